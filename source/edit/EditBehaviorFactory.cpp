@@ -42,6 +42,7 @@
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
 #include "terrain/TerrainCommands.h"
+#include "view3d/DeleteFaceBehavior.h"
 #include "view3d/RenderingTechniqueCommand.h"
 #include "wall/WallAlign.h"
 #include "edit/Rotate3EditBehavior.h"
@@ -148,6 +149,7 @@ constexpr std::array kRows{
     FactoryRow{112, &make<ClickCreateBehavior>},
     FactoryRow{113, &make<ClickCreateBehaviorNoFeedback>},
     FactoryRow{115, &make<CreateBackdropBehavior>},
+    FactoryRow{kDeleteFaceBehaviorCode, &make<DeleteFaceBehavior>},
     FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},
     FactoryRow{121, &make<LockSubBehaviorStateCommand>},
     FactoryRow{123, &make<NextObjectBehavior>},

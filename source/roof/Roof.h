@@ -13,6 +13,9 @@ class edit;
 class Roof : public PendingObject<Roof, "Roof", 50, 50, polyLineS> {
 public:
     bool isSolid() const override { return true; }
+    // The plane's faces of the face's kind and surface index; none for the
+    // faces of kind 71, which stand alone.
+    void collectRelatedFaces(const Face& face, std::set<Face*>& related) override;
     // A plane that only cuts a hole for a skylight.
     virtual bool isSkylightHole() const { return false; }
     // Whether the edit's selected curved edge can be made straight.

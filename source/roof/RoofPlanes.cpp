@@ -9,6 +9,16 @@
 #include "foundation/Location2.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
+#include "view3d/Face.h"
+#include "view3d/SurfaceFaces.h"
+
+void Roof::collectRelatedFaces(const Face& face, std::set<Face*>& related)
+{
+    constexpr int16_t kStandAloneKind = 71;
+    if (face.mKind != kStandAloneKind) {
+        addFacesOfSameSurface(*this, face, related);
+    }
+}
 
 double Roof::getSlopeAt(const Location2&, int32_t) const
 {

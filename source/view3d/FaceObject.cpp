@@ -6,6 +6,7 @@
 #include "document/plan.h"
 #include "model/lobject.h"
 #include "view3d/Face.h"
+#include "view3d/SurfaceFaces.h"
 #include "view3d/plan3D.h"
 
 FaceObject::~FaceObject()
@@ -22,6 +23,29 @@ bool FaceObject::isFaceShownIn(const Face&, const viewScene&)
 }
 
 void FaceObject::collectRelatedFaces(const Face&, std::set<Face*>&) {}
+
+void addFacesOfSameSurface(FaceObject& owner, const Face& face, std::set<Face*>& related)
+{
+    lobject* object = owner.getObject();
+    plan* floorPlan = object != nullptr ? dynamic_cast<plan*>(object->getBasePlanPtr()) : nullptr;
+    plan3D* model = floorPlan != nullptr ? floorPlan->getPlan3D() : nullptr;
+    // Only faces of the model: the pieces and copies a view makes of them
+    // share their owner but belong to the view. Objects that do not know
+    // their plan tell them by the marks the view gives its pieces.
+    const auto inModel = [model](const Face& candidate) {
+        if (model == nullptr) {
+            return !candidate.hasFlag(Face::kViewPiece) && !candidate.hasFlag(Face::kCutPiece);
+        }
+        const std::vector<std::unique_ptr<Face>>& listed = model->getFaces();
+        const int32_t index = candidate.mListIndex;
+        return index >= 0 && size_t(index) < listed.size() && listed[size_t(index)].get() == &candidate;
+    };
+    for (Face* candidate : owner.getFaces()) {
+        if (candidate->mKind == face.mKind && candidate->mSurfaceIndex == face.mSurfaceIndex && inModel(*candidate)) {
+            related.insert(candidate);
+        }
+    }
+}
 
 void FaceObject::addFace(Face* face)
 {

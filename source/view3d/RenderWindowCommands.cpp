@@ -15,6 +15,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandLabel.h"
 #include "shell/TovelView.h"
+#include "view3d/DeleteFaceBehavior.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderTechniquesDlg.h"
@@ -40,7 +41,6 @@ constexpr int32_t kShadowVolumesCommand = 316;
 constexpr int32_t kClipShadowVolumesCommand = 317;
 constexpr int32_t kShadowBuffersCommand = 318;
 constexpr int32_t kLinkedShadowDebugCommand = 324;
-constexpr int32_t kDeleteSurfaceCommand = 481;
 constexpr int32_t kColorOffCommand = 427;
 constexpr int32_t kCrossSectionSliderCommand = 20065;
 constexpr int32_t kGlassHouseCommand = 818;

@@ -9,12 +9,23 @@
 #include "foundation/Location2.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/FaceObject.h"
 #include "view3d/ParallelFaceSort.h"
 #include "view3d/SortedSceneFaces.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 namespace {
+
+// Takes a face out of the view or gives it back; the display lists its
+// object compiled drew it as it was.
+void setDeletedInView(Face& face, bool deleted)
+{
+    face.setFlag(Face::kDeletedInView, deleted ? 1 : 0);
+    if (FaceObject* owner = face.getOwner()) {
+        owner->invalidateDisplayLists();
+    }
+}
 
 // Empties a local face list at the end of a pick, deleting the pieces the
 // ordering made for it.
@@ -106,7 +117,7 @@ void viewScene::markFaceDeleted(Face* face, bool continueGroup)
         getPlan3D(face->mFloor) == nullptr) {
         return;
     }
-    face->setFlag(Face::kDeletedInView, 1);
+    setDeletedInView(*face, true);
     invalidateFaceArea(face);
     if (viewScene::isPieceOrCopy(*face)) {
         // The model face the piece stands for goes with it.
@@ -114,7 +125,7 @@ void viewScene::markFaceDeleted(Face* face, bool continueGroup)
         if (source == nullptr) {
             return;
         }
-        source->setFlag(Face::kDeletedInView, 1);
+        setDeletedInView(*source, true);
         invalidateFaceArea(source);
         face = source;
     }
@@ -148,14 +159,14 @@ bool viewScene::undoFaceDeletion()
         if (face == nullptr || !face->hasFlag(Face::kDeletedInView)) {
             continue;
         }
-        face->setFlag(Face::kDeletedInView, 0);
+        setDeletedInView(*face, false);
         invalidateFaceArea(face);
         // The pieces and copies the view made of it come back with it.
         for (std::vector<Face*>* list : {&mFaces, &mViewCopies}) {
             for (Face* piece : *list) {
                 if (piece != nullptr && piece != face && viewScene::isPieceOrCopy(*piece) && piece->mFloor == floor &&
                     piece->mObjectIndex == index && piece->hasFlag(Face::kDeletedInView)) {
-                    piece->setFlag(Face::kDeletedInView, 0);
+                    setDeletedInView(*piece, false);
                     invalidateFaceArea(piece);
                 }
             }
@@ -179,7 +190,7 @@ void viewScene::clearFaceDeletions()
             const auto [floor, index] = history.entries.back();
             history.entries.pop_back();
             if (Face* face = getModelFace(floor, index)) {
-                face->setFlag(Face::kDeletedInView, 0);
+                setDeletedInView(*face, false);
             }
         }
     }

@@ -1949,6 +1949,8 @@ public:
     // the wall, or when the face lies at or beyond an end of the wall and a
     // wall met at that end is listed.
     bool isFaceShownIn(const Face& face, const viewScene& scene) override;
+    // One surface of a wall: its faces of the face's kind and surface index.
+    void collectRelatedFaces(const Face& face, std::set<Face*>& related) override;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

@@ -1,9 +1,10 @@
 // Which faces of walls and of their openings a view limited to chosen walls
-// and rooms shows.
+// and rooms shows, and which faces make one surface of a wall.
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
+#include "view3d/SurfaceFaces.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -57,4 +58,9 @@ bool opening::isFaceShownIn(const Face&, const viewScene& scene)
         return false;
     }
     return true;
+}
+
+void Wall::collectRelatedFaces(const Face& face, std::set<Face*>& related)
+{
+    addFacesOfSameSurface(*this, face, related);
 }

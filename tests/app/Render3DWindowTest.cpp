@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -100,6 +101,10 @@
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderUtil.h"
 #include "view3d/RenderScene.h"
+#include "view3d/DeleteFaceBehavior.h"
+#include "edit/edit.h"
+#include "edit/mouseEvent.h"
+#include "host/KeyState.h"
 #include "view3d/RenderShadows.h"
 #include "view3d/RenderJitter.h"
 #include "view3d/plan3D.h"
@@ -2521,6 +2526,8 @@ TEST_F(Render3DWindows, ToggleTexturesInOneWindowReachesASecondWhenItLoadsThePre
 
 TEST_F(Render3DWindows, DeleteSurfaceStartsItsModeAndChosenAgainKeepsIt)
 {
+    // The mode's tool shows its own cursor.
+    const testing_support::KeyStateGuard keys;
     Render3DWindow* window = openOverviewWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->getEditInfo(), nullptr);
@@ -2530,6 +2537,8 @@ TEST_F(Render3DWindows, DeleteSurfaceStartsItsModeAndChosenAgainKeepsIt)
     EXPECT_FALSE(window->restoreDeletedSurfaces()) << "nothing was deleted in the view";
     EXPECT_EQ(window->windowProc(wm::kCommand, 481, 0), 1);
     EXPECT_EQ(window->getEditInfo()->getMode(), 481) << "chosen again while on: a restore, not a new start";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
 TEST_F(Render3DWindows, ASphericalBackdropIsABandRoundTheEyeAndReplacesTheFlatTiles)
@@ -3180,6 +3189,8 @@ TEST_F(Render3DWindows, ObjectDetailsSortTheFacesAgainAndDeleteWithoutASelection
 
 TEST_F(Render3DWindows, DisplayOptionsAcceptedPrepareTheSceneAgainAndSelectObjectsEndsTheMode)
 {
+    // Delete Surface shows its tool's cursor.
+    const testing_support::KeyStateGuard keys;
     Render3DWindow* window = openOverviewWindow();
     ASSERT_NE(window, nullptr);
     for (const bool ok : {false, true}) {
@@ -3352,4 +3363,154 @@ TEST_F(Render3DWindows, WhichFacesCastShadowsFollowsTheAllFacesSwitchTheirKindAn
         EXPECT_EQ(window->castsShadow(*c.face, c.translucent), c.casts) << c.what;
     }
     window->getOptions().allFacesCastShadows = false;
+}
+
+// --- Delete Surface ----------------------------------------------------------------------
+
+namespace {
+
+// A click of the tool in the window at a device point, the keys held.
+void clickWith(Render3DWindow& window, int x, int y, bool alt, bool ctrl)
+{
+    host::setKeyDown(host::Key::Alt, alt);
+    host::setKeyDown(host::Key::Control, ctrl);
+    const uint32_t keys = ctrl ? kMouseKeyControl : 0;
+    window.windowProc(wm::kMouseMove, keys, packMousePoint(x, y));
+    host::setKeyDown(host::Key::LeftButton, true);
+    window.windowProc(wm::kLButtonDown, kMouseKeyLeft | keys, packMousePoint(x, y));
+    host::setKeyDown(host::Key::LeftButton, false);
+    window.windowProc(wm::kLButtonUp, keys, packMousePoint(x, y));
+    host::releaseAllKeys();
+}
+
+// The picture once the window has handled what the click left for it.
+wxImage pictureAfterEvents(Render3DWindow& window)
+{
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+    return drawnPicture(window);
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, DeleteSurfaceTakesTheClickedSurfaceOutOfTheViewInOneStepThatUndoBringsBack)
+{
+    const testing_support::KeyStateGuard keys;
+    const PickRadiusGuard radius(1);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    // Three faces of a wall side by side: the left two one surface (kind
+    // and surface index alike), the right one another surface of the wall.
+    Wall wall;
+    wall.attachToPlan(mDocument->getFloorPlan(1));
+    Face* left = squareShown(*window, cx - 60, cy - 40, 20.0, -1.0);
+    Face* middle = squareShown(*window, cx, cy - 40, 20.0, -1.0);
+    Face* right = squareShown(*window, cx + 60, cy - 40, 20.0, -1.0);
+    // Three ownerless faces below, joined through shared edges: the first
+    // links the second, which links back and on to the third.
+    Face* first = squareShown(*window, cx - 60, cy + 40, 20.0, -1.0, 1);
+    Face* second = squareShown(*window, cx, cy + 40, 20.0, -1.0, 1);
+    Face* third = squareShown(*window, cx + 60, cy + 40, 20.0, -1.0, 1);
+    ASSERT_TRUE(left && middle && right && first && second && third);
+    for (Face* face : {left, middle, right}) {
+        face->setOwner(&wall);
+    }
+    right->mSurfaceIndex = 1;
+    // The faces are of the floor whose model holds them.
+    ASSERT_EQ(scene.getPlan3D(1), firstModel(scene));
+    for (Face* face : {left, middle, right, first, second, third}) {
+        face->mFloor = 1;
+    }
+    first->setFlag(Face::kNeighboursValid, 1);
+    first->setNeighbour(1, second->mListIndex);
+    second->setFlag(Face::kNeighboursValid, 1);
+    second->setNeighbour(3, first->mListIndex);
+    second->setNeighbour(1, third->mListIndex);
+    const std::vector<Face*> all{left, middle, right, first, second, third};
+    const auto deleted = [&] {
+        std::vector<Face*> gone;
+        for (Face* face : all) {
+            if (face->hasFlag(Face::kDeletedInView)) {
+                gone.push_back(face);
+            }
+        }
+        return gone;
+    };
+    const auto steps = [&] {
+        const viewScene::FaceDeletions* history = scene.getFaceDeletions();
+        return history != nullptr ? history->groups.size() : size_t(0);
+    };
+
+    // 3D > Delete Surface.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 481, 0), 1);
+    ASSERT_EQ(window->getEditInfo()->getMode(), 481);
+    edit* controller = window->getEditInfo()->getEdit();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->getBehaviors().size(), 1u);
+    auto* tool = dynamic_cast<DeleteFaceBehavior*>(controller->getBehaviors().front().get());
+    ASSERT_NE(tool, nullptr) << "the mode's behaviour is the tool";
+    ASSERT_NE(dynamic_cast<FaceProxy*>(controller->getObject()), nullptr) << "the edit draws the tool's proxy";
+
+    // Hovering highlights the face under the pointer and its surface; with
+    // Alt only the face.
+    window->windowProc(wm::kMouseMove, 0, packMousePoint(cx, cy - 40));
+    EXPECT_EQ(tool->getPickedFace(), middle);
+    EXPECT_EQ(tool->getSurface(), (std::set<Face*>{left, middle}));
+    host::setKeyDown(host::Key::Alt, true);
+    window->windowProc(wm::kMouseMove, 0, packMousePoint(cx + 1, cy - 40));
+    host::releaseAllKeys();
+    EXPECT_EQ(tool->getPickedFace(), middle);
+    EXPECT_TRUE(tool->getSurface().empty());
+
+    // A click on nothing removes nothing; with Ctrl the surface is marked,
+    // not removed.
+    clickWith(*window, 3, 3, false, false);
+    EXPECT_EQ(deleted(), std::vector<Face*>{});
+    EXPECT_EQ(steps(), 0u);
+    clickWith(*window, cx, cy - 40, false, true);
+    EXPECT_EQ(deleted(), std::vector<Face*>{}) << "Ctrl removes nothing";
+    EXPECT_NE(left->mFlags & kFaceMarkedShadeBit, 0);
+    EXPECT_NE(middle->mFlags & kFaceMarkedShadeBit, 0);
+    EXPECT_EQ(right->mFlags & kFaceMarkedShadeBit, 0) << "another surface of the wall";
+
+    // With Alt only the clicked face goes; Undo brings it back.
+    EXPECT_TRUE(isFaceDrawn(pictureAfterEvents(*window), cx, cy - 40));
+    clickWith(*window, cx, cy - 40, true, false);
+    EXPECT_EQ(deleted(), std::vector<Face*>{middle});
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_FALSE(isFaceDrawn(pictureAfterEvents(*window), cx, cy - 40)) << "the background shows where it was";
+    EXPECT_TRUE(isFaceDrawn(pictureAfterEvents(*window), cx - 60, cy - 40));
+    EXPECT_EQ(window->windowProc(wm::kCommand, kCommandUndo, 0), 1);
+    EXPECT_EQ(deleted(), std::vector<Face*>{});
+    EXPECT_TRUE(isFaceDrawn(pictureAfterEvents(*window), cx, cy - 40)) << "Undo shows it again";
+
+    // Without Alt the whole surface goes in one step, which one Undo takes
+    // back whole; faces linked through shared edges go with the clicked one.
+    clickWith(*window, cx, cy - 40, false, false);
+    EXPECT_EQ(deleted(), (std::vector<Face*>{left, middle}));
+    clickWith(*window, cx - 60, cy + 40, false, false);
+    EXPECT_EQ(deleted(), (std::vector<Face*>{left, middle, first, second, third}));
+    EXPECT_EQ(steps(), 2u);
+    const wxImage bothGone = pictureAfterEvents(*window);
+    for (const auto& [x, y] : {std::pair{cx - 60, cy - 40}, {cx, cy - 40}, {cx + 60, cy + 40}}) {
+        EXPECT_FALSE(isFaceDrawn(bothGone, x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(isFaceDrawn(bothGone, cx + 60, cy - 40)) << "the wall's other surface stays";
+    EXPECT_EQ(window->windowProc(wm::kCommand, kCommandUndo, 0), 1);
+    EXPECT_EQ(deleted(), (std::vector<Face*>{left, middle}));
+    EXPECT_EQ(window->windowProc(wm::kCommand, kCommandUndo, 0), 1);
+    EXPECT_EQ(deleted(), std::vector<Face*>{});
+    EXPECT_EQ(steps(), 0u);
+
+    window->getEditInfo()->setMode(359);
+    for (Face* face : {left, middle, right}) {
+        face->setOwner(nullptr);
+    }
+    hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

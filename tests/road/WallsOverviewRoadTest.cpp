@@ -4,8 +4,10 @@
 // where the walls project and the sky round them, the whole house inside
 // the window; a drag and an arrow key turn the view, Window > Fill Window
 // shows the whole house again, a click on the scroll bar moves the picture,
-// and the plan saved afterwards holds the same walls. In the same overview a window is clicked into a wall and another
-// wall selected and deleted.
+// and the plan saved afterwards holds the same walls. In the same overview a
+// window is clicked into a wall and another wall selected and deleted; then
+// 3D > Delete Surface takes a wall's side out of the view until Edit > Undo,
+// and the plan saved stays as it was.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -463,7 +465,9 @@ std::optional<std::pair<int, int>> wallFacePoint(const road::Screenshot& shot, c
 // Objects in the Full Overview as a person edits them: Build > Window >
 // Window clicked on a wall's face puts a window into that wall; Edit >
 // Select Objects and a click on another wall's face selects it, and Edit >
-// Delete removes it from the plan saved afterwards.
+// Delete removes it from the plan saved afterwards. 3D > Delete Surface and
+// a click on a wall's face take that surface out of the view only (with
+// Ctrl, or on the sky, nothing goes); Edit > Undo brings it back.
 TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheOverview)
 {
     road::RoadSession session("road-walls-overview-edit");
@@ -519,5 +523,71 @@ TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheO
     EXPECT_EQ(after.why, "");
     EXPECT_EQ(after.walls, 3u) << "the selected wall was not deleted";
     EXPECT_EQ(after.openings, 1u) << "no window in the clicked wall";
+
+    // 3D > Delete Surface in the same overview. Two points of the left
+    // wall's front side on either side of its window, each on a face of its
+    // own. (Alt with a click, the tool's single-face choice, is the window
+    // manager's move here; the unit tests cover it.)
+    ASSERT_EQ(road::choose3DMenuPath(session, {"Delete Surface"}), "");
+    const auto quiet = [&session] {
+        session.moveOffWindow();
+        session.settle();
+        return session.screenshot();
+    };
+    const auto start = quiet();
+    ASSERT_TRUE(start.has_value());
+    const road::Box sky = road::skyBox(*start);
+    const road::Box now = road::nonSkyBox(*start, sky);
+    const auto near = wallFacePoint(*start, now, std::max(now.left + 2, corner - reach / 3));
+    const auto far = wallFacePoint(*start, now, std::max(now.left + 2, corner - 5 * reach / 3));
+    ASSERT_TRUE(near && far);
+    const auto at = [](const road::Screenshot& shot, const std::pair<int, int>& point) {
+        return shot.at(point.first, point.second);
+    };
+    const auto clickHolding = [&session](const std::string& key, const std::pair<int, int>& point) {
+        if (!key.empty()) {
+            session.xdotool({"keydown", key});
+        }
+        session.click(point.first, point.second);
+        if (!key.empty()) {
+            session.xdotool({"keyup", key});
+        }
+        session.settle();
+    };
+    const auto undo = [&session] {
+        session.keys({"alt+e"});
+        session.settle(1000ms);
+        session.keys({"u"});
+        session.settle();
+    };
+    // With Ctrl nothing goes; a click on the sky removes nothing.
+    clickHolding("ctrl", *near);
+    clickHolding("", {sky.left + 10, sky.top + 10});
+    const auto untouched = quiet();
+    ASSERT_TRUE(untouched.has_value());
+    EXPECT_EQ(at(*untouched, *near), at(*start, *near)) << "a face went with Ctrl or a click on nothing";
+    EXPECT_EQ(at(*untouched, *far), at(*start, *far)) << "a face went with Ctrl or a click on nothing";
+    // A plain click takes the whole side in one step: where it was, the
+    // background shows. One Undo brings it back.
+    clickHolding("", *near);
+    const auto sideGone = quiet();
+    ASSERT_TRUE(sideGone.has_value());
+    EXPECT_TRUE(sideGone->savePng(road::artifactFolder() / "delete-surface-side.png"));
+    EXPECT_NE(at(*sideGone, *near), at(*start, *near)) << "the clicked side is still shown";
+    EXPECT_NE(at(*sideGone, *far), at(*start, *far)) << "the rest of the side is still shown";
+    // Nothing stands behind the wall's lower part but the sky.
+    EXPECT_TRUE(road::isSky(at(*sideGone, *near)) && road::isSky(at(*sideGone, *far))) << "no background there";
+    undo();
+    const auto sideBack = quiet();
+    ASSERT_TRUE(sideBack.has_value());
+    EXPECT_EQ(at(*sideBack, *near), at(*start, *near)) << "Undo did not bring the side back";
+    EXPECT_EQ(at(*sideBack, *far), at(*start, *far)) << "Undo did not bring the side back";
+    // The plan saved now is the plan as it was.
+    road::menu(session, "f", "s");
+    session.settle();
+    const WallsAndOpenings kept = savedWallsAndOpenings(saved);
+    EXPECT_EQ(kept.why, "");
+    EXPECT_EQ(kept.walls, 3u);
+    EXPECT_EQ(kept.openings, 1u);
     EXPECT_TRUE(session.programRunning());
 }

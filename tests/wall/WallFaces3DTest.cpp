@@ -573,3 +573,37 @@ TEST_F(WallFacesFloor, AViewLimitedToChosenWallsAndRoomsShowsTheirOpeningsAndThe
 }
 
 } // namespace
+
+TEST_F(WallFacesFloor, AWallsSurfaceIsItsFacesInItsFloorsModelOfTheFacesKindAndSurfaceIndex)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    Wall* other = addWall({0, 60}, {120, 60});
+    setHeights(*wall, 0.0, 96.0);
+    setHeights(*other, 0.0, 96.0);
+    auto shared = std::make_shared<plan3D>(floor, document.getGenInfo());
+    floor->setPlan3D(shared);
+    plan3D& model = *shared;
+    const std::vector<Face*> faces = facesOf(model, *wall);
+    ASSERT_GE(faces.size(), 3u);
+    ASSERT_FALSE(facesOf(model, *other).empty());
+    // One face of the wall made another surface; a copy the view made of a
+    // face keeps the wall as owner but is no face of the model.
+    faces[1]->mSurfaceIndex = 7;
+    Face copy(*faces[0]);
+    ASSERT_EQ(copy.getOwner(), faces[0]->getOwner());
+    std::set<Face*> surface;
+    wall->collectRelatedFaces(*faces[0], surface);
+    std::set<Face*> expected(faces.begin(), faces.end());
+    expected.erase(faces[1]);
+    EXPECT_EQ(surface, expected) << "every face of the wall alike in kind and surface index, and no other";
+    surface.clear();
+    wall->collectRelatedFaces(*faces[1], surface);
+    EXPECT_EQ(surface, std::set<Face*>{faces[1]});
+    // Without a model of its floor the view's marks tell its pieces apart.
+    floor->setPlan3D(nullptr);
+    copy.setFlag(Face::kViewPiece, 1);
+    surface.clear();
+    wall->collectRelatedFaces(*faces[0], surface);
+    EXPECT_EQ(surface, expected);
+    floor->setPlan3D(shared);
+}
