@@ -6,7 +6,7 @@
 // shows the whole house again, a click on the scroll bar moves the picture,
 // and the plan saved afterwards holds the same walls. In the same overview a
 // window is clicked into a wall and another wall selected and deleted; then
-// 3D > Delete Surface takes a wall's side out of the view until Edit > Undo,
+// 3D > Delete Surface takes a wall's surface out of the view until Edit > Undo,
 // and the plan saved stays as it was.
 #include <algorithm>
 #include <chrono>
