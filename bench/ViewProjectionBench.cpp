@@ -31,6 +31,18 @@ devTrans3 benchView()
     return view;
 }
 
+// The view's point transform as an Eigen matrix.
+Eigen::Matrix4d eigenMatrix(const devTrans3& view)
+{
+    Eigen::Matrix4d m;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m(r, c) = view.getComposite().get(r, c);
+        }
+    }
+    return m;
+}
+
 std::vector<std::unique_ptr<Face>> makeFaces(int64_t count)
 {
     std::vector<std::unique_ptr<Face>> faces;
@@ -64,12 +76,7 @@ void EigenProject(benchmark::State& state)
 {
     const devTrans3 view = benchView();
     auto faces = makeFaces(state.range(0));
-    Eigen::Matrix4d m;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m(r, c) = view.getComposite().get(r, c);
-        }
-    }
+    const Eigen::Matrix4d m = eigenMatrix(view);
     std::vector<Eigen::Vector3d> out(size_t(state.range(0)) * 4);
     for (auto _ : state) {
         size_t k = 0;
@@ -90,12 +97,7 @@ void EigenProjectPlaneBounds(benchmark::State& state)
 {
     const devTrans3 view = benchView();
     auto faces = makeFaces(state.range(0));
-    Eigen::Matrix4d m;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m(r, c) = view.getComposite().get(r, c);
-        }
-    }
+    const Eigen::Matrix4d m = eigenMatrix(view);
     std::vector<Eigen::Vector3d> out(size_t(state.range(0)) * 4);
     std::vector<Eigen::Vector3d> normals(size_t(state.range(0)));
     std::vector<Eigen::Vector3d> lows(size_t(state.range(0)));
