@@ -197,6 +197,6 @@ BENCHMARK(ViewProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmar
 BENCHMARK(EigenProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EigenProjectPlaneBounds)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewCollect)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FaceProjectLarge)->RangeMultiplier(4)->Range(64, 65536);
-BENCHMARK(FaceProjectLargeSerial)->RangeMultiplier(4)->Range(64, 65536);
+BENCHMARK(FaceProjectLarge)->RangeMultiplier(4)->Range(64, 1 << 20);
+BENCHMARK(FaceProjectLargeSerial)->RangeMultiplier(4)->Range(64, 1 << 20);
 BENCHMARK_MAIN();
