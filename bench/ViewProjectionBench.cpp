@@ -1,10 +1,13 @@
 // Projecting and collecting the faces of a 3D view, beside Eigen 3.4
 // transforming the same vertices with the same 4x4 matrix (the anchor).
 // Figures: ViewProject/N and EigenProject/N (N faces of 4 vertices),
+// EigenProjectPlaneBounds/N (the anchor also taking each face's unit
+// normal and bounds of its images, the rest of a projection's work),
 // ViewCollect/N (a whole collection of N faces), and FaceProjectLarge/V
 // (one face of V vertices) against its serial run, which places the
 // vertex count from which the projection loop is spread over threads.
 #include <array>
+#include <cfloat>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,18 @@ devTrans3 benchView()
     view.placeCamera(Location3(0, 0, 0), 5000.0, 30.0, 60.0);
     view.setGeneration(1);
     return view;
+}
+
+// The view's point transform as an Eigen matrix.
+Eigen::Matrix4d eigenMatrix(const devTrans3& view)
+{
+    Eigen::Matrix4d m;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m(r, c) = view.getComposite().get(r, c);
+        }
+    }
+    return m;
 }
 
 std::vector<std::unique_ptr<Face>> makeFaces(int64_t count)
@@ -61,12 +76,7 @@ void EigenProject(benchmark::State& state)
 {
     const devTrans3 view = benchView();
     auto faces = makeFaces(state.range(0));
-    Eigen::Matrix4d m;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m(r, c) = view.getComposite().get(r, c);
-        }
-    }
+    const Eigen::Matrix4d m = eigenMatrix(view);
     std::vector<Eigen::Vector3d> out(size_t(state.range(0)) * 4);
     for (auto _ : state) {
         size_t k = 0;
@@ -77,6 +87,48 @@ void EigenProject(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(out.back());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
+}
+
+// The anchor doing a projection's whole work: each face's images, then the
+// unit Newell normal and the bounds of those images, written per face.
+void EigenProjectPlaneBounds(benchmark::State& state)
+{
+    const devTrans3 view = benchView();
+    auto faces = makeFaces(state.range(0));
+    const Eigen::Matrix4d m = eigenMatrix(view);
+    std::vector<Eigen::Vector3d> out(size_t(state.range(0)) * 4);
+    std::vector<Eigen::Vector3d> normals(size_t(state.range(0)));
+    std::vector<Eigen::Vector3d> lows(size_t(state.range(0)));
+    std::vector<Eigen::Vector3d> highs(size_t(state.range(0)));
+    for (auto _ : state) {
+        size_t k = 0;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const size_t first = k;
+            Eigen::Vector3d lo = Eigen::Vector3d::Constant(DBL_MAX);
+            Eigen::Vector3d hi = Eigen::Vector3d::Constant(-DBL_MAX);
+            for (const Location3& p : faces[f]->getVertices()) {
+                const Eigen::Vector4d h = m * Eigen::Vector4d(p.x, p.y, p.z, 1.0);
+                out[k] = h.head<3>() / h.w();
+                lo = lo.cwiseMin(out[k]);
+                hi = hi.cwiseMax(out[k]);
+                ++k;
+            }
+            Eigen::Vector3d n = Eigen::Vector3d::Zero();
+            for (size_t i = first; i < k; ++i) {
+                const Eigen::Vector3d& a = out[i];
+                const Eigen::Vector3d& b = out[i + 1 == k ? first : i + 1];
+                n += Eigen::Vector3d((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()),
+                                     (a.x() - b.x()) * (a.y() + b.y()));
+            }
+            normals[f] = n.normalized();
+            lows[f] = lo;
+            highs[f] = hi;
+        }
+        benchmark::DoNotOptimize(out.back());
+        benchmark::DoNotOptimize(normals.back());
+        benchmark::DoNotOptimize(highs.back());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
 }
@@ -143,7 +195,8 @@ void FaceProjectLargeSerial(benchmark::State& state)
 
 BENCHMARK(ViewProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EigenProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EigenProjectPlaneBounds)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewCollect)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FaceProjectLarge)->RangeMultiplier(4)->Range(64, 65536);
-BENCHMARK(FaceProjectLargeSerial)->RangeMultiplier(4)->Range(64, 65536);
+BENCHMARK(FaceProjectLarge)->RangeMultiplier(4)->Range(64, 1 << 20);
+BENCHMARK(FaceProjectLargeSerial)->RangeMultiplier(4)->Range(64, 1 << 20);
 BENCHMARK_MAIN();

@@ -54,6 +54,17 @@ struct FaceRecord {
     // Maximum x, y, z then minimum x, y, z of the projected vertices.
     double mProjectedBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
+protected:
+    // The vertices and their images, beside the projected plane and bounds:
+    // projecting a face reads and writes these together, so they share as
+    // few cache lines as can be.
+    std::vector<Location3> mVertices;
+    std::vector<Location3> mProjected;
+
+public:
+    // The view transform the projected data was computed with.
+    uint8_t mProjectionStamp = 0;
+
     int32_t mId1 = -1;
     int32_t mId2 = -1;
 
@@ -68,8 +79,6 @@ struct FaceRecord {
     uint8_t mSwitchedEdge = kNoSwitchedEdge;
     // Which surface of its object the face belongs to; 255 = none.
     uint8_t mSurfaceIndex = 0;
-    // The view transform the projected data was computed with.
-    uint8_t mProjectionStamp = 0;
     // The material part of the source object; -1 = none.
     int16_t mMaterialPart = -1;
 
@@ -134,9 +143,7 @@ struct FaceRecord {
     Location3 mTextureLineDirection;
 
 protected:
-    std::vector<Location3> mVertices;
     std::vector<int32_t> mAdjacent;
-    std::vector<Location3> mProjected;
     std::optional<AdjacencyMaterialInfo> mAdjacency;
     // Texture and pattern coordinates, made on demand.
     std::optional<FaceTexCoords> mTexCoords;

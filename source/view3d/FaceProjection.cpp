@@ -14,30 +14,134 @@
 
 namespace {
 
-// The rows of a point transform, read once for a face's vertices.
-struct ProjectionRows {
-    double m[4][4];
-    explicit ProjectionRows(const transform3& t)
+// Two doubles side by side (the compiler's vector extension): x and y, or
+// z and w, of one image, or one coordinate of two images.
+using Pair = double __attribute__((vector_size(16)));
+
+// The matrix by columns, two rows to a pair: the x and y rows in one, the
+// z and w rows in the other, so that one product serves two rows. The sums
+// keep the order of transform3::mapHomogeneous (x term, y term, z term,
+// then the translation), so every image is the one transformPoint gives.
+struct ProjectionColumns {
+    Pair xy[4];
+    Pair zw[4];
+    explicit ProjectionColumns(const transform3& t)
     {
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                m[r][c] = t.get(r, c);
-            }
+        for (int c = 0; c < 4; ++c) {
+            xy[c] = Pair{t.get(0, c), t.get(1, c)};
+            zw[c] = Pair{t.get(2, c), t.get(3, c)};
         }
     }
-    // The homogeneous image divided by w; w exactly 0 gives the zero point.
-    Location3 apply(const Location3& p) const
+    void map(const Location3& p, Pair& xyImage, Pair& zwImage) const
     {
-        const double w = m[3][0] * p.x + m[3][1] * p.y + m[3][2] * p.z + m[3][3];
-        if (w == 0.0) {
-            return {};
-        }
-        const double x = m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3];
-        const double y = m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3];
-        const double z = m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3];
-        return {x / w, y / w, z / w};
+        const Pair px = {p.x, p.x};
+        const Pair py = {p.y, p.y};
+        const Pair pz = {p.z, p.z};
+        xyImage = xy[0] * px + xy[1] * py + xy[2] * pz + xy[3];
+        zwImage = zw[0] * px + zw[1] * py + zw[2] * pz + zw[3];
     }
 };
+
+// The running minimum and maximum of projected points, x and y as a pair;
+// a NaN coordinate never enters them (as with std::min and std::max).
+struct ProjectedBounds {
+    Pair loXY = {DBL_MAX, DBL_MAX};
+    Pair hiXY = {-DBL_MAX, -DBL_MAX};
+    double loZ = DBL_MAX;
+    double hiZ = -DBL_MAX;
+    void add(Pair xy, double z)
+    {
+        loXY = xy < loXY ? xy : loXY;
+        hiXY = hiXY < xy ? xy : hiXY;
+        loZ = z < loZ ? z : loZ;
+        hiZ = hiZ < z ? z : hiZ;
+    }
+    void store(double* bounds) const
+    {
+        bounds[0] = hiXY[0];
+        bounds[1] = hiXY[1];
+        bounds[2] = hiZ;
+        bounds[3] = loXY[0];
+        bounds[4] = loXY[1];
+        bounds[5] = loZ;
+    }
+};
+
+// Newell's sums over the edges of a projected outline, taken edge by edge in
+// the outline's order: x and y of the normal as a pair, z apart.
+struct NewellSum {
+    Pair xy = {0.0, 0.0};
+    double z = 0.0;
+    // The edge from a to b.
+    void add(Pair aXY, double aZ, Pair bXY, double bZ)
+    {
+        const Pair dXY = aXY - bXY;
+        const Pair sXY = aXY + bXY;
+        xy += Pair{dXY[1], aZ - bZ} * Pair{aZ + bZ, sXY[0]};
+        z += dXY[0] * sXY[1];
+    }
+    // The unit normal into plane; a sum of no length leaves it as it was.
+    void store(double* plane) const
+    {
+        const double squared = xy[0] * xy[0] + xy[1] * xy[1] + z * z;
+        if (squared > 0.0) {
+            const double length = std::sqrt(squared);
+            const Pair unit = xy / Pair{length, length};
+            plane[0] = unit[0];
+            plane[1] = unit[1];
+            plane[2] = z / length;
+        }
+    }
+};
+
+Pair pairOf(const Location3& p)
+{
+    return Pair{p.x, p.y};
+}
+
+void storePoint(Location3& target, Pair xy, double z)
+{
+    target.x = xy[0];
+    target.y = xy[1];
+    target.z = z;
+}
+
+// The image of one vertex; a w of exactly 0 gives the zero point.
+[[gnu::always_inline]] inline void projectOne(const ProjectionColumns& columns, const Location3& source, Pair& xy, double& z)
+{
+    Pair zw;
+    columns.map(source, xy, zw);
+    const double w = zw[1];
+    if (w == 0.0) {
+        xy = Pair{0.0, 0.0};
+        z = 0.0;
+        return;
+    }
+    xy = xy / Pair{w, w};
+    z = zw[0] / w;
+}
+
+// The images of two vertices, whose two z / w quotients share one
+// division; a w of exactly 0 gives the zero point and is never divided by.
+[[gnu::always_inline]] inline void projectTwo(const ProjectionColumns& columns, const Location3* source, Pair& xyA,
+                                              double& zA, Pair& xyB, double& zB)
+{
+    using Mask = long long __attribute__((vector_size(16)));
+    const Pair zero = {0.0, 0.0};
+    Pair zwA;
+    Pair zwB;
+    columns.map(source[0], xyA, zwA);
+    columns.map(source[1], xyB, zwB);
+    const Pair w = {zwA[1], zwB[1]};
+    const Mask atInfinity = w == zero;
+    const Pair divisor = atInfinity ? Pair{1.0, 1.0} : w;
+    const Mask keep = ~atInfinity;
+    const Pair z = (Pair)((Mask)(Pair{zwA[0], zwB[0]} / divisor) & keep);
+    xyA = (Pair)((Mask)(xyA / Pair{divisor[0], divisor[0]}) & Mask{keep[0], keep[0]});
+    xyB = (Pair)((Mask)(xyB / Pair{divisor[1], divisor[1]}) & Mask{keep[1], keep[1]});
+    zA = z[0];
+    zB = z[1];
+}
 
 } // namespace
 
@@ -47,23 +151,64 @@ void Face::projectParallel(const devTrans3& view, const transform3& points)
     if (mProjected.size() != mVertices.size()) {
         mProjected.resize(mVertices.size());
     }
-    const ProjectionRows rows(points);
+    const ProjectionColumns columns(points);
     const Location3* source = mVertices.data();
     Location3* target = mProjected.data();
+    mProjectionStamp = view.getGeneration();
     // Forking threads costs more than a small face's products (see the
     // projection benchmark), so only large faces are spread.
     if (count >= kParallelProjectionVertices) {
 #pragma omp parallel for schedule(static)
         for (int32_t i = 0; i < count; ++i) {
-            target[i] = rows.apply(source[i]);
+            Pair xy;
+            double z;
+            projectOne(columns, source[i], xy, z);
+            storePoint(target[i], xy, z);
         }
-    } else {
-        for (int32_t i = 0; i < count; ++i) {
-            target[i] = rows.apply(source[i]);
-        }
+        updateProjectedBounds();
+        return;
     }
-    mProjectionStamp = view.getGeneration();
-    updateProjectedBounds();
+    // A small face takes its bounds and plane from the images while they
+    // are at hand, in the outline's order, rather than reading them back.
+    ProjectedBounds bounds;
+    if (count > 0) {
+        NewellSum normal;
+        Pair firstXY = {0.0, 0.0};
+        double firstZ = 0.0;
+        Pair lastXY = {0.0, 0.0};
+        double lastZ = 0.0;
+        const auto take = [&](int32_t k, Pair xy, double z) {
+            storePoint(target[k], xy, z);
+            bounds.add(xy, z);
+            if (k == 0) {
+                firstXY = xy;
+                firstZ = z;
+            } else {
+                normal.add(lastXY, lastZ, xy, z);
+            }
+            lastXY = xy;
+            lastZ = z;
+        };
+        int32_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            Pair xyA;
+            double zA;
+            Pair xyB;
+            double zB;
+            projectTwo(columns, source + i, xyA, zA, xyB, zB);
+            take(i, xyA, zA);
+            take(i + 1, xyB, zB);
+        }
+        if (i < count) {
+            Pair xy;
+            double z;
+            projectOne(columns, source[i], xy, z);
+            take(i, xy, z);
+        }
+        normal.add(lastXY, lastZ, firstXY, firstZ);
+        normal.store(mProjectedPlane);
+    }
+    bounds.store(mProjectedBounds);
 }
 
 void Face::projectPerspective(const devTrans3& view)
@@ -115,48 +260,23 @@ void Face::updateProjectedPlane()
     if (n == 0) {
         return;
     }
-    double nx = 0.0;
-    double ny = 0.0;
-    double nz = 0.0;
+    NewellSum normal;
     for (size_t i = 0; i < n; ++i) {
         const Location3& a = mProjected[i];
         const Location3& b = mProjected[i + 1 == n ? 0 : i + 1];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
+        normal.add(pairOf(a), a.z, pairOf(b), b.z);
     }
-    const double squared = nx * nx + ny * ny + nz * nz;
-    if (squared > 0.0) {
-        const double length = std::sqrt(squared);
-        mProjectedPlane[0] = nx / length;
-        mProjectedPlane[1] = ny / length;
-        mProjectedPlane[2] = nz / length;
-    }
+    normal.store(mProjectedPlane);
 }
 
 void Face::updateProjectedBounds()
 {
     updateProjectedPlane();
-    double loX = DBL_MAX;
-    double loY = DBL_MAX;
-    double loZ = DBL_MAX;
-    double hiX = -DBL_MAX;
-    double hiY = -DBL_MAX;
-    double hiZ = -DBL_MAX;
+    ProjectedBounds bounds;
     for (const Location3& p : mProjected) {
-        loX = std::min(loX, p.x);
-        loY = std::min(loY, p.y);
-        loZ = std::min(loZ, p.z);
-        hiX = std::max(hiX, p.x);
-        hiY = std::max(hiY, p.y);
-        hiZ = std::max(hiZ, p.z);
+        bounds.add(pairOf(p), p.z);
     }
-    mProjectedBounds[0] = hiX;
-    mProjectedBounds[1] = hiY;
-    mProjectedBounds[2] = hiZ;
-    mProjectedBounds[3] = loX;
-    mProjectedBounds[4] = loY;
-    mProjectedBounds[5] = loZ;
+    bounds.store(mProjectedBounds);
 }
 
 Face* Face::rotateTowards(const pvector& direction, int mode)

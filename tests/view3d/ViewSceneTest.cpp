@@ -6,6 +6,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -258,6 +259,88 @@ TEST(ViewSceneTest, TheInvalidatedAreaOfAFaceIsWidenedByThree)
                           identity.deviceToPlan3(Location3(30, 25, -0.5))};
     scene.invalidateFaceArea(&face);
     EXPECT_EQ(scene.getLastInvalidatedArea(), (std::array<int32_t, 4>{7, 17, 33, 28}));
+}
+
+namespace {
+
+// Equal bits, or both NaN (which NaN a sum gives is the processor's matter).
+bool sameBits(const double a, const double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+bool samePoint(const Location3& a, const Location3& b)
+{
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+// Compares a projected face with what the plain per-point transform and the
+// plane-and-bounds pass make of its vertices, bit for bit (the sign of a
+// zero and where a NaN lands included).
+void expectProjectedAsReference(const Face& face, const transform3& points, const std::string& where)
+{
+    for (size_t k = 0; k < face.getVertices().size(); ++k) {
+        EXPECT_TRUE(samePoint(face.getProjected()[k], points.transformPoint(face.getVertices()[k])))
+            << where << ", vertex " << k;
+    }
+    Face reference(face);
+    reference.updateProjectedBounds();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(sameBits(face.mProjectedPlane[k], reference.mProjectedPlane[k])) << where << ", normal " << k;
+    }
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(sameBits(face.mProjectedBounds[k], reference.mProjectedBounds[k])) << where << ", bound " << k;
+    }
+}
+
+} // namespace
+
+TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheirPlaneAndBounds)
+{
+    devTrans3 view(800.0, 600.0);
+    view.placeCamera(Location3(0, 0, 0), 5000.0, 30.0, 60.0);
+    view.setGeneration(9);
+    // A matrix whose w is the point's x: points with x = 0 (either sign) lie
+    // on the eye plane and become the zero point.
+    transform3 eyePlane;
+    eyePlane.setMatrix({0.5, -0.25, 0.125, 3.0, -1.5, 2.0, 0.75, -4.0, 0.3, 0.2, -0.1, 1.0, 1.0, 0.0, 0.0, 0.0});
+    const transform3 transforms[] = {view.getComposite(), eyePlane};
+    for (size_t t = 0; t < 2; ++t) {
+        // Odd and even counts, each with vertices at x = 0 and x = -0, a
+        // zero image among others, and a NaN coordinate in the last face.
+        for (int32_t n = 1; n <= 7; ++n) {
+            Face face(n);
+            for (int32_t k = 0; k < n; ++k) {
+                face.getVertices()[size_t(k)] =
+                    Location3(k == 3 ? -0.0 : double(k) - 2.0, 0.5 * k * k - 1.0, 3.0 - 0.75 * k);
+            }
+            if (n == 7) {
+                face.getVertices()[5].y = std::nan("");
+            }
+            face.resizeEdgeData();
+            face.mProjectedPlane[0] = 0.5;
+            face.projectParallel(view, transforms[t]);
+            EXPECT_EQ(face.mProjectionStamp, 9);
+            expectProjectedAsReference(face, transforms[t],
+                                       "transform " + std::to_string(t) + ", " + std::to_string(n) + " vertices");
+        }
+    }
+    // Two vertices and a point: Newell's sum has no length, the normal stays.
+    Face segment(2);
+    segment.getVertices() = {Location3(1, 2, 3), Location3(4, 5, 6)};
+    segment.resizeEdgeData();
+    segment.mProjectedPlane[2] = 0.75;
+    segment.projectParallel(view, eyePlane);
+    EXPECT_EQ(segment.mProjectedPlane[2], 0.75);
+
+    // A face large enough for the threaded loop.
+    Face large(Face::kParallelProjectionVertices);
+    for (int32_t k = 0; k < Face::kParallelProjectionVertices; ++k) {
+        large.getVertices()[size_t(k)] = Location3(double(k % 1000) - 500.0, double(k / 1000), double(k % 7));
+    }
+    large.resizeEdgeData();
+    large.projectParallel(view, eyePlane);
+    expectProjectedAsReference(large, eyePlane, "threaded");
 }
 
 TEST(ViewSceneTest, ProjectionKeepsBehindTheEyeApartAndTurnsPictures)
