@@ -32,6 +32,7 @@ class Render3DContext;
 class BillBoard;
 class TextureManager;
 class BackdropScreenOverlay;
+class CADScreenOverlay;
 struct RenderRoomScope;
 class ShadowManager;
 class wxMenu;
@@ -406,6 +407,11 @@ public:
     bool drawSkyDome(const Backdrop& backdrop);
     // 1 by day; at night the plan's night ambient level.
     float backdropBrightness() const;
+    // The CAD objects of an elevation view's attached plan as a picture over
+    // the frame: those drawn below the faces behind the model, the others in
+    // front of it. Made again only when the view changes.
+    void drawCADOverlay(bool behind);
+    CADScreenOverlay& getCADOverlay(bool behind);
     // The CAD overlays are made again at the next paint.
     void invalidateCADOverlays();
     // With the context current.

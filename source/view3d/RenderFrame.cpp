@@ -241,6 +241,7 @@ bool Render3DWindow::drawStandardFrame()
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawBackdrop();
+    drawCADOverlay(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (mMode == 8) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -264,6 +265,7 @@ bool Render3DWindow::drawStandardFrame()
     if (mMode == 8) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
+    drawCADOverlay(false);
     return true;
 }
 

@@ -39,6 +39,7 @@
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "platform/BackdropSettings.h"
 #include "app/StatusText.h"
@@ -2244,6 +2245,94 @@ TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
     const rgbColor background = window->getBackground();
     EXPECT_EQ(cleared.GetGreen(2, 2), background.green);
     EXPECT_EQ(cleared.GetRed(2, 2), background.red);
+}
+
+namespace {
+
+// The pixels of the picture darker than the sky and the model's greys: the
+// CAD lines drawn over the frame.
+int darkPixels(const wxImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            dark += image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, TheCADLinesOfAnElevationViewAreDrawnOverTheModelAndOnlyThere)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    // Two lines crossing where the view looks, far beyond the window.
+    cadPlan sheet(mDocument.get());
+    sheet.addAnnotation(new Line(pvector(Location2(-5000.0, -5000.0), Location2(5000.0, 5000.0))));
+    sheet.addAnnotation(new Line(pvector(Location2(-5000.0, 5000.0), Location2(5000.0, -5000.0))));
+    const int16_t kind = scene.getViewType();
+    ASSERT_FALSE(scene.isElevationView());
+    scene.setAttachedPlan(&sheet);
+    struct Detach {
+        viewScene& scene;
+        int16_t kind;
+        ~Detach()
+        {
+            scene.setAttachedPlan(nullptr);
+            scene.setViewType(kind);
+        }
+    } detach{scene, kind};
+    // A face of the model where the first line crosses the window.
+    constexpr int kSquareX = 300;
+    constexpr int kSquareY = 300;
+    ASSERT_NE(showFace(scene, squareAt(view->getDevTrans3(), kSquareX, kSquareY, 60.0, 60.0)), nullptr);
+    struct Hide {
+        viewScene& scene;
+        ~Hide() { hideFaces(scene); }
+    } hide{scene};
+    // The dark pixels over the face.
+    const auto darkOverFace = [](const wxImage& image) {
+        int dark = 0;
+        for (int y = kSquareY - 25; y <= kSquareY + 25; ++y) {
+            for (int x = kSquareX - 25; x <= kSquareX + 25; ++x) {
+                dark += image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    // Not an elevation: no overlay.
+    window->invalidateCADOverlays();
+    const wxImage plain = drawnPicture(*window);
+    ASSERT_TRUE(plain.IsOk());
+    EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr);
+    EXPECT_TRUE(isFaceDrawn(plain, kSquareX, kSquareY));
+    EXPECT_EQ(darkOverFace(plain), 0);
+    // An elevation view: the lines over the frame, in front of the model;
+    // nothing behind it (lines are drawn in front).
+    scene.setViewType(5);
+    window->invalidateCADOverlays();
+    drawnPicture(*window);
+    const wxImage drawn = drawnPicture(*window);
+    ASSERT_TRUE(drawn.IsOk());
+    ASSERT_NE(window->getCADOverlay(false).getImage(), nullptr);
+    EXPECT_EQ(window->getCADOverlay(true).getImage(), nullptr);
+    EXPECT_GT(darkPixels(drawn), darkPixels(plain) + 100) << "no CAD lines in the picture";
+    EXPECT_GT(darkOverFace(drawn), 30) << "the line is not drawn over the face";
+    EXPECT_TRUE(isFaceDrawn(drawn, kSquareX + 20, kSquareY - 20)) << "the overlay hides the model beside its line";
+    // The lines taken out and the overlays invalidated: the picture is
+    // plain again.
+    std::vector<lobject*> taken;
+    taken.swap(sheet.getAnnotationList());
+    window->invalidateCADOverlays();
+    drawnPicture(*window);
+    const wxImage cleared = drawnPicture(*window);
+    sheet.getAnnotationList().swap(taken);
+    EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr);
+    EXPECT_EQ(darkPixels(cleared), darkPixels(plain));
 }
 
 TEST_F(Render3DWindows, TheWindowsToggleCommandsFlipTheirRenderOptions)
