@@ -178,8 +178,12 @@ public:
     // The camera stands inside an interior room.
     bool isInteriorView() const;
     const RenderRoomScope& getRoomScope() const;
-    // Whether the preparation draws a face at all.
+    // Whether the preparation draws a face at all: a picture face only when
+    // it names its image.
     bool isFaceShown(const Face& face) const;
+    // The image of a picture face (its billboard's picture), the material's
+    // name for any other face; empty when there is none.
+    std::string faceImageName(const Face& face) const;
     // Textured faces ordered by material, so that a texture is bound once
     // for a run of faces.
     void sortTexturedFaces();
@@ -385,6 +389,10 @@ public:
     // it has a loaded texture.
     bool bindMaterialTexture(int32_t material);
     bool bindBillboardTexture(const BillBoard& billboard);
+    // The picture faces as textured quads over the model, farthest first;
+    // those that turn are turned towards the camera first.
+    void drawImageFaces();
+    void drawImageFace(const Face& face);
     // Drops every texture; the scene is prepared and the textures loaded again.
     void resetTextures();
     // "Toggle Textures": the preview settings' textures flag flips.

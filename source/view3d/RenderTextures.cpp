@@ -44,11 +44,6 @@ constexpr double kSmallestTile = 1.0;
 constexpr double kSubstituteTile = 20.0;
 constexpr float kLargestAnisotropy = 16.0f;
 
-bool isBillboardPictureFace(const Face& face)
-{
-    return face.mKind == 90 || face.mKind == 113;
-}
-
 } // namespace
 
 TextureManager& Render3DWindow::getTextureManager()
@@ -122,7 +117,7 @@ void Render3DWindow::collectBillboardTextures(const std::vector<Face*>& faces)
     TextureManager& textures = *mState->textman;
     const bool grey = imagesInGrey();
     for (const Face* face : faces) {
-        const auto* billboard = isBillboardPictureFace(*face) ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
+        const auto* billboard = face->isPictureFace() ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
         if (billboard == nullptr || billboard->getImagePath().empty()) {
             continue;
         }

@@ -69,6 +69,7 @@
 #include "view3d/OpenglLight.h"
 #include "view3d/plight.h"
 #include "document/plan.h"
+#include "images/BillBoard.h"
 #include "view3d/RenderDisplayLists.h"
 #include "view3d/LineRenderStrategy.h"
 #include "view3d/FaceObject.h"
@@ -2333,6 +2334,56 @@ TEST_F(Render3DWindows, TheCADLinesOfAnElevationViewAreDrawnOverTheModelAndOnlyT
     sheet.getAnnotationList().swap(taken);
     EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr);
     EXPECT_EQ(darkPixels(cleared), darkPixels(plain));
+}
+
+// Picture faces are drawn when their billboard names a picture that is
+// there: one whose file is gone, one of no billboard and one of a billboard
+// without a picture are left out, and only the first gets a texture.
+TEST_F(Render3DWindows, PictureFacesOfBillboardsWithTheirPictureAreDrawnAndGetTheirTexture)
+{
+    const std::string path = writeSkyPicture("render-billboard", 32, 32, 200, 40, 40);
+    ASSERT_FALSE(path.empty());
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    window->getOptions().showImages = true;
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    BillBoard shown(mDocument.get());
+    shown.setImagePath(path);
+    BillBoard gone(mDocument.get());
+    gone.setImagePath((std::filesystem::path(path).parent_path() / "gone.png").string());
+    BillBoard unnamed(mDocument.get());
+    const wxSize size = window->getCanvas()->GetClientSize();
+    struct Hide {
+        viewScene& scene;
+        ~Hide() { hideFaces(scene); }
+    } hide{scene};
+    std::vector<Face*> faces;
+    for (BillBoard* owner : {&shown, &gone, &unnamed, static_cast<BillBoard*>(nullptr)}) {
+        auto face = squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 20.0, 20.0);
+        face->mKind = 113;
+        face->setOwner(owner);
+        faces.push_back(showFace(scene, std::move(face)));
+        ASSERT_NE(faces.back(), nullptr);
+    }
+    EXPECT_EQ(window->faceImageName(*faces[0]), shown.getImagePath());
+    EXPECT_TRUE(window->isFaceShown(*faces[0]));
+    EXPECT_TRUE(window->isFaceShown(*faces[1])) << "named, though its file is gone";
+    EXPECT_FALSE(window->isFaceShown(*faces[2])) << "a billboard without a picture";
+    EXPECT_FALSE(window->isFaceShown(*faces[3])) << "a picture face of no billboard";
+    drawnPicture(*window);
+    const wxImage drawn = drawnPicture(*window);
+    const auto& records = window->getTextureManager().getBillboardRecords();
+    ASSERT_EQ(records.size(), 1u) << "only the picture that is there is loaded";
+    EXPECT_EQ(records.begin()->second.path, shown.getImagePath());
+    EXPECT_EQ(records.begin()->second.state, TextureRecord::kLoaded);
+    // Its picture shows where the face stands.
+    ASSERT_TRUE(drawn.IsOk());
+    EXPECT_GT(drawn.GetRed(size.x / 2, size.y / 2), 150);
+    EXPECT_LT(drawn.GetGreen(size.x / 2, size.y / 2), 90);
+    for (Face* face : faces) {
+        face->setOwner(nullptr);
+    }
 }
 
 TEST_F(Render3DWindows, TheWindowsToggleCommandsFlipTheirRenderOptions)
