@@ -2525,6 +2525,47 @@ TEST_F(Render3DWindows, ABoxOverAFloorThrowsAStencilShadowWhenShadowsAreOn)
     EXPECT_EQ(lighter, 0);
     EXPECT_LT(darker, plain.GetWidth() * plain.GetHeight() / 4) << "only the shadow, not the whole floor";
 
+    // A shadowed frame in a viewport 9 pixels high draws nothing: what was
+    // cleared stays; 10 pixels high it draws.
+    struct Strip {
+        bool drawn = false;
+        int untouched = -1;
+    };
+    std::vector<Strip> strips;
+    window->setFrameRecorder([&strips, &window](Render3DWindow&) {
+        if (!strips.empty()) {
+            return;
+        }
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        for (const int height : {9, 10}) {
+            glViewport(viewport[0], viewport[1], viewport[2], height);
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            Strip strip;
+            strip.drawn = window->getShadowManager()->drawFrame(0);
+            std::vector<uint8_t> pixels(static_cast<size_t>(viewport[2]) * static_cast<size_t>(height) * 4);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(viewport[0], viewport[1], viewport[2], height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            strip.untouched = 0;
+            for (size_t i = 0; i < pixels.size(); i += 4) {
+                strip.untouched += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255 ? 1 : 0;
+            }
+            strips.push_back(strip);
+        }
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->setFrameRecorder({});
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_FALSE(strips[0].drawn);
+    EXPECT_EQ(strips[0].untouched, plain.GetWidth() * 9) << "the 9-pixel frame drew";
+    EXPECT_TRUE(strips[1].drawn);
+    EXPECT_LT(strips[1].untouched, plain.GetWidth() * 10) << "the 10-pixel frame drew nothing";
+
     // Faces of kind 25 cast no shadow unless every face does.
     Face marker(*window->getFaceLists().opaqueFaces.front());
     marker.mKind = 25;
