@@ -4,15 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "wall/Wall.h"
-#include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
 
 namespace road {
@@ -53,18 +52,6 @@ inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness,
     return document->saveToFile(path, true) == 0;
 }
 
-// Gives the wall a bottom and a top of its own, the same all along.
-inline void setWallHeights(Wall& wall, double bottom, double top)
-{
-    wall.getHeightSegments().clear();
-    for (const auto& [kind, height] : {std::pair{1, top}, std::pair{2, bottom}}) {
-        WallHeightSegment segment(kind, height, height);
-        segment.setPosition(0, 0.0);
-        segment.setPosition(1, wall.getLength());
-        wall.getHeightSegments().push_back(segment);
-    }
-}
-
 // The same walls in a plan made as File > New makes one, with the defaults
 // and the palette's materials of a new plan; whether it was written. The
 // document can be changed before it is written.
@@ -85,7 +72,7 @@ inline bool writeFourJoinedWallsInNewPlan(const std::string& path, double thickn
         }
         bool failed = false;
         const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
-        setWallHeights(*wall, 0.0, wall->getHeightAt(middle, 1, 2, failed));
+        testing_support::setWallHeights(*wall, 0.0, wall->getHeightAt(middle, 1, 2, failed));
         wall->update(Wall::kUpdateInPlan);
     }
     if (change) {

@@ -288,7 +288,7 @@ void checkTexturesInAnotherPlansOverview(road::RoadSession& session, const std::
         plan& floor = *document.getFloorPlan(1);
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (Wall* wall = floor.getWalls().getAt(i)) {
-                road::setWallHeights(*wall, 0.0, 40.0);
+                testing_support::setWallHeights(*wall, 0.0, 40.0);
                 wall->update(Wall::kUpdateInPlan);
             }
         }
