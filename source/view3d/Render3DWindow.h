@@ -32,6 +32,7 @@ class Render3DContext;
 class BillBoard;
 class TextureManager;
 class BackdropScreenOverlay;
+class CADScreenOverlay;
 struct RenderRoomScope;
 class ShadowManager;
 class wxMenu;
@@ -177,8 +178,12 @@ public:
     // The camera stands inside an interior room.
     bool isInteriorView() const;
     const RenderRoomScope& getRoomScope() const;
-    // Whether the preparation draws a face at all.
+    // Whether the preparation draws a face at all: a picture face only when
+    // it names its image.
     bool isFaceShown(const Face& face) const;
+    // The image of a picture face (its billboard's picture), the material's
+    // name for any other face; empty when there is none.
+    std::string faceImageName(const Face& face) const;
     // Textured faces ordered by material, so that a texture is bound once
     // for a run of faces.
     void sortTexturedFaces();
@@ -384,6 +389,10 @@ public:
     // it has a loaded texture.
     bool bindMaterialTexture(int32_t material);
     bool bindBillboardTexture(const BillBoard& billboard);
+    // The picture faces as textured quads over the model, farthest first;
+    // those that turn are turned towards the camera first.
+    void drawImageFaces();
+    void drawImageFace(const Face& face);
     // Drops every texture; the scene is prepared and the textures loaded again.
     void resetTextures();
     // "Toggle Textures": the preview settings' textures flag flips.
@@ -406,6 +415,11 @@ public:
     bool drawSkyDome(const Backdrop& backdrop);
     // 1 by day; at night the plan's night ambient level.
     float backdropBrightness() const;
+    // The CAD objects of an elevation view's attached plan as a picture over
+    // the frame: those drawn below the faces behind the model, the others in
+    // front of it. Made again only when the view changes.
+    void drawCADOverlay(bool behind);
+    CADScreenOverlay& getCADOverlay(bool behind);
     // The CAD overlays are made again at the next paint.
     void invalidateCADOverlays();
     // With the context current.

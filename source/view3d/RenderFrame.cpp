@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 #include <GL/gl.h>
@@ -16,10 +18,12 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
+#include "images/BillBoard.h"
 #include "platform/BackdropSettings.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/RenderScene.h"
 #include "view3d/RenderTriangulation.h"
 #include "view3d/RenderUtil.h"
 #include "view3d/RenderVertexNormals.h"
@@ -241,6 +245,7 @@ bool Render3DWindow::drawStandardFrame()
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawBackdrop();
+    drawCADOverlay(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (mMode == 8) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -264,6 +269,7 @@ bool Render3DWindow::drawStandardFrame()
     if (mMode == 8) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
+    drawCADOverlay(false);
     return true;
 }
 
@@ -299,6 +305,9 @@ void Render3DWindow::drawFaceLists()
     drawFaceGroup(state.lists.opaqueFaces, 0);
     drawFaceGroup(state.lists.texturedFaces, 1);
     resetCaches();
+    if (state.options.showImages) {
+        drawImageFaces();
+    }
     resetCaches();
     const bool blend = state.options.transparency;
     if (blend) {
@@ -350,6 +359,106 @@ void Render3DWindow::drawPlainFaceList(const std::vector<Face*>& faces)
             glPopName();
         }
     }
+}
+
+void Render3DWindow::drawImageFaces()
+{
+    State& state = *mState;
+    if (state.lists.turningImageFaces.empty() && state.lists.imageFaces.empty()) {
+        return;
+    }
+    state.lastMaterial = -999;
+    state.lastTexture = -999;
+    TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    GLboolean blending = GL_FALSE;
+    glGetBooleanv(GL_BLEND, &blending);
+    if (scene == nullptr || scene->getCamera() == nullptr || blending == GL_TRUE) {
+        return;
+    }
+    const devTrans3& transform = view->getDevTrans3();
+    std::vector<std::unique_ptr<Face>> turned;
+    turned.reserve(state.lists.turningImageFaces.size());
+    for (Face* face : state.lists.turningImageFaces) {
+        if (Face* copy = face->turnTowardsView(1, transform)) {
+            copy->mKind = 113;
+            turned.emplace_back(copy);
+        }
+    }
+    // Farther along the viewing direction first.
+    const Location3 eye = transform.getEyePoint();
+    const Location3 direction = transform.getViewDirection();
+    const double length = std::hypot(direction.x, direction.y);
+    const auto key = [&](const Face* face) {
+        const Location3 centre = face->getCentroid();
+        return length > 0.0 ? ((eye.x - centre.x) * direction.x + (eye.y - centre.y) * direction.y) / length
+                            : centre.x - eye.x;
+    };
+    const auto farther = [&key](const Face* a, const Face* b) { return key(a) < key(b); };
+    std::vector<Face*> turnedOrder;
+    for (const std::unique_ptr<Face>& copy : turned) {
+        turnedOrder.push_back(copy.get());
+    }
+    std::vector<Face*> fixedOrder = state.lists.imageFaces;
+    std::sort(turnedOrder.begin(), turnedOrder.end(), farther);
+    std::sort(fixedOrder.begin(), fixedOrder.end(), farther);
+    // At equal keys the turned copy (of the first range) comes first.
+    std::vector<Face*> merged;
+    merged.reserve(turnedOrder.size() + fixedOrder.size());
+    std::merge(turnedOrder.begin(), turnedOrder.end(), fixedOrder.begin(), fixedOrder.end(), std::back_inserter(merged),
+               farther);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glAlphaFunc(GL_GREATER, 0.2f);
+    glEnable(GL_ALPHA_TEST);
+    if (mMode == 8) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    const bool names = sendsSelectionNames();
+    for (const Face* face : merged) {
+        if (names) {
+            glPushName(static_cast<GLuint>(face->mListIndex));
+        }
+        drawImageFace(*face);
+        if (names) {
+            glPopName();
+        }
+    }
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Render3DWindow::drawImageFace(const Face& face)
+{
+    const auto* billboard = dynamic_cast<const BillBoard*>(face.getOwnerObject());
+    if (billboard == nullptr) {
+        return;
+    }
+    if (isTwoSidedFace(face)) {
+        glDisable(GL_CULL_FACE);
+    }
+    mState->textureCoordinates = bindBillboardTexture(*billboard);
+    if (!mState->textureCoordinates || face.getVertices().size() != 4) {
+        return;
+    }
+    setMaterial(-2, true, -1.0f);
+    glBegin(GL_QUADS);
+    const Vector3 unit = face.getUnitNormal();
+    float normal[3] = {static_cast<float>(unit.dx), static_cast<float>(unit.dy), static_cast<float>(unit.dz)};
+    toGlAxes(normal);
+    glNormal3fv(normal);
+    static constexpr float kCorners[4][2] = {{0.999f, 0.001f}, {0.001f, 0.001f}, {0.001f, 0.999f}, {0.999f, 0.999f}};
+    for (size_t i = 0; i < 4; ++i) {
+        const Location3& at = face.getVertices()[i];
+        float vertex[3] = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)};
+        toGlAxes(vertex);
+        glTexCoord2fv(kCorners[i]);
+        glVertex3fv(vertex);
+    }
+    glEnd();
+    mState->triangleCounts.add(static_cast<uint32_t>(mState->compilingList), 1);
 }
 
 void Render3DWindow::drawTexturedFaceList(const std::vector<Face*>& faces)

@@ -13,9 +13,11 @@
 #include "foundation/devTrans3.h"
 #include "host/GlxLayer.h"
 #include "host/TickCount.h"
+#include "images/BillBoard.h"
 #include "materials/matDesc.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/fileString.h"
 #include "view3d/Face.h"
 #include "view3d/CameraClipPlaneFilter.h"
 #include "view3d/RenderContextScope.h"
@@ -105,8 +107,19 @@ bool Render3DWindow::isFaceShown(const Face& face) const
     if (scene == nullptr || !scene->acceptsFace(view, const_cast<Face&>(face), true)) {
         return false;
     }
-    // Picture faces need their image, and faces carry no image names yet.
-    return face.mKind != 90 && face.mKind != 113;
+    return !face.isPictureFace() || !faceImageName(face).empty();
+}
+
+std::string Render3DWindow::faceImageName(const Face& face) const
+{
+    if (face.isPictureFace()) {
+        const auto* billboard = dynamic_cast<const BillBoard*>(face.getOwnerObject());
+        return billboard != nullptr ? billboard->getImagePath() : std::string();
+    }
+    const TovelView* view = getViewPtr();
+    genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
+    const matDesc* material = defaults != nullptr && face.mMaterial >= 0 ? face.getMaterial(defaults) : nullptr;
+    return material != nullptr ? material->getName() : std::string();
 }
 
 void Render3DWindow::prepareSceneFully()
@@ -201,9 +214,17 @@ void Render3DWindow::classifyAllFaces()
                 showPreparationProgress(counted);
                 clock = host::getTickCount();
             }
-            if (isFaceShown(*face)) {
-                classifyRenderFace(*face, settings, state.lists);
+            if (!isFaceShown(*face)) {
+                continue;
             }
+            // A picture whose file is gone is left out.
+            if (face->isPictureFace()) {
+                const fileString picture(faceImageName(*face));
+                if (!picture.exists() && !picture.existsInArchive()) {
+                    continue;
+                }
+            }
+            classifyRenderFace(*face, settings, state.lists);
         }
     }
     showPreparationProgress(counted);

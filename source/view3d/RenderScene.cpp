@@ -33,12 +33,12 @@ bool isBackFacing(const Face& face, const Location3& d)
 
 int32_t faceMaterialNumber(const Face& face)
 {
-    return face.mKind == 90 || face.mKind == 113 ? -2 : face.mMaterial;
+    return face.isPictureFace() ? -2 : face.mMaterial;
 }
 
 void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFaceLists& lists)
 {
-    if (face.mKind == 90 || face.mKind == 113) {
+    if (face.isPictureFace()) {
         if (settings.detail) {
             lists.opaqueFaces.push_back(&face);
         } else {

@@ -1,13 +1,17 @@
 // The render window's textures: the records its scene needs after every
 // rebuild, their loading before a frame, binding while faces are drawn, the
 // texture coordinates of textured faces, and switching textures on and off.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include <GL/gl.h>
 
 #include "document/genPlanInfo.h"
+#include "draw/doubleBufferContext.h"
+#include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "host/GlxLayer.h"
 #include "images/BillBoard.h"
@@ -17,6 +21,7 @@
 #include "view3d/Face.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderScene.h"
+#include "view3d/RenderUtil.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/ScreenOverlay.h"
 #include "view3d/TextureManager.h"
@@ -38,11 +43,6 @@ namespace {
 constexpr double kSmallestTile = 1.0;
 constexpr double kSubstituteTile = 20.0;
 constexpr float kLargestAnisotropy = 16.0f;
-
-bool isBillboardPictureFace(const Face& face)
-{
-    return face.mKind == 90 || face.mKind == 113;
-}
 
 } // namespace
 
@@ -117,7 +117,7 @@ void Render3DWindow::collectBillboardTextures(const std::vector<Face*>& faces)
     TextureManager& textures = *mState->textman;
     const bool grey = imagesInGrey();
     for (const Face* face : faces) {
-        const auto* billboard = isBillboardPictureFace(*face) ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
+        const auto* billboard = face->isPictureFace() ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
         if (billboard == nullptr || billboard->getImagePath().empty()) {
             continue;
         }
@@ -316,6 +316,62 @@ void Render3DWindow::drawBackdrop()
     }
     state.backdropOverlay->setImage(path, width, height, backdropBrightness(), imagesInGrey());
     state.backdropOverlay->draw(width, height, state.options.textureBackdrop);
+}
+
+CADScreenOverlay& Render3DWindow::getCADOverlay(bool behind)
+{
+    return behind ? *mState->cadOverlayBehind : *mState->cadOverlayFront;
+}
+
+void Render3DWindow::drawCADOverlay(bool behind)
+{
+    State& state = *mState;
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene == nullptr || !scene->isElevationView()) {
+        return;
+    }
+    CadOverlayState overlay;
+    overlay.width = state.viewport[4];
+    overlay.height = state.viewport[5];
+    if (overlay.width < 10 || overlay.height < 10) {
+        return;
+    }
+    overlay.cameraTransform = view->getDevTrans3().getView();
+    overlay.colourFlag = !view->isColorOff();
+    overlay.vectorView = drawsVectorView();
+    overlay.oldOpenGL = currentOpenGLVersion() < OpenGLVersion(1, 2);
+    // The objects are drawn off screen through a drawing context of the
+    // view, mapped as its 2D drawing is, on white and on black.
+    windContext context(view, getBufferKey());
+    context.setColorOffView(!overlay.colourFlag);
+    std::vector<lobject*> objects;
+    const auto collect = [&] {
+        objects.clear();
+        scene->collectAttachedPlanObjects(behind, objects);
+        CADScreenOverlay::Objects found;
+        found.count = static_cast<int32_t>(objects.size());
+        found.allHidden = std::all_of(objects.begin(), objects.end(),
+                                      [&context](const lobject* object) { return object->isHiddenIn(context); });
+        return found;
+    };
+    std::unique_ptr<MemoryContext> memory;
+    const auto render = [&](bool onWhite, std::vector<uint8_t>& pixels) {
+        if (memory == nullptr) {
+            memory = std::make_unique<MemoryContext>(context, host::DevRect{0, 0, overlay.width, overlay.height},
+                                                     true, false);
+            memory->attachView(view);
+            memory->setColorOffView(!overlay.colourFlag);
+        }
+        if (onWhite) {
+            memory->clearWhite();
+        } else {
+            memory->clearBlack();
+        }
+        scene->drawAttachedPlanObjects(*memory, behind);
+        return memory->readPixels(pixels);
+    };
+    getCADOverlay(behind).update(overlay, collect, render, state.options.textureBackdrop);
 }
 
 void Render3DWindow::invalidateCADOverlays()

@@ -40,6 +40,7 @@
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "platform/BackdropSettings.h"
 #include "app/StatusText.h"
@@ -69,6 +70,7 @@
 #include "view3d/OpenglLight.h"
 #include "view3d/plight.h"
 #include "document/plan.h"
+#include "images/BillBoard.h"
 #include "view3d/RenderDisplayLists.h"
 #include "view3d/LineRenderStrategy.h"
 #include "view3d/FaceObject.h"
@@ -2252,6 +2254,144 @@ TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
     EXPECT_EQ(cleared.GetRed(2, 2), background.red);
 }
 
+namespace {
+
+// The pixels of the picture darker than the sky and the model's greys: the
+// CAD lines drawn over the frame.
+int darkPixels(const wxImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            dark += image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, TheCADLinesOfAnElevationViewAreDrawnOverTheModelAndOnlyThere)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    // Two lines crossing where the view looks, far beyond the window.
+    cadPlan sheet(mDocument.get());
+    sheet.addAnnotation(new Line(pvector(Location2(-5000.0, -5000.0), Location2(5000.0, 5000.0))));
+    sheet.addAnnotation(new Line(pvector(Location2(-5000.0, 5000.0), Location2(5000.0, -5000.0))));
+    const int16_t kind = scene.getViewType();
+    ASSERT_FALSE(scene.isElevationView());
+    scene.setAttachedPlan(&sheet);
+    struct Detach {
+        viewScene& scene;
+        int16_t kind;
+        ~Detach()
+        {
+            scene.setAttachedPlan(nullptr);
+            scene.setViewType(kind);
+        }
+    } detach{scene, kind};
+    // A face of the model where the first line crosses the window.
+    constexpr int kSquareX = 300;
+    constexpr int kSquareY = 300;
+    ASSERT_NE(showFace(scene, squareAt(view->getDevTrans3(), kSquareX, kSquareY, 60.0, 60.0)), nullptr);
+    struct Hide {
+        viewScene& scene;
+        ~Hide() { hideFaces(scene); }
+    } hide{scene};
+    // The dark pixels over the face.
+    const auto darkOverFace = [](const wxImage& image) {
+        int dark = 0;
+        for (int y = kSquareY - 25; y <= kSquareY + 25; ++y) {
+            for (int x = kSquareX - 25; x <= kSquareX + 25; ++x) {
+                dark += image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    // Not an elevation: no overlay.
+    window->invalidateCADOverlays();
+    const wxImage plain = drawnPicture(*window);
+    ASSERT_TRUE(plain.IsOk());
+    EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr);
+    EXPECT_TRUE(isFaceDrawn(plain, kSquareX, kSquareY));
+    EXPECT_EQ(darkOverFace(plain), 0);
+    // An elevation view: the lines over the frame, in front of the model;
+    // nothing behind it (lines are drawn in front).
+    scene.setViewType(5);
+    window->invalidateCADOverlays();
+    drawnPicture(*window);
+    const wxImage drawn = drawnPicture(*window);
+    ASSERT_TRUE(drawn.IsOk());
+    ASSERT_NE(window->getCADOverlay(false).getImage(), nullptr);
+    EXPECT_EQ(window->getCADOverlay(true).getImage(), nullptr);
+    EXPECT_GT(darkPixels(drawn), darkPixels(plain) + 100) << "no CAD lines in the picture";
+    EXPECT_GT(darkOverFace(drawn), 30) << "the line is not drawn over the face";
+    EXPECT_TRUE(isFaceDrawn(drawn, kSquareX + 20, kSquareY - 20)) << "the overlay hides the model beside its line";
+    // The lines taken out and the overlays invalidated: the picture is
+    // plain again.
+    std::vector<lobject*> taken;
+    taken.swap(sheet.getAnnotationList());
+    window->invalidateCADOverlays();
+    drawnPicture(*window);
+    const wxImage cleared = drawnPicture(*window);
+    sheet.getAnnotationList().swap(taken);
+    EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr);
+    EXPECT_EQ(darkPixels(cleared), darkPixels(plain));
+}
+
+// Picture faces are drawn when their billboard names a picture that is
+// there: one whose file is gone, one of no billboard and one of a billboard
+// without a picture are left out, and only the first gets a texture.
+TEST_F(Render3DWindows, PictureFacesOfBillboardsWithTheirPictureAreDrawnAndGetTheirTexture)
+{
+    const std::string path = writeSkyPicture("render-billboard", 32, 32, 200, 40, 40);
+    ASSERT_FALSE(path.empty());
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    window->getOptions().showImages = true;
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    BillBoard shown(mDocument.get());
+    shown.setImagePath(path);
+    BillBoard gone(mDocument.get());
+    gone.setImagePath((std::filesystem::path(path).parent_path() / "gone.png").string());
+    BillBoard unnamed(mDocument.get());
+    const wxSize size = window->getCanvas()->GetClientSize();
+    struct Hide {
+        viewScene& scene;
+        ~Hide() { hideFaces(scene); }
+    } hide{scene};
+    std::vector<Face*> faces;
+    for (BillBoard* owner : {&shown, &gone, &unnamed, static_cast<BillBoard*>(nullptr)}) {
+        auto face = squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 20.0, 20.0);
+        face->mKind = 113;
+        face->setOwner(owner);
+        faces.push_back(showFace(scene, std::move(face)));
+        ASSERT_NE(faces.back(), nullptr);
+    }
+    EXPECT_EQ(window->faceImageName(*faces[0]), shown.getImagePath());
+    EXPECT_TRUE(window->isFaceShown(*faces[0]));
+    EXPECT_TRUE(window->isFaceShown(*faces[1])) << "named, though its file is gone";
+    EXPECT_FALSE(window->isFaceShown(*faces[2])) << "a billboard without a picture";
+    EXPECT_FALSE(window->isFaceShown(*faces[3])) << "a picture face of no billboard";
+    drawnPicture(*window);
+    const wxImage drawn = drawnPicture(*window);
+    const auto& records = window->getTextureManager().getBillboardRecords();
+    ASSERT_EQ(records.size(), 1u) << "only the picture that is there is loaded";
+    EXPECT_EQ(records.begin()->second.path, shown.getImagePath());
+    EXPECT_EQ(records.begin()->second.state, TextureRecord::kLoaded);
+    // Its picture shows where the face stands.
+    ASSERT_TRUE(drawn.IsOk());
+    EXPECT_GT(drawn.GetRed(size.x / 2, size.y / 2), 150);
+    EXPECT_LT(drawn.GetGreen(size.x / 2, size.y / 2), 90);
+    for (Face* face : faces) {
+        face->setOwner(nullptr);
+    }
+}
+
 TEST_F(Render3DWindows, TheWindowsToggleCommandsFlipTheirRenderOptions)
 {
     Render3DWindow* window = openOverviewWindow();
@@ -2390,6 +2530,47 @@ TEST_F(Render3DWindows, ABoxOverAFloorThrowsAStencilShadowWhenShadowsAreOn)
     EXPECT_GT(darker, 200) << "the box's shadow darkens part of the floor";
     EXPECT_EQ(lighter, 0);
     EXPECT_LT(darker, plain.GetWidth() * plain.GetHeight() / 4) << "only the shadow, not the whole floor";
+
+    // A shadowed frame in a viewport 9 pixels high draws nothing: what was
+    // cleared stays; 10 pixels high it draws.
+    struct Strip {
+        bool drawn = false;
+        int untouched = -1;
+    };
+    std::vector<Strip> strips;
+    window->setFrameRecorder([&strips, &window](Render3DWindow&) {
+        if (!strips.empty()) {
+            return;
+        }
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        for (const int height : {9, 10}) {
+            glViewport(viewport[0], viewport[1], viewport[2], height);
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            Strip strip;
+            strip.drawn = window->getShadowManager()->drawFrame(0);
+            std::vector<uint8_t> pixels(static_cast<size_t>(viewport[2]) * static_cast<size_t>(height) * 4);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(viewport[0], viewport[1], viewport[2], height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            strip.untouched = 0;
+            for (size_t i = 0; i < pixels.size(); i += 4) {
+                strip.untouched += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255 ? 1 : 0;
+            }
+            strips.push_back(strip);
+        }
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->setFrameRecorder({});
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_FALSE(strips[0].drawn);
+    EXPECT_EQ(strips[0].untouched, plain.GetWidth() * 9) << "the 9-pixel frame drew";
+    EXPECT_TRUE(strips[1].drawn);
+    EXPECT_LT(strips[1].untouched, plain.GetWidth() * 10) << "the 10-pixel frame drew nothing";
 
     // Faces of kind 25 cast no shadow unless every face does.
     Face marker(*window->getFaceLists().opaqueFaces.front());

@@ -6,13 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "common/WallHeights.h"
 #include "document/Document.h"
+#include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
 namespace road {
+
+// Four walls of the thickness round a 240 by 160 rectangle of centre
+// lines on the document's first floor, joined at the corners.
+inline void addFourJoinedWalls(Document& document, double thickness)
+{
+    plan* floor = document.getFloorPlan(1);
+    const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
+    std::vector<Wall*> walls;
+    for (int i = 0; i < 4; ++i) {
+        auto* wall = new Wall();
+        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+        WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, thickness, floor, 8);
+        wall->setDocument(document);
+        walls.push_back(wall);
+    }
+    for (Wall* wall : walls) {
+        wall->update(Wall::kUpdateInPlan);
+    }
+}
 
 // A plan whose first floor holds four walls of the thickness round a 240 by
 // 160 rectangle of centre lines, joined at the corners; whether it was
@@ -23,22 +45,38 @@ inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness,
     auto document = std::make_unique<Document>();
     document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
     document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-    plan* floor = document->getFloorPlan(1);
-    const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
-    std::vector<Wall*> walls;
-    for (int i = 0; i < 4; ++i) {
-        auto* wall = new Wall();
-        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
-        WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
-        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, thickness, floor, 8);
-        wall->setDocument(*document);
-        walls.push_back(wall);
-    }
-    for (Wall* wall : walls) {
-        wall->update(Wall::kUpdateInPlan);
-    }
+    addFourJoinedWalls(*document, thickness);
     if (changeDefaults) {
         changeDefaults(*document->getGenInfo());
+    }
+    return document->saveToFile(path, true) == 0;
+}
+
+// The same walls in a plan made as File > New makes one, with the defaults
+// and the palette's materials of a new plan; whether it was written. The
+// document can be changed before it is written.
+inline bool writeFourJoinedWallsInNewPlan(const std::string& path, double thickness,
+                                          const std::function<void(Document&)>& change = {})
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    addFourJoinedWalls(*document, thickness);
+    // Walls drawn in the program take their bottom and top from the floor
+    // they stand on: the same heights, held by the walls themselves, give
+    // them their faces in 3D.
+    plan* floor = document->getFloorPlan(1);
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* wall = floor->getWalls().getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        bool failed = false;
+        const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+        testing_support::setWallHeights(*wall, 0.0, wall->getHeightAt(middle, 1, 2, failed));
+        wall->update(Wall::kUpdateInPlan);
+    }
+    if (change) {
+        change(*document);
     }
     return document->saveToFile(path, true) == 0;
 }

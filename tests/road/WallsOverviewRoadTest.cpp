@@ -10,7 +10,9 @@
 // and the plan saved stays as it was.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,7 +23,10 @@
 
 #include "cad/Line.h"
 #include "document/plan.h"
+#include "materials/matDesc.h"
 #include "platform/platForm.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "road/FileDialogs.h"
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
@@ -29,6 +34,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/WallPlans.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -102,6 +108,108 @@ int changedSamples(const road::Screenshot& a, const road::Screenshot& b, const r
     return changed;
 }
 
+// A 16 by 16 checker picture of four 8 by 8 squares, red at the top left
+// and bottom right, blue at the others, as a 24-bit BMP file; whether it
+// was written.
+bool writeCheckerBitmap(const fs::path& path)
+{
+    constexpr int kSide = 16;
+    constexpr int kRowBytes = kSide * 3;
+    constexpr int kHeaderBytes = 54;
+    std::string bytes(kHeaderBytes, '\0');
+    const auto put = [&bytes](size_t at, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, kHeaderBytes + kRowBytes * kSide, 4);
+    put(10, kHeaderBytes, 4);
+    put(14, 40, 4);
+    put(18, kSide, 4);
+    put(22, kSide, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, kRowBytes * kSide, 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool red = (x < 8) == (y < 8);
+            // Blue, green, red.
+            bytes += red ? std::string("\x00\x00\xff", 3) : std::string("\xff\x00\x00", 3);
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out.good();
+}
+
+// Which of the checker's two colours a pixel shows: 1 red, 2 blue, 0
+// neither (a face's flat colour, an edge, the sky).
+int checkerColour(uint32_t pixel)
+{
+    const int red = int(pixel >> 16 & 255);
+    const int green = int(pixel >> 8 & 255);
+    const int blue = int(pixel & 255);
+    if (red > blue + 60 && red > green + 60) {
+        return 1;
+    }
+    if (blue > red + 60 && blue > green + 60) {
+        return 2;
+    }
+    return 0;
+}
+
+// The shortest shift within the box that maps the checker's colours onto
+// themselves: the picture's repetition there. Shifts are looked for up to
+// 100 pixels across and 60 down; a shift counts when nine in ten of the
+// points it keeps inside the box show one of the two colours and the same
+// one again after it. Nothing when no shift does.
+struct Repeat {
+    int dx = 0;
+    int dy = 0;
+};
+std::optional<Repeat> checkerRepeat(const road::Screenshot& shot, const road::Box& box)
+{
+    std::optional<Repeat> shortest;
+    for (int dy = 0; dy <= 60; ++dy) {
+        for (int dx = -100; dx <= 100; ++dx) {
+            if (std::abs(dx) + dy < 8 || (dy == 0 && dx < 0)) {
+                continue;
+            }
+            if (shortest && dx * dx + dy * dy >= shortest->dx * shortest->dx + shortest->dy * shortest->dy) {
+                continue;
+            }
+            int kept = 0;
+            int same = 0;
+            for (int y = box.top; y + dy <= box.bottom; y += 3) {
+                for (int x = std::max(box.left, box.left - dx); x <= std::min(box.right, box.right - dx); x += 3) {
+                    const int colour = checkerColour(shot.at(x, y));
+                    ++kept;
+                    same += colour != 0 && colour == checkerColour(shot.at(x + dx, y + dy)) ? 1 : 0;
+                }
+            }
+            if (kept >= 200 && same * 10 >= kept * 9) {
+                shortest = Repeat{dx, dy};
+            }
+        }
+    }
+    return shortest;
+}
+
+// How many points of the box show either of the checker's colours.
+int checkerSamples(const road::Screenshot& shot, const road::Box& box)
+{
+    int count = 0;
+    for (int y = box.top; y <= box.bottom; y += 3) {
+        for (int x = box.left; x <= box.right; x += 3) {
+            count += checkerColour(shot.at(x, y)) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Build > Wall > Straight Wall, four drags round a rectangle about the
 // middle of the empty plan.
 void drawRectangleOfWalls(road::RoadSession& session, const road::Screenshot& empty)
@@ -132,6 +240,158 @@ std::optional<std::pair<std::string, fs::path>> startWithSavedWalls(road::RoadSe
         return std::nullopt;
     }
     return std::make_pair(*frame, saved);
+}
+
+// A point on the front face of a wall in the overview: in column x, a
+// little above the lowest point of the house there (the walls' bottom edge
+// nearest the camera); none when the column shows only sky.
+std::optional<std::pair<int, int>> wallFacePoint(const road::Screenshot& shot, const road::Box& house, int x)
+{
+    for (int y = house.bottom; y >= house.top; --y) {
+        if (!road::isSky(shot.at(x, y))) {
+            return std::make_pair(x, y - (house.bottom - house.top) / 8);
+        }
+    }
+    return std::nullopt;
+}
+
+// The column of the house's lowest point in the overview: the corner of the
+// walls nearest the camera, where two walls' faces meet.
+int nearestCornerColumn(const road::Screenshot& shot, const road::Box& house)
+{
+    int corner = house.left;
+    for (int x = house.left, lowest = house.top; x <= house.right; ++x) {
+        for (int y = house.bottom; y > lowest; --y) {
+            if (!road::isSky(shot.at(x, y))) {
+                lowest = y;
+                corner = x;
+                break;
+            }
+        }
+    }
+    return corner;
+}
+
+// Textures as a person meets them: a plan whose every material shows the
+// checker picture every 24 inches, opened beside the one shown, in its own
+// Full Overview. The walls and the room's floor show the checker repeating
+// at one period; 3D > Toggle Textures turns them to their flat colour, and
+// again back to the same picture.
+void checkTexturesInAnotherPlansOverview(road::RoadSession& session, const std::string& frame, const road::Box& canvas)
+{
+    const fs::path texturedFolder = session.folder() / "textured";
+    fs::create_directories(texturedFolder);
+    const fs::path checker = texturedFolder / "checker.bmp";
+    ASSERT_TRUE(writeCheckerBitmap(checker));
+    const fs::path texturedPlan = texturedFolder / "textured.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(texturedPlan.string(), 6.0, [&checker](Document& document) {
+        // Low walls round a room under no ceiling, so that the overview
+        // looks down on its floor.
+        plan& floor = *document.getFloorPlan(1);
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (Wall* wall = floor.getWalls().getAt(i)) {
+                testing_support::setWallHeights(*wall, 0.0, 40.0);
+                wall->update(Wall::kUpdateInPlan);
+            }
+        }
+        floor.setRoomsDirty(1);
+        floor.rebuildRooms(1, Document::kCurrentFileVersion);
+        for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
+            if (room* inside = floor.getRooms().getAt(i)) {
+                roomParam& settings = *inside->getRoomPar();
+                settings.setFlags(settings.getFlags() | roomParam::kCeilingPresent);
+            }
+        }
+        genPlanInfo& defaults = *document.getGenInfo();
+        for (int16_t n = 0; n < defaults.getMaterialCount(); ++n) {
+            matDesc* material = defaults.getMatDesc(n);
+            if (material != nullptr && !material->isVacant()) {
+                material->setColour(rgbColor(255, 255, 255));
+                material->setTexture(checker.string(), false);
+                material->setTextureSize(24.0, 24.0);
+            }
+        }
+    }));
+    ASSERT_TRUE(road::openPlan(session, frame, texturedPlan)) << session.windowName(frame);
+    road::chooseCreateCameraView(session, "o");
+    const std::string texturedOverview = "textured: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(frame, texturedOverview, 15s).find(texturedOverview), std::string::npos)
+        << session.windowName(frame);
+    session.moveOffWindow();
+    // The room's floor fills the middle of the house.
+    const auto floorOf = [](const road::Screenshot& s) {
+        const road::Box house = road::nonSkyBox(s, road::skyBox(s));
+        const int cx = (house.left + house.right) / 2;
+        const int cy = (house.top + house.bottom) / 2 + (house.bottom - house.top) / 32;
+        const int dx = (house.right - house.left) / 12;
+        const int dy = (house.bottom - house.top) / 20;
+        return road::Box{cx - dx, cy - dy, cx + dx, cy + dy};
+    };
+    const auto textured = session.screenshotWhen([&](const road::Screenshot& s) {
+        return road::tabShows(s, canvas, texturedOverview) && checkerRepeat(s, floorOf(s)).has_value();
+    });
+    ASSERT_TRUE(textured.has_value());
+    EXPECT_TRUE(textured->savePng(road::artifactFolder() / "walls-overview-textured.png"));
+    // The floor's two halves repeat alike: one period all across.
+    const road::Box floor = floorOf(*textured);
+    const int middle = (floor.left + floor.right) / 2;
+    const auto left = checkerRepeat(*textured, road::Box{floor.left, floor.top, middle, floor.bottom});
+    const auto right = checkerRepeat(*textured, road::Box{middle, floor.top, floor.right, floor.bottom});
+    ASSERT_TRUE(left.has_value() && right.has_value()) << "the floor's checker does not repeat";
+    EXPECT_LE(std::abs(left->dx - right->dx) + std::abs(left->dy - right->dy), 2)
+        << "the floor repeats every (" << left->dx << ", " << left->dy << ") on the left, every (" << right->dx
+        << ", " << right->dy << ") on the right";
+    // Points on the faces of the two walls nearest the camera, either
+    // side of their corner: the checker's two colours.
+    const road::Box house = road::nonSkyBox(*textured, road::skyBox(*textured));
+    const int corner = nearestCornerColumn(*textured, house);
+    std::vector<std::pair<int, int>> wallPoints;
+    for (int k = 1; k <= 12; ++k) {
+        for (const int x : {corner - k * (corner - house.left) / 14, corner + k * (house.right - corner) / 14}) {
+            if (const auto point = wallFacePoint(*textured, house, x)) {
+                wallPoints.push_back(*point);
+            }
+        }
+    }
+    const auto wallColours = [&wallPoints](const road::Screenshot& s) {
+        std::set<int> colours;
+        int checkered = 0;
+        for (const auto& [x, y] : wallPoints) {
+            const int colour = checkerColour(s.at(x, y));
+            colours.insert(colour);
+            checkered += colour != 0 ? 1 : 0;
+        }
+        return std::make_pair(colours, checkered);
+    };
+    ASSERT_EQ(wallPoints.size(), 24u);
+    const auto [texturedColours, texturedCount] = wallColours(*textured);
+    EXPECT_TRUE(texturedColours.count(1) == 1 && texturedColours.count(2) == 1)
+        << "the walls do not show the checker's two colours";
+    EXPECT_GE(texturedCount, 20) << "the walls' faces do not show the checker";
+
+    // 3D > Toggle Textures: the flat colours, no checker left; once more:
+    // the textured picture again.
+    const int checkered = checkerSamples(*textured, house);
+    ASSERT_EQ(road::choose3DMenuPath(session, {"Toggle &Textures"}), "");
+    session.moveOffWindow();
+    const auto flat = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return checkerSamples(s, house) < checkered / 50; });
+    ASSERT_TRUE(flat.has_value());
+    EXPECT_TRUE(flat->savePng(road::artifactFolder() / "walls-overview-untextured.png"));
+    EXPECT_LT(checkerSamples(*flat, house), checkered / 50) << "Toggle Textures left the checker";
+    EXPECT_EQ(wallColours(*flat).second, 0) << "the walls kept their texture";
+    EXPECT_FALSE(checkerRepeat(*flat, floor).has_value()) << "the floor kept its texture";
+    const road::Box flatHouse = road::nonSkyBox(*flat, road::skyBox(*flat));
+    EXPECT_TRUE(flatHouse.left == house.left && flatHouse.top == house.top && flatHouse.right == house.right &&
+                flatHouse.bottom == house.bottom)
+        << "the house moved";
+    ASSERT_EQ(road::choose3DMenuPath(session, {"Toggle &Textures"}), "");
+    session.moveOffWindow();
+    const auto again = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return changedSamples(*textured, s, canvas) == 0; });
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->savePng(road::artifactFolder() / "walls-overview-textured-again.png"));
+    EXPECT_EQ(changedSamples(*textured, *again, canvas), 0) << "toggled twice, the picture is not the textured one";
 }
 
 } // namespace
@@ -421,6 +681,8 @@ TEST(WallsOverviewRoad, ToggleSunlightAndFinalViewWithShadowsChangeTheOverview)
     EXPECT_TRUE(done(*shadowedSeen)) << "the final view with shadows did not finish";
     EXPECT_GT(darker(*shadowedSeen), 10) << "Final View with Shadows darkened nothing";
     EXPECT_LT(darker(*shadowedSeen), samples / 2) << "darkened everywhere, not only in the shadows";
+
+    checkTexturesInAnotherPlansOverview(session, *frame, canvas);
     EXPECT_TRUE(session.programRunning());
 }
 
@@ -445,19 +707,6 @@ WallsAndOpenings savedWallsAndOpenings(const fs::path& path)
         }
     });
     return saved;
-}
-
-// A point on the front face of a wall in the overview: in column x, a
-// little above the lowest point of the house there (the walls' bottom edge
-// nearest the camera); none when the column shows only sky.
-std::optional<std::pair<int, int>> wallFacePoint(const road::Screenshot& shot, const road::Box& house, int x)
-{
-    for (int y = house.bottom; y >= house.top; --y) {
-        if (!road::isSky(shot.at(x, y))) {
-            return std::make_pair(x, y - (house.bottom - house.top) / 8);
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -490,16 +739,7 @@ TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheO
     const road::Box house = road::nonSkyBox(*shown, road::skyBox(*shown));
     // The nearest corner is the house's lowest point; a wall's face rises
     // on either side of it.
-    int corner = house.left;
-    for (int x = house.left, lowest = house.top; x <= house.right; ++x) {
-        for (int y = house.bottom; y > lowest; --y) {
-            if (!road::isSky(shown->at(x, y))) {
-                lowest = y;
-                corner = x;
-                break;
-            }
-        }
-    }
+    const int corner = nearestCornerColumn(*shown, house);
     const int reach = (house.right - house.left) / 6;
     const auto left = wallFacePoint(*shown, house, std::max(house.left + 2, corner - reach));
     const auto right = wallFacePoint(*shown, house, std::min(house.right - 2, corner + reach));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
@@ -88,13 +89,7 @@ struct WallFacesFloor : ::testing::Test {
     // A level top and bottom along the whole wall, on both sides.
     static void setHeights(Wall& wall, double bottom, double top)
     {
-        wall.getHeightSegments().clear();
-        for (const auto& [kind, height] : {std::pair{1, top}, std::pair{2, bottom}}) {
-            WallHeightSegment segment(kind, height, height);
-            segment.setPosition(0, 0.0);
-            segment.setPosition(1, wall.getLength());
-            wall.getHeightSegments().push_back(segment);
-        }
+        testing_support::setWallHeights(wall, bottom, top);
     }
     Document document;
     plan* floor = nullptr;
