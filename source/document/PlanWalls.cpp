@@ -12,11 +12,16 @@
 #include "model/layerSet.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 #include "document/baseIOStream.h"
 
 namespace {
+
+// From this many walls on, the walls near a point come from the floor's
+// wall index rather than a pass over the list.
+constexpr int32_t kIndexedNearWallCount = 64;
 
 // The best distance the pick-distance queries start from.
 constexpr double kPlanWallsFarAway = 32766.0;
@@ -206,8 +211,17 @@ void plan::collectWallsNearPoint(const Location2& point, double tolerance, std::
         tolerance = -tolerance;
         allowBeams = true;
     }
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
+    // A wall that passes lies within its thickness and twice the tolerance
+    // of the point (across its line and beyond its nearer end): on a large
+    // floor the floor's wall index hands out those, in list order.
+    std::vector<Wall*> near;
+    const bool indexed = mWalls.size() >= kIndexedNearWallCount;
+    if (indexed) {
+        near = FloorWallIndex::of(*this).wallsNear(point, 2.0 * tolerance * (1.0 + 1e-9) + 1e-9);
+    }
+    const int32_t count = indexed ? int32_t(near.size()) : mWalls.size();
+    for (int32_t i = 0; i < count; ++i) {
+        Wall* wall = indexed ? near[size_t(i)] : mWalls.getAt(i);
         if (wall == nullptr || (wall->isInvisible() && !includeInvisible) || (wall->isBeam() && !allowBeams) ||
             isHidden(*wall)) {
             continue;

@@ -17,6 +17,7 @@
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -26,6 +27,9 @@ constexpr const char* kEdgeRoomsSource = "PlatformEdgeRooms";
 constexpr long long kNoFloorForEdgeRooms = 314003411;
 // Flagged edges met before the first linked one that are remembered.
 constexpr size_t kMostLeadingFlagged = 32;
+// From this many walls on, the walls along an edge come from the floor's
+// wall index rather than a pass over the list.
+constexpr int32_t kIndexedEdgeWallCount = 64;
 // The layer of platform wall lines.
 constexpr int32_t kPlatformWallLineLayer = -12;
 // A railing that bounds a floor: its bottom links the floor's edges.
@@ -55,8 +59,19 @@ void platEd::findRoomBeyondWall(plan& floor, int32_t mode)
     const int32_t kind = mode == 1 ? WallHeightSegment::kTop : WallHeightSegment::kBase;
     const Line probe(edge->getPvector());
     SparsePtrArray<Wall*>& walls = floor.getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        const Wall* wall = walls.getAt(i);
+    // A wall that answers lies half its thickness from the edge and holds
+    // the edge's middle within its length: on a large floor the floor's wall
+    // index hands out the walls near the edge, in list order.
+    std::vector<Wall*> near;
+    const bool indexed = walls.size() >= kIndexedEdgeWallCount;
+    if (indexed) {
+        const pvector& line = edge->getPvector();
+        const double margin = 0.2 * gRoundUnitsPerInch + 0.001 * line.getLength();
+        near = FloorWallIndex::of(floor).wallsNear(line.getStart(), line.getEndPoint(ENDV), margin);
+    }
+    const int32_t count = indexed ? int32_t(near.size()) : walls.size();
+    for (int32_t i = 0; i < count; ++i) {
+        const Wall* wall = indexed ? near[size_t(i)] : walls.getAt(i);
         if (wall == nullptr || !wall->isParallelToObject(probe, 0.0001)) {
             continue;
         }

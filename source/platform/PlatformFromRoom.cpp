@@ -253,7 +253,12 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
         edge->setPvector(line);
         platEd* record = platEd::of(*edge);
         if (side->wall != nullptr) {
-            record->wallNo = floor->getWalls().indexOf(side->wall);
+            // The wall's own slot, where it holds it; else the list is searched.
+            SparsePtrArray<Wall*>& walls = floor->getWalls();
+            const int32_t slot = side->wall->getPlanIndex();
+            record->wallNo = slot >= 0 && slot < walls.size() && walls.getAt(slot) == side->wall
+                                 ? slot
+                                 : walls.indexOf(side->wall);
         }
         if (floorKind) {
             record->edgeFlags = uint8_t(record->edgeFlags | platEd::kFloorEdge);

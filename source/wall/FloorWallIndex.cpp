@@ -6,10 +6,13 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "model/SpacePartitionManager.h"
 #include "wall/Wall.h"
 
 namespace {
+
+constexpr int32_t kIndexBoxKindXY = 1;
 
 // The floors' kept indexes (the GUI thread's only). A floor lets go of its
 // index as it goes; the table itself is never torn down at exit, when the
@@ -92,7 +95,36 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
     }
 }
 
+FloorWallIndex::FloorWallIndex(plan& floor, const Location2& low, const Location2& high, size_t expectedWalls)
+    : mFloor(floor), mGrowable(true)
+{
+    Document* document = floor.getDocument();
+    if (document != nullptr && low.x < high.x && low.y < high.y) {
+        const size_t count = std::max<size_t>(expectedWalls, 1);
+        mPartition = std::make_unique<SpacePartitionManager>(*document, nullptr, SpacePartitionManager::kCompleteUpdates,
+                                                             SpacePartitionManager::gridSizeForObjectCount(count));
+        mPartition->setFineGridSize(SpacePartitionManager::fineGridSizeForObjectCount(count));
+        // The grid is laid out in x and y only.
+        BoundingBox box(kIndexBoxKindXY);
+        box.extendXY(low);
+        box.extendXY(high);
+        const SpacePartitionManager::RegenerateFunction layOut(box, *mPartition);
+    }
+    placeNewWalls();
+}
+
 FloorWallIndex::~FloorWallIndex() = default;
+
+void FloorWallIndex::placeNewWalls()
+{
+    SparsePtrArray<Wall*>& walls = mFloor.getWalls();
+    for (int32_t i = mListSize; i < walls.size(); ++i) {
+        if (Wall* wall = walls.getAt(i)) {
+            place(*wall);
+        }
+    }
+    mListSize = walls.size();
+}
 
 bool FloorWallIndex::matches(const plan& floor) const
 {
@@ -178,10 +210,23 @@ void FloorWallIndex::place(Wall& wall)
 FloorWallIndex& FloorWallIndex::of(plan& floor)
 {
     std::unique_ptr<FloorWallIndex>& kept = keptFloorWallIndexes()[&floor];
+    if (kept != nullptr && kept->mGrowable && floor.getWalls().size() > kept->mListSize) {
+        kept->placeNewWalls();
+        return *kept;
+    }
     if (kept == nullptr || !kept->matches(floor)) {
         kept.reset();
         kept = std::make_unique<FloorWallIndex>(floor);
     }
+    return *kept;
+}
+
+FloorWallIndex& FloorWallIndex::prepare(plan& floor, const Location2& low, const Location2& high,
+                                        size_t expectedWalls)
+{
+    std::unique_ptr<FloorWallIndex>& kept = keptFloorWallIndexes()[&floor];
+    kept.reset();
+    kept = std::make_unique<FloorWallIndex>(floor, low, high, expectedWalls);
     return *kept;
 }
 

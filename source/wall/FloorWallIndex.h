@@ -26,6 +26,10 @@ double largestPartThickness(const Wall& wall);
 class FloorWallIndex {
 public:
     explicit FloorWallIndex(plan& floor);
+    // An index laid out over the box for about this many walls, before they
+    // are made: walls put into the floor's list later are placed into it as
+    // they come, rather than the index being made again for each.
+    FloorWallIndex(plan& floor, const Location2& low, const Location2& high, size_t expectedWalls);
     ~FloorWallIndex();
     FloorWallIndex(const FloorWallIndex&) = delete;
     FloorWallIndex& operator=(const FloorWallIndex&) = delete;
@@ -43,6 +47,9 @@ public:
     // The index the floor keeps, made on first use and again when walls were
     // put into the list without an update.
     static FloorWallIndex& of(plan& floor);
+    // Makes the floor's kept index one laid out over the box (see above), for
+    // work that puts many walls into the floor one after another.
+    static FloorWallIndex& prepare(plan& floor, const Location2& low, const Location2& high, size_t expectedWalls);
     // A wall of a floor that keeps an index changed (its update): the index
     // takes its new place.
     static void noteWallChanged(Wall& wall);
@@ -57,6 +64,8 @@ private:
         Wall* wall;
     };
     void place(Wall& wall);
+    // Places the walls put into the list past its size as it was.
+    void placeNewWalls();
 
     plan& mFloor;
     std::unique_ptr<SpacePartitionManager> mPartition;
@@ -65,6 +74,9 @@ private:
     // wall since is passed over.
     std::unordered_map<const Wall*, int32_t> mSlots;
     int32_t mListSize = 0;
+    // Laid out ahead over a box: walls put into the list are placed, not the
+    // index made again.
+    bool mGrowable = false;
     double mLargestThickness = 0.0;
     // The largest thickness by which a wall's box is grown: what the grid's
     // boxes (the wall's surfaces) may fall short of it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "document/Document.h"
@@ -14,10 +15,12 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "platform/platForm.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "cad/Line.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
@@ -50,6 +53,20 @@ constexpr int16_t kReplaceablePlan = 0x1;
 
 constexpr double kAngleTolerance = 0.0001;
 constexpr double kFoundationCrossTolerance = 0.01;
+
+// Holds the new floor's room rebuilds back while its walls are made and
+// joined: each join would trace every loop of the floor again. The rooms are
+// traced once, by the forced rebuild that follows.
+class HeldRoomRebuilds {
+public:
+    HeldRoomRebuilds() : mBefore(gRebuildingRooms) { gRebuildingRooms = 1; }
+    ~HeldRoomRebuilds() { gRebuildingRooms = mBefore; }
+    HeldRoomRebuilds(const HeldRoomRebuilds&) = delete;
+    HeldRoomRebuilds& operator=(const HeldRoomRebuilds&) = delete;
+
+private:
+    int16_t mBefore;
+};
 
 int32_t toStoredHeight(double value)
 {
@@ -273,6 +290,40 @@ std::vector<const RoomWallSide*> collectPerimeterSides(const room& r, bool& pass
         sides.push_back(side.get());
     }
     return sides;
+}
+
+} // namespace
+
+namespace {
+
+// The new floor's kept wall index, laid out ahead over the walls of the
+// floor it is built from (a little wider, for walls under its faces): the
+// walls made one by one are placed into it as they are joined.
+void prepareWallIndex(plan& newFloor, plan& source)
+{
+    SparsePtrArray<Wall*>& walls = source.getWalls();
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    size_t count = 0;
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        for (int16_t end = 0; end < 2; ++end) {
+            const Location2 p = wall->getEndPoint(end);
+            minX = count == 0 ? p.x : std::min(minX, p.x);
+            minY = count == 0 ? p.y : std::min(minY, p.y);
+            maxX = count == 0 ? p.x : std::max(maxX, p.x);
+            maxY = count == 0 ? p.y : std::max(maxY, p.y);
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return;
+    }
+    const double margin = 0.05 * std::max(maxX - minX, maxY - minY) + 48.0;
+    FloorWallIndex::prepare(newFloor, Location2(minX - margin, minY - margin), Location2(maxX + margin, maxY + margin),
+                            count / 2);
 }
 
 } // namespace
@@ -843,6 +894,8 @@ plan* buildFoundationFloor(plan& source, TovelView* view, const foundation* sett
 
     int32_t belowOrdinary = 0;
     int32_t belowSlab = 0;
+    std::optional<HeldRoomRebuilds> heldRooms(std::in_place);
+    prepareWallIndex(newFloor, source);
     buildPerimeterWalls(build, belowOrdinary, belowSlab);
 
     const roomParam& pPar = source.getRoomPar();
@@ -885,6 +938,7 @@ plan* buildFoundationFloor(plan& source, TovelView* view, const foundation* sett
         }
     }
     buildPlatformEdgeWalls(build);
+    heldRooms.reset();
     if (build.foundationFloor) {
         newFloor.rebuildRooms(1, kVersionNewest);
         for (int32_t i = 0; i < above.size(); ++i) {
