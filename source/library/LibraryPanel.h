@@ -23,6 +23,7 @@
 class wxSplitterWindow;
 class wxSplitterEvent;
 class libObjectElement;
+class plantObject;
 class LibraryPanel;
 class LibraryView;
 struct LibraryViewLevel;
@@ -290,6 +291,13 @@ public:
     void newImage(bool plant);
     void openSelected();
     void editSelectedItem();
+    // The plant data of the panel's current element, shown read-only over
+    // the frame window; nothing is stored.
+    void showSelectedPlantData();
+    // The plant an element carries: its object, or the symbol of a symbol
+    // element, when that is a plant; else null.
+    static plantObject* getPlantObject(const libObjectElement* element);
+    plantObject* getSelectedPlant() const;
     // Whether node removals delete library objects (the docked browser).
     bool deletesFromDatabase() const { return mDeleteFromDatabase; }
     void setDeleteFromDatabase(bool on) { mDeleteFromDatabase = on; }

@@ -31,6 +31,7 @@
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "shell/fileString.h"
+#include "symbols/PlantPanels.h"
 #include "symbols/plantImage.h"
 
 namespace {
@@ -425,6 +426,28 @@ void LibraryTreeControl::removeLibrary()
 
 // --- Open -----------------------------------------------------------------------------
 
+plantObject* LibraryTreeControl::getPlantObject(const libObjectElement* element)
+{
+    // A symbol element's object is its symbol, so one cast serves both.
+    return element != nullptr ? dynamic_cast<plantObject*>(element->getObject().get()) : nullptr;
+}
+
+plantObject* LibraryTreeControl::getSelectedPlant() const
+{
+    return getPlantObject(getPanelElement().get());
+}
+
+void LibraryTreeControl::showSelectedPlantData()
+{
+    // The element is held for as long as the viewer shows its plant.
+    const std::shared_ptr<libObjectElement> element = getPanelElement();
+    plantObject* plant = getPlantObject(element.get());
+    if (plant == nullptr) {
+        return;
+    }
+    showPlantData(plant, nullptr, gFrameWindow);
+}
+
 void LibraryTreeControl::openSelected()
 {
     wxWindow* search = nullptr;
@@ -452,9 +475,12 @@ void LibraryTreeControl::editSelectedItem()
         return;
     }
     std::shared_ptr<libObjectElement> element = getPanelElement();
-    if (isItemLocked(selection) || !element || !element->getObject()) {
-        // A locked plant item would show its plant data, which has no
-        // dialog yet; nothing is stored either way.
+    if (isItemLocked(selection)) {
+        // A locked item is only looked at: a plant shows its data.
+        showSelectedPlantData();
+        return;
+    }
+    if (!element || !element->getObject()) {
         return;
     }
     if (element->getObjectType() != matDesc::kType) {

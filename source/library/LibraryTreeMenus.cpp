@@ -89,11 +89,6 @@ bool canOpenFromLibrary(const libObjectElement& element)
     }
 }
 
-const plantObject* plantOf(const libObjectElement* element)
-{
-    return element != nullptr ? dynamic_cast<const plantObject*>(element->getObject().get()) : nullptr;
-}
-
 LibraryTreeControl::MenuPresenter& menuPresenter()
 {
     static LibraryTreeControl::MenuPresenter presenter;
@@ -174,7 +169,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createLockedItemMenu(const wxTreeIte
     menu->AppendSeparator();
     appendEntry(*menu, kCopyToExport, 10252);
     menu->AppendSeparator();
-    if (plantOf(element.get()) != nullptr) {
+    if (getPlantObject(element.get()) != nullptr) {
         appendEntry(*menu, kOpen, 10260);
     }
     return menu;

@@ -28,6 +28,11 @@
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
+#include "library/libSymbolElement.h"
+#include "symbols/PlantPanels.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/plantImage.h"
+#include "symbols/plantSymbol.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 
@@ -372,6 +377,101 @@ TEST_F(LibraryTreeEditing, ANewMaterialIsStoredUnderTheSelection)
     EXPECT_EQ(childLabels(tree, import), std::vector<std::string>{"Walnut"});
     EXPECT_EQ(elementCount(LibraryDatabaseManager::getImportLibraryPath()), 1);
     EXPECT_EQ(storedView(LibraryDatabaseManager::getImportLibraryPath()).items.size(), 1u);
+}
+
+// --- Opening an item ---------------------------------------------------------------------
+
+TEST(LibraryTreePlants, AnElementCarriesThePlantOfItsObjectOrOfItsSymbol)
+{
+    auto image = std::make_shared<plantImage>(nullptr);
+    EXPECT_EQ(LibraryTreeControl::getPlantObject(std::make_shared<libObjectElement>(image, true).get()),
+              static_cast<plantObject*>(image.get()));
+    auto symbol = std::make_shared<plantSymbol>(nullptr);
+    libSymbolElement plantElement(symbol);
+    plantObject* carried = LibraryTreeControl::getPlantObject(&plantElement);
+    ASSERT_NE(carried, nullptr) << "a plant symbol's element carries its plant";
+    EXPECT_EQ(dynamic_cast<baseSymbol*>(carried), plantElement.getSymbol());
+    libSymbolElement plainElement(std::make_shared<baseSymbol>(nullptr));
+    EXPECT_EQ(LibraryTreeControl::getPlantObject(&plainElement), nullptr);
+    EXPECT_EQ(LibraryTreeControl::getPlantObject(library_test::libraryMaterial("Slate").get()), nullptr);
+    EXPECT_EQ(LibraryTreeControl::getPlantObject(nullptr), nullptr);
+}
+
+TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMaterialNothing)
+{
+    const fs::path path = fs::path(getManufacturerLibrariesFolder()) / "Nursery.brolt";
+    fillLibraryFile(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
+    {
+        LibraryDatabase database(path.string());
+        auto plant = std::make_shared<plantImage>(nullptr);
+        plant->setCommonName("Maple");
+        plant->setScientificName("Acer rubrum");
+        auto element = std::make_shared<libObjectElement>(plant, true);
+        element->setName("Maple");
+        element->setKind(21);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Trees"});
+        database.storeLibraryView(1, std::move(view));
+        database.setLocked(true);
+    }
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId maker = tree.findCategory(ManufacturerCategory);
+    const wxTreeItemId maple = child(tree, child(tree, maker, "Trees"), "Maple");
+    const wxTreeItemId slate = child(tree, child(tree, maker, "Roofs"), "Slate");
+    ASSERT_TRUE(maple.IsOk());
+    ASSERT_TRUE(slate.IsOk());
+    ASSERT_TRUE(tree.isItemLocked(maple));
+    EXPECT_EQ(shownMenu(tree, maple), (std::vector<std::string>{"Copy\tCtrl-C", "-", "Copy to Export", "-", "&Open..."}));
+    ASSERT_NE(tree.getSelectedPlant(), nullptr);
+
+    int viewers = 0;
+    std::string commonName;
+    std::vector<int32_t> editable;
+    {
+        testing_support::WhenShown<PlantDataDialog> look([&](PlantDataDialog& viewer) {
+            ++viewers;
+            if (auto* text = dynamic_cast<wxTextCtrl*>(viewer.FindWindow(PlantAttributesPanel::kCommonName))) {
+                commonName = text->GetValue().utf8_string();
+                if (text->IsEnabled()) {
+                    editable.push_back(PlantAttributesPanel::kCommonName);
+                }
+                text->SetValue("Changed");
+            }
+            for (int32_t id : {PlantAttributesPanel::kZoneFrom, PlantAttributesPanel::kViewMap}) {
+                wxWindow* control = viewer.FindWindow(id);
+                if (control == nullptr || control->IsEnabled()) {
+                    editable.push_back(id);
+                }
+            }
+            testing_support::clickControl(viewer, wxID_OK);
+        });
+        testing_support::sendMenuCommand(tree, 20053);
+    }
+    EXPECT_EQ(viewers, 1) << "Open on a locked plant shows its data";
+    EXPECT_EQ(commonName, "Maple");
+    EXPECT_TRUE(editable.empty()) << "first editable: " << (editable.empty() ? 0 : editable.front());
+    EXPECT_EQ(tree.GetItemText(maple).utf8_string(), "Maple");
+    EXPECT_EQ(dynamic_cast<plantImage*>(tree.getSelectedPlant())->getCommonName(), "Maple") << "nothing is stored";
+
+    // A locked material is not a plant: nothing opens.
+    tree.SelectItem(slate);
+    testing_support::pumpEventsUntil([&] { return tree.getSelectedPlant() == nullptr; }, 2000);
+    bool materialShown = false;
+    {
+        testing_support::WhenShown<PlantDataDialog> look([&](PlantDataDialog& viewer) {
+            ++viewers;
+            testing_support::clickControl(viewer, wxID_OK);
+        });
+        testing_support::WhenShown<materialEditDialog> edit([&](materialEditDialog& dialog) {
+            materialShown = true;
+            testing_support::clickControl(dialog, 2);
+        });
+        tree.openSelected();
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(viewers, 1);
+    EXPECT_FALSE(materialShown);
 }
 
 } // namespace

@@ -1,12 +1,47 @@
 // Terrain > Plant > Grow all Plants... in the real program: the Grow Plants
 // dialog comes from the menu over the plan, and Escape and Return each close
-// it with the plan's window still there.
+// it with the plan's window still there; a plant image made with its mature
+// height and age typed into its dialog grows to the chosen age, and the
+// saved plan keeps the grown height.
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "symbols/plantImage.h"
+
+namespace {
+
+// The mature height and age typed into the plant page: the page's labels
+// are not found on the screen, its "View Map..." button is, and "Height at
+// Maturity:" lies left of it and a row down; Tab goes on to "Age at
+// Maturity:". Each field's text is replaced.
+bool typeHeightAndAge(road::RoadSession& session, const road::Screenshot& shot, const std::string& height,
+                      const std::string& age)
+{
+    using namespace std::chrono_literals;
+    const auto map = road::findText(shot, "View Map...", {0, 0, shot.width, shot.height}, 0.1);
+    if (!map) {
+        return false;
+    }
+    session.click(map->x + map->width / 2 - 161, map->y + map->height / 2 + 30);
+    session.settle(500ms);
+    session.keys({"ctrl+a"});
+    session.typeText(height);
+    session.keys({"Tab", "ctrl+a"});
+    session.typeText(age);
+    session.settle(500ms);
+    return true;
+}
+
+} // namespace
 
 using namespace std::chrono_literals;
 
@@ -32,5 +67,65 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
         EXPECT_TRUE(session.waitForName(*dialog, "", 5s)) << "the dialog stays open";
         EXPECT_TRUE(session.programRunning());
     }
-    EXPECT_TRUE(session.waitForWindow("Untitled 1: Floor Plan", 5s).has_value());
+    const auto frame = session.waitForWindow("Untitled 1: Floor Plan", 5s);
+    ASSERT_TRUE(frame.has_value());
+
+    // Terrain > Plant > Create Plant Image..., then a click in the plan opens
+    // the new plant image's dialog on its plant page (the click left of
+    // where the dialog comes): a mature height of 3 m at 60 months.
+    // Its letter P is also Plant Chooser's: the item is clicked.
+    session.chooseMenu({"alt+r", "p"});
+    const auto menus = session.screenshotWithMenus();
+    ASSERT_TRUE(menus.has_value());
+    const auto create = road::findText(*menus, "Create Plant Image...", {0, 0, menus->width, menus->height}, 0.1);
+    ASSERT_TRUE(create.has_value()) << "no Create Plant Image... item";
+    session.click(create->x + create->width / 2, create->y + create->height / 2);
+    session.settle();
+    session.click(60, 500);
+    const auto plantDialog = session.waitForWindow("^Plant Information$|Specification$", 10s);
+    ASSERT_TRUE(plantDialog.has_value()) << "no plant image dialog; shown: " << road::otherWindows(session);
+    std::optional<road::Screenshot> page;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        page = session.screenshotWithMenus();
+        return page && road::findText(*page, "View Map...", {0, 0, page->width, page->height}, 0.1);
+    });
+    ASSERT_TRUE(page.has_value());
+    EXPECT_TRUE(page->savePng(road::artifactFolder() / "plant-page.png"));
+    ASSERT_TRUE(typeHeightAndAge(session, *page, "3000", "60")) << "no plant page";
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*plantDialog, "", 5s)) << "the plant image dialog stays open";
+    session.settle();
+    // The image is placed where the plan is clicked.
+    session.click(60, 500);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+
+    // Grow all Plants at 30 months: half the mature height.
+    session.chooseMenu({"alt+r", "p", "g"});
+    const auto grow = session.waitForWindow("^Grow Plants$", 15s);
+    ASSERT_TRUE(grow.has_value());
+    session.settle(1000ms);
+    session.keys({"ctrl+a"});
+    session.typeText("30");
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*grow, "", 5s));
+    session.settle();
+
+    const std::filesystem::path saved = session.folder() / "plans" / "grown.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    std::vector<std::pair<double, int32_t>> plants;
+    EXPECT_EQ(road::visitSavedFirstFloor(saved,
+                                         [&](plan& floor) {
+                                             for (BillBoard* billboard : floor.getBillboards()) {
+                                                 if (auto* plant = dynamic_cast<plantImage*>(billboard)) {
+                                                     plants.emplace_back(plant->getMatureHeight(),
+                                                                         plant->getHeight());
+                                                 }
+                                             }
+                                         }),
+              "");
+    // A new plan is metric: 3000 mm is 300 plan units at maturity, 150 of
+    // them at 30 months of 60, kept as 1500 tenths.
+    EXPECT_EQ(plants, (std::vector<std::pair<double, int32_t>>{{300.0, 1500}}));
 }
