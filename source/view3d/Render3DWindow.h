@@ -136,6 +136,10 @@ public:
     void drawFaceLists();
     void drawPlainFaceList(const std::vector<Face*>& faces);
     void drawTexturedFaceList(const std::vector<Face*>& faces);
+    // The picture faces, farthest first, blended over what is drawn; the
+    // faces that turn to the eye are drawn as turned copies.
+    void drawImageFaces();
+    void drawImageFace(const Face& face);
     void drawFace(Face& face, int32_t material, int32_t texture, bool triangulate, bool reversed);
     void setMaterial(int32_t material, bool textured, float emission);
     void setFaceMaterial(const Face& face, int32_t material, bool textured);
@@ -179,6 +183,9 @@ public:
     const RenderRoomScope& getRoomScope() const;
     // Whether the preparation draws a face at all.
     bool isFaceShown(const Face& face) const;
+    // A picture face's image (its picture's file), any other face's
+    // material name; empty when there is none.
+    std::string faceImageName(const Face& face) const;
     // Textured faces ordered by material, so that a texture is bound once
     // for a run of faces.
     void sortTexturedFaces();

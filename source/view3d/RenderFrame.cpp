@@ -299,6 +299,9 @@ void Render3DWindow::drawFaceLists()
     drawFaceGroup(state.lists.opaqueFaces, 0);
     drawFaceGroup(state.lists.texturedFaces, 1);
     resetCaches();
+    if (state.options.showImages) {
+        drawImageFaces();
+    }
     resetCaches();
     const bool blend = state.options.transparency;
     if (blend) {

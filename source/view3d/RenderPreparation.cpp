@@ -13,9 +13,11 @@
 #include "foundation/devTrans3.h"
 #include "host/GlxLayer.h"
 #include "host/TickCount.h"
+#include "images/BillBoard.h"
 #include "materials/matDesc.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/fileString.h"
 #include "view3d/Face.h"
 #include "view3d/CameraClipPlaneFilter.h"
 #include "view3d/RenderContextScope.h"
@@ -105,8 +107,19 @@ bool Render3DWindow::isFaceShown(const Face& face) const
     if (scene == nullptr || !scene->acceptsFace(view, const_cast<Face&>(face), true)) {
         return false;
     }
-    // Picture faces need their image, and faces carry no image names yet.
-    return face.mKind != 90 && face.mKind != 113;
+    // A picture face needs a picture to show.
+    return (face.mKind != 90 && face.mKind != 113) || !faceImageName(face).empty();
+}
+
+std::string Render3DWindow::faceImageName(const Face& face) const
+{
+    if (face.mKind == 90 || face.mKind == 113) {
+        const auto* picture = dynamic_cast<const BillBoard*>(face.getOwnerObject());
+        return picture != nullptr ? picture->getImagePath() : std::string();
+    }
+    const TovelView* view = getViewPtr();
+    const matDesc* material = view != nullptr ? face.getMaterial(view->getGenInfo()) : nullptr;
+    return material != nullptr ? material->getName() : std::string();
 }
 
 void Render3DWindow::prepareSceneFully()
@@ -201,9 +214,14 @@ void Render3DWindow::classifyAllFaces()
                 showPreparationProgress(counted);
                 clock = host::getTickCount();
             }
-            if (isFaceShown(*face)) {
-                classifyRenderFace(*face, settings, state.lists);
+            if (!isFaceShown(*face)) {
+                continue;
             }
+            // A picture whose file has gone is left out.
+            if ((face->mKind == 90 || face->mKind == 113) && !fileString(faceImageName(*face)).exists()) {
+                continue;
+            }
+            classifyRenderFace(*face, settings, state.lists);
         }
     }
     showPreparationProgress(counted);
