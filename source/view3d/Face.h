@@ -14,6 +14,7 @@ class lobject;
 class matDesc;
 class segment3;
 class devTrans3;
+class camera;
 class pvector;
 struct PlaneCrossing;
 struct FacePlane;
@@ -456,6 +457,10 @@ public:
     // Turns towards the eye of the view transform (from the eye's plan
     // point along the plan direction from the target back to the eye).
     Face* turnTowardsView(int mode, const devTrans3& view);
+    // A copy (owned by the caller) turned along the camera's plan viewing
+    // direction, turned further by the extra angle in degrees; without a
+    // camera the face itself, unturned.
+    Face* turnTowardsCamera(const camera* eye, double extraDegrees);
 
 private:
     friend class FaceObject;

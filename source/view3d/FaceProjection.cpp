@@ -11,6 +11,7 @@
 #include "foundation/pvector.h"
 #include "foundation/transform3.h"
 #include "view3d/Face.h"
+#include "view3d/camera.h"
 
 namespace {
 
@@ -331,4 +332,24 @@ Face* Face::turnTowardsView(int mode, const devTrans3& view)
     const Location3 back = view.getViewDirection();
     const pvector towardsEye(Location2(eye.x, eye.y), Vector2(-back.x, -back.y));
     return rotateTowards(towardsEye, mode);
+}
+
+Face* Face::turnTowardsCamera(const camera* eye, double extraDegrees)
+{
+    if (eye == nullptr) {
+        return this;
+    }
+    const Location2 at = eye->getPosition();
+    const Vector2& looking = eye->getDirection();
+    double dx = looking.dx;
+    double dy = looking.dy;
+    if (std::fabs(extraDegrees) > 0.0001) {
+        const double turn = extraDegrees * (3.141592653589793 / 180.0);
+        const double c = std::cos(turn);
+        const double s = std::sin(turn);
+        const double x = dx * c - dy * s;
+        dy = dx * s + dy * c;
+        dx = x;
+    }
+    return rotateTowards(pvector(at, Vector2(dx, dy)), 0);
 }

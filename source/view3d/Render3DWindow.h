@@ -137,6 +137,10 @@ public:
     void drawFaceLists();
     void drawPlainFaceList(const std::vector<Face*>& faces);
     void drawTexturedFaceList(const std::vector<Face*>& faces);
+    // The picture faces, farthest first, blended over what is drawn; the
+    // faces that turn to the eye are drawn as turned copies.
+    void drawImageFaces();
+    void drawImageFace(const Face& face);
     void drawFace(Face& face, int32_t material, int32_t texture, bool triangulate, bool reversed);
     void setMaterial(int32_t material, bool textured, float emission);
     void setFaceMaterial(const Face& face, int32_t material, bool textured);
@@ -389,10 +393,6 @@ public:
     // it has a loaded texture.
     bool bindMaterialTexture(int32_t material);
     bool bindBillboardTexture(const BillBoard& billboard);
-    // The picture faces as textured quads over the model, farthest first;
-    // those that turn are turned towards the camera first.
-    void drawImageFaces();
-    void drawImageFace(const Face& face);
     // Drops every texture; the scene is prepared and the textures loaded again.
     void resetTextures();
     // "Toggle Textures": the preview settings' textures flag flips.

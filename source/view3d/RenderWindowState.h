@@ -29,6 +29,8 @@ class wxTimer;
 struct Render3DWindow::State {
     RenderOptions options;
     RenderFaceLists lists;
+    // The picture faces turned to the eye by the last image pass.
+    std::vector<std::shared_ptr<Face>> turnedImageFaces;
     MaterialTable materials;
     std::unique_ptr<wxGLContext> context;
     bool contextCreated = false;

@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "draw/lineStyle.h"
@@ -23,6 +24,7 @@
 #include "shell/PrefMgr.h"
 #include "view3d/LineRenderStrategy.h"
 #include "view3d/Render3DContext.h"
+#include "view3d/RenderContextScope.h"
 #include "view3d/RenderDisplayLists.h"
 #include "view3d/RenderLineSetups.h"
 #include "view3d/camera.h"
@@ -340,6 +342,34 @@ TEST_F(Render3DContextPixels, ScopesPutBackWhatTheyChanged)
     glGetDoublev(GL_PROJECTION_MATRIX, after.data());
     EXPECT_EQ(after, projection);
     EXPECT_THROW(context.getContext(), std::exception);
+}
+
+TEST_F(Render3DContextPixels, AnOperationsOpenGLErrorsAreReportedOnceAtTheEndOfItsScope)
+{
+    // The internal error names its trace number in its text.
+    const char* const kScopeGLError = "314007871";
+    const auto current = [this] { return mCanvas->SetCurrent(*mContext); };
+    const testing_support::ReportWatch watch(true);
+    // Two errors inside one operation: one report when its scope ends.
+    {
+        const ScopedGLContext scope(current);
+        ASSERT_TRUE(scope.isCurrent());
+        glEnable(GL_TEXTURE_ENV);
+        glMatrixMode(GL_TEXTURE_ENV);
+        EXPECT_EQ(watch.count(kScopeGLError), 0) << "nothing before the scope ends";
+    }
+    EXPECT_EQ(watch.count(kScopeGLError), 1);
+    // An error left before the scope began is not the operation's, and a
+    // clean operation reports nothing.
+    ASSERT_TRUE(current());
+    glEnable(GL_TEXTURE_ENV);
+    {
+        const ScopedGLContext scope(current);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    EXPECT_EQ(watch.count(kScopeGLError), 1);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the scope read the error flag";
 }
 
 TEST(RenderLineSetups, WithoutACameraGlassHouseIsBlueAndTheOthersBlackOfWidth2)

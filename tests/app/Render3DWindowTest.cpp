@@ -51,6 +51,7 @@
 #include "view3d/AviMovie.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
+#include "images/BillBoard.h"
 #include "images/PlanPrint.h"
 #include "images/pictureImage.h"
 #include "shell/PrefMgr.h"
@@ -2490,6 +2491,98 @@ TEST_F(Render3DWindows, PicturesTurnGreyInAColourlessViewOnlyWhileImagesInColour
         }
     }
     view->setColorOff(false);
+}
+
+// The owner of a picture's faces: it answers the picture object.
+struct PictureFaceOwner : FaceObject {
+    lobject* picture = nullptr;
+    lobject* getObject() override { return picture; }
+    void setFacesValid(bool) override {}
+};
+
+TEST_F(Render3DWindows, APictureFaceDrawsItsImageWhileImagesShowAndATurningOneIsTurnedAlongTheView)
+{
+    const std::string path = writeSkyPicture("render-picture-face", 16, 16, 220, 30, 30);
+    ASSERT_FALSE(path.empty());
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    BillBoard picture(mDocument.get());
+    picture.setImagePath(path);
+    PictureFaceOwner owner;
+    owner.picture = &picture;
+    const devTrans3& transform = view->getDevTrans3();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    std::unique_ptr<Face> square = squareAt(transform, size.x / 2.0, size.y / 2.0, 30.0, 30.0);
+    square->mKind = 113;
+    square->setFlag(13, 1);
+    Face* shown = showFace(scene, std::move(square));
+    ASSERT_NE(shown, nullptr);
+    shown->setOwner(&owner);
+    const auto reddish = [&](const wxImage& image) {
+        const int x = size.x / 2;
+        const int y = size.y / 2;
+        return image.GetRed(x, y) > image.GetGreen(x, y) + 80 && image.GetRed(x, y) > image.GetBlue(x, y) + 80;
+    };
+    RenderOptions& options = window->getOptions();
+    const bool showImages = options.showImages;
+    options.showImages = true;
+    const wxImage drawn = drawnPicture(*window);
+    ASSERT_TRUE(drawn.IsOk());
+    EXPECT_EQ(window->getFaceLists().imageFaces.size(), 1u);
+    EXPECT_TRUE(reddish(drawn)) << "the picture is drawn over the middle";
+    options.showImages = false;
+    const wxImage hidden = drawnPicture(*window);
+    EXPECT_FALSE(reddish(hidden)) << "images off: the picture is left out";
+    // A picture whose file has gone is left out.
+    options.showImages = true;
+    picture.setImagePath(path + ".gone");
+    scene.markRenderWindowsForRebuild();
+    EXPECT_FALSE(reddish(drawnPicture(*window)));
+    EXPECT_TRUE(window->getFaceLists().imageFaces.empty());
+    picture.setImagePath(path);
+    hideFaces(scene);
+
+    // Seen edge on, a picture that turns to the eye is drawn as a copy
+    // turned along the camera's plan direction; one that does not stays a
+    // line.
+    const camera* eye = scene.getCamera();
+    ASSERT_NE(eye, nullptr);
+    const Vector2& along = eye->getDirection();
+    const Location3 centre = transform.deviceToPlan3(Location3(size.x / 2.0, size.y / 2.0, -1.0));
+    const double half = transform.deviceToPlan3(Location3(size.x / 2.0 + 40.0, size.y / 2.0, -1.0)).distanceTo(centre);
+    auto edgeOn = std::make_unique<Face>(0);
+    for (const auto& [a, b] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
+        edgeOn->getVertices().push_back(
+            Location3(centre.x + along.dx * a * half, centre.y + along.dy * a * half, centre.z + b * half));
+    }
+    edgeOn->setFlag(13, 1);
+    const auto besideCentre = [&](const wxImage& image) {
+        const int x = size.x / 2 + 12;
+        const int y = size.y / 2;
+        return image.GetRed(x, y) > image.GetGreen(x, y) + 80 && image.GetRed(x, y) > image.GetBlue(x, y) + 80;
+    };
+    for (const int16_t kind : {int16_t{113}, int16_t{90}}) {
+        SCOPED_TRACE(kind);
+        auto face = std::make_unique<Face>(*edgeOn);
+        face->mKind = kind;
+        shown = showFace(scene, std::move(face));
+        ASSERT_NE(shown, nullptr);
+        shown->setOwner(&owner);
+        scene.markRenderWindowsForRebuild();
+        EXPECT_EQ(besideCentre(drawnPicture(*window)), kind == 90);
+        EXPECT_EQ(window->getFaceLists().turningImageFaces.size(), kind == 90 ? 1u : 0u);
+        hideFaces(scene);
+    }
+    shown = showFace(scene, squareAt(transform, size.x / 2.0, size.y / 2.0, 30.0, 30.0));
+    ASSERT_NE(shown, nullptr);
+    shown->mKind = 113;
+    shown->setFlag(13, 1);
+    scene.markRenderWindowsForRebuild();
+    EXPECT_FALSE(reddish(drawnPicture(*window))) << "no owner, no picture";
+    options.showImages = showImages;
+    hideFaces(scene);
 }
 
 TEST_F(Render3DWindows, ABoxOverAFloorThrowsAStencilShadowWhenShadowsAreOn)

@@ -23,10 +23,12 @@
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
 #include "view3d/Face.h"
+#include "view3d/camera.h"
 #include "view3d/OpenGLCapturedBuffer.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderBitmapText.h"
 #include "view3d/RenderContextScope.h"
+#include "view3d/RenderImageFaces.h"
 #include "view3d/RenderJitter.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderScene.h"
@@ -868,3 +870,68 @@ TEST(CapturedFrameBuffers, NoContextNoDrawableOrNoDestinationIsRefusedAndAnEmpty
         EXPECT_EQ(e.getCode(), kVixNullPointer);
     }
 }
+
+namespace {
+
+// A picture face two units wide standing at (x, y), facing -x.
+std::unique_ptr<Face> pictureAt(double x, double y)
+{
+    auto face = std::make_unique<Face>(4);
+    face->getVertices() = {Location3(x, y - 1, 0), Location3(x, y + 1, 0), Location3(x, y + 1, 2),
+                           Location3(x, y - 1, 2)};
+    face->resizeEdgeData();
+    face->updateBounds();
+    return face;
+}
+
+TEST(ImageFaceOrder, FarthestAlongTheViewFirstAndATurnedCopyBeforeAnEqualFacingFace)
+{
+    const auto nearTurned = pictureAt(0, 100);
+    const auto farTurned = pictureAt(3, 300);
+    const auto midFacing = pictureAt(-4, 200);
+    const auto tieFacing = pictureAt(7, 100);
+    const auto farthestFacing = pictureAt(0, 400);
+    const Location2 eye(0, 0);
+    const Vector2 north(0.0, 1.0, 50.0);
+    EXPECT_DOUBLE_EQ(imageFaceKey(eye, north, *farTurned), -300.0) << "only the distance along the view counts";
+    EXPECT_DOUBLE_EQ(imageFaceKey(eye, Vector2(0.0, 2.0), *farTurned), -300.0) << "divided by the direction's length";
+    const std::vector<Face*> order = orderImageFaces({nearTurned.get(), farTurned.get()},
+                                                     {tieFacing.get(), midFacing.get(), farthestFacing.get()}, eye, north);
+    const std::vector<Face*> expected = {farthestFacing.get(), farTurned.get(), midFacing.get(), nearTurned.get(),
+                                         tieFacing.get()};
+    EXPECT_EQ(order, expected);
+    // Looking back south, the near ones come first.
+    const std::vector<Face*> back =
+        orderImageFaces({nearTurned.get()}, {farthestFacing.get()}, eye, Vector2(0.0, -1.0, 1.0));
+    EXPECT_EQ(back, (std::vector<Face*>{nearTurned.get(), farthestFacing.get()}));
+    // Without a direction the key is the centroid's x less the eye's.
+    const Vector2 none(0.0, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(imageFaceKey(Location2(1, 0), none, *farTurned), 2.0);
+    const std::vector<Face*> byX = orderImageFaces({farTurned.get()}, {midFacing.get()}, Location2(1, 0), none);
+    EXPECT_EQ(byX, (std::vector<Face*>{midFacing.get(), farTurned.get()}));
+}
+
+TEST(ImageFaceOrder, APictureTurnsAlongTheCamerasPlanDirectionAndItsExtraAngle)
+{
+    const auto picture = pictureAt(10, 10);
+    EXPECT_EQ(picture->turnTowardsCamera(nullptr, 30.0), picture.get()) << "no camera: the face itself";
+    camera eye(nullptr);
+    eye.setPosition(Location2(0.0, 0.0));
+    eye.setDirection(Vector2(0.0, 1.0, 100.0));
+    struct Case {
+        double extra;
+        double dx;
+        double dy;
+    };
+    for (const Case c : {Case{0.0, 0.0, 1.0}, Case{0.00005, 0.0, 1.0}, Case{90.0, -1.0, 0.0}, Case{-90.0, 1.0, 0.0}}) {
+        SCOPED_TRACE(c.extra);
+        std::unique_ptr<Face> turned(picture->turnTowardsCamera(&eye, c.extra));
+        ASSERT_NE(turned.get(), picture.get()) << "a copy";
+        EXPECT_NEAR(turned->getUnitNormal().dx, c.dx, 1e-12);
+        EXPECT_NEAR(turned->getUnitNormal().dy, c.dy, 1e-12);
+        EXPECT_NEAR(turned->getCentroid().x, 10.0, 1e-9) << "about its own vertical";
+    }
+    EXPECT_NEAR(picture->getUnitNormal().dx, -1.0, 1e-12) << "the source stays";
+}
+
+} // namespace
