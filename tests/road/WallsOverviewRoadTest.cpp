@@ -138,8 +138,9 @@ std::optional<std::pair<std::string, fs::path>> startWithSavedWalls(road::RoadSe
 
 // The house's pixels as the glass-house technique shows them, counted on
 // every other row of its box: the blue of its outlines (seen bare or
-// through the glass), the sky tinted by the glass faces in front of it, and
-// the rest (shaded faces, black edges).
+// through the glass), the sky tinted by the glass faces in front of it (the
+// sky's green still above its red: the faces let it through), and the rest
+// (shaded faces, black edges, faces drawn opaque).
 struct GlassHouseCounts {
     int outlines = 0;
     int throughGlass = 0;
@@ -158,7 +159,7 @@ GlassHouseCounts glassHouseCounts(const road::Screenshot& shot, const road::Box&
             }
             if (b >= 200 && r <= 100 && g <= 100) {
                 ++counts.outlines;
-            } else if (b >= 240 && r >= 110 && r < 192 && g >= 110) {
+            } else if (b >= 240 && r >= 110 && r < 192 && g >= r + 8) {
                 ++counts.throughGlass;
             } else {
                 ++counts.other;
