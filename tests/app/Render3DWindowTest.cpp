@@ -2097,6 +2097,61 @@ TEST_F(Render3DWindows, ACheckerTextureRepeatsEveryTileWidthAndContinuesAcrossCo
     EXPECT_EQ(isRedAt(drawn, above), !firstRed);
 }
 
+// An object whose faces fall into the plain and the textured group keeps one
+// list record for each group, keyed by the group; each is compiled once and
+// called once a pass, and the textured group draws through the object's
+// second record.
+TEST_F(Render3DWindows, AnObjectWithPlainAndTexturedFacesKeepsAListRecordForEachGroup)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-list-groups");
+    const std::string picture = writeCheckerPicture(folder);
+    ASSERT_FALSE(picture.empty());
+    auto material = std::make_shared<matDesc>();
+    material->setColour(rgbColor(255, 255, 255));
+    material->setTexture(picture, true);
+    material->setTextureSize(24.0, 24.0);
+    const int16_t number = mDocument->getGenInfo()->addMatDesc(material);
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    ASSERT_TRUE(scene.window->usesDisplayLists());
+    // The first object's second face takes the textured material.
+    scene.faces[1]->mMaterial = number;
+    scene.view->getViewScene()->markRenderWindowsForRebuild();
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    const std::vector<std::shared_ptr<DisplayList>> records = scene.first.getDisplayLists();
+    ASSERT_EQ(records.size(), 2u) << "one record per group the object's faces fall into";
+    std::set<int32_t> keys;
+    for (const std::shared_ptr<DisplayList>& record : records) {
+        keys.insert(record->key);
+        EXPECT_EQ(record->window, scene.window);
+        EXPECT_EQ(record->valid, 1);
+    }
+    EXPECT_EQ(keys, (std::set<int32_t>{0, 1}));
+    ASSERT_EQ(scene.second.getDisplayLists().size(), 1u);
+    EXPECT_EQ(scene.second.getDisplayLists()[0]->key, 0);
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 2u);
+    ASSERT_EQ(scene.window->getListGroup(1).size(), 1u);
+    const std::shared_ptr<DisplayList> textured = scene.window->getListGroup(1)[0];
+    EXPECT_EQ(textured->key, 1);
+    EXPECT_TRUE(textured == records[0] || textured == records[1]) << "the textured group draws another object's list";
+    EXPECT_EQ(gl.generated, 3);
+    EXPECT_EQ(gl.compiled, 3);
+    const uint32_t secondName = scene.second.getDisplayLists()[0]->name;
+    EXPECT_TRUE(gl.calledEach({records[0]->name, records[1]->name, secondName}));
+
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.compiled, 0) << "an unchanged repaint compiles nothing";
+    EXPECT_TRUE(gl.calledEach({records[0]->name, records[1]->name, secondName}));
+
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    EXPECT_TRUE(scene.first.getDisplayLists().empty());
+}
+
 namespace {
 
 // A menu bar with the technique submenu and "Toggle Textures", as checkable items.

@@ -4,7 +4,9 @@
 // where the walls project and the sky round them, the whole house inside
 // the window; a drag and an arrow key turn the view, Window > Fill Window
 // shows the whole house again, a click on the scroll bar moves the picture,
-// and the plan saved afterwards holds the same walls. In the same overview a
+// 3D > Rendering Techniques > Glass House shows the house as blue outlines
+// with the sky through its faces until Standard brings the shaded picture
+// back, and the plan saved afterwards holds the same walls. In the same overview a
 // window is clicked into a wall and another wall selected and deleted; then
 // 3D > Delete Surface takes a wall's surface out of the view until Edit > Undo,
 // and the plan saved stays as it was.
@@ -394,6 +396,39 @@ void checkTexturesInAnotherPlansOverview(road::RoadSession& session, const std::
     EXPECT_EQ(changedSamples(*textured, *again, canvas), 0) << "toggled twice, the picture is not the textured one";
 }
 
+// The house's pixels as the glass-house technique shows them, counted on
+// every other row of its box: the blue of its outlines (seen bare or
+// through the glass), the sky tinted by the glass faces in front of it (the
+// sky's green still above its red: the faces let it through), and the rest
+// (shaded faces, black edges, faces drawn opaque).
+struct GlassHouseCounts {
+    int outlines = 0;
+    int throughGlass = 0;
+    int other = 0;
+};
+
+GlassHouseCounts glassHouseCounts(const road::Screenshot& shot, const road::Box& house)
+{
+    GlassHouseCounts counts;
+    for (int y = house.top; y <= house.bottom; y += 2) {
+        for (int x = house.left; x <= house.right; ++x) {
+            const uint32_t pixel = shot.at(x, y);
+            const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+            if (road::isSky(pixel)) {
+                continue;
+            }
+            if (b >= 200 && r <= 100 && g <= 100) {
+                ++counts.outlines;
+            } else if (b >= 240 && r >= 110 && r < 192 && g >= r + 8) {
+                ++counts.throughGlass;
+            } else {
+                ++counts.other;
+            }
+        }
+    }
+    return counts;
+}
+
 } // namespace
 
 // The overview looks at the house from the side the walls were drawn
@@ -468,6 +503,7 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     EXPECT_EQ(compared.houseOutside, 0) << "the house where no wall projects";
     EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the walls' parallel projection";
 
+
     // A drag across the window (the 3D window starts orbiting the camera
     // with the mouse) turns the view round the house: the picture changes.
     const int mx = (picture.left + picture.right) / 2;
@@ -534,6 +570,44 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
         }
         EXPECT_GT(same, compared * 97 / 100) << "the picture changed as it moved by " << dx;
     }
+
+    // 3D > Rendering Techniques > Glass House: the house stands as blue
+    // outlines with the sky seen through its translucent faces, no shaded
+    // face left; Standard brings the shaded picture back as it was.
+    session.moveOffWindow();
+    session.settle();
+    const auto shaded = session.screenshot();
+    ASSERT_TRUE(shaded.has_value());
+    const road::Box shadedPicture = road::skyBox(*shaded);
+    const road::Box shadedHouse = road::nonSkyBox(*shaded, shadedPicture);
+    ASSERT_FALSE(shadedHouse.empty());
+    const GlassHouseCounts standard = glassHouseCounts(*shaded, shadedHouse);
+    EXPECT_EQ(standard.outlines, 0) << "blue in the standard picture";
+    EXPECT_GT(standard.other, standard.throughGlass) << "the standard picture shows no shaded faces";
+    session.chooseMenu({"alt+3", "q", "g"});
+    session.moveOffWindow();
+    const auto glass = session.screenshotWhen([&](const road::Screenshot& s) {
+        const GlassHouseCounts counts = glassHouseCounts(s, shadedHouse);
+        return counts.outlines > 100 && counts.throughGlass > counts.other;
+    });
+    const auto glassSeen = glass.has_value() ? glass : session.screenshot();
+    ASSERT_TRUE(glassSeen.has_value());
+    EXPECT_TRUE(glassSeen->savePng(road::artifactFolder() / "walls-overview-glass-house.png"));
+    const GlassHouseCounts glassy = glassHouseCounts(*glassSeen, shadedHouse);
+    EXPECT_GT(glassy.outlines, 100) << "no blue outlines in the glass house";
+    EXPECT_GT(glassy.throughGlass, standard.throughGlass * 2 + 100) << "no sky seen through the glass faces";
+    EXPECT_LT(glassy.other, standard.other / 4) << "shaded faces left in the glass house";
+    // Nothing but sky beyond the shaded house's box.
+    const road::Box glassHouse = road::nonSkyBox(*glassSeen, shadedPicture);
+    EXPECT_FALSE(glassHouse.empty());
+    EXPECT_TRUE(glassHouse.left >= shadedHouse.left - 3 && glassHouse.right <= shadedHouse.right + 3 &&
+                glassHouse.top >= shadedHouse.top - 3 && glassHouse.bottom <= shadedHouse.bottom + 3)
+        << "the glass house reaches beyond the shaded one";
+    session.chooseMenu({"alt+3", "q", "s"});
+    session.moveOffWindow();
+    const auto back = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return changedSamples(*shaded, s, canvas) <= samples / 200; });
+    EXPECT_TRUE(back.has_value()) << "Standard did not bring the shaded picture back";
 
     // File > Save from the overview: the plan holds the same four walls.
     road::menu(session, "f", "s");
