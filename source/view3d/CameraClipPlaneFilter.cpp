@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gp_Ax3.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+
 #include "view3d/Face.h"
 #include "view3d/RenderScene.h"
 #include "view3d/camera.h"
@@ -54,18 +58,15 @@ void addSectionCrossing(Face& face, const Location3& a, double ta, const Locatio
 
 viewScene::ClipPlaneRecord cameraClipPlane(const camera& cam, bool front)
 {
-    const Location3 eye = cam.getEyeLocation();
-    Location3 aim = cam.getViewDirection3D();
-    const double length = aim.magnitude();
-    if (length > 0.0) {
-        aim = Location3(aim.x / length, aim.y / length, aim.z / length);
-    }
-    const double distance = front ? cam.getNearDistance() : cam.getFarDistance();
+    // The camera's own plane: before the front plane and beyond the back
+    // plane is cut away, so its normal serves as it stands.
+    const gp_Ax3 plane = cam.getClipPlane(front);
+    const gp_Pnt& origin = plane.Location();
+    const gp_Dir& normal = plane.Direction();
     viewScene::ClipPlaneRecord record;
     record.kind = front ? kFrontClipRecord : kBackClipRecord;
-    record.point = Location3(eye.x + aim.x * distance, eye.y + aim.y * distance, eye.z + aim.z * distance);
-    // Before the front plane and beyond the back plane is cut away.
-    record.normal = normalAlong(front ? Location3(-aim.x, -aim.y, -aim.z) : aim);
+    record.point = Location3(origin.X(), origin.Y(), origin.Z());
+    record.normal = normalAlong(Location3(normal.X(), normal.Y(), normal.Z()));
     return record;
 }
 
