@@ -145,7 +145,9 @@ TEST(CameraNavigation, OrbitsKeepTheFocalPointAndLimitsHold)
 TEST(CameraNavigation, AnUnknownCommandLeavesTheCameraWhereItIs)
 {
     camera still = makeCamera();
+    testing_support::ReportWatch watch(true);
     EXPECT_FALSE(still.applyCommand(nullptr, 20223, kLargest, 1));
+    EXPECT_EQ(watch.count("314007741"), 1) << "an unknown command is reported";
     expectStanding(still, {});
 }
 
