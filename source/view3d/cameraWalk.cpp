@@ -3,6 +3,7 @@
 // doors in them.
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/plan.h"
@@ -72,6 +73,59 @@ std::optional<double> crossingAhead(const Location2& from, const Vector2& u, con
     return e;
 }
 
+// The walker on a landing turns round it: the pivot is where the lines of
+// the landing's first two edges that lead on to a stair meet (the middle of
+// the first when they run nearly parallel); the eye goes onto the ray from
+// the pivot through the point, at the mean distance of the pivot from those
+// edges' middles, and looks across that ray the way it was turning. A
+// landing without two such edges is walked across straight.
+void turnRoundLanding(const landing& platform, const Location2& point, camera& line)
+{
+    std::vector<pvector> edges;
+    const std::vector<int32_t>& stairIds = platform.getEdgeStairIds();
+    for (int32_t i = 0; i < platform.numEdges() && edges.size() < 2; ++i) {
+        if (platform.isEdgeSlotEmpty(i) || size_t(i) >= stairIds.size() || stairIds[size_t(i)] < 0) {
+            continue;
+        }
+        edges.push_back(platform.getLine(i).getBox());
+    }
+    const Location2 was = line.getPosition();
+    const Vector2 heading = line.getDirection();
+    if (edges.size() < 2) {
+        line.setPosition(point);
+        return;
+    }
+    const auto middle = [](const pvector& edge) { return edge.getMidPoint(); };
+    const Vector2 a = edges[0].getVector();
+    const Vector2 b = edges[1].getVector();
+    Location2 pivot = middle(edges[0]);
+    if (std::fabs(a.dx * b.dy - a.dy * b.dx) > 0.2) {
+        bool parallel = false;
+        const Location2 crossing = edges[0].intersect(edges[1], parallel, 0.01);
+        if (!parallel) {
+            pivot = crossing;
+        }
+    }
+    const Location2 m0 = middle(edges[0]);
+    const Location2 m1 = middle(edges[1]);
+    const double radius = (std::hypot(m0.x - pivot.x, m0.y - pivot.y) + std::hypot(m1.x - pivot.x, m1.y - pivot.y)) / 2.0;
+    const double rx = point.x - pivot.x;
+    const double ry = point.y - pivot.y;
+    const double out = std::hypot(rx, ry);
+    if (!(out > 0.0)) {
+        line.setPosition(point);
+        return;
+    }
+    line.setPosition(Location2(pivot.x + rx / out * radius, pivot.y + ry / out * radius));
+    // Which side of the walker the pivot lay on decides the way round.
+    const double side = heading.dx * (pivot.y - was.y) - heading.dy * (pivot.x - was.x);
+    if (side == 0.0) {
+        return;
+    }
+    const double sign = side > 0.0 ? 1.0 : -1.0;
+    line.setDirection(Vector2(-ry / out * sign, rx / out * sign, std::fabs(heading.length)));
+}
+
 bool isWalkedWall(const Wall& wall)
 {
     return !wall.isCurved() && wall.getLength() > 0.0;
@@ -114,6 +168,9 @@ const lobject* findStairHeightAt(const plan* floor, const Location2& point, int&
     status = 0;
     if (const auto* platform = dynamic_cast<const landing*>(found)) {
         height = platform->getHeight() * gFineIncrement;
+        if (line != nullptr) {
+            turnRoundLanding(*platform, point, *line);
+        }
         return found;
     }
     const auto* section = dynamic_cast<const stairSection*>(found);

@@ -14,6 +14,7 @@
 #include "cad/picture.h"
 #include "openings/door.h"
 #include "rooms/room.h"
+#include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairWalking.h"
 #include "shell/TovelView.h"
@@ -240,6 +241,56 @@ TEST_F(CameraWalk, ClimbingAStairTiltsTheCameraUpItAndLevelGroundTiltsItBack)
     kept.setRefreshFlags(camera::kKeepTiltWhileWalking);
     ASSERT_TRUE(kept.applyCommand(&mView, 490, 12.0, 0));
     EXPECT_EQ(kept.getTilt(), 0.0);
+}
+
+// A landing 100 square at the origin, 30 high; the edges whose stair ids
+// are given lead on to stairs.
+TEST_F(CameraWalk, OnALandingTheWalkerTurnsRoundWhereItsStairEdgesMeet)
+{
+    addRoomEverywhere();
+    auto* platform = new landing;
+    const Location2 corners[] = {Location2(0, 0), Location2(100, 0), Location2(100, 100), Location2(0, 100)};
+    for (int i = 0; i < 4; ++i) {
+        platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    platform->setClosed(true);
+    platform->setHeight(int32_t(std::lround(30.0 / 0.0625)));
+    SparsePtrArray<lobject*>& objects = mFloor->getPicture().getObjectList();
+    objects.setAt(objects.size(), platform);
+
+    struct Case {
+        const char* name;
+        std::vector<int32_t> stairIds;
+        double heading;    // degrees
+        Location2 eye;     // where it ends
+        Vector2 direction; // unit, afterwards
+    };
+    // The bottom and right edges lead on: they meet at (100, 0), 50 from
+    // both their middles. Heading right with the pivot on the right, the
+    // walker goes round it clockwise; heading left, anticlockwise.
+    const double r = std::hypot(48.0, 30.0); // from the pivot to (52, 30)
+    const double l = std::hypot(72.0, 30.0); // from the pivot to (28, 30)
+    const Case cases[] = {
+        {"pivot on the right", {5, 6, -1, -1}, 0.0, Location2(100 - 48 / r * 50, 30 / r * 50),
+         Vector2(30 / r, 48 / r, 1.0)},
+        {"pivot on the left", {5, 6, -1, -1}, 180.0, Location2(100 - 72 / l * 50, 30 / l * 50),
+         Vector2(-30 / l, -72 / l, 1.0)},
+        {"one stair edge: straight on", {-1, 6, -1, -1}, 0.0, Location2(52, 30), Vector2(1.0, 0.0, 1.0)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform->getEdgeStairIds() = k.stairIds;
+        camera c = walker(k.heading);
+        c.setPosition(Location2(40.0, 30.0));
+        c.setHeightAboveFloor(60.0);
+        c.walk(&mView, 12.0);
+        EXPECT_NEAR(c.getPosition().x, k.eye.x, 1e-9);
+        EXPECT_NEAR(c.getPosition().y, k.eye.y, 1e-9);
+        EXPECT_NEAR(c.getDirection().dx, k.direction.dx, 1e-9);
+        EXPECT_NEAR(c.getDirection().dy, k.direction.dy, 1e-9);
+        EXPECT_NEAR(c.getFocalDistance(), 100.0, 1e-9) << "the focal distance is kept";
+        EXPECT_NEAR(c.getEyeElevation(), 90.0, 1e-9) << "the eye stands on the landing";
+    }
 }
 
 TEST_F(CameraWalk, ClimbingMoreThan50ToTheTopMovesToTheNextFloor)
