@@ -42,6 +42,8 @@ constexpr int16_t kDoorType = 9;
 // rooms open to the floor below.
 constexpr double kFloorChangeRise = 50.0;
 constexpr int16_t kOpenBelowRoom = 7;
+// How far along a stair of the floor below the opening above it is looked for.
+constexpr double kStairOpeningProbe = 6.0;
 
 // Set while a stair slope tilted the walker; survives between steps and
 // cameras.
@@ -249,8 +251,36 @@ const lobject* camera::stepOnStairsAndWalls(plan& floor, int32_t& status, double
     // Stairs are entered before walls are looked at: a stair entry ahead
     // draws the walker to it and turns the eye up its walking line.
     double entryAhead = 0.0;
-    if (const stairSection* stair = findStairBelow(&floor, *this, false, entryAhead)) {
-        const Location2 entry = stair->getEntryPoint(false);
+    const stairSection* stair = findStairBelow(&floor, *this, false, entryAhead);
+    // A stair of the floor below is entered at its top where it leads down
+    // through an opening of this floor: its point 6 along lies in an "Open
+    // Below" room here. The nearer entry wins, this floor's when equal.
+    bool fromFloorBelow = false;
+    Document* document = floor.getDocument();
+    // The floor's place in its document (the plan's own number is not kept
+    // by every way a floor joins a document).
+    int32_t floorNumber = -1;
+    for (int32_t i = 0; document != nullptr && i < document->getFloorCount(); ++i) {
+        if (document->getFloorPlan(i) == &floor) {
+            floorNumber = i;
+            break;
+        }
+    }
+    plan* below = floorNumber > 1 ? document->getFloorPlan(floorNumber - 1) : nullptr;
+    if (below != nullptr) {
+        double belowAhead = 0.0;
+        const stairSection* down = findStairBelow(below, *this, true, belowAhead);
+        if (down != nullptr && (stair == nullptr || belowAhead < entryAhead)) {
+            const room* over = room::findAt(floor, down->getPointAt(kStairOpeningProbe));
+            if (over != nullptr && over->getRoomType() == kOpenBelowRoom) {
+                stair = down;
+                entryAhead = belowAhead;
+                fromFloorBelow = true;
+            }
+        }
+    }
+    if (stair != nullptr) {
+        const Location2 entry = stair->getEntryPoint(fromFloorBelow);
         if (std::hypot(entry.x - mPosition.x, entry.y - mPosition.y) > 0.1) {
             mWalkDirection = Vector2(entry.x - mPosition.x, entry.y - mPosition.y);
             const double reach = sizedLength(kLookAhead);
@@ -261,7 +291,7 @@ const lobject* camera::stepOnStairsAndWalls(plan& floor, int32_t& status, double
                 mDirection = Vector2(target.x - mPosition.x, target.y - mPosition.y, focal);
             }
         }
-        status |= 1;
+        status |= fromFloorBelow ? 3 : 1;
         return stair;
     }
     const Vector2 u(mDirection.dx, mDirection.dy, 1.0);
@@ -497,7 +527,10 @@ void camera::walk(TovelView* view, double distance)
             const Location2 further(mPosition.x + mDirection.dx * reach, mPosition.y + mDirection.dy * reach);
             int furtherStatus = -1;
             double furtherHeight = 0.0;
-            if (findStairHeightAt(floor, further, furtherStatus, furtherHeight, nullptr) == aheadStair) {
+            // A stair entered from above belongs to the floor below.
+            const plan* stairFloor = (status2 & 2) != 0 ? document->getFloorPlan(floorIndex - 1) : floor;
+            if (stairFloor != nullptr &&
+                findStairHeightAt(stairFloor, further, furtherStatus, furtherHeight, nullptr) == aheadStair) {
                 slope = (furtherHeight - h) / reach * kSlopeFactor;
             }
         } else if ((status2 & 1) == 0) {

@@ -293,6 +293,37 @@ TEST_F(CameraWalk, OnALandingTheWalkerTurnsRoundWhereItsStairEdgesMeet)
     }
 }
 
+// On the second floor, the top of a stair of the first floor is entered
+// where the stair leads down through an "Open Below" room; under a room of
+// another type it is not there for the walker.
+TEST_F(CameraWalk, AStairOfTheFloorBelowIsEnteredFromAboveThroughAnOpening)
+{
+    const stairSection* stair = addStair(Location2(0, 0), Location2(144, 0), 108.0);
+    mDocument.setFloorPlan(2, std::make_unique<plan>(&mDocument));
+    plan* upper = mDocument.getFloorPlan(2);
+    auto* opening = new room;
+    opening->setOutline({Location2(-1000, -1000), Location2(1000, -1000), Location2(1000, 1000), Location2(-1000, 1000)});
+    upper->getRooms().setAt(upper->getRooms().size(), opening);
+    for (const int16_t type : {int16_t(7), int16_t(1)}) {
+        SCOPED_TRACE(type);
+        opening->setRoomType(type);
+        camera c = walker(175.0);
+        c.setPosition(Location2(190.0, 0.0));
+        c.setFloorNumber(2);
+        int32_t status = 0;
+        const lobject* found = c.stepOnStairsAndWalls(*upper, status, 12.0);
+        if (type == 7) {
+            EXPECT_EQ(found, stair);
+            EXPECT_EQ(status, 3) << "turned, and the stair is the floor below's";
+            // Drawn toward the middle of its top entry.
+            EXPECT_NEAR(c.getWalkDirection().getAngle(), std::atan2(0.0, -46.0), 1e-9);
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(status, 0);
+        }
+    }
+}
+
 TEST_F(CameraWalk, ClimbingMoreThan50ToTheTopMovesToTheNextFloor)
 {
     mDocument.setFloorPlan(2, std::make_unique<plan>(&mDocument));
