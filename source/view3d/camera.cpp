@@ -478,6 +478,14 @@ void camera::setFromViewRay(const Location3& look, const Location3& eye)
     mWalkDirection = mDirection;
 }
 
+void camera::orbitUpFromFloor(TovelView* view)
+{
+    constexpr int32_t kOrbitUp = 484;
+    constexpr double kOrbitUpFromFloor = 30.0 * 3.14159265358979323846 / 180.0;
+    mEyeElevation = mFloorElevation;
+    applyCommand(view, kOrbitUp, kOrbitUpFromFloor, 0);
+}
+
 bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw)
 {
     // The plans draw the camera's old area and then the camera where it

@@ -390,6 +390,9 @@ public:
     // and zooms the view's 3D transform, which the camera then follows.
     // False only for a command it does not know.
     bool applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw);
+    // Lowers the eye to the floor and orbits it 30 degrees up about the focal
+    // point, without redrawing the plan.
+    void orbitUpFromFloor(TovelView* view);
 
     // One walking step of the distance through the view's document: the eye
     // keeps its height above the floor under it and turns along walls ahead

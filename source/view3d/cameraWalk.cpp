@@ -3,6 +3,7 @@
 // doors in them.
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/plan.h"
@@ -41,6 +42,8 @@ constexpr int16_t kDoorType = 9;
 // rooms open to the floor below.
 constexpr double kFloorChangeRise = 50.0;
 constexpr int16_t kOpenBelowRoom = 7;
+// How far along a stair of the floor below the opening above it is looked for.
+constexpr double kStairOpeningProbe = 6.0;
 
 // Set while a stair slope tilted the walker; survives between steps and
 // cameras.
@@ -70,6 +73,59 @@ std::optional<double> crossingAhead(const Location2& from, const Vector2& u, con
         return std::nullopt;
     }
     return e;
+}
+
+// The walker on a landing turns round it: the pivot is where the lines of
+// the landing's first two edges that lead on to a stair meet (the middle of
+// the first when they run nearly parallel); the eye goes onto the ray from
+// the pivot through the point, at the mean distance of the pivot from those
+// edges' middles, and looks across that ray the way it was turning. A
+// landing without two such edges is walked across straight.
+void turnRoundLanding(const landing& platform, const Location2& point, camera& line)
+{
+    std::vector<pvector> edges;
+    const std::vector<int32_t>& stairIds = platform.getEdgeStairIds();
+    for (int32_t i = 0; i < platform.numEdges() && edges.size() < 2; ++i) {
+        if (platform.isEdgeSlotEmpty(i) || size_t(i) >= stairIds.size() || stairIds[size_t(i)] < 0) {
+            continue;
+        }
+        edges.push_back(platform.getLine(i).getBox());
+    }
+    const Location2 was = line.getPosition();
+    const Vector2 heading = line.getDirection();
+    if (edges.size() < 2) {
+        line.setPosition(point);
+        return;
+    }
+    const auto middle = [](const pvector& edge) { return edge.getMidPoint(); };
+    const Vector2 a = edges[0].getVector();
+    const Vector2 b = edges[1].getVector();
+    Location2 pivot = middle(edges[0]);
+    if (std::fabs(a.dx * b.dy - a.dy * b.dx) > 0.2) {
+        bool parallel = false;
+        const Location2 crossing = edges[0].intersect(edges[1], parallel, 0.01);
+        if (!parallel) {
+            pivot = crossing;
+        }
+    }
+    const Location2 m0 = middle(edges[0]);
+    const Location2 m1 = middle(edges[1]);
+    const double radius = (std::hypot(m0.x - pivot.x, m0.y - pivot.y) + std::hypot(m1.x - pivot.x, m1.y - pivot.y)) / 2.0;
+    const double rx = point.x - pivot.x;
+    const double ry = point.y - pivot.y;
+    const double out = std::hypot(rx, ry);
+    if (!(out > 0.0)) {
+        line.setPosition(point);
+        return;
+    }
+    line.setPosition(Location2(pivot.x + rx / out * radius, pivot.y + ry / out * radius));
+    // Which side of the walker the pivot lay on decides the way round.
+    const double side = heading.dx * (pivot.y - was.y) - heading.dy * (pivot.x - was.x);
+    if (side == 0.0) {
+        return;
+    }
+    const double sign = side > 0.0 ? 1.0 : -1.0;
+    line.setDirection(Vector2(-ry / out * sign, rx / out * sign, std::fabs(heading.length)));
 }
 
 bool isWalkedWall(const Wall& wall)
@@ -114,6 +170,9 @@ const lobject* findStairHeightAt(const plan* floor, const Location2& point, int&
     status = 0;
     if (const auto* platform = dynamic_cast<const landing*>(found)) {
         height = platform->getHeight() * gFineIncrement;
+        if (line != nullptr) {
+            turnRoundLanding(*platform, point, *line);
+        }
         return found;
     }
     const auto* section = dynamic_cast<const stairSection*>(found);
@@ -192,8 +251,36 @@ const lobject* camera::stepOnStairsAndWalls(plan& floor, int32_t& status, double
     // Stairs are entered before walls are looked at: a stair entry ahead
     // draws the walker to it and turns the eye up its walking line.
     double entryAhead = 0.0;
-    if (const stairSection* stair = findStairBelow(&floor, *this, false, entryAhead)) {
-        const Location2 entry = stair->getEntryPoint(false);
+    const stairSection* stair = findStairBelow(&floor, *this, false, entryAhead);
+    // A stair of the floor below is entered at its top where it leads down
+    // through an opening of this floor: its point 6 along lies in an "Open
+    // Below" room here. The nearer entry wins, this floor's when equal.
+    bool fromFloorBelow = false;
+    Document* document = floor.getDocument();
+    // The floor's place in its document (the plan's own number is not kept
+    // by every way a floor joins a document).
+    int32_t floorNumber = -1;
+    for (int32_t i = 0; document != nullptr && i < document->getFloorCount(); ++i) {
+        if (document->getFloorPlan(i) == &floor) {
+            floorNumber = i;
+            break;
+        }
+    }
+    plan* below = floorNumber > 1 ? document->getFloorPlan(floorNumber - 1) : nullptr;
+    if (below != nullptr) {
+        double belowAhead = 0.0;
+        const stairSection* down = findStairBelow(below, *this, true, belowAhead);
+        if (down != nullptr && (stair == nullptr || belowAhead < entryAhead)) {
+            const room* over = room::findAt(floor, down->getPointAt(kStairOpeningProbe));
+            if (over != nullptr && over->getRoomType() == kOpenBelowRoom) {
+                stair = down;
+                entryAhead = belowAhead;
+                fromFloorBelow = true;
+            }
+        }
+    }
+    if (stair != nullptr) {
+        const Location2 entry = stair->getEntryPoint(fromFloorBelow);
         if (std::hypot(entry.x - mPosition.x, entry.y - mPosition.y) > 0.1) {
             mWalkDirection = Vector2(entry.x - mPosition.x, entry.y - mPosition.y);
             const double reach = sizedLength(kLookAhead);
@@ -204,7 +291,7 @@ const lobject* camera::stepOnStairsAndWalls(plan& floor, int32_t& status, double
                 mDirection = Vector2(target.x - mPosition.x, target.y - mPosition.y, focal);
             }
         }
-        status |= 1;
+        status |= fromFloorBelow ? 3 : 1;
         return stair;
     }
     const Vector2 u(mDirection.dx, mDirection.dy, 1.0);
@@ -440,7 +527,10 @@ void camera::walk(TovelView* view, double distance)
             const Location2 further(mPosition.x + mDirection.dx * reach, mPosition.y + mDirection.dy * reach);
             int furtherStatus = -1;
             double furtherHeight = 0.0;
-            if (findStairHeightAt(floor, further, furtherStatus, furtherHeight, nullptr) == aheadStair) {
+            // A stair entered from above belongs to the floor below.
+            const plan* stairFloor = (status2 & 2) != 0 ? document->getFloorPlan(floorIndex - 1) : floor;
+            if (stairFloor != nullptr &&
+                findStairHeightAt(stairFloor, further, furtherStatus, furtherHeight, nullptr) == aheadStair) {
                 slope = (furtherHeight - h) / reach * kSlopeFactor;
             }
         } else if ((status2 & 1) == 0) {

@@ -210,6 +210,18 @@ TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
     EXPECT_LT(firstAcross, 2.0);
     EXPECT_LT(secondAcross, 2.0);
     EXPECT_NEAR(firstAlong, secondAlong, 3.0);
+
+    // 3D > Edit Active Camera in the camera's view opens its dialog, named
+    // by the camera's kind; Escape closes it and leaves the view in front.
+    backToCamera();
+    session.chooseMenu({"alt+3", "e"});
+    ASSERT_TRUE(session.waitForWindow("Full Camera Specification", 10s).has_value()) << "no camera dialog";
+    session.keys({"Escape"});
+    session.settle();
+    for (const std::string& window : session.visibleWindowNames()) {
+        EXPECT_EQ(window.find("Camera Specification"), std::string::npos) << "Escape left the dialog open";
+    }
+    EXPECT_NE(session.windowName(*frame).find("Full Camera]"), std::string::npos) << session.windowName(*frame);
 }
 
 // Save Active Camera keeps the camera with the plan: the plan saved before

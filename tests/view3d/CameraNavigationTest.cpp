@@ -142,10 +142,29 @@ TEST(CameraNavigation, OrbitsKeepTheFocalPointAndLimitsHold)
     EXPECT_EQ(elevation.getTilt(), 0.0);
 }
 
+TEST(CameraNavigation, OrbitingUpFromTheFloorLooksDownAtTheFocalPointFrom30Degrees)
+{
+    camera c = makeCamera();
+    c.setPosition(Location2(0.0, 0.0));
+    c.setDirection(Vector2(1.0, 0.0, 100.0));
+    c.setBaseElevation(10.0);
+    c.setEyeElevation(70.0);
+    c.setTilt(0.0);
+    c.orbitUpFromFloor(nullptr);
+    // From the floor (10) the eye rose along a 100 slant about the focal
+    // point (100, 0) at the floor's height.
+    EXPECT_NEAR(c.getTilt(), 30.0 * kDegree, 1e-12);
+    EXPECT_NEAR(c.getEyeElevation(), 10.0 + 50.0, 1e-9);
+    EXPECT_NEAR(c.getFocalDistance(), 100.0 * std::cos(30.0 * kDegree), 1e-9);
+    EXPECT_NEAR(c.getPosition().x + c.getFocalDistance(), 100.0, 1e-9) << "the focal point stays";
+}
+
 TEST(CameraNavigation, AnUnknownCommandLeavesTheCameraWhereItIs)
 {
     camera still = makeCamera();
+    testing_support::ReportWatch watch(true);
     EXPECT_FALSE(still.applyCommand(nullptr, 20223, kLargest, 1));
+    EXPECT_EQ(watch.count("314007741"), 1) << "an unknown command is reported";
     expectStanding(still, {});
 }
 

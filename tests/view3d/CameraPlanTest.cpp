@@ -70,7 +70,11 @@ TEST(CameraPlan, DrawnInAPlanViewOnlyAndInsideItsBounds)
     c.setShowFocalPoint(false);
     c.setName("");
     scene.view.setViewType(8);
-    c.drawObject(scene.context);
+    {
+        testing_support::ReportWatch watch(true);
+        c.drawObject(scene.context);
+        EXPECT_EQ(watch.count("314009991"), 1) << "a camera drawn outside a plan view is reported";
+    }
     EXPECT_TRUE(scene.target.painted().empty()) << "an elevation view draws no camera";
 
     scene.view.setViewType(1);

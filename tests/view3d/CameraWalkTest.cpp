@@ -14,6 +14,7 @@
 #include "cad/picture.h"
 #include "openings/door.h"
 #include "rooms/room.h"
+#include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairWalking.h"
 #include "shell/TovelView.h"
@@ -240,6 +241,87 @@ TEST_F(CameraWalk, ClimbingAStairTiltsTheCameraUpItAndLevelGroundTiltsItBack)
     kept.setRefreshFlags(camera::kKeepTiltWhileWalking);
     ASSERT_TRUE(kept.applyCommand(&mView, 490, 12.0, 0));
     EXPECT_EQ(kept.getTilt(), 0.0);
+}
+
+// A landing 100 square at the origin, 30 high; the edges whose stair ids
+// are given lead on to stairs.
+TEST_F(CameraWalk, OnALandingTheWalkerTurnsRoundWhereItsStairEdgesMeet)
+{
+    addRoomEverywhere();
+    auto* platform = new landing;
+    const Location2 corners[] = {Location2(0, 0), Location2(100, 0), Location2(100, 100), Location2(0, 100)};
+    for (int i = 0; i < 4; ++i) {
+        platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    platform->setClosed(true);
+    platform->setHeight(int32_t(std::lround(30.0 / 0.0625)));
+    SparsePtrArray<lobject*>& objects = mFloor->getPicture().getObjectList();
+    objects.setAt(objects.size(), platform);
+
+    struct Case {
+        const char* name;
+        std::vector<int32_t> stairIds;
+        double heading;    // degrees
+        Location2 eye;     // where it ends
+        Vector2 direction; // unit, afterwards
+    };
+    // The bottom and right edges lead on: they meet at (100, 0), 50 from
+    // both their middles. Heading right with the pivot on the right, the
+    // walker goes round it clockwise; heading left, anticlockwise.
+    const double r = std::hypot(48.0, 30.0); // from the pivot to (52, 30)
+    const double l = std::hypot(72.0, 30.0); // from the pivot to (28, 30)
+    const Case cases[] = {
+        {"pivot on the right", {5, 6, -1, -1}, 0.0, Location2(100 - 48 / r * 50, 30 / r * 50),
+         Vector2(30 / r, 48 / r, 1.0)},
+        {"pivot on the left", {5, 6, -1, -1}, 180.0, Location2(100 - 72 / l * 50, 30 / l * 50),
+         Vector2(-30 / l, -72 / l, 1.0)},
+        {"one stair edge: straight on", {-1, 6, -1, -1}, 0.0, Location2(52, 30), Vector2(1.0, 0.0, 1.0)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform->getEdgeStairIds() = k.stairIds;
+        camera c = walker(k.heading);
+        c.setPosition(Location2(40.0, 30.0));
+        c.setHeightAboveFloor(60.0);
+        c.walk(&mView, 12.0);
+        EXPECT_NEAR(c.getPosition().x, k.eye.x, 1e-9);
+        EXPECT_NEAR(c.getPosition().y, k.eye.y, 1e-9);
+        EXPECT_NEAR(c.getDirection().dx, k.direction.dx, 1e-9);
+        EXPECT_NEAR(c.getDirection().dy, k.direction.dy, 1e-9);
+        EXPECT_NEAR(c.getFocalDistance(), 100.0, 1e-9) << "the focal distance is kept";
+        EXPECT_NEAR(c.getEyeElevation(), 90.0, 1e-9) << "the eye stands on the landing";
+    }
+}
+
+// On the second floor, the top of a stair of the first floor is entered
+// where the stair leads down through an "Open Below" room; under a room of
+// another type it is not there for the walker.
+TEST_F(CameraWalk, AStairOfTheFloorBelowIsEnteredFromAboveThroughAnOpening)
+{
+    const stairSection* stair = addStair(Location2(0, 0), Location2(144, 0), 108.0);
+    mDocument.setFloorPlan(2, std::make_unique<plan>(&mDocument));
+    plan* upper = mDocument.getFloorPlan(2);
+    auto* opening = new room;
+    opening->setOutline({Location2(-1000, -1000), Location2(1000, -1000), Location2(1000, 1000), Location2(-1000, 1000)});
+    upper->getRooms().setAt(upper->getRooms().size(), opening);
+    for (const int16_t type : {int16_t(7), int16_t(1)}) {
+        SCOPED_TRACE(type);
+        opening->setRoomType(type);
+        camera c = walker(175.0);
+        c.setPosition(Location2(190.0, 0.0));
+        c.setFloorNumber(2);
+        int32_t status = 0;
+        const lobject* found = c.stepOnStairsAndWalls(*upper, status, 12.0);
+        if (type == 7) {
+            EXPECT_EQ(found, stair);
+            EXPECT_EQ(status, 3) << "turned, and the stair is the floor below's";
+            // Drawn toward the middle of its top entry.
+            EXPECT_NEAR(c.getWalkDirection().getAngle(), std::atan2(0.0, -46.0), 1e-9);
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(status, 0);
+        }
+    }
 }
 
 TEST_F(CameraWalk, ClimbingMoreThan50ToTheTopMovesToTheNextFloor)
