@@ -452,3 +452,38 @@ TEST(CameraViews, RedrawingACameraInItsPlanMarksThePlanViewsAndNothingWithoutAPl
     EXPECT_TRUE(window.isCacheStale() || view.hasInvalidArea()) << "its last-drawn area";
     c.detach();
 }
+
+TEST(CameraViews, LeavingItsPlanDeletesAViewDocumentTheUserDidNotKeep)
+{
+    OneFloor f;
+    view_test::ViewTableGuard table;
+    view_test::TestWindow window{true};
+    viewScene scene(&f.document, nullptr);
+    TovelView& view = table.open(2, &f.document, 3, &window);
+    view.setOpen(true);
+    view.setViewScene(&scene);
+    for (const bool kept : {false, true}) {
+        camera c(&f.document);
+        c.addToPlan(f.floor(), false);
+        cadPlan& document = f.addViewDocument();
+        document.setSaved(kept ? 1 : 0);
+        document.setCameraObject(&c);
+        c.setCadPlan(&document);
+        scene.setCadPlan(&document);
+        const size_t before = f.floor().getCadPlans().size();
+        c.detach();
+        EXPECT_EQ(c.getCadPlan(), nullptr) << kept;
+        EXPECT_TRUE(f.floor().getCameras().empty()) << kept;
+        if (kept) {
+            EXPECT_EQ(f.floor().getCadPlans().size(), before) << "a kept view document stays";
+            EXPECT_EQ(scene.getCadPlan(), &document);
+            EXPECT_EQ(document.getCameraObject(), &c) << "it goes on naming the camera it keeps";
+            document.setCameraObject(nullptr);
+        } else {
+            EXPECT_EQ(f.floor().getCadPlans().size(), before - 1) << "the unkept one is deleted";
+            EXPECT_EQ(scene.getCadPlan(), nullptr) << "and no scene points at it";
+        }
+    }
+    scene.setCadPlan(nullptr);
+    view.setViewScene(nullptr);
+}
