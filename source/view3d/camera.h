@@ -480,6 +480,16 @@ public:
     void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
     // The two field-of-view lines' inner and outer ends.
     std::array<Location2, 4> getFovIndicatorPoints(double halfAngle) const;
+    // The same ends for the half angle of the first 3D window showing the
+    // camera, else for the stored one; always answers true.
+    bool getFovIndicatorEnds(std::array<Location2, 4>& ends) const;
+    // The horizontal half angle of the field of view in a window of the
+    // view's shape, stored for the plan's indicators; a window without
+    // height, or a field of view out of range, keeps the stored angle.
+    double updateViewHalfAngle(const TovelView& view) const;
+    // Asks the plan to redraw the camera: its last-drawn area when the flag
+    // is set, else the whole object; nothing without a plan.
+    void invalidateInPlan(bool lastDrawn) const;
     // Where the name goes in a view turned by the rotation (radians).
     Location2 getLabelPosition(double viewRotation) const;
 
@@ -549,7 +559,8 @@ private:
     bool mLegacyRendered = false;
     int32_t mTechnique = kStandardTechnique;
     int32_t mTechniqueModes[4] = {0, 0, 0, 0};
-    double mViewHalfAngle = Vector2::kPi / 8.0;
+    // The last window's shape sets it whenever the plan asks for the lines.
+    mutable double mViewHalfAngle = Vector2::kPi / 8.0;
     std::string mViewTitle;
     TechniqueBlocks mBlocks;
     // Set while the camera is registered with a document.

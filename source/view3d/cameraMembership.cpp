@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -11,6 +12,7 @@
 #include "shell/TovelView.h"
 #include "view3d/camera.h"
 #include "view3d/cameraLinks.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -51,7 +53,24 @@ void camera::detach()
     leaveCameraList(mOwnerPlan, *this);
     mOwnerPlan = nullptr;
     mWalkStair = nullptr;
+    cadPlan* document = mCadPlan;
     mCadPlan = nullptr;
+    // A view document the user did not keep goes with the camera; a scene
+    // that still shows it lets go of it first, so that none points at it.
+    if (document != nullptr && !document->isSaved()) {
+        if (document->getCameraObject() == this) {
+            document->setCameraObject(nullptr);
+        }
+        for (int slot = 0; slot < kMaxViews; ++slot) {
+            const TovelView* view = ::getViewSlot(slot);
+            viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+            if (scene != nullptr && scene->getCadPlan() == document) {
+                scene->setCadPlan(nullptr);
+            }
+        }
+        document->setLinkedView(nullptr);
+        document->detachFromOwner();
+    }
 }
 
 bool camera::moveToFloor(int16_t floor)
@@ -70,6 +89,7 @@ bool camera::moveToFloor(int16_t floor)
         listedIn->invalidateObject(this, 0, false);
         mFloorNumber = floor;
         detach();
+        mJoinedPlan = target;
         addToPlan(*target, false);
         target->invalidateObject(this, 0, false);
         listedIn->invalidateObject(nullptr, 2, false);

@@ -1,8 +1,11 @@
 // A camera in plan views: its symbol, letter, name and indicators, its
 // bounds, how it is picked, and its two editable ends.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "app/mdiWindow.h"
+#include "document/basePlan.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -13,6 +16,7 @@
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "view3d/camera.h"
+#include "view3d/cameraLinks.h"
 #include "view3d/cameraPlan.h"
 
 namespace {
@@ -151,6 +155,46 @@ std::array<Location2, 4> camera::getFovIndicatorPoints(double halfAngle) const
     return {at(halfAngle, start), at(-halfAngle, start), at(halfAngle, end), at(-halfAngle, end)};
 }
 
+double getEffectiveFieldOfView(const camera* shown, double aspect)
+{
+    constexpr double kDegree = Vector2::kPi / 180.0;
+    double angle = shown != nullptr ? shown->getFieldOfView() : 45.0 * kDegree;
+    // A window taller than wide shows the field of view across its width.
+    if (aspect > 0.0 && aspect < 1.0) {
+        angle /= aspect;
+    }
+    return std::clamp(angle, 1.0 * kDegree, 179.0 * kDegree);
+}
+
+double camera::updateViewHalfAngle(const TovelView& view) const
+{
+    const WindowRect client = view.getDeviceRect();
+    const double w = client.right - client.left;
+    const double h = std::fabs(double(client.bottom - client.top));
+    if (h == 0.0) {
+        return mViewHalfAngle;
+    }
+    const double a = getEffectiveFieldOfView(this, w / h) / 2.0;
+    if (a >= 0.0 && a <= Vector2::kPi) {
+        mViewHalfAngle = std::atan2(w / 2.0, h / 2.0 * std::cos(a) / std::sin(a));
+    }
+    return mViewHalfAngle;
+}
+
+bool camera::getFovIndicatorEnds(std::array<Location2, 4>& ends) const
+{
+    const TovelView* view = findCameraView(*this);
+    ends = getFovIndicatorPoints(view != nullptr ? updateViewHalfAngle(*view) : mViewHalfAngle);
+    return true;
+}
+
+void camera::invalidateInPlan(bool lastDrawn) const
+{
+    if (mOwnerPlan != nullptr) {
+        mOwnerPlan->invalidateObject(const_cast<camera*>(this), lastDrawn ? -1 : 2, false);
+    }
+}
+
 Location2 camera::getLabelPosition(double viewRotation) const
 {
     const Vector2 v(std::sin(viewRotation), std::cos(viewRotation), 1.0);
@@ -196,7 +240,8 @@ void camera::drawObject(drawingContext& context)
         context.drawFlatText(cameraPlanAlong(mPosition, mDirection, size / 2.0), letter, labelHeight, 0.0, 0);
     }
     if (mPerspective && getShowFovIndicators()) {
-        const std::array<Location2, 4> ends = getFovIndicatorPoints(mViewHalfAngle);
+        std::array<Location2, 4> ends;
+        (void)getFovIndicatorEnds(ends);
         context.drawLine(ends[0], ends[2]);
         context.drawLine(ends[1], ends[3]);
     }
@@ -233,14 +278,15 @@ void camera::drawObject(drawingContext& context)
 
 void camera::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    (void)view;
     const double e = getSymbolSize() * mSymbolExtent;
     box.extendXY(Location2(mPosition.x, mPosition.y + e));
     box.extendXY(Location2(mPosition.x, mPosition.y - e));
     box.extendXY(Location2(mPosition.x + e, mPosition.y));
     box.extendXY(Location2(mPosition.x - e, mPosition.y));
     if (mPerspective && getShowFovIndicators()) {
-        for (const Location2& p : getFovIndicatorPoints(mViewHalfAngle)) {
+        std::array<Location2, 4> ends;
+        (void)getFovIndicatorEnds(ends);
+        for (const Location2& p : ends) {
             box.extendXY(p);
         }
     }
@@ -251,6 +297,17 @@ void camera::addToBounds(TovelView* view, BoundingBox& box) const
         const Vector2 right = cameraRightOf(mDirection);
         box.extendXY(cameraPlanAlong(mPosition, right, getClipIndicatorLength()));
         box.extendXY(cameraPlanAlong(mPosition, right, -getClipIndicatorLength()));
+    }
+    const std::string label = view != nullptr ? getDisplayName() : std::string();
+    if (!label.empty()) {
+        // The text's own metrics belong to the device; a box of one label
+        // height per character to each side of the anchor holds it.
+        const double height = getCameraLabelHeight(view);
+        const double rotation = view->getTransform().getTransform().getRotation();
+        const Location2 at = getLabelPosition(rotation);
+        const double half = height * double(label.size());
+        box.extendXY(Location2(at.x - half, at.y - half));
+        box.extendXY(Location2(at.x + half, at.y + half));
     }
 }
 

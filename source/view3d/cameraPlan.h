@@ -13,6 +13,12 @@ class TovelView;
 std::string getTechniqueLetter(int32_t technique);
 // The text height of camera texts in a view.
 double getCameraLabelHeight(const TovelView* view);
+class camera;
+
+// The field of view a camera's window shows at the aspect ratio (width over
+// height, radians): a window taller than wide widens it; 45 degrees without
+// a camera; always within 1 to 179 degrees.
+double getEffectiveFieldOfView(const camera* shown, double aspect);
 // The sixteen symbol points of a camera at the position, of the size,
 // turned to the direction angle and tilted (radians), in plan.
 std::array<Location2, 16> projectSymbolPoints(const Location2& position, double size, double angle, double tilt);

@@ -242,7 +242,7 @@ void camera::deleteFromPlan()
 {
     auto* owner = dynamic_cast<plan*>(mOwnerPlan);
     if (mRegistered && owner != nullptr) {
-        owner->invalidateObject(this, -1, false);
+        invalidateInPlan(true);
     }
     if (owner != nullptr) {
         std::vector<camera*>& cameras = owner->getCameras();
@@ -349,9 +349,7 @@ void cameraSceneClosed(camera*& shown, const viewScene& scene)
         return;
     }
     if (shown->getRefreshPlanOnClose()) {
-        if (auto* floor = dynamic_cast<plan*>(shown->getOwnerPlan())) {
-            floor->invalidateObject(shown, 2, false);
-        }
+        shown->invalidateInPlan(false);
     }
     shown->setViewSlot(-1);
     shown = nullptr;

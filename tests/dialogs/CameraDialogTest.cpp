@@ -153,6 +153,25 @@ TEST_F(CameraDialogTest, ATypedHeightClearsItsBoxAndRaisesTheEyeAndATypedTiltLoo
     EXPECT_TRUE(own->usesDefault(camera::kDefaultMoveDistance));
 }
 
+TEST_F(CameraDialogTest, AfterAChangeOfUnitsEveryLengthIsWrittenAgainInTheNewUnits)
+{
+    auto own = fullCamera();
+    std::string inchesShown, feetShown;
+    double valueAfter = 0.0;
+    EXPECT_FALSE(run(*own, nullptr, [&](cameraDialog& dialog) {
+        inchesShown = dialog.getItemText(102);
+        gLengthDisplayStyle = kLengthStyleFeetInches;
+        dialog.redisplayValues();
+        feetShown = dialog.getItemText(102);
+        valueAfter = dialog.getValueControl(102)->getValue();
+        clickOn(user, dialog.FindWindow(IDCANCEL));
+    }));
+    EXPECT_EQ(inchesShown, "66\"");
+    EXPECT_NE(feetShown, inchesShown) << "the field follows the new units";
+    EXPECT_NE(feetShown.find('\''), std::string::npos) << feetShown;
+    EXPECT_DOUBLE_EQ(valueAfter, 66.0) << "the value itself stays";
+}
+
 TEST_F(CameraDialogTest, CancelWritesNothing)
 {
     auto own = fullCamera();

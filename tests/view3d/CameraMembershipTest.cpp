@@ -85,6 +85,7 @@ TEST(CameraMembership, ACameraAViewShowsMovesToAnotherFloorWithItsList)
     EXPECT_EQ(shown.getFloorNumber(), 2);
     EXPECT_TRUE(f.floor(1).getCameras().empty());
     EXPECT_EQ(f.floor(2).getCameras(), std::vector<camera*>{&shown});
+    EXPECT_EQ(shown.getBasePlanPtr(), &f.floor(2)) << "it belongs to the new floor's plan";
     EXPECT_EQ(shown.getNumber(), 1);
     EXPECT_NE(shown.getRefreshFlags() & camera::kRefreshView, 0);
     // The eye keeps its height above the new floor.

@@ -1,6 +1,7 @@
 // A camera's views and view documents, the names it is shown by, its layer,
 // joining and leaving plans, and the edits that act on its eye and look
 // vector.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -15,10 +16,13 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/devTrans.h"
 #include "foundation/transform.h"
 #include "model/FindInfo.h"
 #include "shell/TovelView.h"
 #include "view3d/camera.h"
+#include "view3d/cameraPlan.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -317,4 +321,169 @@ TEST(CameraViews, ClosingTheSceneOfItsViewLeavesASavedCameraListedAndNamingNoVie
     EXPECT_EQ(c.findView(), nullptr);
     EXPECT_EQ(watch.count(kNoShowingView), 0);
     c.detach();
+}
+
+namespace {
+
+// The half angle across the width of a w x h window for a vertical field
+// of view, from the window's distance to the screen.
+double acrossWidth(double fieldOfView, double w, double h)
+{
+    return std::atan(std::tan(fieldOfView / 2.0) * w / h);
+}
+
+} // namespace
+
+TEST(CameraViews, TheFieldOfViewLinesOpenToTheShapeOfTheWindowThatShowsTheCamera)
+{
+    constexpr double kDeg = kViewsPi / 180.0;
+    struct Case {
+        double w, h, fieldOfView, expected;
+    };
+    // A wide window keeps the field of view vertical; a tall one spreads it
+    // over its width; beyond 179 degrees it is held there; a window without
+    // height keeps the stored angle.
+    for (const Case& k : {Case{400, 200, 60 * kDeg, acrossWidth(60 * kDeg, 400, 200)},
+                          Case{100, 200, 60 * kDeg, acrossWidth(120 * kDeg, 100, 200)},
+                          Case{100, 200, 100 * kDeg, acrossWidth(179 * kDeg, 100, 200)},
+                          Case{300, 0, 60 * kDeg, 22.5 * kDeg}}) {
+        // A window without height is refused by the view itself; quietly.
+        testing_support::ReportWatch quiet(true);
+        camera c(nullptr);
+        c.setFieldOfView(k.fieldOfView);
+        TovelView window;
+        window.setDeviceSize(k.w, k.h);
+        EXPECT_NEAR(c.updateViewHalfAngle(window), k.expected, 1e-12) << k.w << "x" << k.h;
+        EXPECT_NEAR(c.getViewHalfAngle(), k.expected, 1e-12) << "stored";
+    }
+
+    OneFloor f;
+    camera c(&f.document);
+    standAt(c);
+    c.setPerspective(true);
+    c.setShowFovIndicators(true);
+    c.setShowFocalPoint(false);
+    c.setFovIndicatorLength(200.0);
+    c.setFieldOfView(60 * kDeg);
+    std::array<Location2, 4> ends;
+    // No window shows it: the stored angle.
+    ASSERT_TRUE(c.getFovIndicatorEnds(ends));
+    EXPECT_NEAR(ends[2].y - 50.0, 200.0 * std::sin(22.5 * kDeg), 1e-9);
+    EXPECT_NEAR(ends[3].y - 50.0, -200.0 * std::sin(22.5 * kDeg), 1e-9);
+
+    const double wide = acrossWidth(60 * kDeg, 400, 200);
+    {
+        ShownInView shown(f.document, c, 5);
+        shown.view->setDeviceSize(400, 200);
+        ASSERT_TRUE(c.getFovIndicatorEnds(ends));
+        EXPECT_NEAR(ends[2].x - 100.0, 200.0 * std::cos(wide), 1e-9);
+        EXPECT_NEAR(ends[2].y - 50.0, 200.0 * std::sin(wide), 1e-9);
+        // The plan's bounds hold the lines as drawn for that window.
+        BoundingBox box;
+        c.addToBounds(nullptr, box);
+        EXPECT_NEAR(box.maxY, 50.0 + 200.0 * std::sin(wide), 1e-9);
+        EXPECT_NEAR(box.minY, 50.0 - 200.0 * std::sin(wide), 1e-9);
+    }
+    // Once the window has gone the camera keeps its last shape.
+    ASSERT_TRUE(c.getFovIndicatorEnds(ends));
+    EXPECT_NEAR(ends[2].y - 50.0, 200.0 * std::sin(wide), 1e-9);
+}
+
+TEST(CameraViews, ThePlanBoundsOfANamedCameraHoldItsLabelInTheView)
+{
+    OneFloor f;
+    camera c(&f.document);
+    standAt(c);
+    c.setShowFocalPoint(false);
+    c.setName("Kitchen");
+    BoundingBox symbol;
+    c.addToBounds(nullptr, symbol);
+    for (const double turn : {0.0, 90.0}) {
+        TovelView view;
+        view.setViewType(1);
+        view.setTransform(devTrans(200.0, 200.0, 100.0, 100.0));
+        devTrans turned = view.getTransform();
+        ::transform forward = turned.getTransform();
+        forward.applyOperation(::transform::kRotate, std::cos(turn * kViewsPi / 180.0),
+                               std::sin(turn * kViewsPi / 180.0));
+        turned.setPlanTransform(forward);
+        view.setTransform(turned);
+        const double rotation = view.getTransform().getTransform().getRotation();
+        const Location2 at = c.getLabelPosition(rotation);
+        const double height = getCameraLabelHeight(&view);
+        BoundingBox box;
+        c.addToBounds(&view, box);
+        // The text at the label height, left to right from its anchor.
+        EXPECT_LE(box.minX, at.x - height) << turn;
+        EXPECT_GE(box.maxX, at.x + height * 7 * 0.5) << turn;
+        EXPECT_LE(box.minY, at.y - height) << turn;
+        EXPECT_GE(box.maxY, at.y + height) << turn;
+        EXPECT_TRUE(box.minX < symbol.minX || box.minY < symbol.minY || box.maxX > symbol.maxX ||
+                    box.maxY > symbol.maxY)
+            << "the label reaches out of the symbol's box";
+    }
+    // Without a name the view adds nothing.
+    c.setName("");
+    TovelView view;
+    view.setViewType(1);
+    BoundingBox nameless;
+    c.addToBounds(&view, nameless);
+    EXPECT_EQ(nameless, symbol);
+}
+
+TEST(CameraViews, RedrawingACameraInItsPlanMarksThePlanViewsAndNothingWithoutAPlan)
+{
+    OneFloor f;
+    camera c(&f.document);
+    standAt(c);
+    c.invalidateInPlan(false);
+    view_test::ViewTableGuard table;
+    view_test::TestWindow window;
+    TovelView& view = table.openPlan(0, &f.document, &f.floor(), window);
+    c.invalidateInPlan(false);
+    EXPECT_FALSE(window.isCacheStale() || view.hasInvalidArea()) << "a camera in no plan asks for nothing";
+    c.addToPlan(f.floor(), false);
+    c.setOwnerPlan(&f.floor());
+    c.invalidateInPlan(false);
+    EXPECT_TRUE(window.isCacheStale() || view.hasInvalidArea()) << "as a whole";
+    window.markPainted();
+    view.clearInvalidArea();
+    c.invalidateInPlan(true);
+    EXPECT_TRUE(window.isCacheStale() || view.hasInvalidArea()) << "its last-drawn area";
+    c.detach();
+}
+
+TEST(CameraViews, LeavingItsPlanDeletesAViewDocumentTheUserDidNotKeep)
+{
+    OneFloor f;
+    view_test::ViewTableGuard table;
+    view_test::TestWindow window{true};
+    viewScene scene(&f.document, nullptr);
+    TovelView& view = table.open(2, &f.document, 3, &window);
+    view.setOpen(true);
+    view.setViewScene(&scene);
+    for (const bool kept : {false, true}) {
+        camera c(&f.document);
+        c.addToPlan(f.floor(), false);
+        cadPlan& document = f.addViewDocument();
+        document.setSaved(kept ? 1 : 0);
+        document.setCameraObject(&c);
+        c.setCadPlan(&document);
+        scene.setCadPlan(&document);
+        const size_t before = f.floor().getCadPlans().size();
+        c.detach();
+        EXPECT_EQ(c.getCadPlan(), nullptr) << kept;
+        EXPECT_TRUE(f.floor().getCameras().empty()) << kept;
+        if (kept) {
+            EXPECT_EQ(f.floor().getCadPlans().size(), before) << "a kept view document stays";
+            EXPECT_EQ(scene.getCadPlan(), &document);
+            EXPECT_EQ(document.getCameraObject(), &c) << "it goes on naming the camera it keeps";
+            document.setCameraObject(nullptr);
+        } else {
+            EXPECT_EQ(f.floor().getCadPlans().size(), before - 1) << "the unkept one is deleted";
+            EXPECT_EQ(scene.getCadPlan(), nullptr) << "and no scene points at it";
+        }
+    }
+    scene.setCadPlan(nullptr);
+    view.setViewScene(nullptr);
 }
