@@ -309,6 +309,9 @@ void camera::addToBounds(TovelView* view, BoundingBox& box) const
         box.extendXY(Location2(at.x - half, at.y - half));
         box.extendXY(Location2(at.x + half, at.y + half));
     }
+    // A camera has no height in the plan: its box lies flat at zero.
+    box.minZ = 0.0;
+    box.maxZ = 0.0;
 }
 
 bool camera::isPickedAt(const Location2& point) const

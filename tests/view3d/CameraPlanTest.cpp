@@ -112,6 +112,14 @@ TEST(CameraPlan, BoundsOfTheSymbolAndItsIndicators)
     c.addToBounds(nullptr, more);
     EXPECT_NEAR(more.maxX, 100.0 + 200.0 * std::cos(22.5 * kPlanDeg), 1e-9);
     EXPECT_NEAR(more.maxY, 60.0 + 200.0 * std::sin(22.5 * kPlanDeg), 1e-9);
+
+    // Whatever height the box had, the camera leaves it flat at zero.
+    BoundingBox raised;
+    raised.extendPoint(Location3(100.0, 60.0, 50.0));
+    raised.extendPoint(Location3(100.0, 60.0, 80.0));
+    c.addToBounds(nullptr, raised);
+    EXPECT_EQ(raised.minZ, 0.0);
+    EXPECT_EQ(raised.maxZ, 0.0);
 }
 
 TEST(CameraPlan, IndicatorsFollowTheKindAndBackClipping)
