@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -18,7 +17,6 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
-#include "images/BillBoard.h"
 #include "platform/BackdropSettings.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
