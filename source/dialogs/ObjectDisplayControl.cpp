@@ -1,5 +1,7 @@
 #include "dialogs/ObjectDisplayControl.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
@@ -8,7 +10,9 @@
 #include <wx/stattext.h>
 
 #include "app/coreWindowDeprecated.h"
+#include "dialogs/SampleBitmap.h"
 #include "dialogs/modalDialog.h"
+#include "host/DrawDevice.h"
 #include "shell/StringTable.h"
 
 namespace {
@@ -40,10 +44,22 @@ ObjectDisplayPanel::ObjectDisplayPanel(ObjectDisplayControl* control, int32_t id
 
 void ObjectDisplayPanel::onPaint(wxPaintEvent&)
 {
-    // The dialog draws through the display window; the paint is taken here.
-    { wxPaintDC acknowledged(this); }
+    // The dialog draws into the display window's pixels, which are then shown.
+    wxPaintDC dc(this);
+    coreWindow* window = mControl->getDisplayWindow();
+    // What the dialog does not draw shows the surface's own background.
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window);
+    if (device == nullptr) {
+        return;
+    }
+    const wxColour background = GetBackgroundColour();
+    std::fill(device->target().pixels.begin(), device->target().pixels.end(),
+              uint32_t(background.Red()) << 16 | uint32_t(background.Green()) << 8 | uint32_t(background.Blue()));
     modalDialog* dialog = mControl->getDialog();
+    mControl->setPainting(true);
     dialog->drawObjectPreview(dialog->getCurrentPage());
+    mControl->setPainting(false);
+    drawSampleBitmap(dc, device->target(), wxPoint(0, 0));
 }
 
 void ObjectDisplayPanel::onLeftDown(wxMouseEvent& event)
@@ -74,7 +90,12 @@ ObjectDisplayControl::ObjectDisplayControl(modalDialog* dialog, uint32_t flags)
     Bind(wxEVT_PAINT, &ObjectDisplayControl::onPaint, this);
 }
 
-ObjectDisplayControl::~ObjectDisplayControl() = default;
+ObjectDisplayControl::~ObjectDisplayControl()
+{
+    if (mDisplayWindow) {
+        host::removeWindowBuffer(static_cast<coreWindow*>(mDisplayWindow.get()));
+    }
+}
 
 void ObjectDisplayControl::onPaint(wxPaintEvent&)
 {
@@ -97,7 +118,26 @@ coreWindow* ObjectDisplayControl::getDisplayWindow()
     if (!mDisplayWindow) {
         mDisplayWindow = std::make_unique<coreWindowDeprecated>(mSurface);
     }
+    // The surface may have been laid out or resized since.
+    fitPixelsToSurface();
     return mDisplayWindow.get();
+}
+
+void ObjectDisplayControl::fitPixelsToSurface()
+{
+    const wxSize size = mSurface->GetClientSize();
+    if (!mDisplayWindow || size == mPixelSize) {
+        return;
+    }
+    mPixelSize = size;
+    host::setWindowBuffer(static_cast<coreWindow*>(mDisplayWindow.get()), size.x, size.y);
+}
+
+void ObjectDisplayControl::refreshSurface()
+{
+    if (!mPainting) {
+        mSurface->Refresh(false);
+    }
 }
 
 void ObjectDisplayControl::layOut(int page)
@@ -182,6 +222,13 @@ void ObjectDisplayInterface::setCaption(const std::string& text)
 {
     if (mControl != nullptr && mControl->getCaption() != nullptr) {
         mControl->getCaption()->SetLabel(wxString::FromUTF8(text));
+    }
+}
+
+void ObjectDisplayInterface::refreshDisplay()
+{
+    if (mControl != nullptr) {
+        mControl->refreshSurface();
     }
 }
 

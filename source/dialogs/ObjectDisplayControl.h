@@ -50,8 +50,17 @@ public:
 
     modalDialog* getDialog() const { return mDialog; }
     uint32_t getFlags() const { return mFlags; }
-    // The surface's window as a window of the program, made on first request.
+    // The surface's window as a window of the program, made on first
+    // request, with pixels of the surface's present size that previews draw
+    // into.
     coreWindow* getDisplayWindow();
+    // Sizes the display window's pixels to the surface.
+    void fitPixelsToSurface();
+    // Shows the display window's pixels again; nothing while the surface
+    // paints, which shows them itself.
+    void refreshSurface();
+    bool isPainting() const { return mPainting; }
+    void setPainting(bool on) { mPainting = on; }
     ObjectDisplayPanel* getSurface() const { return mSurface; }
     wxRadioButton* getExteriorButton() const { return mExterior; }
     wxRadioButton* getInteriorButton() const { return mInterior; }
@@ -67,6 +76,8 @@ private:
     bool mLaidOut = false;
     uint32_t mFlags;
     std::unique_ptr<coreWindowDeprecated> mDisplayWindow;
+    wxSize mPixelSize;
+    bool mPainting = false;
     wxRadioButton* mExterior = nullptr;
     wxRadioButton* mInterior = nullptr;
     wxStaticText* mCaption = nullptr;
@@ -89,6 +100,8 @@ public:
     bool isColorShown() const;
     void setCaption(const std::string& text);
     void setExterior(bool exterior);
+    // Shows what was drawn into the display window.
+    void refreshDisplay();
 
     uint32_t getDisplayFlags() const { return mDisplayFlags; }
     ObjectDisplayControl* getControl() const { return mControl; }

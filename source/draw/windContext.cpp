@@ -492,6 +492,22 @@ void windContext::popPen()
     mPenStack->pop(*this);
 }
 
+// --- Previews in windows --------------------------------------------------------------
+
+windowPreviewContext::windowPreviewContext(const drawingContext& asked, const void* window)
+    : windContext(asked.getViewPtr(), window)
+{
+    host::DevRect client;
+    host::Device* device = getHDC();
+    if (device == nullptr || !host::getWindowClientRect(window, client)) {
+        return;
+    }
+    mHasClient = true;
+    mClient = IntRect{client.left, client.top, client.right, client.bottom};
+    setTransform(devTrans());
+    device->fillRect(client, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
+}
+
 // --- Dialog previews ----------------------------------------------------------------------
 
 namespace {

@@ -158,6 +158,23 @@ TextAdvances layoutTextAdvances(const host::FontMetricsRecord& record, double sc
 // those before it carried along, so that the sum stays true.
 std::vector<int32_t> toIntegerAdvances(const std::vector<double>& advances);
 
+// An object's preview in a window of the program: a context over the
+// window's pixels for the view of the context the preview is asked in, its
+// client area filled with the button face colour when it is made.
+class windowPreviewContext : public windContext {
+public:
+    static constexpr rgbColor kButtonFace{240, 240, 240};
+
+    windowPreviewContext(const drawingContext& asked, const void* window);
+    // False for a window without pixels of its own: nothing can be drawn.
+    bool hasClient() const { return mHasClient; }
+    const IntRect& getClient() const { return mClient; }
+
+private:
+    bool mHasClient = false;
+    IntRect mClient;
+};
+
 // Object previews inside dialogs: two special layers forced on for the
 // preview and put back afterwards.
 class dialogContext : public windContext {

@@ -6,6 +6,9 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
+#include "draw/windContext.h"
+#include "host/DrawDevice.h"
+#include "images/imageFiles.h"
 #include "foundation/Location3.h"
 
 namespace {
@@ -54,6 +57,20 @@ void BillBoard::drawObject(drawingContext& context)
     }
     context.drawLine(Location2(p.x - r, p.y), Location2(p.x + r, p.y));
     context.drawLine(Location2(p.x, p.y - r), Location2(p.x, p.y + r));
+}
+
+void BillBoard::drawSymbol(coreWindow& window, drawingContext& context, bool)
+{
+    windowPreviewContext preview(context, &window);
+    host::Device* device = preview.getHDC();
+    if (!preview.hasClient() || device == nullptr || mImagePath.empty()) {
+        return;
+    }
+    PictureTransparency transparency;
+    transparency.custom = mCustomTransparency;
+    transparency.colour = mTransparencyColor;
+    transparency.tolerance = mTolerance;
+    drawImageFileFitted(*device, mImagePath, preview.getClient(), transparency);
 }
 
 void BillBoard::writeBillboardData(baseIOStream& stream) const

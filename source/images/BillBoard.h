@@ -61,6 +61,10 @@ public:
     // Its plan symbol: a circle of the half width round the position and
     // a cross through it.
     void drawObject(drawingContext& context) override;
+    // The picture in a window (the previews of dialogs): the whole client
+    // area on the button face colour, keeping the picture's shape, its
+    // transparent pixels left out.
+    void drawSymbol(coreWindow& window, drawingContext& context, bool flag) override;
 
     // The billboard's own fields as the objects built on it store them.
     void writeBillboardData(baseIOStream& stream) const;

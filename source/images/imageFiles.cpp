@@ -194,13 +194,14 @@ int imageHeight(const imageObj* image)
     return picture != nullptr ? picture->getImage().GetHeight() : 0;
 }
 
-void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees)
+namespace {
+
+// Draws the picture scaled into the rectangle and turned about its centre;
+// pixels the test leaves out are not drawn.
+template <typename LeftOut>
+void drawPicturePixels(host::Device& device, const wxImage& source, const IntRect& rectangle, double degrees,
+                       LeftOut leftOut)
 {
-    const auto* picture = dynamic_cast<const pictureImage*>(&image);
-    if (picture == nullptr || !picture->getImage().IsOk()) {
-        return;
-    }
-    const wxImage& source = picture->getImage();
     const int width = rectangle.right - rectangle.left;
     const int height = rectangle.bottom - rectangle.top;
     if (width <= 0 || height <= 0) {
@@ -228,8 +229,97 @@ void drawImageInto(host::Device& device, const imageObj& image, const IntRect& r
             }
             const int sx = std::min(source.GetWidth() - 1, static_cast<int>(fx * source.GetWidth()));
             const int sy = std::min(source.GetHeight() - 1, static_cast<int>(fy * source.GetHeight()));
-            const unsigned char* p = pixels + 3 * (static_cast<size_t>(sy) * source.GetWidth() + sx);
+            const size_t at = static_cast<size_t>(sy) * source.GetWidth() + sx;
+            const unsigned char* p = pixels + 3 * at;
+            if (leftOut(at, p)) {
+                continue;
+            }
             device.setPixel(rectangle.left + x, rectangle.top + y, host::makeDeviceColor(p[0], p[1], p[2]));
         }
     }
+}
+
+// The packed colour (red + 256 green + 65536 blue) that occurs most often in
+// the picture's top row; of equally frequent ones the smallest.
+uint32_t mostFrequentTopRowColour(const wxImage& image)
+{
+    std::vector<uint32_t> row(static_cast<size_t>(image.GetWidth()));
+    const unsigned char* p = image.GetData();
+    for (size_t x = 0; x < row.size(); ++x, p += 3) {
+        row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
+    std::sort(row.begin(), row.end());
+    uint32_t best = row.empty() ? 0 : row.front();
+    size_t bestRun = 0;
+    for (size_t i = 0; i < row.size();) {
+        size_t j = i;
+        while (j < row.size() && row[j] == row[i]) {
+            ++j;
+        }
+        if (j - i > bestRun) {
+            bestRun = j - i;
+            best = row[i];
+        }
+        i = j;
+    }
+    return best;
+}
+
+} // namespace
+
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees)
+{
+    const auto* picture = dynamic_cast<const pictureImage*>(&image);
+    if (picture == nullptr || !picture->getImage().IsOk()) {
+        return;
+    }
+    drawPicturePixels(device, picture->getImage(), rectangle, degrees, [](size_t, const unsigned char*) {
+        return false;
+    });
+}
+
+bool drawImageFileFitted(host::Device& device, const std::string& path, const IntRect& rectangle,
+                         const PictureTransparency& transparency)
+{
+    wxImage image;
+    if (!readImageFile(path, image) || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+        return false;
+    }
+    // As large as fits in the rectangle less its last row and column, and
+    // centred there.
+    const double fitWidth = rectangle.right - rectangle.left - 1;
+    const double fitHeight = rectangle.bottom - rectangle.top - 1;
+    const double scale = std::min(fitWidth / image.GetWidth(), fitHeight / image.GetHeight());
+    if (!(scale > 0.0)) {
+        return true;
+    }
+    const double drawnWidth = image.GetWidth() * scale;
+    const double drawnHeight = image.GetHeight() * scale;
+    const double left = rectangle.left + (fitWidth - drawnWidth) / 2.0;
+    const double top = rectangle.top + (fitHeight - drawnHeight) / 2.0;
+    const IntRect drawn{static_cast<int32_t>(std::lround(left)), static_cast<int32_t>(std::lround(top)),
+                        static_cast<int32_t>(std::lround(left + drawnWidth)),
+                        static_cast<int32_t>(std::lround(top + drawnHeight))};
+    if (transparency.custom) {
+        const rgbColor& key = transparency.colour;
+        drawPicturePixels(device, image, drawn, 0.0, [&](size_t, const unsigned char* p) {
+            const int d = std::abs(p[0] - key.red) + std::abs(p[1] - key.green) + std::abs(p[2] - key.blue);
+            return d <= transparency.tolerance;
+        });
+    } else if (image.HasAlpha()) {
+        const unsigned char* alpha = image.GetAlpha();
+        drawPicturePixels(device, image, drawn, 0.0, [&](size_t at, const unsigned char*) { return alpha[at] < 128; });
+    } else {
+        uint32_t masked = 0;
+        if (image.HasMask()) {
+            masked = uint32_t(image.GetMaskRed()) | uint32_t(image.GetMaskGreen()) << 8 |
+                     uint32_t(image.GetMaskBlue()) << 16;
+        } else {
+            masked = mostFrequentTopRowColour(image);
+        }
+        drawPicturePixels(device, image, drawn, 0.0, [&](size_t, const unsigned char* p) {
+            return (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) == masked;
+        });
+    }
+    return true;
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/rgbColor.h"
+
 class imageObj;
-class rgbColor;
 struct IntRect;
 namespace host {
 class Device;
@@ -48,3 +49,20 @@ int imageHeight(const imageObj* image);
 // bottom exclusive) and turned by the angle about the rectangle's centre,
 // each pixel taken from the picture pixel under its centre.
 void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees = 0.0);
+
+// Which pixels of a picture are left out when it is drawn as a billboard's
+// picture: those of a chosen colour (the sum of the three channel
+// differences at most the tolerance), or else those the picture makes
+// transparent itself (its alpha or mask), or, for a picture with neither,
+// those of the most frequent colour of its top row.
+struct PictureTransparency {
+    bool custom = false;
+    rgbColor colour;
+    int32_t tolerance = 0;
+};
+
+// Draws the picture into the rectangle keeping its shape, as large as fits
+// and centred, leaving the transparent pixels as they are; false when the
+// file does not load.
+bool drawImageFileFitted(host::Device& device, const std::string& path, const IntRect& rectangle,
+                         const PictureTransparency& transparency);

@@ -13,12 +13,14 @@
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "dialogs/ElapsedTimeProgressDlg.h"
+#include "draw/windContext.h"
 #include "edit/EditInfo.h"
 #include "edit/WaitCursorManager.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
+#include "host/DrawDevice.h"
 #include "images/BillBoard.h"
 #include "library/AddToLibraryBehavior.h"
 #include "library/LibMgr.h"
@@ -445,7 +447,9 @@ void LibraryTreeControl::showSelectedPlantData()
     if (plant == nullptr) {
         return;
     }
-    showPlantData(plant, nullptr, gFrameWindow);
+    // The preview draws for the front plan, as the library's pictures do.
+    windContext context(getFrontView(), host::DCHolderPtr());
+    showPlantData(plant, &context, gFrameWindow);
 }
 
 void LibraryTreeControl::openSelected()

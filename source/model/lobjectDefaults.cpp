@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "draw/windContext.h"
 #include "edit/AxisHandles.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -567,10 +568,24 @@ void lobject::drawPreview(drawingContext& context, const IntRect& rectangle)
     }
 }
 
-void lobject::drawSymbol(coreWindow&, drawingContext&, bool)
+void lobject::drawSymbol(coreWindow& window, drawingContext& context, bool)
 {
-    // Drawn through a window context on the window's client area; windows
-    // draw their own symbols until that context exists.
+    // The preview keeps a margin of the button face round it.
+    constexpr int32_t kPreviewInset = 5;
+    windowPreviewContext preview(context, &window);
+    if (!preview.hasClient()) {
+        return;
+    }
+    const IntRect& client = preview.getClient();
+    const IntRect inside{client.left + kPreviewInset, client.top + kPreviewInset, client.right - kPreviewInset,
+                         client.bottom - kPreviewInset};
+    if (inside.right <= inside.left || inside.bottom <= inside.top) {
+        return;
+    }
+    // Nothing of the object reaches the margin.
+    const drawingContext::clipRectSelector clip(
+        preview, ContextRect{double(inside.left), double(inside.top), double(inside.right), double(inside.bottom)});
+    drawPreview(preview, inside);
 }
 
 // --- Copies -------------------------------------------------------------------------------------------

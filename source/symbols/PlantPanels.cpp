@@ -15,8 +15,10 @@
 
 #include "app/frameWindow.h"
 #include "dialogs/attributesDlg.h"
+#include "draw/windContext.h"
 #include "edit/edit.h"
 #include "dialogwidgets/PictureToggleButton.h"
+#include "host/DrawDevice.h"
 #include "host/SystemMessageBox.h"
 #include "model/lobject.h"
 #include "shell/StringTable.h"
@@ -676,10 +678,17 @@ void PlantDataDialog::drawObjectPreview(int)
     // The plant image or plant symbol that carries the plant draws itself.
     lobject* owner = mPlant != nullptr ? mPlant->getPlantOwner() : nullptr;
     coreWindow* window = getDisplayWindow();
-    if (owner == nullptr || window == nullptr || mContext == nullptr) {
+    if (owner == nullptr || window == nullptr) {
         return;
     }
-    owner->drawSymbol(*window, *mContext, isColorShown());
+    if (mContext != nullptr) {
+        owner->drawSymbol(*window, *mContext, isColorShown());
+    } else {
+        // Opened without a plan to draw for: the preview draws for no view.
+        windContext planless(nullptr, host::DCHolderPtr());
+        owner->drawSymbol(*window, planless, isColorShown());
+    }
+    refreshDisplay();
 }
 
 void showPlantData(plantObject* plant, drawingContext* context, coreWindow* parent)

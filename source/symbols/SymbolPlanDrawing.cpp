@@ -13,6 +13,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "symbols/SymbolFaceSettings.h"
+#include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 
@@ -252,4 +253,10 @@ bool baseSymbol::drawFitted3D(plan3D& scene, const Location2& origin, const Loca
                    false, false, last);
     mScale = savedScales;
     return true;
+}
+
+void baseSymbol::drawSymbol(coreWindow& window, drawingContext& context, bool flag)
+{
+    SymbolObject shown(*this, nullptr);
+    shown.drawSymbol(window, context, flag);
 }

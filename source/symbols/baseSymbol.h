@@ -458,6 +458,10 @@ public:
     // The plan symbol at a point facing a direction (a unit vector); a
     // symbol whose block cannot be placed draws its outline.
     virtual void drawAt(drawingContext& context, const Location2& position, const Location2& direction, int16_t layer);
+    // The symbol in a window (the previews of dialogs): drawn by a
+    // temporary symbol object made from a copy of it, as placed objects
+    // draw theirs.
+    void drawSymbol(coreWindow& window, drawingContext& context, bool flag) override;
     // The outline of a symbol without a block: the width-by-depth rectangle
     // ahead of the point and the rhombus through the middles of its sides.
     static void drawFallbackOutline(drawingContext& context, const Location2& position, const Location2& direction,

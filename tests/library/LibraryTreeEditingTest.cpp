@@ -3,6 +3,7 @@
 // menus of each kind of node in both panel modes, and the keys.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@
 #include "symbols/plantImage.h"
 #include "symbols/plantSymbol.h"
 #include "shell/AppPaths.h"
+#include "app/coreWindow.h"
+#include "dialogs/ObjectDisplayControl.h"
+#include "host/DrawDevice.h"
+#include "images/imageFiles.h"
 #include "shell/PrefMgr.h"
 
 namespace fs = std::filesystem;
@@ -401,11 +406,19 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
 {
     const fs::path path = fs::path(getManufacturerLibrariesFolder()) / "Nursery.brolt";
     fillLibraryFile(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
+    // The plant's picture: red on white, whose white (the colour of its top
+    // row) the preview leaves out.
+    const std::string picture = (testing_support::makeTempFolder("nursery-pictures") / "maple.png").string();
+    constexpr uint32_t kRed = 0x00C00000;
+    std::vector<uint32_t> pixels(4 * 4, 0x00FFFFFF);
+    pixels[9] = pixels[10] = pixels[13] = pixels[14] = kRed;
+    ASSERT_TRUE(savePixelsAsImageFile(4, 4, pixels, picture));
     {
         LibraryDatabase database(path.string());
         auto plant = std::make_shared<plantImage>(nullptr);
         plant->setCommonName("Maple");
         plant->setScientificName("Acer rubrum");
+        plant->setImagePath(picture);
         auto element = std::make_shared<libObjectElement>(plant, true);
         element->setName("Maple");
         element->setKind(21);
@@ -428,9 +441,19 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
     int viewers = 0;
     std::string commonName;
     std::vector<int32_t> editable;
+    std::set<uint32_t> previewColours;
     {
         testing_support::WhenShown<PlantDataDialog> look([&](PlantDataDialog& viewer) {
             ++viewers;
+            // The preview beside the pages shows the plant's picture.
+            testing_support::pumpEventsUntil(
+                [&] { return viewer.getControl() != nullptr && viewer.getControl()->isLaidOut(); }, 2000);
+            viewer.drawObjectPreview(0);
+            if (coreWindow* window = viewer.getObjectDisplayWindow()) {
+                if (std::unique_ptr<host::Device> device = host::getWindowDevice(window)) {
+                    previewColours.insert(device->target().pixels.begin(), device->target().pixels.end());
+                }
+            }
             if (auto* text = dynamic_cast<wxTextCtrl*>(viewer.FindWindow(PlantAttributesPanel::kCommonName))) {
                 commonName = text->GetValue().utf8_string();
                 if (text->IsEnabled()) {
@@ -449,6 +472,7 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
         testing_support::sendMenuCommand(tree, 20053);
     }
     EXPECT_EQ(viewers, 1) << "Open on a locked plant shows its data";
+    EXPECT_EQ(previewColours, (std::set<uint32_t>{kRed, 0x00F0F0F0})) << "the picture on the button face";
     EXPECT_EQ(commonName, "Maple");
     EXPECT_TRUE(editable.empty()) << "first editable: " << (editable.empty() ? 0 : editable.front());
     EXPECT_EQ(tree.GetItemText(maple).utf8_string(), "Maple");

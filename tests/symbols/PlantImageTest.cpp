@@ -1,11 +1,16 @@
 // Plant images: their stored form at the versions where it grew, their
-// label's place, the schedule marker text, and the label drawn in plan.
+// label's place, the schedule marker text, the label drawn in plan, and the
+// previews of plant images and plant symbols in a dialog's window.
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "app/coreWindow.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -17,10 +22,13 @@
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/pvector.h"
+#include "host/DrawDevice.h"
+#include "images/imageFiles.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "model/TaggedObjectStream.h"
 #include "model/layerSpec.h"
+#include "shell/TovelView.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/plantImage.h"
 #include "symbols/plantSymbol.h"
@@ -298,4 +306,143 @@ TEST(PlantImage, AnUpdateInAPlanMarksThePlantSchedulesOutOfDate)
         EXPECT_FALSE(s.document.getSchedulesCurrent());
         EXPECT_FALSE(doors.isOutOfDate());
     }
+}
+
+namespace {
+
+constexpr uint32_t kButtonFacePixel = draw_test::rgb(240, 240, 240);
+constexpr uint32_t kLeafPixel = draw_test::rgb(0, 160, 0);
+
+// A window with pixels of its own, as the preview beside a dialog's pages has.
+struct PreviewWindow {
+    PreviewWindow(int32_t width, int32_t height) { host::setWindowBuffer(&window, width, height); }
+    ~PreviewWindow() { host::removeWindowBuffer(&window); }
+    PreviewWindow(const PreviewWindow&) = delete;
+    PreviewWindow& operator=(const PreviewWindow&) = delete;
+    const host::Bitmap& pixels() const { return device->target(); }
+    uint32_t at(int32_t x, int32_t y) const { return pixels().pixels[size_t(y) * size_t(pixels().width) + size_t(x)]; }
+
+    coreWindow window;
+    // Shares the window's pixels; made after them.
+    std::unique_ptr<host::Device> device = nullptr;
+};
+
+// A picture 8 wide and 16 high: white but for a green plant 4 wide and 14
+// high standing on its bottom edge in the middle.
+std::filesystem::path writePlantPicture(const std::filesystem::path& folder)
+{
+    std::vector<uint32_t> pixels(8 * 16, draw_test::kWhite);
+    for (int y = 2; y < 16; ++y) {
+        for (int x = 2; x < 6; ++x) {
+            pixels[size_t(y) * 8 + size_t(x)] = kLeafPixel;
+        }
+    }
+    const std::filesystem::path path = folder / "plant.png";
+    EXPECT_TRUE(savePixelsAsImageFile(8, 16, pixels, path.string()));
+    return path;
+}
+
+} // namespace
+
+// The preview of a plant image in a dialog is its picture on the button
+// face, as large as fits with its shape kept; the transparent pixels (its
+// top row's colour, or the chosen colour within the tolerance) are left out,
+// and a plant image without a picture shows the button face only.
+TEST(PlantImage, ItsPreviewShowsThePictureInItsShapeWithoutTheTransparentPixels)
+{
+    UnitSystemGuard imperial(false);
+    const std::filesystem::path picture = writePlantPicture(testing_support::makeTempFolder("plant-preview"));
+    struct Case {
+        const char* name;
+        bool withPicture;
+        bool custom;
+        uint32_t leaf;  // at (30, 60), inside the plant
+        uint32_t beside; // at (8, 60), inside the picture, beside the plant
+    };
+    const Case cases[] = {
+        {"the top row's white left out", true, false, kLeafPixel, kButtonFacePixel},
+        {"a green 10 off each channel within 30", true, true, kButtonFacePixel, draw_test::kWhite},
+        {"no picture", false, false, kButtonFacePixel, kButtonFacePixel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plantImage image(nullptr);
+        if (c.withPicture) {
+            image.setImagePath(picture.string());
+        }
+        image.setUsesCustomTransparency(c.custom);
+        image.setTransparencyColor(rgbColor(10, 170, 10));
+        image.setTransparencyTolerance(30);
+        PreviewWindow preview(60, 100);
+        preview.device = host::getWindowDevice(&preview.window);
+        ASSERT_NE(preview.device, nullptr);
+        draw_test::Scene asked(10, 10);
+        image.drawSymbol(preview.window, asked.context, true);
+        EXPECT_EQ(preview.at(0, 0), kButtonFacePixel);
+        EXPECT_EQ(preview.at(59, 99), kButtonFacePixel);
+        EXPECT_EQ(preview.at(30, 60), c.leaf);
+        EXPECT_EQ(preview.at(8, 60), c.beside);
+        if (c.leaf != kLeafPixel) {
+            continue;
+        }
+        // The picture is scaled by 99 / 16 both ways: the plant is about 25
+        // wide and 87 high, centred across and down to the bottom.
+        int32_t left = 60, right = -1, top = 100, bottom = -1;
+        for (int32_t y = 0; y < 100; ++y) {
+            for (int32_t x = 0; x < 60; ++x) {
+                const uint32_t pixel = preview.at(x, y);
+                EXPECT_TRUE(pixel == kLeafPixel || pixel == kButtonFacePixel) << x << "," << y;
+                if (pixel == kLeafPixel) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_NEAR(right - left + 1, 4 * 99.0 / 16, 1.5);
+        EXPECT_NEAR(bottom - top + 1, 14 * 99.0 / 16, 1.5);
+        EXPECT_NEAR((left + right) / 2.0, 29.5, 1.5);
+        EXPECT_GE(bottom, 97);
+    }
+}
+
+// A plant symbol's preview is the plan symbol of a symbol object made from
+// it, fitted for the front plan inside a margin of the button face; its own
+// symbol is left as it was.
+TEST(PlantImage, APlantSymbolsPreviewIsItsPlanSymbolInsideTheButtonFace)
+{
+    UnitSystemGuard imperial(false);
+    PlantScene s;
+    struct FrontView {
+        explicit FrontView(TovelView* view) : previous(getFrontView()) { setFrontView(view); }
+        ~FrontView() { setFrontView(previous); }
+        TovelView* previous;
+    } front(&s.scene.view);
+    plantSymbol symbol(nullptr);
+    symbol.setDimension(0, 36.0);
+    symbol.setDimension(1, 36.0);
+    symbol.setDimension(2, 60.0);
+    symbol.setMatureHeight(60.0);
+    PreviewWindow preview(80, 80);
+    preview.device = host::getWindowDevice(&preview.window);
+    ASSERT_NE(preview.device, nullptr);
+    symbol.drawSymbol(preview.window, s.scene.context, true);
+    int drawn = 0;
+    int32_t left = 80, right = -1;
+    for (int32_t y = 0; y < 80; ++y) {
+        for (int32_t x = 0; x < 80; ++x) {
+            const bool margin = x < 5 || y < 5 || x >= 75 || y >= 75;
+            if (preview.at(x, y) != kButtonFacePixel) {
+                ++drawn;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                EXPECT_FALSE(margin) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 80) << "the outline's lines show";
+    EXPECT_GT(right - left, 40) << "the symbol is fitted to the preview";
+    EXPECT_EQ(symbol.getDimension(2), 60.0);
+    EXPECT_EQ(symbol.getScale(0), 1.0);
 }
