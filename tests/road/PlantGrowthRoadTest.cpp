@@ -1,8 +1,10 @@
 // Terrain > Plant > Grow all Plants... in the real program: the Grow Plants
 // dialog comes from the menu over the plan, and Escape and Return each close
 // it with the plan's window still there; a plant image made with its mature
-// height and age typed into its dialog grows to the chosen age, and the
-// saved plan keeps the grown height.
+// height and age typed into its dialog grows to the chosen age, its plan
+// symbol at half the size at half the mature age, and the saved plan keeps
+// the grown height.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -39,6 +41,20 @@ bool typeHeightAndAge(road::RoadSession& session, const road::Screenshot& shot, 
     session.typeText(age);
     session.settle(500ms);
     return true;
+}
+
+// The box of the pixels of the canvas that differ between the two screenshots.
+road::Box grownBox(const road::Screenshot& before, const road::Screenshot& after, const road::Box& canvas)
+{
+    road::Box box{canvas.right + 1, canvas.bottom + 1, canvas.left - 1, canvas.top - 1};
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            if (before.contains(x, y) && after.contains(x, y) && before.at(x, y) != after.at(x, y)) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        }
+    }
+    return box;
 }
 
 } // namespace
@@ -101,16 +117,55 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     session.keys({"Escape"});
     session.settle();
 
-    // Grow all Plants at 30 months: half the mature height.
-    session.chooseMenu({"alt+r", "p", "g"});
-    const auto grow = session.waitForWindow("^Grow Plants$", 15s);
-    ASSERT_TRUE(grow.has_value());
-    session.settle(1000ms);
-    session.keys({"ctrl+a"});
-    session.typeText("30");
-    session.keys({"Return"});
-    ASSERT_TRUE(session.waitForName(*grow, "", 5s));
-    session.settle();
+    // The plan before the plant has grown: a new plant image has no size
+    // yet and draws nothing.
+    const auto planShot = [&]() {
+        session.moveOffWindow();
+        session.settle();
+        return session.screenshot();
+    };
+    const auto ungrown = planShot();
+    ASSERT_TRUE(ungrown.has_value());
+    // Grow all Plants at maturity (60 months), then at 30 months: half the
+    // mature height.
+    const auto growTo = [&](const std::string& months) {
+        session.chooseMenu({"alt+r", "p", "g"});
+        const auto grow = session.waitForWindow("^Grow Plants$", 15s);
+        if (!grow) {
+            return false;
+        }
+        session.settle(1000ms);
+        session.keys({"ctrl+a"});
+        session.typeText(months);
+        session.keys({"Return"});
+        const bool closed = session.waitForName(*grow, "", 5s);
+        session.settle();
+        return closed;
+    };
+    ASSERT_TRUE(growTo("60"));
+    const auto mature = planShot();
+    ASSERT_TRUE(growTo("30"));
+    const auto half = planShot();
+    ASSERT_TRUE(mature.has_value() && half.has_value());
+    EXPECT_TRUE(mature->savePng(road::artifactFolder() / "grown-60.png"));
+    EXPECT_TRUE(half->savePng(road::artifactFolder() / "grown-30.png"));
+    // The plan symbol, a circle as wide as the picture stands high (its
+    // width-to-height ratio is 1), spans half the pixel rows at 30 months
+    // that it spans at maturity, round the same point where it was placed.
+    const road::Box canvas = road::planCanvas(*ungrown);
+    const road::Box atMaturity = grownBox(*ungrown, *mature, canvas);
+    const road::Box atHalf = grownBox(*ungrown, *half, canvas);
+    ASSERT_FALSE(atMaturity.empty()) << "nothing drawn for the grown plant";
+    ASSERT_FALSE(atHalf.empty());
+    const int matureRows = atMaturity.bottom - atMaturity.top + 1;
+    const int halfRows = atHalf.bottom - atHalf.top + 1;
+    EXPECT_GT(matureRows, 40);
+    EXPECT_NEAR(halfRows, matureRows / 2.0, 2.0) << matureRows << " rows at maturity";
+    EXPECT_NEAR(atHalf.top + atHalf.bottom, atMaturity.top + atMaturity.bottom, 3.0);
+    EXPECT_NEAR((atHalf.top + atHalf.bottom) / 2.0, 500.0, 3.0);
+    // Across, the circle reaches half as far right of the point it stands on
+    // (its left side may lie beyond the canvas).
+    EXPECT_NEAR(atHalf.right - 60, (atMaturity.right - 60) / 2.0, 2.0);
 
     const std::filesystem::path saved = session.folder() / "plans" / "grown.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
