@@ -364,6 +364,17 @@ int32_t SymbolObject::getGroupNameId() const
     }
 }
 
+LayerID SymbolObject::getLabelLayer() const
+{
+    return querySymbol().getLabelLayer();
+}
+
+void SymbolObject::collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const
+{
+    cabinet::collectMaterialImages(collector, extra);
+    querySymbol().collectMaterialImages(collector, extra);
+}
+
 std::string SymbolObject::getTypeName() const
 {
     return querySymbol().getSymbolName();

@@ -105,6 +105,11 @@ public:
     bool isFurnitureSubtype() const;
     bool isPlant() const;
     bool isSameAs(const lobject* other) const override;
+    // The label belongs to the symbol's label layer ("Plants, Labels" for
+    // a plant), which decides whether it shows.
+    LayerID getLabelLayer() const override;
+    // The pictures of the object's materials, then those of its symbol's.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
 
     // --- Drawing and 3D ------------------------------------------------------------------
     void drawObject(drawingContext& context) override;

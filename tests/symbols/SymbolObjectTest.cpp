@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 #include "symbols/baseSymbol.h"
 #include "symbols/plantSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "materials/MaterialImageCollector.h"
+#include "materials/matDesc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "view3d/Face.h"
@@ -514,4 +517,32 @@ TEST(SymbolObject, TheBlockBoxNeedsAViewAndShowsWhereTheBlockLies)
     for (const auto& [x, y] : pixels) {
         EXPECT_TRUE(x >= 34 && x <= 46 && y >= 29 && y <= 41) << x << "," << y;
     }
+}
+
+// A placed symbol's label belongs to its symbol's label layer, which decides
+// whether it shows; the pictures of the symbol's own materials are listed
+// with the object's.
+TEST(SymbolObject, ItsLabelLayerAndMaterialPicturesAreItsSymbols)
+{
+    plantSymbol plant(nullptr);
+    plant.setSymbolKind(21);
+    SymbolObject placedPlant(plant, nullptr);
+    EXPECT_EQ(placedPlant.getLabelLayer(), LayerID(plantSymbol::kPlantLabelLayer));
+    SymbolObject fixture(makeSymbol(10, 10, 10, 0), nullptr);
+    EXPECT_EQ(fixture.getLabelLayer(), LayerID(baseSymbol::getKindLabelLayer(0)));
+    draw_test::Scene scene(10, 10);
+    scene.context.setLayerDisplayed(LayerID(0), true);
+    for (const bool shown : {true, false}) {
+        scene.context.setLayerDisplayed(LayerID(plantSymbol::kPlantLabelLayer), shown);
+        EXPECT_EQ(placedPlant.isLabelDisplayed(scene.context), shown);
+    }
+
+    baseSymbol symbol = makeSymbol(10, 10, 10);
+    matDesc walnut;
+    walnut.setTexture("walnut.jpg", false);
+    symbol.setPartMaterial(walnut);
+    SymbolObject table(symbol, nullptr);
+    MaterialImageCollector collector;
+    table.collectMaterialImages(collector, 0);
+    EXPECT_EQ(collector.getFiles(), (std::vector<std::string>{"walnut.jpg"}));
 }
