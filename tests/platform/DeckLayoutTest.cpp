@@ -506,6 +506,34 @@ TEST(DeckPlanks, ShortRowSegmentsAreNotBuilt)
     }
 }
 
+TEST(DeckPlanks, APieceUnderAnInchLeftByFittingItsEndsIsDeleted)
+{
+    // The row whose lower edge line enters under the shallow edge from
+    // (39, 101) to (97, 96): its centre line meets that edge's line only at
+    // x = 120.9, 0.9 in before it meets the exit edge, so fitting the ends
+    // leaves a piece 0.9 in long, which goes; the row keeps no piece.
+    DeckFloor floors;
+    platForm* platform = floors.deck({{122, 97}, {118, 24}, {97, 96}, {39, 101}, {92, 119}, {137, 143}});
+    std::vector<frameBox*> firsts;
+    std::vector<frameBox*> lasts;
+    layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, &firsts, &lasts, nullptr,
+                 pvector(Location2(0, 0), Vector2(1, 0, 1)));
+    const std::vector<frameBox*> planks = deckMembersIn(floors.floor(1));
+    ASSERT_FALSE(planks.empty());
+    for (const frameBox* plank : planks) {
+        EXPECT_GE(plank->getLength(), 1.0);
+    }
+    // Rows run downwards 5.6875 apart from y = 0, the first 26 pitches
+    // down (it reaches the top at y = 143); the row between y = 96.6875 and
+    // 91.1875 lies 17 pitches down: index 9. The row above keeps its piece.
+    ASSERT_EQ(firsts.size(), lasts.size());
+    ASSERT_GT(firsts.size(), 9u);
+    EXPECT_EQ(firsts[9], nullptr);
+    EXPECT_EQ(lasts[9], nullptr);
+    ASSERT_NE(firsts[8], nullptr);
+    EXPECT_NEAR(firsts[8]->getAxis().getStart().y, 99.625, 1e-9);
+}
+
 TEST(DeckPlanks, TheOverhangGrowsEveryEdgeAndDefaultRunsAlongTheLongestEdge)
 {
     for (const double overhang : {0.0, 0.5}) {
