@@ -1028,9 +1028,91 @@ int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, st
     return int32_t(hits.size());
 }
 
+namespace {
+
+// The hits of a segment that crosses a polyline of straight edges (every
+// loop) only well inside its edges, well inside the segment and well apart,
+// entering first and then leaving and entering in turn: then no rule of the
+// general search for touching, ends or close records has anything to
+// decide, and the crossings in order along the segment are its answer.
+// False, with the hits cleared, when any of that does not hold or nothing
+// is crossed; the general search then answers. (A tolerance of at most
+// 0.1 in moves or drops none of these hits in the general search.)
+bool plainSegmentHits(const polyLine& polyline, const pvector& segment, std::vector<mergePoint>& hits)
+{
+    hits.clear();
+    const double margin = 0.2 * gRoundUnitsPerInch;
+    const double length = segment.getLength();
+    const Vector2 u = segment.getDirection(STARTV);
+    const Location2& s = segment.getStart();
+    if (!(length > 2.0 * margin)) {
+        return false;
+    }
+    for (const polyLine* loop = &polyline; loop != nullptr; loop = loop->getNextLoop()) {
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (loop->isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            Line& edge = loop->getLine(i);
+            if (edge.isArc()) {
+                hits.clear();
+                return false;
+            }
+            const Location2 a = edge.getEndPoint(STARTV);
+            const Location2 b = edge.getEndPoint(ENDV);
+            const double da = (a.x - s.x) * u.dy - (a.y - s.y) * u.dx;
+            const double db = (b.x - s.x) * u.dy - (b.y - s.y) * u.dx;
+            if ((da < 0.0 && db < 0.0) || (da > 0.0 && db > 0.0)) {
+                continue;
+            }
+            const double edgeLength = edge.getLength();
+            const double f = da / (da - db);
+            const Vector2 e = edge.getDirection(STARTV);
+            const double turn = crossOfVectors(u, e);
+            if (!(da != db) || !(std::min(f, 1.0 - f) * edgeLength > margin) || !(std::fabs(turn) > 0.001)) {
+                hits.clear();
+                return false;
+            }
+            mergePoint hit;
+            hit.x = a.x + (b.x - a.x) * f;
+            hit.y = a.y + (b.y - a.y) * f;
+            hit.position = (hit.x - s.x) * u.dx + (hit.y - s.y) * u.dy;
+            if (!(hit.position > margin && hit.position < length - margin)) {
+                hits.clear();
+                return false;
+            }
+            hit.plin[1] = &edge;
+            hit.mark = turn > 0.0 ? kCrossingEnters : kCrossingLeaves;
+            hits.push_back(hit);
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const mergePoint& p, const mergePoint& q) { return p.position < q.position; });
+    for (size_t j = 0; j < hits.size(); ++j) {
+        const int16_t expected = j % 2 == 0 ? kCrossingEnters : kCrossingLeaves;
+        if (hits[j].mark != expected || (j > 0 && !(hits[j].position - hits[j - 1].position > margin))) {
+            hits.clear();
+            return false;
+        }
+    }
+    if (hits.empty() || hits.size() % 2 != 0) {
+        hits.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int32_t intersectSegmentWithPolyLine(const polyLine& polyline, const pvector& segment, std::vector<mergePoint>& hits,
                                      int32_t maximumCount, double tolerance)
 {
+    if (tolerance >= 0.0 && tolerance <= 0.1 * gRoundUnitsPerInch && plainSegmentHits(polyline, segment, hits)) {
+        if (maximumCount >= 0 && hits.size() > size_t(maximumCount)) {
+            hits.resize(size_t(maximumCount));
+        }
+        return int32_t(hits.size());
+    }
     const Line line(segment);
     const int32_t count = intersectLineWithPolyLine(polyline, line, hits, maximumCount, tolerance);
     // The line made here is gone once this returns: its hits name no edge of

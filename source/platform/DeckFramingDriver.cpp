@@ -147,6 +147,30 @@ void sortGuidesByAngle(deckLineList& guides, const Vector2& direction)
                      [&](const Line* a, const Line* b) { return group(a) < group(b); });
 }
 
+// The joined strips' loop begins wherever the boolean engine began it; it
+// is turned to begin one edge before the edge along the first strip's outer
+// edge, so that the run of edges from that edge on, which the strip's edge
+// chain follows, covers the whole loop but the edge leading into it.
+// Answers the run's start index (0: no edge along the outer edge).
+int32_t startRunAtEdgeAlong(polyLineS& joined, const pvector& outerEdge)
+{
+    const Line* along = findEdgeAlongMember(joined, outerEdge, 1.0e30);
+    if (along == nullptr || joined.numEdges() < 2) {
+        return 0;
+    }
+    std::vector<Line*> edges = joined.takeAllEdges();
+    const size_t n = edges.size();
+    const size_t found = size_t(std::find(edges.begin(), edges.end(), along) - edges.begin());
+    const size_t first = found < n ? (found + n - 1) % n : 0;
+    std::rotate(edges.begin(), edges.begin() + std::ptrdiff_t(first), edges.end());
+    for (Line* edge : edges) {
+        joined.appendEdge(edge);
+    }
+    joined.setClosed(true);
+    joined.recalculate();
+    return found < n ? 1 : 0;
+}
+
 // Neighbouring strips that run with the joists are joined into one, the
 // first counting how many it took in.
 void mergeMarkedBorderStrips(deckRegionList& regions)
@@ -173,8 +197,7 @@ void mergeMarkedBorderStrips(deckRegionList& regions)
             if (!results.empty()) {
                 auto joined = std::make_unique<polyLineS>(*results.front());
                 joined->setClosed(true);
-                const Line* along = findEdgeAlongMember(*joined, firstEdge, 1.0e30);
-                strip.start = along != nullptr ? along->getListIndex() : 0;
+                strip.start = startRunAtEdgeAlong(*joined, firstEdge);
                 strip.outline = std::move(joined);
                 regions[size_t(j)].outline.reset();
                 ++strip.mark;

@@ -31,9 +31,14 @@ std::vector<const polyLine*> regionLoops(const polyLine& region)
     return loops;
 }
 
-// A line along the direction through the point that reaches past the whole
-// region both ways.
-pvector lineAcrossRegion(const polyLine& region, const Location2& through, const Vector2& u)
+// How far the region reaches along the direction, both ways, measured from
+// the point: the same for every point on a line across the direction.
+struct reachAlong {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+reachAlong regionReachAlong(const polyLine& region, const Location2& through, const Vector2& u)
 {
     double low = std::numeric_limits<double>::max();
     double high = -low;
@@ -60,9 +65,16 @@ pvector lineAcrossRegion(const polyLine& region, const Location2& through, const
         low = 0.0;
         high = 0.0;
     }
+    return {low, high};
+}
+
+// A line along the direction through the point that reaches past the whole
+// region both ways.
+pvector lineAcrossRegion(const reachAlong& reach, const Location2& through, const Vector2& u)
+{
     const double margin = gRoundUnitsPerInch;
-    const Location2 start(through.x + u.dx * (low - margin), through.y + u.dy * (low - margin));
-    return pvector(start, Vector2(u.dx, u.dy, high - low + 2.0 * margin));
+    const Location2 start(through.x + u.dx * (reach.low - margin), through.y + u.dy * (reach.low - margin));
+    return pvector(start, Vector2(u.dx, u.dy, reach.high - reach.low + 2.0 * margin));
 }
 
 // The offsets of the outline's corners (of every loop) across the rows, to
@@ -422,12 +434,13 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
     const std::vector<double> vertexOffsets = straightOutlineOffsets(outline, rowLine);
     std::vector<mergePoint> lower;
     std::vector<mergePoint> upper;
+    const reachAlong reach = regionReachAlong(outline, rowLine.getStart(), u);
     for (int32_t k = 0; k < int32_t(rows); ++k) {
         const double nk = n0 + k * p;
         auto lineAt = [&](double offset) {
             const Location2 through(rowLine.getStart().x + normal.dx * offset,
                                     rowLine.getStart().y + normal.dy * offset);
-            return lineAcrossRegion(outline, through, u);
+            return lineAcrossRegion(reach, through, u);
         };
         const pvector lowerLine = lineAt(nk);
         const pvector upperLine = lineAt(nk + width);

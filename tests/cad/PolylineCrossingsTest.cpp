@@ -1,6 +1,7 @@
 // Crossings of two polylines and the hits of a line on a polyline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -149,6 +150,67 @@ TEST(PolylineLineHits, SegmentInsideHitsAtTheExtendedEnds)
     const pvector miss(Location2(-4, 15), Location2(14, 15));
     EXPECT_EQ(intersectSegmentWithPolyLine(*box, miss, hits, 10, 0.5), 0);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST(PolylineLineHits, ASegmentsHitsAreTheLineSearchsAnswerOverEveryOutline)
+{
+    // Outlines of straight edges, each walked both ways: a comb, a slanted
+    // pentagon and a box with a square hole. Lines at many angles and
+    // offsets, some through corners, along edges or ending inside, give the
+    // segment search the same hits as the general search of the same line.
+    const std::vector<std::vector<Location2>> shapes{
+        {{0, 0}, {0, 30}, {10, 30}, {10, 12}, {14, 12}, {14, 30}, {24, 30}, {24, 12}, {28, 12}, {28, 30}, {40, 30},
+         {40, 0}},
+        {{0, 0}, {0, 20}, {7, 31}, {33, 27}, {30, 0}},
+        {{0, 0}, {0, 40}, {40, 40}, {40, 0}}};
+    size_t compared = 0;
+    for (size_t shape = 0; shape < shapes.size(); ++shape) {
+        for (const bool reversed : {false, true}) {
+            std::vector<Location2> corners = shapes[shape];
+            if (reversed) {
+                std::reverse(corners.begin(), corners.end());
+            }
+            polyLineS outline;
+            outline.setFromPoints(corners, false, true);
+            if (shape == 2) {
+                auto* hole = new polyLineS();
+                hole->setFromPoints({{10, 10}, {30, 10}, {30, 30}, {10, 30}}, false, true);
+                hole->setHole(true);
+                ASSERT_TRUE(outline.addContained(hole, true));
+            }
+            for (int angle = 0; angle < 180; angle += 15) {
+                const double a = angle * M_PI / 180.0;
+                const Vector2 u(std::cos(a), std::sin(a), 1.0);
+                for (double offset = -45.0; offset <= 45.0; offset += 1.5) {
+                    for (const double reach : {120.0, 30.0}) {
+                        const Location2 from(20 - u.dx * reach / 2 + u.dy * offset, 20 - u.dy * reach / 2 - u.dx * offset);
+                        const pvector segment(from, Vector2(u.dx, u.dy, reach));
+                        std::vector<mergePoint> quick;
+                        std::vector<mergePoint> general;
+                        const int32_t n = intersectSegmentWithPolyLine(outline, segment, quick, 6, 0.0);
+                        const Line line(segment);
+                        const int32_t m = intersectLineWithPolyLine(outline, line, general, 6, 0.0);
+                        SCOPED_TRACE(::testing::Message() << "shape " << shape << (reversed ? " reversed" : "")
+                                                          << " angle " << angle << " offset " << offset
+                                                          << " reach " << reach);
+                        ASSERT_EQ(n, m);
+                        ASSERT_EQ(quick.size(), general.size());
+                        for (size_t j = 0; j < quick.size(); ++j) {
+                            EXPECT_NEAR(quick[j].position, general[j].position, 1e-9) << j;
+                            EXPECT_NEAR(quick[j].x, general[j].x, 1e-9) << j;
+                            EXPECT_NEAR(quick[j].y, general[j].y, 1e-9) << j;
+                            EXPECT_EQ(quick[j].plin[0], nullptr) << j;
+                            EXPECT_EQ(quick[j].plin[1], general[j].plin[1]) << j;
+                            EXPECT_EQ(quick[j].end[1], general[j].end[1]) << j;
+                            EXPECT_EQ(quick[j].mark, general[j].mark) << j;
+                        }
+                        compared += quick.size();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000u);
 }
 
 TEST(PolylineCrossings, CutLoopRemovesTheTwistBetweenTheTwoEdges)

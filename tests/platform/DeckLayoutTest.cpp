@@ -506,6 +506,34 @@ TEST(DeckPlanks, ShortRowSegmentsAreNotBuilt)
     }
 }
 
+TEST(DeckPlanks, APieceUnderAnInchLeftByFittingItsEndsIsDeleted)
+{
+    // The row whose lower edge line enters under the shallow edge from
+    // (39, 101) to (97, 96): its centre line meets that edge's line only at
+    // x = 120.9, 0.9 in before it meets the exit edge, so fitting the ends
+    // leaves a piece 0.9 in long, which goes; the row keeps no piece.
+    DeckFloor floors;
+    platForm* platform = floors.deck({{122, 97}, {118, 24}, {97, 96}, {39, 101}, {92, 119}, {137, 143}});
+    std::vector<frameBox*> firsts;
+    std::vector<frameBox*> lasts;
+    layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, &firsts, &lasts, nullptr,
+                 pvector(Location2(0, 0), Vector2(1, 0, 1)));
+    const std::vector<frameBox*> planks = deckMembersIn(floors.floor(1));
+    ASSERT_FALSE(planks.empty());
+    for (const frameBox* plank : planks) {
+        EXPECT_GE(plank->getLength(), 1.0);
+    }
+    // Rows run downwards 5.6875 apart from y = 0, the first 26 pitches
+    // down (it reaches the top at y = 143); the row between y = 96.6875 and
+    // 91.1875 lies 17 pitches down: index 9. The row above keeps its piece.
+    ASSERT_EQ(firsts.size(), lasts.size());
+    ASSERT_GT(firsts.size(), 9u);
+    EXPECT_EQ(firsts[9], nullptr);
+    EXPECT_EQ(lasts[9], nullptr);
+    ASSERT_NE(firsts[8], nullptr);
+    EXPECT_NEAR(firsts[8]->getAxis().getStart().y, 99.625, 1e-9);
+}
+
 TEST(DeckPlanks, TheOverhangGrowsEveryEdgeAndDefaultRunsAlongTheLongestEdge)
 {
     for (const double overhang : {0.0, 0.5}) {
@@ -726,6 +754,74 @@ TEST(DeckJoistLines, HerringboneCornerGuidesMoveByHalfTheDiagonalOfAPlank)
     EXPECT_EQ(corners, 4u);
     for (Line* guide : guides) {
         delete guide;
+    }
+}
+
+TEST(DeckJoistLines, AWideBandPutsHalfLinesBesideJoinedStripsAndAnExistingLineStopsOnlyTheFieldLine)
+{
+    // The two edges on the left run within 45 degrees of the joists (along
+    // y): their strips join into one that gets a chain and a line of W / 2.
+    // The right edge's strip is marked too, but alone it has no run of
+    // edges and so no chain.
+    const std::vector<Location2> corners{{0, 0}, {0, 120}, {40, 180}, {200, 180}, {200, 0}};
+    for (const bool lineBelow : {false, true}) {
+        SCOPED_TRACE(lineBelow ? "an existing line below" : "no line below");
+        DeckFloor floors;
+        platForm* platform = floors.deck(corners);
+        Line* existing = nullptr;
+        if (lineBelow) {
+            existing = new Line(pvector(Location2(100, 60), Location2(100, 120)));
+            existing->setFlags(CADObject::kJoistDirectionLine);
+            floors.floor(0).getPicture().addObject(existing, -1);
+        }
+        pvector reference(Location2(0, 0), Vector2(1, 0, 0));
+        deckRegionList regions;
+        int32_t border = 4;
+        ASSERT_TRUE(layDeckPlanking(*platform, reference, regions, 5.5, 0.1875, 0.0, border, false, false));
+        ASSERT_EQ(regions.size(), corners.size() + 1);
+        roomParam parameters(false);
+        parameters.ensureDeck();
+        parameters.setDeckFrameDirection(90.0);
+        deckPolyLineList chains;
+        deckLineList lines;
+        deckLineList guides;
+        Vector2 direction(0, 0, 0);
+        ASSERT_TRUE(makeDeckJoistGuides(regions, *platform, parameters, reference, 20.0, 0.0, chains, lines, guides,
+                                        direction));
+        EXPECT_NEAR(std::fabs(direction.dy), 1.0, 1e-12);
+        // The left strips joined: strip 1 took in strip 2.
+        ASSERT_NE(regions[1].outline, nullptr);
+        EXPECT_EQ(regions[1].mark, 2);
+        EXPECT_NE(regions[1].start, 0);
+        EXPECT_EQ(regions[2].outline, nullptr);
+        EXPECT_EQ(regions[4].mark, 1);
+        EXPECT_EQ(regions[4].start, 0);
+        ASSERT_EQ(chains.size(), 1u);
+        EXPECT_EQ(chains.front()->getPicture(), &floors.floor(0).getPicture());
+        std::vector<const Line*> field;
+        std::vector<const Line*> beside;
+        for (const Line* line : lines) {
+            EXPECT_TRUE(line->isJoistDirectionLine());
+            EXPECT_NEAR(std::fabs(line->getDirection(STARTV).cross(direction)), 0.0, 1e-12);
+            EXPECT_EQ(line->getPicture(), &floors.floor(0).getPicture());
+            (std::fabs(line->getLength() - 20.0) < 1e-9 ? field : beside).push_back(line);
+        }
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_NEAR(beside.front()->getLength(), 10.0, 1e-9);
+        EXPECT_TRUE(regions[1].outline->isInside(beside.front()->getPvector().getMidPoint()));
+        EXPECT_EQ(field.size(), lineBelow ? 0u : 1u);
+        if (!field.empty()) {
+            EXPECT_TRUE(regions[0].outline->isInside(field.front()->getPvector().getMidPoint()));
+        }
+        for (polyLine* chain : chains) {
+            discardDeckObject(chain);
+        }
+        for (Line* line : lines) {
+            discardDeckObject(line);
+        }
+        for (Line* guide : guides) {
+            delete guide;
+        }
     }
 }
 
