@@ -5,12 +5,15 @@
 #include <cfloat>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "foundation/Angles.h"
 #include "foundation/Vector2.h"
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "foundation/transform3.h"
 #include "view3d/Face.h"
+#include "view3d/FaceProjectionKernel.h"
 #include "view3d/camera.h"
 
 namespace {
@@ -144,33 +147,13 @@ void storePoint(Location3& target, Pair xy, double z)
     zB = z[1];
 }
 
-} // namespace
-
-void Face::projectParallel(const devTrans3& view, const transform3& points)
+// A face below the threaded size, two coordinates at a time (what every
+// x86-64 processor has): the images, and the bounds and plane taken from
+// them while they are at hand, in the outline's order.
+void projectSmallTwoWide(const transform3& points, const Location3* source, Location3* target, int32_t count,
+                         double* plane, double* boundsOut)
 {
-    const int32_t count = getVertexCount();
-    if (mProjected.size() != mVertices.size()) {
-        mProjected.resize(mVertices.size());
-    }
     const ProjectionColumns columns(points);
-    const Location3* source = mVertices.data();
-    Location3* target = mProjected.data();
-    mProjectionStamp = view.getGeneration();
-    // Forking threads costs more than a small face's products (see the
-    // projection benchmark), so only large faces are spread.
-    if (count >= kParallelProjectionVertices) {
-#pragma omp parallel for schedule(static)
-        for (int32_t i = 0; i < count; ++i) {
-            Pair xy;
-            double z;
-            projectOne(columns, source[i], xy, z);
-            storePoint(target[i], xy, z);
-        }
-        updateProjectedBounds();
-        return;
-    }
-    // A small face takes its bounds and plane from the images while they
-    // are at hand, in the outline's order, rather than reading them back.
     ProjectedBounds bounds;
     if (count > 0) {
         NewellSum normal;
@@ -207,9 +190,282 @@ void Face::projectParallel(const devTrans3& view, const transform3& points)
             take(i, xy, z);
         }
         normal.add(lastXY, lastZ, firstXY, firstZ);
-        normal.store(mProjectedPlane);
+        normal.store(plane);
     }
-    bounds.store(mProjectedBounds);
+    bounds.store(boundsOut);
+}
+
+// One coordinate of four consecutive images.
+struct QuadImages {
+    __m256d x;
+    __m256d y;
+    __m256d z;
+};
+
+// The images of the four vertices from source on (lanes past valid repeat
+// the last vertex, so that they never move a bound); a w of exactly 0
+// gives the zero point and is never divided by. Each image is the one
+// projectOne gives: the same products, sums and quotients.
+[[gnu::target("avx2"), gnu::always_inline]] inline QuadImages projectFour(const transform3& points, const Location3* source,
+                                                                         int valid)
+{
+    __m256d px;
+    __m256d py;
+    __m256d pz;
+    if (valid == 4) {
+        const __m256d ac = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&source[0].x)),
+                                                _mm_loadu_pd(&source[2].x), 1);
+        const __m256d bd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&source[1].x)),
+                                                _mm_loadu_pd(&source[3].x), 1);
+        px = _mm256_unpacklo_pd(ac, bd);
+        py = _mm256_unpackhi_pd(ac, bd);
+        pz = _mm256_set_pd(source[3].z, source[2].z, source[1].z, source[0].z);
+    } else {
+        const Location3& a = source[0];
+        const Location3& b = source[valid > 1 ? 1 : 0];
+        const Location3& c = source[valid > 2 ? 2 : valid - 1];
+        const Location3& d = source[valid - 1];
+        px = _mm256_set_pd(d.x, c.x, b.x, a.x);
+        py = _mm256_set_pd(d.y, c.y, b.y, a.y);
+        pz = _mm256_set_pd(d.z, c.z, b.z, a.z);
+    }
+    __m256d h[4];
+    for (int r = 0; r < 4; ++r) {
+        // Each entry spread over the lanes as it is used, straight from
+        // the matrix.
+        const __m256d x = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 0)), px);
+        const __m256d y = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 1)), py);
+        const __m256d z = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 2)), pz);
+        h[r] = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(x, y), z), _mm256_set1_pd(points.get(r, 3)));
+    }
+    const __m256d atInfinity = _mm256_cmp_pd(h[3], _mm256_setzero_pd(), _CMP_EQ_OQ);
+    const __m256d divisor = _mm256_blendv_pd(h[3], _mm256_set1_pd(1.0), atInfinity);
+    return {_mm256_andnot_pd(atInfinity, _mm256_div_pd(h[0], divisor)),
+            _mm256_andnot_pd(atInfinity, _mm256_div_pd(h[1], divisor)),
+            _mm256_andnot_pd(atInfinity, _mm256_div_pd(h[2], divisor))};
+}
+
+// Four images written out as points.
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeFour(const QuadImages& images, Location3* target,
+                                                                 int valid)
+{
+    if (valid == 4) {
+        const __m256d xy02 = _mm256_unpacklo_pd(images.x, images.y);
+        const __m256d xy13 = _mm256_unpackhi_pd(images.x, images.y);
+        const __m128d z01 = _mm256_castpd256_pd128(images.z);
+        const __m128d z23 = _mm256_extractf128_pd(images.z, 1);
+        _mm_storeu_pd(&target[0].x, _mm256_castpd256_pd128(xy02));
+        _mm_storeu_pd(&target[1].x, _mm256_castpd256_pd128(xy13));
+        _mm_storeu_pd(&target[2].x, _mm256_extractf128_pd(xy02, 1));
+        _mm_storeu_pd(&target[3].x, _mm256_extractf128_pd(xy13, 1));
+        _mm_storel_pd(&target[0].z, z01);
+        _mm_storeh_pd(&target[1].z, z01);
+        _mm_storel_pd(&target[2].z, z23);
+        _mm_storeh_pd(&target[3].z, z23);
+        return;
+    }
+    alignas(32) double x[4];
+    alignas(32) double y[4];
+    alignas(32) double z[4];
+    _mm256_store_pd(x, images.x);
+    _mm256_store_pd(y, images.y);
+    _mm256_store_pd(z, images.z);
+    for (int k = 0; k < valid; ++k) {
+        target[k] = Location3(x[k], y[k], z[k]);
+    }
+}
+
+// Adds Newell's terms of the first edges from a's lanes to b's, one edge
+// after the other in the outline's order, x and y as a pair and z apart.
+[[gnu::target("avx2"), gnu::always_inline]] inline void addEdges(const QuadImages& a, const QuadImages& b, int edges,
+                                                                __m128d& normalXY, double& normalZ)
+{
+    const __m256d tx = _mm256_mul_pd(_mm256_sub_pd(a.y, b.y), _mm256_add_pd(a.z, b.z));
+    const __m256d ty = _mm256_mul_pd(_mm256_sub_pd(a.z, b.z), _mm256_add_pd(a.x, b.x));
+    const __m256d tz = _mm256_mul_pd(_mm256_sub_pd(a.x, b.x), _mm256_add_pd(a.y, b.y));
+    const __m256d xy02 = _mm256_unpacklo_pd(tx, ty);
+    const __m256d xy13 = _mm256_unpackhi_pd(tx, ty);
+    const __m128d z01 = _mm256_castpd256_pd128(tz);
+    const __m128d z23 = _mm256_extractf128_pd(tz, 1);
+    normalXY = _mm_add_pd(normalXY, _mm256_castpd256_pd128(xy02));
+    normalZ += _mm_cvtsd_f64(z01);
+    if (edges > 1) {
+        normalXY = _mm_add_pd(normalXY, _mm256_castpd256_pd128(xy13));
+        normalZ += _mm_cvtsd_f64(_mm_unpackhi_pd(z01, z01));
+    }
+    if (edges > 2) {
+        normalXY = _mm_add_pd(normalXY, _mm256_extractf128_pd(xy02, 1));
+        normalZ += _mm_cvtsd_f64(z23);
+    }
+    if (edges > 3) {
+        normalXY = _mm_add_pd(normalXY, _mm256_extractf128_pd(xy13, 1));
+        normalZ += _mm_cvtsd_f64(_mm_unpackhi_pd(z23, z23));
+    }
+}
+
+// Lanes 1, 2 and 3 of p, then lane 0 of c: where the edges from p's
+// vertices end when c holds the next four.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d nextLanes(__m256d p, __m256d c)
+{
+    return _mm256_blend_pd(_mm256_permute4x64_pd(p, 0x39), _mm256_permute4x64_pd(c, 0x00), 0x8);
+}
+
+// Lanes 1, 2, 3 (and 3 again) of p, lane 0 of f where closing is set: where
+// the edges of the last vertices end, the last closing on the first vertex.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d closingLanes(__m256d p, __m256d f, __m256d closing)
+{
+    return _mm256_blendv_pd(_mm256_permute4x64_pd(p, 0xF9), _mm256_permute4x64_pd(f, 0x00), closing);
+}
+
+// The least (or greatest) of a bound's four lanes, the earlier lane
+// winning between equals: neighbours first, then the two halves.
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeLaneBounds(__m256d x, __m256d y, __m256d z,
+                                                                       bool least, double* bounds)
+{
+    const __m256d xyLater = _mm256_unpackhi_pd(x, y);
+    const __m256d xyEarlier = _mm256_unpacklo_pd(x, y);
+    const __m256d zLater = _mm256_permute_pd(z, 0x5);
+    const __m256d xy = least ? _mm256_min_pd(xyLater, xyEarlier) : _mm256_max_pd(xyLater, xyEarlier);
+    const __m256d zz = least ? _mm256_min_pd(zLater, z) : _mm256_max_pd(zLater, z);
+    const __m128d xyHalf = _mm256_extractf128_pd(xy, 1);
+    const __m128d zHalf = _mm256_extractf128_pd(zz, 1);
+    const __m128d xyLow = _mm256_castpd256_pd128(xy);
+    const __m128d zLow = _mm256_castpd256_pd128(zz);
+    _mm_storeu_pd(bounds, least ? _mm_min_pd(xyHalf, xyLow) : _mm_max_pd(xyHalf, xyLow));
+    _mm_store_sd(bounds + 2, least ? _mm_min_sd(zHalf, zLow) : _mm_max_sd(zHalf, zLow));
+}
+
+// A face below the threaded size, four vertices at a time, for processors
+// with AVX2. Every image, bound and plane is the one the two-wide code
+// gives, bit for bit: the same products and quotients, Newell's sums taken
+// edge by edge in the outline's order, and the bounds taken so that the
+// first of equal extremes wins, as there.
+[[gnu::target("avx2")]] void projectSmallFourWide(const transform3& points, const Location3* source,
+                                                  Location3* target, int32_t count, double* plane,
+                                                  double* boundsOut)
+{
+    if (count <= 0) {
+        ProjectedBounds().store(boundsOut);
+        return;
+    }
+    // Per lane: lane k sees vertices k, k + 4, k + 8, ...
+    const int firstValid = count < 4 ? count : 4;
+    const QuadImages first = projectFour(points, source, firstValid);
+    storeFour(first, target, firstValid);
+    __m256d loX = first.x;
+    __m256d loY = first.y;
+    __m256d loZ = first.z;
+    __m256d hiX = first.x;
+    __m256d hiY = first.y;
+    __m256d hiZ = first.z;
+    __m128d normalXY = _mm_setzero_pd();
+    double normalZ = 0.0;
+    QuadImages previous = first;
+    int32_t at = 4;
+    for (; at < count; at += 4) {
+        const int valid = count - at < 4 ? static_cast<int>(count - at) : 4;
+        const QuadImages current = projectFour(points, source + at, valid);
+        storeFour(current, target + at, valid);
+        loX = _mm256_min_pd(current.x, loX);
+        loY = _mm256_min_pd(current.y, loY);
+        loZ = _mm256_min_pd(current.z, loZ);
+        hiX = _mm256_max_pd(current.x, hiX);
+        hiY = _mm256_max_pd(current.y, hiY);
+        hiZ = _mm256_max_pd(current.z, hiZ);
+        // The previous four's edges end at its next lanes, the last at the
+        // first of these.
+        addEdges(previous,
+                 {nextLanes(previous.x, current.x), nextLanes(previous.y, current.y),
+                  nextLanes(previous.z, current.z)},
+                 4, normalXY, normalZ);
+        previous = current;
+    }
+    // The last vertices' edges; the last of all closes on vertex 0.
+    const int last = static_cast<int>(count - (at - 4));
+    const __m256i lane = _mm256_set_epi64x(3, 2, 1, 0);
+    const __m256d closing = _mm256_castsi256_pd(_mm256_cmpeq_epi64(lane, _mm256_set1_epi64x(last - 1)));
+    addEdges(previous,
+             {closingLanes(previous.x, first.x, closing), closingLanes(previous.y, first.y, closing),
+              closingLanes(previous.z, first.z, closing)},
+             last, normalXY, normalZ);
+    const double squared = _mm_cvtsd_f64(normalXY) * _mm_cvtsd_f64(normalXY) +
+                           _mm_cvtsd_f64(_mm_unpackhi_pd(normalXY, normalXY)) *
+                               _mm_cvtsd_f64(_mm_unpackhi_pd(normalXY, normalXY)) +
+                           normalZ * normalZ;
+    if (squared > 0.0) {
+        const double length = std::sqrt(squared);
+        _mm_storeu_pd(plane, _mm_div_pd(normalXY, _mm_set1_pd(length)));
+        plane[2] = normalZ / length;
+    }
+    storeLaneBounds(hiX, hiY, hiZ, false, boundsOut);
+    storeLaneBounds(loX, loY, loZ, true, boundsOut + 3);
+    // Beyond four vertices the lanes meet out of order, which only tells
+    // where equal extremes differ: in the sign of a zero. Such a face
+    // takes its bounds again in the outline's order.
+    if (count > 4) {
+        for (int b = 0; b < 6; ++b) {
+            if (boundsOut[b] == 0.0) {
+                ProjectedBounds ordered;
+                for (int32_t k = 0; k < count; ++k) {
+                    ordered.add(pairOf(target[k]), target[k].z);
+                }
+                ordered.store(boundsOut);
+                break;
+            }
+        }
+    }
+}
+
+// Which small-face code runs: the four-wide one where the processor has
+// AVX2 unless a test asked for the other.
+ProjectionKernel gKernel = ProjectionKernel::Automatic;
+
+bool useFourWide()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return gKernel == ProjectionKernel::FourWide || (gKernel == ProjectionKernel::Automatic && available);
+}
+
+} // namespace
+
+bool fourWideProjectionAvailable()
+{
+    return __builtin_cpu_supports("avx2");
+}
+
+void setProjectionKernel(ProjectionKernel kernel)
+{
+    gKernel = kernel;
+}
+
+void Face::projectParallel(const devTrans3& view, const transform3& points)
+{
+    const int32_t count = getVertexCount();
+    if (mProjected.size() != mVertices.size()) {
+        mProjected.resize(mVertices.size());
+    }
+    const Location3* source = mVertices.data();
+    Location3* target = mProjected.data();
+    mProjectionStamp = view.getGeneration();
+    // Forking threads costs more than a small face's products (see the
+    // projection benchmark), so only large faces are spread.
+    if (count >= kParallelProjectionVertices) {
+        const ProjectionColumns columns(points);
+#pragma omp parallel for schedule(static)
+        for (int32_t i = 0; i < count; ++i) {
+            Pair xy;
+            double z;
+            projectOne(columns, source[i], xy, z);
+            storePoint(target[i], xy, z);
+        }
+        updateProjectedBounds();
+        return;
+    }
+    if (useFourWide()) {
+        projectSmallFourWide(points, source, target, count, mProjectedPlane, mProjectedBounds);
+    } else {
+        projectSmallTwoWide(points, source, target, count, mProjectedPlane, mProjectedBounds);
+    }
 }
 
 void Face::projectPerspective(const devTrans3& view)

@@ -43,6 +43,7 @@
 #include "shell/WindowShell.h"
 #include "common/StateGuards.h"
 #include "view3d/Face.h"
+#include "view3d/FaceProjectionKernel.h"
 #include "view3d/ModelRebuild.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
@@ -304,34 +305,68 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
     // on the eye plane and become the zero point.
     transform3 eyePlane;
     eyePlane.setMatrix({0.5, -0.25, 0.125, 3.0, -1.5, 2.0, 0.75, -4.0, 0.3, 0.2, -0.1, 1.0, 1.0, 0.0, 0.0, 0.0});
+    // A matrix that keeps x and y as they are, the sign of a zero included
+    // (the translation is -0).
+    transform3 keepsZeros;
+    keepsZeros.setMatrix({1.0, 0.0, 0.0, -0.0, 0.0, 1.0, 0.0, -0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0});
     const transform3 transforms[] = {view.getComposite(), eyePlane};
-    for (size_t t = 0; t < 2; ++t) {
-        // Odd and even counts, each with vertices at x = 0 and x = -0, a
-        // zero image among others, and a NaN coordinate in the last face.
-        for (int32_t n = 1; n <= 7; ++n) {
-            Face face(n);
-            for (int32_t k = 0; k < n; ++k) {
-                face.getVertices()[size_t(k)] =
-                    Location3(k == 3 ? -0.0 : double(k) - 2.0, 0.5 * k * k - 1.0, 3.0 - 0.75 * k);
-            }
-            if (n == 7) {
-                face.getVertices()[5].y = std::nan("");
-            }
-            face.resizeEdgeData();
-            face.mProjectedPlane[0] = 0.5;
-            face.projectParallel(view, transforms[t]);
-            EXPECT_EQ(face.mProjectionStamp, 9);
-            expectProjectedAsReference(face, transforms[t],
-                                       "transform " + std::to_string(t) + ", " + std::to_string(n) + " vertices");
-        }
+    // Each small-face code in turn: the two-wide one, and the four-wide
+    // one where the processor has it.
+    std::vector<ProjectionKernel> kernels = {ProjectionKernel::TwoWide};
+    if (fourWideProjectionAvailable()) {
+        kernels.push_back(ProjectionKernel::FourWide);
     }
-    // Two vertices and a point: Newell's sum has no length, the normal stays.
-    Face segment(2);
-    segment.getVertices() = {Location3(1, 2, 3), Location3(4, 5, 6)};
-    segment.resizeEdgeData();
-    segment.mProjectedPlane[2] = 0.75;
-    segment.projectParallel(view, eyePlane);
-    EXPECT_EQ(segment.mProjectedPlane[2], 0.75);
+    struct KernelReset {
+        ~KernelReset() { setProjectionKernel(ProjectionKernel::Automatic); }
+    } reset;
+    for (ProjectionKernel kernel : kernels) {
+        setProjectionKernel(kernel);
+        const std::string code = kernel == ProjectionKernel::TwoWide ? "two-wide, " : "four-wide, ";
+        for (size_t t = 0; t < 2; ++t) {
+            // Odd and even counts over one to four groups of four, each
+            // with vertices at x = 0 and x = -0, a zero image among others,
+            // and a NaN coordinate in the seventh and the last faces.
+            for (int32_t n = 1; n <= 13; ++n) {
+                Face face(n);
+                for (int32_t k = 0; k < n; ++k) {
+                    face.getVertices()[size_t(k)] = Location3(k == 3 ? -0.0 : double(k) - 2.0 - (k > 7 ? 0.5 : 0.0),
+                                                              0.5 * k * k - 1.0, 3.0 - 0.75 * k);
+                }
+                if (n == 7 || n == 13) {
+                    face.getVertices()[5].y = std::nan("");
+                }
+                face.resizeEdgeData();
+                face.mProjectedPlane[0] = 0.5;
+                face.projectParallel(view, transforms[t]);
+                EXPECT_EQ(face.mProjectionStamp, 9);
+                expectProjectedAsReference(face, transforms[t],
+                                           code + "transform " + std::to_string(t) + ", " + std::to_string(n) +
+                                               " vertices");
+            }
+        }
+        // Least x and greatest y at zero, reached first as -0 and later as
+        // +0 in another lane of four: the first one met is the bound.
+        for (int32_t n = 5; n <= 9; ++n) {
+            Face zeros(n);
+            for (int32_t k = 0; k < n; ++k) {
+                zeros.getVertices()[size_t(k)] = Location3(1.0 + k, -1.0 - k, -2.0);
+            }
+            zeros.getVertices()[1] = Location3(-0.0, -0.0, -2.0);
+            zeros.getVertices()[size_t(n - 1)] = Location3(0.0, 0.0, -2.0);
+            zeros.resizeEdgeData();
+            zeros.projectParallel(view, keepsZeros);
+            EXPECT_TRUE(std::signbit(zeros.getProjectedMinX())) << code << n << " vertices";
+            EXPECT_TRUE(std::signbit(zeros.getProjectedMaxY())) << code << n << " vertices";
+            expectProjectedAsReference(zeros, keepsZeros, code + "zeros, " + std::to_string(n) + " vertices");
+        }
+        // Two vertices and a point: Newell's sum has no length, the normal stays.
+        Face segment(2);
+        segment.getVertices() = {Location3(1, 2, 3), Location3(4, 5, 6)};
+        segment.resizeEdgeData();
+        segment.mProjectedPlane[2] = 0.75;
+        segment.projectParallel(view, eyePlane);
+        EXPECT_EQ(segment.mProjectedPlane[2], 0.75) << code;
+    }
 
     // A face large enough for the threaded loop.
     Face large(Face::kParallelProjectionVertices);
