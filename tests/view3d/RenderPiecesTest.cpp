@@ -23,6 +23,7 @@
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
 #include "view3d/Face.h"
+#include "view3d/FaceListCursor.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLCapturedBuffer.h"
 #include "view3d/OpenGLInfo.h"
@@ -174,6 +175,31 @@ TEST(RenderVertices, MidpointsFollowTheFirstVertexAndDistancesAreSinglePrecision
     none.clear();
     EXPECT_EQ(none.texCoords()[0], 0.0f);
     EXPECT_EQ(watch.count("has_text"), 1);
+}
+
+TEST(FaceListCursors, AWalkAnswersEveryFaceInOrderSkippingEmptySlotsAndThenNull)
+{
+    // Slots 0 and 3 emptied, as faces taken out of a floor leave them.
+    std::vector<std::unique_ptr<Face>> faces;
+    for (int i = 0; i < 5; ++i) {
+        faces.push_back(i == 0 || i == 3 ? nullptr : std::make_unique<Face>(0));
+    }
+    FaceListCursor cursor(&faces);
+    EXPECT_EQ(cursor.position(), -1);
+    std::vector<int64_t> positions;
+    while (Face* face = cursor.next()) {
+        EXPECT_EQ(face, faces[static_cast<size_t>(cursor.position())].get());
+        positions.push_back(cursor.position());
+    }
+    EXPECT_EQ(positions, (std::vector<int64_t>{1, 2, 4}));
+    EXPECT_EQ(cursor.next(), nullptr) << "past the end it stays there";
+
+    const std::vector<std::unique_ptr<Face>> holes(3);
+    FaceListCursor empty(&holes);
+    EXPECT_EQ(empty.next(), nullptr);
+    FaceListCursor none(nullptr);
+    EXPECT_EQ(none.next(), nullptr);
+    EXPECT_EQ(none.position(), -1);
 }
 
 TEST(RenderFaceTests, GlassTwoSidedAndAnyKindOfGlass)
