@@ -565,9 +565,13 @@ TEST(RenderMaterialTable, BuiltInMaterialsAndGlassByDayAndNight)
 TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
 {
     std::vector<Face> faces(4, Face(4));
+    // A face between two layers of a wall, and a wall surface of its lower
+    // part, as the wall's layer faces mark them.
     faces[0].mKind = 51;
+    faces[0].mInnerFace = true;
     faces[1].mKind = 52;
-    faces[1].mEdgeFlags = 1u << 31;
+    faces[1].mSurfaceFace = true;
+    faces[1].mPlainFace = false;
     faces[2].mKind = 12;
     faces[3].mKind = 90;
     FaceSortSettings glassHouse;
@@ -578,7 +582,19 @@ TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
     }
     EXPECT_EQ(lists.translucentFaces, (std::vector<Face*>{&faces[1], &faces[2]}));
     EXPECT_EQ(lists.turningImageFaces, std::vector<Face*>{&faces[3]});
-    EXPECT_EQ(lists.total(), 3u) << "the unmarked kind 51 is dropped";
+    EXPECT_EQ(lists.total(), 3u) << "the inner face of kind 51 is dropped";
+    // A surface of the main part stays; without the surface mark no face of
+    // either wall part does, whatever its edges.
+    Face surface(4);
+    surface.mKind = 51;
+    surface.mSurfaceFace = true;
+    Face unmarked(4);
+    unmarked.mKind = 52;
+    unmarked.mEdgeFlags = 0xFFFFFFFFu;
+    lists.clear();
+    classifyRenderFace(surface, glassHouse, lists);
+    classifyRenderFace(unmarked, glassHouse, lists);
+    EXPECT_EQ(lists.translucentFaces, std::vector<Face*>{&surface});
 
     // Without a material description a face is opaque.
     FaceSortSettings standard;
