@@ -1,9 +1,9 @@
 // What a sheet window draws before the sheet's objects: the background, the
 // paper of print preview with its shadow and page tiles, and the reference
 // grids.
-#include "app/SheetBackground.h"
+#include "images/SheetLayout.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,14 +20,9 @@
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
 #include "model/editGrid.h"
-#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
-
-// "Print Overlap".
-constexpr int kPrintOverlapPref = 11;
-constexpr double kQuarterTurn = 1.5707963267948966;
 
 rgbColor systemColour(wxSystemColour which)
 {
@@ -47,76 +42,17 @@ void drawSegment(host::Device& device, const host::DevPoint& a, const host::DevP
     device.lineTo(b.x, b.y);
 }
 
-// A rectangle of the sheet's frame as a plan polygon.
-std::vector<host::DevPoint> sheetRectangle(const drawingContext& context, const SheetPlacement& sheet, double left,
-                                           double top, double right, double bottom)
+// Plan points as device points.
+std::vector<host::DevPoint> devicePolygon(const drawingContext& context, const SheetFigures::Quad& points)
 {
-    return {toDevicePoint(context, sheet.toPlan(left, top)), toDevicePoint(context, sheet.toPlan(right, top)),
-            toDevicePoint(context, sheet.toPlan(right, bottom)), toDevicePoint(context, sheet.toPlan(left, bottom))};
+    std::vector<host::DevPoint> polygon;
+    for (const Location2& p : points) {
+        polygon.push_back(toDevicePoint(context, p));
+    }
+    return polygon;
 }
 
 } // namespace
-
-std::optional<double> referenceGridStep(const editGrid& grid, int32_t lengthSubdivisions)
-{
-    const double spacing = grid.mSpacingOverride > kSmallestGridSpacing ? grid.mSpacingOverride : grid.mSpacing;
-    if (!(spacing > kSmallestGridSpacing) || lengthSubdivisions <= 0) {
-        return std::nullopt;
-    }
-    return spacing / lengthSubdivisions;
-}
-
-std::optional<rgbColor> referenceGridColor(const rgbColor& colour, double pixelsPerStep)
-{
-    if (pixelsPerStep < 3.0) {
-        return std::nullopt;
-    }
-    if (pixelsPerStep >= 10.0) {
-        return colour;
-    }
-    const double fade = 1.0 - (pixelsPerStep - 3.0) / 10.0;
-    const auto faded = [fade](uint8_t c) { return static_cast<uint8_t>(c + (255 - c) * fade); };
-    return rgbColor(faded(colour.red), faded(colour.green), faded(colour.blue));
-}
-
-Location2 SheetPlacement::toPlan(double x, double y) const
-{
-    // The frame's y runs down the paper, the plan's y up.
-    const double dx = x - width / 2.0;
-    const double dy = height / 2.0 - y;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return Location2(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c);
-}
-
-PictureBounds uprightBounds(const pictureBox& box)
-{
-    // Turning the frame back by the paper's angle leaves it upright at its
-    // corner.
-    PictureBounds bounds;
-    bounds.angle = box.orientation + kQuarterTurn;
-    bounds.minX = std::min(box.corner.x, box.corner.x + box.width);
-    bounds.maxX = std::max(box.corner.x, box.corner.x + box.width);
-    bounds.minY = std::min(box.corner.y, box.corner.y + box.height);
-    bounds.maxY = std::max(box.corner.y, box.corner.y + box.height);
-    return bounds;
-}
-
-SheetPlacement placeSheet(const sheetSetup& setup, const PictureBounds& bounds, double unitsPerInch, double share)
-{
-    SheetPlacement sheet;
-    const double scale = setup.getDrawingScale();
-    sheet.unitsPerPaperInch = scale > 0.0 ? unitsPerInch / scale : 0.0;
-    sheet.width = setup.getPaperWidthInches() * sheet.unitsPerPaperInch;
-    sheet.height = setup.getPaperHeightInches() * sheet.unitsPerPaperInch;
-    sheet.angle = bounds.angle;
-    // Centred on the bounds.
-    sheet.centre = Location2((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0);
-    const sheetSetup::InchRect& printable = setup.getPrintableArea();
-    sheet.tileWidth = share * printable.width() * sheet.unitsPerPaperInch;
-    sheet.tileHeight = share * std::fabs(printable.height()) * sheet.unitsPerPaperInch;
-    return sheet;
-}
 
 // --- CadWindow's drawing ---------------------------------------------------------------
 
@@ -181,7 +117,7 @@ void CadWindow::drawPaper(drawingContext& context, const PictureBounds& bounds, 
     }
     PictureBounds turned = bounds;
     turned.angle = angle;
-    const double share = pageShareForOverlap(getPrefMgr().getInt(kPrintOverlapPref));
+    const double share = printOverlapShare();
     drawPaperSheet(context, placeSheet(floor->getSheetSetup(), turned, gUnitsPerInch, share), share);
 }
 
@@ -194,50 +130,32 @@ void CadWindow::drawPaperSheet(drawingContext& context, const SheetPlacement& sh
         return;
     }
     const sheetSetup& setup = floor->getSheetSetup();
+    const SheetFigures figures = sheetFigures(setup, sheet, share);
     if (setup.showsSheet() || context.isPrinting()) {
         {
             const drawingContext::brushSelector brush(context, context.getBackgroundColor());
-            const std::vector<host::DevPoint> paper = sheetRectangle(context, sheet, 0.0, 0.0, sheet.width, sheet.height);
+            const std::vector<host::DevPoint> paper = devicePolygon(context, figures.paper);
             device->polygon(paper.data(), static_cast<int>(paper.size()));
         }
-        // The shadow: a quarter inch of paper along the right and the bottom.
-        const double shadow = 0.25 * sheet.unitsPerPaperInch;
         const drawingContext::nullPenSelector noOutline(context);
         const drawingContext::brushSelector brush(context, systemColour(wxSYS_COLOUR_3DDKSHADOW));
-        const std::vector<host::DevPoint> right =
-            sheetRectangle(context, sheet, sheet.width, shadow, sheet.width + shadow, sheet.height + shadow);
-        device->polygon(right.data(), static_cast<int>(right.size()));
-        const std::vector<host::DevPoint> bottom =
-            sheetRectangle(context, sheet, shadow, sheet.height, sheet.width + shadow, sheet.height + shadow);
-        device->polygon(bottom.data(), static_cast<int>(bottom.size()));
+        for (const SheetFigures::Quad* strip : {&figures.shadowRight, &figures.shadowBottom}) {
+            const std::vector<host::DevPoint> shadow = devicePolygon(context, *strip);
+            device->polygon(shadow.data(), static_cast<int>(shadow.size()));
+        }
     }
-    if (!(sheet.tileWidth > 0.0) || !(sheet.tileHeight > 0.0)) {
+    if (!figures.hasPages) {
         return;
     }
-    const int32_t across = setup.getPagesAcross(share);
-    const int32_t down = setup.getPagesDown(share);
-    const sheetSetup::InchRect& printable = setup.getPrintableArea();
-    const sheetSetup::InchRect& page = setup.getPhysicalPage();
-    const double left = -page.left * sheet.unitsPerPaperInch;
-    const double top = -page.top * sheet.unitsPerPaperInch;
-    const double width = across == 1 ? printable.width() * sheet.unitsPerPaperInch : across * sheet.tileWidth;
-    const double height = down == 1 ? std::fabs(printable.height()) * sheet.unitsPerPaperInch : down * sheet.tileHeight;
     if (setup.showsPageDivisions() || context.isPrinting()) {
         const drawingContext::penSelector pen(context, host::PenStyle::Solid, 1, rgbColor(192, 192, 192));
-        for (int32_t i = 1; i < across; ++i) {
-            const double x = left + i * sheet.tileWidth;
-            drawSegment(*device, toDevicePoint(context, sheet.toPlan(x, top)),
-                        toDevicePoint(context, sheet.toPlan(x, top + height)));
-        }
-        for (int32_t j = 1; j < down; ++j) {
-            const double y = top + j * sheet.tileHeight;
-            drawSegment(*device, toDevicePoint(context, sheet.toPlan(left, y)),
-                        toDevicePoint(context, sheet.toPlan(left + width, y)));
+        for (const std::array<Location2, 2>& line : figures.pageDivisions) {
+            drawSegment(*device, toDevicePoint(context, line[0]), toDevicePoint(context, line[1]));
         }
     }
     // The outline of what the printout covers.
     const drawingContext::penSelector pen(context, host::PenStyle::Solid, 1, rgbColor(0, 0, 255));
-    std::vector<host::DevPoint> outline = sheetRectangle(context, sheet, left, top, left + width, top + height);
+    std::vector<host::DevPoint> outline = devicePolygon(context, figures.printedArea);
     outline.push_back(outline.front());
     device->polyline(outline.data(), static_cast<int>(outline.size()));
 }
@@ -263,24 +181,15 @@ void CadWindow::drawReferenceGrid(const editGrid& grid, TovelView& view, const C
         return;
     }
     // The plan area of the rectangle, widened to whole steps and one more.
-    double minX = 0.0;
-    double minY = 0.0;
-    double maxX = 0.0;
-    double maxY = 0.0;
-    bool first = true;
-    for (const Location2& corner : {Location2(rect.left, rect.top), Location2(rect.right, rect.top),
-                                    Location2(rect.right, rect.bottom), Location2(rect.left, rect.bottom)}) {
-        const Location2 p = context.deviceToPlan(corner);
-        minX = first ? p.x : std::min(minX, p.x);
-        minY = first ? p.y : std::min(minY, p.y);
-        maxX = first ? p.x : std::max(maxX, p.x);
-        maxY = first ? p.y : std::max(maxY, p.y);
-        first = false;
-    }
-    minX -= std::fmod(minX, step) + step;
-    maxX += std::fmod(maxX, step) + step;
-    minY -= std::fmod(minY, step) + step;
-    maxY += std::fmod(maxY, step) + step;
+    const GridExtent extent = referenceGridExtent(
+        {context.deviceToPlan(Location2(rect.left, rect.top)), context.deviceToPlan(Location2(rect.right, rect.top)),
+         context.deviceToPlan(Location2(rect.right, rect.bottom)),
+         context.deviceToPlan(Location2(rect.left, rect.bottom))},
+        step);
+    const double minX = extent.minX;
+    const double minY = extent.minY;
+    const double maxX = extent.maxX;
+    const double maxY = extent.maxY;
 
     // Drawn so that drawing it again gives the pixels back.
     const host::RasterOp previous = context.setRasterOp(host::RasterOp::NotXorPen);

@@ -21,6 +21,7 @@ struct DisplayList;
 class LightSet;
 struct OpenglLight;
 class MaterialTable;
+class Render3DContext;
 class imageObj;
 class viewScene;
 class wxRect;
@@ -352,9 +353,24 @@ public:
     int32_t getAccumulationPass() const;
     // The matrices and viewport as OpenGL holds them now.
     void readBackMatrices();
-    // The background: the plan's 3D background colour (the vector view only
-    // clears depth).
+    // The background: the plan's 3D background colour, or the vector view's
+    // paper layout.
     void drawBackground();
+
+    // --- The vector view's paper (RenderPrintPages.cpp) ----------------------------------
+    // Drawing in window pixels (y up) with depth writes and test, colour
+    // material and textures off; the matrices are pushed and popped again.
+    void beginOverlay2D();
+    void endOverlay2D();
+    // The paper layout of the plan's page set-up behind the lines, in plan
+    // points through the plan's 2D view transform, over the drawn rectangle;
+    // the depth buffer is cleared after it.
+    void drawVectorBackground();
+    // Over the device rectangle (left, top, right, bottom, y down): the
+    // workspace colour with the paper and its pages while the sheet shows
+    // and has a paper and a frame, else the drawing background; then the
+    // reference grid and, while it is shown, the snap grid, unless printing.
+    void drawPrintPages(Render3DContext& context, const std::array<double, 4>& rectangle);
 
     // --- The "Render Final" commands (RenderWindowCommands.cpp) -----------------------------
     // Final View (320) and Final View with Shadows (313): the lists are
@@ -407,8 +423,9 @@ public:
 
     // --- Screen overlays (RenderTextures.cpp) ----------------------------------------------
     // The backdrop picture over the whole viewport, before the scene, when
-    // the view shows it and the viewport is at least 10 by 10 pixels.
-    void drawBackdrop();
+    // the view shows it and the viewport is at least 10 by 10 pixels;
+    // whether it was drawn.
+    bool drawBackdrop();
     BackdropScreenOverlay& getBackdropOverlay();
     // A spherical panoramic backdrop as a textured band round the eye
     // (RenderSkyDome.cpp); false when nothing was drawn.

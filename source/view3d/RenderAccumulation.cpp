@@ -66,7 +66,7 @@ void Render3DWindow::readBackMatrices()
 void Render3DWindow::drawBackground()
 {
     if (drawsVectorView()) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        drawVectorBackground();
         return;
     }
     const TovelView* view = getViewPtr();

@@ -242,7 +242,9 @@ bool Render3DWindow::drawStandardFrame()
     glClearColor(state.background.red / 255.0f, state.background.green / 255.0f, state.background.blue / 255.0f,
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawBackdrop();
+    if (!drawBackdrop() && drawsVectorView()) {
+        drawVectorBackground();
+    }
     drawCADOverlay(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (mMode == 8) {

@@ -8,8 +8,6 @@
 #include "view3d/ParallelFaceSort.h"
 #include "view3d/RenderContextScope.h"
 
-// The glass house keeps only the roof and ceiling faces of kinds 51 and 52
-// whose highest edge bit marks them.
 void RenderFaceLists::clear()
 {
     for (std::vector<Face*>* list : {&opaqueFaces, &texturedFaces, &translucentFaces, &translucentTexturedFaces,
@@ -47,7 +45,10 @@ void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFace
         return;
     }
     if (settings.technique == 1) {
-        if ((face.mKind == 51 || face.mKind == 52) && (face.mEdgeFlags >> 31 & 1u) == 0) {
+        // Of the faces of a wall's main and lower parts the glass house shows
+        // the wall's surfaces, not the faces between and at the ends of its
+        // inner layers: each wall stands as one sheet of glass.
+        if ((face.mKind == 51 || face.mKind == 52) && !face.mSurfaceFace) {
             return;
         }
         lists.translucentFaces.push_back(&face);

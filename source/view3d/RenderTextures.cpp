@@ -288,34 +288,34 @@ BackdropScreenOverlay& Render3DWindow::getBackdropOverlay()
     return *mState->backdropOverlay;
 }
 
-void Render3DWindow::drawBackdrop()
+bool Render3DWindow::drawBackdrop()
 {
     State& state = *mState;
     const int32_t width = state.viewport[4];
     const int32_t height = state.viewport[5];
     if (width < 10 || height < 10 || !showsBackdrop()) {
-        return;
+        return false;
     }
     TovelView* view = getViewPtr();
     genPlanInfo* settings = view != nullptr ? view->getGenInfo() : nullptr;
     if (settings == nullptr) {
-        return;
+        return false;
     }
     const Backdrop& backdrop = settings->getBackdrop();
     if (backdrop.isSphericalPanorama()) {
-        drawSkyDome(backdrop);
-        return;
+        return drawSkyDome(backdrop);
     }
     const std::string& path = backdrop.getImagePath();
     const fileString file(path);
     if (!file.exists() && file.getArchivePath().empty()) {
-        return;
+        return false;
     }
     if (state.backdropOverlay->hasDomeTexture()) {
         state.backdropOverlay->releaseDomeTextures();
     }
     state.backdropOverlay->setImage(path, width, height, backdropBrightness(), imagesInGrey());
     state.backdropOverlay->draw(width, height, state.options.textureBackdrop);
+    return true;
 }
 
 CADScreenOverlay& Render3DWindow::getCADOverlay(bool behind)

@@ -98,6 +98,11 @@
 #include "app/frameWindow.h"
 #include "error/VixException.h"
 #include <wx/menu.h>
+#include <wx/settings.h>
+#include "cad/picture.h"
+#include "foundation/devTrans.h"
+#include "images/sheetSetup.h"
+#include "model/editGrid.h"
 #include "materials/matDesc.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
@@ -3840,6 +3845,146 @@ TEST_F(Render3DWindows, DeleteSurfaceTakesTheClickedSurfaceOutOfTheViewInOneStep
         face->setOwner(nullptr);
     }
     hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+namespace {
+
+// Whether the pixel, or one of its neighbours across, has the colour: an
+// OpenGL line on a pixel boundary may land on either side.
+bool hasColourNear(const wxImage& image, int x, int y, const rgbColor& colour)
+{
+    for (int at = x - 1; at <= x + 1; ++at) {
+        if (image.GetRed(at, y) == colour.red && image.GetGreen(at, y) == colour.green &&
+            image.GetBlue(at, y) == colour.blue) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The colour as 0xRRGGBB, which failures print readably.
+uint32_t pixelColour(const wxImage& image, int x, int y)
+{
+    return uint32_t(image.GetRed(x, y)) << 16 | uint32_t(image.GetGreen(x, y)) << 8 | image.GetBlue(x, y);
+}
+
+uint32_t colourValue(const rgbColor& c)
+{
+    return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+}
+
+rgbColor systemColourOf(wxSystemColour which)
+{
+    const wxColour colour = wxSystemSettings::GetColour(which);
+    return rgbColor(colour.Red(), colour.Green(), colour.Blue());
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, TheVectorViewShowsThePaperOfThePageSetUpWithItsPagesAndTheReferenceGridBehindItsLines)
+{
+    UnitSystemGuard units{false};
+    getPrefMgr().setFlag(210, true);
+    // A drawing background unlike the workspace colour of the desktop.
+    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(250, 250, 210));
+    Render3DWindow* window = openCameraWindow(6);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->drawsVectorView());
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    ASSERT_GT(size.x, 260);
+    ASSERT_GT(size.y, 200);
+    // The plan origin at the window's top-left corner, 8 pixels to the inch.
+    view->setTransform2D(devTrans(size.x, size.y, size.x / 8.0, size.y / 8.0));
+    // A 20 by 10 inch sheet at one to one: its frame runs from x 5 to 25 and
+    // y -20 to -10, pixels 40 to 200 across and 80 to 160 down; each page
+    // prints 8 by 10 inches a quarter inch inside its edge.
+    plan& floor = *mDocument->getFloorPlan(1);
+    sheetSetup& setup = floor.getSheetSetup();
+    setup.setPaperWidth(20.0);
+    setup.setPaperHeight(10.0);
+    setup.setDrawingScale(1.0);
+    setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
+    setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
+    pictureBox box;
+    box.corner = Location2(5.0, -20.0);
+    box.width = 20.0;
+    box.height = 10.0;
+    floor.getPicture().setBox(box);
+    editGrid& grid = mDocument->getGenInfo()->getReferenceGrid();
+    grid.mShown = false;
+    mDocument->getGenInfo()->getSnapGrid().mShown = false;
+
+    const rgbColor paperColour = WindUtilState::getBackgroundColor();
+    const uint32_t paper = colourValue(paperColour);
+    const uint32_t workspace = colourValue(systemColourOf(wxSYS_COLOUR_APPWORKSPACE));
+    const uint32_t shadow = colourValue(systemColourOf(wxSYS_COLOUR_3DDKSHADOW));
+    const rgbColor grey(192, 192, 192);
+    const rgbColor blue(0, 0, 255);
+    ASSERT_NE(workspace, paper);
+    struct Case {
+        int32_t overlap;
+        // Where the first two pages meet: 5.25 + share x 8 inches.
+        int meetX;
+    };
+    // An overlap above a fifth counts as a fifth, one below none as none.
+    for (const Case& c : std::vector<Case>{{10, 100}, {35, 93}, {-5, 106}}) {
+        SCOPED_TRACE(testing::Message() << "overlap " << c.overlap);
+        getPrefMgr().values().setInt(11, c.overlap);
+        const wxImage drawn = drawnPicture(*window);
+        ASSERT_TRUE(drawn.IsOk());
+        EXPECT_EQ(pixelColour(drawn, 20, 120), workspace);
+        EXPECT_EQ(pixelColour(drawn, 60, 120), paper);
+        // A quarter inch of shadow right of the paper and below it.
+        EXPECT_EQ(pixelColour(drawn, 201, 120), shadow);
+        EXPECT_EQ(pixelColour(drawn, 120, 161), shadow);
+        EXPECT_EQ(pixelColour(drawn, 120, 164), workspace);
+        EXPECT_TRUE(hasColourNear(drawn, c.meetX, 120, grey));
+        EXPECT_EQ(pixelColour(drawn, c.meetX - 3, 120), paper);
+        EXPECT_EQ(pixelColour(drawn, c.meetX + 3, 120), paper);
+        // The outline of what the pages print, a quarter inch inside.
+        EXPECT_TRUE(hasColourNear(drawn, 42, 120, blue));
+        EXPECT_EQ(pixelColour(drawn, 38, 120), workspace);
+    }
+
+    // The reference grid over the paper: a step of 2 inches is 16 pixels
+    // and drawn in its own colour, NOT-XOR with the paper; a step of 2.5
+    // pixels is too fine to draw.
+    getPrefMgr().values().setInt(11, 0);
+    grid.mShown = true;
+    grid.mStyle = false;
+    grid.mColor = rgbColor(200, 30, 60);
+    grid.mSpacingOverride = 0.0;
+    grid.mSpacing = 2.0 * gLengthSubdivisions;
+    const auto notXor = [](uint8_t pen, uint8_t under) { return static_cast<uint8_t>(~(pen ^ under)); };
+    const rgbColor line(notXor(grid.mColor.red, paperColour.red), notXor(grid.mColor.green, paperColour.green),
+                        notXor(grid.mColor.blue, paperColour.blue));
+    const wxImage gridded = drawnPicture(*window);
+    ASSERT_TRUE(gridded.IsOk());
+    EXPECT_TRUE(hasColourNear(gridded, 128, 100, line)) << "the line at x = 16 inches";
+    EXPECT_EQ(pixelColour(gridded, 122, 100), paper);
+    EXPECT_TRUE(hasColourNear(gridded, 122, 112, line)) << "the line at y = -14 inches";
+    grid.mSpacing = 2.5 / 8.0 * gLengthSubdivisions;
+    const wxImage tooFine = drawnPicture(*window);
+    int notPaper = 0;
+    for (int y = 100; y < 110; ++y) {
+        for (int x = 110; x < 140; ++x) {
+            notPaper += pixelColour(tooFine, x, y) == paper ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(notPaper, 0);
+
+    // Without the sheet shown the window is the drawing background, the
+    // grid still over it.
+    grid.mSpacing = 2.0 * gLengthSubdivisions;
+    setup.setShowsSheet(false);
+    const wxImage plain = drawnPicture(*window);
+    EXPECT_EQ(pixelColour(plain, 20, 120), paper);
+    EXPECT_EQ(pixelColour(plain, 201, 120), paper);
+    EXPECT_EQ(pixelColour(plain, 100, 120), paper);
+    EXPECT_TRUE(hasColourNear(plain, 16, 120, line));
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

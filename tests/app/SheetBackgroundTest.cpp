@@ -17,7 +17,7 @@
 #include "PlanWindowSupport.h"
 #include "app/FloorPlanWindow.h"
 #include "app/FloorPlanWindowClass.h"
-#include "app/SheetBackground.h"
+#include "images/SheetLayout.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "dialogs/DialogRunner.h"

@@ -16,7 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "app/CadWindow.h"
-#include "app/SheetBackground.h"
+#include "images/SheetLayout.h"
 #include "app/frameWindow.h"
 #include "appdraw/PlanWindowRun.h"
 #include "appplan/RunPictures.h"

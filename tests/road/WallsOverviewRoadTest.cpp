@@ -597,6 +597,20 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     EXPECT_GT(glassy.outlines, 100) << "no blue outlines in the glass house";
     EXPECT_GT(glassy.throughGlass, standard.throughGlass * 2 + 100) << "no sky seen through the glass faces";
     EXPECT_LT(glassy.other, standard.other / 4) << "shaded faces left in the glass house";
+    // The walls stand in the glass: where the standard picture shows a face,
+    // the glass house shows glass or an outline, not the bare sky.
+    int facePixels = 0;
+    int bareSky = 0;
+    for (int y = shadedHouse.top; y <= shadedHouse.bottom; y += 2) {
+        for (int x = shadedHouse.left; x <= shadedHouse.right; x += 2) {
+            if (!road::isSky(shaded->at(x, y))) {
+                ++facePixels;
+                bareSky += road::isSky(glassSeen->at(x, y)) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(facePixels, 100);
+    EXPECT_LE(bareSky, facePixels / 50) << "bare sky where the walls stand (" << facePixels << " samples)";
     // Nothing but sky beyond the shaded house's box.
     const road::Box glassHouse = road::nonSkyBox(*glassSeen, shadedPicture);
     EXPECT_FALSE(glassHouse.empty());

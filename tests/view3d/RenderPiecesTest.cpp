@@ -23,6 +23,7 @@
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
 #include "view3d/Face.h"
+#include "view3d/FaceListCursor.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLCapturedBuffer.h"
 #include "view3d/OpenGLInfo.h"
@@ -174,6 +175,31 @@ TEST(RenderVertices, MidpointsFollowTheFirstVertexAndDistancesAreSinglePrecision
     none.clear();
     EXPECT_EQ(none.texCoords()[0], 0.0f);
     EXPECT_EQ(watch.count("has_text"), 1);
+}
+
+TEST(FaceListCursors, AWalkAnswersEveryFaceInOrderSkippingEmptySlotsAndThenNull)
+{
+    // Slots 0 and 3 emptied, as faces taken out of a floor leave them.
+    std::vector<std::unique_ptr<Face>> faces;
+    for (int i = 0; i < 5; ++i) {
+        faces.push_back(i == 0 || i == 3 ? nullptr : std::make_unique<Face>(0));
+    }
+    FaceListCursor cursor(&faces);
+    EXPECT_EQ(cursor.position(), -1);
+    std::vector<int64_t> positions;
+    while (Face* face = cursor.next()) {
+        EXPECT_EQ(face, faces[static_cast<size_t>(cursor.position())].get());
+        positions.push_back(cursor.position());
+    }
+    EXPECT_EQ(positions, (std::vector<int64_t>{1, 2, 4}));
+    EXPECT_EQ(cursor.next(), nullptr) << "past the end it stays there";
+
+    const std::vector<std::unique_ptr<Face>> holes(3);
+    FaceListCursor empty(&holes);
+    EXPECT_EQ(empty.next(), nullptr);
+    FaceListCursor none(nullptr);
+    EXPECT_EQ(none.next(), nullptr);
+    EXPECT_EQ(none.position(), -1);
 }
 
 TEST(RenderFaceTests, GlassTwoSidedAndAnyKindOfGlass)
@@ -539,9 +565,13 @@ TEST(RenderMaterialTable, BuiltInMaterialsAndGlassByDayAndNight)
 TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
 {
     std::vector<Face> faces(4, Face(4));
+    // A face between two layers of a wall, and a wall surface of its lower
+    // part, as the wall's layer faces mark them.
     faces[0].mKind = 51;
+    faces[0].mInnerFace = true;
     faces[1].mKind = 52;
-    faces[1].mEdgeFlags = 1u << 31;
+    faces[1].mSurfaceFace = true;
+    faces[1].mPlainFace = false;
     faces[2].mKind = 12;
     faces[3].mKind = 90;
     FaceSortSettings glassHouse;
@@ -552,7 +582,19 @@ TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
     }
     EXPECT_EQ(lists.translucentFaces, (std::vector<Face*>{&faces[1], &faces[2]}));
     EXPECT_EQ(lists.turningImageFaces, std::vector<Face*>{&faces[3]});
-    EXPECT_EQ(lists.total(), 3u) << "the unmarked kind 51 is dropped";
+    EXPECT_EQ(lists.total(), 3u) << "the inner face of kind 51 is dropped";
+    // A surface of the main part stays; without the surface mark no face of
+    // either wall part does, whatever its edges.
+    Face surface(4);
+    surface.mKind = 51;
+    surface.mSurfaceFace = true;
+    Face unmarked(4);
+    unmarked.mKind = 52;
+    unmarked.mEdgeFlags = 0xFFFFFFFFu;
+    lists.clear();
+    classifyRenderFace(surface, glassHouse, lists);
+    classifyRenderFace(unmarked, glassHouse, lists);
+    EXPECT_EQ(lists.translucentFaces, std::vector<Face*>{&surface});
 
     // Without a material description a face is opaque.
     FaceSortSettings standard;

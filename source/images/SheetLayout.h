@@ -1,10 +1,14 @@
 #pragma once
-// What a plan window draws under a sheet's objects, in numbers: the colour of
-// a reference grid at the spacing it shows with, the share of a printed page
-// that the next page does not overlap, and where the paper of a sheet lies on
-// its plan. The drawing itself is CadWindow's (SheetBackground.cpp).
+// What a window draws under a sheet's objects, in numbers: the colour of a
+// reference grid at the spacing it shows with and the plan area its lines
+// cover, the share of a printed page that the next page does not overlap,
+// and where the paper of a sheet, its shadow and its pages lie on its plan.
+// The plan windows draw them through their device (app/SheetBackground.cpp),
+// the rendered vector view with OpenGL (view3d/RenderPrintPages.cpp).
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "foundation/Location2.h"
 #include "foundation/rgbColor.h"
@@ -25,6 +29,21 @@ std::optional<double> referenceGridStep(const editGrid& grid, int32_t lengthSubd
 // none below 3 pixels; from 3 to 10 pixels faded towards white (white at 3),
 // the colour itself from 10 on.
 std::optional<rgbColor> referenceGridColor(const rgbColor& colour, double pixelsPerStep);
+
+// The plan area a grid's lines cover: the bounds of the four plan corners
+// of what is drawn, each widened to the step and one step more, so that the
+// lines run on past the edges.
+struct GridExtent {
+    double minX = 0.0;
+    double minY = 0.0;
+    double maxX = 0.0;
+    double maxY = 0.0;
+};
+GridExtent referenceGridExtent(const std::array<Location2, 4>& planCorners, double step);
+
+// The share of a page that the next page does not overlap, from the user's
+// "Print Overlap" preference.
+double printOverlapShare();
 
 // Where a sheet's paper lies on its plan, in the sheet's own frame: x to the
 // right and y down the paper from its top-left corner, in plan units, turned
@@ -58,3 +77,18 @@ PictureBounds uprightBounds(const pictureBox& box);
 // in a document of unitsPerInch plan units an inch, with pages giving the
 // share of their printable size.
 SheetPlacement placeSheet(const sheetSetup& setup, const PictureBounds& bounds, double unitsPerInch, double share);
+
+// What a sheet shows on its plan, as plan points: the paper, the two strips
+// of its shadow along the right and the lower edge, the lines where its
+// pages meet and the outline of what the printout covers. The pages are
+// there only when both page steps are positive.
+struct SheetFigures {
+    using Quad = std::array<Location2, 4>;
+    Quad paper;
+    Quad shadowRight;
+    Quad shadowBottom;
+    bool hasPages = false;
+    std::vector<std::array<Location2, 2>> pageDivisions;
+    Quad printedArea;
+};
+SheetFigures sheetFigures(const sheetSetup& setup, const SheetPlacement& sheet, double share);
