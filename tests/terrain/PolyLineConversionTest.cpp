@@ -13,8 +13,14 @@
 #include "document/ObjectTraversal.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "common/GroupOwner.h"
+#include "model/layerSet.h"
+#include "shell/TovelView.h"
+#include "symbols/sprinklerObject.h"
 #include "terrain/ElevationLine.h"
 #include "terrain/PolyLineConversion.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainFeature.h"
 
 namespace {
 
@@ -59,6 +65,72 @@ TEST_F(Conversion, AnElevationLineReplacesThePolylineWithoutItsHoles)
     EXPECT_DOUBLE_EQ(std::fabs(line->getSignedArea()), 100.0 * 100.0);
 }
 
+TEST_F(Conversion, EachCodeThatDropsHolesReplacesThePolylineByItsKindOnTheOutlineAlone)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        bool (*isKind)(const lobject*);
+    };
+    const Case cases[] = {
+        {"a terrain", PolyLineConversion::kTerrain,
+         [](const lobject* o) { return dynamic_cast<const TerrainSpace::Terrain*>(o) != nullptr; }},
+        {"an elevation line", PolyLineConversion::kElevationLine,
+         [](const lobject* o) { return dynamic_cast<const TerrainSpace::ElevationLine*>(o) != nullptr; }},
+        {"a terrain feature", PolyLineConversion::kTerrainFeature,
+         [](const lobject* o) { return dynamic_cast<const TerrainSpace::TerrainFeature*>(o) != nullptr; }},
+        {"a sprinkler line", PolyLineConversion::kSprinklerLine,
+         [](const lobject* o) { return dynamic_cast<const SprinklerLine*>(o) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh source with two holes for each code.
+        auto* own = new polyLineS2;
+        addSquareEdges(*own, 200, 0, 50);
+        for (int i = 0; i < 2; ++i) {
+            auto* hole = new polyLineS2;
+            addSquareEdges(*hole, 205.0 + 20.0 * i, 5, 10);
+            ASSERT_TRUE(own->linkAsLoop(hole));
+        }
+        floor->addObject(own);
+        testing_support::ReportWatch watch;
+        lobject* made = convertPolyLine(own, c.code, nullptr, floor);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(c.isKind(made));
+        EXPECT_EQ(watch.count("false"), 0);
+        EXPECT_FALSE(floor->holdsObject(own));
+        EXPECT_TRUE(floor->holdsObject(made));
+        auto* line = dynamic_cast<polyLineS*>(made);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->countHoles(), 0);
+        EXPECT_EQ(line->getNextLoop(), nullptr);
+        EXPECT_TRUE(line->isClosed());
+        EXPECT_EQ(line->numEdges(), 4);
+        EXPECT_DOUBLE_EQ(line->getSignedArea(), 50.0 * 50.0);
+        floor->removeObject(made);
+        delete made;
+    }
+}
+
+TEST_F(Conversion, ATerrainMadeFromTheViewShowsItsLayerThere)
+{
+    testing_support::GroupOwner layers;
+    document.setPlanHolder(&layers);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    const LayerID layer = TerrainSpace::Terrain().getEffectiveLayerId();
+    view.setLayerDisplayed(layer, false);
+    ASSERT_FALSE(view.isLayerDisplayed(layer));
+    auto* terrain = dynamic_cast<TerrainSpace::Terrain*>(convertPolyLine(source, PolyLineConversion::kTerrain, &view, floor));
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->getEffectiveLayerId(), layer);
+    EXPECT_TRUE(view.isLayerDisplayed(layer));
+    floor->removeObject(terrain);
+    delete terrain;
+    document.setPlanHolder(nullptr);
+}
+
 TEST_F(Conversion, APlainCopyKeepsTheHoles)
 {
     auto* copy = dynamic_cast<polyLineS2*>(convertPolyLine(source, PolyLineConversion::kPlainPolyLine, nullptr, floor));
@@ -76,7 +148,7 @@ TEST_F(Conversion, WhenNothingIsMadeThePolylineStaysWholeWithItsHoles)
     };
     const Case cases[] = {
         {"an unknown code", 'z', 1},
-        {"a terrain, which takes no outline yet", PolyLineConversion::kTerrain, 0},
+        {"a code that would keep the holes but makes nothing", 101, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
