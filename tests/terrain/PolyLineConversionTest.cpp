@@ -33,20 +33,28 @@ void addSquareEdges(polyLine& line, double x, double y, double side)
     line.setClosed(true);
 }
 
+// A closed square at (x, 0) with two square holes a tenth of its side in
+// from its lower edge, in the plan.
+polyLineS2* addSquareWithTwoHoles(plan& floor, double x, double side)
+{
+    auto* square = new polyLineS2;
+    addSquareEdges(*square, x, 0, side);
+    for (int i = 0; i < 2; ++i) {
+        auto* hole = new polyLineS2;
+        addSquareEdges(*hole, x + side * (0.1 + 0.4 * i), side * 0.1, side * 0.2);
+        EXPECT_TRUE(square->linkAsLoop(hole));
+    }
+    floor.addObject(square);
+    return square;
+}
+
 struct Conversion : ::testing::Test {
     Conversion()
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
-        source = new polyLineS2;
-        addSquareEdges(*source, 0, 0, 100);
-        for (int i = 0; i < 2; ++i) {
-            auto* hole = new polyLineS2;
-            addSquareEdges(*hole, 10.0 + 40.0 * i, 10, 20);
-            EXPECT_TRUE(source->linkAsLoop(hole));
-        }
-        floor->addObject(source);
+        source = addSquareWithTwoHoles(*floor, 0, 100);
     }
     Document document;
     plan* floor = nullptr;
@@ -85,14 +93,8 @@ TEST_F(Conversion, EachCodeThatDropsHolesReplacesThePolylineByItsKindOnTheOutlin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh source with two holes for each code.
-        auto* own = new polyLineS2;
-        addSquareEdges(*own, 200, 0, 50);
-        for (int i = 0; i < 2; ++i) {
-            auto* hole = new polyLineS2;
-            addSquareEdges(*hole, 205.0 + 20.0 * i, 5, 10);
-            ASSERT_TRUE(own->linkAsLoop(hole));
-        }
-        floor->addObject(own);
+        polyLineS2* own = addSquareWithTwoHoles(*floor, 200, 50);
+        ASSERT_EQ(own->countHoles(), 2);
         testing_support::ReportWatch watch;
         lobject* made = convertPolyLine(own, c.code, nullptr, floor);
         ASSERT_NE(made, nullptr);
