@@ -14,4 +14,11 @@ int32_t SpacePartitionManager::fineGridSizeForObjectCount(size_t objectCount)
 void SpacePartitionManager::setFineGridSize(int32_t gridSize)
 {
     mGridSize = std::clamp(gridSize, int32_t(1), kMaxFineGridSize);
+    mGridRows = 0;
+}
+
+void SpacePartitionManager::setFineGridSize(int32_t columns, int32_t rows)
+{
+    mGridSize = std::clamp(columns, int32_t(1), kMaxFineGridSize);
+    mGridRows = std::clamp(rows, int32_t(1), kMaxFineGridSize);
 }

@@ -315,7 +315,7 @@ SpacePartitionManager::RegenerateFunction::RegenerateFunction(const BoundingBox&
     const idManager* ids = mPartition.isManaged() ? &mPartition.getManager().getIDManager() : nullptr;
     mPartition.mGrid.setPolicy(ObjGridPolicy(mPartition.mView, ids));
     mPartition.mGrid.reset({Grid::Range(bounds.minX, bounds.maxX), Grid::Range(bounds.minY, bounds.maxY)},
-                           mPartition.mGridSize, mPartition.mGridSize);
+                           mPartition.mGridSize, mPartition.getGridRows());
 }
 
 SpacePartitionManager::SpacePartitionManager(managedDocument& document, TovelView* view, int32_t updateMode,

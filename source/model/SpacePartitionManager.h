@@ -186,6 +186,8 @@ private:
     EntrySet mPendingRemovals;
     EntrySet mUnpartitioned;
     int32_t mGridSize;
+    // The cells across y when they differ from those across x (0: the same).
+    int32_t mGridRows = 0;
     int32_t mUpdateMode;
     bool mBusy = false;
     TovelView* mView;
@@ -204,6 +206,11 @@ public:
     // Sets the cells on each axis before the grid is laid out (1 to
     // kMaxFineGridSize).
     void setFineGridSize(int32_t gridSize);
+    // The same with a count of its own for each axis, so that the cells of a
+    // long narrow box stay about square.
+    void setFineGridSize(int32_t columns, int32_t rows);
+    // The cells across y: the grid size unless set apart.
+    int32_t getGridRows() const { return mGridRows > 0 ? mGridRows : mGridSize; }
 };
 
 // The way owners fill a manager: the box of all objects through their bounds

@@ -8,7 +8,11 @@
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "model/CADObject.h"
+#include "shell/TovelView.h"
+#include "symbols/sprinklerObject.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainFeature.h"
 
 namespace {
 
@@ -24,7 +28,6 @@ bool PolyLineConversion::keepsHoles(int32_t code)
 
 lobject* convertClosedPolyLine(TovelView* view, basePlan* plan, const polyLineS2& polyline, int32_t code)
 {
-    (void)view;
     (void)plan;
     const bool holes = PolyLineConversion::keepsHoles(code);
     switch (code) {
@@ -32,12 +35,23 @@ lobject* convertClosedPolyLine(TovelView* view, basePlan* plan, const polyLineS2
         return new TerrainSpace::ElevationLine(polyline, holes);
     case PolyLineConversion::kPlainPolyLine:
         return new polyLineS2(polyline, holes, true);
-    case PolyLineConversion::kTerrain:
+    case PolyLineConversion::kTerrain: {
+        auto* terrain = new TerrainSpace::Terrain(polyline);
+        // The user sees what the polyline became: the terrain's layer is
+        // shown in the view the conversion came from.
+        if (view != nullptr) {
+            view->setLayerDisplayed(terrain->getEffectiveLayerId(), true);
+        }
+        return terrain;
+    }
     case PolyLineConversion::kTerrainFeature:
-    case PolyLineConversion::kSprinklerLine:
-        // Terrains, terrain features and sprinkler lines take no outline
-        // of a polyline yet: nothing is made.
-        return nullptr;
+        return new TerrainSpace::TerrainFeature(polyline);
+    case PolyLineConversion::kSprinklerLine: {
+        // The pipe takes over the edges of an outline of its own, so the
+        // polyline given stays as it is.
+        polyLineS outline(static_cast<const polyLine&>(polyline));
+        return new SprinklerLine(outline);
+    }
     default:
         getMessagingSystem().assertionFailed("ConvertPolyline", kUnknownCodeLine, -1, "false");
         return nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 // Conversion replaces a CAD object of a plan by an object of another kind
-// built on its outline: an elevation line, a plain closed polyline, and, as
-// their kinds learn to take an outline, a terrain, a terrain feature or a
-// sprinkler line.
+// built on its outline: a terrain, an elevation line, a terrain feature, a
+// sprinkler line or a plain closed polyline.
 #include <cstdint>
 
 class TovelView;

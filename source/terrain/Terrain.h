@@ -30,6 +30,9 @@ constexpr int16_t kTerrainKind = 95;
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", kTerrainKind, kTerrainKind, polyLineS2> {
 public:
     Terrain();
+    // A terrain whose perimeter is the polyline's outline (its edges, not
+    // its holes), with default settings.
+    explicit Terrain(const polyLine& outline);
     // A copy shapes its ground by no elevation point: the points belong to
     // the terrain they joined.
     Terrain(const Terrain& other);

@@ -55,6 +55,14 @@ Terrain::Terrain()
 {
 }
 
+Terrain::Terrain(const polyLine& outline)
+    : PendingObject(outline), mSurface(std::make_unique<TerrainSurface>(this)),
+      mModifiers(std::make_unique<TerrainModifierList>(this)), mContours(std::make_unique<TerrainContour>(*this)),
+      mFeatures(std::make_unique<TerrainFeatureList>(this))
+{
+    setClosed(true);
+}
+
 // A copy keeps the settings; its surface and everything built start empty,
 // and every stage is stale.
 Terrain::Terrain(const Terrain& other)

@@ -77,6 +77,15 @@ TerrainFeature::TerrainFeature(int32_t hole)
     setPolyType(kFeaturePolyType);
 }
 
+TerrainFeature::TerrainFeature(const polyLine& outline)
+    : polyLineS2(outline), mSurface(std::make_unique<TerrainSurface>(nullptr))
+{
+    setClosed(true);
+    setElevation(1.0);
+    setThickness(1.0);
+    setPolyType(kFeaturePolyType);
+}
+
 TerrainFeature::TerrainFeature(const TerrainFeature& other)
     : polyLineS2(other, false, true), TerrainObject(other), mFeatureFlags(other.mFeatureFlags),
       mSurface(std::make_unique<TerrainSurface>(nullptr))

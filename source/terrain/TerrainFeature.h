@@ -34,6 +34,9 @@ public:
     // A new feature, a hole when asked: height 1, thickness 1, linked to
     // the terrain of its plan once it joins one.
     explicit TerrainFeature(int32_t hole);
+    // A new feature (not a hole) on the polyline's outline: its edges, not
+    // its holes, with a new feature's height and thickness.
+    explicit TerrainFeature(const polyLine& outline);
     // A copy with both flags; linked to no terrain until placed.
     TerrainFeature(const TerrainFeature& other);
     TerrainFeature& operator=(const TerrainFeature&) = delete;

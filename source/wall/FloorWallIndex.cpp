@@ -43,6 +43,28 @@ bool partitionable(Wall& wall, const Document* document)
            wall.getID() != simpleID::none() && &wall.getManager() == static_cast<const managedDocument*>(document);
 }
 
+// Lays out cells of about ten walls each that stay about square however long
+// and narrow the box is: a square count of cells over a long row of
+// buildings would make each cell a strip across many of them, and every
+// query would pass over all their walls.
+void layOutCells(SpacePartitionManager& partition, double width, double height, size_t walls)
+{
+    const double cells = std::max(double(walls) / 10.0, 1.0);
+    const double finest = SpacePartitionManager::kMaxFineGridSize;
+    const double longest = std::max(width, height);
+    if (!(longest > 0.0)) {
+        partition.setFineGridSize(1, 1);
+        return;
+    }
+    // A side without extent counts as one cell of the finest grid along the
+    // longest.
+    const double w = std::max(width, longest / finest);
+    const double h = std::max(height, longest / finest);
+    const double side = std::sqrt(w * h / cells);
+    auto across = [&](double extent) { return int32_t(std::clamp(std::round(extent / side), 1.0, finest)); };
+    partition.setFineGridSize(across(w), across(h));
+}
+
 } // namespace
 
 double largestPartThickness(const Wall& wall)
@@ -80,8 +102,18 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
         *document, nullptr, SpacePartitionManager::kCompleteUpdates,
         SpacePartitionManager::gridSizeForObjectCount(indexed.size()));
     // Walls are short beside a floor: about ten of them to a cell at any
-    // count, not the windows' coarser cap.
-    mPartition->setFineGridSize(SpacePartitionManager::fineGridSizeForObjectCount(indexed.size()));
+    // count, not the windows' coarser cap, over the box of their lines.
+    Location2 low = static_cast<const Wall*>(indexed.front())->getEndPoint(0);
+    Location2 high = low;
+    for (lobject* object : indexed) {
+        const auto* wall = static_cast<const Wall*>(object);
+        for (int end = 0; end < 2; ++end) {
+            const Location2 p = wall->getEndPoint(end);
+            low = Location2(std::min(low.x, p.x), std::min(low.y, p.y));
+            high = Location2(std::max(high.x, p.x), std::max(high.y, p.y));
+        }
+    }
+    layOutCells(*mPartition, high.x - low.x, high.y - low.y, indexed.size());
     if (!regeneratePartition(*mPartition, indexed)) {
         // No box to lay a grid over: every wall is answered everywhere.
         mPartition.reset();
@@ -103,7 +135,7 @@ FloorWallIndex::FloorWallIndex(plan& floor, const Location2& low, const Location
         const size_t count = std::max<size_t>(expectedWalls, 1);
         mPartition = std::make_unique<SpacePartitionManager>(*document, nullptr, SpacePartitionManager::kCompleteUpdates,
                                                              SpacePartitionManager::gridSizeForObjectCount(count));
-        mPartition->setFineGridSize(SpacePartitionManager::fineGridSizeForObjectCount(count));
+        layOutCells(*mPartition, high.x - low.x, high.y - low.y, count);
         // The grid is laid out in x and y only.
         BoundingBox box(kIndexBoxKindXY);
         box.extendXY(low);

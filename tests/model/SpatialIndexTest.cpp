@@ -216,6 +216,33 @@ TEST_F(SpatialIndexTest, AFineGridSizeSetBeforeTheLayoutIsTheGridsAndFindsWhatTh
     EXPECT_EQ(fine->getGridSize(), 1);
     fine->setFineGridSize(5000);
     EXPECT_EQ(fine->getGridSize(), SpacePartitionManager::kMaxFineGridSize);
+    // A count for each axis: the grid is laid out with them, each held to
+    // the same limits, and a single size again makes both the same.
+    fine->setFineGridSize(60, 20);
+    ASSERT_TRUE(regeneratePartition(*fine, all()));
+    EXPECT_EQ(fine->getGrid().getCountX(), 60);
+    EXPECT_EQ(fine->getGrid().getCountY(), 20);
+    // Every box within reach is answered, once, and nothing farther than two
+    // cells of its own axis beyond the reach (cells of about 17 across x and
+    // 30 across y).
+    for (const Location2& at : {Location2(2.0, 2.0), Location2(505.0, 303.0), Location2(990.0, 590.0)}) {
+        const std::multiset<uint32_t> fromFine = values(near(*fine, at, 12.0));
+        for (size_t i = 0; i < 6000; ++i) {
+            const double dx = std::fabs(double(i % 100) * 10.0 - at.x);
+            const double dy = std::fabs(double(i / 100) * 10.0 - at.y);
+            const size_t count = fromFine.count(idOf(*objects[i]).value());
+            if (dx <= 14.0 && dy <= 14.0) {
+                EXPECT_EQ(count, 1u) << i;
+            } else if (dx > 14.0 + 2.0 * 17.0 || dy > 14.0 + 2.0 * 30.0) {
+                EXPECT_EQ(count, 0u) << i;
+            }
+        }
+    }
+    fine->setFineGridSize(0, 5000);
+    EXPECT_EQ(fine->getGridSize(), 1);
+    EXPECT_EQ(fine->getGridRows(), SpacePartitionManager::kMaxFineGridSize);
+    fine->setFineGridSize(7);
+    EXPECT_EQ(fine->getGridRows(), 7);
 }
 
 TEST_F(SpatialIndexTest, CadBlockContentsGetTheirGrid)

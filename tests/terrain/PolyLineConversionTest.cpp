@@ -13,8 +13,14 @@
 #include "document/ObjectTraversal.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "common/GroupOwner.h"
+#include "model/layerSet.h"
+#include "shell/TovelView.h"
+#include "symbols/sprinklerObject.h"
 #include "terrain/ElevationLine.h"
 #include "terrain/PolyLineConversion.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainFeature.h"
 
 namespace {
 
@@ -27,20 +33,28 @@ void addSquareEdges(polyLine& line, double x, double y, double side)
     line.setClosed(true);
 }
 
+// A closed square at (x, 0) with two square holes a tenth of its side in
+// from its lower edge, in the plan.
+polyLineS2* addSquareWithTwoHoles(plan& floor, double x, double side)
+{
+    auto* square = new polyLineS2;
+    addSquareEdges(*square, x, 0, side);
+    for (int i = 0; i < 2; ++i) {
+        auto* hole = new polyLineS2;
+        addSquareEdges(*hole, x + side * (0.1 + 0.4 * i), side * 0.1, side * 0.2);
+        EXPECT_TRUE(square->linkAsLoop(hole));
+    }
+    floor.addObject(square);
+    return square;
+}
+
 struct Conversion : ::testing::Test {
     Conversion()
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
-        source = new polyLineS2;
-        addSquareEdges(*source, 0, 0, 100);
-        for (int i = 0; i < 2; ++i) {
-            auto* hole = new polyLineS2;
-            addSquareEdges(*hole, 10.0 + 40.0 * i, 10, 20);
-            EXPECT_TRUE(source->linkAsLoop(hole));
-        }
-        floor->addObject(source);
+        source = addSquareWithTwoHoles(*floor, 0, 100);
     }
     Document document;
     plan* floor = nullptr;
@@ -57,6 +71,66 @@ TEST_F(Conversion, AnElevationLineReplacesThePolylineWithoutItsHoles)
     EXPECT_TRUE(floor->holdsObject(line));
     EXPECT_GT(line->getSignedArea(), 0.0);
     EXPECT_DOUBLE_EQ(std::fabs(line->getSignedArea()), 100.0 * 100.0);
+}
+
+TEST_F(Conversion, EachCodeThatDropsHolesReplacesThePolylineByItsKindOnTheOutlineAlone)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        bool (*isKind)(const lobject*);
+    };
+    const Case cases[] = {
+        {"a terrain", PolyLineConversion::kTerrain,
+         [](const lobject* o) { return dynamic_cast<const TerrainSpace::Terrain*>(o) != nullptr; }},
+        {"an elevation line", PolyLineConversion::kElevationLine,
+         [](const lobject* o) { return dynamic_cast<const TerrainSpace::ElevationLine*>(o) != nullptr; }},
+        {"a terrain feature", PolyLineConversion::kTerrainFeature,
+         [](const lobject* o) { return dynamic_cast<const TerrainSpace::TerrainFeature*>(o) != nullptr; }},
+        {"a sprinkler line", PolyLineConversion::kSprinklerLine,
+         [](const lobject* o) { return dynamic_cast<const SprinklerLine*>(o) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh source with two holes for each code.
+        polyLineS2* own = addSquareWithTwoHoles(*floor, 200, 50);
+        ASSERT_EQ(own->countHoles(), 2);
+        testing_support::ReportWatch watch;
+        lobject* made = convertPolyLine(own, c.code, nullptr, floor);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(c.isKind(made));
+        EXPECT_EQ(watch.count("false"), 0);
+        EXPECT_FALSE(floor->holdsObject(own));
+        EXPECT_TRUE(floor->holdsObject(made));
+        auto* line = dynamic_cast<polyLineS*>(made);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->countHoles(), 0);
+        EXPECT_EQ(line->getNextLoop(), nullptr);
+        EXPECT_TRUE(line->isClosed());
+        EXPECT_EQ(line->numEdges(), 4);
+        EXPECT_DOUBLE_EQ(line->getSignedArea(), 50.0 * 50.0);
+        floor->removeObject(made);
+        delete made;
+    }
+}
+
+TEST_F(Conversion, ATerrainMadeFromTheViewShowsItsLayerThere)
+{
+    testing_support::GroupOwner layers;
+    document.setPlanHolder(&layers);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    const LayerID layer = TerrainSpace::Terrain().getEffectiveLayerId();
+    view.setLayerDisplayed(layer, false);
+    ASSERT_FALSE(view.isLayerDisplayed(layer));
+    auto* terrain = dynamic_cast<TerrainSpace::Terrain*>(convertPolyLine(source, PolyLineConversion::kTerrain, &view, floor));
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->getEffectiveLayerId(), layer);
+    EXPECT_TRUE(view.isLayerDisplayed(layer));
+    floor->removeObject(terrain);
+    delete terrain;
+    document.setPlanHolder(nullptr);
 }
 
 TEST_F(Conversion, APlainCopyKeepsTheHoles)
@@ -76,7 +150,7 @@ TEST_F(Conversion, WhenNothingIsMadeThePolylineStaysWholeWithItsHoles)
     };
     const Case cases[] = {
         {"an unknown code", 'z', 1},
-        {"a terrain, which takes no outline yet", PolyLineConversion::kTerrain, 0},
+        {"a code that would keep the holes but makes nothing", 101, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,16 +45,21 @@ std::vector<Wall*> fullPass(plan& floor, const Location2& a, const Location2& b,
 TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
 {
     // Walls with identities go through the spatial index, walls without one
-    // are answered everywhere: both give the full pass's answers.
+    // are answered everywhere: both give the full pass's answers, on a
+    // square floor and on a long narrow strip (its cells laid out apart on
+    // each axis).
+    for (const double height : {500.0, 5.0}) {
     for (const bool identified : {true, false}) {
+    SCOPED_TRACE(height);
     Document document;
     plan floor(&document);
     std::mt19937 random(20261220);
     std::uniform_real_distribution<double> place(-500.0, 500.0);
+    std::uniform_real_distribution<double> placeY(-height, height);
     std::uniform_real_distribution<double> step(-40.0, 40.0);
     for (int32_t i = 0; i < 600; ++i) {
         auto* wall = new Wall();
-        const Location2 a(place(random), place(random));
+        const Location2 a(place(random), placeY(random));
         // Now and then a long wall across much of the floor.
         const double reach = i % 50 == 0 ? 20.0 : 1.0;
         wall->setReferenceLine(pvector(a, Location2(a.x + step(random) * reach, a.y + step(random) * reach)));
@@ -68,7 +73,7 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
     const FloorWallIndex index(floor);
     EXPECT_TRUE(index.matches(floor));
     for (int q = 0; q < 200; ++q) {
-        const Location2 a(place(random), place(random));
+        const Location2 a(place(random), placeY(random));
         const Location2 b = q % 2 == 0 ? a : Location2(a.x + step(random), a.y + step(random));
         const double margin = q % 3 == 0 ? 0.0 : 7.5;
         EXPECT_EQ(index.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q << " " << identified;
@@ -76,6 +81,7 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
     // A wall more changes the list: the index no longer matches it.
     floor.getWalls().setAt(floor.getWalls().size(), new Wall());
     EXPECT_FALSE(index.matches(floor));
+    }
     }
 }
 
