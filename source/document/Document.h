@@ -615,8 +615,7 @@ public:
     void applyDefaults(TovelView* view);
     // After floors were inserted or deleted.
     void refreshFloors(TovelView* view, bool rebuild);
-    // The framing command after the rebuild: each framing step that is due
-    // runs (here the wall step, "Build Wall Framing").
+    // The framing command after the rebuild: rebuildAutomaticFraming.
     void runFramingCommand();
     // The floor and ceiling step of the framing command: whether a floor's
     // floor or ceiling framing is stale (or, with the rebuild-all switch, a
@@ -847,3 +846,14 @@ public:
 private:
     SparsePtrArray<room*> mSuperRoomList;
 };
+
+// Generates again the framing that is due: nothing when no roof, floor or
+// ceiling, or wall framing is asked for (a plan whose automatic framing is
+// off is left untouched); otherwise one structure rebuild, then the roof
+// framing ("Build Roof Framing"), the floor and ceiling framing ("Build
+// Floor/Ceiling Framing") and the wall framing ("Build Wall Framing") that
+// are due, each under its status text with the previous text put back
+// after; last the roof and wall build-now requests are cleared. Layouts are
+// never framed. Run after a plan is opened, before it is saved and after a
+// rebuild.
+void rebuildAutomaticFraming(Document& document);

@@ -310,6 +310,9 @@ bool Document::open(const std::string& path, bool offerAutoSave)
             info->clearFasciaValid();
             info->setDisplayOption(kDocumentFilesOptionRepairRoomCeilings, true);
         }
+        if (opened) {
+            rebuildAutomaticFraming(*this);
+        }
         return opened;
     }
     setLayout(false);
@@ -351,6 +354,11 @@ bool Document::open(const std::string& path, bool offerAutoSave)
     }
     if (read && isAnyTemplatePath(path)) {
         prepareFromTemplate();
+    }
+    if (read) {
+        // The framing the plan's automatic framing settings ask for is
+        // generated again for what was read.
+        rebuildAutomaticFraming(*this);
     }
     return read;
 }
@@ -500,6 +508,9 @@ int Document::save(bool quiet)
     if (!quiet && !backupBeforeSave(path)) {
         warn(__LINE__, kBackupFailed, {path});
     }
+    // The file holds the framing that is due: it is generated before the
+    // write, so that the saved plan and the one on screen agree.
+    rebuildAutomaticFraming(*this);
     // The previous file stays as it was unless the new one was written whole.
     const bool written = saveToFile(path, true) == 0;
     if (written && !getThumbnailSourcePath().empty()) {

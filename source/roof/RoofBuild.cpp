@@ -1,6 +1,8 @@
 #include "roof/RoofBuild.h"
 
 #include "document/Document.h"
+#include "document/StepTrace.h"
+#include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
 
 // Floors hold no roof planes yet, so there is nothing to gather, build or
@@ -22,3 +24,23 @@ void buildRoofs(Document& document, uint16_t)
 }
 
 void finishRoofObjects(Document&, std::vector<lobject*>&) {}
+
+bool roofFramingDue(Document& document)
+{
+    // Automatic roof framing looks for roof planes without their rafters;
+    // floors hold no roof planes yet, so only an explicit request is due.
+    return document.getRoofParms().getRoofFramingBuildNow() != 0;
+}
+
+void buildRoofFraming(Document&)
+{
+    // No roof planes, so no rafters to generate; the step still reports
+    // that it ran in its place.
+    noteStep("buildRoofFraming");
+}
+
+void finishRoofFraming(Document& document)
+{
+    document.getRoofParms().setRoofFramingBuildNow(0);
+    noteStep("finishRoofFraming");
+}

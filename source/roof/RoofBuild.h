@@ -14,3 +14,13 @@ void collectRoofObjects(Document& document, std::vector<lobject*>& objects);
 void buildRoofs(Document& document, uint16_t flags);
 // Completes the gathered roof objects after the roofs were built.
 void finishRoofObjects(Document& document, std::vector<lobject*>& objects);
+
+// Roof framing, as the framing rebuild drives it. Due when the roof settings'
+// build-now byte is set, or when their automatic byte is set and a floor has
+// a roof that needs framing.
+bool roofFramingDue(Document& document);
+// Frames the roofs of every floor.
+void buildRoofFraming(Document& document);
+// After the roof framing ran: the build-now request is cleared and the roofs
+// hear that their framing changed.
+void finishRoofFraming(Document& document);

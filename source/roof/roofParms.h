@@ -58,6 +58,14 @@ public:
     // every floor, stale or not. Not part of the stored form yet.
     uint8_t getRebuildAllFraming() const { return mRebuildAllFraming; }
     void setRebuildAllFraming(uint8_t value) { mRebuildAllFraming = value; }
+    // Roof framing requests: the build-now byte asks the next framing
+    // rebuild to frame the roofs (a one-shot request, cleared once it ran);
+    // the automatic byte frames roofs whenever one needs it. Not part of the
+    // stored form yet.
+    uint8_t getRoofFramingBuildNow() const { return mRoofFramingBuildNow; }
+    void setRoofFramingBuildNow(uint8_t value) { mRoofFramingBuildNow = value; }
+    uint8_t getAutomaticRoofFraming() const { return mAutomaticRoofFraming; }
+    void setAutomaticRoofFraming(uint8_t value) { mAutomaticRoofFraming = value; }
     // One record per floor slot of the document.
     int32_t getFloorEntryCount() const { return mFloorEntryCount; }
     void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
@@ -189,6 +197,8 @@ private:
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
     uint8_t mRebuildAllFraming = 0;
+    uint8_t mRoofFramingBuildNow = 0;
+    uint8_t mAutomaticRoofFraming = 0;
     MaterialListValues mListValues;
     int32_t mFloorEntryCount = 0;
     std::vector<std::pair<FloorParms, bool>> mFloorParms;

@@ -60,6 +60,8 @@
 #include "view3d/Face.h"
 #include "view3d/FacePicker.h"
 #include "cad/Line.h"
+#include "draw/drawingContext.h"
+#include "images/bmpBox.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
 #include "wall/Wall.h"
@@ -2401,6 +2403,102 @@ TEST_F(Render3DWindows, TheCADLinesOfAnElevationViewAreDrawnOverTheModelAndOnlyT
     sheet.getAnnotationList().swap(taken);
     EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr);
     EXPECT_EQ(darkPixels(cleared), darkPixels(plain));
+}
+
+namespace {
+
+// A picture box whose picture is one colour over a square far larger than
+// the window.
+class FilledPictureBox : public bmpBox {
+public:
+    static constexpr uint8_t kRed = 20;
+    static constexpr uint8_t kGreen = 170;
+    static constexpr uint8_t kBlue = 210;
+    void draw(drawingContext& context) override
+    {
+        const rgbColor colour(kRed, kGreen, kBlue);
+        context.fillPolygonSolid({Location2(-5000.0, -5000.0), Location2(5000.0, -5000.0), Location2(5000.0, 5000.0),
+                                  Location2(-5000.0, 5000.0)},
+                                 colour, colour);
+    }
+};
+
+bool isPictureBoxColour(const wxImage& image, int x, int y)
+{
+    return std::abs(image.GetRed(x, y) - FilledPictureBox::kRed) <= 2 &&
+           std::abs(image.GetGreen(x, y) - FilledPictureBox::kGreen) <= 2 &&
+           std::abs(image.GetBlue(x, y) - FilledPictureBox::kBlue) <= 2;
+}
+
+} // namespace
+
+// The picture boxes of an elevation view's CAD objects lie behind the model:
+// the frame shows them wherever no face covers them.
+TEST_F(Render3DWindows, ThePictureBoxesOfAnElevationViewAreDrawnBehindTheModel)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    cadPlan sheet(mDocument.get());
+    sheet.addAnnotation(new FilledPictureBox());
+    const int16_t kind = scene.getViewType();
+    scene.setAttachedPlan(&sheet);
+    struct Detach {
+        viewScene& scene;
+        int16_t kind;
+        ~Detach()
+        {
+            scene.setAttachedPlan(nullptr);
+            scene.setViewType(kind);
+        }
+    } detach{scene, kind};
+    constexpr int kSquareX = 300;
+    constexpr int kSquareY = 300;
+    ASSERT_NE(showFace(scene, squareAt(view->getDevTrans3(), kSquareX, kSquareY, 60.0, 60.0)), nullptr);
+    struct Hide {
+        viewScene& scene;
+        ~Hide() { hideFaces(scene); }
+    } hide{scene};
+    // The samples of the picture away from the face (60 either side of its
+    // centre) that show the box.
+    const auto boxSamples = [](const wxImage& image) {
+        int shown = 0;
+        for (int y = 4; y < image.GetHeight(); y += 12) {
+            for (int x = 4; x < image.GetWidth(); x += 12) {
+                if (std::abs(x - kSquareX) > 70 || std::abs(y - kSquareY) > 70) {
+                    shown += isPictureBoxColour(image, x, y) ? 1 : 0;
+                }
+            }
+        }
+        return shown;
+    };
+    // Not an elevation: no overlay, no box.
+    window->invalidateCADOverlays();
+    const wxImage plain = drawnPicture(*window);
+    ASSERT_TRUE(plain.IsOk());
+    EXPECT_EQ(window->getCADOverlay(true).getImage(), nullptr);
+    EXPECT_EQ(boxSamples(plain), 0);
+
+    scene.setViewType(5);
+    window->invalidateCADOverlays();
+    drawnPicture(*window);
+    const wxImage drawn = drawnPicture(*window);
+    ASSERT_TRUE(drawn.IsOk());
+    EXPECT_NE(window->getCADOverlay(true).getImage(), nullptr) << "the box makes the overlay behind the model";
+    EXPECT_EQ(window->getCADOverlay(false).getImage(), nullptr) << "and nothing in front of it";
+    int samples = 0;
+    for (int y = 4; y < drawn.GetHeight(); y += 12) {
+        for (int x = 4; x < drawn.GetWidth(); x += 12) {
+            samples += std::abs(x - kSquareX) > 70 || std::abs(y - kSquareY) > 70 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(samples, 100);
+    EXPECT_EQ(boxSamples(drawn), samples) << "the box fills the frame around the face";
+    for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{-45, 45}, std::pair{45, -45}}) {
+        EXPECT_TRUE(isFaceDrawn(drawn, kSquareX + dx, kSquareY + dy));
+        EXPECT_FALSE(isPictureBoxColour(drawn, kSquareX + dx, kSquareY + dy)) << "the face is drawn over the box";
+    }
 }
 
 // Picture faces are drawn when their billboard names a picture that is

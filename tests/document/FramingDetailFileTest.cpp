@@ -1,6 +1,7 @@
 // The framing detail of a wall and the wall framing settings in files: every
 // field through the stream, a framed house saved, opened and saved again,
-// older layouts of the settings, and damaged copies refused.
+// older layouts of the settings, and damaged copies refused; the automatic
+// framing rebuild that opening and saving run.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/StatusText.h"
 #include "cad/Line.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
@@ -20,13 +22,18 @@
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
+#include "document/StepTrace.h"
 #include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "platform/frameBox.h"
+#include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
+#include "SaveUndoTestSupport.h"
 #include "StreamTestSupport.h"
 #include "WallFramingSettingsBytes.h"
 #include "wall/Wall.h"
@@ -495,4 +502,216 @@ TEST(WallFramingSettingsStream, AnEmptyRecordOfAnEarlierWriteKeepsTheDefaults)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(storedFields(*read), storedFields(wallFrameSpec()));
     EXPECT_TRUE(watch.added().empty());
+}
+
+// --- The automatic framing rebuild ----------------------------------------------------------
+
+namespace {
+
+// A new plan with four joined walls on floor 1, rebuilt.
+std::shared_ptr<Document> fourWallPlan()
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    if (document == nullptr || document->getFloorPlan(1) == nullptr) {
+        return nullptr;
+    }
+    rooms_test::WallPlan walls;
+    walls.floor = document->getFloorPlan(1);
+    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    document->rebuildIfNeeded(nullptr);
+    document->getGenInfo()->ensureWallFrameSpec();
+    return document;
+}
+
+size_t framedWallCount(plan& floor)
+{
+    size_t framed = 0;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        const Wall* wall = floor.getWalls().getAt(i);
+        cadDetail* detail = wall != nullptr ? floor.getLinkedCadDetail(*wall) : nullptr;
+        framed += detail != nullptr && !framingMembersOf(detail->getPicture()).empty() ? 1 : 0;
+    }
+    return framed;
+}
+
+// The steps and status texts of a framing rebuild, in the order they came,
+// as far as they tell the framing kinds and the structure rebuild apart.
+class FramingEvents {
+public:
+    FramingEvents()
+        : mSteps(setStepRecorder, [this](const std::string& step) { keep(step); }),
+          mStatus(setStatusTextSink,
+                  [this](const std::string& text) {
+                      mShown.push_back(text);
+                      keep(text);
+                  })
+    {
+    }
+    const std::vector<std::string>& events() const { return mEvents; }
+    // Every status text shown, in order.
+    const std::vector<std::string>& shown() const { return mShown; }
+
+private:
+    void keep(const std::string& text)
+    {
+        static const std::vector<std::string> kTold = {"Build Fascia and Gutters", "Build Roof Framing",
+                                                       "buildRoofFraming",        "Build Floor/Ceiling Framing",
+                                                       "Build Wall Framing",      "finishRoofFraming"};
+        if (std::find(kTold.begin(), kTold.end(), text) != kTold.end()) {
+            mEvents.push_back(text);
+        }
+    }
+    testing_support::HookGuard<StepRecorder> mSteps;
+    testing_support::HookGuard<StatusTextSink> mStatus;
+    std::vector<std::string> mEvents;
+    std::vector<std::string> mShown;
+};
+
+} // namespace
+
+TEST(AutomaticFramingRebuild, NothingDueRebuildsNothingAndShowsNoStatusTextAndANewPlanAsksForNothing)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    std::shared_ptr<Document> document = fourWallPlan();
+    ASSERT_NE(document, nullptr);
+    // A new plan's automatic framing is off: nothing is due.
+    EXPECT_EQ(document->getRoofParms().getRoofFramingBuildNow(), 0);
+    EXPECT_EQ(document->getRoofParms().getAutomaticRoofFraming(), 0);
+    EXPECT_FALSE(document->getGenInfo()->getWallFrameSpec()->buildRequested);
+    EXPECT_EQ(document->getGenInfo()->getWallFrameSpec()->buildForFramedTypes, 0);
+    EXPECT_FALSE(document->needsFloorCeilingFraming());
+
+    document->getGenInfo()->clearFasciaValid();
+    {
+        FramingEvents events;
+        rebuildAutomaticFraming(*document);
+        EXPECT_TRUE(events.events().empty());
+        EXPECT_TRUE(events.shown().empty()) << "no status text, not even one put back";
+    }
+    EXPECT_TRUE(document->fasciaInvalid()) << "no structure rebuild ran";
+    EXPECT_EQ(framedWallCount(*document->getFloorPlan(1)), 0u);
+}
+
+TEST(AutomaticFramingRebuild, RoofAndWallFramingDueRunAfterOneStructureRebuildRoofFirstAndTheirRequestsAreCleared)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    std::shared_ptr<Document> document = fourWallPlan();
+    ASSERT_NE(document, nullptr);
+    document->getGenInfo()->clearFasciaValid();
+    document->getRoofParms().setRoofFramingBuildNow(1);
+    document->getGenInfo()->getWallFrameSpec()->buildRequested = true;
+    std::vector<std::string> shown;
+    std::vector<std::string> told;
+    {
+        FramingEvents events;
+        rebuildAutomaticFraming(*document);
+        told = events.events();
+        shown = events.shown();
+    }
+    const std::vector<std::string> expected = {"Build Fascia and Gutters", "Build Roof Framing", "buildRoofFraming",
+                                               "Build Wall Framing", "finishRoofFraming"};
+    EXPECT_EQ(told, expected);
+    EXPECT_FALSE(document->fasciaInvalid());
+    EXPECT_EQ(framedWallCount(*document->getFloorPlan(1)), 4u);
+    EXPECT_EQ(document->getRoofParms().getRoofFramingBuildNow(), 0);
+    EXPECT_FALSE(document->getGenInfo()->getWallFrameSpec()->buildRequested);
+    // Each framing step's text gives way to the text shown before it.
+    const auto roofText = std::find(shown.begin(), shown.end(), "Build Roof Framing");
+    ASSERT_NE(roofText, shown.end());
+    ASSERT_NE(roofText + 1, shown.end());
+    EXPECT_EQ(*(roofText + 1), getMainStatusText());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), getMainStatusText());
+    EXPECT_NE(std::find(roofText, shown.end(), "Build Wall Framing"), shown.end());
+
+    // Requests cleared: a second rebuild has nothing to do.
+    std::vector<std::string> again;
+    {
+        FramingEvents events;
+        rebuildAutomaticFraming(*document);
+        again = events.events();
+    }
+    EXPECT_TRUE(again.empty());
+}
+
+TEST(AutomaticFramingRebuild, APlanWithoutAutomaticFramingIsOpenedAndSavedByteForByte)
+{
+    testing_support::PreferencesGuard preferences;
+    testing_support::FileSettings settings("framing-rebuild-untouched");
+    MessageModeGuard messages(kModeLogOnly);
+    UnitSystemGuard units(gUseMetric != 0);
+    // The plan opened, and the bytes its save must give: the fixture's own,
+    // or, for the one written before page setups were stored, those of the
+    // same plan written today.
+    const fs::path data = fs::path(OLVARO_TEST_SOURCE_DIR) / "document" / "data";
+    const std::pair<const char*, const char*> cases[] = {
+        {"rich-document.plan", "rich-document.plan"},
+        {"three-floors.plan", "three-floors-page-setup.plan"},
+        {"three-floors-page-setup.plan", "three-floors-page-setup.plan"},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path copy = settings.file(name);
+        fs::copy_file(data / name, copy, fs::copy_options::overwrite_existing);
+        std::shared_ptr<Document> opened;
+        ASSERT_TRUE(openDocument(copy.string(), opened));
+        ASSERT_EQ(opened->save(true), 0);
+        const std::string before = testing_support::readFile(data / expected);
+        const std::string after = testing_support::readFile(copy);
+        size_t same = 0;
+        while (same < before.size() && same < after.size() && before[same] == after[same]) {
+            ++same;
+        }
+        EXPECT_TRUE(before == after) << "sizes " << before.size() << " and " << after.size()
+                                     << ", first difference at byte " << same;
+    }
+    // Four walls that wall framing would frame: opened and saved, the plan
+    // gives the bytes it was written with.
+    std::shared_ptr<Document> drawn = fourWallPlan();
+    ASSERT_NE(drawn, nullptr);
+    const fs::path walls = settings.file("walls.plan");
+    ASSERT_EQ(drawn->saveToFile(walls.string(), true), 0);
+    const std::string written = testing_support::readFile(walls);
+    std::shared_ptr<Document> opened;
+    ASSERT_TRUE(openDocument(walls.string(), opened));
+    ASSERT_EQ(opened->save(true), 0);
+    EXPECT_EQ(framedWallCount(*opened->getFloorPlan(1)), 0u);
+    EXPECT_TRUE(testing_support::readFile(walls) == written);
+}
+
+TEST(AutomaticFramingRebuild, APlanAskingForWallFramingOfFramedTypesIsFramedWhenOpened)
+{
+    testing_support::PreferencesGuard preferences;
+    testing_support::FileSettings settings("framing-rebuild-at-load");
+    UnitSystemGuard units(false);
+    std::shared_ptr<Document> drawn = fourWallPlan();
+    ASSERT_NE(drawn, nullptr);
+    drawn->getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
+    // Written without a save, so the file holds no framing yet.
+    const fs::path path = settings.file("automatic.plan");
+    ASSERT_EQ(drawn->saveToFile(path.string(), true), 0);
+    ASSERT_EQ(framedWallCount(*drawn->getFloorPlan(1)), 0u);
+
+    std::shared_ptr<Document> opened;
+    ASSERT_TRUE(openDocument(path.string(), opened));
+    ASSERT_NE(opened->getFloorPlan(1), nullptr);
+    EXPECT_EQ(framedWallCount(*opened->getFloorPlan(1)), 4u) << "every wall is framed at load";
+    EXPECT_FALSE(isWallFramingDue(*opened)) << "and the framing is current";
+
+    // The drawn plan, never framed, saved: the file holds the framing, read
+    // without opening so that nothing frames it again.
+    const fs::path saved = settings.file("saved.plan");
+    drawn->setFileName(saved.string());
+    ASSERT_EQ(drawn->save(true), 0);
+    EXPECT_EQ(framedWallCount(*drawn->getFloorPlan(1)), 4u);
+    Document read;
+    {
+        fileIOStream in(saved.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        read.read(in);
+    }
+    ASSERT_NE(read.getFloorPlan(1), nullptr);
+    EXPECT_EQ(framedWallCount(*read.getFloorPlan(1)), 4u);
 }

@@ -1345,6 +1345,7 @@ TEST(FloorCeilingFraming, ASolidConcreteFloorLosesItsFramingAndKeptMembersSurviv
                                     {Kind::isFloor, Kind::isDeck});
     frameBox* ceiling = framedMemberOn(objects, pvector(Location2(0, 50), Location2(50, 50)), 0.0, {Kind::isCeiling});
     floors.floor(0).setFloorFramingStale(true);
+    floors.markStructureCurrent();
     floors.document.runFramingCommand();
     const std::vector<frameBox*> left = framedMembersOf(floors.floor(0));
     EXPECT_EQ(std::count(left.begin(), left.end(), automatic), 0);
@@ -1379,6 +1380,7 @@ TEST(FloorCeilingFraming, TheFramingCommandShowsTheStepsTextOnlyWhenAFloorNeedsI
 {
     FacedFloors floors({0, 1});
     floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    floors.markStructureCurrent();
     std::vector<std::string> shown;
     StatusTextSink before = setStatusTextSink([&](const std::string& text) { shown.push_back(text); });
     floors.document.runFramingCommand();

@@ -54,6 +54,15 @@ struct FacedFloors {
         }
     }
     plan& floor(int n) { return *document.getFloorPlan(n); }
+    // The rooms, fascia and decks taken as current, as after the rebuild
+    // that precedes framing in a drawn plan: the framing command's own
+    // structure rebuild then leaves the platforms placed here alone.
+    void markStructureCurrent()
+    {
+        genPlanInfo* info = document.getGenInfo();
+        info->setBuildFlags(info->getBuildFlags() | genPlanInfo::kFasciaValid | genPlanInfo::kDecksBuilt);
+        document.setRoomsValid();
+    }
     platForm* add(int n, std::unique_ptr<platForm> platform)
     {
         platform->setFloorNo(int16_t(n));
