@@ -974,12 +974,14 @@ void frameFloorPlatformExtras(platForm& platform, const joistRunSettings& settin
     }
 
     // 2. Wall lines: partitions of the platform's own floor that run with
-    // the joists over the platform.
+    // the joists over the platform; a wall kept out of the side queries by
+    // either of its two exclusion bytes carries no joists either.
     if (plan* floor = platform.getPlatformPlan()) {
         SparsePtrArray<Wall*>& walls = floor->getWalls();
         for (int32_t i = 0; i < walls.size() && int32_t(records.size()) < kMaxExtraLines; ++i) {
             const Wall* wall = walls.getAt(i);
             if (wall == nullptr || wall->isInvisible() || wall->isRailing() || wall->isCurved() ||
+                wall->getSideQueryExclusion(0) != 0 || wall->getSideQueryExclusion(1) != 0 ||
                 wall->getLength() < 3.5 * foot || !wall->isParallelTo(direction, 0.0001)) {
                 continue;
             }

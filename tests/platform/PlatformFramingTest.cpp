@@ -614,7 +614,7 @@ TEST_F(ParallelJoists, ARimAlongAnEdgeTakesItsJoist)
     EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 2u);
 }
 
-TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortWallsAndRailingsNone)
+TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortRailingInvisibleOrExcludedWallsNone)
 {
     Wall* partition = drawJoinedWall(floors.floor(1), vertices, {60, 48}, {180, 48}, false);
     Wall* shortWall = drawJoinedWall(floors.floor(1), vertices, {60, 24}, {100, 24}, false);
@@ -622,6 +622,11 @@ TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortWallsAndRailing
     railing->setRailing(true);
     Wall* invisible = drawJoinedWall(floors.floor(1), vertices, {60, 84}, {180, 84}, false);
     invisible->setInvisible(true);
+    for (int which : {0, 1}) {
+        Wall* excluded = drawJoinedWall(floors.floor(1), vertices, {60, 30.0 + 6.0 * which}, {180, 30.0 + 6.0 * which},
+                                        false);
+        excluded->setSideQueryExclusion(which, 1);
+    }
     (void)partition;
     (void)shortWall;
     frameFloorPlatformExtras(*platform, settings, extent);
