@@ -4,7 +4,8 @@
 // BM_PlaceJoistRun/N: one joist run across a floor 2 N + 40 long with N
 //   support lines crossing it (at most 200 of them split it), lap 0, so the
 //   run makes a member between every two supports; the members are deleted
-//   again outside the timing.
+//   again outside the timing (the run is timed by hand: pausing the timer
+//   costs more than a run of 10 takes).
 // BM_BoostJoistCrossings/N: boost::geometry::intersection of the same joist
 //   segment with each of the N support segments and with the four outline
 //   edges, the crossings sorted along the joist.
@@ -20,6 +21,7 @@
 // BM_PlainMembers/N: createFramingMember making N members of the same size
 //   in a plain loop into the same picture (the anchor).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -128,10 +130,13 @@ void BM_PlaceJoistRun(benchmark::State& state)
     settings.supports = &supports;
     settings.lapSteps = 0;
     for (auto _ : state) {
+        // Timed by hand around the run alone: pausing the timer costs more
+        // than a short run takes.
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(placeJoistRun(*framing.platform, settings, kDepth / 2.0, -1, nullptr));
-        state.PauseTiming();
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         framing.clearTarget();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -265,7 +270,7 @@ void BM_PlainMembers(benchmark::State& state)
 
 BENCHMARK(BM_FramePlatform)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMembers)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlaceJoistRun)->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(BM_PlaceJoistRun)->RangeMultiplier(10)->Range(10, 1000)->UseManualTime();
 BENCHMARK(BM_BoostJoistCrossings)->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(BM_FrameLoopRims)->RangeMultiplier(10)->Range(100, 10000);
 BENCHMARK(BM_BoostLoopCorners)->RangeMultiplier(10)->Range(100, 10000);
