@@ -4,7 +4,8 @@
 // BM_PlaceJoistRun/N: one joist run across a floor 2 N + 40 long with N
 //   support lines crossing it (at most 200 of them split it), lap 0, so the
 //   run makes a member between every two supports; the members are deleted
-//   again outside the timing.
+//   again outside the timing (the run is timed by hand: pausing the timer
+//   costs more than a run of 10 takes).
 // BM_BoostJoistCrossings/N: boost::geometry::intersection of the same joist
 //   segment with each of the N support segments and with the four outline
 //   edges, the crossings sorted along the joist.
@@ -14,12 +15,16 @@
 // BM_BoostLoopCorners/N: boost::geometry::intersection of every pair of
 //   neighbouring edges of the same N-gon moved in by the same insets, both
 //   passes (the corner points the rims end at).
+// BM_BoostLoopCornersAndMembers/N: the corners of both ends of each rim by
+//   the same intersections, and a plain member made between them: two per
+//   edge, as many as frameLoopRims makes.
 // BM_FramePlatform/N: framePlatform on a free floor platform 16 N in long
 //   and 96 in deep, so that the grid lays N joists at the default 16 in
 //   spacing with their rims; the members are deleted outside the timing.
 // BM_PlainMembers/N: createFramingMember making N members of the same size
 //   in a plain loop into the same picture (the anchor).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -128,10 +133,13 @@ void BM_PlaceJoistRun(benchmark::State& state)
     settings.supports = &supports;
     settings.lapSteps = 0;
     for (auto _ : state) {
+        // Timed by hand around the run alone: pausing the timer costs more
+        // than a short run takes.
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(placeJoistRun(*framing.platform, settings, kDepth / 2.0, -1, nullptr));
-        state.PauseTiming();
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
         framing.clearTarget();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -228,6 +236,43 @@ void BM_BoostLoopCorners(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The corners as above, and a plain member made between each pair of
+// corners found (what frameLoopRims makes), into the same kind of picture:
+// the anchor with the member making the rims cannot do without.
+void BM_BoostLoopCornersAndMembers(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    const std::vector<Location2> corners = polygon(n);
+    Framing framing(corners);
+    const size_t count = corners.size();
+    std::vector<BoostPoint> starts;
+    std::vector<BoostPoint> ends;
+    for (auto _ : state) {
+        picture& target = framing.target->getPicture();
+        for (size_t i = 0; i < count; ++i) {
+            const Location2& z = corners[(i + count - 1) % count];
+            const Location2& a = corners[i];
+            const Location2& b = corners[(i + 1) % count];
+            const Location2& c = corners[(i + 2) % count];
+            for (double inset : {kWidth / 2.0, 1.5 * kWidth}) {
+                starts.clear();
+                ends.clear();
+                bg::intersection(insetSegment(z, a, inset), insetSegment(a, b, inset), starts);
+                bg::intersection(insetSegment(a, b, inset), insetSegment(b, c, inset), ends);
+                if (!starts.empty() && !ends.empty()) {
+                    benchmark::DoNotOptimize(createFramingMember(
+                        pvector(Location2(starts[0].x(), starts[0].y()), Location2(ends[0].x(), ends[0].y())), kWidth,
+                        target));
+                }
+            }
+        }
+        state.PauseTiming();
+        framing.clearTarget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 constexpr double kJoistSpacing = 16.0;
 
 void BM_FramePlatform(benchmark::State& state)
@@ -265,9 +310,10 @@ void BM_PlainMembers(benchmark::State& state)
 
 BENCHMARK(BM_FramePlatform)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMembers)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlaceJoistRun)->RangeMultiplier(10)->Range(10, 1000);
+BENCHMARK(BM_PlaceJoistRun)->RangeMultiplier(10)->Range(10, 1000)->UseManualTime();
 BENCHMARK(BM_BoostJoistCrossings)->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(BM_FrameLoopRims)->RangeMultiplier(10)->Range(100, 10000);
 BENCHMARK(BM_BoostLoopCorners)->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(BM_BoostLoopCornersAndMembers)->RangeMultiplier(10)->Range(100, 10000);
 
 BENCHMARK_MAIN();

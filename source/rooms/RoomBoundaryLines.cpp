@@ -6,7 +6,6 @@
 
 #include "cabinets/SideCodes.h"
 #include "cad/Line.h"
-#include "cad/cirArc.h"
 #include "error/MessagingSystem.h"
 #include "platform/PlatformFromRoom.h"
 #include "rooms/RoomAllFloorsKeys.h"
@@ -255,13 +254,7 @@ pvector RoomWallSide::getBoundarySegment(int16_t kind) const
 Line* RoomWallSide::makeBoundaryLine(int16_t kind) const
 {
     if (wall != nullptr && wall->isCurved()) {
-        const Location2 a = getStartCorner(kind);
-        const Location2 b = getEndCorner(kind);
-        const Location2 centre = wall->getArcCenter();
-        const double radius = centre.distanceTo(a);
-        const bool clockwise = (wall->getArcDirection() != 0) != (side == 1);
-        return new cirArc(centre, radius, std::atan2(a.y - centre.y, a.x - centre.x),
-                          std::atan2(b.y - centre.y, b.x - centre.x), clockwise);
+        return makeFaceArc(*wall, side, getStartCorner(kind), getEndCorner(kind));
     }
     const pvector segment = snappedToStandardAngle(getBoundarySegment(kind));
     return new Line(segment);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "rooms/RoomOutline.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -69,5 +70,19 @@ pvector snappedToStandardAngle(const pvector& line)
 
 Line* RoomWallSide::makeEdge() const
 {
-    return new Line(snappedToStandardAngle(getEdgeLine()));
+    const pvector line = getEdgeLine();
+    if (wall != nullptr && wall->isCurved() && line.getLength() > 0.0) {
+        return makeFaceArc(*wall, side, line.getStart(), line.getEndPoint(ENDV));
+    }
+    return new Line(snappedToStandardAngle(line));
+}
+
+Line* makeFaceArc(const Wall& wall, int16_t side, const Location2& a, const Location2& b)
+{
+    const Location2 centre = wall.getArcCenter();
+    // A wall of arc direction 0 turns clockwise from its start; side 1 runs
+    // the other way.
+    const bool clockwise = (wall.getArcDirection() == 0) != (side == 1);
+    return new cirArc(centre, centre.distanceTo(a), std::atan2(a.y - centre.y, a.x - centre.x),
+                      std::atan2(b.y - centre.y, b.x - centre.x), clockwise);
 }

@@ -32,7 +32,8 @@ public:
     // or without its points, meets no neighbours: its points moved onto
     // that face; an incomplete link gives a line of no length.
     pvector getEdgeLine() const;
-    // A new outline edge of that stretch, owned by the caller.
+    // A new outline edge of that stretch (an arc along a curved wall),
+    // owned by the caller.
     Line* makeEdge() const;
 
     // The length this stretch shares with the rooms across the wall that
@@ -84,6 +85,11 @@ public:
     const RoomWallSide* previousInRoom() const;
     const RoomWallSide* nextInRoom() const;
 };
+
+// The arc along a curved wall's face on a side from corner a to corner b,
+// about the wall's centre, running with the room on that side on its left;
+// the caller owns it.
+Line* makeFaceArc(const Wall& wall, int16_t side, const Location2& a, const Location2& b);
 
 // The line with its direction made exactly a multiple of 45 degrees when it
 // lies within 0.0001 degrees of one.

@@ -5,6 +5,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -217,7 +218,12 @@ void room::unlinkFromWalls()
 
 void room::markStale()
 {
-    lobject::update();
+    // A framed deck loses its old framing while it still knows its sides
+    // and platform; its update then asks for the decks to be framed again.
+    if (isFramedDeck()) {
+        removeDeckFraming(mLabelPoint);
+    }
+    update();
     dropDisplayOutlines();
     if (mPlan != nullptr) {
         mPlan->setRoomsDirty(1);
@@ -225,6 +231,17 @@ void room::markStale()
         unlinkFromWalls();
     } else {
         mValid = false;
+    }
+}
+
+void room::update()
+{
+    lobject::update();
+    if (mPlan == nullptr || !isFramedDeck()) {
+        return;
+    }
+    if (Document* document = mPlan->getDocument()) {
+        document->invalidateDecks();
     }
 }
 

@@ -153,8 +153,12 @@ public:
     bool linkToWalls(bool keepOthers);
     // Takes every side out of its wall's list and drops the sides.
     void unlinkFromWalls();
-    // Marks the room stale: its plan's rooms are owed a rebuild.
+    // Marks the room stale: its plan's rooms are owed a rebuild. A framed
+    // deck's framing goes first.
     void markStale();
+    // A framed deck that changes asks its document to frame the decks again.
+    using lobject::update;
+    void update() override;
     // The loop's signed area, label point, dimensions and interior area.
     void computeGeometry();
     void computeOutlineArea(bool moveLabelPoint);

@@ -1,5 +1,6 @@
 // The deck step of the rebuild, which decks are framed, and the removal and
 // marking of a deck's framing.
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/StatusText.h"
 #include "cad/Slab.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -30,8 +32,8 @@ namespace {
 using DeckMemberKind = frameBox::Kind;
 
 // Floor 1 and floor 2 of a document, rooms drawn on either by their walls.
-struct DeckFloors : ::testing::Test, rooms_test::WallPlan {
-    DeckFloors()
+struct DeckPlans : rooms_test::WallPlan {
+    DeckPlans()
     {
         document.setFloorPlan(2, std::make_unique<plan>(&document));
         upper = document.getFloorPlan(2);
@@ -63,7 +65,18 @@ struct DeckFloors : ::testing::Test, rooms_test::WallPlan {
     plan* lower = nullptr;
     std::vector<std::pair<Location2, WallVertexPtr>> upperVertices;
     std::vector<std::pair<Location2, WallVertexPtr>> lowerVertices;
+    // Moves a vertex of the upper floor's walls.
+    void moveUpperVertex(Location2 from, Location2 to)
+    {
+        std::swap(floor, upper);
+        std::swap(vertices, upperVertices);
+        moveVertex(from, to);
+        std::swap(vertices, upperVertices);
+        std::swap(floor, upper);
+    }
 };
+
+struct DeckFloors : ::testing::Test, DeckPlans {};
 
 std::vector<Location2> squareCorners(double x0, double y0, double side)
 {
@@ -92,6 +105,46 @@ TEST_F(DeckFloors, TheFloorBelowDecidesByTheFirstTypedRoomAProbeFinds)
     // Only decks are framed.
     deck->setRoomType(16);
     below->setRoomType(RoomType::kDeck);
+    EXPECT_FALSE(deck->isFramedDeck());
+}
+
+// A deck whose east side is a half circle bulging 60 out: the probe of that
+// side lies a foot inside the middle of the arc, not of its chord.
+TEST_F(DeckFloors, ACurvedSideIsProbedInsideTheMiddleOfItsArc)
+{
+    std::swap(floor, upper);
+    std::swap(vertices, upperVertices);
+    wall({0, 0}, {120, 0}, false);
+    Wall* east = wall({120, 0}, {120, 120}, false);
+    east->setReferenceLine(cirArc(Location2(120, 60), 60.0, -M_PI / 2.0, M_PI / 2.0, false));
+    wall({120, 120}, {0, 120}, false);
+    wall({0, 120}, {0, 0}, true);
+    room* deck = floor->findRoomAt({60, 60}, -1, nullptr);
+    std::swap(vertices, upperVertices);
+    std::swap(floor, upper);
+    ASSERT_NE(deck, nullptr);
+    deck->setRoomType(RoomType::kDeck);
+    // The arc's side, made as an arc through the side's corners.
+    const RoomWallSide* arcSide = nullptr;
+    for (const auto& side : deck->getWallSides()) {
+        if (side->wall == east) {
+            arcSide = side.get();
+        }
+    }
+    ASSERT_NE(arcSide, nullptr);
+    std::unique_ptr<Line> edge(arcSide->makeEdge());
+    ASSERT_TRUE(edge->isArc());
+    const Location2 middle = edge->pointAtDistance2(edge->getLength() / 2.0, STARTV);
+    EXPECT_GT(middle.x, 170.0);
+    // The line the room's ceiling meets along that side bulges the same way.
+    std::unique_ptr<Line> boundary(arcSide->makeBoundaryLine(1));
+    ASSERT_TRUE(boundary->isArc());
+    EXPECT_GT(boundary->pointAtDistance2(boundary->getLength() / 2.0, STARTV).x, 170.0);
+    // A room below under the arc's probe only (a foot in from about x 177):
+    // the deck stands over a room. Under the chord's probe (108, 60) there
+    // is nothing.
+    ASSERT_NE(roomOn(lower, {{150, 40}, {180, 40}, {180, 80}, {150, 80}}, 16), nullptr);
+    EXPECT_EQ(deck->classifyFloorBelow(), 4);
     EXPECT_FALSE(deck->isFramedDeck());
 }
 
@@ -291,6 +344,56 @@ TEST_F(DeckFloors, RemovingADecksFramingCleansTheFloorBelowAndClearsTheMarks)
     EXPECT_TRUE(pictureHolds(*upper, own));
     EXPECT_FALSE(pictureHolds(*upper, plank));
     EXPECT_FALSE(deck->isDeckFramed());
+}
+
+// A wall of a room drawn on the upper floor moved the way the wall tool's
+// drag leaves it: its rooms are detached and traced again.
+TEST(DeckRoomEdits, MovingAWallOfAFramedDeckTakesItsFramingAndAsksForTheDecksAgain)
+{
+    struct Case {
+        const char* name;
+        int32_t deckType;
+        int32_t belowType; // -1: nothing drawn below
+        bool framingGoes;
+    };
+    const Case cases[] = {
+        {"a deck over nothing", RoomType::kDeck, -1, true},
+        {"a deck over a deck", RoomType::kDeck, RoomType::kDeck, true},
+        {"a deck over a room", RoomType::kDeck, 16, false},
+        {"a room that is no deck", 16, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckPlans f;
+        room* deck = f.roomOn(f.upper, squareCorners(0, 0, 120), c.deckType);
+        ASSERT_NE(deck, nullptr);
+        if (c.belowType >= 0) {
+            ASSERT_NE(f.roomOn(f.lower, squareCorners(-60, -60, 240), c.belowType), nullptr);
+        }
+        const double e = deck->getFloorElevation();
+        platForm* platform = f.upper->getPlatforms().getAt(
+            f.upper->addPlatform(facedPlatform(box(0, 0, 120, 120), platForm::kFloor, e).release(), -1));
+        ASSERT_NE(platform, nullptr);
+        markDecksOnPlatform(*f.upper, *platform, true);
+        frameBox* joist =
+            placedDeckMember(*f.lower, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+        frameBox* floorJoist = placedDeckMember(*f.lower, {20, 60}, 60, e - 1.5, {DeckMemberKind::isFloor});
+        f.document.setDecksBuilt();
+        const auto decksBuilt = [&f] {
+            return (f.document.getGenInfo()->getBuildFlags() & genPlanInfo::kDecksBuilt) != 0;
+        };
+        ASSERT_TRUE(decksBuilt());
+        // The east wall is dragged 24 further out.
+        f.moveUpperVertex({120, 0}, {144, 0});
+        f.moveUpperVertex({120, 120}, {144, 120});
+        EXPECT_EQ(pictureHolds(*f.lower, joist), !c.framingGoes);
+        EXPECT_TRUE(pictureHolds(*f.lower, floorJoist));
+        EXPECT_EQ(decksBuilt(), !c.framingGoes);
+        // The room is traced again over its new outline.
+        room* again = f.upper->findRoomAt({132, 60}, -1, nullptr);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getRoomType(), c.deckType);
+    }
 }
 
 TEST_F(DeckFloors, OnFloorOneBothFloorsAreCleaned)

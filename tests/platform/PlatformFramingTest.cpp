@@ -10,6 +10,7 @@
 
 #include "app/StatusText.h"
 #include "cad/Line.h"
+#include "cad/PolylineCrossings.h"
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
@@ -418,6 +419,64 @@ int countKind(plan& where, Kind kind)
 
 } // namespace
 
+// Joist lines across outlines of straight edges, crossed edge by edge,
+// find what the general outline search finds; lines through a corner or
+// along an edge are left to the general search.
+TEST_F(JoistRun, JoistLinesCrossStraightOutlinesAsTheGeneralSearchDoes)
+{
+    struct Shape {
+        const char* name;
+        std::vector<Location2> outline;
+        std::vector<std::vector<Location2>> holes;
+    };
+    const std::vector<Shape> shapes = {
+        {"rectangle", box(0, 0, 120, 96), {}},
+        {"diamond", {{60, 0}, {0, 60}, {60, 120}, {120, 60}}, {}},
+        {"L shape", {{0, 0}, {0, 120}, {60, 120}, {60, 60}, {120, 60}, {120, 0}}, {}},
+        {"comb", {{0, 0}, {0, 96}, {40, 96}, {40, 30}, {80, 30}, {80, 96}, {120, 96}, {120, 0}}, {}},
+        {"two holes", box(0, 0, 240, 240), {box(30, 30, 90, 200), box(120, 50, 200, 120)}},
+    };
+    const double angles[] = {0.0, 30.0, 90.0, 135.0, 200.0};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        useOutline(shape.outline);
+        for (const auto& hole : shape.holes) {
+            cutHole(*platform, hole);
+        }
+        int fast = 0;
+        int general = 0;
+        for (double angle : angles) {
+            const double a = angle * M_PI / 180.0;
+            const Vector2 d(std::cos(a), std::sin(a), 1.0);
+            for (double station = -170.0; station <= 170.0; station += 1.7) {
+                // Through the shape's middle region, reaching well past it.
+                const Location2 from(100.0 - d.dy * station - d.dx * 600.0, 100.0 + d.dx * station - d.dy * 600.0);
+                const pvector line(from, Vector2(d.dx, d.dy, 1200.0));
+                std::vector<mergePoint> mine;
+                std::vector<mergePoint> theirs;
+                const bool edgeByEdge = findJoistLineCrossings(*platform, line, mine);
+                intersectSegmentWithPolyLine(*platform, line, theirs, 12, 0.0);
+                (edgeByEdge ? fast : general) += 1;
+                ASSERT_EQ(mine.size(), theirs.size()) << "angle " << angle << " station " << station;
+                for (size_t k = 0; k < mine.size(); ++k) {
+                    EXPECT_NEAR(mine[k].position, theirs[k].position, 1e-9);
+                    EXPECT_EQ(mine[k].plin[1], theirs[k].plin[1]);
+                }
+            }
+        }
+        EXPECT_GT(fast, 100);
+    }
+    // Through a corner of the rectangle, and along an edge.
+    useOutline(box(0, 0, 120, 96));
+    std::vector<mergePoint> hits;
+    EXPECT_FALSE(findJoistLineCrossings(*platform, pvector(Location2(-100, -100), Location2(220, 220)), hits));
+    EXPECT_FALSE(findJoistLineCrossings(*platform, pvector(Location2(-100, 0), Location2(220, 0)), hits));
+    EXPECT_TRUE(findJoistLineCrossings(*platform, pvector(Location2(-100, 48), Location2(220, 48)), hits));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].position, 100.0, 1e-9);
+    EXPECT_NEAR(hits[1].position, 220.0, 1e-9);
+}
+
 TEST_F(JoistRun, AStairwellGetsTwoTrimmersEachSideAndTwoHeadersEachEnd)
 {
     useOutline(box(0, 0, 240, 240));
@@ -614,7 +673,7 @@ TEST_F(ParallelJoists, ARimAlongAnEdgeTakesItsJoist)
     EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 2u);
 }
 
-TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortWallsAndRailingsNone)
+TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortRailingInvisibleOrExcludedWallsNone)
 {
     Wall* partition = drawJoinedWall(floors.floor(1), vertices, {60, 48}, {180, 48}, false);
     Wall* shortWall = drawJoinedWall(floors.floor(1), vertices, {60, 24}, {100, 24}, false);
@@ -622,6 +681,11 @@ TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortWallsAndRailing
     railing->setRailing(true);
     Wall* invisible = drawJoinedWall(floors.floor(1), vertices, {60, 84}, {180, 84}, false);
     invisible->setInvisible(true);
+    for (int which : {0, 1}) {
+        Wall* excluded = drawJoinedWall(floors.floor(1), vertices, {60, 30.0 + 6.0 * which}, {180, 30.0 + 6.0 * which},
+                                        false);
+        excluded->setSideQueryExclusion(which, 1);
+    }
     (void)partition;
     (void)shortWall;
     frameFloorPlatformExtras(*platform, settings, extent);
