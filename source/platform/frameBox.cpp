@@ -217,7 +217,7 @@ namespace {
 // The same for the line of a segment: a straight edge meets it where their
 // lines cross (as the general search answers), without a line object made
 // for the segment.
-bool nearestCrossing(const pvector& along, const Line& edge, const Location2& near, Location2& at)
+bool nearestCrossingAlong(const pvector& along, const Line& edge, const Location2& near, Location2& at)
 {
     if (edge.which() == 31) {
         bool parallel = false;
@@ -237,7 +237,7 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
 {
     const Location2 endPoint = mAxis.getEndPoint(end);
     Location2 centre;
-    if (!nearestCrossing(mAxis, edge, endPoint, centre)) {
+    if (!nearestCrossingAlong(mAxis, edge, endPoint, centre)) {
         return 0;
     }
     setCorner(end, centre);
@@ -250,7 +250,7 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
             pvector line = mAxis;
             line.offsetSideways((k == 0 ? -0.5 : 0.5) * mWidth);
             Location2& at = sidePoint[k];
-            lastFound = nearestCrossing(line, edge, centre, at);
+            lastFound = nearestCrossingAlong(line, edge, centre, at);
             if (!lastFound) {
                 if (std::fabs(edge.sideOf(line.getEndPoint(end))) > 0.1 * inch) {
                     break;
@@ -269,7 +269,7 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
                 Location2 onNeighbour;
                 int16_t unused = STARTV;
                 if (neighbour != nullptr && !neighbour->isArc() &&
-                    nearestCrossing(line, *neighbour, at, onNeighbour) &&
+                    nearestCrossingAlong(line, *neighbour, at, onNeighbour) &&
                     neighbour->getPvector().offsetBeyondNearestEnd(onNeighbour, unused) <= 0.0) {
                     at = onNeighbour;
                     atCorner = true;
@@ -320,7 +320,7 @@ void frameBox::cutEndAlongEdge(int16_t end, const Line& edge)
     left.offsetSideways(-mWidth / 2.0);
     Location2 leftCrossing;
     int16_t unused = STARTV;
-    const bool edgeOnLeft = nearestCrossing(left, edge, corner, leftCrossing) &&
+    const bool edgeOnLeft = nearestCrossingAlong(left, edge, corner, leftCrossing) &&
                             along.offsetBeyondNearestEnd(leftCrossing, unused) <= 0.0;
     setKind(Kind::hasDoubleEndCut, true);
     setEndCutToSegment(end, 0, edgeOnLeft ? along : neighbour->getPvector());
