@@ -3898,21 +3898,8 @@ TEST_F(Render3DWindows, TheVectorViewShowsThePaperOfThePageSetUpWithItsPagesAndT
     ASSERT_GT(size.y, 200);
     // The plan origin at the window's top-left corner, 8 pixels to the inch.
     view->setTransform2D(devTrans(size.x, size.y, size.x / 8.0, size.y / 8.0));
-    // A 20 by 10 inch sheet at one to one: its frame runs from x 5 to 25 and
-    // y -20 to -10, pixels 40 to 200 across and 80 to 160 down; each page
-    // prints 8 by 10 inches a quarter inch inside its edge.
-    plan& floor = *mDocument->getFloorPlan(1);
-    sheetSetup& setup = floor.getSheetSetup();
-    setup.setPaperWidth(20.0);
-    setup.setPaperHeight(10.0);
-    setup.setDrawingScale(1.0);
-    setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
-    setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
-    pictureBox box;
-    box.corner = Location2(5.0, -20.0);
-    box.width = 20.0;
-    box.height = 10.0;
-    floor.getPicture().setBox(box);
+    // The sheet's frame at pixels 40 to 200 across and 80 to 160 down.
+    sheetSetup& setup = planwin_test::layOutWideSheet(*mDocument->getFloorPlan(1));
     editGrid& grid = mDocument->getGenInfo()->getReferenceGrid();
     grid.mShown = false;
     mDocument->getGenInfo()->getSnapGrid().mShown = false;
