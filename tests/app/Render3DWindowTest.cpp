@@ -3953,6 +3953,26 @@ TEST_F(Render3DWindows, TheVectorViewShowsThePaperOfThePageSetUpWithItsPagesAndT
     EXPECT_TRUE(hasColourNear(gridded, 128, 100, line)) << "the line at x = 16 inches";
     EXPECT_EQ(pixelColour(gridded, 122, 100), paper);
     EXPECT_TRUE(hasColourNear(gridded, 122, 112, line)) << "the line at y = -14 inches";
+    // Dots where the lines of a dotted grid would cross, nothing between.
+    grid.mStyle = true;
+    const wxImage dotted = drawnPicture(*window);
+    bool dot = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        dot = dot || hasColourNear(dotted, 128, 112 + dy, line);
+    }
+    EXPECT_TRUE(dot) << "the dot at (16, -14) inches";
+    EXPECT_EQ(pixelColour(dotted, 128, 120), paper);
+    EXPECT_EQ(pixelColour(dotted, 120, 112), paper);
+    grid.mStyle = false;
+    // At 6.5 pixels a step the grid is faded towards white by 0.65.
+    grid.mSpacing = 6.5 / 8.0 * gLengthSubdivisions;
+    const auto faded = [](uint8_t c) { return static_cast<uint8_t>(c + static_cast<int>((255 - c) * 0.65)); };
+    const rgbColor fadedLine(notXor(faded(grid.mColor.red), paperColour.red),
+                             notXor(faded(grid.mColor.green), paperColour.green),
+                             notXor(faded(grid.mColor.blue), paperColour.blue));
+    const wxImage fine = drawnPicture(*window);
+    // The line at x = 13 x 0.8125 inches, 84.5 pixels.
+    EXPECT_TRUE(hasColourNear(fine, 84, 100, fadedLine) || hasColourNear(fine, 85, 100, fadedLine));
     grid.mSpacing = 2.5 / 8.0 * gLengthSubdivisions;
     const wxImage tooFine = drawnPicture(*window);
     int notPaper = 0;
