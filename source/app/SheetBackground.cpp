@@ -164,22 +164,13 @@ void CadWindow::drawReferenceGrid(const editGrid& grid, TovelView& view, const C
                                   drawingContext& context)
 {
     (void)view;
-    if (!grid.mShown) {
-        return;
-    }
-    const std::optional<double> found = referenceGridStep(grid, gLengthSubdivisions);
     host::Device* device = context.getHDC();
-    if (!found || device == nullptr) {
+    const std::optional<GridLook> look = referenceGridLook(
+        grid, gLengthSubdivisions, [&context](const Location2& p) { return context.planToDevice(p); });
+    if (!look || device == nullptr) {
         return;
     }
-    const double step = *found;
-    const Location2 origin = context.planToDevice(Location2(0.0, 0.0));
-    const Location2 next = context.planToDevice(Location2(0.0, step));
-    const std::optional<rgbColor> colour =
-        referenceGridColor(grid.mColor, std::hypot(next.x - origin.x, next.y - origin.y));
-    if (!colour) {
-        return;
-    }
+    const double step = look->step;
     // The plan area of the rectangle, widened to whole steps and one more.
     const GridExtent extent = referenceGridExtent(
         {context.deviceToPlan(Location2(rect.left, rect.top)), context.deviceToPlan(Location2(rect.right, rect.top)),
@@ -194,7 +185,7 @@ void CadWindow::drawReferenceGrid(const editGrid& grid, TovelView& view, const C
     // Drawn so that drawing it again gives the pixels back.
     const host::RasterOp previous = context.setRasterOp(host::RasterOp::NotXorPen);
     {
-        const drawingContext::penSelector pen(context, host::PenStyle::Solid, 1, *colour);
+        const drawingContext::penSelector pen(context, host::PenStyle::Solid, 1, look->colour);
         if (!grid.mStyle) {
             for (double y = minY; y <= maxY; y += step) {
                 drawSegment(*device, toDevicePoint(context, Location2(minX, y)),
@@ -207,7 +198,7 @@ void CadWindow::drawReferenceGrid(const editGrid& grid, TovelView& view, const C
         } else {
             for (double y = minY; y <= maxY; y += step) {
                 for (double x = minX; x <= maxX; x += step) {
-                    context.setPixel(Location2(x, y), *colour);
+                    context.setPixel(Location2(x, y), look->colour);
                 }
             }
         }

@@ -6,14 +6,14 @@
 // The plan windows draw them through their device (app/SheetBackground.cpp),
 // the rendered vector view with OpenGL (view3d/RenderPrintPages.cpp).
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "foundation/Location2.h"
 #include "foundation/rgbColor.h"
-
-class editGrid;
+#include "model/editGrid.h"
 class sheetSetup;
 struct pictureBox;
 
@@ -29,6 +29,33 @@ std::optional<double> referenceGridStep(const editGrid& grid, int32_t lengthSubd
 // none below 3 pixels; from 3 to 10 pixels faded towards white (white at 3),
 // the colour itself from 10 on.
 std::optional<rgbColor> referenceGridColor(const rgbColor& colour, double pixelsPerStep);
+
+// The step (in plan units) and the colour a grid is drawn with where
+// toDevice maps plan points to device points; none for a hidden grid, a grid
+// without a spacing or one whose steps lie under 3 pixels apart.
+struct GridLook {
+    double step = 0.0;
+    rgbColor colour;
+};
+template <class ToDevice>
+std::optional<GridLook> referenceGridLook(const editGrid& grid, int32_t lengthSubdivisions, ToDevice toDevice)
+{
+    if (!grid.mShown) {
+        return std::nullopt;
+    }
+    const std::optional<double> step = referenceGridStep(grid, lengthSubdivisions);
+    if (!step) {
+        return std::nullopt;
+    }
+    const Location2 origin = toDevice(Location2(0.0, 0.0));
+    const Location2 next = toDevice(Location2(0.0, *step));
+    const std::optional<rgbColor> colour =
+        referenceGridColor(grid.mColor, std::hypot(next.x - origin.x, next.y - origin.y));
+    if (!colour) {
+        return std::nullopt;
+    }
+    return GridLook{*step, *colour};
+}
 
 // The plan area a grid's lines cover: the bounds of the four plan corners
 // of what is drawn, each widened to the step and one step more, so that the

@@ -106,25 +106,16 @@ void drawPageGrid(Render3DContext& context, const sheetSetup& setup, const Sheet
 void drawRenderedGrid(const editGrid& grid, const devTrans& transform, const DeviceRectangle& rectangle,
                       Render3DContext& context)
 {
-    if (!grid.mShown) {
+    const std::optional<GridLook> look =
+        referenceGridLook(grid, gLengthSubdivisions, [&transform](const Location2& p) { return transform.planToDevice(p); });
+    if (!look) {
         return;
     }
-    const std::optional<double> found = referenceGridStep(grid, gLengthSubdivisions);
-    if (!found) {
-        return;
-    }
-    const double step = *found;
-    const Location2 origin = transform.planToDevice(Location2(0.0, 0.0));
-    const Location2 next = transform.planToDevice(Location2(0.0, step));
-    const std::optional<rgbColor> colour =
-        referenceGridColor(grid.mColor, std::hypot(next.x - origin.x, next.y - origin.y));
-    if (!colour) {
-        return;
-    }
+    const double step = look->step;
     const GridExtent extent = referenceGridExtent(planCorners(transform, rectangle), step);
     const int previous = context.setLogicOp(kPrintPagesNotXorPen);
     {
-        const LineAttributeScope pen(context, 0, 1.0, *colour);
+        const LineAttributeScope pen(context, 0, 1.0, look->colour);
         if (!grid.mStyle) {
             for (double y = extent.minY; y <= extent.maxY; y += step) {
                 context.drawLine2D(Location2(extent.minX, y), Location2(extent.maxX, y));
@@ -135,7 +126,7 @@ void drawRenderedGrid(const editGrid& grid, const devTrans& transform, const Dev
         } else {
             for (double y = extent.minY; y <= extent.maxY; y += step) {
                 for (double x = extent.minX; x <= extent.maxX; x += step) {
-                    context.drawPixel(Location2(x, y), *colour);
+                    context.drawPixel(Location2(x, y), look->colour);
                 }
             }
         }

@@ -17,6 +17,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "host/DrawDevice.h"
+#include "cad/picture.h"
+#include "images/sheetSetup.h"
 
 namespace planwin_test {
 
@@ -90,6 +92,26 @@ inline void repaint(mdiWindow& window, int milliseconds = 150)
         canvas->Update();
     }
     testing_support::pumpEventsUntil([] { return false; }, milliseconds);
+}
+
+// A 20 by 10 inch sheet at one to one on the floor, whose frame runs from x 5
+// to 25 and y -20 to -10 (at 8 pixels to the inch from the plan origin at the
+// window's top-left corner: pixels 40 to 200 across and 80 to 160 down); each
+// page prints 8 by 10 inches a quarter inch inside its edge.
+inline sheetSetup& layOutWideSheet(plan& floor)
+{
+    sheetSetup& setup = floor.getSheetSetup();
+    setup.setPaperWidth(20.0);
+    setup.setPaperHeight(10.0);
+    setup.setDrawingScale(1.0);
+    setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
+    setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
+    pictureBox box;
+    box.corner = Location2(5.0, -20.0);
+    box.width = 20.0;
+    box.height = 10.0;
+    floor.getPicture().setBox(box);
+    return setup;
 }
 
 } // namespace planwin_test

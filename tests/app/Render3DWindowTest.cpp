@@ -3996,21 +3996,8 @@ TEST_F(Render3DWindows, TheVectorViewShowsThePaperOfThePageSetUpWithItsPagesAndT
     ASSERT_GT(size.y, 200);
     // The plan origin at the window's top-left corner, 8 pixels to the inch.
     view->setTransform2D(devTrans(size.x, size.y, size.x / 8.0, size.y / 8.0));
-    // A 20 by 10 inch sheet at one to one: its frame runs from x 5 to 25 and
-    // y -20 to -10, pixels 40 to 200 across and 80 to 160 down; each page
-    // prints 8 by 10 inches a quarter inch inside its edge.
-    plan& floor = *mDocument->getFloorPlan(1);
-    sheetSetup& setup = floor.getSheetSetup();
-    setup.setPaperWidth(20.0);
-    setup.setPaperHeight(10.0);
-    setup.setDrawingScale(1.0);
-    setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
-    setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
-    pictureBox box;
-    box.corner = Location2(5.0, -20.0);
-    box.width = 20.0;
-    box.height = 10.0;
-    floor.getPicture().setBox(box);
+    // The sheet's frame at pixels 40 to 200 across and 80 to 160 down.
+    sheetSetup& setup = planwin_test::layOutWideSheet(*mDocument->getFloorPlan(1));
     editGrid& grid = mDocument->getGenInfo()->getReferenceGrid();
     grid.mShown = false;
     mDocument->getGenInfo()->getSnapGrid().mShown = false;
@@ -4064,6 +4051,26 @@ TEST_F(Render3DWindows, TheVectorViewShowsThePaperOfThePageSetUpWithItsPagesAndT
     EXPECT_TRUE(hasColourNear(gridded, 128, 100, line)) << "the line at x = 16 inches";
     EXPECT_EQ(pixelColour(gridded, 122, 100), paper);
     EXPECT_TRUE(hasColourNear(gridded, 122, 112, line)) << "the line at y = -14 inches";
+    // Dots where the lines of a dotted grid would cross, nothing between.
+    grid.mStyle = true;
+    const wxImage dotted = drawnPicture(*window);
+    bool dot = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        dot = dot || hasColourNear(dotted, 128, 112 + dy, line);
+    }
+    EXPECT_TRUE(dot) << "the dot at (16, -14) inches";
+    EXPECT_EQ(pixelColour(dotted, 128, 120), paper);
+    EXPECT_EQ(pixelColour(dotted, 120, 112), paper);
+    grid.mStyle = false;
+    // At 6.5 pixels a step the grid is faded towards white by 0.65.
+    grid.mSpacing = 6.5 / 8.0 * gLengthSubdivisions;
+    const auto faded = [](uint8_t c) { return static_cast<uint8_t>(c + static_cast<int>((255 - c) * 0.65)); };
+    const rgbColor fadedLine(notXor(faded(grid.mColor.red), paperColour.red),
+                             notXor(faded(grid.mColor.green), paperColour.green),
+                             notXor(faded(grid.mColor.blue), paperColour.blue));
+    const wxImage fine = drawnPicture(*window);
+    // The line at x = 13 x 0.8125 inches, 84.5 pixels.
+    EXPECT_TRUE(hasColourNear(fine, 84, 100, fadedLine) || hasColourNear(fine, 85, 100, fadedLine));
     grid.mSpacing = 2.5 / 8.0 * gLengthSubdivisions;
     const wxImage tooFine = drawnPicture(*window);
     int notPaper = 0;

@@ -281,19 +281,8 @@ TEST_F(SheetBackground, ThePaperShowsWithItsShadowAndThePagesMeetWherePrintOverl
 {
     // 8 pixels to the inch of paper: the drawing scale is one to one.
     showPixelsPerUnit(8.0);
-    sheetSetup& setup = mDocument->getFloorPlan(1)->getSheetSetup();
-    setup.setPaperWidth(20.0);
-    setup.setPaperHeight(10.0);
-    setup.setDrawingScale(1.0);
-    setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
-    setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
-    // The picture's frame: x from 5 to 25 and y from -20 to -10, that is
-    // pixels 40 to 200 across and 80 to 160 down.
-    pictureBox box;
-    box.corner = Location2(5.0, -20.0);
-    box.width = 20.0;
-    box.height = 10.0;
-    mDocument->getFloorPlan(1)->getPicture().setBox(box);
+    // The picture's frame: pixels 40 to 200 across and 80 to 160 down.
+    sheetSetup& setup = planwin_test::layOutWideSheet(*mDocument->getFloorPlan(1));
 
     const int64_t workspace = pixelOf(systemColour(wxSYS_COLOUR_APPWORKSPACE));
     const int64_t shadow = pixelOf(systemColour(wxSYS_COLOUR_3DDKSHADOW));
