@@ -82,15 +82,25 @@ const std::vector<std::shared_ptr<ImageBuffer>>& buffers(int32_t side, int32_t c
     return list;
 }
 
-void BM_TexImageGenerateMipmap(benchmark::State& state)
+// The pictures of the benchmark's arguments (side, count) with the context
+// made current; null after reporting when there is no context.
+const std::vector<std::shared_ptr<ImageBuffer>>* prepare(benchmark::State& state)
 {
     if (!makeContextCurrent()) {
         state.SkipWithError("no OpenGL context");
+        return nullptr;
+    }
+    return &buffers(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+}
+
+void BM_TexImageGenerateMipmap(benchmark::State& state)
+{
+    const auto* prepared = prepare(state);
+    if (prepared == nullptr) {
         return;
     }
-    const auto side = static_cast<int32_t>(state.range(0));
-    const auto count = static_cast<int32_t>(state.range(1));
-    const auto& images = buffers(side, count);
+    const auto& images = *prepared;
+    const auto count = static_cast<int64_t>(images.size());
     std::vector<GLuint> names(images.size(), 0);
     const GLint minify = chooseMinificationFilter(false);
     const GLint magnify = chooseMagnificationFilter(false);
@@ -120,17 +130,16 @@ void BM_TexImageGenerateMipmap(benchmark::State& state)
 
 void BM_TextureManagerLoad(benchmark::State& state)
 {
-    if (!makeContextCurrent()) {
-        state.SkipWithError("no OpenGL context");
+    const auto* prepared = prepare(state);
+    if (prepared == nullptr) {
         return;
     }
-    const auto side = static_cast<int32_t>(state.range(0));
-    const auto count = static_cast<int32_t>(state.range(1));
-    const auto& images = buffers(side, count);
+    const auto& images = *prepared;
+    const auto count = static_cast<int64_t>(images.size());
     TextureManager manager;
-    for (int32_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < images.size(); ++i) {
         TextureRecord record;
-        record.image = images[static_cast<size_t>(i)];
+        record.image = images[i];
         record.tileWidth = 120.0;
         record.tileHeight = 120.0;
         manager.addById(static_cast<int16_t>(i), record);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/StatusText.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -20,7 +21,9 @@
 #include "model/LayerID.h"
 #include "model/utility.h"
 #include "platform/frameBox.h"
+#include "roof/RoofBuild.h"
 #include "roof/RoofTrussQueries.h"
+#include "wall/FramingWallSplitter.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
 #include "wall/wallFrameSpec.h"
@@ -332,6 +335,62 @@ void finishWallFramingPass(Document& document)
             wall.getLowerPart().markSolidsCurrent();
         }
     });
+}
+
+// --- The automatic framing rebuild ---------------------------------------------------------
+// After loading, before saving and after a rebuild the framing that is due is
+// generated again: roofs, then floors and ceilings, then walls, each under
+// its status text.
+
+namespace {
+
+constexpr int kBuildRoofFramingText = 8109;
+constexpr int kBuildWallFramingText = 8111;
+
+} // namespace
+
+void rebuildAutomaticFraming(Document& document)
+{
+    if (document.isLayout()) {
+        return;
+    }
+    const bool roofsDue = roofFramingDue(document);
+    const bool floorsDue = document.needsFloorCeilingFraming();
+    const bool wallsDue = isWallFramingDue(document);
+    if (!roofsDue && !floorsDue && !wallsDue) {
+        return;
+    }
+    // The generators frame what the structure rebuild leaves, so it runs
+    // once before them.
+    document.BuildRoofFloorsCeilings(document.getRebuildFlags(), false);
+    // Crossing walls that lining walls and their hosts end on are framed in
+    // two pieces, and made whole again after the generators. They are split
+    // after the rebuild: rooms and platforms rebuilt on the pieces would
+    // keep links to pieces that go again.
+    FramingWallSplitter splits(document);
+    if (roofsDue) {
+        StatusTextSaver kept;
+        showStatusText(kBuildRoofFramingText);
+        buildRoofFraming(document);
+    }
+    if (floorsDue) {
+        // Shows "Build Floor/Ceiling Framing" itself.
+        document.buildFloorCeilingFraming();
+    }
+    if (wallsDue) {
+        StatusTextSaver kept;
+        showStatusText(kBuildWallFramingText);
+        document.buildWallFraming();
+    }
+    splits.restore();
+    // The floor and ceiling requests stay as they are: each floor's framing
+    // marks itself current as it is built.
+    if (roofsDue) {
+        finishRoofFraming(document);
+    }
+    if (wallsDue) {
+        finishWallFramingPass(document);
+    }
 }
 
 void markMembersFinished(cadDetail& detail)

@@ -2319,6 +2319,37 @@ TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
 
 namespace {
 
+// A sheet of CAD objects attached to the window's scene, with one square
+// face of the model at (kSquareX, kSquareY); the scene gets its own view kind
+// back, without the sheet and the face, when the sheet goes.
+class AttachedSheet {
+public:
+    static constexpr int kSquareX = 300;
+    static constexpr int kSquareY = 300;
+    AttachedSheet(Render3DWindow& window, Document* document)
+        : mScene(*window.getViewPtr()->getViewScene()), mKind(mScene.getViewType()), mSheet(document)
+    {
+        mScene.setAttachedPlan(&mSheet);
+        mFace = showFace(mScene, squareAt(window.getViewPtr()->getDevTrans3(), kSquareX, kSquareY, 60.0, 60.0));
+    }
+    ~AttachedSheet()
+    {
+        hideFaces(mScene);
+        mScene.setAttachedPlan(nullptr);
+        mScene.setViewType(mKind);
+    }
+    AttachedSheet(const AttachedSheet&) = delete;
+    AttachedSheet& operator=(const AttachedSheet&) = delete;
+    cadPlan& sheet() { return mSheet; }
+    const Face* face() const { return mFace; }
+
+private:
+    viewScene& mScene;
+    int16_t mKind;
+    cadPlan mSheet;
+    const Face* mFace = nullptr;
+};
+
 // The pixels of the picture darker than the sky and the model's greys: the
 // CAD lines drawn over the frame.
 int darkPixels(const wxImage& image)
@@ -2340,30 +2371,16 @@ TEST_F(Render3DWindows, TheCADLinesOfAnElevationViewAreDrawnOverTheModelAndOnlyT
     ASSERT_NE(window, nullptr);
     TovelView* view = window->getViewPtr();
     viewScene& scene = *view->getViewScene();
-    // Two lines crossing where the view looks, far beyond the window.
-    cadPlan sheet(mDocument.get());
+    ASSERT_FALSE(scene.isElevationView());
+    // Two lines crossing where the view looks, far beyond the window, and a
+    // face of the model where the first line crosses the window.
+    AttachedSheet attached(*window, mDocument.get());
+    ASSERT_NE(attached.face(), nullptr);
+    cadPlan& sheet = attached.sheet();
     sheet.addAnnotation(new Line(pvector(Location2(-5000.0, -5000.0), Location2(5000.0, 5000.0))));
     sheet.addAnnotation(new Line(pvector(Location2(-5000.0, 5000.0), Location2(5000.0, -5000.0))));
-    const int16_t kind = scene.getViewType();
-    ASSERT_FALSE(scene.isElevationView());
-    scene.setAttachedPlan(&sheet);
-    struct Detach {
-        viewScene& scene;
-        int16_t kind;
-        ~Detach()
-        {
-            scene.setAttachedPlan(nullptr);
-            scene.setViewType(kind);
-        }
-    } detach{scene, kind};
-    // A face of the model where the first line crosses the window.
-    constexpr int kSquareX = 300;
-    constexpr int kSquareY = 300;
-    ASSERT_NE(showFace(scene, squareAt(view->getDevTrans3(), kSquareX, kSquareY, 60.0, 60.0)), nullptr);
-    struct Hide {
-        viewScene& scene;
-        ~Hide() { hideFaces(scene); }
-    } hide{scene};
+    constexpr int kSquareX = AttachedSheet::kSquareX;
+    constexpr int kSquareY = AttachedSheet::kSquareY;
     // The dark pixels over the face.
     const auto darkOverFace = [](const wxImage& image) {
         int dark = 0;
@@ -2440,26 +2457,11 @@ TEST_F(Render3DWindows, ThePictureBoxesOfAnElevationViewAreDrawnBehindTheModel)
     ASSERT_NE(window, nullptr);
     TovelView* view = window->getViewPtr();
     viewScene& scene = *view->getViewScene();
-    cadPlan sheet(mDocument.get());
-    sheet.addAnnotation(new FilledPictureBox());
-    const int16_t kind = scene.getViewType();
-    scene.setAttachedPlan(&sheet);
-    struct Detach {
-        viewScene& scene;
-        int16_t kind;
-        ~Detach()
-        {
-            scene.setAttachedPlan(nullptr);
-            scene.setViewType(kind);
-        }
-    } detach{scene, kind};
-    constexpr int kSquareX = 300;
-    constexpr int kSquareY = 300;
-    ASSERT_NE(showFace(scene, squareAt(view->getDevTrans3(), kSquareX, kSquareY, 60.0, 60.0)), nullptr);
-    struct Hide {
-        viewScene& scene;
-        ~Hide() { hideFaces(scene); }
-    } hide{scene};
+    AttachedSheet attached(*window, mDocument.get());
+    ASSERT_NE(attached.face(), nullptr);
+    attached.sheet().addAnnotation(new FilledPictureBox());
+    constexpr int kSquareX = AttachedSheet::kSquareX;
+    constexpr int kSquareY = AttachedSheet::kSquareY;
     // The samples of the picture away from the face (60 either side of its
     // centre) that show the box.
     const auto boxSamples = [](const wxImage& image) {
