@@ -16,6 +16,7 @@
 #include "foundation/LengthFormatting.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
+#include "materials/ComponentShare.h"
 #include "materials/matIO.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -445,6 +446,16 @@ void baseSymbol::collectMaterialIds(std::set<int16_t>& ids) const
             ids.insert(number);
         }
     }
+}
+
+void baseSymbol::addComponentRows(const matList& list, materialListAPI* owner)
+{
+    auto* ownerRows = dynamic_cast<materialListComponentObj*>(owner);
+    if (ownerRows == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "owner->isMaterialObj()");
+    }
+    const int64_t share = ownerRows != nullptr ? owner->countOfChild(this) : 0;
+    takeComponentShare(mListComponent, list, ownerRows, share);
 }
 
 std::string baseSymbol::getLabel() const

@@ -241,6 +241,11 @@ public:
     const matDesc* getOwnMaterialDesc(int32_t part) const;
     // The part names, built first when the symbol has none yet.
     virtual void getMaterialPartNames(std::vector<std::string>& names);
+    // The symbol as a component of its owner's rows: the symbol's kept rows
+    // take the texts of their equal rows in the list, and the owner's kept
+    // rows lose the symbol's rows as many times as the owner holds it. The
+    // owner must keep rows of its own.
+    void addComponentRows(const matList& list, materialListAPI* owner);
     // The rows the symbol keeps for the materials list.
     materialListComponentObj& getListComponent() { return mListComponent; }
     // The materials the parts show: each part's number, resolved through the

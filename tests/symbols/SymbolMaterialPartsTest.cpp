@@ -371,3 +371,43 @@ TEST(SymbolListRows, PartNamesAreBuiltWhenAskedForAndACodeOfTheRowLabelsTheSymbo
     symbol.getListComponent().getComponentRows() = {otherCategory, coded};
     EXPECT_EQ(symbol.getLabel(), "SK-1 left");
 }
+
+namespace {
+
+// An owner that keeps rows of its own and holds three of each child.
+struct RowOwner : lobject, materialListComponentObj {
+    int32_t countOfChild(const lobject*) const override { return 3; }
+};
+
+matRecord countedRow(const std::string& description, int32_t count)
+{
+    matRecord row;
+    row.setDescription(description);
+    row.setCount(count);
+    return row;
+}
+
+} // namespace
+
+TEST(SymbolListRows, AComponentSymbolsRowsAreTakenFromItsOwnersRows)
+{
+    baseSymbol sink(nullptr);
+    int32_t count = 0;
+    sink.getListComponent().getPrivateList()->addRecord(countedRow("Sink", 1), 17, count, 1, false, false, false);
+    RowOwner owner;
+    owner.getPrivateList()->addRecord(countedRow("Sink", 5), 17, count, 5, false, false, false);
+    owner.getPrivateList()->addRecord(countedRow("Faucet", 2), 17, count, 2, false, false, false);
+
+    matList handedDown;
+    sink.addComponentRows(handedDown, &owner);
+    const std::vector<matRecord>& rows = owner.getPrivateList()->rows(17);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].getCount(), 2) << "five less three sinks";
+    EXPECT_EQ(rows[1].getCount(), 2) << "another row keeps its count";
+
+    // An owner without rows of its own is a failed check and loses nothing.
+    testing_support::ReportWatch watch(true);
+    lobject plain;
+    sink.addComponentRows(handedDown, &plain);
+    EXPECT_EQ(watch.count("owner->isMaterialObj()"), 1);
+}
