@@ -318,12 +318,12 @@ double baseSymbol::getListSize(int axis) const
 
 namespace {
 
-constexpr int32_t kElectricalKind = 2;
-constexpr int32_t kElectricalCategory = 20;
-constexpr int32_t kFrontKind = 5;
-constexpr int32_t kNoPartsError = 314004593;
-constexpr int32_t kServiceTextCount = 3;
-constexpr int32_t kCodeColumn = 16;
+constexpr int32_t kListedElectricalKind = 2;
+constexpr int32_t kListedElectricalCategory = 20;
+constexpr int32_t kListedFrontKind = 5;
+constexpr int32_t kPartsNeverBuilt = 314004593;
+constexpr int32_t kServiceTexts = 3;
+constexpr int32_t kRowCodeColumn = 16;
 
 // The size texts of electrical services, from the materials data file.
 // Read once the file could be read; a file without them leaves them empty.
@@ -333,14 +333,14 @@ const std::vector<std::string>& serviceTexts()
     static bool loaded = false;
     if (!loaded) {
         std::vector<std::string> values;
-        const int32_t before = readMatFileItem("SERVICE1", kServiceTextCount, values, false);
+        const int32_t before = readMatFileItem("SERVICE1", kServiceTexts, values, false);
         if (before >= 0) {
             // The texts are copies: the value buffer is given back at once.
             setMatFileFill(before);
             texts = std::move(values);
             loaded = true;
         }
-        texts.resize(kServiceTextCount);
+        texts.resize(kServiceTexts);
     }
     return texts;
 }
@@ -355,13 +355,13 @@ std::string listLengthText(double planUnits)
 
 int32_t baseSymbol::getMaterialCategory() const
 {
-    return mKind == kElectricalKind ? kElectricalCategory : getKindListCategory(mKind, mSubtype);
+    return mKind == kListedElectricalKind ? kListedElectricalCategory : getKindListCategory(mKind, mSubtype);
 }
 
 int32_t baseSymbol::fillPrimaryRow(matRecord& row, int32_t& category)
 {
     category = getMaterialCategory();
-    if (mKind == kElectricalKind) {
+    if (mKind == kListedElectricalKind) {
         row.setItemNumber(0);
         row.setItemVariant(0);
         const std::vector<std::string>& texts = serviceTexts();
@@ -375,7 +375,7 @@ int32_t baseSymbol::fillPrimaryRow(matRecord& row, int32_t& category)
     } else {
         // Fronts are listed by width and height, everything else by width
         // and depth, each at its placed size.
-        const int axis = mKind == kFrontKind ? 2 : 1;
+        const int axis = mKind == kListedFrontKind ? 2 : 1;
         row.setSizeText(listLengthText(getDimension(0) * getScale(0)) + "x" +
                         listLengthText(getDimension(axis) * getScale(axis)));
         row.setItemNumber(mSubtype);
@@ -434,7 +434,7 @@ void baseSymbol::collectMaterialIds(std::set<int16_t>& ids) const
     }
     // Numbers without names mean the parts were never built for the mesh.
     if (mPartNames.empty()) {
-        reportInternalError(__FILE_NAME__, __LINE__, kNoPartsError);
+        reportInternalError(__FILE_NAME__, __LINE__, kPartsNeverBuilt);
     }
     const genPlanInfo* info = findPlanInfo();
     for (int32_t part = 0; part < numMaterialParts(); ++part) {
@@ -469,7 +469,7 @@ std::string baseSymbol::getLabel() const
         if (row.getCategory() != category) {
             continue;
         }
-        const std::string code = collapseWhitespace(row.columnText(kCodeColumn), false);
+        const std::string code = collapseWhitespace(row.columnText(kRowCodeColumn), false);
         if (!code.empty()) {
             return code;
         }
