@@ -278,7 +278,7 @@ TEST(SymbolListRows, TheRowNamesTheFirstPartsMaterialAndEqualSymbolsShareOneRow)
     porcelain.setName("White Porcelain");
     info.setDefaultMaterialNumber(12, info.addMaterial(porcelain));
 
-    // Part 0 stands for the plan default of kind 12.
+    // The first part stands for the plan default of kind 12.
     baseSymbol sink(&document);
     sink.setSymbolName("Sink");
     sink.setMaterials({-12});
