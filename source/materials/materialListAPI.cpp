@@ -8,6 +8,7 @@
 #include "document/materialFixRecord.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "materials/ComponentShare.h"
 #include "materials/MatMgr.h"
 #include "materials/matAnnotation.h"
 #include "materials/matIO.h"
@@ -122,13 +123,16 @@ void materialListAPI::takeShareOfList(const matList& list, materialListAPI* owne
     if (own == nullptr) {
         return;
     }
-    matList* mine = own->getPrivateList();
+    const int64_t share = ownerRows != nullptr ? owner->countOfChild(dynamic_cast<const lobject*>(this)) : 0;
+    takeComponentShare(*own, list, ownerRows, share);
+}
+
+void takeComponentShare(materialListComponentObj& own, const matList& list, materialListComponentObj* ownerRows,
+                        int64_t share)
+{
+    matList* mine = own.getPrivateList();
     mine->updateFrom(list, false);
-    if (ownerRows == nullptr) {
-        return;
-    }
-    const int64_t share = owner->countOfChild(dynamic_cast<const lobject*>(this));
-    if (share <= 0) {
+    if (ownerRows == nullptr || share <= 0) {
         return;
     }
     matList* target = ownerRows->getPrivateList();

@@ -3,6 +3,7 @@
 // and the row name and sizes of the symbol's materials-list row.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,7 +13,14 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
+#include "materials/ComponentShare.h"
+#include "materials/matIO.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "shape/ManufacturerTable.h"
 #include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/openSymbol.h"
@@ -304,6 +312,169 @@ double baseSymbol::getListSize(int axis) const
 {
     const double size = getDimension(axis) * getScale(axis);
     return gUseMetric != 0 ? size * 10.0 : size;
+}
+
+// --- The symbol's materials-list row ------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kListedElectricalKind = 2;
+constexpr int32_t kListedElectricalCategory = 20;
+constexpr int32_t kListedFrontKind = 5;
+constexpr int32_t kPartsNeverBuilt = 314004593;
+constexpr int32_t kServiceTexts = 3;
+constexpr int32_t kRowCodeColumn = 16;
+
+// The size texts of electrical services, from the materials data file.
+// Read once the file could be read; a file without them leaves them empty.
+const std::vector<std::string>& serviceTexts()
+{
+    static std::vector<std::string> texts;
+    static bool loaded = false;
+    if (!loaded) {
+        std::vector<std::string> values;
+        const int32_t before = readMatFileItem("SERVICE1", kServiceTexts, values, false);
+        if (before >= 0) {
+            // The texts are copies: the value buffer is given back at once.
+            setMatFileFill(before);
+            texts = std::move(values);
+            loaded = true;
+        }
+        texts.resize(kServiceTexts);
+    }
+    return texts;
+}
+
+// A length of a size text, in the list's steps, with its unit mark.
+std::string listLengthText(double planUnits)
+{
+    return formatLengthString(static_cast<int>(std::lround(planUnits * gLengthSubdivisions)), false, true);
+}
+
+} // namespace
+
+int32_t baseSymbol::getMaterialCategory() const
+{
+    return mKind == kListedElectricalKind ? kListedElectricalCategory : getKindListCategory(mKind, mSubtype);
+}
+
+int32_t baseSymbol::fillPrimaryRow(matRecord& row, int32_t& category)
+{
+    category = getMaterialCategory();
+    if (mKind == kListedElectricalKind) {
+        row.setItemNumber(0);
+        row.setItemVariant(0);
+        const std::vector<std::string>& texts = serviceTexts();
+        if ((mFlags & kWallMounted) != 0) {
+            row.setSizeText(texts[0]);
+        } else if ((mFlags & kHangsUnderCabinet) != 0) {
+            row.setSizeText(texts[1]);
+        } else if ((mFlags & kStandsOnCabinet) != 0) {
+            row.setSizeText(texts[2]);
+        }
+    } else {
+        // Fronts are listed by width and height, everything else by width
+        // and depth, each at its placed size.
+        const int axis = mKind == kListedFrontKind ? 2 : 1;
+        row.setSizeText(listLengthText(getDimension(0) * getScale(0)) + "x" +
+                        listLengthText(getDimension(axis) * getScale(axis)));
+        row.setItemNumber(mSubtype);
+        row.setItemVariant(0);
+    }
+    row.setUnitType(0);
+    row.setManufacturer(mManufacturer != nullptr ? ManufacturerRef(*mManufacturer).getRecord().name : std::string());
+    return 0;
+}
+
+void baseSymbol::fillRowTexts(matRecord& row, bool) { row.setDescription(getRowName()); }
+
+void baseSymbol::fillMaterialRow(matRecord& row)
+{
+    int32_t category = 0;
+    fillPrimaryRow(row, category);
+    row.setCategory(uint16_t(category));
+    fillRowTexts(row, false);
+    const matDesc* material = nullptr;
+    if (hasNoMaterials()) {
+        if (const genPlanInfo* info = findPlanInfo(); info != nullptr) {
+            material = info->getDefaultMatDesc(resolveMaterialNumber(info, 0));
+        }
+    } else {
+        material = getOwnMaterialDesc(0);
+    }
+    row.addMaterialName(material);
+}
+
+void baseSymbol::addMaterialListItems(matList& list)
+{
+    matRecord row;
+    fillMaterialRow(row);
+    // An equal row of the category takes the count; else the row is new.
+    int32_t count = 0;
+    list.addRecord(row, row.getCategory(), count, 1, false, false, false);
+}
+
+const matDesc* baseSymbol::getOwnMaterialDesc(int32_t part) const
+{
+    return getPartMaterial(findMaterialIndex(part));
+}
+
+void baseSymbol::getMaterialPartNames(std::vector<std::string>& names)
+{
+    if (mPartNames.empty()) {
+        ensureMaterialParts(nullptr, nullptr);
+    }
+    names = mPartNames;
+}
+
+void baseSymbol::collectMaterialIds(std::set<int16_t>& ids) const
+{
+    if (bs_Material.empty()) {
+        return;
+    }
+    // Numbers without names mean the parts were never built for the mesh.
+    if (mPartNames.empty()) {
+        reportInternalError(__FILE_NAME__, __LINE__, kPartsNeverBuilt);
+    }
+    const genPlanInfo* info = findPlanInfo();
+    for (int32_t part = 0; part < numMaterialParts(); ++part) {
+        int16_t number = getMaterialNumber(part);
+        if (number < 0) {
+            number = info != nullptr ? resolveMaterialNumber(info, part) : kResolvedNone;
+        }
+        if (number >= 0) {
+            ids.insert(number);
+        }
+    }
+}
+
+void baseSymbol::addComponentRows(const matList& list, materialListAPI* owner)
+{
+    auto* ownerRows = dynamic_cast<materialListComponentObj*>(owner);
+    if (ownerRows == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "owner->isMaterialObj()");
+    }
+    const int64_t share = ownerRows != nullptr ? owner->countOfChild(this) : 0;
+    takeComponentShare(mListComponent, list, ownerRows, share);
+}
+
+std::string baseSymbol::getLabel() const
+{
+    if (mOwner != nullptr) {
+        return mOwner->getLabel();
+    }
+    // A code the user gave the symbol's row in the list names it on labels.
+    const int32_t category = getMaterialCategory();
+    for (const matRecord& row : mListComponent.getComponentRows()) {
+        if (row.getCategory() != category) {
+            continue;
+        }
+        const std::string code = collapseWhitespace(row.columnText(kRowCodeColumn), false);
+        if (!code.empty()) {
+            return code;
+        }
+    }
+    return getRowName();
 }
 
 // --- Opening symbols ---------------------------------------------------------------------------

@@ -552,6 +552,26 @@ void SymbolObject::collectMembers(std::vector<lobject*>& members)
     cabinet::collectMembers(members);
 }
 
+void SymbolObject::addMaterialListItems(matList& list)
+{
+    if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr) {
+        static_cast<materialListAPI&>(*symbol).addMaterialListItems(list);
+    }
+}
+
+int32_t SymbolObject::getMaterialCategory() const
+{
+    const baseSymbol* symbol = getLinkedSymbol();
+    return symbol != nullptr ? symbol->getMaterialCategory() : 0;
+}
+
+void SymbolObject::collectMaterialIds(std::set<int16_t>& ids) const
+{
+    if (const baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr) {
+        symbol->collectMaterialIds(ids);
+    }
+}
+
 lobject* SymbolObject::getMaterialChild(int32_t)
 {
     return getLinkedSymbol();

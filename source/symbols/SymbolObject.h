@@ -6,6 +6,7 @@
 // resized, the symbol's scales follow, so that the symbol's sizes times its
 // scales stay equal to the object's size.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,12 @@ public:
     lobject* getMaterialChild(int32_t index) override;
     const lobject* getMaterialChild(int32_t index) const override;
     bool hasSymbol() const override { return true; }
+    // The materials list sees the symbol: its row, its category and the
+    // materials of its parts (nothing without a symbol).
+    using cabinet::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
+    int32_t getMaterialCategory() const override;
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
     void collectMembers(std::vector<lobject*>& members) override;
 
     // A plant symbol takes its height at the document's plant age.

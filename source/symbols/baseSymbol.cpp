@@ -590,20 +590,6 @@ void baseSymbol::setMaterialPartName(int32_t part, const std::string& name)
     }
 }
 
-void baseSymbol::fillMaterialRow(matRecord& row)
-{
-    int32_t category = 0;
-    fillPrimaryRow(row, category);
-    fillRowTexts(row, false);
-    genPlanInfo* defaults = nullptr;
-    getPlanInfo(defaults);
-    if (defaults == nullptr) {
-        return;
-    }
-    const int16_t number = numMaterialParts() == 0 ? getDefaultMaterialNumber(0) : getMaterialNumber(0);
-    row.addMaterialName(defaults->getDefaultMatDesc(number));
-}
-
 std::vector<int32_t> getLoadedSymbolGeometryIndices()
 {
     std::vector<int32_t> indices;
@@ -617,10 +603,6 @@ std::vector<int32_t> getLoadedSymbolGeometryIndices()
 
 // --- Block and mesh lookup ----------------------------------------------------------------
 
-std::string baseSymbol::getLabel() const
-{
-    return mOwner != nullptr ? mOwner->getLabel() : getRowName();
-}
 
 bool baseSymbol::acceptsMaterial() const
 {

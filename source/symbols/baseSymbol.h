@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class cadBlockInst;
 class pictIO;
 class libSymbolElement;
 class matRecord;
+class matDesc;
+class matList;
 class plan3D;
 class segment3;
 class sym3DDxf;
@@ -219,9 +222,35 @@ public:
     const std::string& getSymbolName() const { return getName(); }
     void setSymbolName(const std::string& name) { setName(name); }
     // Fills the row as the symbol's primary row: entry, size and texts, and
-    // the name of its first material (the plan default of its default
-    // material when it has none of its own).
+    // the name of its first material (its own copy of part 0's material,
+    // else the document's material that part 0's number stands for).
     void fillMaterialRow(matRecord& row);
+
+    // --- The symbol's row in the materials list --------------------------------
+    // The category of the symbol's kind (electrical items in 20).
+    int32_t getMaterialCategory() const override;
+    // Entry number, size text and manufacturer of the row; answers 0 and
+    // gives the category.
+    int32_t fillPrimaryRow(matRecord& row, int32_t& category) override;
+    // The row's name: the full name as makeRowName writes it.
+    void fillRowTexts(matRecord& row, bool flag) override;
+    // Adds one of the symbol's row to the list (merged with an equal row).
+    using lobject::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
+    // The symbol's own copy of the material of a part; null when it holds none.
+    const matDesc* getOwnMaterialDesc(int32_t part) const;
+    // The part names, built first when the symbol has none yet.
+    virtual void getMaterialPartNames(std::vector<std::string>& names);
+    // The symbol as a component of its owner's rows: the symbol's kept rows
+    // take the texts of their equal rows in the list, and the owner's kept
+    // rows lose the symbol's rows as many times as the owner holds it. The
+    // owner must keep rows of its own.
+    void addComponentRows(const matList& list, materialListAPI* owner);
+    // The rows the symbol keeps for the materials list.
+    materialListComponentObj& getListComponent() { return mListComponent; }
+    // The materials the parts show: each part's number, resolved through the
+    // document's defaults when negative; parts that show none add nothing.
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
 
     // --- Materials of the parts ---------------------------------------------------
     int32_t numMaterialParts() const override { return int32_t(bs_Material.size()); }

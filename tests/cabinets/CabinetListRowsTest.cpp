@@ -189,6 +189,32 @@ TEST(CabinetListRows, AWallCabinetListsItsBacksplashAreaAndEqualCabinetsMerge)
     EXPECT_EQ(findRow(list, 150), nullptr);
 }
 
+// Two base cabinets holding the same sink: one fixtures row of two sinks,
+// named by the sink's row name and the material of its first part.
+TEST(CabinetListRows, ASinkInBaseCabinetsIsListedOnceAmongTheFixtures)
+{
+    UnitSystemGuard units(false);
+    ListedCabinets plan;
+    for (double x : {0.0, 36.0}) {
+        cabinet* base = plan.add(cabinet::kBase, 36, 24.0, x);
+        base->setBottomHeight(0);
+        base->setTopHeight(36 * 16);
+        auto* sink = new baseSymbol(&plan.document);
+        sink->setSymbolName("Sink-@Double");
+        sink->setDimension(0, 33.0);
+        sink->setDimension(1, 22.0);
+        sink->setMaterials({-10});
+        base->setSymbol(0, sink);
+    }
+    const auto listed = plan.calculate();
+    const std::vector<matRecord>& fixtures = listed->rows(17);
+    ASSERT_EQ(fixtures.size(), 1u);
+    EXPECT_EQ(fixtures[0].getDescription(), "SinkDouble - maple");
+    EXPECT_EQ(fixtures[0].getSize(), "33\"x22\"");
+    EXPECT_EQ(fixtures[0].getCount(), 2);
+    EXPECT_NE(findRow(*listed, cabinet::kBase), nullptr) << "the cabinets keep their own row";
+}
+
 // The description words by kind, shape, filler and corner.
 TEST(CabinetListRows, DescriptionsNameKindShapeAndFiller)
 {

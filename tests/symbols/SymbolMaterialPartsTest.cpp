@@ -1,14 +1,22 @@
 // Material parts of library symbols: the parts built from meshes that name
-// old material slots, how numbers resolve, and the materials-list row name.
+// old material slots, how numbers resolve, and the symbol's materials-list
+// row: its category, entry, size, name, material and label.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "common/MatDataFolder.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "shape/ManufacturerTable.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 
@@ -178,4 +186,228 @@ TEST(SymbolMaterialParts, RowNameAndListSizes)
     }
     UnitSystemGuard metric(true);
     EXPECT_EQ(symbol.getListSize(0), 1500.0);
+}
+
+// --- The symbol's row in the materials list ------------------------------------------
+
+namespace {
+
+const matRecord* onlyRow(const matList& list, int32_t category)
+{
+    return list.rows(category).size() == 1 ? &list.rows(category)[0] : nullptr;
+}
+
+} // namespace
+
+TEST(SymbolListRows, ARowHasTheCategoryEntryAndPlacedSizeOfTheSymbolsKind)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        int32_t kind;
+        int16_t subtype;
+        int32_t category;
+        std::string size;
+    } cases[] = {
+        // Width by depth at the placed size (the width is scaled by 1.5)...
+        {0, 0, 17, "60\"x4\""},
+        {0, 15, 18, "60\"x4\""},
+        {1, 120, 19, "60\"x4\""},
+        {14, 3, 21, "60\"x4\""},
+        // ...fronts by width and height.
+        {5, 2, 15, "60\"x40\""},
+    };
+    ManufacturerTable::instance().setRecord(7001, ManufacturerRecord{"Acme Sinks", false});
+    for (const Case& c : cases) {
+        baseSymbol symbol(nullptr);
+        symbol.setSymbolKind(c.kind);
+        symbol.setSubtype(c.subtype);
+        symbol.setScale(0, 1.5);
+        symbol.setSymbolName("Sink-@Double");
+        symbol.setManufacturerId(7001);
+        matRecord row;
+        symbol.fillMaterialRow(row);
+        EXPECT_EQ(row.getCategory(), c.category) << c.kind << " " << c.subtype;
+        EXPECT_EQ(symbol.getMaterialCategory(), c.category) << c.kind << " " << c.subtype;
+        EXPECT_EQ(row.getItemNumber(), c.subtype) << c.kind;
+        EXPECT_EQ(row.getItemVariant(), 0) << c.kind;
+        EXPECT_EQ(row.getSize(), c.size) << c.kind << " " << c.subtype;
+        EXPECT_EQ(row.getDescription(), "SinkDouble") << "no material: the row name alone";
+        EXPECT_EQ(row.getManufacturer(), "Acme Sinks");
+    }
+    baseSymbol plain(nullptr);
+    matRecord row;
+    plain.fillMaterialRow(row);
+    EXPECT_EQ(row.getManufacturer(), "") << "no manufacturer";
+}
+
+TEST(SymbolListRows, ElectricalItemsTakeTheServiceTextOfTheirMounting)
+{
+    testing_support::DataFolderGuard data("SERVICE1\nOn the wall,Under a cabinet,On a cabinet\n\n");
+    struct Case {
+        uint32_t flags;
+        std::string size;
+    } cases[] = {
+        {0x10 | 0x4, "On the wall"},
+        {0x4 | 0x8, "Under a cabinet"},
+        {0x8, "On a cabinet"},
+        {0x0, "kept"},
+    };
+    for (const Case& c : cases) {
+        baseSymbol outlet(nullptr);
+        outlet.setSymbolKind(2);
+        outlet.setSubtype(9);
+        outlet.setSymbolFlags(c.flags);
+        matRecord row;
+        row.setSizeText("kept");
+        row.setItemNumber(44);
+        int32_t category = 0;
+        outlet.fillPrimaryRow(row, category);
+        EXPECT_EQ(category, 20);
+        EXPECT_EQ(row.getSize(), c.size) << c.flags;
+        EXPECT_EQ(row.getItemNumber(), 0) << "electrical rows carry no entry";
+    }
+}
+
+TEST(SymbolListRows, TheRowNamesTheFirstPartsMaterialAndEqualSymbolsShareOneRow)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& info = *document.getGenInfo();
+    matDesc porcelain;
+    porcelain.setName("White Porcelain");
+    info.setDefaultMaterialNumber(12, info.addMaterial(porcelain));
+
+    // The first part stands for the plan default of kind 12.
+    baseSymbol sink(&document);
+    sink.setSymbolName("Sink");
+    sink.setMaterials({-12});
+    baseSymbol second(&document);
+    second.setSymbolName("Sink");
+    second.setMaterials({-12});
+    matList list;
+    static_cast<materialListAPI&>(sink).addMaterialListItems(list);
+    static_cast<materialListAPI&>(second).addMaterialListItems(list);
+    const matRecord* row = onlyRow(list, 17);
+    ASSERT_NE(row, nullptr) << "equal symbols merge";
+    EXPECT_EQ(row->getDescription(), "Sink - white porcelain");
+    EXPECT_EQ(row->getCount(), 2);
+
+    // A copy of its own names the material instead; a symbol of another
+    // size is a row of its own.
+    matDesc steel;
+    steel.setName("Brushed Steel");
+    steel.setNumber(0);
+    second.setPartMaterial(steel);
+    ASSERT_NE(second.getOwnMaterialDesc(0), nullptr);
+    EXPECT_EQ(second.getOwnMaterialDesc(1), nullptr);
+    second.setScale(0, 2.0);
+    static_cast<materialListAPI&>(second).addMaterialListItems(list);
+    ASSERT_EQ(list.rows(17).size(), 2u);
+    EXPECT_EQ(list.rows(17)[1].getDescription(), "Sink - brushed steel");
+    EXPECT_EQ(list.rows(17)[1].getSize(), "80\"x4\"");
+
+    // Without a document there is no default to name.
+    baseSymbol loose(nullptr);
+    loose.setSymbolName("Tub");
+    loose.setMaterials({-12});
+    matRecord looseRow;
+    loose.fillMaterialRow(looseRow);
+    EXPECT_EQ(looseRow.getDescription(), "Tub");
+}
+
+TEST(SymbolListRows, CollectedMaterialsAreResolvedAndPartsWithoutNamesReported)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& info = *document.getGenInfo();
+    matDesc oak;
+    oak.setName("Oak");
+    const int16_t oakNumber = info.addMaterial(oak);
+    info.setDefaultMaterialNumber(12, oakNumber);
+
+    baseSymbol symbol(&document);
+    symbol.setMaterials({-12, 3, -50, -32768});
+    symbol.setPartNames({"Main color", "Trim or second", "Accent or hdwr", "Glass"});
+    std::set<int16_t> ids;
+    {
+        testing_support::ReportWatch watch(true);
+        symbol.collectMaterialIds(ids);
+        EXPECT_EQ(watch.count("314004593"), 0);
+    }
+    EXPECT_EQ(ids, (std::set<int16_t>{oakNumber, 3, 50})) << "a part that shows none adds nothing";
+
+    baseSymbol unnamed(&document);
+    unnamed.setMaterials({4});
+    ids.clear();
+    testing_support::ReportWatch watch(true);
+    unnamed.collectMaterialIds(ids);
+    EXPECT_EQ(watch.count("314004593"), 1);
+    EXPECT_EQ(ids, std::set<int16_t>{4}) << "still collected";
+    baseSymbol empty(&document);
+    empty.collectMaterialIds(ids);
+    EXPECT_EQ(watch.count("314004593"), 1) << "no numbers, nothing to report";
+}
+
+TEST(SymbolListRows, PartNamesAreBuiltWhenAskedForAndACodeOfTheRowLabelsTheSymbol)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    baseSymbol symbol(&document);
+    const sym3DDxf mesh = meshNamingSlots({"1", "4"});
+    symbol.registerMesh(&mesh, *document.getGenInfo());
+    std::vector<std::string> names{"left over"};
+    symbol.getMaterialPartNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main color", "Glass"}));
+
+    symbol.setSymbolName("Sink-@Double");
+    EXPECT_EQ(symbol.getLabel(), "SinkDouble");
+    matRecord coded;
+    coded.setCategory(17);
+    coded.setCode("  SK-1   left");
+    matRecord otherCategory;
+    otherCategory.setCategory(3);
+    otherCategory.setCode("X");
+    symbol.getListComponent().getComponentRows() = {otherCategory, coded};
+    EXPECT_EQ(symbol.getLabel(), "SK-1 left");
+}
+
+namespace {
+
+// An owner that keeps rows of its own and holds three of each child.
+struct RowOwner : lobject, materialListComponentObj {
+    int32_t countOfChild(const lobject*) const override { return 3; }
+};
+
+matRecord countedRow(const std::string& description, int32_t count)
+{
+    matRecord row;
+    row.setDescription(description);
+    row.setCount(count);
+    return row;
+}
+
+} // namespace
+
+TEST(SymbolListRows, AComponentSymbolsRowsAreTakenFromItsOwnersRows)
+{
+    baseSymbol sink(nullptr);
+    int32_t count = 0;
+    sink.getListComponent().getPrivateList()->addRecord(countedRow("Sink", 1), 17, count, 1, false, false, false);
+    RowOwner owner;
+    owner.getPrivateList()->addRecord(countedRow("Sink", 5), 17, count, 5, false, false, false);
+    owner.getPrivateList()->addRecord(countedRow("Faucet", 2), 17, count, 2, false, false, false);
+
+    matList handedDown;
+    sink.addComponentRows(handedDown, &owner);
+    const std::vector<matRecord>& rows = owner.getPrivateList()->rows(17);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].getCount(), 2) << "five less three sinks";
+    EXPECT_EQ(rows[1].getCount(), 2) << "another row keeps its count";
+
+    // An owner without rows of its own is a failed check and loses nothing.
+    testing_support::ReportWatch watch(true);
+    lobject plain;
+    sink.addComponentRows(handedDown, &plain);
+    EXPECT_EQ(watch.count("owner->isMaterialObj()"), 1);
 }

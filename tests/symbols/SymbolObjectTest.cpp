@@ -4,6 +4,7 @@
 // an object without a symbol.
 #include <cmath>
 #include <functional>
+#include <set>
 #include <utility>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "foundation/transform3.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
@@ -545,4 +548,34 @@ TEST(SymbolObject, ItsLabelLayerAndMaterialPicturesAreItsSymbols)
     MaterialImageCollector collector;
     table.collectMaterialImages(collector, 0);
     EXPECT_EQ(collector.getFiles(), (std::vector<std::string>{"walnut.jpg"}));
+}
+
+// A placed chair is listed as the chair it is, among the furnishings, once
+// per chair, and never as a cabinet; its materials are its symbol's.
+TEST(SymbolObject, TheMaterialsListShowsTheSymbolsRowAndMaterials)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    baseSymbol chair = makeSymbol(24, 20, 36, 1);
+    chair.setSymbolName("Arm@Chair");
+    chair.setMaterials({7});
+    chair.setPartNames({"Main color"});
+    for (double x : {0.0, 40.0}) {
+        auto* object = new SymbolObject(chair, doc.floor);
+        object->setDepthLine(pvector(Location2(x, 0), Vector2(0.0, 1.0, 20.0)));
+        doc.floor->addCabinet(object);
+    }
+    matList list(matColumnSet::reportDefaults(), &doc.document, false);
+    list.calculate(nullptr, doc.floor, nullptr, false);
+    ASSERT_EQ(list.rows(17).size(), 1u);
+    EXPECT_EQ(list.rows(17)[0].getDescription(), "Arm Chair");
+    EXPECT_EQ(list.rows(17)[0].getSize(), "24\"x20\"");
+    EXPECT_EQ(list.rows(17)[0].getCount(), 2);
+    EXPECT_TRUE(list.rows(15).empty()) << "no cabinet row";
+
+    SymbolObject single(chair, doc.floor);
+    EXPECT_EQ(single.getMaterialCategory(), 17);
+    std::set<int16_t> ids;
+    single.collectMaterialIds(ids);
+    EXPECT_EQ(ids, std::set<int16_t>{7});
 }
