@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <pthread.h>
+
 #include "host/BusyCursor.h"
 #include "host/TickCount.h"
 
@@ -46,7 +48,23 @@ void InterruptibleSleep::interrupt()
 WaitCursorManager& WaitCursorManager::getInstance()
 {
     static WaitCursorManager manager(std::make_unique<ProgramWaitCursorHost>());
+    // The worker takes the lock on its own thread at any moment; a process
+    // forked then (a child that saves or reports and exits) would wait for it
+    // for ever. Without the handlers forking works as before, so a refusal
+    // changes nothing else.
+    static const int forkHandlers = ::pthread_atfork(&lockForFork, &unlockAfterFork, &unlockAfterFork);
+    static_cast<void>(forkHandlers);
     return manager;
+}
+
+void WaitCursorManager::lockForFork()
+{
+    getInstance().mMutex.lock();
+}
+
+void WaitCursorManager::unlockAfterFork()
+{
+    getInstance().mMutex.unlock();
 }
 
 WaitCursorManager::WaitCursorManager(std::unique_ptr<WaitCursorHost> host, bool startWorker) : mHost(std::move(host))

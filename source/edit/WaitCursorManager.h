@@ -90,6 +90,10 @@ private:
     // With the lock held; may give it up while the probe is answered, then
     // the lock is no longer owned on return.
     Busy checkBusy(std::unique_lock<std::mutex>& lock, uint32_t& remaining);
+    // Held across a fork of the process: a child forked while the worker
+    // held the lock would otherwise find it locked for ever.
+    static void lockForFork();
+    static void unlockAfterFork();
     static uint32_t remainingTime(uint32_t elapsed) { return elapsed <= kBusyAfter ? kBusyAfter - elapsed : 0; }
 
     std::unique_ptr<WaitCursorHost> mHost;

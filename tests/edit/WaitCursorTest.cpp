@@ -2,11 +2,16 @@
 // sleeps move the clock on, and what the GUI thread does (events, answers to
 // probes, menus, scopes) happens at the moments a script gives.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +252,38 @@ TEST(WaitCursorWorker, ARealWorkerEndsPromptlyAtShutdown)
         manager.ping();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+// A child forked while another thread of the program holds the manager's
+// lock (its worker does so at any moment) can still ask the manager, as a
+// child that saves a plan does; one that cannot is ended by its alarm.
+TEST(WaitCursorWorker, AChildForkedWhileTheLockIsHeldElsewhereCanStillAskTheManager)
+{
+    WaitCursorManager& manager = WaitCursorManager::getInstance();
+    std::atomic<bool> stop{false};
+    std::thread asking([&] {
+        while (!stop) {
+            static_cast<void>(manager.isEnabled());
+        }
+    });
+    int stuck = 0;
+    for (int i = 0; i < 40; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(2);
+            static_cast<void>(manager.isEnabled());
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ++stuck;
+        }
+    }
+    stop = true;
+    asking.join();
+    EXPECT_EQ(stuck, 0);
 }
 
 } // namespace
