@@ -835,8 +835,14 @@ void finishRim(frameBox& rim, const joistRunSettings& settings, int16_t memberTy
     rim.setKind(frameBox::Kind::isDeck, settings.deck);
     rim.setMemberType(memberType);
     rim.setKind(frameBox::Kind::isRimJoist, true);
+    // A rim within a hair of a standard angle takes it exactly; any other
+    // keeps its own direction.
+    const int16_t code = findAngleCode(rim.getAxis().getVector(), 0.0001);
+    if (code == 0) {
+        return;
+    }
     Vector2 snapped(1.0, 0.0, 1.0);
-    snapped.setAngleDegrees(snappedAngleDegrees(rim.getAxis().getVector(), 0.0001));
+    snapped.setAngleDegrees(angleCodeDegrees(code));
     pvector axis = rim.getAxis();
     const double length = axis.getLength();
     rim.setAxis(pvector(axis.getStart(), Location2(axis.getStart().x + snapped.dx * length,
