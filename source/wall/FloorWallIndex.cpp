@@ -43,13 +43,15 @@ bool partitionable(Wall& wall, const Document* document)
            wall.getID() != simpleID::none() && &wall.getManager() == static_cast<const managedDocument*>(document);
 }
 
-// Lays out cells of about ten walls each that stay about square however long
+// Lays out cells of about two walls each that stay about square however long
 // and narrow the box is: a square count of cells over a long row of
 // buildings would make each cell a strip across many of them, and every
-// query would pass over all their walls.
+// query would pass over all their walls. The queries ask about a wall's
+// length and a little more: with cells that small each looks at a handful of
+// walls beside the few it finds.
 void layOutCells(SpacePartitionManager& partition, double width, double height, size_t walls)
 {
-    const double cells = std::max(double(walls) / 10.0, 1.0);
+    const double cells = std::max(double(walls) / 2.0, 1.0);
     const double finest = SpacePartitionManager::kMaxFineGridSize;
     const double longest = std::max(width, height);
     if (!(longest > 0.0)) {
@@ -101,8 +103,8 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
     mPartition = std::make_unique<SpacePartitionManager>(
         *document, nullptr, SpacePartitionManager::kCompleteUpdates,
         SpacePartitionManager::gridSizeForObjectCount(indexed.size()));
-    // Walls are short beside a floor: about ten of them to a cell at any
-    // count, not the windows' coarser cap, over the box of their lines.
+    // Walls are short beside a floor: a few of them to a cell at any count,
+    // not the windows' coarser cap, over the box of their lines.
     Location2 low = static_cast<const Wall*>(indexed.front())->getEndPoint(0);
     Location2 high = low;
     for (lobject* object : indexed) {
