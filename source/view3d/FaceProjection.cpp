@@ -370,8 +370,14 @@ template <int N>
     double normalZ = 0.0;
     addEdges(images, ends, N, normalXY, normalZ);
     storeUnitNormal(normalXY, normalZ, plane);
-    storeLaneBounds(images.x, images.y, images.z, false, boundsOut);
-    storeLaneBounds(images.x, images.y, images.z, true, boundsOut + 3);
+    // A NaN lane gives way to the extreme start of its bound, so that it
+    // never enters the bound.
+    const __m256d least = _mm256_set1_pd(DBL_MAX);
+    const __m256d greatest = _mm256_set1_pd(-DBL_MAX);
+    storeLaneBounds(_mm256_max_pd(images.x, greatest), _mm256_max_pd(images.y, greatest),
+                    _mm256_max_pd(images.z, greatest), false, boundsOut);
+    storeLaneBounds(_mm256_min_pd(images.x, least), _mm256_min_pd(images.y, least), _mm256_min_pd(images.z, least),
+                    true, boundsOut + 3);
 }
 
 // A face below the threaded size, four vertices at a time, for processors
@@ -388,16 +394,19 @@ template <int N>
         ProjectedBounds().store(boundsOut);
         return;
     }
-    // Per lane: lane k sees vertices k, k + 4, k + 8, ...
+    // Per lane: lane k sees vertices k, k + 4, k + 8, ..., from the extreme
+    // start of its bound, so that a NaN never enters it.
     const int firstValid = count < 4 ? count : 4;
     const QuadImages first = projectFour(points, source, firstValid);
     storeFour(first, target, firstValid);
-    __m256d loX = first.x;
-    __m256d loY = first.y;
-    __m256d loZ = first.z;
-    __m256d hiX = first.x;
-    __m256d hiY = first.y;
-    __m256d hiZ = first.z;
+    const __m256d least = _mm256_set1_pd(DBL_MAX);
+    const __m256d greatest = _mm256_set1_pd(-DBL_MAX);
+    __m256d loX = _mm256_min_pd(first.x, least);
+    __m256d loY = _mm256_min_pd(first.y, least);
+    __m256d loZ = _mm256_min_pd(first.z, least);
+    __m256d hiX = _mm256_max_pd(first.x, greatest);
+    __m256d hiY = _mm256_max_pd(first.y, greatest);
+    __m256d hiZ = _mm256_max_pd(first.z, greatest);
     __m128d normalXY = _mm_setzero_pd();
     double normalZ = 0.0;
     QuadImages previous = first;
