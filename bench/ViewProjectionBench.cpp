@@ -4,8 +4,10 @@
 // EigenProjectPlaneBounds/N (the anchor also taking each face's unit
 // normal and bounds of its images, the rest of a projection's work),
 // ViewCollect/N (a whole collection of N faces), and FaceProjectLarge/V
-// (one face of V vertices) against its serial run, which places the
-// vertex count from which the projection loop is spread over threads.
+// (one face of V vertices by the threaded loop) against
+// FaceProjectLargeSerial/V (the same face by the one-pass code of smaller
+// faces), which places the vertex count from which the projection loop is
+// spread over threads.
 #include <array>
 #include <cfloat>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "document/plan.h"
 #include "foundation/devTrans3.h"
 #include "view3d/Face.h"
+#include "view3d/FaceProjectionKernel.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -166,27 +169,25 @@ Face makeLargeFace(int64_t vertices)
     return face;
 }
 
+// One large face by the loop spread over threads, and by the one-pass code
+// a face below the threaded size takes, at every size: where the first
+// becomes the faster places the threaded size.
 void FaceProjectLarge(benchmark::State& state)
 {
     const devTrans3 view = benchView();
     Face face = makeLargeFace(state.range(0));
     for (auto _ : state) {
-        face.projectParallel(view, view.getComposite());
+        projectFaceThreaded(face, view, view.getComposite());
         benchmark::DoNotOptimize(face.getProjectedMaxX());
     }
 }
 
-// The same loop run serially, for the break-even point.
 void FaceProjectLargeSerial(benchmark::State& state)
 {
     const devTrans3 view = benchView();
     Face face = makeLargeFace(state.range(0));
-    std::vector<Location3>& projected = face.getProjected();
     for (auto _ : state) {
-        for (size_t i = 0; i < face.getVertices().size(); ++i) {
-            projected[i] = view.getComposite().transformPoint(face.getVertices()[i]);
-        }
-        face.updateProjectedBounds();
+        projectFaceInOnePass(face, view, view.getComposite());
         benchmark::DoNotOptimize(face.getProjectedMaxX());
     }
 }

@@ -150,7 +150,7 @@ void storePoint(Location3& target, Pair xy, double z)
 // A face below the threaded size, two coordinates at a time (what every
 // x86-64 processor has): the images, and the bounds and plane taken from
 // them while they are at hand, in the outline's order.
-void projectSmallTwoWide(const transform3& points, const Location3* source, Location3* target, int32_t count,
+[[gnu::noinline]] void projectSmallTwoWide(const transform3& points, const Location3* source, Location3* target, int32_t count,
                          double* plane, double* boundsOut)
 {
     const ProjectionColumns columns(points);
@@ -202,6 +202,17 @@ struct QuadImages {
     __m256d z;
 };
 
+// Row r of the matrix applied to four points, in transform3's order: the
+// x term, the y term, the z term, then the translation.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d mapRow(const transform3& points, int r, __m256d px,
+                                                                 __m256d py, __m256d pz)
+{
+    const __m256d x = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 0)), px);
+    const __m256d y = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 1)), py);
+    const __m256d z = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 2)), pz);
+    return _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(x, y), z), _mm256_set1_pd(points.get(r, 3)));
+}
+
 // The images of the four vertices from source on (lanes past valid repeat
 // the last vertex, so that they never move a bound); a w of exactly 0
 // gives the zero point and is never divided by. Each image is the one
@@ -229,49 +240,38 @@ struct QuadImages {
         py = _mm256_set_pd(d.y, c.y, b.y, a.y);
         pz = _mm256_set_pd(d.z, c.z, b.z, a.z);
     }
-    __m256d h[4];
-    for (int r = 0; r < 4; ++r) {
-        // Each entry spread over the lanes as it is used, straight from
-        // the matrix.
-        const __m256d x = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 0)), px);
-        const __m256d y = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 1)), py);
-        const __m256d z = _mm256_mul_pd(_mm256_set1_pd(points.get(r, 2)), pz);
-        h[r] = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(x, y), z), _mm256_set1_pd(points.get(r, 3)));
-    }
-    const __m256d atInfinity = _mm256_cmp_pd(h[3], _mm256_setzero_pd(), _CMP_EQ_OQ);
-    const __m256d divisor = _mm256_blendv_pd(h[3], _mm256_set1_pd(1.0), atInfinity);
-    return {_mm256_andnot_pd(atInfinity, _mm256_div_pd(h[0], divisor)),
-            _mm256_andnot_pd(atInfinity, _mm256_div_pd(h[1], divisor)),
-            _mm256_andnot_pd(atInfinity, _mm256_div_pd(h[2], divisor))};
+    const __m256d hx = mapRow(points, 0, px, py, pz);
+    const __m256d hy = mapRow(points, 1, px, py, pz);
+    const __m256d hz = mapRow(points, 2, px, py, pz);
+    const __m256d hw = mapRow(points, 3, px, py, pz);
+    const __m256d atInfinity = _mm256_cmp_pd(hw, _mm256_setzero_pd(), _CMP_EQ_OQ);
+    const __m256d divisor = _mm256_blendv_pd(hw, _mm256_set1_pd(1.0), atInfinity);
+    return {_mm256_andnot_pd(atInfinity, _mm256_div_pd(hx, divisor)),
+            _mm256_andnot_pd(atInfinity, _mm256_div_pd(hy, divisor)),
+            _mm256_andnot_pd(atInfinity, _mm256_div_pd(hz, divisor))};
 }
 
 // Four images written out as points.
 [[gnu::target("avx2"), gnu::always_inline]] inline void storeFour(const QuadImages& images, Location3* target,
                                                                  int valid)
 {
-    if (valid == 4) {
-        const __m256d xy02 = _mm256_unpacklo_pd(images.x, images.y);
-        const __m256d xy13 = _mm256_unpackhi_pd(images.x, images.y);
-        const __m128d z01 = _mm256_castpd256_pd128(images.z);
-        const __m128d z23 = _mm256_extractf128_pd(images.z, 1);
-        _mm_storeu_pd(&target[0].x, _mm256_castpd256_pd128(xy02));
+    const __m256d xy02 = _mm256_unpacklo_pd(images.x, images.y);
+    const __m256d xy13 = _mm256_unpackhi_pd(images.x, images.y);
+    const __m128d z01 = _mm256_castpd256_pd128(images.z);
+    const __m128d z23 = _mm256_extractf128_pd(images.z, 1);
+    _mm_storeu_pd(&target[0].x, _mm256_castpd256_pd128(xy02));
+    _mm_storel_pd(&target[0].z, z01);
+    if (valid > 1) {
         _mm_storeu_pd(&target[1].x, _mm256_castpd256_pd128(xy13));
-        _mm_storeu_pd(&target[2].x, _mm256_extractf128_pd(xy02, 1));
-        _mm_storeu_pd(&target[3].x, _mm256_extractf128_pd(xy13, 1));
-        _mm_storel_pd(&target[0].z, z01);
         _mm_storeh_pd(&target[1].z, z01);
-        _mm_storel_pd(&target[2].z, z23);
-        _mm_storeh_pd(&target[3].z, z23);
-        return;
     }
-    alignas(32) double x[4];
-    alignas(32) double y[4];
-    alignas(32) double z[4];
-    _mm256_store_pd(x, images.x);
-    _mm256_store_pd(y, images.y);
-    _mm256_store_pd(z, images.z);
-    for (int k = 0; k < valid; ++k) {
-        target[k] = Location3(x[k], y[k], z[k]);
+    if (valid > 2) {
+        _mm_storeu_pd(&target[2].x, _mm256_extractf128_pd(xy02, 1));
+        _mm_storel_pd(&target[2].z, z23);
+    }
+    if (valid > 3) {
+        _mm_storeu_pd(&target[3].x, _mm256_extractf128_pd(xy13, 1));
+        _mm_storeh_pd(&target[3].z, z23);
     }
 }
 
@@ -335,29 +335,78 @@ struct QuadImages {
     _mm_store_sd(bounds + 2, least ? _mm_min_sd(zHalf, zLow) : _mm_max_sd(zHalf, zLow));
 }
 
+// Newell's sum made unit into plane, as NewellSum::store does; a sum of
+// no length leaves the plane as it was.
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeUnitNormal(__m128d normalXY, double normalZ,
+                                                                       double* plane)
+{
+    const double x = _mm_cvtsd_f64(normalXY);
+    const double y = _mm_cvtsd_f64(_mm_unpackhi_pd(normalXY, normalXY));
+    const double squared = x * x + y * y + normalZ * normalZ;
+    if (squared > 0.0) {
+        // The instruction itself: the value is positive, so std::sqrt's
+        // error path (and the call it keeps) is never needed.
+        const __m128d squaredPair = _mm_set_sd(squared);
+        const double length = _mm_cvtsd_f64(_mm_sqrt_sd(squaredPair, squaredPair));
+        _mm_storeu_pd(plane, _mm_div_pd(normalXY, _mm_set1_pd(length)));
+        plane[2] = normalZ / length;
+    }
+}
+
+// A face of N vertices, N from 1 to 4, in one group of four lanes: its
+// edges end at the lanes turned by one, the last closing on lane 0.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void projectFewFourWide(const transform3& points,
+                                                                          const Location3* source,
+                                                                          Location3* target, double* plane,
+                                                                          double* boundsOut)
+{
+    constexpr int turn = N == 4 ? 0x39 : N == 3 ? 0x09 : N == 2 ? 0x01 : 0x00;
+    const QuadImages images = projectFour(points, source, N);
+    storeFour(images, target, N);
+    const QuadImages ends = {_mm256_permute4x64_pd(images.x, turn), _mm256_permute4x64_pd(images.y, turn),
+                             _mm256_permute4x64_pd(images.z, turn)};
+    __m128d normalXY = _mm_setzero_pd();
+    double normalZ = 0.0;
+    addEdges(images, ends, N, normalXY, normalZ);
+    storeUnitNormal(normalXY, normalZ, plane);
+    // A NaN lane gives way to the extreme start of its bound, so that it
+    // never enters the bound.
+    const __m256d least = _mm256_set1_pd(DBL_MAX);
+    const __m256d greatest = _mm256_set1_pd(-DBL_MAX);
+    storeLaneBounds(_mm256_max_pd(images.x, greatest), _mm256_max_pd(images.y, greatest),
+                    _mm256_max_pd(images.z, greatest), false, boundsOut);
+    storeLaneBounds(_mm256_min_pd(images.x, least), _mm256_min_pd(images.y, least), _mm256_min_pd(images.z, least),
+                    true, boundsOut + 3);
+}
+
 // A face below the threaded size, four vertices at a time, for processors
 // with AVX2. Every image, bound and plane is the one the two-wide code
 // gives, bit for bit: the same products and quotients, Newell's sums taken
 // edge by edge in the outline's order, and the bounds taken so that the
 // first of equal extremes wins, as there.
-[[gnu::target("avx2")]] void projectSmallFourWide(const transform3& points, const Location3* source,
-                                                  Location3* target, int32_t count, double* plane,
-                                                  double* boundsOut)
+[[gnu::target("avx2"), gnu::noinline]] void projectFourWide(const transform3& points,
+                                                                        const Location3* source, Location3* target,
+                                                                        int32_t count, double* plane,
+                                                                        double* boundsOut)
 {
     if (count <= 0) {
         ProjectedBounds().store(boundsOut);
         return;
     }
-    // Per lane: lane k sees vertices k, k + 4, k + 8, ...
+    // Per lane: lane k sees vertices k, k + 4, k + 8, ..., from the extreme
+    // start of its bound, so that a NaN never enters it.
     const int firstValid = count < 4 ? count : 4;
     const QuadImages first = projectFour(points, source, firstValid);
     storeFour(first, target, firstValid);
-    __m256d loX = first.x;
-    __m256d loY = first.y;
-    __m256d loZ = first.z;
-    __m256d hiX = first.x;
-    __m256d hiY = first.y;
-    __m256d hiZ = first.z;
+    const __m256d least = _mm256_set1_pd(DBL_MAX);
+    const __m256d greatest = _mm256_set1_pd(-DBL_MAX);
+    __m256d loX = _mm256_min_pd(first.x, least);
+    __m256d loY = _mm256_min_pd(first.y, least);
+    __m256d loZ = _mm256_min_pd(first.z, least);
+    __m256d hiX = _mm256_max_pd(first.x, greatest);
+    __m256d hiY = _mm256_max_pd(first.y, greatest);
+    __m256d hiZ = _mm256_max_pd(first.z, greatest);
     __m128d normalXY = _mm_setzero_pd();
     double normalZ = 0.0;
     QuadImages previous = first;
@@ -388,15 +437,7 @@ struct QuadImages {
              {closingLanes(previous.x, first.x, closing), closingLanes(previous.y, first.y, closing),
               closingLanes(previous.z, first.z, closing)},
              last, normalXY, normalZ);
-    const double squared = _mm_cvtsd_f64(normalXY) * _mm_cvtsd_f64(normalXY) +
-                           _mm_cvtsd_f64(_mm_unpackhi_pd(normalXY, normalXY)) *
-                               _mm_cvtsd_f64(_mm_unpackhi_pd(normalXY, normalXY)) +
-                           normalZ * normalZ;
-    if (squared > 0.0) {
-        const double length = std::sqrt(squared);
-        _mm_storeu_pd(plane, _mm_div_pd(normalXY, _mm_set1_pd(length)));
-        plane[2] = normalZ / length;
-    }
+    storeUnitNormal(normalXY, normalZ, plane);
     storeLaneBounds(hiX, hiY, hiZ, false, boundsOut);
     storeLaneBounds(loX, loY, loZ, true, boundsOut + 3);
     // Beyond four vertices the lanes meet out of order, which only tells
@@ -416,21 +457,46 @@ struct QuadImages {
     }
 }
 
-// Which small-face code runs: the four-wide one where the processor has
-// AVX2 unless a test asked for the other.
+[[gnu::target("avx2")]] void projectSmallFourWide(const transform3& points, const Location3* source,
+                                                  Location3* target, int32_t count, double* plane,
+                                                  double* boundsOut)
+{
+    switch (count) {
+    case 1:
+        projectFewFourWide<1>(points, source, target, plane, boundsOut);
+        return;
+    case 2:
+        projectFewFourWide<2>(points, source, target, plane, boundsOut);
+        return;
+    case 3:
+        projectFewFourWide<3>(points, source, target, plane, boundsOut);
+        return;
+    case 4:
+        projectFewFourWide<4>(points, source, target, plane, boundsOut);
+        return;
+    default:
+        projectFourWide(points, source, target, count, plane, boundsOut);
+    }
+}
+
+// Whether this processor has AVX2, and which small-face code runs: the
+// four-wide one where it has, unless a test asked for the other.
+const bool gFourWideAvailable = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 ProjectionKernel gKernel = ProjectionKernel::Automatic;
 
 bool useFourWide()
 {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return gKernel == ProjectionKernel::FourWide || (gKernel == ProjectionKernel::Automatic && available);
+    return gKernel == ProjectionKernel::FourWide || (gKernel == ProjectionKernel::Automatic && gFourWideAvailable);
 }
 
 } // namespace
 
 bool fourWideProjectionAvailable()
 {
-    return __builtin_cpu_supports("avx2");
+    return gFourWideAvailable;
 }
 
 void setProjectionKernel(ProjectionKernel kernel)
@@ -438,33 +504,66 @@ void setProjectionKernel(ProjectionKernel kernel)
     gKernel = kernel;
 }
 
+namespace {
+
+// Room for a face's images, and the transform's generation taken.
+void prepareImages(Face& face, const devTrans3& view)
+{
+    std::vector<Location3>& images = face.getProjected();
+    if (images.size() != face.getVertices().size()) {
+        images.resize(face.getVertices().size());
+    }
+    face.mProjectionStamp = view.getGeneration();
+}
+
+} // namespace
+
+void projectFaceInOnePass(Face& face, const devTrans3& view, const transform3& points)
+{
+    prepareImages(face, view);
+    const Location3* source = face.getVertices().data();
+    Location3* target = face.getProjected().data();
+    const int32_t count = face.getVertexCount();
+    if (useFourWide()) {
+        projectSmallFourWide(points, source, target, count, face.mProjectedPlane, face.mProjectedBounds);
+    } else {
+        projectSmallTwoWide(points, source, target, count, face.mProjectedPlane, face.mProjectedBounds);
+    }
+}
+
+void projectFaceThreaded(Face& face, const devTrans3& view, const transform3& points)
+{
+    prepareImages(face, view);
+    const Location3* source = face.getVertices().data();
+    Location3* target = face.getProjected().data();
+    const int32_t count = face.getVertexCount();
+    const ProjectionColumns columns(points);
+#pragma omp parallel for schedule(static)
+    for (int32_t i = 0; i < count; ++i) {
+        Pair xy;
+        double z;
+        projectOne(columns, source[i], xy, z);
+        storePoint(target[i], xy, z);
+    }
+    face.updateProjectedBounds();
+}
+
 void Face::projectParallel(const devTrans3& view, const transform3& points)
 {
-    const int32_t count = getVertexCount();
-    if (mProjected.size() != mVertices.size()) {
-        mProjected.resize(mVertices.size());
-    }
-    const Location3* source = mVertices.data();
-    Location3* target = mProjected.data();
-    mProjectionStamp = view.getGeneration();
-    // Forking threads costs more than a small face's products (see the
-    // projection benchmark), so only large faces are spread.
-    if (count >= kParallelProjectionVertices) {
-        const ProjectionColumns columns(points);
-#pragma omp parallel for schedule(static)
-        for (int32_t i = 0; i < count; ++i) {
-            Pair xy;
-            double z;
-            projectOne(columns, source[i], xy, z);
-            storePoint(target[i], xy, z);
-        }
-        updateProjectedBounds();
+    // The common case kept short: a small face whose images have their room.
+    const size_t count = mVertices.size();
+    if (count < size_t(kParallelProjectionVertices) && mProjected.size() == count && useFourWide()) {
+        mProjectionStamp = view.getGeneration();
+        projectSmallFourWide(points, mVertices.data(), mProjected.data(), static_cast<int32_t>(count),
+                             mProjectedPlane, mProjectedBounds);
         return;
     }
-    if (useFourWide()) {
-        projectSmallFourWide(points, source, target, count, mProjectedPlane, mProjectedBounds);
+    // Forking threads costs more than a small face's products (see the
+    // projection benchmark), so only large faces are spread.
+    if (count < size_t(kParallelProjectionVertices)) {
+        projectFaceInOnePass(*this, view, points);
     } else {
-        projectSmallTwoWide(points, source, target, count, mProjectedPlane, mProjectedBounds);
+        projectFaceThreaded(*this, view, points);
     }
 }
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstddef>
+
+class Face;
+class devTrans3;
+class transform3;
+
 // Which code projects a face too small to be spread over threads: the
 // four-wide one on processors with AVX2, or the two-wide one every x86-64
 // processor has. Both give the same bits; tests run each in turn.
@@ -15,3 +21,11 @@ bool fourWideProjectionAvailable();
 // Chooses the code for the projections that follow (Automatic: the
 // four-wide where available). Not for use while faces are being projected.
 void setProjectionKernel(ProjectionKernel kernel);
+
+
+// A face's images, plane and bounds as Face::projectParallel gives them,
+// whatever its size: by the one-pass small-face code, or by the loop
+// spread over threads. For the benchmark that places the vertex count
+// from which the latter pays (Face::kParallelProjectionVertices).
+void projectFaceInOnePass(Face& face, const devTrans3& view, const transform3& points);
+void projectFaceThreaded(Face& face, const devTrans3& view, const transform3& points);

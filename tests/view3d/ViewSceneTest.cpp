@@ -325,7 +325,7 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
         for (size_t t = 0; t < 2; ++t) {
             // Odd and even counts over one to four groups of four, each
             // with vertices at x = 0 and x = -0, a zero image among others,
-            // and a NaN coordinate in the seventh and the last faces.
+            // and NaN coordinates in some.
             for (int32_t n = 1; n <= 13; ++n) {
                 Face face(n);
                 for (int32_t k = 0; k < n; ++k) {
@@ -334,6 +334,10 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
                 }
                 if (n == 7 || n == 13) {
                     face.getVertices()[5].y = std::nan("");
+                }
+                // A NaN among the first four: it never enters a bound.
+                if (n == 3 || n == 4 || n == 9) {
+                    face.getVertices()[0].x = std::nan("");
                 }
                 face.resizeEdgeData();
                 face.mProjectedPlane[0] = 0.5;
