@@ -290,7 +290,12 @@ public:
     void newMaterial();
     void newImage(bool plant);
     void openSelected();
+    // Opens the selected item's object for editing by its kind: a material in
+    // the material dialog, an image or plant image in its own dialog; the
+    // edited object is stored on OK.
     void editSelectedItem();
+    void editMaterialItem(libObjectElement& element);
+    void editImageItem(libObjectElement& element);
     // The plant data of the panel's current element, shown read-only over
     // the frame window; nothing is stored.
     void showSelectedPlantData();
@@ -365,6 +370,9 @@ public:
     bool handleKey(int keyCode, int modifiers);
     // The panel's current element (empty without an owner).
     std::shared_ptr<libObjectElement> getPanelElement() const;
+    // The database and id of the selected item; null when its data is not
+    // valid.
+    LibraryDatabase* selectedItemDatabase(int64_t& id) const;
 
 protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;

@@ -19,6 +19,8 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "dialogs/attributesDlg.h"
+#include "document/Document.h"
 #include "library/LibraryTreeHome.h"
 #include "error/MessagingTestSupport.h"
 #include "library/LibMgr.h"
@@ -35,6 +37,7 @@
 #include "symbols/plantSymbol.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 
 namespace fs = std::filesystem;
 
@@ -472,6 +475,123 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
     }
     EXPECT_EQ(viewers, 1);
     EXPECT_FALSE(materialShown);
+}
+
+// --- Images and plant images ---------------------------------------------------------------
+
+// A plan view in front for the commands that open an object's own dialog.
+class FrontPlanView {
+public:
+    FrontPlanView() : mSaved(getFrontView())
+    {
+        mView.setDocument(&mDocument);
+        setFrontView(&mView);
+    }
+    ~FrontPlanView() { setFrontView(mSaved); }
+    FrontPlanView(const FrontPlanView&) = delete;
+    FrontPlanView& operator=(const FrontPlanView&) = delete;
+
+private:
+    TovelView* mSaved;
+    Document mDocument;
+    TovelView mView;
+};
+
+// The common name the dialog shows, changed to the given one, then the button.
+void answerPlantDialog(attributesDlg& dialog, std::string& shown, const std::string& typed, int button)
+{
+    if (auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(PlantAttributesPanel::kCommonName))) {
+        shown = text->GetValue().utf8_string();
+        text->SetValue(typed);
+    }
+    testing_support::clickControl(dialog, button);
+}
+
+std::string storedCommonName(const std::string& path, const std::string& name)
+{
+    LibraryDatabase database(path);
+    for (const auto& [id, stored] : database.getElementNames()) {
+        if (stored == name) {
+            std::shared_ptr<libObjectElement> element = database.loadLibraryElement(id);
+            auto* plant = element ? dynamic_cast<plantImage*>(element->getObject().get()) : nullptr;
+            return plant != nullptr ? plant->getCommonName() : "(no plant)";
+        }
+    }
+    return "(no element)";
+}
+
+TEST_F(LibraryTreeEditing, OpeningAPlantImageEditsItInItsDialogAndStoresItOnOKOnly)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Trees"}}});
+    {
+        LibraryDatabase database(user());
+        auto plant = std::make_shared<plantImage>(nullptr);
+        plant->setCommonName("Maple");
+        auto element = std::make_shared<libObjectElement>(plant, true);
+        element->setName("Maple");
+        element->setKind(21);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Trees"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    FrontPlanView front;
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId maple = child(tree, child(tree, tree.findCategory(UserCategory), "Trees"), "Maple");
+    ASSERT_TRUE(maple.IsOk());
+    tree.SelectItem(maple);
+    testing_support::pumpEventsUntil([&] { return tree.getSelectedPlant() != nullptr; }, 2000);
+    ASSERT_FALSE(tree.isItemLocked(maple));
+
+    struct Case {
+        int button;
+        std::string typed, shown, stored;
+    };
+    const Case cases[] = {
+        {wxID_CANCEL, "Birch", "Maple", "Maple"},
+        {wxID_OK, "Sugar Maple", "Maple", "Sugar Maple"},
+        {wxID_CANCEL, "Oak", "Sugar Maple", "Sugar Maple"},
+    };
+    for (const Case& c : cases) {
+        int dialogs = 0;
+        std::string shown;
+        {
+            testing_support::WhenShown<attributesDlg> answer([&](attributesDlg& dialog) {
+                ++dialogs;
+                answerPlantDialog(dialog, shown, c.typed, c.button);
+            });
+            testing_support::sendMenuCommand(tree, 20053);
+        }
+        EXPECT_EQ(dialogs, 1) << c.typed;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(storedCommonName(user(), "Maple"), c.stored) << c.typed;
+    }
+    EXPECT_EQ(elementCount(user()), 2) << "the item is updated, not added";
+    EXPECT_EQ(tree.GetItemText(maple).utf8_string(), "Maple");
+}
+
+TEST_F(LibraryTreeEditing, ANewImageWhoseFileIsMissingWarnsAndStoresNothing)
+{
+    fillLibraryFile(LibraryDatabaseManager::getImportLibraryPath(), ImportCategory, {});
+    FrontPlanView front;
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId import = tree.findCategory(ImportCategory);
+    for (const int32_t command : {20112, 20072}) {
+        tree.SelectItem(import);
+        testing_support::ReportWatch watch;
+        int dialogs = 0;
+        {
+            testing_support::WhenShown<attributesDlg> ok([&](attributesDlg& dialog) {
+                ++dialogs;
+                testing_support::clickControl(dialog, wxID_OK);
+            });
+            testing_support::sendMenuCommand(tree, command);
+        }
+        EXPECT_EQ(dialogs, 1) << command;
+        EXPECT_EQ(watch.countCode(272001022), 1) << command;
+        EXPECT_TRUE(childLabels(tree, import).empty()) << command;
+        EXPECT_EQ(elementCount(LibraryDatabaseManager::getImportLibraryPath()), 0) << command;
+    }
 }
 
 } // namespace
