@@ -272,6 +272,9 @@ public:
     void onThumbnailSelected(wxThumbnailEvent& event);
 
     // --- Editing (LibraryTreeEditing.cpp) ------------------------------------------------
+    // Selects the node, telling the panel even when it was selected already,
+    // so that preview and thumbnails show what an edit stored.
+    void selectAgain(const wxTreeItemId& node);
     // Opens the label editor on the node unless it is locked or a category.
     void startRename(const wxTreeItemId& node);
     // A new folder "Untitled" first under the parent, then sorted, stored in

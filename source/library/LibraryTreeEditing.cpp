@@ -177,7 +177,19 @@ void LibraryTreeControl::onEndLabelEdit(wxTreeEvent& event)
     } else {
         throwExpressionFailed("libraryFolderData", kEditingSource, __LINE__);
     }
-    SelectItem(node);
+    selectAgain(node);
+}
+
+void LibraryTreeControl::selectAgain(const wxTreeItemId& node)
+{
+    if (GetSelection() != node) {
+        SelectItem(node);
+        return;
+    }
+    // The toolkit stays silent for the node already selected: the panel
+    // hears of it all the same and shows the node as it is now stored.
+    wxTreeEvent changed(wxEVT_TREE_SEL_CHANGED, this, node);
+    GetEventHandler()->ProcessEvent(changed);
 }
 
 // --- New folders and new elements ---------------------------------------------------
@@ -215,7 +227,7 @@ void LibraryTreeControl::addNewElement(libObjectElement& element)
     storeView(path);
     transaction.commit();
     EnsureVisible(node);
-    SelectItem(selection);
+    selectAgain(selection);
 }
 
 void LibraryTreeControl::newMaterial()
@@ -528,7 +540,7 @@ void LibraryTreeControl::editMaterialItem(libObjectElement& element)
     database->updateLibraryObject(id, element);
     const wxTreeItemId selection = GetSelection();
     SetItemText(selection, labelOf(database->getElementName(id)));
-    SelectItem(selection);
+    selectAgain(selection);
 }
 
 void LibraryTreeControl::editImageItem(libObjectElement& element)
@@ -549,5 +561,5 @@ void LibraryTreeControl::editImageItem(libObjectElement& element)
     }
     element.setObject(image);
     database->updateLibraryObject(id, element);
-    SelectItem(GetSelection());
+    selectAgain(GetSelection());
 }

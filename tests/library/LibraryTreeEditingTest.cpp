@@ -221,6 +221,13 @@ TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
         tree.GetEventHandler()->ProcessEvent(event);
     };
     const int64_t id = tree.getItemData(oak)->item.id;
+    // The selected item shows its new name at once: the panel loads it again.
+    tree.SelectItem(oak);
+    ASSERT_NE(mPanel->getCurrentElement(), nullptr);
+    EXPECT_EQ(mPanel->getCurrentElement()->getName(), "Oak Floor");
+    endEdit(oak, "Oak Plank");
+    ASSERT_NE(mPanel->getCurrentElement(), nullptr);
+    EXPECT_EQ(mPanel->getCurrentElement()->getName(), "Oak Plank");
     endEdit(oak, "");
     EXPECT_EQ(LibraryDatabaseManager::getInstance().getDatabase(user())->getElementName(id), "")
         << "an empty label is stored as an empty name";
@@ -565,6 +572,9 @@ TEST_F(LibraryTreeEditing, OpeningAPlantImageEditsItInItsDialogAndStoresItOnOKOn
         EXPECT_EQ(dialogs, 1) << c.typed;
         EXPECT_EQ(shown, c.shown) << c.typed;
         EXPECT_EQ(storedCommonName(user(), "Maple"), c.stored) << c.typed;
+        auto* shownPlant = dynamic_cast<plantImage*>(tree.getSelectedPlant());
+        ASSERT_NE(shownPlant, nullptr);
+        EXPECT_EQ(shownPlant->getCommonName(), c.stored) << "the panel shows what is stored";
     }
     EXPECT_EQ(elementCount(user()), 2) << "the item is updated, not added";
     EXPECT_EQ(tree.GetItemText(maple).utf8_string(), "Maple");
