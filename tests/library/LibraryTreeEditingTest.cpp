@@ -27,6 +27,7 @@
 #include "library/LibraryDatabase.h"
 #include "library/LibraryPanel.h"
 #include "library/LibraryView.h"
+#include "library/SQL.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
@@ -304,7 +305,16 @@ TEST_F(LibraryTreeEditing, DeletingAFolderDeletesEveryLibraryObjectInIt)
     EXPECT_EQ(elementCount(user()), 31) << "a declined question changes nothing";
 
     answers.dialogAnswer = kAnswerYes;
+    // Every write of the library's stored views is counted.
+    const SQL::ConnectionPtr connection = LibraryDatabaseManager::getInstance().getDatabase(user())->getConnection();
+    SQL::Command(connection, "CREATE TEMP TABLE ViewWrites (n INTEGER)");
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
+        SQL::Command(connection, std::string("CREATE TEMP TRIGGER Count") + change + " AFTER " + change +
+                                     " ON LibraryViews BEGIN INSERT INTO ViewWrites VALUES (1); END");
+    }
     EXPECT_TRUE(tree.confirmAndDelete(many));
+    const int viewWrites = SQL::Query(connection, "SELECT COUNT(*) FROM ViewWrites").get_int(0);
+    EXPECT_EQ(viewWrites, 1) << "the view is stored once, after all thirty";
     EXPECT_EQ(elementCount(user()), 1);
     EXPECT_EQ(childLabels(tree, tree.findCategory(UserCategory)), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(storedView(user()).folders.empty());
