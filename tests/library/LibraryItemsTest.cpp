@@ -20,6 +20,7 @@
 #include "document/Document.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"
+#include "edit/WaitCursorManager.h"
 #include "error/VixException.h"
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
@@ -582,11 +583,16 @@ TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
     oak.setName("Oak Floor");
     const int64_t id = store(LibraryDatabaseManager::getUserLibraryPath(), oak, "Oak Floor", 8);
     std::vector<std::pair<uint32_t, LibraryItemData>> opened;
+    std::vector<bool> waitCursorWhileOpen;
     testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
         FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData& start) {
             opened.emplace_back(mask, start);
+            waitCursorWhileOpen.push_back(WaitCursorManager::getInstance().isEnabled());
             return true;
         });
+    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
+    const bool wasEnabled = waitCursor.isEnabled();
+    waitCursor.setEnabled(true);
     libraryManager& manager = libraryManager::getInstance();
     manager.setCurrentElement(nullptr);
     coreWindow* noOwner = nullptr;
@@ -595,6 +601,9 @@ TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
     EXPECT_EQ(opened[0].first, 0x100u);
     EXPECT_EQ(opened[0].second.id, id);
     EXPECT_EQ(opened[0].second.databasePath, LibraryDatabaseManager::getUserLibraryPath());
+    EXPECT_EQ(waitCursorWhileOpen, std::vector<bool>{false}) << "no wait cursor while the user chooses";
+    EXPECT_TRUE(waitCursor.isEnabled()) << "and it may show again afterwards";
+    waitCursor.setEnabled(wasEnabled);
     EXPECT_THROW(manager.chooseFromLibrary(noOwner, 0x8), VixException) << "the plain chooser needs its owner";
 }
 
