@@ -24,6 +24,8 @@
 #include "error/VixException.h"
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
+#include "images/Backdrop.h"
+#include "symbols/sprinklerObject.h"
 #include "library/LibraryObjectReplaceDialog.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -575,6 +577,59 @@ TEST_F(LibraryFinding, OfEqualLineStylesTheFirstTheSearchReturnsIsFound)
     lineStyle dotted;
     dotted.addElement(lineStyleElement{0.0});
     EXPECT_FALSE(FindObjectInLibraryVisitor(dotted).getRecord().has_value());
+}
+
+TEST_F(LibraryFinding, BackdropsAndSprinklersAreFoundOnlyWhenEqual)
+{
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    Backdrop sky;
+    sky.setFromLegacy((mRoot / "sky.jpg").string(), 360, 90);
+    Backdrop dusk;
+    dusk.setFromLegacy((mRoot / "dusk.jpg").string(), 360, 90);
+    store(user, dusk, "Dusk", 10);
+    const int64_t skyId = store(user, sky, "Sky", 10);
+    sprinklerObject wide(nullptr);
+    wide.setSprayRadius(240.0);
+    sprinklerObject narrow(nullptr);
+    narrow.setSprayRadius(60.0);
+    const int64_t wideId = store(user, wide, "Wide", 22);
+
+    Backdrop panorama(sky);
+    panorama.setFlag(1);
+    sprinklerObject turned(wide);
+    turned.setSprayArc(90.0);
+    const struct {
+        const char* name;
+        const lobject& object;
+        uint32_t mask;
+        int64_t found;
+    } cases[] = {
+        {"the same backdrop", sky, 0x400u, skyId},
+        {"a backdrop of other settings", panorama, 0x400u, -1},
+        {"the same sprinkler", wide, 0x400000u, wideId},
+        {"a sprinkler of another radius", narrow, 0x400000u, -1},
+        {"a sprinkler of another arc", turned, 0x400000u, -1},
+    };
+    for (const auto& c : cases) {
+        FindObjectInLibraryVisitor visitor(c.object);
+        EXPECT_EQ(visitor.getTypeMask(), c.mask) << c.name;
+        EXPECT_EQ(visitor.getRecord() ? visitor.getRecord()->id : -1, c.found) << c.name;
+    }
+}
+
+TEST(LibraryCopies, AnObjectThatCannotCopyItselfHasNoLibraryCopy)
+{
+    // The plain plan object makes no copy of itself.
+    lobject plain;
+    EXPECT_THROW(libObjectElement::makeLibraryCopy(plain), VixException);
+    Backdrop sky;
+    sky.setImagePath("sky.jpg");
+    const std::shared_ptr<libObjectElement> copy = libObjectElement::makeLibraryCopy(sky);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = dynamic_cast<Backdrop*>(copy->getObject().get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, &sky);
+    EXPECT_EQ(copied->getImagePath(), "sky.jpg");
 }
 
 TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
