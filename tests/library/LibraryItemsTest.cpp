@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "library/libSymbolElement.h"
 #include "materials/matDesc.h"
 #include "openings/door.h"
+#include "openings/opening.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shape/ExtrusionProfile.h"
@@ -161,6 +163,39 @@ TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
     ASSERT_EQ(floor.getAnnotationList().size(), 1u);
     EXPECT_NE(floor.getAnnotationList().front(), old);
     EXPECT_EQ(floor.getAnnotationList().front()->which(), 9);
+}
+
+TEST(LibraryReplace, OnTheFloorEveryIdenticalObjectIsReplacedAndOnlyThose)
+{
+    Document document;
+    plan floor(&document);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    std::vector<door*> doors;
+    for (int i = 0; i < 3; ++i) {
+        doors.push_back(new door(nullptr));
+        doors.back()->setWidth(30.0);
+        floor.addObject(doors.back());
+    }
+    auto* window = new nwindow(nullptr);
+    window->setWidth(30.0);
+    floor.addObject(window);
+
+    const std::vector<lobject*> identical = library_replace::collectIdentical(*doors[1], floor, 2);
+    EXPECT_EQ(identical, (std::vector<lobject*>{doors[1], doors[0], doors[2]})) << "itself first, then the same doors";
+
+    auto doorway = std::make_shared<door>(nullptr);
+    doorway->setWidth(36.0);
+    libObjectElement element(doorway, true);
+    element.setKind(4);
+    LibraryObjectReplaceHandler swap(doors[1], element, view, 2);
+    std::multiset<std::pair<int16_t, double>> kept;
+    for (const lobject* object : floor.getAnnotationList()) {
+        kept.insert({object->which(), dynamic_cast<const opening&>(*object).getWidth()});
+    }
+    EXPECT_EQ(kept, (std::multiset<std::pair<int16_t, double>>{{9, 36.0}, {9, 36.0}, {9, 36.0}, {10, 30.0}}))
+        << "every door replaced, the window kept";
 }
 
 TEST(LibraryInstances, EachElementPlacesWhatItsKindPlacesOrSaysWhyNot)
