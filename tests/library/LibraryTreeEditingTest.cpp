@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -246,6 +247,14 @@ TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
     EXPECT_FALSE(mayEdit(roofs)) << "a locked library is not renamed";
     EXPECT_FALSE(mayEdit(child(tree, roofs, "Slate")));
     EXPECT_FALSE(mayEdit(tree.findCategory(UserCategory)));
+
+    // The letters with Control alone copy; with Shift added they do nothing.
+    tree.SelectItem(oak);
+    EXPECT_FALSE(tree.handleKey('C', wxMOD_CONTROL | wxMOD_SHIFT));
+    EXPECT_FALSE(tree.getTransferItem().IsOk()) << "Ctrl+Shift+C copies nothing";
+    EXPECT_TRUE(tree.handleKey('C', wxMOD_CONTROL));
+    EXPECT_EQ(tree.getTransferItem(), oak);
+    EXPECT_EQ(tree.getTransferMode(), wxDragCopy);
 
     // F2 on a category opens no editor; on a folder it does, and the edit
     // menu's Delete empties the label.
