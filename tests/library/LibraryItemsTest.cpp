@@ -141,13 +141,23 @@ TEST(LibraryCommands, TheBehaviourFactoryMakesTheLibraryCommands)
     }
 }
 
+// A floor plan of its own document, shown in a view.
+struct FloorInView {
+    FloorInView()
+    {
+        view.setDocument(&document);
+        view.setBasePlanPtr(&floor);
+    }
+    Document document;
+    plan floor{&document};
+    TovelView view;
+};
+
 TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
 {
-    Document document;
-    plan floor(&document);
-    TovelView view;
-    view.setDocument(&document);
-    view.setBasePlanPtr(&floor);
+    FloorInView home;
+    plan& floor = home.floor;
+    TovelView& view = home.view;
     auto* old = new door(nullptr);
     floor.addObject(old);
 
@@ -167,11 +177,9 @@ TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
 
 TEST(LibraryReplace, OnTheFloorEveryIdenticalObjectIsReplacedAndOnlyThose)
 {
-    Document document;
-    plan floor(&document);
-    TovelView view;
-    view.setDocument(&document);
-    view.setBasePlanPtr(&floor);
+    FloorInView home;
+    plan& floor = home.floor;
+    TovelView& view = home.view;
     std::vector<door*> doors;
     for (int i = 0; i < 3; ++i) {
         doors.push_back(new door(nullptr));

@@ -88,6 +88,24 @@ protected:
         LibraryDatabase database(path);
         return getViewLevels(*database.loadLibraryView(1));
     }
+    // A plant image "Maple" stored in the folder "Trees" of the library.
+    static void storeMaple(const std::string& path, bool locked)
+    {
+        LibraryDatabase database(path);
+        auto plant = std::make_shared<plantImage>(nullptr);
+        plant->setCommonName("Maple");
+        plant->setScientificName("Acer rubrum");
+        auto element = std::make_shared<libObjectElement>(plant, true);
+        element->setName("Maple");
+        element->setKind(21);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Trees"});
+        database.storeLibraryView(1, std::move(view));
+        if (locked) {
+            database.setLocked(true);
+        }
+    }
 
 };
 
@@ -430,20 +448,7 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
 {
     const fs::path path = fs::path(getManufacturerLibrariesFolder()) / "Nursery.brolt";
     fillLibraryFile(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
-    {
-        LibraryDatabase database(path.string());
-        auto plant = std::make_shared<plantImage>(nullptr);
-        plant->setCommonName("Maple");
-        plant->setScientificName("Acer rubrum");
-        auto element = std::make_shared<libObjectElement>(plant, true);
-        element->setName("Maple");
-        element->setKind(21);
-        auto view = database.loadLibraryView(1);
-        ASSERT_NE(view, nullptr);
-        view->addItem(database.storeLibraryObject(*element), {"Trees"});
-        database.storeLibraryView(1, std::move(view));
-        database.setLocked(true);
-    }
+    storeMaple(path.string(), true);
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId maker = tree.findCategory(ManufacturerCategory);
     const wxTreeItemId maple = child(tree, child(tree, maker, "Trees"), "Maple");
@@ -549,18 +554,7 @@ std::string storedCommonName(const std::string& path, const std::string& name)
 TEST_F(LibraryTreeEditing, OpeningAPlantImageEditsItInItsDialogAndStoresItOnOKOnly)
 {
     fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Trees"}}});
-    {
-        LibraryDatabase database(user());
-        auto plant = std::make_shared<plantImage>(nullptr);
-        plant->setCommonName("Maple");
-        auto element = std::make_shared<libObjectElement>(plant, true);
-        element->setName("Maple");
-        element->setKind(21);
-        auto view = database.loadLibraryView(1);
-        ASSERT_NE(view, nullptr);
-        view->addItem(database.storeLibraryObject(*element), {"Trees"});
-        database.storeLibraryView(1, std::move(view));
-    }
+    storeMaple(user(), false);
     FrontPlanView front;
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId maple = child(tree, child(tree, tree.findCategory(UserCategory), "Trees"), "Maple");
