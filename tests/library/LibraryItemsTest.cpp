@@ -175,6 +175,30 @@ TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
     EXPECT_EQ(floor.getAnnotationList().front()->which(), 9);
 }
 
+// A door that stands in the room it is told.
+class DoorInRoom : public door {
+public:
+    explicit DoorInRoom(int32_t room) : door(nullptr), mRoom(room) {}
+    int32_t findRoom(basePlan*) const override { return mRoom; }
+
+private:
+    int32_t mRoom;
+};
+
+TEST(LibraryReplace, InTheRoomOnlyTheIdenticalObjectsOfTheSameRoomCount)
+{
+    FloorInView home;
+    std::vector<door*> doors;
+    for (const int32_t room : {4, 7, 4, -1}) {
+        doors.push_back(new DoorInRoom(room));
+        home.floor.addObject(doors.back());
+    }
+    EXPECT_EQ(library_replace::collectIdentical(*doors[2], home.floor, 1),
+              (std::vector<lobject*>{doors[2], doors[0]}));
+    EXPECT_EQ(library_replace::collectIdentical(*doors[3], home.floor, 1), (std::vector<lobject*>{doors[3]}));
+    EXPECT_EQ(library_replace::collectIdentical(*doors[2], home.floor, 2).size(), 4u) << "the floor holds all";
+}
+
 TEST(LibraryReplace, OnTheFloorEveryIdenticalObjectIsReplacedAndOnlyThose)
 {
     FloorInView home;
