@@ -94,7 +94,10 @@ void MainAllowedBehaviorsVisitor::lobjectRules(lobject& object)
     allow(58, move);
     allow(45, rotate);
     allow(46, rotate && getEdit().getSelectedEdgeLine() != nullptr);
+    // "Add to Library" and "Add to Library As..." go together: the second
+    // only lets the user pick the kind.
     allow(149, object.canAddToLibrary());
+    allow(150, object.canAddToLibrary());
     allow(151, single && object.canReplaceFromLibrary());
     allow(152, move && object.needsJoinPlan() && dynamic_cast<plan*>(object.getBasePlanPtr()) != nullptr &&
                    !isIn3DView() && !isInSpecialView());
@@ -144,6 +147,7 @@ void MainAllowedBehaviorsVisitor::polyLineRules(polyLine& object)
     const bool flat = isDefaultOrFace45Surface();
     disallow(28, object.numEdges() == 1);
     disallow(149);
+    disallow(150);
     allow(30, single && flat);
     allow(29, single && flat);
     allow(24, single && !object.isClosed() && flat);

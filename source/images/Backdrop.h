@@ -7,6 +7,7 @@
 
 class Backdrop : public PendingObject<Backdrop, "Backdrop", 72> {
 public:
+    lobject* clone() const override { return new Backdrop(*this); }
     // Stored form: the image path as a counted string, the two values as
     // int32 and the flag byte.
     baseIOStream& read(baseIOStream& stream) override;
@@ -39,6 +40,13 @@ public:
     int32_t getVerticalAngle() const { return mValues[1]; }
     uint8_t getFlag() const { return mFlag; }
     void setFlag(uint8_t flag) { mFlag = flag; }
+
+    // The same picture with the same settings.
+    bool operator==(const Backdrop& other) const
+    {
+        return mImagePath == other.mImagePath && mValues[0] == other.mValues[0] && mValues[1] == other.mValues[1] &&
+               mFlag == other.mFlag;
+    }
 
 private:
     std::string mImagePath;

@@ -135,11 +135,16 @@ bool FindObjectInLibraryVisitor::visit(const matDesc& material)
     return true;
 }
 
-bool FindObjectInLibraryVisitor::visit(const Backdrop&)
+bool FindObjectInLibraryVisitor::visit(const Backdrop& backdrop)
 {
-    // Backdrops compare by their own test, which they do not have yet: the
-    // chooser opens on the category with nothing selected.
-    search(kBackdropsMask, nullptr, [](const lobject&) { return false; });
+    search(kBackdropsMask, nullptr, [&](const lobject& candidate) {
+        auto* found = const_cast<Backdrop*>(dynamic_cast<const Backdrop*>(&candidate));
+        if (found == nullptr) {
+            return false;
+        }
+        found->reloadImage();
+        return *found == backdrop;
+    });
     return true;
 }
 
@@ -159,9 +164,12 @@ bool FindObjectInLibraryVisitor::visit(const plantImage& plant)
     return true;
 }
 
-bool FindObjectInLibraryVisitor::visit(const sprinklerObject&)
+bool FindObjectInLibraryVisitor::visit(const sprinklerObject& sprinkler)
 {
-    search(kSprinklersMask, nullptr, [](const lobject&) { return false; });
+    search(kSprinklersMask, nullptr, [&](const lobject& candidate) {
+        const auto* found = dynamic_cast<const sprinklerObject*>(&candidate);
+        return found != nullptr && *found == sprinkler;
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/baseIOStream.h"
+#include "error/VixException.h"
 #include "foundation/Location2.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
@@ -26,6 +27,10 @@ libObjectElement::libObjectElement(const libObjectElement& other)
 std::shared_ptr<libObjectElement> libObjectElement::makeLibraryCopy(const lobject& object)
 {
     std::shared_ptr<lobject> copy(object.clone());
+    if (!copy) {
+        // A class that cannot copy itself has no library form.
+        throw VixException("LibMgr.cpp", __LINE__, kVixNullPointer, "copy");
+    }
     const Location2 insert = copy->getInsertPoint();
     copy->moveBy(Location2(0.0, 0.0) - insert);
     copy->update(1);

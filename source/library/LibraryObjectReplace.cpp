@@ -156,12 +156,43 @@ LibraryObjectReplaceHandler::LibraryObjectReplaceHandler(lobject* object, const 
     }
 }
 
+std::vector<lobject*> library_replace::collectIdentical(lobject& object, basePlan& plan, int32_t mode)
+{
+    std::vector<lobject*> objects;
+    plan.visitObjects(objects);
+    const int32_t room = mode == 1 ? object.findRoom(&plan) : -1;
+    std::vector<lobject*> identical{&object};
+    for (lobject* candidate : objects) {
+        if (candidate == &object || !object.isSameAs(candidate)) {
+            continue;
+        }
+        if (mode == 1 && candidate->findRoom(&plan) != room) {
+            continue;
+        }
+        identical.push_back(candidate);
+    }
+    return identical;
+}
+
+// The plan objects are replaced in: a 3D view's floor plan.
+static basePlan* replacementPlan(TovelView& view)
+{
+    basePlan* plan = view.getBasePlanPtr();
+    if (dynamic_cast<viewScene*>(plan) != nullptr) {
+        plan = view.getPlanPtr();
+    }
+    return plan;
+}
+
 void LibraryObjectReplaceHandler::replaceIdentical(lobject* object, const libElement& element, TovelView& view)
 {
-    // Which objects count as identical to this one in its room or on its
-    // floor is the objects' own rule; no class answers with others yet, so
-    // the object stands for itself.
-    replaceOne(object, element, view);
+    basePlan* plan = replacementPlan(view);
+    if (object == nullptr || plan == nullptr) {
+        return;
+    }
+    for (lobject* identical : library_replace::collectIdentical(*object, *plan, mMode)) {
+        replaceOne(identical, element, view);
+    }
 }
 
 void LibraryObjectReplaceHandler::replaceOne(lobject* object, const libElement& element, TovelView& view)
@@ -170,10 +201,7 @@ void LibraryObjectReplaceHandler::replaceOne(lobject* object, const libElement& 
     if (object == nullptr) {
         return;
     }
-    basePlan* plan = view.getBasePlanPtr();
-    if (dynamic_cast<viewScene*>(plan) != nullptr) {
-        plan = view.getPlanPtr();
-    }
+    basePlan* plan = replacementPlan(view);
     if (plan == nullptr) {
         return;
     }

@@ -4,9 +4,11 @@
 // that swaps the objects, and the one-shot command "Replace from Library".
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "edit/EditCommandBehavior.h"
 
+class basePlan;
 class lobject;
 class libElement;
 class TovelView;
@@ -25,6 +27,10 @@ bool isCompatible(uint32_t replaceMask, int32_t category, const lobject* element
 // selected object, 1 identical objects in its room, 2 on its floor.
 int32_t getRememberedMode();
 void setRememberedMode(int32_t mode);
+
+// The objects of the plan that are the same as the object (its own test),
+// the object first: with mode 1 only those in its room, with mode 2 all.
+std::vector<lobject*> collectIdentical(lobject& object, basePlan& plan, int32_t mode);
 
 } // namespace library_replace
 

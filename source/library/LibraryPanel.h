@@ -272,6 +272,9 @@ public:
     void onThumbnailSelected(wxThumbnailEvent& event);
 
     // --- Editing (LibraryTreeEditing.cpp) ------------------------------------------------
+    // Selects the node, telling the panel even when it was selected already,
+    // so that preview and thumbnails show what an edit stored.
+    void selectAgain(const wxTreeItemId& node);
     // Opens the label editor on the node unless it is locked or a category.
     void startRename(const wxTreeItemId& node);
     // A new folder "Untitled" first under the parent, then sorted, stored in
@@ -290,7 +293,12 @@ public:
     void newMaterial();
     void newImage(bool plant);
     void openSelected();
+    // Opens the selected item's object for editing by its kind: a material in
+    // the material dialog, an image or plant image in its own dialog; the
+    // edited object is stored on OK.
     void editSelectedItem();
+    void editMaterialItem(libObjectElement& element);
+    void editImageItem(libObjectElement& element);
     // The plant data of the panel's current element, shown read-only over
     // the frame window; nothing is stored.
     void showSelectedPlantData();
@@ -365,6 +373,9 @@ public:
     bool handleKey(int keyCode, int modifiers);
     // The panel's current element (empty without an owner).
     std::shared_ptr<libObjectElement> getPanelElement() const;
+    // The database and id of the selected item; null when its data is not
+    // valid.
+    LibraryDatabase* selectedItemDatabase(int64_t& id) const;
 
 protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;

@@ -179,7 +179,19 @@ void LibraryTreeControl::onEndLabelEdit(wxTreeEvent& event)
     } else {
         throwExpressionFailed("libraryFolderData", kEditingSource, __LINE__);
     }
-    SelectItem(node);
+    selectAgain(node);
+}
+
+void LibraryTreeControl::selectAgain(const wxTreeItemId& node)
+{
+    if (GetSelection() != node) {
+        SelectItem(node);
+        return;
+    }
+    // The toolkit stays silent for the node already selected: the panel
+    // hears of it all the same and shows the node as it is now stored.
+    wxTreeEvent changed(wxEVT_TREE_SEL_CHANGED, this, node);
+    GetEventHandler()->ProcessEvent(changed);
 }
 
 // --- New folders and new elements ---------------------------------------------------
@@ -217,7 +229,7 @@ void LibraryTreeControl::addNewElement(libObjectElement& element)
     storeView(path);
     transaction.commit();
     EnsureVisible(node);
-    SelectItem(selection);
+    selectAgain(selection);
 }
 
 void LibraryTreeControl::newMaterial()
@@ -235,6 +247,19 @@ void LibraryTreeControl::newMaterial()
     addNewElement(element);
 }
 
+constexpr int16_t kBillBoardType = 66;
+
+// An object outside any plan opened in its own dialog through a passing edit
+// controller of the view; the dialog's answer (1 for OK).
+static int32_t openInOwnDialog(TovelView& view, lobject& object)
+{
+    edit holder(view);
+    holder.setObject(&object);
+    const int32_t answer = object.openDialog(holder);
+    holder.setObject(nullptr);
+    return answer;
+}
+
 void LibraryTreeControl::newImage(bool plant)
 {
     TovelView* view = getFrontView();
@@ -242,14 +267,7 @@ void LibraryTreeControl::newImage(bool plant)
         return;
     }
     std::shared_ptr<BillBoard> image = plant ? std::make_shared<plantImage>(nullptr) : std::make_shared<BillBoard>(nullptr);
-    int32_t answer = 0;
-    {
-        edit holder(*view);
-        holder.setObject(image.get());
-        answer = image->openDialog(holder);
-        holder.setObject(nullptr);
-    }
-    if (answer != 1) {
+    if (openInOwnDialog(*view, *image) != 1) {
         return;
     }
     const fileString file(image->getImagePath());
@@ -487,26 +505,65 @@ void LibraryTreeControl::editSelectedItem()
     if (!element || !element->getObject()) {
         return;
     }
-    if (element->getObjectType() != matDesc::kType) {
-        return;
+    switch (element->getObjectType()) {
+    case matDesc::kType: editMaterialItem(*element); break;
+    case kBillBoardType:
+    case plantImage::kType: editImageItem(*element); break;
+    default: break;
     }
-    auto copy = std::make_shared<matDesc>(*std::static_pointer_cast<matDesc>(element->getObject()));
-    materialEditDialog dialog(getFrontView(), gFrameWindow, copy, 40, 40);
-    if (dialog.doModal() <= 0) {
-        return;
-    }
-    const LibraryItemNodeData* item = getItemData(selection);
+}
+
+LibraryDatabase* LibraryTreeControl::selectedItemDatabase(int64_t& id) const
+{
+    const LibraryItemNodeData* item = getItemData(GetSelection());
     if (item == nullptr) {
         throwExpressionFailed("libraryItemData", kEditingSource, __LINE__);
     }
     if (!item->isValid()) {
+        return nullptr;
+    }
+    id = item->item.id;
+    return LibraryDatabaseManager::getInstance().getDatabase(item->item.databasePath);
+}
+
+void LibraryTreeControl::editMaterialItem(libObjectElement& element)
+{
+    auto copy = std::make_shared<matDesc>(*std::static_pointer_cast<matDesc>(element.getObject()));
+    materialEditDialog dialog(getFrontView(), gFrameWindow, copy, 40, 40);
+    if (dialog.doModal() <= 0) {
+        return;
+    }
+    int64_t id = 0;
+    LibraryDatabase* database = selectedItemDatabase(id);
+    if (database == nullptr) {
         return;
     }
     std::shared_ptr<matDesc> edited = dialog.getMaterial() ? dialog.getMaterial() : copy;
-    element->setObject(edited.get());
-    element->setName(edited->getName());
-    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(item->item.databasePath);
-    database->updateLibraryObject(item->item.id, *element);
-    SetItemText(selection, labelOf(database->getElementName(item->item.id)));
-    SelectItem(selection);
+    element.setObject(edited.get());
+    element.setName(edited->getName());
+    database->updateLibraryObject(id, element);
+    const wxTreeItemId selection = GetSelection();
+    SetItemText(selection, labelOf(database->getElementName(id)));
+    selectAgain(selection);
+}
+
+void LibraryTreeControl::editImageItem(libObjectElement& element)
+{
+    TovelView* view = getFrontView();
+    auto* image = dynamic_cast<BillBoard*>(element.getObject().get());
+    if (view == nullptr || image == nullptr) {
+        return;
+    }
+    // The element's own image is edited; it is stored only on OK.
+    if (openInOwnDialog(*view, *image) != 1) {
+        return;
+    }
+    int64_t id = 0;
+    LibraryDatabase* database = selectedItemDatabase(id);
+    if (database == nullptr) {
+        return;
+    }
+    element.setObject(image);
+    database->updateLibraryObject(id, element);
+    selectAgain(GetSelection());
 }

@@ -15,6 +15,7 @@
 #include "foundation/devTrans3.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cabinets/cabinet.h"
 #include "cad/polyLine.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -834,6 +835,17 @@ TEST_F(ToolFixture, RoomsDimensionsRoofsAndOpeningsOfferTheirOwnSets)
         EXPECT_EQ(bowIds.count(id), 0u) << id;
     }
     EXPECT_EQ(bowIds.count(47), 1u);
+    // Both ways of adding to the library go together: with the object's
+    // leave, and not for outlines.
+    cabinet unit;
+    polyLine outline;
+    const std::set<int32_t> unitIds = allowedFor(mView, unit);
+    const std::set<int32_t> outlineIds = allowedFor(mView, outline);
+    for (const int32_t id : {149, 150}) {
+        EXPECT_EQ(unitIds.count(id), 1u) << id;
+        EXPECT_EQ(plainIds.count(id), 0u) << id;
+        EXPECT_EQ(outlineIds.count(id), 0u) << id;
+    }
 }
 
 TEST_F(ToolFixture, ARoomWithAWallKeepsWhatBothOffer)

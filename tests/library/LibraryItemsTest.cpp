@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,12 @@
 #include "document/Document.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"
+#include "edit/WaitCursorManager.h"
 #include "error/VixException.h"
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
+#include "images/Backdrop.h"
+#include "symbols/sprinklerObject.h"
 #include "library/LibraryObjectReplaceDialog.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -40,6 +44,7 @@
 #include "library/libSymbolElement.h"
 #include "materials/matDesc.h"
 #include "openings/door.h"
+#include "openings/opening.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shape/ExtrusionProfile.h"
@@ -136,13 +141,23 @@ TEST(LibraryCommands, TheBehaviourFactoryMakesTheLibraryCommands)
     }
 }
 
+// A floor plan of its own document, shown in a view.
+struct FloorInView {
+    FloorInView()
+    {
+        view.setDocument(&document);
+        view.setBasePlanPtr(&floor);
+    }
+    Document document;
+    plan floor{&document};
+    TovelView view;
+};
+
 TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
 {
-    Document document;
-    plan floor(&document);
-    TovelView view;
-    view.setDocument(&document);
-    view.setBasePlanPtr(&floor);
+    FloorInView home;
+    plan& floor = home.floor;
+    TovelView& view = home.view;
     auto* old = new door(nullptr);
     floor.addObject(old);
 
@@ -158,6 +173,61 @@ TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
     ASSERT_EQ(floor.getAnnotationList().size(), 1u);
     EXPECT_NE(floor.getAnnotationList().front(), old);
     EXPECT_EQ(floor.getAnnotationList().front()->which(), 9);
+}
+
+// A door that stands in the room it is told.
+class DoorInRoom : public door {
+public:
+    explicit DoorInRoom(int32_t room) : door(nullptr), mRoom(room) {}
+    int32_t findRoom(basePlan*) const override { return mRoom; }
+
+private:
+    int32_t mRoom;
+};
+
+TEST(LibraryReplace, InTheRoomOnlyTheIdenticalObjectsOfTheSameRoomCount)
+{
+    FloorInView home;
+    std::vector<door*> doors;
+    for (const int32_t room : {4, 7, 4, -1}) {
+        doors.push_back(new DoorInRoom(room));
+        home.floor.addObject(doors.back());
+    }
+    EXPECT_EQ(library_replace::collectIdentical(*doors[2], home.floor, 1),
+              (std::vector<lobject*>{doors[2], doors[0]}));
+    EXPECT_EQ(library_replace::collectIdentical(*doors[3], home.floor, 1), (std::vector<lobject*>{doors[3]}));
+    EXPECT_EQ(library_replace::collectIdentical(*doors[2], home.floor, 2).size(), 4u) << "the floor holds all";
+}
+
+TEST(LibraryReplace, OnTheFloorEveryIdenticalObjectIsReplacedAndOnlyThose)
+{
+    FloorInView home;
+    plan& floor = home.floor;
+    TovelView& view = home.view;
+    std::vector<door*> doors;
+    for (int i = 0; i < 3; ++i) {
+        doors.push_back(new door(nullptr));
+        doors.back()->setWidth(30.0);
+        floor.addObject(doors.back());
+    }
+    auto* window = new nwindow(nullptr);
+    window->setWidth(30.0);
+    floor.addObject(window);
+
+    const std::vector<lobject*> identical = library_replace::collectIdentical(*doors[1], floor, 2);
+    EXPECT_EQ(identical, (std::vector<lobject*>{doors[1], doors[0], doors[2]})) << "itself first, then the same doors";
+
+    auto doorway = std::make_shared<door>(nullptr);
+    doorway->setWidth(36.0);
+    libObjectElement element(doorway, true);
+    element.setKind(4);
+    LibraryObjectReplaceHandler swap(doors[1], element, view, 2);
+    std::multiset<std::pair<int16_t, double>> kept;
+    for (const lobject* object : floor.getAnnotationList()) {
+        kept.insert({object->which(), dynamic_cast<const opening&>(*object).getWidth()});
+    }
+    EXPECT_EQ(kept, (std::multiset<std::pair<int16_t, double>>{{9, 36.0}, {9, 36.0}, {9, 36.0}, {10, 30.0}}))
+        << "every door replaced, the window kept";
 }
 
 TEST(LibraryInstances, EachElementPlacesWhatItsKindPlacesOrSaysWhyNot)
@@ -576,17 +646,75 @@ TEST_F(LibraryFinding, OfEqualLineStylesTheFirstTheSearchReturnsIsFound)
     EXPECT_FALSE(FindObjectInLibraryVisitor(dotted).getRecord().has_value());
 }
 
+TEST_F(LibraryFinding, BackdropsAndSprinklersAreFoundOnlyWhenEqual)
+{
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    Backdrop sky;
+    sky.setFromLegacy((mRoot / "sky.jpg").string(), 360, 90);
+    Backdrop dusk;
+    dusk.setFromLegacy((mRoot / "dusk.jpg").string(), 360, 90);
+    store(user, dusk, "Dusk", 10);
+    const int64_t skyId = store(user, sky, "Sky", 10);
+    sprinklerObject wide(nullptr);
+    wide.setSprayRadius(240.0);
+    sprinklerObject narrow(nullptr);
+    narrow.setSprayRadius(60.0);
+    const int64_t wideId = store(user, wide, "Wide", 22);
+
+    Backdrop panorama(sky);
+    panorama.setFlag(1);
+    sprinklerObject turned(wide);
+    turned.setSprayArc(90.0);
+    const struct {
+        const char* name;
+        const lobject& object;
+        uint32_t mask;
+        int64_t found;
+    } cases[] = {
+        {"the same backdrop", sky, 0x400u, skyId},
+        {"a backdrop of other settings", panorama, 0x400u, -1},
+        {"the same sprinkler", wide, 0x400000u, wideId},
+        {"a sprinkler of another radius", narrow, 0x400000u, -1},
+        {"a sprinkler of another arc", turned, 0x400000u, -1},
+    };
+    for (const auto& c : cases) {
+        FindObjectInLibraryVisitor visitor(c.object);
+        EXPECT_EQ(visitor.getTypeMask(), c.mask) << c.name;
+        EXPECT_EQ(visitor.getRecord() ? visitor.getRecord()->id : -1, c.found) << c.name;
+    }
+}
+
+TEST(LibraryCopies, AnObjectThatCannotCopyItselfHasNoLibraryCopy)
+{
+    // The plain plan object makes no copy of itself.
+    lobject plain;
+    EXPECT_THROW(libObjectElement::makeLibraryCopy(plain), VixException);
+    Backdrop sky;
+    sky.setImagePath("sky.jpg");
+    const std::shared_ptr<libObjectElement> copy = libObjectElement::makeLibraryCopy(sky);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = dynamic_cast<Backdrop*>(copy->getObject().get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, &sky);
+    EXPECT_EQ(copied->getImagePath(), "sky.jpg");
+}
+
 TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
 {
     matDesc oak;
     oak.setName("Oak Floor");
     const int64_t id = store(LibraryDatabaseManager::getUserLibraryPath(), oak, "Oak Floor", 8);
     std::vector<std::pair<uint32_t, LibraryItemData>> opened;
+    std::vector<bool> waitCursorWhileOpen;
     testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
         FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData& start) {
             opened.emplace_back(mask, start);
+            waitCursorWhileOpen.push_back(WaitCursorManager::getInstance().isEnabled());
             return true;
         });
+    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
+    const bool wasEnabled = waitCursor.isEnabled();
+    waitCursor.setEnabled(true);
     libraryManager& manager = libraryManager::getInstance();
     manager.setCurrentElement(nullptr);
     coreWindow* noOwner = nullptr;
@@ -595,6 +723,9 @@ TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
     EXPECT_EQ(opened[0].first, 0x100u);
     EXPECT_EQ(opened[0].second.id, id);
     EXPECT_EQ(opened[0].second.databasePath, LibraryDatabaseManager::getUserLibraryPath());
+    EXPECT_EQ(waitCursorWhileOpen, std::vector<bool>{false}) << "no wait cursor while the user chooses";
+    EXPECT_TRUE(waitCursor.isEnabled()) << "and it may show again afterwards";
+    waitCursor.setEnabled(wasEnabled);
     EXPECT_THROW(manager.chooseFromLibrary(noOwner, 0x8), VixException) << "the plain chooser needs its owner";
 }
 

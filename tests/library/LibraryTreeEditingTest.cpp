@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -20,12 +21,15 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "dialogs/attributesDlg.h"
+#include "document/Document.h"
 #include "library/LibraryTreeHome.h"
 #include "error/MessagingTestSupport.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryPanel.h"
 #include "library/LibraryView.h"
+#include "library/SQL.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
@@ -40,6 +44,7 @@
 #include "host/DrawDevice.h"
 #include "images/imageFiles.h"
 #include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +92,24 @@ protected:
     {
         LibraryDatabase database(path);
         return getViewLevels(*database.loadLibraryView(1));
+    }
+    // A plant image "Maple" stored in the folder "Trees" of the library.
+    static void storeMaple(const std::string& path, bool locked)
+    {
+        LibraryDatabase database(path);
+        auto plant = std::make_shared<plantImage>(nullptr);
+        plant->setCommonName("Maple");
+        plant->setScientificName("Acer rubrum");
+        auto element = std::make_shared<libObjectElement>(plant, true);
+        element->setName("Maple");
+        element->setKind(21);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Trees"});
+        database.storeLibraryView(1, std::move(view));
+        if (locked) {
+            database.setLocked(true);
+        }
     }
 
 };
@@ -223,6 +246,13 @@ TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
         tree.GetEventHandler()->ProcessEvent(event);
     };
     const int64_t id = tree.getItemData(oak)->item.id;
+    // The selected item shows its new name at once: the panel loads it again.
+    tree.SelectItem(oak);
+    ASSERT_NE(mPanel->getCurrentElement(), nullptr);
+    EXPECT_EQ(mPanel->getCurrentElement()->getName(), "Oak Floor");
+    endEdit(oak, "Oak Plank");
+    ASSERT_NE(mPanel->getCurrentElement(), nullptr);
+    EXPECT_EQ(mPanel->getCurrentElement()->getName(), "Oak Plank");
     endEdit(oak, "");
     EXPECT_EQ(LibraryDatabaseManager::getInstance().getDatabase(user())->getElementName(id), "")
         << "an empty label is stored as an empty name";
@@ -240,6 +270,14 @@ TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
     EXPECT_FALSE(mayEdit(roofs)) << "a locked library is not renamed";
     EXPECT_FALSE(mayEdit(child(tree, roofs, "Slate")));
     EXPECT_FALSE(mayEdit(tree.findCategory(UserCategory)));
+
+    // The letters with Control alone copy; with Shift added they do nothing.
+    tree.SelectItem(oak);
+    EXPECT_FALSE(tree.handleKey('C', wxMOD_CONTROL | wxMOD_SHIFT));
+    EXPECT_FALSE(tree.getTransferItem().IsOk()) << "Ctrl+Shift+C copies nothing";
+    EXPECT_TRUE(tree.handleKey('C', wxMOD_CONTROL));
+    EXPECT_EQ(tree.getTransferItem(), oak);
+    EXPECT_EQ(tree.getTransferMode(), wxDragCopy);
 
     // F2 on a category opens no editor; on a folder it does, and the edit
     // menu's Delete empties the label.
@@ -299,7 +337,16 @@ TEST_F(LibraryTreeEditing, DeletingAFolderDeletesEveryLibraryObjectInIt)
     EXPECT_EQ(elementCount(user()), 31) << "a declined question changes nothing";
 
     answers.dialogAnswer = kAnswerYes;
+    // Every write of the library's stored views is counted.
+    const SQL::ConnectionPtr connection = LibraryDatabaseManager::getInstance().getDatabase(user())->getConnection();
+    SQL::Command(connection, "CREATE TEMP TABLE ViewWrites (n INTEGER)");
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
+        SQL::Command(connection, std::string("CREATE TEMP TRIGGER Count") + change + " AFTER " + change +
+                                     " ON LibraryViews BEGIN INSERT INTO ViewWrites VALUES (1); END");
+    }
     EXPECT_TRUE(tree.confirmAndDelete(many));
+    const int viewWrites = SQL::Query(connection, "SELECT COUNT(*) FROM ViewWrites").get_int(0);
+    EXPECT_EQ(viewWrites, 1) << "the view is stored once, after all thirty";
     EXPECT_EQ(elementCount(user()), 1);
     EXPECT_EQ(childLabels(tree, tree.findCategory(UserCategory)), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(storedView(user()).folders.empty());
@@ -496,6 +543,115 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
     }
     EXPECT_EQ(viewers, 1);
     EXPECT_FALSE(materialShown);
+}
+
+// --- Images and plant images ---------------------------------------------------------------
+
+// A plan view in front for the commands that open an object's own dialog.
+class FrontPlanView {
+public:
+    FrontPlanView() : mSaved(getFrontView())
+    {
+        mView.setDocument(&mDocument);
+        setFrontView(&mView);
+    }
+    ~FrontPlanView() { setFrontView(mSaved); }
+    FrontPlanView(const FrontPlanView&) = delete;
+    FrontPlanView& operator=(const FrontPlanView&) = delete;
+
+private:
+    TovelView* mSaved;
+    Document mDocument;
+    TovelView mView;
+};
+
+// The common name the dialog shows, changed to the given one, then the button.
+void answerPlantDialog(attributesDlg& dialog, std::string& shown, const std::string& typed, int button)
+{
+    if (auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(PlantAttributesPanel::kCommonName))) {
+        shown = text->GetValue().utf8_string();
+        text->SetValue(typed);
+    }
+    testing_support::clickControl(dialog, button);
+}
+
+std::string storedCommonName(const std::string& path, const std::string& name)
+{
+    LibraryDatabase database(path);
+    for (const auto& [id, stored] : database.getElementNames()) {
+        if (stored == name) {
+            std::shared_ptr<libObjectElement> element = database.loadLibraryElement(id);
+            auto* plant = element ? dynamic_cast<plantImage*>(element->getObject().get()) : nullptr;
+            return plant != nullptr ? plant->getCommonName() : "(no plant)";
+        }
+    }
+    return "(no element)";
+}
+
+TEST_F(LibraryTreeEditing, OpeningAPlantImageEditsItInItsDialogAndStoresItOnOKOnly)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Trees"}}});
+    storeMaple(user(), false);
+    FrontPlanView front;
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId maple = child(tree, child(tree, tree.findCategory(UserCategory), "Trees"), "Maple");
+    ASSERT_TRUE(maple.IsOk());
+    tree.SelectItem(maple);
+    testing_support::pumpEventsUntil([&] { return tree.getSelectedPlant() != nullptr; }, 2000);
+    ASSERT_FALSE(tree.isItemLocked(maple));
+
+    struct Case {
+        int button;
+        std::string typed, shown, stored;
+    };
+    const Case cases[] = {
+        {wxID_CANCEL, "Birch", "Maple", "Maple"},
+        {wxID_OK, "Sugar Maple", "Maple", "Sugar Maple"},
+        {wxID_CANCEL, "Oak", "Sugar Maple", "Sugar Maple"},
+    };
+    for (const Case& c : cases) {
+        int dialogs = 0;
+        std::string shown;
+        {
+            testing_support::WhenShown<attributesDlg> answer([&](attributesDlg& dialog) {
+                ++dialogs;
+                answerPlantDialog(dialog, shown, c.typed, c.button);
+            });
+            testing_support::sendMenuCommand(tree, 20053);
+        }
+        EXPECT_EQ(dialogs, 1) << c.typed;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(storedCommonName(user(), "Maple"), c.stored) << c.typed;
+        auto* shownPlant = dynamic_cast<plantImage*>(tree.getSelectedPlant());
+        ASSERT_NE(shownPlant, nullptr);
+        EXPECT_EQ(shownPlant->getCommonName(), c.stored) << "the panel shows what is stored";
+    }
+    EXPECT_EQ(elementCount(user()), 2) << "the item is updated, not added";
+    EXPECT_EQ(tree.GetItemText(maple).utf8_string(), "Maple");
+}
+
+TEST_F(LibraryTreeEditing, ANewImageWhoseFileIsMissingWarnsAndStoresNothing)
+{
+    fillLibraryFile(LibraryDatabaseManager::getImportLibraryPath(), ImportCategory, {});
+    FrontPlanView front;
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId import = tree.findCategory(ImportCategory);
+    for (const int32_t command : {20112, 20072}) {
+        tree.SelectItem(import);
+        testing_support::ReportWatch watch;
+        int dialogs = 0;
+        {
+            testing_support::WhenShown<attributesDlg> ok([&](attributesDlg& dialog) {
+                ++dialogs;
+                testing_support::clickControl(dialog, wxID_OK);
+            });
+            testing_support::sendMenuCommand(tree, command);
+        }
+        EXPECT_EQ(dialogs, 1) << command;
+        EXPECT_EQ(watch.countCode(272001022), 1) << command;
+        EXPECT_TRUE(childLabels(tree, import).empty()) << command;
+        EXPECT_EQ(elementCount(LibraryDatabaseManager::getImportLibraryPath()), 0) << command;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Editing the import library in the real program's library browser: a
 // right-click on "Import", New > Material... and the material dialog's OK add
-// an item; F2 renames it on screen; Delete asks and Yes removes it; after
+// an item; its "Open..." opens the material dialog; F2 renames it on
+// screen; Delete asks and Yes removes it; after
 // File > Exit the import library holds no element and its view no item.
 #include <chrono>
 #include <filesystem>
@@ -111,6 +112,24 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     ASSERT_TRUE(walnut.has_value()) << "the new material is not shown under \"Import\"";
     EXPECT_GT(walnut->y, import->y);
     EXPECT_GT(walnut->x, import->x) << "inside the category";
+
+    // Right-click the item, "Open...": the material dialog opens on it; Escape
+    // closes it and leaves the item as it was.
+    clickOn(session, *walnut, 3);
+    const auto itemMenu = waitForLabel(session, "Copy to Export", true);
+    if (!itemMenu) {
+        keepScreen(session, "library-editing-item-menu.png");
+    }
+    ASSERT_TRUE(itemMenu.has_value()) << "no menu on the item";
+    // "Open..." is its last entry, chosen by its underlined letter.
+    session.keys({"o"});
+    const auto opened = session.waitForWindow("^Define Material$", 10s);
+    ASSERT_TRUE(opened.has_value()) << "Open... shows no material dialog";
+    session.xdotool({"windowactivate", "--sync", *opened});
+    session.settle(1000ms);
+    session.keys({"Escape"});
+    session.settle();
+    ASSERT_FALSE(session.waitForWindow("^Define Material$", 2s).has_value()) << "Cancel does not close the dialog";
 
     // F2, "Oak Floor", Return.
     clickOn(session, *walnut);
