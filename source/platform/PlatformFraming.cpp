@@ -464,99 +464,6 @@ Vector2 layoutDirection(const Vector2& joistDirection)
     return Vector2(-joistDirection.dy, joistDirection.dx, 1.0);
 }
 
-bool findJoistLineCrossings(platForm& platform, const pvector& line, std::vector<mergePoint>& hits)
-{
-    hits.clear();
-    // Crossings nearer than this to an edge's end (the general search takes
-    // a crossing within a tenth of an inch of a corner as one at the
-    // corner), or to each other, and edge ends as near as this to the line,
-    // are the general search's business: its rules for corners, touching and
-    // close pairs decide.
-    const double kClear = 0.25 * gRoundUnitsPerInch;
-    const Vector2 d = line.getDirection(STARTV);
-    const Location2 origin = line.getStart();
-    const double length = line.getLength();
-    bool straight = true;
-    for (platForm* loop : platformLoops(platform)) {
-        // Into the platform means into the outline's inside and out of a
-        // hole's; a loop's inside lies right of its edges when its signed
-        // area is positive.
-        const bool hole = loop != &platform;
-        const double area = loop->getSignedArea();
-        if (area == 0.0) {
-            straight = false;
-            break;
-        }
-        const double inward = ((area > 0.0) != hole) ? 1.0 : -1.0;
-        for (int32_t i = 0; i < loop->numEdges() && straight; ++i) {
-            if (loop->isEdgeSlotEmpty(i)) {
-                continue;
-            }
-            Line& edge = loop->getLine(i);
-            if (edge.isArc()) {
-                straight = false;
-                break;
-            }
-            const pvector& segment = edge.getPvector();
-            const Location2 a = segment.getStart();
-            const Location2 b = segment.getEndPoint(ENDV);
-            const double ex = b.x - a.x;
-            const double ey = b.y - a.y;
-            const double edgeLength = std::hypot(ex, ey);
-            // Sides of the edge's ends from the line.
-            const double sa = d.dx * (a.y - origin.y) - d.dy * (a.x - origin.x);
-            const double sb = d.dx * (b.y - origin.y) - d.dy * (b.x - origin.x);
-            if (std::fabs(sa) < kClear || std::fabs(sb) < kClear) {
-                straight = false;
-                break;
-            }
-            if ((sa > 0.0) == (sb > 0.0)) {
-                continue;
-            }
-            const double t = sa / (sa - sb);
-            if (t * edgeLength < kClear || (1.0 - t) * edgeLength < kClear) {
-                straight = false;
-                break;
-            }
-            mergePoint hit;
-            hit.x = a.x + ex * t;
-            hit.y = a.y + ey * t;
-            hit.position = (hit.x - origin.x) * d.dx + (hit.y - origin.y) * d.dy;
-            if (hit.position < kClear || hit.position > length - kClear) {
-                straight = false;
-                break;
-            }
-            hit.plin[1] = &edge;
-            // The line crosses to the edge's right when the edge turns left
-            // of the line.
-            const double toRight = d.dx * ey - d.dy * ex;
-            hit.mark = toRight * inward > 0.0 ? kCrossingEnters : kCrossingLeaves;
-            hits.push_back(hit);
-        }
-        if (!straight) {
-            break;
-        }
-    }
-    if (straight) {
-        std::sort(hits.begin(), hits.end(),
-                  [](const mergePoint& p, const mergePoint& q) { return p.position < q.position; });
-        for (size_t k = 0; k < hits.size() && straight; ++k) {
-            const bool entering = k % 2 == 0;
-            straight = hits[k].mark == (entering ? kCrossingEnters : kCrossingLeaves) &&
-                       (k == 0 || hits[k].position - hits[k - 1].position >= kClear);
-        }
-        straight = straight && hits.size() % 2 == 0;
-    }
-    if (!straight) {
-        intersectSegmentWithPolyLine(platform, line, hits, kMaxJoistCrossings, 0.0);
-        return false;
-    }
-    if (hits.size() > size_t(kMaxJoistCrossings)) {
-        hits.resize(size_t(kMaxJoistCrossings));
-    }
-    return true;
-}
-
 frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, double station, int32_t openingIndex,
                         const joistGuideLine* guide)
 {
@@ -611,7 +518,7 @@ frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, do
         }
         const size_t shift = sideways < 0.0 ? 1 : 0;
         if (!crossed[shift]) {
-            findJoistLineCrossings(platform, joistLineAt(sideways), crossings[shift]);
+            intersectSegmentWithPolyLine(platform, joistLineAt(sideways), crossings[shift], kMaxJoistCrossings, 0.0);
             crossed[shift] = true;
         }
         const std::vector<mergePoint>& hits = crossings[shift];

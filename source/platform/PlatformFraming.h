@@ -155,14 +155,6 @@ void classifySharedRimEdge(platForm& platform, Document& document, Line& edge, c
 Location2 layoutStart(const platForm& platform);
 Vector2 layoutDirection(const Vector2& joistDirection);
 
-// The crossings of a joist line that reaches past the whole platform with
-// its outline and holes, in order along the line, entering and leaving in
-// turn: what intersectSegmentWithPolyLine finds, at most 12. A platform of
-// straight edges that the line crosses clear of their ends is crossed
-// edge by edge (true); any other case goes through the general search
-// (false).
-bool findJoistLineCrossings(platForm& platform, const pvector& line, std::vector<mergePoint>& hits);
-
 // Lays the members of one joist line through the station across the
 // platform: split where supports cross it, each piece clipped to the
 // outline and pulled back behind the rims, merged into a member along it or

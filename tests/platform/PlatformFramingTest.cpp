@@ -422,6 +422,10 @@ int countKind(plan& where, Kind kind)
 // Joist lines across outlines of straight edges, crossed edge by edge,
 // find what the general outline search finds; lines through a corner or
 // along an edge are left to the general search.
+// A joist line finds over a platform, holes included, what the general
+// line search finds: where it is crossed clear of corners the shared
+// segment search answers edge by edge, through corners and along edges the
+// general search itself.
 TEST_F(JoistRun, JoistLinesCrossStraightOutlinesAsTheGeneralSearchDoes)
 {
     struct Shape {
@@ -436,6 +440,19 @@ TEST_F(JoistRun, JoistLinesCrossStraightOutlinesAsTheGeneralSearchDoes)
         {"comb", {{0, 0}, {0, 96}, {40, 96}, {40, 30}, {80, 30}, {80, 96}, {120, 96}, {120, 0}}, {}},
         {"two holes", box(0, 0, 240, 240), {box(30, 30, 90, 200), box(120, 50, 200, 120)}},
     };
+    const auto agree = [this](const pvector& line) {
+        std::vector<mergePoint> mine;
+        std::vector<mergePoint> theirs;
+        intersectSegmentWithPolyLine(*platform, line, mine, 12, 0.0);
+        const Line general(line);
+        intersectLineWithPolyLine(*platform, general, theirs, 12, 0.0);
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (size_t k = 0; k < mine.size(); ++k) {
+            EXPECT_NEAR(mine[k].position, theirs[k].position, 1e-9);
+            EXPECT_EQ(mine[k].plin[1], theirs[k].plin[1]);
+            EXPECT_EQ(mine[k].mark, theirs[k].mark);
+        }
+    };
     const double angles[] = {0.0, 30.0, 90.0, 135.0, 200.0};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -443,35 +460,23 @@ TEST_F(JoistRun, JoistLinesCrossStraightOutlinesAsTheGeneralSearchDoes)
         for (const auto& hole : shape.holes) {
             cutHole(*platform, hole);
         }
-        int fast = 0;
-        int general = 0;
         for (double angle : angles) {
             const double a = angle * M_PI / 180.0;
             const Vector2 d(std::cos(a), std::sin(a), 1.0);
             for (double station = -170.0; station <= 170.0; station += 1.7) {
+                SCOPED_TRACE(::testing::Message() << "angle " << angle << " station " << station);
                 // Through the shape's middle region, reaching well past it.
                 const Location2 from(100.0 - d.dy * station - d.dx * 600.0, 100.0 + d.dx * station - d.dy * 600.0);
-                const pvector line(from, Vector2(d.dx, d.dy, 1200.0));
-                std::vector<mergePoint> mine;
-                std::vector<mergePoint> theirs;
-                const bool edgeByEdge = findJoistLineCrossings(*platform, line, mine);
-                intersectSegmentWithPolyLine(*platform, line, theirs, 12, 0.0);
-                (edgeByEdge ? fast : general) += 1;
-                ASSERT_EQ(mine.size(), theirs.size()) << "angle " << angle << " station " << station;
-                for (size_t k = 0; k < mine.size(); ++k) {
-                    EXPECT_NEAR(mine[k].position, theirs[k].position, 1e-9);
-                    EXPECT_EQ(mine[k].plin[1], theirs[k].plin[1]);
-                }
+                agree(pvector(from, Vector2(d.dx, d.dy, 1200.0)));
             }
         }
-        EXPECT_GT(fast, 100);
     }
-    // Through a corner of the rectangle, and along an edge.
+    // Through a corner of the rectangle, along an edge, and across it.
     useOutline(box(0, 0, 120, 96));
+    agree(pvector(Location2(-100, -100), Location2(220, 220)));
+    agree(pvector(Location2(-100, 0), Location2(220, 0)));
     std::vector<mergePoint> hits;
-    EXPECT_FALSE(findJoistLineCrossings(*platform, pvector(Location2(-100, -100), Location2(220, 220)), hits));
-    EXPECT_FALSE(findJoistLineCrossings(*platform, pvector(Location2(-100, 0), Location2(220, 0)), hits));
-    EXPECT_TRUE(findJoistLineCrossings(*platform, pvector(Location2(-100, 48), Location2(220, 48)), hits));
+    intersectSegmentWithPolyLine(*platform, pvector(Location2(-100, 48), Location2(220, 48)), hits, 12, 0.0);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NEAR(hits[0].position, 100.0, 1e-9);
     EXPECT_NEAR(hits[1].position, 220.0, 1e-9);
