@@ -93,13 +93,17 @@ protected:
         LibraryDatabase database(path);
         return getViewLevels(*database.loadLibraryView(1));
     }
-    // A plant image "Maple" stored in the folder "Trees" of the library.
-    static void storeMaple(const std::string& path, bool locked)
+    // A plant image "Maple" stored in the folder "Trees" of the library,
+    // with the picture when one is named.
+    static void storeMaple(const std::string& path, bool locked, const std::string& picture = {})
     {
         LibraryDatabase database(path);
         auto plant = std::make_shared<plantImage>(nullptr);
         plant->setCommonName("Maple");
         plant->setScientificName("Acer rubrum");
+        if (!picture.empty()) {
+            plant->setImagePath(picture);
+        }
         auto element = std::make_shared<libObjectElement>(plant, true);
         element->setName("Maple");
         element->setKind(21);
@@ -460,21 +464,7 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
     std::vector<uint32_t> pixels(4 * 4, 0x00FFFFFF);
     pixels[9] = pixels[10] = pixels[13] = pixels[14] = kRed;
     ASSERT_TRUE(savePixelsAsImageFile(4, 4, pixels, picture));
-    {
-        LibraryDatabase database(path.string());
-        auto plant = std::make_shared<plantImage>(nullptr);
-        plant->setCommonName("Maple");
-        plant->setScientificName("Acer rubrum");
-        plant->setImagePath(picture);
-        auto element = std::make_shared<libObjectElement>(plant, true);
-        element->setName("Maple");
-        element->setKind(21);
-        auto view = database.loadLibraryView(1);
-        ASSERT_NE(view, nullptr);
-        view->addItem(database.storeLibraryObject(*element), {"Trees"});
-        database.storeLibraryView(1, std::move(view));
-        database.setLocked(true);
-    }
+    storeMaple(path.string(), true, picture);
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId maker = tree.findCategory(ManufacturerCategory);
     const wxTreeItemId maple = child(tree, child(tree, maker, "Trees"), "Maple");
