@@ -767,6 +767,9 @@ void DCEL::rejoinYMonotoneEdges()
         dcelAssert(end->firstVertex == farEnd || end->secondVertex == farEnd,
                    "DCEL::rejoinYMonotoneEdges() - expected pChainEndPt to be one of the endpoints of pChainEnd");
         const bool opposite = last->isOrientedOppositAttrLine();
+        // Chains are pieces of arcs, whose Lines are never shared: the Line
+        // is changed in place below.
+        dcelAssert(!end->sharesAttributeLine, "DCEL::rejoinYMonotoneEdges() - the chain's end shares its Line.");
         end->replaceVertex(end->firstVertex == inner && last == &end->halves[0] ? 0
                            : end->secondVertex == inner && last == &end->halves[1] ? 1
                            : end->firstVertex == inner ? 0 : 1,

@@ -304,8 +304,18 @@ TEST_F(EdgeList, SplittingKeepsTheCyclesClosed)
     EXPECT_EQ(cycleLength(outer->getCoEdge()), 5);
     EXPECT_EQ(lower->upward()->face, left->upward()->face);
     EXPECT_EQ(lower->upward()->crossingAttributes.entries.size(), 1u);
-    EXPECT_NEAR(lower->attributeLine->getLength(), 4.0, 1e-12);
-    EXPECT_NEAR(left->attributeLine->getLength(), 6.0, 1e-12);
+    // The pieces share the edge's Line; the Lines written out run along
+    // each piece, in the edge's direction.
+    EXPECT_EQ(lower->attributeLine, left->attributeLine);
+    const std::unique_ptr<Line> lowerLine(lower->upward()->createLine());
+    const std::unique_ptr<Line> upperLine(left->upward()->createLine());
+    EXPECT_NEAR(lowerLine->getLength(), 4.0, 1e-12);
+    EXPECT_NEAR(upperLine->getLength(), 6.0, 1e-12);
+    // The clockwise square's left side runs upwards.
+    EXPECT_FALSE(lower->upward()->isOrientedOppositAttrLine());
+    EXPECT_FALSE(left->upward()->isOrientedOppositAttrLine());
+    EXPECT_TRUE(lower->downward()->isOrientedOppositAttrLine());
+    EXPECT_TRUE(left->downward()->isOrientedOppositAttrLine());
 }
 
 TEST_F(EdgeList, ThreeEdgesAtAVertexLinkCounterClockwise)
