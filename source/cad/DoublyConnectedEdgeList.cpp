@@ -925,6 +925,13 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
             return nullptr;
         }
     }
+    // A plain straight edge of an input the list holds is never changed by
+    // the engine: its pairs refer to the edge itself (keeping the input
+    // alive) instead of a copy. Arcs are copied, as cutting one changes it.
+    const std::shared_ptr<polyLineS>* owner = nullptr;
+    if (attribute.faceId < mInputs.size() && mInputs[attribute.faceId].get() == attribute.polyline) {
+        owner = &mInputs[attribute.faceId];
+    }
     LoopCursor cursor;
     std::deque<DCELLineRef> pending;
     DCELVertex* firstVertex = nullptr;
@@ -932,7 +939,9 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
     for (std::size_t k = 0; k < edges.size(); ++k) {
         const Line* edge = edges[k];
         dcelAssert(edge != nullptr, "DCEL::createLoopFromPolyLine() - polyLine contains bad Line segment.");
-        DCELLineRef line(static_cast<Line*>(edge->clone()));
+        DCELLineRef line = owner != nullptr && typeid(*edge) == typeid(Line)
+                               ? DCELLineRef(*owner, const_cast<Line*>(edge))
+                               : DCELLineRef(static_cast<Line*>(edge->clone()));
         if (k == 0) {
             from = firstVertex = findOrAddVertex(edge->getStart());
         }
