@@ -119,25 +119,36 @@ constexpr std::size_t kBoxChecksPerSegment = 256;
 bool findOverlappingBoxes(const std::vector<IndexEntry>& entries, const std::vector<uint32_t>& slots, std::size_t budget,
                           std::vector<std::pair<uint32_t, uint32_t>>& found)
 {
-    std::vector<uint32_t> order(slots);
-    const auto left = [&entries](uint32_t slot) { return entries[slot].first.min_corner().get<0>(); };
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return left(a) < left(b); });
+    // The boxes side by side in one array, so that the scan reads them in
+    // order rather than through the slots.
+    struct Span {
+        double left;
+        double right;
+        double bottom;
+        double top;
+        uint32_t slot;
+    };
+    std::vector<Span> spans;
+    spans.reserve(slots.size());
+    for (uint32_t slot : slots) {
+        const IndexBox& box = entries[slot].first;
+        spans.push_back({box.min_corner().get<0>(), box.max_corner().get<0>(), box.min_corner().get<1>(),
+                         box.max_corner().get<1>(), slot});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
     std::size_t checks = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const IndexBox& a = entries[order[i]].first;
-        const double right = a.max_corner().get<0>();
-        const double bottom = a.min_corner().get<1>();
-        const double top = a.max_corner().get<1>();
-        for (std::size_t j = i + 1; j < order.size(); ++j) {
-            const IndexBox& b = entries[order[j]].first;
-            if (b.min_corner().get<0>() > right) {
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& a = spans[i];
+        for (std::size_t j = i + 1; j < spans.size(); ++j) {
+            const Span& b = spans[j];
+            if (b.left > a.right) {
                 break;
             }
             if (++checks > budget) {
                 return false;
             }
-            if (b.min_corner().get<1>() <= top && bottom <= b.max_corner().get<1>()) {
-                found.emplace_back(std::min(order[i], order[j]), std::max(order[i], order[j]));
+            if (b.bottom <= a.top && a.bottom <= b.top) {
+                found.emplace_back(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
             }
         }
     }
@@ -767,6 +778,9 @@ void DCEL::rejoinYMonotoneEdges()
         dcelAssert(end->firstVertex == farEnd || end->secondVertex == farEnd,
                    "DCEL::rejoinYMonotoneEdges() - expected pChainEndPt to be one of the endpoints of pChainEnd");
         const bool opposite = last->isOrientedOppositAttrLine();
+        // Chains are pieces of arcs, whose Lines are never shared: the Line
+        // is changed in place below.
+        dcelAssert(!end->sharesAttributeLine, "DCEL::rejoinYMonotoneEdges() - the chain's end shares its Line.");
         end->replaceVertex(end->firstVertex == inner && last == &end->halves[0] ? 0
                            : end->secondVertex == inner && last == &end->halves[1] ? 1
                            : end->firstVertex == inner ? 0 : 1,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <functional>
 
 #include "cad/DCELException.h"
@@ -325,6 +326,9 @@ bool DCELHalfEdge::isOrientedOppositAttrLine() const
     dcelAssert(line != nullptr, "DCELHalfEdge::isOrientedOppositAttrLine() - edge does not have an attribute Line.");
     const Location2& from = getOrigin()->location;
     const Location2& to = getDestination()->location;
+    if (owner->sharesAttributeLine) {
+        return (to.x - from.x) * owner->pieceDirectionX + (to.y - from.y) * owner->pieceDirectionY < 0.0;
+    }
     const Vector2& d = line->getPvector().getVector();
     return (to.x - from.x) * d.dx + (to.y - from.y) * d.dy < 0.0;
 }
@@ -484,28 +488,54 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
         second.clearCaches();
     }
     const bool opposite = up->isOrientedOppositAttrLine();
-    DCELLineRef lowerLine(first.createLine(attributeLine.get()));
-    if (opposite) {
-        lowerLine->reverse();
+    DCELLineRef lowerLine;
+    double lowerDirectionX = 0.0;
+    double lowerDirectionY = 0.0;
+    const bool share = !first.isArc() && !second.isArc() && typeid(*attributeLine) == typeid(Line);
+    if (share) {
+        // Both pieces keep the plain Line; each remembers the direction of
+        // the chord its own copy would have had (reversed with the Line).
+        const Vector2 lowerDirection(first.start, first.end);
+        const Vector2 upperDirection(second.start, second.end);
+        const double sign = opposite ? -1.0 : 1.0;
+        lowerLine = attributeLine;
+        lowerDirectionX = sign * lowerDirection.dx;
+        lowerDirectionY = sign * lowerDirection.dy;
+        sharesAttributeLine = true;
+        pieceDirectionX = sign * upperDirection.dx;
+        pieceDirectionY = sign * upperDirection.dy;
+    } else {
+        lowerLine.reset(first.createLine(attributeLine.get()));
+        if (opposite) {
+            lowerLine->reverse();
+        }
     }
-    if (!second.isArc() && attributeLine.use_count() == 1 && !attributeLine->isArc()) {
+    if (share) {
+        // Both pieces keep the Line (set above).
+    } else if (!second.isArc() && attributeLine.use_count() == 1 && !attributeLine->isArc()) {
         // A straight Line held by this pair alone becomes the upper piece
         // itself: the same as a copy of it cut to the piece.
         attributeLine->setPvector(pvector(second.start, second.end));
         if (opposite) {
             attributeLine->reverse();
         }
+        sharesAttributeLine = false;
     } else {
         DCELLineRef upperLine(second.createLine(attributeLine.get()));
         if (opposite) {
             upperLine->reverse();
         }
-        attributeLine = upperLine;
+        setAttributeLine(std::move(upperLine));
     }
     DCELHalfEdge* before = up->prev;
     DCELHalfEdge* after = down->next;
 
-    auto* made = new DCELEdgePair(lower, vertex, lowerLine, sourcePolyline);
+    auto* made = new DCELEdgePair(lower, vertex, std::move(lowerLine), sourcePolyline);
+    if (share) {
+        made->sharesAttributeLine = true;
+        made->pieceDirectionX = lowerDirectionX;
+        made->pieceDirectionY = lowerDirectionY;
+    }
     list.addEdgePair(made);
     replaceVertex(lower == firstVertex ? 0 : 1, vertex);
 
@@ -895,6 +925,13 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
             return nullptr;
         }
     }
+    // A plain straight edge of an input the list holds is never changed by
+    // the engine: its pairs refer to the edge itself (keeping the input
+    // alive) instead of a copy. Arcs are copied, as cutting one changes it.
+    const std::shared_ptr<polyLineS>* owner = nullptr;
+    if (attribute.faceId < mInputs.size() && mInputs[attribute.faceId].get() == attribute.polyline) {
+        owner = &mInputs[attribute.faceId];
+    }
     LoopCursor cursor;
     std::deque<DCELLineRef> pending;
     DCELVertex* firstVertex = nullptr;
@@ -902,7 +939,9 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
     for (std::size_t k = 0; k < edges.size(); ++k) {
         const Line* edge = edges[k];
         dcelAssert(edge != nullptr, "DCEL::createLoopFromPolyLine() - polyLine contains bad Line segment.");
-        DCELLineRef line(static_cast<Line*>(edge->clone()));
+        DCELLineRef line = owner != nullptr && typeid(*edge) == typeid(Line)
+                               ? DCELLineRef(*owner, const_cast<Line*>(edge))
+                               : DCELLineRef(static_cast<Line*>(edge->clone()));
         if (k == 0) {
             from = firstVertex = findOrAddVertex(edge->getStart());
         }

@@ -184,6 +184,14 @@ public:
     DCELVertex* firstVertex;
     DCELVertex* secondVertex;
     DCELLineRef attributeLine;
+    // Pieces cut from one plain straight Line share it rather than each
+    // holding a copy cut to the piece (the output Lines take their geometry
+    // from the half-edges, not from the attribute Line). A sharing piece
+    // keeps the direction its own cut copy would run in, which decides how
+    // its half-edges are oriented against the Line.
+    bool sharesAttributeLine = false;
+    double pieceDirectionX = 0.0;
+    double pieceDirectionY = 0.0;
     // first: origin the first vertex; second: origin the second vertex.
     DCELHalfEdge halves[2];
     // Identities of the input Lines this pair is a piece of, when it was cut
@@ -204,7 +212,11 @@ public:
     DCELHalfEdge* downward() { return getOutgoingEdge(getUpperVtx()); }
     // which 0 the first vertex, 1 the second.
     void replaceVertex(int which, DCELVertex* vertex);
-    void setAttributeLine(DCELLineRef line) { attributeLine = std::move(line); }
+    void setAttributeLine(DCELLineRef line)
+    {
+        attributeLine = std::move(line);
+        sharesAttributeLine = false;
+    }
     void addSourceLine(const std::shared_ptr<const Line>& line);
     void addSourceLines(const DCELEdgePair& other);
     bool sharesSourceLine(const DCELEdgePair& other) const;

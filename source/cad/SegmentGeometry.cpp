@@ -87,13 +87,30 @@ bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, 
 {
     const double dx = q.x - p.x;
     const double dy = q.y - p.y;
+    const double sa = crossOf(dx, dy, a.x - p.x, a.y - p.y);
+    const double sb = crossOf(dx, dy, b.x - p.x, b.y - p.y);
+    // Ends on both sides (or on the line) are never clearly on one side,
+    // whatever the margin.
+    if (!((sa > 0.0 && sb > 0.0) || (sa < 0.0 && sb < 0.0))) {
+        return false;
+    }
+    // Both ends lie beyond the margin when the nearer does. The length lies
+    // between the larger offset and the sum of the offsets: the margin is
+    // measured only when those bounds leave the answer open.
+    const double nearer = std::min(std::fabs(sa), std::fabs(sb));
+    const double ax = std::fabs(dx);
+    const double ay = std::fabs(dy);
+    if (nearer > 2.0 * kPointTolerance * (ax + ay) * 1.000001) {
+        return true;
+    }
+    if (nearer <= 2.0 * kPointTolerance * std::max(ax, ay) * 0.999999) {
+        return false;
+    }
     const double length = std::hypot(dx, dy);
     if (length == 0.0) {
         return false;
     }
     const double margin = 2.0 * kPointTolerance * length;
-    const double sa = crossOf(dx, dy, a.x - p.x, a.y - p.y);
-    const double sb = crossOf(dx, dy, b.x - p.x, b.y - p.y);
     return (sa > margin && sb > margin) || (sa < -margin && sb < -margin);
 }
 

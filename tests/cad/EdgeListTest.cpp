@@ -2,6 +2,7 @@
 // ends of a pair, construction from closed polylines (orientation, short
 // edges, whole circles), splitting, the preparation for the sweep, the event
 // order, and the sweep-cost forms against the all-pairs forms.
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -304,8 +305,44 @@ TEST_F(EdgeList, SplittingKeepsTheCyclesClosed)
     EXPECT_EQ(cycleLength(outer->getCoEdge()), 5);
     EXPECT_EQ(lower->upward()->face, left->upward()->face);
     EXPECT_EQ(lower->upward()->crossingAttributes.entries.size(), 1u);
-    EXPECT_NEAR(lower->attributeLine->getLength(), 4.0, 1e-12);
-    EXPECT_NEAR(left->attributeLine->getLength(), 6.0, 1e-12);
+    // The pieces share the edge's Line; the Lines written out run along
+    // each piece, in the edge's direction.
+    EXPECT_EQ(lower->attributeLine, left->attributeLine);
+    const std::unique_ptr<Line> lowerLine(lower->upward()->createLine());
+    const std::unique_ptr<Line> upperLine(left->upward()->createLine());
+    EXPECT_NEAR(lowerLine->getLength(), 4.0, 1e-12);
+    EXPECT_NEAR(upperLine->getLength(), 6.0, 1e-12);
+    // The clockwise square's left side runs upwards.
+    EXPECT_FALSE(lower->upward()->isOrientedOppositAttrLine());
+    EXPECT_FALSE(left->upward()->isOrientedOppositAttrLine());
+    EXPECT_TRUE(lower->downward()->isOrientedOppositAttrLine());
+    EXPECT_TRUE(left->downward()->isOrientedOppositAttrLine());
+}
+
+// The pairs of plain straight input edges refer to the edges themselves;
+// cutting them where they cross leaves the inputs as they were.
+TEST_F(EdgeList, CrossingEdgesLeaveTheInputEdgesAsTheyWere)
+{
+    auto a = polygon(square(0, 0, 10, 10));
+    auto b = polygon(square(5, 5, 15, 15));
+    DCEL list({a, b});
+    std::vector<Line*> inputEdges = a->getEdges();
+    for (Line* edge : b->getEdges()) {
+        inputEdges.push_back(edge);
+    }
+    std::vector<pvector> before;
+    for (const Line* edge : inputEdges) {
+        before.push_back(edge->getPvector());
+    }
+    list.computeOverlay();
+    ASSERT_EQ(list.getEdgePairs().size(), 12u);
+    for (DCELEdgePair* pair : list.getEdgePairs()) {
+        EXPECT_NE(std::find(inputEdges.begin(), inputEdges.end(), pair->attributeLine.get()), inputEdges.end());
+    }
+    for (std::size_t k = 0; k < inputEdges.size(); ++k) {
+        EXPECT_EQ(inputEdges[k]->getStart(), before[k].getStart()) << k;
+        EXPECT_EQ(inputEdges[k]->getEndPoint(ENDV), before[k].getEndPoint(ENDV)) << k;
+    }
 }
 
 TEST_F(EdgeList, ThreeEdgesAtAVertexLinkCounterClockwise)

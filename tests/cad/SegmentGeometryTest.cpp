@@ -110,6 +110,40 @@ TEST(SegmentGeometry, IntersectionsOfLinesAndArcs)
     EXPECT_EQ(exact[0].y, 0.3);
 }
 
+// Two ends lie clearly on one side of a line when both are farther from it
+// than twice the point tolerance, on the same side. The offsets span the
+// answers that the line's offsets alone settle and those that need its
+// length (a line along neither axis).
+TEST(SegmentGeometry, EndsLieClearlyOnOneSideBeyondTwiceTheTolerance)
+{
+    const Location2 p(1.0, 2.0);
+    const Location2 q(4.0, 6.0);
+    // Unit normal of the line (length 5), to its left.
+    const double nx = -0.8;
+    const double ny = 0.6;
+    const auto offPoint = [&](double along, double tolerances) {
+        const double d = tolerances * kPointTolerance;
+        return Location2(p.x + 3.0 * along + nx * d, p.y + 4.0 * along + ny * d);
+    };
+    struct Case {
+        double a;
+        double b;
+        bool expected;
+    };
+    const Case cases[] = {
+        {3.0, 3.0, true},     {-3.0, -3.0, true},   {2.01, 2.01, true},  {-2.01, -2.5, true},
+        {1.99, 1.99, false},  {1.5, 3.0, false},    {2.01, 1.99, false}, {3.0, -3.0, false},
+        {-2.01, 2.01, false}, {0.0, 3.0, false},    {1000.0, 1000.0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(clearlyOneSide(p, q, offPoint(0.25, c.a), offPoint(1.5, c.b)), c.expected) << c.a << " " << c.b;
+        // Which way the line runs does not matter.
+        EXPECT_EQ(clearlyOneSide(q, p, offPoint(0.25, c.a), offPoint(1.5, c.b)), c.expected) << c.a << " " << c.b;
+    }
+    // A line of no length has no sides.
+    EXPECT_FALSE(clearlyOneSide(p, p, Location2(10.0, 0.0), Location2(10.0, 1.0)));
+}
+
 TEST(SegmentGeometry, TangentsAndSweepLines)
 {
     // Tangent within the discriminant tolerance: one point.
