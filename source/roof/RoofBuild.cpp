@@ -1,6 +1,7 @@
 #include "roof/RoofBuild.h"
 
 #include "document/Document.h"
+#include "roof/RoofRoomPasses.h"
 #include "wall/WallHeightPass.h"
 
 // Floors hold no roof planes yet, so there is nothing to gather, build or
@@ -12,6 +13,9 @@ void collectRoofObjects(Document&, std::vector<lobject*>& objects)
 
 void buildRoofs(Document& document, uint16_t)
 {
+    // The roofs are built over the super rooms of every floor: the room
+    // pass runs first, whatever the surfaces then make of its rooms.
+    rebuildAllRoofs(document);
     // No roof surfaces are generated here yet; the platforms that stay from
     // the last rebuild still meet the roof planes as they now stand: their
     // edges forget the old planes, they are cut by the planes over them,
