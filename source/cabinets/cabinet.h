@@ -267,6 +267,13 @@ public:
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
     double getFloorElevation() const;
+    // Whether the cabinet carries what is mounted under it at the point: its
+    // plan box holds the point strictly inside.
+    bool isSupportAt(const Location2& point) const;
+    // The point's distances to the plan box's edges across its width
+    // (distances[0]) and along its depth (distances[1]); whether both are
+    // negative (the point strictly inside).
+    bool boxHolds(const Location2& point, double distances[2]) const;
     // The stored countertop thickness (integer length units; 32766 default).
     int32_t getCounterTopThickness() const { return mCountertopThickness; }
     void setCounterTopThickness(int32_t thickness) { mCountertopThickness = static_cast<int16_t>(thickness); }
@@ -1582,6 +1589,9 @@ class plan;
 // its depth (distances[1]): both negative inside. Null when no cabinet
 // holds the point strictly inside.
 cabinet* findCabinetAt(plan& floor, const Location2& point, double distances[2]);
+// The first cabinet of the kind whose plan box holds the point strictly
+// inside; null when there is none.
+cabinet* findCabinetOfKindAt(plan& floor, const Location2& point, uint8_t kind);
 
 // The cabinets of a plan window in their layers: the merged countertop
 // fills, every cabinet's symbol and label, the countertop outlines, then

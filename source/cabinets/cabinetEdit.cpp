@@ -63,26 +63,45 @@ std::shared_ptr<FindInfoData> cabinet::getHandleSurfaceParams(int32_t handleKind
     }
 }
 
+bool cabinet::boxHolds(const Location2& point, double distances[2]) const
+{
+    const pvector& depthLine = getDepthLine();
+    const double depth = depthLine.getLength();
+    const double half = getWidth() * gFineIncrement / 2.0;
+    const Vector2 d = getFrontDirection();
+    const Location2 back = depthLine.getStart();
+    const double along = (point.x - back.x) * d.dx + (point.y - back.y) * d.dy;
+    const double across = (point.y - back.y) * d.dx - (point.x - back.x) * d.dy;
+    distances[0] = std::fabs(across) - half;
+    distances[1] = std::fabs(along - depth / 2.0) - depth / 2.0;
+    return distances[0] < 0.0 && distances[1] < 0.0;
+}
+
+bool cabinet::isSupportAt(const Location2& point) const
+{
+    double distances[2];
+    return boxHolds(point, distances);
+}
+
 cabinet* findCabinetAt(plan& floor, const Location2& point, double distances[2])
 {
     SparsePtrArray<cabinet*>& cabinets = floor.getCabinets();
     for (int32_t i = 0; i < cabinets.size(); ++i) {
         cabinet* unit = cabinets.getAt(i);
-        if (unit == nullptr) {
-            continue;
+        if (unit != nullptr && unit->boxHolds(point, distances)) {
+            return unit;
         }
-        const pvector& depthLine = unit->getDepthLine();
-        const double depth = depthLine.getLength();
-        const double half = unit->getWidth() * gFineIncrement / 2.0;
-        const Vector2 d = unit->getFrontDirection();
-        const Location2 back = depthLine.getStart();
-        const double along = (point.x - back.x) * d.dx + (point.y - back.y) * d.dy;
-        const double across = (point.y - back.y) * d.dx - (point.x - back.x) * d.dy;
-        const double acrossBeyond = std::fabs(across) - half;
-        const double alongBeyond = std::fabs(along - depth / 2.0) - depth / 2.0;
-        if (acrossBeyond < 0.0 && alongBeyond < 0.0) {
-            distances[0] = acrossBeyond;
-            distances[1] = alongBeyond;
+    }
+    return nullptr;
+}
+
+cabinet* findCabinetOfKindAt(plan& floor, const Location2& point, uint8_t kind)
+{
+    SparsePtrArray<cabinet*>& cabinets = floor.getCabinets();
+    double distances[2];
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        cabinet* unit = cabinets.getAt(i);
+        if (unit != nullptr && unit->getKind() == kind && unit->boxHolds(point, distances)) {
             return unit;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/StepTrace.h"
+#include "roof/RoofRoomPasses.h"
 #include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
 
@@ -14,6 +15,9 @@ void collectRoofObjects(Document&, std::vector<lobject*>& objects)
 
 void buildRoofs(Document& document, uint16_t)
 {
+    // The roofs are built over the super rooms of every floor: the room
+    // pass runs first, whatever the surfaces then make of its rooms.
+    rebuildAllRoofs(document);
     // No roof surfaces are generated here yet; the platforms that stay from
     // the last rebuild still meet the roof planes as they now stand: their
     // edges forget the old planes, they are cut by the planes over them,

@@ -29,7 +29,6 @@ constexpr int32_t kLowestHeight = -32766;
 constexpr double kPlaneSearchLimit = -10000.0;
 // A cabinet hung higher than this (feet) is a ceiling for what is under it.
 constexpr double kHungCabinetFeet = 5.5;
-constexpr uint8_t kHungCabinetKind = 4;
 // The step of the plane normal's differences (model units).
 constexpr double kNormalStep = 1.0;
 
@@ -202,11 +201,16 @@ double getCeilingSurfaceHeightAt(const Location2& point, plan* floor, double nor
     } else if (plane != nullptr && planeHeight < h) {
         chosen = plane;
     }
-    double distances[2];
-    if (cabinet* hung = findCabinetAt(*floor, point, distances)) {
+    // A soffit hung high is the ceiling under it; a wall cabinet carried
+    // there gives its own underside instead.
+    if (const cabinet* hung = findCabinetOfKindAt(*floor, point, cabinet::kSoffit)) {
         const double bottom = hung->getBottomHeight() / double(gLengthSubdivisions);
-        if (hung->getKind() == kHungCabinetKind && bottom > kHungCabinetFeet * gUnitsPerFoot) {
-            return floor->getFloorElevation() + bottom;
+        if (bottom > kHungCabinetFeet * gUnitsPerFoot) {
+            const cabinet* carried = findCabinetOfKindAt(*floor, point, cabinet::kWall);
+            if (carried != nullptr && carried->isSupportAt(point)) {
+                return hung->getFloorElevation() + carried->getBottomHeight() / double(gLengthSubdivisions);
+            }
+            return hung->getFloorElevation() + bottom;
         }
     }
     if (chosen != nullptr) {

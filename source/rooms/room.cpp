@@ -133,6 +133,15 @@ void room::setWallSides(std::vector<std::unique_ptr<RoomWallSide>> sides)
     mOutline.clear();
 }
 
+void room::noteLinksChangedAt(const Wall& wall) const
+{
+    // The rooms across a wall count ordinary rooms only: a super room coming
+    // or going changes nothing they counted.
+    if (!isSuperRoom()) {
+        noteRoomLinksChanged(wall);
+    }
+}
+
 void room::takeWallSides(room& other)
 {
     mWallSides.clear();
@@ -140,7 +149,7 @@ void room::takeWallSides(room& other)
     for (const auto& side : mWallSides) {
         side->roomPtr = this;
         if (side->wall != nullptr) {
-            noteRoomLinksChanged(*side->wall);
+            noteLinksChangedAt(*side->wall);
         }
     }
     mOutline.clear();
@@ -198,7 +207,7 @@ bool room::linkToWalls(bool keepOthers)
         }
         link.next = there;
         *place = &link;
-        noteRoomLinksChanged(*wall);
+        noteLinksChangedAt(*wall);
     }
     return true;
 }
@@ -209,7 +218,7 @@ void room::unlinkFromWalls()
     for (const auto& link : mWallSides) {
         if (link->wall != nullptr) {
             link->wall->unlinkRoomWallSide(*link);
-            noteRoomLinksChanged(*link->wall);
+            noteLinksChangedAt(*link->wall);
         }
     }
     mWallSides.clear();

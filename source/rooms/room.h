@@ -638,6 +638,8 @@ public:
     void showLabel(bool shown);
 
 private:
+    // Notes the rooms along the wall as owed a new count of rooms across.
+    void noteLinksChangedAt(const Wall& wall) const;
     // An own-listed room tells its document that rooms changed.
     void afterElevationChange();
 

@@ -182,6 +182,26 @@ TEST_F(SuperRoomFloor, TheRoofPassMarksAtticCeilingsForThePassAndGivesThemBack)
     EXPECT_EQ(left->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
 }
 
+// The document's roof rebuild runs the roof room pass before its roof
+// steps: without a platform rebuild after it, the super rooms it leaves are
+// the pass's, the attic ceiling given back.
+TEST_F(SuperRoomFloor, TheDocumentRoofRebuildRunsTheRoofRoomPass)
+{
+    splitRectangle();
+    left->setRoomType(RoomType::kAttic);
+    left->getRoomPar()->setCeilingHeight(50 * gStepsPerInch);
+    ASSERT_TRUE(superRooms(200).empty());
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+    EXPECT_FALSE(superRooms(200).empty());
+    EXPECT_TRUE(superRooms(201).empty());
+    EXPECT_EQ(left->getRoomPar()->getCeilingHeight(), 50 * gStepsPerInch);
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+    // A rebuild without its roof step leaves the list alone.
+    document.clearSuperRooms();
+    document.BuildRoofFloorsCeilings(0, false);
+    EXPECT_TRUE(superRooms(200).empty());
+}
+
 TEST_F(SuperRoomFloor, TheRoomClassPassesSetTheMarkerForThePassOnly)
 {
     splitRectangle();

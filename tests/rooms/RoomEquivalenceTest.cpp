@@ -334,4 +334,62 @@ TEST(RoomEquivalence, AllFloorPassesOverUnchangedFloorsLeaveWhatPassesThatTraceA
     }
 }
 
+// Two documents given the same edits hold the same rooms: nothing a rebuild
+// decides may hang on where objects happen to lie in memory or on what an
+// earlier document left behind. After every edit, both floors and both
+// documents' super rooms must agree, bit for bit.
+TEST(RoomEquivalence, TwoDocumentsGivenTheSameEditsKeepTheSameRooms)
+{
+    UnitSystemGuard units(false);
+    for (const auto [seed, side] : {std::pair{3u, 5}, std::pair{11u, 6}, std::pair{5u, 7}}) {
+        // The second document begins later, so that its objects lie elsewhere.
+        auto first = std::make_unique<RandomWallEdits>(seed, side);
+        std::vector<std::string> done;
+        for (int n = 0; n < 20; ++n) {
+            done.push_back(first->step());
+        }
+        auto second = std::make_unique<RandomWallEdits>(seed, side);
+        for (int n = 0; n < 20; ++n) {
+            ASSERT_EQ(done[size_t(n)], second->step());
+        }
+        for (int n = 20; n < 160; ++n) {
+            const std::string what = first->step();
+            ASSERT_EQ(what, second->step()) << "seed " << seed << " edit " << n;
+            std::vector<RoomState> rooms[2];
+            std::vector<RoomState> supers[2];
+            int k = 0;
+            for (RandomWallEdits* edits : {first.get(), second.get()}) {
+                // Rooms first seen get ceilings and floors of one of three
+                // heights by their slot, so that super rooms part.
+                SparsePtrArray<room*>& floorRooms = edits->floor->getRooms();
+                for (int32_t i = 0; i < floorRooms.size(); ++i) {
+                    room* r = floorRooms.getAt(i);
+                    if (r != nullptr && r->getName().empty() && r->getRoomType() != RoomType::kExterior) {
+                        r->setName("R" + std::to_string(i));
+                        r->getRoomPar()->setCeilingHeight((90 + 6 * (i % 3)) * gStepsPerInch);
+                        r->getRoomPar()->setFloorHeight(-3 * (i % 2) * gStepsPerInch);
+                    }
+                }
+                // Every third edit the all-floor passes run as well.
+                if (n % 3 == 0) {
+                    edits->document.clearSuperRooms();
+                    edits->document.rebuildAllFloorRooms(201);
+                    edits->document.rebuildAllFloorRooms(200);
+                }
+                rooms[k] = roomStates(*edits->floor);
+                supers[k] = superRoomStates(edits->document);
+                ++k;
+            }
+            ASSERT_EQ(rooms[0].size(), rooms[1].size()) << "seed " << seed << " edit " << n << ": " << what;
+            for (size_t r = 0; r < rooms[0].size(); ++r) {
+                ASSERT_EQ(rooms[0][r], rooms[1][r]) << "seed " << seed << " edit " << n << ": " << what;
+            }
+            ASSERT_EQ(supers[0].size(), supers[1].size()) << "seed " << seed << " edit " << n << ": " << what;
+            for (size_t r = 0; r < supers[0].size(); ++r) {
+                ASSERT_EQ(supers[0][r], supers[1][r]) << "seed " << seed << " edit " << n << ": " << what;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -204,32 +204,56 @@ TEST_F(ElevationMoves, ObjectsInARoomWithoutAFloorOfItsOwnStandOnTheRoomBelow)
     EXPECT_DOUBLE_EQ(above->getStandingElevation(), above->getFloorElevation() - 88.0);
 }
 
-TEST_F(CeilingAtAPoint, ARoomGivesItsCeilingAndAHighWallCabinetItsUnderside)
+TEST_F(CeilingAtAPoint, ARoomGivesItsCeilingAHighSoffitItsUndersideAndAWallCabinetUnderItItsOwn)
 {
     lower->getRoomPar()->setCeilingHeight(100 * gStepsPerInch);
     double normal[3] = {9, 9, 9};
     EXPECT_DOUBLE_EQ(getCeilingSurfaceHeightAt({60, 48}, lowerPlan, normal), lower->getCeilingElevation());
     EXPECT_EQ(normal[2], 1.0);
     EXPECT_EQ(normal[0], 0.0);
-    struct Case {
-        int32_t bottomInches;
+    struct Unit {
         uint8_t kind;
-        bool hung;
+        int32_t bottomInches;
+        double shiftX; // from the probed point
     };
-    // 5.5 ft is 66 in.
-    const Case cases[] = {{67, 4, true}, {66, 4, false}, {80, 1, false}};
+    struct Case {
+        std::vector<Unit> units; // in the floor's order
+        int32_t expectedInches;   // above the floor; -1: the room's ceiling
+    };
+    // 5.5 ft is 66 in. A wall cabinet (kind 2) under a high soffit (kind 4)
+    // gives its own underside; other kinds, or a wall cabinet not under the
+    // point or without a soffit, leave the soffit or the ceiling.
+    const Case cases[] = {
+        {{{4, 67, 0}}, 67},
+        {{{4, 66, 0}}, -1},
+        {{{1, 80, 0}}, -1},
+        {{{0, 0, 0}, {4, 70, 0}}, 70},
+        {{{4, 70, 0}, {2, 54, 0}}, 54},
+        {{{2, 54, 0}, {4, 70, 0}}, 54},
+        {{{2, 54, 0}}, -1},
+        {{{4, 70, 0}, {2, 54, 40}}, 70},
+        {{{4, 60, 0}, {2, 54, 0}}, -1},
+    };
+    const Location2 inside(60, 48);
     for (const Case& c : cases) {
-        auto* unit = new cabinet(Location2(60, 48), 24 * gStepsPerInch, 24 * gStepsPerInch, (c.bottomInches + 30) * gStepsPerInch,
-                                 c.bottomInches * gStepsPerInch, lowerPlan);
-        unit->setKind(c.kind);
-        lowerPlan->addCabinet(unit);
-        const double expected = c.hung ? lowerPlan->getFloorElevation() + c.bottomInches : lower->getCeilingElevation();
-        const pvector& depth = unit->getDepthLine();
-        const Location2 inside = depth.getPointAlong(depth.getLength() / 2.0, STARTV);
-        ASSERT_LT(std::fabs(inside.x - 60.0) + std::fabs(inside.y - 48.0), 20.0);
-        EXPECT_DOUBLE_EQ(getCeilingSurfaceHeightAt(inside, lowerPlan, nullptr), expected) << c.bottomInches;
-        lowerPlan->getCabinets().remove(unit);
-        delete unit;
+        std::vector<cabinet*> made;
+        for (const Unit& u : c.units) {
+            auto* unit = new cabinet(Location2(60 + u.shiftX, 60), 24 * gStepsPerInch, 24 * gStepsPerInch,
+                                     (u.bottomInches + 30) * gStepsPerInch, u.bottomInches * gStepsPerInch, lowerPlan);
+            unit->setKind(u.kind);
+            lowerPlan->addCabinet(unit);
+            made.push_back(unit);
+            double distances[2];
+            ASSERT_EQ(unit->boxHolds(inside, distances), u.shiftX == 0) << "a 24-in box from (60, 60) holds (60, 48)";
+        }
+        const double expected = c.expectedInches >= 0 ? lowerPlan->getFloorElevation() + c.expectedInches
+                                                      : lower->getCeilingElevation();
+        EXPECT_DOUBLE_EQ(getCeilingSurfaceHeightAt(inside, lowerPlan, nullptr), expected)
+            << c.units.size() << " units, first kind " << int(c.units.front().kind);
+        for (cabinet* unit : made) {
+            lowerPlan->getCabinets().remove(unit);
+            delete unit;
+        }
     }
     // Without a document there is no ceiling.
     plan alone(nullptr);
