@@ -24,7 +24,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "images/PaperSizeTable.h"
-#include "shell/PrefMgr.h"
+#include "images/SheetLayout.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
@@ -53,7 +53,6 @@ bool isNumberText(const std::string& text)
 // The preview leaves this much of its item free at the right and bottom,
 // which the paper's shadow takes.
 constexpr int kShadow = 10;
-constexpr int kSelectPaperDlgPrintOverlapPref = 11;
 constexpr int kOnePagePerSheet = 8979;
 constexpr int kPagesPerSheet = 8978;
 
@@ -378,7 +377,7 @@ void selectPaperDlg::takePaperChoice()
 
 void selectPaperDlg::refreshPreview()
 {
-    const double share = pageShareForOverlap(getPrefMgr().getInt(kSelectPaperDlgPrintOverlapPref));
+    const double share = printOverlapShare();
     if (auto* preview = dynamic_cast<PaperPreviewWindow*>(FindWindow(kPreviewItem))) {
         preview->show(&mSetup, share);
     }

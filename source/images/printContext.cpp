@@ -11,14 +11,12 @@
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
 #include "images/PrintSettings.h"
+#include "images/SheetLayout.h"
 #include "images/sheetSetup.h"
-#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
 
-// "Print Overlap": the per cent of a page the next one repeats.
-constexpr int kPrintContextPrintOverlapPref = 11;
 constexpr double kCentimetresPerInch = 2.54;
 // Spooler results: out of disk space, out of memory.
 constexpr int32_t kOutOfDisk = -4;
@@ -185,7 +183,7 @@ void printContext::printFitToPaper(const DoubleRect& planRect, double percent, d
 
 void printContext::computeTiles()
 {
-    const double share = pageShareForOverlap(getPrefMgr().getInt(kPrintContextPrintOverlapPref));
+    const double share = printOverlapShare();
     mTileStepX = share * width(mPrintableArea);
     mTileStepY = share * height(mPrintableArea);
     if (mDpiX <= 0 || mDpiY <= 0 || !(width(mPrintArea) > 0.0) || !(height(mPrintArea) > 0.0)) {
@@ -237,7 +235,7 @@ void printContext::drawTileMarks(PagePicture& page, int32_t flags) const
     if (flags == 0 || page.width <= 0 || page.height <= 0) {
         return;
     }
-    const double share = pageShareForOverlap(getPrefMgr().getInt(kPrintContextPrintOverlapPref));
+    const double share = printOverlapShare();
     const int32_t w = page.width;
     const int32_t h = page.height;
     const int32_t e = static_cast<int32_t>(std::lround(share * w));
