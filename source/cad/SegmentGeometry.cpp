@@ -493,12 +493,7 @@ namespace {
 // The point lies on the straight segment from s to e within kPointTolerance.
 bool straightContains(const Location2& s, const Location2& e, const Location2& p)
 {
-    const double dx = e.x - s.x;
-    const double dy = e.y - s.y;
-    const double squared = dx * dx + dy * dy;
-    double t = squared > 0.0 ? ((p.x - s.x) * dx + (p.y - s.y) * dy) / squared : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return polygonEngine::isSamePoint({s.x + t * dx, s.y + t * dy}, p, polygonEngine::kPointTolerance);
+    return polygonEngine::isSamePoint(polygonEngine::footOnSegment(p, s, e), p, polygonEngine::kPointTolerance);
 }
 
 polygonEngine::SegmentBox grownBox(polygonEngine::SegmentBox box)
