@@ -80,12 +80,8 @@ bool edgesMayMeet(const SubdivisionEdge& a, const SubdivisionEdge& b)
 
 double distanceToSegment(const Location2& p, const Location2& a, const Location2& b)
 {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double squared = dx * dx + dy * dy;
-    double t = squared > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / squared : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const Location2 foot = polygonEngine::footOnSegment(p, a, b);
+    return std::hypot(p.x - foot.x, p.y - foot.y);
 }
 
 // Rebuilds a Line between two points along its own curve and direction.

@@ -488,15 +488,114 @@ double SegmentGeometry::getParameterAtLoc(const Location2& p) const
     return getArcAngleToPoint(p) / sweep;
 }
 
+namespace {
+
+// The point lies on the straight segment from s to e within kPointTolerance.
+bool straightContains(const Location2& s, const Location2& e, const Location2& p)
+{
+    return polygonEngine::isSamePoint(polygonEngine::footOnSegment(p, s, e), p, polygonEngine::kPointTolerance);
+}
+
+polygonEngine::SegmentBox grownBox(polygonEngine::SegmentBox box)
+{
+    box.left -= polygonEngine::kPointTolerance;
+    box.bottom -= polygonEngine::kPointTolerance;
+    box.right += polygonEngine::kPointTolerance;
+    box.top += polygonEngine::kPointTolerance;
+    return box;
+}
+
+bool boxesApart(const polygonEngine::SegmentBox& a, const polygonEngine::SegmentBox& b)
+{
+    return a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom;
+}
+
+void recordPoint(polygonEngine::PointPair& result, const Location2& p)
+{
+    dcelAssert(result.size() < 2, "SegmentGeometry::intersect() - too many intersections.");
+    result.add(p);
+}
+
+// Ends of the two segments within the tolerance of each other, each end
+// paired once; marks the ends used.
+void recordSharedEnds(const Location2* const mine[2], const Location2* const theirs[2], bool mineUsed[2],
+                      bool theirsUsed[2], polygonEngine::PointPair& result)
+{
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            if (!theirsUsed[j] && polygonEngine::isSamePoint(*mine[i], *theirs[j], polygonEngine::kPointTolerance)) {
+                recordPoint(result, *mine[i]);
+                mineUsed[i] = true;
+                theirsUsed[j] = true;
+                break;
+            }
+        }
+    }
+}
+
+// The candidates not yet known that lie in the overlap of the grown boxes.
+void recordCandidates(const polygonEngine::PointPair& candidates, const polygonEngine::SegmentBox& a,
+                      const polygonEngine::SegmentBox& b, polygonEngine::PointPair& result)
+{
+    const polygonEngine::SegmentBox overlap{std::max(a.left, b.left), std::min(a.top, b.top),
+                                            std::min(a.right, b.right), std::max(a.bottom, b.bottom)};
+    for (int c = 0; c < candidates.size(); ++c) {
+        const Location2& p = candidates[c];
+        bool known = false;
+        for (int k = 0; k < result.size(); ++k) {
+            known = known || polygonEngine::isSamePoint(p, result[k], polygonEngine::kPointTolerance);
+        }
+        if (known) {
+            continue;
+        }
+        if (p.x >= overlap.left && p.x <= overlap.right && p.y >= overlap.bottom && p.y <= overlap.top) {
+            recordPoint(result, p);
+        }
+    }
+}
+
+// The common points of two straight segments whose grown boxes a and b
+// overlap.
+polygonEngine::PointPair intersectStraight(const Location2& start, const Location2& end,
+                                           const polygonEngine::SegmentBox& a, const Location2& otherStart,
+                                           const Location2& otherEnd, const polygonEngine::SegmentBox& b)
+{
+    polygonEngine::PointPair result;
+    // One segment wholly on one side of the other's line by more than twice
+    // the tolerance has no point in common with it: no end is near the other
+    // segment, and the crossing of their lines lies outside the other's box
+    // grown by the tolerance.
+    if (polygonEngine::clearlyOneSide(start, end, otherStart, otherEnd) ||
+        polygonEngine::clearlyOneSide(otherStart, otherEnd, start, end)) {
+        return result;
+    }
+    const Location2* mine[2] = {&start, &end};
+    const Location2* theirs[2] = {&otherStart, &otherEnd};
+    bool mineUsed[2] = {false, false};
+    bool theirsUsed[2] = {false, false};
+    recordSharedEnds(mine, theirs, mineUsed, theirsUsed, result);
+    for (int i = 0; i < 2; ++i) {
+        if (!mineUsed[i] && straightContains(otherStart, otherEnd, *mine[i])) {
+            recordPoint(result, *mine[i]);
+        }
+    }
+    for (int j = 0; j < 2; ++j) {
+        if (!theirsUsed[j] && straightContains(start, end, *theirs[j])) {
+            recordPoint(result, *theirs[j]);
+        }
+    }
+    if (result.empty()) {
+        recordCandidates(polygonEngine::lineLineIntersection(start, end, otherStart, otherEnd), a, b, result);
+    }
+    return result;
+}
+
+} // namespace
+
 bool SegmentGeometry::containsPoint(const Location2& p)
 {
     if (curvature == 0.0) {
-        const double dx = end.x - start.x;
-        const double dy = end.y - start.y;
-        const double squared = dx * dx + dy * dy;
-        double t = squared > 0.0 ? ((p.x - start.x) * dx + (p.y - start.y) * dy) / squared : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        return polygonEngine::isSamePoint({start.x + t * dx, start.y + t * dy}, p, polygonEngine::kPointTolerance);
+        return straightContains(start, end, p);
     }
     // The point's projection on the arc, clamped to the nearer end when it
     // falls outside the sweep.
@@ -592,8 +691,25 @@ polygonEngine::PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y
     if (margin < polygonEngine::kPointTolerance) {
         margin = 10.0;
     }
-    SegmentGeometry line(Location2(lo - margin, y), Location2(hi + margin, y));
-    const polygonEngine::PointPair found = intersect(line);
+    const Location2 lineStart(lo - margin, y);
+    const Location2 lineEnd(hi + margin, y);
+    polygonEngine::PointPair found;
+    if (curvature == 0.0) {
+        // The horizontal line as a straight segment, without making one.
+        polygonEngine::SegmentBox lineBox;
+        lineBox.left = std::min(lineStart.x, lineEnd.x);
+        lineBox.right = std::max(lineStart.x, lineEnd.x);
+        lineBox.bottom = y;
+        lineBox.top = y;
+        const polygonEngine::SegmentBox a = grownBox(getBoundingBox());
+        const polygonEngine::SegmentBox b = grownBox(lineBox);
+        if (!boxesApart(a, b)) {
+            found = intersectStraight(start, end, a, lineStart, lineEnd, b);
+        }
+    } else {
+        SegmentGeometry line(lineStart, lineEnd);
+        found = intersect(line);
+    }
     dcelAssert(!found.empty(), "getIntersectionsWithSweepLine() - No intersections found.");
     if (found.size() == 1) {
         mSweepY = y;
@@ -605,84 +721,39 @@ polygonEngine::PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y
 polygonEngine::PointPair SegmentGeometry::intersect(SegmentGeometry& other)
 {
     polygonEngine::PointPair result;
-    polygonEngine::SegmentBox a = getBoundingBox();
-    polygonEngine::SegmentBox b = other.getBoundingBox();
-    a.left -= polygonEngine::kPointTolerance;
-    a.bottom -= polygonEngine::kPointTolerance;
-    a.right += polygonEngine::kPointTolerance;
-    a.top += polygonEngine::kPointTolerance;
-    b.left -= polygonEngine::kPointTolerance;
-    b.bottom -= polygonEngine::kPointTolerance;
-    b.right += polygonEngine::kPointTolerance;
-    b.top += polygonEngine::kPointTolerance;
-    if (a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom) {
+    const polygonEngine::SegmentBox a = grownBox(getBoundingBox());
+    const polygonEngine::SegmentBox b = grownBox(other.getBoundingBox());
+    if (boxesApart(a, b)) {
         return result;
     }
-    // Two straight segments, one wholly on one side of the other's line by
-    // more than twice the tolerance, have no point in common: no end is near
-    // the other segment, and the crossing of their lines lies outside the
-    // other's box grown by the tolerance.
-    if (!isArc() && !other.isArc() && (polygonEngine::clearlyOneSide(start, end, other.start, other.end) ||
-                                       polygonEngine::clearlyOneSide(other.start, other.end, start, end))) {
-        return result;
+    if (!isArc() && !other.isArc()) {
+        return intersectStraight(start, end, a, other.start, other.end, b);
     }
-    const polygonEngine::SegmentBox overlap{std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),
-                             std::max(a.bottom, b.bottom)};
-    const auto record = [&result](const Location2& p) {
-        dcelAssert(result.size() < 2, "SegmentGeometry::intersect() - too many intersections.");
-        result.add(p);
-    };
-
     const Location2* mine[2] = {&start, &end};
     const Location2* theirs[2] = {&other.start, &other.end};
     bool mineUsed[2] = {false, false};
     bool theirsUsed[2] = {false, false};
-    for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            if (!theirsUsed[j] && polygonEngine::isSamePoint(*mine[i], *theirs[j], polygonEngine::kPointTolerance)) {
-                record(*mine[i]);
-                mineUsed[i] = true;
-                theirsUsed[j] = true;
-                break;
-            }
-        }
-    }
+    recordSharedEnds(mine, theirs, mineUsed, theirsUsed, result);
     for (int i = 0; i < 2; ++i) {
         if (!mineUsed[i] && other.containsPoint(*mine[i])) {
-            record(*mine[i]);
+            recordPoint(result, *mine[i]);
         }
     }
     for (int j = 0; j < 2; ++j) {
         if (!theirsUsed[j] && containsPoint(*theirs[j])) {
-            record(*theirs[j]);
+            recordPoint(result, *theirs[j]);
         }
     }
-
-    const int needed = (isArc() || other.isArc()) ? 2 : 1;
-    if (result.size() < needed) {
+    if (result.size() < 2) {
         polygonEngine::PointPair candidates;
-        if (!isArc() && !other.isArc()) {
-            candidates = polygonEngine::lineLineIntersection(start, end, other.start, other.end);
-        } else if (isArc() && other.isArc()) {
+        if (isArc() && other.isArc()) {
             candidates = polygonEngine::circleCircleIntersection(centre, getRadius(), other.centre, other.getRadius());
         } else if (!isArc()) {
             candidates = polygonEngine::lineCircleIntersection(*this, end, other.centre, other.getRadius());
         } else {
             candidates = polygonEngine::lineCircleIntersection(other, other.end, centre, getRadius());
         }
-        for (int c = 0; c < candidates.size(); ++c) {
-            const Location2& p = candidates[c];
-            bool known = false;
-            for (int k = 0; k < result.size(); ++k) {
-                known = known || polygonEngine::isSamePoint(p, result[k], polygonEngine::kPointTolerance);
-            }
-            if (known) {
-                continue;
-            }
-            if (p.x >= overlap.left && p.x <= overlap.right && p.y >= overlap.bottom && p.y <= overlap.top) {
-                record(p);
-            }
-        }
+        recordCandidates(candidates, a, b, result);
     }
     return result;
 }

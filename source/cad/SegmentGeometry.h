@@ -7,6 +7,7 @@
 //
 // Coordinates are plan coordinates, x to the right and y up; "upper" means
 // larger y. Failed checks throw DCELException.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -150,6 +151,17 @@ double pseudoAngleOf(double dx, double dy);
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward);
 // Both a and b lie on one side of the line through p and q, farther from it
 // than twice the point tolerance.
+// The point of the straight segment from a to b nearest to p (a for a
+// segment of no length).
+inline Location2 footOnSegment(const Location2& p, const Location2& a, const Location2& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    double t = squared > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return {a.x + t * dx, a.y + t * dy};
+}
 bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b);
 // The arc's end angle turned a whole turn past its start (an arc whose ends
 // coincide is the whole circle).
