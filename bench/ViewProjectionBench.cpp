@@ -1,6 +1,8 @@
 // Projecting and collecting the faces of a 3D view, beside Eigen 3.4
 // transforming the same vertices with the same 4x4 matrix (the anchor).
-// Figures: ViewProject/N and EigenProject/N (N faces of 4 vertices),
+// Figures: ViewProject/N (N faces of 4 vertices projected together, as a
+// collection does), ViewProjectEach/N (the same, one call a face),
+// EigenProject/N,
 // EigenProjectPlaneBounds/N (the anchor also taking each face's unit
 // normal and bounds of its images, the rest of a projection's work),
 // ViewCollect/N (a whole collection of N faces), and FaceProjectLarge/V
@@ -62,7 +64,25 @@ std::vector<std::unique_ptr<Face>> makeFaces(int64_t count)
     return faces;
 }
 
+// The faces projected together, as a collection projects them.
 void ViewProject(benchmark::State& state)
+{
+    const devTrans3 view = benchView();
+    auto faces = makeFaces(state.range(0));
+    std::vector<Face*> list;
+    list.reserve(faces.size());
+    for (auto& face : faces) {
+        list.push_back(face.get());
+    }
+    for (auto _ : state) {
+        projectFacesParallel(list.data(), list.size(), view, view.getComposite());
+        benchmark::DoNotOptimize(faces.back()->getProjectedMaxX());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
+}
+
+// The faces projected one call each.
+void ViewProjectEach(benchmark::State& state)
 {
     const devTrans3 view = benchView();
     auto faces = makeFaces(state.range(0));
@@ -195,6 +215,7 @@ void FaceProjectLargeSerial(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ViewProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewProjectEach)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EigenProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EigenProjectPlaneBounds)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ViewCollect)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "foundation/transform3.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/FaceProjectionKernel.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -270,8 +271,23 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     };
 
     // Entries may be turned into copies while the list is walked: walk by index.
+    // Faces due a projection are projected a batch at a time just before
+    // they are collected, so that small faces go in pairs.
     std::vector<std::unique_ptr<Face>>& faces = model->getFaces();
+    constexpr size_t kBatch = 64;
+    std::array<Face*, kBatch> due{};
     for (size_t i = 0; i < faces.size(); ++i) {
+        if (i % kBatch == 0) {
+            size_t dueCount = 0;
+            const size_t end = std::min(faces.size(), i + kBatch);
+            for (size_t j = i; j < end; ++j) {
+                Face* face = faces[j].get();
+                if (face != nullptr && face->mProjectionStamp != generation) {
+                    due[dueCount++] = face;
+                }
+            }
+            projectFacesParallel(due.data(), dueCount, transform, points);
+        }
         if (faces[i] != nullptr) {
             collect(faces[i].get(), true);
         }

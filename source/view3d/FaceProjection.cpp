@@ -353,22 +353,30 @@ struct QuadImages {
     }
 }
 
-// A face of N vertices, N from 1 to 4, in one group of four lanes: its
-// edges end at the lanes turned by one, the last closing on lane 0.
+// Newell's sum of a face of N vertices, N from 1 to 4, in one group of four
+// lanes: its edges end at the lanes turned by one, the last closing on
+// lane 0.
 template <int N>
-[[gnu::target("avx2"), gnu::always_inline]] inline void projectFewFourWide(const transform3& points,
-                                                                          const Location3* source,
-                                                                          Location3* target, double* plane,
-                                                                          double* boundsOut)
+[[gnu::target("avx2"), gnu::always_inline]] inline void fewNormal(const QuadImages& images, __m128d& normalXY,
+                                                                 double& normalZ)
 {
     constexpr int turn = N == 4 ? 0x39 : N == 3 ? 0x09 : N == 2 ? 0x01 : 0x00;
-    const QuadImages images = projectFour(points, source, N);
-    storeFour(images, target, N);
     const QuadImages ends = {_mm256_permute4x64_pd(images.x, turn), _mm256_permute4x64_pd(images.y, turn),
                              _mm256_permute4x64_pd(images.z, turn)};
-    __m128d normalXY = _mm_setzero_pd();
-    double normalZ = 0.0;
+    normalXY = _mm_setzero_pd();
+    normalZ = 0.0;
     addEdges(images, ends, N, normalXY, normalZ);
+}
+
+// The images, plane and bounds of a face of N vertices, N from 1 to 4,
+// written out. Nothing is read from memory here, so that the stores of one
+// face never hold back the loads of another projected beside it.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeFew(const QuadImages& images, __m128d normalXY,
+                                                                double normalZ, Location3* target, double* plane,
+                                                                double* boundsOut)
+{
+    storeFour(images, target, N);
     storeUnitNormal(normalXY, normalZ, plane);
     // A NaN lane gives way to the extreme start of its bound, so that it
     // never enters the bound.
@@ -378,6 +386,58 @@ template <int N>
                     _mm256_max_pd(images.z, greatest), false, boundsOut);
     storeLaneBounds(_mm256_min_pd(images.x, least), _mm256_min_pd(images.y, least), _mm256_min_pd(images.z, least),
                     true, boundsOut + 3);
+}
+
+// A face of N vertices, N from 1 to 4, in one group of four lanes.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void projectFewFourWide(const transform3& points,
+                                                                          const Location3* source,
+                                                                          Location3* target, double* plane,
+                                                                          double* boundsOut)
+{
+    const QuadImages images = projectFour(points, source, N);
+    __m128d normalXY;
+    double normalZ;
+    fewNormal<N>(images, normalXY, normalZ);
+    storeFew<N>(images, normalXY, normalZ, target, plane, boundsOut);
+}
+
+// Two faces of N vertices each, N from 1 to 4, side by side: both are read
+// before either is written, and their chains of sums are independent, so
+// that the processor works on the two at once. Each face gets what
+// projectFewFourWide gives it.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void projectTwoFewFourWide(const transform3& points, Face& a,
+                                                                             Face& b)
+{
+    const QuadImages imagesA = projectFour(points, a.getVertices().data(), N);
+    const QuadImages imagesB = projectFour(points, b.getVertices().data(), N);
+    __m128d normalXYA;
+    double normalZA;
+    __m128d normalXYB;
+    double normalZB;
+    fewNormal<N>(imagesA, normalXYA, normalZA);
+    fewNormal<N>(imagesB, normalXYB, normalZB);
+    storeFew<N>(imagesA, normalXYA, normalZA, a.getProjected().data(), a.mProjectedPlane, a.mProjectedBounds);
+    storeFew<N>(imagesB, normalXYB, normalZB, b.getProjected().data(), b.mProjectedPlane, b.mProjectedBounds);
+}
+
+[[gnu::target("avx2"), gnu::noinline]] void projectTwoSmallFourWide(const transform3& points, Face& a, Face& b,
+                                                                   size_t count)
+{
+    switch (count) {
+    case 1:
+        projectTwoFewFourWide<1>(points, a, b);
+        return;
+    case 2:
+        projectTwoFewFourWide<2>(points, a, b);
+        return;
+    case 3:
+        projectTwoFewFourWide<3>(points, a, b);
+        return;
+    default:
+        projectTwoFewFourWide<4>(points, a, b);
+    }
 }
 
 // A face below the threaded size, four vertices at a time, for processors
@@ -564,6 +624,42 @@ void Face::projectParallel(const devTrans3& view, const transform3& points)
         projectFaceInOnePass(*this, view, points);
     } else {
         projectFaceThreaded(*this, view, points);
+    }
+}
+
+void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points)
+{
+    if (!useFourWide()) {
+        for (size_t i = 0; i < count; ++i) {
+            faces[i]->projectParallel(view, points);
+        }
+        return;
+    }
+    // A face of one to four vertices whose images have their room waits
+    // for the next such face of as many vertices; the two go together.
+    const uint8_t generation = view.getGeneration();
+    Face* waiting = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        Face& face = *faces[i];
+        const size_t vertices = face.getVertices().size();
+        if (vertices == 0 || vertices > 4 || face.getProjected().size() != vertices) {
+            face.projectParallel(view, points);
+            continue;
+        }
+        if (waiting != nullptr && waiting->getVertices().size() == vertices) {
+            waiting->mProjectionStamp = generation;
+            face.mProjectionStamp = generation;
+            projectTwoSmallFourWide(points, *waiting, face, vertices);
+            waiting = nullptr;
+            continue;
+        }
+        if (waiting != nullptr) {
+            waiting->projectParallel(view, points);
+        }
+        waiting = &face;
+    }
+    if (waiting != nullptr) {
+        waiting->projectParallel(view, points);
     }
 }
 

@@ -29,3 +29,8 @@ void setProjectionKernel(ProjectionKernel kernel);
 // from which the latter pays (Face::kParallelProjectionVertices).
 void projectFaceInOnePass(Face& face, const devTrans3& view, const transform3& points);
 void projectFaceThreaded(Face& face, const devTrans3& view, const transform3& points);
+
+// Each of count faces projected as Face::projectParallel projects it, with
+// the same results; small faces of as many vertices are taken two at a
+// time, so that the work on one overlaps the other's.
+void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points);

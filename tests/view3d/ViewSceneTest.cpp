@@ -322,30 +322,55 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
     for (ProjectionKernel kernel : kernels) {
         setProjectionKernel(kernel);
         const std::string code = kernel == ProjectionKernel::TwoWide ? "two-wide, " : "four-wide, ";
+        // Odd and even counts over one to four groups of four, each with
+        // vertices at x = 0 and x = -0, a zero image among others, and NaN
+        // coordinates in some (where withNaN); tilt moves and tilts the
+        // vertices, so that faces of one count have other images, planes
+        // and bounds.
+        const auto makeFace = [](int32_t n, double tilt, bool withNaN) {
+            auto face = std::make_unique<Face>(n);
+            for (int32_t k = 0; k < n; ++k) {
+                face->getVertices()[size_t(k)] =
+                    Location3(k == 3 ? -0.0 : double(k) - 2.0 - (k > 7 ? 0.5 : 0.0) + tilt,
+                              0.5 * k * k - 1.0 - tilt * k, 3.0 - 0.75 * k + tilt * k * k);
+            }
+            if (withNaN && (n == 7 || n == 13)) {
+                face->getVertices()[5].y = std::nan("");
+            }
+            // A NaN among the first four: it never enters a bound.
+            if (withNaN && (n == 3 || n == 4 || n == 9)) {
+                face->getVertices()[0].x = std::nan("");
+            }
+            face->resizeEdgeData();
+            face->mProjectedPlane[0] = 0.5;
+            return face;
+        };
         for (size_t t = 0; t < 2; ++t) {
-            // Odd and even counts over one to four groups of four, each
-            // with vertices at x = 0 and x = -0, a zero image among others,
-            // and NaN coordinates in some.
             for (int32_t n = 1; n <= 13; ++n) {
-                Face face(n);
-                for (int32_t k = 0; k < n; ++k) {
-                    face.getVertices()[size_t(k)] = Location3(k == 3 ? -0.0 : double(k) - 2.0 - (k > 7 ? 0.5 : 0.0),
-                                                              0.5 * k * k - 1.0, 3.0 - 0.75 * k);
-                }
-                if (n == 7 || n == 13) {
-                    face.getVertices()[5].y = std::nan("");
-                }
-                // A NaN among the first four: it never enters a bound.
-                if (n == 3 || n == 4 || n == 9) {
-                    face.getVertices()[0].x = std::nan("");
-                }
-                face.resizeEdgeData();
-                face.mProjectedPlane[0] = 0.5;
-                face.projectParallel(view, transforms[t]);
-                EXPECT_EQ(face.mProjectionStamp, 9);
-                expectProjectedAsReference(face, transforms[t],
+                auto face = makeFace(n, 0.0, true);
+                face->projectParallel(view, transforms[t]);
+                EXPECT_EQ(face->mProjectionStamp, 9);
+                expectProjectedAsReference(*face, transforms[t],
                                            code + "transform " + std::to_string(t) + ", " + std::to_string(n) +
                                                " vertices");
+            }
+            // Many faces projected together: small faces of one count go
+            // in pairs, the others (and one whose images have no room yet)
+            // one by one, each as if alone.
+            const int32_t counts[] = {1, 1, 2, 2, 3, 3, 4, 4, 4, 3, 4, 2, 2, 5, 4, 4, 13, 3, 3, 3, 1};
+            std::vector<std::unique_ptr<Face>> faces;
+            std::vector<Face*> list;
+            for (int32_t n : counts) {
+                faces.push_back(makeFace(n, 0.25 * double(faces.size()), faces.size() % 3 == 0));
+                list.push_back(faces.back().get());
+            }
+            faces[8]->getProjected().clear();
+            projectFacesParallel(list.data(), list.size(), view, transforms[t]);
+            for (size_t f = 0; f < faces.size(); ++f) {
+                EXPECT_EQ(faces[f]->mProjectionStamp, 9);
+                expectProjectedAsReference(*faces[f], transforms[t],
+                                           code + "together, transform " + std::to_string(t) + ", face " +
+                                               std::to_string(f));
             }
         }
         // Least x and greatest y at zero, reached first as -0 and later as
@@ -370,6 +395,20 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
         segment.mProjectedPlane[2] = 0.75;
         segment.projectParallel(view, eyePlane);
         EXPECT_EQ(segment.mProjectedPlane[2], 0.75) << code;
+        // Likewise for two such faces projected together.
+        Face segments[2] = {Face(2), Face(2)};
+        segments[0].getVertices() = {Location3(1, 2, 3), Location3(4, 5, 6)};
+        segments[1].getVertices() = {Location3(-1, 2, 3), Location3(-4, 5, 6)};
+        Face* pair[2] = {&segments[0], &segments[1]};
+        for (Face* face : pair) {
+            face->resizeEdgeData();
+            face->mProjectedPlane[2] = 0.75;
+        }
+        projectFacesParallel(pair, 2, view, eyePlane);
+        for (const Face& face : segments) {
+            EXPECT_EQ(face.mProjectedPlane[2], 0.75) << code;
+            expectProjectedAsReference(face, eyePlane, code + "segments together");
+        }
     }
 
     // A face large enough for the threaded loop.
