@@ -106,7 +106,7 @@ int32_t picture::addObject(lobject* object, int32_t index, int16_t flag)
         return -1;
     }
     // Cast once: members are added by the thousand when a platform is framed.
-    auto* cad = dynamic_cast<CADObject*>(object);
+    CADObject* cad = object->asCADObject();
     if (index < 0) {
         const int32_t sequence = cad != nullptr ? cad->getPictureIndex() : -1;
         index = sequence >= 0 ? sequence : mObjects.size();
