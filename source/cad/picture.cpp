@@ -105,18 +105,22 @@ int32_t picture::addObject(lobject* object, int32_t index, int16_t flag)
     if (object == nullptr) {
         return -1;
     }
+    // Cast once: members are added by the thousand when a platform is framed.
+    CADObject* cad = object->asCADObject();
     if (index < 0) {
-        index = sequenceOf(object) >= 0 ? sequenceOf(object) : mObjects.size();
+        const int32_t sequence = cad != nullptr ? cad->getPictureIndex() : -1;
+        index = sequence >= 0 ? sequence : mObjects.size();
     }
-    if (mObjects.getAt(index) != nullptr && mObjects.getAt(index) != object) {
+    lobject* held = mObjects.getAt(index);
+    if (held != nullptr && held != object) {
         queueObject(object);
         return -1;
     }
     const int32_t slot = mObjects.setAt(index, object);
-    setSequence(object, slot);
-    // The object takes the picture link (and the plan) from its slot; a
-    // closed polyline brings its holes along.
-    if (auto* cad = dynamic_cast<CADObject*>(object)) {
+    if (cad != nullptr) {
+        cad->setPictureIndex(slot);
+        // The object takes the picture link (and the plan) from its slot; a
+        // closed polyline brings its holes along.
         cad->attachToOwner(this, flag);
     }
     return slot;

@@ -39,6 +39,8 @@ class edit;
 
 class CADObject : public lobject, public DistributedObjectChild, public RelativeReferenceOwner {
 public:
+    CADObject* asCADObject() override { return this; }
+
     // The first flag byte (A0-A7).
     static constexpr uint8_t kHasArrows = 0x01;         // A0: the object has an arrow record
     static constexpr uint8_t kBearingLine = 0x02;       // A1

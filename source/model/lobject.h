@@ -25,6 +25,7 @@
 class ArchitecturalBlockComponent;
 struct ArcGeometry;
 class BoundingBox;
+class CADObject;
 class Document;
 class EditBehaviorGroup;
 class EditInfo;
@@ -308,6 +309,10 @@ public:
     virtual int32_t getDimensionMarkKind(int32_t& index) const;
     // Adds the dimension lines of the plan that refer to the object.
     virtual void addRelativeReferences(basePlan* plan, std::vector<dimenLine*>& references) const;
+
+    // The object as a CAD object, or null: a cheap stand-in for a
+    // dynamic_cast where objects are added by the thousand.
+    virtual CADObject* asCADObject() { return nullptr; }
 
     // --- Bumping ------------------------------------------------------------------
     // What a dragged object stops at: CAD objects, walls, cabinets, the other
