@@ -455,11 +455,6 @@ bool CADObject::isNotText() const
     return true;
 }
 
-bool CADObject::isCADObject() const
-{
-    return true;
-}
-
 bool CADObject::needsJoinPlan() const
 {
     return true;

@@ -40,6 +40,7 @@ class edit;
 class CADObject : public lobject, public DistributedObjectChild, public RelativeReferenceOwner {
 public:
     CADObject* asCADObject() override { return this; }
+    const CADObject* asCADObject() const override { return this; }
 
     // The first flag byte (A0-A7).
     static constexpr uint8_t kHasArrows = 0x01;         // A0: the object has an arrow record
@@ -168,7 +169,6 @@ public:
     // attached (or a linked object), else 4.
     virtual int16_t getDefaultLayer() const;
     virtual bool isNotText() const;
-    bool isCADObject() const override;
     bool needsJoinPlan() const override;
     bool isDraftingObject() const override;
     bool isManagedObject() const override;

@@ -246,11 +246,6 @@ void lobject::setBoxIfClosed(const pvector& box)
 
 void lobject::setElevation(double) {}
 
-bool lobject::isCADObject() const
-{
-    return false;
-}
-
 // --- Edges ------------------------------------------------------------------------------
 
 int32_t lobject::numEdges() const

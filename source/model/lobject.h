@@ -193,7 +193,8 @@ public:
     virtual void setBox(const pvector& box);
     virtual void setBoxIfClosed(const pvector& box);
     virtual void setElevation(double elevation);
-    virtual bool isCADObject() const;
+    // Whether the object is a CAD object (asCADObject answers it).
+    bool isCADObject() const { return asCADObject() != nullptr; }
 
     // --- Edges ----------------------------------------------------------------
     virtual int32_t numEdges() const;
@@ -313,6 +314,7 @@ public:
     // The object as a CAD object, or null: a cheap stand-in for a
     // dynamic_cast where objects are added by the thousand.
     virtual CADObject* asCADObject() { return nullptr; }
+    virtual const CADObject* asCADObject() const { return nullptr; }
 
     // --- Bumping ------------------------------------------------------------------
     // What a dragged object stops at: CAD objects, walls, cabinets, the other
