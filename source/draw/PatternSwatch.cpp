@@ -7,6 +7,7 @@
 #include "app/applicationManager.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "draw/ButtonFace.h"
 #include "draw/PatternSetup.h"
 #include "draw/drawingContext.h"
 #include "draw/filePattern.h"
@@ -31,8 +32,6 @@ constexpr const char* kPatternSwatchSource = "PaintPattern";
 constexpr int kPatternSwatchNoMaterialText = 2827;
 constexpr int kPatternSwatchNoPictureText = 2855;
 constexpr int32_t kNoFill = 65535;
-// The face colour of buttons.
-constexpr rgbColor kButtonFace(240, 240, 240);
 constexpr double kSmallestSwatchSize = 2.220446e-15;
 
 // The swatch size of one pattern unit, in pixels: 40 per rounded inch.
@@ -172,7 +171,7 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
 
 void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text)
 {
-    device.fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
+    device.fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFaceColor)));
     if (picture != nullptr) {
         drawImageInto(device, *picture, rect);
     } else if (!text.empty()) {
@@ -203,7 +202,7 @@ void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const mat
         paintPictureSwatch(*device, rect, nullptr, loadResourceString(kPatternSwatchNoMaterialText));
         return;
     }
-    device->fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
+    device->fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFaceColor)));
     const drawingContext::clipRectSelector clip(context, toContextRectInPatternSwatch(rect));
     const std::vector<Location3> outline = swatchOutline(rect);
     const std::vector<host::DevPoint> corners = devicePoints(outline);

@@ -8,6 +8,7 @@
 #include "cad/cadBlockInst.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "draw/ButtonFace.h"
 #include "draw/PatternSetup.h"
 #include "draw/PenStack.h"
 #include "draw/lineStyle.h"
@@ -505,7 +506,7 @@ windowPreviewContext::windowPreviewContext(const drawingContext& asked, const vo
     mHasClient = true;
     mClient = IntRect{client.left, client.top, client.right, client.bottom};
     setTransform(devTrans());
-    device->fillRect(client, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
+    device->fillRect(client, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFaceColor)));
 }
 
 // --- Dialog previews ----------------------------------------------------------------------

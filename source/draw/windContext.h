@@ -163,8 +163,6 @@ std::vector<int32_t> toIntegerAdvances(const std::vector<double>& advances);
 // client area filled with the button face colour when it is made.
 class windowPreviewContext : public windContext {
 public:
-    static constexpr rgbColor kButtonFace{240, 240, 240};
-
     windowPreviewContext(const drawingContext& asked, const void* window);
     // False for a window without pixels of its own: nothing can be drawn.
     bool hasClient() const { return mHasClient; }

@@ -9,6 +9,7 @@
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "document/legacyPlanInfo.h"
+#include "draw/ButtonFace.h"
 #include "draw/drawingContext.h"
 #include "draw/PatIO.h"
 #include "draw/pattern.h"
@@ -391,8 +392,6 @@ void matDesc::collectMaterialImages(MaterialImageCollector& collector, int32_t e
 namespace {
 
 constexpr int kNoTextureString = 2853;
-// The face colour of buttons, behind a picture that does not fill its box.
-constexpr rgbColor kMatDescButtonFace(240, 240, 240);
 
 void fillInMatDesc(host::Device& device, const IntRect& rect, const rgbColor& colour)
 {
@@ -463,7 +462,7 @@ void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, boo
         pictureBox.right = pictureBox.left + static_cast<int32_t>(std::lround(fittedWidth));
         pictureBox.bottom = pictureBox.top + static_cast<int32_t>(std::lround(fittedHeight));
     }
-    fillInMatDesc(*device, box, kMatDescButtonFace);
+    fillInMatDesc(*device, box, kButtonFaceColor);
     if (picture && width > 0) {
         drawImageInto(*device, *picture, pictureBox, mTextureRotation);
     } else {
