@@ -555,6 +555,9 @@ public:
     // document; with offerAutoSave a newer auto-save copy may be read instead.
     bool open(const std::string& path, bool offerAutoSave);
     bool openLegacyPlan(const std::string& path);
+    // The automatic framing of a plan just opened, leaving its count of
+    // unsaved changes as the read left it.
+    void frameAsRead();
     void openLegacyFile(const std::string& path, int32_t floor);
     // Writes the document; 0, or -1 after the failure was reported. Success
     // leaves no unsaved changes.

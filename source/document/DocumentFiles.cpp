@@ -311,7 +311,7 @@ bool Document::open(const std::string& path, bool offerAutoSave)
             info->setDisplayOption(kDocumentFilesOptionRepairRoomCeilings, true);
         }
         if (opened) {
-            rebuildAutomaticFraming(*this);
+            frameAsRead();
         }
         return opened;
     }
@@ -356,11 +356,20 @@ bool Document::open(const std::string& path, bool offerAutoSave)
         prepareFromTemplate();
     }
     if (read) {
-        // The framing the plan's automatic framing settings ask for is
-        // generated again for what was read.
-        rebuildAutomaticFraming(*this);
+        frameAsRead();
     }
     return read;
+}
+
+void Document::frameAsRead()
+{
+    // The framing the plan's automatic framing settings ask for is generated
+    // again for what was read. It is part of the plan as opened, not a change
+    // of the user's: the plan stays unchanged (or as changed as an automatic
+    // save left it), so closing it at once asks nothing.
+    const int32_t unsaved = getUnsavedChanges();
+    rebuildAutomaticFraming(*this);
+    setUnsavedChanges(unsaved);
 }
 
 namespace {

@@ -700,6 +700,10 @@ TEST(AutomaticFramingRebuild, APlanAskingForWallFramingOfFramedTypesIsFramedWhen
     ASSERT_NE(opened->getFloorPlan(1), nullptr);
     EXPECT_EQ(framedWallCount(*opened->getFloorPlan(1)), 4u) << "every wall is framed at load";
     EXPECT_FALSE(isWallFramingDue(*opened)) << "and the framing is current";
+    EXPECT_EQ(opened->getUnsavedChanges(), 0) << "framing at load is not a change the user has to save";
+    // An edit after opening still counts.
+    opened->countChange();
+    EXPECT_EQ(opened->getUnsavedChanges(), 1);
 
     // The drawn plan, never framed, saved: the file holds the framing, read
     // without opening so that nothing frames it again.
