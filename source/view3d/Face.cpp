@@ -7,6 +7,7 @@
 
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "foundation/pvector3.h"
 #include "foundation/segment3.h"
 #include "text/SegmentClip.h"
 #include "view3d/FaceObject.h"
@@ -728,11 +729,14 @@ bool Face::intersectRay(const segment3& ray, double* distance, Location3* point)
     if (std::fabs(along / length) < kTolerance) {
         return false;
     }
-    const double t = normal.dot(mVertices.front().difference(ray.getStart())) / along;
+    // The plane through the first vertex; a hit behind the ray's start is
+    // none.
+    const Location3 hit =
+        planeLineIntersection(unit, mVertices.front(), pvector3(ray.getStart(), ray.getStart() + offset));
+    const double t = hit.difference(ray.getStart()).dot(offset) / (length * length);
     if (t < 0.0) {
         return false;
     }
-    const Location3 hit = ray.getStart() + offset.scaled(t);
     // The polygon is looked at in the two coordinates that keep it widest:
     // a level line through the hit point must cross its outline once on
     // either side of it.
