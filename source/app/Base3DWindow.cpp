@@ -481,12 +481,12 @@ bool Base3DWindow::editMaterialAt(const Location2& devicePoint)
     if (face == nullptr) {
         return false;
     }
-    if (face->mMaterial == kNoMaterial) {
+    if (face->mMaterialIndex == kNoMaterial) {
         reportInternalError(kSource, __LINE__, 314007742);
         return false;
     }
     TovelView* view = getViewPtr();
-    if (!materialEditDialog::editPlanMaterial(view, gFrameWindow, face->mMaterial)) {
+    if (!materialEditDialog::editPlanMaterial(view, gFrameWindow, face->mMaterialIndex)) {
         return false;
     }
     if (Document* document = view->getDocument()) {

@@ -55,8 +55,8 @@ void cabinet::addSlab(plan3D& model, const polyLineS& outline, int32_t kind, dou
     const int32_t planIndex = slabPlanIndexOf(*this);
     for (Face* face : faces) {
         face->mKind = static_cast<int16_t>(kind);
-        face->mObjectIndex = planIndex;
-        face->mMaterial = static_cast<int16_t>(0x8000);
+        face->mObjectNumber = planIndex;
+        face->mMaterialIndex = static_cast<int16_t>(0x8000);
         if (made != nullptr) {
             made->push_back(face);
         }

@@ -59,7 +59,7 @@ void addPlaneFaces(plan3D& model, const polyLineS& polyline, lobject* owner, dou
         }
         Face* face = model.addPolygonFace(points.data(), visible.data(), static_cast<int32_t>(points.size()), false,
                                           -1, kind, 0, owner, false);
-        face->mMaterial = static_cast<int16_t>(materialIndex);
+        face->mMaterialIndex = static_cast<int16_t>(materialIndex);
         model.setFaceAttributes(*face, materialIndex, category, 0);
         file(face, tag, list);
     }

@@ -258,7 +258,7 @@ void drawFaceMaterialPattern(Draw3DContext& context3D, Face* face, const genPlan
                              const FaceContext* faceContext, std::vector<patternPlotLine>* plotLinesOut, bool collect,
                              const transform3& transform, int lineWeightMode)
 {
-    if (face == nullptr || face->mMaterial < 0) {
+    if (face == nullptr || face->mMaterialIndex < 0) {
         return;
     }
     const matDesc* material = face->getMaterial(defaults);

@@ -21,7 +21,7 @@ int gDepth = 0;
 bool sameMaterial(const Face& a, const Face& b)
 {
     const bool own = a.hasFlag(Face::kOwnMaterial);
-    return a.mMaterial == b.mMaterial && own == b.hasFlag(Face::kOwnMaterial) && (!own || a.getOwner() == b.getOwner());
+    return a.mMaterialIndex == b.mMaterialIndex && own == b.hasFlag(Face::kOwnMaterial) && (!own || a.getOwner() == b.getOwner());
 }
 
 bool samePoint(const Location3& a, const Location3& b)

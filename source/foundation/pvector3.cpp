@@ -103,6 +103,27 @@ Location3 pvector3::intersectPlane(const Location3& normal, double d, bool& para
     return mStart + u.scaled((d - mStart.dot(n)) / cosine);
 }
 
+Location3 planeLineIntersection(const Vector3& normal, const Location3& point, const pvector3& line)
+{
+    Vector3 unit = normal;
+    if (!unit.isNormalized()) {
+        unit.ensureNormalized();
+        if (unit.length >= 1e-7 &&
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                                 "getNormalized() || pv3.vGetlength() < .0000001")) {
+            ::host::breakIntoDebugger();
+        }
+    }
+    const Location3 n(unit.dx, unit.dy, unit.dz);
+    const Vector3& along = line.getVector();
+    const Location3 direction(along.dx * along.length, along.dy * along.length, along.dz * along.length);
+    const double rate = n.dot(direction);
+    if (rate == 0.0) {
+        return line.getStart();
+    }
+    return line.getStart() + direction.scaled(n.dot(point.difference(line.getStart())) / rate);
+}
+
 pvector3 pvector3::overlapWith(const pvector3& other, bool& noOverlap)
 {
     const Location3 u = unitDirection();

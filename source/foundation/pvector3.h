@@ -77,3 +77,10 @@ private:
     Vector3 mVector;
     Location3 mStart;
 };
+
+// The point where the line of the positioned vector meets the plane through
+// the point with the given normal. A normal that is not marked as a unit
+// vector is reported as a failed check (unless it has no length) and is then
+// used as a unit normal. A line along the plane meets it nowhere: its start
+// is answered.
+Location3 planeLineIntersection(const Vector3& normal, const Location3& point, const pvector3& line);

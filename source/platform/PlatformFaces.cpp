@@ -135,7 +135,7 @@ void turnToStartAt(std::vector<T>& loop, int32_t start)
 // Faces carry the platform's owner index, ground and built bytes.
 void markFace(Face& face, const RimBand& band)
 {
-    face.mObjectIndex = band.ownerIndex;
+    face.mObjectNumber = band.ownerIndex;
     face.mFlagBytes[kPlatformGroundFlagByte] = band.ground ? 1 : 0;
     face.mFlagBytes[kPlatformBuiltFlagByte] = 1;
 }
@@ -294,8 +294,8 @@ platForm* movedByRimHeights(const platForm& platform)
 void markFaces(const std::vector<Face*>& faces, int32_t ownerIndex, int32_t roomIndex, bool ground)
 {
     for (Face* face : faces) {
-        face->mObjectIndex = ownerIndex;
-        face->mSubIndex = roomIndex;
+        face->mObjectNumber = ownerIndex;
+        face->mPartIndex = roomIndex;
         face->mFlagBytes[kPlatformGroundFlagByte] = ground ? 1 : 0;
         face->mFlagBytes[kPlatformBuiltFlagByte] = 1;
     }

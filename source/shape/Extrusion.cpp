@@ -699,7 +699,7 @@ void Extrusion::addCapFace(plan3D& model, const std::vector<Location3>& ring, bo
 void Extrusion::stampFace(Face& face) const
 {
     face.mSweepAttribute = faceAttribute;
-    face.mMaterial = faceMaterial;
+    face.mMaterialIndex = faceMaterial;
     face.mOpenProfile = (passFlags & kOpenProfile) != 0;
     face.mBoxPass = (passFlags & kBoxPass) != 0;
     face.mProfilePass = (passFlags & kProfilePass) != 0;

@@ -310,8 +310,8 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
         const int32_t index = target.appendFace(std::move(made));
         target.registerFace(*face, request.ownerId, faceKind, 0, owner, false);
         face->mKind = int16_t(faceKind);
-        face->mMaterialIndex = source.mMaterialIndex;
-        face->mMaterial = int16_t(m);
+        face->mBuilderMaterial = source.mMaterialIndex;
+        face->mMaterialIndex = int16_t(m);
         face->mGlass = special;
         face->mSideCode = side;
         face->mGlazingMarkA = surfaceA;

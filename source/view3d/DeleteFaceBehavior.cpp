@@ -166,7 +166,7 @@ bool DeleteFaceBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     const auto mark = [](Face* face) {
         if (face != nullptr) {
-            face->mFlags = static_cast<uint8_t>(face->mFlags | kFaceMarkedShadeBit);
+            face->mShadeFlags = static_cast<uint8_t>(face->mShadeFlags | kFaceMarkedShadeBit);
         }
     };
     for (Face* face : mSurface) {

@@ -206,7 +206,7 @@ bool isSameSourceFace(const Face& a, const Face& b)
         return true;
     }
     auto source = [](const Face& f) {
-        return f.hasFlag(Face::kViewPiece) || f.hasFlag(Face::kCutPiece) ? f.mObjectIndex : f.mListIndex;
+        return f.hasFlag(Face::kViewPiece) || f.hasFlag(Face::kCutPiece) ? f.mObjectNumber : f.mListIndex;
     };
     const int32_t sa = source(a);
     return sa >= 0 && sa == source(b) && a.mFloor == b.mFloor;

@@ -7,6 +7,7 @@
 
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "foundation/pvector3.h"
 #include "foundation/segment3.h"
 #include "text/SegmentClip.h"
 #include "view3d/FaceObject.h"
@@ -72,12 +73,12 @@ void Face::setOwner(FaceObject* owner)
 
 void Face::copyAttributes(const Face& other)
 {
-    mObjectIndex = other.mObjectIndex;
+    mObjectNumber = other.mObjectNumber;
     mSurfaceIndex = other.mSurfaceIndex;
     mKind = other.mKind;
-    mSubIndex = other.mSubIndex;
-    mMaterial = other.mMaterial;
-    mFlags = other.mFlags;
+    mPartIndex = other.mPartIndex;
+    mMaterialIndex = other.mMaterialIndex;
+    mShadeFlags = other.mShadeFlags;
     // The 1st to 8th, the 12th to 17th, the 22nd and the 23rd switch bytes.
     for (int i = 0; i < kFlagByteCount; ++i) {
         if (i <= kOwnMaterial || (i >= kTextureTurned && i <= kPickBothSides) || i == kHiddenUnfiltered ||
@@ -679,15 +680,15 @@ const matDesc* Face::getMaterial(const genPlanInfo* defaults) const
     if (hasFlag(kOwnMaterial)) {
         lobject* object = getOwnerObject();
         MaterialObject* own = object != nullptr ? object->getMaterialObject() : nullptr;
-        return own != nullptr ? own->getPartMaterial(mMaterial) : nullptr;
+        return own != nullptr ? own->getPartMaterial(mMaterialIndex) : nullptr;
     }
-    return defaults != nullptr ? defaults->getMatDesc(mMaterial) : nullptr;
+    return defaults != nullptr ? defaults->getMatDesc(mMaterialIndex) : nullptr;
 }
 
 int32_t Face::getMaterialIndex(const genPlanInfo* defaults) const
 {
     if (!hasFlag(kOwnMaterial)) {
-        return mMaterial;
+        return mMaterialIndex;
     }
     const genPlanInfo* gInfo = defaults;
     VIX_ASSERT(gInfo != NULL);
@@ -697,9 +698,9 @@ int32_t Face::getMaterialIndex(const genPlanInfo* defaults) const
     lobject* object = getOwnerObject();
     MaterialObject* own = object != nullptr ? object->getMaterialObject() : nullptr;
     if (own == nullptr) {
-        return mMaterial;
+        return mMaterialIndex;
     }
-    const matDesc* material = own->getPartMaterial(mMaterial);
+    const matDesc* material = own->getPartMaterial(mMaterialIndex);
     const materialTable& table = gInfo->getMaterialTable();
     for (int32_t i = 0; material != nullptr && i < table.size(); ++i) {
         if (table.getPtr(static_cast<int16_t>(i)) == material) {
@@ -728,11 +729,14 @@ bool Face::intersectRay(const segment3& ray, double* distance, Location3* point)
     if (std::fabs(along / length) < kTolerance) {
         return false;
     }
-    const double t = normal.dot(mVertices.front().difference(ray.getStart())) / along;
+    // The plane through the first vertex; a hit behind the ray's start is
+    // none.
+    const Location3 hit =
+        planeLineIntersection(unit, mVertices.front(), pvector3(ray.getStart(), ray.getStart() + offset));
+    const double t = hit.difference(ray.getStart()).dot(offset) / (length * length);
     if (t < 0.0) {
         return false;
     }
-    const Location3 hit = ray.getStart() + offset.scaled(t);
     // The polygon is looked at in the two coordinates that keep it widest:
     // a level line through the hit point must cross its outline once on
     // either side of it.

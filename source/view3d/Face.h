@@ -83,16 +83,20 @@ public:
     // The material part of the source object; -1 = none.
     int16_t mMaterialPart = -1;
 
-    // What the face belongs to and how it is coloured.
-    int16_t mKind = 0;
-    int16_t mMaterial = static_cast<int16_t>(0x8000);
-    int32_t mObjectIndex = -1;
-    int32_t mSubIndex = 0;
-    int16_t mFloor = 0;
+    // What the face belongs to and how it is coloured: its surface kind,
+    // its material (see getMaterial()), the number of its object in the plan
+    // (for a piece, the list index of the face it came from), which part of
+    // that object it is, and the floor it was built for.
+    uint32_t mKind = 0;
+    int16_t mMaterialIndex = static_cast<int16_t>(0x8000);
+    int32_t mObjectNumber = -1;
+    int32_t mPartIndex = 0;
+    int32_t mFloor = 0;
     int16_t mLayerIndex = 0;
     bool mSide = false;
     bool mGlass = false;
-    uint8_t mFlags = 0;
+    // The shade level (bits 0-6) and the deletion tool's Ctrl mark (bit 7).
+    uint8_t mShadeFlags = 0;
     bool mExplicitMaterial = false;
     // Distances along the wall count from its other end.
     bool mFromOtherEnd = false;
@@ -104,12 +108,13 @@ public:
     bool mGlazingMarkB = false;
 
     // Built from plan objects: the face's slot in its plan3D list, the byte
-    // tag its builder gives, its material category and index, and the side
-    // code of box-shaped owners (else the outline edge it stands on).
+    // tag its builder gives, the material category and the material number
+    // its builder recorded, and the side code of box-shaped owners (else the
+    // outline edge it stands on).
     int32_t mListIndex = -1;
     uint8_t mTag = 0;
     int32_t mCategory = 0;
-    int32_t mMaterialIndex = 0;
+    int32_t mBuilderMaterial = 0;
     int32_t mSideCode = 0;
     int16_t mOption = 0;
     bool mBottom = false;
@@ -402,8 +407,8 @@ public:
     bool isOccludedBy(const Face& other) const;
 
     // The shade level in the low 7 bits of the shade byte.
-    int getShadeLevel() const { return mFlags & 0x7F; }
-    void setShadeLevel(int level) { mFlags = static_cast<uint8_t>((mFlags & 0x80) | (level & 0x7F)); }
+    int getShadeLevel() const { return mShadeFlags & 0x7F; }
+    void setShadeLevel(int level) { mShadeFlags = static_cast<uint8_t>((mShadeFlags & 0x80) | (level & 0x7F)); }
 
     // The face's material: with the own-list flag the entry of the owner's
     // material list at the face's number, else the plan's table entry; null

@@ -71,7 +71,7 @@ void buildFaceStrip(plan3D& model, const Location2* points, int32_t count, doubl
         if (quad == nullptr) {
             continue;
         }
-        quad->mSubIndex = part;
+        quad->mPartIndex = part;
         quad->mSurfaceIndex = gCurrentSurfaceIndex;
         if ((options & kStripTextureTurned) != 0) {
             quad->setFlag(Face::kTextureTurned, 1);
@@ -129,7 +129,7 @@ int32_t buildPrismFaces(plan3D& model, const Location3* polygon, int32_t count, 
         if (face == nullptr) {
             return;
         }
-        face->mSubIndex = part;
+        face->mPartIndex = part;
         face->setFlag(Face::kTwoSided, 0);
         if (turned) {
             face->setFlag(Face::kTextureTurned, 1);

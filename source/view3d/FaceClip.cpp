@@ -38,7 +38,7 @@ void copyCutFields(const Face& from, Face& piece)
         piece.setFlag(i, from.getFlag(i));
     }
     piece.mProjectionStamp = from.mProjectionStamp;
-    piece.mObjectIndex = from.mObjectIndex;
+    piece.mObjectNumber = from.mObjectNumber;
     piece.mMaterialPart = from.mMaterialPart;
     piece.setFlag(Face::kPickBothSides + 1, from.getFlag(Face::kPickBothSides + 1));
     for (int i = Face::kPatternProjected; i <= Face::kTextureValid; ++i) {
@@ -225,7 +225,7 @@ bool decomposeSelfIntersectingFace(plan3D& model, Face* face)
             continue;
         }
         Face* piece = model.addPolygonFace(points.data(), drawn.data(), int32_t(points.size()), reversed,
-                                           face->mObjectIndex, face->mKind, face->mSubIndex, face->getOwner(), false);
+                                           face->mObjectNumber, face->mKind, face->mPartIndex, face->getOwner(), false);
         if (piece == nullptr) {
             continue;
         }

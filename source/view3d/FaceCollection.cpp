@@ -207,7 +207,7 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
             if (!kept) {
                 return;
             }
-            face->mFlags = static_cast<uint8_t>(face->mFlags & 0x80);
+            face->mShadeFlags = static_cast<uint8_t>(face->mShadeFlags & 0x80);
         }
         if (firstPass && clipped) {
             face->setHiddenInView(slot, false);
@@ -221,7 +221,7 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
                     std::erase(mViewCopies, face);
                     delete face;
                 } else {
-                    copy->mObjectIndex = face->mListIndex;
+                    copy->mObjectNumber = face->mListIndex;
                     face->setHiddenInView(slot, true);
                     face->setCopiedInView(slot, true);
                 }
@@ -466,7 +466,7 @@ Face* viewScene::clipAtViewPlane(Face* face, int plane)
     if (!face->hasFlag(Face::kViewPiece)) {
         face->setHiddenInView(slot, true);
         face->setCopiedInView(slot, true);
-        piece->mObjectIndex = face->mListIndex;
+        piece->mObjectNumber = face->mListIndex;
     }
     piece->mSwitchedEdge = static_cast<uint8_t>(piece->getVertexCount() - 1);
     mViewCopies.push_back(piece);

@@ -113,7 +113,7 @@ void viewScene::prepareFaceEdges(const std::vector<Face*>& faces, TovelView* vie
             }
         }
         if ((face->mKind == 31 || face->mKind == 33) && (view == nullptr || !view->isOffScreen()) && everyEdgeLayer &&
-            face->mSubIndex <= 3) {
+            face->mPartIndex <= 3) {
             const int32_t n = std::min<int32_t>(face->getVertexCount(), Face::kFlaggedEdges);
             for (int32_t j = 0; j < n; ++j) {
                 face->setEdgeDrawn(j, true);
@@ -221,7 +221,7 @@ bool viewScene::isFaceFilled(const Face& face, const TovelView* view, bool ignor
 
 rgbColor viewScene::getFaceFillColor(const Face& face) const
 {
-    if (face.mMaterial != kFaceWhiteMaterial) {
+    if (face.mMaterialIndex != kFaceWhiteMaterial) {
         if (const matDesc* material = face.getMaterial(getGenInfo())) {
             return material->getShadedColour(face.getShadeLevel());
         }

@@ -47,7 +47,7 @@ bool hasOtherViewTypeFlag(const Face& face, uint8_t filterFlag)
 const Face* sourceFaceOf(const viewScene& scene, const Face& piece)
 {
     plan3D* model = scene.getPlan3D(piece.mFloor);
-    const int32_t index = piece.mObjectIndex;
+    const int32_t index = piece.mObjectNumber;
     if (model == nullptr || index < 0 || size_t(index) >= model->getFaces().size()) {
         return nullptr;
     }
@@ -76,7 +76,7 @@ bool viewScene::acceptsFace(TovelView* view, Face& face, bool keepSmallFaces)
     if (face.hasFlag(Face::kSpecialPen) && !sceneShowsLayer(*this, kSpecialPenLayer)) {
         return false;
     }
-    int32_t source = face.mObjectIndex;
+    int32_t source = face.mObjectNumber;
     if (viewScene::isPieceOrCopy(face)) {
         // A piece or copy stands for the face it was made from.
         const Face* original = sourceFaceOf(*this, face);
@@ -84,7 +84,7 @@ bool viewScene::acceptsFace(TovelView* view, Face& face, bool keepSmallFaces)
             hasOtherViewTypeFlag(*original, mFilterFlag)) {
             return false;
         }
-        source = original->mObjectIndex;
+        source = original->mObjectNumber;
     }
     if ((view != nullptr && view->isOffScreen()) || mUsesPrivateModel) {
         return true;
@@ -117,7 +117,7 @@ bool viewScene::acceptsFaceKind(Face& face, int32_t sourceNumber, TovelView* vie
         // The slab the platform rebuild made under a floor shows in the
         // all-floor views only where the plot plan asks for it.
         const auto* slab = dynamic_cast<const Slab*>(face.getOwnerObject());
-        if (slab != nullptr && slab->getPolyType() == kPlatformSlabKind && face.mSubIndex == kPlatformSlabPart &&
+        if (slab != nullptr && slab->getPolyType() == kPlatformSlabKind && face.mPartIndex == kPlatformSlabPart &&
             allFloors) {
             return mPlotPlanView;
         }
@@ -229,10 +229,10 @@ bool viewScene::acceptsFramingFace(const Face& face)
 int32_t viewScene::getSourceObjectNumber(const Face& face) const
 {
     if (!viewScene::isPieceOrCopy(face)) {
-        return face.mObjectIndex;
+        return face.mObjectNumber;
     }
     const Face* source = sourceFaceOf(*this, face);
-    return source != nullptr ? source->mObjectIndex : -1;
+    return source != nullptr ? source->mObjectNumber : -1;
 }
 
 namespace {

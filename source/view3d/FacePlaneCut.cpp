@@ -338,12 +338,12 @@ Face* Face::makeSubFace(const Face& source, int32_t first, int32_t last, const L
     auto* piece = new Face(count);
     piece->mKind = source.mKind;
     piece->setFlag(kOwnMaterial, source.getFlag(kOwnMaterial));
-    piece->mSubIndex = source.mSubIndex;
-    piece->mObjectIndex =
-        source.hasFlag(kViewPiece) || source.hasFlag(kCutPiece) ? source.mObjectIndex : source.mListIndex;
-    piece->mFlags = source.mFlags;
+    piece->mPartIndex = source.mPartIndex;
+    piece->mObjectNumber =
+        source.hasFlag(kViewPiece) || source.hasFlag(kCutPiece) ? source.mObjectNumber : source.mListIndex;
+    piece->mShadeFlags = source.mShadeFlags;
     piece->setFlag(kPickBothSides, source.getFlag(kPickBothSides));
-    piece->mMaterial = source.mMaterial;
+    piece->mMaterialIndex = source.mMaterialIndex;
     piece->mSurfaceIndex = source.mSurfaceIndex;
     for (int i = 0; i < kFlagByteCount; ++i) {
         if (i <= kNoCleanUp || i == kTextureSet - 1 || (i >= kPatternProjected && i <= kTextureValid)) {

@@ -46,7 +46,7 @@ Face* viewScene::resolveFace(Face* face) const
     if (face == nullptr || !face->hasFlag(Face::kCutPiece)) {
         return face;
     }
-    return getModelFace(face->mFloor, face->mObjectIndex);
+    return getModelFace(face->mFloor, face->mObjectNumber);
 }
 
 int viewScene::classifyFace(const Face& face, Face* reference, int& side) const
@@ -166,7 +166,7 @@ bool viewScene::splitFaceByPlane(Face* split, Face* reference, int16_t partnerCu
     if (!alongEdge) {
         Face* ref = reference;
         if (ref->hasFlag(Face::kViewPiece) || ref->hasFlag(Face::kCutPiece)) {
-            ref = getModelFace(ref->mFloor, ref->mObjectIndex);
+            ref = getModelFace(ref->mFloor, ref->mObjectNumber);
         }
         if (partnerCut != 0 && ref != nullptr && !isCameraFacingKind(ref->mKind) &&
             !isCameraFacingKind(split->mKind)) {

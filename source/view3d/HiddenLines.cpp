@@ -718,7 +718,7 @@ int viewScene::edgeSegmentMode(const Face& face, const TovelView* view, const La
     }
     if ((face.mKind == 31 || face.mKind == 33) && !face.hasFlag(Face::kCutPiece) &&
         (view == nullptr || !view->isOffScreen()) && layers != nullptr && layers->isLayerDisplayed(LayerID(-7)) &&
-        face.mSubIndex <= 3) {
+        face.mPartIndex <= 3) {
         return 1;
     }
     return 2;

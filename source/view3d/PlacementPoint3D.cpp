@@ -114,10 +114,10 @@ Wall* sourceWall(const Face& face, const viewScene* scene, plan* floor)
     if (floor == nullptr) {
         return nullptr;
     }
-    int32_t number = face.mObjectIndex;
+    int32_t number = face.mObjectNumber;
     if (face.hasFlag(Face::kViewPiece) || face.hasFlag(Face::kCutPiece)) {
-        const Face* source = scene != nullptr ? scene->getModelFace(face.mFloor, face.mObjectIndex) : nullptr;
-        number = source != nullptr ? source->mObjectIndex : -1;
+        const Face* source = scene != nullptr ? scene->getModelFace(face.mFloor, face.mObjectNumber) : nullptr;
+        number = source != nullptr ? source->mObjectNumber : -1;
     }
     if (number < 0 || number >= floor->getWalls().size()) {
         return nullptr;
@@ -238,7 +238,7 @@ Location2 getPlacementPoint3D(TovelView* view, int32_t px, int32_t py, double& z
                     rule = Rule::fail;
                 }
                 if (rule != Rule::fail && isIn(t, {359, 476, 597}) &&
-                    (isIn(k, {29, 32, 34, 67}) || (k == 31 && (face->mSubIndex == 3 || face->mSubIndex == 21)))) {
+                    (isIn(k, {29, 32, 34, 67}) || (k == 31 && (face->mPartIndex == 3 || face->mPartIndex == 21)))) {
                     rule = Rule::fail;
                 }
                 offset = gRoundUnitsPerInch;

@@ -405,7 +405,7 @@ bool buildTerrainSkirt(plan3D* model, RailingSection& section, int32_t kind)
             Face* face = model->addPolygonFace(quad, nullptr, 4, sideSign > 0, section.objectNumber, kind, 0,
                                                section.owner, false);
             if (face != nullptr) {
-                face->mMaterialIndex = spec.materialIndex;
+                face->mBuilderMaterial = spec.materialIndex;
             }
         }
     }

@@ -370,9 +370,9 @@ void Render3DWindow::drawTexturedFaceList(const std::vector<Face*>& faces)
             glPushName(static_cast<GLuint>(face->mListIndex));
         }
         const int32_t material = faceMaterialNumber(*face);
-        drawFace(*face, material, face->mMaterial, false, false);
+        drawFace(*face, material, face->mMaterialIndex, false, false);
         if (isTwoSidedFace(*face)) {
-            drawFace(*face, material, face->mMaterial, false, true);
+            drawFace(*face, material, face->mMaterialIndex, false, true);
         }
         if (names) {
             glPopName();

@@ -118,7 +118,7 @@ std::string Render3DWindow::faceImageName(const Face& face) const
     }
     const TovelView* view = getViewPtr();
     genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
-    const matDesc* material = defaults != nullptr && face.mMaterial >= 0 ? face.getMaterial(defaults) : nullptr;
+    const matDesc* material = defaults != nullptr && face.mMaterialIndex >= 0 ? face.getMaterial(defaults) : nullptr;
     return material != nullptr ? material->getName() : std::string();
 }
 

@@ -31,7 +31,7 @@ bool isBackFacing(const Face& face, const Location3& d)
 
 int32_t faceMaterialNumber(const Face& face)
 {
-    return face.isPictureFace() ? -2 : face.mMaterial;
+    return face.isPictureFace() ? -2 : face.mMaterialIndex;
 }
 
 void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFaceLists& lists)
@@ -95,8 +95,8 @@ namespace {
 
 bool byMaterialIndex(const Face* a, const Face* b)
 {
-    const auto ma = static_cast<uint16_t>(a->mMaterial);
-    const auto mb = static_cast<uint16_t>(b->mMaterial);
+    const auto ma = static_cast<uint16_t>(a->mMaterialIndex);
+    const auto mb = static_cast<uint16_t>(b->mMaterialIndex);
     // Equal materials keep the model's order, so frames repeat exactly.
     return ma != mb ? ma < mb : a->mListIndex < b->mListIndex;
 }

@@ -121,7 +121,7 @@ void viewScene::markFaceDeleted(Face* face, bool continueGroup)
     invalidateFaceArea(face);
     if (viewScene::isPieceOrCopy(*face)) {
         // The model face the piece stands for goes with it.
-        Face* source = getModelFace(face->mFloor, face->mObjectIndex);
+        Face* source = getModelFace(face->mFloor, face->mObjectNumber);
         if (source == nullptr) {
             return;
         }
@@ -165,7 +165,7 @@ bool viewScene::undoFaceDeletion()
         for (std::vector<Face*>* list : {&mFaces, &mViewCopies}) {
             for (Face* piece : *list) {
                 if (piece != nullptr && piece != face && viewScene::isPieceOrCopy(*piece) && piece->mFloor == floor &&
-                    piece->mObjectIndex == index && piece->hasFlag(Face::kDeletedInView)) {
+                    piece->mObjectNumber == index && piece->hasFlag(Face::kDeletedInView)) {
                     setDeletedInView(*piece, false);
                     invalidateFaceArea(piece);
                 }

@@ -39,7 +39,7 @@ bool sameCorner(const Location3& a, const Location3& b)
 
 bool sameMaterialAndTurn(const Face& a, const Face& b)
 {
-    return a.mMaterial == b.mMaterial && a.getFlag(Face::kTextureTurned) == b.getFlag(Face::kTextureTurned);
+    return a.mMaterialIndex == b.mMaterialIndex && a.getFlag(Face::kTextureTurned) == b.getFlag(Face::kTextureTurned);
 }
 
 double continuedSize(double size)

@@ -388,20 +388,20 @@ int32_t plan3D::addReferenceItem(int32_t objectIndex)
 
 int32_t plan3D::ownerIndexOf(const Face& face) const
 {
-    if ((face.mReferenced || face.mReferencedAgain) && face.mObjectIndex >= 0 &&
-        face.mObjectIndex < static_cast<int32_t>(mReferenceItems.size())) {
-        return mReferenceItems[size_t(face.mObjectIndex)].objectIndex;
+    if ((face.mReferenced || face.mReferencedAgain) && face.mObjectNumber >= 0 &&
+        face.mObjectNumber < static_cast<int32_t>(mReferenceItems.size())) {
+        return mReferenceItems[size_t(face.mObjectNumber)].objectIndex;
     }
-    return face.mObjectIndex;
+    return face.mObjectNumber;
 }
 
 room* plan3D::roomBesideWall(const Face& face, const Wall& wall) const
 {
     const auto& attached = wall.getOpeningList();
-    if (face.mSubIndex < 0 || face.mSubIndex >= static_cast<int32_t>(attached.size())) {
+    if (face.mPartIndex < 0 || face.mPartIndex >= static_cast<int32_t>(attached.size())) {
         return nullptr;
     }
-    const auto* part = dynamic_cast<const opening*>(attached[size_t(face.mSubIndex)]);
+    const auto* part = dynamic_cast<const opening*>(attached[size_t(face.mPartIndex)]);
     if (part == nullptr) {
         return nullptr;
     }
@@ -428,7 +428,7 @@ lobject* plan3D::findFaceOwner(Face& face)
     }
     const int32_t index = ownerIndexOf(face);
     Wall* planWall = mPlan != nullptr ? mPlan->getWalls().getAt(index) : nullptr;
-    room* subRoom = mPlan != nullptr ? mPlan->getRooms().getAt(face.mSubIndex) : nullptr;
+    room* subRoom = mPlan != nullptr ? mPlan->getRooms().getAt(face.mPartIndex) : nullptr;
     if (among(kind, {43, 44, 62, 63})) {
         if (planWall == nullptr) {
             return nullptr;
@@ -458,7 +458,7 @@ lobject* plan3D::findFaceOwner(Face& face)
             Document* document = mPlan->getDocument();
             plan* below = document != nullptr ? document->getFloorPlan(mPlan->getFloorNumber() - 1) : nullptr;
             if (below != nullptr) {
-                subRoom = below->getRooms().getAt(face.mSubIndex);
+                subRoom = below->getRooms().getAt(face.mPartIndex);
             }
         }
         mWallRoom->set(&face, wall, subRoom, 4);
@@ -499,7 +499,7 @@ int32_t plan3D::getFacePart(const Face& face, const lobject* owner) const
             return part;
         }
     }
-    return defaultFacePart(face.mKind, owner, face.mSubIndex, face.mSide);
+    return defaultFacePart(face.mKind, owner, face.mPartIndex, face.mSide);
 }
 
 int32_t plan3D::defaultMaterialKindOfFace(const Face& face)
@@ -540,12 +540,12 @@ void plan3D::resolveFaceMaterial(Face& face)
 {
     if (face.mGlass && !isGlazingFace(face) && !face.mExplicitMaterial) {
         if (mDefaults != nullptr) {
-            face.mMaterial = mDefaults->getDefaultMaterialNumber(kKindGlass);
+            face.mMaterialIndex = mDefaults->getDefaultMaterialNumber(kKindGlass);
         }
         return;
     }
-    if (face.mMaterial < 0) {
-        face.mMaterial = kPlan3DUnset;
+    if (face.mMaterialIndex < 0) {
+        face.mMaterialIndex = kPlan3DUnset;
         lobject* owner = findFaceOwner(face);
         if (owner != nullptr) {
             const int32_t part = getFacePart(face, owner);
@@ -559,22 +559,22 @@ void plan3D::resolveFaceMaterial(Face& face)
             }
             if (position >= 0) {
                 face.setFlag(Face::kOwnMaterial, 1);
-                face.mMaterial = static_cast<int16_t>(position);
+                face.mMaterialIndex = static_cast<int16_t>(position);
             } else {
-                face.mMaterial = number;
+                face.mMaterialIndex = number;
             }
             if (isGlazingFace(face) && number != kPlan3DUnset) {
                 face.mExplicitMaterial = true;
             }
         }
     }
-    if (face.mMaterial == 255 && !face.hasFlag(Face::kOwnMaterial) && face.getMaterial(mDefaults) == nullptr) {
-        face.mMaterial = kPlan3DUnset;
+    if (face.mMaterialIndex == 255 && !face.hasFlag(Face::kOwnMaterial) && face.getMaterial(mDefaults) == nullptr) {
+        face.mMaterialIndex = kPlan3DUnset;
     }
-    if (face.mMaterial == kPlan3DUnset && mDefaults != nullptr) {
+    if (face.mMaterialIndex == kPlan3DUnset && mDefaults != nullptr) {
         const int32_t kind = defaultMaterialKindOfFace(face);
         if (kind >= 0 && kind < kMaterialKindCount) {
-            face.mMaterial = mDefaults->getDefaultMaterialNumber(kind);
+            face.mMaterialIndex = mDefaults->getDefaultMaterialNumber(kind);
         }
     }
 }
@@ -665,12 +665,12 @@ void plan3D::registerFace(Face& face, int32_t objectNumber, int32_t kind, int32_
     if ((mModeFlags & kModeCollecting) != 0) {
         mBuildList.push_back(&face);
     }
-    face.mObjectIndex = objectNumber;
+    face.mObjectNumber = objectNumber;
     if (kind != 0) {
         face.mKind = static_cast<int16_t>(kind);
     }
     if (partIndex != 0) {
-        face.mSubIndex = partIndex;
+        face.mPartIndex = partIndex;
     }
     if (applyMaterial && kind != 0) {
         assignFaceMaterial(*this, face);
@@ -967,7 +967,7 @@ void plan3D::mergeFaces()
 
 void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t category, int32_t sideCode) const
 {
-    face.mMaterialIndex = materialIndex;
+    face.mBuilderMaterial = materialIndex;
     face.mCategory = category;
     face.mSideCode = sideCode;
     if (mPlan != nullptr) {

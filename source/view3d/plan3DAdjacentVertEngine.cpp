@@ -111,7 +111,7 @@ bool plan3DAdjacentVertEngine::areApart(int32_t i, int32_t j) const
     }
     const Face* a = faceOfRecord(records[size_t(i)]);
     const Face* b = faceOfRecord(records[size_t(j)]);
-    if (a == nullptr || b == nullptr || a == b || a->mMaterial != b->mMaterial) {
+    if (a == nullptr || b == nullptr || a == b || a->mMaterialIndex != b->mMaterialIndex) {
         return true;
     }
     if (a->mKind != b->mKind && !faceKindsAdjoin(a->mKind, b->mKind, a->getNormal(), b->getNormal())) {
@@ -129,7 +129,7 @@ int plan3DAdjacentVertEngine::classifyJoin(const Face& a, const Face& b) const
     if (threshold < 0.0) {
         bool roofAcross = false;
         if (mDocument != nullptr && (a.mKind == 70 || a.mKind == 73)) {
-            roofAcross = (mDocument->getRoofParms().getFlagWord() & 0x80u) != 0 && a.mObjectIndex != b.mObjectIndex;
+            roofAcross = (mDocument->getRoofParms().getFlagWord() & 0x80u) != 0 && a.mObjectNumber != b.mObjectNumber;
         }
         threshold = creaseThresholdOfKind(a.mKind, roofAcross);
     }

@@ -192,7 +192,7 @@ bool plan3DOverlapSurface::testPair(int32_t i, int32_t j, const int32_t* window,
         if (a == nullptr || e >= a->getVertexCount()) {
             break;
         }
-        if (a->getNeighbour(e) != -1 || a->mMaterial != b->mMaterial) {
+        if (a->getNeighbour(e) != -1 || a->mMaterialIndex != b->mMaterialIndex) {
             continue;
         }
         const Location3 along = edgeEnd(*a, e).difference(edgeStart(*a, e));
@@ -323,12 +323,12 @@ Face* buildGapFace(const plan3DOverlapSurface::Gap& gap, plan3D& modelA, Face& a
                                  gap.second.getEndPoint(ENDV)};
     // The model's list may grow: the faces are held through their slots.
     Face* filler =
-        modelA.addPolygonFace(points, nullptr, 4, false, a.mObjectIndex, a.mKind, a.mSubIndex, a.getOwner(), false);
+        modelA.addPolygonFace(points, nullptr, 4, false, a.mObjectNumber, a.mKind, a.mPartIndex, a.getOwner(), false);
     if (filler == nullptr) {
         return nullptr;
     }
-    filler->mMaterial = a.mMaterial;
-    filler->mFlags = static_cast<uint8_t>(a.mFlags & 0x7F);
+    filler->mMaterialIndex = a.mMaterialIndex;
+    filler->mShadeFlags = static_cast<uint8_t>(a.mShadeFlags & 0x7F);
     // Edge 2 lies on B's edge, edge 0 on A's; B's first, so that a vertex put
     // into edge 0 cannot renumber it.
     const segment3 onB = edgeSegment(b, edgeB);

@@ -151,9 +151,9 @@ void Wall::setFaceRoom(Face& face, const Location3& centroid) const
         }
         wall = host->getWall();
     }
-    face.mSubIndex = -1;
+    face.mPartIndex = -1;
     if (wall->isAtticWall()) {
-        face.mSubIndex = wall->getRoomBelow(face.mSide ? 0 : 1);
+        face.mPartIndex = wall->getRoomBelow(face.mSide ? 0 : 1);
         return;
     }
     const int16_t list = face.mSide ? 0 : 1;
@@ -163,7 +163,7 @@ void Wall::setFaceRoom(Face& face, const Location3& centroid) const
     const double distance = list == 1 ? fromStart : line.getLength() - fromStart;
     if (const RoomWallSide* link = wall->findRoomWallSide(list, distance, true);
         link != nullptr && link->roomPtr != nullptr) {
-        face.mSubIndex = link->roomPtr->getSequence();
+        face.mPartIndex = link->roomPtr->getSequence();
     }
 }
 
@@ -175,7 +175,7 @@ void Wall::tagFaceRooms(plan3D& model, int32_t fromIndex) const
     }
     for (size_t i = size_t(fromIndex); i < faces.size(); ++i) {
         Face* face = faces[i].get();
-        if (face == nullptr || face->mObjectIndex != getPlanIndex() || face->mKind < 51 || face->mKind > 53) {
+        if (face == nullptr || face->mObjectNumber != getPlanIndex() || face->mKind < 51 || face->mKind > 53) {
             continue;
         }
         setFaceRoom(*face, face->getCentroid());

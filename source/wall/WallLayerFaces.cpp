@@ -110,7 +110,7 @@ void WallLayerPiece::buildFaces(plan3D& scene)
     std::vector<Face*> faces;
     bool anySurface = false;
     for (std::unique_ptr<Face>& face : made) {
-        face->mObjectIndex = wall->getPlanIndex();
+        face->mObjectNumber = wall->getPlanIndex();
         face->mKind = static_cast<int16_t>(mOwner->getFaceKind());
         face->mLayerIndex = static_cast<int16_t>(mLayerIndex);
         classifyFace(*face);

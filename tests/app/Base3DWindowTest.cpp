@@ -813,7 +813,7 @@ TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFac
         Face face(4);
         face.getVertices() = {{x, -half, 60 - half}, {x, half, 60 - half}, {x, half, 60 + half}, {x, -half, 60 + half}};
         face.updateBounds();
-        face.mMaterial = material;
+        face.mMaterialIndex = material;
         face.mKind = kind;
         return face;
     };

@@ -47,7 +47,7 @@ std::unique_ptr<Face> librarySquare(int16_t material, bool turned = false)
         face->reverse();
     }
     face->setNormal(face->computeNormal());
-    face->mMaterial = material;
+    face->mMaterialIndex = material;
     return face;
 }
 
@@ -89,7 +89,7 @@ public:
         }
         const std::unique_ptr<Face> shape = librarySquare(mMaterial);
         Face* face = model.addPolygonFace(shape->getVertices().data(), nullptr, 4, false, 0, 0, 0, nullptr, false);
-        face->mMaterial = mMaterial;
+        face->mMaterialIndex = mMaterial;
     }
 
 private:

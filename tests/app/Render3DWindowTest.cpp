@@ -2028,7 +2028,7 @@ std::unique_ptr<Face> floorRectangle(double x0, double y0, double x1, double y1,
 {
     auto face = std::make_unique<Face>(0);
     face->getVertices() = {Location3(x0, y0, z), Location3(x0, y1, z), Location3(x1, y1, z), Location3(x1, y0, z)};
-    face->mMaterial = material;
+    face->mMaterialIndex = material;
     return face;
 }
 
@@ -2123,7 +2123,7 @@ TEST_F(Render3DWindows, AnObjectWithPlainAndTexturedFacesKeepsAListRecordForEach
     ASSERT_TRUE(scene.open(*this, openCamera(0)));
     ASSERT_TRUE(scene.window->usesDisplayLists());
     // The first object's second face takes the textured material.
-    scene.faces[1]->mMaterial = number;
+    scene.faces[1]->mMaterialIndex = number;
     scene.view->getViewScene()->markRenderWindowsForRebuild();
     gl.reset();
     EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
@@ -3405,8 +3405,8 @@ TEST_F(Render3DWindows, QuoinsClickedNearACornerOfTwoWallsGoRoundToTheSideTheOth
         WallVertexPtr& start = other->getVertices().front();
         start = clicked->getVertices().back();
         start->addWall(other, false);
-        face->mObjectIndex = indexOf(clicked);
-        ASSERT_GE(face->mObjectIndex, 0);
+        face->mObjectNumber = indexOf(clicked);
+        ASSERT_GE(face->mObjectNumber, 0);
         const Location2 at = getPlacementPoint3D(view, cx, cy, z, failed, false);
         ASSERT_EQ(failed, 0);
         if (c.moved) {
@@ -3907,9 +3907,9 @@ TEST_F(Render3DWindows, DeleteSurfaceTakesTheClickedSurfaceOutOfTheViewInOneStep
     EXPECT_EQ(steps(), 0u);
     clickWith(*window, cx, cy - 40, false, true);
     EXPECT_EQ(deleted(), std::vector<Face*>{}) << "Ctrl removes nothing";
-    EXPECT_NE(left->mFlags & kFaceMarkedShadeBit, 0);
-    EXPECT_NE(middle->mFlags & kFaceMarkedShadeBit, 0);
-    EXPECT_EQ(right->mFlags & kFaceMarkedShadeBit, 0) << "another surface of the wall";
+    EXPECT_NE(left->mShadeFlags & kFaceMarkedShadeBit, 0);
+    EXPECT_NE(middle->mShadeFlags & kFaceMarkedShadeBit, 0);
+    EXPECT_EQ(right->mShadeFlags & kFaceMarkedShadeBit, 0) << "another surface of the wall";
 
     // With Alt only the clicked face goes; Undo brings it back.
     EXPECT_TRUE(isFaceDrawn(pictureAfterEvents(*window), cx, cy - 40));

@@ -457,7 +457,7 @@ TEST(CabinetBoxPanels, AFramedBaseCabinetWithATopSectionOfKindTwelveHasItsTopPan
         }
         EXPECT_DOUBLE_EQ(highestZ(faces), c.panelTop) << c.topKind << c.frameless;
         for (const Face* face : faces) {
-            EXPECT_EQ(face->mObjectIndex, -100);
+            EXPECT_EQ(face->mObjectNumber, -100);
         }
     }
 }

@@ -192,7 +192,7 @@ TEST(CabinetBacksplash, ACountertopAgainstAWallCarriesItsBacksplashOnTheTopAtThe
     EXPECT_NEAR(e.highZ, 40.0, 1e-6);
     EXPECT_NEAR(highestBetween(faces, -3.0, 3.0), 38.0, 1e-6);
     for (const Face* face : faces) {
-        EXPECT_EQ(face->mObjectIndex, f.box->getSequenceNumber() >= 0 ? f.box->getSequenceNumber() : -100);
+        EXPECT_EQ(face->mObjectNumber, f.box->getSequenceNumber() >= 0 ? f.box->getSequenceNumber() : -100);
     }
 }
 

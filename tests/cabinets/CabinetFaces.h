@@ -13,7 +13,7 @@ inline std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
 {
     std::vector<Face*> found;
     for (const std::unique_ptr<Face>& face : model.getFaces()) {
-        if (face != nullptr && face->mKind == kind) {
+        if (face != nullptr && face->mKind == static_cast<uint32_t>(kind)) {
             found.push_back(face.get());
         }
     }

@@ -90,7 +90,7 @@ TEST(PolyLineFaces, SquareSlabIsATopABottomAndFourSharpSides)
         EXPECT_TRUE(side.mSharpEnd);
         EXPECT_FALSE(side.mSmooth);
         EXPECT_EQ(side.mCategory, 66);
-        EXPECT_EQ(side.mMaterialIndex, 7);
+        EXPECT_EQ(side.mBuilderMaterial, 7);
         EXPECT_EQ(side.getOwnerObject(), slab.get());
         EXPECT_EQ(model.getFaces()[size_t(side.mListIndex)].get(), &side);
     }

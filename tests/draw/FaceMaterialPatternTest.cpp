@@ -49,7 +49,7 @@ struct World {
         auto face = std::make_unique<Face>(int32_t(corners.size()));
         face->getVertices() = corners;
         face->updateBounds();
-        face->mMaterial = material;
+        face->mMaterialIndex = material;
         face->mHasPatternMaterial = true;
         faces.push_back(std::move(face));
         return faces.back().get();

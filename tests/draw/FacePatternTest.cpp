@@ -41,7 +41,7 @@ std::unique_ptr<Face> wallFace(const Location2& a, const Location2& b, double he
     auto face = std::make_unique<Face>(4);
     face->getVertices() = {{a.x, a.y, 0.0}, {b.x, b.y, 0.0}, {b.x, b.y, height}, {a.x, a.y, height}};
     face->updateBounds();
-    face->mMaterial = material;
+    face->mMaterialIndex = material;
     face->mHasPatternMaterial = true;
     return face;
 }

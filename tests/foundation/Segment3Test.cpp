@@ -160,6 +160,40 @@ TEST(Pvector3Test, IntersectPlane)
     }
 }
 
+TEST(Pvector3Test, PlaneLineIntersectionMeetsThePlaneThroughThePoint)
+{
+    struct Case {
+        const char* name;
+        Vector3 normal;
+        Location3 point;
+        pvector3 line;
+        bool reported;
+        Location3 expected;
+    };
+    const Vector3 up = Vector3::fromLocation3({0, 0, 1});
+    const Case cases[] = {
+        {"slanted line", up, {7, 7, 5}, line3({0, 0, 0}, {1, 0, 1}), false, {5, 0, 5}},
+        // The meeting point may lie before the line's start or past its end.
+        {"behind the start", up, {0, 0, -1}, line3({0, 0, 1}, {1, 0, 2}), false, {-2, 0, -1}},
+        {"past the end", Vector3::fromLocation3({1, 0, 0}), {10, 3, 3}, line3({0, 0, 0}, {1, 1, 0}), false, {10, 10, 0}},
+        {"along the plane", up, {0, 0, 5}, line3({0, 0, 1}, {1, 0, 1}), false, {0, 0, 1}},
+        // A normal not marked as a unit vector is reported and used as one.
+        {"unmarked normal", rawVector(0, 0, 3), {0, 0, 5}, line3({0, 0, 0}, {1, 0, 1}), true, {5, 0, 5}},
+        {"unmarked zero normal", rawVector(0, 0, 0), {0, 0, 5}, line3({0, 0, 1}, {1, 0, 2}), false, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportWatch watch;
+        expectPoint(planeLineIntersection(c.normal, c.point, c.line), c.expected);
+        const auto added = watch.added();
+        ASSERT_EQ(added.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(added[0].text.find("getNormalized() || pv3.vGetlength() < .0000001"), std::string::npos)
+                << added[0].text;
+        }
+    }
+}
+
 TEST(Pvector3Test, IntersectPlaneWithAnUnnormalisedVectorReportsAndStillIntersects)
 {
     ReportWatch watch;

@@ -187,22 +187,22 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
 
     Face glazing(3);
     glazing.mKind = 110;
-    glazing.mMaterial = -1;
+    glazing.mMaterialIndex = -1;
     glazing.mGlass = true;
     glazing.setOwner(&window);
     model.resolveFaceMaterial(glazing);
-    EXPECT_EQ(glazing.mMaterial, 122) << "the glass kind's material";
+    EXPECT_EQ(glazing.mMaterialIndex, 122) << "the glass kind's material";
     EXPECT_FALSE(glazing.mExplicitMaterial);
 
     window.mPart = 6;
     window.mNumber = 14;
     Face own(3);
     own.mKind = 110;
-    own.mMaterial = -1;
+    own.mMaterialIndex = -1;
     own.mGlass = true;
     own.setOwner(&window);
     model.resolveFaceMaterial(own);
-    EXPECT_EQ(own.mMaterial, 14);
+    EXPECT_EQ(own.mMaterialIndex, 14);
     EXPECT_TRUE(own.mExplicitMaterial);
 
     // A material carried in the owner's list wins, by its list position.
@@ -212,48 +212,48 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
     window.setPartMaterial(carried);
     Face listed(3);
     listed.mKind = 110;
-    listed.mMaterial = -1;
+    listed.mMaterialIndex = -1;
     listed.setOwner(&window);
     model.resolveFaceMaterial(listed);
     EXPECT_TRUE(listed.hasFlag(Face::kOwnMaterial));
-    EXPECT_EQ(listed.mMaterial, 0);
+    EXPECT_EQ(listed.mMaterialIndex, 0);
     ASSERT_NE(listed.getMaterial(info.get()), nullptr);
     EXPECT_EQ(listed.getMaterial(info.get())->getName(), "Tinted");
 
     // Glass that is not glazing takes the glass kind at once.
     Face pane(3);
     pane.mKind = 4;
-    pane.mMaterial = 3;
+    pane.mMaterialIndex = 3;
     pane.mGlass = true;
     model.resolveFaceMaterial(pane);
-    EXPECT_EQ(pane.mMaterial, 122);
+    EXPECT_EQ(pane.mMaterialIndex, 122);
 
     // Faces without an owner fall back on their kind, when they have one.
     Face trim(3);
     trim.mKind = 86;
-    trim.mMaterial = -5;
+    trim.mMaterialIndex = -5;
     model.resolveFaceMaterial(trim);
-    EXPECT_EQ(trim.mMaterial, 125);
+    EXPECT_EQ(trim.mMaterialIndex, 125);
     Face plain(3);
     plain.mKind = 2;
-    plain.mMaterial = -1;
+    plain.mMaterialIndex = -1;
     model.resolveFaceMaterial(plain);
-    EXPECT_EQ(plain.mMaterial, kUnset);
+    EXPECT_EQ(plain.mMaterialIndex, kUnset);
     Face kept(3);
     kept.mKind = 36;
-    kept.mMaterial = 12;
+    kept.mMaterialIndex = 12;
     model.resolveFaceMaterial(kept);
-    EXPECT_EQ(kept.mMaterial, 12) << "a resolved number stays";
+    EXPECT_EQ(kept.mMaterialIndex, 12) << "a resolved number stays";
 
     // A wall face is coloured through the wall's surface.
     Wall wall;
     wall.setWallTypeIndexes(1, 0, 0);
     Face side(3);
     side.mKind = 51;
-    side.mMaterial = -1;
+    side.mMaterialIndex = -1;
     side.setOwner(&wall);
     model.resolveFaceMaterial(side);
-    EXPECT_EQ(side.mMaterial, 17);
+    EXPECT_EQ(side.mMaterialIndex, 17);
 }
 
 TEST(FaceMaterials, DefaultPartsAndKinds)
@@ -307,16 +307,16 @@ TEST(FaceShading, FacesDarkenAsTheyTurnFromTheLight)
     model.getFaces().push_back(square({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}));
     model.getFaces().push_back(square({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}));
     model.getFaces().push_back(square({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}));
-    model.getFaces()[1]->mFlags = 0x80;
+    model.getFaces()[1]->mShadeFlags = 0x80;
     model.getFaces()[3]->mGlass = true;
-    model.getFaces()[3]->mFlags = 0x05;
+    model.getFaces()[3]->mShadeFlags = 0x05;
     model.computeShadeLevels();
     EXPECT_TRUE(model.isShaded());
     EXPECT_EQ(model.getFaces()[0]->getShadeLevel(), 0);
     EXPECT_EQ(model.getFaces()[1]->getShadeLevel(), 7);
-    EXPECT_EQ(model.getFaces()[1]->mFlags, 0x87) << "the top bit stays";
+    EXPECT_EQ(model.getFaces()[1]->mShadeFlags, 0x87) << "the top bit stays";
     EXPECT_EQ(model.getFaces()[2]->getShadeLevel(), 2) << "8 x (1 - cos 45 degrees) is 2.3";
-    EXPECT_EQ(model.getFaces()[3]->mFlags, 0x05) << "glass is not shaded";
+    EXPECT_EQ(model.getFaces()[3]->mShadeFlags, 0x05) << "glass is not shaded";
 }
 
 TEST(FaceMaterials, OwnersFoundInThePlansLists)
@@ -350,29 +350,29 @@ TEST(FaceMaterials, OwnersFoundInThePlansLists)
     for (const Case& c : cases) {
         Face face(3);
         face.mKind = c.kind;
-        face.mObjectIndex = c.objectIndex;
-        face.mSubIndex = c.subIndex;
+        face.mObjectNumber = c.objectIndex;
+        face.mPartIndex = c.subIndex;
         EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.kind;
     }
 
     // A wall surface beside the room of the face: the room's own material.
     Face side(3);
     side.mKind = 51;
-    side.mObjectIndex = 2;
-    side.mSubIndex = 1;
-    side.mMaterial = -1;
+    side.mObjectNumber = 2;
+    side.mPartIndex = 1;
+    side.mMaterialIndex = -1;
     const auto* surface = dynamic_cast<const wallRoomObject*>(model.findFaceOwner(side));
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->getWall(), wall);
     EXPECT_EQ(surface->getRoom(), kitchen);
     model.resolveFaceMaterial(side);
-    EXPECT_EQ(side.mMaterial, 33);
+    EXPECT_EQ(side.mMaterialIndex, 33);
     Face outer(3);
     outer.mKind = 43;
-    outer.mObjectIndex = 2;
-    outer.mMaterial = -1;
+    outer.mObjectNumber = 2;
+    outer.mMaterialIndex = -1;
     model.resolveFaceMaterial(outer);
-    EXPECT_EQ(outer.mMaterial, 17) << "the wall type's outer layer";
+    EXPECT_EQ(outer.mMaterialIndex, 17) << "the wall type's outer layer";
 }
 
 TEST(FaceShading, ScenesShadeTheFacesOfTheModelsFloor)
@@ -433,11 +433,11 @@ TEST(FaceMaterials, AtticWallsTakeTheRoomsOfTheFloorBelow)
         wall->setAtticWall(attic);
         Face face(3);
         face.mKind = 51;
-        face.mObjectIndex = 0;
-        face.mSubIndex = 0;
-        face.mMaterial = -1;
+        face.mObjectNumber = 0;
+        face.mPartIndex = 0;
+        face.mMaterialIndex = -1;
         model.resolveFaceMaterial(face);
-        EXPECT_EQ(face.mMaterial, attic ? 44 : 55) << attic;
+        EXPECT_EQ(face.mMaterialIndex, attic ? 44 : 55) << attic;
     }
 }
 
@@ -497,8 +497,8 @@ TEST(FaceMaterials, WallFacesTakeTheRoomBesideTheWallAtTheirPlace)
     for (const Case& c : cases) {
         Face face(3);
         face.mKind = c.kind;
-        face.mObjectIndex = 2;
-        face.mSubIndex = c.subIndex;
+        face.mObjectNumber = 2;
+        face.mPartIndex = c.subIndex;
         face.mSide = c.side;
         face.mFromOtherEnd = c.fromOtherEnd;
         lobject* owner = model.findFaceOwner(face);
@@ -516,12 +516,12 @@ TEST(FaceMaterials, WallFacesTakeTheRoomBesideTheWallAtTheirPlace)
     auto resolved = [&](int32_t subIndex, bool side) {
         Face face(3);
         face.mKind = 43;
-        face.mObjectIndex = 2;
-        face.mSubIndex = subIndex;
+        face.mObjectNumber = 2;
+        face.mPartIndex = subIndex;
         face.mSide = side;
-        face.mMaterial = -1;
+        face.mMaterialIndex = -1;
         model.resolveFaceMaterial(face);
-        return face.mMaterial;
+        return face.mMaterialIndex;
     };
     EXPECT_EQ(resolved(0, false), 33);
     EXPECT_EQ(resolved(1, false), 44);
@@ -531,7 +531,7 @@ TEST(FaceMaterials, WallFacesTakeTheRoomBesideTheWallAtTheirPlace)
 
     Face elsewhere(3);
     elsewhere.mKind = 62;
-    elsewhere.mObjectIndex = 5;
+    elsewhere.mObjectNumber = 5;
     EXPECT_EQ(model.findFaceOwner(elsewhere), nullptr) << "no wall at the index";
 }
 
@@ -577,7 +577,7 @@ TEST(FaceMaterials, StairsLandingsAndRoofsOfThePlansPicture)
     for (const Case& c : cases) {
         Face face(3);
         face.mKind = c.kind;
-        face.mObjectIndex = c.objectIndex;
+        face.mObjectNumber = c.objectIndex;
         EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.kind << " at " << c.objectIndex;
     }
 
@@ -611,7 +611,7 @@ TEST(FaceMaterials, FacesThroughReferenceItemsTakeTheItemsObject)
     for (const Case& c : cases) {
         Face face(3);
         face.mKind = 46;
-        face.mObjectIndex = c.objectIndex;
+        face.mObjectNumber = c.objectIndex;
         face.mReferenced = c.referenced;
         face.mReferencedAgain = c.referencedAgain;
         EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.objectIndex << c.referenced << c.referencedAgain;

@@ -27,7 +27,7 @@ std::vector<const Face*> facesOfKind(const plan3D& model, int32_t kind)
 {
     std::vector<const Face*> found;
     for (const std::unique_ptr<Face>& face : const_cast<plan3D&>(model).getFaces()) {
-        if (face != nullptr && face->mKind == kind) {
+        if (face != nullptr && face->mKind == static_cast<uint32_t>(kind)) {
             found.push_back(face.get());
         }
     }
@@ -140,7 +140,7 @@ TEST(PlatformFaces, AnUpperFloorShowsItsUndersideOnlyWhereItOverhangs)
         EXPECT_TRUE(facesOfKind(model, 'L').empty()) << "wholly over floor 1's floors";
         for (const Face* rim : facesOfKind(model, 77)) {
             EXPECT_EQ(rim->mFlagBytes[kPlatformGroundFlagByte], 0) << "floor 2 has a floor below";
-            EXPECT_EQ(rim->mObjectIndex, over->getListIndex());
+            EXPECT_EQ(rim->mObjectNumber, over->getListIndex());
         }
     }
     {
@@ -337,7 +337,7 @@ TEST(PlatformFaces, OpenBelowFloorsShowTheCeilingsUndersideAndRimmedFloorsTheirT
         EXPECT_NEAR(areaOf(under), 120.0 * 96.0, 1e-6);
         for (const Face* face : under) {
             EXPECT_DOUBLE_EQ(face->getVertices().front().z, 108.0);
-            EXPECT_EQ(face->mSubIndex, -1);
+            EXPECT_EQ(face->mPartIndex, -1);
         }
     }
     // A floor with a rim edge builds its top only with the depth flag.
@@ -355,7 +355,7 @@ TEST(PlatformFaces, OpenBelowFloorsShowTheCeilingsUndersideAndRimmedFloorsTheirT
         if (depthZero) {
             ASSERT_FALSE(tops.empty());
             EXPECT_NEAR(areaOf(tops), 120.0 * 96.0, 1e-6);
-            EXPECT_EQ(tops.front()->mSubIndex, 4) << "a floor's faces name its room";
+            EXPECT_EQ(tops.front()->mPartIndex, 4) << "a floor's faces name its room";
         } else {
             EXPECT_TRUE(tops.empty());
         }

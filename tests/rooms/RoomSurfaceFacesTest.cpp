@@ -62,7 +62,7 @@ struct SurfaceFloor : ::testing::Test, rooms_test::WallPlan {
     {
         std::vector<Face*> faces;
         for (auto& face : model.getFaces()) {
-            if (face != nullptr && face->mKind == kind) {
+            if (face != nullptr && face->mKind == static_cast<uint32_t>(kind)) {
                 faces.push_back(face.get());
             }
         }

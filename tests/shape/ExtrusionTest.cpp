@@ -113,7 +113,7 @@ TEST(ExtrusionFaces, OpenProfileSidesAndClosedCaps)
     EXPECT_EQ(countIf(faces, [](const Face& f) { return f.mOpenProfile; }), 8);
     for (const Face* face : faces) {
         EXPECT_EQ(face->mSweepAttribute, 255);
-        EXPECT_EQ(face->mMaterial, static_cast<int16_t>(0x8000));
+        EXPECT_EQ(face->mMaterialIndex, static_cast<int16_t>(0x8000));
     }
     // The mitre at the corner: the first segment's edges end where the
     // second's start, on the plane through (10, 0) at 45 degrees.
@@ -199,7 +199,7 @@ TEST(ExtrusionFaces, AConcaveProfileIsCappedByConvexPiecesWithTheCutHidden)
                 continue;
             }
             ++pieces;
-            EXPECT_EQ(face->mMaterial, 17);
+            EXPECT_EQ(face->mMaterialIndex, 17);
             const std::vector<Location3>& v = face->getVertices();
             double twice = 0.0;
             int hidden = 0;

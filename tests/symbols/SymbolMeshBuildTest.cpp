@@ -151,7 +151,7 @@ TEST(SymbolMeshBuild, OpeningKindsFollowTheirTextureRules)
     EXPECT_EQ(faces[1]->mKind, 110) << "glass";
     EXPECT_TRUE(faces[1]->mGlass);
     EXPECT_EQ(faces[1]->mSideCode, 3);
-    EXPECT_EQ(faces[2]->mMaterial, 5);
+    EXPECT_EQ(faces[2]->mMaterialIndex, 5);
     EXPECT_EQ(rule10.words[6] & 1, 1) << "a face kept a plain material";
 
     rule10.words[4] = 1;

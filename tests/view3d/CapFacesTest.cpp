@@ -94,7 +94,7 @@ TEST(CapFaceSplit, AConcaveCapBecomesConvexPiecesThatKeepItsPlaneFacingAndEdges)
         Face* cap = model.addPolygonFace(corners.data(), flags.data(), int32_t(corners.size()), c.reversed, 7, 12,
                                          3, &owner, false);
         ASSERT_NE(cap, nullptr);
-        cap->mMaterial = 42;
+        cap->mMaterialIndex = 42;
         cap->mSweepAttribute = 9;
         cap->mProfilePass = true;
         const Location3 capArea = areaVector(*cap);
@@ -118,9 +118,9 @@ TEST(CapFaceSplit, AConcaveCapBecomesConvexPiecesThatKeepItsPlaneFacingAndEdges)
             total += areaOf(*piece);
             EXPECT_GT(areaVector(*piece).dot(capArea), 0.0) << "a piece faces the other way";
             EXPECT_EQ(piece->mKind, 12);
-            EXPECT_EQ(piece->mSubIndex, 3);
-            EXPECT_EQ(piece->mObjectIndex, 7);
-            EXPECT_EQ(piece->mMaterial, 42);
+            EXPECT_EQ(piece->mPartIndex, 3);
+            EXPECT_EQ(piece->mObjectNumber, 7);
+            EXPECT_EQ(piece->mMaterialIndex, 42);
             EXPECT_EQ(piece->mSweepAttribute, 9);
             EXPECT_TRUE(piece->mProfilePass);
             EXPECT_EQ(piece->getOwner(), &owner);

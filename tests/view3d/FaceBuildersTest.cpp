@@ -96,7 +96,7 @@ TEST(FaceBuilders, RoundPostsHaveAtMostSixteenFlatsTouchingTheirCircle)
     ASSERT_EQ(faces.size(), 17u) << "sixteen sides and the bottom cap";
     for (const Face* face : faces) {
         EXPECT_EQ(face->mKind, 47);
-        EXPECT_EQ(face->mObjectIndex, 9);
+        EXPECT_EQ(face->mObjectNumber, 9);
         EXPECT_EQ(face->getOwner(), &owner);
     }
     EXPECT_NEAR(faces[0]->getBounds().maxZ, 36.0, 1e-12);
@@ -154,8 +154,8 @@ TEST(FaceBuilders, StripsFollowTheirPointsAndSlopedBaseLines)
     buildFaceStrip(model, points, 3, 0.0, 8.0, false, kStripTextureTurned, 2, 51, parts, false, nullptr, nullptr);
     std::vector<Face*> faces = builtFacesOf(model);
     ASSERT_EQ(faces.size(), 2u);
-    EXPECT_EQ(faces[0]->mSubIndex, 4);
-    EXPECT_EQ(faces[1]->mSubIndex, 5);
+    EXPECT_EQ(faces[0]->mPartIndex, 4);
+    EXPECT_EQ(faces[1]->mPartIndex, 5);
     EXPECT_EQ(faces[0]->getFlag(Face::kTextureTurned), 1);
     EXPECT_EQ(faces[0]->mSurfaceIndex, 255);
     // Previous top, previous bottom, current bottom, current top.
@@ -222,7 +222,7 @@ TEST(FaceBuilders, PrismsBuildSidesAndBothCapsButNothingForATinyExtrusion)
     ASSERT_EQ(faces.size(), 6u);
     const int32_t parts[6] = {1, 2, 0, 3, 8, 9};
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(faces[i]->mSubIndex, parts[i]) << i;
+        EXPECT_EQ(faces[i]->mPartIndex, parts[i]) << i;
         EXPECT_EQ(faces[i]->getFlag(Face::kTwoSided), 0);
         EXPECT_EQ(faces[i]->getFlag(Face::kTextureTurned), 1);
     }
@@ -268,7 +268,7 @@ TEST(FaceBuilders, ASymbolCutByAPlaneKeepsWhatLiesAheadOfTheCut)
         EXPECT_TRUE(faces[1]->isEdgeDrawn(faces[1]->getVertexCount() - 1)) << "the cut is drawn";
         EXPECT_EQ(faces[2], nullptr) << "a face behind the cut goes";
         EXPECT_EQ(faces[1]->mKind, 20);
-        EXPECT_EQ(faces[1]->mObjectIndex, 7);
+        EXPECT_EQ(faces[1]->mObjectNumber, 7);
     }
 }
 
@@ -305,7 +305,7 @@ std::unique_ptr<Face> cutSquare(double x0, double x1)
     }
     face->updateBounds();
     face->mKind = 33;
-    face->mObjectIndex = 12;
+    face->mObjectNumber = 12;
     face->mMaterialPart = 4;
     face->mFloor = 2;
     return face;
@@ -345,7 +345,7 @@ TEST(FaceCuts, SplittingGivesThePiecesOnEitherSideOrNullWithTheSideFlag)
     EXPECT_DOUBLE_EQ(pieceMaxX(*other), 4.0);
     for (const Face* piece : {first.get(), other.get()}) {
         EXPECT_EQ(piece->mKind, 33);
-        EXPECT_EQ(piece->mObjectIndex, 12);
+        EXPECT_EQ(piece->mObjectNumber, 12);
         EXPECT_EQ(piece->mMaterialPart, 4);
         EXPECT_EQ(piece->mFloor, 2);
     }
@@ -415,8 +415,8 @@ TEST(FaceCuts, ABowTieBecomesTwoTrianglesAndASimpleFaceStays)
     for (const Face* piece : pieces) {
         EXPECT_EQ(piece->getVertexCount(), 3);
         EXPECT_EQ(piece->mKind, 61);
-        EXPECT_EQ(piece->mObjectIndex, 5);
-        EXPECT_EQ(piece->mSubIndex, 2);
+        EXPECT_EQ(piece->mObjectNumber, 5);
+        EXPECT_EQ(piece->mPartIndex, 2);
         EXPECT_EQ(piece->getOwner(), &owner);
         for (const Location3& v : piece->getVertices()) {
             EXPECT_DOUBLE_EQ(v.y, 3.0);

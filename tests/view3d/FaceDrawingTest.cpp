@@ -119,12 +119,12 @@ TEST(FaceDrawing, FillDecisionAndColour)
     back->setFlag(Face::kTwoSided, 1);
     EXPECT_TRUE(f.scene->isFaceFilled(*back, nullptr, false));
 
-    face->mMaterial = static_cast<int16_t>(0x8000);
+    face->mMaterialIndex = static_cast<int16_t>(0x8000);
     EXPECT_EQ(f.scene->getFaceFillColor(*face), rgbColor(255, 255, 255));
     auto material = std::make_shared<matDesc>();
     material->setColour(rgbColor(200, 100, 50));
     const int16_t index = f.document->getGenInfo()->addMatDesc(material);
-    face->mMaterial = index;
+    face->mMaterialIndex = index;
     face->setShadeLevel(0);
     EXPECT_EQ(f.scene->getFaceFillColor(*face), rgbColor(200, 100, 50));
     face->setShadeLevel(3);

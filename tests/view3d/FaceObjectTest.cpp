@@ -131,9 +131,9 @@ TEST(FaceObjectTest, CopiedAttributesTakeTheOwnerButNotTheGeometry)
     Face source(3);
     source.getVertices() = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
     source.mKind = 51;
-    source.mObjectIndex = 9;
-    source.mSubIndex = 2;
-    source.mMaterial = 17;
+    source.mObjectNumber = 9;
+    source.mPartIndex = 2;
+    source.mMaterialIndex = 17;
     source.mMaterialPart = 4;
     source.mSurfaceIndex = 3;
     source.mFloor = 2;
@@ -144,9 +144,9 @@ TEST(FaceObjectTest, CopiedAttributesTakeTheOwnerButNotTheGeometry)
     Face target(4);
     target.copyAttributes(source);
     EXPECT_EQ(target.mKind, 51);
-    EXPECT_EQ(target.mObjectIndex, 9);
-    EXPECT_EQ(target.mSubIndex, 2);
-    EXPECT_EQ(target.mMaterial, 17);
+    EXPECT_EQ(target.mObjectNumber, 9);
+    EXPECT_EQ(target.mPartIndex, 2);
+    EXPECT_EQ(target.mMaterialIndex, 17);
     EXPECT_EQ(target.mMaterialPart, 4);
     EXPECT_EQ(target.mSurfaceIndex, 3);
     EXPECT_EQ(target.mFloor, 2);
@@ -164,7 +164,7 @@ TEST(FaceObjectTest, TheMaterialIndexWithoutTheOwnMaterialFlagIsTheFacesOwn)
     Face face(3);
     EXPECT_EQ(face.getMaterialIndex(&defaults), int16_t(0x8000));
     EXPECT_EQ(face.getMaterialIndex(nullptr), int16_t(0x8000));
-    face.mMaterial = 12;
+    face.mMaterialIndex = 12;
     EXPECT_EQ(face.getMaterialIndex(&defaults), 12);
     face.setFlag(Face::kOwnMaterial, 1);
     const testing_support::ReportWatch watch;

@@ -117,7 +117,7 @@ TEST(FacePlaneCut, SubFacesKeepEdgesAndRejectCollinearRuns)
     EXPECT_FALSE(piece->isEdgeDrawn(2)) << "from source edge 2, hidden";
     EXPECT_FALSE(piece->isEdgeDrawn(3)) << "the closing cut edge stays hidden";
     EXPECT_TRUE(piece->hasFlag(Face::kCutPiece));
-    EXPECT_EQ(piece->mObjectIndex, 7) << "a piece of a model face names its list index";
+    EXPECT_EQ(piece->mObjectNumber, 7) << "a piece of a model face names its list index";
     EXPECT_EQ(piece->mKind, 51);
 
     // Closed without the end point: the last taken vertex closes the face

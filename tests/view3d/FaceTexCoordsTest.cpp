@@ -26,7 +26,7 @@ std::unique_ptr<Face> texturedFaceOf(const std::vector<Location3>& points, int16
     auto face = std::make_unique<Face>(static_cast<int32_t>(points.size()));
     face->getVertices() = points;
     face->updateBounds();
-    face->mMaterial = material;
+    face->mMaterialIndex = material;
     return face;
 }
 

@@ -267,7 +267,7 @@ TEST(HiddenLines, TheViewDrawsThePlotLinesInPlaceOfTheEdges)
         s.put(square(40, -80, 100, -40, 1));
         s.scene->setRemoveHiddenLines(removeHidden);
         for (Face* face : s.order) {
-            face->mMaterial = static_cast<int16_t>(0x8000);
+            face->mMaterialIndex = static_cast<int16_t>(0x8000);
         }
         s.scene->drawFaces(nullptr, s.order, s.picture.context, 0);
         // The far square's bottom edge (device y 60) and right edge (x 60)

@@ -20,7 +20,7 @@ Face* addWallSide(plan3D& model, double x0, double x1, double top, int32_t kind 
 {
     const Location3 points[4] = {{x0, planeY, 0.0}, {x0, planeY, top}, {x1, planeY, top}, {x1, planeY, 0.0}};
     Face* face = model.addPolygonFace(points, nullptr, 4, false, -1, kind, 0, nullptr, false);
-    face->mMaterial = material;
+    face->mMaterialIndex = material;
     return face;
 }
 
@@ -105,10 +105,10 @@ TEST(OverlapSurfaceTest, TheFillerSpansTheGapFacingAsTheWallsAndLinksToBoth)
     // higher of the two bottoms.
     const Location3 points[4] = {{103, 0, -10}, {103, 0, 96}, {200, 0, 96}, {200, 0, -10}};
     Face* b = model.addPolygonFace(points, nullptr, 4, false, -1, 51, 0, nullptr, false);
-    b->mMaterial = 3;
-    a->mObjectIndex = 17;
-    a->mSubIndex = 2;
-    a->mFlags = 0xC5;
+    b->mMaterialIndex = 3;
+    a->mObjectNumber = 17;
+    a->mPartIndex = 2;
+    a->mShadeFlags = 0xC5;
     plan3DOverlapSurface overlaps(model);
     overlaps.addFace(*a);
     overlaps.addFace(*b);
@@ -130,10 +130,10 @@ TEST(OverlapSurfaceTest, TheFillerSpansTheGapFacingAsTheWallsAndLinksToBoth)
     EXPECT_EQ(maxZ, 96.0);
     EXPECT_GT(filler.getNormal().dx * a->getNormal().dx + filler.getNormal().dy * a->getNormal().dy, 0.99);
     EXPECT_EQ(filler.mKind, 51);
-    EXPECT_EQ(filler.mObjectIndex, 17);
-    EXPECT_EQ(filler.mSubIndex, 2);
-    EXPECT_EQ(filler.mMaterial, 3);
-    EXPECT_EQ(filler.mFlags, 0x45);
+    EXPECT_EQ(filler.mObjectNumber, 17);
+    EXPECT_EQ(filler.mPartIndex, 2);
+    EXPECT_EQ(filler.mMaterialIndex, 3);
+    EXPECT_EQ(filler.mShadeFlags, 0x45);
     // Edge 0 lies on the first wall's end, edge 2 on the second's; both
     // seams hidden and linked, the filler's top and bottom drawn.
     EXPECT_EQ(filler.getNeighbour(0), a->mListIndex);

@@ -45,9 +45,9 @@ TEST(Plan3DBuildTest, AReversedPolygonKeepsEachFlagWithItsPhysicalEdge)
     // Old edge 1 (1,0)-(1,1) is new edge 1 (1,1)-(1,0): hidden.
     EXPECT_EQ(face->getVertex(1).y, 1.0);
     EXPECT_EQ(face->getVertex(2).y, 0.0);
-    EXPECT_EQ(face->mObjectIndex, 7);
+    EXPECT_EQ(face->mObjectNumber, 7);
     EXPECT_EQ(face->mKind, 51);
-    EXPECT_EQ(face->mSubIndex, 2);
+    EXPECT_EQ(face->mPartIndex, 2);
     EXPECT_EQ(face->mListIndex, 0);
     EXPECT_EQ(face->getNormal().dz, 1.0) << "reversed, it faces up";
 

@@ -73,7 +73,7 @@ TEST(Plan3DPlanObjects, ASlopedPolygonRisesAlongItsReferenceAndKeepsAtMost80Poin
     EXPECT_DOUBLE_EQ(face->getVertex(1).z, 13.0);
     EXPECT_DOUBLE_EQ(face->getVertex(2).z, 13.0);
     EXPECT_EQ(face->mKind, 45);
-    EXPECT_EQ(face->mObjectIndex, 3);
+    EXPECT_EQ(face->mObjectNumber, 3);
     // Level without a reference.
     Face* level = model.addSlopedPolygon(triangle, 3, 8.0, nullptr, 0.5, 45, nullptr, 3);
     ASSERT_NE(level, nullptr);

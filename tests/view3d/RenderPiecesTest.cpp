@@ -618,7 +618,7 @@ TEST(RenderFaceSorting, TexturedFacesRunByMaterialWithEqualOnesInModelOrder)
             // Few materials, so runs are long; 0x8000 and above sort as
             // unsigned numbers, after the ordinary ones.
             const int pick = static_cast<int>((seed >> 16) % 6);
-            face->mMaterial = static_cast<int16_t>(pick == 5 ? 0x8000 : pick * 3);
+            face->mMaterialIndex = static_cast<int16_t>(pick == 5 ? 0x8000 : pick * 3);
             face->mListIndex = static_cast<int32_t>(i);
             faces.push_back(face.get());
             held.push_back(std::move(face));
@@ -629,8 +629,8 @@ TEST(RenderFaceSorting, TexturedFacesRunByMaterialWithEqualOnesInModelOrder)
         sortFacesByMaterial(faces);
         ASSERT_EQ(faces.size(), count);
         for (size_t i = 1; i < faces.size(); ++i) {
-            const auto before = static_cast<uint16_t>(faces[i - 1]->mMaterial);
-            const auto after = static_cast<uint16_t>(faces[i]->mMaterial);
+            const auto before = static_cast<uint16_t>(faces[i - 1]->mMaterialIndex);
+            const auto after = static_cast<uint16_t>(faces[i]->mMaterialIndex);
             ASSERT_LE(before, after) << i;
             if (before == after) {
                 ASSERT_LT(faces[i - 1]->mListIndex, faces[i]->mListIndex) << i;

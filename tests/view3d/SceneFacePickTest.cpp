@@ -109,7 +109,7 @@ TEST(SceneFacePick, DeletedFacesLeaveThePickAndComeBackAStepAtATime)
     // for, in the same step.
     auto copy = std::make_unique<Face>(*s.low);
     copy->setFlag(Face::kViewPiece, 1);
-    copy->mObjectIndex = s.low->mListIndex;
+    copy->mObjectNumber = s.low->mListIndex;
     scene.getFaces().push_back(copy.get());
     scene.markFaceDeleted(copy.get(), true);
     // The next collection of the view holds the copy again.

@@ -31,7 +31,7 @@ Face* add(plan3D& model, const std::vector<Location3>& points, int32_t kind, int
 {
     Face* face = model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), false, -1, kind, 0, nullptr,
                                       false);
-    face->mMaterial = material;
+    face->mMaterialIndex = material;
     return face;
 }
 
@@ -174,7 +174,7 @@ TEST(SeamRepairTest, RoofFacesOfDifferentObjectsCreaseAtTwoDegreesWithTheRoofSwi
     EXPECT_EQ(engine.classifyJoin(*h.flat, *h.turned), plan3DAdjacentVertEngine::kSmooth);
     document.getRoofParms().setFlagWord(0x80);
     EXPECT_EQ(engine.classifyJoin(*h.flat, *h.turned), plan3DAdjacentVertEngine::kSmooth) << "one object";
-    h.turned->mObjectIndex = 8;
+    h.turned->mObjectNumber = 8;
     EXPECT_EQ(engine.classifyJoin(*h.flat, *h.turned), plan3DAdjacentVertEngine::kNoJoin);
     engine.setEdgeMarking(true);
     EXPECT_EQ(engine.classifyJoin(*h.flat, *h.turned), plan3DAdjacentVertEngine::kCrease);

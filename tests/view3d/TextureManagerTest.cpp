@@ -194,14 +194,14 @@ TEST(TextureManagerRecords, AMissingTextureIsReportedOncePerRebuildAndAgainAfter
     auto stone = std::make_shared<matDesc>();
     stone->setTexture(missing, false);
     Face brickFace(3);
-    brickFace.mMaterial = defaults.addMatDesc(brick);
+    brickFace.mMaterialIndex = defaults.addMatDesc(brick);
     Face stoneFace(3);
-    stoneFace.mMaterial = defaults.addMatDesc(stone);
+    stoneFace.mMaterialIndex = defaults.addMatDesc(stone);
     Face picture(3);
     picture.mKind = 90;
     auto tree = std::make_shared<matDesc>();
     tree->setTexture("/nowhere/olvaro-missing-tree.png", false);
-    picture.mMaterial = defaults.addMatDesc(tree);
+    picture.mMaterialIndex = defaults.addMatDesc(tree);
 
     TextureManager manager;
     testing_support::ReportWatch watch;

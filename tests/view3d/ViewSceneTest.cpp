@@ -668,7 +668,7 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     ASSERT_FALSE(scene.getViewCopies().empty());
     const Face* copy = scene.getViewCopies().back();
     EXPECT_GE(copy->mListIndex, 7 + 499);
-    EXPECT_EQ(copy->mObjectIndex, picture->mListIndex);
+    EXPECT_EQ(copy->mObjectNumber, picture->mListIndex);
     // The next collection (after a refresh) deletes the old copy.
     scene.refreshScene();
     EXPECT_TRUE(scene.getViewCopies().empty());
@@ -707,7 +707,7 @@ TEST(ViewSceneTest, TheFaceFilterRulesTable)
     source->setFlag(Face::kDeletedInView, 1);
     Face piece(face);
     piece.setFlag(Face::kViewPiece, 1);
-    piece.mObjectIndex = source->mListIndex;
+    piece.mObjectNumber = source->mListIndex;
     EXPECT_FALSE(floorOverview.acceptsFace(nullptr, piece, false));
     source->setFlag(Face::kDeletedInView, 0);
     EXPECT_TRUE(floorOverview.acceptsFace(nullptr, piece, false));
@@ -1071,7 +1071,7 @@ Face filterFaceOf(int16_t kind, int32_t objectNumber, int16_t floor)
     Face face(3);
     face.getVertices() = {Location3(0, 10, 0), Location3(1, 10, 0), Location3(0, 10, 1)};
     face.mKind = kind;
-    face.mObjectIndex = objectNumber;
+    face.mObjectNumber = objectNumber;
     face.mFloor = floor;
     return face;
 }
@@ -1203,14 +1203,14 @@ TEST(ViewSceneTest, ThePlatformSlabOfAPlotPlanShowsOnlyWhenThePlotPlanAsks)
     slab.setPolyType(4);
     StandIn part(&slab);
     Face face = filterFaceOf(66, 0, 0);
-    face.mSubIndex = 101;
+    face.mPartIndex = 101;
     face.setOwner(&part);
     EXPECT_FALSE(full.acceptsFaceKind(face, 0, nullptr, false));
     EXPECT_TRUE(plot.acceptsFaceKind(face, 0, nullptr, false));
     EXPECT_TRUE(floorOnly.acceptsFaceKind(face, 0, nullptr, false));
-    face.mSubIndex = 100;
+    face.mPartIndex = 100;
     EXPECT_TRUE(full.acceptsFaceKind(face, 0, nullptr, false));
-    face.mSubIndex = 101;
+    face.mPartIndex = 101;
     slab.setPolyType(0);
     EXPECT_TRUE(full.acceptsFaceKind(face, 0, nullptr, false));
     face.setOwner(nullptr);
@@ -1237,7 +1237,7 @@ TEST(ViewSceneTest, ACameraClippedPerspectiveCollectionSkipsTheWallsNextToTheEye
     addCurvedWall(floorPlan, Location2(0, 300), 20.0, -kPi / 2.0);
     const auto wallFace = [&](double y, int32_t wall) {
         Face* face = addQuad(model, {Location3(-2, y, -1), Location3(2, y, -1), Location3(2, y, 1), Location3(-2, y, 1)});
-        face->mObjectIndex = wall;
+        face->mObjectNumber = wall;
         face->setFlag(Face::kTwoSided, 1);
         return face;
     };

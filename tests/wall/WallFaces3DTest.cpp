@@ -147,7 +147,7 @@ TEST_F(WallFacesFloor, APlainWallIsABoxFromItsBottomToItsTopWithItsSidesToldApar
     double ends = 0.0;
     for (const Face* face : faces) {
         EXPECT_EQ(face->mKind, 51);
-        EXPECT_EQ(face->mObjectIndex, wall->getPlanIndex()) << "faces carry the wall's number";
+        EXPECT_EQ(face->mObjectNumber, wall->getPlanIndex()) << "faces carry the wall's number";
         // Every face looks out of the box: its centroid moved along its
         // normal leaves the wall's body.
         const Location3 c = face->getCentroid();
@@ -273,10 +273,10 @@ TEST_F(WallFacesFloor, SideFacesLookIntoTheRoomOnTheirSideAndOutsideFacesIntoThe
             const bool intoRoom = ahead.x > 0 && ahead.x < 200 && ahead.y > 0 && ahead.y < 100;
             const bool outward = ahead.x < -3 || ahead.x > 203 || ahead.y < -3 || ahead.y > 103;
             if (intoRoom) {
-                EXPECT_EQ(face->mSubIndex, inside->getSequence());
+                EXPECT_EQ(face->mPartIndex, inside->getSequence());
                 ++tagged;
             } else if (outward) {
-                EXPECT_EQ(face->mSubIndex, outside->getSequence());
+                EXPECT_EQ(face->mPartIndex, outside->getSequence());
                 ++outer;
             }
         }
@@ -308,7 +308,7 @@ TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilThe
     for (Face* face : facesOf(model, *attic)) {
         if (std::fabs(face->getNormal().dx) > 0.99) {
             // Side flag 0 takes the right room, side flag 1 the left one.
-            EXPECT_EQ(face->mSubIndex, face->mSide ? west->getSequence() : east->getSequence());
+            EXPECT_EQ(face->mPartIndex, face->mSide ? west->getSequence() : east->getSequence());
             ++sides;
         }
     }
@@ -409,7 +409,7 @@ TEST_F(WallFacesFloor, AnOpeningWithoutABuilderOfItsOwnAddsNoFacesAndFacesOfOpen
     int fromOpening = 0;
     for (auto& face : second.getFaces()) {
         if (face != nullptr && face->getOwnerObject() == logging) {
-            EXPECT_EQ(face->mSubIndex, -1);
+            EXPECT_EQ(face->mPartIndex, -1);
             ++fromOpening;
         }
     }
@@ -468,7 +468,7 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         ASSERT_EQ(caps.size(), 1u) << c.what;
         const Face& cap = *caps[0];
         ASSERT_EQ(cap.getVertexCount(), 4);
-        EXPECT_EQ(cap.mObjectIndex, wall->getPlanIndex());
+        EXPECT_EQ(cap.mObjectNumber, wall->getPlanIndex());
         for (const Location3& p : cap.getVertices()) {
             EXPECT_DOUBLE_EQ(std::fabs(p.y), 2.0) << c.what << ": across the railing's thickness";
             const bool atFirst = std::fabs(p.x - c.x1) < 1e-9;

@@ -81,7 +81,7 @@ std::vector<const Face*> facesOfKind(plan3D& model, int32_t kind)
 {
     std::vector<const Face*> faces;
     for (const std::unique_ptr<Face>& face : model.getFaces()) {
-        if (face != nullptr && face->mKind == kind) {
+        if (face != nullptr && face->mKind == static_cast<uint32_t>(kind)) {
             faces.push_back(face.get());
         }
     }
