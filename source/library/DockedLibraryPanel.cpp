@@ -28,6 +28,7 @@ constexpr int kToolPlantSearch = DockedLibraryPanel::kToolPlantSearch;
 constexpr int kToolDownload = DockedLibraryPanel::kToolDownload;
 constexpr int kToolSelectionToggle = DockedLibraryPanel::kToolSelectionToggle;
 constexpr int kToolPreviewToggle = DockedLibraryPanel::kToolPreviewToggle;
+constexpr int kToolRenderToggle = DockedLibraryPanel::kToolRenderToggle;
 constexpr int kLibraryWindowDockingPref = 139;
 constexpr char kLibraryBarName[] = "Library Browser";
 
@@ -66,6 +67,15 @@ wxBitmap toolPicture(int tool)
         dc.DrawRectangle(2, 9, 5, 5);
         dc.DrawRectangle(9, 9, 5, 5);
         break;
+    case kToolRenderToggle:
+        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+        dc.DrawRectangle(2, 5, 8, 8);
+        dc.DrawLine(2, 5, 6, 1);
+        dc.DrawLine(10, 5, 14, 1);
+        dc.DrawLine(6, 1, 14, 1);
+        dc.DrawLine(14, 1, 14, 9);
+        dc.DrawLine(10, 13, 14, 9);
+        break;
     default:
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(2, 2, 12, 12);
@@ -99,7 +109,10 @@ DockedLibraryPanel::DockedLibraryPanel(wxWindow* parent)
                            resourceText(10244));
     mToolBar->AddCheckTool(kToolPreviewToggle, wxString(), toolPicture(kToolPreviewToggle), wxNullBitmap,
                            resourceText(10243));
+    mToolBar->AddCheckTool(kToolRenderToggle, wxString(), toolPicture(kToolRenderToggle), wxNullBitmap,
+                           resourceText(10249));
     mToolBar->ToggleTool(kToolSelectionToggle, !libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
+    mToolBar->ToggleTool(kToolRenderToggle, getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
     mToolBar->ToggleTool(kToolPreviewToggle, !libraryManager::hasAttribute(library_browser::kPreviewPaneHidden));
     mToolBar->Realize();
     toolSizer->Add(mToolBar, 1, wxEXPAND | wxALL, 5);
@@ -172,6 +185,23 @@ void DockedLibraryPanel::onTool(wxCommandEvent& event)
         break;
     case kToolSelectionToggle: togglePane(library_browser::kSelectionPaneHidden, kToolSelectionToggle, true); break;
     case kToolPreviewToggle: togglePane(library_browser::kPreviewPaneHidden, kToolPreviewToggle, false); break;
+    case kToolRenderToggle:
+        // The preview shows objects rendered in 3D, or their plan picture.
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        getPrefMgr().setFlag(library_browser::kRenderPreviewPreference,
+                             !getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+        mToolBar->ToggleTool(kToolRenderToggle, getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+        mLibraryPanel->refresh();
+        break;
+    case DockedLibraryPanel::kResetPreviewCommand:
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        mLibraryPanel->resetPreview();
+        mLibraryPanel->refresh();
+        break;
     default: event.Skip(); break;
     }
 }

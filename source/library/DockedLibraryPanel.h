@@ -28,6 +28,8 @@ public:
     static constexpr int kToolDownload = 23450;
     static constexpr int kToolSelectionToggle = 554;
     static constexpr int kToolPreviewToggle = 551;
+    static constexpr int kToolRenderToggle = 758;
+    static constexpr int kResetPreviewCommand = 20247;
 
     explicit DockedLibraryPanel(wxWindow* parent);
     LibraryTreeControl* getTreeControl() const { return mLibraryPanel ? mLibraryPanel->getTreeControl() : nullptr; }

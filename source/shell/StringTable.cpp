@@ -362,6 +362,7 @@ const std::map<int, const char*>& table()
         {10244, "Show/Hide Selection Panel"},
         {10246, "Download Library Catalogs"},
         {10247, "Plant Chooser"},
+        {10249, "Toggle Preview Display"},
         {8045, "Adjustable Thickness (wood frame)"},
         {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},

@@ -767,9 +767,10 @@ TEST_F(LibraryTree, TheDockedBrowsersToolsOpenTheSearchesBoundToItsPanelAndItsMe
         ids.push_back(tool->GetId());
         helps.push_back(tool->GetShortHelp().utf8_string());
     }
-    EXPECT_EQ(ids, (std::vector<int>{469, 20134, 23450, 554, 551}));
+    EXPECT_EQ(ids, (std::vector<int>{469, 20134, 23450, 554, 551, 758}));
     EXPECT_EQ(helps, (std::vector<std::string>{"Library Search", "Plant Chooser", "Download Library Catalogs",
-                                               "Show/Hide Selection Panel", "Show/Hide Preview Panel"}));
+                                               "Show/Hide Selection Panel", "Show/Hide Preview Panel",
+                                               "Toggle Preview Display"}));
 
     libraryManager& manager = libraryManager::getInstance();
     const auto press = [&](int id) {
@@ -777,6 +778,15 @@ TEST_F(LibraryTree, TheDockedBrowsersToolsOpenTheSearchesBoundToItsPanelAndItsMe
         event.SetEventObject(&tools);
         docked->GetEventHandler()->ProcessEvent(event);
     };
+    // The render toggle follows and flips preference 212.
+    const bool rendered = getPrefMgr().getFlag(library_browser::kRenderPreviewPreference);
+    EXPECT_EQ(tools.GetToolState(DockedLibraryPanel::kToolRenderToggle), rendered);
+    press(DockedLibraryPanel::kToolRenderToggle);
+    EXPECT_EQ(getPrefMgr().getFlag(library_browser::kRenderPreviewPreference), !rendered);
+    EXPECT_EQ(tools.GetToolState(DockedLibraryPanel::kToolRenderToggle), !rendered);
+    press(DockedLibraryPanel::kToolRenderToggle);
+    EXPECT_EQ(getPrefMgr().getFlag(library_browser::kRenderPreviewPreference), rendered);
+
     press(DockedLibraryPanel::kToolPlantSearch);
     plantSearchDlg* chooser = manager.getPlantSearchDialog();
     ASSERT_NE(chooser, nullptr);
