@@ -529,6 +529,7 @@ void applicationManager::shutdown()
     logLine("Terminating help manager\n");
     HelpManager::terminate();
     logLine("Terminating library manager\n");
+    libraryManager::shutdown();
     libraryManager::terminate();
     logLine("Shutting down material manager\n");
     MatMgr::shutdown();

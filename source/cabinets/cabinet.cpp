@@ -246,6 +246,16 @@ cabinet::~cabinet()
     }
 }
 
+std::unique_ptr<lobject> cabinet::makeLibrarySymbol(int32_t kind) const
+{
+    switch (kind) {
+    case 5: return mLibraryFront ? mLibraryFront->cloneAtOrigin() : nullptr;
+    case 6:
+    case 19: return cloneAtOrigin();
+    default: return nullptr;
+    }
+}
+
 lobject* cabinet::clone() const
 {
     if (typeid(*this) != typeid(cabinet)) {

@@ -150,6 +150,11 @@ public:
     void convertAfterRead(pictIO& file) override;
 
     bool canAddToLibrary() const override { return true; }
+    // The library keeps a cabinet module (kind 6) or an architectural block
+    // (kind 19) as a copy of the cabinet, and its cabinet doors and drawers
+    // (kind 5) as its library front.
+    bool isSymbolBased() const override { return true; }
+    std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const override;
     // The door or drawer front the cabinet carries from the library (null
     // without one); with one the cabinet may be stored in the library as a
     // front as well as a module.

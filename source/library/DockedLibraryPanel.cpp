@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -22,9 +23,12 @@
 namespace {
 
 constexpr const char* kDockedSource = "DockedLibraryPanel.cpp";
-constexpr int kToolSearch = 469;
-constexpr int kToolSelectionToggle = 554;
-constexpr int kToolPreviewToggle = 551;
+constexpr int kToolSearch = DockedLibraryPanel::kToolSearch;
+constexpr int kToolPlantSearch = DockedLibraryPanel::kToolPlantSearch;
+constexpr int kToolDownload = DockedLibraryPanel::kToolDownload;
+constexpr int kToolSelectionToggle = DockedLibraryPanel::kToolSelectionToggle;
+constexpr int kToolPreviewToggle = DockedLibraryPanel::kToolPreviewToggle;
+constexpr int kToolRenderToggle = DockedLibraryPanel::kToolRenderToggle;
 constexpr int kLibraryWindowDockingPref = 139;
 constexpr char kLibraryBarName[] = "Library Browser";
 
@@ -45,12 +49,32 @@ wxBitmap toolPicture(int tool)
         dc.DrawCircle(6, 6, 4);
         dc.DrawLine(9, 9, 14, 14);
         break;
+    case kToolPlantSearch:
+        dc.SetBrush(*wxGREEN_BRUSH);
+        dc.DrawCircle(8, 6, 5);
+        dc.DrawLine(8, 10, 8, 15);
+        break;
+    case kToolDownload:
+        dc.DrawLine(8, 2, 8, 11);
+        dc.DrawLine(4, 7, 8, 11);
+        dc.DrawLine(12, 7, 8, 11);
+        dc.DrawLine(2, 14, 14, 14);
+        break;
     case kToolSelectionToggle:
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(2, 2, 5, 5);
         dc.DrawRectangle(9, 2, 5, 5);
         dc.DrawRectangle(2, 9, 5, 5);
         dc.DrawRectangle(9, 9, 5, 5);
+        break;
+    case kToolRenderToggle:
+        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+        dc.DrawRectangle(2, 5, 8, 8);
+        dc.DrawLine(2, 5, 6, 1);
+        dc.DrawLine(10, 5, 14, 1);
+        dc.DrawLine(6, 1, 14, 1);
+        dc.DrawLine(14, 1, 14, 9);
+        dc.DrawLine(10, 13, 14, 9);
         break;
     default:
         dc.SetBrush(*wxWHITE_BRUSH);
@@ -79,11 +103,16 @@ DockedLibraryPanel::DockedLibraryPanel(wxWindow* parent)
     mToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
     mToolBar->SetToolBitmapSize(wxSize(16, 16));
     mToolBar->AddTool(kToolSearch, wxString(), toolPicture(kToolSearch), resourceText(10242));
+    mToolBar->AddTool(kToolPlantSearch, wxString(), toolPicture(kToolPlantSearch), resourceText(10247));
+    mToolBar->AddTool(kToolDownload, wxString(), toolPicture(kToolDownload), resourceText(10246));
     mToolBar->AddCheckTool(kToolSelectionToggle, wxString(), toolPicture(kToolSelectionToggle), wxNullBitmap,
                            resourceText(10244));
     mToolBar->AddCheckTool(kToolPreviewToggle, wxString(), toolPicture(kToolPreviewToggle), wxNullBitmap,
                            resourceText(10243));
+    mToolBar->AddCheckTool(kToolRenderToggle, wxString(), toolPicture(kToolRenderToggle), wxNullBitmap,
+                           resourceText(10249));
     mToolBar->ToggleTool(kToolSelectionToggle, !libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
+    mToolBar->ToggleTool(kToolRenderToggle, getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
     mToolBar->ToggleTool(kToolPreviewToggle, !libraryManager::hasAttribute(library_browser::kPreviewPaneHidden));
     mToolBar->Realize();
     toolSizer->Add(mToolBar, 1, wxEXPAND | wxALL, 5);
@@ -94,6 +123,24 @@ DockedLibraryPanel::DockedLibraryPanel(wxWindow* parent)
     Layout();
     Bind(wxEVT_TOOL, &DockedLibraryPanel::onTool, this);
     Bind(wxEVT_LIBRARY_PANEL, &DockedLibraryPanel::onPanelEvent, this);
+    Bind(wxEVT_CONTEXT_MENU, &DockedLibraryPanel::onContextMenu, this);
+}
+
+std::unique_ptr<wxMenu> DockedLibraryPanel::makeContextMenu() const
+{
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(kToolSelectionToggle, resourceText(10244));
+    menu->Check(kToolSelectionToggle, !libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
+    menu->AppendCheckItem(kToolPreviewToggle, resourceText(10243));
+    menu->Check(kToolPreviewToggle, !libraryManager::hasAttribute(library_browser::kPreviewPaneHidden));
+    return menu;
+}
+
+void DockedLibraryPanel::onContextMenu(wxContextMenuEvent&)
+{
+    // Its choices come back as the tools' commands.
+    const std::unique_ptr<wxMenu> menu = makeContextMenu();
+    PopupMenu(menu.get());
 }
 
 void DockedLibraryPanel::togglePane(int32_t bit, int toolId, bool refresh)
@@ -124,8 +171,37 @@ void DockedLibraryPanel::onTool(wxCommandEvent& event)
         }
         libraryManager::getInstance().openLibrarySearch(0x1FFFFFF, mLibraryPanel, false);
         break;
+    case kToolPlantSearch:
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        libraryManager::getInstance().openPlantSearch(mLibraryPanel);
+        break;
+    case kToolDownload:
+        // The frame opens the catalog page in the user's web browser.
+        if (gFrameWindow != nullptr) {
+            wxQueueEvent(gFrameWindow, new wxCommandEvent(wxEVT_MENU, kToolDownload));
+        }
+        break;
     case kToolSelectionToggle: togglePane(library_browser::kSelectionPaneHidden, kToolSelectionToggle, true); break;
     case kToolPreviewToggle: togglePane(library_browser::kPreviewPaneHidden, kToolPreviewToggle, false); break;
+    case kToolRenderToggle:
+        // The preview shows objects rendered in 3D, or their plan picture.
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        getPrefMgr().setFlag(library_browser::kRenderPreviewPreference,
+                             !getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+        mToolBar->ToggleTool(kToolRenderToggle, getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+        mLibraryPanel->refresh();
+        break;
+    case DockedLibraryPanel::kResetPreviewCommand:
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        mLibraryPanel->resetPreview();
+        mLibraryPanel->refresh();
+        break;
     default: event.Skip(); break;
     }
 }

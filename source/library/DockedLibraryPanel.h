@@ -3,6 +3,7 @@
 // tools, page 0 of the docked library window; and the modeless library
 // search window that selects what it finds in a bound panel.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/dockWindow.h"
 #include "library/LibraryPanel.h"
 
+class wxMenu;
 class wxToolBar;
 class wxTextCtrl;
 class wxCheckBox;
@@ -21,13 +23,24 @@ class wxListBox;
 
 class DockedLibraryPanel : public wxPanel, public coreWindow {
 public:
+    static constexpr int kToolSearch = 469;
+    static constexpr int kToolPlantSearch = 20134;
+    static constexpr int kToolDownload = 23450;
+    static constexpr int kToolSelectionToggle = 554;
+    static constexpr int kToolPreviewToggle = 551;
+    static constexpr int kToolRenderToggle = 758;
+    static constexpr int kResetPreviewCommand = 20247;
+
     explicit DockedLibraryPanel(wxWindow* parent);
     LibraryTreeControl* getTreeControl() const { return mLibraryPanel ? mLibraryPanel->getTreeControl() : nullptr; }
     LibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
     wxToolBar* getToolBar() const { return mToolBar; }
+    // The panel's menu: the two pane toggles, checked while their pane shows.
+    std::unique_ptr<wxMenu> makeContextMenu() const;
 
 private:
     void onTool(wxCommandEvent& event);
+    void onContextMenu(wxContextMenuEvent& event);
     void onPanelEvent(LibraryPanelEvent& event);
     void togglePane(int32_t bit, int toolId, bool refresh);
 

@@ -26,13 +26,11 @@ libObjectElement::libObjectElement(const libObjectElement& other)
 
 std::shared_ptr<libObjectElement> libObjectElement::makeLibraryCopy(const lobject& object)
 {
-    std::shared_ptr<lobject> copy(object.clone());
+    std::shared_ptr<lobject> copy(object.cloneAtOrigin());
     if (!copy) {
         // A class that cannot copy itself has no library form.
         throw VixException("LibMgr.cpp", __LINE__, kVixNullPointer, "copy");
     }
-    const Location2 insert = copy->getInsertPoint();
-    copy->moveBy(Location2(0.0, 0.0) - insert);
     copy->update(1);
     copy->updateMaterialFromOwner();
     return std::make_shared<libObjectElement>(copy, true);

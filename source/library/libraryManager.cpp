@@ -65,10 +65,18 @@ libModuleSet& libraryManager::getModuleSet(int kind)
 void libraryManager::release()
 {
     mNamesLoaded = false;
+    closeSearchDialog();
     for (const auto& set : mModuleSets) {
         set->clearModules();
     }
     mCurrentElement.reset();
+}
+
+void libraryManager::shutdown()
+{
+    if (exists()) {
+        getInstance().release();
+    }
 }
 
 void libraryManager::terminate()

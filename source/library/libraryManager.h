@@ -21,6 +21,7 @@ class LibraryPanel;
 class LibraryTreeControl;
 class wxEvent;
 class libObjectElement;
+class libSymbolElement;
 class lobject;
 class LibraryDatabase;
 class plantObject;
@@ -147,6 +148,9 @@ public:
 
     static libraryManager& getInstance();
     static bool exists();
+    // At the program's shutdown: the manager, when there is one, lets go of
+    // what it holds (release); none is made for it.
+    static void shutdown();
     // Ends the manager at shutdown; getInstance makes a new one afterwards.
     static void terminate();
 
@@ -199,6 +203,10 @@ public:
     // A new library element of the plan object for the kind, or null when
     // that kind cannot hold the object.
     static std::shared_ptr<libObjectElement> makeLibraryElement(const lobject& object, int32_t kind);
+    // The element of an object the library keeps as a symbol (a door, a
+    // window, a cabinet, a placed symbol): the object's library symbol for
+    // the kind, or null when it gives none.
+    static std::shared_ptr<libSymbolElement> makeSymbolElement(const lobject& object, int32_t kind);
     // The element's name, else its object's type name, else "Untitled".
     static std::string makeElementName(const libElement* element);
 
@@ -215,7 +223,8 @@ public:
     // Names each module set after its kind.
     void nameModuleSets();
     libModuleSet& getModuleSet(int kind);
-    // Drops what the manager holds: the kind names are loaded again later.
+    // Drops what the manager holds: the kind names (loaded again later), the
+    // search window, the modules and the active element.
     void release();
     // Read by the legacy writers of symbol records; nothing sets it.
     bool isLegacyWriteMode() const { return mLegacyWriteMode; }
@@ -253,8 +262,12 @@ public:
     // The search window going away (with its parent window, say).
     void forgetSearchDialog(const libSearchDlg* dialog);
     // The Plant Chooser over the parent: a shown one comes to the front,
-    // else it replaces any library search.
+    // else it replaces any library search. Bound to the docked browser.
     void openPlantChooser(coreWindow* parent);
+    // The Plant Chooser bound to the panel, over the parent (the frame
+    // window when none is given): a shown one takes the panel and comes to
+    // the front (false), else a new one replaces any search (true).
+    bool openPlantSearch(LibraryPanel* panel, coreWindow* parent = nullptr);
     plantSearchDlg* getPlantSearchDialog() const { return mPlantSearchDialog; }
     void forgetPlantSearchDialog(const plantSearchDlg* dialog);
     // What the library search asks; the Plant Chooser keeps its own while
@@ -265,6 +278,9 @@ public:
     // it in the docked browser; throws (and stores nothing) without one.
     LibraryItemData storeInImportLibrary(const std::string& name, libObjectElement& element);
     LibraryItemData addToUserLibrary(libObjectElement& element);
+    // Two or more terrain objects (kind 13) go in as one group element;
+    // false, adding nothing, for anything else.
+    bool addGroupToLibrary(const std::vector<const lobject*>& objects, int32_t kind);
     void addObjectsToLibrary(const std::vector<const lobject*>& objects, int32_t kind);
     void addObjectToLibrary(const lobject* object, int32_t kind);
 

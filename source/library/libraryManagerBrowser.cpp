@@ -137,14 +137,21 @@ void libraryManager::closeSearchDialog()
 
 void libraryManager::openPlantChooser(coreWindow* parent)
 {
+    openPlantSearch(getDockedLibraryPanel(), parent);
+}
+
+bool libraryManager::openPlantSearch(LibraryPanel* panel, coreWindow* parent)
+{
     if (mPlantSearchDialog != nullptr && mPlantSearchDialog->IsShown() && !mPlantSearchDialog->isFinished()) {
+        mPlantSearchDialog->setLibraryPanel(panel);
         mPlantSearchDialog->Raise();
-        return;
+        return false;
     }
     closeSearchDialog();
     loadKindNames();
-    mPlantSearchDialog = new plantSearchDlg(parent, getDockedLibraryPanel());
+    mPlantSearchDialog = new plantSearchDlg(parent != nullptr ? parent : gFrameWindow, panel);
     mPlantSearchDialog->doModal();
+    return true;
 }
 
 void libraryManager::forgetPlantSearchDialog(const plantSearchDlg* dialog)
@@ -221,10 +228,24 @@ LibraryItemData libraryManager::addToUserLibrary(libObjectElement& element)
     return storeInImportLibrary(makeElementName(&element), element);
 }
 
+bool libraryManager::addGroupToLibrary(const std::vector<const lobject*>& objects, int32_t kind)
+{
+    if (kind != 13 || objects.size() < 2) {
+        return false;
+    }
+    std::shared_ptr<libObjectElement> group = libObjectElement::makeLibraryGroup(objects);
+    group->setKind(kind);
+    addToUserLibrary(*group);
+    return true;
+}
+
 void libraryManager::addObjectsToLibrary(const std::vector<const lobject*>& objects, int32_t kind)
 {
     if (kind == 255) {
         getMessagingSystem().report(kBrowserSource, __LINE__, kError, 272032010);
+        return;
+    }
+    if (addGroupToLibrary(objects, kind)) {
         return;
     }
     for (const lobject* object : objects) {

@@ -10,10 +10,14 @@
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
 #include "foundation/Units.h"
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "images/BillBoard.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "openings/opening.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "shell/StringTable.h"
@@ -118,8 +122,35 @@ std::string libraryManager::makeElementName(const libElement* element)
     return name.empty() ? loadResourceString(kUntitledElementString) : name;
 }
 
+std::shared_ptr<libSymbolElement> libraryManager::makeSymbolElement(const lobject& object, int32_t kind)
+{
+    std::unique_ptr<lobject> symbol = object.makeLibrarySymbol(kind);
+    if (!symbol) {
+        return nullptr;
+    }
+    auto element = std::make_shared<libSymbolElement>(std::shared_ptr<lobject>(std::move(symbol)));
+    element->setKind(kind);
+    auto* libraryOpening = dynamic_cast<opening*>(element->getObject().get());
+    if ((kind == 3 || kind == 4) && libraryOpening != nullptr && libraryOpening->hasMuntinData()) {
+        // The copy's muntins follow its own sizes.
+        libraryOpening->rebuildMuntins();
+    } else {
+        element->syncWithSymbol();
+    }
+    element->rebuildSymbolData();
+    element->detachFromDocument();
+    return element;
+}
+
 std::shared_ptr<libObjectElement> libraryManager::makeLibraryElement(const lobject& object, int32_t kind)
 {
+    if (object.isSymbolBased()) {
+        std::shared_ptr<libObjectElement> element = makeSymbolElement(object, kind);
+        if (element) {
+            element->copyKeywordsFromObject();
+        }
+        return element;
+    }
     std::shared_ptr<libObjectElement> element;
     switch (kind) {
     case 8:
@@ -143,10 +174,23 @@ std::shared_ptr<libObjectElement> libraryManager::makeLibraryElement(const lobje
     case 11:
         element = makeMoldingElement(object);
         break;
+    case 12: {
+        const auto* instance = dynamic_cast<const cadBlockInst*>(&object);
+        if (instance == nullptr) {
+            throw VixException(kLibraryManagerSource, __LINE__, kVixNullPointer, "blk");
+        }
+        const cadBlock* block = instance->getBlock();
+        if (block == nullptr) {
+            throw VixException(kLibraryManagerSource, __LINE__, kVixNullPointer, "libCadBlock");
+        }
+        element = libObjectElement::makeLibraryCopy(*block);
+        break;
+    }
     default:
         return nullptr;
     }
     if (element) {
+        element->rebuildSymbolData();
         element->setKind(kind);
         // A library object belongs to no document, and the element is
         // searched by the keywords its object carries.

@@ -417,6 +417,20 @@ lobject* lobject::cloneForPlan(const lobject*) const
     return clone();
 }
 
+std::unique_ptr<lobject> lobject::makeLibrarySymbol(int32_t) const
+{
+    return nullptr;
+}
+
+std::unique_ptr<lobject> lobject::cloneAtOrigin() const
+{
+    std::unique_ptr<lobject> copy(clone());
+    if (copy) {
+        copy->moveBy(Location2(0.0, 0.0) - copy->getInsertPoint());
+    }
+    return copy;
+}
+
 EditObjectCopy lobject::makeEditCopy() const
 {
     return EditObjectCopy(std::shared_ptr<lobject>(clone()));

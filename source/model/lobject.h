@@ -477,6 +477,14 @@ public:
     virtual bool canCopy() const { return true; }
     virtual bool canDelete() const { return true; }
     virtual bool canAddToLibrary() const { return false; }
+    // Whether the library keeps the object as a symbol (doors, windows,
+    // cabinets and placed symbols), and the symbol it keeps for a library
+    // kind: null when the object gives none for that kind.
+    virtual bool isSymbolBased() const { return false; }
+    virtual std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const;
+    // A clone whose insert point lies at the origin, as the library keeps
+    // objects; null for a class that cannot copy itself.
+    std::unique_ptr<lobject> cloneAtOrigin() const;
     virtual bool canMove() const { return true; }
     virtual bool canRotate() const { return true; }
     // Objects that keep some parts upright when turned (text and the like)

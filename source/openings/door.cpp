@@ -113,3 +113,11 @@ void door::setSwingFromRay(int32_t handle, const pvector& ray)
     }
     setSwingAngle(std::min(angle, 180.0));
 }
+
+std::unique_ptr<lobject> door::makeLibrarySymbol(int32_t kind) const
+{
+    if (kind == 7) {
+        return mLibraryDoor ? mLibraryDoor->cloneAtOrigin() : nullptr;
+    }
+    return opening::makeLibrarySymbol(kind);
+}

@@ -107,6 +107,8 @@ public:
     const lobject* getLibraryDoor() const { return mLibraryDoor.get(); }
     void setLibraryDoor(std::shared_ptr<const lobject> leaf) { mLibraryDoor = std::move(leaf); }
     bool hasSecondLibraryKind() const { return mLibraryDoor != nullptr; }
+    // A doorway is kept as the door; a door (kind 7) as its library door.
+    std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const override;
 
     // Brings its geometry up to date with its wall.
     void refreshGeometry() { ++mRefreshes; }

@@ -37,3 +37,11 @@ bool opening::getRoomHeightLimits(double& floor, double& ceiling) const
     }
     return true;
 }
+
+std::unique_ptr<lobject> opening::makeLibrarySymbol(int32_t kind) const
+{
+    if (kind != 3 && kind != 4) {
+        return nullptr;
+    }
+    return cloneAtOrigin();
+}

@@ -32,6 +32,14 @@ public:
     bool canMove() const override { return !isMullMember(); }
     bool canRotate() const override { return false; }
     bool isSolid() const override { return true; }
+    // The library keeps a window (kind 3) or a doorway (kind 4) as a copy
+    // of the opening.
+    bool isSymbolBased() const override { return true; }
+    std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const override;
+    // Whether the opening carries a muntin pattern, and the pattern made
+    // again from the opening's sizes (a library copy keeps it in step).
+    virtual bool hasMuntinData() const { return false; }
+    virtual void rebuildMuntins() {}
 
     // A component of a bay or a bow window unit (its wall belongs to the
     // unit, not to the opening itself).

@@ -360,6 +360,9 @@ const std::map<int, const char*>& table()
         {10242, "Library Search"},
         {10243, "Show/Hide Preview Panel"},
         {10244, "Show/Hide Selection Panel"},
+        {10246, "Download Library Catalogs"},
+        {10247, "Plant Chooser"},
+        {10249, "Toggle Preview Display"},
         {8045, "Adjustable Thickness (wood frame)"},
         {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},
@@ -856,6 +859,7 @@ const std::map<int, const char*>& table()
         {8781, "Sprinkler Line"},
         {8785, "Sprinkler Head"},
         {8799, "Plant"},
+        {2413, "View Item"},
         // Plant attributes and the texts of plant schedules.
         {2414, "Blue/Violet/Lavender"},
         {2415, "Green"},

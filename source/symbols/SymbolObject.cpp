@@ -581,3 +581,12 @@ const lobject* SymbolObject::getMaterialChild(int32_t) const
 {
     return getLinkedSymbol();
 }
+
+std::unique_ptr<lobject> SymbolObject::makeLibrarySymbol(int32_t) const
+{
+    const baseSymbol* symbol = getLinkedSymbol();
+    if (symbol == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<lobject>(symbol->clone(false, nullptr));
+}

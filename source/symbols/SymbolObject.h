@@ -36,6 +36,9 @@ public:
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new SymbolObject(*this); }
+    // The library keeps a placed symbol as a copy of its symbol, for no
+    // document; null without a symbol.
+    std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const override;
 
     // A new object for a copy of the library symbol at the point; the
     // terrain flag set unless the symbol is hardware or millwork.

@@ -67,9 +67,14 @@ void plantSearchDlg::buildPage(int page, wxWindow* window)
     mList = new wxListBox(window, kResultsId, wxDefaultPosition, window->FromDIP(wxSize(320, 140)));
     column->Add(mList, 1, wxEXPAND | wxALL, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // Nothing to open until a result is picked.
+    mViewItem = new wxButton(window, kViewItemId, wxString::FromUTF8(loadResourceString(kViewItemText)));
+    mViewItem->Disable();
+    buttons->Add(mViewItem, 0, wxALL, 4);
+    buttons->AddStretchSpacer();
     buttons->Add(new wxButton(window, kSearchId, "Search"), 0, wxALL, 4);
     buttons->Add(new wxButton(window, IDCANCEL, "Close"), 0, wxALL, 4);
-    column->Add(buttons, 0, wxALIGN_RIGHT);
+    column->Add(buttons, 0, wxEXPAND);
     window->SetSizer(column);
     if (mPanel != nullptr) {
         mPanel->setSearchWindow(this);
@@ -117,6 +122,10 @@ void plantSearchDlg::onClicked(int32_t itemId, wxWindow* control)
         runSearch();
         return;
     }
+    if (itemId == kViewItemId) {
+        viewItem();
+        return;
+    }
     mPage->itemClicked(itemId, control);
 }
 
@@ -125,6 +134,9 @@ void plantSearchDlg::runSearch()
     mPage->controlsToData();
     mResults.clear();
     LibraryDatabaseManager::getInstance().plantSearch(*mCriteria, mResults);
+    if (mViewItem != nullptr) {
+        mViewItem->Disable();
+    }
     if (mList == nullptr) {
         return;
     }
@@ -144,4 +156,25 @@ void plantSearchDlg::pickResult(size_t index)
         return;
     }
     sendPickedLibraryItem(*GetEventHandler(), this, mResults[index].id, mResults[index].databasePath);
+    if (mViewItem != nullptr) {
+        mViewItem->Enable();
+    }
+}
+
+void plantSearchDlg::setLibraryPanel(LibraryPanel* panel)
+{
+    mPanel = panel;
+    if (mPanel != nullptr && mList != nullptr) {
+        mPanel->setSearchWindow(this);
+    }
+}
+
+void plantSearchDlg::viewItem()
+{
+    if (mViewItem == nullptr || !mViewItem->IsEnabled()) {
+        return;
+    }
+    LibraryPanelEvent event(LibraryPanelEvent::ViewItem);
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
 }

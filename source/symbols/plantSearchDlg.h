@@ -23,6 +23,8 @@ public:
     static constexpr int kFrameTemplate = 1314;
     static constexpr int32_t kResultsId = 10105;
     static constexpr int32_t kSearchId = 10106;
+    static constexpr int32_t kViewItemId = 10117;
+    static constexpr int kViewItemText = 2413;
     static constexpr uint32_t kAllCategories = 0x1FFFFFF;
 
     plantSearchDlg(coreWindow* parent, LibraryPanel* panel);
@@ -50,8 +52,14 @@ public:
     // The library gets back the search settings it had before; once.
     void restoreSearchSettings();
     const std::vector<PlantQueryRow>& getResults() const { return mResults; }
-    // Sends the result to the bound library panel.
+    // Sends the result to the bound library panel (which selects it and
+    // shows its preview); "View Item" then opens it there.
     void pickResult(size_t index);
+    // Picks go to the panel from then on (none: nowhere).
+    void setLibraryPanel(LibraryPanel* panel);
+    // "View Item": the bound panel opens the picked plant (its data).
+    void viewItem();
+    wxWindow* getViewItemButton() const { return mViewItem; }
 
 protected:
     void buildPage(int page, wxWindow* pageWindow) override;
@@ -63,5 +71,6 @@ private:
     bool mSettingsRestored = false;
     LibraryPanel* mPanel;
     wxListBox* mList = nullptr;
+    wxWindow* mViewItem = nullptr;
     std::vector<PlantQueryRow> mResults;
 };

@@ -38,6 +38,7 @@
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "common/WhenShown.h"
+#include "app/FrameTestSupport.h"
 #include "symbols/PlantPanels.h"
 #include "symbols/plantImage.h"
 #include "symbols/plantSearchDlg.h"
@@ -634,6 +635,62 @@ TEST_F(LibraryTree, WhatTheUserMakesIsInTheImportLibraryAfterARestart)
               (std::vector<std::string>{"Custom Color (R:1 G:2 B:3)", "Custom Color (R:255 G:128 B:0)"}));
 }
 
+TEST_F(LibraryTree, TheDockedBrowserShowsWhatIsStoredAndGoesWithoutLosingARow)
+{
+    testing_support::OpenFrame frame;
+    ASSERT_NE(frame.get(), nullptr);
+    // The frame starts from the default settings: the libraries stay in this
+    // test's home.
+    getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+    getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+    getPrefMgr().setInt(library_browser::kAttributesPreference, 0);
+    LibraryDatabaseManager::terminate();
+    libraryManager& manager = libraryManager::getInstance();
+    manager.showLibraryBrowser();
+    ASSERT_TRUE(manager.isLibraryBrowserShown());
+    LibraryTreeControl* tree = manager.getLibraryTree();
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId import = tree->findCategory(ImportCategory);
+    EXPECT_FALSE(childNamed(*tree, import, "-My Materials").IsOk());
+
+    // What the program makes for the user shows in the docked tree at once,
+    // under its folder; an object added to the library shows there too.
+    ASSERT_TRUE(LibMgr::getInstance().addToUserFolder(libraryMaterial("Sea Green"), "-My Materials"));
+    ASSERT_TRUE(LibMgr::getInstance().addToUserFolder(libraryMaterial("Coral"), "-My Materials"));
+    const wxTreeItemId myMaterials = childNamed(*tree, tree->findCategory(ImportCategory), "-My Materials");
+    ASSERT_TRUE(myMaterials.IsOk()) << "the tree read the import library again";
+    EXPECT_EQ(childLabels(*tree, myMaterials), (std::vector<std::string>{"Coral", "Sea Green"}));
+    matDesc slate;
+    slate.setName("Slate");
+    manager.addObjectToLibrary(&slate, 8);
+    EXPECT_TRUE(childNamed(*tree, tree->findCategory(ImportCategory), "Slate").IsOk()) << "added at the top";
+    matDesc rock;
+    rock.setName("Rock");
+    matDesc sand;
+    sand.setName("Sand");
+    EXPECT_FALSE(manager.addGroupToLibrary({&rock}, 13)) << "one object is no group";
+    EXPECT_FALSE(manager.addGroupToLibrary({&rock, &sand}, 8)) << "only terrain goes in as a group";
+    EXPECT_EQ(LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getImportLibraryPath())
+                  ->getElementCount(),
+              3);
+    manager.addObjectsToLibrary({&rock, &sand}, 13);
+
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getImportLibraryPath());
+    ASSERT_NE(database, nullptr);
+    const auto rows = database->getElementNames();
+    EXPECT_EQ(rows.size(), 4u) << "the two terrain objects went in as one group";
+    // The docked window goes (its tree's nodes with it): every row stays.
+    treeViewTabCtrl::destroyInstance();
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(manager.getLibraryTree(), nullptr);
+    LibraryDatabaseManager::terminate();
+    LibraryDatabase again(LibraryDatabaseManager::getImportLibraryPath());
+    EXPECT_EQ(again.getElementNames(), rows);
+    std::vector<std::string> kept = namesInTopFolder(again, "-My Materials");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Coral", "Sea Green"})) << "still filed under their folder";
+}
+
 TEST_F(LibraryTree, AUserElementThatCannotBeStoredIsReportedAndLeavesNothing)
 {
     // Each failure is made by the import library itself refusing a write.
@@ -691,6 +748,99 @@ TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
     manager.closeSearchDialog();
     EXPECT_EQ(manager.getSearchDialog(), nullptr);
     testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, TheDockedBrowsersToolsOpenTheSearchesBoundToItsPanelAndItsMenuTogglesThePanes)
+{
+    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(500, 500));
+    auto* docked = new DockedLibraryPanel(mFrame);
+    mFrame->Show();
+    LibraryPanel* panel = docked->getLibraryPanel();
+    ASSERT_NE(panel, nullptr);
+    testing_support::pumpEventsUntil([&] { return panel->isLayoutDone(); }, 3000);
+
+    wxToolBar& tools = *docked->getToolBar();
+    std::vector<int> ids;
+    std::vector<std::string> helps;
+    for (size_t i = 0; i < tools.GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = tools.GetToolByPos(static_cast<int>(i));
+        ids.push_back(tool->GetId());
+        helps.push_back(tool->GetShortHelp().utf8_string());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{469, 20134, 23450, 554, 551, 758}));
+    EXPECT_EQ(helps, (std::vector<std::string>{"Library Search", "Plant Chooser", "Download Library Catalogs",
+                                               "Show/Hide Selection Panel", "Show/Hide Preview Panel",
+                                               "Toggle Preview Display"}));
+
+    libraryManager& manager = libraryManager::getInstance();
+    const auto press = [&](int id) {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(&tools);
+        docked->GetEventHandler()->ProcessEvent(event);
+    };
+    // The render toggle follows and flips preference 212.
+    const bool rendered = getPrefMgr().getFlag(library_browser::kRenderPreviewPreference);
+    EXPECT_EQ(tools.GetToolState(DockedLibraryPanel::kToolRenderToggle), rendered);
+    press(DockedLibraryPanel::kToolRenderToggle);
+    EXPECT_EQ(getPrefMgr().getFlag(library_browser::kRenderPreviewPreference), !rendered);
+    EXPECT_EQ(tools.GetToolState(DockedLibraryPanel::kToolRenderToggle), !rendered);
+    press(DockedLibraryPanel::kToolRenderToggle);
+    EXPECT_EQ(getPrefMgr().getFlag(library_browser::kRenderPreviewPreference), rendered);
+
+    press(DockedLibraryPanel::kToolPlantSearch);
+    plantSearchDlg* chooser = manager.getPlantSearchDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->IsShown());
+    EXPECT_EQ(panel->getSearchWindow(), chooser) << "picks go to the docked browser";
+    press(DockedLibraryPanel::kToolPlantSearch);
+    EXPECT_EQ(manager.getPlantSearchDialog(), chooser) << "a shown chooser is kept";
+    press(DockedLibraryPanel::kToolSearch);
+    EXPECT_EQ(manager.getPlantSearchDialog(), nullptr) << "the library search replaces it";
+    ASSERT_NE(manager.getSearchDialog(), nullptr);
+    EXPECT_EQ(panel->getSearchWindow(), manager.getSearchDialog());
+    manager.closeSearchDialog();
+
+    // The menu: both toggles, checked while their panes show; choosing
+    // one hides its pane.
+    const auto checks = [&] {
+        const std::unique_ptr<wxMenu> menu = docked->makeContextMenu();
+        std::vector<std::string> entries;
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            entries.push_back(item->GetItemLabelText().utf8_string() + (item->IsChecked() ? " [x]" : " [ ]"));
+        }
+        return entries;
+    };
+    EXPECT_EQ(checks(), (std::vector<std::string>{"Show/Hide Selection Panel [x]", "Show/Hide Preview Panel [x]"}));
+    wxCommandEvent chosen(wxEVT_MENU, DockedLibraryPanel::kToolSelectionToggle);
+    docked->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_TRUE(libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
+    EXPECT_FALSE(tools.GetToolState(DockedLibraryPanel::kToolSelectionToggle));
+    EXPECT_EQ(checks(), (std::vector<std::string>{"Show/Hide Selection Panel [ ]", "Show/Hide Preview Panel [x]"}));
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, ShutdownLetsGoOfTheSearchWindowAndTheActiveElementAndMakesNoManager)
+{
+    LibraryPanel& panel = makePanel();
+    libraryManager& manager = libraryManager::getInstance();
+    ASSERT_TRUE(manager.openLibrarySearch(0x1FFFFFF, &panel, false));
+    wxWeakRef<wxWindow> search(manager.getSearchDialog());
+    manager.loadKindNames();
+    auto element = std::make_shared<libObjectElement>(std::make_shared<matDesc>(), true);
+    manager.setActiveElement(element);
+    libraryManager::shutdown();
+    EXPECT_TRUE(libraryManager::exists()) << "the manager itself ends later";
+    EXPECT_EQ(manager.getSearchDialog(), nullptr);
+    EXPECT_EQ(manager.getActiveElement(), nullptr);
+    EXPECT_EQ(element.use_count(), 1) << "the manager's share is gone";
+    testing_support::pumpEventsUntil([&] { return !search; }, 2000);
+    EXPECT_FALSE(search) << "the search window is gone";
+    manager.loadKindNames();
+    ASSERT_EQ(manager.getKindNames().size(), 27u) << "kind names are loaded again";
+
+    libraryManager::terminate();
+    libraryManager::shutdown();
+    EXPECT_FALSE(libraryManager::exists()) << "shutdown makes no manager";
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/textctrl.h>
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -37,6 +39,7 @@
 #include "symbols/PlantPanels.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
+#include "symbols/plantSearchDlg.h"
 #include "symbols/plantSymbol.h"
 #include "shell/AppPaths.h"
 #include "app/coreWindow.h"
@@ -533,6 +536,70 @@ TEST_F(LibraryTreeEditing, OpeningALockedPlantShowsItsDataReadOnlyAndALockedMate
     }
     EXPECT_EQ(viewers, 1);
     EXPECT_FALSE(materialShown);
+}
+
+TEST_F(LibraryTreeEditing, APlantPickedInThePlantChooserIsShownAndViewItemOpensItsData)
+{
+    const fs::path path = fs::path(getManufacturerLibrariesFolder()) / "Nursery.brolt";
+    fillLibraryFile(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
+    storeMaple(path.string(), true);
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId maple = child(tree, child(tree, tree.findCategory(ManufacturerCategory), "Trees"), "Maple");
+    ASSERT_TRUE(maple.IsOk());
+    tree.SelectItem(child(tree, child(tree, tree.findCategory(ManufacturerCategory), "Roofs"), "Slate"));
+
+    auto* chooser = new plantSearchDlg(nullptr, mPanel);
+    chooser->doModal();
+    wxWindow* viewItem = chooser->getViewItemButton();
+    ASSERT_NE(viewItem, nullptr);
+    EXPECT_EQ(viewItem->GetLabel().utf8_string(), "View Item");
+    EXPECT_FALSE(viewItem->IsEnabled()) << "nothing picked yet";
+    testing_support::clickControl(*chooser, plantSearchDlg::kSearchId);
+    ASSERT_EQ(chooser->getResults().size(), 1u);
+    auto* list = dynamic_cast<wxListBox*>(chooser->FindWindow(plantSearchDlg::kResultsId));
+    ASSERT_NE(list, nullptr);
+    int viewers = 0;
+    {
+        // Nothing picked: View Item opens nothing.
+        testing_support::WhenShown<PlantDataDialog> look([&](PlantDataDialog& viewer) {
+            ++viewers;
+            testing_support::clickControl(viewer, wxID_OK);
+        });
+        chooser->viewItem();
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(viewers, 0);
+
+    list->SetSelection(0);
+    wxCommandEvent picked(wxEVT_LISTBOX, plantSearchDlg::kResultsId);
+    picked.SetEventObject(list);
+    picked.SetInt(0);
+    list->GetEventHandler()->ProcessEvent(picked);
+    testing_support::pumpEventsUntil([&] { return tree.GetSelection() == maple; }, 2000);
+    EXPECT_EQ(tree.GetSelection(), maple) << "the browser selects the picked plant";
+    testing_support::pumpEventsUntil([&] { return tree.getSelectedPlant() != nullptr; }, 2000);
+    ASSERT_NE(tree.getSelectedPlant(), nullptr);
+    EXPECT_EQ(dynamic_cast<plantImage*>(tree.getSelectedPlant())->getCommonName(), "Maple")
+        << "and shows its element";
+    EXPECT_TRUE(viewItem->IsEnabled());
+    std::string commonName;
+    {
+        testing_support::WhenShown<PlantDataDialog> look([&](PlantDataDialog& viewer) {
+            ++viewers;
+            if (auto* text = dynamic_cast<wxTextCtrl*>(viewer.FindWindow(PlantAttributesPanel::kCommonName))) {
+                commonName = text->GetValue().utf8_string();
+            }
+            testing_support::clickControl(viewer, wxID_OK);
+        });
+        testing_support::clickControl(*chooser, plantSearchDlg::kViewItemId);
+        testing_support::pumpEventsUntil([&] { return viewers > 0; }, 2000);
+    }
+    EXPECT_EQ(viewers, 1) << "View Item shows the plant's data";
+    EXPECT_EQ(commonName, "Maple");
+    EXPECT_TRUE(chooser->IsEnabled()) << "the chooser takes input again";
+    testing_support::clickControl(*chooser, plantSearchDlg::kSearchId);
+    EXPECT_FALSE(viewItem->IsEnabled()) << "a new search picks nothing";
+    delete chooser;
 }
 
 // --- Images and plant images ---------------------------------------------------------------
