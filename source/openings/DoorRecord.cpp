@@ -59,7 +59,7 @@ baseIOStream& door::write(baseIOStream& stream)
     stream.writeUInt8(0); // lite pattern
     stream.writeInt16(mHingeSide);
     stream.writeInt16(mOpeningDirection);
-    stream.writeInt16(static_cast<int16_t>(mDoorKind));
+    stream.writeInt16(static_cast<int16_t>(getDoorKind()));
     stream.writeDouble(mSwingAngle);
     stream.writeInt16(1); // leaf style
     stream.writeInt16(mThresholdSide);
@@ -69,7 +69,7 @@ baseIOStream& door::write(baseIOStream& stream)
     stream.writeInt16(0);               // bottom rail
     stream.writeUInt32(0);              // lites
     stream.writeUInt8(0);               // ray mullions
-    stream.writeInt16(static_cast<int16_t>(getPlacingCommand() == 339 ? 4 : 0)); // garage sections
+    stream.writeInt16(static_cast<int16_t>(getDoorKind() == kKindGarage ? 4 : 0)); // garage sections
     stream.writeUInt8(0); // leaf symbol
     for (int i = 0; i < kDoorHardwareCount; ++i) {
         stream.writeInt16(0);
@@ -127,7 +127,9 @@ baseIOStream& door::read(baseIOStream& stream)
     mTwoWay = (flags & kDoorFlagTwoWay) != 0;
     mHingeSide = checkedDoorSide(hinge, 314007978);
     mOpeningDirection = checkedDoorSide(swing, 314007979);
-    mDoorKind = kind;
+    // The kind decides whether the door swings and how many leaves a hinged
+    // door has.
+    setDoorKind(kind);
     mSwingAngle = angle;
     mThresholdSide = threshold;
     return stream;

@@ -80,9 +80,9 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
     placeAlongWall(wall, position, freeWidth, side, ownWidthFor(command));
     setBottomHeight(0);
     setTopHeight(nominalSteps(command == 339 ? 84.0 : 80.0));
-    // Sliding, pocket, bifold and garage doors do not swing.
-    if (command >= 336 && command <= 339) {
-        setSwingType(kSwingFixed);
+    // The kind follows the command; doors that do not swing stand closed.
+    setDoorKind(kindForCommand(command, wall != nullptr && wall->isRailing()));
+    if (getDoorKind() >= kKindSliding) {
         setSwingAngle(0.0);
     }
 }

@@ -1,9 +1,14 @@
 // The opening part of a door's or window's stored record: the base parts,
 // then the opening's place in its wall, its size, side and option bits.
-// Settings that this program does not keep yet (trim sizes, materials,
-// label offsets, the mate link, ...) are written at the values a new
-// opening has, so that the record has its full layout, and are read past.
+// Its rough-opening allowances and layer are kept; settings that this
+// program does not keep yet (trim sizes, materials, label offsets, the mate
+// link, ...) are written at the values a new opening has, so that the
+// record has its full layout, and are read past.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
@@ -23,7 +28,6 @@ namespace {
 // 16-bit material number.
 constexpr int16_t kOpeningSizeFromDefault = 32766;
 constexpr int16_t kOpeningNoMaterial = -32768;
-constexpr int32_t kOpeningDefaultLayer = -55;
 
 // A count of sub-units scaled by the unit system (1 or 2.5 per nominal inch).
 int16_t openingScaled(double count)
@@ -48,6 +52,55 @@ void dropOpeningOptionalObject(baseIOStream& stream)
     if (object != nullptr && !isNullObject(object)) {
         delete object;
     }
+}
+
+// A shaped top: its point count, each point's height below the top, and
+// the places of the inner points from the left jamb; the first point stands
+// on the left jamb and the last on the right one.
+constexpr size_t kShapedTopMostPoints = 4;
+constexpr size_t kShapedTopInnerPlaces = 2;
+
+void writeShapedTop(baseIOStream& stream, const std::vector<opening::HeadPoint>& head)
+{
+    const size_t count = std::min(head.size(), kShapedTopMostPoints);
+    stream.writeUInt8(static_cast<uint8_t>(count));
+    for (size_t i = 0; i < kShapedTopMostPoints; ++i) {
+        stream.writeInt16(i < count ? head[i].rise : 0);
+    }
+    for (size_t j = 0; j < kShapedTopInnerPlaces; ++j) {
+        stream.writeInt16(j + 2 < count ? head[j + 1].along : -1);
+    }
+}
+
+// The points of a stored shaped top on an opening of the width (model
+// units). A count above 4 is damage that leaves the top flat.
+std::vector<opening::HeadPoint> readShapedTop(baseIOStream& stream, double width)
+{
+    size_t count = stream.readUInt8();
+    std::array<int16_t, kShapedTopMostPoints> rises{};
+    for (int16_t& rise : rises) {
+        rise = stream.readInt16();
+    }
+    std::array<int16_t, kShapedTopInnerPlaces> places{};
+    for (int16_t& place : places) {
+        place = stream.readInt16();
+    }
+    if (count > kShapedTopMostPoints) {
+        count = 0;
+    }
+    const double steps = std::clamp(std::round(width / gFineIncrement), 0.0, 32767.0);
+    std::vector<opening::HeadPoint> head(count);
+    for (size_t i = 0; i < count; ++i) {
+        head[i].rise = rises[i];
+        if (i == 0) {
+            head[i].along = 0;
+        } else if (i + 1 == count) {
+            head[i].along = static_cast<int16_t>(steps);
+        } else {
+            head[i].along = places[i - 1];
+        }
+    }
+    return head;
 }
 
 } // namespace
@@ -93,19 +146,19 @@ baseIOStream& opening::write(baseIOStream& stream)
     stream.writeUInt8(0); // kind byte
     stream.writeUInt8(static_cast<uint8_t>(inch));
     stream.writeUInt8(static_cast<uint8_t>(inch));
-    stream.writeUInt8(0);              // shaped-top point count
-    writeOpeningShorts(stream, 0, 4);  // shaped-top offsets
-    writeOpeningShorts(stream, -1, 2); // shaped-top positions
+    writeShapedTop(stream, getHeadPoints());
     writeOpeningShorts(stream, kOpeningSizeFromDefault, 8);
     writeOpeningShorts(stream, kOpeningNoMaterial, 2);
     stream.writeInt32(-1); // schedule
     stream.writeUInt32(mStateFlags);
     stream.writeUInt32(0);
-    writeOpeningShorts(stream, kOpeningSizeFromDefault, 3); // rough-opening allowances
+    stream.writeInt16(getSideGap());
+    stream.writeInt16(getTopGap());
+    stream.writeInt16(getBottomGap());
     stream.writeInt16(kOpeningSizeFromDefault);             // muntin width
     stream.writeInt16(0);                                   // sill slope
     stream.writeInt16(kOpeningNoMaterial);                  // glass
-    LayerID(kOpeningDefaultLayer).write(stream);
+    mLayer.write(stream);
     stream.writeInt32(-1); // gable line
     stream.writeUInt8(0);  // mouldings
     stream.writeUInt8(0);  // library symbol
@@ -150,14 +203,17 @@ baseIOStream& opening::read(baseIOStream& stream)
     stream.readUInt8();
     stream.readUInt8();
     stream.readUInt8();
-    stream.readUInt8();
-    for (int i = 0; i < 4 + 2 + 8 + 2; ++i) {
+    std::vector<HeadPoint> head = readShapedTop(stream, width);
+    for (int i = 0; i < 8 + 2; ++i) {
         stream.readInt16();
     }
     stream.readInt32();
     const uint32_t flags = stream.readUInt32();
     stream.readUInt32();
-    for (int i = 0; i < 3 + 3; ++i) {
+    const int16_t sideGap = stream.readInt16();
+    const int16_t topGap = stream.readInt16();
+    const int16_t bottomGap = stream.readInt16();
+    for (int i = 0; i < 3; ++i) {
         stream.readInt16();
     }
     LayerID layer;
@@ -189,6 +245,9 @@ baseIOStream& opening::read(baseIOStream& stream)
     mSide = side;
     mThirdOptions = options;
     mStateFlags = flags;
+    mLayer = layer;
+    setHeadPoints(std::move(head));
+    setRoughOpeningGaps(sideGap, topGap, bottomGap);
     // The wall that reads the opening is its wall while it is read.
     if (mWall != nullptr) {
         mPosition = mWall->getPointAlong(mPositionAlong);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "error/MessagingSystem.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -120,4 +121,49 @@ std::unique_ptr<lobject> door::makeLibrarySymbol(int32_t kind) const
         return mLibraryDoor ? mLibraryDoor->cloneAtOrigin() : nullptr;
     }
     return opening::makeLibrarySymbol(kind);
+}
+
+void door::setDoorKind(int32_t kind)
+{
+    opening::setDoorKind(static_cast<int16_t>(kind));
+    // Sliding, pocket, bifold and garage doors and doorways do not swing.
+    mSwingType = kind == kKindHinged || kind == kKindDoubleHinged ? kSwingFree : kSwingFixed;
+    if (kind == kKindHinged) {
+        mLeafCount = 1;
+    } else if (kind == kKindDoubleHinged) {
+        mLeafCount = 2;
+    }
+}
+
+void door::setLeafCount(int32_t count)
+{
+    mLeafCount = count == 2 ? 2 : 1;
+    const int32_t kind = getDoorKind();
+    if (kind == kKindHinged || kind == kKindDoubleHinged) {
+        opening::setDoorKind(static_cast<int16_t>(mLeafCount == 2 ? kKindDoubleHinged : kKindHinged));
+    }
+}
+
+int32_t door::kindForCommand(int32_t command, bool inRailing)
+{
+    switch (command) {
+    case 335:
+        return inRailing ? kKindDoorway : kKindHinged;
+    case 336:
+        return kKindSliding;
+    case 337:
+        return kKindPocket;
+    case 338:
+        return kKindBifold;
+    case 339:
+        return kKindGarage;
+    case 525:
+    case 20051:
+        return kKindDoorway;
+    case 526:
+        return kKindHinged;
+    default:
+        reportInternalError(__FILE__, __LINE__, 314008995);
+        return -1;
+    }
 }

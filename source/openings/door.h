@@ -38,9 +38,11 @@ public:
     // The side of the wall the leaves open to: 0 its left, 1 its right.
     int16_t getOpeningDirection() const { return mOpeningDirection; }
     void setOpeningDirection(int16_t direction) { mOpeningDirection = direction != 0 ? 1 : 0; }
-    // One leaf hinged at one jamb, or two leaves hinged at both.
+    // One leaf hinged at one jamb, or two leaves hinged at both. A hinged
+    // door with two leaves is of the double hinged kind, and one of that
+    // kind given a single leaf is a plain hinged door again.
     int32_t getLeafCount() const { return mLeafCount; }
-    void setLeafCount(int32_t count) { mLeafCount = count == 2 ? 2 : 1; }
+    void setLeafCount(int32_t count);
     // A door that swings to both sides of its wall.
     bool isTwoWay() const { return mTwoWay; }
     void setTwoWay(bool twoWay) { mTwoWay = twoWay; }
@@ -68,10 +70,24 @@ public:
     // on the other side of the wall turns the opening direction over when it
     // may change, and closes the door otherwise.
     void setSwingFromRay(int32_t handle, const pvector& ray);
-    // The kind of door; old files kept one default door of the kinds below
-    // 2 and one of the others.
-    int32_t getDoorKind() const { return mDoorKind; }
-    void setDoorKind(int32_t kind) { mDoorKind = kind; }
+    // The kind of door: 0 a doorway, 1 hinged, 2 hinged with two leaves, 3
+    // sliding, 4 pocket, 5 bifold, 6 garage; -1 when its placing command
+    // named none. Old files kept one default door of the kinds below 2 and
+    // one of the others. Only hinged doors swing freely; a double hinged
+    // door has two leaves. The kind is what the room outlines read as the
+    // opening's door kind.
+    static constexpr int32_t kKindDoorway = 0;
+    static constexpr int32_t kKindHinged = 1;
+    static constexpr int32_t kKindDoubleHinged = 2;
+    static constexpr int32_t kKindSliding = 3;
+    static constexpr int32_t kKindPocket = 4;
+    static constexpr int32_t kKindBifold = 5;
+    static constexpr int32_t kKindGarage = 6;
+    int32_t getDoorKind() const { return getDoorKindInEffect(); }
+    void setDoorKind(int32_t kind);
+    // The kind a door placed with the command takes (335-339, 525, 20051,
+    // 526); -1, reported, for any other command.
+    static int32_t kindForCommand(int32_t command, bool inRailing);
     // How far a door of two swings reaches beyond the wall on its second
     // side, and that side (as the opening's own side).
     double getSecondDepth() const { return mSecondDepth; }
@@ -138,9 +154,11 @@ public:
     void followWallMirror();
 
     // --- Stream record (DoorRecord.cpp) ----------------------------------------------
-    // The opening part, then the door's own: its kind, hinge and swing side,
-    // swing angle and threshold side; the leaf's and hardware's settings this
-    // program does not keep are written at a new door's values.
+    // The opening part, then the door's own: its kind (which brings back
+    // whether it swings and a hinged door's leaves), hinge and swing side,
+    // swing angle, two-way swing and threshold side; the leaf's and
+    // hardware's settings this program does not keep are written at a new
+    // door's values.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
@@ -161,7 +179,6 @@ private:
     int32_t mLeafCount = 1;
     bool mTwoWay = false;
     uint8_t mDoorFlags = 0;
-    int32_t mDoorKind = 0;
     double mSecondDepth = 0.0;
     int16_t mSecondSide = 0;
     int mRefreshes = 0;

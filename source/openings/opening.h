@@ -177,6 +177,10 @@ public:
     // wall with a footing.
     void drawFootingLines(drawingContext& context) const;
 
+    // The layer the opening lies on; -55 follows its type's default layer.
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void setLayerId(LayerID id) override { mLayer = id; }
+
     // Whether the opening is placed: it sits in a wall.
     virtual bool isPlaced() const { return mWall != nullptr; }
     // The clearance the opening keeps of its own (integer units) and its
@@ -233,9 +237,10 @@ public:
 
     // --- Stream record (OpeningRecord.cpp) -------------------------------------------
     // The opening part of every door's and window's record: the base parts,
-    // then where the opening sits, its size, side and flags. Settings this
-    // program does not keep yet are written at their defaults and dropped
-    // when read. A record cut off or damaged throws the stream error.
+    // then where the opening sits, its size, side, flags, shaped top,
+    // rough-opening allowances and layer. Settings this program does not
+    // keep yet are written at their defaults and dropped when read. A record
+    // cut off or damaged throws the stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     // Whether the record holds data this reader knows: false for records of
@@ -266,6 +271,7 @@ private:
     int16_t mFramingJackAllowance = -1;
     std::vector<HeadPoint> mHeadPoints;
     uint32_t mStateFlags = 0;
+    LayerID mLayer{kTypeDefaultLayer};
     int32_t mCustomClearance = 0;
     double mSecondCustomSize = 0.0;
 

@@ -48,6 +48,10 @@ struct OpeningRecordPlan {
         window->setTopHeight(81 * 16 + 3);
         window->setSide(1);
         window->setStyleFlags(0x40);
+        window->setRoughOpeningGaps(3, 12, 4);
+        window->setLayerId(LayerID(40));
+        // A shaped top of four points over the window's 484 sixteenths.
+        window->setHeadPoints({{0, -24}, {120, 0}, {364, -2}, {484, -24}});
         wall->addOpening(window, 0, true);
         hinged = new door(document.get());
         hinged->setPositionAlong(25.75);
@@ -60,6 +64,8 @@ struct OpeningRecordPlan {
         hinged->setSwingAngle(67.5);
         hinged->setDoorKind(1);
         hinged->setTwoWay(true);
+        // A top sloping down from the left jamb to the right one (530).
+        hinged->setHeadPoints({{0, 0}, {530, -32}});
         wall->addOpening(hinged, 0, true);
     }
 
@@ -111,6 +117,26 @@ void expectOpeningsBack(Document& document)
     EXPECT_EQ(window->getTopHeight(), 81 * 16 + 3);
     EXPECT_EQ(window->getSide(), 1);
     EXPECT_EQ(window->getStyleFlags(), 0x40);
+    EXPECT_EQ(window->getSideGap(), 3);
+    EXPECT_EQ(window->getTopGap(), 12);
+    EXPECT_EQ(window->getBottomGap(), 4);
+    LayerID layer;
+    window->getLayerId(layer);
+    EXPECT_EQ(layer.value(), 40);
+    // The door's allowances and layer stay unset.
+    EXPECT_EQ(hinged->getSideGap(), opening::kNoAllowance);
+    EXPECT_EQ(hinged->getBottomGap(), opening::kNoAllowance);
+    hinged->getLayerId(layer);
+    EXPECT_EQ(layer.value(), kTypeDefaultLayer);
+    auto pointsOf = [](const opening& placed) {
+        std::vector<std::pair<int, int>> points;
+        for (const opening::HeadPoint& point : placed.getHeadPoints()) {
+            points.emplace_back(point.along, point.rise);
+        }
+        return points;
+    };
+    EXPECT_EQ(pointsOf(*window), (std::vector<std::pair<int, int>>{{0, -24}, {120, 0}, {364, -2}, {484, -24}}));
+    EXPECT_EQ(pointsOf(*hinged), (std::vector<std::pair<int, int>>{{0, 0}, {530, -32}}));
     EXPECT_NEAR(window->getPosition().x, 80.5, 1e-9);
     EXPECT_EQ(hinged->getWall(), &wall);
     EXPECT_EQ(hinged->getPositionAlong(), 25.75);
@@ -182,6 +208,92 @@ TEST(OpeningRecord, ARecordCutAtAnyByteIsRefused)
             delete read;
         }
     }
+}
+
+// A door read back from its own record.
+std::unique_ptr<door> doorThroughRecord(door& original)
+{
+    memoryBufferIOStream out;
+    original.writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* typed = dynamic_cast<door*>(read.get());
+    if (typed == nullptr) {
+        return nullptr;
+    }
+    read.release();
+    return std::unique_ptr<door>(typed);
+}
+
+TEST(OpeningRecord, ADoorKeepsTheKindItsToolGaveItAndWithItHowItSwings)
+{
+    UnitSystemGuard unitSystem(false);
+    OpeningRecordPlan made;
+    Wall railing;
+    railing.setRailing(true);
+    struct Case {
+        int32_t command;
+        bool inRailing;
+        int32_t kind;
+        bool swings;
+        double angle;
+    };
+    const Case cases[] = {
+        {335, false, door::kKindHinged, true, 90.0},   {335, true, door::kKindDoorway, false, 90.0},
+        {336, false, door::kKindSliding, false, 0.0},  {337, false, door::kKindPocket, false, 0.0},
+        {338, false, door::kKindBifold, false, 0.0},   {339, false, door::kKindGarage, false, 0.0},
+        {525, false, door::kKindDoorway, false, 90.0}, {20051, false, door::kKindDoorway, false, 90.0},
+        {526, false, door::kKindHinged, true, 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << (c.inRailing ? " in a railing" : ""));
+        door placed(made.document.get(), 60.0, 100.0, 0, c.inRailing ? &railing : made.wall, c.command, nullptr, false);
+        EXPECT_EQ(placed.getDoorKind(), c.kind);
+        // The room outlines read the same kind.
+        EXPECT_EQ(placed.getDoorKindInEffect(), c.kind);
+        const std::unique_ptr<door> back = doorThroughRecord(placed);
+        ASSERT_NE(back, nullptr);
+        for (const door* each : {static_cast<const door*>(&placed), static_cast<const door*>(back.get())}) {
+            EXPECT_EQ(each->getDoorKind(), c.kind);
+            EXPECT_EQ(each->canChangeSwingSide(), c.swings);
+            EXPECT_EQ(each->canChangeHingeSide(), c.swings);
+            EXPECT_EQ(each->canSetSwingAngle(), c.swings);
+            EXPECT_EQ(each->getLeafCount(), 1);
+            EXPECT_EQ(each->getSwingAngle(), c.angle);
+        }
+    }
+    // Any other command names no kind.
+    {
+        const ReportWatch watch(true);
+        door placed(made.document.get(), 60.0, 100.0, 0, made.wall, 340, nullptr, false);
+        EXPECT_EQ(placed.getDoorKind(), -1);
+        EXPECT_EQ(watch.count("314008995"), 1);
+    }
+}
+
+TEST(OpeningRecord, AHingedDoorOfTwoLeavesIsADoubleHingedDoorAndComesBackWithBoth)
+{
+    UnitSystemGuard unitSystem(false);
+    OpeningRecordPlan made;
+    door placed(made.document.get(), 60.0, 100.0, 0, made.wall, 335, nullptr, false);
+    placed.setLeafCount(2);
+    EXPECT_EQ(placed.getDoorKind(), door::kKindDoubleHinged);
+    std::unique_ptr<door> back = doorThroughRecord(placed);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getLeafCount(), 2);
+    EXPECT_EQ(back->getDoorKind(), door::kKindDoubleHinged);
+    EXPECT_TRUE(back->canChangeSwingSide());
+    // One leaf again: a plain hinged door, and so after reading.
+    back->setLeafCount(1);
+    EXPECT_EQ(back->getDoorKind(), door::kKindHinged);
+    std::unique_ptr<door> single = doorThroughRecord(*back);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->getLeafCount(), 1);
+    EXPECT_EQ(single->getDoorKind(), door::kKindHinged);
+    // A sliding door's leaf count is not its kind's.
+    door sliding(made.document.get(), 60.0, 100.0, 0, made.wall, 336, nullptr, false);
+    sliding.setLeafCount(2);
+    EXPECT_EQ(sliding.getDoorKind(), door::kKindSliding);
 }
 
 // The bytes of a double, to find it in a written file.

@@ -1,8 +1,9 @@
 // A user places a window in a wall in the real program: a wall drawn with
 // Build > Wall > Straight Wall, then Build > Window > Window and a click on
 // the wall, then Build > Door > Hinged Door beside it. The wall's outlines
-// break where they stand, and the plan saved and read back through the
-// program's own reader holds both in the wall's opening list.
+// break where they stand, the plan saved and read back through the
+// program's own reader holds both in the wall's opening list, and the plan
+// closed and opened again shows the wall broken at the same places.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -76,6 +77,14 @@ struct SavedWindowWall {
     double length = 0.0;
     // The kinds of the openings the wall lists.
     std::vector<int16_t> openings;
+    // The window's place, width and side, and the side the wall gives as
+    // its outside there; the door's place and width.
+    double windowAlong = 0.0;
+    double windowWidth = 0.0;
+    int16_t windowSide = -1;
+    int16_t exteriorSide = -2;
+    double doorAlong = 0.0;
+    double doorWidth = 0.0;
 };
 
 SavedWindowWall readWindowWall(const fs::path& path)
@@ -92,6 +101,16 @@ SavedWindowWall readWindowWall(const fs::path& path)
             saved.length = wall->getLength();
             for (const lobject* object : wall->getOpeningList()) {
                 saved.openings.push_back(object != nullptr ? object->which() : int16_t(-1));
+                const auto* placed = dynamic_cast<const opening*>(object);
+                if (placed != nullptr && object->which() == 10) {
+                    saved.windowAlong = placed->getPositionAlong();
+                    saved.windowWidth = placed->getWidth();
+                    saved.windowSide = placed->getSide();
+                    saved.exteriorSide = wall->getExteriorSide(placed->getPositionAlong(), 341);
+                } else if (placed != nullptr) {
+                    saved.doorAlong = placed->getPositionAlong();
+                    saved.doorWidth = placed->getWidth();
+                }
             }
         }
     });
@@ -192,5 +211,41 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     EXPECT_NEAR(gapCentre, double(cx), 2.0);
     EXPECT_EQ(broken[0].first, whole[0].first);
     EXPECT_EQ(broken[1].second, whole[0].second);
+
+    // In the file: the window stands on the side the wall gives as its
+    // outside, inside the wall and clear of the door.
+    EXPECT_EQ(wall.windowSide, wall.exteriorSide);
+    EXPECT_NEAR(wall.windowWidth, windowWidth, 0.01);
+    EXPECT_GT(wall.windowAlong - wall.windowWidth / 2.0, wall.doorAlong + wall.doorWidth / 2.0 - 1e-9);
+    EXPECT_LT(wall.windowAlong + wall.windowWidth / 2.0, wall.length);
+    EXPECT_GT(wall.doorAlong - wall.doorWidth / 2.0, 0.0);
+
+    // Closed and opened again, the plan shows its wall broken at the same
+    // places, measured along the wall's outline from end to end (the
+    // reopened plan is fitted to its window, at another scale).
+    const auto placed = drawnStretches(*withDoor, rows->first, cx - 400, cx + 400);
+    ASSERT_GE(placed.size(), 2u);
+    road::menu(session, "f", "c");
+    session.settle();
+    ASSERT_TRUE(road::openPlan(session, *frame, saved)) << session.windowName(*frame);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto reopened = session.screenshot();
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_TRUE(reopened->savePng(road::artifactFolder() / "window-tool-reopened.png"));
+    const road::Box box = road::drawnBox(*reopened);
+    ASSERT_FALSE(box.empty()) << "the reopened plan shows nothing";
+    const auto back = drawnStretches(*reopened, box.top, box.left, box.right);
+    ASSERT_EQ(back.size(), placed.size()) << "the reopened wall breaks at other places";
+    // Each end of each stretch as a share of the outline's length.
+    auto share = [](const std::vector<std::pair<int, int>>& stretches, int x) {
+        return double(x - stretches.front().first) / double(stretches.back().second - stretches.front().first);
+    };
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(share(back, back[i].first), share(placed, placed[i].first), 0.01);
+        EXPECT_NEAR(share(back, back[i].second), share(placed, placed[i].second), 0.01);
+    }
     EXPECT_TRUE(session.programRunning());
 }
