@@ -9,6 +9,7 @@
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
 #include "platform/AtticWallMemory.h"
@@ -225,11 +226,22 @@ bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& 
     const double length = line.getLength();
     bool whole = false;
     const polyLineS* outline = platform.getFirstLoop() != nullptr ? platform.getFirstLoop() : &platform;
+    // Only edges within the sharing distance of this one count: platforms
+    // whose boxes stay farther away have none.
+    BoundingBox reach(0);
+    reach.extendXY(line.getStart());
+    reach.extendXY(line.getEndPoint(ENDV));
+    reach.inflate(8.2 * af_inch());
     SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
     for (int32_t i = 0; i < platforms.size(); ++i) {
         const platForm* q = platforms.getAt(i);
         if (q == nullptr || q == &platform || q->hasPlatFlag(platForm::kNoFacesShared) ||
             q->getPlatKind() == platForm::kFloor) {
+            continue;
+        }
+        BoundingBox box;
+        q->addToBounds(nullptr, box);
+        if (!box.overlapsXY(reach)) {
             continue;
         }
         bool sameChain = false;

@@ -358,6 +358,21 @@ TEST_F(EdgeSpans, AnEdgeSharedWhollyOrOnlyBelowTheUndersideWantsNoWall)
     platEd::of(*edge)->heightSegments.clear();
     roofAlong(0, 200, 150);
     ASSERT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2)).size(), 1u);
+    // A neighbour's edge along the edge shares it from 1.1 in outside to
+    // 8.1 in inside (its box lying wholly on that side).
+    const struct {
+        double offset;
+        bool shares;
+    } along[] = {{-1.0, true}, {-1.2, false}, {8.0, true}, {8.3, false}};
+    for (const auto& [offset, shares] : along) {
+        const double far = offset < 0.0 ? offset - 50.0 : offset + 50.0;
+        auto* apart = addPolygon<platForm>(floor(2), {{0, offset}, {200, offset}, {200, far}, {0, far}});
+        apart->setPlatKind(platForm::kCeilingBelow);
+        apart->setElevation(110.0);
+        EXPECT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2)).size(), shares ? 0u : 1u) << "offset " << offset;
+        floor(2).removePlatform(apart);
+        delete apart;
+    }
     neighbour(0, 200);
     EXPECT_TRUE(atticEdgeSegments(*ceiling, *edge, floor(2)).empty()) << "shared wholly";
 }
