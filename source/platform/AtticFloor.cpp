@@ -3,6 +3,7 @@
 // the attic-wall memory of the rebuild.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "cad/Line.h"
@@ -14,6 +15,7 @@
 #include "foundation/Units.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/AtticWalls.h"
+#include "platform/BoxGrid.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
@@ -216,7 +218,39 @@ int32_t buildAtticWalls(platForm& platform, Line& edge, platEd& record, plan& fl
 
 // --- Spans along platform edges ---------------------------------------------------------------
 
-bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans)
+FloorPlatformBoxes::FloorPlatformBoxes(plan& floor) : mFloor(floor)
+{
+    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+    mListSize = platforms.size();
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        if (platForm* p = platforms.getAt(i)) {
+            mPlatforms.push_back(p);
+            mBoxes.emplace_back();
+            p->addToBounds(nullptr, mBoxes.back());
+        }
+    }
+    mGrid = std::make_unique<BoxGrid>(mBoxes.size(), [this](size_t k) -> const BoundingBox& { return mBoxes[k]; });
+}
+
+FloorPlatformBoxes::~FloorPlatformBoxes() = default;
+
+bool FloorPlatformBoxes::standsFor(const plan& floor) const
+{
+    return &floor == &mFloor && mFloor.getPlatforms().size() == mListSize;
+}
+
+void FloorPlatformBoxes::collect(const BoundingBox& box, std::vector<const platForm*>& found) const
+{
+    mGrid->collect(box, mNear);
+    found.clear();
+    for (size_t k : mNear) {
+        if (mBoxes[k].overlapsXY(box)) {
+            found.push_back(mPlatforms[k]);
+        }
+    }
+}
+
+bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans, const FloorPlatformBoxes* boxes)
 {
     plan* floor = platform.getPlatformPlan();
     if (floor == nullptr) {
@@ -232,16 +266,23 @@ bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& 
     reach.extendXY(line.getStart());
     reach.extendXY(line.getEndPoint(ENDV));
     reach.inflate(8.2 * af_inch());
-    SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        const platForm* q = platforms.getAt(i);
-        if (q == nullptr || q == &platform || q->hasPlatFlag(platForm::kNoFacesShared) ||
-            q->getPlatKind() == platForm::kFloor) {
-            continue;
+    std::vector<const platForm*> candidates;
+    if (boxes != nullptr && boxes->standsFor(*floor)) {
+        boxes->collect(reach, candidates);
+    } else {
+        SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            if (const platForm* q = platforms.getAt(i)) {
+                BoundingBox box;
+                q->addToBounds(nullptr, box);
+                if (box.overlapsXY(reach)) {
+                    candidates.push_back(q);
+                }
+            }
         }
-        BoundingBox box;
-        q->addToBounds(nullptr, box);
-        if (!box.overlapsXY(reach)) {
+    }
+    for (const platForm* q : candidates) {
+        if (q == &platform || q->hasPlatFlag(platForm::kNoFacesShared) || q->getPlatKind() == platForm::kFloor) {
             continue;
         }
         bool sameChain = false;
@@ -305,7 +346,7 @@ Wall* findWallUnderEdge(const platForm& platform, const Line& edge)
                                                                                                          : nullptr;
 }
 
-std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor)
+std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor, const FloorPlatformBoxes* boxes)
 {
     std::vector<pvector> segments;
     platEd* record = platEd::of(edge);
@@ -333,7 +374,7 @@ std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& flo
         }
         record->edgeFlags = static_cast<uint8_t>(record->edgeFlags & ~platEd::kOnWallLine);
     }
-    if (markSharedEdges(platform, edge, spans)) {
+    if (markSharedEdges(platform, edge, spans, boxes)) {
         return segments;
     }
     if (af_markUnderRoof(platform, *record, spans, length)) {
@@ -353,7 +394,7 @@ std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& flo
     return segments;
 }
 
-int32_t generateEdgeAtticWalls(platForm& platform, plan& floor)
+int32_t generateEdgeAtticWalls(platForm& platform, plan& floor, const FloorPlatformBoxes* boxes)
 {
     if (platform.getPlatformPlan() == nullptr) {
         return 0;
@@ -363,7 +404,7 @@ int32_t generateEdgeAtticWalls(platForm& platform, plan& floor)
         if (edge == nullptr || platEd::of(*edge) == nullptr) {
             continue;
         }
-        const std::vector<pvector> segments = atticEdgeSegments(platform, *edge, floor);
+        const std::vector<pvector> segments = atticEdgeSegments(platform, *edge, floor, boxes);
         if (!segments.empty() && buildAtticWalls(platform, *edge, *platEd::of(*edge), floor, segments) != 0) {
             made = 1;
         }
@@ -433,12 +474,14 @@ void Document::makeAttic()
                 }
             }
         }
+        // The edges look for the platforms sharing them near themselves.
+        const FloorPlatformBoxes boxes(*h);
         for (platForm* p : loops) {
             if (p->getPlatKind() == platForm::kFloor || p->hasPlatFlag(platForm::kNoFacesShared) ||
                 p->getPlatKind() != wanted) {
                 continue;
             }
-            counter += generateEdgeAtticWalls(*p, *e);
+            counter += generateEdgeAtticWalls(*p, *e, &boxes);
         }
         if (counter != 0 && !e->isAtticFloor()) {
             e->rebuildRooms(kAtticRoomFileVersion);

@@ -2,12 +2,16 @@
 // Generated attic walls: the walls the attic step makes under the roof
 // planes along platform edges, their bottoms from the platforms they stand
 // on and their tops from the roof planes over them.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
 
+class BoxGrid;
 class Document;
 class Line;
 class Wall;
@@ -62,19 +66,46 @@ void fillWallTopFromRoofAbove(Wall& wall);
 // offset finds a plane over both ends.
 bool addWallTopFromRoofAbove(double start, double end, int16_t layer, Wall& wall);
 
+// The platforms of a plan in list order with their boxes, which finds the
+// platforms near an edge without a pass over all; the attic step builds it
+// for each floor. It stands for the plan only while no platform is added
+// or taken.
+class FloorPlatformBoxes {
+public:
+    explicit FloorPlatformBoxes(plan& floor);
+    ~FloorPlatformBoxes();
+    FloorPlatformBoxes(const FloorPlatformBoxes&) = delete;
+    FloorPlatformBoxes& operator=(const FloorPlatformBoxes&) = delete;
+
+    bool standsFor(const plan& floor) const;
+    // The platforms whose boxes overlap the box, in list order.
+    void collect(const BoundingBox& box, std::vector<const platForm*>& found) const;
+
+private:
+    plan& mFloor;
+    int32_t mListSize = 0;
+    std::vector<platForm*> mPlatforms;
+    std::vector<BoundingBox> mBoxes;
+    std::unique_ptr<BoxGrid> mGrid;
+    mutable std::vector<size_t> mNear;
+};
+
 // Marks kind 2 where other platforms of the plan share the edge; true when
-// one shares the whole edge.
-bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans);
+// one shares the whole edge. With the boxes of the plan's platforms only
+// those near the edge are looked at.
+bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans,
+                     const FloorPlatformBoxes* boxes = nullptr);
 // The wall of the floor below (of the platform's own floor for a top
 // ceiling) under the edge, parallel within 0.0001; null for none.
 Wall* findWallUnderEdge(const platForm& platform, const Line& edge);
 // The stretches of the edge (at most 16, each at least 2 in) that want an
 // attic wall: the edge lies under a roof, is not shared by another platform
 // and rises to the roof there; none for an edge that wants no wall.
-std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor);
+std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor,
+                                       const FloorPlatformBoxes* boxes = nullptr);
 // Attic walls along the spans of the platform's edges that rise to a roof;
 // answers 1 when a wall was made on the floor.
-int32_t generateEdgeAtticWalls(platForm& platform, plan& floor);
+int32_t generateEdgeAtticWalls(platForm& platform, plan& floor, const FloorPlatformBoxes* boxes = nullptr);
 
 // Walls of the attic step: at most this many along one platform edge.
 constexpr size_t kAtticWallsPerEdge = 16;

@@ -370,6 +370,10 @@ TEST_F(EdgeSpans, AnEdgeSharedWhollyOrOnlyBelowTheUndersideWantsNoWall)
         apart->setPlatKind(platForm::kCeilingBelow);
         apart->setElevation(110.0);
         EXPECT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2)).size(), shares ? 0u : 1u) << "offset " << offset;
+        // The same through the boxes of the floor's platforms.
+        const FloorPlatformBoxes boxes(floor(2));
+        EXPECT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2), &boxes).size(), shares ? 0u : 1u)
+            << "boxes, offset " << offset;
         floor(2).removePlatform(apart);
         delete apart;
     }
