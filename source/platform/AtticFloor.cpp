@@ -15,7 +15,7 @@
 #include "foundation/Units.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/AtticWalls.h"
-#include "platform/BoxGrid.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
@@ -218,38 +218,6 @@ int32_t buildAtticWalls(platForm& platform, Line& edge, platEd& record, plan& fl
 
 // --- Spans along platform edges ---------------------------------------------------------------
 
-FloorPlatformBoxes::FloorPlatformBoxes(plan& floor) : mFloor(floor)
-{
-    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
-    mListSize = platforms.size();
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        if (platForm* p = platforms.getAt(i)) {
-            mPlatforms.push_back(p);
-            mBoxes.emplace_back();
-            p->addToBounds(nullptr, mBoxes.back());
-        }
-    }
-    mGrid = std::make_unique<BoxGrid>(mBoxes.size(), [this](size_t k) -> const BoundingBox& { return mBoxes[k]; });
-}
-
-FloorPlatformBoxes::~FloorPlatformBoxes() = default;
-
-bool FloorPlatformBoxes::standsFor(const plan& floor) const
-{
-    return &floor == &mFloor && mFloor.getPlatforms().size() == mListSize;
-}
-
-void FloorPlatformBoxes::collect(const BoundingBox& box, std::vector<const platForm*>& found) const
-{
-    mGrid->collect(box, mNear);
-    found.clear();
-    for (size_t k : mNear) {
-        if (mBoxes[k].overlapsXY(box)) {
-            found.push_back(mPlatforms[k]);
-        }
-    }
-}
-
 bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans, const FloorPlatformBoxes* boxes)
 {
     plan* floor = platform.getPlatformPlan();
@@ -266,13 +234,13 @@ bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& 
     reach.extendXY(line.getStart());
     reach.extendXY(line.getEndPoint(ENDV));
     reach.inflate(8.2 * af_inch());
-    std::vector<const platForm*> candidates;
+    std::vector<platForm*> candidates;
     if (boxes != nullptr && boxes->standsFor(*floor)) {
         boxes->collect(reach, candidates);
     } else {
         SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
         for (int32_t i = 0; i < platforms.size(); ++i) {
-            if (const platForm* q = platforms.getAt(i)) {
+            if (platForm* q = platforms.getAt(i)) {
                 BoundingBox box;
                 q->addToBounds(nullptr, box);
                 if (box.overlapsXY(reach)) {

@@ -2,16 +2,12 @@
 // Generated attic walls: the walls the attic step makes under the roof
 // planes along platform edges, their bottoms from the platforms they stand
 // on and their tops from the roof planes over them.
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
 
-class BoxGrid;
 class Document;
 class Line;
 class Wall;
@@ -66,29 +62,8 @@ void fillWallTopFromRoofAbove(Wall& wall);
 // offset finds a plane over both ends.
 bool addWallTopFromRoofAbove(double start, double end, int16_t layer, Wall& wall);
 
-// The platforms of a plan in list order with their boxes, which finds the
-// platforms near an edge without a pass over all; the attic step builds it
-// for each floor. It stands for the plan only while no platform is added
-// or taken.
-class FloorPlatformBoxes {
-public:
-    explicit FloorPlatformBoxes(plan& floor);
-    ~FloorPlatformBoxes();
-    FloorPlatformBoxes(const FloorPlatformBoxes&) = delete;
-    FloorPlatformBoxes& operator=(const FloorPlatformBoxes&) = delete;
+class FloorPlatformBoxes;
 
-    bool standsFor(const plan& floor) const;
-    // The platforms whose boxes overlap the box, in list order.
-    void collect(const BoundingBox& box, std::vector<const platForm*>& found) const;
-
-private:
-    plan& mFloor;
-    int32_t mListSize = 0;
-    std::vector<platForm*> mPlatforms;
-    std::vector<BoundingBox> mBoxes;
-    std::unique_ptr<BoxGrid> mGrid;
-    mutable std::vector<size_t> mNear;
-};
 
 // Marks kind 2 where other platforms of the plan share the edge; true when
 // one shares the whole edge. With the boxes of the plan's platforms only

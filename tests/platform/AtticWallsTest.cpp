@@ -24,6 +24,7 @@
 #include "platform/JoinedWalls.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/AtticWalls.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
