@@ -10,6 +10,7 @@
 
 class Document;
 class Line;
+class Roof;
 class Wall;
 class WallLineSpans;
 class plan;
@@ -64,6 +65,17 @@ bool addWallTopFromRoofAbove(double start, double end, int16_t layer, Wall& wall
 
 class FloorPlatformBoxes;
 
+
+// Whether the roof plane covers the point: the outline's element nearest
+// it, an edge parallel to the line within 0.0001, lies at least the
+// distance away, or another element (a corner, an edge across) lies away
+// from it at all.
+bool roofCoversPoint(const Roof& roof, const Location2& point, const pvector& line, double distance);
+// The bottoms a roof plane gives a layered wall that takes its bottom from
+// the roof follow the plane along the face their layers stand on, where the
+// plane covers that face's middle; a bottom whose plane is gone rises an
+// inch.
+void updateRoofBottoms(Wall& wall);
 
 // Marks kind 2 where other platforms of the plan share the edge; true when
 // one shares the whole edge. With the boxes of the plan's platforms only

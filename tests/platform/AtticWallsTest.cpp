@@ -609,6 +609,72 @@ TEST_F(AtticFloors, ALowerPlaneUnderAHigherOneGivesTheBottomOfARoofBottomWall)
     EXPECT_EQ(bottoms[0].getSource().getCachedObject(), low);
 }
 
+// A roof plane covers a point unless the point lies on its outline, or
+// nearer than the distance to an edge running along the line.
+TEST_F(AtticFloors, ARoofCoversAPointAwayFromItsOutlineAndFromEdgesAlongTheLine)
+{
+    Roof* roof = addPolygon<Roof>(floor(1), {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    const pvector alongX(Location2(0, 50), Vector2(1.0, 0.0, 100.0));
+    const pvector alongY(Location2(50, 0), Vector2(0.0, 1.0, 100.0));
+    const struct {
+        const char* name;
+        Location2 point;
+        const pvector& line;
+        bool covered;
+    } cases[] = {
+        {"middle", {50, 50}, alongX, true},
+        {"2 from an edge along the line", {50, 98}, alongX, false},
+        {"4 from an edge along the line", {50, 96}, alongX, true},
+        {"2 from an edge across the line", {50, 98}, alongY, true},
+        {"on an edge across the line", {50, 100}, alongY, false},
+        {"2 from a corner", {-2, 102}, alongX, true},
+        {"on a corner", {100, 100}, alongY, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roofCoversPoint(*roof, c.point, c.line, 3.0), c.covered) << c.name;
+    }
+}
+
+// A layered wall that takes its bottom from the roof: the bottom a lower
+// plane gives it follows that plane along the face of its layers; a bottom
+// whose plane is gone rises an inch.
+TEST_F(AtticFloors, ARoofBottomFollowsItsPlaneAlongTheFaceOfItsLayers)
+{
+    Roof* high = addPolygon<Roof>(floor(1), {{0, -100}, {100, -100}, {100, 100}, {0, 100}});
+    high->setElevation(300.0);
+    // Rising at 1 in 1 from its baseline y = -100 across the wall.
+    Roof* low = addPolygon<Roof>(floor(1), {{0, -100}, {100, -100}, {100, 100}, {0, 100}});
+    low->setElevation(120.0);
+    low->setPitch(std::atan(1.0));
+    Wall* wall = addWall(floor(2), {0, 0}, {100, 0});
+    wall->setRoofBottom(true);
+    ASSERT_GE(wall->getLastHeightLayer(), 1);
+    document.setWallHeightsFromRoofs(*wall);
+    const auto bottoms = sideZero(ofKind(*wall, WallHeightSegment::kBase));
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_EQ(bottoms[0].getSource().getCachedObject(), low);
+    // The face of side 0, where the plane stands 120 + (y + 100).
+    const double offset = wall->getSurfaceOffset(0, 1);
+    const double y = wall->getRightNormal().dy * offset;
+    EXPECT_NEAR(bottoms[0].getHeight(0), 220.0 + y, 1e-9);
+    EXPECT_NEAR(bottoms[0].getHeight(1), 220.0 + y, 1e-9);
+
+    // Without its plane the bottom rises an inch.
+    WallHeightSegment orphan(WallHeightSegment::kBase, 50.0, 60.0);
+    orphan.setPosition(0, 10.0);
+    orphan.setPosition(1, 20.0);
+    orphan.setLayers(0, 0);
+    orphan.setSourceType(WallHeightSegment::kSourceRoof);
+    Wall* other = addWall(floor(2), {0, 300}, {100, 300});
+    other->setRoofBottom(true);
+    other->getHeightSegments().push_back(orphan);
+    updateRoofBottoms(*other);
+    const auto raised = sideZero(ofKind(*other, WallHeightSegment::kBase));
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_DOUBLE_EQ(raised[0].getHeight(0), 51.0);
+    EXPECT_DOUBLE_EQ(raised[0].getHeight(1), 61.0);
+}
+
 TEST_F(AtticFloors, GapsInAWallTopOverSixInchesAreFilledFromTheRoofAbove)
 {
     addPolygon<Roof>(floor(1), {{-50, -50}, {400, -50}, {400, 50}, {-50, 50}})->setElevation(130.0);
