@@ -314,6 +314,24 @@ Wall* findWallUnderEdge(const platForm& platform, const Line& edge)
                                                                                                          : nullptr;
 }
 
+bool edgeOffsetInWall(const Line& edge, const Wall& wall, double& offset)
+{
+    offset = 0.0;
+    if (!af_parallel(wall.getDirection(), edge.getPvector().getVector(), 0.0001)) {
+        return false;
+    }
+    // Between the wall's layer-0 face and its outermost face on the far side.
+    const double d = wall.getSignedDistance(edge.getPosition());
+    const double layer0 = wall.getSurfaceOffset(0, 1);
+    const double outer = wall.getSurfaceOffset(1, 1);
+    const double tolerance = std::ldexp(1.0, -23);
+    if (!(d >= std::min(layer0, outer) - tolerance && d <= std::max(layer0, outer) + tolerance)) {
+        return false;
+    }
+    offset = layer0 - d;
+    return true;
+}
+
 std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor, const FloorPlatformBoxes* boxes)
 {
     std::vector<pvector> segments;
@@ -331,17 +349,24 @@ std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& flo
     if (onWallLine && platform.hasPlatFlag(platForm::kNoFaces) && platform.getArea() < 0.0) {
         return segments;
     }
-    const double length = edge.getLength();
-    WallLineSpans spans(length, 1, std::min(0.4 * length, 4.0 * af_inch()));
     if (onWallLine) {
-        // Such an edge needs the wall whose thickness it lies in.
+        // Such an edge needs the wall whose thickness it lies in, and moves
+        // onto that wall's layer-0 face.
         Wall* under = findWallUnderEdge(platform, edge);
-        if (under == nullptr ||
-            !(std::fabs(under->getSignedDistance(edge.getPosition())) <= under->getThickness() / 2.0 + 1.2e-7)) {
+        double offset = 0.0;
+        if (under == nullptr || !edgeOffsetInWall(edge, *under, offset)) {
             return segments;
         }
         record->edgeFlags = static_cast<uint8_t>(record->edgeFlags & ~platEd::kOnWallLine);
+        if (offset != 0.0) {
+            // The offset runs along the wall's right normal, the move along
+            // the edge's.
+            const bool sameWay = edge.getPvector().getVector().dot(under->getDirection()) > 0.0;
+            platform.moveEdge(edge.getListIndex(), sameWay ? offset : -offset, 0);
+        }
     }
+    const double length = edge.getLength();
+    WallLineSpans spans(length, 1, std::min(0.4 * length, 4.0 * af_inch()));
     if (markSharedEdges(platform, edge, spans, boxes)) {
         return segments;
     }

@@ -85,9 +85,16 @@ bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& 
 // The wall of the floor below (of the platform's own floor for a top
 // ceiling) under the edge, parallel within 0.0001; null for none.
 Wall* findWallUnderEdge(const platForm& platform, const Line& edge);
+// Whether the edge, parallel to the wall within 0.0001, lies within the
+// wall's thickness (between its layer-0 face and its outermost face, within
+// 2^-23); offset is then the distance from the edge's middle to the layer-0
+// face along the wall's right normal, else 0.
+bool edgeOffsetInWall(const Line& edge, const Wall& wall, double& offset);
 // The stretches of the edge (at most 16, each at least 2 in) that want an
 // attic wall: the edge lies under a roof, is not shared by another platform
-// and rises to the roof there; none for an edge that wants no wall.
+// and rises to the roof there; none for an edge that wants no wall. An edge
+// marked as lying on a wall line first moves onto that wall's layer-0 face
+// (none when it lies outside the wall).
 std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor,
                                        const FloorPlatformBoxes* boxes = nullptr);
 // Attic walls along the spans of the platform's edges that rise to a roof;

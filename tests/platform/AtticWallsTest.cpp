@@ -382,6 +382,57 @@ TEST_F(EdgeSpans, AnEdgeSharedWhollyOrOnlyBelowTheUndersideWantsNoWall)
     EXPECT_TRUE(atticEdgeSegments(*ceiling, *edge, floor(2)).empty()) << "shared wholly";
 }
 
+// An edge marked as lying on a wall line needs the wall below whose
+// thickness it lies in, and moves onto that wall's layer-0 face.
+TEST_F(EdgeSpans, AnEdgeOnAWallLineMovesOntoTheWallsLayerZeroFaceOrWantsNoWall)
+{
+    const struct {
+        double wallY;
+        bool inside;
+    } cases[] = {{1.0, true}, {-2.5, true}, {4.0, false}};
+    double x = 1000.0;
+    for (const auto& c : cases) {
+        // A ceiling like the fixture's, far to the side, its edge along y = 0
+        // from x + 200 to x under the roof.
+        auto* own = addPolygon<platForm>(floor(2), {{x, 0}, {x, 100}, {x + 200, 100}, {x + 200, 0}});
+        own->setPlatKind(platForm::kCeilingBelow);
+        own->setElevation(110.0);
+        Line* along = nullptr;
+        for (Line* e : own->getEdges()) {
+            if (e->getStart() == Location2(x + 200, 0)) {
+                along = e;
+            }
+        }
+        ASSERT_NE(along, nullptr);
+        platEd* record = platEd::attachNew(*along);
+        WallHeightSegment roof(WallHeightSegment::kRoofHeight, 150, 150);
+        roof.setPosition(0, 0);
+        roof.setPosition(1, 200);
+        record->heightSegments.push_back(roof);
+        record->edgeFlags = platEd::kOnWallLine;
+        Wall* wall = addWall(floor(1), {x, c.wallY}, {x + 200, c.wallY});
+        double offset = 1.0;
+        const double before = wall->getSignedDistance(along->getPosition());
+        EXPECT_NEAR(std::fabs(before), std::fabs(c.wallY), 1e-9);
+        EXPECT_EQ(edgeOffsetInWall(*along, *wall, offset), c.inside) << c.wallY;
+        EXPECT_NEAR(offset, c.inside ? wall->getSurfaceOffset(0, 1) - before : 0.0, 1e-9) << c.wallY;
+        const std::vector<pvector> segments = atticEdgeSegments(*own, *along, floor(2));
+        EXPECT_EQ(segments.size(), c.inside ? 1u : 0u) << c.wallY;
+        EXPECT_EQ((record->edgeFlags & platEd::kOnWallLine) == 0, c.inside) << c.wallY;
+        const double d = wall->getSignedDistance(along->getPosition());
+        if (c.inside) {
+            // On the face, its length kept.
+            EXPECT_NEAR(d, wall->getSurfaceOffset(0, 1), 1e-9) << c.wallY;
+            EXPECT_NEAR(along->getLength(), 200.0, 1e-9) << c.wallY;
+            ASSERT_EQ(segments.size(), 1u);
+            EXPECT_NEAR(wall->getSignedDistance(segments[0].getStart()), wall->getSurfaceOffset(0, 1), 1e-9);
+        } else {
+            EXPECT_NEAR(std::fabs(d), 4.0, 1e-9) << c.wallY;
+        }
+        x += 1000.0;
+    }
+}
+
 TEST_F(EdgeSpans, ASpanUnderTwoInchesGetsNoWall)
 {
     roofAlong(0, 200, 150);
