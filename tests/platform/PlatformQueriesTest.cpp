@@ -241,6 +241,28 @@ TEST(DrawnPlatformHoles, AHoleAcrossAnEdgeTakesItsPartOffTheOutline)
     EXPECT_NEAR(std::fabs(lowerFloor->getArea()), 200.0 * 200.0 - 50.0 * 50.0, 1e-6);
 }
 
+namespace {
+
+// The areas of the floor's ceiling platforms, smallest first; every edge of
+// them carries its edge record.
+std::vector<double> sortedCeilingAreas(plan& floor)
+{
+    std::vector<double> areas;
+    auto all = floor.getPlatforms().objects();
+    while (platForm* p = all.next()) {
+        if (p->getPlatKind() == platForm::kCeilingBelow) {
+            areas.push_back(std::fabs(p->getArea()));
+            for (const Line* edge : p->getEdges()) {
+                EXPECT_NE(platEd::of(*edge), nullptr);
+            }
+        }
+    }
+    std::sort(areas.begin(), areas.end());
+    return areas;
+}
+
+} // namespace
+
 TEST(CeilingSplit, CeilingsSplitAlongTheFloorPlatformsAboveThem)
 {
     UnitSystemGuard units(false);
@@ -284,14 +306,7 @@ TEST(CeilingSplit, CeilingsFarApartSplitEachAlongTheFloorsOverThem)
     // A long floor over the top 50 of both.
     floors.add(2, facedPlatform(box(-50, 150, 1350, 250), platForm::kFloor, 110.0));
     splitFloorCeilings(upper);
-    std::vector<double> areas;
-    auto all = upper.getPlatforms().objects();
-    while (platForm* p = all.next()) {
-        if (p->getPlatKind() == platForm::kCeilingBelow) {
-            areas.push_back(std::fabs(p->getArea()));
-        }
-    }
-    std::sort(areas.begin(), areas.end());
+    const std::vector<double> areas = sortedCeilingAreas(upper);
     // Each ceiling: 100 x 200 under its own floor and 200 x 200 beside it,
     // each of them cut again where the long one runs over its top 50.
     std::vector<double> sorted;
@@ -317,17 +332,7 @@ TEST(CeilingSplit, AStripUnderTwoInchesBetweenTheFloorsAboveIsDropped)
         floors.add(2, facedPlatform(box(0, 0, 150, 200), platForm::kFloor, 110.0));
         floors.add(2, facedPlatform(box(150 + gap, 0, 300, 200), platForm::kFloor, 110.0));
         splitFloorCeilings(upper);
-        std::vector<double> areas;
-        auto all = upper.getPlatforms().objects();
-        while (platForm* p = all.next()) {
-            if (p->getPlatKind() == platForm::kCeilingBelow) {
-                areas.push_back(std::fabs(p->getArea()));
-                for (const Line* edge : p->getEdges()) {
-                    EXPECT_NE(platEd::of(*edge), nullptr);
-                }
-            }
-        }
-        std::sort(areas.begin(), areas.end());
+        const std::vector<double> areas = sortedCeilingAreas(upper);
         std::vector<double> expected = {(150.0 - gap) * 200.0, 150.0 * 200.0};
         if (gap > 2.0) {
             expected.insert(expected.begin(), gap * 200.0);
