@@ -3,9 +3,11 @@
 // then back by their sum. With -1 and +2 strips under 2 wide vanish and
 // notches and cracks under 2 wide close, and the rest keeps its outline.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "cad/Line.h"
@@ -109,6 +111,76 @@ bool offsetRegions(const PolyLineSPtrList& regions, double distance, PolyLineSPt
     return true;
 }
 
+// The four corners of the outline when it is a rectangle without holes or
+// arcs (points on a straight run between corners do not count), else
+// nothing. Each offset by bands is exact on a rectangle: shrinking a convex
+// outline moves every side in, and the square at each corner fills a
+// quarter-turn corner exactly when growing.
+std::optional<std::array<Location2, 4>> rectangleCorners(const polyLineS& outline)
+{
+    if (outline.getNextLoop() != nullptr) {
+        return std::nullopt;
+    }
+    std::vector<Location2> points;
+    std::vector<std::array<double, 2>> directions;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        if (outline.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = outline.getLine(i);
+        const pvector& line = edge.getPvector();
+        const double length = line.getLength();
+        if (edge.isArc() || !(length > 1e-9)) {
+            return std::nullopt;
+        }
+        const Location2 from = line.getStart();
+        const Location2 to = line.getEndPoint(ENDV);
+        points.push_back(from);
+        directions.push_back({(to.x - from.x) / length, (to.y - from.y) / length});
+    }
+    const size_t n = points.size();
+    if (n < 4) {
+        return std::nullopt;
+    }
+    std::array<Location2, 4> corners;
+    int turns = 0;
+    double turnSign = 0.0;
+    constexpr double kParallel = 1e-9;
+    for (size_t i = 0; i < n; ++i) {
+        const auto& [ux, uy] = directions[(i + n - 1) % n];
+        const auto& [vx, vy] = directions[i];
+        const double cross = ux * vy - uy * vx;
+        const double dot = ux * vx + uy * vy;
+        if (std::fabs(cross) <= kParallel && dot > 0.0) {
+            continue;
+        }
+        if (std::fabs(dot) > kParallel || (turnSign != 0.0 && cross * turnSign < 0.0) || turns == 4) {
+            return std::nullopt;
+        }
+        turnSign = cross;
+        corners[size_t(turns++)] = points[i];
+    }
+    if (turns != 4) {
+        return std::nullopt;
+    }
+    return corners;
+}
+
+// Whether cleaning the outline by the two widths gives it back unchanged:
+// it is a rectangle whose narrower side stays wider than nothing at every
+// one of the three offsets.
+bool cleanUpKeepsRectangle(const polyLineS& outline, double first, double second)
+{
+    const auto corners = rectangleCorners(outline);
+    if (!corners) {
+        return false;
+    }
+    const double a = (*corners)[1].distanceTo((*corners)[0]);
+    const double b = (*corners)[2].distanceTo((*corners)[1]);
+    const double narrowest = std::min(a, b) + 2.0 * std::min({0.0, first, first + second});
+    return narrowest > 1e-6 * std::max(a, b);
+}
+
 } // namespace
 
 bool polyLineS::cleanUp(double first, double second, PolyLineSPtrList& results) const
@@ -121,6 +193,20 @@ bool polyLineS::cleanUp(double first, double second, PolyLineSPtrList& results) 
     const std::shared_ptr<polyLineS> self(std::shared_ptr<void>(), const_cast<polyLineS*>(this));
     // The last offset takes back what the two widths leave over, so the
     // outline keeps its size where it is wider than the widths.
+    // A rectangle, the common piece, comes back as it is without the polygon
+    // engine's three passes.
+    if (cleanUpKeepsRectangle(*this, first, second)) {
+        auto copy = std::make_shared<polyLineS>(static_cast<const polyLine&>(*this));
+        copy->setClosed(true);
+        copy->recalculate();
+        // The operations give outlines with positive signed area.
+        if (copy->getSignedArea() < 0.0) {
+            copy->reverse();
+            copy->recalculate();
+        }
+        results.push_back(std::move(copy));
+        return true;
+    }
     PolyLineSPtrList once;
     PolyLineSPtrList twice;
     return offsetRegions({self}, first, once) && offsetRegions(once, second, twice) &&

@@ -3,16 +3,19 @@
 // the attic-wall memory of the rebuild.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/AtticWalls.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
@@ -215,7 +218,7 @@ int32_t buildAtticWalls(platForm& platform, Line& edge, platEd& record, plan& fl
 
 // --- Spans along platform edges ---------------------------------------------------------------
 
-bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans)
+bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans, const FloorPlatformBoxes* boxes)
 {
     plan* floor = platform.getPlatformPlan();
     if (floor == nullptr) {
@@ -225,11 +228,29 @@ bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& 
     const double length = line.getLength();
     bool whole = false;
     const polyLineS* outline = platform.getFirstLoop() != nullptr ? platform.getFirstLoop() : &platform;
-    SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        const platForm* q = platforms.getAt(i);
-        if (q == nullptr || q == &platform || q->hasPlatFlag(platForm::kNoFacesShared) ||
-            q->getPlatKind() == platForm::kFloor) {
+    // Only edges within the sharing distance of this one count: platforms
+    // whose boxes stay farther away have none.
+    BoundingBox reach(0);
+    reach.extendXY(line.getStart());
+    reach.extendXY(line.getEndPoint(ENDV));
+    reach.inflate(8.2 * af_inch());
+    std::vector<platForm*> candidates;
+    if (boxes != nullptr && boxes->standsFor(*floor)) {
+        boxes->collect(reach, candidates);
+    } else {
+        SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            if (platForm* q = platforms.getAt(i)) {
+                BoundingBox box;
+                q->addToBounds(nullptr, box);
+                if (box.overlapsXY(reach)) {
+                    candidates.push_back(q);
+                }
+            }
+        }
+    }
+    for (const platForm* q : candidates) {
+        if (q == &platform || q->hasPlatFlag(platForm::kNoFacesShared) || q->getPlatKind() == platForm::kFloor) {
             continue;
         }
         bool sameChain = false;
@@ -293,7 +314,25 @@ Wall* findWallUnderEdge(const platForm& platform, const Line& edge)
                                                                                                          : nullptr;
 }
 
-std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor)
+bool edgeOffsetInWall(const Line& edge, const Wall& wall, double& offset)
+{
+    offset = 0.0;
+    if (!af_parallel(wall.getDirection(), edge.getPvector().getVector(), 0.0001)) {
+        return false;
+    }
+    // Between the wall's layer-0 face and its outermost face on the far side.
+    const double d = wall.getSignedDistance(edge.getPosition());
+    const double layer0 = wall.getSurfaceOffset(0, 1);
+    const double outer = wall.getSurfaceOffset(1, 1);
+    const double tolerance = std::ldexp(1.0, -23);
+    if (!(d >= std::min(layer0, outer) - tolerance && d <= std::max(layer0, outer) + tolerance)) {
+        return false;
+    }
+    offset = layer0 - d;
+    return true;
+}
+
+std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor, const FloorPlatformBoxes* boxes)
 {
     std::vector<pvector> segments;
     platEd* record = platEd::of(edge);
@@ -310,18 +349,25 @@ std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& flo
     if (onWallLine && platform.hasPlatFlag(platForm::kNoFaces) && platform.getArea() < 0.0) {
         return segments;
     }
-    const double length = edge.getLength();
-    WallLineSpans spans(length, 1, std::min(0.4 * length, 4.0 * af_inch()));
     if (onWallLine) {
-        // Such an edge needs the wall whose thickness it lies in.
+        // Such an edge needs the wall whose thickness it lies in, and moves
+        // onto that wall's layer-0 face.
         Wall* under = findWallUnderEdge(platform, edge);
-        if (under == nullptr ||
-            !(std::fabs(under->getSignedDistance(edge.getPosition())) <= under->getThickness() / 2.0 + 1.2e-7)) {
+        double offset = 0.0;
+        if (under == nullptr || !edgeOffsetInWall(edge, *under, offset)) {
             return segments;
         }
         record->edgeFlags = static_cast<uint8_t>(record->edgeFlags & ~platEd::kOnWallLine);
+        if (offset != 0.0) {
+            // The offset runs along the wall's right normal, the move along
+            // the edge's.
+            const bool sameWay = edge.getPvector().getVector().dot(under->getDirection()) > 0.0;
+            platform.moveEdge(edge.getListIndex(), sameWay ? offset : -offset, 0);
+        }
     }
-    if (markSharedEdges(platform, edge, spans)) {
+    const double length = edge.getLength();
+    WallLineSpans spans(length, 1, std::min(0.4 * length, 4.0 * af_inch()));
+    if (markSharedEdges(platform, edge, spans, boxes)) {
         return segments;
     }
     if (af_markUnderRoof(platform, *record, spans, length)) {
@@ -341,7 +387,7 @@ std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& flo
     return segments;
 }
 
-int32_t generateEdgeAtticWalls(platForm& platform, plan& floor)
+int32_t generateEdgeAtticWalls(platForm& platform, plan& floor, const FloorPlatformBoxes* boxes)
 {
     if (platform.getPlatformPlan() == nullptr) {
         return 0;
@@ -351,7 +397,7 @@ int32_t generateEdgeAtticWalls(platForm& platform, plan& floor)
         if (edge == nullptr || platEd::of(*edge) == nullptr) {
             continue;
         }
-        const std::vector<pvector> segments = atticEdgeSegments(platform, *edge, floor);
+        const std::vector<pvector> segments = atticEdgeSegments(platform, *edge, floor, boxes);
         if (!segments.empty() && buildAtticWalls(platform, *edge, *platEd::of(*edge), floor, segments) != 0) {
             made = 1;
         }
@@ -421,12 +467,14 @@ void Document::makeAttic()
                 }
             }
         }
+        // The edges look for the platforms sharing them near themselves.
+        const FloorPlatformBoxes boxes(*h);
         for (platForm* p : loops) {
             if (p->getPlatKind() == platForm::kFloor || p->hasPlatFlag(platForm::kNoFacesShared) ||
                 p->getPlatKind() != wanted) {
                 continue;
             }
-            counter += generateEdgeAtticWalls(*p, *e);
+            counter += generateEdgeAtticWalls(*p, *e, &boxes);
         }
         if (counter != 0 && !e->isAtticFloor()) {
             e->rebuildRooms(kAtticRoomFileVersion);

@@ -10,6 +10,7 @@
 
 class Document;
 class Line;
+class Roof;
 class Wall;
 class WallLineSpans;
 class plan;
@@ -62,19 +63,43 @@ void fillWallTopFromRoofAbove(Wall& wall);
 // offset finds a plane over both ends.
 bool addWallTopFromRoofAbove(double start, double end, int16_t layer, Wall& wall);
 
+class FloorPlatformBoxes;
+
+
+// Whether the roof plane covers the point: the outline's element nearest
+// it, an edge parallel to the line within 0.0001, lies at least the
+// distance away, or another element (a corner, an edge across) lies away
+// from it at all.
+bool roofCoversPoint(const Roof& roof, const Location2& point, const pvector& line, double distance);
+// The bottoms a roof plane gives a layered wall that takes its bottom from
+// the roof follow the plane along the face their layers stand on, where the
+// plane covers that face's middle; a bottom whose plane is gone rises an
+// inch.
+void updateRoofBottoms(Wall& wall);
+
 // Marks kind 2 where other platforms of the plan share the edge; true when
-// one shares the whole edge.
-bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans);
+// one shares the whole edge. With the boxes of the plan's platforms only
+// those near the edge are looked at.
+bool markSharedEdges(const platForm& platform, const Line& edge, WallLineSpans& spans,
+                     const FloorPlatformBoxes* boxes = nullptr);
 // The wall of the floor below (of the platform's own floor for a top
 // ceiling) under the edge, parallel within 0.0001; null for none.
 Wall* findWallUnderEdge(const platForm& platform, const Line& edge);
+// Whether the edge, parallel to the wall within 0.0001, lies within the
+// wall's thickness (between its layer-0 face and its outermost face, within
+// 2^-23); offset is then the distance from the edge's middle to the layer-0
+// face along the wall's right normal, else 0.
+bool edgeOffsetInWall(const Line& edge, const Wall& wall, double& offset);
 // The stretches of the edge (at most 16, each at least 2 in) that want an
 // attic wall: the edge lies under a roof, is not shared by another platform
-// and rises to the roof there; none for an edge that wants no wall.
-std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor);
+// and rises to the roof there; none for an edge that wants no wall. An edge
+// marked as lying on a wall line first moves onto that wall's layer-0 face
+// (none when it lies outside the wall).
+std::vector<pvector> atticEdgeSegments(platForm& platform, Line& edge, plan& floor,
+                                       const FloorPlatformBoxes* boxes = nullptr);
 // Attic walls along the spans of the platform's edges that rise to a roof;
 // answers 1 when a wall was made on the floor.
-int32_t generateEdgeAtticWalls(platForm& platform, plan& floor);
+int32_t generateEdgeAtticWalls(platForm& platform, plan& floor, const FloorPlatformBoxes* boxes = nullptr);
 
 // Walls of the attic step: at most this many along one platform edge.
 constexpr size_t kAtticWallsPerEdge = 16;

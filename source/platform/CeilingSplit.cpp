@@ -12,6 +12,7 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/PlatformSplit.h"
 #include "platform/PlatformSupports.h"
 #include "platform/platForm.h"
@@ -113,7 +114,8 @@ void tiePiecesToFloors(plan& floor, const std::vector<platForm*>& pieces, double
 
 } // namespace
 
-int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platForm* ceiling, int32_t capacity)
+int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platForm* ceiling, int32_t capacity,
+                             const FloorPlatformBoxes* boxes)
 {
     if (ceiling == nullptr || capacity < 1) {
         return 0;
@@ -123,10 +125,23 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
     // cut): every piece keeps it.
     const double underside = ceiling->getUnderside();
     std::vector<platForm*> current{ceiling};
-    SparsePtrArray<platForm*>& list = floor.getPlatforms();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        platForm* cover = list.getAt(i);
-        if (cover == nullptr || cover->getPlatKind() != platForm::kFloor || !(cover->getSignedArea() > 0.0)) {
+    // The pieces stay inside the ceiling's box: floor platforms whose boxes
+    // stay apart from it cut none of them.
+    std::vector<platForm*> covers;
+    if (boxes != nullptr && boxes->standsFor(floor)) {
+        BoundingBox ceilingBox;
+        ceiling->addToBounds(nullptr, ceilingBox);
+        boxes->collect(ceilingBox, covers);
+    } else {
+        SparsePtrArray<platForm*>& list = floor.getPlatforms();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (platForm* cover = list.getAt(i)) {
+                covers.push_back(cover);
+            }
+        }
+    }
+    for (platForm* cover : covers) {
+        if (cover->getPlatKind() != platForm::kFloor || !(cover->getSignedArea() > 0.0)) {
             continue;
         }
         // The operations copy their inputs: the platforms themselves go in.
@@ -185,10 +200,15 @@ void splitFloorCeilings(plan& floor)
             ceilings.push_back(platform);
         }
     }
-    std::vector<platForm*> pieces;
+    // The ceilings leave the list first; the floor platforms that cut them
+    // are then found through their boxes.
     for (platForm* ceiling : ceilings) {
         floor.removePlatform(ceiling);
-        splitCeilingPlatform(pieces, floor, ceiling, kMostCeilingPieces - int32_t(pieces.size()));
+    }
+    const FloorPlatformBoxes boxes(floor);
+    std::vector<platForm*> pieces;
+    for (platForm* ceiling : ceilings) {
+        splitCeilingPlatform(pieces, floor, ceiling, kMostCeilingPieces - int32_t(pieces.size()), &boxes);
     }
     for (platForm* piece : pieces) {
         // The clean-up drops slivers under 2 in wide and lets the pieces

@@ -5,6 +5,7 @@
 // the wall part between them.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -240,7 +241,90 @@ bool wt_boxNearLine(const Roof& roof, const pvector& line, double reach)
            std::min(a.y, b.y) <= maxY + reach && std::max(a.y, b.y) >= minY - reach;
 }
 
+// The line along the face of the wall that a segment's layers select: side
+// 0's face for layers ending at 0, side 1's for layers starting above 0,
+// the middle between them for layers across the wall.
+pvector faceLineOfLayers(const Wall& wall, const WallHeightSegment& segment)
+{
+    const pvector& line = wall.getReferenceLine();
+    const Vector2 normal = wall.getRightNormal();
+    double offset = (wall.getSurfaceOffset(0, 1) + wall.getSurfaceOffset(1, 1)) / 2.0;
+    if (segment.getLastLayer() == 0) {
+        offset = wall.getSurfaceOffset(0, 1);
+    } else if (segment.getFirstLayer() > 0) {
+        offset = wall.getSurfaceOffset(1, 1);
+    }
+    Location2 start = line.getStart();
+    start.offsetBy(normal.dx * offset, normal.dy * offset);
+    return pvector(start, line.getVector());
+}
+
 } // namespace
+
+bool roofCoversPoint(const Roof& roof, const Location2& point, const pvector& line, double distance)
+{
+    // The element of the outline nearest the point: an edge when the point's
+    // foot lies inside it, else a corner (an arc counts by its chord).
+    double nearest = std::numeric_limits<double>::max();
+    bool alongParallelEdge = false;
+    const Vector2 direction = line.getVector();
+    for (const Line* edge : roof.getEdges()) {
+        if (edge == nullptr) {
+            continue;
+        }
+        const Location2 a = edge->getEndPoint(STARTV);
+        const Location2 b = edge->getEndPoint(ENDV);
+        const double ex = b.x - a.x;
+        const double ey = b.y - a.y;
+        const double squared = ex * ex + ey * ey;
+        const double t = squared > 0.0 ? ((point.x - a.x) * ex + (point.y - a.y) * ey) / squared : 0.0;
+        const bool inside = t > 0.0 && t < 1.0;
+        const double u = std::clamp(t, 0.0, 1.0);
+        const double d = std::hypot(point.x - (a.x + u * ex), point.y - (a.y + u * ey));
+        if (d < nearest) {
+            nearest = d;
+            alongParallelEdge = inside && edge->getPvector().getVector().isParallelTo(direction, 0.0001);
+        }
+    }
+    if (nearest == std::numeric_limits<double>::max()) {
+        return false;
+    }
+    if (alongParallelEdge) {
+        return nearest >= distance;
+    }
+    return nearest >= std::ldexp(1.0, -23);
+}
+
+void updateRoofBottoms(Wall& wall)
+{
+    if (!wall.hasRoofBottom() || wall.getLastHeightLayer() < 1) {
+        return;
+    }
+    for (WallHeightSegment& segment : wall.getHeightSegments()) {
+        if (segment.getKind() != WallHeightSegment::kBase || segment.getSourceType() != WallHeightSegment::kSourceRoof ||
+            !(segment.getFirstLayer() > 0 || segment.getLastLayer() == 0)) {
+            continue;
+        }
+        const auto* roof = dynamic_cast<const Roof*>(segment.getSource().getCachedObject());
+        if (roof == nullptr) {
+            // A bottom whose plane is gone rises clear of where it was.
+            segment.setHeight(0, segment.getHeight(0) + wt_inch());
+            segment.setHeight(1, segment.getHeight(1) + wt_inch());
+            continue;
+        }
+        // The bottom follows the plane along the face its layers stand on,
+        // where the plane covers that face's middle.
+        const pvector face = faceLineOfLayers(wall, segment);
+        const double a = segment.getPosition(0);
+        const double b = segment.getPosition(1);
+        const Location2 middle = face.getPointAlong((a + b) / 2.0, STARTV);
+        if (!roofCoversPoint(*roof, middle, face, wall.getThickness() / 2.0)) {
+            continue;
+        }
+        segment.setHeight(0, roof->getSurfaceHeightAt(face.getPointAlong(a, STARTV), 0, 2));
+        segment.setHeight(1, roof->getSurfaceHeightAt(face.getPointAlong(b, STARTV), 0, 2));
+    }
+}
 
 void Document::setWallHeightsFromRoofs(Wall& wall)
 {
@@ -260,4 +344,5 @@ void Document::setWallHeightsFromRoofs(Wall& wall)
         }
         setWallTopsFromPlane(*roof, wall, 0, 0);
     }
+    updateRoofBottoms(wall);
 }

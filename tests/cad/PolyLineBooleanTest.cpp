@@ -471,6 +471,76 @@ TEST(PolyLineCleanUp, StripsAndNotchesUnderTwoGoAndTheRestKeepsItsOutline)
     EXPECT_NEAR(std::max(top, bottom), 50.0, 1e-9);
 }
 
+// A rectangle comes back as it was, whichever way it runs and however it is
+// turned: the same area, positive, the same corners, each side keeping the
+// records of the side it came from; one too narrow for the first offset
+// leaves nothing.
+TEST(PolyLineCleanUp, ARectangleComesBackWithItsCornersAndItsSidesRecords)
+{
+    const auto turned = [](double w, double h, double angle, bool reversed, bool pointOnSide) {
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        const auto at = [&](double x, double y) { return Location2(10.0 + x * c - y * s, 20.0 + x * s + y * c); };
+        std::vector<Location2> corners = {at(0, 0), at(0, h), at(w, h), at(w, 0)};
+        if (pointOnSide) {
+            corners.insert(corners.begin() + 2, at(0.3 * w, h));
+        }
+        if (reversed) {
+            std::reverse(corners.begin(), corners.end());
+        }
+        auto poly = polygon(corners);
+        for (int32_t i = 0; i < poly->numEdges(); ++i) {
+            poly->getLine(i).setTag(100 + i);
+        }
+        return poly;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<polyLineS> input;
+        size_t outlines;
+    } cases[] = {
+        {"square", turned(20, 20, 0.0, false, false), 1},
+        {"turned", turned(40, 10, 0.5236, false, false), 1},
+        {"other way round", turned(40, 10, 1.1, true, false), 1},
+        {"point on a side", turned(30, 12, 0.0, false, true), 1},
+        {"just wide enough", turned(50, 2.5, 0.2, false, false), 1},
+        {"two wide", turned(50, 2.0, 0.0, false, false), 0},
+    };
+    for (const Case& c : cases) {
+        PolyLineSPtrList results;
+        ASSERT_TRUE(c.input->cleanUp(-1.0, 2.0, results)) << c.name;
+        ASSERT_EQ(results.size(), c.outlines) << c.name;
+        if (c.outlines == 0) {
+            continue;
+        }
+        polyLineS& result = *results[0];
+        EXPECT_EQ(loopCount(result), 1) << c.name;
+        EXPECT_NEAR(result.getSignedArea(), std::fabs(c.input->getSignedArea()), 1e-6) << c.name;
+        for (const Line* edge : result.getEdges()) {
+            // The side of the input the edge lies along gives its tag.
+            bool found = false;
+            for (const Line* side : c.input->getEdges()) {
+                const Line along(side->getPvector());
+                if (std::fabs(along.sideOf(edge->getStart())) < 1e-6 &&
+                    std::fabs(along.sideOf(edge->getEndPoint(ENDV))) < 1e-6 && edge->getTag() == side->getTag()) {
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << c.name << " edge tag " << edge->getTag();
+        }
+        std::vector<Location2> corners;
+        for (const Line* edge : c.input->getEdges()) {
+            corners.push_back(edge->getStart());
+        }
+        for (const Line* edge : result.getEdges()) {
+            const Location2 p = edge->getStart();
+            EXPECT_TRUE(std::any_of(corners.begin(), corners.end(),
+                                    [&p](const Location2& q) { return p.distanceTo(q) < 1e-6; }))
+                << c.name << " " << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST(PolyLineCleanUp, AnOpenPolylineIsRefusedAndAStripUnderTwoLeavesNothing)
 {
     PolyLineSPtrList results;

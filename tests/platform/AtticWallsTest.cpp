@@ -24,6 +24,7 @@
 #include "platform/JoinedWalls.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/AtticWalls.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
@@ -358,8 +359,78 @@ TEST_F(EdgeSpans, AnEdgeSharedWhollyOrOnlyBelowTheUndersideWantsNoWall)
     platEd::of(*edge)->heightSegments.clear();
     roofAlong(0, 200, 150);
     ASSERT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2)).size(), 1u);
+    // A neighbour's edge along the edge shares it from 1.1 in outside to
+    // 8.1 in inside (its box lying wholly on that side).
+    const struct {
+        double offset;
+        bool shares;
+    } along[] = {{-1.0, true}, {-1.2, false}, {8.0, true}, {8.3, false}};
+    for (const auto& [offset, shares] : along) {
+        const double far = offset < 0.0 ? offset - 50.0 : offset + 50.0;
+        auto* apart = addPolygon<platForm>(floor(2), {{0, offset}, {200, offset}, {200, far}, {0, far}});
+        apart->setPlatKind(platForm::kCeilingBelow);
+        apart->setElevation(110.0);
+        EXPECT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2)).size(), shares ? 0u : 1u) << "offset " << offset;
+        // The same through the boxes of the floor's platforms.
+        const FloorPlatformBoxes boxes(floor(2));
+        EXPECT_EQ(atticEdgeSegments(*ceiling, *edge, floor(2), &boxes).size(), shares ? 0u : 1u)
+            << "boxes, offset " << offset;
+        floor(2).removePlatform(apart);
+        delete apart;
+    }
     neighbour(0, 200);
     EXPECT_TRUE(atticEdgeSegments(*ceiling, *edge, floor(2)).empty()) << "shared wholly";
+}
+
+// An edge marked as lying on a wall line needs the wall below whose
+// thickness it lies in, and moves onto that wall's layer-0 face.
+TEST_F(EdgeSpans, AnEdgeOnAWallLineMovesOntoTheWallsLayerZeroFaceOrWantsNoWall)
+{
+    const struct {
+        double wallY;
+        bool inside;
+    } cases[] = {{1.0, true}, {-2.5, true}, {4.0, false}};
+    double x = 1000.0;
+    for (const auto& c : cases) {
+        // A ceiling like the fixture's, far to the side, its edge along y = 0
+        // from x + 200 to x under the roof.
+        auto* own = addPolygon<platForm>(floor(2), {{x, 0}, {x, 100}, {x + 200, 100}, {x + 200, 0}});
+        own->setPlatKind(platForm::kCeilingBelow);
+        own->setElevation(110.0);
+        Line* along = nullptr;
+        for (Line* e : own->getEdges()) {
+            if (e->getStart() == Location2(x + 200, 0)) {
+                along = e;
+            }
+        }
+        ASSERT_NE(along, nullptr);
+        platEd* record = platEd::attachNew(*along);
+        WallHeightSegment roof(WallHeightSegment::kRoofHeight, 150, 150);
+        roof.setPosition(0, 0);
+        roof.setPosition(1, 200);
+        record->heightSegments.push_back(roof);
+        record->edgeFlags = platEd::kOnWallLine;
+        Wall* wall = addWall(floor(1), {x, c.wallY}, {x + 200, c.wallY});
+        double offset = 1.0;
+        const double before = wall->getSignedDistance(along->getPosition());
+        EXPECT_NEAR(std::fabs(before), std::fabs(c.wallY), 1e-9);
+        EXPECT_EQ(edgeOffsetInWall(*along, *wall, offset), c.inside) << c.wallY;
+        EXPECT_NEAR(offset, c.inside ? wall->getSurfaceOffset(0, 1) - before : 0.0, 1e-9) << c.wallY;
+        const std::vector<pvector> segments = atticEdgeSegments(*own, *along, floor(2));
+        EXPECT_EQ(segments.size(), c.inside ? 1u : 0u) << c.wallY;
+        EXPECT_EQ((record->edgeFlags & platEd::kOnWallLine) == 0, c.inside) << c.wallY;
+        const double d = wall->getSignedDistance(along->getPosition());
+        if (c.inside) {
+            // On the face, its length kept.
+            EXPECT_NEAR(d, wall->getSurfaceOffset(0, 1), 1e-9) << c.wallY;
+            EXPECT_NEAR(along->getLength(), 200.0, 1e-9) << c.wallY;
+            ASSERT_EQ(segments.size(), 1u);
+            EXPECT_NEAR(wall->getSignedDistance(segments[0].getStart()), wall->getSurfaceOffset(0, 1), 1e-9);
+        } else {
+            EXPECT_NEAR(std::fabs(d), 4.0, 1e-9) << c.wallY;
+        }
+        x += 1000.0;
+    }
 }
 
 TEST_F(EdgeSpans, ASpanUnderTwoInchesGetsNoWall)
@@ -587,6 +658,72 @@ TEST_F(AtticFloors, ALowerPlaneUnderAHigherOneGivesTheBottomOfARoofBottomWall)
     EXPECT_EQ(tops[0].getSource().getCachedObject(), high);
     EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 120.0);
     EXPECT_EQ(bottoms[0].getSource().getCachedObject(), low);
+}
+
+// A roof plane covers a point unless the point lies on its outline, or
+// nearer than the distance to an edge running along the line.
+TEST_F(AtticFloors, ARoofCoversAPointAwayFromItsOutlineAndFromEdgesAlongTheLine)
+{
+    Roof* roof = addPolygon<Roof>(floor(1), {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    const pvector alongX(Location2(0, 50), Vector2(1.0, 0.0, 100.0));
+    const pvector alongY(Location2(50, 0), Vector2(0.0, 1.0, 100.0));
+    const struct {
+        const char* name;
+        Location2 point;
+        const pvector& line;
+        bool covered;
+    } cases[] = {
+        {"middle", {50, 50}, alongX, true},
+        {"2 from an edge along the line", {50, 98}, alongX, false},
+        {"4 from an edge along the line", {50, 96}, alongX, true},
+        {"2 from an edge across the line", {50, 98}, alongY, true},
+        {"on an edge across the line", {50, 100}, alongY, false},
+        {"2 from a corner", {-2, 102}, alongX, true},
+        {"on a corner", {100, 100}, alongY, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roofCoversPoint(*roof, c.point, c.line, 3.0), c.covered) << c.name;
+    }
+}
+
+// A layered wall that takes its bottom from the roof: the bottom a lower
+// plane gives it follows that plane along the face of its layers; a bottom
+// whose plane is gone rises an inch.
+TEST_F(AtticFloors, ARoofBottomFollowsItsPlaneAlongTheFaceOfItsLayers)
+{
+    Roof* high = addPolygon<Roof>(floor(1), {{0, -100}, {100, -100}, {100, 100}, {0, 100}});
+    high->setElevation(300.0);
+    // Rising at 1 in 1 from its baseline y = -100 across the wall.
+    Roof* low = addPolygon<Roof>(floor(1), {{0, -100}, {100, -100}, {100, 100}, {0, 100}});
+    low->setElevation(120.0);
+    low->setPitch(std::atan(1.0));
+    Wall* wall = addWall(floor(2), {0, 0}, {100, 0});
+    wall->setRoofBottom(true);
+    ASSERT_GE(wall->getLastHeightLayer(), 1);
+    document.setWallHeightsFromRoofs(*wall);
+    const auto bottoms = sideZero(ofKind(*wall, WallHeightSegment::kBase));
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_EQ(bottoms[0].getSource().getCachedObject(), low);
+    // The face of side 0, where the plane stands 120 + (y + 100).
+    const double offset = wall->getSurfaceOffset(0, 1);
+    const double y = wall->getRightNormal().dy * offset;
+    EXPECT_NEAR(bottoms[0].getHeight(0), 220.0 + y, 1e-9);
+    EXPECT_NEAR(bottoms[0].getHeight(1), 220.0 + y, 1e-9);
+
+    // Without its plane the bottom rises an inch.
+    WallHeightSegment orphan(WallHeightSegment::kBase, 50.0, 60.0);
+    orphan.setPosition(0, 10.0);
+    orphan.setPosition(1, 20.0);
+    orphan.setLayers(0, 0);
+    orphan.setSourceType(WallHeightSegment::kSourceRoof);
+    Wall* other = addWall(floor(2), {0, 300}, {100, 300});
+    other->setRoofBottom(true);
+    other->getHeightSegments().push_back(orphan);
+    updateRoofBottoms(*other);
+    const auto raised = sideZero(ofKind(*other, WallHeightSegment::kBase));
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_DOUBLE_EQ(raised[0].getHeight(0), 51.0);
+    EXPECT_DOUBLE_EQ(raised[0].getHeight(1), 61.0);
 }
 
 TEST_F(AtticFloors, GapsInAWallTopOverSixInchesAreFilledFromTheRoofAbove)

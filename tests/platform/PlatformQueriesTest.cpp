@@ -241,6 +241,28 @@ TEST(DrawnPlatformHoles, AHoleAcrossAnEdgeTakesItsPartOffTheOutline)
     EXPECT_NEAR(std::fabs(lowerFloor->getArea()), 200.0 * 200.0 - 50.0 * 50.0, 1e-6);
 }
 
+namespace {
+
+// The areas of the floor's ceiling platforms, smallest first; every edge of
+// them carries its edge record.
+std::vector<double> sortedCeilingAreas(plan& floor)
+{
+    std::vector<double> areas;
+    auto all = floor.getPlatforms().objects();
+    while (platForm* p = all.next()) {
+        if (p->getPlatKind() == platForm::kCeilingBelow) {
+            areas.push_back(std::fabs(p->getArea()));
+            for (const Line* edge : p->getEdges()) {
+                EXPECT_NE(platEd::of(*edge), nullptr);
+            }
+        }
+    }
+    std::sort(areas.begin(), areas.end());
+    return areas;
+}
+
+} // namespace
+
 TEST(CeilingSplit, CeilingsSplitAlongTheFloorPlatformsAboveThem)
 {
     UnitSystemGuard units(false);
@@ -270,6 +292,34 @@ TEST(CeilingSplit, CeilingsSplitAlongTheFloorPlatformsAboveThem)
     }
 }
 
+// Each of two ceilings far apart splits along the floor platforms over it
+// alone; one floor platform reaches over both ceilings' boxes.
+TEST(CeilingSplit, CeilingsFarApartSplitEachAlongTheFloorsOverThem)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    plan& upper = floors.floor(2);
+    floors.add(2, facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0));
+    floors.add(2, facedPlatform(box(1000, 0, 1300, 200), platForm::kCeilingBelow, 110.0));
+    floors.add(2, facedPlatform(box(0, 0, 100, 200), platForm::kFloor, 110.0));
+    floors.add(2, facedPlatform(box(1200, 0, 1300, 200), platForm::kFloor, 110.0));
+    // A long floor over the top 50 of both.
+    floors.add(2, facedPlatform(box(-50, 150, 1350, 250), platForm::kFloor, 110.0));
+    splitFloorCeilings(upper);
+    const std::vector<double> areas = sortedCeilingAreas(upper);
+    // Each ceiling: 100 x 200 under its own floor and 200 x 200 beside it,
+    // each of them cut again where the long one runs over its top 50.
+    std::vector<double> sorted;
+    for (int twice = 0; twice < 2; ++twice) {
+        sorted.insert(sorted.end(), {100.0 * 50.0, 100.0 * 150.0, 200.0 * 50.0, 200.0 * 150.0});
+    }
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(areas.size(), sorted.size());
+    for (size_t i = 0; i < areas.size(); ++i) {
+        EXPECT_NEAR(areas[i], sorted[i], 1e-6) << i;
+    }
+}
+
 // Between floor platforms 1 in apart the ceiling keeps a strip 1 in wide,
 // which the pieces' clean-up drops; the pieces keep their outlines.
 TEST(CeilingSplit, AStripUnderTwoInchesBetweenTheFloorsAboveIsDropped)
@@ -282,17 +332,7 @@ TEST(CeilingSplit, AStripUnderTwoInchesBetweenTheFloorsAboveIsDropped)
         floors.add(2, facedPlatform(box(0, 0, 150, 200), platForm::kFloor, 110.0));
         floors.add(2, facedPlatform(box(150 + gap, 0, 300, 200), platForm::kFloor, 110.0));
         splitFloorCeilings(upper);
-        std::vector<double> areas;
-        auto all = upper.getPlatforms().objects();
-        while (platForm* p = all.next()) {
-            if (p->getPlatKind() == platForm::kCeilingBelow) {
-                areas.push_back(std::fabs(p->getArea()));
-                for (const Line* edge : p->getEdges()) {
-                    EXPECT_NE(platEd::of(*edge), nullptr);
-                }
-            }
-        }
-        std::sort(areas.begin(), areas.end());
+        const std::vector<double> areas = sortedCeilingAreas(upper);
         std::vector<double> expected = {(150.0 - gap) * 200.0, 150.0 * 200.0};
         if (gap > 2.0) {
             expected.insert(expected.begin(), gap * 200.0);
