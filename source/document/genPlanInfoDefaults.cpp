@@ -23,6 +23,7 @@
 #include "error/MessagingSystem.h"
 #include "model/ObjectFactory.h"
 #include "shell/StringTable.h"
+#include "terrain/Road.h"
 #include "text/schedule.h"
 #include "text/textObj.h"
 #include "view3d/plight.h"
@@ -77,6 +78,8 @@ constexpr std::array<int, 37> kMakingOrder = {1,  2,  3,  4,  5,  6,  7,  37, 8,
                                               24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36};
 
 constexpr int kRoomLabelKind = 32;
+constexpr int kSidewalkKind = 12;
+constexpr int kDrivewayKind = 13;
 constexpr int kFoundationKind = 26;
 constexpr int kRailingKind = 4;
 constexpr int kFencingKind = 15;
@@ -169,6 +172,12 @@ void genPlanInfo::makeDefault(int kind)
         // The railing, fence and deck railing defaults are railings, each
         // with the values of its kind.
         object = Wall::makeDefaultRailing(kind == kRailingKind ? 0 : (kind == kFencingKind ? 1 : 2)).release();
+    } else if (making.type == kRoad) {
+        // The road, sidewalk (a terrain path) and driveway defaults, each
+        // marked as the plan's template, which no copy keeps.
+        object = new TerrainSpace::Road(this, kind == kSidewalkKind, kind == kDrivewayKind, true);
+    } else if (making.type == kRoadMarking) {
+        object = new TerrainSpace::RoadMarking(true);
     } else if (making.type == kCabinet && making.subKind >= 0) {
         // The default cabinets have the built-in sizes of their kind and the
         // plan's default materials.

@@ -18,6 +18,7 @@
 #include "edit/ManagedMatDesc.h"
 #include "edit/PainterSettings.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
@@ -78,9 +79,22 @@ constexpr int kPlaceLibraryPlant = 23481;
 constexpr int kPlacePlantImageMode = 466;
 constexpr int kPlaceImageMode = 467;
 
-Road* newRoad(double imperialWidth, double metricWidth)
+// The kinds of the plan's defaults that the road tools copy.
+constexpr int kRoadDefaultsKind = 11;
+constexpr int kSidewalkDefaultsKind = 12;
+
+// A copy of the plan's road or sidewalk defaults at the tool's width; a
+// new road of the kind without a document.
+Road* newRoad(edit& controller, int defaultsKind, double imperialWidth, double metricWidth)
 {
-    Road* road = new Road(nullptr, 0, 0, 0);
+    Road* road = nullptr;
+    Document* document = controller.getView().getDocument();
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (const auto* defaults = info != nullptr ? dynamic_cast<const Road*>(info->getDefault(defaultsKind)) : nullptr) {
+        road = new Road(*defaults);
+    } else {
+        road = new Road(nullptr, defaultsKind == kSidewalkDefaultsKind, false, false);
+    }
     road->setWidth(sized(imperialWidth, metricWidth));
     return road;
 }
@@ -151,11 +165,15 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 843:
         return new ElevationLine(1);
     case 844:
-    case 20203:
-        return newRoad(144.0, 360.0);
+    case 20203: {
+        // A road has no curb when drawn, whatever its defaults say.
+        Road* road = newRoad(controller, kRoadDefaultsKind, 144.0, 360.0);
+        road->getCurb().setEnabled(false);
+        return road;
+    }
     case 848:
     case 20204:
-        return newRoad(36.0, 90.0);
+        return newRoad(controller, kSidewalkDefaultsKind, 36.0, 90.0);
     case 861:
         return new TerrainFeature(1);
     case 20001:
@@ -195,20 +213,20 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
         return pipe;
     }
     case 20205: {
-        Road* stream = newRoad(18.0, 45.0);
+        Road* stream = newRoad(controller, kSidewalkDefaultsKind, 18.0, 45.0);
         stream->setColor(rgbColor(0, 0, 255));
         stream->setElevation(0.0);
         return stream;
     }
     case 20206:
     case 20207: {
-        Road* wall = newRoad(6.0, 15.0);
+        Road* wall = newRoad(controller, kSidewalkDefaultsKind, 6.0, 15.0);
         wall->setElevation(sized(60.0, 150.0));
         return wall;
     }
     case 20208:
     case 20209: {
-        Road* curb = newRoad(4.0, 10.0);
+        Road* curb = newRoad(controller, kSidewalkDefaultsKind, 4.0, 10.0);
         curb->setElevation(sized(4.0, 10.0));
         return curb;
     }

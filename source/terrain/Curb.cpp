@@ -3,6 +3,7 @@
 #include "terrain/Curb.h"
 
 #include "document/baseIOStream.h"
+#include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
@@ -107,6 +108,15 @@ const MoldingProfile& Curb::getProfile() const
 void Curb::setProfile(const MoldingProfile& profile)
 {
     mProfile.reset(static_cast<MoldingProfile*>(profile.clone()));
+}
+
+void Curb::draw(drawingContext& context)
+{
+    if (!hasCurb() || mCurbLine == nullptr || !context.isLayerDisplayed(Road::kCurbsLayer)) {
+        return;
+    }
+    const drawingContext::layerSelector layer(context, Road::kCurbsLayer);
+    mCurbLine->drawObject(context);
 }
 
 void Curb::read(baseIOStream& stream)

@@ -12,6 +12,7 @@
 
 class MoldingProfile;
 class baseIOStream;
+class drawingContext;
 
 namespace TerrainSpace {
 
@@ -80,6 +81,10 @@ public:
     const std::vector<std::vector<CurbRun>>& getRuns() const { return mRuns; }
     RoadCurbLine* getCurbLine() const { return mCurbLine.get(); }
     void setCurbLine(std::unique_ptr<RoadCurbLine> line) { mCurbLine = std::move(line); }
+
+    // The curb line on "Roads, Curbs", when there is a curb and that layer
+    // shows.
+    void draw(drawingContext& context);
 
     // Settings, profile, runs and curb line, by the stream's version; counts
     // larger than the data throw a stream error.

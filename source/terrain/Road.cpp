@@ -1,8 +1,19 @@
+// Road markings, and which road pieces go together in a selection.
 #include "terrain/Road.h"
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 
 namespace TerrainSpace {
 
 namespace {
+
+// The plan's default material of road paint.
+constexpr int kRoadMarkingMaterialKind = 35;
 
 bool isRoadPiece(const lobject& object)
 {
@@ -14,6 +25,50 @@ bool isRoadPiece(const lobject& object)
 bool isRoadPolylineCompanion(const lobject& object, const lobject& first)
 {
     return &object != &first && isRoadPiece(object) && isRoadPiece(first);
+}
+
+
+RoadMarking::RoadMarking(bool defaultsTemplate)
+{
+    setWidth(gUseMetric != 0 ? 15.0 : 6.0);
+    if (defaultsTemplate) {
+        setRoadFlags(getRoadFlags() | kDefaultsTemplateFlag);
+    }
+}
+
+int16_t RoadMarking::getMaterialNumber(int32_t part) const
+{
+    const uint16_t stored = polyLineS2::getMaterialNumber();
+    return stored == kDefaultMaterial ? getDefaultMaterialNumber(part) : int16_t(stored);
+}
+
+void RoadMarking::setMaterialNumber(int32_t, int16_t material)
+{
+    polyLineS2::setMaterialNumber(uint16_t(material));
+}
+
+int16_t RoadMarking::getDefaultMaterialNumber(int32_t) const
+{
+    const basePlan* plan = getBasePlanPtr();
+    const genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "gInfo != NULL");
+        return 0;
+    }
+    return info->getDefaultMaterialNumber(kRoadMarkingMaterialKind);
+}
+
+baseIOStream& RoadMarking::read(baseIOStream& stream)
+{
+    if (isEmptyRecord(stream)) {
+        return stream;
+    }
+    if (stream.getVersion() >= kVersionRoadLayout) {
+        return RoadPolyLine::read(stream);
+    }
+    TerrainFeature::read(stream);
+    makeFreeOutline();
+    return stream;
 }
 
 } // namespace TerrainSpace

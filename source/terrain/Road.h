@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "model/PendingObject.h"
 #include "terrain/Curb.h"
@@ -59,6 +61,41 @@ public:
     // A road takes roads of its own kind.
     bool canJoinWith(const RoadPolyLine& other) const override { return isSameRoadKind(other); }
 
+    // Rounded corners where the road's end meets another road. With that
+    // end's switch on, the corners before and after the edge (the cap fitted
+    // to the other road) become arcs of the end's radius; corners whose
+    // moved lines do not cross (parallel lines) stay sharp.
+    void roundCorners(int end, Line& edge);
+    // Rounds the corner at the edge's start (side 0) or end (side 1) where
+    // the neighbour meets it: the arc (edge kind 5) touches both lines the
+    // radius in from the edge and out from the neighbour; false, and nothing
+    // changed, when those lines do not cross.
+    bool filletCorner(Line& edge, Line& neighbour, int side, double radius);
+    // The cap at the end straight across the centre line's end again, its
+    // arcs gone and its neighbours meeting its ends; nothing when it has no
+    // arcs. False when the outline has no cap at that end.
+    bool removeCornerRounding(int end);
+    void onCapFitting(int16_t end) override { removeCornerRounding(end); }
+    void onCapFitted(int16_t end, Line& cap) override { roundCorners(end, cap); }
+    void onJointRemoved(int16_t end) override { removeCornerRounding(end); }
+
+    // Laid on the terrain. How much this road pulls a point of a road
+    // joined to it: 1 on its outline, falling as a raised cosine to 0 half a
+    // width away.
+    double falloff(const Location2& point, double halfWidth) const;
+    // The road's own height at a point: the ground's at the nearest point of
+    // its centre line (an area road's at the point), plus the surface offset.
+    double getOwnHeightAt(const Location2& point) const;
+    // The own height blended with the heights of the roads its ends are
+    // joined into, near them; a road already asked on the chain of asks is
+    // not asked again, so that roads joined round a ring still answer.
+    double getBlendedHeightAt(const Location2& point, const Road* excluded) const;
+    // Takes its piece of the terrain's surface and lies level across its
+    // centre line, blended into the roads it is joined into; the road
+    // markings over it are laid on its surface. Each edge gets its (empty)
+    // list of curb runs.
+    void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface) override;
+
     Curb& getCurb() { return *mCurb; }
     const Curb& getCurb() const { return *mCurb; }
     // The top height (the polyline's elevation) less the curb's height when
@@ -83,7 +120,8 @@ public:
     // The road polyline part, then the curb and the two corner radii;
     // files older than 494 hold the centre line, the terrain feature part
     // (from 406), the curb (410), the width (422), the radii (472) and the
-    // flag word with the two joined-road ids (428). Damaged input throws a
+    // flag word with the two joined-road ids (428). An empty record (earlier
+    // builds wrote roads so) leaves the road as made. Damaged input throws a
     // stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -95,22 +133,67 @@ public:
     // The features joined at the start and the end, as old files name them.
     int32_t getStoredJoin(int end) const { return getLegacyJoinedId(end); }
 
-    // The outline, then the centre line of a road or median (area roads,
-    // paths and driveways show none).
+    // Paths lie on "Roads, Sidewalks", every other kind on "Roads"; the
+    // curb line adds "Roads, Curbs" when there is a curb, and the centre
+    // line of a road or median "Roads, Center Lines".
+    static constexpr int32_t kRoadsLayer = 26;
+    static constexpr int32_t kCurbsLayer = 27;
+    static constexpr int32_t kCenterLinesLayer = 28;
+    static constexpr int32_t kSidewalksLayer = 30;
+    void getTypeLayerId(LayerID& id) const override;
+    void addToLayerList(std::set<LayerID>& layers) const override;
+    // Whether the centre line is a part of the road that shows: not for area
+    // roads, paths and driveways.
+    bool showsCentreLine() const;
+
+    // The outline on the road's layer, the curb line on its own, then the
+    // centre line of a road or median on its own.
     void drawObject(drawingContext& context) override;
+    // The road dialog, on the selected roads.
+    int32_t openDialog(edit& controller) override;
 
 private:
+    double blendedHeight(const Location2& point, const Road* excluded, std::vector<const Road*>& chain) const;
+
     std::unique_ptr<Curb> mCurb;
     double mCornerRadius[2];
     int16_t mSurfaceMaterial = Curb::kMaterialNotSet;
     genPlanInfo* mInfo = nullptr;
 };
 
-// A painted line on a road.
+// A painted line on a road: a centre line and a width like a road's, with
+// no curb and no corners of its own. The road under it lays it on its own
+// surface; it does not shape the terrain by itself.
 class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, RoadPolyLine> {
 public:
-    explicit RoadMarking(int32_t) {}
+    // 15 / 6 wide; the plan's default marking carries bit 5.
+    explicit RoadMarking(bool defaultsTemplate);
     lobject* clone() const override { return new RoadMarking(*this); }
+    RoadPolyLine* newLoopObject() const override { return new RoadMarking(false); }
+
+    static constexpr int32_t kMarkingsLayer = 29;
+    // "Road Marking".
+    int32_t getTypeNameStringId() const override { return 6392; }
+    void getTypeLayerId(LayerID& id) const override { id = kMarkingsLayer; }
+    // No dialog of its own.
+    int32_t openDialog(edit&) override { return 0; }
+    // Asked by the terrain it does nothing: the road under it lays it on
+    // the road's own surface.
+    void buildFromTerrain(const TerrainFeatureList&, TerrainSurface&) override {}
+
+    // One part, the paint: the plan's "Road Marking" default unless set.
+    using polyLineS2::getMaterialNumber;
+    using polyLineS2::setMaterialNumber;
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    int32_t numMaterialParts() const override { return 1; }
+
+    // The road polyline part; files older than 494 hold the terrain feature
+    // part alone, which becomes an area marking. An empty record (earlier
+    // builds wrote markings so) leaves a new marking.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override { return RoadPolyLine::write(stream); }
 };
 
 // Whether an object may join a rectangle selection whose first object is

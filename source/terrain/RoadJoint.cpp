@@ -155,6 +155,10 @@ RoadJoint::~RoadJoint()
 
 void RoadJoint::fitCapToEdge()
 {
+    if (mTargetEdge != nullptr) {
+        // Rounded corners of an earlier fit go first: the sides meet the cap.
+        mJoined->onCapFitting(mEnd);
+    }
     Line* cap = mJoined->getEndEdge(mEnd);
     if (cap == nullptr || mTargetEdge == nullptr) {
         return;

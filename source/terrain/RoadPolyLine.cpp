@@ -194,8 +194,7 @@ void RoadPolyLine::rebuildEdges()
     // The pieces of this outline that joints lie on go with it.
     forgetJointEdges(*this);
     deleteAllEdges();
-    // The inner loop of an earlier ring goes with the outline.
-    deleteContainedChain();
+    rebuildLoops();
     const std::vector<Line*> edges = mCentre->getEdges();
     if (mCentre->isClosed() && edges.size() >= 3) {
         setRing(*this, ringPoints(edges, mRoadData.width / 2.0), RoadEdge::kLeftSide);
@@ -231,6 +230,23 @@ void RoadPolyLine::rebuildEdges()
     }
     setClosed(true);
     revalidateJoints(*this, false);
+}
+
+void RoadPolyLine::rebuildLoops()
+{
+    if (isContained()) {
+        return;
+    }
+    polyLineS* loop = getNextLoop();
+    while (loop != nullptr) {
+        polyLineS* next = loop->getNextLoop();
+        const auto* road = dynamic_cast<const RoadPolyLine*>(loop);
+        if (road == nullptr || (road->getRoadFlags() & kMedianFlag) == 0) {
+            deleteLoop(loop);
+        }
+        loop = next;
+    }
+    clearCache();
 }
 
 RoadPolyLine* RoadPolyLine::makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const
@@ -273,6 +289,21 @@ Line* RoadPolyLine::getEndEdge(int end) const
     }
     reportInternalError(__FILE_NAME__, __LINE__, kNoEndEdge);
     return nullptr;
+}
+
+pvector RoadPolyLine::getCapLine(int end) const
+{
+    const std::vector<Line*> edges = mCentre->getEdges();
+    if (edges.empty()) {
+        return pvector();
+    }
+    const pvector box = (end == 0 ? edges.front() : edges.back())->getBox();
+    const Vector2& d = box.getVector();
+    const Location2 at = end == 0 ? box.getStart() : box.getEndPoint(ENDV);
+    const double half = mRoadData.width / 2.0;
+    const Location2 left(at.x - d.dy * half, at.y + d.dx * half);
+    const Location2 right(at.x + d.dy * half, at.y - d.dx * half);
+    return end == 0 ? pvector(right, left) : pvector(left, right);
 }
 
 // --- Edits ---------------------------------------------------------------------------
@@ -573,6 +604,11 @@ void RoadPolyLine::convertAreaRoad(int32_t version)
     if (version < kVersionAreaRoadEdges && isEditedByOutline()) {
         makeFreeOutline();
     }
+}
+
+bool RoadPolyLine::isEmptyRecord(const baseIOStream& stream)
+{
+    return stream.hasRecordLength() && stream.bytesLeftInRecord() == 0;
 }
 
 baseIOStream& RoadPolyLine::read(baseIOStream& stream)

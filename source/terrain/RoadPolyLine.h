@@ -31,6 +31,8 @@ public:
     static constexpr uint32_t kAreaRoadFlag = 0x01;
     // Bit 5: the plan's defaults template; no copy keeps it.
     static constexpr uint32_t kDefaultsTemplateFlag = 0x20;
+    // Bit 7: a median, an inner loop of a road that its rebuilds keep.
+    static constexpr uint32_t kMedianFlag = 0x80;
     // Bit 8: set while the road is split; its joints are not refitted.
     static constexpr uint32_t kJointsSuspendedFlag = 0x100;
 
@@ -69,6 +71,9 @@ public:
     // left-side edges and a contained loop (a free-outline road of its own)
     // of right-side edges.
     void rebuildEdges();
+    // Before the outline is rebuilt: the inner loops it makes anew go (the
+    // inner side of a ring road); medians stay.
+    void rebuildLoops();
     // The outline becomes the road's own, edited directly: every edge of
     // every loop becomes an ordinary edge.
     void makeFreeOutline();
@@ -84,6 +89,11 @@ public:
     // The outline's cap across the start (end 0) or the end (end 1); null,
     // with a trace, when the outline has none.
     Line* getEndEdge(int end) const;
+    // The straight cap across the centre line's start (end 0) or end: through
+    // its end point, square to its end edge, half the width to either side,
+    // running the way the outline runs (from the right side to the left at
+    // the start, from the left to the right at the end).
+    pvector getCapLine(int end) const;
     // A drawn road's ends are its centre line's: the outline follows.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
@@ -103,8 +113,9 @@ public:
     virtual bool canJoinWith(const RoadPolyLine& other) const;
     // Either road edited by its outline, or both exactly as wide.
     bool hasSameWidth(const RoadPolyLine& other) const;
-    // Called after the cap of the end was fitted to a joint, and after a
-    // joint at the end went.
+    // Called before and after the cap of the end is fitted to a joint, and
+    // after a joint at the end went.
+    virtual void onCapFitting(int16_t) {}
     virtual void onCapFitted(int16_t, Line&) {}
     virtual void onJointRemoved(int16_t) {}
     // Joining its picture (a read road is placed) makes the stored joints
@@ -159,6 +170,10 @@ public:
     // throws a stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // A record of a file that carries its length but no data: earlier
+    // builds of this program wrote roads and markings so. Such a record
+    // reads as a new road or marking.
+    static bool isEmptyRecord(const baseIOStream& stream);
     // The parts of that stream for the road's older layouts.
     void readCentreAndFeature(baseIOStream& stream, bool withFeature);
     void readJoints(baseIOStream& stream);

@@ -6,6 +6,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
@@ -55,9 +56,11 @@ Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
 }
 
 Road::Road(const Road& other)
-    : PendingObject(other), mCurb(std::make_unique<Curb>(this)),
-      mSurfaceMaterial(other.mSurfaceMaterial), mInfo(other.mInfo)
+    : PendingObject(other), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
 {
+    // A copy may go to another document (the plan's defaults are copied by
+    // the road tools and the clipboard): it asks the plan it joins for its
+    // defaults, never the source's.
     setRoadFlag(kDefaultsTemplate, false);
     mCurb->copySettings(*other.mCurb);
     mCornerRadius[0] = other.mCornerRadius[0];
@@ -144,16 +147,44 @@ std::string Road::getMaterialPartName(int32_t part) const
     return part >= 0 && part < numMaterialParts() ? getStringListItem(names, size_t(part), ',') : std::string();
 }
 
+void Road::getTypeLayerId(LayerID& id) const
+{
+    id = isPath() ? kSidewalksLayer : kRoadsLayer;
+}
+
+void Road::addToLayerList(std::set<LayerID>& layers) const
+{
+    RoadPolyLine::addToLayerList(layers);
+    if (mCurb->hasCurb()) {
+        layers.insert(kCurbsLayer);
+    }
+    if (showsCentreLine()) {
+        layers.insert(kCenterLinesLayer);
+    }
+}
+
+bool Road::showsCentreLine() const
+{
+    return !isAreaRoad() && !isPath() && !isDriveway();
+}
+
 void Road::drawObject(drawingContext& context)
 {
-    polyLineS2::drawObject(context);
-    if (!isAreaRoad() && !isPath() && !isDriveway() && !getCentreLine().getEdges().empty()) {
-        getCentreLine().drawObject(context);
+    if (context.isLayerDisplayed(getEffectiveLayerId())) {
+        polyLineS2::drawObject(context);
+    }
+    mCurb->draw(context);
+    if (showsCentreLine() && !getCentreLine().getEdges().empty() && context.isLayerDisplayed(kCenterLinesLayer)) {
+        const drawingContext::layerSelector layer(context, kCenterLinesLayer);
+        getCentreLine().polyLineS2::drawObject(context);
     }
 }
 
 baseIOStream& Road::read(baseIOStream& stream)
 {
+    if (isEmptyRecord(stream)) {
+        return stream;
+    }
     const int32_t version = stream.getVersion();
     if (version >= kVersionRoadLayout) {
         RoadPolyLine::read(stream);

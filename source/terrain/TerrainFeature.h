@@ -79,7 +79,7 @@ public:
     // Takes the terrain triangles inside its outline (with the clip flag:
     // not inside a lower listed feature's outline), raises them, and marks
     // the terrain's originals lowered (height 0 or less) or raised.
-    void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface);
+    virtual void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface);
 
     // Its row in a plan's materials list: the material over the surface
     // area (the plan area for materials not laid over the ground), the

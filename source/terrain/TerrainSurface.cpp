@@ -482,6 +482,17 @@ void TerrainSurface::raiseBy(double height)
     mHighest += height;
 }
 
+void TerrainSurface::refreshHeightRange()
+{
+    TreeCursor<Location3> cursor{mPoints.getRootSlot()};
+    bool first = true;
+    for (const Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+        mLowest = first ? p->z : std::min(mLowest, p->z);
+        mHighest = first ? p->z : std::max(mHighest, p->z);
+        first = false;
+    }
+}
+
 void TerrainSurface::start(const TerrainBox& box)
 {
     mBounds = box;

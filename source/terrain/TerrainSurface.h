@@ -242,6 +242,9 @@ public:
     void cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes, TerrainSurface& target) const;
     // The triangle of the surface a copy was made from; null for none.
     TerrainTriangle* getOriginTriangle(const TerrainTriangle* copy) const;
+    // The height range taken from the points again, after their heights
+    // were set one by one.
+    void refreshHeightRange();
     // Every point (and the height range) moves up by the height.
     void raiseBy(double height);
 

@@ -5,7 +5,10 @@
 // changes make stale, Cancel putting the materials back, and a terrain in a
 // plan drawn again when OK left its faces stale. The terrain feature dialog:
 // height, thickness and clipping over several features, block members and
-// holes, garden beds, and Cancel putting the material back.
+// holes, garden beds, and Cancel putting the material back. The road
+// dialog: its caption by the kinds edited, no page of its own for medians
+// alone, widths that differ kept, a typed width rebuilding the outline, and
+// no width for area roads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +35,8 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "terrain/ElevationLine.h"
 #include "terrain/ElevationPoint.h"
+#include "terrain/Road.h"
+#include "terrain/RoadDialog.h"
 #include "terrain/TerrainElevationPointDlg.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainElevationLineDlg.h"
@@ -504,6 +509,168 @@ TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEver
     EXPECT_EQ(a->getElevation(), 10.0);
     EXPECT_EQ(b->getElevation(), 12.0);
     EXPECT_EQ(terrain.getStageFlags(), 0u);
+}
+
+// A road drawn along x from a start, of a width; a driveway or a path when
+// asked.
+std::unique_ptr<TerrainSpace::Road> drawnRoad(genPlanInfo* info, double width, double y = 0.0, bool driveway = false,
+                                              bool path = false, bool defaults = false)
+{
+    auto road = std::make_unique<TerrainSpace::Road>(info, path, driveway, defaults);
+    road->setWidth(width);
+    road->setEndEdge(0, Location2(0, y), Location2(300, y));
+    return road;
+}
+
+// How far the road's outline reaches across y.
+double acrossOf(const TerrainSpace::Road& road)
+{
+    double low = 1e300, high = -1e300;
+    for (const Line* edge : road.getEdges()) {
+        for (const Location2& point : {edge->getStart(), edge->getEndPoint(ENDV)}) {
+            low = std::min(low, point.y);
+            high = std::max(high, point.y);
+        }
+    }
+    return high - low;
+}
+
+TEST_F(TerrainDialogs, TheRoadDialogsCaptionFollowsTheKindsEditedAndMediansAloneHaveNoPage)
+{
+    using TerrainSpace::Road;
+    using TerrainSpace::RoadDialog;
+    genPlanInfo* info = document.getGenInfo();
+    auto road = drawnRoad(info, 360);
+    auto driveway = drawnRoad(info, 300, 500, true);
+    auto path = drawnRoad(info, 90, 1000, false, true);
+    auto median = drawnRoad(info, 100, 1500);
+    median->setRoadFlag(Road::kMedian, true);
+    auto roadDefaults = std::make_unique<Road>(info, false, false, true);
+    auto sidewalkDefaults = std::make_unique<Road>(info, true, false, true);
+    auto drivewayDefaults = std::make_unique<Road>(info, false, true, true);
+    struct Case {
+        std::vector<lobject*> selection;
+        const char* caption;
+    };
+    const std::vector<Case> cases = {
+        {{road.get(), driveway.get()}, "Road Specification"},
+        {{driveway.get()}, "Driveway Specification"},
+        {{median.get(), road.get()}, "Median Specification"},
+        {{path.get()}, "Terrain Path Specification"},
+        {{path.get(), driveway.get()}, "Terrain Path Specification"},
+        {{roadDefaults.get()}, "Road Defaults"},
+        {{sidewalkDefaults.get()}, "Sidewalk Defaults"},
+        {{drivewayDefaults.get()}, "Driveway Defaults"},
+    };
+    for (const Case& c : cases) {
+        edit controller(view);
+        controller.selectObjects(c.selection);
+        RoadDialog dialog(controller, nullptr);
+        EXPECT_EQ(dialog.getTitle(), c.caption) << c.selection.size() << " roads, the first " << c.selection.front();
+        EXPECT_EQ(dialog.getPageTitle(1), "General");
+        EXPECT_EQ(dialog.getRoads().size(), c.selection.size());
+    }
+
+    // A ring road's inner loop is a road inside another: alone it has no
+    // page of its own, with its outer road it has.
+    Road ring(info, false, false, false);
+    ring.setWidth(20);
+    const Location2 corners[4] = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    for (int i = 0; i < 4; ++i) {
+        ring.getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring.getCentreLine().setClosed(true);
+    ring.rebuildEdges();
+    auto* inner = dynamic_cast<Road*>(ring.getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_TRUE(inner->isContained());
+    edit controller(view);
+    controller.selectObjects({inner});
+    RoadDialog alone(controller, nullptr);
+    EXPECT_FALSE(alone.hasOuterRoad());
+    EXPECT_NE(alone.getPageTitle(1), "General");
+    controller.selectObjects({inner, &ring});
+    RoadDialog both(controller, nullptr);
+    EXPECT_EQ(both.getPageTitle(1), "General");
+}
+
+TEST_F(TerrainDialogs, RoadsOfTwoWidthsKeepThemATypedWidthRebuildsTheOutlineAndAreaRoadsHaveNoWidth)
+{
+    using TerrainSpace::Road;
+    using TerrainSpace::RoadDialog;
+    Terrain terrain;
+    joinSite(terrain);
+    plan* floor = document.getFloorPlan(0);
+    Road* a = drawnRoad(document.getGenInfo(), 144, 0).release();
+    Road* b = drawnRoad(document.getGenInfo(), 96, 300).release();
+    a->setElevation(2);
+    b->setElevation(2);
+    floor->addObject(a);
+    floor->addObject(b);
+    ASSERT_EQ(a->getTerrain(), &terrain);
+    terrain.setStageFlags(0);
+
+    std::string width, height;
+    bool widthEnabled = false;
+    EXPECT_EQ(open(*a, {a, b}, [&](attributesDlg& dialog) {
+                  width = dialog.getItemText(RoadDialog::kWidthItem, 0);
+                  height = dialog.getItemText(RoadDialog::kHeightItem, 0);
+                  widthEnabled = dialog.isItemEnabled(RoadDialog::kWidthItem, 0);
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(caption, "Road Specification");
+    EXPECT_EQ(width, "No Change");
+    EXPECT_NE(height, "No Change");
+    EXPECT_TRUE(widthEnabled);
+    EXPECT_EQ(a->getWidth(), 144.0);
+    EXPECT_EQ(b->getWidth(), 96.0);
+    EXPECT_DOUBLE_EQ(acrossOf(*a), 144.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtySurface) << "the roads told their terrain";
+
+    // One road typed 60 wide and 5 high: its outline is rebuilt that wide.
+    terrain.setStageFlags(0);
+    document.setModified(false);
+    EXPECT_EQ(open(*a, {a}, [&](attributesDlg& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(RoadDialog::kWidthItem, 0)), "60");
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(RoadDialog::kHeightItem, 0)), "5");
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(a->getWidth(), 60.0);
+    EXPECT_EQ(a->getElevation(), 5.0);
+    EXPECT_DOUBLE_EQ(acrossOf(*a), 60.0) << "the outline was not rebuilt";
+    EXPECT_EQ(a->getEdges().size(), 4u);
+    EXPECT_EQ(b->getWidth(), 96.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtySurface);
+    EXPECT_TRUE(document.isModified());
+
+    // Cancel keeps the road as it is.
+    EXPECT_EQ(open(*a, {a}, [&](attributesDlg& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(RoadDialog::kWidthItem, 0)), "200");
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+              }),
+              0);
+    EXPECT_EQ(a->getWidth(), 60.0);
+    EXPECT_DOUBLE_EQ(acrossOf(*a), 60.0);
+
+    // An area road is edited by its outline: no width to type.
+    b->makeFreeOutline();
+    widthEnabled = true;
+    open(*b, {b}, [&](attributesDlg& dialog) {
+        widthEnabled = dialog.isItemEnabled(RoadDialog::kWidthItem, 0);
+        dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(widthEnabled);
+    widthEnabled = false;
+    open(*a, {a, b}, [&](attributesDlg& dialog) {
+        widthEnabled = dialog.isItemEnabled(RoadDialog::kWidthItem, 0);
+        dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(widthEnabled) << "one road drawn from its centre line has a width";
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // Steps of the road tests that a person takes in a plan window: the start
 // with a new plan, a menu item by its keys, an arrow line drawn with the
 // mouse, a plan saved under a new name and a plan opened, also ready for
-// picking in Select Objects, and the window tabs found and clicked.
+// picking in Select Objects, an object's dialog opened by a double click,
+// and the window tabs found and clicked.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -316,6 +318,17 @@ inline std::optional<Screenshot> openPlanInSelectObjects(RoadSession& session, c
         failure = "no screenshot";
     }
     return shot;
+}
+
+// Double-clicks at the point and waits for a window of the name.
+inline std::optional<std::string> doubleClickFor(RoadSession& session, int x, int y, const std::string& name)
+{
+    using namespace std::chrono_literals;
+    session.waitPastDoubleClick();
+    session.moveMouse(x, y);
+    std::this_thread::sleep_for(100ms);
+    session.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    return session.waitForWindow(name, 10s);
 }
 
 // The box of what is not white in the plan's canvas, the scroll bars left

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,16 +48,6 @@ std::vector<int> runStarts(const road::Screenshot& shot, int fromX, int toX, int
         inRun = drawn;
     }
     return starts;
-}
-
-// Double-clicks at the point and waits for a window of the name.
-std::optional<std::string> doubleClickFor(road::RoadSession& session, int x, int y, const std::string& name)
-{
-    session.waitPastDoubleClick();
-    session.moveMouse(x, y);
-    std::this_thread::sleep_for(100ms);
-    session.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-    return session.waitForWindow(name, 10s);
 }
 
 // The dialog as it shows (the server's picture leaves dialogs black).
@@ -145,7 +134,7 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
     const int wallX = drawn.left + int(3.0 * scale);
 
     // Cancel: a typed thickness is dropped.
-    auto dialog = doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
     ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
@@ -173,7 +162,7 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
     EXPECT_EQ(road::differingPixels(*before, *cancelled, canvas), 0) << "Cancel changed the plan";
 
     // OK: 8 typed, the wall is drawn wider.
-    dialog = doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
     ASSERT_TRUE(dialog.has_value()) << "the second double click opened no Wall Specification";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
@@ -248,7 +237,7 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     session.settle();
     // The drag laid the railing's first surface: the railing lies just
     // below the line dragged.
-    const auto dialog = doubleClickFor(session, cx - 50, cy + 6, "^Railing ");
+    const auto dialog = road::doubleClickFor(session, cx - 50, cy + 6, "^Railing ");
     if (!dialog.has_value()) {
         for (const std::string& name : session.visibleWindowNames()) {
             ADD_FAILURE() << "window: " << name;

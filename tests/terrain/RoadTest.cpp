@@ -1,11 +1,12 @@
 // Roads, paths, driveways and medians: their defaults, kinds and material
 // parts, their curbs, road edge records, centre lines, and their stored
-// fields in every layout.
+// fields in every layout; corners rounded where roads meet; road markings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/TestSupport.h"
@@ -15,6 +16,11 @@
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "document/FileVersions.h"
+#include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
 #include "cad/picture.h"
 #include "shape/MoldingProfile.h"
 #include "terrain/Curb.h"
@@ -873,4 +879,273 @@ TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
     ASSERT_NE(readInner, nullptr);
     EXPECT_EQ(edgeKindsOf(*readInner), (std::vector<int16_t>{7, 7, 7, 7}));
     EXPECT_TRUE(readInner->isEditedByOutline());
+}
+
+namespace {
+
+// A road of the kind along the centre line from one point to another.
+Road* straightPaving(const Location2& from, const Location2& to, double width)
+{
+    auto* road = new Road(nullptr, false, false, false);
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    return road;
+}
+
+// Each edge ends where the next begins.
+bool joinedUp(const polyLine& outline)
+{
+    const std::vector<Line*> edges = outline.getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (edges[i]->getEndPoint(ENDV).distanceTo(edges[(i + 1) % edges.size()]->getStart()) > 1e-9) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(RoadCorners, AJoinedEndWithRoundingOnFlaresWithArcsThatComeAndGoWithTheFit)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    picture plan;
+    // B along x, 10 wide; A coming down onto it, 6 wide, its end corners
+    // rounded at radius 2.
+    Road* b = straightPaving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = straightPaving(Location2(50, 30), Location2(50, 2), 6);
+    a->setRoundCorners(1, true);
+    a->setCornerRadius(1, 2);
+    plan.addObject(b, -1, 1);
+    plan.addObject(a, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+
+    // Left side, arc, the cap widened by the radius either way, arc, right
+    // side: each arc touches the side 2 back from the old corner and the cap
+    // 2 beyond it.
+    ASSERT_EQ(edgeKindsOf(*a), (std::vector<int16_t>{3, 6, 5, 2, 5, 7}));
+    const std::vector<Line*> edges = a->getEdges();
+    expectSegment(*edges[1], Location2(53, 30), Location2(53, 7));
+    expectSegment(*edges[2], Location2(53, 7), Location2(55, 5));
+    expectSegment(*edges[3], Location2(55, 5), Location2(45, 5));
+    expectSegment(*edges[4], Location2(45, 5), Location2(47, 7));
+    expectSegment(*edges[5], Location2(47, 7), Location2(47, 30));
+    for (const size_t i : {size_t(2), size_t(4)}) {
+        const auto* arc = dynamic_cast<const cirArc*>(edges[i]);
+        ASSERT_NE(arc, nullptr) << "edge " << i;
+        EXPECT_NEAR(arc->getRadius(), 2.0, 1e-9);
+        EXPECT_NEAR(arc->getCenter().y, 7.0, 1e-9);
+        EXPECT_NEAR(arc->getCenter().x, i == 2 ? 55.0 : 45.0, 1e-9);
+        EXPECT_NEAR(std::fabs(arc->getSweep()), M_PI / 2.0, 1e-9) << "the short way round";
+    }
+    EXPECT_TRUE(joinedUp(*a));
+
+    // B moved: the fit is made again, with fresh arcs and no old ones left.
+    b->moveBy(Vector2(0, -2));
+    ASSERT_EQ(edgeKindsOf(*a), (std::vector<int16_t>{3, 6, 5, 2, 5, 7}));
+    expectSegment(*a->getEndEdge(1), Location2(55, 3), Location2(45, 3));
+    EXPECT_TRUE(joinedUp(*a));
+
+    // Taken away: the straight cap across the centre line's end (which
+    // followed B's side), its neighbours meeting it; a second time changes
+    // nothing.
+    ASSERT_TRUE(a->removeCornerRounding(1));
+    ASSERT_EQ(edgeKindsOf(*a), (std::vector<int16_t>{3, 6, 2, 7}));
+    expectSegment(*a->getCentreLine().getEdges()[0], Location2(50, 30), Location2(50, 3));
+    expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+    expectSegment(*a->getEdges()[1], Location2(53, 30), Location2(53, 3));
+    expectSegment(*a->getEdges()[3], Location2(47, 3), Location2(47, 30));
+    const std::unique_ptr<Road> straight(static_cast<Road*>(a->clone()));
+    ASSERT_TRUE(sameEdges(*a, *straight));
+    EXPECT_TRUE(a->removeCornerRounding(1));
+    EXPECT_TRUE(sameEdges(*a, *straight));
+
+    // Joined again and the joint deleted with its road: the rounding goes.
+    a->rebuildEdges();
+    ASSERT_EQ(edgeKindsOf(*a).size(), 6u);
+    plan.deleteObjectAt(b->getPictureIndex());
+    EXPECT_EQ(edgeKindsOf(*a), (std::vector<int16_t>{3, 6, 2, 7}));
+    EXPECT_TRUE(joinedUp(*a));
+}
+
+TEST(RoadCorners, NoRoundingWithTheSwitchOffNorBetweenParallelLinesNorWithoutACap)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(40, 0), 6));
+    std::unique_ptr<Road> before(straightPaving(Location2(0, 0), Location2(40, 0), 6));
+    for (const double radius : {0.5, 3.0, 100.0}) {
+        road->setCornerRadius(1, radius);
+        road->roundCorners(1, *road->getEndEdge(1));
+        EXPECT_TRUE(sameEdges(*road, *before)) << "switch off, radius " << radius;
+    }
+    // The two sides run parallel: their moved lines never cross.
+    road->setRoundCorners(0, true);
+    const std::vector<Line*> edges = road->getEdges();
+    EXPECT_FALSE(road->filletCorner(*edges[1], *edges[3], 1, 2.0));
+    EXPECT_TRUE(sameEdges(*road, *before));
+    // With the switch on the free end's corners round inside the road.
+    road->setCornerRadius(0, 1);
+    road->roundCorners(0, *road->getEndEdge(0));
+    EXPECT_EQ(edgeKindsOf(*road), (std::vector<int16_t>{5, 3, 5, 6, 2, 7}));
+    EXPECT_TRUE(joinedUp(*road));
+    EXPECT_TRUE(road->removeCornerRounding(0));
+    EXPECT_TRUE(sameEdges(*road, *before));
+
+    // A ring road has no cap to take rounding from.
+    Road ring(nullptr, false, false, false);
+    ring.setWidth(4);
+    const Location2 corners[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    for (int i = 0; i < 4; ++i) {
+        ring.getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring.getCentreLine().setClosed(true);
+    ring.rebuildEdges();
+    EXPECT_FALSE(ring.removeCornerRounding(0));
+}
+
+TEST(RoadMarkings, WidthsNamesLayerMaterialAndTheStream)
+{
+    using TerrainSpace::RoadMarking;
+    for (const bool metric : {true, false}) {
+        UnitsInUse units(metric);
+        RoadMarking marking(true);
+        EXPECT_EQ(marking.getWidth(), metric ? 15.0 : 6.0);
+        EXPECT_NE(marking.getRoadFlags() & 0x20, 0u) << "the plan's default marking";
+        const std::unique_ptr<lobject> copy(marking.clone());
+        EXPECT_EQ(static_cast<RoadMarking&>(*copy).getRoadFlags() & 0x20, 0u) << "no copy keeps bit 5";
+        EXPECT_EQ(static_cast<RoadMarking&>(*copy).getWidth(), marking.getWidth());
+    }
+    UnitsInUse units(false);
+    RoadMarking marking(false);
+    EXPECT_EQ(marking.getTypeNameStringId(), 6392);
+    EXPECT_EQ(marking.getEffectiveLayerId(), LayerID(29));
+    EXPECT_EQ(marking.which(), 255);
+
+    // Its paint is the plan's "Road Marking" default on any road.
+    testing_support::ensureGui();
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo* info = document.getGenInfo();
+    info->setDefaultMaterialNumber(34, 41);
+    info->setDefaultMaterialNumber(35, 42);
+    auto* painted = new RoadMarking(false);
+    painted->setWidth(6);
+    painted->getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(50, 0))));
+    painted->rebuildEdges();
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.getFloorPlan(1)->addObject(painted);
+    EXPECT_EQ(painted->getMaterialNumber(0), 42);
+    painted->setMaterialNumber(0, 9);
+    EXPECT_EQ(painted->getMaterialNumber(0), 9);
+
+    // Written and read back: centre line, outline, width and flags.
+    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { painted->write(out); });
+    RoadMarking back(false);
+    EXPECT_EQ(readAt(bytes, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_TRUE(sameEdges(back.getCentreLine(), painted->getCentreLine()));
+    EXPECT_TRUE(sameEdges(back, *painted));
+    EXPECT_EQ(back.getWidth(), 6.0);
+    EXPECT_FALSE(back.isEditedByOutline());
+    // A file's record that holds no data (earlier builds wrote markings and
+    // roads so) leaves a new one and reads nothing.
+    {
+        memoryBufferIOStream in(bytes);
+        in.setVersion(kVersionNewest);
+        in.pushRecordEnd(0);
+        RoadMarking empty(false);
+        empty.read(in);
+        EXPECT_EQ(in.remaining(), bytes.size());
+        EXPECT_EQ(empty.getWidth(), 6.0);
+        EXPECT_TRUE(empty.getCentreLine().getEdges().empty());
+        Road road(nullptr, true, false, false);
+        road.read(in);
+        EXPECT_EQ(in.remaining(), bytes.size());
+        EXPECT_TRUE(road.isPath());
+        EXPECT_EQ(road.getWidth(), 36.0);
+    }
+    for (size_t keep = 0; keep < bytes.size(); keep += 11) {
+        RoadMarking cut(false);
+        EXPECT_THROW(readAt(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)),
+                            kVersionNewest, [&](baseIOStream& in) { cut.read(in); }),
+                     baseIOStream::exception)
+            << "cut at " << keep;
+    }
+}
+
+TEST(RoadOutlines, ARebuildKeepsTheRoadsMediansAndDropsItsOtherLoops)
+{
+    UnitsInUse units(false);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 40));
+    const auto loopAt = [](double x, bool median) {
+        auto* loop = new Road(nullptr, false, false, false);
+        loop->setRoadFlag(Road::kMedian, median);
+        loop->setEditedByOutline(true);
+        loop->setFromPoints({{x, -5}, {x + 10, -5}, {x + 10, 5}, {x, 5}}, false, true);
+        return loop;
+    };
+    Road* median = loopAt(20, true);
+    Road* other = loopAt(60, false);
+    ASSERT_TRUE(road->linkAsLoop(median));
+    ASSERT_TRUE(road->linkAsLoop(other));
+    road->setWidth(30);
+    road->rebuildEdges();
+    EXPECT_EQ(road->getNextLoop(), median) << "the median stays";
+    EXPECT_EQ(median->getNextLoop(), nullptr) << "any other loop goes";
+    EXPECT_EQ(median->getEdges().size(), 4u);
+    EXPECT_EQ(road->getEdges().size(), 4u);
+}
+
+TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
+{
+    UnitsInUse units(false);
+    // A road along y = 50 from x 20 to 180, 40 wide, one pixel per unit.
+    std::unique_ptr<Road> road(straightPaving(Location2(20, 50), Location2(180, 50), 40));
+    const auto drawn = [&](const std::set<int32_t>& hidden) {
+        auto scene = std::make_unique<draw_test::Scene>(200, 100);
+        for (const int32_t layer : hidden) {
+            scene->layers.layer(layer)->setDisplayed(false);
+        }
+        scene->context.setVisibleRect(ContextRect{0, 0, 200, 100});
+        road->drawObject(scene->context);
+        // Which rows are drawn along the road (the centre line's layer
+        // draws it dashed): the sides at 30 and 70, the centre line at 50.
+        std::vector<int> rows;
+        for (int y = 0; y < 100; ++y) {
+            int drawnPixels = 0;
+            for (int x = 40; x <= 160; ++x) {
+                drawnPixels += scene->target.at(x, y) != draw_test::kWhite ? 1 : 0;
+            }
+            if (drawnPixels > 10) {
+                rows.push_back(y);
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(drawn({}), (std::vector<int>{30, 50, 70}));
+    EXPECT_EQ(drawn({Road::kCenterLinesLayer}), (std::vector<int>{30, 70}));
+    EXPECT_EQ(drawn({Road::kRoadsLayer}), (std::vector<int>{50}));
+    EXPECT_EQ(road->getEffectiveLayerId(), LayerID(Road::kRoadsLayer));
+    std::set<LayerID> layers;
+    road->addToLayerList(layers);
+    EXPECT_EQ(layers, (std::set<LayerID>{Road::kRoadsLayer, Road::kCenterLinesLayer}));
+
+    // A path lies on "Roads, Sidewalks" and shows no centre line.
+    road->setRoadFlag(Road::kTerrainPath, true);
+    EXPECT_EQ(road->getEffectiveLayerId(), LayerID(Road::kSidewalksLayer));
+    EXPECT_EQ(drawn({}), (std::vector<int>{30, 70}));
+
+    // With a curb its line shows on "Roads, Curbs", and only there.
+    road->setRoadFlag(Road::kTerrainPath, false);
+    road->getCurb().setEnabled(true);
+    auto curbLine = std::make_unique<TerrainSpace::RoadCurbLine>(&road->getCurb());
+    curbLine->setFromPoints({{20, 40}, {180, 40}}, false, false);
+    road->getCurb().setCurbLine(std::move(curbLine));
+    EXPECT_EQ(drawn({}), (std::vector<int>{30, 40, 50, 70}));
+    EXPECT_EQ(drawn({Road::kCurbsLayer}), (std::vector<int>{30, 50, 70}));
+    layers.clear();
+    road->addToLayerList(layers);
+    EXPECT_EQ(layers, (std::set<LayerID>{Road::kRoadsLayer, Road::kCurbsLayer, Road::kCenterLinesLayer}));
 }
