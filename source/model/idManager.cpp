@@ -5,6 +5,7 @@
 
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "model/EntryBlockPool.h"
 #include "model/managedDocument.h"
 
 namespace {
@@ -83,16 +84,35 @@ simpleID idManager::addObject(const ObjectPointer& ptr)
     return id;
 }
 
+idManager::ObjectPointer& idManager::entryAt(uint32_t index)
+{
+    const size_t needed = size_t(index) + 1;
+    if (idmObjects.size() < needed) {
+        idmObjects.resize(std::max(needed, idmObjects.size() * 2));
+    }
+    return idmObjects[index];
+}
+
 void idManager::setObject(simpleID id, const ObjectPointer& ptr)
 {
     if (reportNoneID(id)) {
         return;
     }
-    const size_t index = id.value();
-    if (idmObjects.size() < index + 1) {
-        idmObjects.resize(std::max(index + 1, idmObjects.size() * 2));
+    entryAt(id.value()) = ptr;
+}
+
+void idManager::takeEntry(simpleID id, ManagedObject& object)
+{
+    if (reportNoneID(id)) {
+        return;
     }
-    idmObjects[index] = ptr;
+    ObjectPointer& entry = entryAt(id.value());
+    // The pointer owns the object only once it is stored: building it can
+    // fail for want of memory, and must not delete an object still being
+    // built. Its bookkeeping comes from the entry pool, as one is needed
+    // for every object of a plan being read.
+    entry = ObjectPointer(&object, ObjectDeleter(false), EntryBlockAllocator<ManagedObject>());
+    std::get_deleter<ObjectDeleter>(entry)->adopt();
 }
 
 idManager::ObjectPointer idManager::findObject(simpleID id) const

@@ -34,6 +34,10 @@ public:
     simpleID newID();
     simpleID addObject(const ObjectPointer& ptr);
     void setObject(simpleID id, const ObjectPointer& ptr);
+    // Stores the object at the id under a pointer of the table's own, which
+    // deletes the object when the table lets go of the last pointer; an
+    // object that fails to get its entry is never deleted by this.
+    void takeEntry(simpleID id, ManagedObject& object);
 
     // Lookups translate the id unless the manager records a copy or paste;
     // an id beyond the table gives an empty pointer.
@@ -99,6 +103,8 @@ private:
     using ObjectDeleter = managedObjectDeleter<ManagedObject>;
 
     bool reportNoneID(simpleID id) const;
+    // The entry at the id, the table grown to hold it.
+    ObjectPointer& entryAt(uint32_t index);
     // The objects at these current ids translate their ids; then the remap
     // tables are cleared.
     void remapObjectsAt(const std::vector<uint32_t>& currentIDs);

@@ -94,11 +94,8 @@ void managedObject<managedDocument, simpleID>::leaveManager() noexcept
 void managedObject<managedDocument, simpleID>::joinWithNewID(managedDocument& document)
 {
     idManager& manager = document.getIDManager();
-    // The table takes ownership only once the entry is stored, so that a
-    // failure on the way never deletes an object still being built.
-    idManager::ObjectPointer pointer(this, managedObjectDeleter<ManagedObject>(false));
-    const simpleID id = manager.addObject(pointer);
-    std::get_deleter<managedObjectDeleter<ManagedObject>>(pointer)->adopt();
+    const simpleID id = manager.newID();
+    manager.takeEntry(id, *this);
     moOwner = &document;
     moID = id;
 }
@@ -122,9 +119,7 @@ baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStrea
             if (!canKeepReadID(manager, id)) {
                 setDocument(*document);
             } else {
-                idManager::ObjectPointer pointer(this, managedObjectDeleter<ManagedObject>(false));
-                manager.setObject(id, pointer);
-                std::get_deleter<managedObjectDeleter<ManagedObject>>(pointer)->adopt();
+                manager.takeEntry(id, *this);
                 moOwner = document;
                 moID = id;
             }

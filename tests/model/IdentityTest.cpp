@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "error/MessagingSystem.h"
 #include "error/MessagingTestSupport.h"
 #include "error/VixException.h"
+#include "model/EntryBlockPool.h"
 #include "model/SmartID.h"
 #include "model/idManager.h"
 #include "model/managedDocument.h"
@@ -480,6 +483,81 @@ TEST(Identity, AnObjectKeptAliveLeavesItsDocumentWhenTheDocumentGoes)
     EXPECT_FALSE(kept->hasManager());
     kept.reset();
     EXPECT_EQ(Tracked::destroyed, before + 2);
+}
+
+TEST(Identity, EveryEntryTakesAPooledBlockThatComesBackWithTheLastPointer)
+{
+    const std::size_t before = EntryBlocks::blocksInUse();
+    std::shared_ptr<ManagedObject> kept;
+    {
+        managedDocument document;
+        std::vector<std::unique_ptr<Tracked>> objects;
+        for (int i = 0; i < 100; ++i) {
+            objects.push_back(std::make_unique<Tracked>(document));
+        }
+        // An object read under its stored number takes its block the same way.
+        Tracked read;
+        memoryBufferIOStream stream(words({500}));
+        stream.setManagedDocument(&document);
+        read.readIdentity(stream);
+        EXPECT_EQ(read.getID(), simpleID(500));
+        EXPECT_EQ(EntryBlocks::blocksInUse(), before + 101);
+
+        objects[7].reset();
+        EXPECT_EQ(EntryBlocks::blocksInUse(), before + 100);
+        kept = ids(document).findObject(objects[8]->getID());
+        objects[8]->releaseIdentity();
+        EXPECT_EQ(EntryBlocks::blocksInUse(), before + 100) << "another pointer still shares the block";
+    }
+    EXPECT_EQ(EntryBlocks::blocksInUse(), before + 1);
+    kept.reset();
+    EXPECT_EQ(EntryBlocks::blocksInUse(), before);
+}
+
+TEST(Identity, PooledBlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
+{
+    const std::size_t before = EntryBlocks::blocksInUse();
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 5000;
+    std::vector<std::vector<void*>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&taken, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (int i = 0; i < kBlocks; ++i) {
+                    taken[t].push_back(EntryBlocks::take());
+                }
+                if (round < 2) {
+                    for (void* block : taken[t]) {
+                        EntryBlocks::giveBack(block);
+                    }
+                    taken[t].clear();
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::set<void*> distinct;
+    for (const std::vector<void*>& blocks : taken) {
+        for (void* block : blocks) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % EntryBlocks::kBlockAlignment, 0u);
+            distinct.insert(block);
+        }
+    }
+    EXPECT_EQ(distinct.size(), std::size_t(kThreads * kBlocks));
+    EXPECT_EQ(EntryBlocks::blocksInUse(), before + kThreads * kBlocks);
+    // Given back from a thread other than the one that took them.
+    std::thread giver([&taken] {
+        for (std::vector<void*>& blocks : taken) {
+            for (void* block : blocks) {
+                EntryBlocks::giveBack(block);
+            }
+        }
+    });
+    giver.join();
+    EXPECT_EQ(EntryBlocks::blocksInUse(), before);
 }
 
 // ---- references

@@ -1,0 +1,97 @@
+#include "model/EntryBlockPool.h"
+
+#include <atomic>
+#include <new>
+#include <thread>
+
+namespace {
+
+struct FreeEntryBlock {
+    FreeEntryBlock* next;
+};
+
+// Blocks are cut from slabs of this many bytes, one slab at a time.
+constexpr std::size_t kEntrySlabBytes = 64 * 1024;
+
+static_assert(sizeof(FreeEntryBlock) <= EntryBlocks::kBlockSize);
+static_assert(EntryBlocks::kBlockSize % EntryBlocks::kBlockAlignment == 0);
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= EntryBlocks::kBlockAlignment);
+
+// Constant-initialised and trivially destroyed: blocks given back while the
+// process ends (objects that static tables keep) still find the pool.
+struct EntryBlockStore {
+    std::atomic_flag lock = ATOMIC_FLAG_INIT;
+    FreeEntryBlock* freeBlocks = nullptr;
+    unsigned char* uncut = nullptr;
+    unsigned char* uncutEnd = nullptr;
+    std::size_t inUse = 0;
+};
+
+constinit EntryBlockStore gEntryBlockStore;
+
+// Holds the store for a few instructions at a time: a lock of the system's
+// would cost more than the work it guards, once for every object read.
+class EntryStoreHold {
+public:
+    explicit EntryStoreHold(EntryBlockStore& store) noexcept : mStore(store)
+    {
+        while (mStore.lock.test_and_set(std::memory_order_acquire)) {
+            while (mStore.lock.test(std::memory_order_relaxed)) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    ~EntryStoreHold() { mStore.lock.clear(std::memory_order_release); }
+    EntryStoreHold(const EntryStoreHold&) = delete;
+    EntryStoreHold& operator=(const EntryStoreHold&) = delete;
+
+private:
+    EntryBlockStore& mStore;
+};
+
+} // namespace
+
+namespace EntryBlocks {
+
+void* take()
+{
+    EntryBlockStore& store = gEntryBlockStore;
+    const EntryStoreHold held(store);
+    if (FreeEntryBlock* block = store.freeBlocks) {
+        store.freeBlocks = block->next;
+        ++store.inUse;
+        return block;
+    }
+    if (store.uncut == store.uncutEnd) {
+        // Throws std::bad_alloc and leaves the store as it was.
+        auto* slab = static_cast<unsigned char*>(::operator new(kEntrySlabBytes));
+        store.uncut = slab;
+        store.uncutEnd = slab + kEntrySlabBytes / kBlockSize * kBlockSize;
+    }
+    void* block = store.uncut;
+    store.uncut += kBlockSize;
+    ++store.inUse;
+    return block;
+}
+
+void giveBack(void* block) noexcept
+{
+    if (block == nullptr) {
+        return;
+    }
+    EntryBlockStore& store = gEntryBlockStore;
+    const EntryStoreHold held(store);
+    auto* freed = static_cast<FreeEntryBlock*>(block);
+    freed->next = store.freeBlocks;
+    store.freeBlocks = freed;
+    --store.inUse;
+}
+
+std::size_t blocksInUse() noexcept
+{
+    EntryBlockStore& store = gEntryBlockStore;
+    const EntryStoreHold held(store);
+    return store.inUse;
+}
+
+} // namespace EntryBlocks
