@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cabinets/cabinet.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
@@ -161,6 +162,24 @@ int32_t cabinet::getDefaultLayerNumber() const
     default:
         return -6;
     }
+}
+
+const LayerObject& cabinet::getLayerSource() const
+{
+    const auto* block = dynamic_cast<const ArchitecturalBlock*>(mBlockComponent.getOwner());
+    if (block != nullptr && block->getUseBlockLayer()) {
+        return block->getLayerSource();
+    }
+    return *this;
+}
+
+LayerObject& cabinet::getMutableLayerSource()
+{
+    auto* block = dynamic_cast<ArchitecturalBlock*>(mBlockComponent.getOwner());
+    if (block != nullptr && block->getUseBlockLayer()) {
+        return block->getMutableLayerSource();
+    }
+    return *this;
 }
 
 bool cabinet::isStandardDepth() const

@@ -262,6 +262,8 @@ const std::map<int, const char*>& table()
         {6242, "Gable/Roof line"},
         {6243, "Line arrow"},
         {6244, "Bearing polyline"},
+        {6201, "Custom countertop (polyline)"},
+        {6245, "Hole in custom countertop polyline"},
         {6377, "Polyline Specification"},
         {6378, "Line Specification"},
         {6379, "Arc Specification"},

@@ -299,3 +299,37 @@ TEST(ArchitecturalBlock, AnUpdateRefitsTheBoxToTheMembers)
 }
 
 } // namespace
+
+// A cabinet lies on its kind's layer until it is given one of its own; the
+// members of a block that lends them its layer lie on the block's, and a
+// block's own default layer is the blocks' layer.
+TEST(ArchitecturalBlock, CabinetsLieOnTheirKindsLayerOrOnTheirBlocks)
+{
+    const int32_t layers[] = {-6, -35, -34, -41, -36, -41};
+    for (uint8_t kind = 0; kind < 6; ++kind) {
+        cabinet box(kind, nullptr);
+        EXPECT_EQ(box.getEffectiveLayerId(), LayerID(layers[kind])) << int(kind);
+    }
+    cabinet own(cabinet::kWall, nullptr);
+    own.assignLayerId(LayerID(-6));
+    EXPECT_EQ(own.getLayer(), LayerID(-6));
+    EXPECT_EQ(own.getEffectiveLayerId(), LayerID(-6));
+    // The kind's own layer is kept as the type default.
+    own.assignLayerId(LayerID(-34));
+    EXPECT_EQ(own.getLayer(), LayerID(kTypeDefaultLayer));
+
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    EXPECT_EQ(block->getEffectiveLayerId(), LayerID(-47));
+    cabinet* member = doc.addMemberTo(*block, 0, 0);
+    member->setLayer(LayerID(-35));
+    EXPECT_EQ(member->getEffectiveLayerId(), LayerID(-35));
+    block->setUseBlockLayer(true);
+    EXPECT_EQ(member->getEffectiveLayerId(), LayerID(-47));
+    block->setLayer(LayerID(-6));
+    EXPECT_EQ(member->getEffectiveLayerId(), LayerID(-6));
+    // Assigning a member's layer then changes the block's.
+    member->assignLayerId(LayerID(-34));
+    EXPECT_EQ(block->getLayer(), LayerID(-34));
+    EXPECT_EQ(member->getLayer(), LayerID(-35));
+}
