@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cabinets/cabinet.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -61,6 +62,14 @@ void cabinet::setSoffitLength(int32_t length)
 
 bool cabinet::showsLabel() const
 {
+    // A block that lends its layer to its members labels them as a whole.
+    if (const auto* block = dynamic_cast<const ArchitecturalBlock*>(mBlockComponent.getOwner());
+        block != nullptr && block->getUseBlockLayer()) {
+        return false;
+    }
+    if (dynamic_cast<const ArchitecturalBlock*>(this) != nullptr) {
+        return true;
+    }
     return mKind == kBase || mKind == kFullHeight || mKind == kWall || getScheduleId() != -1;
 }
 

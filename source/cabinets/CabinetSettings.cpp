@@ -1,6 +1,7 @@
 // The settings a cabinet leaves to the plan's default cabinet of its kind,
 // its kind names and layers, its standard sizes and its automatic label code.
 #include <climits>
+#include <set>
 #include <cmath>
 #include <string>
 
@@ -180,6 +181,25 @@ LayerObject& cabinet::getMutableLayerSource()
         return block->getMutableLayerSource();
     }
     return *this;
+}
+
+void cabinet::addToLayerList(std::set<LayerID>& layers) const
+{
+    // The drawing's module lines, face indicators and opening indicators.
+    constexpr int32_t kModuleLineLayer = -7;
+    constexpr int32_t kFaceIndicatorLayer = -76;
+    constexpr int32_t kOpeningIndicatorLayer = -56;
+    constexpr int32_t kCountertopLayer = 7;
+    layers.insert(getEffectiveLayerId());
+    if (showsLabel()) {
+        layers.insert(getLabelLayer());
+    }
+    if (which() == kType) {
+        layers.insert({LayerID(kModuleLineLayer), LayerID(kFaceIndicatorLayer), LayerID(kOpeningIndicatorLayer)});
+    }
+    if (isBase() && getCountertopThickness(true) >= 1 && !hasOption(kCustomCounterTop)) {
+        layers.insert(LayerID(kCountertopLayer));
+    }
 }
 
 bool cabinet::isStandardDepth() const

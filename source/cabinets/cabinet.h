@@ -33,6 +33,7 @@ class GenProp;
 class GenPropList;
 class Wall;
 class TovelView;
+struct pasteInfo;
 class edit;
 class drawingContext;
 class plan;
@@ -709,6 +710,12 @@ public:
     void setLayerId(LayerID id) override { mLayer = id; }
     const LayerObject& getLayerSource() const override;
     LayerObject& getMutableLayerSource() override;
+    // Its own layer, its label's when it shows one, the layers its plan
+    // drawing uses, and the countertop layer for a standard countertop.
+    void addToLayerList(std::set<LayerID>& layers) const override;
+    // "Cabinets, Labels"
+    LayerID getLabelLayer() const override { return LayerID(kCabinetLabelLayer); }
+    static constexpr int32_t kCabinetLabelLayer = -20;
     bool isStandardDepth() const;
     bool isStandardHeight() const;
     // The automatic label code, such as B24 or W3630L.
@@ -976,6 +983,11 @@ public:
     // The symbol a part of the 3D model stands for: 0 the fixture, 5 the
     // door, 6 the cabinet itself; null for others.
     virtual lobject* getSymbolForPart(int32_t part);
+
+    // A cabinet pasted alone at a point is placed there as a new cabinet of
+    // its kind (turned against the nearest wall or lined up with the nearest
+    // cabinet, no narrower than it is), quietly; then it is updated.
+    void paste(pasteInfo& info);
 
     // Two cabinets are the same when they would be built and listed alike:
     // kind, sizes, shape, settings as they resolve, materials, styles,
