@@ -31,7 +31,7 @@ constexpr int kFinishUnknownText = 8891;
 
 // Schedule column codes a cabinet answers itself.
 constexpr int32_t kColumnFloor = 2;
-constexpr int32_t kColumnSize = 5;
+constexpr int32_t kCabinetColumnSize = 5;
 constexpr int32_t kColumnDrawerStyle = 18;
 constexpr int32_t kColumnDoorStyle = 19;
 constexpr int32_t kColumnEndPanelStyle = 20;
@@ -41,7 +41,7 @@ constexpr int32_t kColumnBackFinish = 82;
 // A size column other than the whole size was asked of a cabinet.
 constexpr long long kCabinetSizeColumn = 314002298;
 // The style value of a door, drawer or end panel taken from the library.
-constexpr int32_t kLibraryFrontStyle = 2;
+constexpr int32_t kScheduleLibraryFrontStyle = 2;
 
 } // namespace
 
@@ -126,7 +126,7 @@ std::string cabinet::getScheduleColumnText(const schedule& table, int32_t column
     // A library front names its symbol; a built-in style has no name of its
     // own and gives the general text.
     const auto frontText = [this, &table, column](int32_t style, int32_t slot) {
-        const baseSymbol* symbol = style == kLibraryFrontStyle ? getSymbol(slot) : nullptr;
+        const baseSymbol* symbol = style == kScheduleLibraryFrontStyle ? getSymbol(slot) : nullptr;
         return symbol != nullptr ? symbol->getSymbolName() : lobject::getScheduleColumnText(table, column);
     };
     switch (const int32_t code = table.getColumnCode(column)) {
@@ -134,7 +134,7 @@ std::string cabinet::getScheduleColumnText(const schedule& table, int32_t column
         const basePlan* floor = getBasePlanPtr();
         return floor != nullptr ? std::to_string(floor->getFloorNumber()) : std::string();
     }
-    case kColumnSize:
+    case kCabinetColumnSize:
         return sizeText();
     case 3:
     case 4:

@@ -700,6 +700,9 @@ public:
     void validateShapeClass();
     // The resource string of the kind's name.
     int32_t getTypeNameStringId() const;
+    // The general name of every kind: "Cabinet".
+    int32_t getTypeNameStringId2() const override { return kCabinetTypeName; }
+    static constexpr int32_t kCabinetTypeName = 6015;
     // The layer a new cabinet of the kind goes on.
     int32_t getDefaultLayerNumber() const;
     // A cabinet lies on its stored layer, or on its kind's layer while it

@@ -230,6 +230,7 @@ const std::map<int, const char*>& table()
         {6371, "Wall framing"},
         {6375, "Wall bridging"},
         {6031, "CAD Line"},
+        {6015, "Cabinet"},
         {6036, "Standard Polyline"},
         {6040, "CAD Arc"},
         {6048, "Closed Polyline"},
