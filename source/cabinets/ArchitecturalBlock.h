@@ -35,6 +35,9 @@ public:
     int16_t getRecordType() const override { return 16; }
     // "Architectural Block"
     int32_t getTypeNameStringId() const override { return 6016; }
+    // Blocks go on a layer of their own.
+    static constexpr int32_t kBlockLayer = -47;
+    void getTypeLayerId(LayerID& id) const override { id = kBlockLayer; }
 
     bool acceptsSideLinks() const override { return false; }
     bool isPlainCabinet() const override { return false; }

@@ -4,8 +4,13 @@
 #include <string>
 
 #include "cabinets/cabinet.h"
+#include "cabinets/ArchitecturalBlock.h"
+#include "document/basePlan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
+#include "text/schedule.h"
 
 namespace {
 
@@ -23,6 +28,20 @@ constexpr int kFinishFinishedText = 8888;
 constexpr int kFinishPaneledText = 8889;
 constexpr int kFinishFaceText = 8890;
 constexpr int kFinishUnknownText = 8891;
+
+// Schedule column codes a cabinet answers itself.
+constexpr int32_t kColumnFloor = 2;
+constexpr int32_t kCabinetColumnSize = 5;
+constexpr int32_t kColumnDrawerStyle = 18;
+constexpr int32_t kColumnDoorStyle = 19;
+constexpr int32_t kColumnEndPanelStyle = 20;
+constexpr int32_t kColumnLeftFinish = 80;
+constexpr int32_t kColumnRightFinish = 81;
+constexpr int32_t kColumnBackFinish = 82;
+// A size column other than the whole size was asked of a cabinet.
+constexpr long long kCabinetSizeColumn = 314002298;
+// The style value of a door, drawer or end panel taken from the library.
+constexpr int32_t kScheduleLibraryFrontStyle = 2;
 
 } // namespace
 
@@ -43,6 +62,14 @@ void cabinet::setSoffitLength(int32_t length)
 
 bool cabinet::showsLabel() const
 {
+    // A block that lends its layer to its members labels them as a whole.
+    if (const auto* block = dynamic_cast<const ArchitecturalBlock*>(mBlockComponent.getOwner());
+        block != nullptr && block->getUseBlockLayer()) {
+        return false;
+    }
+    if (dynamic_cast<const ArchitecturalBlock*>(this) != nullptr) {
+        return true;
+    }
     return mKind == kBase || mKind == kFullHeight || mKind == kWall || getScheduleId() != -1;
 }
 
@@ -89,4 +116,46 @@ std::string cabinet::getFinishText(int16_t code)
 std::string cabinet::getSideFinishText(int side) const
 {
     return getFinishText(getSideFinish(side));
+}
+
+std::string cabinet::getScheduleColumnText(const schedule& table, int32_t column) const
+{
+    // Sizes are shown as the materials list gives them: inch marks on
+    // imperial plans, bare numbers on metric ones.
+    const auto sizeText = [this] { return getSizeText(gUseMetric == 0); };
+    // A library front names its symbol; a built-in style has no name of its
+    // own and gives the general text.
+    const auto frontText = [this, &table, column](int32_t style, int32_t slot) {
+        const baseSymbol* symbol = style == kScheduleLibraryFrontStyle ? getSymbol(slot) : nullptr;
+        return symbol != nullptr ? symbol->getSymbolName() : lobject::getScheduleColumnText(table, column);
+    };
+    switch (const int32_t code = table.getColumnCode(column)) {
+    case kColumnFloor: {
+        const basePlan* floor = getBasePlanPtr();
+        return floor != nullptr ? std::to_string(floor->getFloorNumber()) : std::string();
+    }
+    case kCabinetColumnSize:
+        return sizeText();
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+        reportInternalError(__FILE_NAME__, __LINE__, kCabinetSizeColumn, code);
+        return sizeText();
+    case kColumnDrawerStyle:
+        return frontText(getResolvedDrawerStyle(true), 2);
+    case kColumnDoorStyle:
+        return frontText(getResolvedDoorStyle(true), 1);
+    case kColumnEndPanelStyle:
+        return frontText(getResolvedEndPanelStyle(true), 3);
+    case kColumnLeftFinish:
+        return getSideFinishText(1);
+    case kColumnRightFinish:
+        return getSideFinishText(0);
+    case kColumnBackFinish:
+        return getSideFinishText(2);
+    default:
+        return lobject::getScheduleColumnText(table, column);
+    }
 }

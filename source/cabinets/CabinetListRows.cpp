@@ -101,7 +101,7 @@ int32_t shapeWordOfClass(uint8_t shapeClass)
     }
 }
 
-std::string listLength(int32_t integerLength) { return formatLengthString(integerLength, false, true); }
+std::string listLength(int32_t integerLength, bool mark = true) { return formatLengthString(integerLength, false, mark); }
 
 matRecord accessoryRow(const std::string& description)
 {
@@ -119,10 +119,11 @@ double cabinet::getListDepth() const { return getRoundedDepth(); }
 
 double cabinet::getListHeight() const { return (mTopHeight - mBottomHeight) * gFineIncrement; }
 
-std::string cabinet::getSizeText() const
+std::string cabinet::getSizeText(bool unitMarks) const
 {
     const auto depth = static_cast<int32_t>(std::lround(getRoundedDepth() * gLengthSubdivisions));
-    return listLength(mWidth) + "x" + listLength(depth) + "x" + listLength(mTopHeight - mBottomHeight);
+    return listLength(mWidth, unitMarks) + "x" + listLength(depth, unitMarks) + "x" +
+           listLength(mTopHeight - mBottomHeight, unitMarks);
 }
 
 std::string cabinet::getListDescription() const

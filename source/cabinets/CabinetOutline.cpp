@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cabinets/cabinet.h"
+#include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "foundation/Units.h"
@@ -232,6 +233,34 @@ const polyLine* cabinet::getPlanOutline()
         mOptionFlags &= ~kOutlineStale;
     }
     return stored;
+}
+
+bool cabinet::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                              Location2& result) const
+{
+    // The outline is rebuilt on demand like every other reader of it does;
+    // that changes no state a caller sees.
+    const polyLine* outline = const_cast<cabinet*>(this)->getPlanOutline();
+    if (outline != nullptr && outline->getSnapGeometry(kind, point, tolerance, extensions, result)) {
+        return true;
+    }
+    CadRect box;
+    const Vector2 direction = mDepthLine.getDirection(STARTV);
+    box.setAxis(pvector(mDepthLine.getStart(), Vector2(direction.dx, direction.dy, getRoundedDepth())));
+    box.setWidth(getListWidth());
+    return box.getSnapGeometry(kind, point, tolerance, extensions, result);
+}
+
+void cabinet::getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points)
+{
+    intersectThroughOther(other, toPlan, points);
+}
+
+void cabinet::getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points)
+{
+    if (auto* outline = const_cast<polyLine*>(getPlanOutline())) {
+        outline->getIntersectionsWith(object, toPlan, points);
+    }
 }
 
 bool cabinet::isInsideOutline(const Location2& point)

@@ -13,6 +13,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/CopyManager.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr double kPlaceNothing = 32766.0;
 constexpr int16_t kPlaceSymbolObjectType = 123;
 constexpr int16_t kPlaceFireplaceType = 17;
+// The placing kind code that keeps the cabinet's kind and takes its centre
+// as the point it is placed at.
+constexpr int32_t kKeepKindAndPosition = 100;
 
 // Message numbers of failed placements.
 constexpr int kCannotPlaceCabinet = 272016007;
@@ -693,6 +697,20 @@ bool cabinet::placeNewCabinet(TovelView* view, int32_t kindCode, bool isSymbol, 
         updateRoomIndex();
     }
     return false;
+}
+
+void cabinet::paste(pasteInfo& info)
+{
+    if (info.clickPoint && mPlan != nullptr && mPlan->getPlanPtr() != nullptr) {
+        const bool placing = hasOption(kBeingPlaced);
+        mOptionFlags |= kBeingPlaced;
+        // A cabinet that finds no room keeps the place the paste gave it.
+        placeNewCabinet(info.view, kKeepKindAndPosition, false, mWidth, true);
+        if (!placing) {
+            mOptionFlags &= ~kBeingPlaced;
+        }
+    }
+    update();
 }
 
 cabinet* cabinet::createCabinetAt(TovelView* view, plan* floor, const Location2& point, uint8_t kind, bool filler,

@@ -1,10 +1,12 @@
 // The settings a cabinet leaves to the plan's default cabinet of its kind,
 // its kind names and layers, its standard sizes and its automatic label code.
 #include <climits>
+#include <set>
 #include <cmath>
 #include <string>
 
 #include "cabinets/cabinet.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
@@ -160,6 +162,43 @@ int32_t cabinet::getDefaultLayerNumber() const
         return -36;
     default:
         return -6;
+    }
+}
+
+const LayerObject& cabinet::getLayerSource() const
+{
+    const auto* block = dynamic_cast<const ArchitecturalBlock*>(mBlockComponent.getOwner());
+    if (block != nullptr && block->getUseBlockLayer()) {
+        return block->getLayerSource();
+    }
+    return *this;
+}
+
+LayerObject& cabinet::getMutableLayerSource()
+{
+    auto* block = dynamic_cast<ArchitecturalBlock*>(mBlockComponent.getOwner());
+    if (block != nullptr && block->getUseBlockLayer()) {
+        return block->getMutableLayerSource();
+    }
+    return *this;
+}
+
+void cabinet::addToLayerList(std::set<LayerID>& layers) const
+{
+    // The drawing's module lines, face indicators and opening indicators.
+    constexpr int32_t kModuleLineLayer = -7;
+    constexpr int32_t kFaceIndicatorLayer = -76;
+    constexpr int32_t kOpeningIndicatorLayer = -56;
+    constexpr int32_t kCountertopLayer = 7;
+    layers.insert(getEffectiveLayerId());
+    if (showsLabel()) {
+        layers.insert(getLabelLayer());
+    }
+    if (which() == kType) {
+        layers.insert({LayerID(kModuleLineLayer), LayerID(kFaceIndicatorLayer), LayerID(kOpeningIndicatorLayer)});
+    }
+    if (isBase() && getCountertopThickness(true) >= 1 && !hasOption(kCustomCounterTop)) {
+        layers.insert(LayerID(kCountertopLayer));
     }
 }
 

@@ -8,6 +8,34 @@ CounterTop::CounterTop(const CounterTop& other)
 {
 }
 
+namespace {
+
+constexpr int32_t kCounterTopName = 6201;
+constexpr int32_t kCounterTopHoleName = 6245;
+
+} // namespace
+
+lobject* CounterTop::clone() const { return new CounterTop(*this); }
+
+polyLine* CounterTop::cloneEmpty() const
+{
+    auto* copy = new CounterTop(*this);
+    copy->deleteContainedChain();
+    copy->deleteAllEdges();
+    copy->mEdgeFlags.clear();
+    return copy;
+}
+
+polyLineS* CounterTop::copyAsLoop() const
+{
+    // A loop is copied alone: the loops after it belong to its outer outline.
+    auto* copy = new CounterTop(*this);
+    copy->deleteContainedChain();
+    return copy;
+}
+
+int32_t CounterTop::getTypeNameStringId() const { return isContained() ? kCounterTopHoleName : kCounterTopName; }
+
 void CounterTop::addCutOut(const std::vector<Location2>& outline)
 {
     if (isContained() || outline.size() < 3) {

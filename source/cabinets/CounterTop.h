@@ -15,6 +15,15 @@ public:
     CounterTop(const CounterTop& other);
     CounterTop& operator=(const CounterTop&) = delete;
 
+    // Copies are countertops: a copy takes the outline with its holes, each
+    // hole a countertop too, and belongs to no cabinet.
+    lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
+    polyLineS* copyAsLoop() const override;
+    // "Custom countertop (polyline)", or "Hole in custom countertop
+    // polyline" for a hole.
+    int32_t getTypeNameStringId() const override;
+
     // Fitting options: the elevation follows the cabinets below, and the
     // thickness does.
     static constexpr uint8_t kElevationFollowsCabinets = 0x1;

@@ -20,6 +20,7 @@
 #include "materials/materialListAPI.h"
 #include "model/DistributedObjectChild.h"
 #include "model/LayerID.h"
+#include "model/SnapObject.h"
 #include "model/Visitor.h"
 #include "model/fillStyle.h"
 #include "model/lobject.h"
@@ -32,6 +33,7 @@ class GenProp;
 class GenPropList;
 class Wall;
 class TovelView;
+struct pasteInfo;
 class edit;
 class drawingContext;
 class plan;
@@ -58,7 +60,8 @@ class cabinet : public lobject,
                 public genericLabelInfo,
                 public ManagedObject,
                 public DistributedObjectChild,
-                public FillInterface {
+                public FillInterface,
+                public SnapObject {
 public:
     static constexpr const char* kClassName = "cabinet";
     static constexpr int16_t kType = 15;
@@ -702,8 +705,25 @@ public:
     void validateShapeClass();
     // The resource string of the kind's name.
     int32_t getTypeNameStringId() const;
+    // The general name of every kind: "Cabinet".
+    int32_t getTypeNameStringId2() const override { return kCabinetTypeName; }
+    static constexpr int32_t kCabinetTypeName = 6015;
     // The layer a new cabinet of the kind goes on.
     int32_t getDefaultLayerNumber() const;
+    // A cabinet lies on its stored layer, or on its kind's layer while it
+    // keeps the type default; a member of a block that lends its layer to
+    // its members lies on the block's.
+    void getTypeLayerId(LayerID& id) const override { id = LayerID(getDefaultLayerNumber()); }
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void setLayerId(LayerID id) override { mLayer = id; }
+    const LayerObject& getLayerSource() const override;
+    LayerObject& getMutableLayerSource() override;
+    // Its own layer, its label's when it shows one, the layers its plan
+    // drawing uses, and the countertop layer for a standard countertop.
+    void addToLayerList(std::set<LayerID>& layers) const override;
+    // "Cabinets, Labels"
+    LayerID getLabelLayer() const override { return LayerID(kCabinetLabelLayer); }
+    static constexpr int32_t kCabinetLabelLayer = -20;
     bool isStandardDepth() const;
     bool isStandardHeight() const;
     // The automatic label code, such as B24 or W3630L.
@@ -838,8 +858,9 @@ public:
     double getListWidth() const;
     double getListDepth() const;
     double getListHeight() const;
-    // Width x depth x height in the materials-list length format.
-    std::string getSizeText() const;
+    // Width x depth x height in the materials-list length format, with the
+    // unit marks or without them.
+    std::string getSizeText(bool unitMarks = true) const;
     // The list text of hardware slot 0 (door handles), 1 (drawer handles)
     // or 2 (hinges) with its count; empty when there is nothing to list.
     std::string getHardwareDescription(int slot) const;
@@ -908,6 +929,10 @@ public:
     static std::string getFinishText(int16_t code);
     // The text of the side's finish with the automatic codes decided.
     std::string getSideFinishText(int side) const;
+    // The texts schedules show in the cabinet's row: its floor, its size,
+    // the library door, drawer and end panel it uses, and the finishes of
+    // its left, right and back sides; the general texts otherwise.
+    std::string getScheduleColumnText(const schedule& table, int32_t column) const override;
 
     // --- Parts and material children (CabinetParts.cpp) ----------------------------------------------
     // Below numSymbols the symbols, beyond them the member objects; null
@@ -967,9 +992,31 @@ public:
     // door, 6 the cabinet itself; null for others.
     virtual lobject* getSymbolForPart(int32_t part);
 
+    // A cabinet pasted alone at a point is placed there as a new cabinet of
+    // its kind (turned against the nearest wall or lined up with the nearest
+    // cabinet, no narrower than it is), quietly; then it is updated.
+    void paste(pasteInfo& info);
+
+    // Two cabinets are the same when they would be built and listed alike:
+    // kind, sizes, shape, settings as they resolve, materials, styles,
+    // symbols, faces and member objects (what a replace of same objects
+    // looks for).
+    bool isSameAs(const lobject* other) const override;
+
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();
     bool isInsideOutline(const Location2& point);
+
+    // --- Snapping to the cabinet (CabinetOutline.cpp) -------------------------------------------
+    // The cursor snaps to the plan outline; a cabinet whose outline gives
+    // no target there offers the targets of its plain box (its width across
+    // the depth line, about its centre).
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+    // Lines meet the cabinet where they cross its outline.
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    using lobject::getObject;
 
 private:
     SymbolLink* slotLink(int index);

@@ -8,6 +8,8 @@
 #include "document/plan.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "cabinets/cabFaceSpec.h"
+#include "symbols/baseSymbol.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "model/FindInfo.h"
 #include "foundation/Units.h"
@@ -106,4 +108,87 @@ cabinet* findCabinetOfKindAt(plan& floor, const Location2& point, uint8_t kind)
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// The option bits two cabinets must share to be the same.
+constexpr uint32_t kSameOptionBits = 0x1ec046b;
+// The bits of the second flag byte they must share.
+constexpr uint8_t kSameMoreFlags = 0xBF;
+
+bool sameSymbol(const baseSymbol* a, const baseSymbol* b)
+{
+    return a == nullptr ? b == nullptr : b != nullptr && a->isSameAs(b);
+}
+
+template <class Array>
+bool sameMembers(const Array* a, const Array* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    if (a->size() != b->size()) {
+        return false;
+    }
+    for (int32_t i = 0; i < a->size(); ++i) {
+        const lobject* mine = a->getAt(i);
+        const lobject* theirs = b->getAt(i);
+        if (mine == nullptr ? theirs != nullptr : !mine->isSameAs(theirs)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool cabinet::isSameAs(const lobject* other) const
+{
+    if (other == this) {
+        return true;
+    }
+    const auto* o = dynamic_cast<const cabinet*>(other);
+    if (o == nullptr || !lobject::isSameAs(other)) {
+        return false;
+    }
+    const auto roundedDepthIu = [](const cabinet& c) { return std::lround(c.getRoundedDepth() * gLengthSubdivisions); };
+    if (mKind != o->mKind || mDoorStyle != o->mDoorStyle || mDrawerStyle != o->mDrawerStyle ||
+        mEndPanelStyle != o->mEndPanelStyle || mPullKinds != o->mPullKinds ||
+        !sameSymbol(getSymbol(0), o->getSymbol(0)) || isCorner() != o->isCorner() || mWidth != o->mWidth ||
+        roundedDepthIu(*this) != roundedDepthIu(*o) || mTopHeight - mBottomHeight != o->mTopHeight - o->mBottomHeight ||
+        mShapeClass != o->mShapeClass) {
+        return false;
+    }
+    if ((mShapeClass == 4 || mShapeClass == 5) && mShapeParams != o->mShapeParams) {
+        return false;
+    }
+    if (mCornerSize != o->mCornerSize || getBacksplashHeight(true) != o->getBacksplashHeight(true) ||
+        mBacksplashThickness != o->mBacksplashThickness || mCountertopThickness != o->mCountertopThickness ||
+        mCountertopOverhang != o->mCountertopOverhang || mToeKickHeight != o->mToeKickHeight ||
+        mToeKickDepth != o->mToeKickDepth || getFlatCornerWidth(false) != o->getFlatCornerWidth(false) ||
+        mPanelSeparation != o->mPanelSeparation ||
+        (mOptionFlags & kSameOptionBits) != (o->mOptionFlags & kSameOptionBits) ||
+        mMaterialNumbers != o->mMaterialNumbers || (mMoreFlags & kSameMoreFlags) != (o->mMoreFlags & kSameMoreFlags)) {
+        return false;
+    }
+    // The fronts and hardware this cabinet has a symbol for.
+    for (int32_t slot = 1; slot < 10; ++slot) {
+        if (const baseSymbol* mine = getSymbol(slot); mine != nullptr && !sameSymbol(mine, o->getSymbol(slot))) {
+            return false;
+        }
+    }
+    for (int side = 0; side < ALLSIDES; ++side) {
+        const cabFaceSpec* mine = mFaceSpecs[size_t(side)].get();
+        const cabFaceSpec* theirs = o->mFaceSpecs[size_t(side)].get();
+        if (mine == nullptr ? theirs != nullptr : theirs == nullptr || !mine->equals(*theirs)) {
+            return false;
+        }
+    }
+    if (!sameMembers(mSubObjects.get(), o->mSubObjects.get())) {
+        return false;
+    }
+    const int32_t* aux = mAuxValue.get();
+    const int32_t* otherAux = o->mAuxValue.get();
+    return aux == nullptr ? otherAux == nullptr : otherAux != nullptr && *aux == *otherAux;
 }

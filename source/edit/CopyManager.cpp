@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cabinets/cabinet.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "edit/FrameCommands.h"
@@ -145,6 +146,11 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
             target.addObject(object);
         }
         pasted.push_back(object);
+    }
+    // A cabinet pasted alone finds its own place at the paste point, against
+    // the walls and cabinets there.
+    if (auto* pastedCabinet = read.size() == 1 ? dynamic_cast<cabinet*>(read.front()) : nullptr) {
+        pastedCabinet->paste(info);
     }
     if (info.controller != nullptr) {
         info.controller->selectObjects(read);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CabinetFloor.h"
@@ -299,3 +300,71 @@ TEST(ArchitecturalBlock, AnUpdateRefitsTheBoxToTheMembers)
 }
 
 } // namespace
+
+// A cabinet lies on its kind's layer until it is given one of its own; the
+// members of a block that lends them its layer lie on the block's, and a
+// block's own default layer is the blocks' layer; such members leave their
+// label to the block.
+TEST(ArchitecturalBlock, CabinetsLieOnTheirKindsLayerOrOnTheirBlocks)
+{
+    const int32_t layers[] = {-6, -35, -34, -41, -36, -41};
+    for (uint8_t kind = 0; kind < 6; ++kind) {
+        cabinet box(kind, nullptr);
+        EXPECT_EQ(box.getEffectiveLayerId(), LayerID(layers[kind])) << int(kind);
+    }
+    cabinet own(cabinet::kWall, nullptr);
+    own.assignLayerId(LayerID(-6));
+    EXPECT_EQ(own.getLayer(), LayerID(-6));
+    EXPECT_EQ(own.getEffectiveLayerId(), LayerID(-6));
+    // The kind's own layer is kept as the type default.
+    own.assignLayerId(LayerID(-34));
+    EXPECT_EQ(own.getLayer(), LayerID(kTypeDefaultLayer));
+
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    EXPECT_EQ(block->getEffectiveLayerId(), LayerID(-47));
+    cabinet* member = doc.addMemberTo(*block, 0, 0);
+    member->setLayer(LayerID(-35));
+    EXPECT_EQ(member->getEffectiveLayerId(), LayerID(-35));
+    // The block shows its label; its members show theirs until the block
+    // lends them its layer.
+    EXPECT_TRUE(block->showsLabel());
+    EXPECT_TRUE(member->showsLabel());
+    block->setUseBlockLayer(true);
+    EXPECT_FALSE(member->showsLabel());
+    EXPECT_EQ(member->getEffectiveLayerId(), LayerID(-47));
+    block->setLayer(LayerID(-6));
+    EXPECT_EQ(member->getEffectiveLayerId(), LayerID(-6));
+    // Assigning a member's layer then changes the block's.
+    member->assignLayerId(LayerID(-34));
+    EXPECT_EQ(block->getLayer(), LayerID(-34));
+    EXPECT_EQ(member->getLayer(), LayerID(-35));
+}
+
+// The layers a cabinet lies on, as the layer lists and previews gather
+// them: its own, its label's while it shows one, those of its plan drawing,
+// and the countertop's for a base cabinet with a standard countertop.
+TEST(ArchitecturalBlock, ACabinetListsTheLayersItsDrawingUses)
+{
+    BlockFloor doc;
+    using Layers = std::set<LayerID>;
+    const auto layersOf = [](const cabinet& c) {
+        Layers layers;
+        c.addToLayerList(layers);
+        return layers;
+    };
+    cabinet* base = BlockFloor::makeCabinet(0, 0);
+    base->joinPlan(doc.floor);
+    base->setCounterTopThickness(24);
+    EXPECT_EQ(layersOf(*base), (Layers{-76, -56, -20, -7, -6, 7}));
+    base->setCabinetFlags(base->getCabinetFlags() | cabinet::kCustomCounterTop);
+    EXPECT_EQ(layersOf(*base), (Layers{-76, -56, -20, -7, -6}));
+    cabinet shelf(cabinet::kShelf, nullptr);
+    EXPECT_EQ(layersOf(shelf), (Layers{-76, -56, -41, -7}));
+    EXPECT_EQ(shelf.getLabelLayer(), LayerID(-20));
+    // A block: its own layer, its label's and the drawing's; it has no
+    // countertop of its own.
+    ArchitecturalBlock* block = doc.addBlock();
+    EXPECT_EQ(layersOf(*block), (Layers{-76, -56, -47, -20, -7}));
+    delete base;
+}

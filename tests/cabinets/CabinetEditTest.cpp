@@ -8,6 +8,7 @@
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 
@@ -154,4 +155,73 @@ TEST(CabinetEdit, ScalingPastTheIntegerRangeChangesNothing)
     box->scale(Location2(0, 0), 1000.0, 0.0);
     EXPECT_EQ(box->getWidth(), 48 * 16);
     EXPECT_NEAR(box->getDepthLine().getLength(), 48.0, kEditClose);
+}
+
+// Replacing same objects finds the cabinets built and listed alike: where a
+// cabinet stands and what stands against it do not count; its size, shape,
+// settings, materials, styles, symbols, faces and layer do.
+TEST(CabinetEdit, CabinetsAreTheSameWhenTheyWouldBeBuiltAndListedAlike)
+{
+    CabinetFloor doc;
+    const auto fresh = [&doc] {
+        std::unique_ptr<cabinet> box = editFloorBase(doc, 30);
+        box->setTopHeight(36 * 16);
+        return box;
+    };
+    std::unique_ptr<cabinet> model = fresh();
+    EXPECT_TRUE(model->isSameAs(model.get()));
+    EXPECT_FALSE(model->isSameAs(nullptr));
+    struct Change {
+        const char* what;
+        void (*apply)(cabinet&);
+        bool same;
+    };
+    const Change changes[] = {
+        {"nothing", [](cabinet&) {}, true},
+        {"moved and turned",
+         [](cabinet& c) { c.setDepthLine(pvector(Location2(90, 40), Vector2(1, 0, 24))); }, true},
+        {"raised with its height kept",
+         [](cabinet& c) {
+             c.setBottomHeight(4 * 16);
+             c.setTopHeight(40 * 16);
+         },
+         true},
+        {"a depth within the rounding", [](cabinet& c) { c.setDepthLine(pvector({0, 0}, Vector2(0, 1, 24.01))); },
+         true},
+        {"wider", [](cabinet& c) { c.setWidth(31 * 16); }, false},
+        {"deeper", [](cabinet& c) { c.setDepthLine(pvector({0, 0}, Vector2(0, 1, 25))); }, false},
+        {"taller", [](cabinet& c) { c.setTopHeight(37 * 16); }, false},
+        {"a wall cabinet", [](cabinet& c) { c.setKind(cabinet::kWall); }, false},
+        {"another cabinet material", [](cabinet& c) { c.setMaterialNumber(1, 5); }, false},
+        {"framed doors", [](cabinet& c) { c.setDoorStyle(1); }, false},
+        {"another handle", [](cabinet& c) { c.setPullKind(0, 2); }, false},
+        {"a toe kick of its own", [](cabinet& c) { c.setToeKickHeight(3 * 16); }, false},
+        {"a corner", [](cabinet& c) { c.setCorner(true); }, false},
+        {"glass doors", [](cabinet& c) { c.setCabinetFlags(c.getCabinetFlags() | 0x40); }, false},
+        {"another layer", [](cabinet& c) { c.setLayer(LayerID(-21)); }, false},
+        {"a fixture", [](cabinet& c) { c.setFixtureSymbol(new baseSymbol(nullptr)); }, false},
+        {"a counted value", [](cabinet& c) { c.setAuxValue(7); }, false},
+        {"a right side finish",
+         [](cabinet& c) {
+             c.setFaceType(0, 4);
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::unique_ptr<cabinet> other = fresh();
+        change.apply(*other);
+        EXPECT_EQ(model->isSameAs(other.get()), change.same);
+        EXPECT_EQ(other->isSameAs(model.get()), change.same);
+    }
+    // A front symbol counts only on the side of the cabinet that has one.
+    std::unique_ptr<cabinet> withDoor = fresh();
+    withDoor->setDoorSymbol(new baseSymbol(nullptr));
+    EXPECT_TRUE(model->isSameAs(withDoor.get()));
+    EXPECT_FALSE(withDoor->isSameAs(model.get()));
+    std::unique_ptr<cabinet> otherDoor = fresh();
+    auto* wide = new baseSymbol(nullptr);
+    wide->setDimension(0, 18.0);
+    otherDoor->setDoorSymbol(wide);
+    EXPECT_FALSE(withDoor->isSameAs(otherDoor.get()));
 }

@@ -9,6 +9,7 @@
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "shell/StringTable.h"
 #include "cabinets/CabinetFloor.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -496,7 +497,9 @@ TEST(CabinetSettings, NamesAndLayersFollowTheKind)
         cabinet box(kind, nullptr);
         EXPECT_EQ(box.getTypeNameStringId(), names[kind]) << int(kind);
         EXPECT_EQ(box.getDefaultLayerNumber(), layers[kind]) << int(kind);
+        EXPECT_EQ(box.getTypeNameStringId2(), 6015) << int(kind);
     }
+    EXPECT_EQ(loadResourceString(6015), "Cabinet");
     cabinet filler(1, nullptr);
     filler.setCabinetFlags(filler.getCabinetFlags() | cabinet::kFiller);
     EXPECT_EQ(filler.getTypeNameStringId(), 6257);

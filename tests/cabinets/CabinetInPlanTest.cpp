@@ -8,6 +8,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "foundation/Units.h"
+#include "shell/StringTable.h"
 
 TEST(CabinetInPlan, ACabinetTakesAndGivesUpItsSlotButABlockMemberHasNone)
 {
@@ -121,4 +122,56 @@ TEST(CabinetInPlan, ACopyOfALinkedCountertopBelongsToNoCabinet)
     EXPECT_EQ(copy.getFitOptions(), CounterTop::kElevationFollowsCabinets);
     EXPECT_EQ(copy.numEdges(), top.numEdges());
     EXPECT_EQ(top.getCabinetIndex(), 3);
+}
+
+// Copies made for pasting, for another plan and by the polygon operations
+// stay countertops, and so do their sink holes.
+TEST(CabinetInPlan, CopiesOfACountertopAreCountertopsWithTheirHoles)
+{
+    CounterTop top;
+    top.setFromPoints({{0, 0}, {48, 0}, {48, 24}, {0, 24}}, false, true);
+    top.setCabinetIndex(2);
+    auto* hole = new CounterTop;
+    hole->setFromPoints({{10, 6}, {10, 18}, {30, 18}, {30, 6}}, false, true);
+    hole->setHole(true);
+    ASSERT_TRUE(top.addContained(hole, true));
+    EXPECT_EQ(top.getTypeNameStringId(), 6201);
+    EXPECT_EQ(hole->getTypeNameStringId(), 6245);
+    EXPECT_EQ(loadResourceString(6201), "Custom countertop (polyline)");
+    EXPECT_EQ(loadResourceString(6245), "Hole in custom countertop polyline");
+
+    const CounterTop copied(top);
+    ASSERT_EQ(copied.countHoles(), 1);
+    EXPECT_NE(dynamic_cast<const CounterTop*>(copied.getNextLoop()), nullptr);
+
+    struct Copy {
+        const char* how;
+        std::unique_ptr<lobject> copy;
+        size_t edges;
+        int32_t holes;
+    };
+    Copy copies[] = {
+        {"clone", std::unique_ptr<lobject>(top.clone()), 4, 1},
+        {"for another plan", std::unique_ptr<lobject>(top.getPolyLineFor(nullptr)), 4, 1},
+        {"empty", std::unique_ptr<lobject>(top.cloneEmpty()), 0, 0},
+    };
+    for (const Copy& entry : copies) {
+        SCOPED_TRACE(entry.how);
+        const auto* copy = dynamic_cast<const CounterTop*>(entry.copy.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getCabinetIndex(), -1);
+        EXPECT_EQ(size_t(copy->numEdges()), entry.edges);
+        ASSERT_EQ(copy->countHoles(), entry.holes);
+        if (entry.holes > 0) {
+            const auto* copiedHole = dynamic_cast<const CounterTop*>(copy->getNextLoop());
+            ASSERT_NE(copiedHole, nullptr);
+            EXPECT_TRUE(copiedHole->isHole());
+            EXPECT_EQ(copiedHole->numEdges(), hole->numEdges());
+        }
+    }
+    // A hole copied alone has no chain of its own.
+    std::unique_ptr<polyLineS> loop(hole->copyAsLoop());
+    ASSERT_NE(dynamic_cast<CounterTop*>(loop.get()), nullptr);
+    EXPECT_FALSE(loop->isContained());
+    EXPECT_EQ(loop->countHoles(), 0);
 }

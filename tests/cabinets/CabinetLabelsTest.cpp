@@ -5,11 +5,16 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
 #include "cabinets/cabinet.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
+#include "text/schedule.h"
 
 TEST(CabinetLabels, ASoffitKeepsALengthOfItsOwn)
 {
@@ -119,4 +124,66 @@ TEST(CabinetLabels, ASideFinishIsNamedByItsDecidedCode)
     EXPECT_EQ(box.getSideFinishText(0), "Unfinished");
     box.setFaceType(1, 5);
     EXPECT_EQ(box.getSideFinishText(1), "Paneled");
+}
+
+// A schedule's row of a cabinet: its floor, its size as the materials list
+// gives it, the library front it uses, and its side finishes decided by what
+// stands against each side.
+TEST(CabinetLabels, ScheduleColumnsShowFloorSizeFrontsAndFinishes)
+{
+    CabinetWallFloor doc;
+    doc.floor->setFloorNumber(2);
+    doc.wall({0, 0}, {120, 0});
+    cabinet* cab = doc.place(cabinet::kBase, {60, 9}, 30, 24, 36);
+    ASSERT_NE(cab, nullptr);
+    ASSERT_NE(cab->getNearWall(2), nullptr);
+    cab->setFaceType(2, 3);
+    cab->setFaceType(0, 3);
+    cab->setFaceType(1, 4);
+    cab->setDoorStyle(2);
+    auto* door = new baseSymbol(nullptr);
+    door->setSymbolName("Shaker Oak");
+    cab->setSymbol(1, door);
+    cab->setDrawerStyle(0);
+
+    schedule table(nullptr, nullptr);
+    table.setColumnCodes({2, 5, 19, 18, 80, 81, 82, 26});
+    const std::vector<std::string> expected = {
+        "2", "30\"x24\"x36\"", "Shaker Oak", "", "Paneled", "Finished", "Unfinished", cab->getLabel()};
+    for (int32_t column = 0; column < table.numColumns(); ++column) {
+        EXPECT_EQ(cab->getScheduleColumnText(table, column), expected[size_t(column)]) << column;
+    }
+    // A door style taken from the library but without its symbol names none.
+    cab->setSymbol(1, nullptr);
+    EXPECT_EQ(cab->getScheduleColumnText(table, 2), "");
+
+    // The other size columns are a caller's mistake: reported, and the whole
+    // size is shown all the same.
+    for (const int32_t code : {3, 4, 6, 7, 8}) {
+        testing_support::ReportWatch watch(true);
+        table.setColumnCodes({code});
+        EXPECT_EQ(cab->getScheduleColumnText(table, 0), "30\"x24\"x36\"") << code;
+        EXPECT_EQ(watch.count("314002298"), 1) << code;
+    }
+
+    // A cabinet in no plan has no floor to show.
+    cabinet loose(cabinet::kBase, nullptr);
+    table.setColumnCodes({2});
+    EXPECT_EQ(loose.getScheduleColumnText(table, 0), "");
+}
+
+// Metric sizes carry no unit text in a schedule; the materials list keeps
+// its millimetre marks.
+TEST(CabinetLabels, AMetricScheduleSizeHasNoUnitText)
+{
+    UnitSystemGuard units(true);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setWidth(600);
+    box.setTopAndBottom(900, 0);
+    schedule table(nullptr, nullptr);
+    table.setColumnCodes({5});
+    const std::string text = box.getScheduleColumnText(table, 0);
+    EXPECT_EQ(text.find("mm"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, 4), "600x") << text;
+    EXPECT_NE(box.getSizeText().find("mm"), std::string::npos);
 }

@@ -16,6 +16,7 @@
 #include "common/StateGuards.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "model/SnapAlgorithm.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -245,4 +246,43 @@ TEST(CabinetOutline, CabinetsShareTheGapBetweenThemByKind)
     corner->setCornerSize(24.0F);
     join(*left, 1, *corner, 0);
     EXPECT_NEAR(left->getOutlineAdjustment(1)[0], 4.0, 1e-9);
+}
+
+// The cursor snaps to a cabinet's outline (the inner corner of a corner
+// cabinet's legs too, which its plain box lacks); what the outline does not
+// offer, the centre, comes from the plain box about the cabinet's middle.
+TEST(CabinetOutline, TheCursorSnapsToTheOutlineAndToTheBoxCentre)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* corner = plan.add(cabinet::kBase, 36, 36.0);
+    corner->setCorner(true);
+    corner->setCornerSize(12.0F);
+    SnapObject& snap = *corner;
+    EXPECT_EQ(snap.getObject(), corner);
+    struct Case {
+        int32_t kind;
+        Location2 cursor;
+        bool found;
+        Location2 target;
+    };
+    const Case cases[] = {
+        {kSnapEndPoint, {-5.5, 12.5}, true, {-6, 12}},    // the inner corner of the legs
+        {kSnapEndPoint, {17.6, 0.3}, true, {18, 0}},      // a back corner
+        {kSnapMidPoint, {0.2, 0.4}, true, {0, 0}},        // the middle of the back
+        {kSnapNearest, {10, 12.5}, true, {10, 12}},       // on the right leg's front
+        {kSnapCenter, {0.3, 17.6}, true, {0, 18}},        // the box's centre
+        {kSnapEndPoint, {-6, 24}, false, {}},             // nothing within reach
+        {kSnapCenter, {3, 21}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " at " << c.cursor.x << ", " << c.cursor.y);
+        SnapExtensionList extensions;
+        Location2 target;
+        ASSERT_EQ(snap.getSnapGeometry(c.kind, c.cursor, 1.0, extensions, target), c.found);
+        if (c.found) {
+            EXPECT_NEAR(target.x, c.target.x, 1e-9);
+            EXPECT_NEAR(target.y, c.target.y, 1e-9);
+        }
+    }
 }

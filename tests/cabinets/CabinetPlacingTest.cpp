@@ -9,6 +9,7 @@
 #include "cabinets/CabinetWallFloor.h"
 #include "cabinets/defCabData.h"
 #include "common/ReportWatch.h"
+#include "edit/CopyManager.h"
 
 namespace {
 
@@ -274,4 +275,32 @@ TEST(CabinetConnection, AWallWhollyOppositeACabinetCrossesNeitherPerpendicularAn
     const FindNearestWallsHelper found(probe, probeCabinet, *doc.floor);
     EXPECT_EQ(found.wall[0], nullptr);
     EXPECT_EQ(found.wall[1], nullptr);
+}
+
+// A cabinet pasted alone at a point is placed there as a new one of its
+// kind: against the wall it lands near, its width kept; pasted where it was
+// copied (no point), it stays as it is.
+TEST(CabinetPlacing, ACabinetPastedNearAWallIsPlacedAgainstItAndOneKeptInPlaceStays)
+{
+    CabinetWallFloor doc;
+    Wall* wall = doc.wall({0, 0}, {120, 0});
+    // Turned away from the wall, its centre where the paste put it, 6
+    // inches from the wall's surface.
+    cabinet* pasted = putPlacingCabinet(doc, cabinet::kBase, {60, 21}, Vector2(0, -1, 1), 30);
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.clickPoint = Location2(60, 9);
+    pasted->paste(info);
+    expectPlacedPoint(pasted->getDepthLine().getStart(), 60, 3);
+    expectPlacedDirection(*pasted, 0, 1);
+    EXPECT_EQ(pasted->getNearWall(2), wall);
+    EXPECT_EQ(pasted->getWidth(), 30 * 16);
+    EXPECT_FALSE(pasted->hasOption(cabinet::kBeingPlaced));
+
+    cabinet* kept = putPlacingCabinet(doc, cabinet::kBase, {60, 121}, Vector2(0, -1, 1), 30);
+    pasteInfo inPlace;
+    inPlace.destPlan = doc.floor;
+    kept->paste(inPlace);
+    expectPlacedPoint(kept->getDepthLine().getStart(), 60, 121);
+    expectPlacedDirection(*kept, 0, -1);
 }
