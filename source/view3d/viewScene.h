@@ -40,6 +40,7 @@ class plan3D;
 class transform3;
 class FaceGrid;
 class PlotLineArray;
+class imageObj;
 
 class viewScene : public subDocument {
 public:
@@ -656,8 +657,13 @@ public:
     // Fills the face's screen polygon in its colour (or the brush selected
     // when the context draws no fills).
     void fillFace(const Face& face, drawingContext& context) const;
-    // One face: filled, then outlined.
+    // One face: filled, then outlined; a picture face that looks at the
+    // viewer shows its picture instead.
     void drawFace(const TovelView* view, drawingContext& target, Face& face);
+    // The picture of a picture face (a billboard's) on its screen
+    // quadrilateral; nothing when the face has no billboard with a picture
+    // that loads.
+    void drawPictureFace(drawingContext& target, const Face& face);
     // The ordered faces back to front, stopping when the user cancels.
     void drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target, uint32_t flags);
 
@@ -728,6 +734,9 @@ public:
 private:
     DeviceRect mLastDrawRect{};
     bool mRemoveHiddenLines = false;
+    // The pictures of picture faces loaded in this draw, by file (null for
+    // one that did not load), so that panels do not read a file again.
+    std::vector<std::pair<std::string, std::shared_ptr<imageObj>>> mDrawnPictures;
     friend struct DepthSortRun;
     // The bookkeeping of the depth sort that is running; null between sorts.
     struct DepthSortRun* mSortRun = nullptr;
