@@ -21,6 +21,10 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/edit.h"
+#include "shell/CommandIds.h"
 #include "rooms/room.h"
 #include "shell/PrefMgr.h"
 #include "terrain/Terrain.h"
@@ -406,6 +410,29 @@ TEST(CameraViews, OpeningACamerasViewDrawsItItsOwnWayAndBringsAnOpenViewForward)
     camera loose(&f.document, false, camera::Position{}, 9, 0);
     EXPECT_FALSE(loose.openView());
     EXPECT_TRUE(f.requests.empty());
+
+    // Open View (a double click on a camera in the plan) of the camera the
+    // plan's edit holds.
+    testing_support::PreferencesGuard preferences;
+    getPrefMgr().setFlag(210, false);
+    camera::Position stand;
+    stand.direction = Vector2(1.0, 0.0);
+    auto* kept = new camera(&f.document, false, stand, 9, 6);
+    kept->attachToPlan(f.floor);
+    f.floor->getCameras().push_back(kept);
+    auto* controller = new edit(*f.planView);
+    controller->pushBehavior(EditBehaviorFactory::create(124, *controller));
+    controller->doCommand(kCommandOpenView);
+    EXPECT_TRUE(f.requests.empty()) << "no camera in the edit";
+    controller->setObject(kept);
+    controller->doCommand(kCommandOpenView + 1);
+    EXPECT_TRUE(f.requests.empty()) << "another command";
+    controller->doCommand(kCommandOpenView);
+    ASSERT_EQ(f.requests.size(), 1u);
+    EXPECT_EQ(f.requests[0].mode, 6);
+    EXPECT_FALSE(f.requests[0].rendered);
+    controller->setObject(nullptr);
+    edit::destroy(controller);
 }
 
 TEST(CameraViews, ANewCameraStandsOnTheRoomOrTheGround)
