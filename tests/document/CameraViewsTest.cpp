@@ -316,17 +316,29 @@ TEST(CameraViews, ASceneNoWindowTookIsDeleted)
     }
 }
 
-TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
+namespace {
+
+// A full camera of the technique in the floor's camera list, standing at
+// (30, 40) and looking along x.
+camera* addListedCamera(Fixture& f, int32_t technique)
 {
-    Fixture f;
     camera::Position stand;
     stand.eyeX = 30.0;
     stand.eyeY = 40.0;
     stand.direction = Vector2(1.0, 0.0);
     stand.depth = 2.0;
-    auto* kept = new camera(&f.document, false, stand, 9, 0);
+    auto* kept = new camera(&f.document, false, stand, 9, technique);
     kept->attachToPlan(f.floor);
     f.floor->getCameras().push_back(kept);
+    return kept;
+}
+
+} // namespace
+
+TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
+{
+    Fixture f;
+    camera* kept = addListedCamera(f, 0);
     // Another plan window of the floor, not the one the view opens from.
     TestWindow otherWindow;
     TovelView& other = f.table.openPlan(1, &f.document, f.floor, otherWindow);
@@ -376,15 +388,7 @@ TEST(CameraViews, OpeningACamerasViewDrawsItItsOwnWayAndBringsAnOpenViewForward)
         testing_support::PreferencesGuard preferences;
         getPrefMgr().setFlag(210, c.openGLVectorView);
         Fixture f;
-        camera::Position stand;
-        stand.eyeX = 30.0;
-        stand.eyeY = 40.0;
-        stand.direction = Vector2(1.0, 0.0);
-        stand.depth = 2.0;
-        auto* kept = new camera(&f.document, false, stand, 9, 0);
-        kept->attachToPlan(f.floor);
-        f.floor->getCameras().push_back(kept);
-        kept->setRenderTechnique(c.technique);
+        camera* kept = addListedCamera(f, c.technique);
 
         ASSERT_TRUE(kept->openView());
         ASSERT_EQ(f.requests.size(), 1u);
@@ -415,11 +419,7 @@ TEST(CameraViews, OpeningACamerasViewDrawsItItsOwnWayAndBringsAnOpenViewForward)
     // plan's edit holds.
     testing_support::PreferencesGuard preferences;
     getPrefMgr().setFlag(210, false);
-    camera::Position stand;
-    stand.direction = Vector2(1.0, 0.0);
-    auto* kept = new camera(&f.document, false, stand, 9, 6);
-    kept->attachToPlan(f.floor);
-    f.floor->getCameras().push_back(kept);
+    camera* kept = addListedCamera(f, 6);
     auto* controller = new edit(*f.planView);
     controller->pushBehavior(EditBehaviorFactory::create(124, *controller));
     controller->doCommand(kCommandOpenView);

@@ -231,19 +231,6 @@ TEST(FacePlaneCut, PiecesCarryTheCoordinatesOfTheirPointsOnTheSource)
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->getTexCoords(), nullptr);
 
-    // The depth sort's split: both pieces of a textured face.
-    SceneFixture f;
-    Face* face = f.add(square(0, 0, 10, 10, 0));
-    giveCoords(*face, true, true);
-    Face* wall = f.add({Location3(4, -20, -20), Location3(4, 20, -20), Location3(4, 20, 20), Location3(4, -20, 20)});
-    Face* first = nullptr;
-    Face* second = nullptr;
-    ASSERT_TRUE(f.scene->splitFaceByPlane(face, wall, 0, &first, &second, 1));
-    std::unique_ptr<Face> a(first);
-    std::unique_ptr<Face> b(second);
-    expectCoordsFollowTheMaps(*a, true, true);
-    expectCoordsFollowTheMaps(*b, true, true);
-
     // The interpolation alone: between pairs 0 and 1 a quarter of the way,
     // into the non-empty list only; indices outside a list add nothing.
     const Location3 ends[2] = {Location3(0, 0, 0), Location3(8, 0, 0)};
@@ -319,12 +306,16 @@ TEST(FacePlaneCut, SplittingAFaceByAPlane)
 {
     SceneFixture f;
     Face* face = f.add(square(0, 0, 10, 10, 0));
+    giveCoords(*face, true, true);
     Face* wall = f.add({Location3(4, -20, -20), Location3(4, 20, -20), Location3(4, 20, 20), Location3(4, -20, 20)});
     Face* first = nullptr;
     Face* second = nullptr;
     ASSERT_TRUE(f.scene->splitFaceByPlane(face, wall, 0, &first, &second, 1));
     std::unique_ptr<Face> a(first);
     std::unique_ptr<Face> b(second);
+    // Both pieces keep the face's texture and pattern coordinates.
+    expectCoordsFollowTheMaps(*a, true, true);
+    expectCoordsFollowTheMaps(*b, true, true);
     // The pieces lie on both sides and cover the face.
     const double xa = a->getCentroid().x;
     const double xb = b->getCentroid().x;
