@@ -598,6 +598,8 @@ public:
     // Where the face lies against the reference's plane: 0 in front, 1
     // behind, 2 spanning, 3 parallel planes; side is the dominant side.
     int classifyFace(const Face& face, Face* reference, int& side) const;
+    // The same against a reference already resolved to its model face.
+    static int classifyAgainstResolved(const Face& face, const Face* resolved, int& side);
     // Cuts the face along the reference's plane into two new faces (owned by
     // the caller); false, with nothing made, when it does not cut in two.
     bool splitFaceByPlane(Face* split, Face* reference, int16_t partnerCut, Face** result1, Face** result2,
