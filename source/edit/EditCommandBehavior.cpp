@@ -114,6 +114,15 @@ bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 
 OpenCameraViewBehavior::OpenCameraViewBehavior(edit& owner) : EditCommandBehavior(owner, kCommandOpenView) {}
 
+bool OpenCameraViewBehavior::handlesCommand(int32_t commandId)
+{
+    if (commandId != getCommandId()) {
+        return false;
+    }
+    auto* shown = dynamic_cast<camera*>(getEdit().getObject());
+    return shown != nullptr && shown->openView();
+}
+
 DeleteObjectBehavior::DeleteObjectBehavior(edit& owner) : EditCommandBehavior(owner, kCommandDelete) {}
 
 bool DeleteObjectBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)

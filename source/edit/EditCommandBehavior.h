@@ -53,6 +53,9 @@ public:
 class OpenCameraViewBehavior : public EditCommandBehavior {
 public:
     explicit OpenCameraViewBehavior(edit& owner);
+    // Its command shows the view of the edited camera, outside the change
+    // cycle: opening a window changes nothing in the plan.
+    bool handlesCommand(int32_t commandId) override;
 };
 
 // Deletes the selection.

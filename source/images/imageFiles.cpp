@@ -1,6 +1,7 @@
 #include "images/imageFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -278,6 +279,39 @@ void drawImageInto(host::Device& device, const imageObj& image, const IntRect& r
     });
 }
 
+namespace {
+
+// Calls draw with the test of the pixels the transparency leaves out: the
+// chosen colour within its tolerance, else the picture's alpha, its mask
+// colour, or the most frequent colour of its top row.
+template <typename Draw>
+void withLeftOutPixels(const wxImage& image, const PictureTransparency& transparency, Draw draw)
+{
+    if (transparency.custom) {
+        const rgbColor& key = transparency.colour;
+        draw([&](size_t, const unsigned char* p) {
+            const int d = std::abs(p[0] - key.red) + std::abs(p[1] - key.green) + std::abs(p[2] - key.blue);
+            return d <= transparency.tolerance;
+        });
+    } else if (image.HasAlpha()) {
+        const unsigned char* alpha = image.GetAlpha();
+        draw([&](size_t at, const unsigned char*) { return alpha[at] < 128; });
+    } else {
+        uint32_t masked = 0;
+        if (image.HasMask()) {
+            masked = uint32_t(image.GetMaskRed()) | uint32_t(image.GetMaskGreen()) << 8 |
+                     uint32_t(image.GetMaskBlue()) << 16;
+        } else {
+            masked = mostFrequentTopRowColour(image);
+        }
+        draw([&](size_t, const unsigned char* p) {
+            return (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) == masked;
+        });
+    }
+}
+
+} // namespace
+
 bool drawImageFileFitted(host::Device& device, const std::string& path, const IntRect& rectangle,
                          const PictureTransparency& transparency)
 {
@@ -300,26 +334,91 @@ bool drawImageFileFitted(host::Device& device, const std::string& path, const In
     const IntRect drawn{static_cast<int32_t>(std::lround(left)), static_cast<int32_t>(std::lround(top)),
                         static_cast<int32_t>(std::lround(left + drawnWidth)),
                         static_cast<int32_t>(std::lround(top + drawnHeight))};
-    if (transparency.custom) {
-        const rgbColor& key = transparency.colour;
-        drawPicturePixels(device, image, drawn, 0.0, [&](size_t, const unsigned char* p) {
-            const int d = std::abs(p[0] - key.red) + std::abs(p[1] - key.green) + std::abs(p[2] - key.blue);
-            return d <= transparency.tolerance;
-        });
-    } else if (image.HasAlpha()) {
-        const unsigned char* alpha = image.GetAlpha();
-        drawPicturePixels(device, image, drawn, 0.0, [&](size_t at, const unsigned char*) { return alpha[at] < 128; });
-    } else {
-        uint32_t masked = 0;
-        if (image.HasMask()) {
-            masked = uint32_t(image.GetMaskRed()) | uint32_t(image.GetMaskGreen()) << 8 |
-                     uint32_t(image.GetMaskBlue()) << 16;
-        } else {
-            masked = mostFrequentTopRowColour(image);
-        }
-        drawPicturePixels(device, image, drawn, 0.0, [&](size_t, const unsigned char* p) {
-            return (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) == masked;
-        });
-    }
+    withLeftOutPixels(image, transparency,
+                      [&](const auto& leftOut) { drawPicturePixels(device, image, drawn, 0.0, leftOut); });
     return true;
+}
+
+void drawImageOnQuad(host::Device& device, const imageObj& picture, const std::array<Location2, 4>& corners,
+                     const PictureTransparency& transparency)
+{
+    const auto* loaded = dynamic_cast<const pictureImage*>(&picture);
+    if (loaded == nullptr || !loaded->getImage().IsOk() || loaded->getImage().GetWidth() <= 0 ||
+        loaded->getImage().GetHeight() <= 0) {
+        return;
+    }
+    const wxImage& image = loaded->getImage();
+    // The projective map of the unit square (u right, v down the picture)
+    // onto the corners: x = (a u + b v + c) / w, y = (d u + e v + f) / w,
+    // w = g u + h v + 1. A parallelogram gives g = h = 0.
+    const Location2& p0 = corners[0];
+    const Location2& p1 = corners[1];
+    const Location2& p2 = corners[2];
+    const Location2& p3 = corners[3];
+    const double dx1 = p1.x - p2.x;
+    const double dy1 = p1.y - p2.y;
+    const double dx2 = p3.x - p2.x;
+    const double dy2 = p3.y - p2.y;
+    const double dx3 = p0.x - p1.x + p2.x - p3.x;
+    const double dy3 = p0.y - p1.y + p2.y - p3.y;
+    const double det = dx1 * dy2 - dx2 * dy1;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9) {
+        return;
+    }
+    const double g = (dx3 * dy2 - dx2 * dy3) / det;
+    const double h = (dx1 * dy3 - dx3 * dy1) / det;
+    const double m[3][3] = {{p1.x - p0.x + g * p1.x, p3.x - p0.x + h * p3.x, p0.x},
+                            {p1.y - p0.y + g * p1.y, p3.y - p0.y + h * p3.y, p0.y},
+                            {g, h, 1.0}};
+    // Its inverse up to a factor (the adjugate): device point to (u, v).
+    const double inv[3][3] = {{m[1][1] * m[2][2] - m[1][2] * m[2][1], m[0][2] * m[2][1] - m[0][1] * m[2][2],
+                               m[0][1] * m[1][2] - m[0][2] * m[1][1]},
+                              {m[1][2] * m[2][0] - m[1][0] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0],
+                               m[0][2] * m[1][0] - m[0][0] * m[1][2]},
+                              {m[1][0] * m[2][1] - m[1][1] * m[2][0], m[0][1] * m[2][0] - m[0][0] * m[2][1],
+                               m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
+    // Only the pixels of the quad's bounds that the device can show.
+    double minX = p0.x;
+    double maxX = p0.x;
+    double minY = p0.y;
+    double maxY = p0.y;
+    for (const Location2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    host::DevRect shown{};
+    device.getClipBox(shown);
+    const int32_t left = static_cast<int32_t>(std::max<double>(shown.left, std::floor(minX)));
+    const int32_t top = static_cast<int32_t>(std::max<double>(shown.top, std::floor(minY)));
+    const int32_t right = static_cast<int32_t>(std::min<double>(shown.right, std::ceil(maxX) + 1.0));
+    const int32_t bottom = static_cast<int32_t>(std::min<double>(shown.bottom, std::ceil(maxY) + 1.0));
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const unsigned char* pixels = image.GetData();
+    withLeftOutPixels(image, transparency, [&](const auto& leftOut) {
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = left; x < right; ++x) {
+                const double cx = x + 0.5;
+                const double cy = y + 0.5;
+                const double w = inv[2][0] * cx + inv[2][1] * cy + inv[2][2];
+                if (w == 0.0) {
+                    continue;
+                }
+                const double u = (inv[0][0] * cx + inv[0][1] * cy + inv[0][2]) / w;
+                const double v = (inv[1][0] * cx + inv[1][1] * cy + inv[1][2]) / w;
+                if (!(u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0)) {
+                    continue;
+                }
+                const int sx = std::min(width - 1, static_cast<int>(u * width));
+                const int sy = std::min(height - 1, static_cast<int>(v * height));
+                const size_t at = static_cast<size_t>(sy) * width + sx;
+                const unsigned char* p = pixels + 3 * at;
+                if (!leftOut(at, p)) {
+                    device.setPixel(x, y, host::makeDeviceColor(p[0], p[1], p[2]));
+                }
+            }
+        }
+    });
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Loading picture files and finding texture pictures. Kept apart from the
 // picture class so that model code needs no toolkit headers.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/Location2.h"
 #include "foundation/rgbColor.h"
 
 class imageObj;
@@ -66,3 +68,11 @@ struct PictureTransparency {
 // file does not load.
 bool drawImageFileFitted(host::Device& device, const std::string& path, const IntRect& rectangle,
                          const PictureTransparency& transparency);
+
+// Draws the picture onto the quadrilateral whose corners (device
+// coordinates) take the picture's top-left, top-right, bottom-right and
+// bottom-left corners, in perspective: each pixel whose centre lies inside
+// takes the picture pixel under it, the transparent ones left out. Nothing
+// for a quadrilateral without area.
+void drawImageOnQuad(host::Device& device, const imageObj& picture, const std::array<Location2, 4>& corners,
+                     const PictureTransparency& transparency);

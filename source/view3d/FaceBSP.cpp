@@ -88,6 +88,7 @@ FaceBspNode* FaceBspTree::newNode(Face* face)
     }
     FaceBspNode* node = mNodes[mUsed++];
     node->face = face;
+    node->plane = mScene.resolveFace(face);
     node->front = nullptr;
     node->back = nullptr;
     return node;
@@ -126,7 +127,7 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
         return true;
     };
     while (true) {
-        Face* partition = scene.resolveFace(node->face);
+        Face* partition = node->plane;
         if (!node->face->hasFlag(Face::kPickBothSides) && partition != nullptr && face->isOccludedBy(*partition)) {
             tree.drop(face);
             if (!takeNext()) {
@@ -141,7 +142,7 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
             continue;
         }
         int side = 0;
-        const int c = scene.classifyFace(*face, node->face, side);
+        const int c = viewScene::classifyAgainstResolved(*face, partition, side);
         if (c == 0 || c == 1) {
             if (!descend(c == 0 ? node->front : node->back)) {
                 return;
@@ -153,6 +154,7 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
             const int swap = scene.classifyFace(*node->face, face, leafSide);
             if (swap == 0 || swap == 1) {
                 std::swap(node->face, face);
+                node->plane = scene.resolveFace(node->face);
                 continue;
             }
         }
@@ -216,7 +218,7 @@ bool FaceBspNode::splitNonPlanar(FaceBspTree& tree, WorkStack& stack, Face* arri
 
 bool FaceBspNode::splitFace(FaceBspTree& tree, Face* arriving, Face** first, Face** second, viewScene& scene)
 {
-    if (!scene.splitFaceByPlane(arriving, scene.resolveFace(face), 1, first, second, 0)) {
+    if (!scene.splitFaceByPlane(arriving, plane, 1, first, second, 0)) {
         return false;
     }
     if (acceptSplitPair(*arriving, *second, *first, false, true) != 0) {
@@ -249,7 +251,7 @@ void FaceBspTree::collect(const Location3& viewPoint, std::vector<Face*>& list) 
             list.push_back(step.node->face);
             continue;
         }
-        const Face* plane = mScene.resolveFace(step.node->face);
+        const Face* plane = step.node->plane;
         const bool behind = plane != nullptr && plane->getVertexCount() > 0 && plane->isBehind(viewPoint);
         const FaceBspNode* farSide = behind ? step.node->front : step.node->back;
         const FaceBspNode* nearSide = behind ? step.node->back : step.node->front;

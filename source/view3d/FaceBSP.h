@@ -16,6 +16,9 @@ class FaceBspTree;
 
 struct FaceBspNode {
     Face* face = nullptr;
+    // The model face whose plane partitions (the face itself, or the face a
+    // split piece comes from), resolved once when the node takes the face.
+    Face* plane = nullptr;
     FaceBspNode* front = nullptr;
     FaceBspNode* back = nullptr;
 

@@ -3,6 +3,7 @@
 // ordered list with cancel checks.
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 #include "document/genPlanInfo.h"
@@ -10,6 +11,8 @@
 #include "draw/windContext.h"
 #include "foundation/VixUtil.h"
 #include "host/TickCount.h"
+#include "images/BillBoard.h"
+#include "images/imageFiles.h"
 #include "materials/matDesc.h"
 #include "model/LayerOwner.h"
 #include "model/layerSpec.h"
@@ -259,13 +262,49 @@ void viewScene::fillFace(const Face& face, drawingContext& context) const
 
 void viewScene::drawFace(const TovelView* view, drawingContext& target, Face& face)
 {
+    if (target.isSingleColorMode() != (mContextMode == 0)) {
+        target.setSingleColorMode(mContextMode == 0);
+    }
     if (isFaceFilled(face, view, false)) {
         fillFace(face, target);
+    }
+    // A picture seen edge-on or from behind is not drawn.
+    if (face.isPictureFace() && face.mProjectedPlane[2] > 10000.0 * DBL_EPSILON) {
+        drawPictureFace(target, face);
     }
     if (!mRemoveHiddenLines) {
         GDI3DContext edges(target);
         drawFaceEdges(face, view, edges, false, true);
     }
+}
+
+void viewScene::drawPictureFace(drawingContext& target, const Face& face)
+{
+    host::Device* device = target.getHDC();
+    const auto* billboard = dynamic_cast<const BillBoard*>(face.getOwnerObject());
+    const std::vector<Location3>& screen = face.getProjected();
+    if (device == nullptr || billboard == nullptr || billboard->getImagePath().empty() || screen.size() != 4) {
+        return;
+    }
+    const std::string& path = billboard->getImagePath();
+    auto known = std::find_if(mDrawnPictures.begin(), mDrawnPictures.end(),
+                              [&](const auto& entry) { return entry.first == path; });
+    if (known == mDrawnPictures.end()) {
+        mDrawnPictures.emplace_back(path, loadImageFile(locateTextureFile(path), nullptr));
+        known = std::prev(mDrawnPictures.end());
+    }
+    if (known->second == nullptr) {
+        return;
+    }
+    // The corners of a picture face run bottom right, bottom left, top left,
+    // top right of its picture.
+    const std::array<Location2, 4> corners{Location2(screen[2].x, screen[2].y), Location2(screen[3].x, screen[3].y),
+                                           Location2(screen[0].x, screen[0].y), Location2(screen[1].x, screen[1].y)};
+    PictureTransparency transparency;
+    transparency.custom = billboard->usesCustomTransparency();
+    transparency.colour = billboard->getTransparencyColor();
+    transparency.tolerance = billboard->getTransparencyTolerance();
+    drawImageOnQuad(*device, *known->second, corners, transparency);
 }
 
 void viewScene::drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target,

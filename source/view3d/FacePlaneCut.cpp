@@ -51,6 +51,50 @@ double fractionAlongSegment(const Location3& a, const Location3& b, const Locati
     return p.difference(a).dot(ab) / (length * length);
 }
 
+void appendInterpolatedTexCoords(int32_t a, const Location3* vertices, int32_t b, const Location3& point,
+                                 std::vector<TexCoordPair>& first, std::vector<TexCoordPair>& second)
+{
+    if (first.empty() && second.empty()) {
+        return;
+    }
+    for (const std::vector<TexCoordPair>* list : {&first, &second}) {
+        if (!list->empty() && (a < 0 || b < 0 || size_t(a) >= list->size() || size_t(b) >= list->size())) {
+            return;
+        }
+    }
+    const double t = fractionAlongSegment(vertices[a], vertices[b], point);
+    for (std::vector<TexCoordPair>* list : {&first, &second}) {
+        if (!list->empty()) {
+            const TexCoordPair from = (*list)[size_t(a)];
+            const TexCoordPair to = (*list)[size_t(b)];
+            list->emplace_back(from.first + t * (to.first - from.first), from.second + t * (to.second - from.second));
+        }
+    }
+}
+
+void appendEdgeTexCoords(int32_t a, const Face& face, const Location3& point, std::vector<TexCoordPair>& first,
+                         std::vector<TexCoordPair>& second)
+{
+    const FaceTexCoords* record = face.getTexCoords();
+    const int32_t count = face.getVertexCount();
+    if (record == nullptr || count == 0 || a < 0 || a >= count) {
+        return;
+    }
+    const std::vector<TexCoordPair>* sets[2] = {&record->coords, &record->patternCoords};
+    std::vector<TexCoordPair>* lists[2] = {&first, &second};
+    const int32_t b = (a + 1) % count;
+    const double t = fractionAlongSegment(face.getVertices()[size_t(a)], face.getVertices()[size_t(b)], point);
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<TexCoordPair>& set = *sets[k];
+        if (set.size() == size_t(count)) {
+            const TexCoordPair from = set[size_t(a)];
+            const TexCoordPair to = set[size_t(b)];
+            lists[k]->emplace_back(from.first + t * (to.first - from.first),
+                                   from.second + t * (to.second - from.second));
+        }
+    }
+}
+
 void reportTooManyWallEdges(const Face& face)
 {
     if (face.mKind == 51) {
@@ -203,11 +247,16 @@ int32_t Face::findPlaneCrossings(const Face& p, const Face& q, PlaneCrossing* ou
 }
 
 bool insertSegmentOnClosingEdge(Location3* vertices, int32_t& count, uint32_t& edgeBits, const Location3* segment,
-                                int32_t capacity)
+                                int32_t capacity, std::vector<TexCoordPair>* first, std::vector<TexCoordPair>* second)
 {
     if (count < 2 || segment == nullptr) {
         return false;
     }
+    std::vector<TexCoordPair> none;
+    std::vector<TexCoordPair>& firstCoords = first != nullptr ? *first : none;
+    std::vector<TexCoordPair>& secondCoords = second != nullptr ? *second : none;
+    // New points lie on the closing edge from the last vertex to the first.
+    const int32_t closingStart = count - 1;
     const Location3& e = vertices[count - 1];
     const Location3& s = vertices[0];
     int axis = 0;
@@ -239,6 +288,7 @@ bool insertSegmentOnClosingEdge(Location3* vertices, int32_t& count, uint32_t& e
         return false;
     }
     if (h > m && count < capacity) {
+        appendInterpolatedTexCoords(closingStart, vertices, 0, p1, firstCoords, secondCoords);
         vertices[count++] = p1;
     }
     if (count - 1 < 32) {
@@ -246,6 +296,7 @@ bool insertSegmentOnClosingEdge(Location3* vertices, int32_t& count, uint32_t& e
     }
     const bool tooMany = count > 32;
     if (m < 1.0 - g && count < capacity) {
+        appendInterpolatedTexCoords(closingStart, vertices, 0, p2, firstCoords, secondCoords);
         vertices[count++] = p2;
     }
     return tooMany;
@@ -266,6 +317,13 @@ Face* Face::makeSubFace(const Face& source, int32_t first, int32_t last, const L
     const bool withNeighbours = (uint16_t(mode) & 0x8000u) != 0 && source.hasFlag(kNeighboursValid);
     uint32_t edgeBits = 0;
     uint8_t switched = kNoSwitchedEdge;
+    // The piece's texture and pattern coordinates, as far as the source has
+    // them.
+    const FaceTexCoords* sourceCoords = source.getTexCoords();
+    const bool hasFirst = sourceCoords != nullptr && sourceCoords->coords.size() == size_t(sourceCount);
+    const bool hasSecond = sourceCoords != nullptr && sourceCoords->patternCoords.size() == size_t(sourceCount);
+    std::vector<TexCoordPair> firstCoords;
+    std::vector<TexCoordPair> secondCoords;
     int32_t taken = 0;
     int32_t f = first;
     bool overrun = false;
@@ -287,7 +345,18 @@ Face* Face::makeSubFace(const Face& source, int32_t first, int32_t last, const L
         if (withNeighbours) {
             neighbours[size_t(taken)] = source.getNeighbour(f);
         }
-        vertices[size_t(taken)] = taken == 0 ? start : source.mVertices[size_t(f)];
+        if (taken == 0) {
+            vertices[0] = start;
+            appendEdgeTexCoords(f, source, start, firstCoords, secondCoords);
+        } else {
+            vertices[size_t(taken)] = source.mVertices[size_t(f)];
+            if (hasFirst) {
+                firstCoords.push_back(sourceCoords->coords[size_t(f)]);
+            }
+            if (hasSecond) {
+                secondCoords.push_back(sourceCoords->patternCoords[size_t(f)]);
+            }
+        }
         ++taken;
         if (f == last) {
             break;
@@ -308,6 +377,7 @@ Face* Face::makeSubFace(const Face& source, int32_t first, int32_t last, const L
     } else {
         vertices[size_t(count)] = end;
         neighbours[size_t(count)] = -1;
+        appendEdgeTexCoords(f, source, end, firstCoords, secondCoords);
         ++count;
     }
     // All vertices on one line: no face.
@@ -328,7 +398,8 @@ Face* Face::makeSubFace(const Face& source, int32_t first, int32_t last, const L
         }
     }
     if (segment != nullptr) {
-        if (insertSegmentOnClosingEdge(vertices.data(), count, edgeBits, segment, capacity)) {
+        if (insertSegmentOnClosingEdge(vertices.data(), count, edgeBits, segment, capacity, &firstCoords,
+                                       &secondCoords)) {
             reportTooManyWallEdges(source);
         }
     } else if (mode == 2 && count - 1 < 32) {
@@ -368,6 +439,16 @@ Face* Face::makeSubFace(const Face& source, int32_t first, int32_t last, const L
     for (int32_t k = 0; k < count; ++k) {
         piece->mVertices[size_t(k)] = vertices[size_t(k)];
         piece->mAdjacent[size_t(k)] = withNeighbours ? neighbours[size_t(k)] : -1;
+    }
+    if (hasFirst || hasSecond) {
+        // The piece keeps the source's mapping; a set whose pairs do not
+        // match the piece's vertices is left out.
+        FaceTexCoords coords = *sourceCoords;
+        coords.count = count;
+        coords.coords = firstCoords.size() == size_t(count) ? std::move(firstCoords) : std::vector<TexCoordPair>();
+        coords.patternCoords =
+            secondCoords.size() == size_t(count) ? std::move(secondCoords) : std::vector<TexCoordPair>();
+        piece->ensureTexCoords() = std::move(coords);
     }
     piece->updateBounds();
     if (!nearlyEqual(piece->mNormal.length, 1.0, 10000000.0)) {

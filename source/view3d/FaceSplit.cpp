@@ -51,9 +51,13 @@ Face* viewScene::resolveFace(Face* face) const
 
 int viewScene::classifyFace(const Face& face, Face* reference, int& side) const
 {
+    return classifyAgainstResolved(face, resolveFace(reference), side);
+}
+
+int viewScene::classifyAgainstResolved(const Face& face, const Face* ref, int& side)
+{
     const bool tiny = std::fabs(face.getProjectedMaxX() - face.getProjectedMinX()) < kClassifyTinyFaceSize &&
                       std::fabs(face.getProjectedMaxY() - face.getProjectedMinY()) < kClassifyTinyFaceSize;
-    const Face* ref = resolveFace(reference);
     side = 0;
     if (ref == nullptr || ref->getVertexCount() == 0 || face.getVertexCount() == 0) {
         // An unresolved reference says nothing about the face: it is kept

@@ -330,6 +330,11 @@ public:
     // Whether an open view shows the camera's view: its own window, or the
     // view of the CAD plan it stands for.
     bool hasViewDocument() const;
+    // Shows the camera's view: the window of a view that looks through it is
+    // brought forward, else its plan opens a view for it (drawn its own way:
+    // technique 6 is the vector view) from the first open floor plan view of
+    // the plan's document. Answers whether a view shows it.
+    bool openView();
 
     // Lets go of the CAD plan it stands for: when it still points at that
     // CAD plan the link is cleared, and a camera then in no plan and no view

@@ -93,6 +93,30 @@ TovelView* camera::findView() const
     return nullptr;
 }
 
+bool camera::openView()
+{
+    if (TovelView* shown = findCameraView(*this)) {
+        if (mdiWindow* window = shown->getMdiWindow()) {
+            window->activate();
+        }
+        return true;
+    }
+    basePlan* owner = mOwnerPlan != nullptr ? mOwnerPlan : mJoinedPlan;
+    if (owner == nullptr) {
+        return false;
+    }
+    constexpr int kFloorPlanView = 1;
+    TovelView* from = nullptr;
+    for (int slot = 0; slot < kMaxViews && from == nullptr; ++slot) {
+        TovelView* view = ::getViewSlot(slot);
+        if (view != nullptr && view->isLive() && view->getViewType() == kFloorPlanView &&
+            view->getDocument() == owner->getDocument()) {
+            from = view;
+        }
+    }
+    return owner->reopenCameraView(from, this) != nullptr;
+}
+
 bool camera::isShownInView(bool shown) const
 {
     const TovelView* view = findView();

@@ -40,6 +40,7 @@ class plan3D;
 class transform3;
 class FaceGrid;
 class PlotLineArray;
+class imageObj;
 
 class viewScene : public subDocument {
 public:
@@ -597,6 +598,8 @@ public:
     // Where the face lies against the reference's plane: 0 in front, 1
     // behind, 2 spanning, 3 parallel planes; side is the dominant side.
     int classifyFace(const Face& face, Face* reference, int& side) const;
+    // The same against a reference already resolved to its model face.
+    static int classifyAgainstResolved(const Face& face, const Face* resolved, int& side);
     // Cuts the face along the reference's plane into two new faces (owned by
     // the caller); false, with nothing made, when it does not cut in two.
     bool splitFaceByPlane(Face* split, Face* reference, int16_t partnerCut, Face** result1, Face** result2,
@@ -656,8 +659,13 @@ public:
     // Fills the face's screen polygon in its colour (or the brush selected
     // when the context draws no fills).
     void fillFace(const Face& face, drawingContext& context) const;
-    // One face: filled, then outlined.
+    // One face: filled, then outlined; a picture face that looks at the
+    // viewer shows its picture instead.
     void drawFace(const TovelView* view, drawingContext& target, Face& face);
+    // The picture of a picture face (a billboard's) on its screen
+    // quadrilateral; nothing when the face has no billboard with a picture
+    // that loads.
+    void drawPictureFace(drawingContext& target, const Face& face);
     // The ordered faces back to front, stopping when the user cancels.
     void drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target, uint32_t flags);
 
@@ -728,6 +736,9 @@ public:
 private:
     DeviceRect mLastDrawRect{};
     bool mRemoveHiddenLines = false;
+    // The pictures of picture faces loaded in this draw, by file (null for
+    // one that did not load), so that panels do not read a file again.
+    std::vector<std::pair<std::string, std::shared_ptr<imageObj>>> mDrawnPictures;
     friend struct DepthSortRun;
     // The bookkeeping of the depth sort that is running; null between sorts.
     struct DepthSortRun* mSortRun = nullptr;

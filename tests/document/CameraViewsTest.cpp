@@ -21,10 +21,15 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/edit.h"
+#include "shell/CommandIds.h"
 #include "rooms/room.h"
 #include "shell/PrefMgr.h"
 #include "terrain/Terrain.h"
 #include "view3d/camera.h"
+#include "view3d/cameraLinks.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -311,17 +316,29 @@ TEST(CameraViews, ASceneNoWindowTookIsDeleted)
     }
 }
 
-TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
+namespace {
+
+// A full camera of the technique in the floor's camera list, standing at
+// (30, 40) and looking along x.
+camera* addListedCamera(Fixture& f, int32_t technique)
 {
-    Fixture f;
     camera::Position stand;
     stand.eyeX = 30.0;
     stand.eyeY = 40.0;
     stand.direction = Vector2(1.0, 0.0);
     stand.depth = 2.0;
-    auto* kept = new camera(&f.document, false, stand, 9, 0);
+    auto* kept = new camera(&f.document, false, stand, 9, technique);
     kept->attachToPlan(f.floor);
     f.floor->getCameras().push_back(kept);
+    return kept;
+}
+
+} // namespace
+
+TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
+{
+    Fixture f;
+    camera* kept = addListedCamera(f, 0);
     // Another plan window of the floor, not the one the view opens from.
     TestWindow otherWindow;
     TovelView& other = f.table.openPlan(1, &f.document, f.floor, otherWindow);
@@ -355,6 +372,67 @@ TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
     EXPECT_EQ(f.identities(), before + 2) << "a second scene";
     EXPECT_TRUE(second->getViewScene()->ownsCamera());
     EXPECT_NE(second->getViewScene()->getCamera(), kept);
+}
+
+TEST(CameraViews, OpeningACamerasViewDrawsItItsOwnWayAndBringsAnOpenViewForward)
+{
+    // Technique 6 opens a vector window while "OpenGL Vector View" is off,
+    // a rendered one while it is on; other techniques always render.
+    struct Case {
+        int32_t technique;
+        bool openGLVectorView;
+        bool rendered;
+    };
+    for (const Case c : {Case{6, false, false}, Case{6, true, true}, Case{0, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "technique " << c.technique << ", preference 210 " << c.openGLVectorView);
+        testing_support::PreferencesGuard preferences;
+        getPrefMgr().setFlag(210, c.openGLVectorView);
+        Fixture f;
+        camera* kept = addListedCamera(f, c.technique);
+
+        ASSERT_TRUE(kept->openView());
+        ASSERT_EQ(f.requests.size(), 1u);
+        EXPECT_EQ(f.requests[0].mode, c.technique);
+        EXPECT_EQ(f.requests[0].rendered, c.rendered);
+        EXPECT_EQ(f.requests[0].planView, f.planView) << "opened from the floor plan view";
+        ASSERT_EQ(f.windows.size(), 1u);
+        EXPECT_EQ(f.windows[0]->activations, 0);
+        EXPECT_EQ(f.shownScenes.back()->getCamera(), kept);
+        // The stand-in window layer leaves the view's window to the test.
+        TovelView* shown = findCameraView(*kept);
+        ASSERT_NE(shown, nullptr);
+        shown->setMdiWindow(f.windows[0].get());
+
+        // Again: the open view comes forward and nothing new opens.
+        EXPECT_TRUE(kept->openView());
+        EXPECT_EQ(f.requests.size(), 1u);
+        EXPECT_EQ(f.windows[0]->activations, 1);
+    }
+
+    // A camera in no plan has no view to open.
+    Fixture f;
+    camera loose(&f.document, false, camera::Position{}, 9, 0);
+    EXPECT_FALSE(loose.openView());
+    EXPECT_TRUE(f.requests.empty());
+
+    // Open View (a double click on a camera in the plan) of the camera the
+    // plan's edit holds.
+    testing_support::PreferencesGuard preferences;
+    getPrefMgr().setFlag(210, false);
+    camera* kept = addListedCamera(f, 6);
+    auto* controller = new edit(*f.planView);
+    controller->pushBehavior(EditBehaviorFactory::create(124, *controller));
+    controller->doCommand(kCommandOpenView);
+    EXPECT_TRUE(f.requests.empty()) << "no camera in the edit";
+    controller->setObject(kept);
+    controller->doCommand(kCommandOpenView + 1);
+    EXPECT_TRUE(f.requests.empty()) << "another command";
+    controller->doCommand(kCommandOpenView);
+    ASSERT_EQ(f.requests.size(), 1u);
+    EXPECT_EQ(f.requests[0].mode, 6);
+    EXPECT_FALSE(f.requests[0].rendered);
+    controller->setObject(nullptr);
+    edit::destroy(controller);
 }
 
 TEST(CameraViews, ANewCameraStandsOnTheRoomOrTheGround)

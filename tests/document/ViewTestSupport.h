@@ -40,6 +40,7 @@ public:
     void showViewFacts() override { ++factsShown; }
     EditInfo* getEditInfo() override { return editInfo; }
     void postCommand(int32_t id) override { postedCommands.push_back(id); }
+    void activate() override { ++activations; }
     // As after a paint: nothing waits to be drawn again.
     void markPainted() { setClientImageStale(false); }
 
@@ -50,6 +51,7 @@ public:
     int editResets = 0;
     int cacheDrops = 0;
     int factsShown = 0;
+    int activations = 0;
     std::vector<int32_t> postedCommands;
     bool listDetached = false;
     std::string listName;

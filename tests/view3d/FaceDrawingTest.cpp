@@ -10,10 +10,14 @@
 
 #include "common/BoxFaces.h"
 #include "common/Recording3DContext.h"
+#include "common/TestSupport.h"
 #include "draw/DrawFixture.h"
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
 #include "draw/lineStyle.h"
+#include "images/BillBoard.h"
+#include "images/imageFiles.h"
+#include "view3d/FaceObject.h"
 #include "view3d/Draw3DContext.h"
 #include "view3d/Render3DContext.h"
 #include "HiddenSurfaceFixture.h"
@@ -62,7 +66,105 @@ void drawFacesOrdered(SceneFixture& f, std::vector<Face*> faces, draw_test::Scen
     viewScene::clearFaceList(faces);
 }
 
+// The owner of picture faces: the part of a billboard that carries them.
+struct PictureFaces : FaceObject {
+    lobject* picture = nullptr;
+    lobject* getObject() override { return picture; }
+    void setFacesValid(bool) override {}
+};
+
+// A 4 x 4 picture of four 2 x 2 quarters: red top left, blue top right,
+// yellow bottom left, black bottom right.
+std::string writeQuarterPicture()
+{
+    std::vector<uint32_t> pixels(16);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            pixels[size_t(y) * 4 + size_t(x)] = y < 2 ? (x < 2 ? 0xFF0000u : 0x0000FFu) : (x < 2 ? 0xFFFF00u : 0u);
+        }
+    }
+    const std::string path = (testing_support::makeTempFolder("face-picture") / "quarters.png").string();
+    EXPECT_TRUE(savePixelsAsImageFile(4, 4, pixels, path));
+    return path;
+}
+
 } // namespace
+
+TEST(FaceDrawing, APictureFaceShowsItsPictureOnItsScreenCornersUnlessSeenEdgeOn)
+{
+    SceneFixture f;
+    BillBoard billboard(f.document.get());
+    billboard.setImagePath(writeQuarterPicture());
+    // Black within 30 is see-through.
+    billboard.setUsesCustomTransparency(true);
+    billboard.setTransparencyColor(rgbColor(0, 0, 0));
+    billboard.setTransparencyTolerance(30);
+    PictureFaces owner;
+    owner.picture = &billboard;
+
+    // Screen corners (x, -y of the world): the picture's bottom right, bottom
+    // left, top left and top right, a square 40 wide looking at the viewer.
+    auto pictureFace = [&](const std::array<Location2, 4>& screen, int16_t kind) {
+        std::vector<Location3> points;
+        for (const Location2& p : screen) {
+            points.emplace_back(p.x, -p.y, 0.0);
+        }
+        Face* face = f.add(points, kind);
+        face->setOwner(&owner);
+        return face;
+    };
+    struct Case {
+        const char* name;
+        std::array<Location2, 4> screen;
+        // Where each quarter shows: red, blue, yellow; and a pixel of the
+        // see-through quarter.
+        std::array<Location2, 4> at;
+    };
+    const Case cases[] = {
+        {"upright", {Location2(60, 60), Location2(20, 60), Location2(20, 20), Location2(60, 20)},
+         {Location2(25, 25), Location2(55, 25), Location2(25, 55), Location2(55, 55)}},
+        {"turned a quarter: its top to the right",
+         {Location2(20, 60), Location2(20, 20), Location2(60, 20), Location2(60, 60)},
+         {Location2(55, 25), Location2(55, 55), Location2(25, 25), Location2(25, 55)}},
+        // A trapezoid whose right side is half as tall: the picture's middle
+        // lies where the diagonals cross, at x 46.7, not half way at 40.
+        {"in perspective", {Location2(60, 50), Location2(20, 60), Location2(20, 20), Location2(60, 30)},
+         {Location2(43, 35), Location2(57, 33), Location2(43, 45), Location2(57, 47)}},
+    };
+    for (const Case& c : cases) {
+        for (const int16_t kind : {int16_t(90), int16_t(113)}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
+            draw_test::Scene picture(80, 80, kFaceGrey);
+            Face* face = pictureFace(c.screen, kind);
+            ASSERT_GT(face->mProjectedPlane[2], 0.0);
+            f.scene->drawFaces(nullptr, {face}, picture.context, 0);
+            const uint32_t expected[3] = {0xFF0000u, 0x0000FFu, 0xFFFF00u};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(picture.target.at(int32_t(c.at[k].x), int32_t(c.at[k].y)), expected[k]) << k;
+            }
+            EXPECT_EQ(picture.target.at(int32_t(c.at[3].x), int32_t(c.at[3].y)), kFaceGrey) << "see-through";
+            EXPECT_EQ(picture.target.at(70, 70), kFaceGrey) << "outside the corners";
+            EXPECT_EQ(picture.target.at(10, 40), kFaceGrey);
+            EXPECT_EQ(std::count(picture.target.bitmap->pixels.begin(), picture.target.bitmap->pixels.end(),
+                                 draw_test::kBlack),
+                      0)
+                << "no black outline";
+        }
+    }
+
+    draw_test::Scene turnedAway(80, 80, kFaceGrey);
+    Face* edgeOn = pictureFace(cases[0].screen, 90);
+    edgeOn->mProjectedPlane[2] = 0.0;
+    f.scene->drawFace(nullptr, turnedAway.context, *edgeOn);
+    EXPECT_TRUE(turnedAway.target.painted(kFaceGrey).empty()) << "seen edge-on";
+
+    draw_test::Scene gone(80, 80, kFaceGrey);
+    f.scene->setContextMode(0);
+    billboard.setImagePath(billboard.getImagePath() + ".gone");
+    f.scene->drawFace(nullptr, gone.context, *pictureFace(cases[0].screen, 90));
+    EXPECT_TRUE(gone.target.painted(kFaceGrey).empty()) << "a picture whose file has gone";
+    EXPECT_TRUE(gone.context.isSingleColorMode()) << "the target takes the scene's colour mode";
+}
 
 TEST(FaceDrawing, EdgesInOrderAndInPiecesThroughA3DContext)
 {

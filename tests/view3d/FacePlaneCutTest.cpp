@@ -3,6 +3,7 @@
 // against a plane and the split of a face in two.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,102 @@ TEST(FacePlaneCut, SubFacesKeepEdgesAndRejectCollinearRuns)
     EXPECT_EQ(Face::makeSubFace(line, 0, 2, straight[0], straight[2], true, nullptr, 1, nullptr), nullptr);
 }
 
+namespace {
+
+// Texture coordinates a tenth of x and y; pattern coordinates twice x and
+// minus y: both linear, so a piece's pair at a point is the map's value there.
+TexCoordPair textureAt(const Location3& p) { return {p.x / 10.0, p.y / 10.0}; }
+TexCoordPair patternAt(const Location3& p) { return {2.0 * p.x, -p.y}; }
+
+void giveCoords(Face& face, bool texture, bool pattern)
+{
+    FaceTexCoords& record = face.ensureTexCoords();
+    record.width = 12.0;
+    record.coords.clear();
+    record.patternCoords.clear();
+    for (const Location3& v : face.getVertices()) {
+        if (texture) {
+            record.coords.push_back(textureAt(v));
+        }
+        if (pattern) {
+            record.patternCoords.push_back(patternAt(v));
+        }
+    }
+}
+
+// Whether every vertex of the piece carries the maps' values, each set
+// present exactly when asked for.
+void expectCoordsFollowTheMaps(const Face& piece, bool texture, bool pattern)
+{
+    const FaceTexCoords* record = piece.getTexCoords();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->count, piece.getVertexCount());
+    EXPECT_EQ(record->width, 12.0) << "the piece keeps the mapping's size";
+    ASSERT_EQ(record->coords.size(), texture ? size_t(piece.getVertexCount()) : 0u);
+    ASSERT_EQ(record->patternCoords.size(), pattern ? size_t(piece.getVertexCount()) : 0u);
+    for (int32_t k = 0; k < piece.getVertexCount(); ++k) {
+        const Location3& v = piece.getVertices()[size_t(k)];
+        if (texture) {
+            EXPECT_NEAR(record->coords[size_t(k)].first, textureAt(v).first, 1e-12) << k;
+            EXPECT_NEAR(record->coords[size_t(k)].second, textureAt(v).second, 1e-12) << k;
+        }
+        if (pattern) {
+            EXPECT_NEAR(record->patternCoords[size_t(k)].first, patternAt(v).first, 1e-12) << k;
+            EXPECT_NEAR(record->patternCoords[size_t(k)].second, patternAt(v).second, 1e-12) << k;
+        }
+    }
+}
+
+} // namespace
+
+TEST(FacePlaneCut, PiecesCarryTheCoordinatesOfTheirPointsOnTheSource)
+{
+    const Location3 segment[2] = {Location3(3, 3, 0), Location3(7, 7, 0)};
+    struct Case {
+        const char* name;
+        bool texture;
+        bool pattern;
+    };
+    for (const Case c : {Case{"both sets", true, true}, Case{"texture only", true, false},
+                         Case{"pattern only", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Face source = makeCutFace(square(0, 0, 10, 10, 0));
+        giveCoords(source, c.texture, c.pattern);
+        // The start point on edge 0, the end point on edge 2.
+        std::unique_ptr<Face> piece(
+            Face::makeSubFace(source, 0, 2, Location3(0, 4, 0), Location3(10, 6, 0), false, nullptr, 1, nullptr));
+        ASSERT_NE(piece, nullptr);
+        ASSERT_EQ(piece->getVertexCount(), 4);
+        expectCoordsFollowTheMaps(*piece, c.texture, c.pattern);
+        // The two points of a visible cut put on the closing diagonal.
+        std::unique_ptr<Face> marked(
+            Face::makeSubFace(source, 0, 2, Location3(0, 0, 0), Location3(), true, segment, 1, nullptr));
+        ASSERT_NE(marked, nullptr);
+        ASSERT_EQ(marked->getVertexCount(), 5);
+        expectCoordsFollowTheMaps(*marked, c.texture, c.pattern);
+    }
+
+    // A face without coordinates gives pieces without them.
+    const Face plain = makeCutFace(square(0, 0, 10, 10, 0));
+    std::unique_ptr<Face> piece(
+        Face::makeSubFace(plain, 0, 2, Location3(0, 4, 0), Location3(10, 6, 0), false, nullptr, 1, nullptr));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getTexCoords(), nullptr);
+
+    // The interpolation alone: between pairs 0 and 1 a quarter of the way,
+    // into the non-empty list only; indices outside a list add nothing.
+    const Location3 ends[2] = {Location3(0, 0, 0), Location3(8, 0, 0)};
+    std::vector<TexCoordPair> one{{0.0, 1.0}, {4.0, 3.0}};
+    std::vector<TexCoordPair> none;
+    appendInterpolatedTexCoords(0, ends, 1, Location3(2, 5, 0), one, none);
+    ASSERT_EQ(one.size(), 3u);
+    EXPECT_DOUBLE_EQ(one[2].first, 1.0);
+    EXPECT_DOUBLE_EQ(one[2].second, 1.5);
+    EXPECT_TRUE(none.empty());
+    appendInterpolatedTexCoords(0, ends, 3, Location3(2, 0, 0), one, none);
+    EXPECT_EQ(one.size(), 3u);
+}
+
 TEST(FacePlaneCut, ClassificationAgainstAPlane)
 {
     SceneFixture f;
@@ -209,12 +306,16 @@ TEST(FacePlaneCut, SplittingAFaceByAPlane)
 {
     SceneFixture f;
     Face* face = f.add(square(0, 0, 10, 10, 0));
+    giveCoords(*face, true, true);
     Face* wall = f.add({Location3(4, -20, -20), Location3(4, 20, -20), Location3(4, 20, 20), Location3(4, -20, 20)});
     Face* first = nullptr;
     Face* second = nullptr;
     ASSERT_TRUE(f.scene->splitFaceByPlane(face, wall, 0, &first, &second, 1));
     std::unique_ptr<Face> a(first);
     std::unique_ptr<Face> b(second);
+    // Both pieces keep the face's texture and pattern coordinates.
+    expectCoordsFollowTheMaps(*a, true, true);
+    expectCoordsFollowTheMaps(*b, true, true);
     // The pieces lie on both sides and cover the face.
     const double xa = a->getCentroid().x;
     const double xb = b->getCentroid().x;
