@@ -51,6 +51,22 @@ plan3DAdjacentVertEngine::plan3DAdjacentVertEngine(plan3D& model)
 {
     // A seam needs two edges that meet along their line.
     ordersAlongLines = true;
+    prefetchesRecords = true;
+}
+
+void plan3DAdjacentVertEngine::prefetchRecord(int32_t position) const
+{
+    const AdjacentPointRecord& record = records[size_t(position)];
+    if (record.id != mModel.getFloorNumber() || record.index < 0) {
+        return;
+    }
+    const auto& faces = mModel.getFaces();
+    if (size_t(record.index) < faces.size()) {
+        if (const Face* face = faces[size_t(record.index)].get()) {
+            __builtin_prefetch(&face->mMaterialIndex);
+            __builtin_prefetch(&face->getNormal());
+        }
+    }
 }
 
 void plan3DAdjacentVertEngine::addEdge(const Face& face, int32_t edge)

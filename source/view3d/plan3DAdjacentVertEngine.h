@@ -40,6 +40,12 @@ public:
     bool areApart(int32_t i, int32_t j) const override;
     void handlePair(int32_t i, int32_t j, const int32_t* window) override;
 
+protected:
+    // The seam test of a pair reads both faces' kinds, materials and
+    // normals: the sweep asks for them ahead, so that a large floor's faces
+    // are on hand when their pairs come.
+    void prefetchRecord(int32_t position) const override;
+
 private:
     // Splits the record's edge by the segment; answers the edge that now
     // spans it. Records of pieces left before it go to newRecords.
