@@ -3,6 +3,7 @@
 // open library on a home the test makes (under Xvfb).
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "symbols/baseSymbol.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "materials/materialEditDialog.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "common/WhenShown.h"
@@ -548,6 +550,51 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
     EXPECT_EQ(none->getDefaultMaterialBox(), nullptr);
     none->Destroy();
     testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, AddNewMaterialInTheChooserStoresItWithoutTheDockedBrowserAndSelectsIt)
+{
+    mFrame = new wxFrame(nullptr, wxID_ANY, "chooser owner", wxDefaultPosition, wxSize(300, 200));
+    mFrame->Show();
+    ASSERT_EQ(libraryManager::getInstance().getDockedLibraryPanel(), nullptr);
+    auto* chooser = new FloatingLibraryWindow(mFrame, int32_t(1), LibraryItemData());
+    chooser->Show();
+    LibraryTreeControl& tree = *chooser->getLibraryPanel()->getTreeControl();
+    ASSERT_NE(chooser->getToolBar()->FindById(FloatingLibraryWindow::kCreateMaterialTool), nullptr);
+    const auto press = [&](std::function<void(materialEditDialog&)> answer) {
+        testing_support::WhenShown<materialEditDialog> dialog(answer);
+        wxCommandEvent event(wxEVT_TOOL, FloatingLibraryWindow::kCreateMaterialTool);
+        event.SetEventObject(chooser->getToolBar());
+        chooser->GetEventHandler()->ProcessEvent(event);
+    };
+    press([](materialEditDialog& dialog) { testing_support::clickControl(dialog, 2); });
+    EXPECT_EQ(LibraryDatabase(LibraryDatabaseManager::getImportLibraryPath()).getElementCount(), 0)
+        << "Cancel stores nothing";
+    press([](materialEditDialog& dialog) {
+        dialog.setItemString(materialEditDialog::kNameEdit, "Walnut");
+        testing_support::clickControl(dialog, 1);
+    });
+    testing_support::pumpEventsUntil(
+        [&] { return tree.GetSelection().IsOk() && tree.getLabel(tree.GetSelection()) == "Walnut"; }, 2000);
+    ASSERT_TRUE(tree.GetSelection().IsOk());
+    EXPECT_EQ(tree.getLabel(tree.GetSelection()), "Walnut") << "the chooser shows and selects it";
+    testing_support::pumpEventsUntil([&] { return chooser->getMaterialState().material != nullptr; }, 2000);
+    ASSERT_NE(chooser->getMaterialState().material, nullptr) << "the material follows the selection";
+    EXPECT_EQ(chooser->getMaterialState().material->getName(), "Walnut");
+    EXPECT_EQ(chooser->getMaterialState().code, 0x8003);
+    chooser->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+
+    // Kept in the import library, filed in its view: a new run finds it.
+    LibraryDatabaseManager::terminate();
+    LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+    const auto names = import.getElementNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.begin()->second, "Walnut");
+    const std::unique_ptr<LibraryView> view = import.loadLibraryView(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(getViewLevels(*view).items, std::vector<int64_t>{names.begin()->first});
+    libraryManager::getInstance().setCurrentElement({});
 }
 
 TEST(LibraryChooserMaterial, DefaultMaterialsTakeTheirNegatedNumber)
