@@ -15,6 +15,7 @@
 #include "app/frameWindow.h"
 #include "error/VixException.h"
 #include "library/LibraryBrowserLayout.h"
+#include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
@@ -133,6 +134,13 @@ std::unique_ptr<wxMenu> DockedLibraryPanel::makeContextMenu() const
     menu->Check(kToolSelectionToggle, !libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
     menu->AppendCheckItem(kToolPreviewToggle, resourceText(10243));
     menu->Check(kToolPreviewToggle, !libraryManager::hasAttribute(library_browser::kPreviewPaneHidden));
+    if (mLibraryPanel != nullptr) {
+        if (const std::shared_ptr<libObjectElement> element = mLibraryPanel->getCurrentElement();
+            element && element->isPreviewOrbitable()) {
+            menu->AppendSeparator();
+            menu->Append(kResetPreviewCommand, resourceText(10560));
+        }
+    }
     return menu;
 }
 

@@ -8,10 +8,15 @@
 
 #include "app/coreWindow.h"
 #include "app/frameWindow.h"
+#include "foundation/ExpressionFailed.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibMgr.h"
+#include "library/LibraryPanel.h"
 #include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "materials/materialEditDialog.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -163,6 +168,36 @@ void FloatingLibraryWindow::toggleDefaultMaterial()
     mMaterial.useDefaultMaterial(!wasOn, libraryManager::getInstance().loadCurrentItem());
 }
 
+void FloatingLibraryWindow::createMaterial()
+{
+    if (!isForMaterialSelection()) {
+        throwExpressionFailed("isForMaterialSelection()", __FILE_NAME__, __LINE__);
+    }
+    auto material = std::make_shared<matDesc>();
+    materialEditDialog dialog(getFrontView(), gFrameWindow, material, 40, 40);
+    if (dialog.doModal() <= 0) {
+        return;
+    }
+    if (!dialog.getMaterial()) {
+        throwExpressionFailed("dialog.getMaterial()", __FILE_NAME__, __LINE__);
+    }
+    auto element = std::make_shared<libObjectElement>(dialog.getMaterial(), true);
+    element->setName(dialog.getMaterial()->getName());
+    element->setKind(8);
+    // Stored and filed in the import library whether or not the docked
+    // browser is there (a failure is reported and stores nothing); the
+    // chooser's tree then shows the new item and selects it, and the
+    // material follows that selection.
+    LibraryItemData stored;
+    if (!libraryManager::getInstance().addUserElement(element, std::string(), &stored)) {
+        return;
+    }
+    auto* added = new LibraryPanelEvent(LibraryPanelEvent::ItemAdded);
+    added->id = stored.id;
+    added->databasePath = stored.databasePath;
+    mLibraryPanel->GetEventHandler()->QueueEvent(added);
+}
+
 void FloatingLibraryWindow::onPanelEvent(LibraryPanelEvent& event)
 {
     if (event.getKind() != LibraryPanelEvent::SelectionChanged || !isForMaterialSelection()) {
@@ -181,6 +216,7 @@ void FloatingLibraryWindow::onTool(wxCommandEvent& event)
     case kChooserSearchTool:
         libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false);
         break;
+    case kCreateMaterialTool: createMaterial(); break;
     case kChooserSelectionToggle:
     case kChooserPreviewToggle: {
         const int32_t bit = event.GetId() == kChooserSelectionToggle ? kSelectionPaneHidden : kPreviewPaneHidden;

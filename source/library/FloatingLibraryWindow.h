@@ -37,6 +37,9 @@ public:
     // The box 117 clicked: it flips, and the material follows it.
     void toggleDefaultMaterial();
     void takeLibrarySelection();
+    // "Add New Material": a material defined in the material dialog goes
+    // into the import library, and the chooser shows and selects it.
+    void createMaterial();
 
 private:
     void build();

@@ -342,6 +342,9 @@ LibraryPreviewPanel::LibraryPreviewPanel(wxWindow* parent, LibraryPanel* owner)
     Bind(wxEVT_MOUSEWHEEL, &LibraryPreviewPanel::onWheel, this);
     Bind(wxEVT_SIZE, &LibraryPreviewPanel::onSize, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &LibraryPreviewPanel::onCaptureLost, this);
+    Bind(wxEVT_MOTION, &LibraryPreviewPanel::onMotion, this);
+    Bind(wxEVT_ENTER_WINDOW, &LibraryPreviewPanel::onEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &LibraryPreviewPanel::onLeave, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
 }
 
@@ -409,7 +412,7 @@ bool LibraryPreviewPanel::renderPicture()
         mCanvas->Bind(wxEVT_PAINT, &LibraryPreviewPanel::onCanvasPaint, this);
         mCanvas->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
         // Clicks on the picture are clicks on the pane.
-        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOUSEWHEEL}) {
+        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOUSEWHEEL, wxEVT_MOTION}) {
             mCanvas->Bind(type, [this](wxMouseEvent& event) {
                 wxMouseEvent passed(event);
                 passed.SetEventObject(this);
@@ -532,6 +535,40 @@ void LibraryPreviewPanel::onCaptureLost(wxMouseCaptureLostEvent&)
 {
     mSavedSpin = mSpin;
     mSavedTilt = mTilt;
+}
+
+void LibraryPreviewPanel::onMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!event.LeftIsDown() || mPanelOwner == nullptr) {
+        return;
+    }
+    const std::shared_ptr<libObjectElement> element = mPanelOwner->getCurrentElement();
+    if (!element || !element->isPreviewOrbitable()) {
+        return;
+    }
+    constexpr double kRadiansPerPixel = 3.14159265358979323846 / 240.0;
+    mSpin = mSavedSpin + (mDragX - event.GetX()) * kRadiansPerPixel;
+    mTilt = mSavedTilt + (event.GetY() - mDragY) * kRadiansPerPixel;
+    Refresh();
+}
+
+void LibraryPreviewPanel::onEnter(wxMouseEvent& event)
+{
+    event.Skip();
+    if (event.LeftIsDown()) {
+        mDragX = event.GetX();
+        mDragY = event.GetY();
+    }
+}
+
+void LibraryPreviewPanel::onLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    if (event.LeftIsDown()) {
+        mSavedSpin = mSpin;
+        mSavedTilt = mTilt;
+    }
 }
 
 // --- Panel -------------------------------------------------------------------------

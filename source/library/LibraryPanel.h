@@ -206,6 +206,11 @@ private:
     void onWheel(wxMouseEvent& event);
     void onSize(wxSizeEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
+    // Dragging with the left button turns an orbitable element's picture:
+    // three quarters of a degree per pixel, from where the last drag left it.
+    void onMotion(wxMouseEvent& event);
+    void onEnter(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
 
     LibraryPanel* mPanelOwner;
     wxBitmap mCachedImage;

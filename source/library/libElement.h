@@ -83,6 +83,9 @@ public:
     // A new object of the element placed at the point in the view's plan;
     // an element of no placing kind reports an internal error and makes none.
     virtual lobject* createInstance(TovelView& view, const Location2& point);
+    // Whether the browser's preview may be turned about the element by
+    // dragging in it.
+    virtual bool isPreviewOrbitable() const { return false; }
 
     // --- Paths in the tree ----------------------------------------------------------
     // The ancestors' names from the top down, each followed by "/"; empty at

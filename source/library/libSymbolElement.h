@@ -91,6 +91,7 @@ public:
     // millwork, shapes, plants and sprinklers through the symbol placing
     // rules; null, with an internal error, for a kind nothing places.
     lobject* createInstance(TovelView& view, const Location2& point) override;
+    bool isPreviewOrbitable() const override { return mOrbitable; }
 
 private:
     std::unique_ptr<PlotLineArray> mPlotLines;

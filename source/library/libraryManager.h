@@ -167,8 +167,10 @@ public:
     // material, an imported picture) in the import library in one
     // transaction, filed under the top folder of that name of its view 1, and
     // shows it in the browser when the browser is there. A failure is
-    // reported (272032175) and answers false, nothing stored.
-    bool addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName);
+    // reported (272032175) and answers false, nothing stored. An empty folder
+    // name files it at the top; stored, when given, learns where it went.
+    bool addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName,
+                        LibraryItemData* stored = nullptr);
 
     // Set when the user asks for the browser's default position and size:
     // the browser takes its default layout the next time it is shown.

@@ -185,7 +185,8 @@ LibraryItemData libraryManager::storeInImportLibrary(const std::string& name, li
     return added;
 }
 
-bool libraryManager::addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName)
+bool libraryManager::addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName,
+                                    LibraryItemData* stored)
 {
     if (element == nullptr) {
         getMessagingSystem().assertionFailed(kBrowserSource, __LINE__, -1, "element != NULL");
@@ -210,9 +211,14 @@ bool libraryManager::addUserElement(std::shared_ptr<libObjectElement> element, c
         if (!view) {
             throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "view");
         }
-        view->addItem(id, {folderName});
+        view->addItem(id, folderName.empty() ? std::vector<std::string>() : std::vector<std::string>{folderName});
         database->storeLibraryView(1, std::move(view));
         transaction.commit();
+        if (stored != nullptr) {
+            stored->id = id;
+            stored->databasePath = path;
+            stored->name = element->getName();
+        }
     } catch (const std::exception& failure) {
         reportLibraryDatabaseError(failure.what());
         return false;

@@ -374,6 +374,7 @@ const std::map<int, const char*>& table()
         {10246, "Download Library Catalogs"},
         {10247, "Plant Chooser"},
         {10249, "Toggle Preview Display"},
+        {10560, "Reset Preview"},
         {8045, "Adjustable Thickness (wood frame)"},
         {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},

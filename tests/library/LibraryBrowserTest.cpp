@@ -3,6 +3,7 @@
 // open library on a home the test makes (under Xvfb).
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +34,11 @@
 #include "library/LibraryView.h"
 #include "library/SQL.h"
 #include "library/libElement.h"
+#include "library/libSymbolElement.h"
+#include "symbols/baseSymbol.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "materials/materialEditDialog.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "common/WhenShown.h"
@@ -548,6 +552,51 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
+TEST_F(LibraryTree, AddNewMaterialInTheChooserStoresItWithoutTheDockedBrowserAndSelectsIt)
+{
+    mFrame = new wxFrame(nullptr, wxID_ANY, "chooser owner", wxDefaultPosition, wxSize(300, 200));
+    mFrame->Show();
+    ASSERT_EQ(libraryManager::getInstance().getDockedLibraryPanel(), nullptr);
+    auto* chooser = new FloatingLibraryWindow(mFrame, int32_t(1), LibraryItemData());
+    chooser->Show();
+    LibraryTreeControl& tree = *chooser->getLibraryPanel()->getTreeControl();
+    ASSERT_NE(chooser->getToolBar()->FindById(FloatingLibraryWindow::kCreateMaterialTool), nullptr);
+    const auto press = [&](std::function<void(materialEditDialog&)> answer) {
+        testing_support::WhenShown<materialEditDialog> dialog(answer);
+        wxCommandEvent event(wxEVT_TOOL, FloatingLibraryWindow::kCreateMaterialTool);
+        event.SetEventObject(chooser->getToolBar());
+        chooser->GetEventHandler()->ProcessEvent(event);
+    };
+    press([](materialEditDialog& dialog) { testing_support::clickControl(dialog, 2); });
+    EXPECT_EQ(LibraryDatabase(LibraryDatabaseManager::getImportLibraryPath()).getElementCount(), 0)
+        << "Cancel stores nothing";
+    press([](materialEditDialog& dialog) {
+        dialog.setItemString(materialEditDialog::kNameEdit, "Walnut");
+        testing_support::clickControl(dialog, 1);
+    });
+    testing_support::pumpEventsUntil(
+        [&] { return tree.GetSelection().IsOk() && tree.getLabel(tree.GetSelection()) == "Walnut"; }, 2000);
+    ASSERT_TRUE(tree.GetSelection().IsOk());
+    EXPECT_EQ(tree.getLabel(tree.GetSelection()), "Walnut") << "the chooser shows and selects it";
+    testing_support::pumpEventsUntil([&] { return chooser->getMaterialState().material != nullptr; }, 2000);
+    ASSERT_NE(chooser->getMaterialState().material, nullptr) << "the material follows the selection";
+    EXPECT_EQ(chooser->getMaterialState().material->getName(), "Walnut");
+    EXPECT_EQ(chooser->getMaterialState().code, 0x8003);
+    chooser->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+
+    // Kept in the import library, filed in its view: a new run finds it.
+    LibraryDatabaseManager::terminate();
+    LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+    const auto names = import.getElementNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.begin()->second, "Walnut");
+    const std::unique_ptr<LibraryView> view = import.loadLibraryView(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(getViewLevels(*view).items, std::vector<int64_t>{names.begin()->first});
+    libraryManager::getInstance().setCurrentElement({});
+}
+
 TEST(LibraryChooserMaterial, DefaultMaterialsTakeTheirNegatedNumber)
 {
     FloatingLibraryDialog::MaterialState state;
@@ -817,6 +866,82 @@ TEST_F(LibraryTree, TheDockedBrowsersToolsOpenTheSearchesBoundToItsPanelAndItsMe
     EXPECT_FALSE(tools.GetToolState(DockedLibraryPanel::kToolSelectionToggle));
     EXPECT_EQ(checks(), (std::vector<std::string>{"Show/Hide Selection Panel [ ]", "Show/Hide Preview Panel [x]"}));
     testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
+{
+    const std::string path = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibraryFile(path, UserCategory, {{"Oak Floor", {"Floors"}}});
+    {
+        LibraryDatabase database(path);
+        baseSymbol sink(nullptr);
+        sink.setName("Sink");
+        const std::shared_ptr<libSymbolElement> element = libSymbolElement::createFromObject(sink);
+        element->setName("Sink");
+        element->setKind(0);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Fixtures"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
+    auto* docked = new DockedLibraryPanel(mFrame);
+    mFrame->Show();
+    LibraryPanel& panel = *docked->getLibraryPanel();
+    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+    const auto drag = [&](int fromX, int fromY, int toX, int toY) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = fromX;
+        down.m_y = fromY;
+        down.m_leftDown = true;
+        preview.GetEventHandler()->ProcessEvent(down);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = toX;
+        move.m_y = toY;
+        move.m_leftDown = true;
+        preview.GetEventHandler()->ProcessEvent(move);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.m_x = toX;
+        up.m_y = toY;
+        preview.GetEventHandler()->ProcessEvent(up);
+    };
+    constexpr double k = 3.14159265358979323846 / 240.0;
+    struct Case {
+        const char* folder;
+        const char* item;
+        bool turns;
+    } const cases[] = {{"Fixtures", "Sink", true}, {"Floors", "Oak Floor", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), c.folder), c.item);
+        ASSERT_TRUE(node.IsOk());
+        tree.SelectItem(node);
+        testing_support::pumpEventsUntil(
+            [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == c.item; },
+            2000);
+        ASSERT_NE(panel.getCurrentElement(), nullptr);
+        ASSERT_EQ(panel.getCurrentElement()->getName(), c.item);
+        EXPECT_EQ(panel.getCurrentElement()->isPreviewOrbitable(), c.turns);
+        drag(10, 10, 40, 30);
+        EXPECT_NEAR(preview.getSpin(), c.turns ? -30 * k : 0.0, 1e-12);
+        EXPECT_NEAR(preview.getTilt(), c.turns ? 20 * k : 0.0, 1e-12);
+        // A second drag goes on from where the first left the picture.
+        drag(50, 50, 45, 50);
+        EXPECT_NEAR(preview.getSpin(), c.turns ? -25 * k : 0.0, 1e-12);
+        const std::unique_ptr<wxMenu> menu = docked->makeContextMenu();
+        EXPECT_EQ(menu->FindItem(DockedLibraryPanel::kResetPreviewCommand) != nullptr, c.turns)
+            << "Reset Preview only for a picture that turns";
+        wxMouseEvent moved(wxEVT_MOTION);
+        moved.m_x = 90;
+        moved.m_y = 90;
+        preview.GetEventHandler()->ProcessEvent(moved);
+        EXPECT_NEAR(preview.getSpin(), c.turns ? -25 * k : 0.0, 1e-12) << "no button, no turn";
+        panel.resetPreview();
+        EXPECT_EQ(preview.getSpin(), 0.0);
+        EXPECT_EQ(preview.getTilt(), 0.0);
+    }
 }
 
 TEST_F(LibraryTree, ShutdownLetsGoOfTheSearchWindowAndTheActiveElementAndMakesNoManager)

@@ -1,12 +1,14 @@
 // Editing the import library in the real program's library browser: a
 // right-click on "Import", New > Material... and the material dialog's OK add
 // an item; its "Open..." opens the material dialog; F2 renames it on
-// screen; Delete asks and Yes removes it; after
-// File > Exit the import library holds no element and its view no item.
+// screen; after File > Exit and a new start the browser shows it again;
+// Delete asks and Yes removes it; after File > Exit the import library
+// holds no element and its view no item.
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -149,8 +151,44 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     }
     ASSERT_TRUE(oak.has_value()) << "the rename does not show";
 
+    // File > Exit and a new start: the renamed material is in the import
+    // library and the browser shows it again under "Import".
+    const auto firstStatus = road::exitWithFileMenu(session, *frame);
+    ASSERT_TRUE(firstStatus.has_value()) << "the program did not end after File > Exit";
+    EXPECT_EQ(*firstStatus, 0);
+    {
+        const auto kept = road::findFileBelow(session.folder() / "home", "Import.brolt");
+        ASSERT_TRUE(kept.has_value());
+        LibraryDatabase database(kept->string());
+        std::vector<std::string> names;
+        for (const auto& [id, name] : database.getElementNames()) {
+            names.push_back(name);
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"Oak Floor"}) << "the import library keeps the renamed material";
+    }
+    const auto again = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(again.has_value()) << failure;
+    road::menu(session, "l", "l");
+    session.settle();
+    const auto importAgain = waitForLabel(session, "Import", false);
+    ASSERT_TRUE(importAgain.has_value()) << "no docked library browser after the new start";
+    auto shownAgain = waitForLabel(session, "Oak Floor", false);
+    if (!shownAgain) {
+        // The category opens on a double click.
+        session.xdotool({"mousemove", std::to_string(importAgain->x + importAgain->width / 2),
+                         std::to_string(importAgain->y + importAgain->height / 2), "click", "--repeat", "2", "1"});
+        session.settle();
+        shownAgain = waitForLabel(session, "Oak Floor", false);
+    }
+    if (!shownAgain) {
+        keepScreen(session, "library-editing-restarted.png");
+    }
+    ASSERT_TRUE(shownAgain.has_value()) << "the material is not shown after a new start";
+    const std::string& frameAgain = *again;
+
     // Delete asks; Yes removes it.
-    clickOn(session, *oak);
+    const auto oakAgain = shownAgain;
+    clickOn(session, *oakAgain);
     session.settle(500ms);
     session.keys({"Delete"});
     const std::string question = "Do you want to delete Oak Floor from the library?";
@@ -181,7 +219,7 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     EXPECT_FALSE(road::findText(*after, "Oak Floor", road::Rect{after->width / 2, 0, after->width, after->height}))
         << "the item is still shown";
 
-    const auto status = road::exitWithFileMenu(session, *frame);
+    const auto status = road::exitWithFileMenu(session, frameAgain);
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
     EXPECT_EQ(*status, 0);
     const auto library = road::findFileBelow(session.folder() / "home", "Import.brolt");
