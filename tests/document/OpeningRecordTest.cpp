@@ -304,6 +304,76 @@ std::string bytesOfDouble(double value)
     return bytes;
 }
 
+// Little-endian bytes of a value, to write it into a saved file.
+template <class T>
+void putBytes(std::string& file, size_t at, T value)
+{
+    std::memcpy(file.data() + at, &value, sizeof value);
+}
+
+TEST(OpeningRecord, SettingsAWindowReadFromAFileHoldsGoBackWhenThePlanIsSavedAgain)
+{
+    FileSettings settings("opening-record-kept");
+    const std::string path = settings.file("house.plan");
+    {
+        OpeningRecordPlan made;
+        // A new window has nothing read to keep.
+        EXPECT_FALSE(made.window->getStoredSettings().has_value());
+        ASSERT_EQ(made.document->saveToFile(path, false), 0);
+    }
+    // The window's record from its place on: place and width (16 bytes),
+    // then its settings at their offsets from the place.
+    std::string file = readFile(path);
+    const std::string place = bytesOfDouble(80.5) + bytesOfDouble(30.25);
+    const size_t at = file.find(place);
+    ASSERT_NE(at, std::string::npos);
+    putBytes<int16_t>(file, at + 18, 7);          // label along the wall
+    putBytes<uint8_t>(file, at + 35, 2);          // arch type
+    putBytes<int16_t>(file, at + 36, 40);         // arch height
+    putBytes<int16_t>(file, at + 54, 48);         // interior casing width
+    putBytes<int16_t>(file, at + 72, 12);         // exterior casing material
+    putBytes<int32_t>(file, at + 74, 5);          // schedule
+    putBytes<uint32_t>(file, at + 82, 0x8);       // second flag word
+    putBytes<int16_t>(file, at + 92, 0);          // muntin width: none
+    putBytes<int16_t>(file, at + 94, -3);         // sill slope
+    putBytes<int32_t>(file, at + 102, 9);         // gable line
+    putBytes<int32_t>(file, at + 109, 1);         // mate kind
+    writeFile(path, file);
+
+    const ReportWatch watch;
+    {
+        Document reopened;
+        ASSERT_TRUE(reopened.open(path, false));
+        EXPECT_EQ(reportsOf(watch, kPartNotRead), 0);
+        const std::vector<Wall*> walls = wallsOf(reopened);
+        ASSERT_EQ(walls.size(), 1u);
+        const auto* window = openingOf<nwindow>(*walls[0]);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->getStoredSettings().has_value());
+        const opening::StoredSettings& kept = *window->getStoredSettings();
+        EXPECT_EQ(kept.labelAlong, 7);
+        EXPECT_EQ(kept.archType, 2);
+        EXPECT_EQ(kept.archHeight, 40);
+        EXPECT_EQ(kept.sizes[0], 48);
+        EXPECT_EQ(kept.sizes[1], 32766);
+        EXPECT_EQ(kept.casingMaterials[1], 12);
+        EXPECT_EQ(kept.schedule, 5);
+        EXPECT_EQ(kept.secondFlags, 0x8u);
+        // Muntins of no width take the program's 7/8 inch.
+        EXPECT_EQ(kept.muntinWidth, 14);
+        EXPECT_EQ(kept.sillSlope, -3);
+        EXPECT_EQ(kept.gableLine, 9);
+        EXPECT_EQ(kept.mateKind, 1);
+        ASSERT_EQ(reopened.saveToFile(path, false), 0);
+    }
+    // Saved again: the record as it was read, the muntin width repaired.
+    std::string again = readFile(path);
+    const size_t back = again.find(place);
+    ASSERT_NE(back, std::string::npos);
+    putBytes<int16_t>(file, at + 92, 14);
+    EXPECT_EQ(again.substr(back, 129), file.substr(at, 129));
+}
+
 TEST(OpeningRecord, ADamagedDoorInASavedPlanIsLeftOutAndTheWindowStays)
 {
     FileSettings settings("opening-record-damage");
