@@ -16,7 +16,6 @@ constexpr int16_t kDoorNoMaterial = -32768;
 constexpr uint32_t kDoorFlagDrawnClosed = 0x20;
 constexpr uint32_t kDoorFlagTwoWay = 0x200;
 constexpr int kDoorHardwareCount = 5;
-constexpr int kDoorHardwarePositionCount = 4;
 
 // The leaf's thickness in fine units: thicker in a wall with an outside.
 uint8_t newDoorThickness(int16_t side)
@@ -51,34 +50,48 @@ void dropDoorSymbol(baseIOStream& stream)
 
 } // namespace
 
+door::StoredLeafSettings door::newDoorLeafSettings() const
+{
+    StoredLeafSettings settings;
+    settings.thickness = newDoorThickness(getSide());
+    settings.otherFlags = kDoorFlagDrawnClosed;
+    settings.leafStyle = 1;
+    settings.leafMaterial = kDoorNoMaterial;
+    settings.handleMaterial = kDoorNoMaterial;
+    settings.garageSections = static_cast<int16_t>(getDoorKind() == kKindGarage ? 4 : 0);
+    settings.hardwarePositions.fill(kDoorSizeFromDefault);
+    return settings;
+}
+
 baseIOStream& door::write(baseIOStream& stream)
 {
     opening::write(stream);
-    stream.writeUInt8(newDoorThickness(getSide()));
-    stream.writeUInt32(kDoorFlagDrawnClosed | mDoorFlags | (mTwoWay ? kDoorFlagTwoWay : 0u));
-    stream.writeUInt8(0); // lite pattern
+    const StoredLeafSettings kept = mStoredLeafSettings.value_or(newDoorLeafSettings());
+    stream.writeUInt8(kept.thickness);
+    stream.writeUInt32(kept.otherFlags | mDoorFlags | (mTwoWay ? kDoorFlagTwoWay : 0u));
+    stream.writeUInt8(kept.litePattern);
     stream.writeInt16(mHingeSide);
     stream.writeInt16(mOpeningDirection);
     stream.writeInt16(static_cast<int16_t>(getDoorKind()));
     stream.writeDouble(mSwingAngle);
-    stream.writeInt16(1); // leaf style
+    stream.writeInt16(kept.leafStyle);
     stream.writeInt16(mThresholdSide);
-    stream.writeInt16(kDoorNoMaterial); // leaf
-    stream.writeInt16(kDoorNoMaterial); // handles
-    stream.writeUInt8(0);               // rail width
-    stream.writeInt16(0);               // bottom rail
-    stream.writeUInt32(0);              // lites
-    stream.writeUInt8(0);               // ray mullions
-    stream.writeInt16(static_cast<int16_t>(getDoorKind() == kKindGarage ? 4 : 0)); // garage sections
+    stream.writeInt16(kept.leafMaterial);
+    stream.writeInt16(kept.handleMaterial);
+    stream.writeUInt8(kept.railWidth);
+    stream.writeInt16(kept.bottomRail);
+    stream.writeUInt32(kept.lites);
+    stream.writeUInt8(kept.rayMullions);
+    stream.writeInt16(kept.garageSections);
     stream.writeUInt8(0); // leaf symbol
-    for (int i = 0; i < kDoorHardwareCount; ++i) {
-        stream.writeInt16(0);
+    for (const int16_t style : kept.hardwareStyles) {
+        stream.writeInt16(style);
     }
     for (int i = 0; i < kDoorHardwareCount; ++i) {
-        stream.writeUInt8(0);
+        stream.writeUInt8(0); // hardware symbol
     }
-    for (int i = 0; i < kDoorHardwarePositionCount; ++i) {
-        stream.writeInt16(kDoorSizeFromDefault);
+    for (const int16_t position : kept.hardwarePositions) {
+        stream.writeInt16(position);
     }
     return stream;
 }
@@ -93,9 +106,10 @@ baseIOStream& door::read(baseIOStream& stream)
     if (getTopHeight() == 0) {
         setTopHeight(80 * gStepsPerInch);
     }
-    stream.readUInt8();
+    StoredLeafSettings kept;
+    kept.thickness = stream.readUInt8();
     const uint32_t flags = stream.readUInt32();
-    stream.readUInt8();
+    kept.litePattern = stream.readUInt8();
     const int16_t hinge = stream.readInt16();
     const int16_t swing = stream.readInt16();
     const int16_t kind = stream.readInt16();
@@ -103,25 +117,26 @@ baseIOStream& door::read(baseIOStream& stream)
     if (!std::isfinite(angle)) {
         throw baseIOStream::exception(baseIOStream::kBadData, "A door record holds an impossible swing angle.");
     }
-    stream.readInt16();
+    kept.leafStyle = stream.readInt16();
     const int16_t threshold = stream.readInt16();
-    stream.readInt16();
-    stream.readInt16();
-    stream.readUInt8();
-    stream.readInt16();
-    stream.readUInt32();
-    stream.readUInt8();
-    stream.readInt16();
+    kept.leafMaterial = stream.readInt16();
+    kept.handleMaterial = stream.readInt16();
+    kept.railWidth = stream.readUInt8();
+    kept.bottomRail = stream.readInt16();
+    kept.lites = stream.readUInt32();
+    kept.rayMullions = stream.readUInt8();
+    kept.garageSections = stream.readInt16();
     dropDoorSymbol(stream);
-    for (int i = 0; i < kDoorHardwareCount; ++i) {
-        stream.readInt16();
+    for (int16_t& style : kept.hardwareStyles) {
+        style = stream.readInt16();
     }
     for (int i = 0; i < kDoorHardwareCount; ++i) {
         dropDoorSymbol(stream);
     }
-    for (int i = 0; i < kDoorHardwarePositionCount; ++i) {
-        stream.readInt16();
+    for (int16_t& position : kept.hardwarePositions) {
+        position = stream.readInt16();
     }
+    kept.otherFlags = flags & ~(uint32_t(kFlagHingeFixed | kFlagHingeFree) | kDoorFlagTwoWay);
 
     mDoorFlags = static_cast<uint8_t>(flags & (kFlagHingeFixed | kFlagHingeFree));
     mTwoWay = (flags & kDoorFlagTwoWay) != 0;
@@ -132,5 +147,6 @@ baseIOStream& door::read(baseIOStream& stream)
     setDoorKind(kind);
     mSwingAngle = angle;
     mThresholdSide = threshold;
+    mStoredLeafSettings = kept;
     return stream;
 }

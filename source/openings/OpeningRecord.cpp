@@ -1,9 +1,10 @@
 // The opening part of a door's or window's stored record: the base parts,
 // then the opening's place in its wall, its size, side and option bits.
-// Its rough-opening allowances and layer are kept; settings that this
-// program does not keep yet (trim sizes, materials, label offsets, the mate
-// link, ...) are written at the values a new opening has, so that the
-// record has its full layout, and are read past.
+// Its shaped top, rough-opening allowances and layer are kept in their
+// members; the settings this program stores without using them yet (trim
+// sizes, materials, label offsets, arch, ...) go back as they were read, or
+// at a new opening's values. Mouldings, the library symbol, muntins and the
+// mate link are written as none and dropped when read.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -33,13 +34,6 @@ constexpr int16_t kOpeningNoMaterial = -32768;
 int16_t openingScaled(double count)
 {
     return static_cast<int16_t>(std::lround(count * gRoundUnitsPerInch));
-}
-
-void writeOpeningShorts(baseIOStream& stream, int16_t value, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        stream.writeInt16(value);
-    }
 }
 
 // A presence byte and, when set, a tagged object this program does not keep.
@@ -119,6 +113,20 @@ bool opening::holdsCurrentRecord(baseIOStream& stream)
     return stream.getVersion() >= kVersionOpeningRecordCurrent;
 }
 
+opening::StoredSettings opening::newOpeningSettings()
+{
+    StoredSettings settings;
+    settings.labelAcross = openingScaled(-12.0);
+    settings.archRadius = openingScaled(10.0);
+    settings.lintelExtensions = {static_cast<uint8_t>(gStepsPerInch), static_cast<uint8_t>(gStepsPerInch)};
+    settings.sizes.fill(kOpeningSizeFromDefault);
+    settings.casingMaterials.fill(kOpeningNoMaterial);
+    settings.muntinWidth = kOpeningSizeFromDefault;
+    settings.glassMaterial = kOpeningNoMaterial;
+    settings.mateCasing.fill(gStepsPerInch * 7 / 2);
+    return settings;
+}
+
 baseIOStream& opening::write(baseIOStream& stream)
 {
     lobject::write(stream);
@@ -130,47 +138,55 @@ baseIOStream& opening::write(baseIOStream& stream)
     stream.writeString(std::string());
     stream.writeUInt32(simpleID::kNone);
 
-    const int16_t inch = gStepsPerInch;
+    const StoredSettings kept = mStoredSettings.value_or(newOpeningSettings());
     stream.writeDouble(mPositionAlong);
     stream.writeDouble(mWidth);
     stream.writeInt16(static_cast<int16_t>(std::lround(mDepth * gLengthSubdivisions)));
-    stream.writeInt16(0);                      // label along the wall
-    stream.writeInt16(openingScaled(-12.0)); // label across the wall
-    stream.writeInt16(openingScaled(10.0));  // arch radius
+    stream.writeInt16(kept.labelAlong);
+    stream.writeInt16(kept.labelAcross);
+    stream.writeInt16(kept.archRadius);
     stream.writeInt32(mTopHeight);
     stream.writeInt32(mBottomHeight);
     stream.writeInt16(mSide);
     stream.writeUInt8(mThirdOptions);
-    stream.writeUInt8(0); // arch type
-    stream.writeInt16(0); // arch height
-    stream.writeUInt8(0); // kind byte
-    stream.writeUInt8(static_cast<uint8_t>(inch));
-    stream.writeUInt8(static_cast<uint8_t>(inch));
+    stream.writeUInt8(kept.archType);
+    stream.writeInt16(kept.archHeight);
+    stream.writeUInt8(kept.kindByte);
+    for (const uint8_t extension : kept.lintelExtensions) {
+        stream.writeUInt8(extension);
+    }
     writeShapedTop(stream, getHeadPoints());
-    writeOpeningShorts(stream, kOpeningSizeFromDefault, 8);
-    writeOpeningShorts(stream, kOpeningNoMaterial, 2);
-    stream.writeInt32(-1); // schedule
+    for (const int16_t size : kept.sizes) {
+        stream.writeInt16(size);
+    }
+    for (const int16_t material : kept.casingMaterials) {
+        stream.writeInt16(material);
+    }
+    stream.writeInt32(kept.schedule);
     stream.writeUInt32(mStateFlags);
-    stream.writeUInt32(0);
+    stream.writeUInt32(kept.secondFlags);
     stream.writeInt16(getSideGap());
     stream.writeInt16(getTopGap());
     stream.writeInt16(getBottomGap());
-    stream.writeInt16(kOpeningSizeFromDefault);             // muntin width
-    stream.writeInt16(0);                                   // sill slope
-    stream.writeInt16(kOpeningNoMaterial);                  // glass
+    stream.writeInt16(kept.muntinWidth);
+    stream.writeInt16(kept.sillSlope);
+    stream.writeInt16(kept.glassMaterial);
     mLayer.write(stream);
-    stream.writeInt32(-1); // gable line
-    stream.writeUInt8(0);  // mouldings
-    stream.writeUInt8(0);  // library symbol
-    stream.writeUInt8(0);  // muntins
-    stream.writeInt32(0);  // mate kind
-    const int32_t mateCasing = gStepsPerInch * 7 / 2;
-    stream.writeInt32(mateCasing);
-    stream.writeInt32(mateCasing);
+    stream.writeInt32(kept.gableLine);
+    stream.writeUInt8(0); // mouldings
+    stream.writeUInt8(0); // library symbol
+    stream.writeUInt8(0); // muntins
+    stream.writeInt32(kept.mateKind);
+    for (const int32_t casing : kept.mateCasing) {
+        stream.writeInt32(casing);
+    }
     // The mate, by id: none.
     stream.writeUInt32(simpleID::kNone);
     stream.writeUInt32(simpleID::kNone);
-    stream.writeUInt8(0); // optional value
+    stream.writeUInt8(kept.hasOptionalValue ? 1 : 0);
+    if (kept.hasOptionalValue) {
+        stream.writeInt32(kept.optionalValue);
+    }
     return stream;
 }
 
@@ -190,35 +206,44 @@ baseIOStream& opening::read(baseIOStream& stream)
     if (!std::isfinite(along) || !std::isfinite(width) || width < 0.0) {
         throw baseIOStream::exception(baseIOStream::kBadData, "An opening record holds an impossible place or width.");
     }
+    StoredSettings kept;
     const int16_t depth = stream.readInt16();
-    stream.readInt16();
-    stream.readInt16();
-    stream.readInt16();
+    kept.labelAlong = stream.readInt16();
+    kept.labelAcross = stream.readInt16();
+    kept.archRadius = stream.readInt16();
     const int32_t top = stream.readInt32();
     const int32_t bottom = stream.readInt32();
     const int16_t side = stream.readInt16();
     const uint8_t options = stream.readUInt8();
-    stream.readUInt8();
-    stream.readInt16();
-    stream.readUInt8();
-    stream.readUInt8();
-    stream.readUInt8();
-    std::vector<HeadPoint> head = readShapedTop(stream, width);
-    for (int i = 0; i < 8 + 2; ++i) {
-        stream.readInt16();
+    kept.archType = stream.readUInt8();
+    kept.archHeight = stream.readInt16();
+    kept.kindByte = stream.readUInt8();
+    for (uint8_t& extension : kept.lintelExtensions) {
+        extension = stream.readUInt8();
     }
-    stream.readInt32();
+    std::vector<HeadPoint> head = readShapedTop(stream, width);
+    for (int16_t& size : kept.sizes) {
+        size = stream.readInt16();
+    }
+    for (int16_t& material : kept.casingMaterials) {
+        material = stream.readInt16();
+    }
+    kept.schedule = stream.readInt32();
     const uint32_t flags = stream.readUInt32();
-    stream.readUInt32();
+    kept.secondFlags = stream.readUInt32();
     const int16_t sideGap = stream.readInt16();
     const int16_t topGap = stream.readInt16();
     const int16_t bottomGap = stream.readInt16();
-    for (int i = 0; i < 3; ++i) {
-        stream.readInt16();
+    kept.muntinWidth = stream.readInt16();
+    kept.sillSlope = stream.readInt16();
+    kept.glassMaterial = stream.readInt16();
+    // Muntins of no width take the program's width, 7/8 of a nominal inch.
+    if (kept.muntinWidth <= 0) {
+        kept.muntinWidth = static_cast<int16_t>(gStepsPerInch * 7 / 8);
     }
     LayerID layer;
     layer.read(stream);
-    stream.readInt32();
+    kept.gableLine = stream.readInt32();
     if (stream.readUInt8() != 0) {
         SparsePtrArray<lobject*> mouldings;
         mouldings.read(stream);
@@ -228,13 +253,15 @@ baseIOStream& opening::read(baseIOStream& stream)
     }
     dropOpeningOptionalObject(stream);
     dropOpeningOptionalObject(stream);
-    stream.readInt32();
-    stream.readInt32();
-    stream.readInt32();
+    kept.mateKind = stream.readInt32();
+    for (int32_t& casing : kept.mateCasing) {
+        casing = stream.readInt32();
+    }
     stream.readUInt32();
     stream.readUInt32();
-    if (stream.readUInt8() != 0) {
-        stream.readInt32();
+    kept.hasOptionalValue = stream.readUInt8() != 0;
+    if (kept.hasOptionalValue) {
+        kept.optionalValue = stream.readInt32();
     }
 
     mPositionAlong = along;
@@ -246,6 +273,7 @@ baseIOStream& opening::read(baseIOStream& stream)
     mThirdOptions = options;
     mStateFlags = flags;
     mLayer = layer;
+    mStoredSettings = kept;
     setHeadPoints(std::move(head));
     setRoughOpeningGaps(sideGap, topGap, bottomGap);
     // The wall that reads the opening is its wall while it is read.

@@ -1,4 +1,7 @@
 // A window's stored record: the opening part, then the window's own part.
+#include <array>
+#include <cstddef>
+
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -10,52 +13,68 @@ namespace {
 constexpr int16_t kWindowSizeFromDefault = 32766;
 constexpr int16_t kWindowNoMaterial = -32768;
 constexpr int16_t kWindowSymbolCount = 5;
-constexpr int kWindowFrameSizeCount = 10;
-constexpr int kWindowTreatmentPositionCount = 8;
 // Lites in the movable sash and in the fixed part, one by one.
 constexpr uint32_t kWindowNewLites = 3;
 
-void writeWindowShorts(baseIOStream& stream, int16_t value, int count)
+template <size_t N>
+void writeWindowShorts(baseIOStream& stream, const std::array<int16_t, N>& values)
 {
-    for (int i = 0; i < count; ++i) {
+    for (const int16_t value : values) {
         stream.writeInt16(value);
     }
 }
 
-void skipWindowShorts(baseIOStream& stream, int count)
+template <size_t N>
+void readWindowShorts(baseIOStream& stream, std::array<int16_t, N>& values, size_t count = N)
 {
-    for (int i = 0; i < count; ++i) {
-        stream.readInt16();
+    for (size_t i = 0; i < count && i < N; ++i) {
+        values[i] = stream.readInt16();
     }
 }
 
 } // namespace
 
+nwindow::StoredSashSettings nwindow::newWindowSashSettings()
+{
+    StoredSashSettings settings;
+    settings.sashSizes.fill(kWindowSizeFromDefault);
+    settings.sashMaterial = kWindowNoMaterial;
+    settings.lites = kWindowNewLites;
+    settings.shutterMaterial = kWindowNoMaterial;
+    settings.sills = {static_cast<uint8_t>(gStepsPerInch), static_cast<uint8_t>(gStepsPerInch)};
+    settings.sashWidths.fill(kWindowSizeFromDefault);
+    settings.frameSizes.fill(kWindowSizeFromDefault);
+    settings.treatmentPositions.fill(kWindowSizeFromDefault);
+    settings.exteriorSashMaterial = kWindowNoMaterial;
+    return settings;
+}
+
 baseIOStream& nwindow::write(baseIOStream& stream)
 {
     opening::write(stream);
-    stream.writeUInt8(0);                                   // window type
-    writeWindowShorts(stream, kWindowSizeFromDefault, 3);   // sash depth, side and bottom widths
-    stream.writeInt16(kWindowNoMaterial);                   // sash
-    stream.writeUInt32(kWindowNewLites);
-    stream.writeInt16(0);                                   // spare setting
-    stream.writeUInt32(0);                                  // shutters and treatments
-    stream.writeInt16(0);                                   // shutter width
-    stream.writeInt16(kWindowNoMaterial);                   // shutters
-    stream.writeInt16(0);                                   // movable sash size
-    stream.writeUInt8(static_cast<uint8_t>(gStepsPerInch)); // interior sill
-    stream.writeUInt8(static_cast<uint8_t>(gStepsPerInch)); // exterior sill
-    stream.writeUInt32(mStyleFlags);
-    stream.writeInt16(0);                                 // lite pattern
-    writeWindowShorts(stream, kWindowSizeFromDefault, 2); // sash top and middle widths
-    writeWindowShorts(stream, kWindowSizeFromDefault, kWindowFrameSizeCount);
+    const StoredSashSettings kept = mStoredSashSettings.value_or(newWindowSashSettings());
+    stream.writeUInt8(kept.windowType);
+    writeWindowShorts(stream, kept.sashSizes);
+    stream.writeInt16(kept.sashMaterial);
+    stream.writeUInt32(kept.lites);
+    stream.writeInt16(kept.spareSetting);
+    stream.writeUInt32(kept.treatments);
+    stream.writeInt16(kept.shutterWidth);
+    stream.writeInt16(kept.shutterMaterial);
+    stream.writeInt16(kept.movableSash);
+    stream.writeUInt8(kept.sills[0]);
+    stream.writeUInt8(kept.sills[1]);
+    stream.writeUInt32(uint32_t(kept.upperStyleFlags) << 16 | mStyleFlags);
+    stream.writeInt16(kept.litePattern);
+    writeWindowShorts(stream, kept.sashWidths);
+    writeWindowShorts(stream, kept.frameSizes);
     stream.writeInt16(kWindowSymbolCount);
     for (int i = 0; i < kWindowSymbolCount; ++i) {
-        stream.writeUInt8(0);
+        stream.writeUInt8(0); // symbol
     }
-    writeWindowShorts(stream, 0, kWindowSymbolCount);
-    writeWindowShorts(stream, kWindowSizeFromDefault, kWindowTreatmentPositionCount);
-    stream.writeInt16(kWindowNoMaterial); // exterior sash
+    writeWindowShorts(stream, kept.symbolStates);
+    writeWindowShorts(stream, kept.treatmentPositions);
+    stream.writeInt16(kept.exteriorSashMaterial);
     return stream;
 }
 
@@ -70,16 +89,23 @@ baseIOStream& nwindow::read(baseIOStream& stream)
         setTopHeight(80 * gStepsPerInch);
         setBottomHeight(44 * gStepsPerInch);
     }
-    stream.readUInt8();
-    skipWindowShorts(stream, 3 + 1);
-    stream.readUInt32();
-    stream.readInt16();
-    stream.readUInt32();
-    skipWindowShorts(stream, 3);
-    stream.readUInt8();
-    stream.readUInt8();
+    StoredSashSettings kept = newWindowSashSettings();
+    kept.windowType = stream.readUInt8();
+    readWindowShorts(stream, kept.sashSizes);
+    kept.sashMaterial = stream.readInt16();
+    kept.lites = stream.readUInt32();
+    kept.spareSetting = stream.readInt16();
+    kept.treatments = stream.readUInt32();
+    kept.shutterWidth = stream.readInt16();
+    kept.shutterMaterial = stream.readInt16();
+    kept.movableSash = stream.readInt16();
+    kept.sills[0] = stream.readUInt8();
+    kept.sills[1] = stream.readUInt8();
     const uint32_t flags = stream.readUInt32();
-    skipWindowShorts(stream, 1 + 2 + kWindowFrameSizeCount);
+    kept.upperStyleFlags = static_cast<uint16_t>(flags >> 16);
+    kept.litePattern = stream.readInt16();
+    readWindowShorts(stream, kept.sashWidths);
+    readWindowShorts(stream, kept.frameSizes);
     int16_t symbols = stream.readInt16();
     if (symbols != kWindowSymbolCount) {
         getMessagingSystem().assertionFailed(__FILE__, __LINE__, -1, "numSyms == wnSymbolCount");
@@ -93,8 +119,11 @@ baseIOStream& nwindow::read(baseIOStream& stream)
             }
         }
     }
-    skipWindowShorts(stream, symbols + kWindowTreatmentPositionCount + 1);
+    readWindowShorts(stream, kept.symbolStates, static_cast<size_t>(symbols));
+    readWindowShorts(stream, kept.treatmentPositions);
+    kept.exteriorSashMaterial = stream.readInt16();
 
+    mStoredSashSettings = kept;
     mStyleFlags = static_cast<uint16_t>(flags);
     // A window too low to hold a sash stands 6 nominal inches below its top.
     if (getTopHeight() - getBottomHeight() < 4 * gStepsPerInch) {

@@ -1,7 +1,9 @@
 #pragma once
 // Doors.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -162,7 +164,34 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // The leaf's and hardware's settings of the record that this program
+    // stores but does not use yet: thickness, the flag bits it does not
+    // keep itself, lite pattern, leaf style, materials, rails, lites, ray
+    // mullions, garage sections, hardware styles and positions. A door read
+    // from a file keeps those it read and writes them back; a new door has
+    // none and writes a new door's values.
+    struct StoredLeafSettings {
+        uint8_t thickness = 0;
+        uint32_t otherFlags = 0;
+        uint8_t litePattern = 0;
+        int16_t leafStyle = 0;
+        int16_t leafMaterial = 0;
+        int16_t handleMaterial = 0;
+        uint8_t railWidth = 0;
+        int16_t bottomRail = 0;
+        uint32_t lites = 0;
+        uint8_t rayMullions = 0;
+        int16_t garageSections = 0;
+        std::array<int16_t, 5> hardwareStyles{};
+        std::array<int16_t, 4> hardwarePositions{};
+        bool operator==(const StoredLeafSettings&) const = default;
+    };
+    const std::optional<StoredLeafSettings>& getStoredLeafSettings() const { return mStoredLeafSettings; }
+    // The values this door writes when it has read none.
+    StoredLeafSettings newDoorLeafSettings() const;
+
 private:
+    std::optional<StoredLeafSettings> mStoredLeafSettings;
     std::shared_ptr<const lobject> mLibraryDoor;
     int32_t mPlacingCommand = 0;
     int16_t mThresholdSide = 4;

@@ -1,6 +1,8 @@
 #pragma once
 // Windows.
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "model/PendingObject.h"
 #include "openings/opening.h"
@@ -32,6 +34,35 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // The sash, frame, lite, shutter and treatment settings of the record
+    // that this program stores but does not use yet, with the style bits
+    // above the sixteen it keeps. A window read from a file keeps those it
+    // read and writes them back; a new window has none and writes a new
+    // window's values.
+    struct StoredSashSettings {
+        uint8_t windowType = 0;
+        std::array<int16_t, 3> sashSizes{};
+        int16_t sashMaterial = 0;
+        uint32_t lites = 0;
+        int16_t spareSetting = 0;
+        uint32_t treatments = 0;
+        int16_t shutterWidth = 0;
+        int16_t shutterMaterial = 0;
+        int16_t movableSash = 0;
+        std::array<uint8_t, 2> sills{};
+        uint16_t upperStyleFlags = 0;
+        int16_t litePattern = 0;
+        std::array<int16_t, 2> sashWidths{};
+        std::array<int16_t, 10> frameSizes{};
+        std::array<int16_t, 5> symbolStates{};
+        std::array<int16_t, 8> treatmentPositions{};
+        int16_t exteriorSashMaterial = 0;
+        bool operator==(const StoredSashSettings&) const = default;
+    };
+    const std::optional<StoredSashSettings>& getStoredSashSettings() const { return mStoredSashSettings; }
+    static StoredSashSettings newWindowSashSettings();
+
 private:
+    std::optional<StoredSashSettings> mStoredSashSettings;
     uint16_t mStyleFlags = 0;
 };

@@ -3,6 +3,7 @@
 // piers and fireplace openings.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -243,6 +244,38 @@ public:
     // cut off or damaged throws the stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // The record's settings that this program stores but does not use yet:
+    // label offsets, arch, lintel extensions, trim sizes, casing and glass
+    // materials, schedule, second flag word, muntin width, sill slope, gable
+    // line, mate kind and casing, and the optional value. An opening read
+    // from a file keeps those it read, so that saving the plan again writes
+    // them back unchanged; a new opening has none and writes a new
+    // opening's values.
+    struct StoredSettings {
+        int16_t labelAlong = 0;
+        int16_t labelAcross = 0;
+        int16_t archRadius = 0;
+        uint8_t archType = 0;
+        int16_t archHeight = 0;
+        uint8_t kindByte = 0;
+        std::array<uint8_t, 2> lintelExtensions{};
+        std::array<int16_t, 8> sizes{};
+        std::array<int16_t, 2> casingMaterials{};
+        int32_t schedule = -1;
+        uint32_t secondFlags = 0;
+        int16_t muntinWidth = 0;
+        int16_t sillSlope = 0;
+        int16_t glassMaterial = 0;
+        int32_t gableLine = -1;
+        int32_t mateKind = 0;
+        std::array<int32_t, 2> mateCasing{};
+        bool hasOptionalValue = false;
+        int32_t optionalValue = 0;
+        bool operator==(const StoredSettings&) const = default;
+    };
+    const std::optional<StoredSettings>& getStoredSettings() const { return mStoredSettings; }
+    // The values a new opening writes, in the current unit system.
+    static StoredSettings newOpeningSettings();
     // Whether the record holds data this reader knows: false for records of
     // earlier builds that wrote none (the opening keeps its defaults) and for
     // the layouts of older files, which the caller steps over.
@@ -272,6 +305,7 @@ private:
     std::vector<HeadPoint> mHeadPoints;
     uint32_t mStateFlags = 0;
     LayerID mLayer{kTypeDefaultLayer};
+    std::optional<StoredSettings> mStoredSettings;
     int32_t mCustomClearance = 0;
     double mSecondCustomSize = 0.0;
 

@@ -304,6 +304,125 @@ std::string bytesOfDouble(double value)
     return bytes;
 }
 
+// Little-endian bytes of a value, to write it into a saved file.
+template <class T>
+void putBytes(std::string& file, size_t at, T value)
+{
+    std::memcpy(file.data() + at, &value, sizeof value);
+}
+
+TEST(OpeningRecord, SettingsAWindowAndADoorReadFromAFileHoldGoBackWhenThePlanIsSavedAgain)
+{
+    FileSettings settings("opening-record-kept");
+    const std::string path = settings.file("house.plan");
+    {
+        OpeningRecordPlan made;
+        // New openings have nothing read to keep.
+        EXPECT_FALSE(made.window->getStoredSettings().has_value());
+        EXPECT_FALSE(made.window->getStoredSashSettings().has_value());
+        EXPECT_FALSE(made.hinged->getStoredLeafSettings().has_value());
+        ASSERT_EQ(made.document->saveToFile(path, false), 0);
+    }
+    // Each record from its place on: place and width (16 bytes), then its
+    // settings at their offsets from the place; the window's and the door's
+    // own parts start 130 bytes on.
+    std::string file = readFile(path);
+    const std::string windowPlace = bytesOfDouble(80.5) + bytesOfDouble(30.25);
+    const std::string doorPlace = bytesOfDouble(25.75) + bytesOfDouble(33.125);
+    const size_t w = file.find(windowPlace);
+    const size_t d = file.find(doorPlace);
+    ASSERT_NE(w, std::string::npos);
+    ASSERT_NE(d, std::string::npos);
+    constexpr size_t kWindowRecord = 222;
+    constexpr size_t kDoorRecord = 192;
+    putBytes<int16_t>(file, w + 18, 7);      // label along the wall
+    putBytes<uint8_t>(file, w + 35, 2);      // arch type
+    putBytes<int16_t>(file, w + 36, 40);     // arch height
+    putBytes<int16_t>(file, w + 54, 48);     // interior casing width
+    putBytes<int16_t>(file, w + 72, 12);     // exterior casing material
+    putBytes<int32_t>(file, w + 74, 5);      // schedule
+    putBytes<uint32_t>(file, w + 82, 0x8);   // second flag word
+    putBytes<int16_t>(file, w + 92, 0);      // muntin width: none
+    putBytes<int16_t>(file, w + 94, -3);     // sill slope
+    putBytes<int32_t>(file, w + 102, 9);     // gable line
+    putBytes<int32_t>(file, w + 109, 1);     // mate kind
+    putBytes<uint8_t>(file, w + 130, 3);     // window type
+    putBytes<uint32_t>(file, w + 139, 0x25); // lites
+    putBytes<int16_t>(file, w + 149, 20);    // shutter width
+    putBytes<uint16_t>(file, w + 159, 0x1);  // style bits above the sixteenth
+    putBytes<int16_t>(file, w + 167, 8);     // first frame size
+    putBytes<int16_t>(file, w + 204, 50);    // first treatment position
+    putBytes<uint8_t>(file, d + 130, 30);    // leaf thickness
+    uint32_t doorFlags = 0;
+    std::memcpy(&doorFlags, file.data() + d + 131, sizeof doorFlags);
+    putBytes<uint32_t>(file, d + 131, doorFlags | 0x100); // own exterior handle
+    putBytes<uint8_t>(file, d + 135, 2);     // lite pattern
+    putBytes<int16_t>(file, d + 150, 10);    // leaf style
+    putBytes<uint8_t>(file, d + 158, 40);    // rail width
+    putBytes<int16_t>(file, d + 166, 3);     // garage sections
+    putBytes<int16_t>(file, d + 177, 2);     // hinge style
+    putBytes<int16_t>(file, d + 186, 576);   // handle height
+    writeFile(path, file);
+
+    const ReportWatch watch;
+    {
+        Document reopened;
+        ASSERT_TRUE(reopened.open(path, false));
+        EXPECT_EQ(reportsOf(watch, kPartNotRead), 0);
+        const std::vector<Wall*> walls = wallsOf(reopened);
+        ASSERT_EQ(walls.size(), 1u);
+        const auto* window = openingOf<nwindow>(*walls[0]);
+        const auto* hinged = openingOf<door>(*walls[0]);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(hinged, nullptr);
+        ASSERT_TRUE(window->getStoredSettings().has_value());
+        const opening::StoredSettings& kept = *window->getStoredSettings();
+        EXPECT_EQ(kept.labelAlong, 7);
+        EXPECT_EQ(kept.archType, 2);
+        EXPECT_EQ(kept.archHeight, 40);
+        EXPECT_EQ(kept.sizes[0], 48);
+        EXPECT_EQ(kept.sizes[1], 32766);
+        EXPECT_EQ(kept.casingMaterials[1], 12);
+        EXPECT_EQ(kept.schedule, 5);
+        EXPECT_EQ(kept.secondFlags, 0x8u);
+        // Muntins of no width take the program's 7/8 inch.
+        EXPECT_EQ(kept.muntinWidth, 14);
+        EXPECT_EQ(kept.sillSlope, -3);
+        EXPECT_EQ(kept.gableLine, 9);
+        EXPECT_EQ(kept.mateKind, 1);
+        ASSERT_TRUE(window->getStoredSashSettings().has_value());
+        const nwindow::StoredSashSettings& sash = *window->getStoredSashSettings();
+        EXPECT_EQ(sash.windowType, 3);
+        EXPECT_EQ(sash.lites, 0x25u);
+        EXPECT_EQ(sash.shutterWidth, 20);
+        EXPECT_EQ(sash.upperStyleFlags, 0x1);
+        EXPECT_EQ(window->getStyleFlags(), 0x40);
+        EXPECT_EQ(sash.frameSizes[0], 8);
+        EXPECT_EQ(sash.treatmentPositions[0], 50);
+        ASSERT_TRUE(hinged->getStoredLeafSettings().has_value());
+        const door::StoredLeafSettings& leaf = *hinged->getStoredLeafSettings();
+        EXPECT_EQ(leaf.thickness, 30);
+        EXPECT_EQ(leaf.otherFlags, 0x120u);
+        EXPECT_TRUE(hinged->isTwoWay());
+        EXPECT_EQ(leaf.litePattern, 2);
+        EXPECT_EQ(leaf.leafStyle, 10);
+        EXPECT_EQ(leaf.railWidth, 40);
+        EXPECT_EQ(leaf.garageSections, 3);
+        EXPECT_EQ(leaf.hardwareStyles[4], 2);
+        EXPECT_EQ(leaf.hardwarePositions[1], 576);
+        ASSERT_EQ(reopened.saveToFile(path, false), 0);
+    }
+    // Saved again: the records as they were read, the muntin width repaired.
+    const std::string again = readFile(path);
+    const size_t wBack = again.find(windowPlace);
+    const size_t dBack = again.find(doorPlace);
+    ASSERT_NE(wBack, std::string::npos);
+    ASSERT_NE(dBack, std::string::npos);
+    putBytes<int16_t>(file, w + 92, 14);
+    EXPECT_EQ(again.substr(wBack, kWindowRecord), file.substr(w, kWindowRecord));
+    EXPECT_EQ(again.substr(dBack, kDoorRecord), file.substr(d, kDoorRecord));
+}
+
 TEST(OpeningRecord, ADamagedDoorInASavedPlanIsLeftOutAndTheWindowStays)
 {
     FileSettings settings("opening-record-damage");
