@@ -49,6 +49,23 @@ double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) 
     return mElevation + run * getSlopeAt(point, layer);
 }
 
+namespace {
+
+// The box of a plane's edges; an edge's bounds hold its curve and a pick
+// margin.
+BoundingBox planeEdgeBoxOf(const Roof& plane)
+{
+    BoundingBox box(0);
+    for (const Line* edge : plane.getEdges()) {
+        BoundingBox edgeBox(0);
+        edge->getBounds2D(edgeBox);
+        box.extendBox(edgeBox);
+    }
+    return box;
+}
+
+} // namespace
+
 // The planes with edges, in the iterator's order (the lookups leave out
 // those their flags exclude).
 struct RoofPlaneIndexScope::Grid {
@@ -70,13 +87,7 @@ struct RoofPlaneIndexScope::Grid {
             if (plane->numEdges() == 0) {
                 continue;
             }
-            BoundingBox box(0);
-            for (const Line* edge : plane->getEdges()) {
-                // An edge's bounds hold its curve and a pick margin.
-                BoundingBox edgeBox(0);
-                edge->getBounds2D(edgeBox);
-                box.extendBox(edgeBox);
-            }
+            const BoundingBox box = planeEdgeBoxOf(*plane);
             if (!box.isValid()) {
                 continue;
             }
@@ -221,12 +232,7 @@ void collectRoofPlanesNear(Document& document, const BoundingBox& box, std::vect
         if (plane->numEdges() == 0) {
             continue;
         }
-        BoundingBox planeBox(0);
-        for (const Line* edge : plane->getEdges()) {
-            BoundingBox edgeBox(0);
-            edge->getBounds2D(edgeBox);
-            planeBox.extendBox(edgeBox);
-        }
+        const BoundingBox planeBox = planeEdgeBoxOf(*plane);
         if (planeBox.isValid() && planeBox.overlapsXY(box)) {
             found.push_back(plane);
         }
