@@ -26,6 +26,7 @@
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
+#include "roof/RoofPlanes.h"
 #include "terrain/TerrainHeightQuery.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -206,8 +207,10 @@ void platEd::setRoofHeights(Document& document, int32_t mode)
     }
     BoundingBox edgeBox(0);
     edge->getBounds2D(edgeBox);
-    RoofPlaneIterator planes(document, -1);
-    while (Roof* roof = planes.next()) {
+    // The planes near the edge, in the order of the document's planes.
+    std::vector<Roof*> planes;
+    collectRoofPlanesNear(document, edgeBox, planes);
+    for (Roof* roof : planes) {
         if (roof->numEdges() == 0 || (roof->getRoofFlags() & (0x1 | (1u << 15))) != 0 ||
             !boxesMeet(outlineBoxOf(*roof), edgeBox)) {
             continue;
@@ -516,6 +519,9 @@ void plan::cutPlatformUnderRoofs(platForm* platform, std::vector<platForm*>& out
 
 void Document::cutAllPlatformsByRoofs()
 {
+    // The roof planes stay as they are while the platforms are cut: the
+    // edges find the planes near them through a grid of the planes' boxes.
+    const RoofPlaneIndexScope roofIndex(*this);
     for (int32_t f = 1; f < getFloorCount(); ++f) {
         plan* floor = getFloorPlan(f);
         if (floor == nullptr) {

@@ -49,7 +49,25 @@ double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) 
     return mElevation + run * getSlopeAt(point, layer);
 }
 
-// The planes that can stand over anything, in the iterator's order.
+namespace {
+
+// The box of a plane's edges; an edge's bounds hold its curve and a pick
+// margin.
+BoundingBox planeEdgeBoxOf(const Roof& plane)
+{
+    BoundingBox box(0);
+    for (const Line* edge : plane.getEdges()) {
+        BoundingBox edgeBox(0);
+        edge->getBounds2D(edgeBox);
+        box.extendBox(edgeBox);
+    }
+    return box;
+}
+
+} // namespace
+
+// The planes with edges, in the iterator's order (the lookups leave out
+// those their flags exclude).
 struct RoofPlaneIndexScope::Grid {
     std::vector<Roof*> planes;
     std::vector<BoundingBox> boxes;
@@ -66,16 +84,10 @@ struct RoofPlaneIndexScope::Grid {
         BoundingBox all(0);
         RoofPlaneIterator iterator(document, -1);
         while (Roof* plane = iterator.next()) {
-            if (plane->numEdges() == 0 || (plane->getRoofFlags() & Roof::kNotAbove) != 0) {
+            if (plane->numEdges() == 0) {
                 continue;
             }
-            BoundingBox box(0);
-            for (const Line* edge : plane->getEdges()) {
-                // An edge's bounds hold its curve and a pick margin.
-                BoundingBox edgeBox(0);
-                edge->getBounds2D(edgeBox);
-                box.extendBox(edgeBox);
-            }
+            const BoundingBox box = planeEdgeBoxOf(*plane);
             if (!box.isValid()) {
                 continue;
             }
@@ -160,7 +172,7 @@ Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& hei
                 const BoundingBox& box = grid.boxes[size_t(i)];
                 Roof* plane = grid.planes[size_t(i)];
                 if (point.x < box.minX || point.x > box.maxX || point.y < box.minY || point.y > box.maxY ||
-                    !planeHoldsPoint(*plane, point, ownOutline)) {
+                    (plane->getRoofFlags() & Roof::kNotAbove) != 0 || !planeHoldsPoint(*plane, point, ownOutline)) {
                     continue;
                 }
                 const double here = plane->getSurfaceHeightAt(point, 2, -1);
@@ -188,6 +200,43 @@ Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& hei
         height = -1.0;
     }
     return best;
+}
+
+void collectRoofPlanesNear(Document& document, const BoundingBox& box, std::vector<Roof*>& found)
+{
+    found.clear();
+    if (gRoofPlaneScopeGrid != nullptr && gRoofPlaneScopeDocument == &document) {
+        const RoofPlaneIndexScope::Grid& grid = *gRoofPlaneScopeGrid;
+        if (grid.planes.empty()) {
+            return;
+        }
+        std::vector<int32_t> near;
+        for (int32_t r = grid.rowOf(box.minY); r <= grid.rowOf(box.maxY); ++r) {
+            for (int32_t c = grid.columnOf(box.minX); c <= grid.columnOf(box.maxX); ++c) {
+                const std::vector<int32_t>& cell = grid.cells[size_t(r) * size_t(grid.columns) + size_t(c)];
+                near.insert(near.end(), cell.begin(), cell.end());
+            }
+        }
+        // In the iterator's order, each plane once.
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (const int32_t i : near) {
+            if (grid.boxes[size_t(i)].overlapsXY(box)) {
+                found.push_back(grid.planes[size_t(i)]);
+            }
+        }
+        return;
+    }
+    RoofPlaneIterator planes(document, -1);
+    while (Roof* plane = planes.next()) {
+        if (plane->numEdges() == 0) {
+            continue;
+        }
+        const BoundingBox planeBox = planeEdgeBoxOf(*plane);
+        if (planeBox.isValid() && planeBox.overlapsXY(box)) {
+            found.push_back(plane);
+        }
+    }
 }
 
 Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum)

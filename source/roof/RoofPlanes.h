@@ -1,7 +1,9 @@
 #pragma once
 // Finding the roof plane over a point.
 #include <cstdint>
+#include <vector>
 
+class BoundingBox;
 class Document;
 class Location2;
 class Roof;
@@ -13,6 +15,11 @@ class Roof;
 // Without one the height is -1 and the answer null.
 Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& height, double lowerLimit,
                          bool ownOutline);
+// The document's planes with edges (whatever their flags) whose boxes, with
+// their edges' pick margins, meet the box, in the iterator's order: from the
+// live index scope's grid when there is one for the document, else by a
+// full scan.
+void collectRoofPlanesNear(Document& document, const BoundingBox& box, std::vector<Roof*>& found);
 // The plane over the point above a minimum elevation; tried again at up to
 // ten points 0.0015 apart when none holds the point itself.
 Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum);

@@ -2,6 +2,7 @@
 // last stretched to the wall's ends, pending platform segments completed,
 // default tops and bottoms from rooms, platforms and joined walls, and the
 // roof plane over a point.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include "document/genPlanInfo.h"
 #include "cad/picture.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
@@ -596,6 +598,7 @@ TEST_F(HeightFloor, IndexedRoofPlanesAnswerAsTheFullScan)
         planes.push_back(roof);
     }
     planes[7]->setRoofFlags(0x1);
+    planes[13]->setRoofFlags(1u << 14);
     struct Answer {
         Roof* plane;
         double height;
@@ -614,7 +617,34 @@ TEST_F(HeightFloor, IndexedRoofPlanesAnswerAsTheFullScan)
             full.push_back({r, h});
         }
     }
+    // The planes near boxes: every plane with edges, whatever its flags.
+    std::vector<BoundingBox> boxes;
+    for (double x = -60.0; x < 400.0; x += 47.3) {
+        BoundingBox box(0);
+        box.extendXY(Location2(x, x * 0.5 - 30.0));
+        box.extendXY(Location2(x + 25.0, x * 0.5 + 10.0));
+        boxes.push_back(box);
+    }
+    std::vector<std::vector<Roof*>> scanned;
+    for (const BoundingBox& box : boxes) {
+        scanned.emplace_back();
+        collectRoofPlanesNear(document, box, scanned.back());
+    }
     const RoofPlaneIndexScope index(document);
+    size_t near = 0;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        std::vector<Roof*> indexed;
+        collectRoofPlanesNear(document, boxes[b], indexed);
+        EXPECT_EQ(indexed, scanned[b]) << b;
+        near += indexed.size();
+        EXPECT_FALSE(std::any_of(indexed.begin(), indexed.end(), [&](Roof* r) {
+            return std::find(planes.begin(), planes.end(), r) == planes.end();
+        }));
+    }
+    EXPECT_GT(near, boxes.size());
+    EXPECT_TRUE(std::any_of(scanned.begin(), scanned.end(), [&](const std::vector<Roof*>& list) {
+        return std::find(list.begin(), list.end(), planes[13]) != list.end();
+    }));
     size_t k = 0;
     size_t found = 0;
     for (const Location2& p : points) {
