@@ -2,7 +2,9 @@
 // corners cut into the front, and the adjustment that moves the sides onto
 // the walls and cabinets standing against them (the materials list measures
 // filler strips between the two).
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "cad/polyLine.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
+#include "model/FindInfo.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -233,6 +236,32 @@ const polyLine* cabinet::getPlanOutline()
         mOptionFlags &= ~kOutlineStale;
     }
     return stored;
+}
+
+void cabinet::findHit(FindInfo& info, FindInfoResult& result)
+{
+    result.mDistance = std::numeric_limits<double>::max();
+    const polyLine* outline = getPlanOutline();
+    if (outline == nullptr || outline->numEdges() == 0) {
+        return;
+    }
+    const Location2& point = info.mPoint;
+    if (outline->isInside(point)) {
+        result.mDistance = 0.0;
+        result.mPart = 0;
+        return;
+    }
+    double nearest = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < outline->numEdges(); ++i) {
+        const pvector& edge = outline->getLine(i).getBox();
+        const Vector2 d = edge.getDirection(STARTV);
+        const double length = edge.getLength();
+        const double along = std::clamp((point.x - edge.getStart().x) * d.dx + (point.y - edge.getStart().y) * d.dy,
+                                        0.0, length);
+        nearest = std::min(nearest, point.distanceTo(edge.getPointAlong(along, STARTV)));
+    }
+    result.mDistance = nearest;
+    result.mPart = nearest <= info.mTolerance ? 2 : 3;
 }
 
 bool cabinet::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,

@@ -1007,6 +1007,10 @@ public:
     const polyLine* getPlanOutline();
     bool isInsideOutline(const Location2& point);
 
+    // A click inside the plan outline hits the cabinet at distance 0; one
+    // outside it lies as far away as the nearest outline edge.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+
     // --- Snapping to the cabinet (CabinetOutline.cpp) -------------------------------------------
     // The cursor snaps to the plan outline; a cabinet whose outline gives
     // no target there offers the targets of its plain box (its width across

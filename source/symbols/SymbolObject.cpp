@@ -485,7 +485,9 @@ void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const
 
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
-    cabinet::findHit(info, result);
+    // A placed symbol is hit through its symbol, not through the plain
+    // cabinet outline.
+    lobject::findHit(info, result);
     if (baseSymbol* symbol = getLinkedSymbol()) {
         symbol->findHit(info, result);
     }

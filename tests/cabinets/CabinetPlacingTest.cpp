@@ -10,6 +10,7 @@
 #include "cabinets/defCabData.h"
 #include "common/ReportWatch.h"
 #include "edit/CopyManager.h"
+#include "model/FindInfo.h"
 
 namespace {
 
@@ -303,4 +304,46 @@ TEST(CabinetPlacing, ACabinetPastedNearAWallIsPlacedAgainstItAndOneKeptInPlaceSt
     kept->paste(inPlace);
     expectPlacedPoint(kept->getDepthLine().getStart(), 60, 121);
     expectPlacedDirection(*kept, 0, -1);
+}
+
+// A click picks a cabinet: inside its outline before the wall behind it,
+// just outside it by its distance from the outline, farther off not at all.
+TEST(CabinetPlacing, AClickInsideACabinetPicksItBeforeTheWallBehind)
+{
+    CabinetWallFloor doc;
+    Wall* wall = doc.wall({0, 0}, {120, 0});
+    cabinet* cab = doc.place(cabinet::kBase, {60, 9});
+    ASSERT_NE(cab, nullptr);
+    const std::shared_ptr<layerSet> layers = doc.floor->getLayerSet();
+    struct Case {
+        Location2 at;
+        const lobject* first;
+        double distance;
+    };
+    const Case cases[] = {
+        {{60, 15}, cab, 0.0},   // in the middle
+        {{50, 4}, cab, 0.0},    // inside, an inch from the wall's surface
+        {{60, 28.5}, cab, 1.5}, // in front of it
+        {{73, 20}, cab, 1.0},   // beside it
+        {{60, 1}, wall, -1.0},  // in the wall behind it
+        {{60, 40}, nullptr, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        FindInfo info(2.0);
+        info.mLayerSet = layers.get();
+        info.mPoint = c.at;
+        doc.floor->findObjects(info);
+        if (c.first == nullptr) {
+            for (const FindInfoResult& hit : info.getResults()) {
+                EXPECT_NE(hit.mObject, cab);
+            }
+            continue;
+        }
+        ASSERT_FALSE(info.getResults().empty());
+        EXPECT_EQ(info.getResults().front().mObject, c.first);
+        if (c.first == cab) {
+            EXPECT_NEAR(info.getResults().front().mDistance, c.distance, 1e-9);
+        }
+    }
 }

@@ -2,7 +2,9 @@
 // Build > Wall > Straight Wall, then Build > Cabinet > Base Cabinet and a
 // click 6 inches from the wall. The cabinet's box stands with its back on
 // the wall's surface, and the plan saved and read back through the
-// program's own reader holds a base cabinet whose back names the wall.
+// program's own reader holds a base cabinet whose back names the wall. The
+// cabinet, picked with a click, copied and pasted near the wall, gives a
+// copy placed against the wall too.
 // Inside a room of four walls the click places a cabinet as well, and two
 // side by side there share one countertop.
 #include <chrono>
@@ -236,6 +238,51 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     EXPECT_NEAR(std::fabs(cab.backY - cab.wallY), cab.wallThickness / 2.0, 1e-6);
     // It faces away from the wall, up the screen.
     EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
+
+    // Selected with a click inside it, copied with Edit > Copy and pasted
+    // with Edit > Paste > Paste and a click 40 inches to the right and 6
+    // inches above the wall: the copy's middle lands there, and the copy is
+    // placed as a new cabinet, its back on the wall's surface rather than
+    // in the wall, lined up beside the cabinet it was copied from.
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.click(left + 6, *front + 8);
+    session.settle();
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(cx - 300, top - 200);
+    session.settle();
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
+    session.click(cx + 128, top - 19);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(cx - 300, top - 200);
+    session.moveOffWindow();
+    session.settle();
+    const auto pastedShot = session.screenshot();
+    ASSERT_TRUE(pastedShot.has_value());
+    EXPECT_TRUE(pastedShot->savePng(road::artifactFolder() / "cabinet-tool-pasted.png"));
+    // Its front 24 inches (77 pixels) above the wall's surface (beside its
+    // label), its far side 48 inches (154 pixels) from the first one's left
+    // side.
+    const auto pastedFront = firstCabinetPixelAbove(*pastedShot, cx + 108, top - 3, 120);
+    ASSERT_TRUE(pastedFront.has_value()) << "no pasted cabinet drawn above the wall";
+    EXPECT_NEAR(*pastedFront, top - 77, 3);
+    int pastedRight = cx + 200;
+    while (pastedRight > cx + 40 && !isCabinetToolPixel(*pastedShot, pastedRight, middle)) {
+        --pastedRight;
+    }
+    EXPECT_NEAR(pastedRight - left, 154, 3);
+    EXPECT_FALSE(firstCabinetPixelAbove(*pastedShot, cx + 150, top - 3, 120).has_value());
+    const fs::path pastedPlan = session.folder() / "plans" / "cabinet-pasted.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, pastedPlan)) << session.windowName(*frame);
+    const SavedToolCabinet copy = readToolCabinet(pastedPlan);
+    EXPECT_EQ(copy.why, "");
+    ASSERT_EQ(copy.cabinets, 2);
+    // The last in the list is the copy: against the wall, on its surface.
+    EXPECT_EQ(copy.backLink, copy.wallIndex);
+    EXPECT_NEAR(std::fabs(copy.backY - copy.wallY), copy.wallThickness / 2.0, 1e-6);
+    EXPECT_NEAR(std::fabs(copy.directionY), 1.0, 1e-9);
     EXPECT_TRUE(session.programRunning());
 }
 
