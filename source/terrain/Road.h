@@ -96,6 +96,13 @@ public:
     // list of curb runs.
     void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface) override;
 
+    // Road and marking surfaces are faces of their own kind.
+    static constexpr int16_t kRoadFaceTag = 102;
+    int16_t getFaceTag() const override { return kRoadFaceTag; }
+    // The surface's faces, and with a top height above 0 the sides that
+    // height deep round it.
+    void build3DFaces(plan3D& model) override;
+
     Curb& getCurb() { return *mCurb; }
     const Curb& getCurb() const { return *mCurb; }
     // The top height (the polyline's elevation) less the curb's height when
@@ -177,6 +184,7 @@ public:
     void getTypeLayerId(LayerID& id) const override { id = kMarkingsLayer; }
     // No dialog of its own.
     int32_t openDialog(edit&) override { return 0; }
+    int16_t getFaceTag() const override { return Road::kRoadFaceTag; }
     // Asked by the terrain it does nothing: the road under it lays it on
     // the road's own surface.
     void buildFromTerrain(const TerrainFeatureList&, TerrainSurface&) override {}

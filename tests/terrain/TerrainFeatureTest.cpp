@@ -607,6 +607,35 @@ TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundTher
     }
     EXPECT_NEAR(road->getOwnHeightAt(Location2(50, 58)), ground(50, 50) + 2.0, 1e-9);
 
+    // In 3D: its surface, and round it sides as deep as its top height,
+    // all faces of the road kind.
+    {
+        std::vector<TerrainSpace::TerrainLoop> loops;
+        road->getTerrainSurface().perimeterLoops(loops);
+        ASSERT_EQ(loops.size(), 1u);
+        plan3D model(nullptr, nullptr);
+        road->build3DFaces(model);
+        size_t tops = 0;
+        size_t sides = 0;
+        for (const auto& face : model.getFaces()) {
+            EXPECT_EQ(face->mKind, 102);
+            if (face->getVertices().size() == 3) {
+                ++tops;
+                continue;
+            }
+            ++sides;
+            const auto& v = face->getVertices();
+            EXPECT_NEAR(v[3].z - v[0].z, -2.0, 1e-9) << "a side reaches the top height down";
+        }
+        EXPECT_EQ(tops, trianglesOf(road->getTerrainSurface()).size());
+        EXPECT_EQ(sides, loops[0].points.size());
+        road->setElevation(0.0);
+        plan3D flat(nullptr, nullptr);
+        road->build3DFaces(flat);
+        EXPECT_EQ(flat.getFaces().size(), tops) << "no sides without a top height";
+        road->setElevation(2.0);
+    }
+
     // A road edited by its outline follows the ground under each point.
     road->makeFreeOutline();
     build();
