@@ -573,7 +573,7 @@ Road* addRoad(plan& floor, const Location2& from, const Location2& to, double wi
     return road;
 }
 
-std::vector<const Location3*> pointsOf(const TerrainSurface& surface)
+std::vector<const Location3*> meshPointsOf(const TerrainSurface& surface)
 {
     std::vector<const Location3*> out;
     TreeCursor<Location3> cursor{surface.getPointTree().getRootSlot()};
@@ -591,7 +591,7 @@ TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundTher
     road->setElevation(2.0);
     build();
     ASSERT_EQ(terrain.getFeatures().getFeatures(), std::vector<TerrainFeature*>{road});
-    const std::vector<const Location3*> points = pointsOf(road->getTerrainSurface());
+    const std::vector<const Location3*> points = meshPointsOf(road->getTerrainSurface());
     ASSERT_GT(points.size(), 6u);
     int offLine = 0;
     for (const Location3* p : points) {
@@ -639,7 +639,7 @@ TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundTher
     // A road edited by its outline follows the ground under each point.
     road->makeFreeOutline();
     build();
-    for (const Location3* p : pointsOf(road->getTerrainSurface())) {
+    for (const Location3* p : meshPointsOf(road->getTerrainSurface())) {
         EXPECT_NEAR(p->z, ground(p->x, p->y) + 2.0, 1e-9);
     }
 }
@@ -675,7 +675,7 @@ TEST_F(Features, AJoinedRoadBlendsIntoTheRoadItJoinsWithinHalfItsWidthAndAMarkin
     const Location2 between(50, 52.5);
     EXPECT_NEAR(side->getBlendedHeightAt(between, side),
                 0.5 * side->getOwnHeightAt(between) + 0.5 * main->getOwnHeightAt(between), 1e-9);
-    for (const Location3* p : pointsOf(side->getTerrainSurface())) {
+    for (const Location3* p : meshPointsOf(side->getTerrainSurface())) {
         EXPECT_NEAR(p->z, side->getBlendedHeightAt(Location2(p->x, p->y), side), 1e-9);
     }
 
@@ -688,7 +688,7 @@ TEST_F(Features, AJoinedRoadBlendsIntoTheRoadItJoinsWithinHalfItsWidthAndAMarkin
     marking->rebuildEdges();
     floor->addObject(marking);
     build();
-    const std::vector<const Location3*> painted = pointsOf(marking->getTerrainSurface());
+    const std::vector<const Location3*> painted = meshPointsOf(marking->getTerrainSurface());
     ASSERT_FALSE(painted.empty()) << "the marking took no piece of the road";
     for (const Location3* p : painted) {
         EXPECT_NEAR(p->z, ground(std::clamp(p->x, 10.0, 90.0), 40.0) + 1.0 + 0.5, 1e-9) << p->x << ", " << p->y;
@@ -696,7 +696,7 @@ TEST_F(Features, AJoinedRoadBlendsIntoTheRoadItJoinsWithinHalfItsWidthAndAMarkin
     // Moved off every road it takes nothing of the ground.
     marking->moveBy(Vector2(0, -200));
     build();
-    EXPECT_TRUE(pointsOf(marking->getTerrainSurface()).empty());
+    EXPECT_TRUE(meshPointsOf(marking->getTerrainSurface()).empty());
 }
 
 TEST_F(Features, RoadsJoinedIntoEachOtherStillAnswerAHeight)
