@@ -76,7 +76,13 @@ public:
     // arcs. False when the outline has no cap at that end.
     bool removeCornerRounding(int end);
     void onCapFitting(int16_t end) override { removeCornerRounding(end); }
-    void onCapFitted(int16_t end, Line& cap) override { roundCorners(end, cap); }
+    void onCapFitted(int16_t end, Line& cap) override
+    {
+        roundCorners(end, cap);
+        mCurb->rebuildCurbLine();
+    }
+    // The curb line follows the outline.
+    void onOutlineRebuilt() override { mCurb->rebuildCurbLine(); }
     void onJointRemoved(int16_t end) override { removeCornerRounding(end); }
 
     // Laid on the terrain. How much this road pulls a point of a road
