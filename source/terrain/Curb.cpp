@@ -13,6 +13,7 @@
 #include "shape/MoldingProfile.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
+#include "terrain/RoadLines.h"
 #include "terrain/RoadEdge.h"
 #include "terrain/RoadJoint.h"
 
@@ -125,27 +126,6 @@ int32_t stepIndex(int32_t index, int32_t count, bool back)
     return count == 0 ? 0 : (back ? (index + count - 1) % count : (index + 1) % count);
 }
 
-// The edge's line moved the distance to its left (negative: its right).
-pvector movedLeft(const pvector& line, double distance)
-{
-    const Vector2& d = line.getVector();
-    return pvector(Location2(line.getStart().x - d.dy * distance, line.getStart().y + d.dx * distance), d);
-}
-
-// Where the infinite lines cross; false when they run parallel.
-bool linesCross(const pvector& a, const pvector& b, Location2& at)
-{
-    const Vector2& da = a.getVector();
-    const Vector2& db = b.getVector();
-    const double cross = da.dx * db.dy - da.dy * db.dx;
-    if (std::fabs(cross) < 1e-12) {
-        return false;
-    }
-    const double t = ((b.getStart().x - a.getStart().x) * db.dy - (b.getStart().y - a.getStart().y) * db.dx) / cross;
-    at = Location2(a.getStart().x + da.dx * t, a.getStart().y + da.dy * t);
-    return true;
-}
-
 } // namespace
 
 bool CurbWalker::step(bool towardStart)
@@ -187,7 +167,7 @@ bool Curb::rebuildCurbLine()
         const int16_t kind = record != nullptr ? record->getEdgeKind() : RoadEdge::kOrdinary;
         const bool joinedEnd = (kind == RoadEdge::kEndCapAtStart && findJointAtEnd(*mRoad, 0) != nullptr) ||
                                (kind == RoadEdge::kEndCapAtEnd && findJointAtEnd(*mRoad, 1) != nullptr);
-        const pvector moved = movedLeft(roadEdges[i]->getBox(), joinedEnd ? mWidth : -mWidth);
+        const pvector moved = movedLeftOf(roadEdges[i]->getBox(), joinedEnd ? mWidth : -mWidth);
         Location2 start = moved.getStart();
         Location2 end = moved.getEndPoint(ENDV);
         for (const bool towardStart : {true, false}) {
@@ -200,9 +180,9 @@ bool Curb::rebuildCurbLine()
                 continue;
             }
             const std::vector<Line*> walked = walker.road->getEdges();
-            const pvector next = movedLeft(walked[size_t(walker.edge)]->getBox(), -mWidth);
+            const pvector next = movedLeftOf(walked[size_t(walker.edge)]->getBox(), -mWidth);
             Location2 at;
-            if (linesCross(moved, next, at)) {
+            if (infiniteLinesCross(moved, next, at)) {
                 (towardStart ? start : end) = at;
             }
         }
