@@ -27,6 +27,18 @@ class polyLine;
 // single edited object when there are no entries; an entry whose object has
 // gone is the failed check "object" and is left out.
 std::vector<lobject*> editedObjectsOf(const edit& controller);
+// Those of them that are of the class, in the same order.
+template <class T>
+std::vector<T*> editedObjectsOfClass(const edit& controller)
+{
+    std::vector<T*> found;
+    for (lobject* object : editedObjectsOf(controller)) {
+        if (auto* one = dynamic_cast<T*>(object)) {
+            found.push_back(one);
+        }
+    }
+    return found;
+}
 
 // After a page changed an edge: the neighbouring edges move their touching
 // ends to the edge's new ends, and its polyline recalculates itself.

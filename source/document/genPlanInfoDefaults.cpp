@@ -78,8 +78,8 @@ constexpr std::array<int, 37> kMakingOrder = {1,  2,  3,  4,  5,  6,  7,  37, 8,
                                               24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36};
 
 constexpr int kRoomLabelKind = 32;
-constexpr int kSidewalkKind = 12;
-constexpr int kDrivewayKind = 13;
+constexpr int kSidewalkTemplateKind = 12;
+constexpr int kDrivewayTemplateKind = 13;
 constexpr int kFoundationKind = 26;
 constexpr int kRailingKind = 4;
 constexpr int kFencingKind = 15;
@@ -175,7 +175,7 @@ void genPlanInfo::makeDefault(int kind)
     } else if (making.type == kRoad) {
         // The road, sidewalk (a terrain path) and driveway defaults, each
         // marked as the plan's template, which no copy keeps.
-        object = new TerrainSpace::Road(this, kind == kSidewalkKind, kind == kDrivewayKind, true);
+        object = new TerrainSpace::Road(this, kind == kSidewalkTemplateKind, kind == kDrivewayTemplateKind, true);
     } else if (making.type == kRoadMarking) {
         object = new TerrainSpace::RoadMarking(true);
     } else if (making.type == kCabinet && making.subKind >= 0) {

@@ -2,6 +2,9 @@
 // its stored form.
 #include "terrain/Curb.h"
 
+#include <cmath>
+
+#include "cad/Line.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
@@ -10,6 +13,9 @@
 #include "shape/MoldingProfile.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
+#include "terrain/RoadLines.h"
+#include "terrain/RoadEdge.h"
+#include "terrain/RoadJoint.h"
 
 namespace TerrainSpace {
 
@@ -108,6 +114,84 @@ const MoldingProfile& Curb::getProfile() const
 void Curb::setProfile(const MoldingProfile& profile)
 {
     mProfile.reset(static_cast<MoldingProfile*>(profile.clone()));
+}
+
+namespace {
+
+// A walker without a road.
+constexpr long long kWalkerWithoutRoad = 314010004;
+
+int32_t stepIndex(int32_t index, int32_t count, bool back)
+{
+    return count == 0 ? 0 : (back ? (index + count - 1) % count : (index + 1) % count);
+}
+
+} // namespace
+
+bool CurbWalker::step(bool towardStart)
+{
+    if (road == nullptr) {
+        return false;
+    }
+    const std::vector<Line*> edges = road->getEdges();
+    edge = stepIndex(edge, int32_t(edges.size()), towardStart);
+    int32_t otherEdge = -1;
+    auto* joined = edges.empty() ? nullptr : dynamic_cast<Road*>(getJoinedRoad(*road, edges[size_t(edge)], otherEdge));
+    if (joined != nullptr && (joined->isDriveway() || joined->isPath())) {
+        if (road->getCutsCurb()) {
+            return false;
+        }
+    } else if (joined != nullptr && otherEdge >= 0) {
+        road = joined;
+        edge = stepIndex(otherEdge, int32_t(joined->getEdges().size()), towardStart);
+    }
+    if (road == startRoad && edge == startEdge) {
+        loopedBack = true;
+        return false;
+    }
+    return true;
+}
+
+bool Curb::rebuildCurbLine()
+{
+    if (!hasCurb() || mRoad == nullptr) {
+        return false;
+    }
+    auto line = std::make_unique<RoadCurbLine>(this, *mRoad);
+    line->setFillStyleNumber(0);
+    const std::vector<Line*> roadEdges = mRoad->getEdges();
+    const std::vector<Line*> lineEdges = line->getEdges();
+    const size_t count = std::min(roadEdges.size(), lineEdges.size());
+    for (size_t i = 0; i < count; ++i) {
+        const auto* record = dynamic_cast<const RoadEdge*>(roadEdges[i]->getUtility());
+        const int16_t kind = record != nullptr ? record->getEdgeKind() : RoadEdge::kOrdinary;
+        const bool joinedEnd = (kind == RoadEdge::kEndCapAtStart && findJointAtEnd(*mRoad, 0) != nullptr) ||
+                               (kind == RoadEdge::kEndCapAtEnd && findJointAtEnd(*mRoad, 1) != nullptr);
+        const pvector moved = movedLeftOf(roadEdges[i]->getBox(), joinedEnd ? mWidth : -mWidth);
+        Location2 start = moved.getStart();
+        Location2 end = moved.getEndPoint(ENDV);
+        for (const bool towardStart : {true, false}) {
+            CurbWalker walker(mRoad, int32_t(i));
+            if (!walker.step(towardStart)) {
+                continue;
+            }
+            if (walker.road == nullptr) {
+                reportInternalError(__FILE_NAME__, __LINE__, kWalkerWithoutRoad);
+                continue;
+            }
+            const std::vector<Line*> walked = walker.road->getEdges();
+            const pvector next = movedLeftOf(walked[size_t(walker.edge)]->getBox(), -mWidth);
+            Location2 at;
+            if (infiniteLinesCross(moved, next, at)) {
+                (towardStart ? start : end) = at;
+            }
+        }
+        lineEdges[i]->setFromPoints(start, end);
+    }
+    line->removeZeroLengthEdges();
+    line->recalculate();
+    mCurbLine = std::move(line);
+    return true;
 }
 
 void Curb::draw(drawingContext& context)

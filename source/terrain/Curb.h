@@ -45,6 +45,23 @@ struct CurbRun {
     std::vector<double> heightAdjust; // one per point
 };
 
+// Walks a curb from one road edge to the next, across the roads joined to
+// it, and tells where the curb stops.
+struct CurbWalker {
+    CurbWalker(Road* at, int32_t edgeIndex) : road(at), edge(edgeIndex), startRoad(at), startEdge(edgeIndex) {}
+    // One edge on toward the road's start or its end: across a joined road
+    // of the same kind onto its edge beyond the junction; a joined driveway
+    // or path stops the curb unless the road keeps its curb. False where the
+    // curb stops, or when the walk is back where it began (then loopedBack).
+    bool step(bool towardStart);
+
+    Road* road;
+    int32_t edge;
+    Road* startRoad;
+    int32_t startEdge;
+    bool loopedBack = false;
+};
+
 class Curb {
 public:
     // A curb 15 / 6 high and wide with a square profile named "Default".
@@ -82,6 +99,11 @@ public:
     RoadCurbLine* getCurbLine() const { return mCurbLine.get(); }
     void setCurbLine(std::unique_ptr<RoadCurbLine> line) { mCurbLine = std::move(line); }
 
+    // The curb line made anew from the road's outline: each edge moved in by
+    // the curb width (out at an end where another road is joined), its ends
+    // meeting the neighbouring edges the curb goes on along. Nothing without
+    // a curb. Answers whether there is a curb.
+    bool rebuildCurbLine();
     // The curb line on "Roads, Curbs", when there is a curb and that layer
     // shows.
     void draw(drawingContext& context);

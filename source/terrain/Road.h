@@ -76,7 +76,13 @@ public:
     // arcs. False when the outline has no cap at that end.
     bool removeCornerRounding(int end);
     void onCapFitting(int16_t end) override { removeCornerRounding(end); }
-    void onCapFitted(int16_t end, Line& cap) override { roundCorners(end, cap); }
+    void onCapFitted(int16_t end, Line& cap) override
+    {
+        roundCorners(end, cap);
+        mCurb->rebuildCurbLine();
+    }
+    // The curb line follows the outline.
+    void onOutlineRebuilt() override { mCurb->rebuildCurbLine(); }
     void onJointRemoved(int16_t end) override { removeCornerRounding(end); }
 
     // Laid on the terrain. How much this road pulls a point of a road
@@ -95,6 +101,13 @@ public:
     // markings over it are laid on its surface. Each edge gets its (empty)
     // list of curb runs.
     void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface) override;
+
+    // Road and marking surfaces are faces of their own kind.
+    static constexpr int16_t kRoadFaceTag = 102;
+    int16_t getFaceTag() const override { return kRoadFaceTag; }
+    // The surface's faces, and with a top height above 0 the sides that
+    // height deep round it.
+    void build3DFaces(plan3D& model) override;
 
     Curb& getCurb() { return *mCurb; }
     const Curb& getCurb() const { return *mCurb; }
@@ -177,6 +190,7 @@ public:
     void getTypeLayerId(LayerID& id) const override { id = kMarkingsLayer; }
     // No dialog of its own.
     int32_t openDialog(edit&) override { return 0; }
+    int16_t getFaceTag() const override { return Road::kRoadFaceTag; }
     // Asked by the terrain it does nothing: the road under it lays it on
     // the road's own surface.
     void buildFromTerrain(const TerrainFeatureList&, TerrainSurface&) override {}

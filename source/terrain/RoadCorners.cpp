@@ -7,33 +7,12 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "terrain/Road.h"
+#include "terrain/RoadLines.h"
 #include "terrain/RoadEdge.h"
 
 namespace TerrainSpace {
 
 namespace {
-
-// The line's start moved the distance to its left (negative: to its right),
-// the direction unchanged.
-pvector movedLeft(const pvector& line, double distance)
-{
-    const Vector2& d = line.getVector();
-    return pvector(Location2(line.getStart().x - d.dy * distance, line.getStart().y + d.dx * distance), d);
-}
-
-// Where the two infinite lines cross; false when they run parallel.
-bool crossing(const pvector& a, const pvector& b, Location2& at)
-{
-    const Vector2& da = a.getVector();
-    const Vector2& db = b.getVector();
-    const double cross = da.dx * db.dy - da.dy * db.dx;
-    if (std::fabs(cross) < 1e-12) {
-        return false;
-    }
-    const double t = ((b.getStart().x - a.getStart().x) * db.dy - (b.getStart().y - a.getStart().y) * db.dx) / cross;
-    at = Location2(a.getStart().x + da.dx * t, a.getStart().y + da.dy * t);
-    return true;
-}
 
 // The foot of the point on the line's infinite line.
 Location2 footOn(const pvector& line, const Location2& point)
@@ -90,7 +69,7 @@ bool Road::filletCorner(Line& edge, Line& neighbour, int side, double radius)
     const pvector edgeLine = edge.getBox();
     const pvector neighbourLine = neighbour.getBox();
     Location2 centre;
-    if (!crossing(movedLeft(edgeLine, -radius), movedLeft(neighbourLine, radius), centre)) {
+    if (!infiniteLinesCross(movedLeftOf(edgeLine, -radius), movedLeftOf(neighbourLine, radius), centre)) {
         return false;
     }
     const Location2 onNeighbour = footOn(neighbourLine, centre);

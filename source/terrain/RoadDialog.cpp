@@ -42,17 +42,6 @@ constexpr int32_t kInvalidateShape = 2;
 constexpr double kRoadLowest = std::numeric_limits<double>::lowest();
 constexpr double kRoadHighest = std::numeric_limits<double>::max();
 
-std::vector<Road*> editedRoadsOf(const edit& controller)
-{
-    std::vector<Road*> roads;
-    for (lobject* object : editedObjectsOf(controller)) {
-        if (auto* road = dynamic_cast<Road*>(object)) {
-            roads.push_back(road);
-        }
-    }
-    return roads;
-}
-
 // What the edited roads are, taken together.
 struct RoadSummary {
     bool hasPath = false;
@@ -222,7 +211,7 @@ private:
 int RoadDialog::sLastPage = 0;
 
 RoadDialog::RoadDialog(edit& controller, coreWindow* owner)
-    : PolyLineDialog(controller, owner, kRoadDialogPanels), mRoads(editedRoadsOf(controller))
+    : PolyLineDialog(controller, owner, kRoadDialogPanels), mRoads(editedObjectsOfClass<Road>(controller))
 {
     const RoadSummary summary = summarise(mRoads);
     mHasOuterRoad = summary.hasOuterRoad;

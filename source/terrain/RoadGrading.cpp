@@ -140,4 +140,15 @@ void Road::buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& 
     }
 }
 
+void Road::build3DFaces(plan3D& model)
+{
+    const double e = getTerrain() != nullptr ? getTerrain()->getBaseElevation() : 0.0;
+    const int32_t owner = getPictureIndex();
+    const TerrainSurface& mesh = getTerrainSurface();
+    mesh.buildFaces(model, e, kRoadFaceTag, owner, this);
+    if (getElevation() > 0.0) {
+        mesh.buildSkirtFaces(model, e, getElevation(), true, kRoadFaceTag, owner, this);
+    }
+}
+
 } // namespace TerrainSpace

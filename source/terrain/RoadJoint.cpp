@@ -318,6 +318,30 @@ RoadPolyLine* findJointOnEdge(const RoadPolyLine& target, const Line* edge)
     return nullptr;
 }
 
+RoadPolyLine* getJoinedRoad(const RoadPolyLine& road, const Line* edge, int32_t& otherEdge)
+{
+    otherEdge = -1;
+    if (edge == nullptr) {
+        return nullptr;
+    }
+    const auto* record = dynamic_cast<const RoadEdge*>(edge->getUtility());
+    const int16_t kind = record != nullptr ? record->getEdgeKind() : RoadEdge::kOrdinary;
+    for (const RoadJoint* joint : road.getJoints()) {
+        const bool atCap = (kind == RoadEdge::kEndCapAtStart && joint->getEnd() == 0) ||
+                           (kind == RoadEdge::kEndCapAtEnd && joint->getEnd() == 1);
+        if (joint->getJoinedRoad() == &road && atCap) {
+            otherEdge = indexOfEdge(*joint->getTargetRoad(), joint->getTargetEdge());
+            return joint->getTargetRoad();
+        }
+        if (joint->getTargetRoad() == &road && joint->getTargetEdge() == edge) {
+            RoadPolyLine* joined = joint->getJoinedRoad();
+            otherEdge = indexOfEdge(*joined, joined->getEndEdge(joint->getEnd()));
+            return joined;
+        }
+    }
+    return nullptr;
+}
+
 void revalidateJoints(RoadPolyLine& road, bool silent)
 {
     if ((road.getRoadFlags() & RoadPolyLine::kJointsSuspendedFlag) != 0) {

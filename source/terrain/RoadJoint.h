@@ -67,6 +67,10 @@ RoadJoint* makeRoadJoint(RoadPolyLine& joined, int16_t end, RoadPolyLine& target
 RoadPolyLine* findJointAtEnd(const RoadPolyLine& road, int16_t end);
 // The road whose end is joined onto the target's edge; null for none.
 RoadPolyLine* findJointOnEdge(const RoadPolyLine& target, const Line* edge);
+// The road joined at the outline's edge, with the index of the joining edge
+// on that road's outline (-1 for none): for a cap the road its end is joined
+// into, for any other edge the road whose end lies on it; null for none.
+RoadPolyLine* getJoinedRoad(const RoadPolyLine& road, const Line* edge, int32_t& otherEdge);
 // Refits every joint of the road (nothing while its joints are
 // suspended); a joint that no longer fits is deleted.
 void revalidateJoints(RoadPolyLine& road, bool silent);

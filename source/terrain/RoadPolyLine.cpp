@@ -202,6 +202,7 @@ void RoadPolyLine::rebuildEdges()
         std::reverse(inner.begin(), inner.end());
         linkAsLoop(makeLoopFrom(inner, RoadEdge::kRightSide));
         revalidateJoints(*this, false);
+        onOutlineRebuilt();
         return;
     }
     std::vector<Location2> ring = sidePoints(edges, mRoadData.width / 2.0);
@@ -230,6 +231,7 @@ void RoadPolyLine::rebuildEdges()
     }
     setClosed(true);
     revalidateJoints(*this, false);
+    onOutlineRebuilt();
 }
 
 void RoadPolyLine::rebuildLoops()

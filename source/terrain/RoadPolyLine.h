@@ -116,6 +116,8 @@ public:
     // Called before and after the cap of the end is fitted to a joint, and
     // after a joint at the end went.
     virtual void onCapFitting(int16_t) {}
+    // Called after every rebuild of the outline.
+    virtual void onOutlineRebuilt() {}
     virtual void onCapFitted(int16_t, Line&) {}
     virtual void onJointRemoved(int16_t) {}
     // Joining its picture (a read road is placed) makes the stored joints

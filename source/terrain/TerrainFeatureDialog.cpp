@@ -36,17 +36,6 @@ constexpr int32_t kFeatureDialogPanels = 14;
 constexpr double kFeatureLowest = std::numeric_limits<double>::lowest();
 constexpr double kFeatureHighest = std::numeric_limits<double>::max();
 
-std::vector<TerrainFeature*> editedFeaturesOf(const edit& controller)
-{
-    std::vector<TerrainFeature*> features;
-    for (lobject* object : editedObjectsOf(controller)) {
-        if (auto* feature = dynamic_cast<TerrainFeature*>(object)) {
-            features.push_back(feature);
-        }
-    }
-    return features;
-}
-
 bool areAllHoles(const std::vector<TerrainFeature*>& features)
 {
     if (features.empty()) {
@@ -202,8 +191,8 @@ private:
 int TerrainFeatureDialog::sLastPage = 0;
 
 TerrainFeatureDialog::TerrainFeatureDialog(edit& controller, coreWindow* owner)
-    : PolyLineDialog(controller, owner, areAllHoles(editedFeaturesOf(controller)) ? kFeatureHolePanels : kFeatureDialogPanels),
-      mFeatures(editedFeaturesOf(controller))
+    : PolyLineDialog(controller, owner, areAllHoles(editedObjectsOfClass<TerrainFeature>(controller)) ? kFeatureHolePanels : kFeatureDialogPanels),
+      mFeatures(editedObjectsOfClass<TerrainFeature>(controller))
 {
     mAllHoles = areAllHoles(mFeatures);
     bool allBeds = !mFeatures.empty();

@@ -488,6 +488,53 @@ TEST_F(ToolFixture, RoadsAndSidewalksTakeTheWidthOfTheUnitSystem)
     }
 }
 
+TEST_F(ToolFixture, RoadToolsCopyThePlansRoadAndSidewalkDefaultsAndSidewalksArePaths)
+{
+    using TerrainSpace::Road;
+    UnitSystemGuard units(false);
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    genPlanInfo* info = mDocument.getGenInfo();
+    // The plan's defaults: a road, a sidewalk (a terrain path) and a
+    // driveway, each marked as the template.
+    auto* roadDefaults = dynamic_cast<Road*>(info->getDefault(11));
+    auto* sidewalkDefaults = dynamic_cast<Road*>(info->getDefault(12));
+    auto* drivewayDefaults = dynamic_cast<Road*>(info->getDefault(13));
+    ASSERT_TRUE(roadDefaults != nullptr && sidewalkDefaults != nullptr && drivewayDefaults != nullptr);
+    EXPECT_FALSE(roadDefaults->isPath() || roadDefaults->isDriveway());
+    EXPECT_TRUE(sidewalkDefaults->isPath());
+    EXPECT_TRUE(drivewayDefaults->isDriveway());
+    for (const Road* made : {roadDefaults, sidewalkDefaults, drivewayDefaults}) {
+        EXPECT_TRUE(made->hasRoadFlag(Road::kDefaultsTemplate));
+    }
+    roadDefaults->setCornerRadius(0, 33);
+    roadDefaults->getCurb().setEnabled(true);
+    sidewalkDefaults->setElevation(4);
+
+    struct Case {
+        int32_t mode;
+        bool path;
+        double width;
+    };
+    for (const Case& c : {Case{844, false, 144.0}, Case{848, true, 36.0}, Case{20205, true, 18.0}}) {
+        edit controller(mView);
+        controller.setMode(c.mode);
+        std::vector<lobject*> objects;
+        EditCreateObject(controller, Location2(), false, objects);
+        ASSERT_EQ(objects.size(), 1u) << c.mode;
+        std::unique_ptr<Road> road(dynamic_cast<Road*>(objects[0]));
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->isPath(), c.path) << c.mode;
+        EXPECT_EQ(road->getWidth(), c.width) << c.mode;
+        EXPECT_FALSE(road->hasRoadFlag(Road::kDefaultsTemplate)) << "no copy keeps the template mark";
+        if (c.mode == 844) {
+            EXPECT_EQ(road->getCornerRadius(0), 33.0) << "the road defaults' radius";
+            EXPECT_FALSE(road->getCurb().isEnabled()) << "a drawn road has no curb";
+        } else if (c.mode == 848) {
+            EXPECT_EQ(road->getElevation(), 4.0) << "the sidewalk defaults' height";
+        }
+    }
+}
+
 TEST_F(ToolFixture, AnUnknownModeHasNoConstructor)
 {
     edit controller(mView);

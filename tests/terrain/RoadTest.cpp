@@ -1149,3 +1149,59 @@ TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
     road->addToLayerList(layers);
     EXPECT_EQ(layers, (std::set<LayerID>{Road::kRoadsLayer, Road::kCurbsLayer, Road::kCenterLinesLayer}));
 }
+
+TEST(Curbs, TheCurbLineIsTheOutlineMovedInByTheCurbWidthAndStopsAtAJoinedDriveway)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 20));
+    EXPECT_EQ(road->getCurb().getCurbLine(), nullptr) << "no curb, no curb line";
+    road->getCurb().setEnabled(true);
+    road->getCurb().setWidth(2);
+    road->rebuildEdges();
+    const RoadCurbLine* line = road->getCurb().getCurbLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->getEdges().size(), 4u);
+    // The outline runs from the start cap, round: each curb-line edge lies 2
+    // inside it and meets its neighbours.
+    expectSegment(*line->getEdges()[0], Location2(2, -8), Location2(2, 8));
+    expectSegment(*line->getEdges()[1], Location2(2, 8), Location2(98, 8));
+    expectSegment(*line->getEdges()[2], Location2(98, 8), Location2(98, -8));
+    expectSegment(*line->getEdges()[3], Location2(98, -8), Location2(2, -8));
+
+    // A walk round the road's own edges comes back to where it began.
+    CurbWalker walker(road.get(), 1);
+    int steps = 0;
+    while (walker.step(false) && steps < 10) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(walker.loopedBack);
+
+    // A driveway joined onto the road's side: the walk stops at its edge
+    // (the road cuts its curb there) unless the road keeps its curb.
+    picture plan;
+    Road* main = road.release();
+    auto* driveway = new Road(nullptr, false, true, false);
+    driveway->setWidth(10);
+    driveway->getCentreLine().appendEdge(new Line(pvector(Location2(50, 40), Location2(50, 5))));
+    driveway->rebuildEdges();
+    plan.addObject(main, -1, 1);
+    plan.addObject(driveway, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*driveway, 1, *main));
+    ASSERT_EQ(main->getEdges().size(), 6u);
+    const Line* middle = main->getEdges()[2];
+    int32_t other = -1;
+    EXPECT_EQ(getJoinedRoad(*main, middle, other), driveway);
+    EXPECT_EQ(other, 2) << "the driveway's end cap";
+    EXPECT_EQ(getJoinedRoad(*driveway, driveway->getEndEdge(1), other), main);
+    EXPECT_EQ(other, 2) << "the piece of the road's side under it";
+    CurbWalker cut(main, 1);
+    EXPECT_FALSE(cut.step(false)) << "the curb stops at the driveway";
+    EXPECT_FALSE(cut.loopedBack);
+    main->setCutsCurb(false);
+    CurbWalker kept(main, 1);
+    EXPECT_TRUE(kept.step(false)) << "a kept curb goes on along the road";
+    EXPECT_EQ(kept.road, main);
+    EXPECT_EQ(kept.edge, 2);
+}

@@ -1,7 +1,8 @@
 // Terrain features: their piece of the built surface, raised or lowered and
 // marking the terrain's triangles under it, clipped by lower features when
 // asked; the stream in today's and older layouts; the terrain's feature
-// list with block members, heights and the terrain's deletion.
+// list with block members, heights and the terrain's deletion; roads laid
+// level across their centre lines and blended into the roads they join.
 #include "HeightFloor.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "shell/AppPaths.h"
+#include "terrain/Road.h"
+#include "terrain/RoadJoint.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/Face.h"
@@ -548,3 +551,174 @@ TEST_F(Features, AGardenBedCarriesItsPlantsOnceStoresThemAndBreaksApartIntoAFeat
 }
 
 } // namespace
+
+namespace {
+
+using TerrainSpace::Road;
+
+// The ground the corner points make: a plane.
+double ground(double x, double y)
+{
+    return 0.125 * (x - 10.0) + 0.25 * (y - 10.0);
+}
+
+// A road of the width along its centre line, added to the floor.
+Road* addRoad(plan& floor, const Location2& from, const Location2& to, double width)
+{
+    auto* road = new Road(nullptr, false, false, false);
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    floor.addObject(road);
+    return road;
+}
+
+std::vector<const Location3*> meshPointsOf(const TerrainSurface& surface)
+{
+    std::vector<const Location3*> out;
+    TreeCursor<Location3> cursor{surface.getPointTree().getRootSlot()};
+    for (const Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+        out.push_back(p);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundThere)
+{
+    Road* road = addRoad(*floor, Location2(20, 50), Location2(80, 50), 20);
+    road->setElevation(2.0);
+    build();
+    ASSERT_EQ(terrain.getFeatures().getFeatures(), std::vector<TerrainFeature*>{road});
+    const std::vector<const Location3*> points = meshPointsOf(road->getTerrainSurface());
+    ASSERT_GT(points.size(), 6u);
+    int offLine = 0;
+    for (const Location3* p : points) {
+        // The ground is taken at the nearest centre-line point: level across.
+        const double x = std::clamp(p->x, 20.0, 80.0);
+        EXPECT_NEAR(p->z, ground(x, 50.0) + 2.0, 1e-9) << p->x << ", " << p->y;
+        offLine += std::fabs(p->y - 50.0) > 1.0 ? 1 : 0;
+    }
+    EXPECT_GT(offLine, 2) << "points off the centre line, where the ground differs";
+    EXPECT_EQ(road->getCurb().getRuns().size(), road->getEdges().size()) << "one list of curb runs per edge";
+    for (const auto& runs : road->getCurb().getRuns()) {
+        EXPECT_TRUE(runs.empty()) << "no curb, no runs";
+    }
+    EXPECT_NEAR(road->getOwnHeightAt(Location2(50, 58)), ground(50, 50) + 2.0, 1e-9);
+
+    // In 3D: its surface, and round it sides as deep as its top height,
+    // all faces of the road kind.
+    {
+        std::vector<TerrainSpace::TerrainLoop> loops;
+        road->getTerrainSurface().perimeterLoops(loops);
+        ASSERT_EQ(loops.size(), 1u);
+        plan3D model(nullptr, nullptr);
+        road->build3DFaces(model);
+        size_t tops = 0;
+        size_t sides = 0;
+        for (const auto& face : model.getFaces()) {
+            EXPECT_EQ(face->mKind, 102);
+            if (face->getVertices().size() == 3) {
+                ++tops;
+                continue;
+            }
+            ++sides;
+            const auto& v = face->getVertices();
+            EXPECT_NEAR(v[3].z - v[0].z, -2.0, 1e-9) << "a side reaches the top height down";
+        }
+        EXPECT_EQ(tops, trianglesOf(road->getTerrainSurface()).size());
+        EXPECT_EQ(sides, loops[0].points.size());
+        road->setElevation(0.0);
+        plan3D flat(nullptr, nullptr);
+        road->build3DFaces(flat);
+        EXPECT_EQ(flat.getFaces().size(), tops) << "no sides without a top height";
+        road->setElevation(2.0);
+    }
+
+    // A road edited by its outline follows the ground under each point.
+    road->makeFreeOutline();
+    build();
+    for (const Location3* p : meshPointsOf(road->getTerrainSurface())) {
+        EXPECT_NEAR(p->z, ground(p->x, p->y) + 2.0, 1e-9);
+    }
+}
+
+TEST_F(Features, AJoinedRoadBlendsIntoTheRoadItJoinsWithinHalfItsWidthAndAMarkingLiesOnTheRoad)
+{
+    Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
+    Road* side = addRoad(*floor, Location2(50, 95), Location2(50, 45), 10);
+    side->setElevation(3.0);
+    ASSERT_TRUE(TerrainSpace::snapEndToSide(*side, 1, *main));
+
+    // The fall-off: 1 on the outline, a raised cosine down to 0 half a width
+    // away, 0 beyond.
+    struct Fall {
+        double y;
+        double weight;
+    };
+    for (const Fall f : {Fall{50.0, 1.0}, Fall{51.25, (std::cos(0.25 * M_PI) + 1.0) / 2.0}, Fall{52.5, 0.5},
+                         Fall{55.0, 0.0}, Fall{70.0, 0.0}}) {
+        EXPECT_NEAR(main->falloff(Location2(50, f.y), 5.0), f.weight, 1e-12) << f.y;
+    }
+
+    build();
+    // On the joined road's edge the height is the main road's there; more
+    // than half the side road's width away it is the side road's own.
+    const Location2 onEdge(50, 50);
+    EXPECT_NEAR(side->getBlendedHeightAt(onEdge, side), main->getOwnHeightAt(onEdge), 1e-9);
+    EXPECT_NEAR(main->getOwnHeightAt(onEdge), ground(50, 40) + 1.0, 1e-9);
+    const Location2 away(50, 60);
+    EXPECT_NEAR(side->getBlendedHeightAt(away, side), side->getOwnHeightAt(away), 1e-9);
+    EXPECT_NEAR(side->getOwnHeightAt(away), ground(50, 60) + 3.0, 1e-9);
+    // Halfway in, the two heights blend by the fall-off.
+    const Location2 between(50, 52.5);
+    EXPECT_NEAR(side->getBlendedHeightAt(between, side),
+                0.5 * side->getOwnHeightAt(between) + 0.5 * main->getOwnHeightAt(between), 1e-9);
+    for (const Location3* p : meshPointsOf(side->getTerrainSurface())) {
+        EXPECT_NEAR(p->z, side->getBlendedHeightAt(Location2(p->x, p->y), side), 1e-9);
+    }
+
+    // A marking over the main road is laid on the road's surface, not on the
+    // ground: the road's level height plus the marking's own.
+    auto* marking = new TerrainSpace::RoadMarking(false);
+    marking->setWidth(16);
+    marking->setElevation(0.5);
+    marking->getCentreLine().appendEdge(new Line(pvector(Location2(15, 40), Location2(45, 40))));
+    marking->rebuildEdges();
+    floor->addObject(marking);
+    build();
+    const std::vector<const Location3*> painted = meshPointsOf(marking->getTerrainSurface());
+    ASSERT_FALSE(painted.empty()) << "the marking took no piece of the road";
+    for (const Location3* p : painted) {
+        EXPECT_NEAR(p->z, ground(std::clamp(p->x, 10.0, 90.0), 40.0) + 1.0 + 0.5, 1e-9) << p->x << ", " << p->y;
+    }
+    // Moved off every road it takes nothing of the ground.
+    marking->moveBy(Vector2(0, -200));
+    build();
+    EXPECT_TRUE(meshPointsOf(marking->getTerrainSurface()).empty());
+}
+
+TEST_F(Features, RoadsJoinedIntoEachOtherStillAnswerAHeight)
+{
+    // Each road's end lies on the other's side: asking one asks the other,
+    // which would ask the first again.
+    Road* a = addRoad(*floor, Location2(30, 20), Location2(30, 60), 10);
+    Road* b = addRoad(*floor, Location2(35, 60), Location2(70, 60), 10);
+    a->setElevation(2.0);
+    ASSERT_NE(TerrainSpace::makeRoadJoint(*a, 1, *b, b->getEdges()[0], true), nullptr);
+    ASSERT_NE(TerrainSpace::makeRoadJoint(*b, 0, *a, a->getEdges()[1], true), nullptr);
+    ASSERT_EQ(TerrainSpace::findJointAtEnd(*a, 1), b);
+    ASSERT_EQ(TerrainSpace::findJointAtEnd(*b, 0), a);
+    build();
+    const Location2 corner(32, 58);
+    const double h = a->getBlendedHeightAt(corner, nullptr);
+    EXPECT_TRUE(std::isfinite(h));
+    // b, asked by a, skips a (already asked): b answers its own height
+    // blended with nothing, and a blends that in.
+    const double w = b->falloff(corner, 5.0);
+    ASSERT_GT(w, 0.0);
+    const double own = a->getOwnHeightAt(corner);
+    const double bOwn = b->getOwnHeightAt(corner);
+    EXPECT_NEAR(h, own * (1.0 - w) + w * bOwn, 1e-9);
+}
