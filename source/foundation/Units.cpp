@@ -73,25 +73,6 @@ bool setMetricUnits(bool metric)
     return false;
 }
 
-UnitSystemGuard::UnitSystemGuard(bool metric) : mRememberedMetric(gUseMetric != 0)
-{
-    setMetricUnits(metric);
-}
-
-UnitSystemGuard::~UnitSystemGuard()
-{
-    restore();
-}
-
-bool UnitSystemGuard::restore()
-{
-    if (mRestored) {
-        return false;
-    }
-    mRestored = true;
-    return setMetricUnits(mRememberedMetric);
-}
-
 // --- The unit table -----------------------------------------------------
 
 namespace {

@@ -48,16 +48,30 @@ bool setMetricUnits(bool metric);
 
 // Switches the unit system for its lifetime, for example to that of a document
 // being read, and switches back to the remembered system on every way out.
+// Inline, as readers make one around every object they read and the system
+// rarely differs: then neither end calls setMetricUnits.
 class UnitSystemGuard {
 public:
-    explicit UnitSystemGuard(bool metric);
-    ~UnitSystemGuard();
+    explicit UnitSystemGuard(bool metric) : mRememberedMetric(gUseMetric != 0)
+    {
+        if (metric != mRememberedMetric) {
+            setMetricUnits(metric);
+        }
+    }
+    ~UnitSystemGuard() { restore(); }
     UnitSystemGuard(const UnitSystemGuard&) = delete;
     UnitSystemGuard& operator=(const UnitSystemGuard&) = delete;
 
     // Switches back now; the result of that setMetricUnits call. Later calls
     // and the destructor do nothing more.
-    bool restore();
+    bool restore()
+    {
+        if (mRestored) {
+            return false;
+        }
+        mRestored = true;
+        return (gUseMetric != 0) != mRememberedMetric && setMetricUnits(mRememberedMetric);
+    }
 
 private:
     bool mRememberedMetric;

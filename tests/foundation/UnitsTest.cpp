@@ -580,4 +580,21 @@ TEST_F(UnitSystemTest, GuardSwitchesBackOnEveryWayOut)
         EXPECT_FALSE(guard.restore()); // the system was metric already
     }
     EXPECT_EQ(gUseMetric, 1);
+
+    // A guard that had nothing to switch still switches back what was
+    // switched while it lived, on every way out.
+    {
+        UnitSystemGuard guard(true);
+        setMetricUnits(false);
+        EXPECT_TRUE(guard.restore());
+        EXPECT_EQ(gUseMetric, 1);
+    }
+    try {
+        UnitSystemGuard guard(true);
+        setMetricUnits(false);
+        throw std::runtime_error("reading failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(gUseMetric, 1);
+    EXPECT_EQ(gStepsPerInch, 25);
 }
