@@ -1,8 +1,8 @@
 #pragma once
-// The specification dialog of roads, terrain paths, driveways and medians,
-// and of the plan's road, sidewalk and driveway defaults: a "General" page
-// (height, width, and the corner rounding the roads keep) in front of the
-// polyline dialog's pages. Every selected road is edited at once; a field
+// The dialog of roads, terrain paths, driveways and medians, and of the
+// plan's road, sidewalk and driveway defaults: a "General" page (height,
+// width, and the corner rounding the roads keep) in front of the polyline
+// dialog's pages. Every selected road is edited at once; a field
 // where they differ shows "No Change" and keeps each road's value. The
 // dialog remembers the page shown last while the program runs.
 #include <cstdint>
