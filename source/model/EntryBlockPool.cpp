@@ -1,5 +1,7 @@
 #include "model/EntryBlockPool.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <new>
 #include <thread>
@@ -48,6 +50,22 @@ public:
 private:
     EntryBlockStore& mStore;
 };
+
+// A child forked while another thread held the store would find it held for
+// ever: the store is held across every fork and let go on both sides after.
+void holdStoreForFork() noexcept
+{
+    while (gEntryBlockStore.lock.test_and_set(std::memory_order_acquire)) {
+        std::this_thread::yield();
+    }
+}
+
+void releaseStoreAfterFork() noexcept
+{
+    gEntryBlockStore.lock.clear(std::memory_order_release);
+}
+
+const int gForkHandlers = pthread_atfork(holdStoreForFork, releaseStoreAfterFork, releaseStoreAfterFork);
 
 } // namespace
 

@@ -1,6 +1,10 @@
 // Object identities: ids handed out by a document's id table, their flag and
 // commit, renumbering while reading and pasting, persistent references and
 // their stream forms.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -512,6 +516,37 @@ TEST(Identity, EveryEntryTakesAPooledBlockThatComesBackWithTheLastPointer)
     EXPECT_EQ(EntryBlocks::blocksInUse(), before + 1);
     kept.reset();
     EXPECT_EQ(EntryBlocks::blocksInUse(), before);
+}
+
+// A child forked while another thread takes and gives back blocks (a child
+// that saves a plan makes objects) can still take one; a child that finds
+// the pool held for ever is ended by its alarm.
+TEST(Identity, AChildForkedWhileAnotherThreadUsesThePoolCanStillTakeABlock)
+{
+    std::atomic<bool> stop{false};
+    std::thread using_([&stop] {
+        while (!stop) {
+            EntryBlocks::giveBack(EntryBlocks::take());
+        }
+    });
+    int stuck = 0;
+    for (int i = 0; i < 40; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(2);
+            EntryBlocks::giveBack(EntryBlocks::take());
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ++stuck;
+        }
+    }
+    stop = true;
+    using_.join();
+    EXPECT_EQ(stuck, 0);
 }
 
 TEST(Identity, PooledBlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
