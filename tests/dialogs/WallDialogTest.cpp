@@ -535,14 +535,15 @@ TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
         // With an upper pitch the start field takes the focus after typing.
         wall->setDialogUpperPitch(144);
         testing_support::ReportWatch watch;
-        std::string shown;
+        std::string shown, lowerLabel;
         EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
-                      showRoofPage(dialog);
+                      lowerLabel = dialog.getItemText(wallDlg::kLowerUnitLabel, showRoofPage(dialog));
                       enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
                       shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
                       press(dialog, wxID_OK);
                   }),
                   1);
+        EXPECT_EQ(lowerLabel, "in 12");
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed << " shown as " << shown;
         EXPECT_EQ(shown, c.shown) << c.typed;
         EXPECT_EQ(countCode(watch, 272029801), c.reported) << c.typed;
@@ -562,14 +563,18 @@ TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
         Wall* wall = addWall({0, 0}, {300, 0}, 10);
         wall->setDialogUpperPitch(1800);
         testing_support::ReportWatch watch;
-        std::string shown;
+        std::string shown, lowerLabel, upperLabel;
         EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
-                      showRoofPage(dialog);
+                      const int page = showRoofPage(dialog);
+                      lowerLabel = dialog.getItemText(wallDlg::kLowerUnitLabel, page);
+                      upperLabel = dialog.getItemText(wallDlg::kUpperUnitLabel, page);
                       enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
                       shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
                       press(dialog, wxID_OK);
                   }),
                   1);
+        EXPECT_EQ(lowerLabel, "Pitch (in 1000)");
+        EXPECT_EQ(upperLabel, "Pitch (in 1000)");
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
         EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;
