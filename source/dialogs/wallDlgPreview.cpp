@@ -31,8 +31,8 @@ constexpr int kTypePreviewInset = 2;
 constexpr double kRailingStretchStart = 12.0;
 constexpr double kRailingStretchLength = 36.0;
 constexpr double kPreviewLineLength = 60.0;
-constexpr uint32_t kFenceBits = 0x6000;
-constexpr uint32_t kSolidRailing = 0x4;
+constexpr uint32_t kPreviewFenceBits = 0x6000;
+constexpr uint32_t kPreviewSolidRailing = 0x4;
 } // namespace
 
 void wallDlg::drawRailingPreview(drawingContext& context, int page)
@@ -64,7 +64,7 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
     WallDialogValues values;
     values.readFrom(*mWorking);
     values.applyTo(*shown);
-    shown->setRailingFlags(mWorking->getRailingFlags() & ~kFenceBits);
+    shown->setRailingFlags(mWorking->getRailingFlags() & ~kPreviewFenceBits);
 
     bool failed = false;
     const Location2 start(kRailingStretchStart * unit, 0);
@@ -96,7 +96,7 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
     const Location3 ground = camera->planToDevice3(Location3(0, 0, 0));
     const drawingContext::layerSelector layer(context, LayerID(mWorking->getLayerNumber()));
     context.drawLine(Location2(client.left, ground.y), Location2(client.right, ground.y));
-    if ((shown->getRailingFlags() & kSolidRailing) != 0) {
+    if ((shown->getRailingFlags() & kPreviewSolidRailing) != 0) {
         const double height = shown->getRailingHeight() < 1 ? 36.0 * unit : shown->getRailingHeightLength();
         for (const double x : {0.0, kPreviewLineLength * unit}) {
             const Location3 foot = camera->planToDevice3(Location3(x, 0, 0));
