@@ -108,16 +108,24 @@ void createPreviewScene(const TovelView& view, const pvector& segment, double ta
 {
     cameraOut.reset();
     sceneOut.reset();
+    if (plan* floorPlan = view.getPlanPtr()) {
+        createPreviewSceneOf(*floorPlan, segment, targetHeight, cameraOffset, viewport, cameraOut, sceneOut,
+                             elevationAngle, addOffset);
+    }
+}
+
+void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double targetHeight, double cameraOffset,
+                          const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
+                          std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset)
+{
+    cameraOut.reset();
+    sceneOut.reset();
     const int32_t width = std::abs(viewport.right - viewport.left);
     const int32_t height = std::abs(viewport.bottom - viewport.top);
     if (width == 0 || height == 0) {
         return;
     }
-    plan* floorPlan = view.getPlanPtr();
-    if (floorPlan == nullptr) {
-        return;
-    }
-    std::unique_ptr<viewScene> scene = viewScene::createFor(*floorPlan, kPreviewSceneKind);
+    std::unique_ptr<viewScene> scene = viewScene::createFor(floorPlan, kPreviewSceneKind);
     if (scene == nullptr) {
         return;
     }

@@ -57,6 +57,11 @@ std::string makeEmptyString();
 void createPreviewScene(const TovelView& view, const pvector& segment, double targetHeight, double cameraOffset,
                         const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
                         std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
+// The same for a plan of the caller's, such as a plan that holds only the
+// object a dialog previews.
+void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double targetHeight, double cameraOffset,
+                          const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
+                          std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
 // The preview scene of a door or window dialog: a level look at the opening
 // across its wall, framing it with 9 units to spare on either side, in the
 // client area of the window (100 x 150 without one). heightOffset lowers the

@@ -182,6 +182,8 @@ public:
     bool showsObjectPreview() const override { return true; }
     // The General page draws the preview of the working wall's type.
     void onPaint(drawingContext& context, int page) override;
+    // The Railing and Fence Style pages' 3D preview of the working railing.
+    void drawRailingPreview(drawingContext& context, int page);
     // The shared Materials page edits the working wall.
     lobject* getMaterialObject() override;
 

@@ -1,25 +1,118 @@
 // The wall dialog's previews: the General page shows the working wall's
-// wall type, drawn inside its preview frame with the wall's layer.
+// wall type, drawn inside its preview frame with the wall's layer; the
+// Railing and Fence Style pages show a 3D look at a stretch of the working
+// railing.
 #include <algorithm>
+#include <memory>
 
 #include <wx/window.h>
 
+#include "dialogs/DialogUtilities.h"
 #include "dialogs/wallDlg.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "draw/windContext.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans3.h"
 #include "model/LayerID.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 // The frame's own border stays clear of the preview.
 constexpr int kTypePreviewInset = 2;
+// The railing preview looks at 36 inches of the 60-inch preview line,
+// starting 12 inches in.
+constexpr double kRailingStretchStart = 12.0;
+constexpr double kRailingStretchLength = 36.0;
+constexpr double kPreviewLineLength = 60.0;
+constexpr uint32_t kPreviewFenceBits = 0x6000;
+constexpr uint32_t kPreviewSolidRailing = 0x4;
 } // namespace
+
+void wallDlg::drawRailingPreview(drawingContext& context, int page)
+{
+    wxWindow* frame = getItemHandle(kRailingPreview, page);
+    Document* document = getDocPtr();
+    auto* target = dynamic_cast<windContext*>(&context);
+    if (frame == nullptr || !frame->IsShown() || document == nullptr || target == nullptr || mWorking == nullptr ||
+        !mWorking->isRailing()) {
+        return;
+    }
+    const wxRect place = frame->GetRect();
+    const IntRect client{place.GetLeft() + kTypePreviewInset, place.GetTop() + kTypePreviewInset,
+                         place.GetRight() + 1 - kTypePreviewInset, place.GetBottom() + 1 - kTypePreviewInset};
+    if (client.right <= client.left || client.bottom <= client.top) {
+        return;
+    }
+    // A plan of the preview's own holds a railing made like the working
+    // wall on the preview line, drawn as a railing whatever its fence bits.
+    const double unit = gRoundUnitsPerInch;
+    plan preview(document);
+    // A floor number of no floor of the document keeps the scene on the
+    // preview plan's own model.
+    preview.setFloorNumber(int16_t(document->getFloorCount()));
+    auto* shown = new Wall();
+    shown->initFromLine(pvector(Location2(0, 0), Location2(kPreviewLineLength * unit, 0)), {}, {},
+                        mWorking->getThickness(), &preview, 0);
+    shown->makeRailing();
+    WallDialogValues values;
+    values.readFrom(*mWorking);
+    values.applyTo(*shown);
+    shown->setRailingFlags(mWorking->getRailingFlags() & ~kPreviewFenceBits);
+
+    bool failed = false;
+    const Location2 start(kRailingStretchStart * unit, 0);
+    const double bottom = shown->getHeightAt(start, WallHeightSegment::kBase, 0, failed);
+    // A railing's top is its rail, not the wall height of its floor.
+    const double top = shown->getSurfaceHeightAt(start, WallHeightSegment::kTop, failed, 0);
+    const pvector stretch(start, Location2((kRailingStretchStart + kRailingStretchLength) * unit, 0));
+    std::unique_ptr<devTrans3> camera;
+    std::unique_ptr<viewScene> scene;
+    createPreviewSceneOf(preview, stretch, (bottom + top) / 2.0, std::fabs(top - bottom),
+                         IntRect{0, 0, client.right - client.left, client.bottom - client.top}, camera, scene, 0.0,
+                         false);
+    if (camera == nullptr || scene == nullptr) {
+        return;
+    }
+    // The picture lands in the frame.
+    camera->translate(double(client.left), double(client.top));
+    scene->setConv3D(*camera);
+    plan3D* model = scene->getPlan3D();
+    if (model == nullptr) {
+        return;
+    }
+    model->build(nullptr);
+    const drawingContext::clipRectSelector clip(
+        context, ContextRect{double(client.left), double(client.top), double(client.right), double(client.bottom)});
+    scene->drawForView(context, getViewPtr(),
+                       {double(client.left), double(client.top), double(client.right), double(client.bottom)});
+    // The ground, and for a solid railing the ends of its section.
+    const Location3 ground = camera->planToDevice3(Location3(0, 0, 0));
+    const drawingContext::layerSelector layer(context, LayerID(mWorking->getLayerNumber()));
+    context.drawLine(Location2(client.left, ground.y), Location2(client.right, ground.y));
+    if ((shown->getRailingFlags() & kPreviewSolidRailing) != 0) {
+        const double height = shown->getRailingHeight() < 1 ? 36.0 * unit : shown->getRailingHeightLength();
+        for (const double x : {0.0, kPreviewLineLength * unit}) {
+            const Location3 foot = camera->planToDevice3(Location3(x, 0, 0));
+            const Location3 head = camera->planToDevice3(Location3(x, 0, height));
+            context.drawLine(Location2(foot.x, foot.y), Location2(head.x, head.y));
+        }
+    }
+}
 
 void wallDlg::onPaint(drawingContext& context, int page)
 {
     attributesDlg::onPaint(context, page);
+    if (pageKind(page) == kRailingPage) {
+        drawRailingPreview(context, page);
+        return;
+    }
     if (pageKind(page) != kGeneralPage || mWorking == nullptr) {
         return;
     }

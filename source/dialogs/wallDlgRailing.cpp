@@ -294,6 +294,10 @@ void wallDlg::applyRailingEnabling()
         }
         return;
     }
+    // Every change shows in the preview.
+    if (wxWindow* preview = railingItem(kRailingPreview)) {
+        preview->GetParent()->RefreshRect(preview->GetRect());
+    }
     const uint32_t flags = mWorking->getRailingFlags();
     const bool newelHeight = (flags & kPostOptions) == 0 && !mPostOptionsDiffer;
     const std::pair<int32_t, bool> rules[] = {{kNewelHeightItem, newelHeight},

@@ -24,6 +24,7 @@
 #include "foundation/Units.h"
 #include "roof/roofParms.h"
 #include "rooms/RoomWallSide.h"
+#include "shell/StringTable.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -47,6 +48,9 @@ constexpr double kRoofDegrees = 180.0 / std::numbers::pi;
 constexpr uint32_t kRoofOptionBit2048 = 2048;
 // The plan display option that shows roof pitches as angles.
 constexpr int kPitchesAsAnglesOption = 34;
+// The unit labels of pitches shown as angles, and of metric pitches.
+constexpr int kDegreesLabelText = 8051;
+constexpr int kPerThousandLabelText = 8080;
 // Pitches typed as angles are held within these (degrees); a text the clamp
 // moves by more than the slack is rewritten.
 constexpr double kLeastPitchDegrees = 1.2;
@@ -341,11 +345,11 @@ void wallDlg::initRoofPage()
     setItemString(kLowerPitchItem, pitchText(working.getDialogLowerPitch(), mLowerPitchDefault));
     setItemString(kUpperPitchItem, pitchText(working.getDialogUpperPitch(), false));
     if (mPitchInDegrees) {
-        setItemText(kLowerUnitLabel, "Pitch (degrees)");
-        setItemText(kUpperUnitLabel, "Pitch (degrees)");
+        setItemString(kLowerUnitLabel, loadResourceString(kDegreesLabelText));
+        setItemString(kUpperUnitLabel, loadResourceString(kDegreesLabelText));
     } else if (metricDocument()) {
-        setItemText(kLowerUnitLabel, "Pitch (in 1000)");
-        setItemText(kUpperUnitLabel, "Pitch (in 1000)");
+        setItemString(kLowerUnitLabel, loadResourceString(kPerThousandLabelText));
+        setItemString(kUpperUnitLabel, loadResourceString(kPerThousandLabelText));
     }
     setItemLength(kUpperStartItem, working.getDialogUpperPitchStart(), false, true);
     mWriting = false;

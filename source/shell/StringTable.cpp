@@ -739,6 +739,8 @@ const std::map<int, const char*>& table()
         {8806, "Plant Chooser"},
         {8127, "Library"},
         {8048, " (D)"},
+        {8051, "Pitch (degrees)"},
+        {8080, "Pitch (in 1000)"},
         {2014, "square,round,solid,frame,none"},
         {2032, "Representative 1.5m section shown."},
         {2522, "Exterior Wall Surface,Interior Wall Surface"},

@@ -6,7 +6,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "cad/CadIntersection.h"
+#include "cad/Line.h"
 #include "document/basePlan.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
@@ -62,22 +65,63 @@ double sideDistance(const Wall& wall, const Location2& point)
     return (point.x - foot.x) * normal.dx + (point.y - foot.y) * normal.dy;
 }
 
-// Where the two walls' reference lines, each moved sideways by its offset,
-// cross (straight walls); false for parallel lines.
-bool crossOffsetLines(const Wall& a, double offsetA, const Wall& b, double offsetB, Location2& crossing)
+// The way the wall's reference line runs at the point: along a curved wall
+// the tangent of its arc there.
+Vector2 directionAt(const Wall& wall, const Location2& point)
 {
-    const Vector2 da = a.getTangentAt(a.getEndPoint(0));
-    const Vector2 db = b.getTangentAt(b.getEndPoint(0));
-    const Vector2 na = a.getRightNormalAt(a.getEndPoint(0));
-    const Vector2 nb = b.getRightNormalAt(b.getEndPoint(0));
-    const Location2 pa(a.getEndPoint(0).x + na.dx * offsetA, a.getEndPoint(0).y + na.dy * offsetA);
-    const Location2 pb(b.getEndPoint(0).x + nb.dx * offsetB, b.getEndPoint(0).y + nb.dy * offsetB);
-    const double cross = da.dx * db.dy - da.dy * db.dx;
-    if (std::fabs(cross) < 0.0001) {
+    if (!wall.isCurved()) {
+        return wall.getTangentAt(point);
+    }
+    const Vector2 normal = wall.getRightNormalAt(point);
+    return Vector2(-normal.dy, normal.dx, 1.0);
+}
+
+// Where the two walls' reference lines, each moved sideways by its offset
+// (toward side 1), cross nearest the point: lines and arcs alike; false when
+// they do not cross.
+bool crossOffsetLines(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
+                      Location2& crossing)
+{
+    const std::unique_ptr<Line> lineA = a.makeOffsetLine(offsetA);
+    const std::unique_ptr<Line> lineB = b.makeOffsetLine(offsetB);
+    std::array<Location2, 4> points{};
+    const int16_t count = cadObjectIntersection(*lineA, *lineB, points.data(), int(points.size()));
+    double nearest = std::numeric_limits<double>::max();
+    for (int16_t i = 0; i < count; ++i) {
+        const double distance = points[size_t(i)].distanceTo(near);
+        if (distance < nearest) {
+            nearest = distance;
+            crossing = points[size_t(i)];
+        }
+    }
+    return count > 0;
+}
+
+// Which end of the wall met lies at the vertex: 0 its start, 1 its end, 2
+// neither.
+void setMetEnd(const Wall& met, const WallVertex* vertex, RailingEnd& record)
+{
+    record.wallEnd = 2;
+    if (met.getEndVertex(0) == vertex) {
+        record.wallEnd = 0;
+    } else if (met.getEndVertex(1) == vertex) {
+        record.wallEnd = 1;
+    }
+}
+
+// The middle of the railing's first and last layer lines at the end, as the
+// junction cuts them; false when the railing has no layer lines. The line
+// lists are a cache of the wall's shape, rebuilt on demand.
+bool endBetweenClippedLayerLines(const Wall& railing, int16_t end, RailingEnd& record)
+{
+    auto& self = const_cast<Wall&>(railing);
+    std::array<Location2, 2> first{}, last{};
+    const int32_t lastBoundary = self.getPartBoundaryCount(1) - 1;
+    if (self.getLayerEndPoints(first, 0, 1) != 0 || self.getLayerEndPoints(last, lastBoundary, 1) != 0) {
         return false;
     }
-    const double t = ((pb.x - pa.x) * db.dy - (pb.y - pa.y) * db.dx) / cross;
-    crossing = Location2(pa.x + da.dx * t, pa.y + da.dy * t);
+    record.point = Location2((first[size_t(end)].x + last[size_t(end)].x) / 2.0,
+                             (first[size_t(end)].y + last[size_t(end)].y) / 2.0);
     return true;
 }
 
@@ -253,7 +297,7 @@ void Wall::classifyRailingEnd(int16_t end, std::vector<Wall*>& met, Wall*& stop,
                 ++sampledRailings;
             }
         } else {
-            const Vector2 along = wall->getTangentAt(at);
+            const Vector2 along = directionAt(*wall, at);
             const Location2 ahead(at.x + along.dx * module, at.y + along.dy * module);
             const Location2 behind(at.x - along.dx * module, at.y - along.dy * module);
             const double topAhead = wall->getRailingTopAt(ahead);
@@ -305,7 +349,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
         int myPosition = 0;
         Wall* best = nullptr;
         double bestCosine = 0.0;
-        const Vector2 direction = getTangentAt(getEndPoint(end));
+        const Vector2 direction = directionAt(*this, getEndPoint(end));
         const Location2 at = vertex != nullptr ? vertex->getLocation() : getEndPoint(end);
         for (Wall* wall : met) {
             if (wall == this) {
@@ -329,7 +373,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                 if (wall == lower && (level != nullptr || higher != nullptr)) {
                     continue;
                 }
-                const double cosine = railingDirectionDot(wall->getTangentAt(at), direction);
+                const double cosine = railingDirectionDot(directionAt(*wall, at), direction);
                 if (best == nullptr || std::fabs(cosine) < std::fabs(bestCosine)) {
                     best = wall;
                     bestCosine = cosine;
@@ -338,8 +382,15 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                     continue;
                 }
             } else {
-                // The railing runs on into the level railing: it ends where
-                // the two lines meet, nearest its own end.
+                // The railing runs on into the level railing. Of one wall
+                // type, it ends in the middle of its layer lines as the
+                // junction cuts them; else where the two reference lines
+                // meet, nearest its own end.
+                if (getWallTypeIndex() == wall->getWallTypeIndex() && endBetweenClippedLayerLines(*this, end, record)) {
+                    record.wall = wall;
+                    setMetEnd(*wall, vertex, record);
+                    continue;
+                }
                 Location2 crossings[4];
                 const int16_t count = intersectReferenceLines(*wall, crossings, 4);
                 record.point = getEndPoint(end);
@@ -353,12 +404,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                 }
                 record.wall = wall;
             }
-            record.wallEnd = 2;
-            if (wall->getEndVertex(0) == vertex) {
-                record.wallEnd = 0;
-            } else if (wall->getEndVertex(1) == vertex) {
-                record.wallEnd = 1;
-            }
+            setMetEnd(*wall, vertex, record);
         }
         int16_t code = RailingEnd::kFreeEnd;
         if (stops || level == nullptr) {
@@ -373,7 +419,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                 const WallPart& part = best->getMainPart();
                 const double face = part.getCentreOffset() + (faceSide ? 0.5 : -0.5) * part.getThickness();
                 Location2 crossing;
-                if (crossOffsetLines(*best, face, *this, 0.0, crossing)) {
+                if (crossOffsetLines(*best, face, *this, 0.0, getEndPoint(end), crossing)) {
                     record.point = crossing;
                     const Vector2 normal = best->getRightNormalAt(crossing);
                     record.endNormal = Vector2(normal.dx * face, normal.dy * face);

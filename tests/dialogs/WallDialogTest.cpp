@@ -522,6 +522,51 @@ TEST_F(WallDialogTest, ClearingNoRoomDefinitionMakesTheRoomOfTheJoinedWalls)
     EXPECT_EQ(roomCount(), closed);
 }
 
+// The Railing page shows the working railing in 3D inside its preview
+// frame, over the button face, and shows it again after a change of type.
+TEST_F(WallDialogTest, TheRailingPageShowsTheWorkingRailingInItsPreview)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    int drawn = 0, middleRail = 0, inside = 0;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  wxWindow* frame = dialog.getItemHandle(wallDlg::kRailingPreview, page);
+                  ASSERT_NE(frame, nullptr);
+                  ASSERT_TRUE(frame->IsShown());
+                  wxWindow* sheetPage = frame->GetParent();
+                  const wxRect place = frame->GetRect();
+                  const auto count = [&](int& out) {
+                      out = inside = 0;
+                      const testing_support::Picture picture = testing_support::screenOf(*sheetPage);
+                      const uint32_t face = picture.at(place.GetLeft() + 3, place.GetTop() + 3);
+                      for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+                          for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                              if (picture.inside(x, y)) {
+                                  ++inside;
+                                  out += picture.at(x, y) != face ? 1 : 0;
+                              }
+                          }
+                      }
+                      return out > inside / 100;
+                  };
+                  sheetPage->Refresh();
+                  // A busy machine paints late.
+                  testing_support::pumpEventsUntil([&] { return count(drawn); }, 3000);
+                  count(drawn);
+                  clickOn(user, dialog.FindWindow(wallDlg::kMiddleRailItem));
+                  settle(60);
+                  testing_support::pumpEventsUntil([&] { return count(middleRail) && middleRail != drawn; }, 3000);
+                  count(middleRail);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    ASSERT_GT(inside, 0);
+    // Balusters every few pixels, rails and the ground.
+    EXPECT_GT(drawn, inside / 20) << drawn << " of " << inside << " drawn for balusters";
+    EXPECT_GT(middleRail, inside / 100) << middleRail << " of " << inside << " drawn with a middle rail";
+    EXPECT_NE(middleRail, drawn) << "the preview follows the type";
+}
+
 TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
 {
     struct Case {
@@ -535,14 +580,15 @@ TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
         // With an upper pitch the start field takes the focus after typing.
         wall->setDialogUpperPitch(144);
         testing_support::ReportWatch watch;
-        std::string shown;
+        std::string shown, lowerLabel;
         EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
-                      showRoofPage(dialog);
+                      lowerLabel = dialog.getItemText(wallDlg::kLowerUnitLabel, showRoofPage(dialog));
                       enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
                       shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
                       press(dialog, wxID_OK);
                   }),
                   1);
+        EXPECT_EQ(lowerLabel, "in 12");
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed << " shown as " << shown;
         EXPECT_EQ(shown, c.shown) << c.typed;
         EXPECT_EQ(countCode(watch, 272029801), c.reported) << c.typed;
@@ -562,14 +608,18 @@ TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
         Wall* wall = addWall({0, 0}, {300, 0}, 10);
         wall->setDialogUpperPitch(1800);
         testing_support::ReportWatch watch;
-        std::string shown;
+        std::string shown, lowerLabel, upperLabel;
         EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
-                      showRoofPage(dialog);
+                      const int page = showRoofPage(dialog);
+                      lowerLabel = dialog.getItemText(wallDlg::kLowerUnitLabel, page);
+                      upperLabel = dialog.getItemText(wallDlg::kUpperUnitLabel, page);
                       enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
                       shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
                       press(dialog, wxID_OK);
                   }),
                   1);
+        EXPECT_EQ(lowerLabel, "Pitch (in 1000)");
+        EXPECT_EQ(upperLabel, "Pitch (in 1000)");
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
         EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;

@@ -6,6 +6,7 @@
 // it 8 thick, still joined to its neighbours. A straight railing drawn with
 // Build > Wall > Straight Railing opens "Railing Specification" with a
 // "Railing" tab.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -255,7 +256,33 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "railing-dialog.png"));
     const road::Rect all{0, 0, shown->width, shown->height};
     EXPECT_TRUE(road::findText(*shown, "Railing", all, 0.1).has_value()) << "no Railing tab";
-    clickText(session, *shown, "Cancel");
+
+    // On the Railing tab the preview above the section note (the plan is
+    // metric) shows the railing's balusters: a line across it meets many
+    // dark strokes.
+    clickText(session, *shown, "Railing");
+    const auto page = dialogShot(session, {"Railing Height", "Representative 1.5m section shown."});
+    ASSERT_TRUE(page.has_value());
+    EXPECT_TRUE(page->savePng(road::artifactFolder() / "railing-dialog-railing-page.png"));
+    const auto note = road::findText(*page, "Representative 1.5m section shown.", all, 0.1);
+    ASSERT_TRUE(note.has_value());
+    const auto darkStrokes = [&](int y) {
+        int strokes = 0;
+        bool inStroke = false;
+        for (int x = note->x; x < note->x + note->width && page->contains(x, y); ++x) {
+            const uint32_t c = page->at(x, y);
+            const bool dark = ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) < 3 * 128;
+            strokes += dark && !inStroke ? 1 : 0;
+            inStroke = dark;
+        }
+        return strokes;
+    };
+    int most = 0;
+    for (int y = note->y - 120; y < note->y - 20; y += 10) {
+        most = std::max(most, darkStrokes(y));
+    }
+    EXPECT_GE(most, 8) << "no balusters in the preview";
+    clickText(session, *page, "Cancel");
     waitClosed(session, "^Railing Specification$");
     EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
 }

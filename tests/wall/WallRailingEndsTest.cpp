@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -18,6 +19,7 @@
 #include "openings/platOpen.h"
 #include "wall/RailingEnd.h"
 #include "wall/Wall.h"
+#include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -274,6 +276,57 @@ TEST_F(RailingEnds, ARailingMeetingAFacePastAWallsCornerEndsAtItsOwnEndLine)
             EXPECT_NEAR(end.point.y, y - 3.0, 1e-9) << c.rise;
             EXPECT_NEAR(end.endNormal.length, 3.0, 1e-9) << c.rise;
         }
+    }
+}
+
+TEST_F(RailingEnds, ARailingSquareAgainstACurvedWallStopsAtItsArcFace)
+{
+    // A 6-thick wall on the circle of radius 100 about the origin, from 0 to
+    // 120 degrees; the railing comes in along the radius at 120 degrees,
+    // from inside, and ends on the wall's inner face, 97 from the centre.
+    // The arc's chord and its start run at 30 degrees or less to the railing.
+    const double angle = 120.0 * 3.141592653589793 / 180.0;
+    const Location2 onArc(100 * std::cos(angle), 100 * std::sin(angle));
+    Wall* railing = addRailing({50 * std::cos(angle), 50 * std::sin(angle)}, onArc, 0x1);
+    Wall* curved = addWall({100, 0}, onArc, 6, {}, railing->getVertices().back());
+    curved->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, angle, false));
+    ASSERT_TRUE(curved->isCurved());
+    const RailingEnd end = endsOf(*railing)[1];
+    EXPECT_EQ(end.code, RailingEnd::kEndPost);
+    EXPECT_EQ(end.flags, RailingEnd::kSteepStop) << "met square, not at the arc's start direction";
+    EXPECT_EQ(end.wall, curved);
+    EXPECT_NEAR(end.point.x, 97 * std::cos(angle), 1e-6);
+    EXPECT_NEAR(end.point.y, 97 * std::sin(angle), 1e-6);
+    EXPECT_NEAR(std::fabs(end.endNormal.length), 3.0, 1e-6);
+}
+
+TEST_F(RailingEnds, RailingsOfOneWallTypeRunningOnEndInTheMiddleOfTheirCutLayerLines)
+{
+    // Two 2-thick railings turn a square corner at (120, 0). With the first
+    // one's layers all on one side of its reference line the middle of its
+    // cut layer lines lies off the reference lines' crossing; of different
+    // wall types the railing ends at that crossing.
+    struct Case {
+        int16_t secondType;
+        bool layerMiddle;
+    };
+    double y = 0;
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        Wall* first = addRailing({0, y}, {120, y}, 0x1);
+        Wall* second = addRailing({120, y}, {120, y + 120}, 0x1, first->getVertices().back());
+        first->getMainPart().setCentreOffset(1.0);
+        second->setWallTypeIndex(c.secondType);
+        const RailingEnd end = endsOf(*first)[1];
+        ASSERT_EQ(end.wall, second) << c.secondType;
+        std::array<Location2, 2> inner{}, outer{};
+        ASSERT_EQ(first->getLayerEndPoints(inner, 0, 1), 0);
+        ASSERT_EQ(first->getLayerEndPoints(outer, first->getPartBoundaryCount(1) - 1, 1), 0);
+        const Location2 middle((inner[1].x + outer[1].x) / 2, (inner[1].y + outer[1].y) / 2);
+        ASSERT_GT(middle.distanceTo(Location2(120, y)), 0.5) << "the fixture tells the two rules apart";
+        const Location2 expected = c.layerMiddle ? middle : Location2(120, y);
+        EXPECT_NEAR(end.point.x, expected.x, 1e-9) << c.secondType;
+        EXPECT_NEAR(end.point.y, expected.y, 1e-9) << c.secondType;
+        y += 300;
     }
 }
 
