@@ -72,8 +72,8 @@ public:
     libElement* getParent() const { return mParent; }
     // Appends the child (not owned); a child of this system has no owner
     // module, so it keeps no parent link unless attach is asked.
-    void addChild(libElement* child, bool attach);
-    void removeChild(libElement* child);
+    virtual void addChild(libElement* child, bool attach);
+    virtual void removeChild(libElement* child);
     const std::vector<libElement*>& getChildren() const { return mChildren; }
 
     // --- Choosing the element in the browser -------------------------------------
