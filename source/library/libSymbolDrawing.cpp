@@ -173,3 +173,8 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
     mPlotLines->draw(context, -1, scale / divisor, scale / divisor, offsetX, offsetY);
     mPlotLines->edgeWeight = savedWeight;
 }
+
+std::string libSymbolElement::getCursor() const
+{
+    return mOrbitable ? "CURRORBIT" : std::string();
+}

@@ -95,6 +95,11 @@ public:
     // rules; null, with an internal error, for a kind nothing places.
     lobject* createInstance(TovelView& view, const Location2& point) override;
     bool isPreviewOrbitable() const override { return mOrbitable; }
+    // The orbit cursor ("CURRORBIT") while the preview can be turned.
+    std::string getCursor() const override;
+    // A symbol's preview needs a window more than 9 pixels high.
+    bool drawsPreviewAt(int32_t height) const override { return height > kLowestPreview; }
+    static constexpr int32_t kLowestPreview = 9;
 
     // --- How the element shows itself in the browser --------------------------------
     // Width and height (model units) of what the element places: a symbol's

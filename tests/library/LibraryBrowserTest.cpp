@@ -345,6 +345,16 @@ TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
     }
 }
 
+TEST(LibrarySymbolSizes, ASymbolsPreviewNeedsTenPixelsOfHeight)
+{
+    libSymbolElement symbol(nullptr);
+    libObjectElement material(nullptr, false);
+    EXPECT_FALSE(symbol.drawsPreviewAt(9));
+    EXPECT_TRUE(symbol.drawsPreviewAt(10));
+    EXPECT_TRUE(material.drawsPreviewAt(9)) << "other pictures draw at any height";
+    EXPECT_FALSE(material.drawsPreviewAt(0));
+}
+
 TEST(LibrarySymbolSizes, FoldersTakeTheLargestSizeAndSmallestScaleOfTheirSymbols)
 {
     auto makeCabinet = [](int32_t width, int32_t top, int32_t bottom) {
@@ -1097,6 +1107,9 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
         ASSERT_NE(panel.getCurrentElement(), nullptr);
         ASSERT_EQ(panel.getCurrentElement()->getName(), c.item);
         EXPECT_EQ(panel.getCurrentElement()->isPreviewOrbitable(), c.turns);
+        preview.Refresh();
+        preview.Update();
+        EXPECT_EQ(preview.getShownCursor(), c.turns ? "CURRORBIT" : "") << "the orbit cursor over a picture that turns";
         drag(10, 10, 40, 30);
         EXPECT_NEAR(preview.getSpin(), c.turns ? -30 * k : 0.0, 1e-12);
         EXPECT_NEAR(preview.getTilt(), c.turns ? 20 * k : 0.0, 1e-12);
