@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "draw/windContext.h"
 #include "error/VixException.h"
@@ -383,6 +384,43 @@ bool LibraryPreviewPanel::isShowingRender() const
     return mCanvas != nullptr && mCanvas->IsShown();
 }
 
+namespace {
+
+// A cursor resource's picture with its hot spot at the top left; the
+// four-way arrow when the program holds no such picture.
+wxCursor cursorFromResource(const std::string& name)
+{
+    if (name.empty()) {
+        return wxCursor(wxCURSOR_ARROW);
+    }
+    const std::unique_ptr<host::Bitmap> picture = applicationManager::loadBitmapResource(name);
+    if (picture == nullptr || picture->width < 1 || picture->height < 1) {
+        return wxCursor(wxCURSOR_SIZING);
+    }
+    wxImage image = toWxBitmap(*picture).ConvertToImage();
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+    return wxCursor(image);
+}
+
+} // namespace
+
+void LibraryPreviewPanel::updateCursor()
+{
+    const std::shared_ptr<libObjectElement> element =
+        mPanelOwner != nullptr ? mPanelOwner->getCurrentElement() : nullptr;
+    const std::string name = element ? element->getCursor() : std::string();
+    if (name == mShownCursor) {
+        return;
+    }
+    mShownCursor = name;
+    const wxCursor cursor = cursorFromResource(name);
+    SetCursor(cursor);
+    if (mCanvas != nullptr) {
+        mCanvas->SetCursor(cursor);
+    }
+}
+
 void LibraryPreviewPanel::hideCanvas()
 {
     if (mCanvas != nullptr && mCanvas->IsShown()) {
@@ -400,6 +438,10 @@ bool LibraryPreviewPanel::renderPicture()
     const std::shared_ptr<libObjectElement> element = mPanelOwner->getCurrentElement();
     TovelView* front = getFrontView();
     if (!element || !element->getObject() || front == nullptr || front->getPlanPtr() == nullptr) {
+        return false;
+    }
+    if (!element->drawsPreviewAt(size.y)) {
+        hideCanvas();
         return false;
     }
     if (element->getObject() == mUnrenderedObject.lock()) {
@@ -462,6 +504,7 @@ void LibraryPreviewPanel::onCanvasPaint(wxPaintEvent&)
 void LibraryPreviewPanel::onPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    updateCursor();
     if (isShowingRender()) {
         return;
     }
@@ -479,7 +522,7 @@ void LibraryPreviewPanel::onPaint(wxPaintEvent&)
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     const std::shared_ptr<libObjectElement> element = mPanelOwner->getCurrentElement();
-    if (!element || !hasFrontPlan()) {
+    if (!element || !hasFrontPlan() || !element->drawsPreviewAt(size.y)) {
         return;
     }
     if (renderPicture()) {

@@ -191,6 +191,9 @@ public:
     bool hasCachedImage() const { return mCachedImage.IsOk(); }
     // The canvas shows the rendered picture of the current element.
     bool isShowingRender() const;
+    // The cursor resource shown over the pane: the current element's, empty
+    // for the standard arrow.
+    const std::string& getShownCursor() const { return mShownCursor; }
     const std::shared_ptr<LibraryRender>& getLibraryRender() const { return mRender; }
 
 private:
@@ -199,6 +202,8 @@ private:
     // use); false, with the canvas hidden, when it cannot be rendered.
     bool renderPicture();
     void hideCanvas();
+    // The pane (and its canvas) show the current element's cursor.
+    void updateCursor();
     void onCanvasPaint(wxPaintEvent& event);
     void onPaint(wxPaintEvent& event);
     void onLeftDown(wxMouseEvent& event);
@@ -221,6 +226,7 @@ private:
     std::weak_ptr<lobject> mRenderedObject;
     std::weak_ptr<lobject> mUnrenderedObject;
     wxSize mLastSize;
+    std::string mShownCursor;
     int mDragX = 0;
     int mDragY = 0;
     double mZoom = 1.0;

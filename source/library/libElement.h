@@ -72,8 +72,8 @@ public:
     libElement* getParent() const { return mParent; }
     // Appends the child (not owned); a child of this system has no owner
     // module, so it keeps no parent link unless attach is asked.
-    void addChild(libElement* child, bool attach);
-    void removeChild(libElement* child);
+    virtual void addChild(libElement* child, bool attach);
+    virtual void removeChild(libElement* child);
     const std::vector<libElement*>& getChildren() const { return mChildren; }
 
     // --- Choosing the element in the browser -------------------------------------
@@ -86,6 +86,12 @@ public:
     // Whether the browser's preview may be turned about the element by
     // dragging in it.
     virtual bool isPreviewOrbitable() const { return false; }
+    // The cursor resource the preview shows over the element; empty for the
+    // standard arrow.
+    virtual std::string getCursor() const { return {}; }
+    // Whether the element has a preview to draw in a window of that many
+    // pixels high.
+    virtual bool drawsPreviewAt(int32_t height) const { return height > 0; }
 
     // --- Paths in the tree ----------------------------------------------------------
     // The ancestors' names from the top down, each followed by "/"; empty at

@@ -15,6 +15,7 @@
 #include "library/LibMgr.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/libElement.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
@@ -172,7 +173,10 @@ void drawLabel(const libElement& element, drawingContext& context, int32_t left,
 void drawThumbnail(const libElement& element, drawingContext& context, IntRect rectangle, bool withLabel,
                    int32_t extra)
 {
-    (void)extra;
+    if (const auto* symbol = dynamic_cast<const libSymbolElement*>(&element); symbol != nullptr && element.isItem()) {
+        symbol->drawThumbnail(context, rectangle, withLabel, extra);
+        return;
+    }
     const auto* objectElement = dynamic_cast<const libObjectElement*>(&element);
     if (element.isItem() && objectElement == nullptr) {
         return;

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/LibMgr.h"
 
 class PlotLineArray;
 class baseSymbol;
+class drawingContext;
+struct IntRect;
 class cadBlock;
 class plight;
 class sym3DDxf;
@@ -92,6 +95,30 @@ public:
     // rules; null, with an internal error, for a kind nothing places.
     lobject* createInstance(TovelView& view, const Location2& point) override;
     bool isPreviewOrbitable() const override { return mOrbitable; }
+    // The orbit cursor ("CURRORBIT") while the preview can be turned.
+    std::string getCursor() const override;
+    // A symbol's preview needs a window more than 9 pixels high.
+    bool drawsPreviewAt(int32_t height) const override { return height > kLowestPreview; }
+    static constexpr int32_t kLowestPreview = 9;
+
+    // --- How the element shows itself in the browser --------------------------------
+    // Width and height (model units) of what the element places: a symbol's
+    // width and height, an opening's width and height, a cabinet's width and
+    // height above its bottom; 0, 0 for kinds that have no size.
+    std::pair<double, double> getSize() const;
+    // The name at the bottom of the cell (with the label flag), then, when
+    // the low byte of extra is 0, the plan drawing in the rest of the cell.
+    void drawThumbnail(drawingContext& context, IntRect cell, bool withLabel, int32_t extra) const;
+    // The plot lines fitted into the cell with a 5-pixel margin and centred,
+    // at one pixel width; nothing without a view in the context. Plot lines
+    // that are missing, or flat in x or y, are internal errors.
+    void drawPlanThumbnail(drawingContext& context, IntRect cell) const;
+
+protected:
+    // The folder's width and height become the largest and its plot scale
+    // the smallest of the symbol elements below it.
+    void updateFolderSize();
+    libSymbolDrawInfo& drawInfo() { return mDrawInfo; }
 
 private:
     std::unique_ptr<PlotLineArray> mPlotLines;
@@ -117,6 +144,11 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
     int32_t getChildCount() const { return mChildCount; }
+
+    // As for any element, then the folder's width, height and plot scale
+    // follow its children.
+    void addChild(libElement* child, bool attach) override;
+    void removeChild(libElement* child) override;
 
 private:
     int32_t mChildCount = 0;

@@ -2,6 +2,7 @@
 // the tree labels' text, thumbnails by their pixels, and the tree of every
 // open library on a home the test makes (under Xvfb).
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@
 #include "library/SQL.h"
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
+#include "cabinets/cabinet.h"
+#include "foundation/Units.h"
+#include "images/PlotLineArray.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
@@ -133,11 +138,11 @@ struct Canvas {
     std::shared_ptr<host::Bitmap> bitmap;
     std::unique_ptr<windContext> context;
 
-    Canvas(int width, int height) : bitmap(std::make_shared<host::Bitmap>(width, height))
+    Canvas(int width, int height, TovelView* view = nullptr) : bitmap(std::make_shared<host::Bitmap>(width, height))
     {
         std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhite);
         auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
-        context = std::make_unique<windContext>(nullptr, holder);
+        context = std::make_unique<windContext>(view, holder);
         context->setTransform(devTrans());
     }
     // The box of pixels that are no longer white (left, top, right, bottom
@@ -234,6 +239,184 @@ TEST_F(LibraryThumbnails, GeneratedBitmapsAreGreyBehindTheirElement)
     EXPECT_EQ(drawn->pixels[0], library_thumbnails::kThumbnailBackground) << "left of the square";
     EXPECT_NE(std::count(drawn->pixels.begin(), drawn->pixels.end(), library_thumbnails::kThumbnailBackground),
               long(drawn->pixels.size()));
+}
+
+// A symbol element of kind 0 whose plot lines are the given segments (x0,
+// y0, x1, y1 each) with the plot divisor given.
+std::unique_ptr<libSymbolElement> symbolWithLines(const std::vector<std::array<double, 4>>& segments,
+                                                  int16_t divisor)
+{
+    auto element = std::make_unique<libSymbolElement>(nullptr);
+    element->setKind(0);
+    auto lines = std::make_unique<PlotLineArray>();
+    for (const auto& s : segments) {
+        PlotSegment segment;
+        segment.start = Location3(s[0], s[1], 0.0);
+        segment.end = Location3(s[2], s[3], 0.0);
+        lines->append(segment);
+    }
+    element->setPlotLines(std::move(lines));
+    libSymbolDrawInfo info;
+    info.plotDivisor = divisor;
+    element->applyDrawInfo(info);
+    return element;
+}
+
+std::vector<std::array<double, 4>> rectangleLines(double width, double height)
+{
+    return {{0, 0, width, 0}, {width, 0, width, height}, {width, height, 0, height}, {0, height, 0, 0}};
+}
+
+TEST_F(LibraryThumbnails, SymbolPlanDrawingsFillTheirCellCentredWithinFivePixels)
+{
+    TovelView view;
+    // A 200 x 100 drawing in a 110 x 60 cell is drawn at half size, 5 pixels
+    // in from every side; the divisor shrinks the lines before they fit.
+    for (const int16_t divisor : {int16_t(1), int16_t(16)}) {
+        SCOPED_TRACE(divisor);
+        const auto element = symbolWithLines(rectangleLines(200.0 * divisor, 100.0 * divisor), divisor);
+        Canvas canvas(110, 60, &view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{0, 0, 110, 60}, false, 0);
+        const IntRect box = canvas.drawnBox();
+        EXPECT_EQ(box.left, 5);
+        EXPECT_EQ(box.top, 5);
+        EXPECT_EQ(box.right, 106) << "the last column drawn is 105";
+        EXPECT_EQ(box.bottom, 56);
+        EXPECT_EQ(watch.added().size(), 0u);
+    }
+    // Placed lower in a taller cell the drawing stays centred.
+    {
+        const auto element = symbolWithLines(rectangleLines(200.0, 100.0), 1);
+        Canvas canvas(110, 100, &view);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{0, 20, 110, 80}, false, 0);
+        EXPECT_EQ(canvas.drawnBox().top, 25);
+        EXPECT_EQ(canvas.drawnBox().bottom, 76);
+    }
+}
+
+TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
+{
+    TovelView view;
+    {
+        // A flat drawing is fitted as if 100 wide and 150 high: a third of
+        // its size, its top 5 pixels down, starting 17 left of the centre.
+        const auto flat = symbolWithLines({{0, 0, 200, 0}}, 1);
+        Canvas canvas(110, 60, &view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(*flat, *canvas.context, IntRect{0, 0, 110, 60}, false, 0);
+        EXPECT_EQ(watch.count("314004700"), 1);
+        const IntRect box = canvas.drawnBox();
+        EXPECT_EQ(box.top, 5);
+        EXPECT_EQ(box.left, 38);
+        EXPECT_EQ(box.right, 105);
+    }
+    {
+        libSymbolElement bare(nullptr);
+        bare.setKind(0);
+        Canvas canvas(110, 60, &view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(bare, *canvas.context, IntRect{0, 0, 110, 60}, false, 0);
+        EXPECT_EQ(watch.count("314007873"), 1) << "no plot lines";
+        EXPECT_EQ(canvas.drawnBox().right, 0);
+    }
+    const auto element = symbolWithLines(rectangleLines(200.0, 100.0), 1);
+    {
+        Canvas canvas(110, 60, &view);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{0, 0, 110, 60}, false, 0x101);
+        EXPECT_EQ(canvas.drawnBox().right, 0) << "the object's own preview is asked for, not the plan";
+    }
+    {
+        // With labels on, the drawing fits into the cell above the label.
+        getPrefMgr().setInt(kAttributesPreference, kShowItemLabels);
+        element->setName("Sofa");
+        Canvas canvas(110, 80, &view);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{0, 0, 110, 80}, true, 0);
+        int labelTop = 80;
+        Canvas probe(110, 80);
+        library_thumbnails::drawLabel(*element, *probe.context, 0, 0, 110, 80, labelTop);
+        ASSERT_LT(labelTop, 80);
+        // Half size (200 x 100 into 100 wide), centred above the label.
+        const IntRect box = canvas.drawnBox(0, labelTop);
+        EXPECT_EQ(box.top, labelTop / 2 - 25);
+        EXPECT_EQ(box.bottom, labelTop / 2 + 26);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_NE(canvas.drawnBox(labelTop, 80).right, 0) << "the name";
+    }
+}
+
+TEST(LibrarySymbolSizes, ASymbolsPreviewNeedsTenPixelsOfHeight)
+{
+    libSymbolElement symbol(nullptr);
+    libObjectElement material(nullptr, false);
+    EXPECT_FALSE(symbol.drawsPreviewAt(9));
+    EXPECT_TRUE(symbol.drawsPreviewAt(10));
+    EXPECT_TRUE(material.drawsPreviewAt(9)) << "other pictures draw at any height";
+    EXPECT_FALSE(material.drawsPreviewAt(0));
+}
+
+TEST(LibrarySymbolSizes, FoldersTakeTheLargestSizeAndSmallestScaleOfTheirSymbols)
+{
+    auto makeCabinet = [](int32_t width, int32_t top, int32_t bottom) {
+        auto box = std::make_shared<cabinet>(cabinet::kBase, nullptr);
+        box->setWidth(width);
+        box->setTopHeight(top);
+        box->setBottomHeight(bottom);
+        return box;
+    };
+    const double step = gFineIncrement;
+    struct Case {
+        int32_t kind;
+        double width;
+        double height;
+    };
+    // A cabinet of 384 x (576 - 64) steps for each kind: kinds 6, 19 and the
+    // others measure it, 8 to 13, 20 and those above 22 have no size.
+    for (const Case& c : {Case{6, 384, 512}, Case{19, 384, 512}, Case{0, 384, 512}, Case{21, 384, 512},
+                          Case{8, 0, 0}, Case{13, 0, 0}, Case{20, 0, 0}, Case{23, 0, 0}, Case{3, 0, 0}}) {
+        SCOPED_TRACE(c.kind);
+        libSymbolElement element(makeCabinet(384, 576, 64));
+        element.setKind(c.kind);
+        const auto [width, height] = element.getSize();
+        EXPECT_DOUBLE_EQ(width, c.width * step);
+        EXPECT_DOUBLE_EQ(height, c.height * step);
+    }
+
+    libSymbolFolder folder;
+    auto wide = std::make_unique<libSymbolElement>(makeCabinet(576, 320, 0));
+    wide->setKind(6);
+    libSymbolDrawInfo wideInfo;
+    wideInfo.plotScale = 0.5f;
+    wide->applyDrawInfo(wideInfo);
+    auto tall = std::make_unique<libSymbolElement>(makeCabinet(384, 576, 0));
+    tall->setKind(6);
+    libSymbolDrawInfo tallInfo;
+    tallInfo.plotScale = 2.0f;
+    tall->applyDrawInfo(tallInfo);
+    libFolder other;
+
+    folder.addChild(tall.get(), false);
+    EXPECT_DOUBLE_EQ(folder.getDrawInfo().width, 384 * step) << "an added child counts at once";
+    EXPECT_DOUBLE_EQ(tall->getDrawInfo().height, 576 * step);
+    folder.addChild(wide.get(), false);
+    folder.addChild(&other, false);
+    EXPECT_DOUBLE_EQ(folder.getDrawInfo().width, 576 * step);
+    EXPECT_DOUBLE_EQ(folder.getDrawInfo().height, 576 * step);
+    EXPECT_FLOAT_EQ(folder.getDrawInfo().plotScale, 0.5f);
+
+    // A folder below reports its own statistics upwards.
+    libSymbolFolder top;
+    top.addChild(&folder, false);
+    EXPECT_DOUBLE_EQ(top.getDrawInfo().width, 576 * step);
+    top.removeChild(&folder);
+
+    folder.removeChild(wide.get());
+    EXPECT_DOUBLE_EQ(folder.getDrawInfo().width, 384 * step);
+    EXPECT_FLOAT_EQ(folder.getDrawInfo().plotScale, 2.0f);
+    folder.removeChild(tall.get());
+    folder.removeChild(&other);
+    EXPECT_EQ(folder.getDrawInfo().width, 0.0);
+    EXPECT_FLOAT_EQ(folder.getDrawInfo().plotScale, 1e9f) << "an empty folder";
 }
 
 // --- The tree on a home of its own (under Xvfb) ------------------------------------
@@ -924,6 +1107,9 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
         ASSERT_NE(panel.getCurrentElement(), nullptr);
         ASSERT_EQ(panel.getCurrentElement()->getName(), c.item);
         EXPECT_EQ(panel.getCurrentElement()->isPreviewOrbitable(), c.turns);
+        preview.Refresh();
+        preview.Update();
+        EXPECT_EQ(preview.getShownCursor(), c.turns ? "CURRORBIT" : "") << "the orbit cursor over a picture that turns";
         drag(10, 10, 40, 30);
         EXPECT_NEAR(preview.getSpin(), c.turns ? -30 * k : 0.0, 1e-12);
         EXPECT_NEAR(preview.getTilt(), c.turns ? 20 * k : 0.0, 1e-12);

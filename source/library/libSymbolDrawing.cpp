@@ -1,0 +1,180 @@
+// How a library symbol shows itself in the browser: the size of what it
+// places, its folders' largest size, and its plan drawing in a thumbnail cell.
+#include <algorithm>
+#include <limits>
+
+#include "cabinets/cabinet.h"
+#include "draw/drawingContext.h"
+#include "error/MessagingSystem.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "images/PlotLineArray.h"
+#include "library/libSymbolElement.h"
+#include "openings/opening.h"
+#include "symbols/baseSymbol.h"
+
+namespace {
+
+constexpr const char* kSymbolDrawingSource = "LibSym";
+constexpr long long kNoPlotLinesError = 314007873;
+constexpr long long kFlatPlotLinesError = 314004700;
+// Flat plot lines are drawn as if they were this wide and high.
+constexpr double kFlatWidth = 100.0;
+constexpr double kFlatHeight = 150.0;
+// Pixels left free round the plan drawing in its cell.
+constexpr int32_t kPlanMargin = 5;
+// Cells narrower or lower than this keep only their label.
+constexpr int32_t kSmallestPicture = 3;
+
+std::pair<double, double> cabinetSize(const cabinet& box)
+{
+    return {box.getWidth() * gFineIncrement, (box.getTopHeight() - box.getBottomHeight()) * gFineIncrement};
+}
+
+std::pair<double, double> symbolSize(const baseSymbol* symbol)
+{
+    if (symbol == nullptr) {
+        return {0.0, 0.0};
+    }
+    return {symbol->getDimension(0), symbol->getDimension(2)};
+}
+
+struct PlotBounds {
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
+};
+
+PlotBounds boundsOf(const PlotLineArray& lines)
+{
+    if (lines.getLineCount() == 0) {
+        return {};
+    }
+    PlotBounds bounds{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                      std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (const PlotLine& line : lines.getLines()) {
+        bounds.xmin = std::min({bounds.xmin, line.x0, line.x1});
+        bounds.xmax = std::max({bounds.xmax, line.x0, line.x1});
+        bounds.ymin = std::min({bounds.ymin, line.y0, line.y1});
+        bounds.ymax = std::max({bounds.ymax, line.y0, line.y1});
+    }
+    return bounds;
+}
+
+} // namespace
+
+std::pair<double, double> libSymbolElement::getSize() const
+{
+    const lobject* object = getObject().get();
+    const int32_t kind = getKind();
+    if (kind == 2 || kind == 5) {
+        return symbolSize(getSymbol());
+    }
+    if (kind == 3 || kind == 4 || kind == 7) {
+        if (const auto* hole = dynamic_cast<const opening*>(object)) {
+            return {hole->getWidth(), (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement};
+        }
+        return symbolSize(getSymbol());
+    }
+    const auto* box = dynamic_cast<const cabinet*>(object);
+    if (kind == 6 || kind == 19) {
+        return box != nullptr ? cabinetSize(*box) : std::pair<double, double>{0.0, 0.0};
+    }
+    if ((kind >= 8 && kind <= 13) || kind == 20 || kind > 22) {
+        return {0.0, 0.0};
+    }
+    return box != nullptr ? cabinetSize(*box) : symbolSize(getSymbol());
+}
+
+void libSymbolElement::updateFolderSize()
+{
+    mDrawInfo.width = 0.0;
+    mDrawInfo.height = 0.0;
+    mDrawInfo.plotScale = 1e9f;
+    for (libElement* child : getChildren()) {
+        auto* symbolChild = dynamic_cast<libSymbolElement*>(child);
+        if (symbolChild == nullptr) {
+            continue;
+        }
+        if (symbolChild->isItem()) {
+            const auto [width, height] = symbolChild->getSize();
+            symbolChild->mDrawInfo.width = width;
+            symbolChild->mDrawInfo.height = height;
+        } else {
+            symbolChild->updateFolderSize();
+        }
+        const libSymbolDrawInfo& info = symbolChild->mDrawInfo;
+        mDrawInfo.width = std::max(mDrawInfo.width, info.width);
+        mDrawInfo.height = std::max(mDrawInfo.height, info.height);
+        mDrawInfo.plotScale = std::min(mDrawInfo.plotScale, info.plotScale);
+    }
+}
+
+void libSymbolFolder::addChild(libElement* child, bool attach)
+{
+    libSymbolElement::addChild(child, attach);
+    updateFolderSize();
+}
+
+void libSymbolFolder::removeChild(libElement* child)
+{
+    libSymbolElement::removeChild(child);
+    updateFolderSize();
+}
+
+void libSymbolElement::drawThumbnail(drawingContext& context, IntRect cell, bool withLabel, int32_t extra) const
+{
+    if (withLabel) {
+        int32_t labelTop = cell.bottom;
+        library_thumbnails::drawLabel(*this, context, cell.left, cell.top, cell.right, cell.bottom, labelTop);
+        if (cell.right - cell.left < kSmallestPicture || labelTop - cell.top < kSmallestPicture) {
+            return;
+        }
+        cell.bottom = labelTop;
+    }
+    if ((extra & 0xFF) == 0) {
+        drawPlanThumbnail(context, cell);
+    }
+}
+
+void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) const
+{
+    if (context.getViewPtr() == nullptr) {
+        return;
+    }
+    if (mPlotLines == nullptr) {
+        reportInternalError(kSymbolDrawingSource, 841, kNoPlotLinesError);
+        return;
+    }
+    const double divisor = mDrawInfo.plotDivisor != 0 ? double(mDrawInfo.plotDivisor) : 1.0;
+    PlotBounds bounds = boundsOf(*mPlotLines);
+    bounds.xmin /= divisor;
+    bounds.xmax /= divisor;
+    bounds.ymin /= divisor;
+    bounds.ymax /= divisor;
+    double width = bounds.xmax - bounds.xmin;
+    double height = bounds.ymax - bounds.ymin;
+    if (width == 0.0 || height == 0.0) {
+        reportInternalError(kSymbolDrawingSource, 873, kFlatPlotLinesError);
+        width = kFlatWidth;
+        height = kFlatHeight;
+    }
+    const double scale = std::min(double(cell.right - cell.left - 2 * kPlanMargin) / width,
+                                  double(cell.bottom - cell.top - 2 * kPlanMargin) / height);
+    const int32_t centreX = (cell.right + cell.left) / 2;
+    const int32_t centreY = (cell.bottom + cell.top) / 2;
+    const int16_t offsetX = toShort(centreX + scale * (-bounds.xmin - width / 2.0));
+    const int16_t offsetY = toShort(centreY + scale * (-bounds.ymin - height / 2.0));
+    // Thumbnails draw every line one pixel wide, whatever the lines' default.
+    const int16_t savedWeight = mPlotLines->edgeWeight;
+    mPlotLines->edgeWeight = 1;
+    mPlotLines->draw(context, -1, scale / divisor, scale / divisor, offsetX, offsetY);
+    mPlotLines->edgeWeight = savedWeight;
+}
+
+std::string libSymbolElement::getCursor() const
+{
+    return mOrbitable ? "CURRORBIT" : std::string();
+}
