@@ -2,19 +2,15 @@
 // sleeps move the clock on, and what the GUI thread does (events, answers to
 // probes, menus, scopes) happens at the moments a script gives.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "common/ForkedChildren.h"
 #include "edit/WaitCursorManager.h"
 
 namespace {
@@ -260,30 +256,8 @@ TEST(WaitCursorWorker, ARealWorkerEndsPromptlyAtShutdown)
 TEST(WaitCursorWorker, AChildForkedWhileTheLockIsHeldElsewhereCanStillAskTheManager)
 {
     WaitCursorManager& manager = WaitCursorManager::getInstance();
-    std::atomic<bool> stop{false};
-    std::thread asking([&] {
-        while (!stop) {
-            static_cast<void>(manager.isEnabled());
-        }
-    });
-    int stuck = 0;
-    for (int i = 0; i < 40; ++i) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(2);
-            static_cast<void>(manager.isEnabled());
-            ::_exit(0);
-        }
-        ASSERT_GT(child, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ++stuck;
-        }
-    }
-    stop = true;
-    asking.join();
-    EXPECT_EQ(stuck, 0);
+    const auto ask = [&manager] { static_cast<void>(manager.isEnabled()); };
+    EXPECT_EQ(testing_support::countStuckForkedChildren(40, ask, ask), 0);
 }
 
 } // namespace

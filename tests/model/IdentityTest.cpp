@@ -1,10 +1,6 @@
 // Object identities: ids handed out by a document's id table, their flag and
 // commit, renumbering while reading and pasting, persistent references and
 // their stream forms.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/PrefMgr.h"
+#include "common/ForkedChildren.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -523,30 +520,8 @@ TEST(Identity, EveryEntryTakesAPooledBlockThatComesBackWithTheLastPointer)
 // the pool held for ever is ended by its alarm.
 TEST(Identity, AChildForkedWhileAnotherThreadUsesThePoolCanStillTakeABlock)
 {
-    std::atomic<bool> stop{false};
-    std::thread using_([&stop] {
-        while (!stop) {
-            EntryBlocks::giveBack(EntryBlocks::take());
-        }
-    });
-    int stuck = 0;
-    for (int i = 0; i < 40; ++i) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(2);
-            EntryBlocks::giveBack(EntryBlocks::take());
-            ::_exit(0);
-        }
-        ASSERT_GT(child, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ++stuck;
-        }
-    }
-    stop = true;
-    using_.join();
-    EXPECT_EQ(stuck, 0);
+    const auto takeAndGiveBack = [] { EntryBlocks::giveBack(EntryBlocks::take()); };
+    EXPECT_EQ(testing_support::countStuckForkedChildren(40, takeAndGiveBack, takeAndGiveBack), 0);
 }
 
 TEST(Identity, PooledBlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
