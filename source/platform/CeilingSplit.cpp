@@ -170,8 +170,7 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
             const std::shared_ptr<polyLineS> whole(std::shared_ptr<void>(), piece);
             PolyLineSPtrList inside;
             PolyLineSPtrList outside;
-            if (!intersectPolyLines({whole, outline}, inside) ||
-                !subtractPolyLines(whole, {outline}, outside) || inside.empty() || outside.empty()) {
+            if (!cutPolyLine(whole, outline, inside, outside) || inside.empty() || outside.empty()) {
                 next.push_back(piece);
                 continue;
             }
