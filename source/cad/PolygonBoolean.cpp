@@ -89,20 +89,44 @@ void finishPolyOpResults(PolyLineSPtrList& results)
     }
 }
 
+// The working copies of one attempt, turned by its rotation.
+PolyLineSPtrList workingCopies(int16_t code, const PolyLineSPtrList& inputs, const transform* rotation)
+{
+    PolyLineSPtrList working;
+    working.reserve(inputs.size());
+    for (const auto& input : inputs) {
+        auto copy = code == kIntersectSubtract ? plainCopy(*input) : flattenedCopy(*input);
+        if (rotation != nullptr) {
+            copy->transform(*rotation);
+        }
+        working.push_back(copy);
+    }
+    return working;
+}
+
+// The faces the query selects, written out, turned back and finished.
+void takeResults(DCEL& list, const AttributeManager& query, int selection, int outputMode, const transform* back,
+                 PolyLineSPtrList& results, int32_t attempt)
+{
+    list.recomputeFaces(query, selection, 1);
+    list.createPolyLines(results, outputMode);
+    if (attemptHook()) {
+        attemptHook()(attempt, results);
+    }
+    if (back != nullptr) {
+        for (const auto& result : results) {
+            result->transform(*back);
+        }
+    }
+    finishPolyOpResults(results);
+}
+
 // One attempt on the working copies; throws what the engine throws.
 void runAttempt(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstCount, PolyLineSPtrList& results,
                 int32_t attempt)
 {
     const auto rotation = getPolyOpRotation(attempt);
-    PolyLineSPtrList working;
-    working.reserve(inputs.size());
-    for (const auto& input : inputs) {
-        auto copy = code == kIntersectSubtract ? plainCopy(*input) : flattenedCopy(*input);
-        if (rotation.first) {
-            copy->transform(*rotation.first);
-        }
-        working.push_back(copy);
-    }
+    PolyLineSPtrList working = workingCopies(code, inputs, rotation.first.get());
     results.clear();
     DCEL::resetIdCounters();
     DCEL list(working);
@@ -135,40 +159,57 @@ void runAttempt(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstC
         break;
     }
     list.computeOverlay();
-    list.recomputeFaces(query, selection, 1);
-    list.createPolyLines(results, outputMode);
-    if (attemptHook()) {
-        attemptHook()(attempt, results);
-    }
-    if (rotation.second) {
-        for (const auto& result : results) {
-            result->transform(*rotation.second);
-        }
-    }
-    finishPolyOpResults(results);
+    takeResults(list, query, selection, outputMode, rotation.second.get(), results, attempt);
 }
 
-// The attempts of an operation, after its trivial cases.
-bool runWithRetries(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstCount, PolyLineSPtrList& results,
-                    int32_t attempt)
+// One attempt at both sides of a cut from one overlay of the two outlines:
+// inside both, then inside the first only.
+void runCutAttempt(const PolyLineSPtrList& inputs, PolyLineSPtrList& inside, PolyLineSPtrList& outside,
+                   int32_t attempt)
+{
+    const auto rotation = getPolyOpRotation(attempt);
+    PolyLineSPtrList working = workingCopies(kIntersect, inputs, rotation.first.get());
+    inside.clear();
+    outside.clear();
+    DCEL::resetIdCounters();
+    DCEL list(working);
+    list.computeOverlay();
+    takeResults(list, list.getAttributeList(), 1, 0, rotation.second.get(), inside, attempt);
+    AttributeManager firstOnly = list.getAttributeBase();
+    firstOnly.entries[0].outside = !firstOnly.entries[0].outside;
+    takeResults(list, firstOnly, 1, 0, rotation.second.get(), outside, attempt);
+}
+
+// Runs one attempt after another until one succeeds or the last fails; the
+// failure is reported and clear() empties what a failed attempt left.
+template <typename Attempt, typename Clear>
+bool retryAttempts(int32_t attempt, Attempt once, Clear clear)
 {
     for (;;) {
         std::string failure;
         try {
-            runAttempt(code, inputs, firstCount, results, attempt);
+            once(attempt);
             return true;
         } catch (const DCELException& e) {
             failure = e.what();
         } catch (const std::exception&) {
         } catch (...) {
         }
-        results.clear();
+        clear();
         if (attempt >= 3) {
             reportPolyOpFailure(failure);
             return false;
         }
         ++attempt;
     }
+}
+
+// The attempts of an operation, after its trivial cases.
+bool runWithRetries(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstCount, PolyLineSPtrList& results,
+                    int32_t attempt)
+{
+    return retryAttempts(
+        attempt, [&](int32_t at) { runAttempt(code, inputs, firstCount, results, at); }, [&] { results.clear(); });
 }
 
 } // namespace polyOps
@@ -308,6 +349,31 @@ bool subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSP
         return true;
     }
     return polyOps::runWithRetries(polyOps::kSubtract, inputs, 1, results, attempt);
+}
+
+bool cutPolyLine(const std::shared_ptr<polyLineS>& piece, const std::shared_ptr<polyLineS>& cover,
+                 PolyLineSPtrList& inside, PolyLineSPtrList& outside, int32_t attempt)
+{
+    inside.clear();
+    outside.clear();
+    if (piece == nullptr) {
+        return true;
+    }
+    if (cover == nullptr) {
+        outside.push_back(polyOps::flattenedCopy(*piece));
+        return true;
+    }
+    const PolyLineSPtrList inputs{piece, cover};
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
+        outside.push_back(polyOps::flattenedCopy(*piece));
+        return true;
+    }
+    return polyOps::retryAttempts(
+        attempt, [&](int32_t at) { polyOps::runCutAttempt(inputs, inside, outside, at); },
+        [&] {
+            inside.clear();
+            outside.clear();
+        });
 }
 
 bool intersectAndSubtractPolyLines(const PolyLineSPtrList& first, const PolyLineSPtrList& second,

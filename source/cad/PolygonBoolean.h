@@ -39,6 +39,12 @@ bool unitePolyLines(const PolyLineSPtrList& inputs, PolyLineSPtrList& results, i
 // first minus every polyline of others.
 bool subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSPtrList& others,
                        PolyLineSPtrList& results, int32_t attempt = 0);
+// Both sides of piece cut by cover, from one overlay: inside is what lies in
+// both (as intersectPolyLines({piece, cover}) gives it), outside what lies in
+// piece only (as subtractPolyLines(piece, {cover}) gives it). On failure
+// both are empty.
+bool cutPolyLine(const std::shared_ptr<polyLineS>& piece, const std::shared_ptr<polyLineS>& cover,
+                 PolyLineSPtrList& inside, PolyLineSPtrList& outside, int32_t attempt = 0);
 // Inside every polyline of first and outside every polyline of second.
 bool intersectAndSubtractPolyLines(const PolyLineSPtrList& first, const PolyLineSPtrList& second,
                                    PolyLineSPtrList& results, int32_t attempt = 0);

@@ -26,6 +26,14 @@ constexpr double kSmallestPiece = 1.0;
 // Floor platforms carrying a ceiling piece tied to them.
 constexpr uint32_t kCarriesCeiling = 0x08;
 
+// Whether two boxes share some area in plan. Boxes that only touch along a
+// side or at a corner hold no part of one outline inside the other: a cut
+// there leaves the piece whole.
+bool boxesShareArea(const BoundingBox& a, const BoundingBox& b)
+{
+    return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+}
+
 bool tieCandidate(const platForm* platform)
 {
     return platform != nullptr && !platform->hasPlatFlag(platForm::kExcludedFromList);
@@ -150,19 +158,19 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
         cover->addToBounds(nullptr, coverBox);
         std::vector<platForm*> next;
         for (platForm* piece : current) {
-            // Pieces whose boxes stay apart from the floor platform are not
-            // cut: most pieces of a large ceiling lie beside any one floor.
+            // Pieces whose boxes stay apart from the floor platform, or only
+            // touch it, are not cut: most pieces of a large ceiling lie beside
+            // any one floor, many of them against it.
             BoundingBox pieceBox;
             piece->addToBounds(nullptr, pieceBox);
-            if (!pieceBox.overlapsXY(coverBox)) {
+            if (!boxesShareArea(pieceBox, coverBox)) {
                 next.push_back(piece);
                 continue;
             }
             const std::shared_ptr<polyLineS> whole(std::shared_ptr<void>(), piece);
             PolyLineSPtrList inside;
             PolyLineSPtrList outside;
-            if (!intersectPolyLines({whole, outline}, inside) ||
-                !subtractPolyLines(whole, {outline}, outside) || inside.empty() || outside.empty()) {
+            if (!cutPolyLine(whole, outline, inside, outside) || inside.empty() || outside.empty()) {
                 next.push_back(piece);
                 continue;
             }

@@ -165,6 +165,68 @@ TEST_F(PolyLineBoolean, OperationTable)
     }
 }
 
+// A cut gives from one overlay what the intersection and the difference give
+// on their own: the same pieces, corners and areas on each side.
+TEST_F(PolyLineBoolean, ACutGivesBothSidesAsIntersectionAndDifference)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<polyLineS> piece;
+        std::shared_ptr<polyLineS> cover;
+        std::size_t inside;
+        std::size_t outside;
+    };
+    const std::vector<Case> cases = {
+        {"crossing squares", square(0, 0, 10, 10), square(5, 5, 15, 15), 1, 1},
+        {"band cuts in two", square(0, 0, 20, 10), square(-1, 4, 21, 6), 1, 2},
+        {"inner square", square(0, 0, 10, 10), square(3, 3, 6, 6), 1, 1},
+        {"covering square", square(2, 2, 8, 8), square(0, 0, 10, 10), 1, 0},
+        {"sharing an edge", square(0, 0, 10, 10), square(10, 0, 20, 10), 0, 1},
+        {"apart", square(0, 0, 10, 10), square(11, 0, 20, 10), 0, 1},
+        {"a hole's island", square(0, 0, 10, 10), withHole(square(2, 2, 8, 8), square(4, 4, 6, 6)), 1, 2},
+        {"holed piece under a half", withHole(square(0, 0, 10, 10), square(4, 4, 6, 6)), square(5, -1, 11, 11), 1, 1},
+    };
+    for (const Case& c : cases) {
+        PolyLineSPtrList inside;
+        PolyLineSPtrList outside;
+        ASSERT_TRUE(cutPolyLine(c.piece, c.cover, inside, outside)) << c.name;
+        PolyLineSPtrList common;
+        PolyLineSPtrList rest;
+        ASSERT_TRUE(intersectPolyLines({c.piece, c.cover}, common)) << c.name;
+        ASSERT_TRUE(subtractPolyLines(c.piece, {c.cover}, rest)) << c.name;
+        EXPECT_EQ(inside.size(), c.inside) << c.name;
+        EXPECT_EQ(outside.size(), c.outside) << c.name;
+        for (const auto& [cut, alone] : {std::pair{&inside, &common}, std::pair{&outside, &rest}}) {
+            ASSERT_EQ(cut->size(), alone->size()) << c.name;
+            EXPECT_NEAR(netArea(*cut), netArea(*alone), 1e-9) << c.name;
+            const auto a = sortedVertices(*cut);
+            const auto b = sortedVertices(*alone);
+            ASSERT_EQ(a.size(), b.size()) << c.name;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                EXPECT_NEAR(a[k].x, b[k].x, 1e-12) << c.name;
+                EXPECT_NEAR(a[k].y, b[k].y, 1e-12) << c.name;
+            }
+            for (std::size_t k = 0; k < cut->size(); ++k) {
+                EXPECT_EQ(loopCount(*(*cut)[k]), loopCount(*(*alone)[k])) << c.name;
+            }
+        }
+    }
+    // Four failed attempts leave neither side.
+    int runs = 0;
+    setPolyOpAttemptHook([&runs](int32_t, const PolyLineSPtrList&) {
+        ++runs;
+        throw DCELException("made to fail");
+    });
+    const auto previous = host::setDebugOutputSink([](const std::string&) {});
+    PolyLineSPtrList inside{square(0, 0, 1, 1)};
+    PolyLineSPtrList outside{square(0, 0, 1, 1)};
+    EXPECT_FALSE(cutPolyLine(square(0, 0, 10, 10), square(5, 5, 15, 15), inside, outside));
+    host::setDebugOutputSink(previous);
+    EXPECT_EQ(runs, 4);
+    EXPECT_TRUE(inside.empty());
+    EXPECT_TRUE(outside.empty());
+}
+
 TEST_F(PolyLineBoolean, TheLensOfCrossingSquaresHasTheOverlapsCorners)
 {
     PolyLineSPtrList results;
