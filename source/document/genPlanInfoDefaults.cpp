@@ -243,6 +243,13 @@ void genPlanInfo::ensureDefaultObjects()
         if (object->needsJoinPlan()) {
             object->joinPlan(nullptr);
         }
+        // The default roads and marking lie in no plan: they read their
+        // default materials from these settings, read from a file or made.
+        if (auto* road = dynamic_cast<TerrainSpace::Road*>(object)) {
+            road->setPlanInfo(this);
+        } else if (auto* marking = dynamic_cast<TerrainSpace::RoadMarking*>(object)) {
+            marking->setPlanInfo(this);
+        }
         auto* managed = dynamic_cast<ManagedObject*>(object);
         if (managed == nullptr || mDocument == nullptr || !managed->hasManager()) {
             continue;

@@ -50,7 +50,7 @@ void RoadMarking::setMaterialNumber(int32_t, int16_t material)
 int16_t RoadMarking::getDefaultMaterialNumber(int32_t) const
 {
     const basePlan* plan = getBasePlanPtr();
-    const genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
+    const genPlanInfo* info = mInfo != nullptr ? mInfo : (plan != nullptr ? plan->getGenInfo() : nullptr);
     if (info == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "gInfo != NULL");
         return 0;

@@ -181,7 +181,12 @@ class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking
 public:
     // 15 / 6 wide; the plan's default marking carries bit 5.
     explicit RoadMarking(bool defaultsTemplate);
+    // A copy asks the plan it joins for its settings, as copies of roads do.
+    RoadMarking(const RoadMarking& other) : PendingObject(other) {}
     lobject* clone() const override { return new RoadMarking(*this); }
+    // The plan's default marking lies in no plan: it reads its default paint
+    // from the settings it is kept with.
+    void setPlanInfo(const genPlanInfo* info) { mInfo = info; }
     RoadPolyLine* newLoopObject() const override { return new RoadMarking(false); }
 
     static constexpr int32_t kMarkingsLayer = 29;
@@ -208,6 +213,9 @@ public:
     // builds wrote markings so) leaves a new marking.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override { return RoadPolyLine::write(stream); }
+
+private:
+    const genPlanInfo* mInfo = nullptr;
 };
 
 // Whether an object may join a rectangle selection whose first object is

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -1038,6 +1039,18 @@ TEST(RoadMarkings, WidthsNamesLayerMaterialAndTheStream)
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     document.getFloorPlan(1)->addObject(painted);
     EXPECT_EQ(painted->getMaterialNumber(0), 42);
+    // The plan's own default marking lies in no plan and still answers the
+    // default, without a report (the material chooser asks every default),
+    // whether made or read with the plan's settings.
+    {
+        constexpr int kRoadMarkingDefaultKind = 14;
+        testing_support::ReportWatch reports;
+        info->ensureDefaultObjects();
+        auto* kept = dynamic_cast<RoadMarking*>(info->getDefaultObject(kRoadMarkingDefaultKind));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getMaterialNumber(0), 42);
+        EXPECT_EQ(reports.count("gInfo"), 0);
+    }
     painted->setMaterialNumber(0, 9);
     EXPECT_EQ(painted->getMaterialNumber(0), 9);
 
