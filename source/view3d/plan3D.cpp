@@ -863,20 +863,23 @@ void plan3D::build(Plan3DBuildProgress* progress)
     showBuildStatus();
     purgeOwnerlessFaces();
     rebuildLayerUnion();
+    if (mPlan != nullptr) {
+        mPlan->markBuilt3D();
+    }
     CabinetPartBuilder::prepare(*this);
     if (mPlan != nullptr) {
+        mPlan->gatherAdjacentFloorWalls();
         collectFoundationWallRefs(*mPlan);
         prepareStairs(*mPlan);
     }
+    // Only objects on layers some view of the floor shows are built, and of
+    // those only the ones whose faces are stale and are made here.
     std::vector<lobject*> objects;
     if (mPlan != nullptr) {
-        mPlan->forEachObject(
-            [&objects](lobject& object) {
-                if (!object.areFacesValid() && !object.facesBuiltElsewhere()) {
-                    objects.push_back(&object);
-                }
-            },
-            VisitReach::plain);
+        mPlan->collectObjectsInLayers(objects, getLayerUnion());
+        std::erase_if(objects, [](lobject* object) {
+            return object->areFacesValid() || object->facesBuiltElsewhere();
+        });
     }
     stage(7288); // "Generating Surfaces"
     {
@@ -900,6 +903,7 @@ void plan3D::build(Plan3DBuildProgress* progress)
     stage(7299); // "Merging"
     mergeFaces();
     if (mPlan != nullptr) {
+        mPlan->releaseAdjacentFloorWalls();
         restoreFoundationWallRefs(*mPlan);
     }
     clearCabinetParts();
