@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "app/StatusText.h"
+#include "edit/WaitCursorManager.h"
+#include "foundation/Timers.h"
 #include "cabinets/CabinetPartBuilder.h"
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
@@ -858,9 +860,15 @@ void plan3D::build(Plan3DBuildProgress* progress)
             progress->setPercent(value);
         }
     };
+    // Ends last: the build time (when the user asked for it) replaces the
+    // status text given back below.
+    const showDrawTime buildTime(7259); // "Build Time: "
     stage(7287); // "Initialization"
     const std::string statusText = getMainStatusText();
     showBuildStatus();
+    // The build runs without the busy cursor's activity watch; the state
+    // found is put back at the end.
+    const ScopedWaitCursorDisable waitCursorOff;
     purgeOwnerlessFaces();
     rebuildLayerUnion();
     if (mPlan != nullptr) {

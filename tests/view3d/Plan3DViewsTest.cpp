@@ -3,8 +3,8 @@
 // marks, the cabinet builder's table, and what a floor build reports.
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,8 +14,10 @@
 #include "cabinets/CabinetPartBuilder.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "edit/WaitCursorManager.h"
 #include "model/layerSet.h"
 #include "model/lobject.h"
+#include "shell/PrefMgr.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -277,6 +279,20 @@ TEST(Plan3DViewsTest, AFloorBuildShowsItsFloorAndGivesTheStatusTextBack)
     ASSERT_EQ(model.getWallFaceIndices().size(), 1u);
     EXPECT_EQ(model.getFaces()[size_t(model.getWallFaceIndices()[0])]->getOwnerObject(), body);
     EXPECT_EQ(findFloorOfModel(&model, nullptr), -1);
+
+    // Asked for, the build time ends the status texts.
+    const bool showTime = getPrefMgr().getFlag(kPrefShowDrawTime);
+    getPrefMgr().setFlag(kPrefShowDrawTime, true);
+    texts.clear();
+    model.invalidateBuild();
+    const StatusTextSink before = setStatusTextSink([&texts](const std::string& text) { texts.push_back(text); });
+    model.build(nullptr);
+    setStatusTextSink(before);
+    getPrefMgr().setFlag(kPrefShowDrawTime, showTime);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "") << "the text before the build comes back first";
+    EXPECT_EQ(texts.back().rfind("Build Time: ", 0), 0u) << texts.back();
+    EXPECT_TRUE(texts.back().ends_with(" secs")) << texts.back();
 }
 
 // A body on a layer of its own that notes, while it builds, how many walls
@@ -289,12 +305,14 @@ public:
     {
         const auto& floor = static_cast<const plan&>(*home);
         wallsSeen = {floor.getAdjacentFloorWalls(-1).size(), floor.getAdjacentFloorWalls(1).size()};
+        waitCursorWatched = WaitCursorManager::getInstance().isEnabled();
         built = true;
         ViewsBody::build3DFaces(model);
     }
     LayerID mLayer;
     std::pair<size_t, size_t> wallsSeen{99, 99};
     bool built = false;
+    bool waitCursorWatched = true;
 };
 
 TEST(Plan3DViewsTest, AFloorBuildMarksTheFloorMeetsItsNeighboursWallsAndSkipsHiddenLayers)
@@ -327,7 +345,13 @@ TEST(Plan3DViewsTest, AFloorBuildMarksTheFloorMeetsItsNeighboursWallsAndSkipsHid
 
     plan3D model(&floorPlan, floorPlan.getGenInfo());
     EXPECT_FALSE(floorPlan.isBuilt3D());
+    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
+    const bool watching = waitCursor.isEnabled();
+    waitCursor.setEnabled(true);
     model.build(nullptr);
+    EXPECT_FALSE(shown->waitCursorWatched) << "the busy cursor's watch is off while the floor builds";
+    EXPECT_TRUE(waitCursor.isEnabled()) << "and back on after";
+    waitCursor.setEnabled(watching);
     EXPECT_TRUE(floorPlan.isBuilt3D());
     EXPECT_TRUE(shown->built);
     EXPECT_EQ(shown->wallsSeen, std::make_pair(size_t(2), size_t(1))) << "walls below, walls above";
