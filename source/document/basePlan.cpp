@@ -31,6 +31,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "wall/FloorWallIndex.h"
 
 namespace {
@@ -401,6 +403,41 @@ plan* plan::getFloorAbove() const
 plan* plan::getFloorBelow() const
 {
     return mDocument != nullptr ? mDocument->getFloorPlan(mFloorNumber - 1) : nullptr;
+}
+
+void plan::gatherAdjacentFloorWalls()
+{
+    auto gather = [](const plan* floor, std::vector<Wall*>& walls) {
+        walls.clear();
+        if (floor == nullptr) {
+            return;
+        }
+        const SparsePtrArray<Wall*>& list = floor->mWalls;
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (Wall* wall = list.getAt(i)) {
+                walls.push_back(wall);
+            }
+        }
+    };
+    gather(getFloorBelow(), mWallsBelow);
+    gather(getFloorAbove(), mWallsAbove);
+}
+
+void plan::releaseAdjacentFloorWalls()
+{
+    std::vector<Wall*>().swap(mWallsBelow);
+    std::vector<Wall*>().swap(mWallsAbove);
+}
+
+void plan::collectObjectsInLayers(std::vector<lobject*>& list, const layerSet& layers)
+{
+    forEachObject(
+        [&list, &layers](lobject& object) {
+            if (layers.getLayerConst(object.getEffectiveLayerId())->isDisplayed()) {
+                list.push_back(&object);
+            }
+        },
+        VisitReach::plain);
 }
 
 uint16_t plan::getObjectListFlags(int32_t list) const

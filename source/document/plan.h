@@ -20,6 +20,7 @@
 
 class BillBoard;
 class plan3D;
+class layerSet;
 class DefaultTextObject;
 class byLayerColor;
 class DimensionDefaults;
@@ -65,6 +66,21 @@ public:
     plan3D* getPlan3D() const { return m3DModel.get(); }
     const std::shared_ptr<plan3D>& getPlan3DPointer() const { return m3DModel; }
     void setPlan3D(std::shared_ptr<plan3D> model) { m3DModel = std::move(model); }
+    // Set when the floor's 3D model is built.
+    void markBuilt3D() { mBuilt3D = true; }
+    bool isBuilt3D() const { return mBuilt3D; }
+    // The walls of the floors below and above, held while this floor's model
+    // builds so that its builders can meet them; released when it is done.
+    void gatherAdjacentFloorWalls();
+    void releaseAdjacentFloorWalls();
+    // side < 0: the floor below; otherwise the floor above. Empty outside a
+    // build.
+    const std::vector<Wall*>& getAdjacentFloorWalls(int side) const
+    {
+        return side < 0 ? mWallsBelow : mWallsAbove;
+    }
+    // Appends the floor's objects that lie on layers the set displays.
+    void collectObjectsInLayers(std::vector<lobject*>& list, const layerSet& layers);
 
     // Deletes every object of the floor; the floor stays usable, and clearing
     // it again deletes nothing.
@@ -682,6 +698,9 @@ private:
     std::vector<FreePlanObject*> mFreeObjects;
     // Shared with the view scenes that draw the floor.
     std::shared_ptr<plan3D> m3DModel;
+    bool mBuilt3D = false;
+    std::vector<Wall*> mWallsBelow;
+    std::vector<Wall*> mWallsAbove;
     std::vector<std::shared_ptr<FreePlanObject>> mReleasedFreeObjects;
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;

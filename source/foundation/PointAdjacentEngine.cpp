@@ -231,6 +231,11 @@ void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchA
 
         for (int32_t pi = 0; pi < size; ++pi) {
             for (int32_t qi = pi + 1; qi < size; ++qi) {
+                // In a run ordered along its lines, what follows a record
+                // that begins past p's end begins past it too.
+                if (source.beginsPastAlong(window[pi], window[qi])) {
+                    break;
+                }
                 if (source.offer(window[pi], window[qi], window.data())) {
                     return;
                 }
@@ -496,6 +501,11 @@ std::pair<double, double> extentAlong(const AdjacentPointRecord& record, int axi
 
 } // namespace
 
+namespace {
+// Runs this short are cheaper to compare pair by pair than to order.
+constexpr int32_t kLeastRunAlongLines = 8;
+} // namespace
+
 void PointAdjacentEngine::orderRunsAlongLines()
 {
     const auto count = static_cast<int32_t>(records.size());
@@ -513,7 +523,7 @@ void PointAdjacentEngine::orderRunsAlongLines()
         // sweep can form inside it, whatever its order.
         const bool apartBefore = start == 0 || key1At(start) - key1At(start - 1) > tolerance;
         const bool apartAfter = end == count || key1At(end) - key1At(end - 1) > tolerance;
-        if (end - start <= kMaxWindow || !apartBefore || !apartAfter) {
+        if (end - start <= kLeastRunAlongLines || !apartBefore || !apartAfter) {
             start = end;
             continue;
         }

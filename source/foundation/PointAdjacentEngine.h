@@ -152,14 +152,16 @@ protected:
     // records whose segments (point to point + direction x length) meet
     // along their line: records of one line share their sort keys, so a
     // long run of them (a row of walls) would fall into one window after
-    // another with every pair offered. With this set, each run of more than
-    // kMaxWindow records whose first keys lie within the tolerance of each
+    // another with every pair offered, and a shorter run into one window
+    // with every pair offered. With this set, each run of more than a few
+    // records whose first keys lie within the tolerance of each
     // other (and more than it from the keys around the run) is ordered by
     // second key, and each group of close second keys in it (one line,
     // mostly) by where its segments begin along the coordinate in which the
     // group spreads most; a record is then no longer compared with the
     // records of its run past its group, nor with those of its group that
-    // begin past its own end (by more than the tolerance). Pairs whose keys
+    // begin past its own end (by more than the tolerance), inside a window
+    // as beyond it. Pairs whose keys
     // and segments meet are offered as before, in another order; the first
     // sweep after a compaction sweeps plainly.
     bool ordersAlongLines = false;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "app/StatusText.h"
+#include "edit/WaitCursorManager.h"
+#include "foundation/Timers.h"
 #include "cabinets/CabinetPartBuilder.h"
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
@@ -858,25 +860,34 @@ void plan3D::build(Plan3DBuildProgress* progress)
             progress->setPercent(value);
         }
     };
+    // Ends last: the build time (when the user asked for it) replaces the
+    // status text given back below.
+    const showDrawTime buildTime(7259); // "Build Time: "
     stage(7287); // "Initialization"
     const std::string statusText = getMainStatusText();
     showBuildStatus();
+    // The build runs without the busy cursor's activity watch; the state
+    // found is put back at the end.
+    const ScopedWaitCursorDisable waitCursorOff;
     purgeOwnerlessFaces();
     rebuildLayerUnion();
+    if (mPlan != nullptr) {
+        mPlan->markBuilt3D();
+    }
     CabinetPartBuilder::prepare(*this);
     if (mPlan != nullptr) {
+        mPlan->gatherAdjacentFloorWalls();
         collectFoundationWallRefs(*mPlan);
         prepareStairs(*mPlan);
     }
+    // Only objects on layers some view of the floor shows are built, and of
+    // those only the ones whose faces are stale and are made here.
     std::vector<lobject*> objects;
     if (mPlan != nullptr) {
-        mPlan->forEachObject(
-            [&objects](lobject& object) {
-                if (!object.areFacesValid() && !object.facesBuiltElsewhere()) {
-                    objects.push_back(&object);
-                }
-            },
-            VisitReach::plain);
+        mPlan->collectObjectsInLayers(objects, getLayerUnion());
+        std::erase_if(objects, [](lobject* object) {
+            return object->areFacesValid() || object->facesBuiltElsewhere();
+        });
     }
     stage(7288); // "Generating Surfaces"
     {
@@ -900,6 +911,7 @@ void plan3D::build(Plan3DBuildProgress* progress)
     stage(7299); // "Merging"
     mergeFaces();
     if (mPlan != nullptr) {
+        mPlan->releaseAdjacentFloorWalls();
         restoreFoundationWallRefs(*mPlan);
     }
     clearCabinetParts();

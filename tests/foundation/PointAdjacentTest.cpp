@@ -521,62 +521,66 @@ TEST(PointAdjacentEngineTest, OrderingAlongLinesKeepsThePairsWhoseSegmentsMeet)
     public:
         explicit AlongCollector(bool along) : PairCollector(true, 0.0125) { ordersAlongLines = along; }
     };
-    std::mt19937_64 generator(5);
     struct Segment {
         Location3 start;
         Location3 offset;
     };
-    std::vector<Segment> segments;
-    // Rows along x at y = 0 and y = 20, a column along y at x = 20 (the
-    // same distance from the low corner as the row at y = 20), pieces of
-    // random lengths running either way, some overlapping.
-    for (int line = 0; line < 3; ++line) {
-        double at = 0.0;
-        for (int k = 0; k < 150; ++k) {
-            const double length = 1.0 + 5.0 * unitRandomInPointAdjacent(generator);
-            const double back = unitRandomInPointAdjacent(generator) < 0.3 ? 0.5 * length : 0.0;
-            const double from = at - back;
-            const bool reversed = (k % 2) == 1;
-            Location3 a = line == 2 ? Location3(20, from, 0) : Location3(from, line * 20.0, 0);
-            Location3 b = line == 2 ? Location3(20, from + length, 0) : Location3(from + length, line * 20.0, 0);
-            if (reversed) {
-                std::swap(a, b);
-            }
-            segments.push_back({a, b.difference(a)});
-            at = from + length;
-        }
-    }
-    auto meet = [&segments](const IdPair& pair) {
-        const Segment& a = segments[std::size_t(pair.first)];
-        const Segment& b = segments[std::size_t(pair.second)];
-        const Location3 unit = a.offset.normalized();
-        const double b0 = unit.dot(b.start.difference(a.start));
-        const double b1 = unit.dot((b.start + b.offset).difference(a.start));
-        const double length = a.offset.magnitude();
-        return std::fmax(b0, b1) >= -0.0125 && std::fmin(b0, b1) <= length + 0.0125;
-    };
-    std::vector<std::vector<IdPair>> found;
-    std::vector<std::size_t> offered;
-    for (const bool along : {false, true}) {
-        AlongCollector engine(along);
-        for (const Segment& segment : segments) {
-            engine.add(segment.start, segment.offset);
-        }
-        ASSERT_TRUE(engine.run());
-        std::vector<IdPair> meeting;
-        for (const IdPair& pair : engine.pairSet()) {
-            if (meet(pair)) {
-                meeting.push_back(pair);
+    // Lines longer than a sweep window, and lines that fit one.
+    for (const int perLine : {150, 20}) {
+        SCOPED_TRACE(perLine);
+        std::mt19937_64 generator(5);
+        std::vector<Segment> segments;
+        // Rows along x at y = 0 and y = 20, a column along y at x = 20 (the
+        // same distance from the low corner as the row at y = 20), pieces of
+        // random lengths running either way, some overlapping.
+        for (int line = 0; line < 3; ++line) {
+            double at = 0.0;
+            for (int k = 0; k < perLine; ++k) {
+                const double length = 1.0 + 5.0 * unitRandomInPointAdjacent(generator);
+                const double back = unitRandomInPointAdjacent(generator) < 0.3 ? 0.5 * length : 0.0;
+                const double from = at - back;
+                const bool reversed = (k % 2) == 1;
+                Location3 a = line == 2 ? Location3(20, from, 0) : Location3(from, line * 20.0, 0);
+                Location3 b = line == 2 ? Location3(20, from + length, 0) : Location3(from + length, line * 20.0, 0);
+                if (reversed) {
+                    std::swap(a, b);
+                }
+                segments.push_back({a, b.difference(a)});
+                at = from + length;
             }
         }
-        offered.push_back(engine.pairs.size());
-        found.push_back(meeting);
+        auto meet = [&segments](const IdPair& pair) {
+            const Segment& a = segments[std::size_t(pair.first)];
+            const Segment& b = segments[std::size_t(pair.second)];
+            const Location3 unit = a.offset.normalized();
+            const double b0 = unit.dot(b.start.difference(a.start));
+            const double b1 = unit.dot((b.start + b.offset).difference(a.start));
+            const double length = a.offset.magnitude();
+            return std::fmax(b0, b1) >= -0.0125 && std::fmin(b0, b1) <= length + 0.0125;
+        };
+        std::vector<std::vector<IdPair>> found;
+        std::vector<std::size_t> offered;
+        for (const bool along : {false, true}) {
+            AlongCollector engine(along);
+            for (const Segment& segment : segments) {
+                engine.add(segment.start, segment.offset);
+            }
+            ASSERT_TRUE(engine.run());
+            std::vector<IdPair> meeting;
+            for (const IdPair& pair : engine.pairSet()) {
+                if (meet(pair)) {
+                    meeting.push_back(pair);
+                }
+            }
+            offered.push_back(engine.pairs.size());
+            found.push_back(meeting);
+        }
+        EXPECT_FALSE(found[0].empty());
+        EXPECT_EQ(found[1], found[0]);
+        EXPECT_FALSE(containsDuplicates(found[1]));
+        // Fewer than half the pairs reach the handler along the lines.
+        EXPECT_LT(offered[1] * 2, offered[0]);
     }
-    EXPECT_FALSE(found[0].empty());
-    EXPECT_EQ(found[1], found[0]);
-    EXPECT_FALSE(containsDuplicates(found[1]));
-    // Fewer than half the pairs reach the handler along the lines.
-    EXPECT_LT(offered[1] * 2, offered[0]);
 }
 
 } // namespace

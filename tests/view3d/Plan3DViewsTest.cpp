@@ -1,8 +1,10 @@
 // The views a floor's model serves: its eight slots and what it tells the
 // views, the bounds and layers it keeps for them, the outline edges it
 // marks, the cabinet builder's table, and what a floor build reports.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,11 +14,14 @@
 #include "cabinets/CabinetPartBuilder.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "edit/WaitCursorManager.h"
 #include "model/layerSet.h"
 #include "model/lobject.h"
+#include "shell/PrefMgr.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -274,6 +279,98 @@ TEST(Plan3DViewsTest, AFloorBuildShowsItsFloorAndGivesTheStatusTextBack)
     ASSERT_EQ(model.getWallFaceIndices().size(), 1u);
     EXPECT_EQ(model.getFaces()[size_t(model.getWallFaceIndices()[0])]->getOwnerObject(), body);
     EXPECT_EQ(findFloorOfModel(&model, nullptr), -1);
+
+    // Asked for, the build time ends the status texts.
+    const bool showTime = getPrefMgr().getFlag(kPrefShowDrawTime);
+    getPrefMgr().setFlag(kPrefShowDrawTime, true);
+    texts.clear();
+    model.invalidateBuild();
+    const StatusTextSink before = setStatusTextSink([&texts](const std::string& text) { texts.push_back(text); });
+    model.build(nullptr);
+    setStatusTextSink(before);
+    getPrefMgr().setFlag(kPrefShowDrawTime, showTime);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "") << "the text before the build comes back first";
+    EXPECT_EQ(texts.back().rfind("Build Time: ", 0), 0u) << texts.back();
+    EXPECT_TRUE(texts.back().ends_with(" secs")) << texts.back();
+}
+
+// A body on a layer of its own that notes, while it builds, how many walls
+// of the neighbouring floors its floor holds for it.
+class LayeredBody : public ViewsBody {
+public:
+    explicit LayeredBody(LayerID layer) : mLayer(layer) {}
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void build3DFaces(plan3D& model) override
+    {
+        const auto& floor = static_cast<const plan&>(*home);
+        wallsSeen = {floor.getAdjacentFloorWalls(-1).size(), floor.getAdjacentFloorWalls(1).size()};
+        waitCursorWatched = WaitCursorManager::getInstance().isEnabled();
+        built = true;
+        ViewsBody::build3DFaces(model);
+    }
+    LayerID mLayer;
+    std::pair<size_t, size_t> wallsSeen{99, 99};
+    bool built = false;
+    bool waitCursorWatched = true;
+};
+
+TEST(Plan3DViewsTest, AFloorBuildMarksTheFloorMeetsItsNeighboursWallsAndSkipsHiddenLayers)
+{
+    Document document;
+    for (const int16_t number : {1, 2, 3}) {
+        document.setFloorPlan(number, std::make_unique<plan>(&document));
+    }
+    auto addWalls = [](plan& floor, int count) {
+        for (int k = 0; k < count; ++k) {
+            floor.getWalls().setAt(floor.getWalls().size(), new Wall);
+        }
+    };
+    addWalls(*document.getFloorPlan(1), 2);
+    addWalls(*document.getFloorPlan(3), 1);
+    plan& floorPlan = *document.getFloorPlan(2);
+    floorPlan.getLayerSet()->addLayer(40, "Hidden", 1)->setDisplayed(false);
+    floorPlan.getLayerSet()->addLayer(41, "Shown", 1)->setDisplayed(true);
+    auto* shown = new LayeredBody(41);
+    auto* hidden = new LayeredBody(40);
+    hidden->shift = 3.0;
+    for (LayeredBody* body : {shown, hidden}) {
+        body->home = &floorPlan;
+        floorPlan.addAnnotation(body);
+    }
+    std::vector<lobject*> collected;
+    floorPlan.collectObjectsInLayers(collected, *floorPlan.getLayerSetConst());
+    EXPECT_EQ(std::count(collected.begin(), collected.end(), shown), 1);
+    EXPECT_EQ(std::count(collected.begin(), collected.end(), hidden), 0);
+
+    plan3D model(&floorPlan, floorPlan.getGenInfo());
+    EXPECT_FALSE(floorPlan.isBuilt3D());
+    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
+    const bool watching = waitCursor.isEnabled();
+    waitCursor.setEnabled(true);
+    model.build(nullptr);
+    EXPECT_FALSE(shown->waitCursorWatched) << "the busy cursor's watch is off while the floor builds";
+    EXPECT_TRUE(waitCursor.isEnabled()) << "and back on after";
+    waitCursor.setEnabled(watching);
+    EXPECT_TRUE(floorPlan.isBuilt3D());
+    EXPECT_TRUE(shown->built);
+    EXPECT_EQ(shown->wallsSeen, std::make_pair(size_t(2), size_t(1))) << "walls below, walls above";
+    EXPECT_TRUE(floorPlan.getAdjacentFloorWalls(-1).empty()) << "released after the build";
+    EXPECT_TRUE(floorPlan.getAdjacentFloorWalls(1).empty());
+    EXPECT_FALSE(hidden->built) << "its layer is shown by no view of the floor";
+    ASSERT_EQ(model.getFaces().size(), 1u);
+    EXPECT_EQ(model.getFaces()[0]->getOwnerObject(), shown);
+
+    // Shown in a view of the floor: the next build makes its faces.
+    viewScene scene(&document, &floorPlan);
+    auto sceneSet = std::make_shared<layerSet>(*floorPlan.getLayerSetConst());
+    sceneSet->getLayer(40)->setDisplayed(true);
+    scene.setLayerSetRef(sceneSet);
+    model.setView(0, &scene);
+    model.invalidateBuild();
+    model.build(nullptr);
+    EXPECT_TRUE(hidden->built);
+    EXPECT_EQ(model.getFaces().size(), 2u);
 }
 
 TEST(Plan3DViewsTest, ThePicturesSolidsAreCleanedUpAmongThemselves)

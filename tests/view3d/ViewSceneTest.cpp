@@ -1302,8 +1302,11 @@ TEST(ViewSceneTest, TheRebuildHoldsBackRedrawsAndTimesItselfWhenAsked)
     }
     EXPECT_EQ(gSuspensionDuringBuild, 1);
     EXPECT_EQ(getUpdateSuspensionCount(), 0);
-    ASSERT_EQ(gStatusTexts.size(), 1u);
-    EXPECT_EQ(gStatusTexts[0].rfind("Build Time: ", 0), 0u) << gStatusTexts[0];
+    // Each of the two floors reports its own build, the whole rebuild last.
+    ASSERT_EQ(gStatusTexts.size(), 3u);
+    for (const std::string& text : gStatusTexts) {
+        EXPECT_EQ(text.rfind("Build Time: ", 0), 0u) << text;
+    }
 
     // Without the preference the time is not shown; a failed rebuild ends
     // the suspension too.
