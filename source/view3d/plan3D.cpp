@@ -849,7 +849,28 @@ void plan3D::build(Plan3DBuildProgress* progress)
     if (mBuilt || mBuilding) {
         return;
     }
-    const bool wasBuilding = std::exchange(mBuilding, true);
+    // A builder that throws (out of memory, a damaged object) must not leave
+    // the floor held: the model would refuse every later build as one still
+    // running, and the neighbours' walls and foundation references would stay
+    // borrowed. What the steps below take is given back on every way out.
+    struct BuildHold {
+        plan3D& model;
+        const bool wasBuilding;
+        std::string statusText;
+        bool finished = false;
+        ~BuildHold()
+        {
+            if (!finished) {
+                if (model.mPlan != nullptr) {
+                    model.mPlan->releaseAdjacentFloorWalls();
+                    restoreFoundationWallRefs(*model.mPlan);
+                }
+                model.clearCabinetParts();
+                setMainStatusText(statusText);
+            }
+            model.mBuilding = wasBuilding;
+        }
+    } hold{*this, std::exchange(mBuilding, true), getMainStatusText()};
     auto stage = [progress](int16_t textId) {
         if (progress != nullptr) {
             progress->setStage(textId);
@@ -864,7 +885,6 @@ void plan3D::build(Plan3DBuildProgress* progress)
     // status text given back below.
     const showDrawTime buildTime(7259); // "Build Time: "
     stage(7287); // "Initialization"
-    const std::string statusText = getMainStatusText();
     showBuildStatus();
     // The build runs without the busy cursor's activity watch; the state
     // found is put back at the end.
@@ -919,9 +939,9 @@ void plan3D::build(Plan3DBuildProgress* progress)
     mBuildState = 2;
     mBuilt = true;
     applySurfaceMaterials(*this);
-    setMainStatusText(statusText);
+    setMainStatusText(hold.statusText);
     percent(100);
-    mBuilding = wasBuilding;
+    hold.finished = true;
 }
 
 void plan3D::mergeFaces()

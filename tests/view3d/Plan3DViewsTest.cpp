@@ -3,6 +3,7 @@
 // marks, the cabinet builder's table, and what a floor build reports.
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -371,6 +372,48 @@ TEST(Plan3DViewsTest, AFloorBuildMarksTheFloorMeetsItsNeighboursWallsAndSkipsHid
     model.build(nullptr);
     EXPECT_TRUE(hidden->built);
     EXPECT_EQ(model.getFaces().size(), 2u);
+}
+
+// A body whose first build fails, as a builder out of memory does.
+class FailingOnceBody : public LayeredBody {
+public:
+    FailingOnceBody() : LayeredBody(0) {}
+    void build3DFaces(plan3D& model) override
+    {
+        if (failsNext) {
+            failsNext = false;
+            throw std::runtime_error("no memory for the faces");
+        }
+        LayeredBody::build3DFaces(model);
+    }
+    bool failsNext = true;
+};
+
+TEST(Plan3DViewsTest, ABuildThatThrowsGivesTheFloorBackAndTheNextBuildRuns)
+{
+    Document document;
+    for (const int16_t number : {1, 2}) {
+        document.setFloorPlan(number, std::make_unique<plan>(&document));
+    }
+    document.getFloorPlan(1)->getWalls().setAt(0, new Wall);
+    plan& floorPlan = *document.getFloorPlan(2);
+    auto* body = new FailingOnceBody();
+    body->home = &floorPlan;
+    floorPlan.addAnnotation(body);
+    plan3D model(&floorPlan, floorPlan.getGenInfo());
+    std::vector<std::string> texts;
+    const StatusTextSink previous = setStatusTextSink([&texts](const std::string& text) { texts.push_back(text); });
+    EXPECT_THROW(model.build(nullptr), std::runtime_error);
+    setStatusTextSink(previous);
+    EXPECT_TRUE(floorPlan.getAdjacentFloorWalls(-1).empty()) << "the floor below's walls are let go";
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "") << "the text before the build comes back";
+    EXPECT_FALSE(body->built);
+
+    model.build(nullptr);
+    EXPECT_TRUE(body->built) << "a later build runs instead of waiting for the one that failed";
+    EXPECT_EQ(body->wallsSeen.first, 1u);
+    ASSERT_EQ(model.getFaces().size(), 1u);
 }
 
 TEST(Plan3DViewsTest, ThePicturesSolidsAreCleanedUpAmongThemselves)
