@@ -179,15 +179,19 @@ bool Decimator::qualifies(const std::array<int32_t, 3>& c, uint8_t sideBit, int3
 
 Location3 Decimator::planePoint(int32_t axis, int32_t layer, int32_t u, int32_t w) const
 {
-    const int32_t ua = (axis + 1) % 3;
-    const int32_t wa = (axis + 2) % 3;
-    auto at = [&](int32_t a, int32_t cell) {
-        return mMin.getCoordinate(a) + double(cell) / mN[a] * (mMax.getCoordinate(a) - mMin.getCoordinate(a));
+    // Axes are 0..2; taken unsigned so that every index into the cell
+    // counts stays inside them.
+    const uint32_t na = uint32_t(axis) % 3u;
+    const uint32_t ua = (na + 1u) % 3u;
+    const uint32_t wa = (na + 2u) % 3u;
+    auto at = [&](uint32_t a, int32_t cell) {
+        return mMin.getCoordinate(int32_t(a)) +
+               double(cell) / mN[a] * (mMax.getCoordinate(int32_t(a)) - mMin.getCoordinate(int32_t(a)));
     };
     Location3 p;
-    p.setCoordinate(axis, at(axis, layer));
-    p.setCoordinate(ua, at(ua, u));
-    p.setCoordinate(wa, at(wa, w));
+    p.setCoordinate(int32_t(na), at(na, layer));
+    p.setCoordinate(int32_t(ua), at(ua, u));
+    p.setCoordinate(int32_t(wa), at(wa, w));
     return p;
 }
 
