@@ -239,26 +239,18 @@ RoomWallSide* Wall::findRoomWallSideByPoint(int16_t side, int32_t pointIndex, in
         return nullptr;
     }
     const int16_t listSide = startsHere != 0 ? side : int16_t(1 - side);
-    const int32_t first = std::min(pointIndex, neighbour);
-    const int32_t second = std::max(pointIndex, neighbour);
     for (RoomWallSide* link = getRoomSides(listSide); link != nullptr; link = link->next) {
         if (link->roomPtr == nullptr || link->roomPtr->isSuperRoom()) {
             continue;
         }
         const int32_t a = getPointIndex(link->startVertex);
-        // A side's links run along the wall in order of their starts, side 0
-        // from the wall's start, side 1 from its end: once a link starts past
-        // the stretch, none after it holds the stretch.
-        if (a >= 0 && (listSide == 0 ? a > first : a < second)) {
-            break;
-        }
         const int32_t b = getPointIndex(link->endVertex);
         if (a < 0 || b < 0) {
             continue;
         }
         const int32_t lo = std::min(a, b);
         const int32_t hi = std::max(a, b);
-        if (lo <= first && second <= hi) {
+        if (lo <= std::min(pointIndex, neighbour) && std::max(pointIndex, neighbour) <= hi) {
             return link;
         }
     }
@@ -305,22 +297,8 @@ int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t cap
     std::vector<Stretch> more;
     size_t n = 0;
     auto at = [&](size_t k) -> Stretch& { return k < kInPlace ? inPlace[k] : more[k - kInPlace]; };
-    // The links across run along a straight wall in order of their starts
-    // (side 0 from the wall's start, side 1 from its end): once one starts
-    // past this stretch, by more than the tolerance, none after it meets it.
-    const int16_t acrossSide = getOtherSide();
-    const bool ordered = !wall->isCurved();
-    for (RoomWallSide* there = wall->getRoomSides(acrossSide); there != nullptr; there = there->next) {
-        if (there->startVertex == nullptr || there->endVertex == nullptr) {
-            continue;
-        }
-        if (ordered) {
-            const double start = along(there->startVertex);
-            if (acrossSide == 0 ? start > b + kCoverTolerance : start < a - kCoverTolerance) {
-                break;
-            }
-        }
-        if (!countsAcross(roomPtr, there->roomPtr)) {
+    for (RoomWallSide* there = wall->getRoomSides(getOtherSide()); there != nullptr; there = there->next) {
+        if (!countsAcross(roomPtr, there->roomPtr) || there->startVertex == nullptr || there->endVertex == nullptr) {
             continue;
         }
         const double u = along(there->startVertex);
