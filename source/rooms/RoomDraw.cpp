@@ -117,7 +117,7 @@ uint64_t room::displaySignature() const
                 mixSignature(hash, o->getWidth());
                 mixSignature(hash, double(o->getBottomHeight()) * 65536.0 + o->getTopHeight());
                 mixSignature(hash, double(o->which()));
-            } else if (const auto* footprint = dynamic_cast<const BayFootprint*>(attached)) {
+            } else if (const BayFootprint* footprint = footprintOfWindow(attached)) {
                 // Bay and bow windows: the outline follows their footprints.
                 mixSignature(hash, double(attached->which()));
                 mixSignature(hash, double(footprint->getFootprintSide()));

@@ -38,7 +38,6 @@ constexpr int32_t kOutlineOuterSurface = 100;
 // Object types of openings the outline treats apart.
 constexpr int16_t kOutlineDoorType = 9;
 constexpr int16_t kOutlineWindowType = 10;
-constexpr int16_t kOutlineBayType = 11;
 constexpr int16_t kOutlineBowType = 12;
 
 double outlineCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -140,24 +139,11 @@ bool isOpenSide(const Wall& wall, const OutlineBuild& build, uint8_t& flags2)
     return false;
 }
 
-// A bay or bow window standing in a wall: its footprint, or null for any
-// other object.
-const BayFootprint* footprintOf(const lobject* object)
-{
-    if (object == nullptr || (object->which() != kOutlineBayType && object->which() != kOutlineBowType)) {
-        return nullptr;
-    }
-    if (const auto* bay = dynamic_cast<const bayWindow*>(object)) {
-        return bay;
-    }
-    return dynamic_cast<const bowWindow*>(object);
-}
-
 // Where along its wall an object in the wall stands: an opening's position,
 // a bay or bow window's the middle of its footprint's ends on the wall.
 double positionAlongWall(const Wall& wall, const lobject& object)
 {
-    if (const BayFootprint* footprint = footprintOf(&object)) {
+    if (const BayFootprint* footprint = footprintOfWindow(&object)) {
         const std::vector<Location2>& points = footprint->getFootprint();
         return points.empty() ? 0.0 : wall.getDistanceAlong(points.front().midpoint(points.back()));
     }
@@ -175,7 +161,7 @@ std::vector<lobject*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edg
     const double to = std::max(s0, s1);
     for (lobject* attached : wall.getOpeningList()) {
         double h = 0.0;
-        if (const BayFootprint* footprint = footprintOf(attached)) {
+        if (const BayFootprint* footprint = footprintOfWindow(attached)) {
             if (footprint->getFootprint().size() < 2) {
                 continue;
             }
@@ -284,7 +270,7 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
 size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
 {
     for (lobject* object : openingsAlongEdge(wall, edges[index])) {
-        if (const BayFootprint* footprint = footprintOf(object)) {
+        if (const BayFootprint* footprint = footprintOfWindow(object)) {
             index = cutBayWindow(edges, index, *object, *footprint, linkSide, build);
             continue;
         }
