@@ -299,12 +299,7 @@ TEST_F(RoomScene, TheBoundsAndTheFillFollowABayWindowPutIntoAWall)
     std::vector<Wall*> walls = rectangle();
     room* inside = roomAt({96, 72});
     ASSERT_NE(inside, nullptr);
-    int16_t roomSide = -1;
-    for (const auto& each : inside->getWallSides()) {
-        if (each->wall == walls[2]) {
-            roomSide = each->side;
-        }
-    }
+    const int16_t roomSide = rooms_test::sideOfRoomOn(*inside, walls[2]);
     ASSERT_GE(roomSide, 0);
     fillStyle solid;
     solid.setPattern(1);

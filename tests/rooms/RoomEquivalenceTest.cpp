@@ -424,7 +424,10 @@ TEST(RoomEquivalence, TwoDocumentsGivenTheSameEditsKeepTheSameRooms)
                 }
                 for (int f = 1; f <= c.floors; ++f) {
                     const std::vector<RoomState> floorStates = roomStates(*edits->document.getFloorPlan(f));
-                    rooms[k].push_back(RoomState{.slot = -f});
+                    // A marker between floors: slot -f.
+                    RoomState marker;
+                    marker.slot = -f;
+                    rooms[k].push_back(marker);
                     rooms[k].insert(rooms[k].end(), floorStates.begin(), floorStates.end());
                 }
                 supers[k] = superRoomStates(edits->document);

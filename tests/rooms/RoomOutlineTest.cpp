@@ -373,12 +373,7 @@ TEST_F(OutlineFloor, BayAndBowWindowsTakeTheOutlineRoundTheirFootprints)
     const std::vector<Wall*> walls = rectangle();
     room* inside = roomAt({96, 72});
     ASSERT_NE(inside, nullptr);
-    int16_t roomSide = -1;
-    for (const auto& each : inside->getWallSides()) {
-        if (each->wall == walls[0]) {
-            roomSide = each->side;
-        }
-    }
+    const int16_t roomSide = rooms_test::sideOfRoomOn(*inside, walls[0]);
     ASSERT_GE(roomSide, 0);
     // The room's face of the bottom wall is y = 3; the windows stand out of
     // the far face (y = -3) by 24.
