@@ -42,3 +42,16 @@ class bowWindow : public PendingObject<bowWindow, "bowWindow", 12>, public BayFo
 public:
     explicit bowWindow(Document*) {}
 };
+
+// The footprint of a bay (type 11) or bow (type 12) window standing in a
+// wall; null for any other object of the wall.
+inline const BayFootprint* footprintOfWindow(const lobject* object)
+{
+    if (object == nullptr || (object->which() != 11 && object->which() != 12)) {
+        return nullptr;
+    }
+    if (const auto* bay = dynamic_cast<const bayWindow*>(object)) {
+        return bay;
+    }
+    return dynamic_cast<const bowWindow*>(object);
+}

@@ -19,19 +19,6 @@ namespace {
 constexpr const char* kBayWindowStepSource = "PlatformBayWindows";
 constexpr int32_t kMostWindowsPerSide = 48;
 constexpr double kOnEdgeTolerance = 0.01;
-constexpr int16_t kBayWindowType = 11;
-constexpr int16_t kBowWindowType = 12;
-
-const BayFootprint* footprintOf(const lobject* object)
-{
-    if (object == nullptr || (object->which() != kBayWindowType && object->which() != kBowWindowType)) {
-        return nullptr;
-    }
-    if (const auto* bay = dynamic_cast<const bayWindow*>(object)) {
-        return bay;
-    }
-    return dynamic_cast<const bowWindow*>(object);
-}
 
 int32_t slotOf(const platForm& platform, const Line* edge)
 {
@@ -68,7 +55,7 @@ int32_t makeOutlineEdgeBreaks(platForm& platform, Line*& edge, const RoomWallSid
     const bool ceiling = kind == platForm::kCeilingBelow || kind == platForm::kTopCeiling;
     std::vector<const BayFootprint*> windows;
     for (const lobject* object : side.wall->getOpeningList()) {
-        const BayFootprint* window = footprintOf(object);
+        const BayFootprint* window = footprintOfWindow(object);
         if (window == nullptr || int32_t(windows.size()) >= kMostWindowsPerSide) {
             continue;
         }

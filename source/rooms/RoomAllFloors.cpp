@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,26 +110,45 @@ void adjustAtticRooms(plan& floor, int16_t mode, int16_t restore)
     }
 }
 
-bool nextUnpairedWallSide(const room& r, size_t& index)
+std::vector<uint8_t> pairedWallSides(const room& r)
+{
+    // A link is paired when the room has links on two sides of its wall.
+    struct WallSides {
+        int16_t first = 0;
+        bool both = false;
+    };
+    const auto& sides = r.getWallSides();
+    std::unordered_map<const Wall*, WallSides> byWall;
+    for (const auto& link : sides) {
+        const auto [at, added] = byWall.try_emplace(link->wall, WallSides{link->side, false});
+        if (!added && at->second.first != link->side) {
+            at->second.both = true;
+        }
+    }
+    std::vector<uint8_t> paired(sides.size(), 0);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        paired[i] = byWall[sides[i]->wall].both ? 1 : 0;
+    }
+    return paired;
+}
+
+bool nextUnpairedWallSide(const room& r, const std::vector<uint8_t>& paired, size_t& index)
 {
     const auto& sides = r.getWallSides();
     for (; index < sides.size(); ++index) {
-        const RoomWallSide& link = *sides[index];
-        if (link.roomPtr == nullptr) {
+        if (sides[index]->roomPtr == nullptr) {
             VIX_THROW(kVixNullPointer, "roomEnt->roomPtr");
         }
-        bool paired = false;
-        for (const auto& other : sides) {
-            if (other.get() != &link && other->wall == link.wall && other->side != link.side) {
-                paired = true;
-                break;
-            }
-        }
-        if (!paired) {
+        if (index >= paired.size() || paired[index] == 0) {
             return false;
         }
     }
     return true;
+}
+
+bool nextUnpairedWallSide(const room& r, size_t& index)
+{
+    return nextUnpairedWallSide(r, pairedWallSides(r), index);
 }
 
 int16_t collectOverlappingSides(const RoomWallSide& link, RoomWallSide* entries[], int16_t capacity)
@@ -481,8 +501,11 @@ void Document::rebuildAllFloorRooms(int16_t mode)
             if (outer == nullptr || outer->getRoomType() != RoomType::kExterior) {
                 continue;
             }
+            // The outer loop's links stay as they are while super rooms are
+            // traced from it: which of them are paired is found once.
+            const std::vector<uint8_t> paired = SuperRooms::pairedWallSides(*outer);
             size_t k = 0;
-            if (SuperRooms::nextUnpairedWallSide(*outer, k)) {
+            if (SuperRooms::nextUnpairedWallSide(*outer, paired, k)) {
                 endSuperRoomPass(mode);
                 return;
             }
@@ -514,7 +537,7 @@ void Document::rebuildAllFloorRooms(int16_t mode)
                 } else {
                     ++k;
                 }
-                if (SuperRooms::nextUnpairedWallSide(*outer, k)) {
+                if (SuperRooms::nextUnpairedWallSide(*outer, paired, k)) {
                     break;
                 }
             }

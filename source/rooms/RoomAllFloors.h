@@ -3,6 +3,7 @@
 // or ceiling height into super rooms, open for the tests of each step.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class RoomWallSide;
 class plan;
@@ -20,6 +21,10 @@ void adjustAtticRooms(plan& floor, int16_t mode, int16_t restore);
 // of the same room on the other side of the same wall; true when none is
 // left.
 bool nextUnpairedWallSide(const room& r, size_t& index);
+// Which links of the room are paired so, in the room's order; the same
+// search over that answer.
+std::vector<uint8_t> pairedWallSides(const room& r);
+bool nextUnpairedWallSide(const room& r, const std::vector<uint8_t>& paired, size_t& index);
 // The links on the same wall side whose point spans overlap the link's
 // strictly: of ordinary rooms for a super-room link, of ceiling super rooms
 // otherwise. At most capacity (a fuller list is reported); a link equal to

@@ -16,6 +16,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
+#include "openings/bayWindow.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -116,6 +117,15 @@ uint64_t room::displaySignature() const
                 mixSignature(hash, o->getWidth());
                 mixSignature(hash, double(o->getBottomHeight()) * 65536.0 + o->getTopHeight());
                 mixSignature(hash, double(o->which()));
+            } else if (const BayFootprint* footprint = footprintOfWindow(attached)) {
+                // Bay and bow windows: the outline follows their footprints.
+                mixSignature(hash, double(attached->which()));
+                mixSignature(hash, double(footprint->getFootprintSide()));
+                mixSignature(hash, footprint->getFootprintCeiling());
+                for (const Location2& point : footprint->getFootprint()) {
+                    mixSignature(hash, point.x);
+                    mixSignature(hash, point.y);
+                }
             }
         }
     }

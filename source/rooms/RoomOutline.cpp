@@ -20,6 +20,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/LayerOwner.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
@@ -37,7 +38,6 @@ constexpr int32_t kOutlineOuterSurface = 100;
 // Object types of openings the outline treats apart.
 constexpr int16_t kOutlineDoorType = 9;
 constexpr int16_t kOutlineWindowType = 10;
-constexpr int16_t kOutlineBayType = 11;
 constexpr int16_t kOutlineBowType = 12;
 
 double outlineCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -139,32 +139,105 @@ bool isOpenSide(const Wall& wall, const OutlineBuild& build, uint8_t& flags2)
     return false;
 }
 
-// The openings of the wall along the edge, in the order the edge meets
-// them.
-std::vector<opening*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edge)
+// Where along its wall an object in the wall stands: an opening's position,
+// a bay or bow window's the middle of its footprint's ends on the wall.
+double positionAlongWall(const Wall& wall, const lobject& object)
 {
-    std::vector<opening*> found;
+    if (const BayFootprint* footprint = footprintOfWindow(&object)) {
+        const std::vector<Location2>& points = footprint->getFootprint();
+        return points.empty() ? 0.0 : wall.getDistanceAlong(points.front().midpoint(points.back()));
+    }
+    return static_cast<const opening&>(object).getPositionAlong();
+}
+
+// The openings, bay and bow windows of the wall along the edge, in the order
+// the edge meets them.
+std::vector<lobject*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edge)
+{
+    std::vector<std::pair<double, lobject*>> found;
     const double s0 = wall.getDistanceAlong(edge.a);
     const double s1 = wall.getDistanceAlong(edge.b);
     const double from = std::min(s0, s1);
     const double to = std::max(s0, s1);
     for (lobject* attached : wall.getOpeningList()) {
-        auto* o = dynamic_cast<opening*>(attached);
-        if (o == nullptr || o->which() == 14 || o->which() == 28 || o->which() == 54) {
+        double h = 0.0;
+        if (const BayFootprint* footprint = footprintOfWindow(attached)) {
+            if (footprint->getFootprint().size() < 2) {
+                continue;
+            }
+        } else if (auto* o = dynamic_cast<opening*>(attached);
+                   o == nullptr || o->which() == 14 || o->which() == 28 || o->which() == 54) {
             continue;
+        } else {
+            h = o->getWidth() / 2.0;
         }
-        const double h = (o->which() == kOutlineBayType || o->which() == kOutlineBowType) ? 0.0 : o->getWidth() / 2.0;
-        const double c = o->getPositionAlong();
+        const double c = positionAlongWall(wall, *attached);
         if (c + h >= from && c - h <= to) {
-            found.push_back(o);
+            found.emplace_back(c, attached);
         }
     }
-    std::sort(found.begin(), found.end(),
-              [](const opening* a, const opening* b) { return a->getPositionAlong() < b->getPositionAlong(); });
-    if (s1 < s0) {
-        std::reverse(found.begin(), found.end());
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<lobject*> ordered;
+    for (const auto& [at, object] : found) {
+        ordered.push_back(object);
     }
-    return found;
+    if (s1 < s0) {
+        std::reverse(ordered.begin(), ordered.end());
+    }
+    return ordered;
+}
+
+// A bay or bow window on the room's side of the wall: the stretch of the
+// edge between its footprint's ends is replaced by the footprint's sides
+// (bay edges 0x08, bow edges 0x10), a copy of the edge going on after them.
+// A bow holds no door here, so its edges are open only at outline height 0.
+// Answers the index of the edge the walk goes on with.
+size_t cutBayWindow(OutlineEdges& edges, size_t index, lobject& window, const BayFootprint& footprint,
+                    int16_t linkSide, const OutlineBuild& build)
+{
+    constexpr double kOnEdgeTolerance = 0.01;
+    if (footprint.getFootprintSide() != linkSide) {
+        return index;
+    }
+    // A window with a ceiling of its own reaches up to it only.
+    const double ceiling = footprint.getFootprintCeiling();
+    if (ceiling > 0.0 && build.height > build.floorUnits + outlineUnits(ceiling)) {
+        return index;
+    }
+    OutlineEdge& edge = edges[index];
+    std::vector<Location2> points = footprint.getFootprint();
+    if (alongEdge(edge, points.front()) > alongEdge(edge, points.back())) {
+        std::reverse(points.begin(), points.end());
+    }
+    const double length = edge.length();
+    auto onEdge = [&](const Location2& p) {
+        const double t = alongEdge(edge, p);
+        return t >= -kOnEdgeTolerance && t <= length + kOnEdgeTolerance &&
+               pointOnOutlineEdge(edge, t).distanceTo(p) <= kOnEdgeTolerance;
+    };
+    if (!onEdge(points.front()) || !onEdge(points.back())) {
+        return index;
+    }
+    const bool bow = window.which() == kOutlineBowType;
+    OutlineEdge side = edge;
+    side.source = &window;
+    side.flags = uint8_t(edge.flags | (bow ? RoomLineFlag::kBowEdge : RoomLineFlag::kBayEdge));
+    if (bow && build.height == 0) {
+        side.flags |= RoomLineFlag::kOpen;
+    }
+    OutlineEdge after = edge;
+    after.a = points.back();
+    std::vector<OutlineEdge> inserted;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        side.a = points[i];
+        side.b = points[i + 1];
+        inserted.push_back(side);
+    }
+    inserted.push_back(after);
+    edge.b = points.front();
+    edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, inserted.begin(), inserted.end());
+    return index + inserted.size();
 }
 
 // The depth of a door's (or floor-reaching window's) recess into the wall.
@@ -196,8 +269,12 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
 // the edge the walk goes on with.
 size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
 {
-    const std::vector<opening*> openings = openingsAlongEdge(wall, edges[index]);
-    for (opening* o : openings) {
+    for (lobject* object : openingsAlongEdge(wall, edges[index])) {
+        if (const BayFootprint* footprint = footprintOfWindow(object)) {
+            index = cutBayWindow(edges, index, *object, *footprint, linkSide, build);
+            continue;
+        }
+        auto* o = static_cast<opening*>(object);
         OutlineEdge& edge = edges[index];
         const Location2 centre = wall.getPointAlong(o->getPositionAlong());
         const double t = alongEdge(edge, centre);

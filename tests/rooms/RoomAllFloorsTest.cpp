@@ -68,6 +68,47 @@ struct SuperRoomFloor : ::testing::Test, WallPlan {
 };
 
 
+// The outer loop runs down one side of a wall standing out of the house and
+// back up the other: those two links are paired and the super-room seeds
+// pass over them; every other link of the loop is unpaired.
+TEST_F(SuperRoomFloor, TheOuterLoopsLinksAlongAWallStandingOutAreThePairedOnes)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    Wall* stub = branch(walls[1], {120, 48}, {160, 48});
+    room* outer = nullptr;
+    SparsePtrArray<room*>& rooms = floor->getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i); r != nullptr && r->getRoomType() == RoomType::kExterior) {
+            outer = r;
+        }
+    }
+    ASSERT_NE(outer, nullptr);
+    const auto& links = outer->getWallSides();
+    const std::vector<uint8_t> paired = SuperRooms::pairedWallSides(*outer);
+    ASSERT_EQ(paired.size(), links.size());
+    int stubLinks = 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        const bool onStub = links[i]->wall == stub;
+        stubLinks += onStub ? 1 : 0;
+        EXPECT_EQ(paired[i] != 0, onStub) << "link " << i;
+    }
+    EXPECT_EQ(stubLinks, 2);
+    // From each link on, the search stops at the first link off the stub,
+    // or answers that none is left.
+    for (size_t start = 0; start <= links.size(); ++start) {
+        size_t expected = start;
+        while (expected < links.size() && links[expected]->wall == stub) {
+            ++expected;
+        }
+        size_t k = start;
+        EXPECT_EQ(SuperRooms::nextUnpairedWallSide(*outer, k), expected == links.size()) << "from " << start;
+        EXPECT_EQ(k, std::max(expected, start)) << "from " << start;
+        size_t kept = start;
+        EXPECT_EQ(SuperRooms::nextUnpairedWallSide(*outer, paired, kept), expected == links.size());
+        EXPECT_EQ(kept, k);
+    }
+}
+
 TEST_F(SuperRoomFloor, RoomsOfEqualCeilingHeightFormOneCeilingSuperRoomRoundBoth)
 {
     splitRectangle();

@@ -17,6 +17,7 @@
 #include "foundation/BoundingBox.h"
 #include "model/fillStyle.h"
 #include "model/FindInfo.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -288,6 +289,44 @@ TEST_F(RoomScene, TheFillAndTheBoundsFollowWallMovesAndNewCabinets)
     floor->getCabinets().setAt(slot, nullptr);
     EXPECT_NEAR(double(filledBefore) - double(filledAfter), 576.0, 100.0)
         << "the fill kept the outline from before the cabinet";
+}
+
+// A bay window put into a wall, nothing updated: the room's kept outlines
+// give way, so that its bounds and fill reach into the bay; taken out, they
+// are as before.
+TEST_F(RoomScene, TheBoundsAndTheFillFollowABayWindowPutIntoAWall)
+{
+    std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    const int16_t roomSide = rooms_test::sideOfRoomOn(*inside, walls[2]);
+    ASSERT_GE(roomSide, 0);
+    fillStyle solid;
+    solid.setPattern(1);
+    inside->setFill(solid);
+    const auto filledAt = [this](int x, int y) { return scene.target.painted().count({x, y}) != 0; };
+    BoundingBox before;
+    inside->addToBounds(nullptr, before);
+    EXPECT_NEAR(before.maxY, 141.0, 1e-9);
+    inside->drawFill(scene.context);
+    EXPECT_FALSE(filledAt(96, 160));
+
+    bayWindow bay(nullptr);
+    bay.setFootprint({{132, 141}, {126, 171}, {66, 171}, {60, 141}});
+    bay.setFootprintSide(roomSide);
+    walls[2]->getOpeningList().push_back(&bay);
+    BoundingBox withBay;
+    inside->addToBounds(nullptr, withBay);
+    std::fill(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+    inside->drawFill(scene.context);
+    const bool bayFilled = filledAt(96, 160);
+    walls[2]->getOpeningList().clear();
+    EXPECT_NEAR(withBay.maxY, 171.0, 1e-9) << "the bounds kept the outline from before the bay";
+    EXPECT_TRUE(bayFilled) << "the fill kept the outline from before the bay";
+
+    BoundingBox after;
+    inside->addToBounds(nullptr, after);
+    EXPECT_NEAR(after.maxY, 141.0, 1e-9);
 }
 
 TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)

@@ -116,46 +116,63 @@ class RandomWallEdits : public WallPlan {
 public:
     static constexpr double kSpacing = 120.0;
 
-    // A grid of side x side points.
-    RandomWallEdits(uint32_t seed, int side) : mSide(side), mRandom(seed)
+    // A grid of side x side points on each of the given floors, each floor's
+    // grid shifted a third of a cell from the one below so that rooms
+    // overlap several rooms across floors.
+    RandomWallEdits(uint32_t seed, int side, int floors = 1) : mSide(side), mRandom(seed)
     {
-        for (int i = 0; i < mSide * mSide; ++i) {
-            mPoints.push_back(std::make_shared<WallVertex>(home(i)));
-        }
-        // The whole grid to begin with, the last wall updated.
-        Wall* last = nullptr;
-        for (int i = 0; i < mSide * mSide; ++i) {
-            for (int dir = 0; dir < 2; ++dir) {
-                if (const int j = neighbour(i, dir); j >= 0) {
-                    last = wallBetween(mPoints[size_t(i)], mPoints[size_t(j)], false);
+        for (int f = 0; f < floors; ++f) {
+            if (f > 0) {
+                document.setFloorPlan(f + 1, std::make_unique<plan>(&document));
+                const roomParam& below = *document.getFloorPlan(f)->getRoomParam();
+                document.getFloorPlan(f + 1)->getRoomParam()->setFloorElevation(below.getFloorElevation() +
+                                                                                below.getCeilingHeight());
+            }
+            onFloor(f);
+            mFloorPoints.emplace_back();
+            for (int i = 0; i < mSide * mSide; ++i) {
+                mFloorPoints.back().push_back(std::make_shared<WallVertex>(home(i)));
+            }
+            // The whole grid to begin with, the last wall updated.
+            Wall* last = nullptr;
+            for (int i = 0; i < mSide * mSide; ++i) {
+                for (int dir = 0; dir < 2; ++dir) {
+                    if (const int j = neighbour(i, dir); j >= 0) {
+                        last = wallBetween(points()[size_t(i)], points()[size_t(j)], false);
+                    }
                 }
             }
+            last->update();
         }
-        last->update();
+        onFloor(0);
     }
 
     // One edit; answers what it did, for the failure message.
     std::string step()
     {
-        const uint32_t kind = mRandom() % 100;
         std::ostringstream what;
+        if (mFloorPoints.size() > 1) {
+            onFloor(int(mRandom() % mFloorPoints.size()));
+            what << "floor " << mFloor + 1 << ": ";
+        }
+        const uint32_t kind = mRandom() % 100;
         if (kind < 40) {
             const int i = int(mRandom() % (mSide * mSide));
             const int j = neighbour(i, int(mRandom() % 2));
             if (j < 0) {
-                return "nothing";
+                return what.str() + "nothing";
             }
-            if (Wall* found = wallThrough(mPoints[size_t(i)], mPoints[size_t(j)])) {
+            if (Wall* found = wallThrough(points()[size_t(i)], points()[size_t(j)])) {
                 what << "remove wall through " << i << "-" << j;
                 removeWall(found);
             } else {
                 what << "add wall " << i << "-" << j;
-                wallBetween(mPoints[size_t(i)], mPoints[size_t(j)]);
+                wallBetween(points()[size_t(i)], points()[size_t(j)]);
             }
         } else if (kind < 80) {
             const int i = int(mRandom() % (mSide * mSide));
-            if (mPoints[size_t(i)]->getWalls().empty()) {
-                return "nothing";
+            if (points()[size_t(i)]->getWalls().empty()) {
+                return what.str() + "nothing";
             }
             const double dx = (int(mRandom() % 41) - 20) * kSpacing / 100.0;
             const double dy = (int(mRandom() % 41) - 20) * kSpacing / 100.0;
@@ -172,10 +189,10 @@ public:
             } else {
                 // A stub along half the diagonal of a cell, at most a third
                 // of it long, stays clear of every other wall and stub.
-                const Location2 from = mPoints[size_t(i)]->getLocation();
+                const Location2 from = points()[size_t(i)]->getLocation();
                 auto end = std::make_shared<WallVertex>(from + Vector2(sx * 30.0, sy * 30.0));
                 what << "add stub " << i << "/" << quadrant;
-                wallBetween(mPoints[size_t(i)], end);
+                wallBetween(points()[size_t(i)], end);
             }
         }
         return what.str();
@@ -199,7 +216,7 @@ private:
     // The stub from a grid point into the cell the signs name.
     Wall* stubAt(int i, double sx, double sy) const
     {
-        const WallVertexPtr& from = mPoints[size_t(i)];
+        const WallVertexPtr& from = points()[size_t(i)];
         for (Wall* each : from->getWalls()) {
             for (const WallVertexPtr& v : each->getVertices()) {
                 if (isGridPoint(v)) {
@@ -215,9 +232,20 @@ private:
     }
     bool isGridPoint(const WallVertexPtr& v) const
     {
-        return std::find(mPoints.begin(), mPoints.end(), v) != mPoints.end();
+        return std::find(points().begin(), points().end(), v) != points().end();
     }
-    Location2 home(int i) const { return {(i % mSide) * kSpacing, (i / mSide) * kSpacing}; }
+    Location2 home(int i) const
+    {
+        const double shift = mFloor * kSpacing / 3.0;
+        return {(i % mSide) * kSpacing + shift, (i / mSide) * kSpacing + shift};
+    }
+    // Makes edits go to the floor with this index from 0.
+    void onFloor(int f)
+    {
+        mFloor = f;
+        floor = document.getFloorPlan(f + 1);
+    }
+    const std::vector<WallVertexPtr>& points() const { return mFloorPoints[size_t(mFloor)]; }
     // The grid point to the right (dir 0) or above (dir 1); -1 off the grid.
     int neighbour(int i, int dir) const
     {
@@ -229,7 +257,7 @@ private:
     // Moves a grid point with the walls at it, stubs keeping their length.
     void movePoint(int i, Location2 to)
     {
-        const WallVertexPtr& point = mPoints[size_t(i)];
+        const WallVertexPtr& point = points()[size_t(i)];
         const Vector2 shift = to - point->getLocation();
         point->setLocation(to);
         for (Wall* each : point->getWalls()) {
@@ -246,7 +274,8 @@ private:
 
     const int mSide;
     std::mt19937 mRandom;
-    std::vector<WallVertexPtr> mPoints;
+    std::vector<std::vector<WallVertexPtr>> mFloorPoints;
+    int mFloor = 0;
 };
 
 TEST(RoomEquivalence, RoomsKeptThroughRandomWallEditsAreTheRoomsAFullRebuildFinds)
@@ -336,57 +365,81 @@ TEST(RoomEquivalence, AllFloorPassesOverUnchangedFloorsLeaveWhatPassesThatTraceA
 
 // Two documents given the same edits hold the same rooms: nothing a rebuild
 // decides may hang on where objects happen to lie in memory or on what an
-// earlier document left behind. After every edit, both floors and both
-// documents' super rooms must agree, bit for bit.
+// earlier document left behind. After every edit, every floor of both
+// documents and both documents' super rooms must agree, bit for bit.
 TEST(RoomEquivalence, TwoDocumentsGivenTheSameEditsKeepTheSameRooms)
 {
     UnitSystemGuard units(false);
-    for (const auto [seed, side] : {std::pair{3u, 5}, std::pair{11u, 6}, std::pair{5u, 7}}) {
-        // The second document begins later, so that its objects lie elsewhere.
-        auto first = std::make_unique<RandomWallEdits>(seed, side);
+    struct Case {
+        uint32_t seed;
+        int side;
+        int floors;
+    };
+    for (const Case c : {Case{3u, 5, 1}, Case{11u, 6, 1}, Case{5u, 7, 1}, Case{13u, 5, 3}}) {
+        // The second document begins later, and blocks of memory come and go
+        // between its edits, so that its objects lie elsewhere and in
+        // another order.
+        auto first = std::make_unique<RandomWallEdits>(c.seed, c.side, c.floors);
         std::vector<std::string> done;
         for (int n = 0; n < 20; ++n) {
             done.push_back(first->step());
         }
-        auto second = std::make_unique<RandomWallEdits>(seed, side);
+        auto second = std::make_unique<RandomWallEdits>(c.seed, c.side, c.floors);
         for (int n = 0; n < 20; ++n) {
             ASSERT_EQ(done[size_t(n)], second->step());
         }
-        for (int n = 20; n < 160; ++n) {
+        std::mt19937 shuffle(c.seed);
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int n = 20; n < 240; ++n) {
             const std::string what = first->step();
-            ASSERT_EQ(what, second->step()) << "seed " << seed << " edit " << n;
+            for (int k = 0; k < 6; ++k) {
+                if (!blocks.empty() && shuffle() % 2 == 0) {
+                    blocks.erase(blocks.begin() + long(shuffle() % blocks.size()));
+                }
+                blocks.push_back(std::make_unique<char[]>(16 + shuffle() % 600));
+            }
+            ASSERT_EQ(what, second->step()) << "seed " << c.seed << " edit " << n;
             std::vector<RoomState> rooms[2];
             std::vector<RoomState> supers[2];
             int k = 0;
             for (RandomWallEdits* edits : {first.get(), second.get()}) {
-                // Rooms first seen get ceilings and floors of one of three
-                // heights by their slot, so that super rooms part.
-                SparsePtrArray<room*>& floorRooms = edits->floor->getRooms();
-                for (int32_t i = 0; i < floorRooms.size(); ++i) {
-                    room* r = floorRooms.getAt(i);
-                    if (r != nullptr && r->getName().empty() && r->getRoomType() != RoomType::kExterior) {
-                        r->setName("R" + std::to_string(i));
-                        r->getRoomPar()->setCeilingHeight((90 + 6 * (i % 3)) * gStepsPerInch);
-                        r->getRoomPar()->setFloorHeight(-3 * (i % 2) * gStepsPerInch);
+                for (int f = 1; f <= c.floors; ++f) {
+                    // Rooms first seen get ceilings and floors of one of
+                    // three heights by their slot, so that super rooms part.
+                    SparsePtrArray<room*>& floorRooms = edits->document.getFloorPlan(f)->getRooms();
+                    for (int32_t i = 0; i < floorRooms.size(); ++i) {
+                        room* r = floorRooms.getAt(i);
+                        if (r != nullptr && r->getName().empty() && r->getRoomType() != RoomType::kExterior) {
+                            r->setName("R" + std::to_string(i));
+                            r->getRoomPar()->setCeilingHeight((90 + 6 * (i % 3)) * gStepsPerInch);
+                            r->getRoomPar()->setFloorHeight(-3 * (i % 2) * gStepsPerInch);
+                        }
                     }
                 }
-                // Every third edit the all-floor passes run as well.
-                if (n % 3 == 0) {
+                // Every other edit the all-floor passes run as well.
+                if (n % 2 == 0) {
                     edits->document.clearSuperRooms();
                     edits->document.rebuildAllFloorRooms(201);
                     edits->document.rebuildAllFloorRooms(200);
                 }
-                rooms[k] = roomStates(*edits->floor);
+                for (int f = 1; f <= c.floors; ++f) {
+                    const std::vector<RoomState> floorStates = roomStates(*edits->document.getFloorPlan(f));
+                    // A marker between floors: slot -f.
+                    RoomState marker;
+                    marker.slot = -f;
+                    rooms[k].push_back(marker);
+                    rooms[k].insert(rooms[k].end(), floorStates.begin(), floorStates.end());
+                }
                 supers[k] = superRoomStates(edits->document);
                 ++k;
             }
-            ASSERT_EQ(rooms[0].size(), rooms[1].size()) << "seed " << seed << " edit " << n << ": " << what;
+            ASSERT_EQ(rooms[0].size(), rooms[1].size()) << "seed " << c.seed << " edit " << n << ": " << what;
             for (size_t r = 0; r < rooms[0].size(); ++r) {
-                ASSERT_EQ(rooms[0][r], rooms[1][r]) << "seed " << seed << " edit " << n << ": " << what;
+                ASSERT_EQ(rooms[0][r], rooms[1][r]) << "seed " << c.seed << " edit " << n << ": " << what;
             }
-            ASSERT_EQ(supers[0].size(), supers[1].size()) << "seed " << seed << " edit " << n << ": " << what;
+            ASSERT_EQ(supers[0].size(), supers[1].size()) << "seed " << c.seed << " edit " << n << ": " << what;
             for (size_t r = 0; r < supers[0].size(); ++r) {
-                ASSERT_EQ(supers[0][r], supers[1][r]) << "seed " << seed << " edit " << n << ": " << what;
+                ASSERT_EQ(supers[0][r], supers[1][r]) << "seed " << c.seed << " edit " << n << ": " << what;
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "cad/polyLine.h"
 #include "foundation/AreaFormat.h"
 #include "foundation/Units.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
@@ -359,6 +360,90 @@ TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
     // through the wall.
     EXPECT_NEAR(shoelaceOf(outline), 186.0 * 138.0 + 36.0 * 6.0, 1e-6);
     walls[0]->getOpeningList().clear();
+}
+
+// A bay or a bow window standing out of the room's wall: the outline leaves
+// the wall's face at the window's footprint and follows it round, its sides
+// marked as the window's (bay 0x08, bow 0x10) and the window their source;
+// a bow holding no door is open only at outline height 0; a footprint on
+// the wall's other side or a window whose ceiling is below the outline
+// height leaves the wall's face as it is.
+TEST_F(OutlineFloor, BayAndBowWindowsTakeTheOutlineRoundTheirFootprints)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    const int16_t roomSide = rooms_test::sideOfRoomOn(*inside, walls[0]);
+    ASSERT_GE(roomSide, 0);
+    // The room's face of the bottom wall is y = 3; the windows stand out of
+    // the far face (y = -3) by 24.
+    const std::vector<Location2> bayCorners{{60, 3}, {66, -27}, {126, -27}, {132, 3}};
+    const double bayArea = (72.0 + 60.0) / 2.0 * 30.0;
+    const std::vector<Location2> bowPoints{{60, 3}, {70, -20}, {96, -27}, {122, -20}, {132, 3}};
+    // The bow's points, in turn, as the outline adds them below the face.
+    double bowArea = 0.0;
+    for (size_t i = 0; i + 1 < bowPoints.size(); ++i) {
+        bowArea += (bowPoints[i + 1].x - bowPoints[i].x) * ((3.0 - bowPoints[i].y) + (3.0 - bowPoints[i + 1].y)) / 2.0;
+    }
+    const double plain = 186.0 * 138.0;
+    struct Case {
+        bool bow;
+        bool reversed;    // the footprint listed from its other end
+        bool otherSide;   // standing out of the wall's other side
+        double ceiling;   // the window's own ceiling over the floor
+        int32_t height;   // outline height
+        int32_t windowEdges;
+        bool open;
+        double area;
+    };
+    const Case cases[] = {
+        {false, false, false, 0.0, 16, 3, false, plain + bayArea},
+        {false, true, false, 0.0, 16, 3, false, plain + bayArea},
+        {true, false, false, 0.0, 16, 4, false, plain + bowArea},
+        {true, true, false, 0.0, 0, 4, true, plain + bowArea},
+        {false, false, true, 0.0, 16, 0, false, plain},
+        {false, false, false, 60.0, 60 * 16, 3, false, plain + bayArea},
+        {false, false, false, 60.0, 61 * 16, 0, false, plain},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<lobject> window;
+        BayFootprint* footprint = nullptr;
+        if (c.bow) {
+            auto made = std::make_unique<bowWindow>(nullptr);
+            footprint = made.get();
+            window = std::move(made);
+        } else {
+            auto made = std::make_unique<bayWindow>(nullptr);
+            footprint = made.get();
+            window = std::move(made);
+        }
+        std::vector<Location2> points = c.bow ? bowPoints : bayCorners;
+        if (c.reversed) {
+            std::reverse(points.begin(), points.end());
+        }
+        footprint->setFootprint(points);
+        footprint->setFootprintSide(c.otherSide ? int16_t(1 - roomSide) : roomSide);
+        footprint->setFootprintCeiling(c.ceiling);
+        walls[0]->getOpeningList().push_back(window.get());
+        const auto pieces = outlineOf(*inside, 0x4, c.height);
+        walls[0]->getOpeningList().clear();
+        ASSERT_EQ(pieces.size(), 1u) << "bow " << c.bow << " height " << c.height;
+        const polyLine& outline = *pieces.front();
+        int windowEdges = 0;
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            const roomLine& record = recordOf(outline, i);
+            const uint8_t mark = c.bow ? RoomLineFlag::kBowEdge : RoomLineFlag::kBayEdge;
+            if ((record.getFlags() & (RoomLineFlag::kBowEdge | RoomLineFlag::kBayEdge)) != 0) {
+                ++windowEdges;
+                EXPECT_EQ(record.getFlags() & (RoomLineFlag::kBowEdge | RoomLineFlag::kBayEdge), mark);
+                EXPECT_EQ(record.getSource(), window.get());
+                EXPECT_EQ((record.getFlags() & RoomLineFlag::kOpen) != 0, c.open) << "height " << c.height;
+            }
+        }
+        EXPECT_EQ(windowEdges, c.windowEdges) << "bow " << c.bow << " height " << c.height;
+        EXPECT_EQ(outline.numEdges(), 4 + (c.windowEdges > 0 ? c.windowEdges + 1 : 0));
+        EXPECT_NEAR(shoelaceOf(outline), c.area, 1e-6) << "bow " << c.bow << " height " << c.height;
+    }
 }
 
 TEST_F(OutlineFloor, NearlyStraightJointsTakeTheFaceEndNotAFarIntersection)

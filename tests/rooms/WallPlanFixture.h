@@ -12,6 +12,7 @@
 #include "document/plan.h"
 #include "rooms/roomParam.h"
 #include "rooms/RoomTrace.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -199,5 +200,16 @@ struct TwoFloors : ::testing::Test, WallPlan {
     plan* upperPlan = nullptr;
     std::vector<std::pair<Location2, WallVertexPtr>> upperVertices;
 };
+
+// The side of the wall the room lies on; -1 when the room has no link to it.
+inline int16_t sideOfRoomOn(const room& r, const Wall* wall)
+{
+    for (const auto& each : r.getWallSides()) {
+        if (each->wall == wall) {
+            return each->side;
+        }
+    }
+    return -1;
+}
 
 } // namespace rooms_test
