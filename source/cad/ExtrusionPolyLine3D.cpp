@@ -473,6 +473,75 @@ void ExtrusionPolyLine3D::sweepRun(plan3D* model, int32_t first, int32_t last, E
     e.endTrims[1].active = endTrim;
 }
 
+void ExtrusionPolyLine3D::computeEndTrim(int32_t end, Extrusion& extrusion) const
+{
+    EndTrim& trim = extrusion.endTrims[size_t(end == 0 ? 0 : 1)];
+    trim.active = false;
+    trim.outlines.clear();
+    if (getPicture() == nullptr) {
+        return;
+    }
+    auto [neighbour, neighbourEnd] = findLinkedNeighbour(end);
+    if (neighbour == nullptr) {
+        return;
+    }
+    std::unique_ptr<PolyLine3DObject> copy(neighbour->getPolyLine());
+    auto& piece = static_cast<ExtrusionPolyLine3D&>(*copy);
+    SparsePtrArray<moldingObject*>& moldings = neighbour->getMoldings();
+    const moldingObject* first = nullptr;
+    for (int32_t i = 0; i < moldings.size() && first == nullptr; ++i) {
+        first = moldings.getAt(i);
+    }
+    if (first != nullptr && first->getSideFlag() == 0) {
+        piece.PolyLine3DObject::reverse();
+        neighbourEnd = 1 - neighbourEnd;
+    }
+    piece.tessellateArcs();
+    piece.removeDegenerateSegments();
+    const int32_t lastPoint = int32_t(piece.getPath().segments.size());
+    if (lastPoint < 1) {
+        return;
+    }
+    trim.active = true;
+    {
+        Extrusion frames;
+        piece.sweepRun(nullptr, 0, lastPoint, frames);
+        if (frames.segmentXAxes.empty()) {
+            trim.active = false;
+            return;
+        }
+        const bool atEnd = neighbourEnd == 1;
+        trim.origin = piece.getVertex(atEnd ? size_t(lastPoint) : 0);
+        trim.xAxis = atEnd ? frames.segmentXAxes.back() : frames.segmentXAxes.front();
+        trim.yAxis = atEnd ? frames.segmentYAxes.back() : frames.segmentYAxes.front();
+    }
+    std::array<double, kProfileCapacity> buffer{};
+    for (int32_t i = 0; i < moldings.size(); ++i) {
+        const moldingObject* molding = moldings.getAt(i);
+        if (molding == nullptr || molding->getProfileSource() == nullptr) {
+            continue;
+        }
+        Extrusion profile;
+        profile.setProfileFrom(molding->getProfileSource(), molding->getHeight(), molding->getProjection(),
+                               molding->getElevation(), molding->getElevationReference() != 1, buffer.data(),
+                               kProfileCapacity, 0, false);
+        const int32_t count = profile.getTotalCount() / 2;
+        if (count <= 0 || profile.profile == nullptr) {
+            continue;
+        }
+        std::vector<Location2> outline;
+        for (int32_t k = 0; k < count; ++k) {
+            const double x = profile.profile[2 * k];
+            outline.emplace_back(molding->getSideFlag() == 0 ? -x : x, profile.profile[2 * k + 1]);
+        }
+        // Outlines are kept corner by corner: a closing point repeats the first.
+        if (outline.size() > 1 && outline.front().x == outline.back().x && outline.front().y == outline.back().y) {
+            outline.pop_back();
+        }
+        trim.outlines.push_back(std::move(outline));
+    }
+}
+
 void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
 {
     ScopedPlan3DFaceList scope(model);
@@ -483,6 +552,8 @@ void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
     e.faceAttribute = 0;
     e.flipFaces = true;
 
+    computeEndTrim(0, e);
+    computeEndTrim(1, e);
     SparsePtrArray<moldingObject*>& moldings = getMoldings();
     moldingObject* firstMolding = nullptr;
     for (int32_t i = 0; i < moldings.size() && firstMolding == nullptr; ++i) {
@@ -504,9 +575,7 @@ void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
         e.faceMaterial = molding->getMaterialNumber(0);
         const auto* moldingSymbol = dynamic_cast<const MoldingSymbol*>(molding->getProfileSource());
         e.symbol = moldingSymbol != nullptr ? moldingSymbol->getSymbol() : nullptr;
-        if (e.symbol != nullptr && !inDocument) {
-            e.symbolFit = 2;
-        }
+        e.symbolFit = e.symbol != nullptr && !inDocument ? 2 : 1;
         e.lnum2 = 0;
         e.profile = nullptr;
         if (molding->getProfileSource() != nullptr) {

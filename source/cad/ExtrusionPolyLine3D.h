@@ -92,6 +92,10 @@ public:
     void raiseMoldings(double amount);
     void extendFreeEnds(bool metric);
 
+    // The cut of this end (0 start, 1 end) to the moldings of the linked
+    // neighbour there: their profiles in the plane of the neighbour's end
+    // frame. Inactive without a neighbour.
+    void computeEndTrim(int32_t end, Extrusion& extrusion) const;
     // Sweeps every run of consecutive visible segments.
     void sweepVisibleRuns(plan3D* model, Extrusion& extrusion);
     // Sweeps points first..last: capped unless it is a whole closed path,

@@ -510,17 +510,18 @@ void PolyLine3DObject::registerWithDocument(basePlan* plan, bool skip)
     if (skip) {
         return;
     }
-    if (joinAtEnds(plan) != nullptr && plan != nullptr) {
+    if (joinAtEnds(plan)) {
         plan->invalidateObject(this, -1, false);
     }
 }
 
-PolyLine3DObject* PolyLine3DObject::joinAtEnds(basePlan* plan)
+bool PolyLine3DObject::joinAtEnds(basePlan* plan)
 {
     picture* owner = getPicture();
     if (plan == nullptr || owner == nullptr || mPath.isClosed() || mPath.segments.empty()) {
-        return this;
+        return false;
     }
+    bool joined = false;
     for (int32_t end = 0; end < 2; ++end) {
         if (mPath.isClosed() || mPath.segments.empty()) {
             break;
@@ -567,11 +568,12 @@ PolyLine3DObject* PolyLine3DObject::joinAtEnds(basePlan* plan)
         }
         if (joinEnds(end, *chosen, chosenEnd)) {
             reverse();
+            joined = true;
         } else {
             (end == 0 ? mPath.segments.front() : mPath.segments.back()) = saved;
         }
     }
-    return this;
+    return joined;
 }
 
 PolyLine3DObject* PolyLine3DObject::breakAt(int32_t b)

@@ -156,8 +156,8 @@ public:
     // plan that meet them (the plan's 3D view, depth the nearest). The
     // registered object survives: it takes the path the neighbour's join
     // would make, and the neighbour is deleted, so that whoever registered
-    // the object keeps a live object. Answers it.
-    PolyLine3DObject* joinAtEnds(basePlan* plan);
+    // the object keeps a live object. True when it took one in.
+    bool joinAtEnds(basePlan* plan);
     // Opens a closed path at vertex b (the object itself), or splits an
     // open one there (the copy holding segments 0..b-1, added to the same
     // picture); null for an object in no picture or b outside 1..n-1 (any

@@ -1,6 +1,7 @@
 // 3D molding polylines: the runs of visible segments their moldings are
 // swept along, a molding without a shape, reversing with links, the links
 // between pieces and the stored form of each version.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cad/picture.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "shape/Extrusion.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "view3d/Face.h"
@@ -259,4 +261,62 @@ TEST(ExtrusionPolyLine3DRecord, DamagedLinksAndTruncatedRecordsAreRefused)
         ExtrusionPolyLine3D back;
         EXPECT_THROW(back.read(in), baseIOStream::exception) << keep;
     }
+}
+
+TEST(ExtrusionPolyLine3DLinks, AnEndLinkedToANeighbourIsCutToTheNeighboursMoldingsInItsEndFrame)
+{
+    picture objects;
+    auto* a = poly_test::placed(objects, new ExtrusionPolyLine3D());
+    a->setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    a->getMoldingPart().addMolding(molding(true));
+    auto* b = poly_test::placed(objects, new ExtrusionPolyLine3D());
+    b->setFromPoints({{10, 0, 0}, {10, 10, 0}});
+    b->getMoldingPart().addMolding(molding(true));
+    a->linkEnds(1, *b, 0);
+
+    Extrusion e;
+    a->computeEndTrim(0, e);
+    EXPECT_FALSE(e.endTrims[0].active) << "no neighbour at the start";
+    a->computeEndTrim(1, e);
+    const EndTrim& trim = e.endTrims[1];
+    ASSERT_TRUE(trim.active);
+    EXPECT_TRUE(trim.origin.x == 10.0 && trim.origin.y == 0.0 && trim.origin.z == 0.0) << "b's first point";
+    // b runs along +y: its out vector is y x z = (1, 0, 0), its up (0, 0, 1).
+    EXPECT_NEAR(trim.xAxis.x, 1.0, 1e-12);
+    EXPECT_NEAR(trim.yAxis.z, 1.0, 1e-12);
+    ASSERT_EQ(trim.outlines.size(), 1u);
+    EXPECT_EQ(trim.outlines[0].size(), 4u) << "the rectangle corner by corner";
+
+    // A neighbour whose molding runs on the other side gives the mirrored
+    // outline.
+    b->getMoldings().getAt(0)->setSideFlag(0);
+    a->computeEndTrim(1, e);
+    ASSERT_EQ(e.endTrims[1].outlines.size(), 1u);
+    double maxX = -1e300;
+    for (const Location2& p : e.endTrims[1].outlines[0]) {
+        maxX = std::max(maxX, p.x);
+    }
+    EXPECT_LE(maxX, 0.0);
+}
+
+TEST(ExtrusionPolyLine3DLinks, PiecesWithDifferentMoldingsNeverJoinAndAJoinTakesOverTheFarLink)
+{
+    picture objects;
+    auto* a = poly_test::placed(objects, new ExtrusionPolyLine3D());
+    a->setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    a->getMoldingPart().addMolding(molding(true));
+    auto* b = poly_test::placed(objects, new ExtrusionPolyLine3D());
+    b->setFromPoints({{10, 0, 0}, {20, 0, 0}});
+    auto* c = poly_test::placed(objects, new ExtrusionPolyLine3D());
+    c->setFromPoints({{20, 0, 0}, {30, 0, 0}});
+    EXPECT_FALSE(a->joinEnds(1, *b, 0)) << "a has a molding, b none";
+    EXPECT_EQ(poly_test::countObjects(objects), 3);
+
+    b->linkEnds(1, *c, 0);
+    a->getMoldings().deleteAll();
+    ASSERT_TRUE(a->joinEnds(1, *b, 0));
+    EXPECT_EQ(poly_test::countObjects(objects), 2) << "b is taken in";
+    EXPECT_EQ(a->getEndLink(), c->getPictureIndex());
+    EXPECT_EQ(c->getStartLink(), a->getPictureIndex()) << "c now links back to a";
+    EXPECT_EQ(a->getPath().segments.size(), 2u);
 }
