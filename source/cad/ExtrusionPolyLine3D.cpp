@@ -36,7 +36,7 @@ Location3 cleanDirection(Location3 d)
     return d.normalized();
 }
 
-bool isVertical(const Location3& d)
+bool isVerticalDirection(const Location3& d)
 {
     return std::fabs(d.z) == 1.0;
 }
@@ -414,7 +414,7 @@ void ExtrusionPolyLine3D::sweepRun(plan3D* model, int32_t first, int32_t last, E
 
     std::vector<Location3> outs(m + 1);
     std::vector<Location3> ups(m + 1);
-    if (!isVertical(d[0])) {
+    if (!isVerticalDirection(d[0])) {
         outs[0] = d[0].cross(kUp).normalized();
     } else {
         outs[0] = {1.0, 0.0, 0.0};
@@ -442,7 +442,7 @@ void ExtrusionPolyLine3D::sweepRun(plan3D* model, int32_t first, int32_t last, E
             if (std::fabs(axis.z) >= sin45) {
                 normal.z = 0.0;
             }
-            if (!isVertical(d[k])) {
+            if (!isVerticalDirection(d[k])) {
                 outs[k] = d[k].cross(kUp).normalized();
                 if (outs[k - 1].dot(outs[k]) < -cos45) {
                     outs[k] = outs[k].scaled(-1.0);

@@ -31,7 +31,7 @@ constexpr double kJoinTolerance = 1.1920929e-7;
 // Bytes of a stored arc: start, end, centre, normal.
 constexpr size_t kStoredArcSize = 12 * sizeof(double);
 
-bool samePoint(const Location3& a, const Location3& b)
+bool samePoint3(const Location3& a, const Location3& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -59,7 +59,7 @@ PolyLine3DSegment& PolyLine3DSegment::operator=(const PolyLine3DSegment& other)
 
 bool PolyLine3DSegment::operator==(const PolyLine3DSegment& other) const
 {
-    if (!samePoint(start, other.start) || !samePoint(end, other.end)) {
+    if (!samePoint3(start, other.start) || !samePoint3(end, other.end)) {
         return false;
     }
     return arc == nullptr || other.arc == nullptr || *arc == *other.arc;
@@ -178,7 +178,7 @@ void PolyLine3DPath::tessellateArcs()
 
 void PolyLine3DPath::removeDegenerateSegments()
 {
-    std::erase_if(segments, [](const PolyLine3DSegment& s) { return samePoint(s.start, s.end); });
+    std::erase_if(segments, [](const PolyLine3DSegment& s) { return samePoint3(s.start, s.end); });
 }
 
 Location3 PolyLine3DPath::getVertex(size_t i) const
@@ -262,7 +262,7 @@ void readPolyLine3DPath(baseIOStream& stream, PolyLine3DPath& result)
         }
         path.setClosed(closed != 0);
     } else {
-        path.setClosed(!path.segments.empty() && samePoint(path.segments.back().start, path.segments.front().start));
+        path.setClosed(!path.segments.empty() && samePoint3(path.segments.back().start, path.segments.front().start));
     }
 
     if (version >= kVersionPolyline3DArcTableFirst && version < kVersionPolyline3DSegments) {

@@ -14,6 +14,21 @@ constexpr double kDegenerateEdge = 10000.0 * DBL_EPSILON;
 
 } // namespace
 
+Surface toSurface(const PolyLine3DEditPlane& plane)
+{
+    return Surface(plane.origin, plane.xAxis, plane.yAxis);
+}
+
+PolyLine3DEditPlane toEditPlane(const Surface& surface)
+{
+    PolyLine3DEditPlane plane;
+    plane.origin = surface.getPoint(Location2(0.0, 0.0));
+    plane.xAxis = surface.getPoint(Location2(1.0, 0.0)).difference(plane.origin).normalized();
+    plane.normal = surface.getNormal();
+    plane.yAxis = plane.normal.cross(plane.xAxis).normalized();
+    return plane;
+}
+
 transform3 makeEditPlaneTransform(const PolyLine3DEditPlane& plane)
 {
     const Location3& o = plane.origin;
@@ -125,6 +140,11 @@ PolyLine3DProxyConst::PolyLine3DProxyConst(PolyLine3DObject& source, const PolyL
     : mSource(source)
 {
     build(plane);
+}
+
+PolyLine3DProxyConst::PolyLine3DProxyConst(PolyLine3DObject& source, const Surface& surface) : mSource(source)
+{
+    build(toEditPlane(surface));
 }
 
 void PolyLine3DProxyConst::build(const PolyLine3DEditPlane& plane)

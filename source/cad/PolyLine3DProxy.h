@@ -11,6 +11,7 @@
 #include "cad/PolyLine3DObject.h"
 #include "cad/polyLine.h"
 #include "foundation/transform3.h"
+#include "shape/Surface.h"
 
 class PolyLine3DProxyConst : public polyLine {
 public:
@@ -18,6 +19,8 @@ public:
     // without segments gives the plan's own plane.
     PolyLine3DProxyConst(PolyLine3DObject& source, int32_t segmentIndex, const Location3& viewDirection = {0, 0, 1});
     PolyLine3DProxyConst(PolyLine3DObject& source, const PolyLine3DEditPlane& plane);
+    // The plane of an edit surface: its origin, its u and v axes.
+    PolyLine3DProxyConst(PolyLine3DObject& source, const Surface& surface);
     ~PolyLine3DProxyConst() override;
     PolyLine3DProxyConst(const PolyLine3DProxyConst&) = delete;
     PolyLine3DProxyConst& operator=(const PolyLine3DProxyConst&) = delete;
@@ -53,6 +56,10 @@ public:
     ~PolyLine3DProxy() override;
 };
 
+// The edit plane as the edit framework's surface, and back (the axes made
+// unit and square, v kept in the plane of u and v).
+Surface toSurface(const PolyLine3DEditPlane& plane);
+PolyLine3DEditPlane toEditPlane(const Surface& surface);
 // The world-to-plane transform: (P - O) . X, (P - O) . Y, (P - O) . N.
 transform3 makeEditPlaneTransform(const PolyLine3DEditPlane& plane);
 // Empties the polyline and fills it with the path's segments seen through

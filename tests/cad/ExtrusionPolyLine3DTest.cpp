@@ -56,7 +56,7 @@ std::vector<Location3> zigzag()
     return {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {40, 20, 0}};
 }
 
-std::vector<Face*> facesOf(plan3D& model)
+std::vector<Face*> moldingFacesOf(plan3D& model)
 {
     std::vector<Face*> faces;
     for (const std::unique_ptr<Face>& face : model.getFaces()) {
@@ -71,7 +71,7 @@ size_t facesBuilt(ExtrusionPolyLine3D& object)
 {
     plan3D model(nullptr, nullptr);
     object.build3DFaces(model);
-    return facesOf(model).size();
+    return moldingFacesOf(model).size();
 }
 
 } // namespace
@@ -88,7 +88,7 @@ TEST(ExtrusionPolyLine3DFaces, RunsOfVisibleSegmentsAreSweptAndCappedAndInvisibl
     object.setVisible(1, false);
     plan3D split(nullptr, nullptr);
     object.build3DFaces(split);
-    const std::vector<Face*> faces = facesOf(split);
+    const std::vector<Face*> faces = moldingFacesOf(split);
     // Two runs of one segment, each with its sides and two caps.
     EXPECT_EQ(faces.size(), 2u * (4u + 2u));
     for (const Face* face : faces) {
@@ -136,7 +136,7 @@ TEST(ExtrusionPolyLine3DFaces, AMoldingWithoutAShapeIsSkippedAndTheOthersAreBuil
     object.getMoldingPart().addMolding(molding(true));
     plan3D model(nullptr, nullptr);
     object.build3DFaces(model);
-    const std::vector<Face*> faces = facesOf(model);
+    const std::vector<Face*> faces = moldingFacesOf(model);
     EXPECT_EQ(faces.size(), one);
     for (const Face* face : faces) {
         EXPECT_EQ(face->mPartIndex, 1) << "the faces are the second molding's";

@@ -30,7 +30,7 @@ PolyLine3DObject* makePath(const std::vector<Location3>& points)
     return object;
 }
 
-bool samePoint(const Location3& a, const Location3& b, double tolerance = 0.0)
+bool samePoint3(const Location3& a, const Location3& b, double tolerance = 0.0)
 {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
@@ -101,8 +101,8 @@ TEST(PolyLine3DRecord, PointListsOfVersion1000GiveSegmentsClosedWhenTheLastPoint
         ASSERT_EQ(path.segments.size(), 3u);
         const std::vector<Location3> expected{p0, p1, p2, c.p3};
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_TRUE(samePoint(path.segments[i].start, expected[i])) << i;
-            EXPECT_TRUE(samePoint(path.segments[i].end, expected[i + 1])) << i;
+            EXPECT_TRUE(samePoint3(path.segments[i].start, expected[i])) << i;
+            EXPECT_TRUE(samePoint3(path.segments[i].end, expected[i + 1])) << i;
             EXPECT_TRUE(path.segments[i].isVisible());
             EXPECT_FALSE(path.segments[i].hasArc());
         }
@@ -192,7 +192,7 @@ TEST(PolyLine3DRecord, DamagedAndTruncatedRecordsAreRefusedWithAStreamError)
         }
         // The path is replaced only by a complete one.
         ASSERT_EQ(target->getPath().segments.size(), 1u) << damage.what;
-        EXPECT_TRUE(samePoint(target->getPath().segments[0].start, {5, 5, 5})) << damage.what;
+        EXPECT_TRUE(samePoint3(target->getPath().segments[0].start, {5, 5, 5})) << damage.what;
     }
     for (size_t keep = cad; keep < good.size(); ++keep) {
         memoryBufferIOStream in(std::vector<uint8_t>(good.begin(), good.begin() + long(keep)));
@@ -207,7 +207,7 @@ TEST(PolyLine3DJoin, JoiningAPolylineToItselfClosesIt)
     ASSERT_TRUE(object->joinEnds(1, *object, 0));
     EXPECT_TRUE(object->isClosed());
     ASSERT_EQ(object->getPath().segments.size(), 3u);
-    EXPECT_TRUE(samePoint(object->getPath().segments.back().end, object->getPath().segments.front().start));
+    EXPECT_TRUE(samePoint3(object->getPath().segments.back().end, object->getPath().segments.front().start));
     EXPECT_FALSE(object->joinEnds(2, *object, 0)) << "ends other than 0 and 1 fail";
 }
 
@@ -220,8 +220,8 @@ TEST(PolyLine3DJoin, BreakingOpensAClosedPathAtTheVertexAndSplitsAnOpenOne)
     ASSERT_EQ(closed->breakAt(2), closed);
     EXPECT_FALSE(closed->isClosed());
     ASSERT_EQ(closed->getPath().segments.size(), 4u);
-    EXPECT_TRUE(samePoint(closed->getVertex(0), {4, 4, 1})) << "the path now starts at vertex 2";
-    EXPECT_TRUE(samePoint(closed->getVertex(4), {4, 4, 1}));
+    EXPECT_TRUE(samePoint3(closed->getVertex(0), {4, 4, 1})) << "the path now starts at vertex 2";
+    EXPECT_TRUE(samePoint3(closed->getVertex(4), {4, 4, 1}));
     EXPECT_EQ(poly_test::countObjects(objects), 1);
 
     PolyLine3DObject* open = poly_test::placed(objects, makePath({{0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 2}}));
@@ -232,8 +232,8 @@ TEST(PolyLine3DJoin, BreakingOpensAClosedPathAtTheVertexAndSplitsAnOpenOne)
     EXPECT_EQ(head->getPicture(), &objects);
     ASSERT_EQ(head->getPath().segments.size(), 1u);
     ASSERT_EQ(open->getPath().segments.size(), 2u);
-    EXPECT_TRUE(samePoint(head->getVertex(1), {1, 0, 0}));
-    EXPECT_TRUE(samePoint(open->getVertex(0), {1, 0, 0}));
+    EXPECT_TRUE(samePoint3(head->getVertex(1), {1, 0, 0}));
+    EXPECT_TRUE(samePoint3(open->getVertex(0), {1, 0, 0}));
     EXPECT_EQ(open->breakAt(0), nullptr);
     EXPECT_EQ(open->breakAt(2), nullptr);
 
@@ -263,7 +263,7 @@ TEST(PolyLine3DJoin, RegisteringJoinsAtTheEndsAndTheRegisteredObjectSurvives)
     const std::vector<Location3> expected{{10, 10, 0}, {10, 0, 5}, {0, 0, 3}, {-5, 0, 3}};
     ASSERT_EQ(drawn->getPath().segments.size(), 3u);
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_TRUE(samePoint(drawn->getVertex(i), expected[i])) << i;
+        EXPECT_TRUE(samePoint3(drawn->getVertex(i), expected[i])) << i;
     }
     EXPECT_FALSE(drawn->isClosed());
 }
@@ -311,14 +311,14 @@ TEST(PolyLine3DProxy, AnInsertedEdgeTakesTheNeighbouringDepthsAndKeepsThemAfterT
     // Written back: plane y is world z, depth d is world y = -d.
     const PolyLine3DPath& path = object.getPath();
     ASSERT_EQ(path.segments.size(), 5u);
-    EXPECT_TRUE(samePoint(path.segments[2].start, {4, -2, 2}, 1e-12)) << "the inserted edge starts at depth 2";
-    EXPECT_TRUE(samePoint(path.segments[2].end, {4, -3, 2}, 1e-12))
+    EXPECT_TRUE(samePoint3(path.segments[2].start, {4, -2, 2}, 1e-12)) << "the inserted edge starts at depth 2";
+    EXPECT_TRUE(samePoint3(path.segments[2].end, {4, -3, 2}, 1e-12))
         << "and ends where the next edge starts, at depth 3";
     EXPECT_TRUE(path.segments[0].isVisible());
     EXPECT_FALSE(path.segments[1].isVisible()) << "the old segment at that index was invisible";
     EXPECT_TRUE(path.segments[2].isVisible());
     for (size_t i = 0; i + 1 < path.segments.size(); ++i) {
-        EXPECT_TRUE(samePoint(path.segments[i].end, path.segments[i + 1].start)) << i;
+        EXPECT_TRUE(samePoint3(path.segments[i].end, path.segments[i + 1].start)) << i;
     }
 }
 
@@ -339,7 +339,7 @@ TEST(PolyLine3DProxy, AClosedProxyWrapsTheDepthsAndStaysClosedAndSurplusDepthsAr
     const PolyLine3DPath& path = object.getPath();
     EXPECT_EQ(path.segments.size(), 2u) << "deleting edges shortens the path";
     EXPECT_TRUE(path.isClosed());
-    EXPECT_TRUE(samePoint(path.segments.back().end, path.segments.front().start));
+    EXPECT_TRUE(samePoint3(path.segments.back().end, path.segments.front().start));
 }
 
 TEST(PolyLine3DProxy, AConstProxyNeverChangesItsSource)
@@ -362,14 +362,34 @@ TEST(PolyLine3DEditPlane, TheEditPlaneOfASegmentHoldsItAndItsNeighbourAndFacesTh
     object.setFromPoints({{0, 0, 5}, {4, 0, 5}, {4, 4, 5}});
     const auto plane = object.makeEditSurface(1);
     ASSERT_TRUE(plane.has_value());
-    EXPECT_TRUE(samePoint(plane->normal, {0, 0, 1}));
-    EXPECT_TRUE(samePoint(plane->origin, {0, 0, 5}));
-    EXPECT_TRUE(samePoint(plane->xAxis, {1, 0, 0}));
+    EXPECT_TRUE(samePoint3(plane->normal, {0, 0, 1}));
+    EXPECT_TRUE(samePoint3(plane->origin, {0, 0, 5}));
+    EXPECT_TRUE(samePoint3(plane->xAxis, {1, 0, 0}));
     PolyLine3DObject upright;
     upright.setFromPoints({{0, 0, 0}, {4, 0, 0}, {4, 0, 3}});
     const auto wall = upright.makeEditSurface(0);
     ASSERT_TRUE(wall.has_value());
-    EXPECT_TRUE(samePoint(wall->normal, {0, -1, 0}, 1e-15)) << "square to the segment and its neighbour";
-    EXPECT_TRUE(samePoint(wall->xAxis, {1, 0, 0}, 1e-15));
+    EXPECT_TRUE(samePoint3(wall->normal, {0, -1, 0}, 1e-15)) << "square to the segment and its neighbour";
+    EXPECT_TRUE(samePoint3(wall->xAxis, {1, 0, 0}, 1e-15));
     EXPECT_FALSE(PolyLine3DObject().makeEditSurface(0).has_value());
+}
+
+TEST(PolyLine3DEditPlane, AnEditSurfaceGivesTheSamePlaneAsTheEditPlaneItWasMadeFrom)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 0}, {4, 0, 2}, {8, 0, 4}});
+    PolyLine3DEditPlane plane;
+    plane.origin = {1, 2, 3};
+    plane.xAxis = {1, 0, 0};
+    plane.yAxis = {0, 0, 1};
+    plane.normal = {0, -1, 0};
+    PolyLine3DProxyConst fromPlane(object, plane);
+    PolyLine3DProxyConst fromSurface(object, toSurface(plane));
+    ASSERT_EQ(fromSurface.numEdges(), 2);
+    EXPECT_EQ(fromSurface.getDepths(), fromPlane.getDepths());
+    EXPECT_EQ(fromPlane.getDepths(), (std::vector<double>{2, 2, 2, 2}));
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(fromSurface.getLine(i).getEndPoint(STARTV).isClose(fromPlane.getLine(i).getEndPoint(STARTV), 4))
+            << i;
+    }
 }
