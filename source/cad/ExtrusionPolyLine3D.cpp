@@ -53,6 +53,29 @@ bool isZero(const Location3& v)
 
 const Location3 kUp{0.0, 0.0, 1.0};
 
+const moldingObject* firstMoldingOf(const SparsePtrArray<moldingObject*>& moldings)
+{
+    for (int32_t i = 0; i < moldings.size(); ++i) {
+        if (const moldingObject* molding = moldings.getAt(i)) {
+            return molding;
+        }
+    }
+    return nullptr;
+}
+
+// The molding's profile from its source into the engine (the buffer holds
+// ExtrusionPolyLine3D::kProfileCapacity doubles); nothing without a source.
+void setMoldingProfile(Extrusion& e, const moldingObject& molding, double* buffer)
+{
+    e.lnum2 = 0;
+    e.profile = nullptr;
+    if (molding.getProfileSource() != nullptr) {
+        e.setProfileFrom(molding.getProfileSource(), molding.getHeight(), molding.getProjection(),
+                         molding.getElevation(), molding.getElevationReference() != 1, buffer,
+                         ExtrusionPolyLine3D::kProfileCapacity, 0, false);
+    }
+}
+
 } // namespace
 
 ExtrusionPolyLine3D::ExtrusionPolyLine3D() = default;
@@ -488,10 +511,7 @@ void ExtrusionPolyLine3D::computeEndTrim(int32_t end, Extrusion& extrusion) cons
     std::unique_ptr<PolyLine3DObject> copy(neighbour->getPolyLine());
     auto& piece = static_cast<ExtrusionPolyLine3D&>(*copy);
     SparsePtrArray<moldingObject*>& moldings = neighbour->getMoldings();
-    const moldingObject* first = nullptr;
-    for (int32_t i = 0; i < moldings.size() && first == nullptr; ++i) {
-        first = moldings.getAt(i);
-    }
+    const moldingObject* first = firstMoldingOf(moldings);
     if (first != nullptr && first->getSideFlag() == 0) {
         piece.PolyLine3DObject::reverse();
         neighbourEnd = 1 - neighbourEnd;
@@ -518,13 +538,11 @@ void ExtrusionPolyLine3D::computeEndTrim(int32_t end, Extrusion& extrusion) cons
     std::array<double, kProfileCapacity> buffer{};
     for (int32_t i = 0; i < moldings.size(); ++i) {
         const moldingObject* molding = moldings.getAt(i);
-        if (molding == nullptr || molding->getProfileSource() == nullptr) {
+        if (molding == nullptr) {
             continue;
         }
         Extrusion profile;
-        profile.setProfileFrom(molding->getProfileSource(), molding->getHeight(), molding->getProjection(),
-                               molding->getElevation(), molding->getElevationReference() != 1, buffer.data(),
-                               kProfileCapacity, 0, false);
+        setMoldingProfile(profile, *molding, buffer.data());
         const int32_t count = profile.getTotalCount() / 2;
         if (count <= 0 || profile.profile == nullptr) {
             continue;
@@ -555,10 +573,7 @@ void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
     computeEndTrim(0, e);
     computeEndTrim(1, e);
     SparsePtrArray<moldingObject*>& moldings = getMoldings();
-    moldingObject* firstMolding = nullptr;
-    for (int32_t i = 0; i < moldings.size() && firstMolding == nullptr; ++i) {
-        firstMolding = moldings.getAt(i);
-    }
+    const moldingObject* firstMolding = firstMoldingOf(moldings);
     if (firstMolding != nullptr && firstMolding->getSideFlag() == 0) {
         std::swap(e.endTrims[0], e.endTrims[1]);
     }
@@ -576,13 +591,7 @@ void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
         const auto* moldingSymbol = dynamic_cast<const MoldingSymbol*>(molding->getProfileSource());
         e.symbol = moldingSymbol != nullptr ? moldingSymbol->getSymbol() : nullptr;
         e.symbolFit = e.symbol != nullptr && !inDocument ? 2 : 1;
-        e.lnum2 = 0;
-        e.profile = nullptr;
-        if (molding->getProfileSource() != nullptr) {
-            e.setProfileFrom(molding->getProfileSource(), molding->getHeight(), molding->getProjection(),
-                             molding->getElevation(), molding->getElevationReference() != 1, buffer.data(),
-                             kProfileCapacity, 0, false);
-        }
+        setMoldingProfile(e, *molding, buffer.data());
         if (!e.hasProfile()) {
             // A molding without a shape builds nothing; the others still do.
             continue;
