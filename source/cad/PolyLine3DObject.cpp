@@ -11,6 +11,7 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
+#include "draw/drawingContext.h"
 #include "document/SparsePtrArray.h"
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
@@ -326,6 +327,15 @@ baseIOStream& PolyLine3DObject::write(baseIOStream& stream)
     CADObject::write(stream);
     writePolyLine3DPath(stream, mPath);
     return stream;
+}
+
+void PolyLine3DObject::drawObject(drawingContext& context)
+{
+    PolyLine3DPath chords = mPath;
+    chords.tessellateArcs();
+    for (const PolyLine3DSegment& segment : chords.segments) {
+        context.drawStyledLine(Location2(segment.start.x, segment.start.y), Location2(segment.end.x, segment.end.y));
+    }
 }
 
 void PolyLine3DObject::addPathBounds(BoundingBox& box) const

@@ -104,6 +104,8 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
     bool isManagedObject() const override { return false; }
+    // Each segment as lines in the plan, arcs by their chords.
+    void drawObject(drawingContext& context) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     void addPathBounds(BoundingBox& box) const;
     const pvector& getBox() const override;

@@ -18,6 +18,7 @@
 #include "document/plan.h"
 #include "CadStreamBytes.h"
 #include "PictureTestSupport.h"
+#include "RecordingContext.h"
 
 namespace {
 
@@ -391,5 +392,23 @@ TEST(PolyLine3DEditPlane, AnEditSurfaceGivesTheSamePlaneAsTheEditPlaneItWasMadeF
     for (int32_t i = 0; i < 2; ++i) {
         EXPECT_TRUE(fromSurface.getLine(i).getEndPoint(STARTV).isClose(fromPlane.getLine(i).getEndPoint(STARTV), 4))
             << i;
+    }
+}
+
+TEST(PolyLine3DDraw, SegmentsDrawAsPlanLinesAndArcsByTheirChords)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 5}, {4, 0, 7}, {4, 4, 9}});
+    // Half a turn about (4, 2) in the plane z = 7: 24 chords of 7.5 degrees.
+    object.getPath().segments[1].arc =
+        std::make_unique<arc3>(arc3({4, 0, 7}, {4, 4, 7}, {4, 2, 7}, {0, 0, 1}));
+    object.getPath().segments[1].end = {4, 4, 7};
+    cad_test::RecordingContext context;
+    object.drawObject(context);
+    ASSERT_EQ(context.lines.size(), 1u + 24u);
+    EXPECT_TRUE(context.lines[0].from == Location2(0, 0) && context.lines[0].to == Location2(4, 0));
+    for (size_t i = 1; i < context.lines.size(); ++i) {
+        EXPECT_NEAR(context.lines[i].to.distanceTo(Location2(4, 2)), 2.0, 1e-12) << i;
+        EXPECT_GE(context.lines[i].to.x, 4.0 - 1e-12) << "counter-clockwise about +z from (4, 0) runs through x > 4";
     }
 }
