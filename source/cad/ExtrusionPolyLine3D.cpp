@@ -14,9 +14,13 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/segment3.h"
 #include "model/managedObject.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "shape/Extrusion.h"
+#include "shape/MoldingProfile.h"
 #include "shape/MoldingSymbol.h"
 #include "shape/moldingObject.h"
+#include "shell/StringTable.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -52,6 +56,8 @@ bool isZero(const Location3& v)
 }
 
 const Location3 kUp{0.0, 0.0, 1.0};
+// "Filler"
+constexpr int kFillerNameString = 8815;
 
 const moldingObject* firstMoldingOf(const SparsePtrArray<moldingObject*>& moldings)
 {
@@ -339,6 +345,39 @@ void ExtrusionPolyLine3D::raiseMoldings(double amount)
             molding->setElevation(molding->getElevation() + amount);
         }
     }
+}
+
+void ExtrusionPolyLine3D::addFillerMolding()
+{
+    raiseMoldings(joinDrop);
+    const moldingObject* first = firstMoldingOf(getMoldings());
+    if (joinDrop >= 0.0 || first == nullptr) {
+        return;
+    }
+    const double h = -joinDrop;
+    mMoldings.updateMoldingBounds();
+    const double w = first->getSideFlag() != 0 ? mMoldings.getInnerProjection() : mMoldings.getOuterProjection();
+    polyLineS outline;
+    const Location2 corners[] = {{0.0, 0.0}, {0.0, -h}, {w, -h}, {w, 0.0}, {0.0, 0.0}};
+    for (size_t i = 0; i + 1 < std::size(corners); ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[i + 1])));
+    }
+    outline.setClosed(true);
+    outline.recalculate();
+    auto* profile = new MoldingProfile(outline);
+    profile->setProfileName(loadResourceString(kFillerNameString));
+    auto* filler = new moldingObject(*first);
+    filler->setProfileSource(profile);
+    filler->setHeight(h);
+    filler->setProjection(w);
+    filler->setElevation(0.0);
+    mMoldings.addMolding(filler);
+}
+
+void ExtrusionPolyLine3D::applyGutterOffsets()
+{
+    addFillerMolding();
+    raiseMoldings(moldingRaise);
 }
 
 void ExtrusionPolyLine3D::extendFreeEnds(bool metric)

@@ -90,6 +90,12 @@ public:
     std::pair<ExtrusionPolyLine3D*, int32_t> findLinkedNeighbour(int32_t end) const;
     void computeJoinDrop(double raise, int32_t end, ExtrusionPolyLine3D& other);
     void raiseMoldings(double amount);
+    // Lowers the moldings by the join drop and fills the gap beneath with a
+    // rectangle molding "Filler" as wide as the moldings reach on their
+    // side. A piece without moldings is only moved.
+    void addFillerMolding();
+    // The filler molding, then the moldings raised by the molding raise.
+    void applyGutterOffsets();
     void extendFreeEnds(bool metric);
 
     // The cut of this end (0 start, 1 end) to the moldings of the linked

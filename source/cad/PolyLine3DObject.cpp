@@ -586,6 +586,40 @@ bool PolyLine3DObject::joinAtEnds(basePlan* plan)
     return joined;
 }
 
+void PolyLine3DObject::joinChains(std::vector<PolyLine3DObject*>& chains, double tolerance, JoinFunction join)
+{
+    auto firstPoint = [](const PolyLine3DObject& p) { return p.getVertex(0); };
+    auto lastPoint = [](const PolyLine3DObject& p) { return p.getVertex(p.mPath.segments.size()); };
+    for (size_t a = 0; a < chains.size(); ++a) {
+        size_t b = a;
+        while (b < chains.size()) {
+            PolyLine3DObject& A = *chains[a];
+            PolyLine3DObject& B = *chains[b];
+            bool joined = false;
+            if (!A.isClosed() && !B.isClosed() && !A.mPath.segments.empty() && !B.mPath.segments.empty()) {
+                const bool self = &A == &B;
+                if (!self && firstPoint(B).distanceTo(firstPoint(A)) <= tolerance && join(A, B, 0, 0)) {
+                    joined = true;
+                } else if (lastPoint(B).distanceTo(firstPoint(A)) <= tolerance && join(A, B, 0, 1)) {
+                    joined = true;
+                } else if (firstPoint(B).distanceTo(lastPoint(A)) <= tolerance && join(A, B, 1, 0)) {
+                    joined = true;
+                } else if (!self && lastPoint(B).distanceTo(lastPoint(A)) <= tolerance && join(A, B, 1, 1)) {
+                    joined = true;
+                }
+                if (joined) {
+                    if (!self) {
+                        chains.erase(chains.begin() + long(b));
+                    }
+                    b = a;
+                    continue;
+                }
+            }
+            ++b;
+        }
+    }
+}
+
 PolyLine3DObject* PolyLine3DObject::breakAt(int32_t b)
 {
     picture* owner = getPicture();

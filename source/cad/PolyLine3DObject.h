@@ -160,6 +160,12 @@ public:
     // would make, and the neighbour is deleted, so that whoever registered
     // the object keeps a live object. True when it took one in.
     bool joinAtEnds(basePlan* plan);
+    // Joins the chains of the list end to end where their ends lie within
+    // the tolerance in space, through the join function (A, B, A's end, B's
+    // end), which answers whether it took B into A; a chain joined to itself
+    // closes. The entries taken in leave the list.
+    using JoinFunction = bool (*)(PolyLine3DObject& a, PolyLine3DObject& b, int32_t aEnd, int32_t bEnd);
+    static void joinChains(std::vector<PolyLine3DObject*>& chains, double tolerance, JoinFunction join);
     // Opens a closed path at vertex b (the object itself), or splits an
     // open one there (the copy holding segments 0..b-1, added to the same
     // picture); null for an object in no picture or b outside 1..n-1 (any

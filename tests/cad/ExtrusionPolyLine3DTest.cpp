@@ -320,3 +320,54 @@ TEST(ExtrusionPolyLine3DLinks, PiecesWithDifferentMoldingsNeverJoinAndAJoinTakes
     EXPECT_EQ(c->getStartLink(), a->getPictureIndex()) << "c now links back to a";
     EXPECT_EQ(a->getPath().segments.size(), 2u);
 }
+
+TEST(ExtrusionPolyLine3DGutter, AJoinDropLowersTheMoldingsAndFillsTheGapWithARectangleMolding)
+{
+    ExtrusionPolyLine3D piece;
+    piece.setFromPoints(zigzag());
+    moldingObject* gutter = molding(true, 1);
+    gutter->setElevation(10.0);
+    piece.getMoldingPart().addMolding(gutter);
+    piece.setJoinDrop(-3.0);
+    piece.setMoldingRaise(0.5);
+    piece.applyGutterOffsets();
+    ASSERT_EQ(piece.getMoldingPart().countMoldings(), 2);
+    EXPECT_EQ(gutter->getElevation(), 10.0 - 3.0 + 0.5);
+    const moldingObject* filler = piece.getMoldingPart().getMoldingAt(1);
+    ASSERT_NE(filler, nullptr);
+    EXPECT_EQ(filler->getHeight(), 3.0);
+    EXPECT_EQ(filler->getElevation(), 0.5) << "made at elevation 0, then raised with the others";
+    EXPECT_EQ(filler->getProfileName(), "Filler");
+    EXPECT_EQ(filler->getSideFlag(), gutter->getSideFlag());
+
+    ExtrusionPolyLine3D level;
+    level.setFromPoints(zigzag());
+    level.getMoldingPart().addMolding(molding(true));
+    level.addFillerMolding();
+    EXPECT_EQ(level.getMoldingPart().countMoldings(), 1) << "no drop, no filler";
+}
+
+TEST(ExtrusionPolyLine3DGutter, JoiningChainsTriesTheEndsInTurnAndClosesALoop)
+{
+    picture objects;
+    std::vector<PolyLine3DObject*> chains;
+    const std::vector<std::vector<Location3>> pieces{
+        {{0, 0, 0}, {10, 0, 0}},    // A
+        {{20, 0, 0}, {10, 0, 0}},   // ends at A's end
+        {{20, 0.001, 0}, {0, 0.001, 0}}, // closes the loop within the tolerance
+        {{50, 50, 0}, {60, 50, 0}}, // far away
+    };
+    for (const auto& points : pieces) {
+        auto* piece = poly_test::placed(objects, new ExtrusionPolyLine3D());
+        piece->setFromPoints(points);
+        chains.push_back(piece);
+    }
+    PolyLine3DObject::joinChains(chains, 0.01, [](PolyLine3DObject& a, PolyLine3DObject& b, int32_t aEnd, int32_t bEnd) {
+        return a.joinEnds(aEnd, b, bEnd);
+    });
+    ASSERT_EQ(chains.size(), 2u);
+    EXPECT_EQ(poly_test::countObjects(objects), 2);
+    EXPECT_TRUE(chains[0]->isClosed());
+    EXPECT_EQ(chains[0]->getPath().segments.size(), 3u);
+    EXPECT_FALSE(chains[1]->isClosed());
+}
