@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/segment3.h"
+#include "model/FindInfo.h"
 #include "model/managedObject.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -213,6 +214,14 @@ void ExtrusionPolyLine3D::append(PolyLine3DObject& other)
         }
     }
     PolyLine3DObject::append(other);
+}
+
+void ExtrusionPolyLine3D::findHit(FindInfo& info, FindInfoResult& result)
+{
+    PolyLine3DObject::findHit(info, result);
+    if (result.mIndex >= 0 && getPickMargin(info.getBasePlanPtr()) > std::fabs(result.mDistance)) {
+        result.mDistance = std::copysign(info.getToleranceBelow(2), result.mDistance);
+    }
 }
 
 double ExtrusionPolyLine3D::getPickMargin(const basePlan* target) const

@@ -70,6 +70,9 @@ public:
     void reverse() override;
     bool joinEnds(int32_t thisEnd, PolyLine3DObject& other, int32_t otherEnd) override;
     void append(PolyLine3DObject& other) override;
+    // A pick within the moldings' reach counts as one just inside the
+    // tolerance.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // 0 in a floor plan; elsewhere the largest molding extent.
     double getPickMargin(const basePlan* plan) const override;
 

@@ -21,6 +21,8 @@
 #include "foundation/Vector2.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
+#include "model/FindInfo.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -327,6 +329,57 @@ baseIOStream& PolyLine3DObject::write(baseIOStream& stream)
     CADObject::write(stream);
     writePolyLine3DPath(stream, mPath);
     return stream;
+}
+
+void PolyLine3DObject::findHit(FindInfo& info, FindInfoResult& result)
+{
+    basePlan* target = info.getBasePlanPtr();
+    transform3 view;
+    if (const auto* scene = dynamic_cast<const viewScene*>(target)) {
+        if (!scene->isElevationView()) {
+            result.mDistance = 0.0;
+            return;
+        }
+        view = scene->getSceneTransform();
+    }
+    const double tolerance = std::max(info.mTolerance, getPickMargin(target));
+    const Location2& q = info.mPoint;
+    bool found = false;
+    double bestDepth = 0.0;
+    for (size_t i = 0; i < mPath.segments.size(); ++i) {
+        const PolyLine3DSegment& segment = mPath.segments[i];
+        double distance = 0.0;
+        double depth = 0.0;
+        if (segment.arc) {
+            const Location3 nearest = view.transformPoint(segment.arc->closestPointInView(view, q));
+            distance = std::hypot(nearest.x - q.x, nearest.y - q.y);
+            depth = nearest.z;
+        } else {
+            const Location3 a = view.transformPoint(segment.start);
+            const Location3 b = view.transformPoint(segment.end);
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            const double length = std::hypot(dx, dy);
+            if (length > 0.0) {
+                const double along = ((q.x - a.x) * dx + (q.y - a.y) * dy) / length;
+                if (along < -tolerance || along > length + tolerance) {
+                    continue;
+                }
+                distance = ((q.x - a.x) * dy - (q.y - a.y) * dx) / length;
+            } else {
+                distance = std::hypot(q.x - a.x, q.y - a.y);
+            }
+            depth = std::max(a.z, b.z);
+        }
+        if (std::fabs(distance) > tolerance || (found && depth <= bestDepth)) {
+            continue;
+        }
+        found = true;
+        bestDepth = depth;
+        result.mDistance = distance;
+        result.mPart = 2;
+        result.mIndex = int32_t(i);
+    }
 }
 
 void PolyLine3DObject::drawObject(drawingContext& context)

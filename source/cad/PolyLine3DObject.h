@@ -104,6 +104,10 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
     bool isManagedObject() const override { return false; }
+    // The segment nearest the pick in the view (the one nearest the viewer
+    // among those within the tolerance, widened to the pick margin): kind
+    // 2, its index. A 3D view that is no elevation answers distance 0.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // Each segment as lines in the plan, arcs by their chords.
     void drawObject(drawingContext& context) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;

@@ -11,6 +11,7 @@
 #include "cad/PolyLine3DObject.h"
 #include "cad/PolyLine3DProxy.h"
 #include "cad/picture.h"
+#include "model/FindInfo.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -410,5 +411,37 @@ TEST(PolyLine3DDraw, SegmentsDrawAsPlanLinesAndArcsByTheirChords)
     for (size_t i = 1; i < context.lines.size(); ++i) {
         EXPECT_NEAR(context.lines[i].to.distanceTo(Location2(4, 2)), 2.0, 1e-12) << i;
         EXPECT_GE(context.lines[i].to.x, 4.0 - 1e-12) << "counter-clockwise about +z from (4, 0) runs through x > 4";
+    }
+}
+
+TEST(PolyLine3DHit, ThePickTakesTheSegmentNearestTheViewerAmongThoseWithinTheTolerance)
+{
+    // Segments 0 and 2 cross the same plan point, segment 2 higher up.
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 1}, {10, 0, 1}, {10, 5, 4}, {5, -5, 4}});
+    struct Case {
+        Location2 pick;
+        int32_t index;
+        double distance;
+    };
+    const Case cases[] = {
+        {{7.5, 0.0}, 2, 0.0},  // both cross here: the higher wins
+        {{2.0, 0.5}, 0, -0.5}, // only segment 0, on its left (signed)
+        {{10.0, 2.5}, 1, 0.0},
+        {{2.0, 3.0}, -1, 0.0}, // beyond the tolerance of every segment
+        {{-1.5, 0.0}, -1, 0.0}, // beyond the end of segment 0
+    };
+    for (const Case& c : cases) {
+        FindInfo info(1.0);
+        info.mPoint = c.pick;
+        FindInfoResult result(&object);
+        object.findHit(info, result);
+        EXPECT_EQ(result.mIndex, c.index) << c.pick.x << "," << c.pick.y;
+        if (c.index >= 0) {
+            EXPECT_EQ(result.mPart, 2);
+            EXPECT_NEAR(result.mDistance, c.distance, 1e-12) << c.pick.x << "," << c.pick.y;
+        } else {
+            EXPECT_GT(result.mDistance, 1.0);
+        }
     }
 }
