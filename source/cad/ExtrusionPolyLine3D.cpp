@@ -95,6 +95,16 @@ ExtrusionPolyLine3D::ExtrusionPolyLine3D(const ExtrusionPolyLine3D& other)
 
 ExtrusionPolyLine3D::~ExtrusionPolyLine3D() = default;
 
+lobject* ExtrusionPolyLine3D::getMaterialChild(int32_t index)
+{
+    return mMoldings.getMoldingAt(index);
+}
+
+const lobject* ExtrusionPolyLine3D::getMaterialChild(int32_t index) const
+{
+    return mMoldings.getMoldingAt(index);
+}
+
 // --- Stored form ------------------------------------------------------------------------
 
 baseIOStream& ExtrusionPolyLine3D::read(baseIOStream& stream)
@@ -257,17 +267,17 @@ void ExtrusionPolyLine3D::MoldingPart::joinPlan(plan*)
 
 void ExtrusionPolyLine3D::moveToPlan(basePlan* target, basePlan* source)
 {
-    auto* floor = dynamic_cast<plan*>(target);
+    plan* floor = target != nullptr ? target->getPlanPtr() : nullptr;
     if (floor == nullptr) {
         return;
     }
     PolyLine3DObject::moveToPlan(floor, source);
-    mMoldings.moveToPlan(floor, dynamic_cast<plan*>(source));
+    mMoldings.moveToPlan(floor, source != nullptr ? source->getPlanPtr() : nullptr);
 }
 
 void ExtrusionPolyLine3D::joinPlan(basePlan* target)
 {
-    PolyLine3DObject::joinPlan(dynamic_cast<plan*>(target));
+    PolyLine3DObject::joinPlan(target);
 }
 
 void ExtrusionPolyLine3D::setFacesValid(bool valid)

@@ -62,6 +62,13 @@ public:
     PolyLine3DObject* getPolyLine() const override { return new ExtrusionPolyLine3D(*this); }
     lobject* getOwnerObject() override { return this; }
 
+    MaterialObject* getMaterialObject() override { return this; }
+    // The moldings are the material children; one materials-list row each.
+    int32_t numMaterialChildren() const override { return mMoldings.countMoldings(); }
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    void addMaterialListItems(matList& list) override { mMoldings.addMaterialListItems(list); }
+
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 

@@ -14,6 +14,7 @@
 #include "draw/drawingContext.h"
 #include "document/SparsePtrArray.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "document/baseIOStream.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -563,6 +564,18 @@ void PolyLine3DObject::setFromPoints(const std::vector<Location3>& points)
     for (size_t i = 1; i < points.size(); ++i) {
         mPath.segments.emplace_back(points[i - 1], points[i]);
     }
+}
+
+void PolyLine3DObject::moveToPlan(basePlan* target, basePlan* source)
+{
+    if (plan* floor = target != nullptr ? target->getPlanPtr() : nullptr) {
+        CADObject::moveToPlan(floor, source);
+    }
+}
+
+void PolyLine3DObject::joinPlan(basePlan* target)
+{
+    CADObject::joinPlan(target != nullptr ? target->getPlanPtr() : nullptr);
 }
 
 // --- Joining and breaking ---------------------------------------------------------------

@@ -129,6 +129,10 @@ public:
     // identity without one), with the CAD attributes.
     polyLineS2* toPolyLine() const override;
     void registerWithDocument(basePlan* plan, bool skip) override;
+    // The CAD part's moves with the floor plan behind the plan; nothing
+    // without one.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    void joinPlan(basePlan* target) override;
 
     // Same class and an equal path.
     virtual bool isSameGeometry(const lobject& other) const;
