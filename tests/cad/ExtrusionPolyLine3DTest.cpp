@@ -339,6 +339,10 @@ TEST(ExtrusionPolyLine3DGutter, AJoinDropLowersTheMoldingsAndFillsTheGapWithARec
     EXPECT_EQ(filler->getElevation(), 0.5) << "made at elevation 0, then raised with the others";
     EXPECT_EQ(filler->getProfileName(), "Filler");
     EXPECT_EQ(filler->getSideFlag(), gutter->getSideFlag());
+    // The moldings are the piece's material children.
+    EXPECT_EQ(piece.numMaterialChildren(), 2);
+    EXPECT_EQ(piece.getMaterialChild(1), filler);
+    EXPECT_EQ(piece.getMaterialChild(2), nullptr);
 
     ExtrusionPolyLine3D level;
     level.setFromPoints(zigzag());
