@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "cad/Line.h"
+#include "cad/PolyLine3DProxy.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -576,6 +577,37 @@ void PolyLine3DObject::moveToPlan(basePlan* target, basePlan* source)
 void PolyLine3DObject::joinPlan(basePlan* target)
 {
     CADObject::joinPlan(target != nullptr ? target->getPlanPtr() : nullptr);
+}
+
+int32_t PolyLine3DObject::offsetEdge(int32_t edge, double distance, edit*)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return -1;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    return proxy.offsetEdge(edge, distance, nullptr);
+}
+
+pvector PolyLine3DObject::getEdgeBox(int32_t edge) const
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return {};
+    }
+    PolyLine3DProxyConst proxy(const_cast<PolyLine3DObject&>(*this), edge);
+    return proxy.getEdgeBox(edge);
+}
+
+bool PolyLine3DObject::edgeQuery(int32_t edge, int16_t)
+{
+    return edge >= 0 && edge < numEdges() && !mPath.segments[size_t(edge)].hasArc();
+}
+
+Line* PolyLine3DObject::getEdge(int32_t edge)
+{
+    if (edge >= 0 && edge < numEdges()) {
+        mPath.segments[size_t(edge)].arc.reset();
+    }
+    return nullptr;
 }
 
 // --- Joining and breaking ---------------------------------------------------------------

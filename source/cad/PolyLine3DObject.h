@@ -123,8 +123,18 @@ public:
     // In the vertical plane through the line.
     virtual void mirror(const Location2& lineStart, const Vector2& lineDirection);
     int32_t numEdges() const override { return int32_t(mPath.segments.size()); }
+    // Edge edits run on a proxy in the segment's edit plane; a changing one
+    // writes its edges back.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    pvector getEdgeBox(int32_t edge) const override;
+    // A valid straight segment.
+    bool edgeQuery(int32_t edge, int16_t query) override;
+    // Straightens the segment; there is no edge object to hand out.
+    Line* getEdge(int32_t edge) override;
     bool is3D() const override { return true; }
     bool isSelectable() const override { return false; }
+    // No dialog of its own.
+    int32_t openDialog(edit&) override { return 0; }
     // The projection of the path through the plan's 3D transform (the
     // identity without one), with the CAD attributes.
     polyLineS2* toPolyLine() const override;

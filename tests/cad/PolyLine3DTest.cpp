@@ -445,3 +445,29 @@ TEST(PolyLine3DHit, ThePickTakesTheSegmentNearestTheViewerAmongThoseWithinTheTol
         }
     }
 }
+
+TEST(PolyLine3DProxy, AnEdgeOffsetInItsEditPlaneIsWrittenBackAtTheSameHeight)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}});
+    const pvector before = object.getEdgeBox(1);
+    EXPECT_NEAR(before.getLength(), 10.0, 1e-12);
+    object.offsetEdge(1, 2.0);
+    const PolyLine3DPath& path = object.getPath();
+    ASSERT_EQ(path.segments.size(), 2u);
+    for (const PolyLine3DSegment& segment : path.segments) {
+        EXPECT_NEAR(segment.start.z, 3.0, 1e-12);
+        EXPECT_NEAR(segment.end.z, 3.0, 1e-12);
+    }
+    EXPECT_NEAR(std::fabs(path.segments[1].start.x - 10.0), 2.0, 1e-12) << "the edge moved square to itself";
+    EXPECT_NEAR(path.segments[1].start.x, path.segments[1].end.x, 1e-12);
+    EXPECT_TRUE(samePoint3(path.segments[0].end, path.segments[1].start, 1e-12));
+    EXPECT_EQ(object.offsetEdge(5, 1.0), -1);
+
+    object.getPath().segments[0].arc = std::make_unique<arc3>(arc3({0, 0, 3}, {12, 0, 3}, {6, 0, 3}, {0, 0, 1}));
+    EXPECT_FALSE(object.edgeQuery(0, 0));
+    EXPECT_TRUE(object.edgeQuery(1, 0));
+    EXPECT_FALSE(object.edgeQuery(2, 0));
+    EXPECT_EQ(object.getEdge(0), nullptr);
+    EXPECT_FALSE(object.hasArc(0)) << "straightened";
+}
