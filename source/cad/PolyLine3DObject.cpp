@@ -23,6 +23,7 @@
 #include "foundation/Vector2.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
+#include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
 #include "view3d/viewScene.h"
 
@@ -381,6 +382,7 @@ void PolyLine3DObject::findHit(FindInfo& info, FindInfoResult& result)
         result.mDistance = distance;
         result.mPart = 2;
         result.mIndex = int32_t(i);
+        result.mData = std::make_shared<Polyline3DEditSurfaceData>(target, int32_t(i));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "edit/EditSurfaceData.h"
 #include "foundation/Vector2.h"
 
 namespace {
@@ -140,6 +141,11 @@ PolyLine3DProxyConst::PolyLine3DProxyConst(PolyLine3DObject& source, const PolyL
     : mSource(source)
 {
     build(plane);
+}
+
+PolyLine3DProxyConst::PolyLine3DProxyConst(PolyLine3DObject& source, const Polyline3DEditSurfaceData& surface)
+    : PolyLine3DProxyConst(source, surface.getSegmentIndex())
+{
 }
 
 PolyLine3DProxyConst::PolyLine3DProxyConst(PolyLine3DObject& source, const Surface& surface) : mSource(source)

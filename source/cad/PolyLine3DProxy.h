@@ -13,12 +13,16 @@
 #include "foundation/transform3.h"
 #include "shape/Surface.h"
 
+class Polyline3DEditSurfaceData;
+
 class PolyLine3DProxyConst : public polyLine {
 public:
     // The plane of the segment's edit (-1: the first segment); a source
     // without segments gives the plan's own plane.
     PolyLine3DProxyConst(PolyLine3DObject& source, int32_t segmentIndex, const Location3& viewDirection = {0, 0, 1});
     PolyLine3DProxyConst(PolyLine3DObject& source, const PolyLine3DEditPlane& plane);
+    // The plane of the segment the surface data names.
+    PolyLine3DProxyConst(PolyLine3DObject& source, const Polyline3DEditSurfaceData& surface);
     // The plane of an edit surface: its origin, its u and v axes.
     PolyLine3DProxyConst(PolyLine3DObject& source, const Surface& surface);
     ~PolyLine3DProxyConst() override;

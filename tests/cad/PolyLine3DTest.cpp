@@ -11,6 +11,7 @@
 #include "cad/PolyLine3DObject.h"
 #include "cad/PolyLine3DProxy.h"
 #include "cad/picture.h"
+#include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -439,6 +440,9 @@ TEST(PolyLine3DHit, ThePickTakesTheSegmentNearestTheViewerAmongThoseWithinTheTol
         EXPECT_EQ(result.mIndex, c.index) << c.pick.x << "," << c.pick.y;
         if (c.index >= 0) {
             EXPECT_EQ(result.mPart, 2);
+            const auto* surface = dynamic_cast<const Polyline3DEditSurfaceData*>(result.mData.get());
+            ASSERT_NE(surface, nullptr);
+            EXPECT_EQ(surface->getSegmentIndex(), c.index);
             EXPECT_NEAR(result.mDistance, c.distance, 1e-12) << c.pick.x << "," << c.pick.y;
         } else {
             EXPECT_GT(result.mDistance, 1.0);
