@@ -334,17 +334,26 @@ baseIOStream& PolyLine3DObject::write(baseIOStream& stream)
     return stream;
 }
 
+namespace {
+
+transform3 viewTransformOf(const basePlan* target)
+{
+    if (const auto* scene = dynamic_cast<const viewScene*>(target)) {
+        return scene->getSceneTransform();
+    }
+    return transform3();
+}
+
+} // namespace
+
 void PolyLine3DObject::findHit(FindInfo& info, FindInfoResult& result)
 {
     basePlan* target = info.getBasePlanPtr();
-    transform3 view;
-    if (const auto* scene = dynamic_cast<const viewScene*>(target)) {
-        if (!scene->isElevationView()) {
-            result.mDistance = 0.0;
-            return;
-        }
-        view = scene->getSceneTransform();
+    if (const auto* scene = dynamic_cast<const viewScene*>(target); scene != nullptr && !scene->isElevationView()) {
+        result.mDistance = 0.0;
+        return;
     }
+    const transform3 view = viewTransformOf(target);
     const double tolerance = std::max(info.mTolerance, getPickMargin(target));
     const Location2& q = info.mPoint;
     bool found = false;
@@ -718,6 +727,56 @@ void PolyLine3DObject::joinChains(std::vector<PolyLine3DObject*>& chains, double
             ++b;
         }
     }
+}
+
+PolyLine3DObject* PolyLine3DObject::breakAtPick(FindInfo& info)
+{
+    FindInfoResult hit(this);
+    findHit(info, hit);
+    if (hit.mIndex < 0 || size_t(hit.mIndex) >= mPath.segments.size() || std::fabs(hit.mDistance) > info.mTolerance) {
+        return nullptr;
+    }
+    const transform3 view = viewTransformOf(info.getBasePlanPtr());
+    const PolyLine3DSegment& segment = mPath.segments[size_t(hit.mIndex)];
+    const Location3 a = view.transformPoint(segment.start);
+    const Location3 b = view.transformPoint(segment.end);
+    if (info.mPoint.isClose(Location2(a.x, a.y), 1000.0)) {
+        return breakAt(hit.mIndex);
+    }
+    if (info.mPoint.isClose(Location2(b.x, b.y), 1000.0)) {
+        return breakAt(hit.mIndex + 1);
+    }
+    splitSegment(size_t(hit.mIndex), view, info.mPoint);
+    return this;
+}
+
+void PolyLine3DObject::splitSegment(size_t i, const transform3& view, const Location2& q)
+{
+    if (i >= mPath.segments.size()) {
+        return;
+    }
+    PolyLine3DSegment& segment = mPath.segments[i];
+    PolyLine3DSegment tail;
+    tail.flags = segment.flags;
+    if (segment.arc) {
+        arc3 second = segment.arc->splitAt(view, q);
+        tail.start = second.start;
+        tail.end = segment.end;
+        tail.arc = std::make_unique<arc3>(second);
+        segment.end = segment.arc->end;
+    } else {
+        const Location3 a = view.transformPoint(segment.start);
+        const Location3 b = view.transformPoint(segment.end);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double squared = dx * dx + dy * dy;
+        const double t = squared > 0.0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / squared : 0.0;
+        const Location3 at = segment.start + segment.end.difference(segment.start).scaled(t);
+        tail.start = at;
+        tail.end = segment.end;
+        segment.end = at;
+    }
+    mPath.segments.insert(mPath.segments.begin() + long(i + 1), std::move(tail));
 }
 
 PolyLine3DObject* PolyLine3DObject::breakAt(int32_t b)

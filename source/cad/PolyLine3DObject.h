@@ -184,6 +184,14 @@ public:
     // closes. The entries taken in leave the list.
     using JoinFunction = bool (*)(PolyLine3DObject& a, PolyLine3DObject& b, int32_t aEnd, int32_t bEnd);
     static void joinChains(std::vector<PolyLine3DObject*>& chains, double tolerance, JoinFunction join);
+    // The break tool's pick: at a vertex of the picked segment the path
+    // breaks there (breakAt); elsewhere on it the segment is split at the
+    // pick and the object answers itself. Null without a hit.
+    PolyLine3DObject* breakAtPick(FindInfo& info);
+    // Splits segment i where the view point q falls on it in the view: an
+    // arc at its nearest point, a straight segment at the same fraction of
+    // its projection. The new segment follows i with i's visibility.
+    void splitSegment(size_t i, const transform3& view, const Location2& q);
     // Opens a closed path at vertex b (the object itself), or splits an
     // open one there (the copy holding segments 0..b-1, added to the same
     // picture); null for an object in no picture or b outside 1..n-1 (any

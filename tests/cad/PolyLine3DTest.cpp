@@ -475,3 +475,28 @@ TEST(PolyLine3DProxy, AnEdgeOffsetInItsEditPlaneIsWrittenBackAtTheSameHeight)
     EXPECT_EQ(object.getEdge(0), nullptr);
     EXPECT_FALSE(object.hasArc(0)) << "straightened";
 }
+
+TEST(PolyLine3DJoin, TheBreakToolSplitsASegmentAtThePickAndBreaksAtAVertex)
+{
+    picture objects;
+    PolyLine3DObject* object = poly_test::placed(objects, makePath({{0, 0, 0}, {10, 0, 10}, {10, 10, 10}}));
+    object->setVisible(0, false);
+    FindInfo inside(0.5);
+    inside.mPoint = Location2(2.5, 0.1);
+    ASSERT_EQ(object->breakAtPick(inside), object);
+    ASSERT_EQ(object->getPath().segments.size(), 3u);
+    EXPECT_TRUE(samePoint3(object->getVertex(1), {2.5, 0, 2.5}, 1e-12)) << "the same fraction in space";
+    EXPECT_FALSE(object->isVisible(1)) << "the new segment keeps the visibility";
+
+    FindInfo atVertex(0.5);
+    atVertex.mPoint = Location2(10, 0);
+    PolyLine3DObject* head = object->breakAtPick(atVertex);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(poly_test::countObjects(objects), 2);
+    EXPECT_EQ(head->getPath().segments.size(), 2u);
+    EXPECT_EQ(object->getPath().segments.size(), 1u);
+
+    FindInfo miss(0.5);
+    miss.mPoint = Location2(5, 5);
+    EXPECT_EQ(object->breakAtPick(miss), nullptr);
+}
