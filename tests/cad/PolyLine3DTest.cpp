@@ -500,3 +500,21 @@ TEST(PolyLine3DJoin, TheBreakToolSplitsASegmentAtThePickAndBreaksAtAVertex)
     miss.mPoint = Location2(5, 5);
     EXPECT_EQ(object->breakAtPick(miss), nullptr);
 }
+
+TEST(PolyLine3DProxy, AProxyOfAnObjectInAPictureJoinsNoListAndLeavesThePictureAsItWas)
+{
+    Document document;
+    plan floor(&document);
+    picture& objects = floor.getPicture();
+    PolyLine3DObject* object = poly_test::placed(objects, makePath({{0, 0, 2}, {6, 0, 2}, {6, 6, 2}}));
+    {
+        PolyLine3DProxy proxy(*object, 0);
+        EXPECT_EQ(proxy.getPicture(), &objects) << "the proxy takes the source's picture as owner";
+        proxy.offsetEdge(0, 1.0, nullptr);
+    }
+    EXPECT_EQ(poly_test::countObjects(objects), 1);
+    EXPECT_EQ(objects.getObjectList().getAt(object->getPictureIndex()), object);
+    ASSERT_EQ(object->getPath().segments.size(), 2u);
+    EXPECT_NEAR(std::fabs(object->getVertex(0).y), 1.0, 1e-12) << "the edit was written back";
+    EXPECT_NEAR(object->getVertex(0).z, 2.0, 1e-12);
+}
