@@ -401,7 +401,8 @@ void ExtrusionPolyLine3D::applyGutterOffsets()
 
 void ExtrusionPolyLine3D::extendFreeEnds(bool metric)
 {
-    if (mPath.isClosed() || mPath.segments.empty() || dynamic_cast<plan*>(getBasePlanPtr()) == nullptr) {
+    const basePlan* home = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+    if (mPath.isClosed() || mPath.segments.empty() || dynamic_cast<const plan*>(home) == nullptr) {
         return;
     }
     const double length = metric ? 2.5 : 1.0;

@@ -11,6 +11,8 @@
 #include "cad/ExtrusionPolyLine3D.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "shape/Extrusion.h"
@@ -374,4 +376,49 @@ TEST(ExtrusionPolyLine3DGutter, JoiningChainsTriesTheEndsInTurnAndClosesALoop)
     EXPECT_TRUE(chains[0]->isClosed());
     EXPECT_EQ(chains[0]->getPath().segments.size(), 3u);
     EXPECT_FALSE(chains[1]->isClosed());
+}
+
+TEST(ExtrusionPolyLine3DGutter, FreeEndsOfAPieceOnAFloorGetAnInvisibleLeadSegmentAndLinkedEndsNone)
+{
+    Document document;
+    plan floor(&document);
+    auto* piece = poly_test::placed(floor.getPicture(), new ExtrusionPolyLine3D());
+    piece->setFromPoints({{0, 0, 10}, {10, 0, 8}, {20, 0, 8}});
+    piece->extendFreeEnds(false);
+    ASSERT_EQ(piece->getPath().segments.size(), 3u) << "the level end gets none";
+    // Away from the start with the slope turned over, one unit long.
+    const Location3 lead = piece->getVertex(0);
+    EXPECT_NEAR(lead.distanceTo({0, 0, 10}), 1.0, 1e-12);
+    EXPECT_LT(lead.x, 0.0);
+    EXPECT_LT(lead.z, 10.0);
+    EXPECT_FALSE(piece->isVisible(0));
+    EXPECT_TRUE(piece->isVisible(1));
+
+    auto* linked = poly_test::placed(floor.getPicture(), new ExtrusionPolyLine3D());
+    linked->setFromPoints({{0, 5, 10}, {10, 5, 8}});
+    linked->setStartLink(0);
+    linked->setEndLink(0);
+    linked->extendFreeEnds(true);
+    EXPECT_EQ(linked->getPath().segments.size(), 1u);
+
+    ExtrusionPolyLine3D loose;
+    loose.setFromPoints({{0, 0, 10}, {10, 0, 8}});
+    loose.extendFreeEnds(false);
+    EXPECT_EQ(loose.getPath().segments.size(), 1u) << "only on a floor";
+}
+
+TEST(ExtrusionPolyLine3DGutter, TheJoinDropGoesToThePieceThatHangsLower)
+{
+    ExtrusionPolyLine3D piece;
+    piece.setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    piece.getMoldingPart().addMolding(molding(true));
+    ExtrusionPolyLine3D other;
+    // Level end: b = 1, so the drop is the raise itself.
+    piece.computeJoinDrop(-3.0, 1, other);
+    EXPECT_NEAR(piece.getJoinDrop(), -3.0, 1e-12);
+    EXPECT_EQ(other.getJoinDrop(), 0.0);
+    piece.setJoinDrop(0.0);
+    piece.computeJoinDrop(3.0, 1, other);
+    EXPECT_EQ(piece.getJoinDrop(), 0.0);
+    EXPECT_NEAR(other.getJoinDrop(), -3.0, 1e-12);
 }
