@@ -949,3 +949,13 @@ constexpr int32_t kVersionCornerWideFields = 900;       // corners store slots i
 constexpr int32_t kVersionCornerLayer = 953;            // corners store their layer
 constexpr int32_t kVersionCornerIdentity = 1062;        // corners store their identity
 constexpr int32_t kVersionCornerWallReferences = 1325;  // corners name their walls by identity, not by slot
+
+// 3D polylines and the 3D molding polylines built on them.
+constexpr int32_t kVersionPolyline3DClosedByte = 1043;     // 3D polylines store their closed flag (older ones are closed when the last point is the first)
+constexpr int32_t kVersionPolyline3DArcTableFirst = 1053;  // from here to 1055 3D polylines keep their arcs in a table after the points
+constexpr int32_t kVersionPolyline3DSegments = 1056;       // 3D polylines store segments (start, arc) in place of points
+constexpr int32_t kVersionPolyline3DSegmentFlags = 1057;   // 3D polyline segments store their flags (visibility)
+constexpr int32_t kVersionPolyline3DSegmentEnds = 1207;    // 3D polyline segments store their end as well as their start
+constexpr int32_t kVersionMolding3DMaterials = 1059;       // 3D molding polylines store their materials part
+constexpr int32_t kVersionMolding3DGenerated = 1081;       // 3D molding polylines store whether the gutter builder made them
+constexpr int32_t kVersionMolding3DLinks = 1104;           // 3D molding polylines store the links to their neighbours

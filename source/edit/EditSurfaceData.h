@@ -19,8 +19,19 @@ private:
     int32_t mEdge;
 };
 
-// The surface of a 3D polyline.
+// The surface of a 3D polyline: the plan it is edited in and the segment
+// whose edit plane it is (-1: the first).
+class basePlan;
 class Polyline3DEditSurfaceData : public EditSurfaceData {
+public:
+    Polyline3DEditSurfaceData() = default;
+    Polyline3DEditSurfaceData(basePlan* plan, int32_t segment) : mPlan(plan), mSegment(segment) {}
+    basePlan* getPlan() const { return mPlan; }
+    int32_t getSegmentIndex() const { return mSegment; }
+
+private:
+    basePlan* mPlan = nullptr;
+    int32_t mSegment = -1;
 };
 
 // A face of a wall: the part (3 the third part, 2 the lower part of a pony
