@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolygonMerge.h"
+#include "cad/PolylineCrossings.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
@@ -16,6 +18,7 @@
 #include "platform/PlatformRoofCuts.h"
 #include "platform/platForm.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -190,46 +193,136 @@ plan* platForm::getPlanFor(const Document& document, int32_t which) const
     return index >= 0 ? document.getFloorPlan(index) : nullptr;
 }
 
+namespace {
+
+// At most this many hits of a wall line with a platform outline are taken.
+constexpr int32_t kMostWallLineHits = 128;
+
+// The (enter, leave) pairs of a line's hits with an outline: pairing starts
+// at the first entering hit; an entry without its exit pairs nothing. Each
+// pair is the index of its entering hit.
+std::vector<size_t> enterLeavePairs(const std::vector<mergePoint>& hits)
+{
+    std::vector<size_t> pairs;
+    size_t i = 0;
+    while (i < hits.size() && hits[i].mark != kCrossingEnters) {
+        ++i;
+    }
+    for (; i + 1 < hits.size(); i += 2) {
+        pairs.push_back(i);
+    }
+    return pairs;
+}
+
+// The wall line moved sideways along the wall's right normal.
+Line movedWallLine(const Wall& wall, double offset)
+{
+    const pvector& line = wall.getReferenceLine();
+    const Vector2 normal = wall.getRightNormal();
+    const Location2 start(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset);
+    return Line(pvector(start, line.getVector()));
+}
+
+// Where a span end lies that a platform edge makes against the wall line.
+// Straight lines meet an edge once, so the hit's own position serves.
+double tangentHitPosition(const mergePoint& hit)
+{
+    return hit.position;
+}
+
+} // namespace
+
 void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer)
 {
-    if (wall.getLength() <= 0.0) {
+    const double length = wall.getLength();
+    if (length <= 0.0) {
         return;
     }
-    // The line runs halfway out to the face of the side the layers lie on,
-    // along the middle for the whole wall.
-    pvector line = wall.getReferenceLine();
-    const int32_t wallLast = int32_t(wall.getLayerCount(0)) - 2;
-    if (firstLayer == lastLayer && wallLast > 0) {
-        const int16_t side = lastLayer == 0 ? 0 : 1;
-        const double offset = wall.getSurfaceOffset(side, 1) / 2.0;
-        const Vector2 normal = wall.getRightNormal();
-        line = pvector(Location2(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset),
-                       line.getVector());
+    const double inch = pw_inch();
+    // The line through the middle of the layers, kept near the outer face
+    // when the layers are a side's outermost one of several.
+    double offset =
+        (wall.getLayerBoundaryOffset(lastLayer + 1, 1) + wall.getLayerBoundaryOffset(firstLayer, 1)) / 2.0;
+    const int32_t layerCount = int32_t(wall.getLayerCount(1));
+    if (layerCount > 2) {
+        if (lastLayer != 0 && layerCount == firstLayer + 2) {
+            offset = std::max(offset, wall.getLayerBoundaryOffset(layerCount - 1, 1) - 0.2 * inch);
+        } else if (lastLayer == 0) {
+            offset = std::min(offset, wall.getLayerBoundaryOffset(0, 1) + 0.2 * inch);
+        }
+    }
+    const double thickness = wall.getThickness();
+    std::vector<mergePoint> layerHits;
+    if (intersectLineWithPolyLine(*this, movedWallLine(wall, offset), layerHits, kMostWallLineHits, thickness) <= 0) {
+        return;
     }
     const platForm* values = isContained() ? dynamic_cast<const platForm*>(getFirstLoop()) : this;
     if (values == nullptr) {
         values = this;
     }
+    const bool top = kind == WallHeightSegment::kTop;
     double height = values->getElevation();
-    if (kind == WallHeightSegment::kTop || values->hasPlatFlag(kExcludedFromList) ||
+    if (top || values->hasPlatFlag(kExcludedFromList) ||
         ((values->getPlatKind() == kCeilingBelow || values->getPlatKind() == kTopCeiling) && wall.isAtticWall())) {
         height = values->getUnderside();
     }
-    const auto onPlatform = [this](const Location2& p) { return holdsPoint(*this, p); };
-    for (const auto& [from, to] : stretchesOverOutline(Line(line), *this, onPlatform, 0.0)) {
-        if (to - from < pw_inch()) {
-            continue;
+    WallHeightSegment segment(kind, height, height);
+    segment.setLayers(firstLayer, lastLayer);
+    segment.setSourceObject(const_cast<platForm*>(values));
+    segment.setSourceType(WallHeightSegment::kSourcePlatform);
+
+    // The wall's centre line cut by the outline too: a span must lie inside
+    // along both lines.
+    const double centre = wall.getMainPart().getCentreOffset();
+    std::vector<mergePoint> centreHits;
+    intersectLineWithPolyLine(*this, movedWallLine(wall, centre), centreHits, kMostWallLineHits, thickness);
+    const std::vector<size_t> layerPairs = enterLeavePairs(layerHits);
+    const std::vector<size_t> centrePairs = enterLeavePairs(centreHits);
+    for (size_t p = 0; p < layerPairs.size(); ++p) {
+        const mergePoint& enter = layerHits[layerPairs[p]];
+        const mergePoint& leave = layerHits[layerPairs[p] + 1];
+        const bool lastFew = layerHits.size() - layerPairs[p] - 1 <= 3;
+        for (const size_t q : centrePairs) {
+            const double from = centreHits[q].position;
+            const double to = centreHits[q + 1].position;
+            if (to < centre || from > length - centre) {
+                continue;
+            }
+            double start = std::max(enter.position, from);
+            double end = std::min(leave.position, to);
+            // Near an arc edge the two lines part more before they leave it.
+            const auto reach = [&thickness](const mergePoint& hit) {
+                return hit.plin[1] != nullptr && hit.plin[1]->isArc() ? 3.0 * thickness : thickness / 2.0;
+            };
+            if (p == 0 && std::fabs(start - enter.position) <= reach(enter)) {
+                start = tangentHitPosition(enter);
+            }
+            if (lastFew && std::fabs(end - leave.position) <= reach(leave)) {
+                end = tangentHitPosition(leave);
+            }
+            // A bottom standing on much more of the platform along its layers
+            // than along its centre waits as a pending bottom for that stretch.
+            if (!top && (leave.position - enter.position) - (to - from) > gUnitsPerFoot) {
+                WallHeightSegment pending = segment;
+                pending.setKind(WallHeightSegment::kPendingBottom);
+                pending.setPosition(0, enter.position);
+                pending.setPosition(1, leave.position);
+                if (values->hasPlatFlag(kNoFaces)) {
+                    pending.setFlags(uint8_t(pending.getFlags() | WallHeightSegment::kKeepPendingBottom));
+                }
+                wall.addHeightSegment(pending);
+            }
+            if (end - start < inch) {
+                continue;
+            }
+            WallHeightSegment piece = segment;
+            piece.setPosition(0, start);
+            piece.setPosition(1, end);
+            if (top && values->hasPlatFlag(kNoFaces)) {
+                piece.setFlags(uint8_t(piece.getFlags() | WallHeightSegment::kCarriesFloorAbove));
+            }
+            wall.addHeightSegment(piece);
         }
-        WallHeightSegment segment(kind, height, height);
-        segment.setPosition(0, from);
-        segment.setPosition(1, to);
-        segment.setLayers(firstLayer, lastLayer);
-        segment.setSourceObject(const_cast<platForm*>(values));
-        segment.setSourceType(WallHeightSegment::kSourcePlatform);
-        if (kind == WallHeightSegment::kTop && values->hasPlatFlag(kNoFaces)) {
-            segment.setFlags(uint8_t(segment.getFlags() | WallHeightSegment::kCarriesFloorAbove));
-        }
-        wall.addHeightSegment(segment);
     }
 }
 
@@ -386,4 +479,7 @@ void Document::setWallHeightsFromPlatforms()
             }
         }
     }
+    // The raw segments settle: pending ones fill what nothing covers and the
+    // first and last reach the walls' ends.
+    settleWallHeights(*this, false);
 }

@@ -112,7 +112,7 @@ void completePendingSegment(Document& document, const Wall& wall, const WallHeig
 }
 
 // One wall through the pass.
-void settleWallHeights(Document& document, Wall& wall)
+void passOneWall(Document& document, Wall& wall)
 {
     WallHeightSegmentList held;
     const double length = wall.getLength();
@@ -179,7 +179,35 @@ void computeWallHeights(Document& document, int32_t options, Wall* only)
             if (wall == nullptr || (only != nullptr && wall != only)) {
                 continue;
             }
-            settleWallHeights(document, *wall);
+            passOneWall(document, *wall);
+        }
+    }
+}
+
+void settleWallHeights(Document& document, bool addDefaults)
+{
+    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
+        plan* floor = document.getFloorPlan(index);
+        if (floor == nullptr) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            if (Wall* wall = walls.getAt(w)) {
+                wall->fillHeightGapsFromPlatforms();
+                wall->trimHeightSegmentsToWall(addDefaults);
+            }
+        }
+        if (!addDefaults) {
+            continue;
+        }
+        // The defaults look at the walls joined at the ends, so they come
+        // once every wall of the floor is trimmed.
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            Wall* wall = walls.getAt(w);
+            if (wall != nullptr && !wall->isAtticWall()) {
+                wall->addDefaultTopAndBottom();
+            }
         }
     }
 }

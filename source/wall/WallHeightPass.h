@@ -12,6 +12,13 @@ class WallHeightSegment;
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
 void computeWallHeights(Document& document, int32_t options, Wall* wall);
 
+// After the platforms have handed out their segments: on every floor each
+// wall's pending platform segments fill the stretches nothing else covers
+// and its first and last tops and bottoms reach the wall's ends (joined
+// across gaps with addDefaults); with addDefaults every wall but an attic
+// wall that still lacks a top or a bottom then gets its default one.
+void settleWallHeights(Document& document, bool addDefaults);
+
 // Raises the side-1 platform tops of the walls of every floor with a floor
 // above (or of one wall) to a roof plane running parallel over them, less
 // than two feet higher, unless a wall of the floor above stands on the wall.

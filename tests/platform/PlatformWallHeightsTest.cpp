@@ -72,8 +72,9 @@ TEST_F(WallHeightsFromPlatforms, ABeamHangsUnderAFloorStructureByItsDepthAndTake
     ASSERT_EQ(bottoms.size(), 1u);
     EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 120.0 - (10 + 128) * 0.0625);
     EXPECT_DOUBLE_EQ(bottoms[0].getHeight(1), 111.375);
-    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 0.0);
-    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 80.0);
+    // Over the whole beam, its ends included (6 in thick).
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), -3.0);
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 83.0);
     EXPECT_EQ(bottoms[0].getSourceType(), WallHeightSegment::kSourcePlatform);
     EXPECT_EQ(bottoms[0].getSource().getCachedObject(), structure);
     EXPECT_EQ(under->getHeightSegments().size(), 1u);
@@ -85,29 +86,129 @@ TEST_F(WallHeightsFromPlatforms, AWallTakesItsTopFromTheCeilingOverItAndItsBotto
 {
     // A ceiling at 109 1/8 in, 10 1/4 in thick, over 10..100 of a wall along
     // y = 50; the floor of floor 1 at 0 under 40..200 of it.
-    addPlatform(1, box(10, 0, 100, 100), platForm::kTopCeiling, 109.125, 164);
-    addPlatform(1, box(40, 0, 300, 100), platForm::kFloor, 0.0, 192);
+    platForm* ceiling = addPlatform(1, box(10, 0, 100, 100), platForm::kTopCeiling, 109.125, 164);
+    platForm* floor = addPlatform(1, box(40, 0, 300, 100), platForm::kFloor, 0.0, 192);
     Wall* wall = addWall(1, {0, 50}, {200, 50});
-    document.setWallHeightsFromPlatforms();
-    const std::vector<WallHeightSegment> tops = ofKind(*wall, WallHeightSegment::kTop);
-    ASSERT_EQ(tops.size(), segmentsPerStretch(*wall));
-    for (const WallHeightSegment& top : tops) {
-        EXPECT_DOUBLE_EQ(top.getHeight(0), 98.875);
-        EXPECT_DOUBLE_EQ(top.getPosition(0), 10.0);
-        EXPECT_DOUBLE_EQ(top.getPosition(1), 100.0);
+    // Each platform hands out the stretch of the wall over (under) it.
+    const int16_t last = int16_t(std::max(int32_t(wall->getLayerCount(0)) - 2, 0));
+    ceiling->addHeightsToWall(*wall, WallHeightSegment::kTop, 0, last);
+    floor->addHeightsToWall(*wall, WallHeightSegment::kBase, 0, last);
+    const struct {
+        int32_t kind;
+        double height;
+        double from;
+        double to;
+        double settledTo;
+    } handed[] = {{WallHeightSegment::kTop, 98.875, 10.0, 100.0, 203.0},
+                  // The wall ends on the floor: the stretch reaches a wall's
+                  // thickness past its end, and settling leaves it there.
+                  {WallHeightSegment::kBase, 0.0, 40.0, 206.0, 206.0}};
+    for (const auto& expected : handed) {
+        const std::vector<WallHeightSegment> found = ofKind(*wall, expected.kind);
+        ASSERT_EQ(found.size(), 1u) << expected.kind;
+        EXPECT_DOUBLE_EQ(found[0].getHeight(0), expected.height);
+        EXPECT_DOUBLE_EQ(found[0].getHeight(1), expected.height);
+        EXPECT_DOUBLE_EQ(found[0].getPosition(0), expected.from);
+        EXPECT_DOUBLE_EQ(found[0].getPosition(1), expected.to);
+        EXPECT_EQ(found[0].getSourceType(), WallHeightSegment::kSourcePlatform);
     }
-    const std::vector<WallHeightSegment> bottoms = ofKind(*wall, WallHeightSegment::kBase);
-    ASSERT_EQ(bottoms.size(), segmentsPerStretch(*wall));
-    for (const WallHeightSegment& bottom : bottoms) {
-        EXPECT_DOUBLE_EQ(bottom.getHeight(0), 0.0);
-        EXPECT_DOUBLE_EQ(bottom.getPosition(0), 40.0);
-        EXPECT_DOUBLE_EQ(bottom.getPosition(1), 200.0);
+    // The document's pass hands them out per side and settles them: the only
+    // top and bottom of a side reach at least to both ends of the 6-in wall.
+    wall->getHeightSegments().clear();
+    document.setWallHeightsFromPlatforms();
+    for (const auto& expected : handed) {
+        const std::vector<WallHeightSegment> found = ofKind(*wall, expected.kind);
+        ASSERT_EQ(found.size(), segmentsPerStretch(*wall)) << expected.kind;
+        for (const WallHeightSegment& s : found) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), expected.height);
+            EXPECT_DOUBLE_EQ(s.getPosition(0), -3.0);
+            EXPECT_DOUBLE_EQ(s.getPosition(1), expected.settledTo);
+        }
     }
     // A wall that runs past the platform by less than an inch at either
     // side gets nothing from the sliver.
     Wall* edge = addWall(1, {-50, 0.5}, {-0.5, 0.5});
     document.setWallHeightsFromPlatforms();
     EXPECT_TRUE(edge->getHeightSegments().empty());
+}
+
+TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutlineAndNoneToAWallItMisses)
+{
+    // A floor with a 40-in hole over 60..100 of the wall, and a wall beside
+    // the floor.
+    platForm* floor = addPlatform(1, box(0, 0, 200, 100), platForm::kFloor, 0.0, 192);
+    auto hole = std::make_unique<platForm>();
+    for (const auto& [a, b] : std::vector<std::pair<Location2, Location2>>{
+             {{60, 30}, {100, 30}}, {{100, 30}, {100, 70}}, {{100, 70}, {60, 70}}, {{60, 70}, {60, 30}}}) {
+        hole->appendEdge(new Line(pvector(a, b)));
+    }
+    hole->recalculate();
+    hole->setHole(true);
+    floor->addContained(hole.release(), true);
+    Wall* across = addWall(1, {-50, 50}, {250, 50});
+    Wall* beside = addWall(1, {20, 150}, {180, 150});
+    const struct {
+        Wall* wall;
+        std::vector<std::pair<double, double>> stretches;
+    } cases[] = {{across, {{50.0, 110.0}, {150.0, 250.0}}}, {beside, {}}};
+    for (const auto& c : cases) {
+        c.wall->getHeightSegments().clear();
+        floor->addHeightsToWall(*c.wall, WallHeightSegment::kBase, 0, 0);
+        std::vector<std::pair<double, double>> got;
+        for (const WallHeightSegment& s : ofKind(*c.wall, WallHeightSegment::kBase)) {
+            got.emplace_back(s.getPosition(0), s.getPosition(1));
+        }
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.stretches);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, PendingPlatformTopsFillOnlyTheStretchesNoTopCovers)
+{
+    // A ceiling over 0..100 of a 200-in wall, and a pending top from a
+    // platform edge over the whole wall: after the pass the pending top has
+    // become a top over the uncovered 100..200 only.
+    addPlatform(1, box(-10, 0, 100, 100), platForm::kTopCeiling, 100.0, 16);
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    WallHeightSegment pending;
+    pending.init(WallHeightSegment::kPendingTop, 90.0, 0, 0.0, 200.0);
+    pending.setLayers(0, 0);
+    pending.setFlags(WallHeightSegment::kFromPlatformEdge);
+    wall->addHeightSegment(pending);
+    document.setWallHeightsFromPlatforms();
+    std::vector<std::pair<double, double>> sideZero;
+    for (const WallHeightSegment& s : ofKind(*wall, WallHeightSegment::kTop)) {
+        if (s.getFirstLayer() == 0) {
+            sideZero.emplace_back(s.getPosition(0), s.getHeight(0));
+        }
+    }
+    std::sort(sideZero.begin(), sideZero.end());
+    ASSERT_EQ(sideZero.size(), 2u);
+    EXPECT_DOUBLE_EQ(sideZero[0].second, 99.0);
+    EXPECT_DOUBLE_EQ(sideZero[1].first, 100.0);
+    EXPECT_DOUBLE_EQ(sideZero[1].second, 90.0);
+    EXPECT_TRUE(ofKind(*wall, WallHeightSegment::kPendingTop).empty());
+}
+
+TEST_F(WallHeightsFromPlatforms, AfterTheRoofCutsWallsWithoutPlatformsGetDefaultHeightsAtticWallsNone)
+{
+    // No platforms at all: the roof cuts leave every wall but the attic wall
+    // with a top and a bottom over its length on each side.
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    Wall* attic = addWall(1, {0, 150}, {200, 150});
+    attic->setAtticWall(true);
+    document.cutAllPlatformsByRoofs();
+    for (const int32_t kind : {WallHeightSegment::kTop, WallHeightSegment::kBase}) {
+        const std::vector<WallHeightSegment> found = ofKind(*wall, kind);
+        ASSERT_FALSE(found.empty()) << kind;
+        for (const WallHeightSegment& s : found) {
+            EXPECT_DOUBLE_EQ(s.getPosition(0), 0.0);
+            EXPECT_DOUBLE_EQ(s.getPosition(1), 200.0);
+        }
+    }
+    EXPECT_GT(ofKind(*wall, WallHeightSegment::kTop)[0].getHeight(0),
+              ofKind(*wall, WallHeightSegment::kBase)[0].getHeight(0));
+    EXPECT_TRUE(attic->getHeightSegments().empty());
 }
 
 TEST_F(WallHeightsFromPlatforms, ALoopCleanedDownToTwoStraightEdgesGoesOneWithAnArcStays)
