@@ -326,6 +326,129 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
     }
 }
 
+namespace {
+
+// The signed offset of a point from the wall line, along its right normal.
+double offsetFromWallLine(const Wall& wall, const Location2& point)
+{
+    const Location2 start = wall.getReferenceLine().getStart();
+    const Vector2 normal = wall.getRightNormal();
+    return (point.x - start.x) * normal.dx + (point.y - start.y) * normal.dy;
+}
+
+// One segment from the piece [from, to] along the wall of a platform edge
+// that runs along it, at the platform's underside: a top, a bottom, or with
+// asPending the pending one of its kind that settles later.
+void addPlatformEdgeSegment(Document* document, const platForm& loop, Wall& wall, int32_t kind, double from,
+                            double to, double middle, int16_t firstLayer, int16_t lastLayer, bool asPending)
+{
+    const platForm* values = loop.isContained() ? dynamic_cast<const platForm*>(loop.getFirstLoop()) : &loop;
+    if (values == nullptr || !(to - from >= 1.0)) {
+        return;
+    }
+    const bool top = kind == WallHeightSegment::kTop;
+    const double height = values->getUnderside();
+    if (values->hasPlatFlag(platForm::kMonolithicSlab)) {
+        // A slab hands its edge only where another platform meets the wall
+        // beyond the edge on the kind's plan.
+        plan* other = document != nullptr ? values->getPlanFor(*document, top ? 1 : 2) : nullptr;
+        if (other == nullptr) {
+            return;
+        }
+        const Location2 along = wall.getPointAlong((from + to) / 2.0);
+        const Vector2 normal = wall.getRightNormal();
+        const Location2 probe(along.x + normal.dx * middle, along.y + normal.dy * middle);
+        const platForm* found = findPlatformAt(other, probe, top ? 1 : 2, false, false);
+        if (found == nullptr || found == values) {
+            return;
+        }
+    }
+    WallHeightSegment segment;
+    const int32_t made = asPending ? (top ? WallHeightSegment::kPendingTop : WallHeightSegment::kPendingBottom) : kind;
+    segment.init(made, height, firstLayer, from, to);
+    segment.setLayers(firstLayer, lastLayer);
+    uint8_t flags = WallHeightSegment::kFromPlatformEdge;
+    if (top && values->hasPlatFlag(platForm::kNoFaces)) {
+        flags = uint8_t(flags | WallHeightSegment::kCarriesFloorAbove);
+    }
+    segment.setFlags(flags);
+    segment.setSourceObject(const_cast<platForm*>(values));
+    segment.setSourceType(WallHeightSegment::kSourcePlatform);
+    wall.addHeightSegment(segment);
+}
+
+// The wall's segments from the edges of the platform's loops that run along
+// the wall inside its body, between the wall's centre and the middle of the
+// layers, whose own line then misses the platform.
+void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, int32_t kind, int16_t firstLayer,
+                            int16_t lastLayer)
+{
+    const double inch = pw_inch();
+    const double length = wall.getLength();
+    if (!(length > 0.0) || wall.isCurved()) {
+        return;
+    }
+    const double middle =
+        (wall.getLayerBoundaryOffset(firstLayer, 1) + wall.getLayerBoundaryOffset(lastLayer + 1, 1)) / 2.0;
+    const int16_t lineSide = wall.getLineSide(lastLayer, 1);
+    const int16_t side = lineSide == 0 || lineSide == 1 ? lineSide : (lastLayer == 0 ? 0 : 1);
+    const bool top = kind == WallHeightSegment::kTop;
+    const double base = !top && wall.isPonyWall() ? wall.getLowerPart().getCentreOffset() : 0.0;
+    const double reach = wall.getThickness() / 2.0 - 0.15 * inch;
+    const Location2 wallMiddle = wall.getPointAlong(length / 2.0);
+    const Vector2 normal = wall.getRightNormal();
+    const double centre = wall.getMainPart().getCentreOffset();
+    const Location2 centrePoint(wallMiddle.x + normal.dx * centre, wallMiddle.y + normal.dy * centre);
+    bool pending = false;
+    if (top) {
+        const double face = wall.getSurfaceOffset(side, 1);
+        const Location2 facePoint(wallMiddle.x + normal.dx * face, wallMiddle.y + normal.dy * face);
+        plan* floor = wall.getFloor();
+        const platForm* over = floor != nullptr ? findPlatformAt(floor, facePoint, 1, false, false) : nullptr;
+        pending = over != nullptr &&
+                  !over->hasPlatFlag(platForm::kNoFaces | platForm::kNoFacesShared | platForm::kDeck);
+    }
+    for (polyLineS* loop = &platform; loop != nullptr; loop = loop->getNextLoop()) {
+        const auto* each = dynamic_cast<const platForm*>(loop);
+        if (each == nullptr) {
+            continue;
+        }
+        for (const Line* edge : loop->getEdges()) {
+            if (edge == nullptr || edge->isArc()) {
+                continue;
+            }
+            const Location2 a = edge->getEndPoint(STARTV);
+            const Location2 b = edge->getEndPoint(ENDV);
+            if (!wall.isParallelTo(Vector2(b.x - a.x, b.y - a.y), 0.001)) {
+                continue;
+            }
+            const Location2 mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+            const double offset = offsetFromWallLine(wall, mid);
+            if (!(std::fabs(offset - base) < reach)) {
+                continue;
+            }
+            // The wall's centre must lie on the platform's side of the edge.
+            const double towards = offsetFromWallLine(wall, centrePoint) - offset;
+            const double step = towards > 0.0 ? 0.01 : -0.01;
+            const Location2 inside(mid.x + normal.dx * step, mid.y + normal.dy * step);
+            if (towards == 0.0 || !holdsPoint(platform, inside)) {
+                continue;
+            }
+            // The edge lies between the layers' middle and the wall's centre,
+            // where the layers' own line misses the platform.
+            const double beyond = offset - middle;
+            if (side == 0 ? !(beyond > 0.1 * inch) : !(beyond < -0.1 * inch)) {
+                continue;
+            }
+            const double from = std::max(0.0, std::min(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
+            const double to = std::min(length, std::max(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
+            addPlatformEdgeSegment(document, *each, wall, kind, from, to, middle, firstLayer, lastLayer, pending);
+        }
+    }
+}
+
+} // namespace
+
 void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
                               const IntRect& platformBounds, const std::vector<int32_t>* candidates)
 {
@@ -369,6 +492,8 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         if (last > 0 && !(wall->isFoundationWall() && which == 2)) {
             addHeightsToWall(*wall, kind, last, last);
             addHeightsToWall(*wall, kind, 0, 0);
+            addPlatformEdgeHeights(document, *this, *wall, kind, last, last);
+            addPlatformEdgeHeights(document, *this, *wall, kind, 0, 0);
         } else {
             addHeightsToWall(*wall, kind, 0, std::max<int16_t>(last, 0));
         }

@@ -202,11 +202,27 @@ void settleWallHeights(Document& document, bool addDefaults)
             continue;
         }
         // The defaults look at the walls joined at the ends, so they come
-        // once every wall of the floor is trimmed.
+        // once every wall of the floor is trimmed. They are the rebuild's,
+        // made again at every rebuild as the platforms' segments are, so
+        // that the later steps of a rebuild find them as they find those.
         for (int32_t w = 0; w < walls.size(); ++w) {
             Wall* wall = walls.getAt(w);
-            if (wall != nullptr && !wall->isAtticWall()) {
-                wall->addDefaultTopAndBottom();
+            if (wall == nullptr || wall->isAtticWall()) {
+                continue;
+            }
+            std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+            const auto lacks = [&segments](int32_t kind) {
+                return std::none_of(segments.begin(), segments.end(),
+                                    [kind](const WallHeightSegment& s) { return s.getKind() == kind; });
+            };
+            const bool lacksTop = lacks(WallHeightSegment::kTop);
+            const bool lacksBottom = lacks(WallHeightSegment::kBase);
+            wall->addDefaultTopAndBottom();
+            for (WallHeightSegment& s : segments) {
+                if ((lacksTop && s.getKind() == WallHeightSegment::kTop) ||
+                    (lacksBottom && s.getKind() == WallHeightSegment::kBase)) {
+                    s.setSourceType(WallHeightSegment::kSourcePlatform);
+                }
             }
         }
     }

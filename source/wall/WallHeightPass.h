@@ -25,6 +25,14 @@ void settleWallHeights(Document& document, bool addDefaults);
 // Answers the number of floors less 1.
 int32_t raiseTopsToParallelRoofs(Document& document, Wall* wall);
 
+// Where the floor platform of the floor above stands higher than a wall's
+// top beside it, the wall's top on that side steps up to the platform's
+// underside (kind 14) over the stretch where the wall in line above stands
+// on the platform, and that wall's bottom steps to the platform's top (kind
+// 15). Every visible wall of every floor with a floor above; nothing without
+// the document's plan defaults.
+void addStepUpSegments(Document& document);
+
 // The first (or, with wantLast, the last) of the count segments of the kind
 // that apply to the side: side 0 takes those starting at layer 0 (first
 // layer at most 0), side 1 those reaching past it (last layer not 0), any

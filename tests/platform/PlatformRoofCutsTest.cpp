@@ -172,10 +172,9 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         ASSERT_EQ(left.size(), c.remains ? 1u : 0u) << c.depth;
         if (!c.remains) {
             // The bottom goes with the platform; what the wall has then are
-            // its default heights, from no platform.
+            // the defaults the rebuild gives, from no platform.
             for (const WallHeightSegment& s : wallOn->getHeightSegments()) {
-                EXPECT_NE(s.getSourceType(), WallHeightSegment::kSourcePlatform) << "the bottom goes with the platform";
-                EXPECT_EQ(s.getSource().getCachedObject(), nullptr);
+                EXPECT_EQ(s.getSource().getCachedObject(), nullptr) << "the bottom goes with the platform";
             }
             EXPECT_FALSE(wallOn->getHeightSegments().empty());
             continue;

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "../wall/WallTypeLines.h"
+
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "foundation/Units.h"
 #include "platform/PlatformShapes.h"
 #include "platform/platForm.h"
+#include "document/genPlanInfo.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -204,11 +208,20 @@ TEST_F(WallHeightsFromPlatforms, AfterTheRoofCutsWallsWithoutPlatformsGetDefault
         for (const WallHeightSegment& s : found) {
             EXPECT_DOUBLE_EQ(s.getPosition(0), 0.0);
             EXPECT_DOUBLE_EQ(s.getPosition(1), 200.0);
+            // Made again at every rebuild, as the platforms' segments are.
+            EXPECT_EQ(s.getSourceType(), WallHeightSegment::kSourcePlatform);
         }
     }
     EXPECT_GT(ofKind(*wall, WallHeightSegment::kTop)[0].getHeight(0),
               ofKind(*wall, WallHeightSegment::kBase)[0].getHeight(0));
     EXPECT_TRUE(attic->getHeightSegments().empty());
+    // A wall drawn by the user keeps the defaults it got then.
+    Wall* drawn = addWall(1, {0, 250}, {200, 250});
+    drawn->setDefaultHeights();
+    ASSERT_FALSE(drawn->getHeightSegments().empty());
+    for (const WallHeightSegment& s : drawn->getHeightSegments()) {
+        EXPECT_NE(s.getSourceType(), WallHeightSegment::kSourcePlatform);
+    }
 }
 
 TEST_F(WallHeightsFromPlatforms, ALoopCleanedDownToTwoStraightEdgesGoesOneWithAnArcStays)
@@ -260,6 +273,118 @@ TEST_F(WallHeightsFromPlatforms, OnTheAtticWallsStandOnTheCeilingBelowAndTakeNoT
     ASSERT_EQ(tops.size(), segmentsPerStretch(*below));
     for (const WallHeightSegment& top : tops) {
         EXPECT_DOUBLE_EQ(top.getHeight(0), 109.0);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, AWallsTopStepsUpToAHigherFloorAboveBesideItAndTheWallAboveStandsOnIt)
+{
+    // Two walls in line, 240 in long, of a 6-in type of three layers: one on
+    // floor 1 with its top at 96, one on floor 2 with its bottom at 100. The
+    // floor platform of floor 2 lies over side 1 only (y below 50).
+    struct Case {
+        const char* what;
+        double elevation;
+        uint32_t flags;
+        bool wallAbove;
+        bool steps;
+    };
+    const Case cases[] = {{"underside 119", 120.0, 0, true, true},
+                          {"underside 96.5, within an inch of the top", 97.5, 0, true, false},
+                          {"a platform without faces", 120.0, platForm::kNoFaces, true, false},
+                          {"no wall above", 120.0, 0, false, false}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        genPlanInfo& info = *fresh.document.getGenInfo();
+        const int16_t type = int16_t(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+        const auto wallOn = [&](int n, double height, int32_t kind) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
+            made->createEndVertices(false);
+            Wall* wall = made.release();
+            wall->moveToPlan(&fresh.floor(n), nullptr);
+            wall->getMainPart().setWallTypeIndex(type);
+            wall->getHeightSegments().clear();
+            for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
+                WallHeightSegment s;
+                s.init(kind, height, layer, 0.0, 240.0);
+                wall->addHeightSegment(s);
+            }
+            return wall;
+        };
+        Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
+        Wall* above = c.wallAbove ? wallOn(2, 100.0, WallHeightSegment::kBase) : nullptr;
+        std::unique_ptr<platForm> made = facedPlatform(box(-50, -100, 290, 50), platForm::kFloor, c.elevation);
+        made->setThicknessSteps(16);
+        made->setPlatFlags(made->getPlatFlags() | c.flags);
+        fresh.add(2, std::move(made));
+        ASSERT_GE(below->getLayerCount(1), 3) << c.what;
+        addStepUpSegments(fresh.document);
+        const std::vector<WallHeightSegment> steps = ofKind(*below, WallHeightSegment::kOverrideTop);
+        if (!c.steps) {
+            EXPECT_TRUE(steps.empty()) << c.what;
+            if (above != nullptr) {
+                EXPECT_TRUE(ofKind(*above, WallHeightSegment::kOverrideBottom).empty()) << c.what;
+            }
+            continue;
+        }
+        // Side 1 only, over the whole wall and 3 in past its ends.
+        ASSERT_EQ(steps.size(), 1u) << c.what;
+        EXPECT_EQ(steps[0].getFirstLayer(), below->getLastHeightLayer());
+        EXPECT_EQ(steps[0].getLastLayer(), below->getLastHeightLayer());
+        EXPECT_DOUBLE_EQ(steps[0].getHeight(0), 119.0);
+        EXPECT_DOUBLE_EQ(steps[0].getPosition(0), -3.0);
+        EXPECT_DOUBLE_EQ(steps[0].getPosition(1), 243.0);
+        const std::vector<WallHeightSegment> stands = ofKind(*above, WallHeightSegment::kOverrideBottom);
+        ASSERT_EQ(stands.size(), 1u) << c.what;
+        EXPECT_EQ(stands[0].getFirstLayer(), above->getLastHeightLayer());
+        EXPECT_DOUBLE_EQ(stands[0].getHeight(0), 120.0);
+        EXPECT_DOUBLE_EQ(stands[0].getPosition(0), -3.0);
+        EXPECT_DOUBLE_EQ(stands[0].getPosition(1), 243.0);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, ACeilingEdgeInsideAWallGivesTheLayersWhoseLineMissesTheCeilingTheirTop)
+{
+    // A 6-in wall of three layers along y = 50 (side 1 toward y below 50);
+    // a ceiling at 100, 1 in thick, whose edge runs 2 in from the wall line
+    // on side 1: the side-1 layer's line misses it, the wall's centre does
+    // not.
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t type = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    addPlatform(1, box(-20, 48, 220, 300), platForm::kTopCeiling, 100.0, 16);
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    wall->getMainPart().setWallTypeIndex(type);
+    const int16_t last = wall->getLastHeightLayer();
+    ASSERT_EQ(last, 2);
+    document.setWallHeightsFromPlatforms();
+    const struct {
+        int16_t layer;
+        bool fromEdge;
+    } sides[] = {{0, false}, {last, true}};
+    for (const auto& side : sides) {
+        std::vector<WallHeightSegment> tops;
+        for (const WallHeightSegment& s : ofKind(*wall, WallHeightSegment::kTop)) {
+            if (s.getFirstLayer() == side.layer) {
+                tops.push_back(s);
+            }
+        }
+        ASSERT_FALSE(tops.empty()) << side.layer;
+        bool edge = false;
+        for (const WallHeightSegment& s : tops) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), 99.0) << side.layer;
+            // From the wall's end or a wall's thickness past it, where the
+            // ceiling's outline reaches beyond the wall.
+            EXPECT_LE(s.getPosition(0), -3.0) << side.layer;
+            EXPECT_GE(s.getPosition(0), -6.0) << side.layer;
+            EXPECT_LE(s.getPosition(1), 206.0) << side.layer;
+            EXPECT_GE(s.getPosition(1), 203.0) << side.layer;
+            edge = edge || (s.getFlags() & WallHeightSegment::kFromPlatformEdge) != 0;
+        }
+        if (side.fromEdge) {
+            EXPECT_TRUE(edge) << "the side-1 top follows the ceiling's edge";
+        }
     }
 }
 
