@@ -3,10 +3,18 @@
 // platforms and roofs have been rebuilt.
 #include <cstdint>
 #include <cstddef>
+#include <vector>
 
 class Document;
 class Wall;
 class WallHeightSegment;
+
+// The layers' own tops and bottoms (kinds 14 and 15) laid over the list:
+// each replaces, over its stretch, the platform tops (bottoms) of its first
+// layer that it overlaps by more than the tolerance, what lies more than the
+// tolerance before and after it keeping its own heights. Afterwards only
+// tops and bottoms are left.
+void applyHeightOverrides(std::vector<WallHeightSegment>& list, double tolerance);
 
 // Options bit 0: attic floors only. wall: only that wall, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
