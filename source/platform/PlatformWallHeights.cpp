@@ -230,9 +230,16 @@ double tangentHitPosition(const mergePoint& hit)
     return hit.position;
 }
 
-} // namespace
+// The wall's centre line cut by a platform's outline, found once for all
+// the layer ranges of the wall that the platform hands heights to.
+struct CentreLineHits {
+    bool found = false;
+    std::vector<mergePoint> hits;
+};
 
-void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer)
+// platForm::addHeightsToWall, with the centre line's hits shared.
+void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind, int16_t firstLayer,
+                              int16_t lastLayer, CentreLineHits& centreLine)
 {
     const double length = wall.getLength();
     if (length <= 0.0) {
@@ -253,17 +260,20 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
     }
     const double thickness = wall.getThickness();
     std::vector<mergePoint> layerHits;
-    if (intersectLineWithPolyLine(*this, movedWallLine(wall, offset), layerHits, kMostWallLineHits, thickness) <= 0) {
+    if (intersectLineWithPolyLine(outline, movedWallLine(wall, offset), layerHits, kMostWallLineHits, thickness) <=
+        0) {
         return;
     }
-    const platForm* values = isContained() ? dynamic_cast<const platForm*>(getFirstLoop()) : this;
+    const platForm* values =
+        outline.isContained() ? dynamic_cast<const platForm*>(outline.getFirstLoop()) : &outline;
     if (values == nullptr) {
-        values = this;
+        values = &outline;
     }
     const bool top = kind == WallHeightSegment::kTop;
     double height = values->getElevation();
-    if (top || values->hasPlatFlag(kExcludedFromList) ||
-        ((values->getPlatKind() == kCeilingBelow || values->getPlatKind() == kTopCeiling) && wall.isAtticWall())) {
+    if (top || values->hasPlatFlag(platForm::kExcludedFromList) ||
+        ((values->getPlatKind() == platForm::kCeilingBelow || values->getPlatKind() == platForm::kTopCeiling) &&
+         wall.isAtticWall())) {
         height = values->getUnderside();
     }
     WallHeightSegment segment(kind, height, height);
@@ -274,8 +284,11 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
     // The wall's centre line cut by the outline too: a span must lie inside
     // along both lines.
     const double centre = wall.getMainPart().getCentreOffset();
-    std::vector<mergePoint> centreHits;
-    intersectLineWithPolyLine(*this, movedWallLine(wall, centre), centreHits, kMostWallLineHits, thickness);
+    if (!centreLine.found) {
+        intersectLineWithPolyLine(outline, movedWallLine(wall, centre), centreLine.hits, kMostWallLineHits, thickness);
+        centreLine.found = true;
+    }
+    const std::vector<mergePoint>& centreHits = centreLine.hits;
     const std::vector<size_t> layerPairs = enterLeavePairs(layerHits);
     const std::vector<size_t> centrePairs = enterLeavePairs(centreHits);
     for (size_t p = 0; p < layerPairs.size(); ++p) {
@@ -307,7 +320,7 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
                 pending.setKind(WallHeightSegment::kPendingBottom);
                 pending.setPosition(0, enter.position);
                 pending.setPosition(1, leave.position);
-                if (values->hasPlatFlag(kNoFaces)) {
+                if (values->hasPlatFlag(platForm::kNoFaces)) {
                     pending.setFlags(uint8_t(pending.getFlags() | WallHeightSegment::kKeepPendingBottom));
                 }
                 wall.addHeightSegment(pending);
@@ -318,12 +331,20 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
             WallHeightSegment piece = segment;
             piece.setPosition(0, start);
             piece.setPosition(1, end);
-            if (top && values->hasPlatFlag(kNoFaces)) {
+            if (top && values->hasPlatFlag(platForm::kNoFaces)) {
                 piece.setFlags(uint8_t(piece.getFlags() | WallHeightSegment::kCarriesFloorAbove));
             }
             wall.addHeightSegment(piece);
         }
     }
+}
+
+} // namespace
+
+void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer)
+{
+    CentreLineHits centreLine;
+    addPlatformHeightsToWall(*this, wall, kind, firstLayer, lastLayer, centreLine);
 }
 
 namespace {
@@ -490,8 +511,9 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         }
         const int32_t kind = which == 1 ? WallHeightSegment::kTop : WallHeightSegment::kBase;
         if (last > 0 && !(wall->isFoundationWall() && which == 2)) {
-            addHeightsToWall(*wall, kind, last, last);
-            addHeightsToWall(*wall, kind, 0, 0);
+            CentreLineHits centreLine;
+            addPlatformHeightsToWall(*this, *wall, kind, last, last, centreLine);
+            addPlatformHeightsToWall(*this, *wall, kind, 0, 0, centreLine);
             addPlatformEdgeHeights(document, *this, *wall, kind, last, last);
             addPlatformEdgeHeights(document, *this, *wall, kind, 0, 0);
         } else {
