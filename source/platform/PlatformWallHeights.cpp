@@ -438,11 +438,11 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
             if (edge == nullptr || edge->isArc()) {
                 continue;
             }
-            const Location2 a = edge->getEndPoint(STARTV);
-            const Location2 b = edge->getEndPoint(ENDV);
-            if (!wall.isParallelTo(Vector2(b.x - a.x, b.y - a.y), 0.001)) {
+            if (!wallRunsAlong(wall, *edge, 0.001)) {
                 continue;
             }
+            const Location2 a = edge->getEndPoint(STARTV);
+            const Location2 b = edge->getEndPoint(ENDV);
             const Location2 mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
             const double offset = offsetFromWallLine(wall, mid);
             if (!(std::fabs(offset - base) < reach)) {

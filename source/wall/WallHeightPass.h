@@ -6,6 +6,7 @@
 #include <vector>
 
 class Document;
+class Line;
 class Wall;
 class WallHeightSegment;
 
@@ -47,3 +48,17 @@ void addStepUpSegments(Document& document);
 // other side every one. Null for none.
 const WallHeightSegment* findHeightSegment(const WallHeightSegment* segments, size_t count, int32_t kind, bool wantLast,
                                            int32_t side);
+
+// A height segment adjusted for one layer of a wall before the layer's
+// outline is built from it: on the main layer a flat segment made from a
+// platform edge is levelled to the wall's own profile, a flat top raised to
+// a roof snaps to a floor platform just beside the wall, and a flat top from
+// a roof settles onto the roof plane over the main layer's faces. Sloped
+// segments are left alone. skipPlatformSnap turns the platform snap off.
+void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t layer, int32_t mainLayer,
+                         bool skipPlatformSnap);
+
+// Whether the straight line runs along the wall (either way) within the
+// tolerance; a line of no length does not.
+bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
+

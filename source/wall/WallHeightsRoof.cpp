@@ -124,6 +124,26 @@ void raiseWallTopsToRoof(Document& document, Wall& wall, plan& above)
     }
 }
 
+// Every wall of every floor that has a floor above, with its floor and the
+// floor above.
+template <class Visit>
+void forEachWallUnderAFloor(Document& document, Visit&& visit)
+{
+    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
+        plan* floor = document.getFloorPlan(index);
+        plan* above = floor != nullptr ? floor->getFloorAbove() : nullptr;
+        if (above == nullptr) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            if (Wall* wall = walls.getAt(w)) {
+                visit(*wall, *floor, *above);
+            }
+        }
+    }
+}
+
 // --- Step-ups under the floor above -------------------------------------------------
 
 // At most this many hits of a face line with a platform outline are taken.
@@ -297,39 +317,20 @@ void addStepUpSegments(Document& document)
     if (document.getGenInfo() == nullptr) {
         return;
     }
-    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
-        plan* floor = document.getFloorPlan(index);
-        plan* above = floor != nullptr ? floor->getFloorAbove() : nullptr;
-        if (above == nullptr) {
-            continue;
+    forEachWallUnderAFloor(document, [](Wall& wall, plan& floor, plan& above) {
+        if (!wall.isInvisible()) {
+            findStepUps(wall, floor, above);
         }
-        SparsePtrArray<Wall*>& walls = floor->getWalls();
-        for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
-            if (wall != nullptr && !wall->isInvisible()) {
-                findStepUps(*wall, *floor, *above);
-            }
-        }
-    }
+    });
 }
 
 int32_t raiseTopsToParallelRoofs(Document& document, Wall* only)
 {
     const RoofPlaneIndexScope roofIndex(document);
-    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
-        plan* floor = document.getFloorPlan(index);
-        plan* above = floor != nullptr ? floor->getFloorAbove() : nullptr;
-        if (above == nullptr) {
-            continue;
+    forEachWallUnderAFloor(document, [&document, only](Wall& wall, plan&, plan& above) {
+        if (!wall.isCurved() && (only == nullptr || &wall == only)) {
+            raiseWallTopsToRoof(document, wall, above);
         }
-        SparsePtrArray<Wall*>& walls = floor->getWalls();
-        for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
-            if (wall == nullptr || wall->isCurved() || (only != nullptr && wall != only)) {
-                continue;
-            }
-            raiseWallTopsToRoof(document, *wall, *above);
-        }
-    }
+    });
     return document.getFloorCount() - 1;
 }

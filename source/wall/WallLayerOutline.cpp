@@ -234,6 +234,7 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
     const int side = chooseSide();
     sideOut = side;
     const bool mainLayer = mPiece.isMainLayer();
+    const int32_t mainIndex = mainLayer ? mPiece.getLayerIndex() : int32_t(part->getWallType().getMain());
 
     auto collectProfile = [&](int32_t kind, bool top) {
         std::vector<Location2> points;
@@ -258,7 +259,9 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
                     continue;
                 }
             }
-            pool.push_back(segment);
+            WallHeightSegment adjusted = segment;
+            snapSegmentForLayer(*wall, adjusted, mPiece.getLayerIndex(), mainIndex, false);
+            pool.push_back(adjusted);
         }
         // A layer other than the main one follows its own tops and bottoms
         // where it has them (a top stepped up under a higher floor).

@@ -388,4 +388,67 @@ TEST_F(WallHeightsFromPlatforms, ACeilingEdgeInsideAWallGivesTheLayersWhoseLineM
     }
 }
 
+TEST(LayerHeightSnapping, AFlatRaisedTopSnapsToAFloorPlatformBesideTheWallWithinItsTolerance)
+{
+    UnitSystemGuard units{false};
+    // A wall along y = 0 on floor 1 (its right toward y below 0) with a top
+    // of its own at 100; floor platforms without faces beside it on floors 2
+    // (at 110) and 3 (at 170).
+    FacedFloors floors({0, 1, 2, 3});
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+    made->createEndVertices(false);
+    Wall* wall = made.release();
+    wall->moveToPlan(&floors.floor(1), nullptr);
+    wall->setThickness(6.0);
+    wall->getHeightSegments().clear();
+    WallHeightSegment own;
+    own.init(WallHeightSegment::kTop, 100.0, 0, 0.0, 120.0);
+    own.setLayers(0, 2);
+    wall->getHeightSegments().push_back(own);
+    for (const auto& [n, elevation] : std::vector<std::pair<int, double>>{{2, 110.0}, {3, 170.0}}) {
+        std::unique_ptr<platForm> platform = facedPlatform(box(-50, -100, 170, -3), platForm::kFloor, elevation);
+        platform->setPlatFlags(platform->getPlatFlags() | platForm::kNoFaces);
+        floors.add(n, std::move(platform));
+    }
+    struct Case {
+        const char* what;
+        double start;
+        double end;
+        uint8_t flags;
+        int32_t layer;
+        double expected;
+    };
+    const uint8_t raised = WallHeightSegment::kRaisedToRoof;
+    const Case cases[] = {
+        {"2 in above the platform", 112.0, 112.0, raised, 1, 110.0},
+        {"without a roof the tolerance is 4 in", 114.5, 114.5, raised, 1, 114.5},
+        {"sloped, 1.5 in apart", 112.0, 113.5, raised, 1, -1.0},
+        {"not raised to a roof", 112.0, 112.0, 0, 1, 112.0},
+        {"of another layer", 112.0, 112.0, raised, 2, 112.0},
+        {"5 ft above, the next floor's platform", 171.0, 171.0, raised, 1, 170.0},
+        // Made from a platform edge: levelled to the wall's own top there.
+        {"levelled", 99.5, 99.6, WallHeightSegment::kFromPlatformEdge, 1, 100.0},
+        {"sloped, never levelled", 99.0, 100.5, WallHeightSegment::kFromPlatformEdge, 1, -1.0},
+    };
+    for (const Case& c : cases) {
+        WallHeightSegment s(WallHeightSegment::kTop, c.start, c.end);
+        s.setPosition(0, 10.0);
+        s.setPosition(1, 110.0);
+        s.setLayers(2, 2);
+        s.setFlags(c.flags);
+        snapSegmentForLayer(*wall, s, c.layer, 1, false);
+        EXPECT_DOUBLE_EQ(s.getHeight(0), c.expected < 0.0 ? c.start : c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(s.getHeight(1), c.expected < 0.0 ? c.end : c.expected) << c.what;
+    }
+    // The caller may turn the platform snap off.
+    WallHeightSegment kept(WallHeightSegment::kTop, 112.0, 112.0);
+    kept.setPosition(1, 120.0);
+    kept.setLayers(2, 2);
+    kept.setFlags(raised);
+    snapSegmentForLayer(*wall, kept, 1, 1, true);
+    EXPECT_DOUBLE_EQ(kept.getHeight(0), 112.0);
+}
+
 } // namespace
+
