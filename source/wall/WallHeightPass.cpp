@@ -195,10 +195,17 @@ void settleWallHeights(Document& document, bool addDefaults)
         }
         SparsePtrArray<Wall*>& walls = floor->getWalls();
         for (int32_t w = 0; w < walls.size(); ++w) {
-            if (Wall* wall = walls.getAt(w)) {
-                wall->fillHeightGapsFromPlatforms();
-                wall->trimHeightSegmentsToWall(addDefaults);
+            Wall* wall = walls.getAt(w);
+            // A wall the platforms gave nothing keeps the heights it has (a
+            // wall as drawn keeps its own, saved as they were drawn).
+            if (wall == nullptr || std::none_of(wall->getHeightSegments().begin(), wall->getHeightSegments().end(),
+                                                [](const WallHeightSegment& s) {
+                                                    return s.getSourceType() == WallHeightSegment::kSourcePlatform;
+                                                })) {
+                continue;
             }
+            wall->fillHeightGapsFromPlatforms();
+            wall->trimHeightSegmentsToWall(addDefaults);
         }
         if (!addDefaults) {
             continue;
@@ -623,5 +630,43 @@ bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance)
     const Location2 b = line.getEndPoint(ENDV);
     const double run = std::hypot(b.x - a.x, b.y - a.y);
     return run > 0.0 && wall.isParallelTo(Vector2((b.x - a.x) / run, (b.y - a.y) / run), tolerance);
+}
+
+void raiseBottomToPlatform(Wall& wall)
+{
+    plan* floor = wall.getFloor();
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    if (floor == nullptr || wall.hasRoomLinks() ||
+        std::count_if(segments.begin(), segments.end(),
+                      [](const WallHeightSegment& s) { return s.getKind() == WallHeightSegment::kBase; }) != 1) {
+        return;
+    }
+    const platForm* under = findPlatformAt(floor, wall.getPointAlong(wall.getLength() / 2.0), 2, false, false);
+    for (WallHeightSegment& s : segments) {
+        if (s.getKind() == WallHeightSegment::kBase && under != nullptr && under->getElevation() > s.getHeight(0)) {
+            s.setHeight(0, under->getElevation());
+            s.setHeight(1, under->getElevation());
+        }
+    }
+}
+
+void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& platform,
+                                std::vector<WallHeightSegment>& segments)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double top = platform.getElevation();
+    const double under = platform.getUnderside();
+    const double target = toUnderside ? under : top;
+    const double match = toUnderside ? top : under;
+    for (WallHeightSegment& s : segments) {
+        if (s.getKind() == WallHeightSegment::kPonySplit || !(std::fabs(s.getHeight(0) - s.getHeight(1)) < inch)) {
+            continue;
+        }
+        const double start = s.getHeight(0);
+        if (std::fabs(start - match) < 0.1 * inch || std::fabs(start + shift - match) < 0.1 * inch) {
+            s.setHeight(0, target);
+            s.setHeight(1, target);
+        }
+    }
 }
 

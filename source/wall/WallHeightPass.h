@@ -7,6 +7,7 @@
 
 class Document;
 class Line;
+class platForm;
 class Wall;
 class WallHeightSegment;
 
@@ -61,4 +62,14 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
 // Whether the straight line runs along the wall (either way) within the
 // tolerance; a line of no length does not.
 bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
+
+// A wall without rooms on either side and with a single bottom stands on
+// the floor platform under its middle when that platform's top is higher.
+void raiseBottomToPlatform(Wall& wall);
+
+// The flat segments (pony splits aside) that start at the platform's top
+// (with toUnderside) or at its underside, as they are or once shift is added,
+// move to its underside (its top).
+void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& platform,
+                                std::vector<WallHeightSegment>& segments);
 

@@ -201,6 +201,10 @@ TEST_F(WallHeightsFromPlatforms, AfterTheRoofCutsWallsWithoutPlatformsGetDefault
     Wall* wall = addWall(1, {0, 50}, {200, 50});
     Wall* attic = addWall(1, {0, 150}, {200, 150});
     attic->setAtticWall(true);
+    // A wall as drawn, with the heights it got then.
+    Wall* drawn = addWall(1, {0, 250}, {200, 250});
+    drawn->setDefaultHeights();
+    const std::vector<WallHeightSegment> asDrawn = drawn->getHeightSegments();
     document.cutAllPlatformsByRoofs();
     for (const int32_t kind : {WallHeightSegment::kTop, WallHeightSegment::kBase}) {
         const std::vector<WallHeightSegment> found = ofKind(*wall, kind);
@@ -215,12 +219,16 @@ TEST_F(WallHeightsFromPlatforms, AfterTheRoofCutsWallsWithoutPlatformsGetDefault
     EXPECT_GT(ofKind(*wall, WallHeightSegment::kTop)[0].getHeight(0),
               ofKind(*wall, WallHeightSegment::kBase)[0].getHeight(0));
     EXPECT_TRUE(attic->getHeightSegments().empty());
-    // A wall drawn by the user keeps the defaults it got then.
-    Wall* drawn = addWall(1, {0, 250}, {200, 250});
-    drawn->setDefaultHeights();
-    ASSERT_FALSE(drawn->getHeightSegments().empty());
-    for (const WallHeightSegment& s : drawn->getHeightSegments()) {
+    // The drawn wall keeps the heights it was drawn with, over [0, L].
+    ASSERT_FALSE(asDrawn.empty());
+    ASSERT_EQ(drawn->getHeightSegments().size(), asDrawn.size());
+    for (size_t i = 0; i < asDrawn.size(); ++i) {
+        const WallHeightSegment& s = drawn->getHeightSegments()[i];
         EXPECT_NE(s.getSourceType(), WallHeightSegment::kSourcePlatform);
+        EXPECT_EQ(s.getKind(), asDrawn[i].getKind());
+        EXPECT_DOUBLE_EQ(s.getPosition(0), 0.0);
+        EXPECT_DOUBLE_EQ(s.getPosition(1), 200.0);
+        EXPECT_DOUBLE_EQ(s.getHeight(0), asDrawn[i].getHeight(0));
     }
 }
 
@@ -448,6 +456,47 @@ TEST(LayerHeightSnapping, AFlatRaisedTopSnapsToAFloorPlatformBesideTheWallWithin
     kept.setFlags(raised);
     snapSegmentForLayer(*wall, kept, 1, 1, true);
     EXPECT_DOUBLE_EQ(kept.getHeight(0), 112.0);
+}
+
+TEST_F(WallHeightsFromPlatforms, SmallCorrectionsMoveFlatSegmentsToAPlatformAndRaiseALoneBottomOntoIt)
+{
+    // A deck at 30, 2 in thick.
+    platForm* deck = addPlatform(1, box(0, 0, 200, 100), platForm::kFloor, 30.0, 32);
+    struct Case {
+        const char* what;
+        bool toUnderside;
+        double shift;
+        double start;
+        double end;
+        int32_t kind;
+        double expected;
+    };
+    const Case cases[] = {
+        {"at the top, to the underside", true, 0.0, 30.0, 30.0, WallHeightSegment::kTop, 28.0},
+        {"at the underside, to the top", false, 0.0, 28.0, 28.05, WallHeightSegment::kBase, 30.0},
+        {"shifted onto the underside", false, 2.0, 26.0, 26.0, WallHeightSegment::kBase, 30.0},
+        {"shifted short of it", false, 1.0, 26.0, 26.0, WallHeightSegment::kBase, 26.0},
+        {"sloped", true, 0.0, 30.0, 31.5, WallHeightSegment::kTop, -1.0},
+        {"a pony split", true, 0.0, 30.0, 30.0, WallHeightSegment::kPonySplit, -1.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<WallHeightSegment> list{WallHeightSegment(c.kind, c.start, c.end)};
+        snapFlatSegmentsToPlatform(c.toUnderside, c.shift, *deck, list);
+        EXPECT_DOUBLE_EQ(list[0].getHeight(0), c.expected < 0.0 ? c.start : c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(list[0].getHeight(1), c.expected < 0.0 ? c.end : c.expected) << c.what;
+    }
+    // A room-less railing over the deck with one bottom under it stands on
+    // the deck; with a second bottom it is left alone.
+    Wall* railing = addWall(1, {20, 50}, {180, 50});
+    WallHeightSegment bottom;
+    bottom.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 160.0);
+    railing->getHeightSegments().push_back(bottom);
+    raiseBottomToPlatform(*railing);
+    EXPECT_DOUBLE_EQ(railing->getHeightSegments()[0].getHeight(0), 30.0);
+    Wall* two = addWall(1, {20, 60}, {180, 60});
+    two->getHeightSegments() = {bottom, bottom};
+    raiseBottomToPlatform(*two);
+    EXPECT_DOUBLE_EQ(two->getHeightSegments()[0].getHeight(0), 0.0);
 }
 
 } // namespace
