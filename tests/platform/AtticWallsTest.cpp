@@ -988,7 +988,7 @@ std::string wallHeightsReport(Document& document)
     return out;
 }
 
-TEST_F(AtticFloors, TwoFloorsUnderAGableRoofGetTheirWallHeightsFromThePlatformsAndTheRoof)
+TEST_F(AtticFloors, TwoFloorsUnderAGableRoofGetTheirPinnedWallHeightsFromTheRebuild)
 {
     // Two storeys of one 16 x 12 ft room each, a gable roof of two planes
     // (6 in 12) over the top floor with its eaves over the walls' faces.
