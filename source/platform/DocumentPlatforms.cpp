@@ -500,7 +500,8 @@ void Document::makeAllPlats()
     timer.mark("clipForTiltAndMoveIn");
 
     // The wall heights settle on every floor, their tops then rising to the
-    // roof planes running along them; the roof planes learn the walls whose
+    // roof planes running along them and stepping up under higher floor
+    // platforms of the floor above; the roof planes learn the walls whose
     // heights they now set, and the loops the wall passes left unusable go.
     {
         SelfLoggingDebugTimer step("computeWallHeights");
@@ -509,6 +510,10 @@ void Document::makeAllPlats()
     {
         SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
         raiseTopsToParallelRoofs(*this, nullptr);
+    }
+    {
+        SelfLoggingDebugTimer step("addStepUpSegments");
+        addStepUpSegments(*this);
     }
     relinkRoofWalls(*this);
     validatePlatforms(*this, false);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolygonMerge.h"
+#include "cad/PolylineCrossings.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
@@ -16,6 +18,7 @@
 #include "platform/PlatformRoofCuts.h"
 #include "platform/platForm.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -190,48 +193,282 @@ plan* platForm::getPlanFor(const Document& document, int32_t which) const
     return index >= 0 ? document.getFloorPlan(index) : nullptr;
 }
 
-void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer)
+namespace {
+
+// At most this many hits of a wall line with a platform outline are taken.
+constexpr int32_t kMostWallLineHits = 128;
+
+// The (enter, leave) pairs of a line's hits with an outline: pairing starts
+// at the first entering hit; an entry without its exit pairs nothing. Each
+// pair is the index of its entering hit.
+std::vector<size_t> enterLeavePairs(const std::vector<mergePoint>& hits)
 {
-    if (wall.getLength() <= 0.0) {
+    std::vector<size_t> pairs;
+    size_t i = 0;
+    while (i < hits.size() && hits[i].mark != kCrossingEnters) {
+        ++i;
+    }
+    for (; i + 1 < hits.size(); i += 2) {
+        pairs.push_back(i);
+    }
+    return pairs;
+}
+
+// The wall line moved sideways along the wall's right normal.
+Line movedWallLine(const Wall& wall, double offset)
+{
+    const pvector& line = wall.getReferenceLine();
+    const Vector2 normal = wall.getRightNormal();
+    const Location2 start(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset);
+    return Line(pvector(start, line.getVector()));
+}
+
+// Where a span end lies that a platform edge makes against the wall line.
+// Straight lines meet an edge once, so the hit's own position serves.
+double tangentHitPosition(const mergePoint& hit)
+{
+    return hit.position;
+}
+
+// The wall's centre line cut by a platform's outline, found once for all
+// the layer ranges of the wall that the platform hands heights to.
+struct CentreLineHits {
+    bool found = false;
+    std::vector<mergePoint> hits;
+};
+
+// platForm::addHeightsToWall, with the centre line's hits shared.
+void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind, int16_t firstLayer,
+                              int16_t lastLayer, CentreLineHits& centreLine)
+{
+    const double length = wall.getLength();
+    if (length <= 0.0) {
         return;
     }
-    // The line runs halfway out to the face of the side the layers lie on,
-    // along the middle for the whole wall.
-    pvector line = wall.getReferenceLine();
-    const int32_t wallLast = int32_t(wall.getLayerCount(0)) - 2;
-    if (firstLayer == lastLayer && wallLast > 0) {
-        const int16_t side = lastLayer == 0 ? 0 : 1;
-        const double offset = wall.getSurfaceOffset(side, 1) / 2.0;
-        const Vector2 normal = wall.getRightNormal();
-        line = pvector(Location2(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset),
-                       line.getVector());
+    const double inch = pw_inch();
+    // The line through the middle of the layers, kept near the outer face
+    // when the layers are a side's outermost one of several.
+    double offset =
+        (wall.getLayerBoundaryOffset(lastLayer + 1, 1) + wall.getLayerBoundaryOffset(firstLayer, 1)) / 2.0;
+    const int32_t layerCount = int32_t(wall.getLayerCount(1));
+    if (layerCount > 2) {
+        if (lastLayer != 0 && layerCount == firstLayer + 2) {
+            offset = std::max(offset, wall.getLayerBoundaryOffset(layerCount - 1, 1) - 0.2 * inch);
+        } else if (lastLayer == 0) {
+            offset = std::min(offset, wall.getLayerBoundaryOffset(0, 1) + 0.2 * inch);
+        }
     }
-    const platForm* values = isContained() ? dynamic_cast<const platForm*>(getFirstLoop()) : this;
+    const double thickness = wall.getThickness();
+    std::vector<mergePoint> layerHits;
+    if (intersectLineWithPolyLine(outline, movedWallLine(wall, offset), layerHits, kMostWallLineHits, thickness) <=
+        0) {
+        return;
+    }
+    const platForm* values =
+        outline.isContained() ? dynamic_cast<const platForm*>(outline.getFirstLoop()) : &outline;
     if (values == nullptr) {
-        values = this;
+        values = &outline;
     }
+    const bool top = kind == WallHeightSegment::kTop;
     double height = values->getElevation();
-    if (kind == WallHeightSegment::kTop || values->hasPlatFlag(kExcludedFromList) ||
-        ((values->getPlatKind() == kCeilingBelow || values->getPlatKind() == kTopCeiling) && wall.isAtticWall())) {
+    if (top || values->hasPlatFlag(platForm::kExcludedFromList) ||
+        ((values->getPlatKind() == platForm::kCeilingBelow || values->getPlatKind() == platForm::kTopCeiling) &&
+         wall.isAtticWall())) {
         height = values->getUnderside();
     }
-    const auto onPlatform = [this](const Location2& p) { return holdsPoint(*this, p); };
-    for (const auto& [from, to] : stretchesOverOutline(Line(line), *this, onPlatform, 0.0)) {
-        if (to - from < pw_inch()) {
-            continue;
+    WallHeightSegment segment(kind, height, height);
+    segment.setLayers(firstLayer, lastLayer);
+    segment.setSourceObject(const_cast<platForm*>(values));
+    segment.setSourceType(WallHeightSegment::kSourcePlatform);
+
+    // The wall's centre line cut by the outline too: a span must lie inside
+    // along both lines.
+    const double centre = wall.getMainPart().getCentreOffset();
+    if (!centreLine.found) {
+        intersectLineWithPolyLine(outline, movedWallLine(wall, centre), centreLine.hits, kMostWallLineHits, thickness);
+        centreLine.found = true;
+    }
+    const std::vector<mergePoint>& centreHits = centreLine.hits;
+    const std::vector<size_t> layerPairs = enterLeavePairs(layerHits);
+    const std::vector<size_t> centrePairs = enterLeavePairs(centreHits);
+    for (size_t p = 0; p < layerPairs.size(); ++p) {
+        const mergePoint& enter = layerHits[layerPairs[p]];
+        const mergePoint& leave = layerHits[layerPairs[p] + 1];
+        const bool lastFew = layerHits.size() - layerPairs[p] - 1 <= 3;
+        for (const size_t q : centrePairs) {
+            const double from = centreHits[q].position;
+            const double to = centreHits[q + 1].position;
+            if (to < centre || from > length - centre) {
+                continue;
+            }
+            double start = std::max(enter.position, from);
+            double end = std::min(leave.position, to);
+            // Near an arc edge the two lines part more before they leave it.
+            const auto reach = [&thickness](const mergePoint& hit) {
+                return hit.plin[1] != nullptr && hit.plin[1]->isArc() ? 3.0 * thickness : thickness / 2.0;
+            };
+            if (p == 0 && std::fabs(start - enter.position) <= reach(enter)) {
+                start = tangentHitPosition(enter);
+            }
+            if (lastFew && std::fabs(end - leave.position) <= reach(leave)) {
+                end = tangentHitPosition(leave);
+            }
+            // A bottom standing on much more of the platform along its layers
+            // than along its centre waits as a pending bottom for that stretch.
+            if (!top && (leave.position - enter.position) - (to - from) > gUnitsPerFoot) {
+                WallHeightSegment pending = segment;
+                pending.setKind(WallHeightSegment::kPendingBottom);
+                pending.setPosition(0, enter.position);
+                pending.setPosition(1, leave.position);
+                if (values->hasPlatFlag(platForm::kNoFaces)) {
+                    pending.setFlags(uint8_t(pending.getFlags() | WallHeightSegment::kKeepPendingBottom));
+                }
+                wall.addHeightSegment(pending);
+            }
+            if (end - start < inch) {
+                continue;
+            }
+            WallHeightSegment piece = segment;
+            piece.setPosition(0, start);
+            piece.setPosition(1, end);
+            if (top && values->hasPlatFlag(platForm::kNoFaces)) {
+                piece.setFlags(uint8_t(piece.getFlags() | WallHeightSegment::kCarriesFloorAbove));
+            }
+            wall.addHeightSegment(piece);
         }
-        WallHeightSegment segment(kind, height, height);
-        segment.setPosition(0, from);
-        segment.setPosition(1, to);
-        segment.setLayers(firstLayer, lastLayer);
-        segment.setSourceObject(const_cast<platForm*>(values));
-        segment.setSourceType(WallHeightSegment::kSourcePlatform);
-        if (kind == WallHeightSegment::kTop && values->hasPlatFlag(kNoFaces)) {
-            segment.setFlags(uint8_t(segment.getFlags() | WallHeightSegment::kCarriesFloorAbove));
-        }
-        wall.addHeightSegment(segment);
     }
 }
+
+} // namespace
+
+void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer)
+{
+    CentreLineHits centreLine;
+    addPlatformHeightsToWall(*this, wall, kind, firstLayer, lastLayer, centreLine);
+}
+
+namespace {
+
+// The signed offset of a point from the wall line, along its right normal.
+double offsetFromWallLine(const Wall& wall, const Location2& point)
+{
+    const Location2 start = wall.getReferenceLine().getStart();
+    const Vector2 normal = wall.getRightNormal();
+    return (point.x - start.x) * normal.dx + (point.y - start.y) * normal.dy;
+}
+
+// One segment from the piece [from, to] along the wall of a platform edge
+// that runs along it, at the platform's underside: a top, a bottom, or with
+// asPending the pending one of its kind that settles later.
+void addPlatformEdgeSegment(Document* document, const platForm& loop, Wall& wall, int32_t kind, double from,
+                            double to, double middle, int16_t firstLayer, int16_t lastLayer, bool asPending)
+{
+    const platForm* values = loop.isContained() ? dynamic_cast<const platForm*>(loop.getFirstLoop()) : &loop;
+    if (values == nullptr || !(to - from >= 1.0)) {
+        return;
+    }
+    const bool top = kind == WallHeightSegment::kTop;
+    const double height = values->getUnderside();
+    if (values->hasPlatFlag(platForm::kMonolithicSlab)) {
+        // A slab hands its edge only where another platform meets the wall
+        // beyond the edge on the kind's plan.
+        plan* other = document != nullptr ? values->getPlanFor(*document, top ? 1 : 2) : nullptr;
+        if (other == nullptr) {
+            return;
+        }
+        const Location2 along = wall.getPointAlong((from + to) / 2.0);
+        const Vector2 normal = wall.getRightNormal();
+        const Location2 probe(along.x + normal.dx * middle, along.y + normal.dy * middle);
+        const platForm* found = findPlatformAt(other, probe, top ? 1 : 2, false, false);
+        if (found == nullptr || found == values) {
+            return;
+        }
+    }
+    WallHeightSegment segment;
+    const int32_t made = asPending ? (top ? WallHeightSegment::kPendingTop : WallHeightSegment::kPendingBottom) : kind;
+    segment.init(made, height, firstLayer, from, to);
+    segment.setLayers(firstLayer, lastLayer);
+    uint8_t flags = WallHeightSegment::kFromPlatformEdge;
+    if (top && values->hasPlatFlag(platForm::kNoFaces)) {
+        flags = uint8_t(flags | WallHeightSegment::kCarriesFloorAbove);
+    }
+    segment.setFlags(flags);
+    segment.setSourceObject(const_cast<platForm*>(values));
+    segment.setSourceType(WallHeightSegment::kSourcePlatform);
+    wall.addHeightSegment(segment);
+}
+
+// The wall's segments from the edges of the platform's loops that run along
+// the wall inside its body, between the wall's centre and the middle of the
+// layers, whose own line then misses the platform.
+void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, int32_t kind, int16_t firstLayer,
+                            int16_t lastLayer)
+{
+    const double inch = pw_inch();
+    const double length = wall.getLength();
+    if (!(length > 0.0) || wall.isCurved()) {
+        return;
+    }
+    const double middle =
+        (wall.getLayerBoundaryOffset(firstLayer, 1) + wall.getLayerBoundaryOffset(lastLayer + 1, 1)) / 2.0;
+    const int16_t lineSide = wall.getLineSide(lastLayer, 1);
+    const int16_t side = lineSide == 0 || lineSide == 1 ? lineSide : (lastLayer == 0 ? 0 : 1);
+    const bool top = kind == WallHeightSegment::kTop;
+    const double base = !top && wall.isPonyWall() ? wall.getLowerPart().getCentreOffset() : 0.0;
+    const double reach = wall.getThickness() / 2.0 - 0.15 * inch;
+    const Location2 wallMiddle = wall.getPointAlong(length / 2.0);
+    const Vector2 normal = wall.getRightNormal();
+    const double centre = wall.getMainPart().getCentreOffset();
+    const Location2 centrePoint(wallMiddle.x + normal.dx * centre, wallMiddle.y + normal.dy * centre);
+    bool pending = false;
+    if (top) {
+        const double face = wall.getSurfaceOffset(side, 1);
+        const Location2 facePoint(wallMiddle.x + normal.dx * face, wallMiddle.y + normal.dy * face);
+        plan* floor = wall.getFloor();
+        const platForm* over = floor != nullptr ? findPlatformAt(floor, facePoint, 1, false, false) : nullptr;
+        pending = over != nullptr &&
+                  !over->hasPlatFlag(platForm::kNoFaces | platForm::kNoFacesShared | platForm::kDeck);
+    }
+    for (polyLineS* loop = &platform; loop != nullptr; loop = loop->getNextLoop()) {
+        const auto* each = dynamic_cast<const platForm*>(loop);
+        if (each == nullptr) {
+            continue;
+        }
+        for (const Line* edge : loop->getEdges()) {
+            if (edge == nullptr || edge->isArc()) {
+                continue;
+            }
+            if (!wallRunsAlong(wall, *edge, 0.001)) {
+                continue;
+            }
+            const Location2 a = edge->getEndPoint(STARTV);
+            const Location2 b = edge->getEndPoint(ENDV);
+            const Location2 mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+            const double offset = offsetFromWallLine(wall, mid);
+            if (!(std::fabs(offset - base) < reach)) {
+                continue;
+            }
+            // The wall's centre must lie on the platform's side of the edge.
+            const double towards = offsetFromWallLine(wall, centrePoint) - offset;
+            const double step = towards > 0.0 ? 0.01 : -0.01;
+            const Location2 inside(mid.x + normal.dx * step, mid.y + normal.dy * step);
+            if (towards == 0.0 || !holdsPoint(platform, inside)) {
+                continue;
+            }
+            // The edge lies between the layers' middle and the wall's centre,
+            // where the layers' own line misses the platform.
+            const double beyond = offset - middle;
+            if (side == 0 ? !(beyond > 0.1 * inch) : !(beyond < -0.1 * inch)) {
+                continue;
+            }
+            const double from = std::max(0.0, std::min(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
+            const double to = std::min(length, std::max(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
+            addPlatformEdgeSegment(document, *each, wall, kind, from, to, middle, firstLayer, lastLayer, pending);
+        }
+    }
+}
+
+} // namespace
 
 void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
                               const IntRect& platformBounds, const std::vector<int32_t>* candidates)
@@ -274,8 +511,11 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         }
         const int32_t kind = which == 1 ? WallHeightSegment::kTop : WallHeightSegment::kBase;
         if (last > 0 && !(wall->isFoundationWall() && which == 2)) {
-            addHeightsToWall(*wall, kind, last, last);
-            addHeightsToWall(*wall, kind, 0, 0);
+            CentreLineHits centreLine;
+            addPlatformHeightsToWall(*this, *wall, kind, last, last, centreLine);
+            addPlatformHeightsToWall(*this, *wall, kind, 0, 0, centreLine);
+            addPlatformEdgeHeights(document, *this, *wall, kind, last, last);
+            addPlatformEdgeHeights(document, *this, *wall, kind, 0, 0);
         } else {
             addHeightsToWall(*wall, kind, 0, std::max<int16_t>(last, 0));
         }
@@ -386,4 +626,7 @@ void Document::setWallHeightsFromPlatforms()
             }
         }
     }
+    // The raw segments settle: pending ones fill what nothing covers and the
+    // first and last reach the walls' ends.
+    settleWallHeights(*this, false);
 }

@@ -29,6 +29,7 @@
 #include "roof/RoofPlanes.h"
 #include "terrain/TerrainHeightQuery.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -573,6 +574,9 @@ void Document::cutAllPlatformsByRoofs()
             }
         }
     }
+    // What the cuts left settles, and walls left without a top or a bottom
+    // get their defaults.
+    settleWallHeights(*this, true);
 }
 
 // --- Edge offsets -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -513,4 +514,51 @@ void insertPriorityInterval(std::vector<PriorityInterval>& list, double a, doubl
         reportInternalError("source/wall/Wall3D", 2339, 314002903);
     }
     list = std::move(kept);
+}
+
+void applyHeightOverrides(WallHeightSegmentList& list, double tolerance)
+{
+    WallHeightSegmentList overrides;
+    for (const WallHeightSegment& s : list) {
+        if (s.getKind() == WallHeightSegment::kOverrideTop || s.getKind() == WallHeightSegment::kOverrideBottom) {
+            overrides.push_back(s);
+        }
+    }
+    for (const WallHeightSegment& o : overrides) {
+        const int32_t kind = o.getKind() == WallHeightSegment::kOverrideTop ? WallHeightSegment::kTop
+                                                                            : WallHeightSegment::kBase;
+        const double from = o.getPosition(0);
+        const double to = o.getPosition(1);
+        WallHeightSegmentList next;
+        next.reserve(list.size() + 2);
+        for (const WallHeightSegment& s : list) {
+            const double overlap = std::min(s.getPosition(1), to) - std::max(s.getPosition(0), from);
+            if (s.getKind() != kind || s.getSourceType() != WallHeightSegment::kSourcePlatform ||
+                s.getFirstLayer() != o.getFirstLayer() || !(overlap > tolerance)) {
+                next.push_back(s);
+                continue;
+            }
+            // What the override leaves of the platform's line keeps its own
+            // heights; the override's stretch takes the override's.
+            if (from - s.getPosition(0) > tolerance) {
+                WallHeightSegment before = s;
+                before.moveEnd(1, from);
+                next.push_back(before);
+            }
+            WallHeightSegment middle = o;
+            middle.setKind(kind);
+            middle.moveEnd(0, std::max(s.getPosition(0), from));
+            middle.moveEnd(1, std::min(s.getPosition(1), to));
+            next.push_back(middle);
+            if (s.getPosition(1) - to > tolerance) {
+                WallHeightSegment after = s;
+                after.moveEnd(0, to);
+                next.push_back(after);
+            }
+        }
+        list = std::move(next);
+    }
+    std::erase_if(list, [](const WallHeightSegment& s) {
+        return s.getKind() != WallHeightSegment::kTop && s.getKind() != WallHeightSegment::kBase;
+    });
 }

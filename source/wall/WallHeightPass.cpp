@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/Line.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -112,7 +114,7 @@ void completePendingSegment(Document& document, const Wall& wall, const WallHeig
 }
 
 // One wall through the pass.
-void settleWallHeights(Document& document, Wall& wall)
+void passOneWall(Document& document, Wall& wall)
 {
     WallHeightSegmentList held;
     const double length = wall.getLength();
@@ -179,7 +181,58 @@ void computeWallHeights(Document& document, int32_t options, Wall* only)
             if (wall == nullptr || (only != nullptr && wall != only)) {
                 continue;
             }
-            settleWallHeights(document, *wall);
+            passOneWall(document, *wall);
+        }
+    }
+}
+
+void settleWallHeights(Document& document, bool addDefaults)
+{
+    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
+        plan* floor = document.getFloorPlan(index);
+        if (floor == nullptr) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            Wall* wall = walls.getAt(w);
+            // A wall the platforms gave nothing keeps the heights it has (a
+            // wall as drawn keeps its own, saved as they were drawn).
+            if (wall == nullptr || std::none_of(wall->getHeightSegments().begin(), wall->getHeightSegments().end(),
+                                                [](const WallHeightSegment& s) {
+                                                    return s.getSourceType() == WallHeightSegment::kSourcePlatform;
+                                                })) {
+                continue;
+            }
+            wall->fillHeightGapsFromPlatforms();
+            wall->trimHeightSegmentsToWall(addDefaults);
+        }
+        if (!addDefaults) {
+            continue;
+        }
+        // The defaults look at the walls joined at the ends, so they come
+        // once every wall of the floor is trimmed. They are the rebuild's,
+        // made again at every rebuild as the platforms' segments are, so
+        // that the later steps of a rebuild find them as they find those.
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            Wall* wall = walls.getAt(w);
+            if (wall == nullptr || wall->isAtticWall()) {
+                continue;
+            }
+            std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+            const auto lacks = [&segments](int32_t kind) {
+                return std::none_of(segments.begin(), segments.end(),
+                                    [kind](const WallHeightSegment& s) { return s.getKind() == kind; });
+            };
+            const bool lacksTop = lacks(WallHeightSegment::kTop);
+            const bool lacksBottom = lacks(WallHeightSegment::kBase);
+            wall->addDefaultTopAndBottom();
+            for (WallHeightSegment& s : segments) {
+                if ((lacksTop && s.getKind() == WallHeightSegment::kTop) ||
+                    (lacksBottom && s.getKind() == WallHeightSegment::kBase)) {
+                    s.setSourceType(WallHeightSegment::kSourcePlatform);
+                }
+            }
         }
     }
 }
@@ -477,3 +530,143 @@ const WallHeightSegment* findHeightSegment(const WallHeightSegment* segments, si
     }
     return found;
 }
+
+void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t layer, int32_t mainLayer,
+                         bool skipPlatformSnap)
+{
+    plan* floor = wall.getFloor();
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const double foot = gUnitsPerFoot;
+    const bool flat = std::fabs(segment.getHeight(0) - segment.getHeight(1)) < inch;
+    const uint8_t flags = segment.getFlags();
+    const double middle = (segment.getPosition(0) + segment.getPosition(1)) / 2.0;
+    const Location2 at = wall.getPointAlong(middle);
+    const auto setTo = [&segment](double height) {
+        segment.setHeight(0, height);
+        segment.setHeight(1, height);
+    };
+    // The foundation's own lowering of the outer layers has no stored value
+    // here: nothing is lowered.
+    if (layer == mainLayer && (flags & WallHeightSegment::kFromPlatformEdge) != 0 && flat) {
+        bool failed = false;
+        const int side = segment.getFirstLayer() > 0 ? 1 : 0;
+        const double own = wall.getHeightAt(at, segment.getKind(), side, failed);
+        if (!failed) {
+            setTo(own);
+            return;
+        }
+    }
+    const bool raised = (flags & WallHeightSegment::kRaisedToRoof) != 0 && flat && segment.getFirstLayer() > 0;
+    if (raised && layer != mainLayer) {
+        // Fitting an outer layer's bottom to the roof is not done here.
+        return;
+    }
+    if (raised && segment.getKind() == WallHeightSegment::kTop && !skipPlatformSnap) {
+        double roofHeight = 0.0;
+        Roof* roof = findRoofPlaneAbove(*document, at, roofHeight, -10000.0, true);
+        double reach = 4.0 * inch;
+        if (roof != nullptr && roof->getPitch() < 89.0 * 3.14159265358979323846 / 180.0) {
+            reach = (wall.getMainLayerThickness(1) + inch) * roof->getSlopeAt(at, 2);
+        }
+        const Vector2 normal = wall.getRightNormal();
+        const Location2 beside(at.x + normal.dx * 6.0 * inch, at.y + normal.dy * 6.0 * inch);
+        const auto snapTo = [&](plan* on) {
+            const platForm* platform = on != nullptr ? findPlatformAt(on, beside, 1, false, false) : nullptr;
+            if (platform != nullptr && platform->hasPlatFlag(platForm::kNoFaces)) {
+                const double above = segment.getHeight(0) - platform->getElevation();
+                if (above >= 0.0 && above < reach) {
+                    setTo(platform->getElevation());
+                    return 1;
+                }
+            }
+            return platform != nullptr && segment.getHeight(0) - platform->getElevation() > 4.0 * foot ? 2 : 0;
+        };
+        const int found = snapTo(floor);
+        if (found == 1) {
+            return;
+        }
+        if (found == 2 && snapTo(floor->getFloorAbove()) == 1) {
+            return;
+        }
+    }
+    if (layer != mainLayer || !flat || segment.getSourceType() != WallHeightSegment::kSourceRoof) {
+        return;
+    }
+    // A roof's flat top or bottom settles onto the roof plane at the lower
+    // of the main layer's two faces.
+    const Vector2 normal = wall.getRightNormal();
+    const auto onFace = [&](int16_t side) {
+        const double offset = wall.getLayerLineOffset(side, 0, 1);
+        return Location2(at.x + normal.dx * offset, at.y + normal.dy * offset);
+    };
+    double height = 0.0;
+    Roof* roof = nullptr;
+    if (segment.getKind() == WallHeightSegment::kTop) {
+        roof = findRoofPlaneAbove(*document, at, height, -10000.0, true);
+    } else if (segment.getKind() == WallHeightSegment::kBase && wall.hasRoofBottom()) {
+        roof = findRoofPlaneFor(*document, at, height, -10000.0);
+    }
+    const Line* baseline = roof != nullptr ? roof->getFirstLine() : nullptr;
+    if (baseline == nullptr) {
+        return;
+    }
+    if (!wallRunsAlong(wall, *baseline, 0.02)) {
+        return;
+    }
+    const double surface =
+        std::min(roof->getSurfaceHeightAt(onFace(0), 2, -1), roof->getSurfaceHeightAt(onFace(1), 2, -1));
+    if (std::fabs(surface - segment.getHeight(0)) < foot) {
+        setTo(surface);
+    }
+}
+
+bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance)
+{
+    const Location2 a = line.getEndPoint(STARTV);
+    const Location2 b = line.getEndPoint(ENDV);
+    const double run = std::hypot(b.x - a.x, b.y - a.y);
+    return run > 0.0 && wall.isParallelTo(Vector2((b.x - a.x) / run, (b.y - a.y) / run), tolerance);
+}
+
+void raiseBottomToPlatform(Wall& wall)
+{
+    plan* floor = wall.getFloor();
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    if (floor == nullptr || wall.hasRoomLinks() ||
+        std::count_if(segments.begin(), segments.end(),
+                      [](const WallHeightSegment& s) { return s.getKind() == WallHeightSegment::kBase; }) != 1) {
+        return;
+    }
+    const platForm* under = findPlatformAt(floor, wall.getPointAlong(wall.getLength() / 2.0), 2, false, false);
+    for (WallHeightSegment& s : segments) {
+        if (s.getKind() == WallHeightSegment::kBase && under != nullptr && under->getElevation() > s.getHeight(0)) {
+            s.setHeight(0, under->getElevation());
+            s.setHeight(1, under->getElevation());
+        }
+    }
+}
+
+void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& platform,
+                                std::vector<WallHeightSegment>& segments)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double top = platform.getElevation();
+    const double under = platform.getUnderside();
+    const double target = toUnderside ? under : top;
+    const double match = toUnderside ? top : under;
+    for (WallHeightSegment& s : segments) {
+        if (s.getKind() == WallHeightSegment::kPonySplit || !(std::fabs(s.getHeight(0) - s.getHeight(1)) < inch)) {
+            continue;
+        }
+        const double start = s.getHeight(0);
+        if (std::fabs(start - match) < 0.1 * inch || std::fabs(start + shift - match) < 0.1 * inch) {
+            s.setHeight(0, target);
+            s.setHeight(1, target);
+        }
+    }
+}
+

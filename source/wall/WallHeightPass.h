@@ -3,14 +3,31 @@
 // platforms and roofs have been rebuilt.
 #include <cstdint>
 #include <cstddef>
+#include <vector>
 
 class Document;
+class Line;
+class platForm;
 class Wall;
 class WallHeightSegment;
+
+// The layers' own tops and bottoms (kinds 14 and 15) laid over the list:
+// each replaces, over its stretch, the platform tops (bottoms) of its first
+// layer that it overlaps by more than the tolerance, what lies more than the
+// tolerance before and after it keeping its own heights. Afterwards only
+// tops and bottoms are left.
+void applyHeightOverrides(std::vector<WallHeightSegment>& list, double tolerance);
 
 // Options bit 0: attic floors only. wall: only that wall, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
 void computeWallHeights(Document& document, int32_t options, Wall* wall);
+
+// After the platforms have handed out their segments: on every floor each
+// wall's pending platform segments fill the stretches nothing else covers
+// and its first and last tops and bottoms reach the wall's ends (joined
+// across gaps with addDefaults); with addDefaults every wall but an attic
+// wall that still lacks a top or a bottom then gets its default one.
+void settleWallHeights(Document& document, bool addDefaults);
 
 // Raises the side-1 platform tops of the walls of every floor with a floor
 // above (or of one wall) to a roof plane running parallel over them, less
@@ -18,9 +35,41 @@ void computeWallHeights(Document& document, int32_t options, Wall* wall);
 // Answers the number of floors less 1.
 int32_t raiseTopsToParallelRoofs(Document& document, Wall* wall);
 
+// Where the floor platform of the floor above stands higher than a wall's
+// top beside it, the wall's top on that side steps up to the platform's
+// underside (kind 14) over the stretch where the wall in line above stands
+// on the platform, and that wall's bottom steps to the platform's top (kind
+// 15). Every visible wall of every floor with a floor above; nothing without
+// the document's plan defaults.
+void addStepUpSegments(Document& document);
+
 // The first (or, with wantLast, the last) of the count segments of the kind
 // that apply to the side: side 0 takes those starting at layer 0 (first
 // layer at most 0), side 1 those reaching past it (last layer not 0), any
 // other side every one. Null for none.
 const WallHeightSegment* findHeightSegment(const WallHeightSegment* segments, size_t count, int32_t kind, bool wantLast,
                                            int32_t side);
+
+// A height segment adjusted for one layer of a wall before the layer's
+// outline is built from it: on the main layer a flat segment made from a
+// platform edge is levelled to the wall's own profile, a flat top raised to
+// a roof snaps to a floor platform just beside the wall, and a flat top from
+// a roof settles onto the roof plane over the main layer's faces. Sloped
+// segments are left alone. skipPlatformSnap turns the platform snap off.
+void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t layer, int32_t mainLayer,
+                         bool skipPlatformSnap);
+
+// Whether the straight line runs along the wall (either way) within the
+// tolerance; a line of no length does not.
+bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
+
+// A wall without rooms on either side and with a single bottom stands on
+// the floor platform under its middle when that platform's top is higher.
+void raiseBottomToPlatform(Wall& wall);
+
+// The flat segments (pony splits aside) that start at the platform's top
+// (with toUnderside) or at its underside, as they are or once shift is added,
+// move to its underside (its top).
+void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& platform,
+                                std::vector<WallHeightSegment>& segments);
+

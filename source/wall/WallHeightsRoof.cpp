@@ -4,12 +4,19 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolygonMerge.h"
+#include "cad/PolylineCrossings.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
+#include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "materials/wallRoomObject.h"
+#include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 
@@ -117,11 +124,11 @@ void raiseWallTopsToRoof(Document& document, Wall& wall, plan& above)
     }
 }
 
-} // namespace
-
-int32_t raiseTopsToParallelRoofs(Document& document, Wall* only)
+// Every wall of every floor that has a floor above, with its floor and the
+// floor above.
+template <class Visit>
+void forEachWallUnderAFloor(Document& document, Visit&& visit)
 {
-    const RoofPlaneIndexScope roofIndex(document);
     for (int32_t index = 0; index < document.getFloorCount(); ++index) {
         plan* floor = document.getFloorPlan(index);
         plan* above = floor != nullptr ? floor->getFloorAbove() : nullptr;
@@ -130,12 +137,200 @@ int32_t raiseTopsToParallelRoofs(Document& document, Wall* only)
         }
         SparsePtrArray<Wall*>& walls = floor->getWalls();
         for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
-            if (wall == nullptr || wall->isCurved() || (only != nullptr && wall != only)) {
-                continue;
+            if (Wall* wall = walls.getAt(w)) {
+                visit(*wall, *floor, *above);
             }
-            raiseWallTopsToRoof(document, *wall, *above);
         }
     }
+}
+
+// --- Step-ups under the floor above -------------------------------------------------
+
+// At most this many hits of a face line with a platform outline are taken.
+constexpr int32_t kMostStepUpHits = 128;
+
+// The wall line moved sideways along the wall's right normal.
+pvector wallLineAt(const Wall& wall, double offset)
+{
+    const pvector& line = wall.getReferenceLine();
+    const Vector2 normal = wall.getRightNormal();
+    return pvector(Location2(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset),
+                   line.getVector());
+}
+
+// The offset of the line 1 in outside a side's face.
+double outsideFace(const Wall& wall, int16_t side)
+{
+    const double inch = gRoundUnitsPerInch;
+    return side == 0 ? wall.getSurfaceOffset(0, 1) - inch : wall.getSurfaceOffset(1, 1) + inch;
+}
+
+// What the surface of the wall's side at the distance shows of the room
+// beside it, as its material number; -1 without a room.
+int32_t sideRoomClass(const Wall& wall, double along, int16_t side)
+{
+    const RoomWallSide* link = wall.findRoomWallSide(side, along, false);
+    const room* beside = link != nullptr ? link->roomPtr : nullptr;
+    const plan* floor = wall.getFloor();
+    const Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (beside == nullptr || document == nullptr) {
+        return -1;
+    }
+    wallRoomObject surface;
+    surface.init(&wall, beside, wall.getWallTypeIndex(), side);
+    return surface.getMaterialNumber(document->getGenInfo(), 0);
+}
+
+// A stretch [u, v] of a line of the given length, its ends that lie within an
+// inch of the line's ends reaching 3 in past them.
+void reachPastEnds(double& u, double& v, double length)
+{
+    const double inch = gRoundUnitsPerInch;
+    if (u < inch) {
+        u = -3.0 * inch;
+    }
+    if (v > length - inch) {
+        v = length + 3.0 * inch;
+    }
+}
+
+// The top of the wall's side steps up to the underside of the floor platform
+// of the floor above over the stretch where the wall in line above stands on
+// that platform, and that wall's bottom steps to the platform's top. At the
+// position along the wall; answers true, with the position moved on to the
+// end of what was handled, when the stretch needs no further samples.
+bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platform, double& position)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double offset = outsideFace(wall, side);
+    const pvector line = wallLineAt(wall, offset);
+    const Location2 point = line.getPointAlong(position, STARTV);
+    if ((above.getFloorFlags() & 0x1) != 0 || wall.getLayerCount(1) < 3) {
+        return false;
+    }
+    const pvector& own = wall.getReferenceLine();
+    Wall* upper = above.findNearestParallelWall(point, &own, 6.0 * inch, 0.0001, [](Wall*) { return true; });
+    if (upper == nullptr || upper->isCurved()) {
+        return false;
+    }
+    const Vector2 a = own.getVector();
+    const Vector2 b = upper->getReferenceLine().getVector();
+    const bool sameWay = a.dx * b.dx + a.dy * b.dy > 0.0;
+    const int16_t lastOwn = side == 0 ? 0 : wall.getLastHeightLayer();
+    const int16_t upperSide = sameWay ? side : int16_t(1 - side);
+    const int16_t lastUpper = upperSide == 0 ? 0 : upper->getLastHeightLayer();
+    const double upperAlong = upper->getDistanceAlong(point);
+    // The same room on both floors behind a face that runs on up: the wall
+    // above carries the surface, nothing steps.
+    const Location2 upperFace = upper->getReferenceLine().getPointAlong(upperAlong, STARTV);
+    const Vector2 upperNormal = upper->getRightNormal();
+    const double faceOffset = upper->getSurfaceOffset(upperSide, 1);
+    const Location2 face(upperFace.x + upperNormal.dx * faceOffset, upperFace.y + upperNormal.dy * faceOffset);
+    const double faceGap = std::fabs(Line(line).sideOf(face));
+    if (sideRoomClass(wall, position, side) == sideRoomClass(*upper, upperAlong, upperSide) &&
+        faceGap < 0.01 * inch) {
+        position = line.distanceAlong(STARTV, face);
+        return true;
+    }
+    std::vector<mergePoint> hits;
+    const int32_t count =
+        intersectLineWithPolyLine(platform, Line(line), hits, kMostStepUpHits, wall.getThickness());
+    const double length = line.getLength();
+    const double upperFrom = std::min(line.distanceAlong(STARTV, upper->getEndPoint(0)),
+                                      line.distanceAlong(STARTV, upper->getEndPoint(1)));
+    const double upperTo = std::max(line.distanceAlong(STARTV, upper->getEndPoint(0)),
+                                    line.distanceAlong(STARTV, upper->getEndPoint(1)));
+    for (int32_t i = 0; i + 1 < count; i += 2) {
+        double u = std::max(hits[size_t(i)].position, upperFrom);
+        double v = std::min(hits[size_t(i) + 1].position, upperTo);
+        reachPastEnds(u, v, length);
+        if (!(u <= position && position <= v)) {
+            continue;
+        }
+        const double under = platform.getUnderside();
+        WallHeightSegment step;
+        step.init(WallHeightSegment::kOverrideTop, under, lastOwn, u, v);
+        step.setLayers(lastOwn, lastOwn);
+        wall.addHeightSegment(step);
+        if (upper->getLayerCount(1) <= 2) {
+            continue;
+        }
+        // The same stretch along the wall above.
+        const Location2 from = line.getPointAlong(std::max(u, 0.0), STARTV);
+        const Location2 to = line.getPointAlong(std::min(v, length), STARTV);
+        double uu = std::min(upper->getDistanceAlong(from), upper->getDistanceAlong(to));
+        double vv = std::max(upper->getDistanceAlong(from), upper->getDistanceAlong(to));
+        reachPastEnds(uu, vv, upper->getLength());
+        bool failed = false;
+        const double bottom = upper->getHeightAt(face, WallHeightSegment::kBase, upperSide, failed);
+        if (failed || !(bottom <= under - inch)) {
+            continue;
+        }
+        WallHeightSegment stand;
+        stand.init(WallHeightSegment::kOverrideBottom, platform.getElevation(), lastUpper, uu, vv);
+        stand.setLayers(lastUpper, lastUpper);
+        upper->addHeightSegment(stand);
+        position = std::max(position, v);
+        return true;
+    }
+    return false;
+}
+
+// Samples both sides of the wall for a floor platform of the floor above
+// whose underside stands higher than the wall's top there.
+void findStepUps(Wall& wall, plan& floor, plan& above)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double length = wall.getLength();
+    const int32_t n = std::max(2, int32_t(length / gUnitsPerFoot / 3.0));
+    const double step = length / double(n);
+    if (!(step > 0.0)) {
+        return;
+    }
+    for (int16_t side = 0; side < 2; ++side) {
+        const pvector line = wallLineAt(wall, outsideFace(wall, side));
+        for (double position = 3.0 * inch; position <= length - 3.0 * inch;) {
+            const Location2 point = line.getPointAlong(position, STARTV);
+            const platForm* platform = findPlatformAt(&floor, point, 1, false, false);
+            const room* source = platform != nullptr ? platform->getSourceRoom() : nullptr;
+            bool failed = true;
+            const double top = platform != nullptr ? wall.getHeightAt(point, WallHeightSegment::kTop, side, failed) : 0.0;
+            if (platform != nullptr && platform->getPlatKind() == platForm::kFloor &&
+                !platform->hasPlatFlag(platForm::kExcludedFromList) &&
+                (source == nullptr || source->getRoomType() != RoomType::kDeck) && !failed &&
+                platform->getUnderside() > top + inch) {
+                double reached = position;
+                if (addStepUpsAt(wall, above, side, *platform, reached)) {
+                    position = reached + 3.0 * inch;
+                    continue;
+                }
+            }
+            position += step;
+        }
+    }
+}
+
+} // namespace
+
+void addStepUpSegments(Document& document)
+{
+    if (document.getGenInfo() == nullptr) {
+        return;
+    }
+    forEachWallUnderAFloor(document, [](Wall& wall, plan& floor, plan& above) {
+        if (!wall.isInvisible()) {
+            findStepUps(wall, floor, above);
+        }
+    });
+}
+
+int32_t raiseTopsToParallelRoofs(Document& document, Wall* only)
+{
+    const RoofPlaneIndexScope roofIndex(document);
+    forEachWallUnderAFloor(document, [&document, only](Wall& wall, plan&, plan& above) {
+        if (!wall.isCurved() && (only == nullptr || &wall == only)) {
+            raiseWallTopsToRoof(document, wall, above);
+        }
+    });
     return document.getFloorCount() - 1;
 }

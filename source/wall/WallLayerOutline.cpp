@@ -11,6 +11,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerCorners.h"
 #include "wall/WallLayerPiece.h"
@@ -233,6 +234,7 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
     const int side = chooseSide();
     sideOut = side;
     const bool mainLayer = mPiece.isMainLayer();
+    const int32_t mainIndex = mainLayer ? mPiece.getLayerIndex() : int32_t(part->getWallType().getMain());
 
     auto collectProfile = [&](int32_t kind, bool top) {
         std::vector<Location2> points;
@@ -242,7 +244,7 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
             x0 = std::max(a, mPiece.getTopSetback(0));
             x1 = std::min(b, length - mPiece.getTopSetback(1));
         }
-        std::vector<WallHeightSegment> collected;
+        std::vector<WallHeightSegment> pool;
         for (const WallHeightSegment& segment : segments) {
             if (segment.getKind() != kind) {
                 continue;
@@ -257,6 +259,37 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
                     continue;
                 }
             }
+            WallHeightSegment adjusted = segment;
+            snapSegmentForLayer(*wall, adjusted, mPiece.getLayerIndex(), mainIndex, false);
+            pool.push_back(adjusted);
+        }
+        // A layer other than the main one follows its own tops and bottoms
+        // where it has them (a top stepped up under a higher floor).
+        if (!mainLayer && (kind == WallHeightSegment::kTop || kind == WallHeightSegment::kBase)) {
+            const int32_t own = kind == WallHeightSegment::kTop ? WallHeightSegment::kOverrideTop
+                                                                : WallHeightSegment::kOverrideBottom;
+            const int32_t layer = mPiece.getLayerIndex();
+            bool any = false;
+            for (const WallHeightSegment& segment : segments) {
+                if (segment.getKind() == own && segment.getFirstLayer() <= layer && layer <= segment.getLastLayer()) {
+                    WallHeightSegment placed = segment;
+                    placed.setLayers(int16_t(layer), int16_t(layer));
+                    pool.push_back(placed);
+                    any = true;
+                }
+            }
+            if (any) {
+                for (WallHeightSegment& segment : pool) {
+                    if (segment.getKind() == kind) {
+                        segment.setLayers(int16_t(layer), int16_t(layer));
+                    }
+                }
+                applyHeightOverrides(pool, gRoundUnitsPerInch);
+                sortHeightSegments(pool);
+            }
+        }
+        std::vector<WallHeightSegment> collected;
+        for (const WallHeightSegment& segment : pool) {
             if (segment.getPosition(1) < x0 + kOutlineAlongEpsilon || segment.getPosition(0) > x1 - kOutlineAlongEpsilon) {
                 continue;
             }

@@ -4,6 +4,11 @@
 // and tops, and roof edges moved onto walls.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -953,6 +958,127 @@ TEST_F(AtticFloors, TheRebuildRunsItsStepsInOrderAndKeepsOneAtticFloor)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(document.getFloorCount(), 3);
     EXPECT_EQ(document.getFloorPlan(2), attic);
+}
+
+// The tops and bottoms of every wall of floors 1 and 2, a line a segment.
+std::string wallHeightsReport(Document& document)
+{
+    std::string out;
+    for (int32_t f = 1; f <= 2; ++f) {
+        SparsePtrArray<Wall*>& walls = document.getFloorPlan(f)->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            const Wall* wall = walls.getAt(w);
+            if (wall == nullptr) {
+                continue;
+            }
+            for (const WallHeightSegment& s : wall->getHeightSegments()) {
+                const int32_t kind = s.getKind();
+                if (kind != WallHeightSegment::kTop && kind != WallHeightSegment::kBase &&
+                    kind != WallHeightSegment::kOverrideTop && kind != WallHeightSegment::kOverrideBottom) {
+                    continue;
+                }
+                char line[200];
+                std::snprintf(line, sizeof line, "floor %d wall %d kind %d layers %d-%d from %.4f to %.4f at %.4f %.4f\n",
+                              int(f), int(w), int(kind), int(s.getFirstLayer()), int(s.getLastLayer()),
+                              s.getPosition(0), s.getPosition(1), s.getHeight(0), s.getHeight(1));
+                out += line;
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(AtticFloors, TwoFloorsUnderAGableRoofGetTheirPinnedWallHeightsFromTheRebuild)
+{
+    // Two storeys of one 16 x 12 ft room each, a gable roof of two planes
+    // (6 in 12) over the top floor with its eaves over the walls' faces.
+    for (int n : {1, 2}) {
+        JoinedVertices vertices;
+        const std::vector<Location2> corners{{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            drawJoinedWall(floor(n), vertices, corners[i], corners[(i + 1) % corners.size()], i + 1 == corners.size());
+        }
+    }
+    testing::internal::CaptureStderr();
+    document.makeAllPlats();
+    testing::internal::GetCapturedStderr();
+    double ceiling = -1.0;
+    for (int32_t w = 0; w < floor(2).getWalls().size(); ++w) {
+        if (const Wall* wall = floor(2).getWalls().getAt(w)) {
+            bool failed = true;
+            ceiling = std::max(ceiling, wall->getHeightAt(wall->getReferenceLine().getMidPoint(),
+                                                          WallHeightSegment::kTop, 0, failed));
+        }
+    }
+    ASSERT_GT(ceiling, 0.0);
+    for (const auto& corners : std::vector<std::vector<Location2>>{{{204, -12}, {-12, -12}, {-12, 72}, {204, 72}},
+                                                                   {{-12, 156}, {204, 156}, {204, 72}, {-12, 72}}}) {
+        Roof* plane = addPolygon<Roof>(floor(2), corners);
+        plane->setElevation(ceiling);
+        plane->setPitch(std::atan(0.5));
+        plane->setDocument(document);
+    }
+    testing::internal::CaptureStderr();
+    document.makeAllPlats();
+    const std::string log = testing::internal::GetCapturedStderr();
+    // The wall-height steps of the rebuild, in their order.
+    const std::vector<std::string> steps = rebuildSteps(log);
+    size_t at = 0;
+    for (const char* name : {"doAllTruncate", "doAllRimToRoof", "makeAttic", "overlapPlatforms", "clipForTiltAndMoveIn"}) {
+        const auto found = std::find(steps.begin() + std::ptrdiff_t(at), steps.end(), name);
+        ASSERT_NE(found, steps.end()) << name << "\n" << log;
+        at = size_t(found - steps.begin());
+    }
+
+    // Every wall stands on its floor and reaches its ceiling on both sides;
+    // the first floor's walls end under the second floor's.
+    double highestFirstTop = -1e9;
+    double lowestSecondBottom = 1e9;
+    for (int n : {1, 2}) {
+        SparsePtrArray<Wall*>& walls = floor(n).getWalls();
+        int32_t counted = 0;
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            const Wall* wall = walls.getAt(w);
+            if (wall == nullptr || wall->isAtticWall()) {
+                continue;
+            }
+            ++counted;
+            for (int side = 0; side < 2; ++side) {
+                bool topFailed = true;
+                bool bottomFailed = true;
+                const Location2 middle = wall->getReferenceLine().getMidPoint();
+                const double top = wall->getHeightAt(middle, WallHeightSegment::kTop, side, topFailed);
+                const double bottom = wall->getHeightAt(middle, WallHeightSegment::kBase, side, bottomFailed);
+                EXPECT_FALSE(topFailed) << n << " " << w << " " << side;
+                EXPECT_FALSE(bottomFailed) << n << " " << w << " " << side;
+                EXPECT_GT(top, bottom + 72.0) << n << " " << w << " " << side;
+                if (n == 1) {
+                    highestFirstTop = std::max(highestFirstTop, top);
+                } else {
+                    lowestSecondBottom = std::min(lowestSecondBottom, bottom);
+                }
+            }
+        }
+        EXPECT_EQ(counted, 4) << n;
+    }
+    EXPECT_LE(highestFirstTop, lowestSecondBottom);
+
+    // And the whole profile is what it was when it was last looked at: a
+    // change shows here first (OLVARO_WRITE_FIXTURES=1 writes it anew).
+    const std::string report = wallHeightsReport(document);
+    const std::filesystem::path pinned =
+        std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / "wall" / "data" / "two-floors-gable-wall-heights.txt";
+    if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr) {
+        std::filesystem::create_directories(pinned.parent_path());
+        std::ofstream out(pinned, std::ios::binary);
+        out << report;
+        out.close();
+        ASSERT_TRUE(out.good()) << pinned;
+    }
+    std::ifstream in(pinned, std::ios::binary);
+    ASSERT_TRUE(in.is_open()) << pinned;
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(report, expected);
 }
 
 } // namespace

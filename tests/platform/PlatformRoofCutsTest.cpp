@@ -171,7 +171,12 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
         ASSERT_EQ(left.size(), c.remains ? 1u : 0u) << c.depth;
         if (!c.remains) {
-            EXPECT_TRUE(wallOn->getHeightSegments().empty()) << "the bottom goes with the platform";
+            // The bottom goes with the platform; what the wall has then are
+            // the defaults the rebuild gives, from no platform.
+            for (const WallHeightSegment& s : wallOn->getHeightSegments()) {
+                EXPECT_EQ(s.getSource().getCachedObject(), nullptr) << "the bottom goes with the platform";
+            }
+            EXPECT_FALSE(wallOn->getHeightSegments().empty());
             continue;
         }
         const RoofCutBounds b = rc_boundsOf(*left[0]);

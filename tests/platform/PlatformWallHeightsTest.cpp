@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "../wall/WallTypeLines.h"
+
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "foundation/Units.h"
 #include "platform/PlatformShapes.h"
 #include "platform/platForm.h"
+#include "document/genPlanInfo.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -72,8 +76,9 @@ TEST_F(WallHeightsFromPlatforms, ABeamHangsUnderAFloorStructureByItsDepthAndTake
     ASSERT_EQ(bottoms.size(), 1u);
     EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 120.0 - (10 + 128) * 0.0625);
     EXPECT_DOUBLE_EQ(bottoms[0].getHeight(1), 111.375);
-    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 0.0);
-    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 80.0);
+    // Over the whole beam, its ends included (6 in thick).
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), -3.0);
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 83.0);
     EXPECT_EQ(bottoms[0].getSourceType(), WallHeightSegment::kSourcePlatform);
     EXPECT_EQ(bottoms[0].getSource().getCachedObject(), structure);
     EXPECT_EQ(under->getHeightSegments().size(), 1u);
@@ -85,29 +90,146 @@ TEST_F(WallHeightsFromPlatforms, AWallTakesItsTopFromTheCeilingOverItAndItsBotto
 {
     // A ceiling at 109 1/8 in, 10 1/4 in thick, over 10..100 of a wall along
     // y = 50; the floor of floor 1 at 0 under 40..200 of it.
-    addPlatform(1, box(10, 0, 100, 100), platForm::kTopCeiling, 109.125, 164);
-    addPlatform(1, box(40, 0, 300, 100), platForm::kFloor, 0.0, 192);
+    platForm* ceiling = addPlatform(1, box(10, 0, 100, 100), platForm::kTopCeiling, 109.125, 164);
+    platForm* floor = addPlatform(1, box(40, 0, 300, 100), platForm::kFloor, 0.0, 192);
     Wall* wall = addWall(1, {0, 50}, {200, 50});
-    document.setWallHeightsFromPlatforms();
-    const std::vector<WallHeightSegment> tops = ofKind(*wall, WallHeightSegment::kTop);
-    ASSERT_EQ(tops.size(), segmentsPerStretch(*wall));
-    for (const WallHeightSegment& top : tops) {
-        EXPECT_DOUBLE_EQ(top.getHeight(0), 98.875);
-        EXPECT_DOUBLE_EQ(top.getPosition(0), 10.0);
-        EXPECT_DOUBLE_EQ(top.getPosition(1), 100.0);
+    // Each platform hands out the stretch of the wall over (under) it.
+    const int16_t last = int16_t(std::max(int32_t(wall->getLayerCount(0)) - 2, 0));
+    ceiling->addHeightsToWall(*wall, WallHeightSegment::kTop, 0, last);
+    floor->addHeightsToWall(*wall, WallHeightSegment::kBase, 0, last);
+    const struct {
+        int32_t kind;
+        double height;
+        double from;
+        double to;
+        double settledTo;
+    } handed[] = {{WallHeightSegment::kTop, 98.875, 10.0, 100.0, 203.0},
+                  // The wall ends on the floor: the stretch reaches a wall's
+                  // thickness past its end, and settling leaves it there.
+                  {WallHeightSegment::kBase, 0.0, 40.0, 206.0, 206.0}};
+    for (const auto& expected : handed) {
+        const std::vector<WallHeightSegment> found = ofKind(*wall, expected.kind);
+        ASSERT_EQ(found.size(), 1u) << expected.kind;
+        EXPECT_DOUBLE_EQ(found[0].getHeight(0), expected.height);
+        EXPECT_DOUBLE_EQ(found[0].getHeight(1), expected.height);
+        EXPECT_DOUBLE_EQ(found[0].getPosition(0), expected.from);
+        EXPECT_DOUBLE_EQ(found[0].getPosition(1), expected.to);
+        EXPECT_EQ(found[0].getSourceType(), WallHeightSegment::kSourcePlatform);
     }
-    const std::vector<WallHeightSegment> bottoms = ofKind(*wall, WallHeightSegment::kBase);
-    ASSERT_EQ(bottoms.size(), segmentsPerStretch(*wall));
-    for (const WallHeightSegment& bottom : bottoms) {
-        EXPECT_DOUBLE_EQ(bottom.getHeight(0), 0.0);
-        EXPECT_DOUBLE_EQ(bottom.getPosition(0), 40.0);
-        EXPECT_DOUBLE_EQ(bottom.getPosition(1), 200.0);
+    // The document's pass hands them out per side and settles them: the only
+    // top and bottom of a side reach at least to both ends of the 6-in wall.
+    wall->getHeightSegments().clear();
+    document.setWallHeightsFromPlatforms();
+    for (const auto& expected : handed) {
+        const std::vector<WallHeightSegment> found = ofKind(*wall, expected.kind);
+        ASSERT_EQ(found.size(), segmentsPerStretch(*wall)) << expected.kind;
+        for (const WallHeightSegment& s : found) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), expected.height);
+            EXPECT_DOUBLE_EQ(s.getPosition(0), -3.0);
+            EXPECT_DOUBLE_EQ(s.getPosition(1), expected.settledTo);
+        }
     }
     // A wall that runs past the platform by less than an inch at either
     // side gets nothing from the sliver.
     Wall* edge = addWall(1, {-50, 0.5}, {-0.5, 0.5});
     document.setWallHeightsFromPlatforms();
     EXPECT_TRUE(edge->getHeightSegments().empty());
+}
+
+TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutlineAndNoneToAWallItMisses)
+{
+    // A floor with a 40-in hole over 60..100 of the wall, and a wall beside
+    // the floor.
+    platForm* floor = addPlatform(1, box(0, 0, 200, 100), platForm::kFloor, 0.0, 192);
+    auto hole = std::make_unique<platForm>();
+    for (const auto& [a, b] : std::vector<std::pair<Location2, Location2>>{
+             {{60, 30}, {100, 30}}, {{100, 30}, {100, 70}}, {{100, 70}, {60, 70}}, {{60, 70}, {60, 30}}}) {
+        hole->appendEdge(new Line(pvector(a, b)));
+    }
+    hole->recalculate();
+    hole->setHole(true);
+    floor->addContained(hole.release(), true);
+    Wall* across = addWall(1, {-50, 50}, {250, 50});
+    Wall* beside = addWall(1, {20, 150}, {180, 150});
+    const struct {
+        Wall* wall;
+        std::vector<std::pair<double, double>> stretches;
+    } cases[] = {{across, {{50.0, 110.0}, {150.0, 250.0}}}, {beside, {}}};
+    for (const auto& c : cases) {
+        c.wall->getHeightSegments().clear();
+        floor->addHeightsToWall(*c.wall, WallHeightSegment::kBase, 0, 0);
+        std::vector<std::pair<double, double>> got;
+        for (const WallHeightSegment& s : ofKind(*c.wall, WallHeightSegment::kBase)) {
+            got.emplace_back(s.getPosition(0), s.getPosition(1));
+        }
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.stretches);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, PendingPlatformTopsFillOnlyTheStretchesNoTopCovers)
+{
+    // A ceiling over 0..100 of a 200-in wall, and a pending top from a
+    // platform edge over the whole wall: after the pass the pending top has
+    // become a top over the uncovered 100..200 only.
+    addPlatform(1, box(-10, 0, 100, 100), platForm::kTopCeiling, 100.0, 16);
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    WallHeightSegment pending;
+    pending.init(WallHeightSegment::kPendingTop, 90.0, 0, 0.0, 200.0);
+    pending.setLayers(0, 0);
+    pending.setFlags(WallHeightSegment::kFromPlatformEdge);
+    wall->addHeightSegment(pending);
+    document.setWallHeightsFromPlatforms();
+    std::vector<std::pair<double, double>> sideZero;
+    for (const WallHeightSegment& s : ofKind(*wall, WallHeightSegment::kTop)) {
+        if (s.getFirstLayer() == 0) {
+            sideZero.emplace_back(s.getPosition(0), s.getHeight(0));
+        }
+    }
+    std::sort(sideZero.begin(), sideZero.end());
+    ASSERT_EQ(sideZero.size(), 2u);
+    EXPECT_DOUBLE_EQ(sideZero[0].second, 99.0);
+    EXPECT_DOUBLE_EQ(sideZero[1].first, 100.0);
+    EXPECT_DOUBLE_EQ(sideZero[1].second, 90.0);
+    EXPECT_TRUE(ofKind(*wall, WallHeightSegment::kPendingTop).empty());
+}
+
+TEST_F(WallHeightsFromPlatforms, AfterTheRoofCutsWallsWithoutPlatformsGetDefaultHeightsAtticWallsNone)
+{
+    // No platforms at all: the roof cuts leave every wall but the attic wall
+    // with a top and a bottom over its length on each side.
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    Wall* attic = addWall(1, {0, 150}, {200, 150});
+    attic->setAtticWall(true);
+    // A wall as drawn, with the heights it got then.
+    Wall* drawn = addWall(1, {0, 250}, {200, 250});
+    drawn->setDefaultHeights();
+    const std::vector<WallHeightSegment> asDrawn = drawn->getHeightSegments();
+    document.cutAllPlatformsByRoofs();
+    for (const int32_t kind : {WallHeightSegment::kTop, WallHeightSegment::kBase}) {
+        const std::vector<WallHeightSegment> found = ofKind(*wall, kind);
+        ASSERT_FALSE(found.empty()) << kind;
+        for (const WallHeightSegment& s : found) {
+            EXPECT_DOUBLE_EQ(s.getPosition(0), 0.0);
+            EXPECT_DOUBLE_EQ(s.getPosition(1), 200.0);
+            // Made again at every rebuild, as the platforms' segments are.
+            EXPECT_EQ(s.getSourceType(), WallHeightSegment::kSourcePlatform);
+        }
+    }
+    EXPECT_GT(ofKind(*wall, WallHeightSegment::kTop)[0].getHeight(0),
+              ofKind(*wall, WallHeightSegment::kBase)[0].getHeight(0));
+    EXPECT_TRUE(attic->getHeightSegments().empty());
+    // The drawn wall keeps the heights it was drawn with, over [0, L].
+    ASSERT_FALSE(asDrawn.empty());
+    ASSERT_EQ(drawn->getHeightSegments().size(), asDrawn.size());
+    for (size_t i = 0; i < asDrawn.size(); ++i) {
+        const WallHeightSegment& s = drawn->getHeightSegments()[i];
+        EXPECT_NE(s.getSourceType(), WallHeightSegment::kSourcePlatform);
+        EXPECT_EQ(s.getKind(), asDrawn[i].getKind());
+        EXPECT_DOUBLE_EQ(s.getPosition(0), 0.0);
+        EXPECT_DOUBLE_EQ(s.getPosition(1), 200.0);
+        EXPECT_DOUBLE_EQ(s.getHeight(0), asDrawn[i].getHeight(0));
+    }
 }
 
 TEST_F(WallHeightsFromPlatforms, ALoopCleanedDownToTwoStraightEdgesGoesOneWithAnArcStays)
@@ -162,4 +284,220 @@ TEST_F(WallHeightsFromPlatforms, OnTheAtticWallsStandOnTheCeilingBelowAndTakeNoT
     }
 }
 
+TEST_F(WallHeightsFromPlatforms, AWallsTopStepsUpToAHigherFloorAboveBesideItAndTheWallAboveStandsOnIt)
+{
+    // Two walls in line, 240 in long, of a 6-in type of three layers: one on
+    // floor 1 with its top at 96, one on floor 2 with its bottom at 100. The
+    // floor platform of floor 2 lies over side 1 only (y below 50).
+    struct Case {
+        const char* what;
+        double elevation;
+        uint32_t flags;
+        bool wallAbove;
+        bool steps;
+    };
+    const Case cases[] = {{"underside 119", 120.0, 0, true, true},
+                          {"underside 96.5, within an inch of the top", 97.5, 0, true, false},
+                          {"a platform without faces", 120.0, platForm::kNoFaces, true, false},
+                          {"no wall above", 120.0, 0, false, false}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        genPlanInfo& info = *fresh.document.getGenInfo();
+        const int16_t type = int16_t(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+        const auto wallOn = [&](int n, double height, int32_t kind) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
+            made->createEndVertices(false);
+            Wall* wall = made.release();
+            wall->moveToPlan(&fresh.floor(n), nullptr);
+            wall->getMainPart().setWallTypeIndex(type);
+            wall->getHeightSegments().clear();
+            for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
+                WallHeightSegment s;
+                s.init(kind, height, layer, 0.0, 240.0);
+                wall->addHeightSegment(s);
+            }
+            return wall;
+        };
+        Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
+        Wall* above = c.wallAbove ? wallOn(2, 100.0, WallHeightSegment::kBase) : nullptr;
+        std::unique_ptr<platForm> made = facedPlatform(box(-50, -100, 290, 50), platForm::kFloor, c.elevation);
+        made->setThicknessSteps(16);
+        made->setPlatFlags(made->getPlatFlags() | c.flags);
+        fresh.add(2, std::move(made));
+        ASSERT_GE(below->getLayerCount(1), 3) << c.what;
+        addStepUpSegments(fresh.document);
+        const std::vector<WallHeightSegment> steps = ofKind(*below, WallHeightSegment::kOverrideTop);
+        if (!c.steps) {
+            EXPECT_TRUE(steps.empty()) << c.what;
+            if (above != nullptr) {
+                EXPECT_TRUE(ofKind(*above, WallHeightSegment::kOverrideBottom).empty()) << c.what;
+            }
+            continue;
+        }
+        // Side 1 only, over the whole wall and 3 in past its ends.
+        ASSERT_EQ(steps.size(), 1u) << c.what;
+        EXPECT_EQ(steps[0].getFirstLayer(), below->getLastHeightLayer());
+        EXPECT_EQ(steps[0].getLastLayer(), below->getLastHeightLayer());
+        EXPECT_DOUBLE_EQ(steps[0].getHeight(0), 119.0);
+        EXPECT_DOUBLE_EQ(steps[0].getPosition(0), -3.0);
+        EXPECT_DOUBLE_EQ(steps[0].getPosition(1), 243.0);
+        const std::vector<WallHeightSegment> stands = ofKind(*above, WallHeightSegment::kOverrideBottom);
+        ASSERT_EQ(stands.size(), 1u) << c.what;
+        EXPECT_EQ(stands[0].getFirstLayer(), above->getLastHeightLayer());
+        EXPECT_DOUBLE_EQ(stands[0].getHeight(0), 120.0);
+        EXPECT_DOUBLE_EQ(stands[0].getPosition(0), -3.0);
+        EXPECT_DOUBLE_EQ(stands[0].getPosition(1), 243.0);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, ACeilingEdgeInsideAWallGivesTheLayersWhoseLineMissesTheCeilingTheirTop)
+{
+    // A 6-in wall of three layers along y = 50 (side 1 toward y below 50);
+    // a ceiling at 100, 1 in thick, whose edge runs 2 in from the wall line
+    // on side 1: the side-1 layer's line misses it, the wall's centre does
+    // not.
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t type = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    addPlatform(1, box(-20, 48, 220, 300), platForm::kTopCeiling, 100.0, 16);
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    wall->getMainPart().setWallTypeIndex(type);
+    const int16_t last = wall->getLastHeightLayer();
+    ASSERT_EQ(last, 2);
+    document.setWallHeightsFromPlatforms();
+    const struct {
+        int16_t layer;
+        bool fromEdge;
+    } sides[] = {{0, false}, {last, true}};
+    for (const auto& side : sides) {
+        std::vector<WallHeightSegment> tops;
+        for (const WallHeightSegment& s : ofKind(*wall, WallHeightSegment::kTop)) {
+            if (s.getFirstLayer() == side.layer) {
+                tops.push_back(s);
+            }
+        }
+        ASSERT_FALSE(tops.empty()) << side.layer;
+        bool edge = false;
+        for (const WallHeightSegment& s : tops) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), 99.0) << side.layer;
+            // From the wall's end or a wall's thickness past it, where the
+            // ceiling's outline reaches beyond the wall.
+            EXPECT_LE(s.getPosition(0), -3.0) << side.layer;
+            EXPECT_GE(s.getPosition(0), -6.0) << side.layer;
+            EXPECT_LE(s.getPosition(1), 206.0) << side.layer;
+            EXPECT_GE(s.getPosition(1), 203.0) << side.layer;
+            edge = edge || (s.getFlags() & WallHeightSegment::kFromPlatformEdge) != 0;
+        }
+        if (side.fromEdge) {
+            EXPECT_TRUE(edge) << "the side-1 top follows the ceiling's edge";
+        }
+    }
+}
+
+TEST(LayerHeightSnapping, AFlatRaisedTopSnapsToAFloorPlatformBesideTheWallWithinItsTolerance)
+{
+    UnitSystemGuard units{false};
+    // A wall along y = 0 on floor 1 (its right toward y below 0) with a top
+    // of its own at 100; floor platforms without faces beside it on floors 2
+    // (at 110) and 3 (at 170).
+    FacedFloors floors({0, 1, 2, 3});
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+    made->createEndVertices(false);
+    Wall* wall = made.release();
+    wall->moveToPlan(&floors.floor(1), nullptr);
+    wall->setThickness(6.0);
+    wall->getHeightSegments().clear();
+    WallHeightSegment own;
+    own.init(WallHeightSegment::kTop, 100.0, 0, 0.0, 120.0);
+    own.setLayers(0, 2);
+    wall->getHeightSegments().push_back(own);
+    for (const auto& [n, elevation] : std::vector<std::pair<int, double>>{{2, 110.0}, {3, 170.0}}) {
+        std::unique_ptr<platForm> platform = facedPlatform(box(-50, -100, 170, -3), platForm::kFloor, elevation);
+        platform->setPlatFlags(platform->getPlatFlags() | platForm::kNoFaces);
+        floors.add(n, std::move(platform));
+    }
+    struct Case {
+        const char* what;
+        double start;
+        double end;
+        uint8_t flags;
+        int32_t layer;
+        double expected;
+    };
+    const uint8_t raised = WallHeightSegment::kRaisedToRoof;
+    const Case cases[] = {
+        {"2 in above the platform", 112.0, 112.0, raised, 1, 110.0},
+        {"without a roof the tolerance is 4 in", 114.5, 114.5, raised, 1, 114.5},
+        {"sloped, 1.5 in apart", 112.0, 113.5, raised, 1, -1.0},
+        {"not raised to a roof", 112.0, 112.0, 0, 1, 112.0},
+        {"of another layer", 112.0, 112.0, raised, 2, 112.0},
+        {"5 ft above, the next floor's platform", 171.0, 171.0, raised, 1, 170.0},
+        // Made from a platform edge: levelled to the wall's own top there.
+        {"levelled", 99.5, 99.6, WallHeightSegment::kFromPlatformEdge, 1, 100.0},
+        {"sloped, never levelled", 99.0, 100.5, WallHeightSegment::kFromPlatformEdge, 1, -1.0},
+    };
+    for (const Case& c : cases) {
+        WallHeightSegment s(WallHeightSegment::kTop, c.start, c.end);
+        s.setPosition(0, 10.0);
+        s.setPosition(1, 110.0);
+        s.setLayers(2, 2);
+        s.setFlags(c.flags);
+        snapSegmentForLayer(*wall, s, c.layer, 1, false);
+        EXPECT_DOUBLE_EQ(s.getHeight(0), c.expected < 0.0 ? c.start : c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(s.getHeight(1), c.expected < 0.0 ? c.end : c.expected) << c.what;
+    }
+    // The caller may turn the platform snap off.
+    WallHeightSegment kept(WallHeightSegment::kTop, 112.0, 112.0);
+    kept.setPosition(1, 120.0);
+    kept.setLayers(2, 2);
+    kept.setFlags(raised);
+    snapSegmentForLayer(*wall, kept, 1, 1, true);
+    EXPECT_DOUBLE_EQ(kept.getHeight(0), 112.0);
+}
+
+TEST_F(WallHeightsFromPlatforms, SmallCorrectionsMoveFlatSegmentsToAPlatformAndRaiseALoneBottomOntoIt)
+{
+    // A deck at 30, 2 in thick.
+    platForm* deck = addPlatform(1, box(0, 0, 200, 100), platForm::kFloor, 30.0, 32);
+    struct Case {
+        const char* what;
+        bool toUnderside;
+        double shift;
+        double start;
+        double end;
+        int32_t kind;
+        double expected;
+    };
+    const Case cases[] = {
+        {"at the top, to the underside", true, 0.0, 30.0, 30.0, WallHeightSegment::kTop, 28.0},
+        {"at the underside, to the top", false, 0.0, 28.0, 28.05, WallHeightSegment::kBase, 30.0},
+        {"shifted onto the underside", false, 2.0, 26.0, 26.0, WallHeightSegment::kBase, 30.0},
+        {"shifted short of it", false, 1.0, 26.0, 26.0, WallHeightSegment::kBase, 26.0},
+        {"sloped", true, 0.0, 30.0, 31.5, WallHeightSegment::kTop, -1.0},
+        {"a pony split", true, 0.0, 30.0, 30.0, WallHeightSegment::kPonySplit, -1.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<WallHeightSegment> list{WallHeightSegment(c.kind, c.start, c.end)};
+        snapFlatSegmentsToPlatform(c.toUnderside, c.shift, *deck, list);
+        EXPECT_DOUBLE_EQ(list[0].getHeight(0), c.expected < 0.0 ? c.start : c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(list[0].getHeight(1), c.expected < 0.0 ? c.end : c.expected) << c.what;
+    }
+    // A room-less railing over the deck with one bottom under it stands on
+    // the deck; with a second bottom it is left alone.
+    Wall* railing = addWall(1, {20, 50}, {180, 50});
+    WallHeightSegment bottom;
+    bottom.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 160.0);
+    railing->getHeightSegments().push_back(bottom);
+    raiseBottomToPlatform(*railing);
+    EXPECT_DOUBLE_EQ(railing->getHeightSegments()[0].getHeight(0), 30.0);
+    Wall* two = addWall(1, {20, 60}, {180, 60});
+    two->getHeightSegments() = {bottom, bottom};
+    raiseBottomToPlatform(*two);
+    EXPECT_DOUBLE_EQ(two->getHeightSegments()[0].getHeight(0), 0.0);
+}
+
 } // namespace
+

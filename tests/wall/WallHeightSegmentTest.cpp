@@ -12,6 +12,7 @@
 #include "error/MessageRecord.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -510,4 +511,42 @@ TEST(PriorityIntervals, HigherKeepsItsStretch)
     insertPriorityInterval(full, 10.0, 20.0, 2, 0.01, 2);
     EXPECT_EQ(full.size(), 2u);
     EXPECT_EQ(watch.count("314002903"), 1);
+}
+
+TEST(HeightOverrides, ALayersOwnTopReplacesThePlatformTopItOverlapsAndOnlyThat)
+{
+    const auto top = [](double height, double from, double to, int16_t layer, int16_t source) {
+        WallHeightSegment s;
+        s.init(WallHeightSegment::kTop, height, layer, from, to);
+        s.setLayers(layer, layer);
+        s.setSourceType(source);
+        return s;
+    };
+    WallHeightSegment own;
+    own.init(WallHeightSegment::kOverrideTop, 119.0, 2, 40.0, 80.0);
+    own.setLayers(2, 2);
+    struct Case {
+        const char* what;
+        WallHeightSegment base;
+        std::vector<std::pair<double, double>> expected; // (start, height at start)
+    };
+    const int16_t platform = WallHeightSegment::kSourcePlatform;
+    const Case cases[] = {
+        {"a platform top across it", top(96.0, 0.0, 120.0, 2, platform), {{0.0, 96.0}, {40.0, 119.0}, {80.0, 96.0}}},
+        // Less than the tolerance (1) before it: no piece before.
+        {"starting just before it", top(96.0, 39.5, 120.0, 2, platform), {{40.0, 119.0}, {80.0, 96.0}}},
+        {"a roof's top", top(96.0, 0.0, 120.0, 2, WallHeightSegment::kSourceRoof), {{0.0, 96.0}}},
+        {"another layer's", top(96.0, 0.0, 120.0, 0, platform), {{0.0, 96.0}}},
+        {"overlapping it by the tolerance only", top(96.0, 79.0, 120.0, 2, platform), {{79.0, 96.0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<WallHeightSegment> list{c.base, own};
+        applyHeightOverrides(list, 1.0);
+        std::vector<std::pair<double, double>> got;
+        for (const WallHeightSegment& s : list) {
+            EXPECT_EQ(s.getKind(), WallHeightSegment::kTop) << c.what;
+            got.emplace_back(s.getPosition(0), s.getHeight(0));
+        }
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
 }

@@ -273,6 +273,62 @@ TEST_F(LayerFloor, ProfileStepsAndMissingBottomsShapeTheOutline)
     EXPECT_NEAR(tops[3].y, 108.0, 1e-12);
 }
 
+TEST_F(LayerFloor, AnOuterLayerFollowsItsOwnSteppedUpTopWhereItHasOne)
+{
+    // Three layers; the platforms' tops at 96 for each side, and a top of
+    // layer 2's own at 119 over 40..80 (a floor above standing higher).
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments.clear();
+    for (const int16_t layer : {int16_t(0), int16_t(2)}) {
+        WallHeightSegment s;
+        s.init(WallHeightSegment::kTop, 96.0, layer, 0.0, 120.0);
+        s.setLayers(layer, layer);
+        s.setSourceType(WallHeightSegment::kSourcePlatform);
+        segments.push_back(s);
+        s.init(WallHeightSegment::kBase, 0.0, layer, 0.0, 120.0);
+        s.setLayers(layer, layer);
+        segments.push_back(s);
+    }
+    WallHeightSegment own;
+    own.init(WallHeightSegment::kOverrideTop, 119.0, 2, 40.0, 80.0);
+    own.setLayers(2, 2);
+    segments.push_back(own);
+    const auto tops = [&](int32_t layer) {
+        ElevationLoop outline;
+        int side = -1;
+        LayerOutlineBuilder(wall->getMainPart().getLayerPiece(layer)).buildOutline(outline, 0.0, 120.0, side, false);
+        std::vector<Location2> found;
+        for (const ElevationEdge& edge : outline) {
+            if ((edge.flags & wPolyEdge::kTopEdge) != 0) {
+                found.push_back(edge.a);
+                found.push_back(edge.b);
+            }
+        }
+        return found;
+    };
+    // Layer 2 rises to 119 over 40..80 and stays at 96 elsewhere.
+    const std::vector<Location2> outer = tops(2);
+    ASSERT_FALSE(outer.empty());
+    double highest = -1.0;
+    for (const Location2& p : outer) {
+        highest = std::max(highest, p.y);
+        if (p.x < 40.0 - 1e-9 || p.x > 80.0 + 1e-9) {
+            EXPECT_DOUBLE_EQ(p.y, 96.0) << p.x;
+        }
+        if (p.x > 40.0 + 1e-9 && p.x < 80.0 - 1e-9) {
+            EXPECT_DOUBLE_EQ(p.y, 119.0) << p.x;
+        }
+    }
+    EXPECT_DOUBLE_EQ(highest, 119.0);
+    // Layer 0 keeps its own top; so does the main layer.
+    for (const int32_t layer : {0, 1}) {
+        for (const Location2& p : tops(layer)) {
+            EXPECT_DOUBLE_EQ(p.y, 96.0) << layer << " " << p.x;
+        }
+    }
+}
+
 TEST_F(LayerFloor, APonyWallsUpperPartStandsOnTheSplitUnlessPlainKindsAreAsked)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
