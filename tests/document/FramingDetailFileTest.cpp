@@ -253,22 +253,26 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
     EXPECT_EQ(read, framed) << "every wall finds its own framing again";
     EXPECT_EQ(readNames, names);
 
-    // Saved from the opened plan, opened and saved once more, the framing
-    // writes the bytes it was read from.
+    // Saved from the opened plan, the framing writes the bytes of the first
+    // save, and so again after one more opening: nothing of it (a panel
+    // outline's box or layer) settles only after a reopen.
     const fs::path again = folder / "again.plan";
     ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
     std::shared_ptr<Document> openedAgain;
     ASSERT_TRUE(openDocument(again.string(), openedAgain));
     const fs::path third = folder / "third.plan";
     ASSERT_EQ(openedAgain->saveToFile(third.string(), true), 0);
-    const std::string savedAgain = testing_support::readFile(again);
-    const std::string savedThird = testing_support::readFile(third);
-    size_t same = 0;
-    while (same < savedAgain.size() && same < savedThird.size() && savedAgain[same] == savedThird[same]) {
-        ++same;
+    const std::string savedFirst = testing_support::readFile(first);
+    for (const fs::path& later : {again, third}) {
+        SCOPED_TRACE(later.filename().string());
+        const std::string saved = testing_support::readFile(later);
+        size_t same = 0;
+        while (same < savedFirst.size() && same < saved.size() && savedFirst[same] == saved[same]) {
+            ++same;
+        }
+        EXPECT_TRUE(savedFirst == saved) << "sizes " << savedFirst.size() << " and " << saved.size()
+                                         << ", first difference at byte " << same;
     }
-    EXPECT_TRUE(savedAgain == savedThird) << "sizes " << savedAgain.size() << " and " << savedThird.size()
-                                          << ", first difference at byte " << same;
 }
 
 TEST(FramingDetailStream, AWallReadUnderANewNumberTakesItsDetailAlongAndAMissingWallLetsGoOfIt)
@@ -504,6 +508,43 @@ TEST(WallFramingSettingsStream, AnEmptyRecordOfAnEarlierWriteKeepsTheDefaults)
     EXPECT_TRUE(watch.added().empty());
 }
 
+TEST(WallFramingSettingsFile, APlanSavedAndOpenedKeepsEverySettingOfItsWallFraming)
+{
+    testing_support::PreferencesGuard preferences;
+    testing_support::FileSettings files("framing-settings-file");
+    testing_support::PickDistanceGuard pickDistance;
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        UnitSystemGuard units(metric);
+        std::shared_ptr<Document> drawn;
+        newBlankDocument(drawn, false);
+        ASSERT_NE(drawn, nullptr);
+        drawn->getGenInfo()->ensureWallFrameSpec();
+        wallFrameSpec& settings = *drawn->getGenInfo()->getWallFrameSpec();
+        settings = changedSettings();
+        settings.setOpeningValue(1, 33);
+        settings.buildForFramedTypes = 0;
+        const fs::path path = files.file(metric ? "metric.plan" : "imperial.plan");
+        ASSERT_EQ(drawn->saveToFile(path.string(), true), 0);
+
+        std::shared_ptr<Document> opened;
+        ASSERT_TRUE(openDocument(path.string(), opened));
+        const wallFrameSpec* read = opened->getGenInfo()->getWallFrameSpec();
+        ASSERT_NE(read, nullptr);
+        std::vector<int> expected = storedFields(settings);
+        // Files no longer hold the old opening values: a plan opened takes
+        // those of new settings.
+        for (int n = 0; n < wallFrameSpec::kOpeningValueCount; ++n) {
+            expected[expected.size() - wallFrameSpec::kOpeningValueCount + static_cast<size_t>(n)] =
+                wallFrameSpec().getOpeningValue(n);
+        }
+        EXPECT_EQ(storedFields(*read), expected);
+        for (int n = 0; n < wallFrameSpec::kLevelRecordCount; ++n) {
+            EXPECT_EQ(read->getLevelRecord(n), settings.getLevelRecord(n)) << "level record " << n;
+        }
+    }
+}
+
 // --- The automatic framing rebuild ----------------------------------------------------------
 
 namespace {
@@ -719,3 +760,4 @@ TEST(AutomaticFramingRebuild, APlanAskingForWallFramingOfFramedTypesIsFramedWhen
     ASSERT_NE(read.getFloorPlan(1), nullptr);
     EXPECT_EQ(framedWallCount(*read.getFloorPlan(1)), 4u);
 }
+
