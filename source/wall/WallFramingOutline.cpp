@@ -677,7 +677,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     const plan* floor = wall.getFloor();
     const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
     const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
-    info.direction = spec != nullptr && (spec->options & wallFrameSpec::kMirrorElevation) != 0 ? -1.0 : 1.0;
+    info.direction = spec != nullptr && spec->hasOption(wallFrameSpec::kMirrorElevation) ? -1.0 : 1.0;
     info.originX = info.direction < 0.0 ? length : 0.0;
     if (info.direction < 0.0) {
         // Mirrored about x = 0, then moved by originX; reversed so that top

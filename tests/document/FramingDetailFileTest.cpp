@@ -508,6 +508,35 @@ TEST(WallFramingSettingsStream, AnEmptyRecordOfAnEarlierWriteKeepsTheDefaults)
     EXPECT_TRUE(watch.added().empty());
 }
 
+TEST(WallFramingSettingsStream, TheOldGapWeightsSplitACombinedGapAndEachOptionBitIsAskedAlone)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t top;
+        int16_t bottom;
+        double share;
+    };
+    // The defaults 16 and 8 put a third below; weights that sum below 1 put
+    // it all below.
+    const Case cases[] = {{16, 8, 1.0 / 3.0}, {0, 5, 1.0}, {3, 1, 0.25}, {0, 0, 1.0}, {1, -1, 1.0}, {-4, 4, 1.0}};
+    for (const Case& c : cases) {
+        wallFrameSpec spec;
+        spec.setOpeningValue(1, c.top);
+        spec.setOpeningValue(2, c.bottom);
+        EXPECT_DOUBLE_EQ(spec.getLegacyBottomGapShare(), c.share) << c.top << " " << c.bottom;
+    }
+    EXPECT_DOUBLE_EQ(wallFrameSpec().getLegacyBottomGapShare(), 1.0 / 3.0) << "the default weights";
+
+    wallFrameSpec spec;
+    EXPECT_TRUE(spec.hasOption(wallFrameSpec::kFlagNewBlocking)) << "on by default";
+    for (uint16_t bit = 1; bit != 0; bit = static_cast<uint16_t>(bit << 1)) {
+        spec.options = bit;
+        for (uint16_t asked = 1; asked != 0; asked = static_cast<uint16_t>(asked << 1)) {
+            EXPECT_EQ(spec.hasOption(asked), asked == bit);
+        }
+    }
+}
+
 TEST(WallFramingSettingsFile, APlanSavedAndOpenedKeepsEverySettingOfItsWallFraming)
 {
     testing_support::PreferencesGuard preferences;
