@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
@@ -1089,6 +1092,75 @@ TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFitte
         piece.setBuilding(false);
         EXPECT_DOUBLE_EQ(points[0].x, 98.0);
     }
+}
+
+TEST_F(LayerFloor, ACoveringShellLiesOneUnitOutOnItsSideLessTheOpeningsAndStopsAtTheLayer)
+{
+    // A band from 30 to 50 high on a lone wall 120 long with a window from
+    // 36 to 72 high, 36 wide about 60 along, cut through every layer.
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    auto* window = new opening();
+    window->setPositionAlong(60.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(int32_t(std::lround(36.0 / gFineIncrement)));
+    window->setTopHeight(int32_t(std::lround(72.0 / gFineIncrement)));
+    wall->addOpening(window, 0, false);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    const Vector2 right = wall->getRightNormal();
+    struct Case {
+        int side;
+        double from;
+        double to;
+        // The covered stretch along the wall, less the window's 36 by 14.
+        double area;
+    };
+    const Case cases[] = {
+        // Asked far past the ends: the layer's own length (the covering
+        // follows the layer's outline, not the wraps of its solid).
+        {1, -500.0, 500.0, 120.0 * 20.0 - 36.0 * 14.0},
+        {0, -500.0, 500.0, 120.0 * 20.0 - 36.0 * 14.0},
+        // Asked within the wall: that stretch, past the window's left side.
+        {1, 10.0, 50.0, 40.0 * 20.0 - 8.0 * 14.0},
+        {0, 90.0, 100.0, 10.0 * 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " from " << c.from << " to " << c.to);
+        const TopoDS_Shape shell = part.makeCoveringShell(c.side, 30.0, 50.0, c.from, c.to);
+        ASSERT_FALSE(shell.IsNull());
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(shell, props);
+        EXPECT_NEAR(props.Mass(), c.area, 1e-9 * c.area);
+        const WallLayerPiece& piece = part.getLayerPieces()[c.side == 0 ? 0 : 2];
+        // One integer unit out from the layer's face, looking out of it.
+        const double out = c.side == 0 ? piece.getFaceOffset(0) - gFineIncrement : piece.getFaceOffset(1) + gFineIncrement;
+        int faces = 0;
+        for (TopExp_Explorer it(shell, TopAbs_FACE); it.More(); it.Next()) {
+            ++faces;
+            const TopoDS_Face face = TopoDS::Face(it.Current());
+            BRepAdaptor_Surface surface(face);
+            ASSERT_EQ(surface.GetType(), GeomAbs_Plane);
+            gp_Dir normal = surface.Plane().Axis().Direction();
+            if (face.Orientation() == TopAbs_REVERSED) {
+                normal.Reverse();
+            }
+            const gp_Pnt at = surface.Plane().Location();
+            EXPECT_NEAR(at.X() * right.dx + at.Y() * right.dy, out, 1e-9);
+            const double facing = normal.X() * right.dx + normal.Y() * right.dy;
+            EXPECT_NEAR(facing, c.side == 0 ? -1.0 : 1.0, 1e-9);
+        }
+        EXPECT_GE(faces, 1);
+    }
+    // A band the layer does not reach and an empty band cover nothing.
+    for (const auto& [bottom, top] : {std::pair{200.0, 220.0}, std::pair{40.0, 40.0}}) {
+        GProp_GProps props;
+        const TopoDS_Shape shell = part.makeCoveringShell(1, bottom, top, -500.0, 500.0);
+        if (!shell.IsNull()) {
+            BRepGProp::SurfaceProperties(shell, props);
+        }
+        EXPECT_NEAR(props.Mass(), 0.0, 1e-9) << bottom << " " << top;
+    }
+    EXPECT_FALSE(part.getLayerPiece(2).isBuilding()) << "the building flag is put back";
 }
 
 TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex)
