@@ -13,9 +13,6 @@
 
 namespace {
 
-// The wall-line modes of the joined-wall search on each side.
-constexpr int32_t kJoinedOnSide0 = 1;
-constexpr int32_t kJoinedOnSide1 = 4;
 // Walls whose directions from the corner are more than 135 degrees apart
 // continue nearly straight and keep their ends.
 constexpr double kNearlyStraightCosine = -0.70710678118654752;

@@ -65,5 +65,9 @@ public:
     void collectJunctionEntries(const WallVertex& vertex, std::vector<LayerJunctionEntry>& entries) const;
 
 private:
+    // The wall-line modes of the joined-wall search on each side.
+    static constexpr int32_t kJoinedOnSide0 = 1;
+    static constexpr int32_t kJoinedOnSide1 = 4;
+
     WallLayerPiece& mPiece;
 };

@@ -1216,6 +1216,9 @@ TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
         throughEntries += entry.wall == through ? 1 : 0;
         EXPECT_EQ(entry.passesThrough, entry.wall == through);
         EXPECT_DOUBLE_EQ(entry.probeHeight, 96.0);
+        // The butting wall finds the passing one across its end; its own
+        // entry has no side.
+        EXPECT_EQ(entry.sideCode == 4, entry.wall == butt) << entry.sideCode;
     }
     EXPECT_EQ(throughEntries, 2);
     EXPECT_TRUE(LayerPieceEnds(through->getMainPart().getMainLayerPiece()).hasPriorityOver(*butt, *middle));
