@@ -1044,6 +1044,19 @@ TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLa
     platform->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
     const std::vector<double> volumes = layerVolumesWith(*this, platform);
     EXPECT_NEAR(volumes[1], 4.0 * (120.0 * 96.0 - 36.0 * 36.0), 1e-6);
+
+    // An allowance the opening leaves unset is the plan's default door's;
+    // one of its own, even 0, stays.
+    UnitSystemGuard units(false);
+    auto* door = dynamic_cast<opening*>(floor->getDefaultObject(1));
+    ASSERT_NE(door, nullptr);
+    door->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
+    const std::pair<int16_t, double> own[] = {{opening::kNoAllowance, 37.0 * 36.0}, {0, 36.0 * 36.0}};
+    for (const auto& [width, holeArea] : own) {
+        auto* hole = new opening();
+        hole->setRoughOpeningAllowance(opening::kAllowanceWidth, width);
+        EXPECT_NEAR(layerVolumesWith(*this, hole)[1], 4.0 * (120.0 * 96.0 - holeArea), 1e-6) << width;
+    }
 }
 
 TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFittedSquare)
