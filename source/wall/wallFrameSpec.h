@@ -83,9 +83,9 @@ public:
     // (the last two opening values), or 1 when that sum is below 1.
     double getLegacyBottomGapShare() const;
 
-    // The 16 level records of 8 bytes, stored as they stand. The first
-    // 13 are the framing hardware table of the materials list: from byte 78
-    // of the settings on, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
+    // The 16 level records of 8 bytes, stored as they stand (bytes 54 to 181
+    // of the stored settings). The first 13 are the framing hardware table
+    // of the materials list, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
     // framing, 3 to 5 the three kinds of wall framing, 6 blocking, 8
     // blocking runs, 9 floor, 10 wall and 12 roof sheathing). In an entry,
     // bytes 0 and 1 are the fixed amounts of the class's first and second

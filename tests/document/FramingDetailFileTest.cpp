@@ -376,7 +376,16 @@ TEST(WallFramingSettingsStream, EveryFieldSurvivesTheStreamInTheNewestLayout)
     wallFrameSpec source = changedSettings();
     ASSERT_NE(storedFields(source), storedFields(wallFrameSpec()));
     const std::vector<uint8_t> bytes = settingsBytes(source);
-    EXPECT_EQ(bytes.size(), 187u);
+    ASSERT_EQ(bytes.size(), 187u);
+    // The level records fill bytes 54 to 181 (the hardware table's class n
+    // is record n), the option bits 182 to 185 with the upper half 0, the
+    // framed-types byte 186.
+    for (int n = 0; n < wallFrameSpec::kLevelRecordCount; ++n) {
+        const wallFrameSpec::HardwareEntry record = source.getLevelRecord(n);
+        EXPECT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + 54 + 8 * n)) << "level record " << n;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 182, bytes.begin() + 186), (std::vector<uint8_t>{0xF5, 0x01, 0, 0}));
+    EXPECT_EQ(bytes[186], 1);
     memoryBufferIOStream in(bytes);
     wallFrameSpec copy;
     copy.read(in);
