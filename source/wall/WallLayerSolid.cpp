@@ -324,21 +324,6 @@ void layerRegionsAndCutOuts(const WallLayerPiece& piece, const ElevationLoop& ou
     CutOutOpenings(piece).run(cutOuts);
 }
 
-// The rectangle from (left, bottom) to (right, top), clockwise as the
-// outlines run.
-ElevationLoop rectangleLoop(double left, double bottom, double right, double top)
-{
-    const Location2 corners[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
-    ElevationLoop loop;
-    for (int i = 0; i < 4; ++i) {
-        ElevationEdge edge;
-        edge.a = corners[i];
-        edge.b = corners[(i + 1) % 4];
-        loop.push_back(edge);
-    }
-    return loop;
-}
-
 } // namespace
 
 TopoDS_Face WallLayerPiece::makeFaceOnSurface(const LayerRegion& polygon, int side) const

@@ -938,7 +938,9 @@ namespace {
 
 // The layer volumes of a type-1 wall 120 by 96 with one opening 36 wide
 // from 36 to 72 at 60; the first layer's free-end wraps left out.
-std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
+// A lone wall of type 1, 120 long, with the opening 36 wide about 60 along,
+// from 36 to 72 high.
+WallPart& wallPartWith(LayerFloor& fixture, opening* hole)
 {
     Wall* wall = fixture.addWall(Location2(0, 0), Location2(120, 0), 1);
     hole->setPositionAlong(60.0);
@@ -948,6 +950,12 @@ std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
     wall->addOpening(hole, 0, false);
     WallPart& part = wall->getMainPart();
     part.syncLayerPieces();
+    return part;
+}
+
+std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
+{
+    WallPart& part = wallPartWith(fixture, hole);
     part.buildLayerSolids();
     std::vector<double> volumes;
     for (const WallLayerPiece& piece : part.getLayerPieces()) {
@@ -1111,16 +1119,8 @@ TEST_F(LayerFloor, ACoveringShellLiesOneUnitOutOnItsSideLessTheOpeningsAndStopsA
 {
     // A band from 30 to 50 high on a lone wall 120 long with a window from
     // 36 to 72 high, 36 wide about 60 along, cut through every layer.
-    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
-    auto* window = new opening();
-    window->setPositionAlong(60.0);
-    window->setWidth(36.0);
-    window->setBottomHeight(int32_t(std::lround(36.0 / gFineIncrement)));
-    window->setTopHeight(int32_t(std::lround(72.0 / gFineIncrement)));
-    wall->addOpening(window, 0, false);
-    WallPart& part = wall->getMainPart();
-    part.syncLayerPieces();
-    const Vector2 right = wall->getRightNormal();
+    WallPart& part = wallPartWith(*this, new opening());
+    const Vector2 right = part.getLayerPiece(0).getWall()->getRightNormal();
     struct Case {
         int side;
         double from;
