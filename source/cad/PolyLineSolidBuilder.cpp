@@ -379,3 +379,27 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
     builder.Add(solid, shell);
     mShape = solid;
 }
+
+TopoDS_Face makePlanarFaceOnSurface(const std::vector<std::vector<Location2>>& loops,
+                                    const Handle(Geom_Surface)& surface)
+{
+    if (surface.IsNull()) {
+        throw Standard_ConstructionError("polygon face: no surface");
+    }
+    if (loops.empty() || loops.front().size() < 3) {
+        return {};
+    }
+    std::vector<SurfaceLoop> onSurface;
+    for (const std::vector<Location2>& loop : loops) {
+        onSurface.push_back(loopOnSurface(loop, surface));
+    }
+    if (realEdges(onSurface.front().edges) < 3) {
+        return {};
+    }
+    gp_Pnt at;
+    gp_Vec du;
+    gp_Vec dv;
+    const Location2& first = loops.front().front();
+    surface->D1(first.x, first.y, at, du, dv);
+    return facingOutward(planarFaceWithHoles(onSurface), du.Crossed(dv));
+}

@@ -6,6 +6,7 @@
 // are given in the (u, v) parameters of their surfaces. Kernel failures are
 // thrown as Standard_Failure for the caller to catch.
 #include <Geom_Surface.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <vector>
@@ -35,3 +36,10 @@ private:
     void build(const std::vector<std::vector<Location2>>& a, const std::vector<std::vector<Location2>>& b,
                const Handle(Geom_Surface)& sa, const Handle(Geom_Surface)& sb);
 };
+
+// The planar face bounded by loops (the outer one first, then its holes)
+// given in the (u, v) parameters of a surface, looking the way the
+// surface's normal (du x dv) does; a null face when the outer loop has
+// fewer than three edges. Kernel failures are thrown as Standard_Failure.
+TopoDS_Face makePlanarFaceOnSurface(const std::vector<std::vector<Location2>>& loops,
+                                    const Handle(Geom_Surface)& surface);

@@ -318,7 +318,8 @@ public:
     void setCutKind(int16_t kind) { mCutKind = kind; }
     // The rough-opening allowances in stored length units: a shift along the
     // wall, a width (half of it on each side) and a drop of the bottom;
-    // kNoAllowance for none.
+    // kNoAllowance for none. One the opening leaves unset (kNoAllowance) is
+    // the plan's default door's.
     static constexpr int16_t kNoAllowance = 32766;
     enum RoughOpeningAllowance { kAllowanceShift = 0, kAllowanceWidth = 1, kAllowanceBottom = 2 };
     std::array<int16_t, 3> getRoughOpeningAllowances() const;

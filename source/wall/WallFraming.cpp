@@ -450,8 +450,8 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
         return;
     }
     const bool interior = wall.noRoomOfGroupZero();
-    if (interior ? (spec.options & wallFrameSpec::kBlockInteriorWalls) == 0
-                 : (spec.options & wallFrameSpec::kBlockOtherWalls) == 0) {
+    if (interior ? !spec.hasOption(wallFrameSpec::kBlockInteriorWalls)
+                 : !spec.hasOption(wallFrameSpec::kBlockOtherWalls)) {
         return;
     }
     const double width = gUseMetric != 0 ? 3.8 : 1.5;

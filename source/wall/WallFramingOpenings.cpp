@@ -361,7 +361,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     FramingRoleFlags base;
     base.set(FramingRole::mirrored, info.direction < 0.0);
     base.set(FramingRole::curved, wall->isCurved());
-    const bool useWallTypeMaterial = (spec.options & wallFrameSpec::kWallTypeMaterial) != 0;
+    const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);
     const double T = framingTolerance();
     const double w = framingFromDivisions(spec.studThickness);
     const double hw = w / 2.0;

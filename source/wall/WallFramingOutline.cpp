@@ -545,8 +545,14 @@ void removeRedundantFramingEdges(FramingLoop& loop, double tolerance)
 
 std::unique_ptr<polyLineS2> makePanelPolyLine(const FramingPanel& panel)
 {
+    // Made as reading it back leaves it, so that a save writes the same
+    // bytes before and after a reopen: the layer set before the edges come
+    // in (they take the outline's layer), the box around the edges and the
+    // area known.
     auto makeLoop = [](const FramingLoop& loop) {
         auto outline = std::make_unique<polyLineS2>();
+        outline->setPolyType(15);
+        outline->setLayerId(LayerID(5));
         for (const FramingEdge& edge : loop) {
             auto* line = new Line(pvector(edge.a, edge.b));
             wPolyEdge& record = line->getOrCreateWallPolyEdge();
@@ -558,8 +564,8 @@ std::unique_ptr<polyLineS2> makePanelPolyLine(const FramingPanel& panel)
             outline->appendEdge(line);
         }
         outline->setClosed(true);
-        outline->setPolyType(15);
-        outline->setLayerId(LayerID(5));
+        outline->recalculate();
+        outline->getSignedArea();
         return outline;
     };
     if (panel.loops.empty()) {
@@ -671,7 +677,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     const plan* floor = wall.getFloor();
     const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
     const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
-    info.direction = spec != nullptr && (spec->options & wallFrameSpec::kMirrorElevation) != 0 ? -1.0 : 1.0;
+    info.direction = spec != nullptr && spec->hasOption(wallFrameSpec::kMirrorElevation) ? -1.0 : 1.0;
     info.originX = info.direction < 0.0 ? length : 0.0;
     if (info.direction < 0.0) {
         // Mirrored about x = 0, then moved by originX; reversed so that top

@@ -232,7 +232,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
     }
     std::vector<frameBox*> collected = collectOverlappingStuds(x, width, info, flags);
     const double T = framingTolerance();
-    const bool useWallTypeMaterial = (spec.options & wallFrameSpec::kWallTypeMaterial) != 0;
+    const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);
     frameBox* made = nullptr;
     for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
         double y0 = crossings[i].y;
@@ -328,7 +328,7 @@ void layPlates(const FramingPanel& panel, FramingPanel& zone, picture& where, co
 {
     const double tt = framingFromDivisions(spec.topPlateThickness);
     const double tb = framingFromDivisions(spec.bottomPlateThickness);
-    const bool useWallTypeMaterial = (spec.options & wallFrameSpec::kWallTypeMaterial) != 0;
+    const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);
     bool noBottomPlates = false;
     if (info.hostWall != nullptr && info.hostWall->isAtticWall()) {
         const Wall* below = info.hostWall->findWallAboveOrBelowAtMiddle(2, 0.0);

@@ -267,7 +267,7 @@ bool inBand(double degrees)
 // check first, then those in the band of directions.
 void sortCornerRecords(std::vector<WallIntersection*>& records, const wallFrameSpec& spec)
 {
-    bool turn = (spec.options & wallFrameSpec::kTurnCornerDirections) != 0;
+    bool turn = spec.hasOption(wallFrameSpec::kTurnCornerDirections);
     for (const WallIntersection* r : records) {
         if (r->wall->hasAttachedWalls() && r->wall->getWallOption28() != 0) {
             double folded = std::fmod(r->wall->getAngleDegrees(), 180.0);

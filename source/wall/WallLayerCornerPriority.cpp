@@ -106,6 +106,15 @@ void LayerPieceEnds::collectJunctionEntries(const WallVertex& vertex, std::vecto
     const double probe = std::max(10.0 * gRoundUnitsPerInch, part->getThickness());
     const int32_t topKind = part->getHeightKinds(true);
     const bool thirdPart = part->getPartCode() == 3;
+    // The walls this wall's junction lookup finds on each side when it ends
+    // at the vertex.
+    const Wall* wall = mPiece.getWall();
+    const int16_t ownEnd = wall != nullptr ? wall->getVertexEnd(&vertex) : int16_t(-1);
+    const Wall* found[2] = {nullptr, nullptr};
+    if (ownEnd >= 0) {
+        found[0] = wall->findJoinedWall(ownEnd, kJoinedOnSide0);
+        found[1] = wall->findJoinedWall(ownEnd, kJoinedOnSide1);
+    }
     for (Wall* other : vertex.getWalls()) {
         if (other == nullptr || other->isInvisible()) {
             continue;
@@ -133,6 +142,7 @@ void LayerPieceEnds::collectJunctionEntries(const WallVertex& vertex, std::vecto
             entry.wall = other;
             entry.end = direction;
             entry.passesThrough = end < 0;
+            entry.sideCode = other == wall ? 4 : other == found[0] ? 0 : other == found[1] ? 1 : 4;
             entry.probeHeight = thirdPart ? -height : height;
             entries.push_back(entry);
         }

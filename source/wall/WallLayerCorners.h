@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Location2.h"
+
 class Wall;
 class WallLayerPiece;
 class WallVertex;
@@ -34,6 +36,22 @@ public:
     // max(0.3 nominal inch, (highest - lowest) / 6).
     static double spreadTolerance(double lowest, double highest);
 
+    // Fits the two face end points (side 0, side 1) of this wall's end at
+    // the vertex to the other wall met there: the face point that lies
+    // further out stays when this wall wins the corner (priority), the one
+    // further in when it does not, and the other face's point moves along
+    // its face to the line through the staying point parallel to the other
+    // wall, so that the winner runs through and the other butts against it.
+    // Nothing while the piece builds a covering, for a wall of a bay or bow
+    // window, and, when both walls end at the vertex, when they continue
+    // nearly straight (more than 135 degrees between them). A curved wall's
+    // points stay as they are.
+    void fitCorner(const Wall& other, int16_t end, int16_t otherEnd, bool priority, const WallVertex& vertex,
+                   Location2 points[2]) const;
+    // fitCorner with this wall's priority over the other at the vertex.
+    void fitCornerByPriority(const Wall& other, int16_t end, int16_t otherEnd, const WallVertex& vertex,
+                             Location2 points[2]) const;
+
     // --- Which wall wins a corner (WallLayerCornerPriority.cpp) -------------------
     // True when this piece's wall runs through at the vertex: a wall that
     // does not end there; a main layer of masonry kind (7 or 1) against one
@@ -47,5 +65,9 @@ public:
     void collectJunctionEntries(const WallVertex& vertex, std::vector<LayerJunctionEntry>& entries) const;
 
 private:
+    // The wall-line modes of the joined-wall search on each side.
+    static constexpr int32_t kJoinedOnSide0 = 1;
+    static constexpr int32_t kJoinedOnSide1 = 4;
+
     WallLayerPiece& mPiece;
 };

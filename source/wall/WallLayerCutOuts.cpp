@@ -58,19 +58,10 @@ ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
         right += shift + widen;
         bottom -= allowanceLength(allowances[opening::kAllowanceBottom]);
     }
-    ElevationLoop cut;
     if (top <= bottom || right <= left) {
-        return cut;
+        return {};
     }
-    // Clockwise, as the layer outlines run.
-    const Location2 corners[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
-    for (int i = 0; i < 4; ++i) {
-        ElevationEdge edge;
-        edge.a = corners[i];
-        edge.b = corners[(i + 1) % 4];
-        cut.push_back(edge);
-    }
-    return cut;
+    return rectangleLoop(left, bottom, right, top);
 }
 
 void CutOutOpenings::run(std::vector<ElevationLoop>& cutOuts) const

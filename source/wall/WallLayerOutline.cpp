@@ -160,6 +160,19 @@ double loopArea(const ElevationLoop& loop)
     return signedElevationArea(loop);
 }
 
+ElevationLoop rectangleLoop(double left, double bottom, double right, double top)
+{
+    const Location2 corners[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+    ElevationLoop loop;
+    for (int i = 0; i < 4; ++i) {
+        ElevationEdge edge;
+        edge.a = corners[i];
+        edge.b = corners[(i + 1) % 4];
+        loop.push_back(edge);
+    }
+    return loop;
+}
+
 int LayerOutlineBuilder::chooseSide() const
 {
     const int sideOfMain = mPiece.getSideOfMain();

@@ -43,6 +43,9 @@ void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance);
 bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at);
 // Signed area (positive for the clockwise order the builder makes).
 double loopArea(const ElevationLoop& loop);
+// The rectangle from (left, bottom) to (right, top), clockwise as the layer
+// outlines run, its edges without records.
+ElevationLoop rectangleLoop(double left, double bottom, double right, double top);
 // The same for any list of edges with end points a and b (the framing
 // panels' edges too).
 template <class EdgeList>

@@ -16,6 +16,8 @@ class matDesc;
 class plan3D;
 class polyLineS2;
 class Face;
+class TopoDS_Face;
+struct ElevationEdge;
 class TopoDS_Shape;
 class Location2;
 
@@ -91,6 +93,17 @@ public:
     void buildSolid();
     // Adds the faces of the solid to the scene.
     void buildFaces(plan3D& scene);
+    // The covering of a face of the layer (side 0 or 1) between two heights
+    // and two distances along the wall: a compound of faces, the layer's
+    // area there less its openings, lying one integer unit out from the
+    // layer's face and looking out of that side. It reaches no further than
+    // one unit past the layer's outline. Empty when the kernel fails.
+    TopoDS_Shape makeCoveringShell(int side, double bottom, double top, double from, double to);
+    // One polygon of the layer (outer loop, then holes, in the elevation
+    // frame) as a face on the layer's face surface of the side, pushed out
+    // by one integer unit, looking out of that side. Kernel failures are
+    // thrown.
+    TopoDS_Face makeFaceOnSurface(const std::vector<std::vector<ElevationEdge>>& polygon, int side) const;
 
     // The outline of one face: a copy of the outline with that face's end
     // offsets applied.

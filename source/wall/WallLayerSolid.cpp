@@ -2,7 +2,9 @@
 // layer's two face surfaces.
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <algorithm>
 #include <cfloat>
@@ -16,8 +18,10 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "host/DebugOutput.h"
+#include "shape/SurfaceFaceBuilder.h"
 #include "shell/PrefMgr.h"
 #include "foundation/GeometryMath.h"
+#include "foundation/Units.h"
 #include "wall/Wall.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
@@ -309,6 +313,105 @@ TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion
     return PolyLineSolidBuilder(loops0, loops1, side0, side1).getShape();
 }
 
+namespace {
+
+// The regions of a layer's outline and the cut-outs its openings make in
+// them, those outside the regions' heights dropped.
+void layerRegionsAndCutOuts(const WallLayerPiece& piece, const ElevationLoop& outline,
+                            std::vector<ElevationLoop>& regions, std::vector<ElevationLoop>& cutOuts)
+{
+    getOutlineRegions(outline, regions);
+    CutOutOpenings(piece).run(cutOuts);
+}
+
+} // namespace
+
+TopoDS_Face WallLayerPiece::makeFaceOnSurface(const LayerRegion& polygon, int side) const
+{
+    Wall* wall = getWall();
+    if (wall == nullptr || polygon.empty()) {
+        return {};
+    }
+    const double offset = side == 0 ? getFaceOffset(0) - gFineIncrement : getFaceOffset(1) + gFineIncrement;
+    const Handle(Geom_Surface) surface = wall->makeSurfaceAtOffset(offset);
+    if (surface.IsNull()) {
+        return {};
+    }
+    std::vector<std::vector<Location2>> loops;
+    for (const ElevationLoop& loop : polygon) {
+        const ElevationLoop face = applyEndOffsets(loop, side);
+        std::vector<Location2>& corners = loops.emplace_back();
+        for (const ElevationEdge& edge : face) {
+            corners.push_back(edge.a);
+        }
+    }
+    // Built looking the surface's way, which is out of side 1.
+    TopoDS_Face face = SurfaceFaceBuilder(loops, surface).getFace();
+    if (side == 0 && !face.IsNull()) {
+        face = TopoDS::Face(face.Reversed());
+    }
+    return face;
+}
+
+TopoDS_Shape WallLayerPiece::makeCoveringShell(int side, double bottom, double top, double from, double to)
+{
+    // Corner fitting stays out of the way while the covering is made.
+    struct BuildingScope {
+        WallLayerPiece& piece;
+        bool was;
+        ~BuildingScope() { piece.setBuilding(was); }
+    } scope{*this, isBuilding()};
+    setBuilding(true);
+    ElevationLoop outline;
+    LayerOutlineBuilder(*this).buildPieceOutline(outline);
+    if (outline.empty() || !(top > bottom)) {
+        return {};
+    }
+    std::vector<ElevationLoop> regions;
+    std::vector<ElevationLoop> cutOuts;
+    layerRegionsAndCutOuts(*this, outline, regions, cutOuts);
+    double least = DBL_MAX;
+    double greatest = -DBL_MAX;
+    for (const ElevationEdge& edge : outline) {
+        least = std::min({least, edge.a.x, edge.b.x});
+        greatest = std::max({greatest, edge.a.x, edge.b.x});
+    }
+    const double left = std::max(least - 1.0, from);
+    const double right = std::min(greatest + 1.0, to);
+    if (!(right > left)) {
+        return {};
+    }
+    regions.push_back(rectangleLoop(left, bottom, right, top));
+    dropCutOutsOutsideHeights(regions, cutOuts);
+    std::vector<LayerRegion> results;
+    if (!combineLayerRegions(regions, cutOuts, results) || results.empty()) {
+        return {};
+    }
+    try {
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        for (const LayerRegion& region : results) {
+            const TopoDS_Face face = makeFaceOnSurface(region, side);
+            if (!face.IsNull()) {
+                builder.Add(compound, face);
+            }
+        }
+        return compound;
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+}
+
+TopoDS_Shape WallPart::makeCoveringShell(int side, double bottom, double top, double from, double to)
+{
+    if (mLayerPieces.empty()) {
+        return {};
+    }
+    WallLayerPiece& piece = side == 0 ? mLayerPieces.front() : mLayerPieces.back();
+    return piece.makeCoveringShell(side, bottom, top, from, to);
+}
+
 void WallLayerPiece::buildSolid()
 {
     if (mSolidValid) {
@@ -333,9 +436,8 @@ void WallLayerPiece::buildSolid()
     // solid.
     WallLayerEnds(*this).shapeEndEdges(outline);
     std::vector<ElevationLoop> regions;
-    getOutlineRegions(outline, regions);
     std::vector<ElevationLoop> cutOuts;
-    CutOutOpenings(*this).run(cutOuts);
+    layerRegionsAndCutOuts(*this, outline, regions, cutOuts);
     dropCutOutsOutsideHeights(regions, cutOuts);
     std::vector<LayerRegion> results;
     if (!combineLayerRegions(regions, cutOuts, results) || results.empty()) {

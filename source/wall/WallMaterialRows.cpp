@@ -349,7 +349,7 @@ void Wall::addFramingMemberRow(matList& list, double& carried, const frameBox& m
     std::vector<FormatArgument> size = {t, w};
     const bool plate = hasRole(member, FramingRole::plate) || hasRole(member, FramingRole::roughSill);
     if (member.getKind(frameBox::Kind::isHeader)) {
-        if (spec != nullptr && (spec->options & 1) != 0) {
+        if (spec != nullptr && spec->hasOption(wallFrameSpec::kFramingInMaterials)) {
             entry = kHeaderPieceEntry;
             size.emplace_back(lengthText);
         } else {

@@ -17,6 +17,7 @@
 
 class Document;
 class Geom_Surface;
+class TopoDS_Shape;
 class Line;
 class managedDocument;
 class plan3D;
@@ -164,6 +165,10 @@ public:
     bool allSolidsBuilt();
     // Builds the solids of every piece when one of them is not valid.
     void buildSolids();
+    // The covering shell of the part's outer face on the side (side 0 from
+    // its first piece, side 1 from its last; see
+    // WallLayerPiece::makeCoveringShell); empty without pieces.
+    TopoDS_Shape makeCoveringShell(int side, double bottom, double top, double from, double to);
     // Whether the part has solids to show: never for an invisible wall or a
     // beam that is no railing; the footing part only under a footing; no
     // open deck railing.

@@ -41,6 +41,13 @@ wallFrameSpec::wallFrameSpec()
     sillThickness = studThickness;
 }
 
+double wallFrameSpec::getLegacyBottomGapShare() const
+{
+    const double top = mOpeningValues[1];
+    const double bottom = mOpeningValues[2];
+    return top + bottom < 1.0 ? 1.0 : bottom / (top + bottom);
+}
+
 baseIOStream& wallFrameSpec::write(baseIOStream& stream)
 {
     lobject::write(stream);

@@ -66,6 +66,11 @@ public:
     static constexpr uint16_t kBlockInteriorWalls = 128;
     static constexpr uint16_t kWallTypeMaterial = 256;
     uint16_t options = 16;
+    // Materials-list entries of framing members (bit 1), and new blocking
+    // flagged as such in a framing detail (bit 16, on by default).
+    static constexpr uint16_t kFramingInMaterials = 1;
+    static constexpr uint16_t kFlagNewBlocking = 16;
+    bool hasOption(uint16_t bit) const { return (options & bit) != 0; }
 
     // The three framing values (in integer units) that the door and window
     // defaults of older files take over; files since the old rough-opening
@@ -73,10 +78,14 @@ public:
     static constexpr int kOpeningValueCount = 3;
     int16_t getOpeningValue(int n) const { return mOpeningValues.at(static_cast<size_t>(n)); }
     void setOpeningValue(int n, int16_t value) { mOpeningValues.at(static_cast<size_t>(n)) = value; }
+    // The part of an old combined top-and-bottom rough-opening gap that
+    // goes below a window: the bottom weight over the sum of the two weights
+    // (the last two opening values), or 1 when that sum is below 1.
+    double getLegacyBottomGapShare() const;
 
-    // The 16 level records of 8 bytes, stored as they stand. The first
-    // 13 are the framing hardware table of the materials list: from byte 78
-    // of the settings on, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
+    // The 16 level records of 8 bytes, stored as they stand (bytes 54 to 181
+    // of the stored settings). The first 13 are the framing hardware table
+    // of the materials list, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
     // framing, 3 to 5 the three kinds of wall framing, 6 blocking, 8
     // blocking runs, 9 floor, 10 wall and 12 roof sheathing). In an entry,
     // bytes 0 and 1 are the fixed amounts of the class's first and second

@@ -253,22 +253,26 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
     EXPECT_EQ(read, framed) << "every wall finds its own framing again";
     EXPECT_EQ(readNames, names);
 
-    // Saved from the opened plan, opened and saved once more, the framing
-    // writes the bytes it was read from.
+    // Saved from the opened plan, the framing writes the bytes of the first
+    // save, and so again after one more opening: nothing of it (a panel
+    // outline's box or layer) settles only after a reopen.
     const fs::path again = folder / "again.plan";
     ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
     std::shared_ptr<Document> openedAgain;
     ASSERT_TRUE(openDocument(again.string(), openedAgain));
     const fs::path third = folder / "third.plan";
     ASSERT_EQ(openedAgain->saveToFile(third.string(), true), 0);
-    const std::string savedAgain = testing_support::readFile(again);
-    const std::string savedThird = testing_support::readFile(third);
-    size_t same = 0;
-    while (same < savedAgain.size() && same < savedThird.size() && savedAgain[same] == savedThird[same]) {
-        ++same;
+    const std::string savedFirst = testing_support::readFile(first);
+    for (const fs::path& later : {again, third}) {
+        SCOPED_TRACE(later.filename().string());
+        const std::string saved = testing_support::readFile(later);
+        size_t same = 0;
+        while (same < savedFirst.size() && same < saved.size() && savedFirst[same] == saved[same]) {
+            ++same;
+        }
+        EXPECT_TRUE(savedFirst == saved) << "sizes " << savedFirst.size() << " and " << saved.size()
+                                         << ", first difference at byte " << same;
     }
-    EXPECT_TRUE(savedAgain == savedThird) << "sizes " << savedAgain.size() << " and " << savedThird.size()
-                                          << ", first difference at byte " << same;
 }
 
 TEST(FramingDetailStream, AWallReadUnderANewNumberTakesItsDetailAlongAndAMissingWallLetsGoOfIt)
@@ -372,7 +376,16 @@ TEST(WallFramingSettingsStream, EveryFieldSurvivesTheStreamInTheNewestLayout)
     wallFrameSpec source = changedSettings();
     ASSERT_NE(storedFields(source), storedFields(wallFrameSpec()));
     const std::vector<uint8_t> bytes = settingsBytes(source);
-    EXPECT_EQ(bytes.size(), 187u);
+    ASSERT_EQ(bytes.size(), 187u);
+    // The level records fill bytes 54 to 181 (the hardware table's class n
+    // is record n), the option bits 182 to 185 with the upper half 0, the
+    // framed-types byte 186.
+    for (int n = 0; n < wallFrameSpec::kLevelRecordCount; ++n) {
+        const wallFrameSpec::HardwareEntry record = source.getLevelRecord(n);
+        EXPECT_TRUE(std::equal(record.begin(), record.end(), bytes.begin() + 54 + 8 * n)) << "level record " << n;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 182, bytes.begin() + 186), (std::vector<uint8_t>{0xF5, 0x01, 0, 0}));
+    EXPECT_EQ(bytes[186], 1);
     memoryBufferIOStream in(bytes);
     wallFrameSpec copy;
     copy.read(in);
@@ -502,6 +515,72 @@ TEST(WallFramingSettingsStream, AnEmptyRecordOfAnEarlierWriteKeepsTheDefaults)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(storedFields(*read), storedFields(wallFrameSpec()));
     EXPECT_TRUE(watch.added().empty());
+}
+
+TEST(WallFramingSettingsStream, TheOldGapWeightsSplitACombinedGapAndEachOptionBitIsAskedAlone)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t top;
+        int16_t bottom;
+        double share;
+    };
+    // The defaults 16 and 8 put a third below; weights that sum below 1 put
+    // it all below.
+    const Case cases[] = {{16, 8, 1.0 / 3.0}, {0, 5, 1.0}, {3, 1, 0.25}, {0, 0, 1.0}, {1, -1, 1.0}, {-4, 4, 1.0}};
+    for (const Case& c : cases) {
+        wallFrameSpec spec;
+        spec.setOpeningValue(1, c.top);
+        spec.setOpeningValue(2, c.bottom);
+        EXPECT_DOUBLE_EQ(spec.getLegacyBottomGapShare(), c.share) << c.top << " " << c.bottom;
+    }
+    EXPECT_DOUBLE_EQ(wallFrameSpec().getLegacyBottomGapShare(), 1.0 / 3.0) << "the default weights";
+
+    wallFrameSpec spec;
+    EXPECT_TRUE(spec.hasOption(wallFrameSpec::kFlagNewBlocking)) << "on by default";
+    for (uint16_t bit = 1; bit != 0; bit = static_cast<uint16_t>(bit << 1)) {
+        spec.options = bit;
+        for (uint16_t asked = 1; asked != 0; asked = static_cast<uint16_t>(asked << 1)) {
+            EXPECT_EQ(spec.hasOption(asked), asked == bit);
+        }
+    }
+}
+
+TEST(WallFramingSettingsFile, APlanSavedAndOpenedKeepsEverySettingOfItsWallFraming)
+{
+    testing_support::PreferencesGuard preferences;
+    testing_support::FileSettings files("framing-settings-file");
+    testing_support::PickDistanceGuard pickDistance;
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        UnitSystemGuard units(metric);
+        std::shared_ptr<Document> drawn;
+        newBlankDocument(drawn, false);
+        ASSERT_NE(drawn, nullptr);
+        drawn->getGenInfo()->ensureWallFrameSpec();
+        wallFrameSpec& settings = *drawn->getGenInfo()->getWallFrameSpec();
+        settings = changedSettings();
+        settings.setOpeningValue(1, 33);
+        settings.buildForFramedTypes = 0;
+        const fs::path path = files.file(metric ? "metric.plan" : "imperial.plan");
+        ASSERT_EQ(drawn->saveToFile(path.string(), true), 0);
+
+        std::shared_ptr<Document> opened;
+        ASSERT_TRUE(openDocument(path.string(), opened));
+        const wallFrameSpec* read = opened->getGenInfo()->getWallFrameSpec();
+        ASSERT_NE(read, nullptr);
+        std::vector<int> expected = storedFields(settings);
+        // Files no longer hold the old opening values: a plan opened takes
+        // those of new settings.
+        for (int n = 0; n < wallFrameSpec::kOpeningValueCount; ++n) {
+            expected[expected.size() - wallFrameSpec::kOpeningValueCount + static_cast<size_t>(n)] =
+                wallFrameSpec().getOpeningValue(n);
+        }
+        EXPECT_EQ(storedFields(*read), expected);
+        for (int n = 0; n < wallFrameSpec::kLevelRecordCount; ++n) {
+            EXPECT_EQ(read->getLevelRecord(n), settings.getLevelRecord(n)) << "level record " << n;
+        }
+    }
 }
 
 // --- The automatic framing rebuild ----------------------------------------------------------
@@ -719,3 +798,4 @@ TEST(AutomaticFramingRebuild, APlanAskingForWallFramingOfFramedTypesIsFramedWhen
     ASSERT_NE(read.getFloorPlan(1), nullptr);
     EXPECT_EQ(framedWallCount(*read.getFloorPlan(1)), 4u);
 }
+

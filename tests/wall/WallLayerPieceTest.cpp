@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
@@ -429,15 +432,33 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
     const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
-    // The first wall's outer face reaches the outer corner, its inner face
-    // stops at the inner one.
-    Location2 side0;
-    Location2 side1;
-    ASSERT_TRUE(a->getMainPart().getLayerPiece(0).getEndPoints(1, side0, side1));
-    EXPECT_NEAR(side0.x, 96.75, 1e-9);
-    EXPECT_NEAR(side0.y, 3.25, 1e-9);
-    EXPECT_NEAR(side1.x, 97.75, 1e-9);
-    EXPECT_NEAR(side1.y, 2.25, 1e-9);
+    // The first wall, first in the plan, runs through: both faces of each
+    // of its layers end square where the layer meets the second wall's
+    // matching layer line furthest out. The second wall's layers butt
+    // against them: both faces start square where they meet the first
+    // wall's matching layer line furthest in.
+    struct Case {
+        Wall* wall;
+        int end;
+        int layer;
+        Location2 side0;
+        Location2 side1;
+    };
+    const Case cases[] = {
+        {a, 1, 0, {97.75, 3.25}, {97.75, 2.25}},
+        {a, 1, 2, {103.25, -1.75}, {103.25, -3.25}},
+        {b, 0, 0, {96.75, 3.25}, {97.75, 3.25}},
+        {b, 0, 2, {101.75, -1.75}, {103.25, -1.75}},
+    };
+    for (const Case& c : cases) {
+        Location2 side0;
+        Location2 side1;
+        ASSERT_TRUE(c.wall->getMainPart().getLayerPiece(c.layer).getEndPoints(c.end, side0, side1));
+        EXPECT_NEAR(side0.x, c.side0.x, 1e-9) << (c.wall == a) << " layer " << c.layer;
+        EXPECT_NEAR(side0.y, c.side0.y, 1e-9) << (c.wall == a) << " layer " << c.layer;
+        EXPECT_NEAR(side1.x, c.side1.x, 1e-9) << (c.wall == a) << " layer " << c.layer;
+        EXPECT_NEAR(side1.y, c.side1.y, 1e-9) << (c.wall == a) << " layer " << c.layer;
+    }
 }
 
 TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
@@ -701,30 +722,50 @@ TEST_F(LayerFloor, FacesOfAThreeLayerWallAreSurfacesOnlyOnItsOuterLayers)
 
 TEST_F(LayerFloor, ACornerEndFaceGoesToSideOneWhenTheOtherWallTurnsThePositiveWay)
 {
-    // The second wall turns left of the first (a positive cross product):
-    // the first wall's mitred end looks out with its side 1; the second
-    // wall's start, against a first wall that turns right of it, with its
-    // side 0.
-    Wall* a = addWall({0, 0}, {100, 0}, 2);
-    Wall* b = addWall({100, 0}, {100, 80}, 2, 96.0, a->getVertices().back());
-    plan3D scene(floor, document.getGenInfo());
-    for (Wall* wall : {a, b}) {
-        wall->getMainPart().buildLayerSolids();
-        wall->getMainPart().buildLayerFaces(scene);
-    }
-    int mitres = 0;
-    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
-        const Vector3 n = face->getUnitNormal();
-        // The mitre faces look along the diagonal of the corner.
-        if (std::abs(std::abs(n.dx) - std::abs(n.dy)) > 1e-9 || std::abs(n.dz) > 1e-9) {
-            continue;
+    // An L of single-layer walls, 6 thick: the wall first in the plan runs
+    // through to the corner's outside, past its own end, and its end face
+    // there is not at the wall's end: no surface. The other wall's end
+    // butts against the winner's inside, at its own end: of side 1 when the
+    // winner turns left of it (a positive cross product), else of side 0.
+    for (const bool alongFirst : {true, false}) {
+        SCOPED_TRACE(alongFirst ? "the wall along x first" : "the wall along y first");
+        // The second L stands apart from the first.
+        const double y0 = alongFirst ? 0.0 : 1000.0;
+        Wall* a = nullptr;
+        Wall* b = nullptr;
+        if (alongFirst) {
+            a = addWall({0, y0}, {100, y0}, 2);
+            b = addWall({100, y0}, {100, y0 + 80}, 2, 96.0, a->getVertices().back());
+        } else {
+            b = addWall({100, y0}, {100, y0 + 80}, 2);
+            a = addWall({0, y0}, {100, y0}, 2, 96.0, {}, b->getVertices().front());
         }
-        ++mitres;
-        const bool first = face->getOwnerObject() == a;
-        EXPECT_EQ(face->mSurfaceSide1, first);
-        EXPECT_EQ(face->mSurfaceSide0, !first);
+        ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
+        plan3D scene(floor, document.getGenInfo());
+        for (Wall* wall : {a, b}) {
+            wall->getMainPart().buildLayerSolids();
+            wall->getMainPart().buildLayerFaces(scene);
+        }
+        int cornerEnds = 0;
+        for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+            const Vector3 n = face->getUnitNormal();
+            const bool ofA = face->getOwnerObject() == a;
+            // The end faces at the corner look along their own wall.
+            if (std::abs(n.dz) > 1e-9 || std::abs(ofA ? n.dy : n.dx) > 1e-9) {
+                continue;
+            }
+            const Location3 centre = face->getCentroid();
+            if (ofA ? centre.x < 90.0 : centre.y > y0 + 10.0) {
+                continue;
+            }
+            ++cornerEnds;
+            const bool wins = ofA == alongFirst;
+            EXPECT_NEAR(ofA ? centre.x : centre.y - y0, wins ? (ofA ? 103.0 : -3.0) : (ofA ? 97.0 : 3.0), 1e-9) << ofA;
+            EXPECT_EQ(face->mSurfaceSide1, !wins && ofA) << ofA;
+            EXPECT_EQ(face->mSurfaceSide0, !wins && !ofA) << ofA;
+        }
+        EXPECT_EQ(cornerEnds, 2);
     }
-    EXPECT_EQ(mitres, 2);
 }
 
 // A surface face along the wall from x = 0 to x = right, 96 high.
@@ -953,7 +994,9 @@ namespace {
 
 // The layer volumes of a type-1 wall 120 by 96 with one opening 36 wide
 // from 36 to 72 at 60; the first layer's free-end wraps left out.
-std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
+// A lone wall of type 1, 120 long, with the opening 36 wide about 60 along,
+// from 36 to 72 high.
+WallPart& wallPartWith(LayerFloor& fixture, opening* hole)
 {
     Wall* wall = fixture.addWall(Location2(0, 0), Location2(120, 0), 1);
     hole->setPositionAlong(60.0);
@@ -963,6 +1006,12 @@ std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
     wall->addOpening(hole, 0, false);
     WallPart& part = wall->getMainPart();
     part.syncLayerPieces();
+    return part;
+}
+
+std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
+{
+    WallPart& part = wallPartWith(fixture, hole);
     part.buildLayerSolids();
     std::vector<double> volumes;
     for (const WallLayerPiece& piece : part.getLayerPieces()) {
@@ -1059,6 +1108,128 @@ TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLa
     platform->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
     const std::vector<double> volumes = layerVolumesWith(*this, platform);
     EXPECT_NEAR(volumes[1], 4.0 * (120.0 * 96.0 - 36.0 * 36.0), 1e-6);
+
+    // An allowance the opening leaves unset is the plan's default door's;
+    // one of its own, even 0, stays.
+    UnitSystemGuard units(false);
+    auto* door = dynamic_cast<opening*>(floor->getDefaultObject(1));
+    ASSERT_NE(door, nullptr);
+    door->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
+    const std::pair<int16_t, double> own[] = {{opening::kNoAllowance, 37.0 * 36.0}, {0, 36.0 * 36.0}};
+    for (const auto& [width, holeArea] : own) {
+        auto* hole = new opening();
+        hole->setRoughOpeningAllowance(opening::kAllowanceWidth, width);
+        EXPECT_NEAR(layerVolumesWith(*this, hole)[1], 4.0 * (120.0 * 96.0 - holeArea), 1e-6) << width;
+    }
+}
+
+TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFittedSquare)
+{
+    // The second wall leaves the first's end turned by the angle (degrees);
+    // more than 135 degrees between the two, measured from the corner into
+    // each, is nearly straight.
+    struct Case {
+        double turn;
+        bool fitted;
+    };
+    const Case cases[] = {{30.0, false}, {44.0, false}, {46.0, true}, {90.0, true}, {120.0, true}};
+    double y0 = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const double r = c.turn * Vector2::kPi / 180.0;
+        Wall* a = addWall({0, y0}, {100, y0}, 1);
+        Wall* b = addWall({100, y0}, {100 + 100 * std::cos(r), y0 + 100 * std::sin(r)}, 1, 96.0, a->getVertices().back());
+        y0 += 1000.0;
+        const WallVertex& corner = *a->getVertices().back();
+        // Two face points of the first wall's end, as a mitre leaves them.
+        for (const bool priority : {true, false}) {
+            Location2 points[2] = {Location2(98.0, y0 - 1000.0 + 3.25), Location2(99.0, y0 - 1000.0 - 3.25)};
+            LayerPieceEnds(a->getMainPart().getLayerPiece(1)).fitCorner(*b, 1, 0, priority, corner, points);
+            if (!c.fitted) {
+                EXPECT_DOUBLE_EQ(points[0].x, 98.0);
+                EXPECT_DOUBLE_EQ(points[1].x, 99.0);
+                continue;
+            }
+            // The end face runs parallel to the other wall through the point
+            // that stays: the one further along for the winner, the other
+            // for the wall that yields; each point keeps to its face.
+            const int stay = priority ? 1 : 0;
+            const Location2& kept = points[stay];
+            const Location2& moved = points[1 - stay];
+            EXPECT_DOUBLE_EQ(kept.x, priority ? 99.0 : 98.0);
+            EXPECT_DOUBLE_EQ(moved.y, y0 - 1000.0 + (stay == 1 ? 3.25 : -3.25));
+            const double cross = (moved.x - kept.x) * std::sin(r) - (moved.y - kept.y) * std::cos(r);
+            EXPECT_NEAR(cross, 0.0, 1e-9);
+        }
+        // While the piece builds a covering, nothing moves.
+        WallLayerPiece& piece = a->getMainPart().getLayerPiece(1);
+        piece.setBuilding(true);
+        Location2 points[2] = {Location2(98.0, 3.25), Location2(99.0, -3.25)};
+        LayerPieceEnds(piece).fitCorner(*b, 1, 0, true, corner, points);
+        piece.setBuilding(false);
+        EXPECT_DOUBLE_EQ(points[0].x, 98.0);
+    }
+}
+
+TEST_F(LayerFloor, ACoveringShellLiesOneUnitOutOnItsSideLessTheOpeningsAndStopsAtTheLayer)
+{
+    // A band from 30 to 50 high on a lone wall 120 long with a window from
+    // 36 to 72 high, 36 wide about 60 along, cut through every layer.
+    WallPart& part = wallPartWith(*this, new opening());
+    const Vector2 right = part.getLayerPiece(0).getWall()->getRightNormal();
+    struct Case {
+        int side;
+        double from;
+        double to;
+        // The covered stretch along the wall, less the window's 36 by 14.
+        double area;
+    };
+    const Case cases[] = {
+        // Asked far past the ends: the layer's own length (the covering
+        // follows the layer's outline, not the wraps of its solid).
+        {1, -500.0, 500.0, 120.0 * 20.0 - 36.0 * 14.0},
+        {0, -500.0, 500.0, 120.0 * 20.0 - 36.0 * 14.0},
+        // Asked within the wall: that stretch, past the window's left side.
+        {1, 10.0, 50.0, 40.0 * 20.0 - 8.0 * 14.0},
+        {0, 90.0, 100.0, 10.0 * 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " from " << c.from << " to " << c.to);
+        const TopoDS_Shape shell = part.makeCoveringShell(c.side, 30.0, 50.0, c.from, c.to);
+        ASSERT_FALSE(shell.IsNull());
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(shell, props);
+        EXPECT_NEAR(props.Mass(), c.area, 1e-9 * c.area);
+        const WallLayerPiece& piece = part.getLayerPieces()[c.side == 0 ? 0 : 2];
+        // One integer unit out from the layer's face, looking out of it.
+        const double out = c.side == 0 ? piece.getFaceOffset(0) - gFineIncrement : piece.getFaceOffset(1) + gFineIncrement;
+        int faces = 0;
+        for (TopExp_Explorer it(shell, TopAbs_FACE); it.More(); it.Next()) {
+            ++faces;
+            const TopoDS_Face face = TopoDS::Face(it.Current());
+            BRepAdaptor_Surface surface(face);
+            ASSERT_EQ(surface.GetType(), GeomAbs_Plane);
+            gp_Dir normal = surface.Plane().Axis().Direction();
+            if (face.Orientation() == TopAbs_REVERSED) {
+                normal.Reverse();
+            }
+            const gp_Pnt at = surface.Plane().Location();
+            EXPECT_NEAR(at.X() * right.dx + at.Y() * right.dy, out, 1e-9);
+            const double facing = normal.X() * right.dx + normal.Y() * right.dy;
+            EXPECT_NEAR(facing, c.side == 0 ? -1.0 : 1.0, 1e-9);
+        }
+        EXPECT_GE(faces, 1);
+    }
+    // A band the layer does not reach and an empty band cover nothing.
+    for (const auto& [bottom, top] : {std::pair{200.0, 220.0}, std::pair{40.0, 40.0}}) {
+        GProp_GProps props;
+        const TopoDS_Shape shell = part.makeCoveringShell(1, bottom, top, -500.0, 500.0);
+        if (!shell.IsNull()) {
+            BRepGProp::SurfaceProperties(shell, props);
+        }
+        EXPECT_NEAR(props.Mass(), 0.0, 1e-9) << bottom << " " << top;
+    }
+    EXPECT_FALSE(part.getLayerPiece(2).isBuilding()) << "the building flag is put back";
 }
 
 TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex)
@@ -1114,6 +1285,9 @@ TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
         throughEntries += entry.wall == through ? 1 : 0;
         EXPECT_EQ(entry.passesThrough, entry.wall == through);
         EXPECT_DOUBLE_EQ(entry.probeHeight, 96.0);
+        // The butting wall finds the passing one across its end; its own
+        // entry has no side.
+        EXPECT_EQ(entry.sideCode == 4, entry.wall == butt) << entry.sideCode;
     }
     EXPECT_EQ(throughEntries, 2);
     EXPECT_TRUE(LayerPieceEnds(through->getMainPart().getMainLayerPiece()).hasPriorityOver(*butt, *middle));

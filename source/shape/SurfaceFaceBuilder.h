@@ -1,0 +1,26 @@
+#pragma once
+// A face bounded by polygon loops lying on a surface: the outer loop first,
+// then its holes, each given in the surface's (u, v) parameters. The face
+// looks the way the surface's normal does. Only planar surfaces take faces
+// yet. Kernel failures are thrown as Standard_Failure for the caller to
+// catch.
+#include <TopoDS_Face.hxx>
+
+#include <vector>
+
+#include "cad/PolyLineSolidBuilder.h"
+#include "foundation/Location2.h"
+
+class SurfaceFaceBuilder {
+public:
+    SurfaceFaceBuilder(const std::vector<std::vector<Location2>>& loops, const Handle(Geom_Surface)& surface)
+        : mFace(makePlanarFaceOnSurface(loops, surface))
+    {
+    }
+
+    // The face; null when the outer loop bounds nothing.
+    const TopoDS_Face& getFace() const { return mFace; }
+
+private:
+    TopoDS_Face mFace;
+};
