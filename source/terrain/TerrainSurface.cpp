@@ -429,6 +429,32 @@ void TerrainSurface::cutOut(const TerrainPolygon& region, const std::vector<Terr
     }
 }
 
+void TerrainSurface::lowerTerrainPoint(const Location3& point, double height)
+{
+    // The point, or a triangle on it, is not in the piece.
+    constexpr int32_t kPointNotInPiece = 314010010;
+    const Location3* own = mPoints.findPoint(point.x, point.y);
+    if (own == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kPointNotInPiece);
+        return;
+    }
+    std::vector<TerrainTriangle*> around;
+    trianglesAround(own, around);
+    TerrainTriangle* origin = nullptr;
+    for (const TerrainTriangle* t : around) {
+        origin = origin != nullptr ? origin : getOriginTriangle(t);
+    }
+    if (origin == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kPointNotInPiece);
+        return;
+    }
+    for (Location3* corner : origin->vertices) {
+        if (corner != nullptr && corner->x == own->x && corner->y == own->y) {
+            corner->z = std::min(corner->z, height);
+        }
+    }
+}
+
 TerrainTriangle* TerrainSurface::getOriginTriangle(const TerrainTriangle* copy) const
 {
     const auto found = mOrigin.find(copy);
