@@ -857,6 +857,178 @@ TEST(RoadJoints, AJointStoredWithItsRoadsIsMadeWhenTheSecondIsRead)
     EXPECT_TRUE(joined->getJoints().empty());
 }
 
+namespace {
+
+// A road along the centre line through the points.
+TerrainSpace::RoadPolyLine* roadThrough(const std::vector<Location2>& points, double width)
+{
+    auto* road = new TerrainSpace::RoadPolyLine();
+    road->setWidth(width);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        road->getCentreLine().appendEdge(new Line(pvector(points[i], points[i + 1])));
+    }
+    road->rebuildEdges();
+    return road;
+}
+
+std::vector<Location2> centrePoints(const TerrainSpace::RoadPolyLine& road)
+{
+    std::vector<Location2> points;
+    for (const Line* edge : road.getCentreLine().getEdges()) {
+        points.push_back(edge->getStart());
+    }
+    if (!road.getCentreLine().getEdges().empty()) {
+        points.push_back(road.getCentreLine().getEdges().back()->getEndPoint(ENDV));
+    }
+    return points;
+}
+
+bool samePoints(const std::vector<Location2>& a, const std::vector<Location2>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].distanceTo(b[i]) > 1e-9) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(RoadJoints, ASplitRoadLeavesEachJointWithThePieceThatStillMeetsIt)
+{
+    using namespace TerrainSpace;
+    picture plan;
+    // B runs from inside P to inside Q; A and C come down onto B's side.
+    RoadPolyLine* p = straightRoad(Location2(0, -50), Location2(0, 50), 10);
+    RoadPolyLine* q = straightRoad(Location2(100, -50), Location2(100, 50), 10);
+    RoadPolyLine* b = straightRoad(Location2(2, 0), Location2(98, 0), 10);
+    RoadPolyLine* a = straightRoad(Location2(20, 40), Location2(20, 2), 6);
+    RoadPolyLine* c = straightRoad(Location2(80, 40), Location2(80, 2), 6);
+    for (RoadPolyLine* road : {p, q, b, a, c}) {
+        plan.addObject(road, -1, 1);
+    }
+    ASSERT_TRUE(snapEndToSide(*b, 0, *p));
+    ASSERT_TRUE(snapEndToSide(*b, 1, *q));
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    ASSERT_TRUE(snapEndToSide(*c, 1, *b));
+    ASSERT_EQ(b->getJoints().size(), 4u);
+
+    RoadPolyLine* rest = splitAtPoint(*b, Location2(50, 0));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->getPicture(), &plan);
+    EXPECT_TRUE(samePoints(centrePoints(*b), {{5, 0}, {50, 0}}));
+    EXPECT_TRUE(samePoints(centrePoints(*rest), {{50, 0}, {95, 0}}));
+    EXPECT_EQ(findJointAtEnd(*b, 0), p);
+    EXPECT_EQ(findJointAtEnd(*b, 1), nullptr);
+    EXPECT_EQ(findJointAtEnd(*rest, 0), nullptr);
+    EXPECT_EQ(findJointAtEnd(*rest, 1), q);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    EXPECT_EQ(findJointAtEnd(*c, 1), rest);
+    EXPECT_EQ(b->getJoints().size(), 2u);
+    EXPECT_EQ(rest->getJoints().size(), 2u);
+    EXPECT_EQ((rest->getRoadFlags() | b->getRoadFlags()) & RoadPolyLine::kJointsSuspendedFlag, 0u);
+    // Each piece's side is cut where its joined road meets it.
+    EXPECT_EQ(b->getEdges().size(), 6u);
+    EXPECT_EQ(rest->getEdges().size(), 6u);
+    EXPECT_EQ(findJointOnEdge(*rest, rest->getEdges()[2]), c);
+
+    // At a vertex inside the centre line, or at its ends, or off the line:
+    // a vertex splits there, the others split nothing.
+    RoadPolyLine* bend = roadThrough({{0, 200}, {50, 200}, {50, 260}}, 8);
+    plan.addObject(bend, -1, 1);
+    RoadPolyLine* leg = splitAtPoint(*bend, Location2(50, 200));
+    ASSERT_NE(leg, nullptr);
+    EXPECT_TRUE(samePoints(centrePoints(*bend), {{0, 200}, {50, 200}}));
+    EXPECT_TRUE(samePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(splitAtPoint(*leg, Location2(50, 260)), nullptr);
+    EXPECT_EQ(splitAtPoint(*leg, Location2(60, 230)), nullptr);
+    EXPECT_EQ(watch.count("314010036"), 2);
+    EXPECT_TRUE(samePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
+}
+
+TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJoints)
+{
+    using namespace TerrainSpace;
+    picture plan;
+    // A's far end is 2 from B's end; A's start lies on R's side.
+    RoadPolyLine* b = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+    RoadPolyLine* a = straightRoad(Location2(198, 0), Location2(102, 0), 10);
+    RoadPolyLine* r = straightRoad(Location2(200, -50), Location2(200, 50), 10);
+    for (RoadPolyLine* road : {b, a, r}) {
+        plan.addObject(road, -1, 1);
+    }
+    ASSERT_TRUE(snapEndToSide(*a, 0, *r));
+    const int32_t slotOfA = a->getPictureIndex();
+    RoadPolyLine* result = nullptr;
+    EXPECT_EQ(attachEndToRoad(*a, 1, *b->getEdges()[1], result), EndAttachment::JoinedEndToEnd);
+    EXPECT_EQ(result, b);
+    EXPECT_EQ(plan.getObjectList().getAt(slotOfA), nullptr) << "the joined road went";
+    // One centre line, A's edges turned round after B's, meeting exactly.
+    EXPECT_TRUE(samePoints(centrePoints(*b), {{0, 0}, {100, 0}, {195, 0}}));
+    EXPECT_EQ(findJointAtEnd(*b, 1), r) << "A's start, now B's far end, stays joined";
+    ASSERT_EQ(b->getJoints().size(), 1u);
+    EXPECT_EQ(r->getJoints().size(), 1u);
+
+    // Not of one width, or not of one kind: no join end to end.
+    RoadPolyLine* narrow = straightRoad(Location2(0, 100), Location2(0, 5), 6);
+    plan.addObject(narrow, -1, 1);
+    EXPECT_EQ(joinEndToEnd(*narrow, 1, *b), nullptr);
+    EXPECT_EQ(attachEndToRoad(*narrow, 1, *b->getEdges()[0], result), EndAttachment::JoinedToSide);
+    EXPECT_EQ(findJointAtEnd(*narrow, 1), b);
+    EXPECT_EQ(b->getCentreLine().getEdges().size(), 2u);
+    auto* paving = new Road(nullptr, false, false, false);
+    paving->setWidth(10);
+    paving->getCentreLine().appendEdge(new Line(pvector(Location2(300, 0), Location2(201, 0))));
+    paving->rebuildEdges();
+    plan.addObject(paving, -1, 1);
+    EXPECT_EQ(attachEndToRoad(*paving, 1, *b->getEdges()[2], result), EndAttachment::None);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(attachEndToRoad(*narrow, 1, *b->getEdges()[2], result), EndAttachment::Unchanged)
+        << "its end is joined already";
+}
+
+TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestMeetsItsSide)
+{
+    using namespace TerrainSpace;
+    struct Case {
+        std::vector<Location2> bend;
+        Location2 from, to;
+        bool joins;
+    };
+    for (const Case& c : {Case{{{0, 0}, {100, 0}, {100, 100}}, {200, 0}, {101, 0}, true},
+                          Case{{{0, 0}, {50, 0}, {100, 0}}, {50, 100}, {50, 1}, false}}) {
+        SCOPED_TRACE(c.joins);
+        picture plan;
+        RoadPolyLine* b = roadThrough(c.bend, 10);
+        RoadPolyLine* a = straightRoad(c.from, c.to, 10);
+        plan.addObject(b, -1, 1);
+        plan.addObject(a, -1, 1);
+        RoadPolyLine* into = joinEndToEnd(*a, 1, *b);
+        if (!c.joins) {
+            // Two edges running on along each other: no join, no split.
+            EXPECT_EQ(into, nullptr);
+            EXPECT_EQ(b->getCentreLine().getEdges().size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(into, b);
+        EXPECT_TRUE(samePoints(centrePoints(*b), {{0, 0}, {100, 0}, {200, 0}}));
+        // The leg that was split off ends on the joined road's side.
+        RoadPolyLine* leg = nullptr;
+        for (int32_t i = 0; i < plan.getObjectList().size(); ++i) {
+            auto* road = dynamic_cast<RoadPolyLine*>(plan.getObjectList().getAt(i));
+            leg = road != nullptr && road != b ? road : leg;
+        }
+        ASSERT_NE(leg, nullptr);
+        EXPECT_TRUE(samePoints(centrePoints(*leg), {{100, 5}, {100, 100}}));
+        EXPECT_EQ(findJointAtEnd(*leg, 0), b);
+    }
+}
+
 TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
 {
     UnitsInUse units(false);
