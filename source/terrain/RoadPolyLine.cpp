@@ -327,6 +327,17 @@ void RoadPolyLine::setEndPoint(int16_t which, const Location2& point, int16_t fl
     rebuildEdges();
 }
 
+void RoadPolyLine::setSizeIndex(int16_t index)
+{
+    constexpr double kLarger = 2.5;
+    constexpr double kSmaller = 0.4;
+    TerrainFeature::setSizeIndex(index);
+    setWidth(getWidth() * (index == 1 ? kLarger : kSmaller));
+    if (!isEditedByOutline()) {
+        rebuildEdges();
+    }
+}
+
 void RoadPolyLine::move(const Location3& offset)
 {
     if (isEditedByOutline()) {

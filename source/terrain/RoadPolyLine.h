@@ -136,6 +136,11 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     void mirror(const pvector& axis) override;
 
+    // Switching the unit system's sizes scales the road (its centre line)
+    // and its width with it: 2.5 times for the larger sizes (index 1), 0.4
+    // times for the smaller.
+    void setSizeIndex(int16_t index) override;
+
     // Whether this loop stands alone: it lies in no other loop, or the
     // road it lies in is edited by its outline.
     bool isFreeOrOuter() const;

@@ -654,6 +654,26 @@ TEST(RoadEdits, ADrawnRoadMovesByItsCentreLineAnAreaRoadByItsOutline)
     EXPECT_EQ(&road.getGeometryPolyLine(), static_cast<polyLine*>(&road));
 }
 
+TEST(RoadEdits, TheLargerSizesScaleTheRoadAndItsWidthAndTheSmallerBringThemBack)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.setWidth(10);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(4, 0), Location2(44, 0))));
+    road.rebuildEdges();
+    road.setSizeIndex(1);
+    EXPECT_DOUBLE_EQ(road.getWidth(), 25.0);
+    const Line& centre = *road.getCentreLine().getEdges()[0];
+    EXPECT_NEAR(centre.getLength(), 100.0, 1e-9);
+    // The outline is rebuilt at the new width round the scaled line.
+    ASSERT_EQ(road.getEdges().size(), 4u);
+    EXPECT_NEAR(road.getEdges()[0]->getLength(), 25.0, 1e-9);
+    EXPECT_NEAR(road.getEdges()[1]->getLength(), 100.0, 1e-9);
+    road.setSizeIndex(0);
+    EXPECT_DOUBLE_EQ(road.getWidth(), 10.0);
+    EXPECT_NEAR(road.getCentreLine().getEdges()[0]->getLength(), 40.0, 1e-9);
+    EXPECT_NEAR(road.getEdges()[0]->getLength(), 10.0, 1e-9);
+}
+
 TEST(RoadEdits, NearAnEndIsWithinHalfTheWidthOfItExactlyHalfIncluded)
 {
     TerrainSpace::RoadPolyLine road;
