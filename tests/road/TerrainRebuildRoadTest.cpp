@@ -1,11 +1,12 @@
 // The terrain built as a person builds it, in the real program: in a new
 // plan Terrain > Create Terrain Perimeter, Elevation Points at the four
-// corners and in the middle, a Hill from Terrain > Modifier, a Rectangular
+// corners and in the middle on a slope, a Hill from Terrain > Modifier, a Rectangular
 // Feature and a Straight Road (its outline drawn) dragged out, and Terrain >
-// Build Terrain. Saved (the feature, the road and its centre line kept) and
+// Build Terrain (the contour lines and their labels drawn). Saved (the feature, the road and its centre line kept) and
 // opened again, the
 // terrain comes back with its points and its surface, up to date (Build
 // Terrain asks), and 3D > Create Camera View > Full Overview shows its faces.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "terrain/ElevationPoint.h"
 #include "terrain/Road.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainSurface.h"
@@ -48,11 +50,13 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const int dx = (right - left) * 2 / 5;
     const int dy = std::min(dx * 2, row - 120);
 
-    // Elevation points at the four corners and in the middle.
+    // Elevation points at the four corners and in the middle, the ground
+    // rising from the lower left to the upper right.
     const int spots[5][2] = {{cx - dx, row - dy}, {cx + dx, row - dy}, {cx + dx, row + dy}, {cx - dx, row + dy},
                              {cx, row}};
-    for (const auto& spot : spots) {
-        ASSERT_TRUE(road::placeElevationPoint(session, spot[0], spot[1], failure)) << failure;
+    const char* heights[5] = {"360", "720", "360", "0", "360"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(road::placeElevationPoint(session, spots[i][0], spots[i][1], failure, heights[i])) << failure;
     }
 
     // Terrain > Modifier > Hill, clicked between the middle and a corner.
@@ -95,10 +99,32 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
         session.settle(500ms);
     }
     EXPECT_EQ(road::otherWindows(session), "") << "the build left a window open";
+    // The contour lines of the slope and their labels (above zero in blue)
+    // are drawn in the plan.
+    session.moveMouse(cx, 5);
+    session.settle();
+    const auto built = session.screenshot();
+    ASSERT_TRUE(built.has_value());
+    EXPECT_TRUE(built->savePng(road::artifactFolder() / "terrain-contours.png"));
+    const road::Box canvasBox = road::planCanvas(*built);
+    const auto labelPixels = [&](const road::Screenshot& shot) {
+        int count = 0;
+        for (int y = canvasBox.top; y <= canvasBox.bottom; ++y) {
+            for (int x = canvasBox.left; x <= canvasBox.right; ++x) {
+                count += shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(labelPixels(*built) - labelPixels(*withRoad), 50) << "no contour labels in the plan";
+    EXPECT_GT(road::differingPixels(*withRoad, *built, cx - dx, row - dy, cx + dx, row + dy), 500)
+        << "no contour lines in the plan";
 
     const std::filesystem::path saved = session.folder() / "plans" / "terrain-hill.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
     int points = 0;
+    double lowest = 1e9;
+    double highest = -1e9;
     int hills = 0;
     int features = 0;
     int roads = 0;
@@ -109,6 +135,10 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
         for (lobject* object : floor.getAnnotationList()) {
             points += object->which() == 201 ? 1 : 0;
+            if (auto* point = dynamic_cast<TerrainSpace::ElevationPoint*>(object)) {
+                lowest = std::min(lowest, point->getElevation());
+                highest = std::max(highest, point->getElevation());
+            }
             hills += object->which() == 260 ? 1 : 0;
             features += object->which() == 205 ? 1 : 0;
             if (auto* paving = dynamic_cast<TerrainSpace::Road*>(object)) {
@@ -124,6 +154,8 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     });
     EXPECT_EQ(why, "");
     EXPECT_EQ(points, 5);
+    EXPECT_EQ(lowest, 0.0);
+    EXPECT_GE(highest - lowest, 48.0) << "the typed elevations made no slope";
     EXPECT_EQ(hills, 1) << "the hill was not drawn";
     EXPECT_EQ(features, 1) << "the feature was not kept";
     EXPECT_EQ(roads, 1) << "the road was not kept";
