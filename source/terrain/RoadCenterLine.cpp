@@ -4,6 +4,8 @@
 #include "cad/Line.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "terrain/RoadJoint.h"
+#include "terrain/RoadPolyLine.h"
 
 namespace TerrainSpace {
 
@@ -29,6 +31,18 @@ baseIOStream& RoadCenterLine::read(baseIOStream& stream)
         stream.skip(28);
     }
     return stream;
+}
+
+void RoadCenterLine::copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB)
+{
+    auto* other = dynamic_cast<RoadCenterLine*>(chain);
+    auto* from = other != nullptr ? dynamic_cast<RoadPolyLine*>(other->getOwnerRoad()) : nullptr;
+    auto* to = dynamic_cast<RoadPolyLine*>(mOwner);
+    if (from != nullptr && to != nullptr) {
+        retargetJoints(*from, *to, dirA == dirB);
+    }
+    polyLineS2::copyEdgeRange(chain, startEdge, dirA, dirB);
+    recalculate();
 }
 
 } // namespace TerrainSpace

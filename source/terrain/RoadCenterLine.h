@@ -36,6 +36,10 @@ public:
     // plain one and 28 bytes of its own that are dropped).
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override { return polyLineS2::write(stream); }
+    // Taking over the edges of another road's centre line takes over that
+    // road's joints too (each joined end turned round when the edges come
+    // reversed, dirA equal to dirB); then the edges are taken.
+    void copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB) override;
 
 private:
     lobject* mOwner;

@@ -1012,6 +1012,33 @@ TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJ
         << "its end is joined already";
 }
 
+TEST(RoadJoints, TakingOverAnotherCentreLinesEdgesTakesOverItsRoadsJoints)
+{
+    using namespace TerrainSpace;
+    struct Case {
+        int16_t dirA, dirB;
+        int16_t end;
+    };
+    for (const Case c : {Case{1, 0, 1}, Case{1, 1, 0}}) {
+        SCOPED_TRACE(c.dirB);
+        picture plan;
+        RoadPolyLine* r = straightRoad(Location2(100, -50), Location2(100, 50), 10);
+        RoadPolyLine* b = straightRoad(Location2(40, 0), Location2(98, 0), 10);
+        auto* a = new RoadPolyLine();
+        a->setWidth(10);
+        for (RoadPolyLine* road : {r, b, a}) {
+            plan.addObject(road, -1, 1);
+        }
+        ASSERT_TRUE(snapEndToSide(*b, 1, *r));
+        a->getCentreLine().copyEdgeRange(&b->getCentreLine(), b->getCentreLine().getEdges().front(), c.dirA, c.dirB);
+        EXPECT_EQ(a->getCentreLine().getEdges().size(), 1u);
+        EXPECT_TRUE(b->getJoints().empty());
+        ASSERT_EQ(a->getJoints().size(), 1u);
+        EXPECT_EQ(findJointAtEnd(*a, c.end), r);
+        EXPECT_EQ(r->getJoints().size(), 1u);
+    }
+}
+
 TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestMeetsItsSide)
 {
     using namespace TerrainSpace;
