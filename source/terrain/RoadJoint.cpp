@@ -592,6 +592,7 @@ RoadPolyLine* joinEndToEnd(RoadPolyLine& joined, int16_t end, RoadPolyLine& targ
     const Vector2 along = Vector2(c->getStart(), c->getEndPoint(ENDV));
     RoadPolyLine* into = &target;
     RoadPolyLine* remainder = nullptr;
+    int16_t remainderEnd = 0;
     int16_t targetEnd = vertex == 0 ? 0 : 1;
     if (vertex > 0 && vertex < last) {
         // Inside the target's centre line: the end joins the edge it runs
@@ -615,44 +616,47 @@ RoadPolyLine* joinEndToEnd(RoadPolyLine& joined, int16_t end, RoadPolyLine& targ
         }
         into = toEdgeBefore ? &target : after;
         remainder = toEdgeBefore ? after : &target;
+        remainderEnd = toEdgeBefore ? 0 : 1;
         targetEnd = toEdgeBefore ? 1 : 0;
     }
     if (findJointAtEnd(*into, targetEnd) != nullptr) {
         return nullptr;
     }
-    // The two centre lines become the target's: the joined road's edges in
-    // order before or after its own, turned round where both ends are of
-    // one kind, and meeting exactly at the target's end point.
+    // The two centre lines become the joined road's (the road being edited
+    // stays; the piece joined goes): the piece's edges in order after or
+    // before its own, turned round where both ends are of one kind, meeting
+    // exactly at the piece's end point.
     RoadCenterLine& line = into->getCentreLine();
-    const Location2 meet = targetEnd == 0 ? line.getEdges().front()->getStart() : line.getEdges().back()->getEndPoint(ENDV);
+    const Location2 meet =
+        targetEnd == 0 ? line.getEdges().front()->getStart() : line.getEdges().back()->getEndPoint(ENDV);
     c->setEndPoint(end == 1 ? ENDV : STARTV, meet);
     const bool turn = end == targetEnd;
-    std::vector<Line*> moving = mine.takeAllEdges();
+    std::vector<Line*> moving = line.takeAllEdges();
     if (turn) {
         std::reverse(moving.begin(), moving.end());
         for (Line* edge : moving) {
             edge->reverse();
         }
     }
-    if (targetEnd == 1) {
+    if (end == 1) {
         for (Line* edge : moving) {
-            line.appendEdge(edge);
+            mine.appendEdge(edge);
         }
     } else {
         int32_t at = 0;
         for (Line* edge : moving) {
-            line.insertEdge(edge, at++);
+            mine.insertEdge(edge, at++);
         }
     }
-    line.recalculate();
-    retargetJoints(joined, *into, turn);
-    deleteRoad(&joined);
-    into->rebuildEdges();
-    into->recalculate();
-    invalidate(*into);
+    mine.recalculate();
+    retargetJoints(*into, joined, turn);
+    deleteRoad(into);
+    into = &joined;
+    joined.rebuildEdges();
+    joined.recalculate();
+    invalidate(joined);
     // The part of the target not joined meets the joined road at its side.
     if (remainder != nullptr) {
-        const int16_t remainderEnd = remainder == &target ? 1 : 0;
         if (Line* edge = centreEndEdge(*remainder, remainderEnd)) {
             Location2 at;
             Line* crossed = nullptr;

@@ -97,8 +97,9 @@ RoadPolyLine* splitAtPoint(RoadPolyLine& road, const Location2& point);
 bool findSideCrossing(const RoadPolyLine& target, const Line& endEdge, int16_t end, Location2& point,
                       Line*& crossed);
 // The open end of a drawn road dropped near an end or a vertex of another
-// drawn road of its kind and width: the two centre lines become one (the
-// target's; the joined road goes and its joints move to the target). At a
+// drawn road of its kind and width: the two centre lines become one, the
+// joined road's (it is the road being edited; the target goes and its
+// joints move to the joined road). At a
 // vertex inside the target's centre line, the target is split there when
 // the end runs on more nearly along one of the two edges than the two run
 // along each other; the part not joined meets the joined road at its side.

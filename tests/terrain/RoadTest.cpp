@@ -983,16 +983,22 @@ TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJ
         plan.addObject(road, -1, 1);
     }
     ASSERT_TRUE(snapEndToSide(*a, 0, *r));
-    const int32_t slotOfA = a->getPictureIndex();
+    RoadPolyLine* c = straightRoad(Location2(30, 60), Location2(30, 2), 6);
+    plan.addObject(c, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*c, 1, *b));
+    const int32_t slotOfB = b->getPictureIndex();
     RoadPolyLine* result = nullptr;
     EXPECT_EQ(attachEndToRoad(*a, 1, *b->getEdges()[1], result), EndAttachment::JoinedEndToEnd);
-    EXPECT_EQ(result, b);
-    EXPECT_EQ(plan.getObjectList().getAt(slotOfA), nullptr) << "the joined road went";
-    // One centre line, A's edges turned round after B's, meeting exactly.
-    EXPECT_TRUE(samePoints(centrePoints(*b), {{0, 0}, {100, 0}, {195, 0}}));
-    EXPECT_EQ(findJointAtEnd(*b, 1), r) << "A's start, now B's far end, stays joined";
-    ASSERT_EQ(b->getJoints().size(), 1u);
+    EXPECT_EQ(result, a) << "the road being edited stays";
+    EXPECT_EQ(plan.getObjectList().getAt(slotOfB), nullptr) << "the road joined went";
+    // One centre line, B's edges turned round after A's, meeting exactly at
+    // B's end.
+    EXPECT_TRUE(samePoints(centrePoints(*a), {{195, 0}, {100, 0}, {0, 0}}));
+    EXPECT_EQ(findJointAtEnd(*a, 0), r) << "A's start stays joined";
+    EXPECT_EQ(findJointAtEnd(*c, 1), a) << "the road joined onto B's side is joined onto A's";
+    ASSERT_EQ(a->getJoints().size(), 2u);
     EXPECT_EQ(r->getJoints().size(), 1u);
+    b = a;
 
     // Not of one width, or not of one kind: no join end to end.
     RoadPolyLine* narrow = straightRoad(Location2(0, 100), Location2(0, 5), 6);
@@ -1062,17 +1068,20 @@ TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestM
             EXPECT_EQ(b->getCentreLine().getEdges().size(), 2u);
             continue;
         }
-        ASSERT_EQ(into, b);
-        EXPECT_TRUE(samePoints(centrePoints(*b), {{0, 0}, {100, 0}, {200, 0}}));
+        ASSERT_EQ(into, a);
+        EXPECT_TRUE(samePoints(centrePoints(*a), {{200, 0}, {100, 0}, {0, 0}}));
         // The leg that was split off ends on the joined road's side.
         RoadPolyLine* leg = nullptr;
+        int roads = 0;
         for (int32_t i = 0; i < plan.getObjectList().size(); ++i) {
             auto* road = dynamic_cast<RoadPolyLine*>(plan.getObjectList().getAt(i));
-            leg = road != nullptr && road != b ? road : leg;
+            roads += road != nullptr ? 1 : 0;
+            leg = road != nullptr && road != a ? road : leg;
         }
+        EXPECT_EQ(roads, 2);
         ASSERT_NE(leg, nullptr);
         EXPECT_TRUE(samePoints(centrePoints(*leg), {{100, 5}, {100, 100}}));
-        EXPECT_EQ(findJointAtEnd(*leg, 0), b);
+        EXPECT_EQ(findJointAtEnd(*leg, 0), a);
     }
 }
 
