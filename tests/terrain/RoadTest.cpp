@@ -1045,6 +1045,41 @@ TEST(RoadJoints, TakingOverAnotherCentreLinesEdgesTakesOverItsRoadsJoints)
     }
 }
 
+TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
+{
+    using namespace TerrainSpace;
+    testing_support::ensureGui();
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
+        auto* road = new Road(nullptr, false, false, false);
+        road->setWidth(width);
+        road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+        road->rebuildEdges();
+        floor.addObject(road);
+        return road;
+    };
+    Road* b = paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* away = paving(Location2(300, 80), Location2(300, 20), 6);
+    Road* c = paving(Location2(198, 0), Location2(102, 0), 10);
+    // Inside B's side: the end is joined there.
+    EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 1.0), a);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    EXPECT_TRUE(samePoints(centrePoints(*a), {{50, 80}, {50, 5}}));
+    // On no road: nothing.
+    EXPECT_EQ(away->getCentreLine().onEndDropped(floor, 1, 1.0), nullptr);
+    EXPECT_TRUE(away->getJoints().empty());
+    // Near B's end, of B's width: one centre line, and B leaves the plan.
+    EXPECT_EQ(c->getCentreLine().onEndDropped(floor, 1, 3.0), c);
+    EXPECT_TRUE(samePoints(centrePoints(*c), {{198, 0}, {100, 0}, {0, 0}}));
+    const std::vector<lobject*>& objects = floor.getAnnotationList();
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), static_cast<lobject*>(b)), 0);
+    EXPECT_EQ(findJointAtEnd(*a, 1), c) << "the joint onto B's side moved to the road that took B over";
+}
+
 TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestMeetsItsSide)
 {
     using namespace TerrainSpace;
