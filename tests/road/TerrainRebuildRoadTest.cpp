@@ -1,7 +1,9 @@
 // The terrain built as a person builds it, in the real program: in a new
 // plan Terrain > Create Terrain Perimeter, Elevation Points at the four
 // corners and in the middle on a slope, a Hill from Terrain > Modifier, a Rectangular
-// Feature and a Straight Road (its outline drawn) dragged out, and Terrain >
+// Feature and a Straight Road (its outline drawn) dragged out, a second road
+// whose end is dragged to the first one's start (they join into one), and
+// Terrain >
 // Build Terrain (the contour lines and their labels drawn). Saved (the feature, the road and its centre line kept) and
 // opened again, the
 // terrain comes back with its points and its surface, up to date (Build
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,27 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const int roadSides = road::differingPixels(*beforeRoad, *withRoad, cx - dx, roadY + 8, cx + dx / 2, row);
     EXPECT_GT(roadSides, 100) << "the road's outline is not drawn";
 
+    // A second road drawn up towards the first, then selected and its end
+    // dragged near the first road's start (within half a road's width of
+    // it): the two centre lines join into one road that turns there.
+    const int sideX = cx - dx * 5 / 8;
+    const int sideEnd = row - dy / 2;
+    session.chooseMenu({"alt+r", "r", "r"});
+    session.settle(1000ms);
+    session.drag(sideX, row - dy / 4, sideX, sideEnd);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+    session.click(sideX, (row - dy / 4 + sideEnd) / 2);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.drag(sideX, sideEnd, cx - dx * 3 / 4 + 6, roadY + 4, 10);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+
     // Terrain > Build Terrain: the build runs under its progress dialog
     // (shown too briefly for the screen to catch at this size; the terrain
     // tests see it) and leaves no window behind.
@@ -128,8 +152,9 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     int hills = 0;
     int features = 0;
     int roads = 0;
-    size_t centreEdges = 0;
-    size_t outlineEdges = 0;
+    std::vector<size_t> centreEdges;
+    std::vector<size_t> outlineEdges;
+    std::vector<size_t> joints;
     int32_t triangles = 0;
     uint32_t stale = 0xFFFFFFFF;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
@@ -143,8 +168,9 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
             features += object->which() == 205 ? 1 : 0;
             if (auto* paving = dynamic_cast<TerrainSpace::Road*>(object)) {
                 ++roads;
-                centreEdges = paving->getCentreLine().getEdges().size();
-                outlineEdges = paving->getEdges().size();
+                centreEdges.push_back(paving->getCentreLine().getEdges().size());
+                outlineEdges.push_back(paving->getEdges().size());
+                joints.push_back(paving->getJoints().size());
             }
             if (auto* terrain = dynamic_cast<TerrainSpace::Terrain*>(object)) {
                 triangles = terrain->getTerrainSurface().getTriangleCount();
@@ -158,9 +184,12 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     EXPECT_GE(highest - lowest, 48.0) << "the typed elevations made no slope";
     EXPECT_EQ(hills, 1) << "the hill was not drawn";
     EXPECT_EQ(features, 1) << "the feature was not kept";
-    EXPECT_EQ(roads, 1) << "the road was not kept";
-    EXPECT_EQ(centreEdges, 1u) << "the road's centre line was not kept";
-    EXPECT_EQ(outlineEdges, 4u) << "the road's outline was not kept";
+    // One road of the two, its centre line of both, its outline round the
+    // turn (a cap, two sides on each side, a cap).
+    EXPECT_EQ(roads, 1) << "the roads were not joined into one";
+    EXPECT_EQ(centreEdges, (std::vector<size_t>{2})) << "the joined centre line was not kept";
+    EXPECT_EQ(outlineEdges, (std::vector<size_t>{6})) << "the joined road's outline was not kept";
+    EXPECT_EQ(joints, (std::vector<size_t>{0}));
     EXPECT_GT(triangles, 10) << "the saved terrain has no surface";
     EXPECT_EQ(stale, 0u) << "the saved terrain is not up to date";
 
