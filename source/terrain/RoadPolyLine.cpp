@@ -327,6 +327,15 @@ void RoadPolyLine::setEndPoint(int16_t which, const Location2& point, int16_t fl
     rebuildEdges();
 }
 
+bool RoadPolyLine::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                   SnapExtensionList& extensions, Location2& result) const
+{
+    if (!isEditedByOutline() && mCentre->getSnapGeometry(kind, point, tolerance, extensions, result)) {
+        return true;
+    }
+    return TerrainFeature::getSnapGeometry(kind, point, tolerance, extensions, result);
+}
+
 void RoadPolyLine::setSizeIndex(int16_t index)
 {
     constexpr double kLarger = 2.5;

@@ -136,6 +136,11 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     void mirror(const pvector& axis) override;
 
+    // Snapping to a drawn road finds its centre line's points first (its
+    // ends, middles and vertices), then the outline's.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+
     // Switching the unit system's sizes scales the road (its centre line)
     // and its width with it: 2.5 times for the larger sizes (index 1), 0.4
     // times for the smaller.

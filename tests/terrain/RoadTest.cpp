@@ -15,7 +15,9 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "edit/SnapQuery.h"
 #include "model/FindInfo.h"
+#include "model/SnapAlgorithm.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "document/FileVersions.h"
@@ -672,6 +674,35 @@ TEST(RoadEdits, TheLargerSizesScaleTheRoadAndItsWidthAndTheSmallerBringThemBack)
     EXPECT_DOUBLE_EQ(road.getWidth(), 10.0);
     EXPECT_NEAR(road.getCentreLine().getEdges()[0]->getLength(), 40.0, 1e-9);
     EXPECT_NEAR(road.getEdges()[0]->getLength(), 10.0, 1e-9);
+}
+
+TEST(RoadEdits, ADrawnRoadSnapsToItsCentreLineFirstAFreeOutlineToItsOwnEdges)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.setWidth(10);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    road.rebuildEdges();
+    struct Case {
+        int32_t kind;
+        Location2 near;
+        Location2 drawn;
+        Location2 free;
+    };
+    // The middle of the centre line is farther from the point than the
+    // middle of the side, and still wins while the road is drawn.
+    const Case cases[] = {{kSnapMidPoint, {50, 3}, {50, 0}, {50, 5}}, {kSnapEndPoint, {2, 1}, {0, 0}, {0, 5}}};
+    for (const bool free : {false, true}) {
+        if (free) {
+            road.makeFreeOutline();
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.kind << (free ? " free" : " drawn"));
+            SnapExtensionList extensions;
+            Location2 found;
+            ASSERT_TRUE(road.getSnapGeometry(c.kind, c.near, 6.0, extensions, found));
+            EXPECT_NEAR(found.distanceTo(free ? c.free : c.drawn), 0.0, 1e-9);
+        }
+    }
 }
 
 TEST(RoadEdits, NearAnEndIsWithinHalfTheWidthOfItExactlyHalfIncluded)
