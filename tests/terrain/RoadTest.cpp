@@ -910,6 +910,16 @@ TEST(RoadJoints, AJointStoredWithItsRoadsIsMadeWhenTheSecondIsRead)
 
 namespace {
 
+// A road of the kind along the centre line from one point to another.
+Road* straightPaving(const Location2& from, const Location2& to, double width)
+{
+    auto* road = new Road(nullptr, false, false, false);
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    return road;
+}
+
 // A road along the centre line through the points.
 TerrainSpace::RoadPolyLine* roadThrough(const std::vector<Location2>& points, double width)
 {
@@ -934,7 +944,7 @@ std::vector<Location2> centrePoints(const TerrainSpace::RoadPolyLine& road)
     return points;
 }
 
-bool samePoints(const std::vector<Location2>& a, const std::vector<Location2>& b)
+bool sameCentrePoints(const std::vector<Location2>& a, const std::vector<Location2>& b)
 {
     if (a.size() != b.size()) {
         return false;
@@ -971,8 +981,8 @@ TEST(RoadJoints, ASplitRoadLeavesEachJointWithThePieceThatStillMeetsIt)
     RoadPolyLine* rest = splitAtPoint(*b, Location2(50, 0));
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(rest->getPicture(), &plan);
-    EXPECT_TRUE(samePoints(centrePoints(*b), {{5, 0}, {50, 0}}));
-    EXPECT_TRUE(samePoints(centrePoints(*rest), {{50, 0}, {95, 0}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*b), {{5, 0}, {50, 0}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*rest), {{50, 0}, {95, 0}}));
     EXPECT_EQ(findJointAtEnd(*b, 0), p);
     EXPECT_EQ(findJointAtEnd(*b, 1), nullptr);
     EXPECT_EQ(findJointAtEnd(*rest, 0), nullptr);
@@ -993,13 +1003,13 @@ TEST(RoadJoints, ASplitRoadLeavesEachJointWithThePieceThatStillMeetsIt)
     plan.addObject(bend, -1, 1);
     RoadPolyLine* leg = splitAtPoint(*bend, Location2(50, 200));
     ASSERT_NE(leg, nullptr);
-    EXPECT_TRUE(samePoints(centrePoints(*bend), {{0, 200}, {50, 200}}));
-    EXPECT_TRUE(samePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*bend), {{0, 200}, {50, 200}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
     testing_support::ReportWatch watch(true);
     EXPECT_EQ(splitAtPoint(*leg, Location2(50, 260)), nullptr);
     EXPECT_EQ(splitAtPoint(*leg, Location2(60, 230)), nullptr);
     EXPECT_EQ(watch.count("314010036"), 2);
-    EXPECT_TRUE(samePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
 }
 
 TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJoints)
@@ -1024,7 +1034,7 @@ TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJ
     EXPECT_EQ(plan.getObjectList().getAt(slotOfB), nullptr) << "the road joined went";
     // One centre line, B's edges turned round after A's, meeting exactly at
     // B's end.
-    EXPECT_TRUE(samePoints(centrePoints(*a), {{195, 0}, {100, 0}, {0, 0}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*a), {{195, 0}, {100, 0}, {0, 0}}));
     EXPECT_EQ(findJointAtEnd(*a, 0), r) << "A's start stays joined";
     EXPECT_EQ(findJointAtEnd(*c, 1), a) << "the road joined onto B's side is joined onto A's";
     ASSERT_EQ(a->getJoints().size(), 2u);
@@ -1038,10 +1048,7 @@ TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJ
     EXPECT_EQ(attachEndToRoad(*narrow, 1, *b->getEdges()[0], result), EndAttachment::JoinedToSide);
     EXPECT_EQ(findJointAtEnd(*narrow, 1), b);
     EXPECT_EQ(b->getCentreLine().getEdges().size(), 2u);
-    auto* paving = new Road(nullptr, false, false, false);
-    paving->setWidth(10);
-    paving->getCentreLine().appendEdge(new Line(pvector(Location2(300, 0), Location2(201, 0))));
-    paving->rebuildEdges();
+    Road* paving = straightPaving(Location2(300, 0), Location2(201, 0), 10);
     plan.addObject(paving, -1, 1);
     EXPECT_EQ(attachEndToRoad(*paving, 1, *b->getEdges()[2], result), EndAttachment::None);
     EXPECT_EQ(result, nullptr);
@@ -1085,10 +1092,7 @@ TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     plan& floor = *document.getFloorPlan(1);
     const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
-        auto* road = new Road(nullptr, false, false, false);
-        road->setWidth(width);
-        road->getCentreLine().appendEdge(new Line(pvector(from, to)));
-        road->rebuildEdges();
+        Road* road = straightPaving(from, to, width);
         floor.addObject(road);
         return road;
     };
@@ -1099,13 +1103,13 @@ TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
     // Inside B's side: the end is joined there.
     EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 1.0), a);
     EXPECT_EQ(findJointAtEnd(*a, 1), b);
-    EXPECT_TRUE(samePoints(centrePoints(*a), {{50, 80}, {50, 5}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*a), {{50, 80}, {50, 5}}));
     // On no road: nothing.
     EXPECT_EQ(away->getCentreLine().onEndDropped(floor, 1, 1.0), nullptr);
     EXPECT_TRUE(away->getJoints().empty());
     // Near B's end, of B's width: one centre line, and B leaves the plan.
     EXPECT_EQ(c->getCentreLine().onEndDropped(floor, 1, 3.0), c);
-    EXPECT_TRUE(samePoints(centrePoints(*c), {{198, 0}, {100, 0}, {0, 0}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*c), {{198, 0}, {100, 0}, {0, 0}}));
     const std::vector<lobject*>& objects = floor.getAnnotationList();
     EXPECT_EQ(std::count(objects.begin(), objects.end(), static_cast<lobject*>(b)), 0);
     EXPECT_EQ(findJointAtEnd(*a, 1), c) << "the joint onto B's side moved to the road that took B over";
@@ -1135,7 +1139,7 @@ TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestM
             continue;
         }
         ASSERT_EQ(into, a);
-        EXPECT_TRUE(samePoints(centrePoints(*a), {{200, 0}, {100, 0}, {0, 0}}));
+        EXPECT_TRUE(sameCentrePoints(centrePoints(*a), {{200, 0}, {100, 0}, {0, 0}}));
         // The leg that was split off ends on the joined road's side.
         RoadPolyLine* leg = nullptr;
         int roads = 0;
@@ -1146,7 +1150,7 @@ TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestM
         }
         EXPECT_EQ(roads, 2);
         ASSERT_NE(leg, nullptr);
-        EXPECT_TRUE(samePoints(centrePoints(*leg), {{100, 5}, {100, 100}}));
+        EXPECT_TRUE(sameCentrePoints(centrePoints(*leg), {{100, 5}, {100, 100}}));
         EXPECT_EQ(findJointAtEnd(*leg, 0), a);
     }
 }
@@ -1177,16 +1181,6 @@ TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
 }
 
 namespace {
-
-// A road of the kind along the centre line from one point to another.
-Road* straightPaving(const Location2& from, const Location2& to, double width)
-{
-    auto* road = new Road(nullptr, false, false, false);
-    road->setWidth(width);
-    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
-    road->rebuildEdges();
-    return road;
-}
 
 // Each edge ends where the next begins.
 bool joinedUp(const polyLine& outline)
