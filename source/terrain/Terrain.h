@@ -77,6 +77,9 @@ public:
     // heights are built, the interpolated height clamped to the range of
     // its samples, less the base elevation, plus the modifiers' change;
     // before that the ground is flat at the terrain's elevation.
+    double getGroundHeightAt(const Location2& point) const;
+    // What stands on the ground there meets: the ground's height plus the
+    // height of the highest terrain feature over the point (0 for none).
     double getHeightAt(const Location2& point) const;
     // The elevation the terrain's heights are measured from (the settings'
     // pad elevation).

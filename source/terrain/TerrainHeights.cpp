@@ -5,12 +5,13 @@
 #include "document/genPlanInfo.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainFeature.h"
 #include "terrain/TerrainHeightQuery.h"
 #include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
-double Terrain::getHeightAt(const Location2& point) const
+double Terrain::getGroundHeightAt(const Location2& point) const
 {
     // Until the heights are built the ground stays flat, as drawn.
     if (!mInterpolator || (mStageFlags & kInterpolationWaits) != 0) {
@@ -32,6 +33,11 @@ double Terrain::getHeightAt(const Location2& point) const
         highest = current.getMaximumHeight();
     }
     return std::clamp(height, lowest, highest) - getBaseElevation();
+}
+
+double Terrain::getHeightAt(const Location2& point) const
+{
+    return getGroundHeightAt(point) + mFeatures->heightAt(point);
 }
 
 } // namespace TerrainSpace

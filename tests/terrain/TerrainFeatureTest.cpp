@@ -6,6 +6,7 @@
 #include "HeightFloor.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "cabinets/ArchitecturalBlock.h"
 #include "document/FileVersions.h"
@@ -163,6 +164,11 @@ TEST_F(Features, WithTheClipFlagTheHigherFeatureLeavesOutTheLowerOnesOutline)
         EXPECT_EQ(list.heightAt(Location2(50, 50)), 5.0);
         EXPECT_EQ(list.heightAt(Location2(30, 30)), 2.0);
         EXPECT_EQ(list.heightAt(Location2(90, 10)), 0.0);
+        // What stands there meets the ground raised by that feature.
+        for (const auto& [x, y, raised] : {std::tuple{50.0, 50.0, 5.0}, {30.0, 30.0, 2.0}, {90.0, 10.0, 0.0}}) {
+            const Location2 at(x, y);
+            EXPECT_EQ(terrain.getHeightAt(at), terrain.getGroundHeightAt(at) + raised) << x << ", " << y;
+        }
         for (TerrainFeature* f : {low, high}) {
             floor->removeObject(f);
             delete f;
