@@ -3,6 +3,7 @@
 // terrain's build.
 #include "HeightFloor.h"
 #include "cad/Line.h"
+#include "foundation/BoundingBox.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/RailingEnd.h"
@@ -608,6 +609,14 @@ TEST_F(HeightFloor, ABuiltTerrainHasARefinedSurfaceThatItsFacesAndHeightsFollow)
         }
     }
     EXPECT_EQ(open, loops[0].points.size());
+    // Its bounds reach from under the skirt to the highest point, from the
+    // terrain's elevation.
+    BoundingBox bounds;
+    terrain.addToBounds(nullptr, bounds);
+    EXPECT_EQ(bounds.maxZ, surface.maxPointHeight() - 0.5);
+    EXPECT_EQ(bounds.minZ, surface.minPointHeight() - 0.5 - 12.0);
+    EXPECT_EQ(bounds.minX, 0.0);
+    EXPECT_EQ(bounds.maxX, 100.0);
     EXPECT_TRUE((terrain.getStageFlags() & Terrain::kDirtyFaces) == 0);
 }
 

@@ -6,6 +6,7 @@
 #include "HeightFloor.h"
 
 #include <functional>
+#include <set>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -330,6 +331,25 @@ TEST_F(HeightFloor, TheSurfaceTakesABreakLinesTwoSidesAsEdgesSoTheGroundStepsBet
     }
     ASSERT_NE(surface.getPointTree().findPoint(50, 47), nullptr);
     ASSERT_NE(surface.getPointTree().findPoint(50, 49), nullptr);
+}
+
+TEST_F(HeightFloor, TheTerrainsTwoMaterialPartsAreItsOwnAndItsSkirtsEachFallingBackToThePlansDefault)
+{
+    constexpr int kTerrainMaterialKind = 26;
+    document.getGenInfo()->setDefaultMaterialNumber(kTerrainMaterialKind, 17);
+    ASSERT_EQ(terrain.numMaterialParts(), 2);
+    EXPECT_EQ(terrain.getMaterialPartName(0), "Terrain");
+    EXPECT_EQ(terrain.getMaterialPartName(1), "Terrain Skirt");
+    terrain.setMaterialNumber(0, int16_t(5));
+    terrain.setMaterialNumber(1, lobject::kNoMaterial);
+    EXPECT_EQ(terrain.getMaterialNumber(0), 5);
+    EXPECT_EQ(terrain.getMaterialNumber(1), lobject::kNoMaterial);
+    EXPECT_EQ(terrain.getDefaultMaterialNumber(1), 17);
+    std::set<int16_t> used;
+    terrain.collectMaterialIds(used);
+    EXPECT_EQ(used, (std::set<int16_t>{5, 17}));
+    terrain.setMaterialNumber(1, int16_t(9));
+    EXPECT_EQ(terrain.getProperties().skirtMaterial, 9);
 }
 
 // A terrain round a building of four walls.
