@@ -8,6 +8,8 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/pvector.h"
 #include "model/lobject.h"
+#include "terrain/RoadCenterLine.h"
+#include "terrain/RoadPolyLine.h"
 
 namespace {
 
@@ -33,10 +35,21 @@ Line* endEdgeOf(const lobject& object, int16_t end)
     return end == STARTV ? edges.front() : edges.back();
 }
 
+// The centre line whose ends a drawn road's ends are; null for anything
+// else.
+TerrainSpace::RoadCenterLine* drawnRoadCentre(const lobject& object)
+{
+    auto* road = dynamic_cast<TerrainSpace::RoadPolyLine*>(const_cast<lobject*>(&object));
+    return road != nullptr && !road->isEditedByOutline() ? &road->getCentreLine() : nullptr;
+}
+
 } // namespace
 
 bool canMoveEndOf(const lobject& object)
 {
+    if (const TerrainSpace::RoadCenterLine* centre = drawnRoadCentre(object)) {
+        return endEdgeOf(*centre, STARTV) != nullptr;
+    }
     return dynamic_cast<const Line*>(&object) != nullptr || endEdgeOf(object, STARTV) != nullptr;
 }
 
@@ -44,7 +57,8 @@ bool isArcAtEndOf(const lobject& object, int16_t end)
 {
     const auto* line = dynamic_cast<const Line*>(&object);
     if (line == nullptr) {
-        line = endEdgeOf(object, end);
+        const TerrainSpace::RoadCenterLine* centre = drawnRoadCentre(object);
+        line = centre != nullptr ? endEdgeOf(*centre, end) : endEdgeOf(object, end);
     }
     return line != nullptr && line->isArc();
 }
@@ -145,6 +159,14 @@ bool EndEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*
     for (lobject* object : changed) {
         if (object != nullptr) {
             moveEnd(*object, point);
+        }
+    }
+    // A road's end dropped on another road is joined to it.
+    const int16_t end = getEndIndex();
+    for (lobject* object : changed) {
+        TerrainSpace::RoadCenterLine* centre = object != nullptr ? drawnRoadCentre(*object) : nullptr;
+        if (centre != nullptr && (end == STARTV || end == ENDV)) {
+            centre->onEndDropped(getEdit(), end == STARTV ? 0 : 1);
         }
     }
     return true;

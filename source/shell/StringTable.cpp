@@ -226,6 +226,7 @@ const std::map<int, const char*>& table()
         {6364, "Terrain Hole"},
         {6365, "Terrain Garden Feature"},
         {6386, "Terrain Feature"},
+        {6391, "Terrain,Terrain Skirt"},
         {6370, "Framing member"},
         {6371, "Wall framing"},
         {6375, "Wall bridging"},

@@ -3,6 +3,7 @@
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
 #include "terrain/TerrainObject.h"
+#include "terrain/TerrainPolygon.h"
 #include "terrain/TerrainPolyline.h"
 
 namespace TerrainSpace {
@@ -48,6 +49,15 @@ public:
     TerrainPolyline& getSide(int side) { return mSides[side == 0 ? 0 : 1]; }
     const TerrainPolyline& getSide(int side) const { return mSides[side == 0 ? 0 : 1]; }
 
+    // The line itself and its copies one model unit to its right and to its
+    // left, arcs cut into straight pieces no shorter than the step: the
+    // surface takes the two sides as edges, so that the ground may bend
+    // between them. Not stored; the terrain build makes them again.
+    void rebuildPolygons(double minStep);
+    const TerrainPolygon& getCentrePolygon() const { return mCentre; }
+    const TerrainPolygon& getRightPolygon() const { return mRight; }
+    const TerrainPolygon& getLeftPolygon() const { return mLeft; }
+
     // How far beyond its open ends the break still separates the ground,
     // fading out (model units).
     double getWidth() const { return mWidth; }
@@ -56,6 +66,9 @@ private:
     double mWidth;
     TerrainPolyline mSampled;
     TerrainPolyline mSides[2];
+    TerrainPolygon mCentre;
+    TerrainPolygon mRight;
+    TerrainPolygon mLeft;
 };
 
 } // namespace TerrainSpace

@@ -1,4 +1,6 @@
 // Terrain break lines: their distance, their stream and their terrain link.
+#include <cfloat>
+
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
@@ -19,7 +21,7 @@ Break::Break() : mWidth(kBreakDistanceFeet * double(gUnitsPerFoot)) {}
 
 Break::Break(const Break& other)
     : PendingObject(other), TerrainObject(other), mWidth(other.mWidth), mSampled(other.mSampled),
-      mSides{other.mSides[0], other.mSides[1]}
+      mSides{other.mSides[0], other.mSides[1]}, mCentre(other.mCentre), mRight(other.mRight), mLeft(other.mLeft)
 {
 }
 
@@ -47,6 +49,19 @@ baseIOStream& Break::write(baseIOStream& stream)
     polyLineS2::write(stream);
     stream.writeDouble(mWidth);
     return stream;
+}
+
+void Break::rebuildPolygons(double minStep)
+{
+    constexpr double kArcStepDegrees = 7.5;
+    mCentre.buildFrom(*this, kArcStepDegrees, minStep, DBL_MAX);
+    // An edge moves to its left by a positive offset.
+    polyLineS2 right(*this, false, true);
+    right.offsetOutline(-1.0);
+    mRight.buildFrom(right, kArcStepDegrees, minStep, DBL_MAX);
+    polyLineS2 left(*this, false, true);
+    left.offsetOutline(1.0);
+    mLeft.buildFrom(left, kArcStepDegrees, minStep, DBL_MAX);
 }
 
 bool Break::isOutsidePlan() const

@@ -1,9 +1,20 @@
 // The centre line of roads and road markings.
 #include "terrain/RoadCenterLine.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "cad/Line.h"
+#include "document/basePlan.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
+#include "model/FindInfo.h"
+#include "model/layerSet.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "terrain/RoadJoint.h"
+#include "terrain/RoadPolyLine.h"
 
 namespace TerrainSpace {
 
@@ -29,6 +40,78 @@ baseIOStream& RoadCenterLine::read(baseIOStream& stream)
         stream.skip(28);
     }
     return stream;
+}
+
+void RoadCenterLine::copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB)
+{
+    auto* other = dynamic_cast<RoadCenterLine*>(chain);
+    auto* from = other != nullptr ? dynamic_cast<RoadPolyLine*>(other->getOwnerRoad()) : nullptr;
+    auto* to = dynamic_cast<RoadPolyLine*>(mOwner);
+    if (from != nullptr && to != nullptr) {
+        retargetJoints(*from, *to, dirA == dirB);
+    }
+    polyLineS2::copyEdgeRange(chain, startEdge, dirA, dirB);
+    recalculate();
+}
+
+namespace {
+
+// The road end dropped at the search's point: joined to the road hit there.
+RoadPolyLine* attachAtHit(RoadCenterLine& centre, FindInfo& search, basePlan& plan, int16_t end)
+{
+    auto* road = dynamic_cast<RoadPolyLine*>(centre.getOwnerRoad());
+    const std::vector<Line*> edges = centre.getEdges();
+    if (road == nullptr || edges.empty() || centre.isClosed()) {
+        return nullptr;
+    }
+    Line* endEdge = end == 1 ? edges.back() : edges.front();
+    search.mPoint = end == 1 ? endEdge->getEndPoint(ENDV) : endEdge->getStart();
+    search.mPoint2 = search.mPoint;
+    search.mPlan = &plan;
+    const std::shared_ptr<layerSet> layers = plan.getLayerSet();
+    search.mLayerSet = layers.get();
+    const std::vector<lobject*> exclude{road, &centre, endEdge};
+    search.mExclude = &exclude;
+    // Only roads and their centre lines are joined to.
+    search.mFilter = [](lobject* object) {
+        return dynamic_cast<RoadPolyLine*>(object) != nullptr || dynamic_cast<RoadCenterLine*>(object) != nullptr;
+    };
+    plan.findObjects(search);
+    FindInfoResult hit(nullptr);
+    search.takeBest(hit);
+    search.mExclude = nullptr;
+    auto* owner = dynamic_cast<polyLine*>(hit.mObject);
+    if (owner == nullptr || hit.mSubObject == nullptr) {
+        return nullptr;
+    }
+    // The sub-object of a polyline's hit is one of its edges.
+    const std::vector<Line*> hitEdges = owner->getEdges();
+    const auto found = std::find(hitEdges.begin(), hitEdges.end(), static_cast<Line*>(hit.mSubObject));
+    if (found == hitEdges.end()) {
+        return nullptr;
+    }
+    RoadPolyLine* result = nullptr;
+    const EndAttachment attached = attachEndToRoad(*road, end, **found, result);
+    return attached == EndAttachment::JoinedEndToEnd || attached == EndAttachment::JoinedToSide ? result : nullptr;
+}
+
+} // namespace
+
+RoadPolyLine* RoadCenterLine::onEndDropped(edit& controller, int16_t end)
+{
+    basePlan* plan = controller.getBasePlanPtr();
+    if (plan == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "edit.getBasePlanPtr()");
+        return nullptr;
+    }
+    FindInfo search(controller.getView());
+    return attachAtHit(*this, search, *plan, end);
+}
+
+RoadPolyLine* RoadCenterLine::onEndDropped(basePlan& plan, int16_t end, double tolerance)
+{
+    FindInfo search(tolerance);
+    return attachAtHit(*this, search, plan, end);
 }
 
 } // namespace TerrainSpace

@@ -6,7 +6,11 @@
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
 
+class edit;
+
 namespace TerrainSpace {
+
+class RoadPolyLine;
 
 class RoadCenterLine : public polyLineS2 {
 public:
@@ -36,6 +40,18 @@ public:
     // plain one and 28 bytes of its own that are dropped).
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override { return polyLineS2::write(stream); }
+    // Taking over the edges of another road's centre line takes over that
+    // road's joints too (each joined end turned round when the edges come
+    // reversed, dirA equal to dirB); then the edges are taken.
+    void copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB) override;
+    // The end (0 start, 1 far end) of the road's centre line was dragged and
+    // dropped: dropped on another road of its kind (within the view's pick
+    // distance, its own road and end edge left out) it is joined to that
+    // road, end to end or at the side it enters. Answers the road whose
+    // centre line carries the end afterwards; null when nothing was joined.
+    RoadPolyLine* onEndDropped(edit& controller, int16_t end);
+    // The same in a plan, within the pick distance given.
+    RoadPolyLine* onEndDropped(basePlan& plan, int16_t end, double tolerance);
 
 private:
     lobject* mOwner;

@@ -54,7 +54,7 @@ double Road::getOwnHeightAt(const Location2& point) const
     // The height is measured where the road is level across: at the nearest
     // point of its centre line, or for an area road at the point itself.
     const Location2 at = isAreaRoad() || getCentreLine().getEdges().empty() ? point : nearestOn(getCentreLine(), point);
-    const double ground = terrain != nullptr ? terrain->getHeightAt(at) + terrain->getBaseElevation() : 0.0;
+    const double ground = terrain != nullptr ? terrain->getGroundHeightAt(at) + terrain->getBaseElevation() : 0.0;
     return ground + getSurfaceOffset();
 }
 

@@ -9,6 +9,8 @@
 
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
+#include "error/MessagingSystem.h"
 #include "document/basePlan.h"
 #include "model/utility.h"
 #include "terrain/RoadEdge.h"
@@ -342,16 +344,72 @@ RoadPolyLine* getJoinedRoad(const RoadPolyLine& road, const Line* edge, int32_t&
     return nullptr;
 }
 
-void revalidateJoints(RoadPolyLine& road, bool silent)
+bool RoadJoint::moveToRoad(RoadPolyLine& from, RoadPolyLine& to, bool swapEnd)
+{
+    if (mJoined == &from) {
+        mJoined = &to;
+        mEnd = swapEnd ? int16_t(1 - mEnd) : mEnd;
+    }
+    if (mTarget == &from) {
+        mTarget = &to;
+    }
+    auto& joints = from.mJoints;
+    joints.erase(std::remove(joints.begin(), joints.end(), this), joints.end());
+    if (std::find(to.mJoints.begin(), to.mJoints.end(), this) == to.mJoints.end()) {
+        to.mJoints.push_back(this);
+    }
+    return mJoined != mTarget;
+}
+
+void revalidateJoints(RoadPolyLine& road, bool silent, RoadPolyLine* newRoad)
 {
     if ((road.getRoadFlags() & RoadPolyLine::kJointsSuspendedFlag) != 0) {
         return;
     }
-    const std::vector<RoadJoint*> joints = road.getJoints();
-    for (RoadJoint* joint : joints) {
-        if (!joint->revalidate(road, silent)) {
+    // After a split the far end is the new road's: its joint goes with it.
+    std::vector<RoadJoint*> moved;
+    if (newRoad != nullptr && newRoad != &road) {
+        const std::vector<RoadJoint*> joints = road.getJoints();
+        for (RoadJoint* joint : joints) {
+            if (joint->getJoinedRoad() == &road && joint->getEnd() == 1) {
+                joint->moveToRoad(road, *newRoad, false);
+                moved.push_back(joint);
+            }
+        }
+    }
+    for (RoadJoint* joint : moved) {
+        if (!joint->revalidate(*newRoad, silent)) {
             delete joint;
         }
+    }
+    const std::vector<RoadJoint*> joints = road.getJoints();
+    for (RoadJoint* joint : joints) {
+        if (joint->revalidate(road, silent)) {
+            continue;
+        }
+        // After a split the joint may meet the other part.
+        if (newRoad != nullptr && newRoad != &road && joint->moveToRoad(road, *newRoad, false) &&
+            joint->revalidate(*newRoad, silent)) {
+            continue;
+        }
+        delete joint;
+    }
+}
+
+void retargetJoints(RoadPolyLine& from, RoadPolyLine& to, bool swapEnd)
+{
+    if (&from == &to) {
+        return;
+    }
+    const std::vector<RoadJoint*> joints = from.getJoints();
+    std::vector<RoadJoint*> selfJoined;
+    for (RoadJoint* joint : joints) {
+        if (!joint->moveToRoad(from, to, swapEnd)) {
+            selfJoined.push_back(joint);
+        }
+    }
+    for (RoadJoint* joint : selfJoined) {
+        delete joint;
     }
 }
 
@@ -364,22 +422,17 @@ void forgetJointEdges(RoadPolyLine& road)
     }
 }
 
-bool snapEndToSide(RoadPolyLine& joined, int16_t end, RoadPolyLine& target)
+bool findSideCrossing(const RoadPolyLine& target, const Line& endEdge, int16_t end, Location2& point, Line*& crossed)
 {
-    Line* centre = centreEndEdge(joined, end);
-    if (centre == nullptr) {
-        return false;
-    }
     // The crossings of the end edge with the target's outline that it
     // enters through at that end; of those the one nearest its other end.
-    const Location2 far = end == 1 ? centre->getStart() : centre->getEndPoint(ENDV);
-    const Vector2 direction = Vector2(centre->getStart(), centre->getEndPoint(ENDV));
+    const Location2 far = end == 1 ? endEdge.getStart() : endEdge.getEndPoint(ENDV);
+    const Vector2 direction = Vector2(endEdge.getStart(), endEdge.getEndPoint(ENDV));
     double best = std::numeric_limits<double>::max();
-    Line* crossed = nullptr;
-    Location2 at;
+    crossed = nullptr;
     for (Line* edge : target.getEdges()) {
         Location2 points[2];
-        const int16_t count = cadObjectIntersection(*centre, *edge, points, 2);
+        const int16_t count = cadObjectIntersection(endEdge, *edge, points, 2);
         const Vector2 tangent = Vector2(edge->getStart(), edge->getEndPoint(ENDV));
         const double sign = crossOf(direction, tangent);
         if ((end == 0 && sign > 0.0) || (end == 1 && sign < 0.0)) {
@@ -394,15 +447,264 @@ bool snapEndToSide(RoadPolyLine& joined, int16_t end, RoadPolyLine& target)
             if (points[i].distanceTo(far) < best) {
                 best = points[i].distanceTo(far);
                 crossed = edge;
-                at = points[i];
+                point = points[i];
             }
         }
     }
-    if (crossed == nullptr) {
+    return crossed != nullptr;
+}
+
+bool snapEndToSide(RoadPolyLine& joined, int16_t end, RoadPolyLine& target)
+{
+    Line* centre = centreEndEdge(joined, end);
+    if (centre == nullptr) {
+        return false;
+    }
+    Location2 at;
+    Line* crossed = nullptr;
+    if (!findSideCrossing(target, *centre, end, at, crossed)) {
         return false;
     }
     centre->setEndPoint(end == 1 ? ENDV : STARTV, at);
     return makeRoadJoint(joined, end, target, crossed, false) != nullptr;
+}
+
+namespace {
+
+// A road split produced no new road.
+constexpr int32_t kSplitMadeNoRoad = 314010036;
+
+// Puts the new road into the picture or the plan that holds the road.
+void placeBeside(RoadPolyLine& road, RoadPolyLine& made)
+{
+    made.setPictureIndex(CADObject::kInNoPicture);
+    if (picture* owner = road.getPicture()) {
+        owner->addObject(&made, -1, 1);
+    } else if (basePlan* plan = road.getBasePlanPtr()) {
+        plan->addObject(&made);
+    }
+}
+
+// Takes the road out of whatever holds it and deletes it.
+void deleteRoad(RoadPolyLine* road)
+{
+    if (picture* owner = road->getPicture(); owner != nullptr && road->getPictureIndex() >= 0) {
+        owner->deleteObjectAt(road->getPictureIndex());
+        return;
+    }
+    if (basePlan* plan = road->getBasePlanPtr()) {
+        plan->removeObject(road);
+    }
+    delete road;
+}
+
+void setSuspended(RoadPolyLine& road, bool on)
+{
+    const uint32_t flags = road.getRoadFlags();
+    road.setRoadFlags(on ? flags | RoadPolyLine::kJointsSuspendedFlag : flags & ~RoadPolyLine::kJointsSuspendedFlag);
+}
+
+} // namespace
+
+RoadPolyLine* splitAtPoint(RoadPolyLine& road, const Location2& point)
+{
+    RoadCenterLine& centre = road.getCentreLine();
+    const std::vector<Line*> edges = centre.getEdges();
+    const int32_t n = int32_t(edges.size());
+    // The first edge of the part after the point; -(i + 2) for a point
+    // inside edge i.
+    int32_t first = -1;
+    if (!road.isEditedByOutline() && !centre.isClosed() && n > 0) {
+        Location2 on;
+        double along = 0.0;
+        Line* hit = nullptr;
+        centre.getNearestPoint(on, point, along, hit, false);
+        const auto found = std::find(edges.begin(), edges.end(), hit);
+        if (hit != nullptr && found != edges.end() && on.distanceTo(point) < kSamePoint) {
+            const int32_t i = int32_t(found - edges.begin());
+            if (on.distanceTo(hit->getStart()) < kSamePoint) {
+                first = i;
+            } else if (on.distanceTo(hit->getEndPoint(ENDV)) < kSamePoint) {
+                first = i + 1 < n ? i + 1 : -1;
+            } else {
+                first = -(i + 2);
+            }
+        }
+    }
+    if (first == -1 || first == 0) {
+        reportInternalError(__FILE_NAME__, __LINE__, kSplitMadeNoRoad);
+        return nullptr;
+    }
+    setSuspended(road, true);
+    if (first < -1) {
+        // Inside an edge: it ends at the point and its copy runs on.
+        const int32_t i = -first - 2;
+        edges[size_t(i)]->splitLineAt(point);
+        first = i + 1;
+    }
+    const std::vector<Line*> now = centre.getEdges();
+    auto* made = static_cast<RoadPolyLine*>(road.clone());
+    RoadCenterLine& rest = made->getCentreLine();
+    rest.deleteAllEdges();
+    for (size_t i = size_t(first); i < now.size(); ++i) {
+        centre.removeEdge(now[i]);
+        rest.appendEdge(now[i]);
+    }
+    centre.recalculate();
+    rest.recalculate();
+    road.rebuildEdges();
+    setSuspended(road, false);
+    setSuspended(*made, false);
+    placeBeside(road, *made);
+    made->rebuildEdges();
+    revalidateJoints(road, false, made);
+    made->recalculate();
+    invalidate(*made);
+    return made;
+}
+
+RoadPolyLine* joinEndToEnd(RoadPolyLine& joined, int16_t end, RoadPolyLine& target)
+{
+    RoadCenterLine& mine = joined.getCentreLine();
+    RoadCenterLine& theirs = target.getCentreLine();
+    Line* c = centreEndEdge(joined, end);
+    if (c == nullptr || mine.isClosed() || theirs.isClosed() || target.isEditedByOutline() ||
+        joined.isEditedByOutline() || !joined.canJoinWith(target) || !joined.hasSameWidth(target) ||
+        theirs.getEdges().empty()) {
+        return nullptr;
+    }
+    const Location2 dropped = end == 1 ? c->getEndPoint(ENDV) : c->getStart();
+    // The vertex of the target's centre line nearest the dropped end.
+    std::vector<Line*> edges = theirs.getEdges();
+    int32_t vertex = -1;
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t i = 0; i <= edges.size(); ++i) {
+        const Location2 p = i < edges.size() ? edges[i]->getStart() : edges.back()->getEndPoint(ENDV);
+        if (p.distanceTo(dropped) < nearest) {
+            nearest = p.distanceTo(dropped);
+            vertex = int32_t(i);
+        }
+    }
+    const int32_t last = int32_t(edges.size());
+    if (nearest > joined.getWidth() / 2.0) {
+        return nullptr;
+    }
+    const Vector2 along = Vector2(c->getStart(), c->getEndPoint(ENDV));
+    RoadPolyLine* into = &target;
+    RoadPolyLine* remainder = nullptr;
+    int16_t remainderEnd = 0;
+    int16_t targetEnd = vertex == 0 ? 0 : 1;
+    if (vertex > 0 && vertex < last) {
+        // Inside the target's centre line: the end joins the edge it runs
+        // on more nearly along, unless the two edges run on more nearly along
+        // each other than either does along the end.
+        Line* e = edges[size_t(vertex - 1)];
+        Line* f = edges[size_t(vertex)];
+        const Vector2 de = Vector2(e->getStart(), e->getEndPoint(ENDV));
+        const Vector2 df = Vector2(f->getStart(), f->getEndPoint(ENDV));
+        const double alpha = std::fabs(crossOf(along, de));
+        const double beta = std::fabs(crossOf(along, df));
+        const double gamma = std::fabs(crossOf(de, df));
+        const bool toEdgeBefore = alpha <= beta;
+        if (gamma < std::min(alpha, beta)) {
+            return nullptr;
+        }
+        const Location2 at = e->getEndPoint(ENDV);
+        RoadPolyLine* after = splitAtPoint(target, at);
+        if (after == nullptr) {
+            return nullptr;
+        }
+        into = toEdgeBefore ? &target : after;
+        remainder = toEdgeBefore ? after : &target;
+        remainderEnd = toEdgeBefore ? 0 : 1;
+        targetEnd = toEdgeBefore ? 1 : 0;
+    }
+    if (findJointAtEnd(*into, targetEnd) != nullptr) {
+        return nullptr;
+    }
+    // The two centre lines become the joined road's (the road being edited
+    // stays; the piece joined goes): the piece's edges in order after or
+    // before its own, turned round where both ends are of one kind, meeting
+    // exactly at the piece's end point.
+    RoadCenterLine& line = into->getCentreLine();
+    const Location2 meet =
+        targetEnd == 0 ? line.getEdges().front()->getStart() : line.getEdges().back()->getEndPoint(ENDV);
+    c->setEndPoint(end == 1 ? ENDV : STARTV, meet);
+    const bool turn = end == targetEnd;
+    std::vector<Line*> moving = line.takeAllEdges();
+    if (turn) {
+        std::reverse(moving.begin(), moving.end());
+        for (Line* edge : moving) {
+            edge->reverse();
+        }
+    }
+    if (end == 1) {
+        for (Line* edge : moving) {
+            mine.appendEdge(edge);
+        }
+    } else {
+        int32_t at = 0;
+        for (Line* edge : moving) {
+            mine.insertEdge(edge, at++);
+        }
+    }
+    mine.recalculate();
+    retargetJoints(*into, joined, turn);
+    deleteRoad(into);
+    into = &joined;
+    joined.rebuildEdges();
+    joined.recalculate();
+    invalidate(joined);
+    // The part of the target not joined meets the joined road at its side.
+    if (remainder != nullptr) {
+        if (Line* edge = centreEndEdge(*remainder, remainderEnd)) {
+            Location2 at;
+            Line* crossed = nullptr;
+            // Its end lies on the joined road's centre line: it runs back to
+            // the side it crosses.
+            const Location2 from = remainderEnd == 1 ? edge->getStart() : edge->getEndPoint(ENDV);
+            const Location2 to = remainderEnd == 1 ? edge->getEndPoint(ENDV) : edge->getStart();
+            const Vector2 d = Vector2(from, to);
+            const Location2 beyond(to.x + d.dx * into->getWidth(), to.y + d.dy * into->getWidth());
+            edge->setEndPoint(remainderEnd == 1 ? ENDV : STARTV, beyond);
+            if (findSideCrossing(*into, *edge, remainderEnd, at, crossed)) {
+                edge->setEndPoint(remainderEnd == 1 ? ENDV : STARTV, at);
+                remainder->rebuildEdges();
+                makeRoadJoint(*remainder, remainderEnd, *into, crossed, false);
+            } else {
+                edge->setEndPoint(remainderEnd == 1 ? ENDV : STARTV, to);
+                remainder->rebuildEdges();
+            }
+        }
+    }
+    return into;
+}
+
+EndAttachment attachEndToRoad(RoadPolyLine& joined, int16_t end, const Line& hit, RoadPolyLine*& result)
+{
+    result = nullptr;
+    // The road the hit line belongs to: its outline's or its centre line's.
+    RoadPolyLine* target = dynamic_cast<RoadPolyLine*>(hit.getOwnerPolyLine());
+    if (target == nullptr) {
+        if (auto* centre = dynamic_cast<RoadCenterLine*>(hit.getOwnerPolyLine())) {
+            target = dynamic_cast<RoadPolyLine*>(centre->getOwnerRoad());
+        }
+    }
+    if (target == nullptr || target->which() != joined.which() ||
+        (target != &joined && target->getContainer() == &joined)) {
+        return EndAttachment::None;
+    }
+    result = &joined;
+    if (target == &joined || findJointAtEnd(joined, end) != nullptr ||
+        findJointOnEdge(*target, &hit) != nullptr) {
+        return EndAttachment::Unchanged;
+    }
+    if (RoadPolyLine* into = joinEndToEnd(joined, end, *target)) {
+        result = into;
+        return EndAttachment::JoinedEndToEnd;
+    }
+    snapEndToSide(joined, end, *target);
+    return EndAttachment::JoinedToSide;
 }
 
 } // namespace TerrainSpace

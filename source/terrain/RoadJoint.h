@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Line;
+class Location2;
 
 namespace TerrainSpace {
 
@@ -41,6 +42,12 @@ public:
     // caller deletes the joint.
     bool revalidate(RoadPolyLine& examined, bool silent);
 
+    // Puts the road in place of `from` wherever the joint names it (the
+    // joined end turned round when swapEnd and `from` was the joined road)
+    // and lists the joint with it; answers whether the joint still joins two
+    // roads.
+    bool moveToRoad(RoadPolyLine& from, RoadPolyLine& to, bool swapEnd);
+
 private:
     void fitCapToEdge();
     void markEdges();
@@ -72,8 +79,39 @@ RoadPolyLine* findJointOnEdge(const RoadPolyLine& target, const Line* edge);
 // into, for any other edge the road whose end lies on it; null for none.
 RoadPolyLine* getJoinedRoad(const RoadPolyLine& road, const Line* edge, int32_t& otherEdge);
 // Refits every joint of the road (nothing while its joints are
-// suspended); a joint that no longer fits is deleted.
-void revalidateJoints(RoadPolyLine& road, bool silent);
+// suspended); a joint that no longer fits is deleted, unless the road was
+// just split and the joint fits the new road made of its other part: then
+// the joint moves there.
+void revalidateJoints(RoadPolyLine& road, bool silent, RoadPolyLine* newRoad = nullptr);
+// Moves every joint of one road to the other (the joined end turned round
+// when swapEnd); a joint left joining a road to itself goes.
+void retargetJoints(RoadPolyLine& from, RoadPolyLine& to, bool swapEnd);
+// Splits a drawn road's centre line at the point (on one of its edges or at
+// a vertex inside it): the road keeps the part before it, a new road of the
+// same kind next to it takes the part after it, and each joint stays with
+// the piece that still meets it. Null, with a trace, when nothing was split.
+RoadPolyLine* splitAtPoint(RoadPolyLine& road, const Location2& point);
+// Where the end edge (the joined road's at that end) enters the target's
+// outline: of its crossings with the outline that run in at that end, the
+// one nearest its other end; false for none.
+bool findSideCrossing(const RoadPolyLine& target, const Line& endEdge, int16_t end, Location2& point,
+                      Line*& crossed);
+// The open end of a drawn road dropped near an end or a vertex of another
+// drawn road of its kind and width: the two centre lines become one, the
+// joined road's (it is the road being edited; the target goes and its
+// joints move to the joined road). At a
+// vertex inside the target's centre line, the target is split there when
+// the end runs on more nearly along one of the two edges than the two run
+// along each other; the part not joined meets the joined road at its side.
+// Answers the road that remains, or null when nothing was joined.
+RoadPolyLine* joinEndToEnd(RoadPolyLine& joined, int16_t end, RoadPolyLine& target);
+// How a dropped end was attached.
+enum class EndAttachment { None, Unchanged, JoinedEndToEnd, JoinedToSide };
+// The end of a drawn road dropped on the line of another road (an edge of
+// its outline or its centre line): joined end to end where that can be
+// done, else joined at the side it enters. The road whose centre line
+// carries the end afterwards comes back in `result`.
+EndAttachment attachEndToRoad(RoadPolyLine& joined, int16_t end, const Line& hit, RoadPolyLine*& result);
 // Clears the target edge of every joint the road is the target of.
 void forgetJointEdges(RoadPolyLine& road);
 // The end of the joined road dropped onto the target's side: the end edge

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "edit/EditSelectionMarks.h"
+#include "edit/edit.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -325,6 +327,44 @@ void RoadPolyLine::setEndPoint(int16_t which, const Location2& point, int16_t fl
     }
     mCentre->setEndPoint(which, point, flags);
     rebuildEdges();
+}
+
+void RoadPolyLine::drawSelected(drawingContext& context, edit& controller)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::drawSelected(context, controller);
+        return;
+    }
+    const int32_t selected = controller.getSelectedEdge();
+    Line* selectedLine = controller.getSelectedEdgeLine();
+    controller.setSelectedEdge(-1);
+    TerrainFeature::drawSelected(context, controller);
+    controller.setSelectedEdge(selected);
+    controller.setEdgeLine(selectedLine);
+    const std::vector<Line*> centre = mCentre->getEdges();
+    if (selected >= 0 && selected < int32_t(centre.size())) {
+        drawLineIndicators(context, *centre[size_t(selected)], 0.0, controller);
+    }
+}
+
+bool RoadPolyLine::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                   SnapExtensionList& extensions, Location2& result) const
+{
+    if (!isEditedByOutline() && mCentre->getSnapGeometry(kind, point, tolerance, extensions, result)) {
+        return true;
+    }
+    return TerrainFeature::getSnapGeometry(kind, point, tolerance, extensions, result);
+}
+
+void RoadPolyLine::setSizeIndex(int16_t index)
+{
+    constexpr double kLarger = 2.5;
+    constexpr double kSmaller = 0.4;
+    TerrainFeature::setSizeIndex(index);
+    setWidth(getWidth() * (index == 1 ? kLarger : kSmaller));
+    if (!isEditedByOutline()) {
+        rebuildEdges();
+    }
 }
 
 void RoadPolyLine::move(const Location3& offset)

@@ -136,6 +136,22 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     void mirror(const pvector& axis) override;
 
+    // A drawn road shows selected as its outline without an edge of its own
+    // marked (the edit's selected edge is a centre-line edge), then the marks
+    // of the selected centre-line edge; a free outline as a polyline.
+    using TerrainFeature::drawSelected;
+    void drawSelected(drawingContext& context, edit& controller) override;
+
+    // Snapping to a drawn road finds its centre line's points first (its
+    // ends, middles and vertices), then the outline's.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+
+    // Switching the unit system's sizes scales the road (its centre line)
+    // and its width with it: 2.5 times for the larger sizes (index 1), 0.4
+    // times for the smaller.
+    void setSizeIndex(int16_t index) override;
+
     // Whether this loop stands alone: it lies in no other loop, or the
     // road it lies in is edited by its outline.
     bool isFreeOrOuter() const;

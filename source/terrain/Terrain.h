@@ -77,6 +77,9 @@ public:
     // heights are built, the interpolated height clamped to the range of
     // its samples, less the base elevation, plus the modifiers' change;
     // before that the ground is flat at the terrain's elevation.
+    double getGroundHeightAt(const Location2& point) const;
+    // What stands on the ground there meets: the ground's height plus the
+    // height of the highest terrain feature over the point (0 for none).
     double getHeightAt(const Location2& point) const;
     // The elevation the terrain's heights are measured from (the settings'
     // pad elevation).
@@ -101,6 +104,22 @@ public:
     void drawObject(drawingContext& context) override;
     // Its own layer, then the layers of its contour lines.
     void addToLayerList(std::set<LayerID>& layers) const override;
+    // Two material parts, "Terrain" (the outline's own material) and
+    // "Terrain Skirt" (the settings' skirt material); a part without a
+    // material of its own takes the plan's default for terrain, and the
+    // materials in use are those the parts take.
+    using polyLineS2::getMaterialNumber;
+    using polyLineS2::setMaterialNumber;
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    int32_t numMaterialParts() const override { return 2; }
+    std::string getMaterialPartName(int32_t part) const override;
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // The outline's bounds, reaching up to the highest point of the built
+    // surface and down to its lowest less the skirt, both measured from the
+    // base elevation.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
 
     // The floor plan that owns the terrain, which it joins; null for none.
     basePlan* getBasePlanPtr() const override { return mOwnerPlan; }

@@ -7,13 +7,17 @@
 #include "dialogs/progressDlg.h"
 #include "document/Document.h"
 #include "document/DocumentHold.h"
+#include "document/FileVersions.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "cad/sunShadow.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "rooms/room.h"
 #include "shell/StringTable.h"
+#include "terrain/Break.h"
 #include "terrain/ElevationLine.h"
 #include "terrain/Interpolator.h"
 #include "terrain/RetainingWall.h"
@@ -241,9 +245,38 @@ void Terrain::clearContours()
 
 void Terrain::collectBuildingFootprints()
 {
-    // The outer outlines of the floor's buildings come with the foundation
-    // outlines of the walls; until those exist a floor gives none, and the
-    // footprints stay as the surface's clearing left them (empty).
+    // The outside of each building on the terrain's floor is a room of the
+    // exterior kind, traced along the outer faces of its walls: its outline,
+    // a little above the room's floor, is the building's footprint.
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    if (floor == nullptr) {
+        return;
+    }
+    floor->rebuildRooms(1, kVersionNewest);
+    constexpr uint16_t kFootprintOutline = 0x500;
+    constexpr double kFootprintRiseInches = 10.0;
+    SparsePtrArray<room*>& rooms = floor->getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* outside = rooms.getAt(i);
+        if (outside == nullptr || outside->getRoomType() != RoomType::kExterior) {
+            continue;
+        }
+        std::vector<std::unique_ptr<polyLineS2>> outlines;
+        outside->buildOutline(outside->getFloorElevation() + kFootprintRiseInches * gUnitsPerInch, outlines,
+                              kFootprintOutline);
+        for (std::unique_ptr<polyLineS2>& outline : outlines) {
+            if (outline == nullptr) {
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "rpA[i] != NULL");
+                continue;
+            }
+            outline->recalculate();
+            if (outline->getArea() < 0.0) {
+                outline->reverse();
+                outline->recalculate();
+            }
+            mBuildingFootprints.push_back(std::shared_ptr<polyLineS2>(std::move(outline)));
+        }
+    }
 }
 
 void Terrain::generateSurface()
@@ -273,18 +306,32 @@ void Terrain::generateSurface()
     for (const ElevationLine* line : data.getElevationLines()) {
         surface.addPolygon(line->getOutline(), TerrainSurface::kOutlineElevationLine);
     }
+    // Each break line's two sides are edges of the surface: the ground may
+    // bend or step between them.
+    for (Break* line : data.getBreaks()) {
+        line->rebuildPolygons(step);
+        for (const TerrainPolygon* side : {&line->getRightPolygon(), &line->getLeftPolygon()}) {
+            if (side->size() >= 2) {
+                surface.addPolygon(*side, TerrainSurface::kOutlineBreakSide);
+            }
+        }
+    }
     for (const TerrainModifier* modifier : mModifiers->getActive()) {
         if (modifier->getSamplePolygon().size() >= 3) {
             surface.addPolygon(modifier->getSamplePolygon(), TerrainSurface::kOutlinePlain);
         }
     }
+    // The building's footprints are cut out of the ground when the settings
+    // ask for it.
     for (const std::shared_ptr<polyLineS2>& footprint : mBuildingFootprints) {
+        if (!mProperties.cutBuildingFootprints) {
+            break;
+        }
         TerrainPolygon outline;
         outline.buildFrom(*footprint, 7.5, 0.0, step);
         outline.setClosed(true);
         if (outline.size() >= 3) {
-            surface.addPolygon(outline, mProperties.cutBuildingFootprints ? TerrainSurface::kOutlineHole
-                                                                           : TerrainSurface::kOutlinePlain);
+            surface.addPolygon(outline, TerrainSurface::kOutlineHole);
         }
     }
     // The features' outlines: holes are cut out, the others become edges.

@@ -1,16 +1,22 @@
 // The height of the ground a terrain answers at a plan point.
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "shell/StringTable.h"
+#include "foundation/BoundingBox.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainFeature.h"
 #include "terrain/TerrainHeightQuery.h"
 #include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
-double Terrain::getHeightAt(const Location2& point) const
+double Terrain::getGroundHeightAt(const Location2& point) const
 {
     // Until the heights are built the ground stays flat, as drawn.
     if (!mInterpolator || (mStageFlags & kInterpolationWaits) != 0) {
@@ -32,6 +38,72 @@ double Terrain::getHeightAt(const Location2& point) const
         highest = current.getMaximumHeight();
     }
     return std::clamp(height, lowest, highest) - getBaseElevation();
+}
+
+namespace {
+
+// The names of the terrain's material parts, one list.
+constexpr int kTerrainPartNames = 6391;
+// The plan's default material of this kind serves a part without its own.
+constexpr int kTerrainMaterialKind = 26;
+
+} // namespace
+
+int16_t Terrain::getMaterialNumber(int32_t part) const
+{
+    if (part == 0) {
+        return int16_t(getMaterialNumber());
+    }
+    return part == 1 ? mProperties.skirtMaterial : kNoMaterial;
+}
+
+void Terrain::setMaterialNumber(int32_t part, int16_t material)
+{
+    if (part == 0) {
+        setMaterialNumber(uint16_t(material));
+    } else if (part == 1) {
+        mProperties.skirtMaterial = material;
+    }
+}
+
+int16_t Terrain::getDefaultMaterialNumber(int32_t part) const
+{
+    const basePlan* sheet = getBasePlanPtr();
+    const genPlanInfo* info = sheet != nullptr ? sheet->getGenInfo() : nullptr;
+    if (info == nullptr || part < 0 || part >= numMaterialParts()) {
+        return kNoMaterial;
+    }
+    return info->getDefaultMaterialNumber(kTerrainMaterialKind);
+}
+
+std::string Terrain::getMaterialPartName(int32_t part) const
+{
+    return part >= 0 && part < numMaterialParts() ? getStringListItem(kTerrainPartNames, size_t(part), ',')
+                                                  : std::string();
+}
+
+void Terrain::collectMaterialIds(std::set<int16_t>& ids) const
+{
+    for (int32_t part = 0; part < numMaterialParts(); ++part) {
+        const int16_t own = getMaterialNumber(part);
+        ids.insert(own == kNoMaterial ? getDefaultMaterialNumber(part) : own);
+    }
+}
+
+void Terrain::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    polyLineS2::addToBounds(view, box);
+    if (mSurface->getPointTree().getCount() == 0) {
+        return;
+    }
+    const double e = getBaseElevation();
+    box.maxZ = mSurface->maxPointHeight() - e;
+    box.minZ = mSurface->minPointHeight() - e - mProperties.skirtDepth;
+}
+
+double Terrain::getHeightAt(const Location2& point) const
+{
+    return getGroundHeightAt(point) + mFeatures->heightAt(point);
 }
 
 } // namespace TerrainSpace

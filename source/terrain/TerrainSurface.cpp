@@ -1,6 +1,7 @@
 // The terrain's surface mesh: its trees, circles and plane heights.
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
+#include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
 #include <cmath>
@@ -428,6 +429,32 @@ void TerrainSurface::cutOut(const TerrainPolygon& region, const std::vector<Terr
     }
 }
 
+void TerrainSurface::lowerTerrainPoint(const Location3& point, double height)
+{
+    // The point, or a triangle on it, is not in the piece.
+    constexpr int32_t kPointNotInPiece = 314010010;
+    const Location3* own = mPoints.findPoint(point.x, point.y);
+    if (own == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kPointNotInPiece);
+        return;
+    }
+    std::vector<TerrainTriangle*> around;
+    trianglesAround(own, around);
+    TerrainTriangle* origin = nullptr;
+    for (const TerrainTriangle* t : around) {
+        origin = origin != nullptr ? origin : getOriginTriangle(t);
+    }
+    if (origin == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kPointNotInPiece);
+        return;
+    }
+    for (Location3* corner : origin->vertices) {
+        if (corner != nullptr && corner->x == own->x && corner->y == own->y) {
+            corner->z = std::min(corner->z, height);
+        }
+    }
+}
+
 TerrainTriangle* TerrainSurface::getOriginTriangle(const TerrainTriangle* copy) const
 {
     const auto found = mOrigin.find(copy);
@@ -436,9 +463,23 @@ TerrainTriangle* TerrainSurface::getOriginTriangle(const TerrainTriangle* copy) 
 
 void TerrainSurface::buildFaces(plan3D& model, double e, int32_t faceTag, int32_t owner, FaceObject* object) const
 {
+    // Each face made, with its triangle and whether its corners were turned.
+    struct Made {
+        const TerrainTriangle* triangle;
+        Face* face;
+        bool turned;
+    };
+    std::vector<Made> made;
+    std::unordered_map<const TerrainTriangle*, int32_t> faceOf;
     TreeCursor<TerrainTriangle> cursor{mTriangles.getRootSlot()};
     for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
         if ((t->flags & (TerrainTriangle::kHidden | TerrainTriangle::kCopiedLowered)) != 0) {
+            continue;
+        }
+        if (t->vertices[0] == nullptr || t->vertices[1] == nullptr || t->vertices[2] == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                                 "t->getPointA() != NULL && t->getPointB() != NULL && "
+                                                 "t->getPointC() != NULL");
             continue;
         }
         // Faces run clockwise seen from above.
@@ -448,7 +489,24 @@ void TerrainSurface::buildFaces(plan3D& model, double e, int32_t faceTag, int32_
         const Location3* c = counterClockwise ? t->vertices[1] : t->vertices[2];
         const Location3 points[3] = {Location3(a->x, a->y, a->z - e), Location3(b->x, b->y, b->z - e),
                                      Location3(c->x, c->y, c->z - e)};
-        model.addPolygonFace(points, nullptr, 3, false, owner, faceTag, 0, object, true);
+        Face* face = model.addPolygonFace(points, nullptr, 3, false, owner, faceTag, 0, object, true);
+        if (face != nullptr) {
+            made.push_back({t, face, counterClockwise});
+            faceOf[t] = face->mListIndex;
+        }
+    }
+    // Each face knows the faces of its neighbouring triangles, so that the
+    // ground is shaded smoothly across them. Face edge i runs from face
+    // corner i to the next: the triangle's side i, or, with B and C turned,
+    // the sides C-A, B-C and A-B.
+    for (const Made& entry : made) {
+        static constexpr int kTurnedSide[3] = {2, 1, 0};
+        for (int edge = 0; edge < 3; ++edge) {
+            const TerrainTriangle* across = entry.triangle->neighbours[entry.turned ? kTurnedSide[edge] : edge];
+            const auto found = across != nullptr ? faceOf.find(across) : faceOf.end();
+            entry.face->setNeighbour(edge, found != faceOf.end() ? found->second : -1);
+        }
+        entry.face->setFlag(Face::kNeighboursValid, 1);
     }
 }
 

@@ -242,6 +242,11 @@ public:
     void cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes, TerrainSurface& target) const;
     // The triangle of the surface a copy was made from; null for none.
     TerrainTriangle* getOriginTriangle(const TerrainTriangle* copy) const;
+    // Of a piece cut out of the terrain's surface: the terrain's point under
+    // the piece's point (within 0.001) goes down to at most the height, so
+    // that the ground does not show through a road laid on it. A point the
+    // piece does not hold, or one on no triangle, is an internal error.
+    void lowerTerrainPoint(const Location3& point, double height);
     // The height range taken from the points again, after their heights
     // were set one by one.
     void refreshHeightRange();

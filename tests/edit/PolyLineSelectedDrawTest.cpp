@@ -24,6 +24,7 @@
 #include "edit/editEntry.h"
 #include "foundation/devTrans3.h"
 #include "shell/PrefMgr.h"
+#include "terrain/RoadPolyLine.h"
 
 namespace {
 
@@ -293,6 +294,42 @@ TEST_F(PolyLineSelectedDraw, TheSelectedEdgeIsMarkedAtItsStartAndEndWhenThePrefe
         const double d = context.toPlanLength(12.0);
         EXPECT_NEAR(context.texts[0].position.distanceTo(Location2(10, d)), 0.0, 1e-9) << c.name;
         EXPECT_NEAR(context.texts[1].position.distanceTo(Location2(10, 10 - d)), 0.0, 1e-9) << c.name;
+    }
+}
+
+TEST_F(PolyLineSelectedDraw, ADrawnRoadMarksItsSelectedCentreLineEdgeAFreeOutlineItsOwnEdge)
+{
+    testing_support::FlagPreferenceGuard marks(kPrefStartEndLineIndicators2, true);
+    TerrainSpace::RoadPolyLine road;
+    road.setWidth(10);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(100, 0), Location2(100, 80))));
+    road.rebuildEdges();
+    ASSERT_EQ(road.getEdges().size(), 6u);
+    struct Case {
+        bool free;
+        Location2 start, end;
+    };
+    // Edge 1: the centre line's second edge; of a free outline, the outline's
+    // second edge (the left side along the first centre-line edge).
+    for (const Case& c : {Case{false, {100, 0}, {100, 80}}, Case{true, {0, 5}, {95, 5}}}) {
+        SCOPED_TRACE(c.free);
+        if (c.free) {
+            road.makeFreeOutline();
+        }
+        endEdit();
+        mEdit = new edit(mView);
+        mEdit->setSelectedEdge(1);
+        TextRecordingContext context;
+        road.drawSelected(context, *mEdit);
+        EXPECT_EQ(mEdit->getSelectedEdge(), 1) << "the selection is kept";
+        ASSERT_EQ(context.texts.size(), 2u);
+        const double d = context.toPlanLength(12.0);
+        const Vector2 along(c.start, c.end);
+        EXPECT_NEAR(context.texts[0].position.distanceTo(
+                        Location2(c.start.x + along.dx * d, c.start.y + along.dy * d)), 0.0, 1e-9);
+        EXPECT_NEAR(context.texts[1].position.distanceTo(Location2(c.end.x - along.dx * d, c.end.y - along.dy * d)),
+                    0.0, 1e-9);
     }
 }
 

@@ -84,9 +84,11 @@ inline std::pair<int, int> darkEndsAcross(const Screenshot& shot, int row)
 }
 
 // Terrain > Elevation Data > Elevation Point clicked at the pixel, its
-// dialog confirmed with Return and the tool left with Escape; false, with
+// elevation typed when one is given, its dialog confirmed with Return and
+// the tool left with Escape; false, with
 // the reason in failure, when the dialog did not come or stayed.
-inline bool placeElevationPoint(RoadSession& session, int x, int y, std::string& failure)
+inline bool placeElevationPoint(RoadSession& session, int x, int y, std::string& failure,
+                                const std::string& elevation = "")
 {
     using namespace std::chrono_literals;
     session.chooseMenu({"alt+r", "e", "p"});
@@ -98,6 +100,11 @@ inline bool placeElevationPoint(RoadSession& session, int x, int y, std::string&
         return false;
     }
     session.settle(1000ms);
+    if (!elevation.empty()) {
+        // The elevation is the dialog's first field, and has the focus.
+        session.keys({"ctrl+a"});
+        session.typeText(elevation);
+    }
     session.keys({"Return"});
     if (!session.waitForName(*dialog, "", 5s)) {
         failure = "Return left the point's dialog open";

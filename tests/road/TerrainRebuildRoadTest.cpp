@@ -1,15 +1,19 @@
 // The terrain built as a person builds it, in the real program: in a new
 // plan Terrain > Create Terrain Perimeter, Elevation Points at the four
-// corners and in the middle, a Hill from Terrain > Modifier, a Rectangular
-// Feature and a Straight Road (its outline drawn) dragged out, and Terrain >
-// Build Terrain. Saved (the feature, the road and its centre line kept) and
+// corners and in the middle on a slope, a Hill from Terrain > Modifier, a Rectangular
+// Feature and a Straight Road (its outline drawn) dragged out, a second road
+// whose end is dragged to the first one's start (they join into one), and
+// Terrain >
+// Build Terrain (the contour lines and their labels drawn). Saved (the feature, the road and its centre line kept) and
 // opened again, the
 // terrain comes back with its points and its surface, up to date (Build
 // Terrain asks), and 3D > Create Camera View > Full Overview shows its faces.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "terrain/ElevationPoint.h"
 #include "terrain/Road.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainSurface.h"
@@ -48,11 +53,13 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const int dx = (right - left) * 2 / 5;
     const int dy = std::min(dx * 2, row - 120);
 
-    // Elevation points at the four corners and in the middle.
+    // Elevation points at the four corners and in the middle, the ground
+    // rising from the lower left to the upper right.
     const int spots[5][2] = {{cx - dx, row - dy}, {cx + dx, row - dy}, {cx + dx, row + dy}, {cx - dx, row + dy},
                              {cx, row}};
-    for (const auto& spot : spots) {
-        ASSERT_TRUE(road::placeElevationPoint(session, spot[0], spot[1], failure)) << failure;
+    const char* heights[5] = {"360", "720", "360", "0", "360"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(road::placeElevationPoint(session, spots[i][0], spots[i][1], failure, heights[i])) << failure;
     }
 
     // Terrain > Modifier > Hill, clicked between the middle and a corner.
@@ -85,6 +92,27 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const int roadSides = road::differingPixels(*beforeRoad, *withRoad, cx - dx, roadY + 8, cx + dx / 2, row);
     EXPECT_GT(roadSides, 100) << "the road's outline is not drawn";
 
+    // A second road drawn up towards the first, then selected and its end
+    // dragged near the first road's start (within half a road's width of
+    // it): the two centre lines join into one road that turns there.
+    const int sideX = cx - dx * 5 / 8;
+    const int sideEnd = row - dy / 2;
+    session.chooseMenu({"alt+r", "r", "r"});
+    session.settle(1000ms);
+    session.drag(sideX, row - dy / 4, sideX, sideEnd);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+    session.click(sideX, (row - dy / 4 + sideEnd) / 2);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.drag(sideX, sideEnd, cx - dx * 3 / 4 + 6, roadY + 4, 10);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+
     // Terrain > Build Terrain: the build runs under its progress dialog
     // (shown too briefly for the screen to catch at this size; the terrain
     // tests see it) and leaves no window behind.
@@ -95,26 +123,54 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
         session.settle(500ms);
     }
     EXPECT_EQ(road::otherWindows(session), "") << "the build left a window open";
+    // The contour lines of the slope and their labels (above zero in blue)
+    // are drawn in the plan.
+    session.moveMouse(cx, 5);
+    session.settle();
+    const auto built = session.screenshot();
+    ASSERT_TRUE(built.has_value());
+    EXPECT_TRUE(built->savePng(road::artifactFolder() / "terrain-contours.png"));
+    const road::Box canvasBox = road::planCanvas(*built);
+    const auto labelPixels = [&](const road::Screenshot& shot) {
+        int count = 0;
+        for (int y = canvasBox.top; y <= canvasBox.bottom; ++y) {
+            for (int x = canvasBox.left; x <= canvasBox.right; ++x) {
+                count += shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(labelPixels(*built) - labelPixels(*withRoad), 50) << "no contour labels in the plan";
+    EXPECT_GT(road::differingPixels(*withRoad, *built, cx - dx, row - dy, cx + dx, row + dy), 500)
+        << "no contour lines in the plan";
 
     const std::filesystem::path saved = session.folder() / "plans" / "terrain-hill.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
     int points = 0;
+    double lowest = 1e9;
+    double highest = -1e9;
     int hills = 0;
     int features = 0;
     int roads = 0;
-    size_t centreEdges = 0;
-    size_t outlineEdges = 0;
+    std::vector<size_t> centreEdges;
+    std::vector<size_t> outlineEdges;
+    std::vector<size_t> joints;
     int32_t triangles = 0;
     uint32_t stale = 0xFFFFFFFF;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
         for (lobject* object : floor.getAnnotationList()) {
             points += object->which() == 201 ? 1 : 0;
+            if (auto* point = dynamic_cast<TerrainSpace::ElevationPoint*>(object)) {
+                lowest = std::min(lowest, point->getElevation());
+                highest = std::max(highest, point->getElevation());
+            }
             hills += object->which() == 260 ? 1 : 0;
             features += object->which() == 205 ? 1 : 0;
             if (auto* paving = dynamic_cast<TerrainSpace::Road*>(object)) {
                 ++roads;
-                centreEdges = paving->getCentreLine().getEdges().size();
-                outlineEdges = paving->getEdges().size();
+                centreEdges.push_back(paving->getCentreLine().getEdges().size());
+                outlineEdges.push_back(paving->getEdges().size());
+                joints.push_back(paving->getJoints().size());
             }
             if (auto* terrain = dynamic_cast<TerrainSpace::Terrain*>(object)) {
                 triangles = terrain->getTerrainSurface().getTriangleCount();
@@ -124,11 +180,16 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     });
     EXPECT_EQ(why, "");
     EXPECT_EQ(points, 5);
+    EXPECT_EQ(lowest, 0.0);
+    EXPECT_GE(highest - lowest, 48.0) << "the typed elevations made no slope";
     EXPECT_EQ(hills, 1) << "the hill was not drawn";
     EXPECT_EQ(features, 1) << "the feature was not kept";
-    EXPECT_EQ(roads, 1) << "the road was not kept";
-    EXPECT_EQ(centreEdges, 1u) << "the road's centre line was not kept";
-    EXPECT_EQ(outlineEdges, 4u) << "the road's outline was not kept";
+    // One road of the two, its centre line of both, its outline round the
+    // turn (a cap, two sides on each side, a cap).
+    EXPECT_EQ(roads, 1) << "the roads were not joined into one";
+    EXPECT_EQ(centreEdges, (std::vector<size_t>{2})) << "the joined centre line was not kept";
+    EXPECT_EQ(outlineEdges, (std::vector<size_t>{6})) << "the joined road's outline was not kept";
+    EXPECT_EQ(joints, (std::vector<size_t>{0}));
     EXPECT_GT(triangles, 10) << "the saved terrain has no surface";
     EXPECT_EQ(stale, 0u) << "the saved terrain is not up to date";
 

@@ -3,6 +3,7 @@
 // terrain's build.
 #include "HeightFloor.h"
 #include "cad/Line.h"
+#include "foundation/BoundingBox.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/RailingEnd.h"
@@ -576,6 +577,46 @@ TEST_F(HeightFloor, ABuiltTerrainHasARefinedSurfaceThatItsFacesAndHeightsFollow)
     }
     EXPECT_EQ(ground, triangles.size());
     EXPECT_EQ(skirt, loops[0].points.size());
+    // Each ground face knows the ground face across each of its edges: the
+    // same two corners the other way round; only the site's edge has none.
+    const auto& faces = model.getFaces();
+    size_t open = 0;
+    for (const auto& face : faces) {
+        if (face->mKind != 99) {
+            continue;
+        }
+        ASSERT_TRUE(face->hasFlag(Face::kNeighboursValid));
+        const auto& v = face->getVertices();
+        for (int32_t edge = 0; edge < 3; ++edge) {
+            const int32_t across = face->getNeighbour(edge);
+            if (across < 0) {
+                ++open;
+                continue;
+            }
+            ASSERT_LT(size_t(across), faces.size());
+            const Face& other = *faces[size_t(across)];
+            EXPECT_EQ(other.mKind, 99u);
+            const Location3& from = v[size_t(edge)];
+            const Location3& to = v[size_t((edge + 1) % 3)];
+            bool shared = false;
+            for (int32_t k = 0; k < 3; ++k) {
+                const Location3& p = other.getVertices()[size_t(k)];
+                const Location3& q = other.getVertices()[size_t((k + 1) % 3)];
+                shared = shared || (p.x == to.x && p.y == to.y && p.z == to.z && q.x == from.x && q.y == from.y &&
+                                    q.z == from.z);
+            }
+            EXPECT_TRUE(shared) << "edge " << edge << " of face " << face->mListIndex;
+        }
+    }
+    EXPECT_EQ(open, loops[0].points.size());
+    // Its bounds reach from under the skirt to the highest point, from the
+    // terrain's elevation.
+    BoundingBox bounds;
+    terrain.addToBounds(nullptr, bounds);
+    EXPECT_EQ(bounds.maxZ, surface.maxPointHeight() - 0.5);
+    EXPECT_EQ(bounds.minZ, surface.minPointHeight() - 0.5 - 12.0);
+    EXPECT_EQ(bounds.minX, 0.0);
+    EXPECT_EQ(bounds.maxX, 100.0);
     EXPECT_TRUE((terrain.getStageFlags() & Terrain::kDirtyFaces) == 0);
 }
 

@@ -15,7 +15,9 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "edit/SnapQuery.h"
 #include "model/FindInfo.h"
+#include "model/SnapAlgorithm.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "document/FileVersions.h"
@@ -654,6 +656,55 @@ TEST(RoadEdits, ADrawnRoadMovesByItsCentreLineAnAreaRoadByItsOutline)
     EXPECT_EQ(&road.getGeometryPolyLine(), static_cast<polyLine*>(&road));
 }
 
+TEST(RoadEdits, TheLargerSizesScaleTheRoadAndItsWidthAndTheSmallerBringThemBack)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.setWidth(10);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(4, 0), Location2(44, 0))));
+    road.rebuildEdges();
+    road.setSizeIndex(1);
+    EXPECT_DOUBLE_EQ(road.getWidth(), 25.0);
+    const Line& centre = *road.getCentreLine().getEdges()[0];
+    EXPECT_NEAR(centre.getLength(), 100.0, 1e-9);
+    // The outline is rebuilt at the new width round the scaled line.
+    ASSERT_EQ(road.getEdges().size(), 4u);
+    EXPECT_NEAR(road.getEdges()[0]->getLength(), 25.0, 1e-9);
+    EXPECT_NEAR(road.getEdges()[1]->getLength(), 100.0, 1e-9);
+    road.setSizeIndex(0);
+    EXPECT_DOUBLE_EQ(road.getWidth(), 10.0);
+    EXPECT_NEAR(road.getCentreLine().getEdges()[0]->getLength(), 40.0, 1e-9);
+    EXPECT_NEAR(road.getEdges()[0]->getLength(), 10.0, 1e-9);
+}
+
+TEST(RoadEdits, ADrawnRoadSnapsToItsCentreLineFirstAFreeOutlineToItsOwnEdges)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.setWidth(10);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    road.rebuildEdges();
+    struct Case {
+        int32_t kind;
+        Location2 near;
+        Location2 drawn;
+        Location2 free;
+    };
+    // The middle of the centre line is farther from the point than the
+    // middle of the side, and still wins while the road is drawn.
+    const Case cases[] = {{kSnapMidPoint, {50, 3}, {50, 0}, {50, 5}}, {kSnapEndPoint, {2, 1}, {0, 0}, {0, 5}}};
+    for (const bool free : {false, true}) {
+        if (free) {
+            road.makeFreeOutline();
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.kind << (free ? " free" : " drawn"));
+            SnapExtensionList extensions;
+            Location2 found;
+            ASSERT_TRUE(road.getSnapGeometry(c.kind, c.near, 6.0, extensions, found));
+            EXPECT_NEAR(found.distanceTo(free ? c.free : c.drawn), 0.0, 1e-9);
+        }
+    }
+}
+
 TEST(RoadEdits, NearAnEndIsWithinHalfTheWidthOfItExactlyHalfIncluded)
 {
     TerrainSpace::RoadPolyLine road;
@@ -857,6 +908,253 @@ TEST(RoadJoints, AJointStoredWithItsRoadsIsMadeWhenTheSecondIsRead)
     EXPECT_TRUE(joined->getJoints().empty());
 }
 
+namespace {
+
+// A road of the kind along the centre line from one point to another.
+Road* straightPaving(const Location2& from, const Location2& to, double width)
+{
+    auto* road = new Road(nullptr, false, false, false);
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    return road;
+}
+
+// A road along the centre line through the points.
+TerrainSpace::RoadPolyLine* roadThrough(const std::vector<Location2>& points, double width)
+{
+    auto* road = new TerrainSpace::RoadPolyLine();
+    road->setWidth(width);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        road->getCentreLine().appendEdge(new Line(pvector(points[i], points[i + 1])));
+    }
+    road->rebuildEdges();
+    return road;
+}
+
+std::vector<Location2> centrePoints(const TerrainSpace::RoadPolyLine& road)
+{
+    std::vector<Location2> points;
+    for (const Line* edge : road.getCentreLine().getEdges()) {
+        points.push_back(edge->getStart());
+    }
+    if (!road.getCentreLine().getEdges().empty()) {
+        points.push_back(road.getCentreLine().getEdges().back()->getEndPoint(ENDV));
+    }
+    return points;
+}
+
+bool sameCentrePoints(const std::vector<Location2>& a, const std::vector<Location2>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].distanceTo(b[i]) > 1e-9) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(RoadJoints, ASplitRoadLeavesEachJointWithThePieceThatStillMeetsIt)
+{
+    using namespace TerrainSpace;
+    picture plan;
+    // B runs from inside P to inside Q; A and C come down onto B's side.
+    RoadPolyLine* p = straightRoad(Location2(0, -50), Location2(0, 50), 10);
+    RoadPolyLine* q = straightRoad(Location2(100, -50), Location2(100, 50), 10);
+    RoadPolyLine* b = straightRoad(Location2(2, 0), Location2(98, 0), 10);
+    RoadPolyLine* a = straightRoad(Location2(20, 40), Location2(20, 2), 6);
+    RoadPolyLine* c = straightRoad(Location2(80, 40), Location2(80, 2), 6);
+    for (RoadPolyLine* road : {p, q, b, a, c}) {
+        plan.addObject(road, -1, 1);
+    }
+    ASSERT_TRUE(snapEndToSide(*b, 0, *p));
+    ASSERT_TRUE(snapEndToSide(*b, 1, *q));
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    ASSERT_TRUE(snapEndToSide(*c, 1, *b));
+    ASSERT_EQ(b->getJoints().size(), 4u);
+
+    RoadPolyLine* rest = splitAtPoint(*b, Location2(50, 0));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->getPicture(), &plan);
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*b), {{5, 0}, {50, 0}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*rest), {{50, 0}, {95, 0}}));
+    EXPECT_EQ(findJointAtEnd(*b, 0), p);
+    EXPECT_EQ(findJointAtEnd(*b, 1), nullptr);
+    EXPECT_EQ(findJointAtEnd(*rest, 0), nullptr);
+    EXPECT_EQ(findJointAtEnd(*rest, 1), q);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    EXPECT_EQ(findJointAtEnd(*c, 1), rest);
+    EXPECT_EQ(b->getJoints().size(), 2u);
+    EXPECT_EQ(rest->getJoints().size(), 2u);
+    EXPECT_EQ((rest->getRoadFlags() | b->getRoadFlags()) & RoadPolyLine::kJointsSuspendedFlag, 0u);
+    // Each piece's side is cut where its joined road meets it.
+    EXPECT_EQ(b->getEdges().size(), 6u);
+    EXPECT_EQ(rest->getEdges().size(), 6u);
+    EXPECT_EQ(findJointOnEdge(*rest, rest->getEdges()[2]), c);
+
+    // At a vertex inside the centre line, or at its ends, or off the line:
+    // a vertex splits there, the others split nothing.
+    RoadPolyLine* bend = roadThrough({{0, 200}, {50, 200}, {50, 260}}, 8);
+    plan.addObject(bend, -1, 1);
+    RoadPolyLine* leg = splitAtPoint(*bend, Location2(50, 200));
+    ASSERT_NE(leg, nullptr);
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*bend), {{0, 200}, {50, 200}}));
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(splitAtPoint(*leg, Location2(50, 260)), nullptr);
+    EXPECT_EQ(splitAtPoint(*leg, Location2(60, 230)), nullptr);
+    EXPECT_EQ(watch.count("314010036"), 2);
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*leg), {{50, 200}, {50, 260}}));
+}
+
+TEST(RoadJoints, AnEndDroppedAtAnotherRoadsEndJoinsItsCentreLineAndHandsOverItsJoints)
+{
+    using namespace TerrainSpace;
+    picture plan;
+    // A's far end is 2 from B's end; A's start lies on R's side.
+    RoadPolyLine* b = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+    RoadPolyLine* a = straightRoad(Location2(198, 0), Location2(102, 0), 10);
+    RoadPolyLine* r = straightRoad(Location2(200, -50), Location2(200, 50), 10);
+    for (RoadPolyLine* road : {b, a, r}) {
+        plan.addObject(road, -1, 1);
+    }
+    ASSERT_TRUE(snapEndToSide(*a, 0, *r));
+    RoadPolyLine* c = straightRoad(Location2(30, 60), Location2(30, 2), 6);
+    plan.addObject(c, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*c, 1, *b));
+    const int32_t slotOfB = b->getPictureIndex();
+    RoadPolyLine* result = nullptr;
+    EXPECT_EQ(attachEndToRoad(*a, 1, *b->getEdges()[1], result), EndAttachment::JoinedEndToEnd);
+    EXPECT_EQ(result, a) << "the road being edited stays";
+    EXPECT_EQ(plan.getObjectList().getAt(slotOfB), nullptr) << "the road joined went";
+    // One centre line, B's edges turned round after A's, meeting exactly at
+    // B's end.
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*a), {{195, 0}, {100, 0}, {0, 0}}));
+    EXPECT_EQ(findJointAtEnd(*a, 0), r) << "A's start stays joined";
+    EXPECT_EQ(findJointAtEnd(*c, 1), a) << "the road joined onto B's side is joined onto A's";
+    ASSERT_EQ(a->getJoints().size(), 2u);
+    EXPECT_EQ(r->getJoints().size(), 1u);
+    b = a;
+
+    // Not of one width, or not of one kind: no join end to end.
+    RoadPolyLine* narrow = straightRoad(Location2(0, 100), Location2(0, 5), 6);
+    plan.addObject(narrow, -1, 1);
+    EXPECT_EQ(joinEndToEnd(*narrow, 1, *b), nullptr);
+    EXPECT_EQ(attachEndToRoad(*narrow, 1, *b->getEdges()[0], result), EndAttachment::JoinedToSide);
+    EXPECT_EQ(findJointAtEnd(*narrow, 1), b);
+    EXPECT_EQ(b->getCentreLine().getEdges().size(), 2u);
+    Road* paving = straightPaving(Location2(300, 0), Location2(201, 0), 10);
+    plan.addObject(paving, -1, 1);
+    EXPECT_EQ(attachEndToRoad(*paving, 1, *b->getEdges()[2], result), EndAttachment::None);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(attachEndToRoad(*narrow, 1, *b->getEdges()[2], result), EndAttachment::Unchanged)
+        << "its end is joined already";
+}
+
+TEST(RoadJoints, TakingOverAnotherCentreLinesEdgesTakesOverItsRoadsJoints)
+{
+    using namespace TerrainSpace;
+    struct Case {
+        int16_t dirA, dirB;
+        int16_t end;
+    };
+    for (const Case c : {Case{1, 0, 1}, Case{1, 1, 0}}) {
+        SCOPED_TRACE(c.dirB);
+        picture plan;
+        RoadPolyLine* r = straightRoad(Location2(100, -50), Location2(100, 50), 10);
+        RoadPolyLine* b = straightRoad(Location2(40, 0), Location2(98, 0), 10);
+        auto* a = new RoadPolyLine();
+        a->setWidth(10);
+        for (RoadPolyLine* road : {r, b, a}) {
+            plan.addObject(road, -1, 1);
+        }
+        ASSERT_TRUE(snapEndToSide(*b, 1, *r));
+        a->getCentreLine().copyEdgeRange(&b->getCentreLine(), b->getCentreLine().getEdges().front(), c.dirA, c.dirB);
+        EXPECT_EQ(a->getCentreLine().getEdges().size(), 1u);
+        EXPECT_TRUE(b->getJoints().empty());
+        ASSERT_EQ(a->getJoints().size(), 1u);
+        EXPECT_EQ(findJointAtEnd(*a, c.end), r);
+        EXPECT_EQ(r->getJoints().size(), 1u);
+    }
+}
+
+TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
+{
+    using namespace TerrainSpace;
+    testing_support::ensureGui();
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
+        Road* road = straightPaving(from, to, width);
+        floor.addObject(road);
+        return road;
+    };
+    Road* b = paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* away = paving(Location2(300, 80), Location2(300, 20), 6);
+    Road* c = paving(Location2(198, 0), Location2(102, 0), 10);
+    // Inside B's side: the end is joined there.
+    EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 1.0), a);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*a), {{50, 80}, {50, 5}}));
+    // On no road: nothing.
+    EXPECT_EQ(away->getCentreLine().onEndDropped(floor, 1, 1.0), nullptr);
+    EXPECT_TRUE(away->getJoints().empty());
+    // Near B's end, of B's width: one centre line, and B leaves the plan.
+    EXPECT_EQ(c->getCentreLine().onEndDropped(floor, 1, 3.0), c);
+    EXPECT_TRUE(sameCentrePoints(centrePoints(*c), {{198, 0}, {100, 0}, {0, 0}}));
+    const std::vector<lobject*>& objects = floor.getAnnotationList();
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), static_cast<lobject*>(b)), 0);
+    EXPECT_EQ(findJointAtEnd(*a, 1), c) << "the joint onto B's side moved to the road that took B over";
+}
+
+TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestMeetsItsSide)
+{
+    using namespace TerrainSpace;
+    struct Case {
+        std::vector<Location2> bend;
+        Location2 from, to;
+        bool joins;
+    };
+    for (const Case& c : {Case{{{0, 0}, {100, 0}, {100, 100}}, {200, 0}, {101, 0}, true},
+                          Case{{{0, 0}, {50, 0}, {100, 0}}, {50, 100}, {50, 1}, false}}) {
+        SCOPED_TRACE(c.joins);
+        picture plan;
+        RoadPolyLine* b = roadThrough(c.bend, 10);
+        RoadPolyLine* a = straightRoad(c.from, c.to, 10);
+        plan.addObject(b, -1, 1);
+        plan.addObject(a, -1, 1);
+        RoadPolyLine* into = joinEndToEnd(*a, 1, *b);
+        if (!c.joins) {
+            // Two edges running on along each other: no join, no split.
+            EXPECT_EQ(into, nullptr);
+            EXPECT_EQ(b->getCentreLine().getEdges().size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(into, a);
+        EXPECT_TRUE(sameCentrePoints(centrePoints(*a), {{200, 0}, {100, 0}, {0, 0}}));
+        // The leg that was split off ends on the joined road's side.
+        RoadPolyLine* leg = nullptr;
+        int roads = 0;
+        for (int32_t i = 0; i < plan.getObjectList().size(); ++i) {
+            auto* road = dynamic_cast<RoadPolyLine*>(plan.getObjectList().getAt(i));
+            roads += road != nullptr ? 1 : 0;
+            leg = road != nullptr && road != a ? road : leg;
+        }
+        EXPECT_EQ(roads, 2);
+        ASSERT_NE(leg, nullptr);
+        EXPECT_TRUE(sameCentrePoints(centrePoints(*leg), {{100, 5}, {100, 100}}));
+        EXPECT_EQ(findJointAtEnd(*leg, 0), a);
+    }
+}
+
 TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
 {
     UnitsInUse units(false);
@@ -883,16 +1181,6 @@ TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
 }
 
 namespace {
-
-// A road of the kind along the centre line from one point to another.
-Road* straightPaving(const Location2& from, const Location2& to, double width)
-{
-    auto* road = new Road(nullptr, false, false, false);
-    road->setWidth(width);
-    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
-    road->rebuildEdges();
-    return road;
-}
 
 // Each edge ends where the next begins.
 bool joinedUp(const polyLine& outline)

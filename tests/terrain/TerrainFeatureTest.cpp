@@ -6,6 +6,7 @@
 #include "HeightFloor.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "cabinets/ArchitecturalBlock.h"
 #include "document/FileVersions.h"
@@ -36,6 +37,7 @@ namespace {
 using namespace terrain_tests;
 using TerrainSpace::TerrainFeature;
 using TerrainSpace::TreeCursor;
+using testing_support::ReportWatch;
 
 struct Features : HeightFloor {
     Features()
@@ -110,6 +112,31 @@ TEST_F(Features, AFeatureTakesItsPieceOfSurfaceRaisedAndMarksTheTerrainUnderIt)
     }
 }
 
+TEST_F(Features, APieceLowersTheTerrainsPointUnderItsOwnAndOnlyThere)
+{
+    TerrainFeature* feature = addFeature(30, 30, 70, 60, 0.5);
+    build();
+    TerrainSurface& piece = feature->getTerrainSurface();
+    const TerrainSurface& ground = terrain.getTerrainSurface();
+    const Location3* corner = ground.getPointTree().findPoint(30, 30);
+    const Location3* beside = ground.getPointTree().findPoint(70, 60);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(beside, nullptr);
+    const double before = corner->z;
+    const double besideBefore = beside->z;
+    // Found within 0.001; a height above the ground changes nothing.
+    piece.lowerTerrainPoint(Location3(30.0004, 30, 0), before + 5.0);
+    EXPECT_EQ(corner->z, before);
+    piece.lowerTerrainPoint(Location3(30, 29.9996, 0), before - 4.0);
+    EXPECT_EQ(corner->z, before - 4.0);
+    EXPECT_EQ(beside->z, besideBefore);
+    EXPECT_EQ(piece.getPointTree().findPoint(30, 30)->z, before + 0.5) << "the piece's own point stays";
+    // A point the piece does not hold.
+    ReportWatch watch(true);
+    piece.lowerTerrainPoint(Location3(5, 5, 0), -100.0);
+    EXPECT_EQ(watch.count("314010010"), 1);
+}
+
 TEST_F(Features, WithTheClipFlagTheHigherFeatureLeavesOutTheLowerOnesOutline)
 {
     for (const bool clip : {true, false}) {
@@ -137,6 +164,11 @@ TEST_F(Features, WithTheClipFlagTheHigherFeatureLeavesOutTheLowerOnesOutline)
         EXPECT_EQ(list.heightAt(Location2(50, 50)), 5.0);
         EXPECT_EQ(list.heightAt(Location2(30, 30)), 2.0);
         EXPECT_EQ(list.heightAt(Location2(90, 10)), 0.0);
+        // What stands there meets the ground raised by that feature.
+        for (const auto& [x, y, raised] : {std::tuple{50.0, 50.0, 5.0}, {30.0, 30.0, 2.0}, {90.0, 10.0, 0.0}}) {
+            const Location2 at(x, y);
+            EXPECT_EQ(terrain.getHeightAt(at), terrain.getGroundHeightAt(at) + raised) << x << ", " << y;
+        }
         for (TerrainFeature* f : {low, high}) {
             floor->removeObject(f);
             delete f;

@@ -6,6 +6,7 @@
 #include "HeightFloor.h"
 
 #include <functional>
+#include <set>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@
 #include <wx/window.h>
 
 #include "common/ReportWatch.h"
+#include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
+#include "terrain/FlatRegion.h"
 #include "terrain/TerrainModifier.h"
 
 namespace {
@@ -282,6 +286,146 @@ TEST_F(Rebuild, AnInvalidSettingOrNoPlanRefusesTheRebuild)
 
     Terrain loose;
     EXPECT_FALSE(loose.rebuildWith(&progress)) << "no plan";
+}
+
+// The surface follows what stands on the ground and what bends it.
+double surfaceHeight(const TerrainSurface& surface, double x, double y)
+{
+    const TerrainTriangle* t = surface.findTriangleAt(x, y);
+    EXPECT_NE(t, nullptr) << x << ", " << y;
+    return t != nullptr ? t->heightAt(x, y) : -1e9;
+}
+
+TEST_F(HeightFloor, TheSurfaceTakesABreakLinesTwoSidesAsEdgesSoTheGroundStepsBetweenThem)
+{
+    for (double x : {10.0, 30.0, 50.0, 70.0, 90.0}) {
+        for (double y : {10.0, 25.0, 40.0}) {
+            addPoint(x, y, 0.0);
+            addPoint(x + 1, y + 50, 10.0);
+        }
+    }
+    addBreak({{0, 48}, {100, 48}})->setWidth(60);
+    build();
+    const TerrainSurface& surface = terrain.getTerrainSurface();
+    // One model unit to the right of the line (it runs east) and one to
+    // its left.
+    std::vector<double> sides;
+    for (const TerrainPolygon& outline : surface.getOutlines()) {
+        if (outline.getTag() == TerrainSurface::kOutlineBreakSide) {
+            ASSERT_GE(outline.size(), 2);
+            for (const Location3& v : outline.getVertices()) {
+                EXPECT_EQ(v.y, outline.getVertex(0).y);
+            }
+            sides.push_back(outline.getVertex(0).y);
+        }
+    }
+    EXPECT_EQ(sides, (std::vector<double>{47.0, 49.0}));
+    // The ground is level up to each side and steps between them; the
+    // points on the sides have their side's height.
+    for (double x : {5.0, 33.0, 50.0, 77.0}) {
+        EXPECT_NEAR(surfaceHeight(surface, x, 46.5), 0.0, 1e-9) << x;
+        EXPECT_NEAR(surfaceHeight(surface, x, 49.5), 10.0, 1e-9) << x;
+        const double middle = surfaceHeight(surface, x, 48.0);
+        EXPECT_GT(middle, 0.5) << x;
+        EXPECT_LT(middle, 9.5) << x;
+    }
+    ASSERT_NE(surface.getPointTree().findPoint(50, 47), nullptr);
+    ASSERT_NE(surface.getPointTree().findPoint(50, 49), nullptr);
+}
+
+TEST_F(HeightFloor, TheTerrainsTwoMaterialPartsAreItsOwnAndItsSkirtsEachFallingBackToThePlansDefault)
+{
+    constexpr int kTerrainMaterialKind = 26;
+    document.getGenInfo()->setDefaultMaterialNumber(kTerrainMaterialKind, 17);
+    ASSERT_EQ(terrain.numMaterialParts(), 2);
+    EXPECT_EQ(terrain.getMaterialPartName(0), "Terrain");
+    EXPECT_EQ(terrain.getMaterialPartName(1), "Terrain Skirt");
+    terrain.setMaterialNumber(0, int16_t(5));
+    terrain.setMaterialNumber(1, lobject::kNoMaterial);
+    EXPECT_EQ(terrain.getMaterialNumber(0), 5);
+    EXPECT_EQ(terrain.getMaterialNumber(1), lobject::kNoMaterial);
+    EXPECT_EQ(terrain.getDefaultMaterialNumber(1), 17);
+    std::set<int16_t> used;
+    terrain.collectMaterialIds(used);
+    EXPECT_EQ(used, (std::set<int16_t>{5, 17}));
+    terrain.setMaterialNumber(1, int16_t(9));
+    EXPECT_EQ(terrain.getProperties().skirtMaterial, 9);
+}
+
+// A terrain round a building of four walls.
+struct BuildingOnSite : ::testing::Test, rooms_test::WallPlan {
+    BuildingOnSite()
+    {
+        testing_support::ensureGui();
+        terrain.setFromPoints({{-200, -200}, {400, -200}, {400, 400}, {-200, 400}}, false, true);
+        terrain.joinPlan(floor);
+        terrain.setKernel(0);
+        TerrainSpace::TerrainProperties& settings = terrain.getProperties();
+        settings.triangleCountMode = TerrainSpace::TerrainProperties::kSizeDecides;
+        settings.surfaceTriangleSize = 60.0;
+        const double corners[4][3] = {{-150, -150, 0}, {350, -150, 20}, {-150, 350, 40}, {350, 350, 60}};
+        for (const auto& c : corners) {
+            auto* point = new ElevationPoint(&document, 0);
+            point->setAnchorPoint(Location2(c[0], c[1]));
+            point->setElevation(c[2]);
+            floor->addObject(point);
+        }
+        loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    }
+    void build()
+    {
+        terrain.invalidateAll();
+        ASSERT_TRUE(terrain.buildWith(&dialog));
+    }
+    Terrain terrain;
+    progressDlg dialog{nullptr, -1, 0};
+};
+
+TEST_F(BuildingOnSite, TheBuildingsFootprintIsCutOutOfTheGroundAndLevelledUnderAPad)
+{
+    build();
+    // The outside of the walls, 6 thick on their lines.
+    ASSERT_EQ(terrain.getBuildingFootprints().size(), 1u);
+    const polyLineS2& footprint = *terrain.getBuildingFootprints().front();
+    EXPECT_GT(footprint.getArea(), 0.0) << "the positive way round";
+    TerrainPolygon outline;
+    outline.buildFrom(footprint, 7.5, 0.0, 1e9);
+    const TerrainSpace::TerrainBox box = outline.getBox();
+    EXPECT_NEAR(box.xFrom, -3.0, 1e-9);
+    EXPECT_NEAR(box.yFrom, -3.0, 1e-9);
+    EXPECT_NEAR(box.xTo, 123.0, 1e-9);
+    EXPECT_NEAR(box.yTo, 99.0, 1e-9);
+
+    const TerrainSurface& surface = terrain.getTerrainSurface();
+    ASSERT_EQ(surface.getHoles().size(), 1u);
+    // Inside the footprint the ground is hidden and has no points; outside
+    // it is drawn.
+    size_t hidden = 0;
+    TerrainSpace::TreeCursor<TerrainTriangle> cursor{surface.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        const Location3 inside = t->interiorPoint();
+        const bool under = outline.contains(Location2(inside.x, inside.y));
+        EXPECT_EQ((t->flags & TerrainTriangle::kHidden) != 0, under) << inside.x << ", " << inside.y;
+        hidden += under ? 1 : 0;
+    }
+    EXPECT_GT(hidden, 1u);
+    // A pad levels the ground under the building, and the terrain's
+    // elevation follows the first footprint (a plan without a foundation
+    // floor stands 12 in above the ground).
+    ASSERT_EQ(terrain.getModifiers().getPads().size(), 1u);
+    const double level = terrain.getModifiers().getPads().front()->getElevation();
+    EXPECT_EQ(terrain.getBaseElevation(), level + 12.0);
+    EXPECT_NEAR(surfaceHeight(surface, -3.0, 50.0), level, 1e-6);
+    EXPECT_NEAR(surfaceHeight(surface, 60.0, -3.0), level, 1e-6);
+
+    // Not cut: the footprint is no hole and the ground runs under it.
+    terrain.getProperties().cutBuildingFootprints = false;
+    build();
+    ASSERT_EQ(terrain.getBuildingFootprints().size(), 1u);
+    EXPECT_TRUE(terrain.getTerrainSurface().getHoles().empty());
+    const TerrainTriangle* under = terrain.getTerrainSurface().findTriangleAt(60, 48);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->flags & TerrainTriangle::kHidden, 0);
 }
 
 } // namespace
