@@ -57,6 +57,22 @@ double positionOnLine(const std::vector<Location2>& chain, const pvector& line, 
                                                                                                      : otherwise;
 }
 
+// Moves a straight edge's end to where its line meets the end line; curved
+// edges keep their ends. False when the lines never meet.
+bool cutOnEndLine(Line& edge, int16_t end, const pvector& endLine)
+{
+    if (edge.which() == 40) {
+        return true;
+    }
+    bool parallel = false;
+    const Location2 p = edge.getPvector().intersect(endLine, parallel, 1e-9);
+    if (parallel) {
+        return false;
+    }
+    edge.setEndPoint(end, p);
+    return true;
+}
+
 } // namespace
 
 int32_t cabinet::getRunEnd(const polyLine& outline, int32_t i)
@@ -95,12 +111,16 @@ bool cabinet::getOutlineRun(const polyLine& outline, int32_t start, int32_t end,
         out.inner = std::make_unique<polyLine>(*out.run);
         out.inner->setClosed(false);
         out.inner->offsetOutline(-depth);
-        // Long enough at both ends for the end cuts to meet it.
-        if (Line* first = out.inner->getFirstLine(); first != nullptr && first->which() != 40) {
-            first->extendBy(STARTV, 4.0 * depth);
-        }
-        if (Line* last = out.inner->getLastLine(); last != nullptr && last->which() != 40) {
-            last->extendBy(ENDV, 4.0 * depth);
+        // The copy ends on the lines the run's ends are cut along; a copy
+        // that cannot meet them is no run.
+        Line* first = out.inner->getFirstLine();
+        Line* last = out.inner->getLastLine();
+        if (first == nullptr || last == nullptr ||
+            !cutOnEndLine(*first, STARTV, pvector(out.run->getFirstLine()->getStart(), out.startDirection)) ||
+            !cutOnEndLine(*last, ENDV, pvector(out.run->getLastLine()->getEndPoint(ENDV), out.endDirection))) {
+            out.run.reset();
+            out.inner.reset();
+            return false;
         }
     }
     return true;

@@ -3,6 +3,7 @@
 // each checked on one or two cabinets by faces and measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -1356,4 +1357,157 @@ TEST(CabinetFaceFrames, OfThreeModulesOnlyTheThirdHasTheFrontsRightEndStile)
     a.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
     cabinet::FaceFrameRequest request;
     EXPECT_THROW(a.buildFaceFrame(request), VixException);
+}
+
+namespace {
+
+struct Box3 {
+    double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9, lowZ = 1e9, highZ = -1e9;
+    int faces = 0;
+    bool inside(const Location3& p, double lx, double hx, double ly, double hy) const
+    {
+        return p.x >= lx - 1e-9 && p.x <= hx + 1e-9 && p.y >= ly - 1e-9 && p.y <= hy + 1e-9;
+    }
+};
+
+// The box round the faces of one cabinet (by its plan index) and kind.
+Box3 boxOf(plan3D& model, int32_t owner, int32_t kind)
+{
+    Box3 box;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face->mObjectNumber != owner || face->mKind != static_cast<uint32_t>(kind)) {
+            continue;
+        }
+        ++box.faces;
+        for (const Location3& p : face->getVertices()) {
+            box.lowX = std::min(box.lowX, p.x);
+            box.highX = std::max(box.highX, p.x);
+            box.lowY = std::min(box.lowY, p.y);
+            box.highY = std::max(box.highY, p.y);
+            box.lowZ = std::min(box.lowZ, p.z);
+            box.highZ = std::max(box.highZ, p.z);
+        }
+    }
+    return box;
+}
+
+// The area of a face lying flat at an elevation; 0 for any other face.
+double horizontalAreaAt(const Face& face, double z)
+{
+    const std::vector<Location3>& p = face.getVertices();
+    double twice = 0.0;
+    for (size_t k = 0; k < p.size(); ++k) {
+        if (std::fabs(p[k].z - z) > 1e-9) {
+            return 0.0;
+        }
+        const Location3& q = p[(k + 1) % p.size()];
+        twice += p[k].x * q.y - q.x * p[k].y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+} // namespace
+
+// A run placed the way the cabinet tool places it: two base cabinets side by
+// side along a wall from the room's corner, a third against the other wall
+// of the corner, and a wall cabinet over the first two. Built into one
+// model, every cabinet shows its box, fronts, toe kick and countertop where
+// it stands, and nothing of one reaches into a wall or another's box.
+TEST(CabinetRun3D, EachCabinetOfARunIsBuiltWholeWhereItStands)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    f.wall(Location2(-63, -3), Location2(-63, 80));
+    struct Case {
+        uint8_t kind;
+        Location2 click;
+        double width, depth, top, bottom;
+        // The footprint the cabinet is to stand on, from its back to the
+        // front line the doors are hung on.
+        double lowX, highX, lowY, highY;
+        bool frontAlongY;
+    };
+    const Case cases[] = {
+        {cabinet::kBase, Location2(-48, 6), 24, 24, 36, 0, -60, -36, 0, 24, true},
+        {cabinet::kBase, Location2(-24, 6), 24, 24, 36, 0, -36, -12, 0, 24, true},
+        {cabinet::kBase, Location2(-54, 36), 24, 24, 36, 0, -60, -36, 24, 48, false},
+        {cabinet::kWall, Location2(-36, 3), 30, 12, 84, 54, -51, -21, 0, 12, true},
+    };
+    std::vector<cabinet*> placed;
+    for (const Case& c : cases) {
+        placed.push_back(f.place(c.kind, c.click, c.width, c.depth, c.top, c.bottom));
+        ASSERT_NE(placed.back(), nullptr);
+    }
+    plan3D model(f.floor, f.info);
+    for (cabinet* box : placed) {
+        box->build3D(model);
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Case& c = cases[i];
+        const int32_t owner = placed[i]->getSequenceNumber();
+        const bool base = c.kind == cabinet::kBase;
+        const Box3 body = boxOf(model, owner, cabinet::kSurfaceBox);
+        ASSERT_GT(body.faces, 0) << i;
+        // The body and its panels within the footprint: no corner of a
+        // panel out past its sides, its back or its front line.
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            if (face->mObjectNumber == owner && face->mKind == cabinet::kSurfaceBox) {
+                for (const Location3& p : face->getVertices()) {
+                    EXPECT_TRUE(body.inside(p, c.lowX, c.highX, c.lowY, c.highY))
+                        << i << ": (" << p.x << " " << p.y << " " << p.z << ")";
+                }
+            }
+        }
+        EXPECT_NEAR(body.lowX, c.lowX, 1e-9) << i;
+        EXPECT_NEAR(body.highX, c.highX, 1e-9) << i;
+        EXPECT_NEAR(body.lowZ, base ? 4.0 : 54.0, 1e-9) << i;
+        EXPECT_LE(body.highZ, c.top - (base ? 0.5 : 0.0) + 1e-9) << i;
+        // Doors below the top of the box, hung in front of its front line.
+        const Box3 doors = boxOf(model, owner, cabinet::kSurfaceDoor);
+        ASSERT_GT(doors.faces, 0) << i;
+        const double frontLow = c.frontAlongY ? doors.lowY : doors.lowX;
+        const double frontHigh = c.frontAlongY ? doors.highY : doors.highX;
+        const double frontLine = c.frontAlongY ? c.highY : c.highX;
+        EXPECT_GT(frontLow, frontLine) << i;
+        EXPECT_LE(frontHigh, frontLine + 0.75 + 0.1) << i;
+        EXPECT_GE(doors.lowZ, body.lowZ) << i;
+        EXPECT_LE(doors.highZ, c.top - (base ? 1.5 : 0.0)) << i;
+        const Box3 toeKick = boxOf(model, owner, cabinet::kSurfaceToeKick);
+        const Box3 top = boxOf(model, owner, cabinet::kSurfaceCountertop);
+        if (base) {
+            // A drawer over the door, the toe kick under the box set back
+            // from the front, the countertop over it all.
+            const Box3 drawer = boxOf(model, owner, cabinet::kSurfaceDrawerFront);
+            ASSERT_GT(drawer.faces, 0) << i;
+            EXPECT_GE(drawer.lowZ, doors.highZ) << i;
+            ASSERT_GT(toeKick.faces, 0) << i;
+            EXPECT_NEAR(toeKick.lowZ, 0.0, 1e-9) << i;
+            EXPECT_NEAR(toeKick.highZ, 4.0, 1e-9) << i;
+            EXPECT_LT(c.frontAlongY ? toeKick.highY : toeKick.highX, frontLine - 2.0) << i;
+            ASSERT_GT(top.faces, 0) << i;
+            EXPECT_NEAR(top.lowZ, 34.5, 1e-9) << i;
+            EXPECT_NEAR(top.highZ, 36.0, 1e-9) << i;
+            // The bottom panel fills the inside of the box: 24 wide less
+            // the two sides, 24 deep less the back and the frame.
+            double bottomPanel = 0.0;
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                if (face->mObjectNumber == owner && face->mKind == cabinet::kSurfaceBox) {
+                    bottomPanel = std::max(bottomPanel, horizontalAreaAt(*face, 5.0));
+                }
+            }
+            EXPECT_NEAR(bottomPanel, 22.5 * 22.5, 1e-6) << i;
+            // It stays off the walls behind and beside.
+            EXPECT_GE(top.lowX, -60.0 - 1e-9) << i;
+            EXPECT_GE(top.lowY, 0.0 - 1e-9) << i;
+        } else {
+            EXPECT_EQ(toeKick.faces, 0) << i;
+            EXPECT_EQ(top.faces, 0) << i;
+        }
+    }
+    // Side by side: the countertops meet at the shared side and the second
+    // box starts where the first ends.
+    EXPECT_NEAR(boxOf(model, placed[0]->getSequenceNumber(), cabinet::kSurfaceCountertop).highX, -36.0, 1e-9);
+    EXPECT_NEAR(boxOf(model, placed[1]->getSequenceNumber(), cabinet::kSurfaceCountertop).lowX, -36.0, 1e-9);
+    // Round the corner: the third box starts in front of the first.
+    EXPECT_GE(boxOf(model, placed[2]->getSequenceNumber(), cabinet::kSurfaceBox).lowY, 24.0 - 1e-9);
 }
