@@ -32,6 +32,7 @@
 class GenProp;
 class GenPropList;
 class Wall;
+class transform3;
 class TovelView;
 struct pasteInfo;
 class edit;
@@ -1499,6 +1500,19 @@ public:
     bool isBoxType() const;
     void build3DFaces(plan3D& model) override;
     void build3D(plan3D& model);
+    // A library symbol's mesh built at the cabinet, turned from the
+    // symbols' own front direction onto the cabinet's, its base lifted to
+    // the elevation: at the far end of the reference line, in the
+    // symbol's box, or from the middle of the back.
+    void placeSymbol3D(plan3D& model, baseSymbol& symbol, double elevation);
+    // The fixture symbol on the cabinet's top, unless it stands at the far
+    // end; the symbols of the front's sections at the bottoms of their
+    // sections.
+    void placeFixtureSymbol(plan3D& model);
+    void placeSectionSymbols(plan3D& model);
+    // The placement of a symbol at a point, its own front direction turned
+    // onto the direction.
+    static transform3 symbolPlacement(const Location2& at, const Vector2& direction);
     // The walk over the body outline: face frames, fronts and panels into
     // the target's model, or the rows of fronts into its list.
     void buildAlongOutline(const BuildTarget& target);

@@ -70,6 +70,8 @@ void cabinet::build3DFaces(plan3D& model) { build3D(model); }
 void cabinet::build3D(plan3D& model)
 {
     const BuildTarget target{&model, nullptr};
+    placeFixtureSymbol(model);
+    placeSectionSymbols(model);
     if (isBoxType()) {
         buildAlongOutline(target);
         buildToeKick(model);

@@ -21,6 +21,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -1510,4 +1511,89 @@ TEST(CabinetRun3D, EachCabinetOfARunIsBuiltWholeWhereItStands)
     EXPECT_NEAR(boxOf(model, placed[1]->getSequenceNumber(), cabinet::kSurfaceCountertop).lowX, -36.0, 1e-9);
     // Round the corner: the third box starts in front of the first.
     EXPECT_GE(boxOf(model, placed[2]->getSequenceNumber(), cabinet::kSurfaceBox).lowY, 24.0 - 1e-9);
+}
+
+// A sink on a base cabinet shows on its top: the fixture's mesh is built
+// with the cabinet's plan index, its base on the countertop; a fixture
+// standing at the far end is not placed with the cabinet.
+TEST(CabinetRun3D, TheFixtureSymbolStandsOnTheTopUnlessItStandsAtTheFarEnd)
+{
+    struct Case {
+        uint32_t flags;
+        bool placed;
+    };
+    for (const Case c : {Case{0x400, true}, Case{0, true}, Case{0x800, false}}) {
+        CabinetWallFloor f;
+        f.wall(Location2(-63, -3), Location2(63, -3));
+        cabinet* box = f.place(cabinet::kBase, Location2(0, 6));
+        ASSERT_NE(box, nullptr);
+        auto* sink = new baseSymbol(nullptr);
+        sink->setSymbolFlags(c.flags);
+        sink->setDimension(0, 20.0);
+        sink->setDimension(1, 16.0);
+        auto mesh = std::make_unique<sym3DDxf>();
+        sym3DFace triangle;
+        triangle.vertCount = 3;
+        triangle.mVertices[0] = Location3(0, 0, 0);
+        triangle.mVertices[1] = Location3(4, 0, 0);
+        triangle.mVertices[2] = Location3(0, -2, 1);
+        mesh->mFaces.push_back(triangle);
+        sink->setMeshFromLibrary(nullptr, std::move(mesh));
+        box->setFixtureSymbol(sink);
+        plan3D model(f.floor, f.info);
+        box->build3D(model);
+        const Box3 fixture = boxOf(model, box->getSequenceNumber(), 1);
+        EXPECT_EQ(fixture.faces > 0, c.placed) << c.flags;
+        if (c.placed) {
+            EXPECT_NEAR(fixture.lowZ, 36.0, 1e-9) << c.flags;
+            EXPECT_GT(fixture.highZ, 36.0) << c.flags;
+            // Over the cabinet, not at the plan's origin or beside it.
+            EXPECT_GE(fixture.lowX, -12.0 - 1e-9) << c.flags;
+            EXPECT_LE(fixture.highX, 12.0 + 1e-9) << c.flags;
+            EXPECT_GE(fixture.lowY, -1e-9) << c.flags;
+            EXPECT_LE(fixture.highY, 25.0) << c.flags;
+        }
+        // The body is built either way.
+        EXPECT_GT(boxOf(model, box->getSequenceNumber(), cabinet::kSurfaceBox).faces, 0) << c.flags;
+    }
+}
+
+// An appliance in the front (a dishwasher) stands on the bottom of its
+// section: its mesh is built with the cabinet, at the front's middle.
+TEST(CabinetRun3D, AnApplianceSectionsSymbolStandsOnTheBottomOfItsSection)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    cabinet* box = f.place(cabinet::kBase, Location2(0, 6));
+    ASSERT_NE(box, nullptr);
+    cabFaceSpec& front = box->getOrMakeCabFace(3);
+    front.clearSections();
+    front.appendSection(cabFaceSpec::cfSEPARATION, 16);
+    front.appendSection(cabFaceSpec::cfDRAWER, 96);
+    front.appendSection(cabFaceSpec::cfSEPARATION, 16);
+    front.appendSection(cabFaceSpec::cfAPPLIANCE, 320);
+    auto* appliance = new baseSymbol(nullptr);
+    appliance->setSymbolFlags(0x800);
+    auto mesh = std::make_unique<sym3DDxf>();
+    sym3DFace triangle;
+    triangle.vertCount = 3;
+    triangle.mVertices[0] = Location3(-2, 0, 0);
+    triangle.mVertices[1] = Location3(2, 0, 0);
+    // Reaching back into the box from the front.
+    triangle.mVertices[2] = Location3(0, 2, 3);
+    mesh->mFaces.push_back(triangle);
+    appliance->setMeshFromLibrary(nullptr, std::move(mesh));
+    front.setSectionSymbol(appliance, 3);
+    plan3D model(f.floor, f.info);
+    box->build3D(model);
+    const Box3 placed = boxOf(model, box->getSequenceNumber(), 1);
+    ASSERT_GT(placed.faces, 0);
+    // The last section reaches down to the toe kick: the appliance stands
+    // on it, 4 inches up, not at the section's top 8 inches below the box's.
+    EXPECT_NEAR(placed.lowZ, box->getFaceItemTop(4, 3) / 16.0, 1e-9);
+    EXPECT_NEAR(placed.lowZ, 4.0, 1e-9);
+    // At the front line's middle, where the far end of the reference line is.
+    EXPECT_NEAR((placed.lowX + placed.highX) / 2.0, 0.0, 1e-9);
+    EXPECT_LE(placed.highY, 24.0 + 1e-9);
+    EXPECT_GE(placed.lowY, 24.0 - 2.0 - 1e-9);
 }
