@@ -1509,6 +1509,12 @@ public:
     // end; the symbols of the front's sections at the bottoms of their
     // sections.
     void placeFixtureSymbol(plan3D& model);
+    // A soffit's rise (fine units): its top slopes up by it from the back
+    // to the front. Soffits keep it where other kinds keep the backsplash
+    // thickness; 0 for the other kinds.
+    int32_t getSoffitRise() const;
+    // The body of a soffit whose top slopes up to its front.
+    void buildSoffitBody(plan3D& model);
     void placeSectionSymbols(plan3D& model);
     // The placement of a symbol at a point, its own front direction turned
     // onto the direction.

@@ -70,6 +70,10 @@ void cabinet::build3DFaces(plan3D& model) { build3D(model); }
 void cabinet::build3D(plan3D& model)
 {
     const BuildTarget target{&model, nullptr};
+    if (getSoffitRise() != 0) {
+        buildSoffitBody(model);
+        return;
+    }
     placeFixtureSymbol(model);
     placeSectionSymbols(model);
     if (isBoxType()) {

@@ -1597,3 +1597,40 @@ TEST(CabinetRun3D, AnApplianceSectionsSymbolStandsOnTheBottomOfItsSection)
     EXPECT_LE(placed.highY, 24.0 + 1e-9);
     EXPECT_GE(placed.lowY, 24.0 - 2.0 - 1e-9);
 }
+
+// A soffit whose top rises to its front is one sloped body: its top runs
+// from the top height at the back up by the rise at the front, its
+// underside follows the slope, and nothing else is built for it.
+TEST(CabinetRun3D, ASoffitWithARiseIsOneSlopedBody)
+{
+    BodyFloor f;
+    cabinet& soffit = f.make(0.0, 30.0, 12.0, 96.0, 84.0);
+    soffit.setKind(cabinet::kSoffit);
+    soffit.setBacksplashThickness(sixteenths(4.0));
+    ASSERT_EQ(soffit.getSoffitRise(), 64);
+    plan3D model(f.floor, f.info);
+    soffit.build3D(model);
+    ASSERT_EQ(model.getFaces().size(), 6U);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceSoffit).size(), 6U);
+    double backTop = -1e9;
+    double frontTop = -1e9;
+    double backBottom = 1e9;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(p.y) < 1e-9) {
+                backTop = std::max(backTop, p.z);
+                backBottom = std::min(backBottom, p.z);
+            } else if (std::fabs(p.y - 12.0) < 1e-9) {
+                frontTop = std::max(frontTop, p.z);
+            }
+        }
+    }
+    EXPECT_NEAR(backTop, 96.0, 1e-9);
+    EXPECT_NEAR(frontTop, 100.0, 1e-9);
+    EXPECT_NEAR(backBottom, 96.0 - 12.0 * std::sqrt(1.0 + (4.0 / 12.0) * (4.0 / 12.0)), 1e-9);
+    // The same soffit without a rise is the flat prism of the others.
+    soffit.setBacksplashThickness(0);
+    plan3D flat(f.floor, f.info);
+    soffit.build3D(flat);
+    EXPECT_NEAR(highestZ(facesOfKind(flat, cabinet::kSurfaceSoffit)), 96.0, 1e-9);
+}
