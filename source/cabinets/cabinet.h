@@ -1401,6 +1401,11 @@ public:
     // The index after the run of edges that starts at index i: an arc with
     // the arc-run edges before and after it, else the edge alone.
     static int32_t getRunEnd(const polyLine& outline, int32_t i);
+    // From edge i on: the lengths of the straight pieces leading into an
+    // arc (tag 10) and of those continuing it (tag 11), the edge between
+    // them, and the index of the edge after the run. A missing outline or
+    // edge is the missing-object error.
+    static int32_t getArcRunLengths(const polyLine* outline, int32_t i, double lengths[2], const Line** arc);
     // The unit direction of travel of an outline edge at its start or end.
     static Vector2 getEdgeTravelDirection(const Line& edge, bool atEnd);
     struct PlainPanelRequest {

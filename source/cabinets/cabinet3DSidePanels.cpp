@@ -75,21 +75,40 @@ bool cutOnEndLine(Line& edge, int16_t end, const pvector& endLine)
 
 } // namespace
 
-int32_t cabinet::getRunEnd(const polyLine& outline, int32_t i)
+int32_t cabinet::getArcRunLengths(const polyLine* outline, int32_t i, double lengths[2], const Line** arc)
 {
-    const int32_t n = outline.numEdges();
+    if (outline == nullptr) {
+        VIX_THROW(kVixNullPointer, "cpoly");
+    }
+    const int32_t n = outline->numEdges();
+    if (i < 0 || i >= n || outline->isEdgeSlotEmpty(i)) {
+        VIX_THROW(kVixNullPointer, "sline");
+    }
+    lengths[0] = 0.0;
+    lengths[1] = 0.0;
+    *arc = nullptr;
     int32_t j = i;
-    while (j < n && getEdgeTag(outline.getLine(j)) == kTagArcRunStart) {
+    while (j < n && getEdgeTag(outline->getLine(j)) == kTagArcRunStart) {
+        lengths[0] += outline->getLine(j).getLength();
         ++j;
     }
-    if (j < n && outline.getLine(j).which() == 40) {
-        ++j;
-        while (j < n && getEdgeTag(outline.getLine(j)) == kTagArcRunEnd) {
-            ++j;
-        }
+    if (j >= n) {
         return j;
     }
-    return std::max(j, i + 1);
+    *arc = &outline->getLine(j);
+    ++j;
+    while (j < n && getEdgeTag(outline->getLine(j)) == kTagArcRunEnd) {
+        lengths[1] += outline->getLine(j).getLength();
+        ++j;
+    }
+    return j;
+}
+
+int32_t cabinet::getRunEnd(const polyLine& outline, int32_t i)
+{
+    double lengths[2] = {0.0, 0.0};
+    const Line* arc = nullptr;
+    return std::max(getArcRunLengths(&outline, i, lengths, &arc), i + 1);
 }
 
 bool cabinet::getOutlineRun(const polyLine& outline, int32_t start, int32_t end, double depth, OutlineRun& out)

@@ -1634,3 +1634,39 @@ TEST(CabinetRun3D, ASoffitWithARiseIsOneSlopedBody)
     soffit.build3D(flat);
     EXPECT_NEAR(highestZ(facesOfKind(flat, cabinet::kSurfaceSoffit)), 96.0, 1e-9);
 }
+
+// The run of an arc: straight pieces tagged as leading into it, the edge
+// itself, and the pieces tagged as continuing it.
+TEST(CabinetOutlineShapes, AnArcRunSumsThePiecesLeadingIntoItAndContinuingIt)
+{
+    // Edges 1, 2, 3, 4 and 5 long: two leading pieces, the middle edge, one
+    // continuing piece and a plain side.
+    polyLine outline;
+    const int16_t tags[] = {cabinet::kTagArcRunStart, cabinet::kTagArcRunStart, 3, cabinet::kTagArcRunEnd, 1};
+    double x = 0.0;
+    for (int k = 0; k < 5; ++k) {
+        auto* edge = new Line(pvector(Location2(x, 0.0), Location2(x + k + 1.0, 0.0)));
+        x += k + 1.0;
+        cabinet::setEdgeTag(*edge, tags[k]);
+        outline.appendEdge(edge);
+    }
+    struct Case {
+        int32_t from;
+        double leading, continuing;
+        int32_t arc, after;
+    };
+    for (const Case c : {Case{0, 3.0, 4.0, 2, 4}, Case{1, 2.0, 4.0, 2, 4}, Case{2, 0.0, 4.0, 2, 4},
+                         Case{3, 0.0, 0.0, 3, 4}, Case{4, 0.0, 0.0, 4, 5}}) {
+        double lengths[2] = {-1.0, -1.0};
+        const Line* arc = nullptr;
+        EXPECT_EQ(cabinet::getArcRunLengths(&outline, c.from, lengths, &arc), c.after) << c.from;
+        EXPECT_NEAR(lengths[0], c.leading, 1e-12) << c.from;
+        EXPECT_NEAR(lengths[1], c.continuing, 1e-12) << c.from;
+        EXPECT_EQ(arc, &outline.getLine(c.arc)) << c.from;
+        EXPECT_EQ(cabinet::getRunEnd(outline, c.from), c.after) << c.from;
+    }
+    double lengths[2] = {0.0, 0.0};
+    const Line* arc = nullptr;
+    EXPECT_THROW(cabinet::getArcRunLengths(nullptr, 0, lengths, &arc), VixException);
+    EXPECT_THROW(cabinet::getArcRunLengths(&outline, 5, lengths, &arc), VixException);
+}
