@@ -1362,34 +1362,23 @@ TEST(CabinetFaceFrames, OfThreeModulesOnlyTheThirdHasTheFrontsRightEndStile)
 
 namespace {
 
-struct Box3 {
-    double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9, lowZ = 1e9, highZ = -1e9;
-    int faces = 0;
-    bool inside(const Location3& p, double lx, double hx, double ly, double hy) const
-    {
-        return p.x >= lx - 1e-9 && p.x <= hx + 1e-9 && p.y >= ly - 1e-9 && p.y <= hy + 1e-9;
-    }
-};
+using Box3 = cabinet_test::Extent;
+
+bool inside(const Location3& p, double lx, double hx, double ly, double hy)
+{
+    return p.x >= lx - 1e-9 && p.x <= hx + 1e-9 && p.y >= ly - 1e-9 && p.y <= hy + 1e-9;
+}
 
 // The box round the faces of one cabinet (by its plan index) and kind.
 Box3 boxOf(plan3D& model, int32_t owner, int32_t kind)
 {
-    Box3 box;
-    for (const std::unique_ptr<Face>& face : model.getFaces()) {
-        if (face->mObjectNumber != owner || face->mKind != static_cast<uint32_t>(kind)) {
-            continue;
-        }
-        ++box.faces;
-        for (const Location3& p : face->getVertices()) {
-            box.lowX = std::min(box.lowX, p.x);
-            box.highX = std::max(box.highX, p.x);
-            box.lowY = std::min(box.lowY, p.y);
-            box.highY = std::max(box.highY, p.y);
-            box.lowZ = std::min(box.lowZ, p.z);
-            box.highZ = std::max(box.highZ, p.z);
+    std::vector<Face*> faces;
+    for (Face* face : facesOfKind(model, kind)) {
+        if (face->mObjectNumber == owner) {
+            faces.push_back(face);
         }
     }
-    return box;
+    return cabinet_test::extentOf(faces);
 }
 
 // The area of a face lying flat at an elevation; 0 for any other face.
@@ -1454,7 +1443,7 @@ TEST(CabinetRun3D, EachCabinetOfARunIsBuiltWholeWhereItStands)
         for (const std::unique_ptr<Face>& face : model.getFaces()) {
             if (face->mObjectNumber == owner && face->mKind == cabinet::kSurfaceBox) {
                 for (const Location3& p : face->getVertices()) {
-                    EXPECT_TRUE(body.inside(p, c.lowX, c.highX, c.lowY, c.highY))
+                    EXPECT_TRUE(inside(p, c.lowX, c.highX, c.lowY, c.highY))
                         << i << ": (" << p.x << " " << p.y << " " << p.z << ")";
                 }
             }
