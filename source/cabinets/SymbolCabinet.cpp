@@ -265,16 +265,7 @@ void SymbolCabinet::placeBodySymbol(plan3D& model)
         return;
     }
     const pvector& line = getDepthLine();
-    const Vector2 d = line.getDirection(STARTV);
-    const double a = angleCodeToRadians(-2);
-    const double rx = std::cos(a);
-    const double ry = std::sin(a);
-    // Turns the symbol's own front direction onto the cabinet's.
-    const double c = rx * d.dx + ry * d.dy;
-    const double s = rx * d.dy - ry * d.dx;
-    const Location2& p = line.getStart();
-    transform3 placement;
-    placement.setMatrix({c, -s, 0.0, p.x, s, c, 0.0, p.y, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0});
+    const transform3 placement = symbolPlacement(line.getStart(), line.getDirection(STARTV));
     SymbolFaceSettings settings;
     settings.words = {body->getSubtype(), -1, 0, 0, 0, 0, 0, 0};
     const double z = getFloorElevation() + getBottomHeight() * gFineIncrement;

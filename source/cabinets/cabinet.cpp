@@ -114,6 +114,9 @@ cabinet::cabinet(uint8_t kind, genPlanInfo* info)
             mMaterialNumbers[size_t(slot)] = info->getDefaultMaterialNumber(materialKind);
         }
     }
+    // New cabinets copy the faces of their kind's default cabinet, so the
+    // default carries the standard front a cabinet of its size gets.
+    buildStandardFront();
 }
 
 cabinet::cabinet(const cabinet& other)

@@ -32,6 +32,7 @@
 class GenProp;
 class GenPropList;
 class Wall;
+class transform3;
 class TovelView;
 struct pasteInfo;
 class edit;
@@ -1400,6 +1401,11 @@ public:
     // The index after the run of edges that starts at index i: an arc with
     // the arc-run edges before and after it, else the edge alone.
     static int32_t getRunEnd(const polyLine& outline, int32_t i);
+    // From edge i on: the lengths of the straight pieces leading into an
+    // arc (tag 10) and of those continuing it (tag 11), the edge between
+    // them, and the index of the edge after the run. A missing outline or
+    // edge is the missing-object error.
+    static int32_t getArcRunLengths(const polyLine* outline, int32_t i, double lengths[2], const Line** arc);
     // The unit direction of travel of an outline edge at its start or end.
     static Vector2 getEdgeTravelDirection(const Line& edge, bool atEnd);
     struct PlainPanelRequest {
@@ -1499,6 +1505,25 @@ public:
     bool isBoxType() const;
     void build3DFaces(plan3D& model) override;
     void build3D(plan3D& model);
+    // A library symbol's mesh built at the cabinet, turned from the
+    // symbols' own front direction onto the cabinet's, its base lifted to
+    // the elevation: at the far end of the reference line, in the
+    // symbol's box, or from the middle of the back.
+    void placeSymbol3D(plan3D& model, baseSymbol& symbol, double elevation);
+    // The fixture symbol on the cabinet's top, unless it stands at the far
+    // end; the symbols of the front's sections at the bottoms of their
+    // sections.
+    void placeFixtureSymbol(plan3D& model);
+    // A soffit's rise (fine units): its top slopes up by it from the back
+    // to the front. Soffits keep it where other kinds keep the backsplash
+    // thickness; 0 for the other kinds.
+    int32_t getSoffitRise() const;
+    // The body of a soffit whose top slopes up to its front.
+    void buildSoffitBody(plan3D& model);
+    void placeSectionSymbols(plan3D& model);
+    // The placement of a symbol at a point, its own front direction turned
+    // onto the direction.
+    static transform3 symbolPlacement(const Location2& at, const Vector2& direction);
     // The walk over the body outline: face frames, fronts and panels into
     // the target's model, or the rows of fronts into its list.
     void buildAlongOutline(const BuildTarget& target);

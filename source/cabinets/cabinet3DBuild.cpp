@@ -31,6 +31,36 @@ constexpr int16_t kSlabBottom = 2;
 constexpr int16_t kSlabSides = 8;
 constexpr int32_t kFrontRowCategory = 15;
 
+// The inner copies of the walk's runs end on the outer lines of the runs
+// beside them: each corner where two straight copies do not meet is moved to
+// where their lines cross, any other gap bridged, so the box panels fill
+// the inside of the box.
+void closeInnerOutline(CounterTop& joined)
+{
+    const int32_t n = joined.numEdges();
+    for (int32_t i = 0; i < n && n > 1; ++i) {
+        Line& e = joined.getLine(i);
+        Line& f = joined.getLine((i + 1) % n);
+        if (e.getEndPoint(ENDV).distanceTo(f.getStart()) <= 1e-9 || e.which() == 40 || f.which() == 40) {
+            continue;
+        }
+        bool parallel = false;
+        const Location2 p = e.getPvector().intersect(f.getPvector(), parallel, 1e-9);
+        if (!parallel) {
+            e.setEndPoint(ENDV, p);
+            f.setEndPoint(STARTV, p);
+        }
+    }
+    for (int32_t i = joined.numEdges() - 1; i >= 0; --i) {
+        const int32_t next = (i + 1) % joined.numEdges();
+        const Location2 end = joined.getLine(i).getEndPoint(ENDV);
+        const Location2 start = joined.getLine(next).getStart();
+        if (end.distanceTo(start) > 1e-9) {
+            joined.insertEdge(new Line(pvector(end, start)), i + 1);
+        }
+    }
+}
+
 } // namespace
 
 bool cabinet::isBoxType() const { return getKind() <= kWall; }
@@ -40,6 +70,12 @@ void cabinet::build3DFaces(plan3D& model) { build3D(model); }
 void cabinet::build3D(plan3D& model)
 {
     const BuildTarget target{&model, nullptr};
+    if (getSoffitRise() != 0) {
+        buildSoffitBody(model);
+        return;
+    }
+    placeFixtureSymbol(model);
+    placeSectionSymbols(model);
     if (isBoxType()) {
         buildAlongOutline(target);
         buildToeKick(model);
@@ -296,6 +332,7 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
             }
         }
     }
+    closeInnerOutline(joined);
     joined.setClosed(true);
     buildBoxPanels(*target.model, joined);
 }

@@ -8,7 +8,10 @@
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Angles.h"
 #include "foundation/Units.h"
+#include "foundation/transform3.h"
+#include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -161,4 +164,72 @@ void cabinet::buildFrontHandles(plan3D& model, const pvector& leaf, double top, 
     const int16_t handleKind = getHandleKind(kind, hingeSide);
     buildFrontHandle(model, leaf, handleKind, top, bottom);
     buildDoorHinges(model, leaf, handleKind, top, bottom);
+}
+
+namespace {
+
+constexpr uint32_t kSymbolAtFarEnd = 0x800;
+constexpr uint32_t kSymbolInBox = 0x400;
+
+} // namespace
+
+transform3 cabinet::symbolPlacement(const Location2& at, const Vector2& direction)
+{
+    const double a = angleCodeToRadians(-2);
+    const double rx = std::cos(a);
+    const double ry = std::sin(a);
+    const double c = rx * direction.dx + ry * direction.dy;
+    const double s = rx * direction.dy - ry * direction.dx;
+    transform3 placement;
+    placement.setMatrix({c, -s, 0.0, at.x, s, c, 0.0, at.y, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0});
+    return placement;
+}
+
+void cabinet::placeSymbol3D(plan3D& model, baseSymbol& symbol, double elevation)
+{
+    const pvector& line = getDepthLine();
+    Vector2 d = line.getDirection(STARTV);
+    Location2 at = line.getStart();
+    const uint32_t flags = symbol.getSymbolFlags();
+    if ((flags & kSymbolAtFarEnd) != 0) {
+        const double length = std::round(line.getLength() / gFineIncrement) * gFineIncrement;
+        at = Location2(at.x + d.dx * length, at.y + d.dy * length);
+    } else if ((flags & kSymbolInBox) != 0) {
+        const pvector box = getSymbolBox(symbol);
+        at = box.getStart();
+        d = box.getDirection(STARTV);
+    }
+    SymbolFaceSettings settings;
+    settings.words = {symbol.getSubtype(), -1, 0, 0, 0, 0, 0, 0};
+    symbol.buildMeshFaces(&model, getSequenceNumber(), 1, symbolPlacement(at, d), elevation,
+                          (flags & baseSymbol::kMirrored) != 0, &settings, symbol.getMesh(true), false, false, nullptr);
+}
+
+void cabinet::placeFixtureSymbol(plan3D& model)
+{
+    baseSymbol* fixture = getFixtureSymbol();
+    if (fixture == nullptr || (fixture->getSymbolFlags() & kSymbolAtFarEnd) != 0) {
+        return;
+    }
+    placeSymbol3D(model, *fixture, getFloorElevation() + getTopHeight() * gFineIncrement);
+}
+
+void cabinet::placeSectionSymbols(plan3D& model)
+{
+    const cabFaceSpec* front = getCabFace(3);
+    if (front == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < front->numSections(); ++i) {
+        const int16_t kind = front->getSectionKind(i);
+        baseSymbol* symbol = nullptr;
+        if (kind == cabFaceSpec::cfAPPLIANCE) {
+            symbol = getFrontItemSymbol(i, 3);
+        } else if (getItemStyleAndSymbol(kind).second != nullptr) {
+            symbol = front->getSectionSymbol(i);
+        }
+        if (symbol != nullptr) {
+            placeSymbol3D(model, *symbol, getFloorElevation() + getFaceItemTop(i + 1, 3) * gFineIncrement);
+        }
+    }
 }

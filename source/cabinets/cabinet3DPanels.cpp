@@ -306,3 +306,49 @@ void cabinet::makeVerticalRectangle(const Location2& p, const Location2& q, doub
     out[3] = Location3(p.x, p.y, top);
     out[4] = out[0];
 }
+
+int32_t cabinet::getSoffitRise() const
+{
+    return getKind() == kSoffit && getBacksplashThickness() != kDefault32 ? getBacksplashThickness() : 0;
+}
+
+void cabinet::buildSoffitBody(plan3D& model)
+{
+    const double r = getSoffitRise() * gFineIncrement;
+    const double floorElevation = getFloorElevation();
+    const double low = floorElevation + getTopHeight() * gFineIncrement;
+    const double high = low + r;
+    const pvector right = getSide(1);
+    const pvector left = getSide(0);
+    // Front-right and front-left rise; the back stays at the top height.
+    const Location3 top[4] = {
+        Location3(right.getStart().x, right.getStart().y, high),
+        Location3(right.getEndPoint(ENDV).x, right.getEndPoint(ENDV).y, low),
+        Location3(left.getStart().x, left.getStart().y, low),
+        Location3(left.getEndPoint(ENDV).x, left.getEndPoint(ENDV).y, high),
+    };
+    const pvector& reference = getDepthLine();
+    const Location2 back = reference.getStart();
+    const Location2 front = reference.getEndPoint(ENDV);
+    const double axis = std::sqrt(back.distanceTo(front) * back.distanceTo(front) + r * r);
+    if (axis < 0.01) {
+        return;
+    }
+    // The underside follows the slope, the box's height below the top.
+    const double h = (getTopHeight() - getBottomHeight()) * gFineIncrement;
+    const double depth = back.distanceTo(front);
+    const double rise = top[0].z - top[1].z;
+    const double drop = h * std::sqrt(1.0 + (rise / depth) * (rise / depth));
+    Location3 bottom[4];
+    for (int i = 0; i < 4; ++i) {
+        bottom[i] = Location3(top[i].x, top[i].y, top[i].z - drop);
+    }
+    const int32_t planIndex = slabPlanIndexOf(*this);
+    model.addPolygonFace(top, nullptr, 4, false, planIndex, kSurfaceSoffit, 0, this, true);
+    model.addPolygonFace(bottom, nullptr, 4, true, planIndex, kSurfaceSoffit, 0, this, true);
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const Location3 side[4] = {bottom[i], bottom[j], top[j], top[i]};
+        model.addPolygonFace(side, nullptr, 4, false, planIndex, kSurfaceSoffit, 0, this, true);
+    }
+}

@@ -57,23 +57,58 @@ double positionOnLine(const std::vector<Location2>& chain, const pvector& line, 
                                                                                                      : otherwise;
 }
 
+// Moves a straight edge's end to where its line meets the end line; curved
+// edges keep their ends. False when the lines never meet.
+bool cutOnEndLine(Line& edge, int16_t end, const pvector& endLine)
+{
+    if (edge.which() == 40) {
+        return true;
+    }
+    bool parallel = false;
+    const Location2 p = edge.getPvector().intersect(endLine, parallel, 1e-9);
+    if (parallel) {
+        return false;
+    }
+    edge.setEndPoint(end, p);
+    return true;
+}
+
 } // namespace
+
+int32_t cabinet::getArcRunLengths(const polyLine* outline, int32_t i, double lengths[2], const Line** arc)
+{
+    if (outline == nullptr) {
+        VIX_THROW(kVixNullPointer, "cpoly");
+    }
+    const int32_t n = outline->numEdges();
+    if (i < 0 || i >= n || outline->isEdgeSlotEmpty(i)) {
+        VIX_THROW(kVixNullPointer, "sline");
+    }
+    lengths[0] = 0.0;
+    lengths[1] = 0.0;
+    *arc = nullptr;
+    int32_t j = i;
+    while (j < n && getEdgeTag(outline->getLine(j)) == kTagArcRunStart) {
+        lengths[0] += outline->getLine(j).getLength();
+        ++j;
+    }
+    if (j >= n) {
+        return j;
+    }
+    *arc = &outline->getLine(j);
+    ++j;
+    while (j < n && getEdgeTag(outline->getLine(j)) == kTagArcRunEnd) {
+        lengths[1] += outline->getLine(j).getLength();
+        ++j;
+    }
+    return j;
+}
 
 int32_t cabinet::getRunEnd(const polyLine& outline, int32_t i)
 {
-    const int32_t n = outline.numEdges();
-    int32_t j = i;
-    while (j < n && getEdgeTag(outline.getLine(j)) == kTagArcRunStart) {
-        ++j;
-    }
-    if (j < n && outline.getLine(j).which() == 40) {
-        ++j;
-        while (j < n && getEdgeTag(outline.getLine(j)) == kTagArcRunEnd) {
-            ++j;
-        }
-        return j;
-    }
-    return std::max(j, i + 1);
+    double lengths[2] = {0.0, 0.0};
+    const Line* arc = nullptr;
+    return std::max(getArcRunLengths(&outline, i, lengths, &arc), i + 1);
 }
 
 bool cabinet::getOutlineRun(const polyLine& outline, int32_t start, int32_t end, double depth, OutlineRun& out)
@@ -95,12 +130,16 @@ bool cabinet::getOutlineRun(const polyLine& outline, int32_t start, int32_t end,
         out.inner = std::make_unique<polyLine>(*out.run);
         out.inner->setClosed(false);
         out.inner->offsetOutline(-depth);
-        // Long enough at both ends for the end cuts to meet it.
-        if (Line* first = out.inner->getFirstLine(); first != nullptr && first->which() != 40) {
-            first->extendBy(STARTV, 4.0 * depth);
-        }
-        if (Line* last = out.inner->getLastLine(); last != nullptr && last->which() != 40) {
-            last->extendBy(ENDV, 4.0 * depth);
+        // The copy ends on the lines the run's ends are cut along; a copy
+        // that cannot meet them is no run.
+        Line* first = out.inner->getFirstLine();
+        Line* last = out.inner->getLastLine();
+        if (first == nullptr || last == nullptr ||
+            !cutOnEndLine(*first, STARTV, pvector(out.run->getFirstLine()->getStart(), out.startDirection)) ||
+            !cutOnEndLine(*last, ENDV, pvector(out.run->getLastLine()->getEndPoint(ENDV), out.endDirection))) {
+            out.run.reset();
+            out.inner.reset();
+            return false;
         }
     }
     return true;

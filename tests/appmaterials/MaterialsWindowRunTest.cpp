@@ -430,14 +430,22 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.sheet[categoryCode(kFixtures) + "1"], "wall sink");
     // Both text exports hold the rows the sheet shows, and also the rows of
     // the categories the sheet leaves out: the default category mask does
-    // not show the cabinets, whose rows the exports hold, floor by floor.
+    // not show the cabinets, whose rows the exports hold, floor by floor:
+    // each cabinet with the rows of its standard front (the base cabinet's
+    // drawer over a door, the wall cabinet's door).
     std::map<std::string, std::string> exported = seen.sheet;
     const std::string cabinets = categoryCode(kCabinetsCategory);
     for (int32_t floor = 0; floor < 3; ++floor) {
-        exported[cabinets + std::to_string(4 * floor + 1)] = "Unknown Material ( unknown object ) ";
-        exported[cabinets + std::to_string(4 * floor + 2)] = "Countertop edge";
-        exported[cabinets + std::to_string(4 * floor + 3)] = "Base Cabinet";
-        exported[cabinets + std::to_string(4 * floor + 4)] = "Wall Cabinet";
+        const auto code = [&](int32_t n) { return cabinets + std::to_string(8 * floor + n); };
+        exported[code(1)] = "Unknown Material ( unknown object ) ";
+        exported[code(2)] = "Countertop edge";
+        exported[code(3)] = "Base Cabinet";
+        exported[code(3) + ".1"] = "Drawer runners";
+        exported[code(4)] = "Drawer front";
+        exported[code(5)] = "Door";
+        exported[code(6)] = "Hinges";
+        exported[code(7)] = "Wall Cabinet";
+        exported[code(8)] = "Door";
     }
     EXPECT_EQ(seen.sheet.count(cabinets + "1"), 0u);
     EXPECT_EQ(seen.text, exported);

@@ -3,6 +3,7 @@
 // each checked on one or two cabinets by faces and measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -1356,4 +1358,304 @@ TEST(CabinetFaceFrames, OfThreeModulesOnlyTheThirdHasTheFrontsRightEndStile)
     a.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
     cabinet::FaceFrameRequest request;
     EXPECT_THROW(a.buildFaceFrame(request), VixException);
+}
+
+namespace {
+
+using Box3 = cabinet_test::Extent;
+
+bool inside(const Location3& p, double lx, double hx, double ly, double hy)
+{
+    return p.x >= lx - 1e-9 && p.x <= hx + 1e-9 && p.y >= ly - 1e-9 && p.y <= hy + 1e-9;
+}
+
+// The box round the faces of one cabinet (by its plan index) and kind.
+Box3 boxOf(plan3D& model, int32_t owner, int32_t kind)
+{
+    std::vector<Face*> faces;
+    for (Face* face : facesOfKind(model, kind)) {
+        if (face->mObjectNumber == owner) {
+            faces.push_back(face);
+        }
+    }
+    return cabinet_test::extentOf(faces);
+}
+
+// The area of a face lying flat at an elevation; 0 for any other face.
+double horizontalAreaAt(const Face& face, double z)
+{
+    const std::vector<Location3>& p = face.getVertices();
+    double twice = 0.0;
+    for (size_t k = 0; k < p.size(); ++k) {
+        if (std::fabs(p[k].z - z) > 1e-9) {
+            return 0.0;
+        }
+        const Location3& q = p[(k + 1) % p.size()];
+        twice += p[k].x * q.y - q.x * p[k].y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+} // namespace
+
+// A run placed the way the cabinet tool places it: two base cabinets side by
+// side along a wall from the room's corner, a third against the other wall
+// of the corner, and a wall cabinet over the first two. Built into one
+// model, every cabinet shows its box, fronts, toe kick and countertop where
+// it stands, and nothing of one reaches into a wall or another's box.
+TEST(CabinetRun3D, EachCabinetOfARunIsBuiltWholeWhereItStands)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    f.wall(Location2(-63, -3), Location2(-63, 80));
+    struct Case {
+        uint8_t kind;
+        Location2 click;
+        double width, depth, top, bottom;
+        // The footprint the cabinet is to stand on, from its back to the
+        // front line the doors are hung on.
+        double lowX, highX, lowY, highY;
+        bool frontAlongY;
+    };
+    const Case cases[] = {
+        {cabinet::kBase, Location2(-48, 6), 24, 24, 36, 0, -60, -36, 0, 24, true},
+        {cabinet::kBase, Location2(-24, 6), 24, 24, 36, 0, -36, -12, 0, 24, true},
+        {cabinet::kBase, Location2(-54, 36), 24, 24, 36, 0, -60, -36, 24, 48, false},
+        {cabinet::kWall, Location2(-36, 3), 30, 12, 84, 54, -51, -21, 0, 12, true},
+    };
+    std::vector<cabinet*> placed;
+    for (const Case& c : cases) {
+        placed.push_back(f.place(c.kind, c.click, c.width, c.depth, c.top, c.bottom));
+        ASSERT_NE(placed.back(), nullptr);
+    }
+    plan3D model(f.floor, f.info);
+    for (cabinet* box : placed) {
+        box->build3D(model);
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Case& c = cases[i];
+        const int32_t owner = placed[i]->getSequenceNumber();
+        const bool base = c.kind == cabinet::kBase;
+        const Box3 body = boxOf(model, owner, cabinet::kSurfaceBox);
+        ASSERT_GT(body.faces, 0) << i;
+        // The body and its panels within the footprint: no corner of a
+        // panel out past its sides, its back or its front line.
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            if (face->mObjectNumber == owner && face->mKind == cabinet::kSurfaceBox) {
+                for (const Location3& p : face->getVertices()) {
+                    EXPECT_TRUE(inside(p, c.lowX, c.highX, c.lowY, c.highY))
+                        << i << ": (" << p.x << " " << p.y << " " << p.z << ")";
+                }
+            }
+        }
+        EXPECT_NEAR(body.lowX, c.lowX, 1e-9) << i;
+        EXPECT_NEAR(body.highX, c.highX, 1e-9) << i;
+        EXPECT_NEAR(body.lowZ, base ? 4.0 : 54.0, 1e-9) << i;
+        EXPECT_LE(body.highZ, c.top - (base ? 0.5 : 0.0) + 1e-9) << i;
+        // Doors below the top of the box, hung in front of its front line.
+        const Box3 doors = boxOf(model, owner, cabinet::kSurfaceDoor);
+        ASSERT_GT(doors.faces, 0) << i;
+        const double frontLow = c.frontAlongY ? doors.lowY : doors.lowX;
+        const double frontHigh = c.frontAlongY ? doors.highY : doors.highX;
+        const double frontLine = c.frontAlongY ? c.highY : c.highX;
+        EXPECT_GT(frontLow, frontLine) << i;
+        EXPECT_LE(frontHigh, frontLine + 0.75 + 0.1) << i;
+        EXPECT_GE(doors.lowZ, body.lowZ) << i;
+        EXPECT_LE(doors.highZ, c.top - (base ? 1.5 : 0.0)) << i;
+        const Box3 toeKick = boxOf(model, owner, cabinet::kSurfaceToeKick);
+        const Box3 top = boxOf(model, owner, cabinet::kSurfaceCountertop);
+        if (base) {
+            // A drawer over the door, the toe kick under the box set back
+            // from the front, the countertop over it all.
+            const Box3 drawer = boxOf(model, owner, cabinet::kSurfaceDrawerFront);
+            ASSERT_GT(drawer.faces, 0) << i;
+            EXPECT_GE(drawer.lowZ, doors.highZ) << i;
+            ASSERT_GT(toeKick.faces, 0) << i;
+            EXPECT_NEAR(toeKick.lowZ, 0.0, 1e-9) << i;
+            EXPECT_NEAR(toeKick.highZ, 4.0, 1e-9) << i;
+            EXPECT_LT(c.frontAlongY ? toeKick.highY : toeKick.highX, frontLine - 2.0) << i;
+            ASSERT_GT(top.faces, 0) << i;
+            EXPECT_NEAR(top.lowZ, 34.5, 1e-9) << i;
+            EXPECT_NEAR(top.highZ, 36.0, 1e-9) << i;
+            // The bottom panel fills the inside of the box: 24 wide less
+            // the two sides, 24 deep less the back and the frame.
+            double bottomPanel = 0.0;
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                if (face->mObjectNumber == owner && face->mKind == cabinet::kSurfaceBox) {
+                    bottomPanel = std::max(bottomPanel, horizontalAreaAt(*face, 5.0));
+                }
+            }
+            EXPECT_NEAR(bottomPanel, 22.5 * 22.5, 1e-6) << i;
+            // It stays off the walls behind and beside.
+            EXPECT_GE(top.lowX, -60.0 - 1e-9) << i;
+            EXPECT_GE(top.lowY, 0.0 - 1e-9) << i;
+        } else {
+            EXPECT_EQ(toeKick.faces, 0) << i;
+            EXPECT_EQ(top.faces, 0) << i;
+        }
+    }
+    // Side by side: the countertops meet at the shared side and the second
+    // box starts where the first ends.
+    EXPECT_NEAR(boxOf(model, placed[0]->getSequenceNumber(), cabinet::kSurfaceCountertop).highX, -36.0, 1e-9);
+    EXPECT_NEAR(boxOf(model, placed[1]->getSequenceNumber(), cabinet::kSurfaceCountertop).lowX, -36.0, 1e-9);
+    // Round the corner: the third box starts in front of the first.
+    EXPECT_GE(boxOf(model, placed[2]->getSequenceNumber(), cabinet::kSurfaceBox).lowY, 24.0 - 1e-9);
+}
+
+// A sink on a base cabinet shows on its top: the fixture's mesh is built
+// with the cabinet's plan index, its base on the countertop; a fixture
+// standing at the far end is not placed with the cabinet.
+TEST(CabinetRun3D, TheFixtureSymbolStandsOnTheTopUnlessItStandsAtTheFarEnd)
+{
+    struct Case {
+        uint32_t flags;
+        bool placed;
+    };
+    for (const Case c : {Case{0x400, true}, Case{0, true}, Case{0x800, false}}) {
+        CabinetWallFloor f;
+        f.wall(Location2(-63, -3), Location2(63, -3));
+        cabinet* box = f.place(cabinet::kBase, Location2(0, 6));
+        ASSERT_NE(box, nullptr);
+        auto* sink = new baseSymbol(nullptr);
+        sink->setSymbolFlags(c.flags);
+        sink->setDimension(0, 20.0);
+        sink->setDimension(1, 16.0);
+        auto mesh = std::make_unique<sym3DDxf>();
+        sym3DFace triangle;
+        triangle.vertCount = 3;
+        triangle.mVertices[0] = Location3(0, 0, 0);
+        triangle.mVertices[1] = Location3(4, 0, 0);
+        triangle.mVertices[2] = Location3(0, -2, 1);
+        mesh->mFaces.push_back(triangle);
+        sink->setMeshFromLibrary(nullptr, std::move(mesh));
+        box->setFixtureSymbol(sink);
+        plan3D model(f.floor, f.info);
+        box->build3D(model);
+        const Box3 fixture = boxOf(model, box->getSequenceNumber(), 1);
+        EXPECT_EQ(fixture.faces > 0, c.placed) << c.flags;
+        if (c.placed) {
+            EXPECT_NEAR(fixture.lowZ, 36.0, 1e-9) << c.flags;
+            EXPECT_GT(fixture.highZ, 36.0) << c.flags;
+            // Over the cabinet, not at the plan's origin or beside it.
+            EXPECT_GE(fixture.lowX, -12.0 - 1e-9) << c.flags;
+            EXPECT_LE(fixture.highX, 12.0 + 1e-9) << c.flags;
+            EXPECT_GE(fixture.lowY, -1e-9) << c.flags;
+            EXPECT_LE(fixture.highY, 25.0) << c.flags;
+        }
+        // The body is built either way.
+        EXPECT_GT(boxOf(model, box->getSequenceNumber(), cabinet::kSurfaceBox).faces, 0) << c.flags;
+    }
+}
+
+// An appliance in the front (a dishwasher) stands on the bottom of its
+// section: its mesh is built with the cabinet, at the front's middle.
+TEST(CabinetRun3D, AnApplianceSectionsSymbolStandsOnTheBottomOfItsSection)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    cabinet* box = f.place(cabinet::kBase, Location2(0, 6));
+    ASSERT_NE(box, nullptr);
+    cabFaceSpec& front = box->getOrMakeCabFace(3);
+    front.clearSections();
+    front.appendSection(cabFaceSpec::cfSEPARATION, 16);
+    front.appendSection(cabFaceSpec::cfDRAWER, 96);
+    front.appendSection(cabFaceSpec::cfSEPARATION, 16);
+    front.appendSection(cabFaceSpec::cfAPPLIANCE, 320);
+    auto* appliance = new baseSymbol(nullptr);
+    appliance->setSymbolFlags(0x800);
+    auto mesh = std::make_unique<sym3DDxf>();
+    sym3DFace triangle;
+    triangle.vertCount = 3;
+    triangle.mVertices[0] = Location3(-2, 0, 0);
+    triangle.mVertices[1] = Location3(2, 0, 0);
+    // Reaching back into the box from the front.
+    triangle.mVertices[2] = Location3(0, 2, 3);
+    mesh->mFaces.push_back(triangle);
+    appliance->setMeshFromLibrary(nullptr, std::move(mesh));
+    front.setSectionSymbol(appliance, 3);
+    plan3D model(f.floor, f.info);
+    box->build3D(model);
+    const Box3 placed = boxOf(model, box->getSequenceNumber(), 1);
+    ASSERT_GT(placed.faces, 0);
+    // The last section reaches down to the toe kick: the appliance stands
+    // on it, 4 inches up, not at the section's top 8 inches below the box's.
+    EXPECT_NEAR(placed.lowZ, box->getFaceItemTop(4, 3) / 16.0, 1e-9);
+    EXPECT_NEAR(placed.lowZ, 4.0, 1e-9);
+    // At the front line's middle, where the far end of the reference line is.
+    EXPECT_NEAR((placed.lowX + placed.highX) / 2.0, 0.0, 1e-9);
+    EXPECT_LE(placed.highY, 24.0 + 1e-9);
+    EXPECT_GE(placed.lowY, 24.0 - 2.0 - 1e-9);
+}
+
+// A soffit whose top rises to its front is one sloped body: its top runs
+// from the top height at the back up by the rise at the front, its
+// underside follows the slope, and nothing else is built for it.
+TEST(CabinetRun3D, ASoffitWithARiseIsOneSlopedBody)
+{
+    BodyFloor f;
+    cabinet& soffit = f.make(0.0, 30.0, 12.0, 96.0, 84.0);
+    soffit.setKind(cabinet::kSoffit);
+    soffit.setBacksplashThickness(sixteenths(4.0));
+    ASSERT_EQ(soffit.getSoffitRise(), 64);
+    plan3D model(f.floor, f.info);
+    soffit.build3D(model);
+    ASSERT_EQ(model.getFaces().size(), 6U);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceSoffit).size(), 6U);
+    double backTop = -1e9;
+    double frontTop = -1e9;
+    double backBottom = 1e9;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(p.y) < 1e-9) {
+                backTop = std::max(backTop, p.z);
+                backBottom = std::min(backBottom, p.z);
+            } else if (std::fabs(p.y - 12.0) < 1e-9) {
+                frontTop = std::max(frontTop, p.z);
+            }
+        }
+    }
+    EXPECT_NEAR(backTop, 96.0, 1e-9);
+    EXPECT_NEAR(frontTop, 100.0, 1e-9);
+    EXPECT_NEAR(backBottom, 96.0 - 12.0 * std::sqrt(1.0 + (4.0 / 12.0) * (4.0 / 12.0)), 1e-9);
+    // The same soffit without a rise is the flat prism of the others.
+    soffit.setBacksplashThickness(0);
+    plan3D flat(f.floor, f.info);
+    soffit.build3D(flat);
+    EXPECT_NEAR(highestZ(facesOfKind(flat, cabinet::kSurfaceSoffit)), 96.0, 1e-9);
+}
+
+// The run of an arc: straight pieces tagged as leading into it, the edge
+// itself, and the pieces tagged as continuing it.
+TEST(CabinetOutlineShapes, AnArcRunSumsThePiecesLeadingIntoItAndContinuingIt)
+{
+    // Edges 1, 2, 3, 4 and 5 long: two leading pieces, the middle edge, one
+    // continuing piece and a plain side.
+    polyLine outline;
+    const int16_t tags[] = {cabinet::kTagArcRunStart, cabinet::kTagArcRunStart, 3, cabinet::kTagArcRunEnd, 1};
+    double x = 0.0;
+    for (int k = 0; k < 5; ++k) {
+        auto* edge = new Line(pvector(Location2(x, 0.0), Location2(x + k + 1.0, 0.0)));
+        x += k + 1.0;
+        cabinet::setEdgeTag(*edge, tags[k]);
+        outline.appendEdge(edge);
+    }
+    struct Case {
+        int32_t from;
+        double leading, continuing;
+        int32_t arc, after;
+    };
+    for (const Case c : {Case{0, 3.0, 4.0, 2, 4}, Case{1, 2.0, 4.0, 2, 4}, Case{2, 0.0, 4.0, 2, 4},
+                         Case{3, 0.0, 0.0, 3, 4}, Case{4, 0.0, 0.0, 4, 5}}) {
+        double lengths[2] = {-1.0, -1.0};
+        const Line* arc = nullptr;
+        EXPECT_EQ(cabinet::getArcRunLengths(&outline, c.from, lengths, &arc), c.after) << c.from;
+        EXPECT_NEAR(lengths[0], c.leading, 1e-12) << c.from;
+        EXPECT_NEAR(lengths[1], c.continuing, 1e-12) << c.from;
+        EXPECT_EQ(arc, &outline.getLine(c.arc)) << c.from;
+        EXPECT_EQ(cabinet::getRunEnd(outline, c.from), c.after) << c.from;
+    }
+    double lengths[2] = {0.0, 0.0};
+    const Line* arc = nullptr;
+    EXPECT_THROW(cabinet::getArcRunLengths(nullptr, 0, lengths, &arc), VixException);
+    EXPECT_THROW(cabinet::getArcRunLengths(&outline, 5, lengths, &arc), VixException);
 }

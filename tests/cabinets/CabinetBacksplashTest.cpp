@@ -53,26 +53,6 @@ struct BacksplashFloor : CabinetWallFloor {
     }
 };
 
-struct Extent {
-    double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9, lowZ = 1e9, highZ = -1e9;
-};
-
-Extent extentOf(const std::vector<Face*>& faces)
-{
-    Extent e;
-    for (const Face* face : faces) {
-        for (const Location3& p : face->getVertices()) {
-            e.lowX = std::min(e.lowX, p.x);
-            e.highX = std::max(e.highX, p.x);
-            e.lowY = std::min(e.lowY, p.y);
-            e.highY = std::max(e.highY, p.y);
-            e.lowZ = std::min(e.lowZ, p.z);
-            e.highZ = std::max(e.highZ, p.z);
-        }
-    }
-    return e;
-}
-
 // The highest point of the backsplash faces whose corners all lie between
 // two x positions.
 double highestBetween(const std::vector<Face*>& faces, double fromX, double toX)
@@ -92,6 +72,8 @@ double highestBetween(const std::vector<Face*>& faces, double fromX, double toX)
     return z;
 }
 
+using cabinet_test::Extent;
+using cabinet_test::extentOf;
 using cabinet_test::facesOfKind;
 
 } // namespace

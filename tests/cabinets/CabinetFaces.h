@@ -1,5 +1,6 @@
 #pragma once
 // The faces of one surface kind that a cabinet build added to a model.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,29 @@ inline std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
         }
     }
     return found;
+}
+
+// The box round the corners of faces.
+struct Extent {
+    double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9, lowZ = 1e9, highZ = -1e9;
+    int faces = 0;
+};
+
+inline Extent extentOf(const std::vector<Face*>& faces)
+{
+    Extent e;
+    for (const Face* face : faces) {
+        ++e.faces;
+        for (const Location3& p : face->getVertices()) {
+            e.lowX = std::min(e.lowX, p.x);
+            e.highX = std::max(e.highX, p.x);
+            e.lowY = std::min(e.lowY, p.y);
+            e.highY = std::max(e.highY, p.y);
+            e.lowZ = std::min(e.lowZ, p.z);
+            e.highZ = std::max(e.highZ, p.z);
+        }
+    }
+    return e;
 }
 
 } // namespace cabinet_test

@@ -585,7 +585,11 @@ TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
     };
     const int16_t packed[] = {static_cast<int16_t>((cabFaceSpec::cfDRAWER << 12) | 540),
                               static_cast<int16_t>((cabFaceSpec::cfAUTOLEFTDOOR << 12) | 420)};
+    // A kind's cabinet starts with the standard front; the legacy reader
+    // keeps no faces before it rebuilds the front from the packed items.
     PackedFrontCabinet base(cabinet::kBase, nullptr);
+    ASSERT_NE(base.getCabFace(3), nullptr);
+    base.setCabFace(3, nullptr);
     base.setPlan(doc.floor);
     base.setBottomHeight(0);
     base.setPanelSeparation(12);
@@ -600,6 +604,7 @@ TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
                                   {cabFaceSpec::cfAUTOLEFTDOOR, 420 - s - 64},
                                   {cabFaceSpec::cfSEPARATION, s}}));
     PackedFrontCabinet wall(cabinet::kWall, nullptr);
+    wall.setCabFace(3, nullptr);
     wall.setPlan(doc.floor);
     wall.setBottomHeight(0);
     wall.setPanelSeparation(12);
@@ -608,6 +613,7 @@ TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
                                   {cabFaceSpec::cfAUTOLEFTDOOR, 420 - 16},
                                   {cabFaceSpec::cfSEPARATION, 12}}));
     PackedFrontCabinet none(cabinet::kBase, nullptr);
+    none.setCabFace(3, nullptr);
     none.buildFrontFromPackedItems(packed, 0x10);
     EXPECT_EQ(none.getCabFace(3), nullptr);
 }

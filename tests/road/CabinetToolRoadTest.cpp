@@ -4,9 +4,11 @@
 // the wall's surface, and the plan saved and read back through the
 // program's own reader holds a base cabinet whose back names the wall. The
 // cabinet, picked with a click, copied and pasted near the wall, gives a
-// copy placed against the wall too.
+// copy placed against the wall too; the Full Overview turned to their side
+// shows both, countertop and body, in front of the wall.
 // Inside a room of four walls the click places a cabinet as well, and two
 // side by side there share one countertop.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,12 +22,15 @@
 #include "cabinets/cabinet.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
 #include "wall/Wall.h"
 
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -158,6 +163,41 @@ SavedToolCabinet readToolCabinet(const fs::path& path)
     return saved;
 }
 
+// The colours of a new plan's cabinets in the 3D overview: the countertop's
+// green and the brown of the cabinet body, lit or shaded (the sky is cyan,
+// the walls grey and cream).
+bool isCountertopPixel(uint32_t pixel)
+{
+    const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+    return g > r + 25 && g > b + 60;
+}
+
+bool isCabinetBodyPixel(uint32_t pixel)
+{
+    const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+    return r < 0xC0 && r >= g && r > b + 20;
+}
+
+// The box of the countertop's pixels inside a box of the picture.
+road::Box countertopBox(const road::Screenshot& shot, const road::Box& within)
+{
+    road::Box box{within.right + 1, within.bottom + 1, within.left - 1, within.top - 1};
+    int count = 0;
+    for (int y = within.top; y <= within.bottom; ++y) {
+        for (int x = within.left; x <= within.right; ++x) {
+            if (isCountertopPixel(shot.at(x, y))) {
+                ++count;
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    // A few stray pixels are no countertop.
+    return count > 200 ? box : road::Box{};
+}
+
 } // namespace
 
 TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWithItsBackLink)
@@ -283,6 +323,61 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     EXPECT_EQ(copy.backLink, copy.wallIndex);
     EXPECT_NEAR(std::fabs(copy.backY - copy.wallY), copy.wallThickness / 2.0, 1e-6);
     EXPECT_NEAR(std::fabs(copy.directionY), 1.0, 1e-9);
+
+    // 3D > Create Camera View > Full Overview: it looks at the wall from
+    // behind, so the left arrow orbits the camera half round (18 steps of
+    // 10 degrees) to the side the cabinets stand on.
+    const auto planShot = session.screenshot();
+    ASSERT_TRUE(planShot.has_value());
+    const road::Box canvas = road::planCanvas(*planShot);
+    ASSERT_FALSE(canvas.empty());
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "cabinet-pasted: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto behind = session.screenshotWhen([&](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::tabShows(s, canvas, overview) && road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    });
+    ASSERT_TRUE(behind.has_value());
+    const road::Box behindPicture = road::skyBox(*behind);
+    ASSERT_TRUE(road::liesInside(road::nonSkyBox(*behind, behindPicture), behindPicture, 3))
+        << "the overview does not show the wall inside the window";
+    // Seen from behind the wall hides the cabinets: no countertop shows.
+    EXPECT_TRUE(countertopBox(*behind, road::nonSkyBox(*behind, behindPicture)).empty());
+    session.keys(std::vector<std::string>(18, "Left"));
+    session.moveOffWindow();
+    const auto facing = session.screenshotWhen([&](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        const road::Box house = road::nonSkyBox(s, picture);
+        return road::liesInside(house, picture, 3) && !countertopBox(s, house).empty();
+    });
+    ASSERT_TRUE(facing.has_value());
+    EXPECT_TRUE(facing->savePng(road::artifactFolder() / "cabinet-tool-overview.png"));
+    const road::Box picture = road::skyBox(*facing);
+    const road::Box house = road::nonSkyBox(*facing, picture);
+    const road::Box counter = countertopBox(*facing, house);
+    ASSERT_FALSE(counter.empty()) << "no countertop shows in front of the wall";
+    // The two tops side by side span 48 of the wall's 120 inches and stand
+    // in front of its left part (seen from this side, the cabinets' end of
+    // the wall).
+    const int houseWidth = house.right - house.left + 1;
+    const int topWidth = counter.right - counter.left + 1;
+    EXPECT_GT(topWidth, houseWidth * 3 / 10) << "the countertop is " << topWidth << " of " << houseWidth;
+    EXPECT_LT(topWidth, houseWidth * 7 / 10) << "the countertop is " << topWidth << " of " << houseWidth;
+    EXPECT_LT((counter.left + counter.right) / 2, (house.left + house.right) / 2);
+    // Under the tops, the cabinets' bodies: their doors and drawers fill
+    // much of each column down from the countertop.
+    const int height = house.bottom - counter.bottom;
+    for (const int x : {counter.left + topWidth / 4, counter.left + topWidth / 2, counter.left + topWidth * 3 / 4}) {
+        int body = 0;
+        for (int y = counter.bottom; y <= house.bottom; ++y) {
+            body += isCabinetBodyPixel(facing->at(x, y)) ? 1 : 0;
+        }
+        EXPECT_GT(body, height / 4) << "column " << x;
+    }
     EXPECT_TRUE(session.programRunning());
 }
 
@@ -459,5 +554,6 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     }
     // Side by side: their backs 24 inches apart.
     EXPECT_NEAR(std::fabs(pair.backX[1] - pair.backX[0]), 24.0 * inch, 0.5 * inch);
+
     EXPECT_TRUE(session.programRunning());
 }
