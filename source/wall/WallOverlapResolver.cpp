@@ -108,15 +108,6 @@ private:
 
 } // namespace
 
-Vector2 wallTangentAt(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Vector2 n = wall.getRightNormalAt(point);
-        return Vector2(-n.dy, n.dx);
-    }
-    return wall.getUnitDirection();
-}
-
 double offsetFromWallLine(const Wall& wall, const Location2& point)
 {
     if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
@@ -141,8 +132,8 @@ Location2 footOnWallLine(const Wall& wall, const Location2& point)
 double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
 {
     const double t = std::max(largestPartThickness(a), largestPartThickness(b));
-    const Vector2 ta = wallTangentAt(a, point);
-    const Vector2 tb = wallTangentAt(b, point);
+    const Vector2 ta = a.getTangentAt(point);
+    const Vector2 tb = b.getTangentAt(point);
     double s = std::abs(ta.dx * tb.dy - ta.dy * tb.dx);
     if (s < kResolverSinFiveDegrees) {
         s = 1.0;

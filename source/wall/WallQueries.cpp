@@ -79,6 +79,16 @@ Vector2 Wall::getRightNormalAt(const Location2& point) const
     return isCurved() ? mRefLine->getRightNormal(point) : getRightNormal();
 }
 
+Vector2 Wall::getTangentAt(const Location2& point) const
+{
+    if (!isCurved()) {
+        return getReferenceLine().getDirection(STARTV);
+    }
+    // The right normal turned a quarter to the left runs along the line.
+    const Vector2 n = mRefLine->getRightNormal(point);
+    return Vector2(-n.dy, n.dx, 1.0);
+}
+
 bool Wall::isParallelTo(const Vector2& v, double tolerance) const
 {
     return std::abs(cross(v)) < tolerance;

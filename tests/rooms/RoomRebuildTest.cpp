@@ -231,6 +231,49 @@ TEST_F(RoomTracing, AFreeWallEndTurnsTheWalkOntoTheOtherFace)
     EXPECT_EQ(stub->getRoomSides(1), nullptr);
 }
 
+// A quarter disc: its curved wall ends at (0, 120) heading left, a quarter
+// turn from where it starts. A stub leaves that corner into the room
+// towards the lower right: the walk arriving along the arc turns onto the
+// stub first, which it would skip if the arc were taken to arrive along its
+// chord (heading up and to the left).
+TEST_F(RoomTracing, AWalkAlongACurvedWallTurnsAtItsEndByTheEndsTangent)
+{
+    wall({0, 0}, {120, 0}, false);
+    Wall* curved = arcWall({120, 0}, {0, 120}, {0, 0}, false, false);
+    wall({0, 120}, {0, 0});
+    const double a = 20.0 * std::acos(-1.0) / 180.0;
+    Wall* stub = wall({0, 120}, {50 * std::cos(a), 120 - 50 * std::sin(a)});
+    ASSERT_TRUE(curved->isCurved());
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    EXPECT_EQ(rooms().size(), 2u);
+    room* inside = roomsOfType(255).front();
+    EXPECT_EQ(floor->findRoomAt({40, 40}, -1, nullptr), inside);
+    // The loop: the bottom wall, the arc, down one face of the stub and back
+    // up the other, the left wall.
+    std::vector<const Wall*> order;
+    for (const auto& link : inside->getWallSides()) {
+        order.push_back(link->wall);
+    }
+    ASSERT_EQ(order.size(), 5u);
+    const auto at = std::find(order.begin(), order.end(), curved);
+    ASSERT_NE(at, order.end());
+    std::rotate(order.begin(), at, order.end());
+    EXPECT_EQ(order[1], stub);
+    EXPECT_EQ(order[2], stub);
+    // Every wall side is taken by one room: the stub's both by the room.
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        const Wall* w = floor->getWalls().getAt(i);
+        for (int16_t side = 0; side < 2; ++side) {
+            ASSERT_NE(w->getRoomSides(side), nullptr) << i << " " << side;
+            EXPECT_EQ(w->getRoomSides(side)->next, nullptr) << i << " " << side;
+        }
+    }
+    EXPECT_EQ(stub->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(stub->getRoomSides(1)->roomPtr, inside);
+    EXPECT_EQ(curved->getRoomSides(0)->roomPtr, inside);
+}
+
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
 {
     for (int count : {400, 401}) {
