@@ -1,6 +1,7 @@
 // Rooms found from real walls: loops traced at junctions, rooms typed and
 // measured, and kept, parked or deleted as walls move, split rooms and go.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -89,7 +90,10 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         size_t exterior;
         double roomArea; // the loop of centre lines of the room at the probe
         Location2 probe;
+        // Curved walls (start, end, centre; counter-clockwise) drawn last.
+        std::vector<std::array<Location2, 3>> arcs = {};
     };
+    const double pi = std::acos(-1.0);
     const Layout layouts[] = {
         {"rectangle", {{{0, 0}, {120, 0}, {120, 96}, {0, 96}}}, {}, 1, 1, 120.0 * 96.0, {60, 48}},
         {"L", {{{0, 0}, {200, 0}, {200, 80}, {80, 80}, {80, 200}, {0, 200}}}, {}, 1, 1,
@@ -101,6 +105,21 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         {"open U", {}, {{{0, 200}, {0, 0}}, {{0, 0}, {200, 0}}, {{200, 0}, {200, 200}}}, 0, 0, 0.0, {100, 100}},
         {"last wall short by a foot", {}, {{{0, 0}, {120, 0}}, {{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 96}, {0, 12}}},
          0, 0, 0.0, {60, 48}},
+        {"last wall short by less than its thickness", {},
+         {{{0, 0}, {120, 0}}, {{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 96}, {0, 4}}}, 1, 1, 120.0 * 96.0,
+         {60, 48}},
+        // The centre-line loop of a curved side holds the circular segment
+        // between its chord and its arc.
+        {"half disc", {}, {{{-120, 0}, {120, 0}}}, 1, 1, pi * 120.0 * 120.0 / 2.0, {0, 40},
+         {{Location2(120, 0), Location2(-120, 0), Location2(0, 0)}}},
+        {"quarter disc", {}, {{{0, 0}, {120, 0}}, {{0, 120}, {0, 0}}}, 1, 1, pi * 120.0 * 120.0 / 4.0, {40, 40},
+         {{Location2(120, 0), Location2(0, 120), Location2(0, 0)}}},
+        {"rectangle with a bay bowed out", {}, {{{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 0}, {120, 0}}}, 1, 1,
+         120.0 * 96.0 + (pi / 6.0 - std::sqrt(3.0) / 4.0) * 96.0 * 96.0, {60, 48},
+         {{Location2(0, 96), Location2(0, 0), Location2(48 * std::sqrt(3.0), 48)}}},
+        {"rectangle with a wall bowed in", {}, {{{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 0}, {120, 0}}}, 1, 1,
+         120.0 * 96.0 - (pi / 6.0 - std::sqrt(3.0) / 4.0) * 96.0 * 96.0, {90, 48},
+         {{Location2(0, 0), Location2(0, 96), Location2(-48 * std::sqrt(3.0), 48)}}},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -110,6 +129,9 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         }
         for (const auto& [a, b] : layout.openWalls) {
             fresh.wall(a, b);
+        }
+        for (const auto& [a, b, centre] : layout.arcs) {
+            fresh.arcWall(a, b, centre);
         }
         EXPECT_EQ(fresh.roomsOfType(255).size(), layout.typed);
         EXPECT_EQ(fresh.roomsOfType(0).size(), layout.exterior);
@@ -129,7 +151,7 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         request.flags = RoomTrace::kProbe;
         std::unique_ptr<room> probe(fresh.floor->traceRoom(request));
         ASSERT_NE(probe, nullptr);
-        EXPECT_DOUBLE_EQ(probe->getSignedArea(), layout.roomArea);
+        EXPECT_NEAR(probe->getSignedArea(), layout.roomArea, 1e-9 * layout.roomArea);
         EXPECT_GT(at->getSignedArea(), probe->getSignedArea());
     }
 }
@@ -272,6 +294,32 @@ TEST_F(RoomTracing, AWalkAlongACurvedWallTurnsAtItsEndByTheEndsTangent)
     EXPECT_EQ(stub->getRoomSides(0)->roomPtr, inside);
     EXPECT_EQ(stub->getRoomSides(1)->roomPtr, inside);
     EXPECT_EQ(curved->getRoomSides(0)->roomPtr, inside);
+}
+
+// A half disc: two wall sides, a straight one and a curved one, make a
+// room that is stored (two sides with a curved one) and found at a point
+// inside it.
+TEST_F(RoomTracing, AHalfDiscIsARoomOfTwoWallSides)
+{
+    wall({-120, 0}, {120, 0});
+    Wall* curved = arcWall({120, 0}, {-120, 0}, {0, 0});
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    const room* inside = roomsOfType(255).front();
+    const room* outside = roomsOfType(0).front();
+    EXPECT_EQ(inside->getWallSides().size(), 2u);
+    EXPECT_TRUE(inside->isWrittenAsRecord());
+    EXPECT_EQ(curved->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(curved->getRoomSides(1)->roomPtr, outside);
+    const double half = std::acos(-1.0) * 120.0 * 120.0 / 2.0;
+    EXPECT_GT(inside->getSignedArea(), half);
+    EXPECT_LT(outside->getSignedArea(), -half);
+    // Points are placed by the arc, not by its chord (the straight wall's
+    // line): inside near the arc and outside beyond it.
+    EXPECT_EQ(floor->findRoomAt({0, 40}, -1, nullptr), inside);
+    EXPECT_EQ(floor->findRoomAt({0, 110}, -1, nullptr), inside);
+    EXPECT_EQ(floor->findRoomAt({0, 130}, -1, nullptr), outside);
+    EXPECT_EQ(floor->findRoomAt({100, 80}, -1, nullptr), outside);
 }
 
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
