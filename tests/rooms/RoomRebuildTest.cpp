@@ -322,6 +322,67 @@ TEST_F(RoomTracing, AHalfDiscIsARoomOfTwoWallSides)
     EXPECT_EQ(floor->findRoomAt({100, 80}, -1, nullptr), outside);
 }
 
+// A room with a half-round end: the bottom wall runs on into the arc along
+// its tangent, and so does a stub drawn before the arc. Arriving along the
+// bottom wall, the walk tells the two apart only by their bends: the arc
+// bends into the room, the stub runs straight out of it. At the arc's other
+// end the top wall leaves along the arc's tangent ahead, a second stub
+// behind.
+TEST_F(RoomTracing, WallsLeavingAlongTheTangentOfTheWalkAreToldApartByTheirBends)
+{
+    const double pi = std::acos(-1.0);
+    for (const bool clockwiseDrawn : {false, true}) {
+        SCOPED_TRACE(clockwiseDrawn ? "arc drawn clockwise from the top" : "arc drawn counter-clockwise");
+        WallPlan fresh;
+        fresh.wall({0, 0}, {100, 0}, false);
+        Wall* stub = fresh.wall({100, 0}, {150, 0}, false);
+        Wall* back = fresh.wall({150, 100}, {100, 100}, false);
+        Wall* arc = clockwiseDrawn ? fresh.arcWall({100, 100}, {100, 0}, {100, 50}, true, false)
+                                   : fresh.arcWall({100, 0}, {100, 100}, {100, 50}, false, false);
+        fresh.wall({100, 100}, {0, 100}, false);
+        fresh.wall({0, 100}, {0, 0});
+        ASSERT_EQ(fresh.roomsOfType(255).size(), 1u);
+        ASSERT_EQ(fresh.roomsOfType(0).size(), 1u);
+        const room* inside = fresh.roomsOfType(255).front();
+        const room* outside = fresh.roomsOfType(0).front();
+        EXPECT_EQ(inside->getWallSides().size(), 4u);
+        for (const auto& link : inside->getWallSides()) {
+            EXPECT_NE(link->wall, stub);
+            EXPECT_NE(link->wall, back);
+        }
+        EXPECT_EQ(arc->getRoomSides(clockwiseDrawn ? 1 : 0)->roomPtr, inside);
+        for (const Wall* w : {stub, back}) {
+            for (int16_t side = 0; side < 2; ++side) {
+                ASSERT_NE(w->getRoomSides(side), nullptr);
+                EXPECT_EQ(w->getRoomSides(side)->roomPtr, outside);
+            }
+        }
+        RoomTraceRequest request;
+        request.startWall = inside->getWallSides().front()->wall;
+        request.startPoint = inside->getWallSides().front()->startVertex;
+        request.side = inside->getWallSides().front()->side;
+        request.flags = RoomTrace::kProbe;
+        std::unique_ptr<room> probe(fresh.floor->traceRoom(request));
+        ASSERT_NE(probe, nullptr);
+        const double area = 100.0 * 100.0 + pi * 50.0 * 50.0 / 2.0;
+        EXPECT_NEAR(probe->getSignedArea(), area, 1e-9 * area);
+    }
+    // Two walls leave a corner the same way, up the right wall: the curved
+    // stub bending into the room is the sharper turn, so the room runs out
+    // along it and back before it takes the straight wall drawn first.
+    WallPlan corner;
+    corner.wall({0, 0}, {100, 0}, false);
+    corner.wall({100, 0}, {100, 100}, false);
+    Wall* curvedStub = corner.arcWall({100, 0}, {80, 20 * std::sqrt(3.0)}, {60, 0}, false, false);
+    corner.wall({100, 100}, {0, 100}, false);
+    corner.wall({0, 100}, {0, 0});
+    ASSERT_EQ(corner.roomsOfType(255).size(), 1u);
+    const room* inside = corner.roomsOfType(255).front();
+    EXPECT_EQ(inside->getWallSides().size(), 6u);
+    EXPECT_EQ(curvedStub->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(curvedStub->getRoomSides(1)->roomPtr, inside);
+}
+
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
 {
     for (int count : {400, 401}) {
