@@ -15,6 +15,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -425,8 +426,10 @@ void roundUpHeights(double& a, double& b, int kind)
 
 double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
 {
-    const double fromStart = getDistanceFromStart(point);
-    const double fromEnd = getLength() - fromStart;
+    // Along a curved wall both measures run along its arc: its chord would
+    // put a point of the circle far past an end at that end.
+    const double fromStart = isCurved() ? distanceAlongWallLine(*this, point) : getDistanceFromStart(point);
+    const double fromEnd = (isCurved() ? mRefLine->getLength() : getLength()) - fromStart;
     if (fromStart < fromEnd) {
         end = 0;
         return fromStart;

@@ -163,6 +163,34 @@ TEST_F(ResolvedWalls, ACurvedWallEndingJustShortOfAStraightOneIsJoinedToItWithAn
     EXPECT_EQ(straight->getVertices().size(), 2u);
 }
 
+// A straight wall crossing a quarter circle's full circle at (0, 0), far past
+// the arc's free end at (50, 50) along the arc, though just at the end of
+// its chord: the arc keeps its end, whichever wall is resolved.
+TEST_F(ResolvedWalls, ACurvedWallsEndStaysAwayFromACrossingOfItsCirclePastTheArc)
+{
+    for (const bool resolveCurved : {true, false}) {
+        SCOPED_TRACE(resolveCurved ? "curved resolved" : "straight resolved");
+        OneFloor local;
+        Wall* straight = local.add({-30, 30}, {30, -30});
+        auto* curved = new Wall();
+        curved->setReferenceLine(cirArc(Location2(50, 0), 50.0, 0.0, Vector2::kPi / 2.0, false));
+        curved->createEndVertices(false);
+        curved->setThickness(6.0);
+        curved->setDocument(local.document);
+        curved->moveToPlan(local.floor, nullptr);
+        int16_t end = 0;
+        EXPECT_NEAR(curved->getNearerEndDistance(Location2(0, 0), end), -25.0 * Vector2::kPi, 1e-9);
+        EXPECT_EQ(end, 1);
+        {
+            const WallOverlapResolver resolver(resolveCurved ? *curved : *straight);
+        }
+        EXPECT_TRUE(at(curved->getEndPoint(0), 100, 0));
+        EXPECT_TRUE(at(curved->getEndPoint(1), 50, 50));
+        EXPECT_TRUE(at(straight->getEndPoint(0), -30, 30));
+        EXPECT_TRUE(at(straight->getEndPoint(1), 30, -30));
+    }
+}
+
 TEST_F(ResolvedWalls, ACurvedWallJoinsAcrossAGapUpToTheSumOfTheHalfThicknesses)
 {
     // The arc's start lies `gap` above the straight wall's line: joined (by
