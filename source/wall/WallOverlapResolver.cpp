@@ -60,12 +60,14 @@ void joinVertexToWall(const WallVertexPtr& vertex, Wall& b)
         return;
     }
     const Location2& at = vertex->getLocation();
-    if (std::abs(b.getSignedDistance(at)) > kResolveEpsilon) {
+    // On a curved wall the vertex is measured across and along its arc.
+    if (std::abs(offsetFromWallLine(b, at)) > kResolveEpsilon) {
         return;
     }
-    const double along = b.getDistanceFromStart(at);
+    const double along = distanceAlongWallLine(b, at);
+    const double length = b.isCurved() ? b.getRefLine().getLength() : b.getLength();
     for (int16_t end = 0; end < 2; ++end) {
-        const double fromEnd = end == 0 ? along : b.getLength() - along;
+        const double fromEnd = end == 0 ? along : length - along;
         if (std::abs(fromEnd) < kResolveEpsilon) {
             const WallVertex* own = b.getEndVertex(end);
             if (own != nullptr && !own->getLocation().isClose(at, kResolveCloseFactor)) {

@@ -383,6 +383,38 @@ TEST_F(RoomTracing, WallsLeavingAlongTheTangentOfTheWalkAreToldApartByTheirBends
     EXPECT_EQ(curvedStub->getRoomSides(1)->roomPtr, inside);
 }
 
+// A quarter disc cut in two by a wall from the centre to the arc's middle:
+// the arc takes the wall's end as a vertex of its own, and each half is a
+// room of an eighth of the disc (the walk turns at the tee by the arc's
+// tangent there).
+TEST_F(RoomTracing, AWallFromTheCentreToACurvedWallsMiddleSplitsTheDisc)
+{
+    const double h = 120.0 * std::sqrt(0.5);
+    wall({0, 0}, {120, 0}, false);
+    Wall* curved = arcWall({120, 0}, {0, 120}, {0, 0}, false, false);
+    wall({0, 120}, {0, 0});
+    wall({0, 0}, {h, h});
+    ASSERT_EQ(curved->getVertices().size(), 3u);
+    ASSERT_EQ(roomsOfType(255).size(), 2u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    const double eighth = std::acos(-1.0) * 120.0 * 120.0 / 8.0;
+    for (const Location2 probePoint : {Location2(60, 20), Location2(20, 60)}) {
+        room* at = floor->findRoomAt(probePoint, -1, nullptr);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->getRoomType(), 255);
+        EXPECT_EQ(at->getWallSides().size(), 3u);
+        RoomTraceRequest request;
+        request.startWall = at->getWallSides().front()->wall;
+        request.startPoint = at->getWallSides().front()->startVertex;
+        request.side = at->getWallSides().front()->side;
+        request.flags = RoomTrace::kProbe;
+        std::unique_ptr<room> probe(floor->traceRoom(request));
+        ASSERT_NE(probe, nullptr);
+        EXPECT_NEAR(probe->getSignedArea(), eighth, 1e-9 * eighth);
+    }
+    EXPECT_NE(floor->findRoomAt({60, 20}, -1, nullptr), floor->findRoomAt({20, 60}, -1, nullptr));
+}
+
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
 {
     for (int count : {400, 401}) {

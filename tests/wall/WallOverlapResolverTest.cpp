@@ -191,6 +191,33 @@ TEST_F(ResolvedWalls, ACurvedWallsEndStaysAwayFromACrossingOfItsCirclePastTheArc
     }
 }
 
+// A straight wall drawn up to the middle of a quarter circle's arc, 29 off
+// its chord: the arc takes the straight wall's end vertex as one of its own
+// (a tee on the curved wall), whichever wall is resolved.
+TEST_F(ResolvedWalls, AWallEndingOnACurvedWallsArcSharesAVertexWithIt)
+{
+    const double h = 100.0 * std::sqrt(0.5);
+    for (const bool resolveCurved : {true, false}) {
+        SCOPED_TRACE(resolveCurved ? "curved resolved" : "straight resolved");
+        OneFloor local;
+        auto* curved = new Wall();
+        curved->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, Vector2::kPi / 2.0, false));
+        curved->createEndVertices(false);
+        curved->setThickness(6.0);
+        curved->setDocument(local.document);
+        curved->moveToPlan(local.floor, nullptr);
+        Wall* straight = local.add({0, 0}, {h, h});
+        {
+            const WallOverlapResolver resolver(resolveCurved ? *curved : *straight);
+        }
+        ASSERT_EQ(curved->getVertices().size(), 3u);
+        const WallVertex* tee = curved->getVertices()[1].get();
+        EXPECT_TRUE(at(tee->getLocation(), h, h));
+        EXPECT_TRUE(tee->hasWall(straight));
+        EXPECT_EQ(straight->getEndVertex(1), tee);
+    }
+}
+
 TEST_F(ResolvedWalls, ACurvedWallJoinsAcrossAGapUpToTheSumOfTheHalfThicknesses)
 {
     // The arc's start lies `gap` above the straight wall's line: joined (by
