@@ -1725,6 +1725,10 @@ public:
     // (and the origin) when there is none.
     bool getNearestSideLineCrossing(const Wall& other, const Location2& reference, double tolerance, int32_t code,
                                     Location2& point) const;
+    // The same worked out on copies of the two walls, for walls whose own
+    // state may not be disturbed.
+    bool getNearestSideLineCrossingOfCopies(const Wall& other, const Location2& reference, double tolerance,
+                                            int32_t code, Location2& point) const;
     // Where the line crosses the wall's circle within the tolerance of the
     // wall's extent: a crossing ahead of the line's start lowers extents[1],
     // one behind it raises extents[0]. Answers 3 for none ahead, the code of

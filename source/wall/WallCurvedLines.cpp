@@ -159,6 +159,14 @@ bool Wall::getNearestSideLineCrossing(const Wall& other, const Location2& refere
     return true;
 }
 
+bool Wall::getNearestSideLineCrossingOfCopies(const Wall& other, const Location2& reference, double tolerance,
+                                              int32_t code, Location2& point) const
+{
+    const Wall mine(*this);
+    const Wall theirs(other);
+    return mine.getNearestSideLineCrossing(theirs, reference, tolerance, code, point);
+}
+
 int16_t Wall::getArcCrossingsAlong(const pvector& line, std::array<double, 2>& extents, double tolerance) const
 {
     if (!isCurved()) {
