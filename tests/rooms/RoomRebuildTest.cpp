@@ -45,6 +45,18 @@ double shoelace(const std::vector<Location2>& corners)
     return twice / 2.0;
 }
 
+// The room traced again from its first wall side without the correction:
+// its loop is the centre lines (null when the trace fails).
+std::unique_ptr<room> probeOf(plan& floor, const room& traced)
+{
+    RoomTraceRequest request;
+    request.startWall = traced.getWallSides().front()->wall;
+    request.startPoint = traced.getWallSides().front()->startVertex;
+    request.side = traced.getWallSides().front()->side;
+    request.flags = RoomTrace::kProbe;
+    return std::unique_ptr<room>(floor.traceRoom(request));
+}
+
 // --- Layouts ----------------------------------------------------------------------------
 
 TEST_F(RoomTracing, FourWallsWithSharedVerticesMakeOneRoomAndTheExteriorByThemselves)
@@ -144,12 +156,7 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         ASSERT_NE(at, nullptr);
         EXPECT_EQ(at->getRoomType(), 255);
         // Traced again without the correction, its loop is the centre lines.
-        RoomTraceRequest request;
-        request.startWall = at->getWallSides().front()->wall;
-        request.startPoint = at->getWallSides().front()->startVertex;
-        request.side = at->getWallSides().front()->side;
-        request.flags = RoomTrace::kProbe;
-        std::unique_ptr<room> probe(fresh.floor->traceRoom(request));
+        std::unique_ptr<room> probe = probeOf(*fresh.floor, *at);
         ASSERT_NE(probe, nullptr);
         EXPECT_NEAR(probe->getSignedArea(), layout.roomArea, 1e-9 * layout.roomArea);
         EXPECT_GT(at->getSignedArea(), probe->getSignedArea());
@@ -357,12 +364,7 @@ TEST_F(RoomTracing, WallsLeavingAlongTheTangentOfTheWalkAreToldApartByTheirBends
                 EXPECT_EQ(w->getRoomSides(side)->roomPtr, outside);
             }
         }
-        RoomTraceRequest request;
-        request.startWall = inside->getWallSides().front()->wall;
-        request.startPoint = inside->getWallSides().front()->startVertex;
-        request.side = inside->getWallSides().front()->side;
-        request.flags = RoomTrace::kProbe;
-        std::unique_ptr<room> probe(fresh.floor->traceRoom(request));
+        std::unique_ptr<room> probe = probeOf(*fresh.floor, *inside);
         ASSERT_NE(probe, nullptr);
         const double area = 100.0 * 100.0 + pi * 50.0 * 50.0 / 2.0;
         EXPECT_NEAR(probe->getSignedArea(), area, 1e-9 * area);
@@ -403,12 +405,7 @@ TEST_F(RoomTracing, AWallFromTheCentreToACurvedWallsMiddleSplitsTheDisc)
         ASSERT_NE(at, nullptr);
         EXPECT_EQ(at->getRoomType(), 255);
         EXPECT_EQ(at->getWallSides().size(), 3u);
-        RoomTraceRequest request;
-        request.startWall = at->getWallSides().front()->wall;
-        request.startPoint = at->getWallSides().front()->startVertex;
-        request.side = at->getWallSides().front()->side;
-        request.flags = RoomTrace::kProbe;
-        std::unique_ptr<room> probe(floor->traceRoom(request));
+        std::unique_ptr<room> probe = probeOf(*floor, *at);
         ASSERT_NE(probe, nullptr);
         EXPECT_NEAR(probe->getSignedArea(), eighth, 1e-9 * eighth);
     }

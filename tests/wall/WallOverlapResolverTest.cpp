@@ -70,6 +70,18 @@ struct OneFloor {
         wall->setDocument(document);
         return wall;
     }
+    // A curved wall 6 thick on the circle about the centre, counter-clockwise
+    // from angle a0 to a1.
+    Wall* addArc(Location2 centre, double radius, double a0, double a1)
+    {
+        auto* wall = new Wall();
+        wall->setReferenceLine(cirArc(centre, radius, a0, a1, false));
+        wall->createEndVertices(false);
+        wall->setThickness(6.0);
+        wall->setDocument(document);
+        wall->moveToPlan(floor, nullptr);
+        return wall;
+    }
     Document document;
     plan* floor = nullptr;
 };
@@ -172,12 +184,7 @@ TEST_F(ResolvedWalls, ACurvedWallsEndStaysAwayFromACrossingOfItsCirclePastTheArc
         SCOPED_TRACE(resolveCurved ? "curved resolved" : "straight resolved");
         OneFloor local;
         Wall* straight = local.add({-30, 30}, {30, -30});
-        auto* curved = new Wall();
-        curved->setReferenceLine(cirArc(Location2(50, 0), 50.0, 0.0, Vector2::kPi / 2.0, false));
-        curved->createEndVertices(false);
-        curved->setThickness(6.0);
-        curved->setDocument(local.document);
-        curved->moveToPlan(local.floor, nullptr);
+        Wall* curved = local.addArc(Location2(50, 0), 50.0, 0.0, Vector2::kPi / 2.0);
         int16_t end = 0;
         EXPECT_NEAR(curved->getNearerEndDistance(Location2(0, 0), end), -25.0 * Vector2::kPi, 1e-9);
         EXPECT_EQ(end, 1);
@@ -200,12 +207,7 @@ TEST_F(ResolvedWalls, AWallEndingOnACurvedWallsArcSharesAVertexWithIt)
     for (const bool resolveCurved : {true, false}) {
         SCOPED_TRACE(resolveCurved ? "curved resolved" : "straight resolved");
         OneFloor local;
-        auto* curved = new Wall();
-        curved->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, Vector2::kPi / 2.0, false));
-        curved->createEndVertices(false);
-        curved->setThickness(6.0);
-        curved->setDocument(local.document);
-        curved->moveToPlan(local.floor, nullptr);
+        Wall* curved = local.addArc(Location2(0, 0), 100.0, 0.0, Vector2::kPi / 2.0);
         Wall* straight = local.add({0, 0}, {h, h});
         {
             const WallOverlapResolver resolver(resolveCurved ? *curved : *straight);
