@@ -13,6 +13,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -362,8 +363,18 @@ void room::applyAreaCorrection()
             continue;
         }
         auto offsetOf = [&](int16_t side) { return link->wall->getLayerLineOffset(side, kLayerSelector, 0); };
+        const double chordSpan = std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
+                                           link->wall->getVertexPosition(link->startVertex, link->side));
+        // Wall sides measure their stretches along a curved wall's chord; the
+        // strip along the wall runs the length of its arc.
+        double alongArc = 1.0;
+        if (link->wall->isCurved() && chordSpan > 0.0) {
+            const double arcSpan = std::fabs(distanceAlongWallLine(*link->wall, link->endVertex->getLocation()) -
+                                             distanceAlongWallLine(*link->wall, link->startVertex->getLocation()));
+            alongArc = arcSpan / chordSpan;
+        }
         if (positive) {
-            const double w = link->getOppositeOverlap();
+            const double w = link->getOppositeOverlap() * alongArc;
             if (w != 0.0) {
                 const int16_t c = w < 0.0 ? link->getOtherSide() : link->side;
                 const double d = c == 0 ? -offsetOf(c) : offsetOf(c);
@@ -374,9 +385,7 @@ void room::applyAreaCorrection()
         } else {
             const int16_t c = link->getOtherSide();
             const double d = c == 1 ? -offsetOf(c) : offsetOf(c);
-            const double span = std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
-                                          link->wall->getVertexPosition(link->startVertex, link->side));
-            strips += d * span;
+            strips += d * chordSpan * alongArc;
             offsets += d;
             ++n;
         }

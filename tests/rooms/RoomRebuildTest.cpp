@@ -318,9 +318,12 @@ TEST_F(RoomTracing, AHalfDiscIsARoomOfTwoWallSides)
     EXPECT_TRUE(inside->isWrittenAsRecord());
     EXPECT_EQ(curved->getRoomSides(0)->roomPtr, inside);
     EXPECT_EQ(curved->getRoomSides(1)->roomPtr, outside);
-    const double half = std::acos(-1.0) * 120.0 * 120.0 / 2.0;
-    EXPECT_GT(inside->getSignedArea(), half);
-    EXPECT_LT(outside->getSignedArea(), -half);
+    // Corrected onto the outer faces: 3 out along the straight wall's 240 and
+    // along the arc's whole length (not its chord), and the corner term.
+    const double pi = std::acos(-1.0);
+    const double corrected = pi * 120.0 * 120.0 / 2.0 + 3.0 * 240.0 + 3.0 * pi * 120.0 + 9.0;
+    EXPECT_NEAR(inside->getSignedArea(), corrected, 1e-9 * corrected);
+    EXPECT_NEAR(outside->getSignedArea(), -corrected, 1e-9 * corrected);
     // Points are placed by the arc, not by its chord (the straight wall's
     // line): inside near the arc and outside beyond it.
     EXPECT_EQ(floor->findRoomAt({0, 40}, -1, nullptr), inside);
