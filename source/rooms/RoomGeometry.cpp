@@ -279,7 +279,14 @@ void room::computeDimensions()
             thickness = link->wall->getThickness();
             // Distance of the stretch's line from the label point, along the
             // axis turned the positive way.
-            const double d = (m.x - mLabelPoint.x) * -a.dy + (m.y - mLabelPoint.y) * a.dx;
+            double d = (m.x - mLabelPoint.x) * -a.dy + (m.y - mLabelPoint.y) * a.dx;
+            // A curved side running along the axis reaches out (or in) to
+            // its arc's middle, past its chord.
+            double curved = 0.0;
+            Location2 middle;
+            if (w > 0.8 * b && curvedPartOfLink(*link, curved, middle)) {
+                d = (middle.x - mLabelPoint.x) * -a.dy + (middle.y - mLabelPoint.y) * a.dx;
+            }
             const double c = link->wall->getThickness() / 2.0;
             const double t = (mLabelPoint.x - m.x) * a.dx + (mLabelPoint.y - m.y) * a.dy;
             if (t >= lo && t <= hi) {

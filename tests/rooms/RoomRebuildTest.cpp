@@ -415,6 +415,26 @@ TEST_F(RoomTracing, AWallFromTheCentreToACurvedWallsMiddleSplitsTheDisc)
     EXPECT_NE(floor->findRoomAt({60, 20}, -1, nullptr), floor->findRoomAt({20, 60}, -1, nullptr));
 }
 
+// A 120 by 96 rectangle whose left wall bows out by a sixth of a circle of
+// radius 96: across the bay the room measures from the arc's middle, 96 (1 -
+// cos 30 degrees) past its chord, to the right wall's face; along it the
+// clear 90 between the other walls.
+TEST_F(RoomTracing, ARoomWithABayIsMeasuredToTheMiddleOfItsArc)
+{
+    const double r3 = std::sqrt(3.0);
+    wall({120, 0}, {120, 96}, false);
+    wall({120, 96}, {0, 96}, false);
+    wall({0, 0}, {120, 0}, false);
+    arcWall({0, 96}, {0, 0}, {48 * r3, 48});
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    const room* inside = roomsOfType(255).front();
+    const double bay = 96.0 * (1.0 - r3 / 2.0);
+    std::vector<double> sizes{inside->getDimensions()[0], inside->getDimensions()[1]};
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_NEAR(sizes[0], 90.0, 1e-9);
+    EXPECT_NEAR(sizes[1], 114.0 + bay, 1e-9);
+}
+
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
 {
     for (int count : {400, 401}) {
