@@ -13,6 +13,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -29,6 +30,44 @@ double polygonArea(const std::vector<Location2>& corners)
     return twice / 2.0;
 }
 
+// The curved part of a link on a curved wall: the area between the link's
+// chord and the wall's arc, signed as the loop's area is (positive where the
+// walk along the arc turns to the left, so the arc swells out of a room on
+// its left), and the arc's point halfway along the stretch. False on a
+// straight wall, for a stretch whose chord is an inch or less and for an
+// arc too small to measure.
+bool curvedPartOfLink(const RoomWallSide& link, double& area, Location2& middle)
+{
+    const Wall* wall = link.wall;
+    if (wall == nullptr || !wall->isCurved() || link.startVertex == nullptr || link.endVertex == nullptr) {
+        return false;
+    }
+    const Location2 a = link.startVertex->getLocation();
+    const Location2 b = link.endVertex->getLocation();
+    const double r = wall->getArcRadius();
+    if (!(a.distanceTo(b) > gRoundUnitsPerInch) || r <= 0.01 * gRoundUnitsPerInch) {
+        return false;
+    }
+    const Location2 c = wall->getArcCenter();
+    // Side 0 is walked the way the wall runs, side 1 against it.
+    const bool leftTurning = (wall->getArcDirection() == 1) == (link.side == 0);
+    const double twoPi = 2.0 * std::acos(-1.0);
+    const double from = std::atan2(a.y - c.y, a.x - c.x);
+    double sweep = std::atan2(b.y - c.y, b.x - c.x) - from;
+    if (!leftTurning) {
+        sweep = -sweep;
+    }
+    sweep = std::fmod(sweep, twoPi);
+    if (sweep < 0.0) {
+        sweep += twoPi;
+    }
+    const double segment = r * r / 2.0 * (sweep - std::sin(sweep));
+    area = leftTurning ? segment : -segment;
+    const double half = from + (leftTurning ? sweep : -sweep) / 2.0;
+    middle = Location2(c.x + r * std::cos(half), c.y + r * std::sin(half));
+    return true;
+}
+
 } // namespace
 
 double room::loopArea() const
@@ -43,6 +82,11 @@ double room::loopArea() const
         // The loop runs with its room on the left, so its area is the
         // trapezoid sum taken against the walk.
         area += (a.y + b.y) / 2.0 * (a.x - b.x);
+        double curved = 0.0;
+        Location2 middle;
+        if (curvedPartOfLink(*link, curved, middle)) {
+            area += curved;
+        }
     }
     return area;
 }
@@ -62,11 +106,19 @@ void room::computeGeometry()
         if (link->startVertex == nullptr || link->endVertex == nullptr) {
             continue;
         }
-        const Location2 a = link->startVertex->getLocation();
-        minX = std::min(minX, a.x);
-        minY = std::min(minY, a.y);
-        maxX = std::max(maxX, a.x);
-        maxY = std::max(maxY, a.y);
+        std::vector<Location2> points{link->startVertex->getLocation()};
+        // A curved stretch reaches out to its arc's middle as well.
+        double curved = 0.0;
+        Location2 middle;
+        if (curvedPartOfLink(*link, curved, middle)) {
+            points.push_back(middle);
+        }
+        for (const Location2& a : points) {
+            minX = std::min(minX, a.x);
+            minY = std::min(minY, a.y);
+            maxX = std::max(maxX, a.x);
+            maxY = std::max(maxY, a.y);
+        }
     }
     if (!mWallSides.empty() && minX <= maxX) {
         mLabelPoint = Location2((minX + maxX) / 2.0, (minY + maxY) / 2.0);
@@ -87,6 +139,13 @@ Location2 room::computeCentroid() const
         if (link->startVertex != nullptr) {
             x += link->startVertex->getLocation().x;
             y += link->startVertex->getLocation().y;
+            ++count;
+        }
+        double curved = 0.0;
+        Location2 middle;
+        if (curvedPartOfLink(*link, curved, middle)) {
+            x += middle.x;
+            y += middle.y;
             ++count;
         }
     }
@@ -220,7 +279,14 @@ void room::computeDimensions()
             thickness = link->wall->getThickness();
             // Distance of the stretch's line from the label point, along the
             // axis turned the positive way.
-            const double d = (m.x - mLabelPoint.x) * -a.dy + (m.y - mLabelPoint.y) * a.dx;
+            double d = (m.x - mLabelPoint.x) * -a.dy + (m.y - mLabelPoint.y) * a.dx;
+            // A curved side running along the axis reaches out (or in) to
+            // its arc's middle, past its chord.
+            double curved = 0.0;
+            Location2 middle;
+            if (w > 0.8 * b && curvedPartOfLink(*link, curved, middle)) {
+                d = (middle.x - mLabelPoint.x) * -a.dy + (middle.y - mLabelPoint.y) * a.dx;
+            }
             const double c = link->wall->getThickness() / 2.0;
             const double t = (mLabelPoint.x - m.x) * a.dx + (mLabelPoint.y - m.y) * a.dy;
             if (t >= lo && t <= hi) {
@@ -304,8 +370,18 @@ void room::applyAreaCorrection()
             continue;
         }
         auto offsetOf = [&](int16_t side) { return link->wall->getLayerLineOffset(side, kLayerSelector, 0); };
+        const double chordSpan = std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
+                                           link->wall->getVertexPosition(link->startVertex, link->side));
+        // Wall sides measure their stretches along a curved wall's chord; the
+        // strip along the wall runs the length of its arc.
+        double alongArc = 1.0;
+        if (link->wall->isCurved() && chordSpan > 0.0) {
+            const double arcSpan = std::fabs(distanceAlongWallLine(*link->wall, link->endVertex->getLocation()) -
+                                             distanceAlongWallLine(*link->wall, link->startVertex->getLocation()));
+            alongArc = arcSpan / chordSpan;
+        }
         if (positive) {
-            const double w = link->getOppositeOverlap();
+            const double w = link->getOppositeOverlap() * alongArc;
             if (w != 0.0) {
                 const int16_t c = w < 0.0 ? link->getOtherSide() : link->side;
                 const double d = c == 0 ? -offsetOf(c) : offsetOf(c);
@@ -316,9 +392,7 @@ void room::applyAreaCorrection()
         } else {
             const int16_t c = link->getOtherSide();
             const double d = c == 1 ? -offsetOf(c) : offsetOf(c);
-            const double span = std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
-                                          link->wall->getVertexPosition(link->startVertex, link->side));
-            strips += d * span;
+            strips += d * chordSpan * alongArc;
             offsets += d;
             ++n;
         }

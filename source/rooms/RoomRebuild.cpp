@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cad/Line.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
@@ -28,6 +29,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/foundation.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -141,11 +143,40 @@ double distanceSquared(const Location2& a, const Location2& b)
 
 // The distance from a point to a straight wall's reference line, clamped to
 // its ends.
+// The point of the wall's line nearest the point: its foot on the line, or
+// on a curved wall's arc, within the wall; else the nearer end.
+Location2 nearestPointOnWall(const Wall& wall, const Location2& point)
+{
+    if (!wall.isCurved()) {
+        const double length = wall.getLength();
+        return wall.getPointAlong(std::clamp(wall.getDistanceAlong(point), 0.0, length));
+    }
+    const double along = distanceAlongWallLine(wall, point);
+    if (along >= 0.0 && along <= wall.getRefLine().getLength()) {
+        return footOnWallLine(wall, point);
+    }
+    const Location2 start = wall.getEndPoint(0);
+    const Location2 end = wall.getEndPoint(1);
+    return distanceSquared(point, start) <= distanceSquared(point, end) ? start : end;
+}
+
 double distanceToWall(const Wall& wall, const Location2& point)
 {
-    const double length = wall.getLength();
-    const double along = std::clamp(wall.getDistanceAlong(point), 0.0, length);
-    return std::sqrt(distanceSquared(point, wall.getPointAlong(along)));
+    return std::sqrt(distanceSquared(point, nearestPointOnWall(wall, point)));
+}
+
+// Which side of the wall the point lies on, as a signed distance: negative on
+// side 0; across a curved wall's arc, not its chord.
+double signedDistanceFromWall(const Wall& wall, const Location2& point)
+{
+    return wall.isCurved() ? offsetFromWallLine(wall, point) : wall.getSignedDistance(point);
+}
+
+// The position along the wall of the point's foot, as wall sides measure
+// their stretches.
+double positionAlongWall(const Wall& wall, const Location2& point)
+{
+    return wall.getDistanceAlong(wall.isCurved() ? nearestPointOnWall(wall, point) : point);
 }
 
 // Rotates a traced loop to begin at its link of the lowest wall slot, then
@@ -518,8 +549,8 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
             skipped.count(wall) != 0) {
             return;
         }
-        const double along = wall->getDistanceAlong(point);
-        const bool alongside = along >= 0.0 && along <= wall->getLength();
+        const double along = wall->isCurved() ? distanceAlongWallLine(*wall, point) : wall->getDistanceAlong(point);
+        const bool alongside = along >= 0.0 && along <= wall->getRefLine().getLength();
         const double d = distanceToWall(*wall, point);
         const double tie = kNearestTieTolerance * std::max(d, bestDistance == DBL_MAX ? d : bestDistance);
         if (d < bestDistance - tie || (d <= bestDistance + tie && alongside && !bestAlongside)) {
@@ -544,7 +575,7 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
                 consider(wall);
             }
             if (best != nullptr && bestDistance <= reach) {
-                signedDistance = best->getSignedDistance(point);
+                signedDistance = signedDistanceFromWall(*best, point);
                 return best;
             }
         }
@@ -555,7 +586,7 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         consider(mWalls.getAt(i));
     }
-    signedDistance = best != nullptr ? best->getSignedDistance(point) : 0.0;
+    signedDistance = best != nullptr ? signedDistanceFromWall(*best, point) : 0.0;
     return best;
 }
 
@@ -570,12 +601,12 @@ Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance,
             (!includeAll && (wall->isCurved() || wall->isInvisible()))) {
             continue;
         }
-        const double s = wall->getSignedDistance(point);
+        const double s = signedDistanceFromWall(*wall, point);
         if (!(std::fabs(s) < bestDistance)) {
             continue;
         }
         const int16_t side = s < 0.0 ? 0 : 1;
-        const double along = wall->getDistanceAlong(point);
+        const double along = positionAlongWall(*wall, point);
         const double d = side == 0 ? along : wall->getLength() - along;
         if (d < 0.0 || d > wall->getLength()) {
             continue;
@@ -610,7 +641,7 @@ room* plan::findRoomAt(const Location2& point, int16_t addMode, uint8_t* newlyTr
         }
         // Side 0 lies at negative distances from the wall's line.
         const int16_t side = signedDistance < 0.0 ? 0 : 1;
-        const double along = std::clamp(wall->getDistanceAlong(point), 0.0, wall->getLength());
+        const double along = std::clamp(positionAlongWall(*wall, point), 0.0, wall->getLength());
         const double distance = side == 0 ? along : wall->getLength() - along;
         if (RoomWallSide* link = wall->findRoomWallSide(side, distance, false)) {
             return link->roomPtr;

@@ -272,9 +272,11 @@ public:
     {
         return getReferenceLine().offsetBeyondNearestEnd(point, end);
     }
-    // The wall's direction at the point, from its start (straight walls are
-    // the same everywhere).
-    Vector2 getTangentAt(const Location2&) const { return getReferenceLine().getDirection(STARTV); }
+    // The unit tangent of the wall line at the point's projection, in the
+    // sense from the start to the end: along an arc it turns with the arc,
+    // so at an end point it is that end's tangent (straight walls are the
+    // same everywhere).
+    Vector2 getTangentAt(const Location2& point) const;
     // The start for end 0, the end point for any other end.
     Location2 getEndPoint(int16_t end) const override { return getReferenceLine().getEndPoint(end == 0 ? STARTV : ENDV); }
     // A wall whose reference line is an arc.
@@ -1723,6 +1725,10 @@ public:
     // (and the origin) when there is none.
     bool getNearestSideLineCrossing(const Wall& other, const Location2& reference, double tolerance, int32_t code,
                                     Location2& point) const;
+    // The same worked out on copies of the two walls, for walls whose own
+    // state may not be disturbed.
+    bool getNearestSideLineCrossingOfCopies(const Wall& other, const Location2& reference, double tolerance,
+                                            int32_t code, Location2& point) const;
     // Where the line crosses the wall's circle within the tolerance of the
     // wall's extent: a crossing ahead of the line's start lowers extents[1],
     // one behind it raises extents[0]. Answers 3 for none ahead, the code of

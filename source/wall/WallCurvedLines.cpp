@@ -30,16 +30,6 @@ constexpr double kAlongCross = 0.01;
 // Lengths along walls closer than this are equal (2^-23).
 constexpr double kClearanceTolerance = 1.1920928955078125e-7;
 
-// The wall's forward tangent at a point of its line (or near it).
-Vector2 tangentAt(const Wall& wall, const Location2& point)
-{
-    if (!wall.isCurved()) {
-        return wall.getUnitDirection();
-    }
-    const Vector2 n = wall.getRightNormalAt(point);
-    return Vector2(-n.dy, n.dx, 1.0);
-}
-
 // The wall's length along its line (along the arc for a curved wall).
 double lengthAlong(const Wall& wall)
 {
@@ -127,7 +117,7 @@ int16_t Wall::getSideLineCrossings(const Wall& other, std::array<Location2, 2>& 
             // Each wall's tangent line through the crossing, moved back by
             // the wall's offset for the code; where those two cross.
             auto backOnto = [&](const Wall& wall) {
-                const Vector2 t = tangentAt(wall, x);
+                const Vector2 t = wall.getTangentAt(x);
                 const double offset = wall.getOffsetForSideCode(code);
                 const Vector2 right(t.dy, -t.dx, 1.0);
                 const Location2 at(x.x - right.dx * offset, x.y - right.dy * offset);
@@ -167,6 +157,14 @@ bool Wall::getNearestSideLineCrossing(const Wall& other, const Location2& refere
         point = points[1];
     }
     return true;
+}
+
+bool Wall::getNearestSideLineCrossingOfCopies(const Wall& other, const Location2& reference, double tolerance,
+                                              int32_t code, Location2& point) const
+{
+    const Wall mine(*this);
+    const Wall theirs(other);
+    return mine.getNearestSideLineCrossing(theirs, reference, tolerance, code, point);
 }
 
 int16_t Wall::getArcCrossingsAlong(const pvector& line, std::array<double, 2>& extents, double tolerance) const

@@ -63,10 +63,9 @@ void Wall::buildFaces(plan3D& model)
     }
     // The wall's own faces start here; they learn their rooms below.
     const int32_t firstOwnFace = static_cast<int32_t>(model.getFaces().size());
-    // An open railing is its rails, newels and balusters, not a solid. The
-    // railing builder lays its sections along straight lines, so a curved
-    // railing keeps its solid until its sections follow the arc.
-    const bool openRailing = isRailing() && !isSolidRailing() && !isInvisible() && !isCurved();
+    // An open railing is its rails, newels and balusters, not a solid: its
+    // sections follow the wall's line, along the arc of a curved railing.
+    const bool openRailing = isRailing() && !isSolidRailing() && !isInvisible();
     if (openRailing) {
         buildRailingFaces(&model, nullptr);
     }

@@ -210,14 +210,7 @@ std::pair<int32_t, int32_t> matchingLayerLines(const Wall& throughWall, int32_t 
     // Which of the wall's sides comes first going along the through wall:
     // the side whose normal points back along it.
     const Location2 endPoint = wall.getEndPoint(wallEnd);
-    const Vector2 along = throughWall.isCurved() ? throughWall.getReferenceLine().getVector()
-                                                 : throughWall.getReferenceLine().getVector();
-    Vector2 tangent = along;
-    if (throughWall.isCurved()) {
-        const Vector2 normal = throughWall.getRightNormalAt(endPoint);
-        // The tangent of a line whose right normal is (dy, -dx).
-        tangent = Vector2(-normal.dy, normal.dx);
-    }
+    const Vector2 tangent = throughWall.getTangentAt(endPoint);
     const Vector2 right = wall.getRightNormalAt(endPoint);
     const bool sideOneLater = right.dx * tangent.dx + right.dy * tangent.dy > 0.0;
     return sideOneLater ? std::make_pair(side0, side1) : std::make_pair(side1, side0);

@@ -24,16 +24,6 @@ double moveDot(const Vector2& a, const Vector2& b)
     return a.dx * b.dx + a.dy * b.dy;
 }
 
-// The forward tangent of a wall at a point.
-Vector2 moveTangentAt(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Vector2 n = wall.getRightNormalAt(point);
-        return Vector2(-n.dy, n.dx);
-    }
-    return wall.getUnitDirection();
-}
-
 // The crossing of the two walls' lines nearest to a point; false when they
 // do not meet.
 bool nearestCrossing(const Wall& a, const Wall& b, const Location2& near, Location2& found)
@@ -172,7 +162,7 @@ WallMoveReconnector::Entry WallMoveReconnector::findSideNeighbour(int16_t end, i
         const int16_t otherEnd = other->getVertexEnd(vertex);
         int16_t code = otherEnd < 0 ? int16_t(2) : otherEnd;
         int16_t useEnd = otherEnd < 0 ? int16_t(0) : otherEnd;
-        Vector2 u = otherEnd < 0 ? moveTangentAt(*other, at) : other->getEndTangent(otherEnd);
+        Vector2 u = otherEnd < 0 ? other->getTangentAt(at) : other->getEndTangent(otherEnd);
         double f = moveCross(t, u);
         if (end == 1) {
             f = -f;

@@ -266,13 +266,7 @@ double leavingAngle(const Wall& wall, const WallVertex& vertex, int16_t end)
     if (own == 0 || own == 1) {
         t = wall.getEndTangent(own);
     } else {
-        const Location2 at = vertex.getLocation();
-        if (wall.isCurved()) {
-            const Vector2 n = wall.getRightNormalAt(at);
-            t = Vector2(-n.dy, n.dx, 1.0);
-        } else {
-            t = wall.getTangentAt(at);
-        }
+        t = wall.getTangentAt(vertex.getLocation());
         if (end == 1) {
             t = Vector2(-t.dx, -t.dy, 1.0);
         }

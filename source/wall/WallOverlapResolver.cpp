@@ -60,12 +60,14 @@ void joinVertexToWall(const WallVertexPtr& vertex, Wall& b)
         return;
     }
     const Location2& at = vertex->getLocation();
-    if (std::abs(b.getSignedDistance(at)) > kResolveEpsilon) {
+    // On a curved wall the vertex is measured across and along its arc.
+    if (std::abs(offsetFromWallLine(b, at)) > kResolveEpsilon) {
         return;
     }
-    const double along = b.getDistanceFromStart(at);
+    const double along = distanceAlongWallLine(b, at);
+    const double length = b.isCurved() ? b.getRefLine().getLength() : b.getLength();
     for (int16_t end = 0; end < 2; ++end) {
-        const double fromEnd = end == 0 ? along : b.getLength() - along;
+        const double fromEnd = end == 0 ? along : length - along;
         if (std::abs(fromEnd) < kResolveEpsilon) {
             const WallVertex* own = b.getEndVertex(end);
             if (own != nullptr && !own->getLocation().isClose(at, kResolveCloseFactor)) {
@@ -108,15 +110,6 @@ private:
 
 } // namespace
 
-Vector2 wallTangentAt(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Vector2 n = wall.getRightNormalAt(point);
-        return Vector2(-n.dy, n.dx);
-    }
-    return wall.getUnitDirection();
-}
-
 double offsetFromWallLine(const Wall& wall, const Location2& point)
 {
     if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
@@ -141,8 +134,8 @@ Location2 footOnWallLine(const Wall& wall, const Location2& point)
 double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
 {
     const double t = std::max(largestPartThickness(a), largestPartThickness(b));
-    const Vector2 ta = wallTangentAt(a, point);
-    const Vector2 tb = wallTangentAt(b, point);
+    const Vector2 ta = a.getTangentAt(point);
+    const Vector2 tb = b.getTangentAt(point);
     double s = std::abs(ta.dx * tb.dy - ta.dy * tb.dx);
     if (s < kResolverSinFiveDegrees) {
         s = 1.0;

@@ -112,8 +112,6 @@ bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& poi
 // The distance of the point's projection along the wall from its start,
 // along the arc for a curved wall (negative before its start).
 double distanceAlongWallLine(const Wall& wall, const Location2& point);
-// The wall's tangent at the point, pointing the way the wall runs.
-Vector2 wallTangentAt(const Wall& wall, const Location2& point);
 // Where the point lies across the wall's line: positive on its side 1 (the
 // radial offset for a curved wall).
 double offsetFromWallLine(const Wall& wall, const Location2& point);

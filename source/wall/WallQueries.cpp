@@ -15,6 +15,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -77,6 +78,16 @@ Vector2 Wall::getLeftNormalAt(const Location2& point) const
 Vector2 Wall::getRightNormalAt(const Location2& point) const
 {
     return isCurved() ? mRefLine->getRightNormal(point) : getRightNormal();
+}
+
+Vector2 Wall::getTangentAt(const Location2& point) const
+{
+    if (!isCurved()) {
+        return getReferenceLine().getDirection(STARTV);
+    }
+    // The right normal turned a quarter to the left runs along the line.
+    const Vector2 n = mRefLine->getRightNormal(point);
+    return Vector2(-n.dy, n.dx, 1.0);
 }
 
 bool Wall::isParallelTo(const Vector2& v, double tolerance) const
@@ -415,8 +426,10 @@ void roundUpHeights(double& a, double& b, int kind)
 
 double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
 {
-    const double fromStart = getDistanceFromStart(point);
-    const double fromEnd = getLength() - fromStart;
+    // Along a curved wall both measures run along its arc: its chord would
+    // put a point of the circle far past an end at that end.
+    const double fromStart = isCurved() ? distanceAlongWallLine(*this, point) : getDistanceFromStart(point);
+    const double fromEnd = (isCurved() ? mRefLine->getLength() : getLength()) - fromStart;
     if (fromStart < fromEnd) {
         end = 0;
         return fromStart;

@@ -65,17 +65,6 @@ double sideDistance(const Wall& wall, const Location2& point)
     return (point.x - foot.x) * normal.dx + (point.y - foot.y) * normal.dy;
 }
 
-// The way the wall's reference line runs at the point: along a curved wall
-// the tangent of its arc there.
-Vector2 directionAt(const Wall& wall, const Location2& point)
-{
-    if (!wall.isCurved()) {
-        return wall.getTangentAt(point);
-    }
-    const Vector2 normal = wall.getRightNormalAt(point);
-    return Vector2(-normal.dy, normal.dx, 1.0);
-}
-
 // Where the two walls' reference lines, each moved sideways by its offset
 // (toward side 1), cross nearest the point: lines and arcs alike; false when
 // they do not cross.
@@ -297,7 +286,7 @@ void Wall::classifyRailingEnd(int16_t end, std::vector<Wall*>& met, Wall*& stop,
                 ++sampledRailings;
             }
         } else {
-            const Vector2 along = directionAt(*wall, at);
+            const Vector2 along = wall->getTangentAt(at);
             const Location2 ahead(at.x + along.dx * module, at.y + along.dy * module);
             const Location2 behind(at.x - along.dx * module, at.y - along.dy * module);
             const double topAhead = wall->getRailingTopAt(ahead);
@@ -349,7 +338,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
         int myPosition = 0;
         Wall* best = nullptr;
         double bestCosine = 0.0;
-        const Vector2 direction = directionAt(*this, getEndPoint(end));
+        const Vector2 direction = getTangentAt(getEndPoint(end));
         const Location2 at = vertex != nullptr ? vertex->getLocation() : getEndPoint(end);
         for (Wall* wall : met) {
             if (wall == this) {
@@ -373,7 +362,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                 if (wall == lower && (level != nullptr || higher != nullptr)) {
                     continue;
                 }
-                const double cosine = railingDirectionDot(directionAt(*wall, at), direction);
+                const double cosine = railingDirectionDot(wall->getTangentAt(at), direction);
                 if (best == nullptr || std::fabs(cosine) < std::fabs(bestCosine)) {
                     best = wall;
                     bestCosine = cosine;

@@ -11,7 +11,9 @@
 #include "stairs/StairRailingEnds.h"
 #include "view3d/RailingSections.h"
 #include "wall/RailingEnd.h"
+#include "cad/cirArc.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallHeightSegment.h"
 
 namespace wall_railing_faces {
@@ -53,6 +55,53 @@ double railingOpeningEdge(const opening& hole, int side)
 Location2 railingTurnedClockwise(const Vector2& v, double scale)
 {
     return {v.dy * scale, -v.dx * scale};
+}
+
+
+// The most points a section's path along an arc is drawn with.
+constexpr int32_t kMaxArcPathPoints = 48;
+
+// A railing wall's length for its runs: along the arc of a curved wall.
+double railingLength(const Wall& wall)
+{
+    return wall.isCurved() ? wall.getArc().getLength() : wall.getLength();
+}
+
+// The point of the wall's line at a distance from its start (along the arc
+// of a curved wall).
+Location2 railingPointAt(const Wall& wall, double distance)
+{
+    return wall.isCurved() ? wall.getArc().pointAtDistance2(distance, STARTV) : wall.getPointAlong(distance);
+}
+
+// The distance of a point of the wall's line from its start, as
+// railingPointAt measures it.
+double railingDistanceOf(const Wall& wall, const Location2& point)
+{
+    return wall.isCurved() ? distanceAlongWallLine(wall, point) : wall.getDistanceAlong(point);
+}
+
+// A section's path from one distance along the wall to another: its two
+// ends on a straight wall; on a curved wall points along the arc, one at
+// least every arc step, at most kMaxArcPathPoints.
+std::vector<Location2> railingPath(const Wall& wall, double from, double to)
+{
+    if (!wall.isCurved()) {
+        return {wall.getPointAlong(from), wall.getPointAlong(to)};
+    }
+    const double radius = wall.getArcRadius();
+    const double step = wall.getArcStep();
+    int32_t pieces = 1;
+    if (radius > 0.0 && step > 0.0) {
+        pieces = int32_t(std::ceil(std::fabs(to - from) / radius / step - 1e-9));
+    }
+    pieces = std::clamp(pieces, 1, kMaxArcPathPoints - 1);
+    std::vector<Location2> path;
+    path.reserve(size_t(pieces) + 1);
+    for (int32_t k = 0; k <= pieces; ++k) {
+        path.push_back(railingPointAt(wall, from + (to - from) * k / pieces));
+    }
+    return path;
 }
 
 } // namespace wall_railing_faces
@@ -154,7 +203,7 @@ int16_t Wall::buildRailingFaces(plan3D* model, drawingContext* context)
             platforms.push_back(hole);
         }
     }
-    const double length = getLength();
+    const double length = railingLength(*this);
     const double unitScale = gRoundUnitsPerInch;
     const bool closing = platforms.empty() || length - railingOpeningEdge(*platforms.back(), 1) > 4.0 * unitScale;
     double s = 0.0;
@@ -225,7 +274,7 @@ void Wall::buildRailingRun(plan3D* model, drawingContext* context, const Railing
         const double nearEdge = railingOpeningEdge(*hole, 0);
         const bool throughStair = hole->which() == kDoorType && isDoorWithStair(*hole);
         if (!(code == 5 && nearEdge - current < 1.0) && !throughStair) {
-            buildRailingPiece(model, context, getPointAlong(current), getPointAlong(nearEdge), code, 6, spec, ends,
+            buildRailingPiece(model, context, railingPointAt(*this, current), railingPointAt(*this, nearEdge), code, 6, spec, ends,
                               heightFine);
         }
         current = railingOpeningEdge(*hole, 1);
@@ -233,7 +282,7 @@ void Wall::buildRailingRun(plan3D* model, drawingContext* context, const Railing
         lastThroughStair = throughStair;
     }
     if (!(endCode == 5 && end - current < 1.0) && !lastThroughStair) {
-        buildRailingPiece(model, context, getPointAlong(current), getPointAlong(end), code, endCode, spec, ends,
+        buildRailingPiece(model, context, railingPointAt(*this, current), railingPointAt(*this, end), code, endCode, spec, ends,
                           heightFine);
     }
 }
@@ -288,8 +337,10 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
         }
     }
     // The newels between the ends, at the newel spacing.
-    double from = getDistanceAlong(start);
-    double to = getDistanceAlong(end);
+    const double startAt = railingDistanceOf(*this, start);
+    const double endAt = railingDistanceOf(*this, end);
+    double from = startAt;
+    double to = endAt;
     const double halfRail = spec.railWidth / 2.0 * gFineIncrement;
     if (startCode == 0 || startCode == 6) {
         from += halfRail;
@@ -307,10 +358,12 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
     for (int32_t i = 0; i < pieces; ++i) {
         const double t0 = double(i) / pieces;
         const double t1 = double(i + 1) / pieces;
-        const Location2 a(start.x + (end.x - start.x) * t0, start.y + (end.y - start.y) * t0);
-        const Location2 b(start.x + (end.x - start.x) * t1, start.y + (end.y - start.y) * t1);
+        // The wall's own line between the sub-piece's ends: along the arc
+        // of a curved wall.
         RailingSection section;
-        section.path = {a, b};
+        section.path = railingPath(*this, startAt + (endAt - startAt) * t0, startAt + (endAt - startAt) * t1);
+        const Location2 a = section.path.front();
+        const Location2 b = section.path.back();
         section.spec = &spec;
         section.baseOffset = 0;
         section.topHeight = heightFine;
@@ -347,9 +400,11 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
         section.endFlags = flags;
         section.endDirections = {nextDirection, directions[1]};
         section.endObjects = {i == 0 ? objects[0] : a, i + 1 == pieces ? objects[1] : b};
-        // The next piece's start looks back along this one's line.
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
+        // The next piece's start looks back along this one's line at its
+        // end (its last stretch along an arc).
+        const Location2 before = section.path[section.path.size() - 2];
+        const double dx = b.x - before.x;
+        const double dy = b.y - before.y;
         const double length = std::hypot(dx, dy);
         nextDirection = length > 0.0 ? Location2(-dx / length, -dy / length) : Location2(-1.0, 0.0);
         buildRailingSection(model, context, section);

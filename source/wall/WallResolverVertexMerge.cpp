@@ -16,7 +16,7 @@ constexpr double kMergeEpsilon = WallOverlapResolver::kEpsilon;
 // The tangent at an end, pointing out of the wall.
 Vector2 mergeOutwardTangent(const Wall& wall, int16_t end)
 {
-    const Vector2 t = wallTangentAt(wall, wall.getEndPoint(end));
+    const Vector2 t = wall.getTangentAt(wall.getEndPoint(end));
     return end == 1 ? t : Vector2(-t.dx, -t.dy);
 }
 

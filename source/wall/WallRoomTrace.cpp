@@ -25,6 +25,34 @@ Vector2 leavingDirection(const Wall& wall, const WallVertex& vertex, int16_t sid
     return side == 0 ? forward : Vector2(-forward.dx, -forward.dy, 1.0);
 }
 
+// How sharply a wall's line bends to the left of a walk along it on side
+// (or leaving from end) 0 with the wall and 1 against it: 1 / radius, negative
+// for a bend to the right, 0 for a straight wall.
+double leftBend(const Wall& wall, int16_t way)
+{
+    if (!wall.isCurved() || !(wall.getArcRadius() > 0.0)) {
+        return 0.0;
+    }
+    const bool left = (wall.getArcDirection() == 1) == (way == 0);
+    return (left ? 1.0 : -1.0) / wall.getArcRadius();
+}
+
+// A wall that leaves along the line the walk arrives on is a turn only by how
+// the two curve away from that line: ahead of the walk it lies to the left
+// when it bends left more than the arriving wall, behind it when the two
+// bends, each to the left of its own way, sum below zero. Gives the turn in
+// the walk's measure (negative to the left) and marks the dot product a
+// little less than the straight one; walls that stay together keep u.
+void turnByBends(double arriving, double leaving, double& u, double& w)
+{
+    const double relative = w > 0.0 ? leaving - arriving : -(leaving + arriving);
+    if (relative == 0.0) {
+        return;
+    }
+    u = (relative > 0.0 ? -0.0001 : 0.0001) * std::fabs(w);
+    w *= 0.9999;
+}
+
 } // namespace
 
 void Wall::rebuildRoomsAfterChange()
@@ -133,6 +161,16 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         // line), so turns are measured in the mirrored sense.
         double u = -reference.cross(d);
         double wv = reference.dot(d);
+        // Along curved walls the tangents alone leave ties: a wall leaving
+        // along the arriving line turns by the bends, and of walls leaving
+        // the same way the one bending further round the turn goes first.
+        const double arrivingBend = leftBend(*this, b);
+        const double leavingBend = leftBend(*w, m);
+        if (std::fabs(u) < 0.0001 && (arrivingBend != 0.0 || leavingBend != 0.0)) {
+            turnByBends(arrivingBend, leavingBend, u, wv);
+        } else if (leavingBend != 0.0) {
+            wv += (leavingBend > 0.0 ? u : -u) * 0.001;
+        }
         if ((flags & 0x4) != 0) {
             u = -u;
         }

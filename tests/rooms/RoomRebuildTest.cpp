@@ -1,6 +1,7 @@
 // Rooms found from real walls: loops traced at junctions, rooms typed and
 // measured, and kept, parked or deleted as walls move, split rooms and go.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -42,6 +43,18 @@ double shoelace(const std::vector<Location2>& corners)
         twice += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
     }
     return twice / 2.0;
+}
+
+// The room traced again from its first wall side without the correction:
+// its loop is the centre lines (null when the trace fails).
+std::unique_ptr<room> probeOf(plan& floor, const room& traced)
+{
+    RoomTraceRequest request;
+    request.startWall = traced.getWallSides().front()->wall;
+    request.startPoint = traced.getWallSides().front()->startVertex;
+    request.side = traced.getWallSides().front()->side;
+    request.flags = RoomTrace::kProbe;
+    return std::unique_ptr<room>(floor.traceRoom(request));
 }
 
 // --- Layouts ----------------------------------------------------------------------------
@@ -89,7 +102,10 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         size_t exterior;
         double roomArea; // the loop of centre lines of the room at the probe
         Location2 probe;
+        // Curved walls (start, end, centre; counter-clockwise) drawn last.
+        std::vector<std::array<Location2, 3>> arcs = {};
     };
+    const double pi = std::acos(-1.0);
     const Layout layouts[] = {
         {"rectangle", {{{0, 0}, {120, 0}, {120, 96}, {0, 96}}}, {}, 1, 1, 120.0 * 96.0, {60, 48}},
         {"L", {{{0, 0}, {200, 0}, {200, 80}, {80, 80}, {80, 200}, {0, 200}}}, {}, 1, 1,
@@ -101,6 +117,21 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         {"open U", {}, {{{0, 200}, {0, 0}}, {{0, 0}, {200, 0}}, {{200, 0}, {200, 200}}}, 0, 0, 0.0, {100, 100}},
         {"last wall short by a foot", {}, {{{0, 0}, {120, 0}}, {{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 96}, {0, 12}}},
          0, 0, 0.0, {60, 48}},
+        {"last wall short by less than its thickness", {},
+         {{{0, 0}, {120, 0}}, {{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 96}, {0, 4}}}, 1, 1, 120.0 * 96.0,
+         {60, 48}},
+        // The centre-line loop of a curved side holds the circular segment
+        // between its chord and its arc.
+        {"half disc", {}, {{{-120, 0}, {120, 0}}}, 1, 1, pi * 120.0 * 120.0 / 2.0, {0, 40},
+         {{Location2(120, 0), Location2(-120, 0), Location2(0, 0)}}},
+        {"quarter disc", {}, {{{0, 0}, {120, 0}}, {{0, 120}, {0, 0}}}, 1, 1, pi * 120.0 * 120.0 / 4.0, {40, 40},
+         {{Location2(120, 0), Location2(0, 120), Location2(0, 0)}}},
+        {"rectangle with a bay bowed out", {}, {{{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 0}, {120, 0}}}, 1, 1,
+         120.0 * 96.0 + (pi / 6.0 - std::sqrt(3.0) / 4.0) * 96.0 * 96.0, {60, 48},
+         {{Location2(0, 96), Location2(0, 0), Location2(48 * std::sqrt(3.0), 48)}}},
+        {"rectangle with a wall bowed in", {}, {{{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 0}, {120, 0}}}, 1, 1,
+         120.0 * 96.0 - (pi / 6.0 - std::sqrt(3.0) / 4.0) * 96.0 * 96.0, {90, 48},
+         {{Location2(0, 0), Location2(0, 96), Location2(-48 * std::sqrt(3.0), 48)}}},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -110,6 +141,9 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         }
         for (const auto& [a, b] : layout.openWalls) {
             fresh.wall(a, b);
+        }
+        for (const auto& [a, b, centre] : layout.arcs) {
+            fresh.arcWall(a, b, centre);
         }
         EXPECT_EQ(fresh.roomsOfType(255).size(), layout.typed);
         EXPECT_EQ(fresh.roomsOfType(0).size(), layout.exterior);
@@ -122,14 +156,9 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         ASSERT_NE(at, nullptr);
         EXPECT_EQ(at->getRoomType(), 255);
         // Traced again without the correction, its loop is the centre lines.
-        RoomTraceRequest request;
-        request.startWall = at->getWallSides().front()->wall;
-        request.startPoint = at->getWallSides().front()->startVertex;
-        request.side = at->getWallSides().front()->side;
-        request.flags = RoomTrace::kProbe;
-        std::unique_ptr<room> probe(fresh.floor->traceRoom(request));
+        std::unique_ptr<room> probe = probeOf(*fresh.floor, *at);
         ASSERT_NE(probe, nullptr);
-        EXPECT_DOUBLE_EQ(probe->getSignedArea(), layout.roomArea);
+        EXPECT_NEAR(probe->getSignedArea(), layout.roomArea, 1e-9 * layout.roomArea);
         EXPECT_GT(at->getSignedArea(), probe->getSignedArea());
     }
 }
@@ -229,6 +258,181 @@ TEST_F(RoomTracing, AFreeWallEndTurnsTheWalkOntoTheOtherFace)
     }
     EXPECT_EQ(stub->getRoomSides(0), nullptr);
     EXPECT_EQ(stub->getRoomSides(1), nullptr);
+}
+
+// A quarter disc: its curved wall ends at (0, 120) heading left, a quarter
+// turn from where it starts. A stub leaves that corner into the room
+// towards the lower right: the walk arriving along the arc turns onto the
+// stub first, which it would skip if the arc were taken to arrive along its
+// chord (heading up and to the left).
+TEST_F(RoomTracing, AWalkAlongACurvedWallTurnsAtItsEndByTheEndsTangent)
+{
+    wall({0, 0}, {120, 0}, false);
+    Wall* curved = arcWall({120, 0}, {0, 120}, {0, 0}, false, false);
+    wall({0, 120}, {0, 0});
+    const double a = 20.0 * std::acos(-1.0) / 180.0;
+    Wall* stub = wall({0, 120}, {50 * std::cos(a), 120 - 50 * std::sin(a)});
+    ASSERT_TRUE(curved->isCurved());
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    EXPECT_EQ(rooms().size(), 2u);
+    room* inside = roomsOfType(255).front();
+    EXPECT_EQ(floor->findRoomAt({40, 40}, -1, nullptr), inside);
+    // The loop: the bottom wall, the arc, down one face of the stub and back
+    // up the other, the left wall.
+    std::vector<const Wall*> order;
+    for (const auto& link : inside->getWallSides()) {
+        order.push_back(link->wall);
+    }
+    ASSERT_EQ(order.size(), 5u);
+    const auto at = std::find(order.begin(), order.end(), curved);
+    ASSERT_NE(at, order.end());
+    std::rotate(order.begin(), at, order.end());
+    EXPECT_EQ(order[1], stub);
+    EXPECT_EQ(order[2], stub);
+    // Every wall side is taken by one room: the stub's both by the room.
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        const Wall* w = floor->getWalls().getAt(i);
+        for (int16_t side = 0; side < 2; ++side) {
+            ASSERT_NE(w->getRoomSides(side), nullptr) << i << " " << side;
+            EXPECT_EQ(w->getRoomSides(side)->next, nullptr) << i << " " << side;
+        }
+    }
+    EXPECT_EQ(stub->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(stub->getRoomSides(1)->roomPtr, inside);
+    EXPECT_EQ(curved->getRoomSides(0)->roomPtr, inside);
+}
+
+// A half disc: two wall sides, a straight one and a curved one, make a
+// room that is stored (two sides with a curved one) and found at a point
+// inside it.
+TEST_F(RoomTracing, AHalfDiscIsARoomOfTwoWallSides)
+{
+    wall({-120, 0}, {120, 0});
+    Wall* curved = arcWall({120, 0}, {-120, 0}, {0, 0});
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    const room* inside = roomsOfType(255).front();
+    const room* outside = roomsOfType(0).front();
+    EXPECT_EQ(inside->getWallSides().size(), 2u);
+    EXPECT_TRUE(inside->isWrittenAsRecord());
+    EXPECT_EQ(curved->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(curved->getRoomSides(1)->roomPtr, outside);
+    // Corrected onto the outer faces: 3 out along the straight wall's 240 and
+    // along the arc's whole length (not its chord), and the corner term.
+    const double pi = std::acos(-1.0);
+    const double corrected = pi * 120.0 * 120.0 / 2.0 + 3.0 * 240.0 + 3.0 * pi * 120.0 + 9.0;
+    EXPECT_NEAR(inside->getSignedArea(), corrected, 1e-9 * corrected);
+    EXPECT_NEAR(outside->getSignedArea(), -corrected, 1e-9 * corrected);
+    // Points are placed by the arc, not by its chord (the straight wall's
+    // line): inside near the arc and outside beyond it.
+    EXPECT_EQ(floor->findRoomAt({0, 40}, -1, nullptr), inside);
+    EXPECT_EQ(floor->findRoomAt({0, 110}, -1, nullptr), inside);
+    EXPECT_EQ(floor->findRoomAt({0, 130}, -1, nullptr), outside);
+    EXPECT_EQ(floor->findRoomAt({100, 80}, -1, nullptr), outside);
+}
+
+// A room with a half-round end: the bottom wall runs on into the arc along
+// its tangent, and so does a stub drawn before the arc. Arriving along the
+// bottom wall, the walk tells the two apart only by their bends: the arc
+// bends into the room, the stub runs straight out of it. At the arc's other
+// end the top wall leaves along the arc's tangent ahead, a second stub
+// behind.
+TEST_F(RoomTracing, WallsLeavingAlongTheTangentOfTheWalkAreToldApartByTheirBends)
+{
+    const double pi = std::acos(-1.0);
+    for (const bool clockwiseDrawn : {false, true}) {
+        SCOPED_TRACE(clockwiseDrawn ? "arc drawn clockwise from the top" : "arc drawn counter-clockwise");
+        WallPlan fresh;
+        fresh.wall({0, 0}, {100, 0}, false);
+        Wall* stub = fresh.wall({100, 0}, {150, 0}, false);
+        Wall* back = fresh.wall({150, 100}, {100, 100}, false);
+        Wall* arc = clockwiseDrawn ? fresh.arcWall({100, 100}, {100, 0}, {100, 50}, true, false)
+                                   : fresh.arcWall({100, 0}, {100, 100}, {100, 50}, false, false);
+        fresh.wall({100, 100}, {0, 100}, false);
+        fresh.wall({0, 100}, {0, 0});
+        ASSERT_EQ(fresh.roomsOfType(255).size(), 1u);
+        ASSERT_EQ(fresh.roomsOfType(0).size(), 1u);
+        const room* inside = fresh.roomsOfType(255).front();
+        const room* outside = fresh.roomsOfType(0).front();
+        EXPECT_EQ(inside->getWallSides().size(), 4u);
+        for (const auto& link : inside->getWallSides()) {
+            EXPECT_NE(link->wall, stub);
+            EXPECT_NE(link->wall, back);
+        }
+        EXPECT_EQ(arc->getRoomSides(clockwiseDrawn ? 1 : 0)->roomPtr, inside);
+        for (const Wall* w : {stub, back}) {
+            for (int16_t side = 0; side < 2; ++side) {
+                ASSERT_NE(w->getRoomSides(side), nullptr);
+                EXPECT_EQ(w->getRoomSides(side)->roomPtr, outside);
+            }
+        }
+        std::unique_ptr<room> probe = probeOf(*fresh.floor, *inside);
+        ASSERT_NE(probe, nullptr);
+        const double area = 100.0 * 100.0 + pi * 50.0 * 50.0 / 2.0;
+        EXPECT_NEAR(probe->getSignedArea(), area, 1e-9 * area);
+    }
+    // Two walls leave a corner the same way, up the right wall: the curved
+    // stub bending into the room is the sharper turn, so the room runs out
+    // along it and back before it takes the straight wall drawn first.
+    WallPlan corner;
+    corner.wall({0, 0}, {100, 0}, false);
+    corner.wall({100, 0}, {100, 100}, false);
+    Wall* curvedStub = corner.arcWall({100, 0}, {80, 20 * std::sqrt(3.0)}, {60, 0}, false, false);
+    corner.wall({100, 100}, {0, 100}, false);
+    corner.wall({0, 100}, {0, 0});
+    ASSERT_EQ(corner.roomsOfType(255).size(), 1u);
+    const room* inside = corner.roomsOfType(255).front();
+    EXPECT_EQ(inside->getWallSides().size(), 6u);
+    EXPECT_EQ(curvedStub->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(curvedStub->getRoomSides(1)->roomPtr, inside);
+}
+
+// A quarter disc cut in two by a wall from the centre to the arc's middle:
+// the arc takes the wall's end as a vertex of its own, and each half is a
+// room of an eighth of the disc (the walk turns at the tee by the arc's
+// tangent there).
+TEST_F(RoomTracing, AWallFromTheCentreToACurvedWallsMiddleSplitsTheDisc)
+{
+    const double h = 120.0 * std::sqrt(0.5);
+    wall({0, 0}, {120, 0}, false);
+    Wall* curved = arcWall({120, 0}, {0, 120}, {0, 0}, false, false);
+    wall({0, 120}, {0, 0});
+    wall({0, 0}, {h, h});
+    ASSERT_EQ(curved->getVertices().size(), 3u);
+    ASSERT_EQ(roomsOfType(255).size(), 2u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    const double eighth = std::acos(-1.0) * 120.0 * 120.0 / 8.0;
+    for (const Location2 probePoint : {Location2(60, 20), Location2(20, 60)}) {
+        room* at = floor->findRoomAt(probePoint, -1, nullptr);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->getRoomType(), 255);
+        EXPECT_EQ(at->getWallSides().size(), 3u);
+        std::unique_ptr<room> probe = probeOf(*floor, *at);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_NEAR(probe->getSignedArea(), eighth, 1e-9 * eighth);
+    }
+    EXPECT_NE(floor->findRoomAt({60, 20}, -1, nullptr), floor->findRoomAt({20, 60}, -1, nullptr));
+}
+
+// A 120 by 96 rectangle whose left wall bows out by a sixth of a circle of
+// radius 96: across the bay the room measures from the arc's middle, 96 (1 -
+// cos 30 degrees) past its chord, to the right wall's face; along it the
+// clear 90 between the other walls.
+TEST_F(RoomTracing, ARoomWithABayIsMeasuredToTheMiddleOfItsArc)
+{
+    const double r3 = std::sqrt(3.0);
+    wall({120, 0}, {120, 96}, false);
+    wall({120, 96}, {0, 96}, false);
+    wall({0, 0}, {120, 0}, false);
+    arcWall({0, 96}, {0, 0}, {48 * r3, 48});
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    const room* inside = roomsOfType(255).front();
+    const double bay = 96.0 * (1.0 - r3 / 2.0);
+    std::vector<double> sizes{inside->getDimensions()[0], inside->getDimensions()[1]};
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_NEAR(sizes[0], 90.0, 1e-9);
+    EXPECT_NEAR(sizes[1], 114.0 + bay, 1e-9);
 }
 
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -58,10 +59,18 @@ struct WallPlan {
     // A wall from a to b, joined to walls already ending or starting there.
     Wall* wall(Location2 a, Location2 b, bool update = true) { return wallBetween(vertexAt(a), vertexAt(b), update); }
     // A wall between two vertices, joined to the walls already at them.
-    Wall* wallBetween(const WallVertexPtr& a, const WallVertexPtr& b, bool update = true)
+    Wall* wallBetween(const WallVertexPtr& a, const WallVertexPtr& b, bool update = true,
+                      const Location2* arcCentre = nullptr, bool clockwise = false)
     {
         auto* made = new Wall;
-        made->setReferenceLine(pvector(a->getLocation(), b->getLocation()));
+        const pvector chord(a->getLocation(), b->getLocation());
+        if (arcCentre != nullptr) {
+            cirArc arc;
+            arc.setFromChord(chord, *arcCentre, clockwise ? 0 : 1);
+            made->setReferenceLine(arc);
+        } else {
+            made->setReferenceLine(chord);
+        }
         made->setThickness(6.0);
         made->getVertices() = {a, b};
         for (const WallVertexPtr& vertex : made->getVertices()) {
@@ -72,6 +81,12 @@ struct WallPlan {
             made->update();
         }
         return made;
+    }
+    // A curved wall from a to b round the centre, counter-clockwise unless
+    // clockwise, joined like wall().
+    Wall* arcWall(Location2 a, Location2 b, Location2 centre, bool clockwise = false, bool update = true)
+    {
+        return wallBetween(vertexAt(a), vertexAt(b), update, &centre, clockwise);
     }
     // A wall from a point on another wall's middle (a T-junction) to b.
     Wall* branch(Wall* through, Location2 a, Location2 b, bool update = true)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "cad/cirArc.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -116,6 +118,27 @@ TEST(CurvedWallLines, SideLinesCrossWithinBothWallsExtentsAndTheNearerIsPicked)
     EXPECT_NEAR(nearest.x, 50.0 - dx, 1e-6);
     ASSERT_TRUE(line.getNearestSideLineCrossing(*arc, Location2(100, 10), 0.0, -10, nearest));
     EXPECT_NEAR(nearest.x, 50.0 + dx, 1e-6);
+    // Where the side lines cross, taken back along each wall's tangent
+    // there (the arc's turns with it) onto the reference lines: on the
+    // straight wall's line, a tenth of a unit from the arc (its tangent
+    // stands in for it); on copies of the walls the same, the walls
+    // themselves untouched.
+    for (const int32_t code : {1, -2}) {
+        SCOPED_TRACE(code);
+        ASSERT_NE(line.getOffsetForSideCode(code), 0.0);
+        for (const double side : {-1.0, 1.0}) {
+            const Location2 reference(50.0 + side * 50.0, 10.0);
+            ASSERT_TRUE(line.getNearestSideLineCrossing(*arc, reference, 0.0, code, nearest));
+            EXPECT_NEAR(nearest.x, 50.0 + side * dx, 0.25);
+            EXPECT_NEAR(nearest.y, 10.0, 1e-9);
+            Location2 onCopies;
+            ASSERT_TRUE(line.getNearestSideLineCrossingOfCopies(*arc, reference, 0.0, code, onCopies));
+            EXPECT_EQ(onCopies, nearest);
+        }
+    }
+    EXPECT_FALSE(a.getNearestSideLineCrossingOfCopies(far, Location2(0, 0), 0.0, -10, nearest));
+    EXPECT_EQ(a.getVertices().size(), 2u);
+    EXPECT_TRUE(a.getVertices().front()->getWalls() == std::vector<Wall*>{&a});
 }
 
 TEST(CurvedWallLines, ALineAcrossACurvedWallCountsOnlyCrossingsOnTheWall)

@@ -70,6 +70,18 @@ struct OneFloor {
         wall->setDocument(document);
         return wall;
     }
+    // A curved wall 6 thick on the circle about the centre, counter-clockwise
+    // from angle a0 to a1.
+    Wall* addArc(Location2 centre, double radius, double a0, double a1)
+    {
+        auto* wall = new Wall();
+        wall->setReferenceLine(cirArc(centre, radius, a0, a1, false));
+        wall->createEndVertices(false);
+        wall->setThickness(6.0);
+        wall->setDocument(document);
+        wall->moveToPlan(floor, nullptr);
+        return wall;
+    }
     Document document;
     plan* floor = nullptr;
 };
@@ -161,6 +173,51 @@ TEST_F(ResolvedWalls, ACurvedWallEndingJustShortOfAStraightOneIsJoinedToItWithAn
     }
     EXPECT_FALSE(far->getEndVertex(0)->hasWall(straight));
     EXPECT_EQ(straight->getVertices().size(), 2u);
+}
+
+// A straight wall crossing a quarter circle's full circle at (0, 0), far past
+// the arc's free end at (50, 50) along the arc, though just at the end of
+// its chord: the arc keeps its end, whichever wall is resolved.
+TEST_F(ResolvedWalls, ACurvedWallsEndStaysAwayFromACrossingOfItsCirclePastTheArc)
+{
+    for (const bool resolveCurved : {true, false}) {
+        SCOPED_TRACE(resolveCurved ? "curved resolved" : "straight resolved");
+        OneFloor local;
+        Wall* straight = local.add({-30, 30}, {30, -30});
+        Wall* curved = local.addArc(Location2(50, 0), 50.0, 0.0, Vector2::kPi / 2.0);
+        int16_t end = 0;
+        EXPECT_NEAR(curved->getNearerEndDistance(Location2(0, 0), end), -25.0 * Vector2::kPi, 1e-9);
+        EXPECT_EQ(end, 1);
+        {
+            const WallOverlapResolver resolver(resolveCurved ? *curved : *straight);
+        }
+        EXPECT_TRUE(at(curved->getEndPoint(0), 100, 0));
+        EXPECT_TRUE(at(curved->getEndPoint(1), 50, 50));
+        EXPECT_TRUE(at(straight->getEndPoint(0), -30, 30));
+        EXPECT_TRUE(at(straight->getEndPoint(1), 30, -30));
+    }
+}
+
+// A straight wall drawn up to the middle of a quarter circle's arc, 29 off
+// its chord: the arc takes the straight wall's end vertex as one of its own
+// (a tee on the curved wall), whichever wall is resolved.
+TEST_F(ResolvedWalls, AWallEndingOnACurvedWallsArcSharesAVertexWithIt)
+{
+    const double h = 100.0 * std::sqrt(0.5);
+    for (const bool resolveCurved : {true, false}) {
+        SCOPED_TRACE(resolveCurved ? "curved resolved" : "straight resolved");
+        OneFloor local;
+        Wall* curved = local.addArc(Location2(0, 0), 100.0, 0.0, Vector2::kPi / 2.0);
+        Wall* straight = local.add({0, 0}, {h, h});
+        {
+            const WallOverlapResolver resolver(resolveCurved ? *curved : *straight);
+        }
+        ASSERT_EQ(curved->getVertices().size(), 3u);
+        const WallVertex* tee = curved->getVertices()[1].get();
+        EXPECT_TRUE(at(tee->getLocation(), h, h));
+        EXPECT_TRUE(tee->hasWall(straight));
+        EXPECT_EQ(straight->getEndVertex(1), tee);
+    }
 }
 
 TEST_F(ResolvedWalls, ACurvedWallJoinsAcrossAGapUpToTheSumOfTheHalfThicknesses)

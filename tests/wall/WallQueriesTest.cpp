@@ -1,5 +1,6 @@
 // What a wall answers about its parts, layer lines, side codes, kinds,
 // vertices and line references.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -381,6 +382,59 @@ TEST(WallQueries, RailingsAtDifferentHeights)
     b.getHeightSegments().front() = WallHeightSegment(WallHeightSegment::kBase, 40.0, 40.0);
     b.setRailingFlags(b.getRailingFlags() | 0x4);
     EXPECT_FALSE(Wall::railingsAtDifferentHeights(a, b, Location2(50, 0)));
+}
+
+} // namespace
+
+namespace {
+
+// The tangent follows an arc as it turns, always in the start-to-end sense;
+// a point off the line takes the tangent at its projection.
+TEST(WallQueries, TheTangentOfACurvedWallTurnsAlongItsArc)
+{
+    const double h = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        bool clockwise;
+        double a0, a1;
+        Location2 at;
+        Vector2 tangent;
+    };
+    const double quarter = std::acos(-1.0) / 2.0;
+    const Case cases[] = {
+        {"ccw start", false, 0.0, quarter, {10, 0}, {0, 1, 1}},
+        {"ccw middle", false, 0.0, quarter, {10 * h, 10 * h}, {-h, h, 1}},
+        {"ccw end", false, 0.0, quarter, {0, 10}, {-1, 0, 1}},
+        {"ccw beyond the start, outside", false, 0.0, quarter, {20, 0}, {0, 1, 1}},
+        {"ccw middle, inside", false, 0.0, quarter, {3 * h, 3 * h}, {-h, h, 1}},
+        {"cw start", true, quarter, 0.0, {0, 10}, {1, 0, 1}},
+        {"cw middle", true, quarter, 0.0, {10 * h, 10 * h}, {h, -h, 1}},
+        {"cw end", true, quarter, 0.0, {10, 0}, {0, -1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall curved;
+        curved.setReferenceLine(cirArc(Location2(0, 0), 10.0, c.a0, c.a1, c.clockwise));
+        const Vector2 t = curved.getTangentAt(c.at);
+        EXPECT_NEAR(t.dx, c.tangent.dx, 1e-12);
+        EXPECT_NEAR(t.dy, c.tangent.dy, 1e-12);
+    }
+    // At the end point the tangent is the end's own (out of the wall), not
+    // the start direction.
+    Wall curved;
+    curved.setReferenceLine(cirArc(Location2(0, 0), 10.0, 0.0, quarter, false));
+    const Vector2 atEnd = curved.getTangentAt(curved.getEndPoint(1));
+    const Vector2 intoEnd = curved.getEndTangent(1);
+    EXPECT_NEAR(atEnd.dx, -intoEnd.dx, 1e-12);
+    EXPECT_NEAR(atEnd.dy, -intoEnd.dy, 1e-12);
+    // A straight wall has one direction everywhere.
+    Wall straight;
+    straight.setReferenceLine(pvector(Location2(0, 0), Location2(0, 10)));
+    for (const Location2& at : {Location2(0, 0), Location2(5, 5), Location2(-3, 20)}) {
+        const Vector2 t = straight.getTangentAt(at);
+        EXPECT_DOUBLE_EQ(t.dx, 0.0);
+        EXPECT_DOUBLE_EQ(t.dy, 1.0);
+    }
 }
 
 } // namespace

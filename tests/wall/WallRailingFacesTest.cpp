@@ -400,25 +400,38 @@ TEST_F(RailingFaces, SectionHeightsAreTakenInTheDocumentsFineUnits)
     }
 }
 
-TEST_F(RailingFaces, AStraightOpenRailingBuildsItsMembersAndACurvedOneNoneAlongItsChord)
+// An open railing is built as its members along its line: a curved one
+// along its arc, bowing 25 off its chord in the middle, its newels,
+// balusters and rails all on the arc (within the rail's half width and the
+// stretch of a path piece), none along the chord.
+TEST_F(RailingFaces, AnOpenRailingBuildsItsMembersAlongItsLineStraightOrCurved)
 {
     UnitSystemGuard imperial(false);
+    const Location2 centre(60, -60);
+    const double radius = std::hypot(60.0, 60.0);
     for (const bool curved : {false, true}) {
+        SCOPED_TRACE(curved ? "curved" : "straight");
         Wall* railing = addRailing(120.0);
         if (curved) {
-            railing->setReferenceLine(cirArc(Location2(60, -60), std::hypot(60.0, 60.0), 3.0 * std::numbers::pi / 4.0,
-                                             std::numbers::pi / 4.0, true));
+            railing->setReferenceLine(
+                cirArc(centre, radius, 3.0 * std::numbers::pi / 4.0, std::numbers::pi / 4.0, true));
         }
         plan3D model(floor, document.getGenInfo());
         railing->buildFaces(model);
-        size_t faces = 0;
-        for (const std::unique_ptr<Face>& face : model.getFaces()) {
-            faces += face != nullptr ? 1 : 0;
+        for (const int32_t kind : {46, 47, 48}) {
+            const std::vector<const Face*> members = facesOfKind(model, kind);
+            ASSERT_FALSE(members.empty()) << kind;
+            double farthest = 0.0;
+            for (const Face* face : members) {
+                const Location3 c = face->getCentroid();
+                const double off = curved ? std::fabs(std::hypot(c.x - centre.x, c.y - centre.y) - radius)
+                                          : std::fabs(c.y);
+                EXPECT_LT(off, 3.0) << kind << " at " << c.x << ", " << c.y;
+                farthest = std::max(farthest, c.y);
+            }
+            if (curved) {
+                EXPECT_GT(farthest, 20.0) << kind << ": out along the arc, not on the chord";
+            }
         }
-        if (!curved) {
-            EXPECT_GT(faces, 0u);
-        }
-        EXPECT_EQ(facesOfKind(model, 47).empty(), curved) << (curved ? "curved" : "straight");
-        EXPECT_EQ(facesOfKind(model, 48).empty(), curved) << (curved ? "curved" : "straight");
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -248,6 +249,40 @@ TEST_F(VertexFloor, AnEditedLineLeavesTheCornerAndTheOtherWallKeepsItsEnd)
     EXPECT_FALSE(first->getVertices().back()->isShared());
     EXPECT_EQ(second->getEndPoint(0), Location2(100, 0));
     EXPECT_EQ(second->getVertices().front()->getWalls(), std::vector<Wall*>{second});
+}
+
+// Where a quarter-circle wall ends, its direction there is the end's
+// tangent (heading left at (0, 100)), not its chord's (up and to the left).
+TEST(WallVertexQueries, TwoDirectionsAtTheEndOfACurvedWallTakeItsEndTangent)
+{
+    cirArc arc;
+    arc.setFromChord(pvector(Location2(100, 0), Location2(0, 100)), Location2(0, 0), 1);
+    Wall curved;
+    curved.setReferenceLine(arc);
+    const Location2 end(0, 100);
+    struct Case {
+        const char* name;
+        Location2 far;
+        bool second;
+    };
+    const Case cases[] = {
+        {"on along the end tangent", {-100, 100}, false},
+        {"on along the chord", {-50, 150}, true},
+        {"square to the end tangent", {0, 200}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall straight;
+        straight.setReferenceLine(pvector(end, c.far));
+        WallVertex vertex(end);
+        vertex.addWall(&curved, false);
+        vertex.addWall(&straight, false);
+        std::pair<Wall*, Wall*> two;
+        vertex.findTwoDirections(end, two);
+        ASSERT_TRUE(two.first == &curved || two.first == &straight);
+        Wall* other = two.first == &curved ? static_cast<Wall*>(&straight) : &curved;
+        EXPECT_EQ(two.second, c.second ? other : nullptr);
+    }
 }
 
 TEST(WallVertexQueries, WallsAreSortedByTheirEndDistanceAndTwoDirectionsFound)
