@@ -141,7 +141,7 @@ bool isOpenSide(const Wall& wall, const OutlineBuild& build, uint8_t& flags2)
 
 // Where along its wall an object in the wall stands: an opening's position,
 // a bay or bow window's the middle of its footprint's ends on the wall.
-double positionAlongWall(const Wall& wall, const lobject& object)
+double objectPositionAlongWall(const Wall& wall, const lobject& object)
 {
     if (const BayFootprint* footprint = footprintOfWindow(&object)) {
         const std::vector<Location2>& points = footprint->getFootprint();
@@ -171,7 +171,7 @@ std::vector<lobject*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edg
         } else {
             h = o->getWidth() / 2.0;
         }
-        const double c = positionAlongWall(wall, *attached);
+        const double c = objectPositionAlongWall(wall, *attached);
         if (c + h >= from && c - h <= to) {
             found.emplace_back(c, attached);
         }
