@@ -395,6 +395,57 @@ private:
     int16_t mTrimWidth = 0;
 
 public:
+    // --- Trim and jambs as room outlines read them ---------------------------------
+    // Per side of the wall (0 or 1): whether the opening has a casing there
+    // and its width, whether it has a jamb there and the jamb's two offsets
+    // from the wall surface (kind 0 the frame, kind 2 the trim), in integer
+    // length units. A room outline across the opening reaches past its width
+    // by the jamb depth, the sum of the two offsets. Until the opening model
+    // fills them in from its frame and trim settings, a new opening has no
+    // casing, jambs with no depth, and a size count of 0.
+    bool hasCasing(int16_t side) const { return sideTrim(side).casing; }
+    int32_t getCasingWidth(int16_t side) const { return sideTrim(side).casing ? sideTrim(side).casingWidth : 0; }
+    void setCasing(int16_t side, bool present, int32_t width)
+    {
+        sideTrim(side).casing = present;
+        sideTrim(side).casingWidth = width;
+    }
+    bool hasJamb(int16_t side) const { return sideTrim(side).jamb; }
+    void setJamb(int16_t side, bool present) { sideTrim(side).jamb = present; }
+    // Kinds 0 and 2; any other kind has no offset.
+    int32_t getSideOffset(int16_t side, int16_t kind) const
+    {
+        return kind == 0 ? sideTrim(side).frameOffset : kind == 2 ? sideTrim(side).trimOffset : 0;
+    }
+    void setSideOffsets(int16_t side, int32_t frame, int32_t trim)
+    {
+        sideTrim(side).frameOffset = frame;
+        sideTrim(side).trimOffset = trim;
+    }
+    // The jamb depth on a side in integer units: 0 without a jamb there.
+    int32_t getJambDepth(int16_t side) const
+    {
+        return hasJamb(side) ? getSideOffset(side, 0) + getSideOffset(side, 2) : 0;
+    }
+    // How many sizes the opening's unit is given in; an open room edge
+    // across a door or window follows its wall only from 2 on.
+    int16_t getSizeCount() const { return mSizeCount; }
+    void setSizeCount(int16_t count) { mSizeCount = count; }
+
+private:
+    struct SideTrim {
+        bool casing = false;
+        int32_t casingWidth = 0;
+        bool jamb = true;
+        int32_t frameOffset = 0;
+        int32_t trimOffset = 0;
+    };
+    const SideTrim& sideTrim(int16_t side) const { return mSideTrim[side != 0 ? 1 : 0]; }
+    SideTrim& sideTrim(int16_t side) { return mSideTrim[side != 0 ? 1 : 0]; }
+    std::array<SideTrim, 2> mSideTrim{};
+    int16_t mSizeCount = 0;
+
+public:
     // --- Openings in views limited to chosen walls and rooms (WallSceneLimits.cpp) --------
     // A limited view shows the opening when it lists its wall and, when
     // there are rooms on both sides of it, at least one of them.

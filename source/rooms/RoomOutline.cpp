@@ -151,7 +151,8 @@ double objectPositionAlongWall(const Wall& wall, const lobject& object)
 }
 
 // The openings, bay and bow windows of the wall along the edge, in the order
-// the edge meets them.
+// the edge meets them. An opening reaches as far as its casing on the
+// edge's side of the wall.
 std::vector<lobject*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edge)
 {
     std::vector<std::pair<double, lobject*>> found;
@@ -169,7 +170,7 @@ std::vector<lobject*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edg
                    o == nullptr || o->which() == 14 || o->which() == 28 || o->which() == 54) {
             continue;
         } else {
-            h = o->getWidth() / 2.0;
+            h = o->getWidth() / 2.0 + outlineModelLength(o->getCasingWidth(edge.side));
         }
         const double c = objectPositionAlongWall(wall, *attached);
         if (c + h >= from && c - h <= to) {
@@ -279,7 +280,11 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         const Location2 centre = wall.getPointAlong(o->getPositionAlong());
         const double t = alongEdge(edge, centre);
         const double half = o->getWidth() / 2.0;
-        if (t + half < 0.0 || t - half > edge.length()) {
+        // Moldings stop at the jambs: in molding mode the stretch across the
+        // opening reaches past its width by the jamb depth on the edge's side.
+        const bool molding = (build.flags & OutlineFlag::kMolding) != 0;
+        const double jamb = molding ? outlineModelLength(o->getJambDepth(edge.side)) : 0.0;
+        if (t + half + jamb < 0.0 || t - half - jamb > edge.length()) {
             continue;
         }
         bool failed = false;
@@ -323,8 +328,10 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
             edge.b = j0;
             edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, {jamb0, back, jamb1, after});
             index += 4;
-        } else if ((build.flags & OutlineFlag::kMolding) != 0 && build.noRecess == 0) {
-            index = splitEdgeAtOpening(edges, index, pointOnOutlineEdge(edge, from), pointOnOutlineEdge(edge, to), o);
+        } else if (molding && build.noRecess == 0) {
+            const double start = std::max(0.0, t - half - jamb);
+            const double end = std::min(edge.length(), t + half + jamb);
+            index = splitEdgeAtOpening(edges, index, pointOnOutlineEdge(edge, start), pointOnOutlineEdge(edge, end), o);
         }
     }
     return index;

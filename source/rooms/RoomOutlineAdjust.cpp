@@ -7,6 +7,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "model/LayerOwner.h"
+#include "openings/opening.h"
 #include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -125,6 +126,23 @@ double openEdgeShift(const Wall& wall, const room* near, const room* far, plan* 
     return full;
 }
 
+// The wall an open edge moves into: its own wall, or for the stretch across
+// a door or window the opening's wall, when the opening comes in at least
+// two sizes and has no casing on either side (a cased opening keeps the
+// edge on the face, where the casing stands). None: the edge stays.
+Wall* openEdgeWall(const OutlineEdge& edge)
+{
+    if ((edge.flags & RoomLineFlag::kCrossing) == 0) {
+        return edge.source == edge.wall ? edge.wall : nullptr;
+    }
+    const auto* o = dynamic_cast<const opening*>(edge.source);
+    if (o == nullptr || (o->which() != 9 && o->which() != 10) || o->getSizeCount() < 2 || o->hasCasing(0) ||
+        o->hasCasing(1)) {
+        return nullptr;
+    }
+    return o->getWall();
+}
+
 const room* roomAlong(const Wall& wall, int16_t side, double fromStart)
 {
     const double position = side == 0 ? fromStart : wall.getLength() - fromStart;
@@ -164,11 +182,11 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
     bool reconnected = false;
     for (size_t i = 0; i < edges.size(); ++i) {
         OutlineEdge& edge = edges[i];
-        if (!edge.isOpen() || (edge.flags & (RoomLineFlag::kCrossing | RoomLineFlag::kBayEdge | RoomLineFlag::kBowEdge)) != 0) {
+        if (!edge.isOpen() || (edge.flags & (RoomLineFlag::kBayEdge | RoomLineFlag::kBowEdge)) != 0) {
             continue;
         }
-        Wall* wall = edge.wall;
-        if (wall == nullptr || edge.source != wall || wall->isFoundationWall() || edge.length() <= 0.0) {
+        Wall* wall = openEdgeWall(edge);
+        if (wall == nullptr || wall->isFoundationWall() || edge.length() <= 0.0) {
             continue;
         }
         const Location2 middle = edge.a.midpoint(edge.b);

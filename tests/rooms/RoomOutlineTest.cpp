@@ -362,6 +362,87 @@ TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
     walls[0]->getOpeningList().clear();
 }
 
+// The edges of an outline that cross the opening (0x04), as their records
+// and lines.
+std::vector<std::pair<roomLine, pvector>> crossingsOf(const polyLine& outline)
+{
+    std::vector<std::pair<roomLine, pvector>> found;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const roomLine& record = recordOf(outline, i);
+        if ((record.getFlags() & RoomLineFlag::kCrossing) != 0 && (record.getFlags() & RoomLineFlag::kOpen) != 0) {
+            found.emplace_back(record, outline.getLine(i).getPvector());
+        }
+    }
+    return found;
+}
+
+TEST_F(OutlineFloor, TheStretchAcrossADoorReachesPastItsWidthByTheJambDepthOnTheRoomsSide)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    std::unique_ptr<door> d(addDoor(*walls[0], false));
+    // Jamb offsets of frame and trim in sixteenths: 1 1/2 + 1/2 in on side
+    // 0, 4 + 1 in on side 1.
+    d->setSideOffsets(0, 24, 8);
+    d->setSideOffsets(1, 64, 16);
+    struct Case {
+        bool jambs;
+        double depth[2];
+    };
+    for (const Case& c : {Case{true, {2.0, 5.0}}, Case{false, {0.0, 0.0}}}) {
+        d->setJamb(0, c.jambs);
+        d->setJamb(1, c.jambs);
+        const auto pieces = outlineOf(*inside, 0x40);
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto across = crossingsOf(*pieces.front());
+        ASSERT_EQ(across.size(), 1u) << "jambs " << c.jambs;
+        const roomLine& record = across.front().first;
+        EXPECT_EQ(record.getSource(), d.get());
+        const pvector& line = across.front().second;
+        const double lo = std::min(line.getStart().x, line.getEndPoint(ENDV).x);
+        const double hi = std::max(line.getStart().x, line.getEndPoint(ENDV).x);
+        const double depth = c.depth[record.getSide() != 0 ? 1 : 0];
+        EXPECT_NEAR(lo, 78.0 - depth, 1e-9) << "jambs " << c.jambs;
+        EXPECT_NEAR(hi, 114.0 + depth, 1e-9) << "jambs " << c.jambs;
+        EXPECT_NEAR(line.getStart().y, 3.0, 1e-9);
+    }
+    walls[0]->getOpeningList().clear();
+}
+
+TEST_F(OutlineFloor, AnOpenEdgeAcrossAnUncasedDoorOfTwoSizesMovesIntoItsWall)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    std::unique_ptr<door> d(addDoor(*walls[0], false));
+    // The room across the bottom wall is the outer loop: an edge that moves
+    // goes to the far face, y = -3, a notch 36 by 6 out of the room.
+    struct Case {
+        int16_t sizes;
+        int16_t casedSide;  // -1 none
+        double y;
+        double area;
+    };
+    const double plain = 186.0 * 138.0;
+    for (const Case& c : {Case{2, -1, -3.0, plain + 36.0 * 6.0}, Case{3, -1, -3.0, plain + 36.0 * 6.0},
+                          Case{1, -1, 3.0, plain}, Case{0, -1, 3.0, plain}, Case{2, 0, 3.0, plain},
+                          Case{2, 1, 3.0, plain}}) {
+        d->setSizeCount(c.sizes);
+        d->setCasing(0, c.casedSide == 0, c.casedSide == 0 ? 48 : 0);
+        d->setCasing(1, c.casedSide == 1, c.casedSide == 1 ? 48 : 0);
+        const auto pieces = outlineOf(*inside, 0x42);
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto across = crossingsOf(*pieces.front());
+        ASSERT_EQ(across.size(), 1u) << "sizes " << c.sizes << " cased " << c.casedSide;
+        const pvector& line = across.front().second;
+        EXPECT_NEAR(line.getStart().y, c.y, 1e-9) << "sizes " << c.sizes << " cased " << c.casedSide;
+        EXPECT_NEAR(std::fabs(line.getVector().dx) * line.getLength(), 36.0, 1e-9);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), c.area, 1e-6) << "sizes " << c.sizes << " cased " << c.casedSide;
+    }
+    walls[0]->getOpeningList().clear();
+}
+
 // A bay or a bow window standing out of the room's wall: the outline leaves
 // the wall's face at the window's footprint and follows it round, its sides
 // marked as the window's (bay 0x08, bow 0x10) and the window their source;
