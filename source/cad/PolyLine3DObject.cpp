@@ -621,6 +621,116 @@ Line* PolyLine3DObject::getEdge(int32_t edge)
     return nullptr;
 }
 
+int32_t PolyLine3DObject::endSegmentIndex(bool atEnd) const
+{
+    return atEnd ? numEdges() - 1 : 0;
+}
+
+bool PolyLine3DObject::edgeQueryAtEnd(int32_t, int16_t query, bool atEnd)
+{
+    return edgeQuery(endSegmentIndex(atEnd), query);
+}
+
+Line* PolyLine3DObject::getEdgeAtEnd(int32_t, bool atEnd)
+{
+    return getEdge(endSegmentIndex(atEnd));
+}
+
+void PolyLine3DObject::setEndPoint(int16_t end, const Location2& point, int16_t flags)
+{
+    if (numEdges() == 0) {
+        return;
+    }
+    PolyLine3DProxy proxy(*this, endSegmentIndex(end != 0));
+    proxy.setEndPoint(end, point, flags);
+}
+
+Location2 PolyLine3DObject::getEndPoint(int16_t end) const
+{
+    if (numEdges() == 0) {
+        return getPosition();
+    }
+    PolyLine3DProxyConst proxy(const_cast<PolyLine3DObject&>(*this), endSegmentIndex(end != 0));
+    return proxy.getEndPoint(end);
+}
+
+void PolyLine3DObject::setEndEdge(int32_t value, const Location2& start, const Location2& end)
+{
+    if (numEdges() == 0) {
+        return;
+    }
+    PolyLine3DProxy proxy(*this, 0);
+    proxy.setEndEdge(value, start, end);
+}
+
+lobject* PolyLine3DObject::curveEdge(int32_t edge)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return nullptr;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    lobject* result = static_cast<lobject&>(proxy).curveEdge(edge);
+    if (result != nullptr && result != &proxy) {
+        // The edit handed out a replacement: its edges are the result, and
+        // the object itself is no one's.
+        if (auto* replacement = dynamic_cast<polyLine*>(result)) {
+            proxy.copyEdgesFrom(*replacement);
+        }
+        delete result;
+    }
+    return nullptr;
+}
+
+lobject* PolyLine3DObject::curveEdgeAtEnd(int32_t, bool atEnd)
+{
+    return curveEdge(endSegmentIndex(atEnd));
+}
+
+lobject* PolyLine3DObject::endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags)
+{
+    if (numEdges() > 0) {
+        PolyLine3DProxy proxy(*this, endSegmentIndex(end != 0));
+        proxy.endEdgeOperation(edge, end, point, flags);
+    }
+    return this;
+}
+
+void PolyLine3DObject::edgeOperation(int32_t edge, int16_t operation)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    proxy.edgeOperation(edge, operation);
+}
+
+pvector PolyLine3DObject::getEdgeBox(int32_t edge, int16_t end) const
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return {};
+    }
+    PolyLine3DProxyConst proxy(const_cast<PolyLine3DObject&>(*this), edge);
+    return static_cast<const lobject&>(proxy).getEdgeBox(edge, end);
+}
+
+bool PolyLine3DObject::edgeOperation2(int32_t edge, int16_t operation)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return false;
+    }
+    PolyLine3DProxyConst proxy(*this, edge);
+    return proxy.edgeOperation2(edge, operation);
+}
+
+bool PolyLine3DObject::insertVertex(int32_t edge, const Location2& point)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return false;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    return proxy.insertVertex(edge, point);
+}
+
 // --- Joining and breaking ---------------------------------------------------------------
 
 void PolyLine3DObject::registerWithDocument(basePlan* plan, bool skip)

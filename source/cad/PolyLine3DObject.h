@@ -127,10 +127,34 @@ public:
     // writes its edges back.
     int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     pvector getEdgeBox(int32_t edge) const override;
+    // The end points and end edits work in the edit plane of the segment at
+    // that end (0 the first, else the last); the edge edits in the plane of
+    // their segment. Invalid indices change nothing.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    Location2 getEndPoint(int16_t end) const override;
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
+    // What the proxy's curve edit answers in place of itself gives the
+    // proxy its edges and is deleted; the object stays (null).
+    lobject* curveEdge(int32_t edge) override;
+    lobject* curveEdgeAtEnd(int32_t edge, bool atEnd) override;
+    // Answers the object itself.
+    lobject* endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags) override;
+    void edgeOperation(int32_t edge, int16_t operation) override;
+    pvector getEdgeBox(int32_t edge, int16_t end) const override;
+    bool edgeOperation2(int32_t edge, int16_t operation) override;
+    bool insertVertex(int32_t edge, const Location2& point) override;
+    // Every edge edit of the polyline tools is offered.
+    bool canEditEdges() const override { return true; }
+    bool canMoveEnds() const override { return true; }
+    bool canCurveEdges() const override { return true; }
+    bool canStraightenEdges() const override { return true; }
     // A valid straight segment.
     bool edgeQuery(int32_t edge, int16_t query) override;
+    // The first segment (atEnd false) or the last.
+    bool edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd) override;
     // Straightens the segment; there is no edge object to hand out.
     Line* getEdge(int32_t edge) override;
+    Line* getEdgeAtEnd(int32_t edge, bool atEnd) override;
     bool is3D() const override { return true; }
     bool isSelectable() const override { return false; }
     // No dialog of its own.
@@ -203,6 +227,9 @@ public:
                                                        const Location3& viewDirection = {0, 0, 1}) const;
 
 protected:
+    // The segment at the path's start (false) or end; -1 without segments.
+    int32_t endSegmentIndex(bool atEnd) const;
+
     PolyLine3DPath mPath;
     mutable pvector mBoxLine;
 };

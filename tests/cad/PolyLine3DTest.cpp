@@ -518,3 +518,78 @@ TEST(PolyLine3DProxy, AProxyOfAnObjectInAPictureJoinsNoListAndLeavesThePictureAs
     EXPECT_NEAR(std::fabs(object->getVertex(0).y), 1.0, 1e-12) << "the edit was written back";
     EXPECT_NEAR(object->getVertex(0).z, 2.0, 1e-12);
 }
+
+TEST(PolyLine3DProxy, EndPointEditsWorkInTheEditPlaneOfTheEndSegmentAndKeepTheChain)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}});
+    EXPECT_TRUE(object.canEditEdges());
+    EXPECT_TRUE(object.canMoveEnds());
+    EXPECT_TRUE(object.canCurveEdges());
+    EXPECT_TRUE(object.canStraightenEdges());
+
+    const Location2 start = object.getEndPoint(0);
+    const Location2 end = object.getEndPoint(1);
+    EXPECT_NEAR(start.x, 0.0, 1e-12);
+    EXPECT_NEAR(start.y, 0.0, 1e-12);
+    EXPECT_NEAR(end.x, 10.0, 1e-12);
+    EXPECT_NEAR(end.y, 10.0, 1e-12);
+
+    object.setEndPoint(0, Location2(-2, 0), 0);
+    EXPECT_TRUE(samePoint3(object.getVertex(0), {-2, 0, 3}, 1e-12));
+    EXPECT_EQ(object.endEdgeOperation(0, 1, Location2(10, 12), 0), &object);
+    EXPECT_TRUE(samePoint3(object.getVertex(2), {10, 12, 3}, 1e-12));
+    object.setEndEdge(0, Location2(1, 1), Location2(4, 1));
+    const PolyLine3DPath& path = object.getPath();
+    ASSERT_EQ(path.segments.size(), 2u);
+    EXPECT_TRUE(samePoint3(path.segments[0].start, {1, 1, 3}, 1e-12));
+    EXPECT_TRUE(samePoint3(path.segments[0].end, path.segments[1].start, 0.0)) << "the chain stays joined";
+
+    // A sloped end moves in its own plane: along the plane's x axis, at
+    // the same depth.
+    PolyLine3DObject sloped;
+    sloped.setFromPoints({{0, 0, 0}, {10, 0, 5}, {10, 10, 5}});
+    const PolyLine3DEditPlane plane = sloped.makeEditSurface(1).value();
+    const Location3 oldEnd = sloped.getVertex(2);
+    const Location3 oldMiddle = sloped.getVertex(1);
+    const Location2 q = sloped.getEndPoint(1);
+    sloped.setEndPoint(1, Location2(q.x + 1.0, q.y), 0);
+    const Location3 moved = sloped.getVertex(2).difference(oldEnd);
+    EXPECT_TRUE(samePoint3(moved, plane.xAxis, 1e-9));
+    EXPECT_TRUE(samePoint3(sloped.getVertex(1), oldMiddle, 1e-9)) << "the rest of the path stays";
+
+    // Edits of indices the path does not have change nothing.
+    const PolyLine3DPath before = sloped.getPath();
+    sloped.edgeOperation(7, 0);
+    EXPECT_FALSE(sloped.insertVertex(-1, Location2(0, 0)));
+    EXPECT_FALSE(sloped.edgeOperation2(9, 0));
+    EXPECT_EQ(sloped.curveEdge(4), nullptr);
+    EXPECT_EQ(sloped.getEdgeBox(3, 0).getLength(), 0.0);
+    EXPECT_TRUE(sloped.getPath() == before);
+    PolyLine3DObject empty;
+    empty.setEndPoint(1, Location2(1, 1), 0);
+    EXPECT_EQ(empty.endEdgeOperation(0, 0, Location2(1, 1), 0), &empty);
+    EXPECT_EQ(empty.numEdges(), 0);
+}
+
+TEST(PolyLine3DProxy, TheEndFormsOfTheEdgeQueriesAndStraighteningTakeTheFirstOrTheLastSegment)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    object.getPath().segments[2].arc = std::make_unique<arc3>(arc3({10, 10, 0}, {0, 10, 0}, {5, 10, 0}, {0, 0, 1}));
+    struct Case {
+        bool atEnd;
+        bool straight;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        EXPECT_EQ(object.edgeQueryAtEnd(99, 0, c.atEnd), c.straight) << c.atEnd;
+    }
+    EXPECT_EQ(object.getEdgeAtEnd(0, false), nullptr);
+    EXPECT_TRUE(object.hasArc(2)) << "the first segment was straightened, not the last";
+    EXPECT_EQ(object.getEdgeAtEnd(0, true), nullptr);
+    EXPECT_FALSE(object.hasArc(2));
+    EXPECT_TRUE(object.edgeQueryAtEnd(0, 0, true));
+    PolyLine3DObject empty;
+    EXPECT_FALSE(empty.edgeQueryAtEnd(0, 0, false));
+    EXPECT_FALSE(empty.edgeQueryAtEnd(0, 0, true));
+}
