@@ -25,6 +25,7 @@
 #include "foundation/transform3.h"
 #include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
+#include "model/ObjectReference.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -729,6 +730,56 @@ bool PolyLine3DObject::insertVertex(int32_t edge, const Location2& point)
     }
     PolyLine3DProxy proxy(*this, edge);
     return proxy.insertVertex(edge, point);
+}
+
+// --- Edit surfaces and references ----------------------------------------------------
+
+Polyline3DEditSurfaceData PolyLine3DObject::closestPoint(basePlan* plan, const Location3& point) const
+{
+    int32_t nearest = -1;
+    double best = 0.0;
+    for (size_t i = 0; i < mPath.segments.size(); ++i) {
+        const double distance = mPath.segments[i].distanceTo(point);
+        if (nearest < 0 || distance < best) {
+            nearest = int32_t(i);
+            best = distance;
+        }
+    }
+    return Polyline3DEditSurfaceData(plan, nearest);
+}
+
+pvector PolyLine3DObject::resolveReference(const ObjectReference& record, bool& failed) const
+{
+    failed = record.subIndex < 0 || record.subIndex >= numEdges();
+    if (failed) {
+        return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 0.0));
+    }
+    const transform3 view = viewTransformOf(getBasePlanPtr());
+    const PolyLine3DSegment& segment = mPath.segments[size_t(record.subIndex)];
+    const Location3 a = view.transformPoint(segment.start);
+    const Location3 b = view.transformPoint(segment.end);
+    return pvector(Location2(a.x, a.y), Location2(b.x, b.y));
+}
+
+pvector PolyLine3DObject::resolveReference(const ObjectReference& record) const
+{
+    bool failed = false;
+    return resolveReference(record, failed);
+}
+
+std::unique_ptr<PolyLine3DProxyConst> PolyLine3DObject::makeEditProxy()
+{
+    return std::make_unique<PolyLine3DProxyConst>(*this, Polyline3DEditSurfaceData());
+}
+
+int32_t PolyLine3DObject::getEditInfo(FindInfo& info)
+{
+    FindInfo pick(info.mTolerance);
+    pick.mPoint = info.mPoint;
+    pick.mPlan = getBasePlanPtr();
+    FindInfoResult result(this);
+    findHit(pick, result);
+    return result.mPart == 2 ? result.mIndex : -1;
 }
 
 // --- Joining and breaking ---------------------------------------------------------------

@@ -14,8 +14,11 @@
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 
+class PolyLine3DProxyConst;
+class Polyline3DEditSurfaceData;
 class basePlan;
 class transform3;
+struct ObjectReference;
 class Vector2;
 
 // One segment: its ends, the arc it follows (none for a straight segment;
@@ -168,6 +171,19 @@ public:
     void moveToPlan(basePlan* target, basePlan* source) override;
     void joinPlan(basePlan* target) override;
 
+    // The surface of the segment nearest the point (the first on ties): the
+    // plan and its index; index -1 without segments.
+    Polyline3DEditSurfaceData closestPoint(basePlan* plan, const Location3& point) const;
+    // The edge the reference's sub-index names, projected into the
+    // object's plan; the zero line with direction (0, 1) and the failure
+    // flag set when there is no such edge.
+    pvector resolveReference(const ObjectReference& record, bool& failed) const;
+    pvector resolveReference(const ObjectReference& record) const override;
+    // A view of the object in the edit plane of its first segment.
+    std::unique_ptr<PolyLine3DProxyConst> makeEditProxy();
+    // The segment a pick at the point of the find record finds in the
+    // object's plan (-1 for none).
+    int32_t getEditInfo(FindInfo& info);
     // Same class and an equal path.
     virtual bool isSameGeometry(const lobject& other) const;
     virtual double getPickMargin(const basePlan* plan) const;

@@ -13,6 +13,7 @@
 #include "cad/picture.h"
 #include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
+#include "model/ObjectReference.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -592,4 +593,88 @@ TEST(PolyLine3DProxy, TheEndFormsOfTheEdgeQueriesAndStraighteningTakeTheFirstOrT
     PolyLine3DObject empty;
     EXPECT_FALSE(empty.edgeQueryAtEnd(0, 0, false));
     EXPECT_FALSE(empty.edgeQueryAtEnd(0, 0, true));
+}
+
+TEST(PolyLine3DHit, TheNearestSegmentNamesTheEditSurfaceAndAPickNamesTheSegmentForTheEdit)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 1}, {10, 0, 1}, {10, 5, 4}, {5, -5, 4}});
+    struct Case {
+        Location3 point;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {{3, -1, 1}, 0},
+        {{11, 2, 2.5}, 1},
+        {{6, -4, 4}, 2},
+        {{10, 0, 1}, 0}, // on the vertex of segments 0 and 1: the first
+    };
+    Document document;
+    plan floor(&document);
+    for (const Case& c : cases) {
+        const Polyline3DEditSurfaceData surface = object.closestPoint(&floor, c.point);
+        EXPECT_EQ(surface.getSegmentIndex(), c.index) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(surface.getPlan(), &floor);
+    }
+    EXPECT_EQ(PolyLine3DObject().closestPoint(nullptr, {0, 0, 0}).getSegmentIndex(), -1);
+
+    FindInfo onBoth(1.0);
+    onBoth.mPoint = Location2(7.5, 0.0);
+    EXPECT_EQ(object.getEditInfo(onBoth), 2) << "the higher of the two crossing segments";
+    FindInfo miss(1.0);
+    miss.mPoint = Location2(2.0, 3.0);
+    EXPECT_EQ(object.getEditInfo(miss), -1);
+}
+
+TEST(PolyLine3DProxy, AReferenceNamesAnEdgeByIndexAndAMissingEdgeIsReportedAsFailed)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 1}, {10, 0, 1}, {10, 5, 4}});
+    struct Case {
+        int32_t subIndex;
+        bool failed;
+        Location2 start;
+        Location2 end;
+    };
+    const Case cases[] = {
+        {0, false, {0, 0}, {10, 0}},
+        {1, false, {10, 0}, {10, 5}},
+        {2, true, {0, 0}, {0, 1}},
+        {-1, true, {0, 0}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        ObjectReference record;
+        record.subIndex = c.subIndex;
+        bool failed = !c.failed;
+        const pvector line = object.resolveReference(record, failed);
+        EXPECT_EQ(failed, c.failed) << c.subIndex;
+        const Location2 start = line.getStart();
+        const Location2 end = c.failed ? Location2(start.x + line.getVector().dx, start.y + line.getVector().dy)
+                                       : line.getEndPoint(ENDV);
+        EXPECT_NEAR(start.x, c.start.x, 1e-12) << c.subIndex;
+        EXPECT_NEAR(start.y, c.start.y, 1e-12) << c.subIndex;
+        EXPECT_NEAR(end.x, c.end.x, 1e-12) << c.subIndex;
+        EXPECT_NEAR(end.y, c.end.y, 1e-12) << c.subIndex;
+        if (c.failed) {
+            EXPECT_EQ(line.getLength(), 0.0);
+        }
+        const pvector plain = static_cast<const lobject&>(object).resolveReference(record);
+        EXPECT_NEAR(plain.getLength(), line.getLength(), 0.0);
+    }
+
+    // The edit proxy the object hands out shows every segment in the plane
+    // of its first one, and leaves the object as it was.
+    const PolyLine3DPath before = object.getPath();
+    {
+        std::unique_ptr<PolyLine3DProxyConst> proxy = object.makeEditProxy();
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->numEdges(), 2);
+        EXPECT_EQ(&proxy->getSource(), &object);
+        const PolyLine3DEditPlane plane = object.makeEditSurface(0).value();
+        const Location3 inPlane = makeEditPlaneTransform(plane).transformPoint(object.getVertex(1));
+        const Location2 corner = proxy->getLine(1).getStart();
+        EXPECT_NEAR(corner.x, inPlane.x, 1e-9);
+        EXPECT_NEAR(corner.y, inPlane.y, 1e-9);
+    }
+    EXPECT_TRUE(object.getPath() == before);
 }
