@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/picture.h"
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
@@ -13,6 +14,7 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/segment3.h"
+#include "materials/MaterialMoves.h"
 #include "model/FindInfo.h"
 #include "model/managedObject.h"
 #include "cad/Line.h"
@@ -664,4 +666,17 @@ void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
         static_cast<ExtrusionPolyLine3D&>(*copy).sweepVisibleRuns(&model, e);
     }
     model.cleanUpFaces(false, -1.0, nullptr, nullptr);
+}
+
+void ExtrusionPolyLine3D::updateMaterialFromOwner()
+{
+    basePlan* home = getOwnerPlan();
+    if (const ArchitecturalBlockComponent* block = getOwnerLink(); block != nullptr && block->getOwner() != nullptr) {
+        const CADObject* blockObject = block->getOwner()->asCADObject();
+        home = blockObject != nullptr && blockObject->getPicture() != nullptr ? blockObject->getPicture()->getOwner()
+                                                                               : block->getOwner()->getBasePlanPtr();
+    }
+    moveMaterialsBetweenDocuments(*this, nullptr, home);
+    setOwner(nullptr, true);
+    mMoldings.releaseMoldingIdentities();
 }

@@ -68,6 +68,17 @@ public:
     lobject* getMaterialChild(int32_t index) override;
     const lobject* getMaterialChild(int32_t index) const override;
     void addMaterialListItems(matList& list) override { mMoldings.addMaterialListItems(list); }
+    // Leaving its document (a library copy): its materials are copied out
+    // of the document of its plan (its block's plan when it is in one), it
+    // leaves its picture and its moldings let go of their identities.
+    void updateMaterialFromOwner() override;
+    // The moldings as sub-objects: the array to change (the molding bounds
+    // are made again), the molding at an index appended to a list (false
+    // for none), and a copy of a list in their place.
+    using lobject::getSubObjects;
+    SparsePtrArray<moldingObject*>& getSubObjects() { return mMoldings.getMoldings(); }
+    bool appendSubObjectAt(int32_t index, std::vector<lobject*>& list) { return mMoldings.takeMoldingAt(index, list); }
+    void setSubObjects(const SparsePtrArray<moldingObject*>& moldings) { mMoldings.setMoldings(moldings); }
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;

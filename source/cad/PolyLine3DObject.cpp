@@ -754,7 +754,7 @@ pvector PolyLine3DObject::resolveReference(const ObjectReference& record, bool& 
     if (failed) {
         return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 0.0));
     }
-    const transform3 view = viewTransformOf(getBasePlanPtr());
+    const transform3 view = viewTransformOf(getOwnerPlan());
     const PolyLine3DSegment& segment = mPath.segments[size_t(record.subIndex)];
     const Location3 a = view.transformPoint(segment.start);
     const Location3 b = view.transformPoint(segment.end);
@@ -767,6 +767,12 @@ pvector PolyLine3DObject::resolveReference(const ObjectReference& record) const
     return resolveReference(record, failed);
 }
 
+basePlan* PolyLine3DObject::getOwnerPlan() const
+{
+    const picture* owner = getPicture();
+    return owner != nullptr ? owner->getOwner() : nullptr;
+}
+
 std::unique_ptr<PolyLine3DProxyConst> PolyLine3DObject::makeEditProxy()
 {
     return std::make_unique<PolyLine3DProxyConst>(*this, Polyline3DEditSurfaceData());
@@ -776,7 +782,7 @@ int32_t PolyLine3DObject::getEditInfo(FindInfo& info)
 {
     FindInfo pick(info.mTolerance);
     pick.mPoint = info.mPoint;
-    pick.mPlan = getBasePlanPtr();
+    pick.mPlan = getOwnerPlan();
     FindInfoResult result(this);
     findHit(pick, result);
     return result.mPart == 2 ? result.mIndex : -1;

@@ -179,6 +179,8 @@ public:
     // flag set when there is no such edge.
     pvector resolveReference(const ObjectReference& record, bool& failed) const;
     pvector resolveReference(const ObjectReference& record) const override;
+    // The plan of the object's picture; null in none.
+    basePlan* getOwnerPlan() const;
     // A view of the object in the edit plane of its first segment.
     std::unique_ptr<PolyLine3DProxyConst> makeEditProxy();
     // The segment a pick at the point of the find record finds in the
