@@ -13,10 +13,13 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
+#include "model/SnapObject.h"
 
 class PolyLine3DProxyConst;
 class Polyline3DEditSurfaceData;
 class basePlan;
+class polyLine;
 class transform3;
 struct ObjectReference;
 class Vector2;
@@ -90,7 +93,7 @@ struct PolyLine3DEditPlane {
     Location3 normal{0, 0, 1};
 };
 
-class PolyLine3DObject : public CADObject {
+class PolyLine3DObject : public CADObject, public DimensionableInterface, public SnapObject {
 public:
     PolyLine3DObject();
     PolyLine3DObject(const PolyLine3DObject& other);
@@ -186,6 +189,35 @@ public:
     // The segment a pick at the point of the find record finds in the
     // object's plan (-1 for none).
     int32_t getEditInfo(FindInfo& info);
+    // --- Dimensions: the path seen in the plan of the view (a view scene
+    // through its 3D transform), as a polyline of the same attributes whose
+    // edges answer; what they hand out names this object and the edge.
+    // Points only when the object is shown in the view and the view asks
+    // for dimension points or end marks.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    Location2 getDimensionPoint(int16_t kind) const override;
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+    // The edge the mark names (else the one whose end lies nearest the
+    // mark's point) places it.
+    bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
+    // The CAD feedback with the plan defaults' temporary dimension setting;
+    // an edit without plan defaults is an internal fault (VixException).
+    void drawDimensionEditFeedback(edit& controller) override;
+    Vector2 getEditedLineVector(const edit& controller) const override;
+    // The path as a polyline in the plan (null: the object's own plan).
+    std::unique_ptr<polyLine> makePlanPolyLine(const basePlan* plan) const;
+
+    // --- Snapping -----------------------------------------------------------------
+    using CADObject::getObject;
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // Of every segment seen in the plan: kind 0 its end nearer the point,
+    // kind 1 its midpoint (an arc's on the arc), kind 17 its point nearest
+    // the point; the nearest candidate closer than the tolerance wins.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+
     // Same class and an equal path.
     virtual bool isSameGeometry(const lobject& other) const;
     virtual double getPickMargin(const basePlan* plan) const;

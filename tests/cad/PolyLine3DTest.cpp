@@ -11,6 +11,12 @@
 #include "cad/PolyLine3DObject.h"
 #include "cad/PolyLine3DProxy.h"
 #include "cad/picture.h"
+#include "dimensions/TempDimenDefaults.h"
+#include "dimensions/dimenLine.h"
+#include "document/genPlanInfo.h"
+#include "edit/edit.h"
+#include "error/VixException.h"
+#include "shell/TovelView.h"
 #include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
 #include "model/ObjectReference.h"
@@ -677,4 +683,152 @@ TEST(PolyLine3DProxy, AReferenceNamesAnEdgeByIndexAndAMissingEdgeIsReportedAsFai
         EXPECT_NEAR(corner.y, inPlane.y, 1e-9);
     }
     EXPECT_TRUE(object.getPath() == before);
+}
+
+namespace {
+
+// A floor of a document with plan defaults, shown by a view that asks for
+// end marks.
+struct DimensionedFloor {
+    DimensionedFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        view.setDocument(&document);
+        view.setBasePlanPtr(&floor);
+        view.setPickTolerance(0.5);
+        setEndMarks(true);
+        document.getGenInfo()->setDisplayOption(kDimensionPointsBit, false);
+    }
+    // The display option numbers of the view's dimension points and end
+    // marks (bits 0x2000 and 0x4000 of its first option word).
+    static constexpr int kDimensionPointsBit = 13;
+    static constexpr int kEndMarksBit = 14;
+    void setEndMarks(bool on) { document.getGenInfo()->setDisplayOption(kEndMarksBit, on); }
+
+    Document document;
+    plan floor{&document};
+    TovelView view;
+};
+
+class FeedbackPolyLine3D : public PolyLine3DObject {
+public:
+    void drawEditFeedback(edit&, bool shown) override { calls.push_back(shown); }
+    std::vector<bool> calls;
+};
+
+} // namespace
+
+TEST(PolyLine3DDimensions, TheProjectedEdgesOfferPointsAndMarksInTheObjectsName)
+{
+    DimensionedFloor floor;
+    PolyLine3DObject* object =
+        poly_test::placed(floor.floor.getPicture(), makePath({{0, 0, 2}, {4, 0, 5}, {4, 3, 5}}));
+    dimenLine dimension(&floor.document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(4, -1), Location2(4, 5)));
+    object->addDimensionPoints(dimension, floor.view);
+    ASSERT_GT(dimension.getPointCount(), 0);
+    for (int32_t i = 0; i < dimension.getPointCount(); ++i) {
+        const DimensionPoint& entry = dimension.getPoint(i);
+        EXPECT_EQ(entry.object, object) << i;
+        EXPECT_EQ(entry.owner, object) << i;
+        EXPECT_NEAR(entry.point.x, 4.0, 1e-12) << "the vertices on the line, seen in plan";
+    }
+    floor.setEndMarks(false);
+    dimenLine quiet(&floor.document, nullptr);
+    quiet.setBaseSegment(dimension.getBaseSegment());
+    object->addDimensionPoints(quiet, floor.view);
+    EXPECT_EQ(quiet.getPointCount(), 0) << "the view asks for neither";
+
+    dimenLine across(&floor.document, nullptr);
+    across.setBaseSegment(pvector(Location2(-1, -2), Location2(6, -2)));
+    std::vector<dimenMark> marks;
+    object->getDimensionMarks(across, marks);
+    ASSERT_EQ(marks.size(), 4u) << "the start and end marks of each edge";
+    for (const dimenMark& mark : marks) {
+        EXPECT_EQ(mark.object, object);
+        Location2 point;
+        ASSERT_TRUE(object->getAttachPoint(point, across, mark));
+        const Location3 vertex = object->getVertex(size_t(mark.subIndex) + (mark.kind == 105 ? 1 : 0));
+        EXPECT_NEAR(point.x, vertex.x, 1e-12) << mark.subIndex << " " << mark.kind;
+        EXPECT_NEAR(point.y, vertex.y, 1e-12) << mark.subIndex << " " << mark.kind;
+    }
+    EXPECT_EQ(marks[0].subIndex, 0);
+    EXPECT_EQ(marks[1].subIndex, 0);
+    EXPECT_EQ(marks[2].subIndex, 1);
+    EXPECT_EQ(marks[3].kind, dimenLine::kEndMark);
+    // A mark that names no edge is placed by the edge whose point lies
+    // nearest its own.
+    dimenMark loose = marks[3];
+    loose.subIndex = -1;
+    loose.point = Location2(4.1, 2.9);
+    Location2 point;
+    ASSERT_TRUE(object->getAttachPoint(point, across, loose));
+    EXPECT_NEAR(point.y, 3.0, 1e-12);
+}
+
+TEST(PolyLine3DDimensions, TheEditFeedbackTakesThePlanDefaultsAndAnEditWithoutThemIsAFault)
+{
+    DimensionedFloor floor;
+    FeedbackPolyLine3D object;
+    object.setFromPoints({{0, 0, 0}, {4, 0, 1}});
+    {
+        edit controller(floor.view);
+        object.drawDimensionEditFeedback(controller);
+        floor.document.getGenInfo()->getTempDimenDefaults().setShown(false);
+        object.drawDimensionEditFeedback(controller);
+    }
+    EXPECT_EQ(object.calls, (std::vector<bool>{true, false}));
+
+    Document bare;
+    TovelView view;
+    view.setDocument(&bare);
+    edit controller(view);
+    try {
+        object.drawDimensionEditFeedback(controller);
+        ADD_FAILURE() << "no fault";
+    } catch (const VixException& fault) {
+        EXPECT_EQ(fault.getCode(), kVixNullPointer);
+    }
+    EXPECT_EQ(object.calls.size(), 2u);
+}
+
+TEST(PolyLine3DSnap, EndsMidpointsAndNearestPointsOfTheSegmentsSeenInPlan)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 4}, {10, 10, 4}});
+    SnapExtensionList extensions;
+    struct Case {
+        int32_t kind;
+        Location2 point;
+        bool found;
+        Location2 result;
+    };
+    const Case cases[] = {
+        {0, {9.7, 0.3}, true, {10, 0}},
+        {0, {0.2, -0.2}, true, {0, 0}},
+        {0, {5, 0.2}, false, {}},
+        {1, {5.3, 0.1}, true, {5, 0}},
+        {1, {10.2, 5.1}, true, {10, 5}},
+        {17, {3, 0.4}, true, {3, 0}},
+        {17, {10.3, 7}, true, {10, 7}},
+        {17, {-0.4, 0}, true, {0, 0}}, // clamped to the segment
+        {17, {5, 3}, false, {}},
+        {2, {10, 0}, false, {}}, // no other kind
+    };
+    for (const Case& c : cases) {
+        Location2 result(-99, -99);
+        EXPECT_EQ(object.getSnapGeometry(c.kind, c.point, 0.5, extensions, result), c.found) << c.kind;
+        if (c.found) {
+            EXPECT_NEAR(result.x, c.result.x, 1e-12) << c.kind << " " << c.point.x;
+            EXPECT_NEAR(result.y, c.result.y, 1e-12) << c.kind << " " << c.point.y;
+        }
+    }
+    // An arc's midpoint lies on the arc.
+    PolyLine3DObject curved;
+    curved.setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    curved.getPath().segments[0].arc = std::make_unique<arc3>(arc3({0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {0, 0, 1}));
+    Location2 middle;
+    ASSERT_TRUE(curved.getSnapGeometry(1, Location2(5, -5.2), 0.5, extensions, middle));
+    EXPECT_NEAR(std::hypot(middle.x - 5.0, middle.y), 5.0, 1e-9);
+    EXPECT_NEAR(middle.x, 5.0, 1e-9);
 }
