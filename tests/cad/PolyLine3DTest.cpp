@@ -675,6 +675,8 @@ TEST(PolyLine3DProxy, AReferenceNamesAnEdgeByIndexAndAMissingEdgeIsReportedAsFai
         std::unique_ptr<PolyLine3DProxyConst> proxy = object.makeEditProxy();
         ASSERT_NE(proxy, nullptr);
         EXPECT_EQ(proxy->numEdges(), 2);
+        const Polyline3DEditSurfaceData surface(nullptr, 1);
+        EXPECT_EQ(proxy->numEdgesOnSurface(&surface), 2) << "every edge on the edit's own surface";
         EXPECT_EQ(&proxy->getSource(), &object);
         const PolyLine3DEditPlane plane = object.makeEditSurface(0).value();
         const Location3 inPlane = makeEditPlaneTransform(plane).transformPoint(object.getVertex(1));
