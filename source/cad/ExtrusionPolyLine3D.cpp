@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-#include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/picture.h"
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
@@ -273,8 +272,17 @@ void ExtrusionPolyLine3D::moveToPlan(basePlan* target, basePlan* source)
     if (floor == nullptr) {
         return;
     }
-    PolyLine3DObject::moveToPlan(floor, source);
+    if (getOwnerLink() != nullptr) {
+        setOwner(&floor->getPicture(), true);
+    } else {
+        PolyLine3DObject::moveToPlan(floor, source);
+    }
     mMoldings.moveToPlan(floor, source != nullptr ? source->getPlanPtr() : nullptr);
+}
+
+ArchitecturalBlockComponent* ExtrusionPolyLine3D::getOwnerLink() const
+{
+    return mBlock.getOwner() != nullptr ? &mBlock : nullptr;
 }
 
 void ExtrusionPolyLine3D::joinPlan(basePlan* target)

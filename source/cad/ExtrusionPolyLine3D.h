@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/PolyLine3DObject.h"
 #include "materials/MaterialObject.h"
 #include "document/SparsePtrArray.h"
@@ -100,8 +101,17 @@ public:
     MoldingPart& getMoldingPart() { return mMoldings; }
     const MoldingPart& getMoldingPart() const { return mMoldings; }
     SparsePtrArray<moldingObject*>& getMoldings() { return mMoldings.getMoldings(); }
+    // Inside an architectural block only the picture link follows the floor
+    // plan; otherwise the object moves with it. Then the moldings.
     void moveToPlan(basePlan* target, basePlan* source) override;
     void joinPlan(basePlan* target) override;
+    // The block part while the object belongs to an architectural block,
+    // else none. Copies belong to no block.
+    ArchitecturalBlockComponent* getOwnerLink() const override;
+    ArchitecturalBlockComponent* getOwnerLink2() const override { return getOwnerLink(); }
+    bool isOwnerValid() const override { return getOwnerLink() == nullptr; }
+    // Makes the object a member of the block (null: of none).
+    void setBlockOwner(lobject* block) { mBlock.setOwner(block); }
 
     // --- Gutter chains ----------------------------------------------------------
     // This end links to the other's end, and the other's back.
@@ -142,6 +152,8 @@ public:
 
 private:
     MoldingPart mMoldings{*this};
+    // The architectural block the object belongs to; not copied.
+    mutable ArchitecturalBlockComponent mBlock;
     double moldingRaise = 0.0;
     double joinDrop = 0.0;
     bool generated = false;

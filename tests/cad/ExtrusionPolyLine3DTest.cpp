@@ -460,3 +460,27 @@ TEST(ExtrusionPolyLine3DMaterials, TheMoldingsAreTheSubObjectsAndACopyLeavingIts
     EXPECT_EQ(object.getOwnerPlan(), nullptr);
     EXPECT_EQ(object.getMoldingPart().countMoldings(), 1) << "the moldings stay with the copy";
 }
+
+TEST(ExtrusionPolyLine3DMaterials, AMemberOfABlockTakesOnlyThePictureLinkOfTheFloorItMovesToAndACopyIsInNoBlock)
+{
+    Document document;
+    plan floor(&document);
+    ExtrusionPolyLine3D block;
+    ExtrusionPolyLine3D object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    EXPECT_EQ(object.getOwnerLink(), nullptr);
+    EXPECT_TRUE(object.isOwnerValid());
+
+    object.setBlockOwner(&block);
+    ASSERT_NE(object.getOwnerLink(), nullptr);
+    EXPECT_EQ(object.getOwnerLink()->getOwner(), &block);
+    EXPECT_EQ(object.getOwnerLink2(), object.getOwnerLink());
+    EXPECT_FALSE(object.isOwnerValid());
+    std::unique_ptr<PolyLine3DObject> copy(object.getPolyLine());
+    EXPECT_EQ(copy->getOwnerLink(), nullptr) << "copies belong to no block";
+
+    object.moveToPlan(&floor, nullptr);
+    EXPECT_EQ(object.getPicture(), &floor.getPicture());
+    EXPECT_EQ(poly_test::countObjects(floor.getPicture()), 0) << "the block holds it, not the picture's list";
+    object.setOwner(nullptr, false);
+}
