@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/segment3.h"
+#include "materials/MaterialMoves.h"
 #include "model/FindInfo.h"
 #include "model/managedObject.h"
 #include "cad/Line.h"
@@ -271,8 +272,17 @@ void ExtrusionPolyLine3D::moveToPlan(basePlan* target, basePlan* source)
     if (floor == nullptr) {
         return;
     }
-    PolyLine3DObject::moveToPlan(floor, source);
+    if (getOwnerLink() != nullptr) {
+        setOwner(&floor->getPicture(), true);
+    } else {
+        PolyLine3DObject::moveToPlan(floor, source);
+    }
     mMoldings.moveToPlan(floor, source != nullptr ? source->getPlanPtr() : nullptr);
+}
+
+ArchitecturalBlockComponent* ExtrusionPolyLine3D::getOwnerLink() const
+{
+    return mBlock.getOwner() != nullptr ? &mBlock : nullptr;
 }
 
 void ExtrusionPolyLine3D::joinPlan(basePlan* target)
@@ -664,4 +674,17 @@ void ExtrusionPolyLine3D::build3DFaces(plan3D& model)
         static_cast<ExtrusionPolyLine3D&>(*copy).sweepVisibleRuns(&model, e);
     }
     model.cleanUpFaces(false, -1.0, nullptr, nullptr);
+}
+
+void ExtrusionPolyLine3D::updateMaterialFromOwner()
+{
+    basePlan* home = getOwnerPlan();
+    if (const ArchitecturalBlockComponent* block = getOwnerLink(); block != nullptr && block->getOwner() != nullptr) {
+        const CADObject* blockObject = block->getOwner()->asCADObject();
+        home = blockObject != nullptr && blockObject->getPicture() != nullptr ? blockObject->getPicture()->getOwner()
+                                                                               : block->getOwner()->getBasePlanPtr();
+    }
+    moveMaterialsBetweenDocuments(*this, nullptr, home);
+    setOwner(nullptr, true);
+    mMoldings.releaseMoldingIdentities();
 }

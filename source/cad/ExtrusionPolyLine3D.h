@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/PolyLine3DObject.h"
 #include "materials/MaterialObject.h"
 #include "document/SparsePtrArray.h"
@@ -68,6 +69,17 @@ public:
     lobject* getMaterialChild(int32_t index) override;
     const lobject* getMaterialChild(int32_t index) const override;
     void addMaterialListItems(matList& list) override { mMoldings.addMaterialListItems(list); }
+    // Leaving its document (a library copy): its materials are copied out
+    // of the document of its plan (its block's plan when it is in one), it
+    // leaves its picture and its moldings let go of their identities.
+    void updateMaterialFromOwner() override;
+    // The moldings as sub-objects: the array to change (the molding bounds
+    // are made again), the molding at an index appended to a list (false
+    // for none), and a copy of a list in their place.
+    using lobject::getSubObjects;
+    SparsePtrArray<moldingObject*>& getSubObjects() { return mMoldings.getMoldings(); }
+    bool appendSubObjectAt(int32_t index, std::vector<lobject*>& list) { return mMoldings.takeMoldingAt(index, list); }
+    void setSubObjects(const SparsePtrArray<moldingObject*>& moldings) { mMoldings.setMoldings(moldings); }
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -89,8 +101,17 @@ public:
     MoldingPart& getMoldingPart() { return mMoldings; }
     const MoldingPart& getMoldingPart() const { return mMoldings; }
     SparsePtrArray<moldingObject*>& getMoldings() { return mMoldings.getMoldings(); }
+    // Inside an architectural block only the picture link follows the floor
+    // plan; otherwise the object moves with it. Then the moldings.
     void moveToPlan(basePlan* target, basePlan* source) override;
     void joinPlan(basePlan* target) override;
+    // The block part while the object belongs to an architectural block,
+    // else none. Copies belong to no block.
+    ArchitecturalBlockComponent* getOwnerLink() const override;
+    ArchitecturalBlockComponent* getOwnerLink2() const override { return getOwnerLink(); }
+    bool isOwnerValid() const override { return getOwnerLink() == nullptr; }
+    // Makes the object a member of the block (null: of none).
+    void setBlockOwner(lobject* block) { mBlock.setOwner(block); }
 
     // --- Gutter chains ----------------------------------------------------------
     // This end links to the other's end, and the other's back.
@@ -131,6 +152,8 @@ public:
 
 private:
     MoldingPart mMoldings{*this};
+    // The architectural block the object belongs to; not copied.
+    mutable ArchitecturalBlockComponent mBlock;
     double moldingRaise = 0.0;
     double joinDrop = 0.0;
     bool generated = false;

@@ -13,6 +13,12 @@
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
 #include "draw/drawingContext.h"
+#include "shell/TovelView.h"
+#include "error/VixException.h"
+#include "edit/edit.h"
+#include "dimensions/TempDimenDefaults.h"
+#include "document/genPlanInfo.h"
+#include "dimensions/dimenLine.h"
 #include "document/SparsePtrArray.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -25,6 +31,7 @@
 #include "foundation/transform3.h"
 #include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
+#include "model/ObjectReference.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -619,6 +626,350 @@ Line* PolyLine3DObject::getEdge(int32_t edge)
         mPath.segments[size_t(edge)].arc.reset();
     }
     return nullptr;
+}
+
+int32_t PolyLine3DObject::endSegmentIndex(bool atEnd) const
+{
+    return atEnd ? numEdges() - 1 : 0;
+}
+
+bool PolyLine3DObject::edgeQueryAtEnd(int32_t, int16_t query, bool atEnd)
+{
+    return edgeQuery(endSegmentIndex(atEnd), query);
+}
+
+Line* PolyLine3DObject::getEdgeAtEnd(int32_t, bool atEnd)
+{
+    return getEdge(endSegmentIndex(atEnd));
+}
+
+void PolyLine3DObject::setEndPoint(int16_t end, const Location2& point, int16_t flags)
+{
+    if (numEdges() == 0) {
+        return;
+    }
+    PolyLine3DProxy proxy(*this, endSegmentIndex(end != 0));
+    proxy.setEndPoint(end, point, flags);
+}
+
+Location2 PolyLine3DObject::getEndPoint(int16_t end) const
+{
+    if (numEdges() == 0) {
+        return getPosition();
+    }
+    PolyLine3DProxyConst proxy(const_cast<PolyLine3DObject&>(*this), endSegmentIndex(end != 0));
+    return proxy.getEndPoint(end);
+}
+
+void PolyLine3DObject::setEndEdge(int32_t value, const Location2& start, const Location2& end)
+{
+    if (numEdges() == 0) {
+        return;
+    }
+    PolyLine3DProxy proxy(*this, 0);
+    proxy.setEndEdge(value, start, end);
+}
+
+lobject* PolyLine3DObject::curveEdge(int32_t edge)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return nullptr;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    lobject* result = static_cast<lobject&>(proxy).curveEdge(edge);
+    if (result != nullptr && result != &proxy) {
+        // The edit handed out a replacement: its edges are the result, and
+        // the object itself is no one's.
+        if (auto* replacement = dynamic_cast<polyLine*>(result)) {
+            proxy.copyEdgesFrom(*replacement);
+        }
+        delete result;
+    }
+    return nullptr;
+}
+
+lobject* PolyLine3DObject::curveEdgeAtEnd(int32_t, bool atEnd)
+{
+    return curveEdge(endSegmentIndex(atEnd));
+}
+
+lobject* PolyLine3DObject::endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags)
+{
+    if (numEdges() > 0) {
+        PolyLine3DProxy proxy(*this, endSegmentIndex(end != 0));
+        proxy.endEdgeOperation(edge, end, point, flags);
+    }
+    return this;
+}
+
+void PolyLine3DObject::edgeOperation(int32_t edge, int16_t operation)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    proxy.edgeOperation(edge, operation);
+}
+
+pvector PolyLine3DObject::getEdgeBox(int32_t edge, int16_t end) const
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return {};
+    }
+    PolyLine3DProxyConst proxy(const_cast<PolyLine3DObject&>(*this), edge);
+    return static_cast<const lobject&>(proxy).getEdgeBox(edge, end);
+}
+
+bool PolyLine3DObject::edgeOperation2(int32_t edge, int16_t operation)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return false;
+    }
+    PolyLine3DProxyConst proxy(*this, edge);
+    return proxy.edgeOperation2(edge, operation);
+}
+
+bool PolyLine3DObject::insertVertex(int32_t edge, const Location2& point)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return false;
+    }
+    PolyLine3DProxy proxy(*this, edge);
+    return proxy.insertVertex(edge, point);
+}
+
+// --- Edit surfaces and references ----------------------------------------------------
+
+Polyline3DEditSurfaceData PolyLine3DObject::closestPoint(basePlan* plan, const Location3& point) const
+{
+    int32_t nearest = -1;
+    double best = 0.0;
+    for (size_t i = 0; i < mPath.segments.size(); ++i) {
+        const double distance = mPath.segments[i].distanceTo(point);
+        if (nearest < 0 || distance < best) {
+            nearest = int32_t(i);
+            best = distance;
+        }
+    }
+    return Polyline3DEditSurfaceData(plan, nearest);
+}
+
+pvector PolyLine3DObject::resolveReference(const ObjectReference& record, bool& failed) const
+{
+    failed = record.subIndex < 0 || record.subIndex >= numEdges();
+    if (failed) {
+        return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 0.0));
+    }
+    const transform3 view = viewTransformOf(getOwnerPlan());
+    const PolyLine3DSegment& segment = mPath.segments[size_t(record.subIndex)];
+    const Location3 a = view.transformPoint(segment.start);
+    const Location3 b = view.transformPoint(segment.end);
+    return pvector(Location2(a.x, a.y), Location2(b.x, b.y));
+}
+
+pvector PolyLine3DObject::resolveReference(const ObjectReference& record) const
+{
+    bool failed = false;
+    return resolveReference(record, failed);
+}
+
+basePlan* PolyLine3DObject::getOwnerPlan() const
+{
+    const picture* owner = getPicture();
+    return owner != nullptr ? owner->getOwner() : nullptr;
+}
+
+std::unique_ptr<PolyLine3DProxyConst> PolyLine3DObject::makeEditProxy()
+{
+    return std::make_unique<PolyLine3DProxyConst>(*this, Polyline3DEditSurfaceData());
+}
+
+int32_t PolyLine3DObject::getEditInfo(FindInfo& info)
+{
+    FindInfo pick(info.mTolerance);
+    pick.mPoint = info.mPoint;
+    pick.mPlan = getOwnerPlan();
+    FindInfoResult result(this);
+    findHit(pick, result);
+    return result.mPart == 2 ? result.mIndex : -1;
+}
+
+// --- Dimensions ---------------------------------------------------------------------
+
+std::unique_ptr<polyLine> PolyLine3DObject::makePlanPolyLine(const basePlan* plan) const
+{
+    auto result = std::make_unique<polyLineS2>();
+    std::vector<double> depths;
+    fillPolyLineFromPath(*result, depths, mPath, viewTransformOf(plan != nullptr ? plan : getOwnerPlan()), *this);
+    result->copyAttributesFrom(*this);
+    return result;
+}
+
+namespace {
+
+// The edge of the plan polyline whose point of the kind lies nearest the
+// point; -1 without edges.
+int32_t edgeNearestMark(const polyLine& edges, int16_t kind, const Location2& point)
+{
+    int32_t nearest = -1;
+    double best = 0.0;
+    for (int32_t i = 0; i < edges.numEdges(); ++i) {
+        const double distance = edges.getLine(i).getDimensionPoint(kind).distanceTo(point);
+        if (nearest < 0 || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+// The edge index of the plan polyline's edge, -1 when the object is none of
+// them.
+int32_t edgeIndexOf(const polyLine& edges, const lobject* object)
+{
+    for (int32_t i = 0; i < edges.numEdges(); ++i) {
+        if (&edges.getLine(i) == object) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void PolyLine3DObject::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    const uint32_t flags = dimenLine::getViewDimensionFlags(view);
+    if ((flags & (dimenLine::kDimensionPointsOption | dimenLine::kEndMarksOption)) == 0 || !isVisibleIn(view)) {
+        return;
+    }
+    std::unique_ptr<polyLine> edges = makePlanPolyLine(view.getBasePlanPtr());
+    const int32_t before = line.getPointCount();
+    for (int32_t i = 0; i < edges->numEdges(); ++i) {
+        edges->getLine(i).addDimensionPoints(line, view);
+    }
+    for (int32_t i = before; i < line.getPointCount(); ++i) {
+        DimensionPoint& entry = line.getPoint(i);
+        if (entry.object == edges.get() || edgeIndexOf(*edges, entry.object) >= 0) {
+            entry.object = this;
+            entry.owner = this;
+        }
+    }
+}
+
+void PolyLine3DObject::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks)
+{
+    std::unique_ptr<polyLine> edges = makePlanPolyLine(nullptr);
+    const size_t before = marks.size();
+    edges->getDimensionMarks(line, marks);
+    for (size_t i = before; i < marks.size(); ++i) {
+        const int32_t edge = edgeIndexOf(*edges, marks[i].object);
+        if (edge >= 0 || marks[i].object == edges.get()) {
+            marks[i].object = this;
+            marks[i].subIndex = edge;
+        }
+    }
+}
+
+Location2 PolyLine3DObject::getDimensionPoint(int16_t kind) const
+{
+    return makePlanPolyLine(nullptr)->getDimensionPoint(kind);
+}
+
+double PolyLine3DObject::distanceToDimensionPoint(const dimenLine& line, int16_t kind) const
+{
+    return makePlanPolyLine(nullptr)->distanceToDimensionPoint(line, kind);
+}
+
+bool PolyLine3DObject::getAttachPoint(Location2& point, const dimenLine&, const dimenMark& mark) const
+{
+    std::unique_ptr<polyLine> edges = makePlanPolyLine(nullptr);
+    int32_t edge = mark.subIndex;
+    if (edge < 0 || edge >= edges->numEdges()) {
+        edge = edgeNearestMark(*edges, mark.kind, mark.point);
+    }
+    if (edge < 0) {
+        return false;
+    }
+    point = edges->getLine(edge).getDimensionPoint(mark.kind);
+    return true;
+}
+
+void PolyLine3DObject::drawDimensionEditFeedback(edit& controller)
+{
+    genPlanInfo* defaults = controller.getPlan() != nullptr ? controller.getPlan()->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        defaults = controller.getView().getGenInfo();
+    }
+    if (defaults == nullptr) {
+        throw VixException("PolyLine3DObject.cpp", __LINE__, kVixNullPointer, "edit.getGenInfo()");
+    }
+    drawEditFeedback(controller, defaults->getTempDimenDefaults().isShown());
+}
+
+Vector2 PolyLine3DObject::getEditedLineVector(const edit& controller) const
+{
+    return makePlanPolyLine(nullptr)->getEditedLineVector(controller);
+}
+
+// --- Snapping -----------------------------------------------------------------------
+
+void PolyLine3DObject::getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points)
+{
+    intersectThroughOther(other, toPlan, points);
+}
+
+void PolyLine3DObject::getIntersectionsWith(lobject&, const ::transform&, std::vector<Location2>&) {}
+
+bool PolyLine3DObject::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList&,
+                                       Location2& result) const
+{
+    if (kind != 0 && kind != 1 && kind != 17) {
+        return false;
+    }
+    const transform3 view = viewTransformOf(getOwnerPlan());
+    const auto inPlan = [&](const Location3& p) {
+        const Location3 q = view.transformPoint(p);
+        return Location2(q.x, q.y);
+    };
+    bool found = false;
+    double best = tolerance;
+    for (const PolyLine3DSegment& segment : mPath.segments) {
+        const Location2 a = inPlan(segment.start);
+        const Location2 b = inPlan(segment.end);
+        Location2 candidate;
+        if (kind == 0) {
+            candidate = point.distanceTo(a) <= point.distanceTo(b) ? a : b;
+        } else if (kind == 1) {
+            if (segment.arc) {
+                const arc3::PlaneAxes axes = segment.arc->getPlaneAxes();
+                const double sweep = axes.endAngle >= axes.startAngle ? axes.endAngle - axes.startAngle
+                                                                      : axes.endAngle - axes.startAngle + 2.0 * M_PI;
+                const double middle = axes.startAngle + sweep / 2.0;
+                const double r = segment.arc->getRadius();
+                candidate = inPlan(segment.arc->centre + axes.u.scaled(r * std::cos(middle)) +
+                                   axes.v.scaled(r * std::sin(middle)));
+            } else {
+                candidate = Location2((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+            }
+        } else if (segment.arc) {
+            candidate = inPlan(segment.arc->closestPointInView(view, point));
+        } else {
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            const double squared = dx * dx + dy * dy;
+            const double t = squared > 0.0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / squared, 0.0, 1.0)
+                                           : 0.0;
+            candidate = Location2(a.x + t * dx, a.y + t * dy);
+        }
+        const double distance = point.distanceTo(candidate);
+        if (distance < best) {
+            best = distance;
+            result = candidate;
+            found = true;
+        }
+    }
+    return found;
 }
 
 // --- Joining and breaking ---------------------------------------------------------------

@@ -13,9 +13,15 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
+#include "model/SnapObject.h"
 
+class PolyLine3DProxyConst;
+class Polyline3DEditSurfaceData;
 class basePlan;
+class polyLine;
 class transform3;
+struct ObjectReference;
 class Vector2;
 
 // One segment: its ends, the arc it follows (none for a straight segment;
@@ -87,7 +93,7 @@ struct PolyLine3DEditPlane {
     Location3 normal{0, 0, 1};
 };
 
-class PolyLine3DObject : public CADObject {
+class PolyLine3DObject : public CADObject, public DimensionableInterface, public SnapObject {
 public:
     PolyLine3DObject();
     PolyLine3DObject(const PolyLine3DObject& other);
@@ -127,10 +133,34 @@ public:
     // writes its edges back.
     int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     pvector getEdgeBox(int32_t edge) const override;
+    // The end points and end edits work in the edit plane of the segment at
+    // that end (0 the first, else the last); the edge edits in the plane of
+    // their segment. Invalid indices change nothing.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    Location2 getEndPoint(int16_t end) const override;
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
+    // What the proxy's curve edit answers in place of itself gives the
+    // proxy its edges and is deleted; the object stays (null).
+    lobject* curveEdge(int32_t edge) override;
+    lobject* curveEdgeAtEnd(int32_t edge, bool atEnd) override;
+    // Answers the object itself.
+    lobject* endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags) override;
+    void edgeOperation(int32_t edge, int16_t operation) override;
+    pvector getEdgeBox(int32_t edge, int16_t end) const override;
+    bool edgeOperation2(int32_t edge, int16_t operation) override;
+    bool insertVertex(int32_t edge, const Location2& point) override;
+    // Every edge edit of the polyline tools is offered.
+    bool canEditEdges() const override { return true; }
+    bool canMoveEnds() const override { return true; }
+    bool canCurveEdges() const override { return true; }
+    bool canStraightenEdges() const override { return true; }
     // A valid straight segment.
     bool edgeQuery(int32_t edge, int16_t query) override;
+    // The first segment (atEnd false) or the last.
+    bool edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd) override;
     // Straightens the segment; there is no edge object to hand out.
     Line* getEdge(int32_t edge) override;
+    Line* getEdgeAtEnd(int32_t edge, bool atEnd) override;
     bool is3D() const override { return true; }
     bool isSelectable() const override { return false; }
     // No dialog of its own.
@@ -143,6 +173,50 @@ public:
     // without one.
     void moveToPlan(basePlan* target, basePlan* source) override;
     void joinPlan(basePlan* target) override;
+
+    // The surface of the segment nearest the point (the first on ties): the
+    // plan and its index; index -1 without segments.
+    Polyline3DEditSurfaceData closestPoint(basePlan* plan, const Location3& point) const;
+    // The edge the reference's sub-index names, projected into the
+    // object's plan; the zero line with direction (0, 1) and the failure
+    // flag set when there is no such edge.
+    pvector resolveReference(const ObjectReference& record, bool& failed) const;
+    pvector resolveReference(const ObjectReference& record) const override;
+    // The plan of the object's picture; null in none.
+    basePlan* getOwnerPlan() const;
+    // A view of the object in the edit plane of its first segment.
+    std::unique_ptr<PolyLine3DProxyConst> makeEditProxy();
+    // The segment a pick at the point of the find record finds in the
+    // object's plan (-1 for none).
+    int32_t getEditInfo(FindInfo& info);
+    // --- Dimensions: the path seen in the plan of the view (a view scene
+    // through its 3D transform), as a polyline of the same attributes whose
+    // edges answer; what they hand out names this object and the edge.
+    // Points only when the object is shown in the view and the view asks
+    // for dimension points or end marks.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    Location2 getDimensionPoint(int16_t kind) const override;
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+    // The edge the mark names (else the one whose end lies nearest the
+    // mark's point) places it.
+    bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
+    // The CAD feedback with the plan defaults' temporary dimension setting;
+    // an edit without plan defaults is an internal fault (VixException).
+    void drawDimensionEditFeedback(edit& controller) override;
+    Vector2 getEditedLineVector(const edit& controller) const override;
+    // The path as a polyline in the plan (null: the object's own plan).
+    std::unique_ptr<polyLine> makePlanPolyLine(const basePlan* plan) const;
+
+    // --- Snapping -----------------------------------------------------------------
+    using CADObject::getObject;
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // Of every segment seen in the plan: kind 0 its end nearer the point,
+    // kind 1 its midpoint (an arc's on the arc), kind 17 its point nearest
+    // the point; the nearest candidate closer than the tolerance wins.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
 
     // Same class and an equal path.
     virtual bool isSameGeometry(const lobject& other) const;
@@ -203,6 +277,9 @@ public:
                                                        const Location3& viewDirection = {0, 0, 1}) const;
 
 protected:
+    // The segment at the path's start (false) or end; -1 without segments.
+    int32_t endSegmentIndex(bool atEnd) const;
+
     PolyLine3DPath mPath;
     mutable pvector mBoxLine;
 };

@@ -34,6 +34,8 @@ public:
     // at the start of an open proxy the first depth twice, at its end the
     // last depth twice; a closed proxy wraps round.
     int32_t insertEdge(Line* edge, int32_t index) override;
+    // Every edge is offered whatever the surface: the proxy is the surface.
+    int32_t numEdgesOnSurface(const FindInfoData*) const override { return numEdges(); }
     bool isMember() const override { return true; }
     bool isSelectable() const override { return false; }
     bool isAttached() const override { return false; }

@@ -422,3 +422,65 @@ TEST(ExtrusionPolyLine3DGutter, TheJoinDropGoesToThePieceThatHangsLower)
     EXPECT_EQ(piece.getJoinDrop(), 0.0);
     EXPECT_NEAR(other.getJoinDrop(), -3.0, 1e-12);
 }
+
+TEST(ExtrusionPolyLine3DMaterials, TheMoldingsAreTheSubObjectsAndACopyLeavingItsDocumentLeavesItsPicture)
+{
+    ExtrusionPolyLine3D object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    moldingObject* first = molding(true);
+    moldingObject* second = molding(true);
+    object.getMoldingPart().addMolding(first);
+    object.getMoldingPart().addMolding(second);
+    ASSERT_EQ(object.getSubObjects().size(), 2);
+    EXPECT_EQ(object.getSubObjects().getAt(1), second);
+
+    std::vector<lobject*> taken;
+    EXPECT_TRUE(object.appendSubObjectAt(1, taken));
+    EXPECT_FALSE(object.appendSubObjectAt(2, taken));
+    EXPECT_FALSE(object.appendSubObjectAt(-1, taken));
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0], second);
+
+    ExtrusionPolyLine3D donor;
+    moldingObject* given = molding(true, 2);
+    donor.getMoldingPart().addMolding(given);
+    object.setSubObjects(donor.getSubObjects());
+    ASSERT_EQ(object.getMoldingPart().countMoldings(), 1);
+    EXPECT_NE(object.getSubObjects().getAt(0), given) << "a copy of the list, not the list itself";
+    EXPECT_EQ(donor.getSubObjects().getAt(0), given);
+    object.setSubObjects(object.getSubObjects());
+    EXPECT_EQ(object.getMoldingPart().countMoldings(), 1) << "its own list stays";
+
+    Document document;
+    plan floor(&document);
+    object.setOwner(&floor.getPicture(), false);
+    ASSERT_EQ(object.getOwnerPlan(), &floor);
+    object.updateMaterialFromOwner();
+    EXPECT_EQ(object.getPicture(), nullptr);
+    EXPECT_EQ(object.getOwnerPlan(), nullptr);
+    EXPECT_EQ(object.getMoldingPart().countMoldings(), 1) << "the moldings stay with the copy";
+}
+
+TEST(ExtrusionPolyLine3DMaterials, AMemberOfABlockTakesOnlyThePictureLinkOfTheFloorItMovesToAndACopyIsInNoBlock)
+{
+    Document document;
+    plan floor(&document);
+    ExtrusionPolyLine3D block;
+    ExtrusionPolyLine3D object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    EXPECT_EQ(object.getOwnerLink(), nullptr);
+    EXPECT_TRUE(object.isOwnerValid());
+
+    object.setBlockOwner(&block);
+    ASSERT_NE(object.getOwnerLink(), nullptr);
+    EXPECT_EQ(object.getOwnerLink()->getOwner(), &block);
+    EXPECT_EQ(object.getOwnerLink2(), object.getOwnerLink());
+    EXPECT_FALSE(object.isOwnerValid());
+    std::unique_ptr<PolyLine3DObject> copy(object.getPolyLine());
+    EXPECT_EQ(copy->getOwnerLink(), nullptr) << "copies belong to no block";
+
+    object.moveToPlan(&floor, nullptr);
+    EXPECT_EQ(object.getPicture(), &floor.getPicture());
+    EXPECT_EQ(poly_test::countObjects(floor.getPicture()), 0) << "the block holds it, not the picture's list";
+    object.setOwner(nullptr, false);
+}

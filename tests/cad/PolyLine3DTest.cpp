@@ -11,8 +11,15 @@
 #include "cad/PolyLine3DObject.h"
 #include "cad/PolyLine3DProxy.h"
 #include "cad/picture.h"
+#include "dimensions/TempDimenDefaults.h"
+#include "dimensions/dimenLine.h"
+#include "document/genPlanInfo.h"
+#include "edit/edit.h"
+#include "error/VixException.h"
+#include "shell/TovelView.h"
 #include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
+#include "model/ObjectReference.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -517,4 +524,313 @@ TEST(PolyLine3DProxy, AProxyOfAnObjectInAPictureJoinsNoListAndLeavesThePictureAs
     ASSERT_EQ(object->getPath().segments.size(), 2u);
     EXPECT_NEAR(std::fabs(object->getVertex(0).y), 1.0, 1e-12) << "the edit was written back";
     EXPECT_NEAR(object->getVertex(0).z, 2.0, 1e-12);
+}
+
+TEST(PolyLine3DProxy, EndPointEditsWorkInTheEditPlaneOfTheEndSegmentAndKeepTheChain)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 3}, {10, 0, 3}, {10, 10, 3}});
+    EXPECT_TRUE(object.canEditEdges());
+    EXPECT_TRUE(object.canMoveEnds());
+    EXPECT_TRUE(object.canCurveEdges());
+    EXPECT_TRUE(object.canStraightenEdges());
+
+    const Location2 start = object.getEndPoint(0);
+    const Location2 end = object.getEndPoint(1);
+    EXPECT_NEAR(start.x, 0.0, 1e-12);
+    EXPECT_NEAR(start.y, 0.0, 1e-12);
+    EXPECT_NEAR(end.x, 10.0, 1e-12);
+    EXPECT_NEAR(end.y, 10.0, 1e-12);
+
+    object.setEndPoint(0, Location2(-2, 0), 0);
+    EXPECT_TRUE(samePoint3(object.getVertex(0), {-2, 0, 3}, 1e-12));
+    EXPECT_EQ(object.endEdgeOperation(0, 1, Location2(10, 12), 0), &object);
+    EXPECT_TRUE(samePoint3(object.getVertex(2), {10, 12, 3}, 1e-12));
+    object.setEndEdge(0, Location2(1, 1), Location2(4, 1));
+    const PolyLine3DPath& path = object.getPath();
+    ASSERT_EQ(path.segments.size(), 2u);
+    EXPECT_TRUE(samePoint3(path.segments[0].start, {1, 1, 3}, 1e-12));
+    EXPECT_TRUE(samePoint3(path.segments[0].end, path.segments[1].start, 0.0)) << "the chain stays joined";
+
+    // A sloped end moves in its own plane: along the plane's x axis, at
+    // the same depth.
+    PolyLine3DObject sloped;
+    sloped.setFromPoints({{0, 0, 0}, {10, 0, 5}, {10, 10, 5}});
+    const PolyLine3DEditPlane plane = sloped.makeEditSurface(1).value();
+    const Location3 oldEnd = sloped.getVertex(2);
+    const Location3 oldMiddle = sloped.getVertex(1);
+    const Location2 q = sloped.getEndPoint(1);
+    sloped.setEndPoint(1, Location2(q.x + 1.0, q.y), 0);
+    const Location3 moved = sloped.getVertex(2).difference(oldEnd);
+    EXPECT_TRUE(samePoint3(moved, plane.xAxis, 1e-9));
+    EXPECT_TRUE(samePoint3(sloped.getVertex(1), oldMiddle, 1e-9)) << "the rest of the path stays";
+
+    // Edits of indices the path does not have change nothing.
+    const PolyLine3DPath before = sloped.getPath();
+    sloped.edgeOperation(7, 0);
+    EXPECT_FALSE(sloped.insertVertex(-1, Location2(0, 0)));
+    EXPECT_FALSE(sloped.edgeOperation2(9, 0));
+    EXPECT_EQ(sloped.curveEdge(4), nullptr);
+    EXPECT_EQ(sloped.getEdgeBox(3, 0).getLength(), 0.0);
+    EXPECT_TRUE(sloped.getPath() == before);
+    PolyLine3DObject empty;
+    empty.setEndPoint(1, Location2(1, 1), 0);
+    EXPECT_EQ(empty.endEdgeOperation(0, 0, Location2(1, 1), 0), &empty);
+    EXPECT_EQ(empty.numEdges(), 0);
+}
+
+TEST(PolyLine3DProxy, TheEndFormsOfTheEdgeQueriesAndStraighteningTakeTheFirstOrTheLastSegment)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    object.getPath().segments[2].arc = std::make_unique<arc3>(arc3({10, 10, 0}, {0, 10, 0}, {5, 10, 0}, {0, 0, 1}));
+    struct Case {
+        bool atEnd;
+        bool straight;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        EXPECT_EQ(object.edgeQueryAtEnd(99, 0, c.atEnd), c.straight) << c.atEnd;
+    }
+    EXPECT_EQ(object.getEdgeAtEnd(0, false), nullptr);
+    EXPECT_TRUE(object.hasArc(2)) << "the first segment was straightened, not the last";
+    EXPECT_EQ(object.getEdgeAtEnd(0, true), nullptr);
+    EXPECT_FALSE(object.hasArc(2));
+    EXPECT_TRUE(object.edgeQueryAtEnd(0, 0, true));
+    PolyLine3DObject empty;
+    EXPECT_FALSE(empty.edgeQueryAtEnd(0, 0, false));
+    EXPECT_FALSE(empty.edgeQueryAtEnd(0, 0, true));
+}
+
+TEST(PolyLine3DHit, TheNearestSegmentNamesTheEditSurfaceAndAPickNamesTheSegmentForTheEdit)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 1}, {10, 0, 1}, {10, 5, 4}, {5, -5, 4}});
+    struct Case {
+        Location3 point;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {{3, -1, 1}, 0},
+        {{11, 2, 2.5}, 1},
+        {{6, -4, 4}, 2},
+        {{10, 0, 1}, 0}, // on the vertex of segments 0 and 1: the first
+    };
+    Document document;
+    plan floor(&document);
+    for (const Case& c : cases) {
+        const Polyline3DEditSurfaceData surface = object.closestPoint(&floor, c.point);
+        EXPECT_EQ(surface.getSegmentIndex(), c.index) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(surface.getPlan(), &floor);
+    }
+    EXPECT_EQ(PolyLine3DObject().closestPoint(nullptr, {0, 0, 0}).getSegmentIndex(), -1);
+
+    FindInfo onBoth(1.0);
+    onBoth.mPoint = Location2(7.5, 0.0);
+    EXPECT_EQ(object.getEditInfo(onBoth), 2) << "the higher of the two crossing segments";
+    FindInfo miss(1.0);
+    miss.mPoint = Location2(2.0, 3.0);
+    EXPECT_EQ(object.getEditInfo(miss), -1);
+}
+
+TEST(PolyLine3DProxy, AReferenceNamesAnEdgeByIndexAndAMissingEdgeIsReportedAsFailed)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 1}, {10, 0, 1}, {10, 5, 4}});
+    struct Case {
+        int32_t subIndex;
+        bool failed;
+        Location2 start;
+        Location2 end;
+    };
+    const Case cases[] = {
+        {0, false, {0, 0}, {10, 0}},
+        {1, false, {10, 0}, {10, 5}},
+        {2, true, {0, 0}, {0, 1}},
+        {-1, true, {0, 0}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        ObjectReference record;
+        record.subIndex = c.subIndex;
+        bool failed = !c.failed;
+        const pvector line = object.resolveReference(record, failed);
+        EXPECT_EQ(failed, c.failed) << c.subIndex;
+        const Location2 start = line.getStart();
+        const Location2 end = c.failed ? Location2(start.x + line.getVector().dx, start.y + line.getVector().dy)
+                                       : line.getEndPoint(ENDV);
+        EXPECT_NEAR(start.x, c.start.x, 1e-12) << c.subIndex;
+        EXPECT_NEAR(start.y, c.start.y, 1e-12) << c.subIndex;
+        EXPECT_NEAR(end.x, c.end.x, 1e-12) << c.subIndex;
+        EXPECT_NEAR(end.y, c.end.y, 1e-12) << c.subIndex;
+        if (c.failed) {
+            EXPECT_EQ(line.getLength(), 0.0);
+        }
+        const pvector plain = static_cast<const lobject&>(object).resolveReference(record);
+        EXPECT_NEAR(plain.getLength(), line.getLength(), 0.0);
+    }
+
+    // The edit proxy the object hands out shows every segment in the plane
+    // of its first one, and leaves the object as it was.
+    const PolyLine3DPath before = object.getPath();
+    {
+        std::unique_ptr<PolyLine3DProxyConst> proxy = object.makeEditProxy();
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->numEdges(), 2);
+        const Polyline3DEditSurfaceData surface(nullptr, 1);
+        EXPECT_EQ(proxy->numEdgesOnSurface(&surface), 2) << "every edge on the edit's own surface";
+        EXPECT_EQ(&proxy->getSource(), &object);
+        const PolyLine3DEditPlane plane = object.makeEditSurface(0).value();
+        const Location3 inPlane = makeEditPlaneTransform(plane).transformPoint(object.getVertex(1));
+        const Location2 corner = proxy->getLine(1).getStart();
+        EXPECT_NEAR(corner.x, inPlane.x, 1e-9);
+        EXPECT_NEAR(corner.y, inPlane.y, 1e-9);
+    }
+    EXPECT_TRUE(object.getPath() == before);
+}
+
+namespace {
+
+// A floor of a document with plan defaults, shown by a view that asks for
+// end marks.
+struct DimensionedFloor {
+    DimensionedFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        view.setDocument(&document);
+        view.setBasePlanPtr(&floor);
+        view.setPickTolerance(0.5);
+        setEndMarks(true);
+        document.getGenInfo()->setDisplayOption(kDimensionPointsBit, false);
+    }
+    // The display option numbers of the view's dimension points and end
+    // marks (bits 0x2000 and 0x4000 of its first option word).
+    static constexpr int kDimensionPointsBit = 13;
+    static constexpr int kEndMarksBit = 14;
+    void setEndMarks(bool on) { document.getGenInfo()->setDisplayOption(kEndMarksBit, on); }
+
+    Document document;
+    plan floor{&document};
+    TovelView view;
+};
+
+class FeedbackPolyLine3D : public PolyLine3DObject {
+public:
+    void drawEditFeedback(edit&, bool shown) override { calls.push_back(shown); }
+    std::vector<bool> calls;
+};
+
+} // namespace
+
+TEST(PolyLine3DDimensions, TheProjectedEdgesOfferPointsAndMarksInTheObjectsName)
+{
+    DimensionedFloor floor;
+    PolyLine3DObject* object =
+        poly_test::placed(floor.floor.getPicture(), makePath({{0, 0, 2}, {4, 0, 5}, {4, 3, 5}}));
+    dimenLine dimension(&floor.document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(4, -1), Location2(4, 5)));
+    object->addDimensionPoints(dimension, floor.view);
+    ASSERT_GT(dimension.getPointCount(), 0);
+    for (int32_t i = 0; i < dimension.getPointCount(); ++i) {
+        const DimensionPoint& entry = dimension.getPoint(i);
+        EXPECT_EQ(entry.object, object) << i;
+        EXPECT_EQ(entry.owner, object) << i;
+        EXPECT_NEAR(entry.point.x, 4.0, 1e-12) << "the vertices on the line, seen in plan";
+    }
+    floor.setEndMarks(false);
+    dimenLine quiet(&floor.document, nullptr);
+    quiet.setBaseSegment(dimension.getBaseSegment());
+    object->addDimensionPoints(quiet, floor.view);
+    EXPECT_EQ(quiet.getPointCount(), 0) << "the view asks for neither";
+
+    dimenLine across(&floor.document, nullptr);
+    across.setBaseSegment(pvector(Location2(-1, -2), Location2(6, -2)));
+    std::vector<dimenMark> marks;
+    object->getDimensionMarks(across, marks);
+    ASSERT_EQ(marks.size(), 4u) << "the start and end marks of each edge";
+    for (const dimenMark& mark : marks) {
+        EXPECT_EQ(mark.object, object);
+        Location2 point;
+        ASSERT_TRUE(object->getAttachPoint(point, across, mark));
+        const Location3 vertex = object->getVertex(size_t(mark.subIndex) + (mark.kind == 105 ? 1 : 0));
+        EXPECT_NEAR(point.x, vertex.x, 1e-12) << mark.subIndex << " " << mark.kind;
+        EXPECT_NEAR(point.y, vertex.y, 1e-12) << mark.subIndex << " " << mark.kind;
+    }
+    EXPECT_EQ(marks[0].subIndex, 0);
+    EXPECT_EQ(marks[1].subIndex, 0);
+    EXPECT_EQ(marks[2].subIndex, 1);
+    EXPECT_EQ(marks[3].kind, dimenLine::kEndMark);
+    // A mark that names no edge is placed by the edge whose point lies
+    // nearest its own.
+    dimenMark loose = marks[3];
+    loose.subIndex = -1;
+    loose.point = Location2(4.1, 2.9);
+    Location2 point;
+    ASSERT_TRUE(object->getAttachPoint(point, across, loose));
+    EXPECT_NEAR(point.y, 3.0, 1e-12);
+}
+
+TEST(PolyLine3DDimensions, TheEditFeedbackTakesThePlanDefaultsAndAnEditWithoutThemIsAFault)
+{
+    DimensionedFloor floor;
+    FeedbackPolyLine3D object;
+    object.setFromPoints({{0, 0, 0}, {4, 0, 1}});
+    {
+        edit controller(floor.view);
+        object.drawDimensionEditFeedback(controller);
+        floor.document.getGenInfo()->getTempDimenDefaults().setShown(false);
+        object.drawDimensionEditFeedback(controller);
+    }
+    EXPECT_EQ(object.calls, (std::vector<bool>{true, false}));
+
+    Document bare;
+    TovelView view;
+    view.setDocument(&bare);
+    edit controller(view);
+    try {
+        object.drawDimensionEditFeedback(controller);
+        ADD_FAILURE() << "no fault";
+    } catch (const VixException& fault) {
+        EXPECT_EQ(fault.getCode(), kVixNullPointer);
+    }
+    EXPECT_EQ(object.calls.size(), 2u);
+}
+
+TEST(PolyLine3DSnap, EndsMidpointsAndNearestPointsOfTheSegmentsSeenInPlan)
+{
+    PolyLine3DObject object;
+    object.setFromPoints({{0, 0, 0}, {10, 0, 4}, {10, 10, 4}});
+    SnapExtensionList extensions;
+    struct Case {
+        int32_t kind;
+        Location2 point;
+        bool found;
+        Location2 result;
+    };
+    const Case cases[] = {
+        {0, {9.7, 0.3}, true, {10, 0}},
+        {0, {0.2, -0.2}, true, {0, 0}},
+        {0, {5, 0.2}, false, {}},
+        {1, {5.3, 0.1}, true, {5, 0}},
+        {1, {10.2, 5.1}, true, {10, 5}},
+        {17, {3, 0.4}, true, {3, 0}},
+        {17, {10.3, 7}, true, {10, 7}},
+        {17, {-0.4, 0}, true, {0, 0}}, // clamped to the segment
+        {17, {5, 3}, false, {}},
+        {2, {10, 0}, false, {}}, // no other kind
+    };
+    for (const Case& c : cases) {
+        Location2 result(-99, -99);
+        EXPECT_EQ(object.getSnapGeometry(c.kind, c.point, 0.5, extensions, result), c.found) << c.kind;
+        if (c.found) {
+            EXPECT_NEAR(result.x, c.result.x, 1e-12) << c.kind << " " << c.point.x;
+            EXPECT_NEAR(result.y, c.result.y, 1e-12) << c.kind << " " << c.point.y;
+        }
+    }
+    // An arc's midpoint lies on the arc.
+    PolyLine3DObject curved;
+    curved.setFromPoints({{0, 0, 0}, {10, 0, 0}});
+    curved.getPath().segments[0].arc = std::make_unique<arc3>(arc3({0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {0, 0, 1}));
+    Location2 middle;
+    ASSERT_TRUE(curved.getSnapGeometry(1, Location2(5, -5.2), 0.5, extensions, middle));
+    EXPECT_NEAR(std::hypot(middle.x - 5.0, middle.y), 5.0, 1e-9);
+    EXPECT_NEAR(middle.x, 5.0, 1e-9);
 }
