@@ -191,6 +191,7 @@ void LibraryObjectReplaceHandler::replaceIdentical(lobject* object, const libEle
         return;
     }
     for (lobject* identical : library_replace::collectIdentical(*object, *plan, mMode)) {
+        identical->prepareForReplace();
         replaceOne(identical, element, view);
     }
 }

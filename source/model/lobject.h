@@ -482,6 +482,10 @@ public:
     // kind: null when the object gives none for that kind.
     virtual bool isSymbolBased() const { return false; }
     virtual std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const;
+    // Called on each plan object identical to one being replaced from the
+    // library, just before it is replaced: a class that keeps links the
+    // replacement must not inherit lets go of them here. Nothing by default.
+    virtual void prepareForReplace() {}
     // A clone whose insert point lies at the origin, as the library keeps
     // objects; null for a class that cannot copy itself.
     std::unique_ptr<lobject> cloneAtOrigin() const;

@@ -230,6 +230,62 @@ TEST(LibraryReplace, OnTheFloorEveryIdenticalObjectIsReplacedAndOnlyThose)
         << "every door replaced, the window kept";
 }
 
+namespace {
+
+// A door that notes, when it is told it is about to be replaced, whether it
+// still stands in its plan and how many replacements (36 wide) stand there.
+class NotedDoor : public door
+{
+public:
+    NotedDoor(plan& floor, std::vector<std::pair<const lobject*, size_t>>& notes)
+        : door(nullptr), mFloor(floor), mNotes(notes)
+    {
+    }
+    void prepareForReplace() override
+    {
+        size_t replacements = 0;
+        bool standing = false;
+        for (const lobject* object : mFloor.getAnnotationList()) {
+            standing = standing || object == this;
+            const auto* placed = dynamic_cast<const opening*>(object);
+            replacements += placed != nullptr && placed->getWidth() == 36.0 ? 1 : 0;
+        }
+        mNotes.push_back({standing ? this : nullptr, replacements});
+    }
+
+private:
+    plan& mFloor;
+    std::vector<std::pair<const lobject*, size_t>>& mNotes;
+};
+
+} // namespace
+
+TEST(LibraryReplace, EachIdenticalObjectIsPreparedOnceJustBeforeItIsReplaced)
+{
+    FloorInView home;
+    plan& floor = home.floor;
+    std::vector<std::pair<const lobject*, size_t>> notes;
+    std::vector<door*> doors;
+    for (int i = 0; i < 3; ++i) {
+        doors.push_back(new NotedDoor(floor, notes));
+        doors.back()->setWidth(30.0);
+        floor.addObject(doors.back());
+    }
+    const std::vector<lobject*> order = library_replace::collectIdentical(*doors[1], floor, 2);
+    ASSERT_EQ(order.size(), 3u);
+
+    auto doorway = std::make_shared<door>(nullptr);
+    doorway->setWidth(36.0);
+    libObjectElement element(doorway, true);
+    element.setKind(4);
+    LibraryObjectReplaceHandler swap(doors[1], element, home.view, 2);
+    ASSERT_EQ(notes.size(), 3u) << "one call for each identical door";
+    for (size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].first, order[i]) << "call " << i << ": in list order, while the door still stands";
+        EXPECT_EQ(notes[i].second, i) << "call " << i << ": after the doors before it were replaced, before itself";
+    }
+}
+
 TEST(LibraryInstances, EachElementPlacesWhatItsKindPlacesOrSaysWhyNot)
 {
     UnitSystemGuard imperial(false);
