@@ -141,16 +141,21 @@ void matList::addSlabRows(const Slab& slab)
     }
     double area = 0.0;
     double outline = 0.0;
-    double offsetOutline = 0.0;
     for (const polyLineS* piece = &slab; piece != nullptr; piece = piece->getNextLoop()) {
         const double pieceArea = std::fabs(piece->getArea());
         area += piece->isHole() ? -pieceArea : pieceArea;
         const auto* part = dynamic_cast<const Slab*>(piece);
-        if (part != nullptr && part->getPieceKind() == Slab::kInwardOffsetPiece) {
+        if (part != nullptr && part->hasFooting()) {
             outline += piece->getPerimeter();
-            polyLine footingLine(*piece, true);
-            footingLine.offsetAllEdges(-part->getOffset() * gFineIncrement, true, false);
-            offsetOutline += footingLine.getPerimeter();
+        }
+    }
+    // The footing runs between the outline and its inner outline.
+    double footingOutline = 0.0;
+    if (slab.hasFooting()) {
+        if (const Slab* inner = const_cast<Slab&>(slab).getFootingOutline()) {
+            for (const polyLineS* loop = inner; loop != nullptr; loop = loop->getNextLoop()) {
+                footingOutline += loop->getPerimeter();
+            }
         }
     }
     if (area < kSmallestSlabArea) {
@@ -168,12 +173,12 @@ void matList::addSlabRows(const Slab& slab)
     const Location2 reference = sweptSolid && solid->hasPath() ? solid->getPathPosition() : slab.getPosition();
     const room* around = room::findAt(*floor, reference);
 
-    if (slab.getPieceKind() == Slab::kInwardOffsetPiece) {
+    if (slab.hasFooting()) {
         addSlabVolumeRow(area, volume);
         if (const foundation* footing = findDefaultFoundation(floor)) {
             addFootingLengthRow(outline);
-            addFootingRow(*footing, (outline + offsetOutline) / 2.0, slab.getFoundationWidth() * gFineIncrement,
-                          slab.getFoundationDepth() * gFineIncrement);
+            addFootingRow(*footing, (outline + footingOutline) / 2.0, slab.getFootingWidth() * gFineIncrement,
+                          slab.getFootingDepth() * gFineIncrement);
         }
         return;
     }

@@ -957,7 +957,7 @@ Slab* foundationSlab(plan& floor, int16_t material)
     auto* slab = new Slab;
     slab->setFromPoints(rectangle(0, 0, 12 * kFoot, 16 * kFoot), false, true);
     slab->setThickness(4.0);
-    slab->setPieceKind(Slab::kInwardOffsetPiece);
+    slab->setPolyType(Slab::kFootingSlabKind);
     slab->setMaterialNumber(static_cast<uint16_t>(material));
     floor.getPicture().addObject(slab);
     return slab;
@@ -1149,15 +1149,14 @@ TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)
     const int16_t concrete = addMaterial("Concrete", 7);
     ASSERT_NE(dynamic_cast<foundation*>(defaults().getDefault(26)), nullptr);
     Slab* slab = foundationSlab(floor(0), concrete);
-    slab->setOffset(96.0);
-    slab->setFoundationSize(256.0, 128.0);
+    slab->setFootingSize(256, 128);
     auto list = collecting(0);
     list->addSlabRows(*slab);
-    // The outline is 672 inches, the footing line 6 inches further out
-    // 720: a mean of 696 inches of a footing 16 x 8 inches.
+    // The outline is 672 inches, the footing's inner outline 16 inches in
+    // 544: a mean of 608 inches of a footing 16 x 8 inches.
     EXPECT_EQ(countOf(*list, kFoundation, 80), 237);
     EXPECT_EQ(countOf(*list, kFoundation, 70), 11);
-    EXPECT_EQ(countOf(*list, kFoundation, 40), 191);
+    EXPECT_EQ(countOf(*list, kFoundation, 40), 167);
     EXPECT_EQ(sizeOf(*list, kFoundation, 40), "16 x 8");
 }
 
