@@ -295,9 +295,6 @@ void Slab::build3DFaces(plan3D& model)
             addFlatFace(model, *this, this, bottom, kSlabBottomKind, material, kSlabCategory, true, 0, nullptr);
         }
     }
-    for (Line* edge : getEdges()) {
-        edge->setFlags(uint8_t(edge->getFlags() & ~0x10));
-    }
 }
 
 void Slab::addRingFace(plan3D& model, const Slab& footing, double z, int32_t material)

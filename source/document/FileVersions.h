@@ -832,6 +832,10 @@ constexpr int32_t kVersionSheetLineWeights = 1013;       // sheet set-ups store 
 
 // Molding lists of extruded objects.
 constexpr int32_t kVersionExtrusionMoldings = 558;    // extruded objects store their molding list
+constexpr int32_t kVersionMoldingOutlinesLast = 666;  // molding polylines of this version and older store no outlines
+constexpr int32_t kVersionMoldingOutlineNoChain = 1032; // molding outlines no longer carry a chain of holes
+constexpr int32_t kVersionMoldingOutlinesUnpadded = 1039; // the 16 bytes after the molding outlines went
+constexpr int32_t kVersionMoldingOutlinesCurrent = 1537; // stored molding outlines are kept as read
 constexpr int32_t kVersionMoldingSparseArray = 1210;  // molding lists are stored as sparse arrays (a presence byte a slot)
 
 // Old files: the product line and release that wrote them, guessed from the
