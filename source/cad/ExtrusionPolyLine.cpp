@@ -33,7 +33,7 @@ constexpr int32_t kMoldingFaceCategory = 66;
 
 // The right-hand normal of the segment from a to b, as the sweep's
 // sideways direction.
-Vector3 rightNormal(const Location3& a, const Location3& b)
+Vector3 sweepSideDirection(const Location3& a, const Location3& b)
 {
     Vector3 out;
     const double dx = b.x - a.x;
@@ -396,8 +396,8 @@ void ExtrusionPolyLine::build3DFaces(plan3D& model)
             Extrusion sweep;
             sweep.l3 = path.data();
             sweep.pathCount = int32_t(path.size());
-            sweep.outVectors = {rightNormal(path[0], path[1]),
-                                rightNormal(path[path.size() - 2], path[path.size() - 1])};
+            sweep.outVectors = {sweepSideDirection(path[0], path[1]),
+                                sweepSideDirection(path[path.size() - 2], path[path.size() - 1])};
             sweep.setProfile(profile, 10, 10, false);
             sweep.closedPath = round;
             sweep.startCap = !round;

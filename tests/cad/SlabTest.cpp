@@ -43,12 +43,12 @@ std::unique_ptr<Slab> footingSlab(double width = 16.0, double depth = 8.0)
     return slab;
 }
 
-double areaOf(polyLineS& loop)
+double slabLoopArea(polyLineS& loop)
 {
     return std::fabs(loop.getSignedArea());
 }
 
-std::vector<uint8_t> writtenObject(lobject& object)
+std::vector<uint8_t> slabRecordBytes(lobject& object)
 {
     object_test::FileLikeStream out;
     object.writeObject(out);
@@ -79,7 +79,7 @@ TEST(Slab, OnlyAFootingSlabHasAFootingOutline)
     slab->setPolyType(Slab::kFootingSlabKind);
     Slab* footing = slab->getFootingOutline();
     ASSERT_NE(footing, nullptr);
-    EXPECT_NEAR(areaOf(*footing), 112.0 * 112.0, 1e-6) << "16 in from each side";
+    EXPECT_NEAR(slabLoopArea(*footing), 112.0 * 112.0, 1e-6) << "16 in from each side";
     for (const Line* edge : footing->getEdges()) {
         EXPECT_TRUE(slab->isInside(edge->getStart())) << edge->getStart().x << ", " << edge->getStart().y;
     }
@@ -304,7 +304,7 @@ TEST(Slab, RecordRoundTripAndDamagedRecords)
     auto* hole = square<Slab>(50, 50, 10).release();
     hole->setHole(true);
     ASSERT_TRUE(slab->addContained(hole, true));
-    const std::vector<uint8_t> bytes = writtenObject(*slab);
+    const std::vector<uint8_t> bytes = slabRecordBytes(*slab);
 
     object_test::FileLikeStream in(bytes);
     std::unique_ptr<Slab> back(readTypedObject<Slab>(in));
@@ -319,7 +319,7 @@ TEST(Slab, RecordRoundTripAndDamagedRecords)
     const std::vector<polyLineS*> holes = loopsOf(*back);
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_NE(dynamic_cast<Slab*>(holes[0]), nullptr) << "the hole is a slab too";
-    EXPECT_NEAR(areaOf(*holes[0]), 100.0, 1e-9);
+    EXPECT_NEAR(slabLoopArea(*holes[0]), 100.0, 1e-9);
     EXPECT_EQ(in.remaining(), 0u);
 
     // Cut short inside its record, followed by another object.
@@ -387,4 +387,35 @@ TEST(Slab, OldSlabsBecomeSlabsInTheirPlaces)
         EXPECT_EQ(slab->getTypeNameStringId(), 6204);
         EXPECT_EQ(holes[0]->getTypeNameStringId(), 6247);
     }
+}
+
+// A picture read back holds a slab and its hole in the slots they had, and
+// the hole in its outline's chain, without a failed check on the way.
+TEST(Slab, APictureReadBackKeepsTheHolesSlot)
+{
+    picture pict;
+    auto* slab = footingSlab().release();
+    auto* hole = square<Slab>(50, 50, 10).release();
+    hole->setHole(true);
+    ASSERT_TRUE(slab->addContained(hole, true));
+    pict.addObject(square<polyLineS2>(300, 0, 10).release(), -1, 0);
+    pict.addObject(slab, -1, 0);
+    ASSERT_EQ(slab->getPictureIndex(), 1);
+    ASSERT_EQ(hole->getPictureIndex(), 2);
+    object_test::FileLikeStream out;
+    pict.write(out);
+
+    object_test::FileLikeStream in(out.bytes());
+    picture back;
+    ReportWatch watch;
+    back.read(in);
+    EXPECT_EQ(watch.added().size(), 0u) << (watch.added().empty() ? "" : watch.added().front().text);
+    auto* readSlab = dynamic_cast<Slab*>(back.getObjectList().getAt(1));
+    ASSERT_NE(readSlab, nullptr);
+    auto* readHole = dynamic_cast<Slab*>(back.getObjectList().getAt(2));
+    ASSERT_NE(readHole, nullptr) << "the hole is back in its slot";
+    EXPECT_EQ(readSlab->getNextLoop(), readHole);
+    EXPECT_EQ(readHole->getContainer(), readSlab);
+    EXPECT_EQ(readHole->getPicture(), &back);
+    EXPECT_EQ(readSlab->getFootingWidth(), slab->getFootingWidth());
 }
