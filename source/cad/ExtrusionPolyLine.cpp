@@ -80,12 +80,9 @@ ExtrusionPolyLine::ExtrusionPolyLine()
 }
 
 ExtrusionPolyLine::ExtrusionPolyLine(const ExtrusionPolyLine& src, bool copyHoles, bool withEdges)
-    : Slab(src, false, withEdges), ExtrusionObject(src)
+    : Slab(src, copyHoles, withEdges), ExtrusionObject(src)
 {
     copyOutlinesFrom(src);
-    if (copyHoles) {
-        this->copyHoles(src);
-    }
 }
 
 ExtrusionPolyLine::ExtrusionPolyLine(const polyLineS2& src, bool copyHoles) : Slab(src, false)

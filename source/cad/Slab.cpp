@@ -52,12 +52,8 @@ Slab::Slab()
     setClosed(true);
 }
 
-Slab::Slab(const Slab& src, bool copyHoles, bool withEdges) : polyLineS2(src, false, withEdges)
-{
-    if (copyHoles) {
-        copyHolesFrom(src);
-    }
-}
+// Each hole is copied as its own class makes a loop of itself.
+Slab::Slab(const Slab& src, bool copyHoles, bool withEdges) : polyLineS2(src, copyHoles, withEdges) {}
 
 Slab::Slab(const polyLineS2& src, bool copyHoles) : polyLineS2(src, false, true)
 {
@@ -164,26 +160,38 @@ void Slab::computeFootingOutline()
     if (!hasFooting() || isContained()) {
         return;
     }
-    auto inset = std::make_unique<Slab>(*this, true);
-    if (inset->isSpline()) {
-        inset->flattenSpline();
-    }
-    for (polyLineS* loop = inset.get(); loop != nullptr; loop = loop->getNextLoop()) {
-        const auto* slab = dynamic_cast<const Slab*>(loop);
-        // A loop's own kind decides: holes of another kind keep their place.
-        if (slab != nullptr && slab->getPolyType() == kFootingSlabKind) {
-            insetFootingLoop(*loop, getFootingWidthOf(*slab));
-        }
-    }
-    // An inset that swallowed the outline (turned it inside out or left no
-    // area) leaves no footing outline.
     const double before = getSignedArea();
-    const double after = inset->getSignedArea();
-    if (inset->numEdges() < 3 || after == 0.0 || (before > 0.0) != (after > 0.0) ||
-        std::fabs(after) >= std::fabs(before)) {
+    // The edges move to their right, which is inside for an outline of one
+    // sense and outside for the other: the sense that shrinks the outline
+    // is taken.
+    for (const double side : {1.0, -1.0}) {
+        auto inset = std::make_unique<Slab>(*this, true);
+        if (inset->isSpline()) {
+            inset->flattenSpline();
+        }
+        for (polyLineS* loop = inset.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            const auto* slab = dynamic_cast<const Slab*>(loop);
+            // A loop's own kind decides: holes of another kind keep their place.
+            if (slab != nullptr && slab->getPolyType() == kFootingSlabKind) {
+                insetFootingLoop(*loop, side * getFootingWidthOf(*slab));
+            }
+        }
+        const double after = inset->getSignedArea();
+        if (inset->numEdges() < 3 || std::fabs(after) >= std::fabs(before)) {
+            // Grown: the other sense; unchanged: no footing width.
+            if (std::fabs(after) > std::fabs(before)) {
+                continue;
+            }
+            return;
+        }
+        // An inset that swallowed the outline (turned it inside out) leaves
+        // no footing outline.
+        if (after == 0.0 || (before > 0.0) != (after > 0.0)) {
+            return;
+        }
+        mFootingOutline = std::move(inset);
         return;
     }
-    mFootingOutline = std::move(inset);
 }
 
 double Slab::getFootingWidthOf(const Slab& loop)
