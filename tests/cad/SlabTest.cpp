@@ -88,6 +88,13 @@ TEST(Slab, OnlyAFootingSlabHasAFootingOutline)
     slab->setPolyType(Slab::kSlabKind);
     slab->clearCache();
     EXPECT_EQ(slab->getFootingOutline(), nullptr);
+
+    // An outline of the other sense has its footing inside too.
+    auto turned = footingSlab();
+    turned->reverse();
+    Slab* inside = turned->getFootingOutline();
+    ASSERT_NE(inside, nullptr);
+    EXPECT_NEAR(slabLoopArea(*inside), 112.0 * 112.0, 1e-6);
 }
 
 // The bounds of a footing slab reach down to the footing's bottom, with or
