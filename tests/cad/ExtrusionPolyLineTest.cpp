@@ -26,7 +26,7 @@
 
 using cad_test::Bytes;
 using cad_test::RecordingContext;
-using poly_bytes::polyRecordHead;
+using poly_bytes::heightsHead;
 
 namespace {
 
@@ -63,18 +63,7 @@ double firstEdgeY(const polyLine* outline)
 // The record of a polyLineS2 of kind 19 without edges, files 900 and later.
 Bytes moldingPolyLineBody(int32_t version, int32_t first)
 {
-    Bytes bytes = polyRecordHead(version, {.flags = 0x00, .boxWord = 0x0000});
-    bytes.i32(0);
-    if (version < 1239) {
-        bytes.zeros(version < 900 ? 4 : 8);
-    }
-    if (version >= 926) {
-        bytes.u8(0);
-    }
-    bytes.u8(0);
-    if (version >= 1040) {
-        bytes.i32(0);
-    }
+    Bytes bytes = heightsHead(version, 0x00);
     if (version >= 900) {
         bytes.f64(0).u8(0).i16(0).i32(first).i32(0).i32(0).i16(0x8000).u8(19).i32(0).f64(5.0).u8(0).u8(0);
     } else {
