@@ -106,7 +106,8 @@ public:
     void setFacesValid(bool valid) override;
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     void joinPlan(basePlan* plan) override;
-    // Counts the slab's concrete or surface material.
+    // Counts the slab's concrete or surface material: with an area for the
+    // list, of the slab's part inside it.
     void addMaterialListItems(matList& list) override;
     // Whether the slab can become a solid: a slab of no height reports
     // kNoHeightMessage and cannot.

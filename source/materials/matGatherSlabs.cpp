@@ -2,10 +2,12 @@
 // a countertop's edges, and the footings along a foundation slab.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/PolyLineSolid.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/Slab.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -79,7 +81,28 @@ std::string lengthTextInMatGatherSlabs(double steps)
 
 void Slab::addMaterialListItems(matList& list)
 {
-    list.addSlabRows(*this);
+    polyLineS* area = list.getAreaPolyline();
+    if (area == nullptr) {
+        list.addSlabRows(*this);
+        return;
+    }
+    // Only the part of the slab inside the list's area counts.
+    std::vector<polyLine*> pieces;
+    mergePolyLines(this, area, pieces, 1);
+    for (polyLine* piece : pieces) {
+        if (const auto* part = dynamic_cast<const Slab*>(piece)) {
+            list.addSlabRows(*part);
+        } else if (const auto* outline = dynamic_cast<const polyLineS*>(piece)) {
+            // The polygon engine answers plain closed polylines: the piece
+            // becomes a slab of this slab's heights, kind and material.
+            Slab part(*outline, true);
+            part.copyTypeFields(*this);
+            list.addSlabRows(part);
+        } else {
+            getMessagingSystem().assertionFailed("Slab.cpp", __LINE__, -1, "ps2");
+        }
+        delete piece;
+    }
 }
 
 void matList::addCountertopRows(const CounterTop& top)

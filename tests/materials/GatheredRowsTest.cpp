@@ -1206,6 +1206,33 @@ TEST_F(Gathered, OtherSlabsCountTheirSurfaceByWhereTheyLie)
     EXPECT_EQ(countOf(*list, kInterior, 190), 267);
 }
 
+// With an area for the list, only the part of a slab inside it counts.
+TEST_F(Gathered, ASlabCountsOnlyItsPartInsideTheListsArea)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    defaults().setDefaultMaterialNumber(7, concrete);
+    Slab slab;
+    slab.setFromPoints(rectangle(500, 0, 644, 144), false, true);
+    slab.setThickness(6.0);
+    polyLineS area;
+    area.setFromPoints(rectangle(572, -100, 800, 300), false, true);
+    struct Case {
+        const char* what;
+        polyLineS* area;
+        int32_t count;
+    };
+    // 20,736 square inches 6 inches deep: 266.67 hundredths of a yard; half
+    // of it 133.33.
+    for (const Case& c : {Case{"no area", nullptr, 267}, Case{"half inside", &area, 133}}) {
+        SCOPED_TRACE(c.what);
+        auto list = collecting(0);
+        list->setAreaPolyline(c.area);
+        slab.addMaterialListItems(*list);
+        EXPECT_EQ(countOf(*list, kExterior, 180), c.count);
+        list->setAreaPolyline(nullptr);
+    }
+}
+
 TEST_F(Gathered, AFootingSlabAddsItsRebarRow)
 {
     const int16_t concrete = addMaterial("Concrete", 7);
