@@ -52,6 +52,19 @@ struct Quad {
     Location3 corners[4];
 };
 
+// The sweep along the path with the profile's points, its side facing -y.
+void setUpSweep(Extrusion& e, std::vector<Location3>& path, const double* profile, int32_t coordinates)
+{
+    e.l3 = path.data();
+    e.pathCount = int32_t(path.size());
+    Vector3 out;
+    out.dy = -1.0;
+    out.length = 1.0;
+    out.normalized = 1;
+    e.outVectors.assign(2, out);
+    e.setProfile(profile, coordinates, coordinates, false);
+}
+
 void BM_ExtrusionEdges(benchmark::State& state)
 {
     const std::vector<double> profile = ringProfile();
@@ -59,14 +72,7 @@ void BM_ExtrusionEdges(benchmark::State& state)
     std::vector<Quad> quads;
     for (auto _ : state) {
         Extrusion e;
-        e.l3 = path.data();
-        e.pathCount = int32_t(path.size());
-        Vector3 out;
-        out.dy = -1.0;
-        out.length = 1.0;
-        out.normalized = 1;
-        e.outVectors.assign(2, out);
-        e.setProfile(profile.data(), 42, 42, false);
+        setUpSweep(e, path, profile.data(), 42);
         e.boxProfile.clear();
         e.build(nullptr);
         quads.clear();
@@ -151,14 +157,7 @@ void BM_BoxSweepFaces(benchmark::State& state)
     for (auto _ : state) {
         plan3D model(nullptr, nullptr);
         Extrusion e;
-        e.l3 = path.data();
-        e.pathCount = int32_t(path.size());
-        Vector3 out;
-        out.dy = -1.0;
-        out.length = 1.0;
-        out.normalized = 1;
-        e.outVectors.assign(2, out);
-        e.setProfile(kBoxProfile, 10, 10, false);
+        setUpSweep(e, path, kBoxProfile, 10);
         e.startCap = true;
         e.endCap = true;
         e.faceType = 66;
