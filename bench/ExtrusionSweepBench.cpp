@@ -9,13 +9,20 @@
 // mitres and the edges) followed by the quads read from its edges.
 // BM_PlainQuads/N: a loop that carries the frame along the path, mitres it
 // and writes the same quads into a vector.
+// BM_MoldingPolyLineFaces/N: the faces of a molding polyline of N - 1 edges
+// along the same path with one rectangular molding, built into a 3D model.
+// BM_BoxSweepFaces/N: its anchor, Extrusion::build of the same rectangle
+// along the same path into a 3D model.
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "cad/ExtrusionPolyLine.h"
 #include "shape/Extrusion.h"
+#include "shape/moldingObject.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -45,6 +52,19 @@ struct Quad {
     Location3 corners[4];
 };
 
+// The sweep along the path with the profile's points, its side facing -y.
+void setUpSweep(Extrusion& e, std::vector<Location3>& path, const double* profile, int32_t coordinates)
+{
+    e.l3 = path.data();
+    e.pathCount = int32_t(path.size());
+    Vector3 out;
+    out.dy = -1.0;
+    out.length = 1.0;
+    out.normalized = 1;
+    e.outVectors.assign(2, out);
+    e.setProfile(profile, coordinates, coordinates, false);
+}
+
 void BM_ExtrusionEdges(benchmark::State& state)
 {
     const std::vector<double> profile = ringProfile();
@@ -52,14 +72,7 @@ void BM_ExtrusionEdges(benchmark::State& state)
     std::vector<Quad> quads;
     for (auto _ : state) {
         Extrusion e;
-        e.l3 = path.data();
-        e.pathCount = int32_t(path.size());
-        Vector3 out;
-        out.dy = -1.0;
-        out.length = 1.0;
-        out.normalized = 1;
-        e.outVectors.assign(2, out);
-        e.setProfile(profile.data(), 42, 42, false);
+        setUpSweep(e, path, profile.data(), 42);
         e.boxProfile.clear();
         e.build(nullptr);
         quads.clear();
@@ -112,8 +125,52 @@ void BM_PlainQuads(benchmark::State& state)
     state.counters["quads"] = double(quads.size());
 }
 
+// The rectangle a molding 2 out and 3 high sweeps.
+constexpr double kBoxProfile[10] = {0.0, 0.0, 2.0, 0.0, 2.0, 3.0, 0.0, 3.0, 0.0, 0.0};
+
+void BM_MoldingPolyLineFaces(benchmark::State& state)
+{
+    const std::vector<Location3> path = curvedPath(state.range(0));
+    ExtrusionPolyLine poly;
+    for (size_t i = 1; i < path.size(); ++i) {
+        poly.appendEdge(new Line(pvector(Location2(path[i - 1].x, path[i - 1].y), Location2(path[i].x, path[i].y))));
+    }
+    auto* molding = new moldingObject(nullptr);
+    molding->setProjection(2.0);
+    molding->setHeight(3.0);
+    molding->setElevation(3.0);
+    poly.addMolding(molding);
+    size_t faces = 0;
+    for (auto _ : state) {
+        plan3D model(nullptr, nullptr);
+        poly.build3DFaces(model);
+        faces = model.getFaces().size();
+        poly.clearFaces();
+    }
+    state.counters["faces"] = double(faces);
+}
+
+void BM_BoxSweepFaces(benchmark::State& state)
+{
+    std::vector<Location3> path = curvedPath(state.range(0));
+    size_t faces = 0;
+    for (auto _ : state) {
+        plan3D model(nullptr, nullptr);
+        Extrusion e;
+        setUpSweep(e, path, kBoxProfile, 10);
+        e.startCap = true;
+        e.endCap = true;
+        e.faceType = 66;
+        e.build(&model);
+        faces = model.getFaces().size();
+    }
+    state.counters["faces"] = double(faces);
+}
+
 } // namespace
 
+BENCHMARK(BM_MoldingPolyLineFaces)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxSweepFaces)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtrusionEdges)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQuads)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 

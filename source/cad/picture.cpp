@@ -6,6 +6,7 @@
 
 #include "cad/CadRect.h"
 #include "cad/Point.h"
+#include "cad/Slab.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -358,4 +359,8 @@ void picture::read(baseIOStream& stream)
         }
     }
     flushQueue();
+    // Older files held slabs as plain polylines of the slab kinds.
+    if (v >= 0) {
+        Slab::convertOldSlabs(*this, v);
+    }
 }

@@ -1176,6 +1176,9 @@ public:
     // Room areas keep edges apart whose room-side marks or no-molding marks
     // differ; every other kind merges freely.
     bool canMerge(const Line& a, const Line& b) const override;
+    // Two edges agree on their room-line side marks and on carrying a
+    // molding.
+    static bool roomMarksAgree(const Line& a, const Line& b);
     int32_t holesOverlapMessage() const override { return mPolyType == 6 || mPolyType == 7 ? 272004887 : 272004888; }
 
     // The start values of every field.

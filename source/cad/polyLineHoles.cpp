@@ -130,6 +130,17 @@ void polyLineS::releaseIdentity()
 void polyLineS::attachToOwner(picture* owner, int16_t flag)
 {
     polyLine::attachToOwner(owner, flag);
+    // Holes read with a slot of their own before their outline had a
+    // picture take that slot now.
+    if (owner != nullptr && isNotContained()) {
+        for (polyLineS* hole = getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            const int32_t slot = hole->getPictureIndex();
+            if (slot >= 0 && owner->getObjectList().getAt(slot) != hole) {
+                hole->setPictureIndex(-1);
+                owner->addObject(hole, slot, 1);
+            }
+        }
+    }
     // Holes read with a slot of their own are put there by the reader; the
     // others are appended, each bringing the next.
     polyLineS* next = getNextLoop();

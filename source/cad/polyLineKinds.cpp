@@ -118,6 +118,11 @@ bool polyLineS2::canMerge(const Line& a, const Line& b) const
     if (getPolyType() != kRoomAreaKind) {
         return true;
     }
+    return roomMarksAgree(a, b);
+}
+
+bool polyLineS2::roomMarksAgree(const Line& a, const Line& b)
+{
     return roomLineMarks(a, kRoomSideMark, kRoomSideMark2) == roomLineMarks(b, kRoomSideMark, kRoomSideMark2) &&
            (a.getLineFlags() & kNoMoldingEdge) == (b.getLineFlags() & kNoMoldingEdge);
 }

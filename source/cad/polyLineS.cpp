@@ -305,7 +305,9 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
         if (picture* owner = getPicture()) {
             owner->addObject(hole, stored, 0);
         } else {
-            getMessagingSystem().assertionFailed(kPolyLineSSource, __LINE__, -1, "getPicture() != NULL");
+            // A picture reads its objects before it takes them in: the hole
+            // keeps its slot until its outline joins the picture.
+            hole->setPictureIndex(stored);
         }
     }
     return stream;

@@ -679,6 +679,7 @@ constexpr int32_t kVersionPolySolidThicknessDouble = 901;     // the thickness i
 constexpr int32_t kVersionPolySolidHoleFlagByte = 926;        // the hole flag has a byte of its own
 constexpr int32_t kVersionPolySolidThirdBitByte = 926;        // the third default bit has a byte of its own
 constexpr int32_t kVersionPolySolidLayer201Moved = 932;       // layer 201 is no longer moved to -54
+constexpr int32_t kVersionSlabsOwnType = 919;                 // slabs are stored under their own type, not as kind 3 or 4 polylines
 constexpr int32_t kVersionPolySolidMaterialPart = 1040;       // the object's own materials follow the polyline part
 constexpr int32_t kVersionPolySolidNoRetiredValue = 1239;     // the retired value after the polyline part went
 constexpr int32_t kVersionPolySolidCountertopDefaults = 1269; // countertops keep their stored default bits
@@ -831,6 +832,10 @@ constexpr int32_t kVersionSheetLineWeights = 1013;       // sheet set-ups store 
 
 // Molding lists of extruded objects.
 constexpr int32_t kVersionExtrusionMoldings = 558;    // extruded objects store their molding list
+constexpr int32_t kVersionMoldingOutlinesLast = 666;  // molding polylines of this version and older store no outlines
+constexpr int32_t kVersionMoldingOutlineNoChain = 1032; // molding outlines no longer carry a chain of holes
+constexpr int32_t kVersionMoldingOutlinesUnpadded = 1039; // the 16 bytes after the molding outlines went
+constexpr int32_t kVersionMoldingOutlinesCurrent = 1537; // stored molding outlines are kept as read
 constexpr int32_t kVersionMoldingSparseArray = 1210;  // molding lists are stored as sparse arrays (a presence byte a slot)
 
 // Old files: the product line and release that wrote them, guessed from the

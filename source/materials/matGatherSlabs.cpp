@@ -2,10 +2,12 @@
 // a countertop's edges, and the footings along a foundation slab.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/PolyLineSolid.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/Slab.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -79,7 +81,28 @@ std::string lengthTextInMatGatherSlabs(double steps)
 
 void Slab::addMaterialListItems(matList& list)
 {
-    list.addSlabRows(*this);
+    polyLineS* area = list.getAreaPolyline();
+    if (area == nullptr) {
+        list.addSlabRows(*this);
+        return;
+    }
+    // Only the part of the slab inside the list's area counts.
+    std::vector<polyLine*> pieces;
+    mergePolyLines(this, area, pieces, 1);
+    for (polyLine* piece : pieces) {
+        if (const auto* part = dynamic_cast<const Slab*>(piece)) {
+            list.addSlabRows(*part);
+        } else if (const auto* outline = dynamic_cast<const polyLineS*>(piece)) {
+            // The polygon engine answers plain closed polylines: the piece
+            // becomes a slab of this slab's heights, kind and material.
+            Slab part(*outline, true);
+            part.copyTypeFields(*this);
+            list.addSlabRows(part);
+        } else {
+            getMessagingSystem().assertionFailed("Slab.cpp", __LINE__, -1, "ps2");
+        }
+        delete piece;
+    }
 }
 
 void matList::addCountertopRows(const CounterTop& top)
@@ -141,16 +164,21 @@ void matList::addSlabRows(const Slab& slab)
     }
     double area = 0.0;
     double outline = 0.0;
-    double offsetOutline = 0.0;
     for (const polyLineS* piece = &slab; piece != nullptr; piece = piece->getNextLoop()) {
         const double pieceArea = std::fabs(piece->getArea());
         area += piece->isHole() ? -pieceArea : pieceArea;
         const auto* part = dynamic_cast<const Slab*>(piece);
-        if (part != nullptr && part->getPieceKind() == Slab::kInwardOffsetPiece) {
+        if (part != nullptr && part->hasFooting()) {
             outline += piece->getPerimeter();
-            polyLine footingLine(*piece, true);
-            footingLine.offsetAllEdges(-part->getOffset() * gFineIncrement, true, false);
-            offsetOutline += footingLine.getPerimeter();
+        }
+    }
+    // The footing runs between the outline and its inner outline.
+    double footingOutline = 0.0;
+    if (slab.hasFooting()) {
+        if (const Slab* inner = const_cast<Slab&>(slab).getFootingOutline()) {
+            for (const polyLineS* loop = inner; loop != nullptr; loop = loop->getNextLoop()) {
+                footingOutline += loop->getPerimeter();
+            }
         }
     }
     if (area < kSmallestSlabArea) {
@@ -168,12 +196,12 @@ void matList::addSlabRows(const Slab& slab)
     const Location2 reference = sweptSolid && solid->hasPath() ? solid->getPathPosition() : slab.getPosition();
     const room* around = room::findAt(*floor, reference);
 
-    if (slab.getPieceKind() == Slab::kInwardOffsetPiece) {
+    if (slab.hasFooting()) {
         addSlabVolumeRow(area, volume);
         if (const foundation* footing = findDefaultFoundation(floor)) {
             addFootingLengthRow(outline);
-            addFootingRow(*footing, (outline + offsetOutline) / 2.0, slab.getFoundationWidth() * gFineIncrement,
-                          slab.getFoundationDepth() * gFineIncrement);
+            addFootingRow(*footing, (outline + footingOutline) / 2.0, slab.getFootingWidth() * gFineIncrement,
+                          slab.getFootingDepth() * gFineIncrement);
         }
         return;
     }

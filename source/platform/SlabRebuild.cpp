@@ -140,7 +140,7 @@ int32_t rebuildMonolithicSlabs(plan& below)
         fresh->setElevation(platform->getElevation());
         fresh->setThickness(platform->getThickness());
         if (footing != nullptr) {
-            fresh->setFoundationSize(footing->getFootingWidth(), footing->getFootingHeight());
+            fresh->setFootingSize(footing->getFootingWidth(), footing->getFootingHeight());
         }
         objects.addObject(fresh.release());
         ++made;

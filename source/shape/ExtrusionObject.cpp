@@ -91,7 +91,7 @@ void ExtrusionObject::setMoldingDocument(Document& document)
     }
 }
 
-void ExtrusionObject::read(baseIOStream& stream)
+void ExtrusionObject::readMoldingList(baseIOStream& stream)
 {
     if (stream.getVersion() < kVersionExtrusionMoldings) {
         return;
@@ -110,7 +110,7 @@ void ExtrusionObject::read(baseIOStream& stream)
     boundsCurrent = false;
 }
 
-void ExtrusionObject::write(baseIOStream& stream) { moldings->write(stream); }
+void ExtrusionObject::writeMoldingList(baseIOStream& stream) { moldings->write(stream); }
 
 SparsePtrArray<moldingObject*>& ExtrusionObject::getMoldings()
 {

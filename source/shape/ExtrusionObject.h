@@ -38,8 +38,9 @@ public:
     // From the molding-list version on the stored array replaces the current
     // one; a damaged array is refused (the stream's error) and the current
     // moldings stay. Older streams carry none here.
-    virtual void read(baseIOStream& stream);
-    virtual void write(baseIOStream& stream);
+    // (Named apart from the owner's own read and write, which call them.)
+    virtual void readMoldingList(baseIOStream& stream);
+    virtual void writeMoldingList(baseIOStream& stream);
     // The array, for the caller to change: the bounds are recomputed next.
     virtual SparsePtrArray<moldingObject*>& getMoldings();
     // A clone of the given array replaces the moldings (nothing for the

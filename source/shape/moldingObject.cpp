@@ -14,6 +14,21 @@ moldingObject::moldingObject(const moldingObject& other)
 
 moldingObject::~moldingObject() { delete mProfileSource; }
 
+bool moldingObject::isEqualObject(const lobject& other) const
+{
+    const auto* that = dynamic_cast<const moldingObject*>(&other);
+    if (that == nullptr) {
+        return false;
+    }
+    return mIndex == that->mIndex && mProjection == that->mProjection && mHeight == that->mHeight &&
+           mElevation == that->mElevation && mElevationReference == that->mElevationReference &&
+           mSideFlag == that->mSideFlag && mByteA == that->mByteA && mByteB == that->mByteB &&
+           mMaterial == that->mMaterial && mKindValue == that->mKindValue &&
+           mProfileWidth == that->mProfileWidth && mProfileHeight == that->mProfileHeight &&
+           (mProfileSource != nullptr) == (that->mProfileSource != nullptr) &&
+           getProfileName() == that->getProfileName();
+}
+
 void moldingObject::setProfileSource(lobject* source)
 {
     if (source != mProfileSource) {

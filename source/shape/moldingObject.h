@@ -42,6 +42,9 @@ public:
     moldingObject(const moldingObject& other);
     moldingObject& operator=(const moldingObject&) = delete;
     ~moldingObject() override;
+    // Two moldings are equal when they run alike: the same place, size,
+    // side, material, kind and profile (by its name).
+    bool isEqualObject(const lobject& other) const override;
     // Its place in the owner's list of kinds (-1 for none).
     int16_t getIndex() const { return mIndex; }
     void setIndex(int16_t index) { mIndex = index; }

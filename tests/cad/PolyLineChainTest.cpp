@@ -19,7 +19,7 @@
 #include "PolyLineTestSupport.h"
 
 using cad_test::Bytes;
-using poly_bytes::polyRecordHead;
+using poly_bytes::heightsHead;
 using poly_test::chain;
 using poly_test::loopsOf;
 using poly_test::square;
@@ -204,25 +204,6 @@ TEST(PolyLineChain, DamagedHoleRecordsAreRefused)
 // --- Polylines with heights ---------------------------------------------------------------
 
 namespace {
-
-// The record of a closed polyLineS2 without edges and holes up to its own
-// part.
-Bytes heightsHead(int32_t version)
-{
-    Bytes bytes = polyRecordHead(version, {.flags = 0x01, .boxWord = 0x0000});
-    bytes.i32(0);
-    if (version < 1239) {
-        bytes.zeros(version < 900 ? 4 : 8);
-    }
-    if (version >= 926) {
-        bytes.u8(0);
-    }
-    bytes.u8(0);
-    if (version >= 1040) {
-        bytes.i32(0);
-    }
-    return bytes;
-}
 
 // The part of a polyLineS2 of files from 900 on.
 Bytes& wideHeights(Bytes& bytes, double thickness, int thicknessDefault, int kind, double elevation,

@@ -168,4 +168,23 @@ inline Bytes polyRecordHead(int32_t version, const PolyFields& f)
     return bytes;
 }
 
+// The record of a polyLineS2 without edges and holes up to its own part,
+// closed or open as the flags say.
+inline Bytes heightsHead(int32_t version, int flags = 0x01)
+{
+    Bytes bytes = polyRecordHead(version, {.flags = flags, .boxWord = 0x0000});
+    bytes.i32(0);
+    if (version < 1239) {
+        bytes.zeros(version < 900 ? 4 : 8);
+    }
+    if (version >= 926) {
+        bytes.u8(0);
+    }
+    bytes.u8(0);
+    if (version >= 1040) {
+        bytes.i32(0);
+    }
+    return bytes;
+}
+
 } // namespace poly_bytes

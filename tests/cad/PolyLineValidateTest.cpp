@@ -300,7 +300,9 @@ TEST(PolyLineValidate, CrossingOutlinesOfFilledOrLockedRegions)
     const Case cases[] = {
         {"a filled slab in a document", -1, true, true, false, true, true},
         {"a filled slab in no document", -1, true, false, false, true, false},
-        {"an unfilled slab", -1, false, true, false, false, false},
+        // A slab is locked: its outline is examined whatever its fill.
+        {"an unfilled slab", -1, false, true, false, true, true},
+        {"an unfilled polyline with heights", 0, false, true, false, false, false},
         {"a locked kind unfilled", 14, false, true, false, true, true},
         {"a kind that is never reported", 12, true, true, false, true, false},
         {"a truss outline", -1, true, true, true, false, false},

@@ -957,7 +957,7 @@ Slab* foundationSlab(plan& floor, int16_t material)
     auto* slab = new Slab;
     slab->setFromPoints(rectangle(0, 0, 12 * kFoot, 16 * kFoot), false, true);
     slab->setThickness(4.0);
-    slab->setPieceKind(Slab::kInwardOffsetPiece);
+    slab->setPolyType(Slab::kFootingSlabKind);
     slab->setMaterialNumber(static_cast<uint16_t>(material));
     floor.getPicture().addObject(slab);
     return slab;
@@ -1149,15 +1149,14 @@ TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)
     const int16_t concrete = addMaterial("Concrete", 7);
     ASSERT_NE(dynamic_cast<foundation*>(defaults().getDefault(26)), nullptr);
     Slab* slab = foundationSlab(floor(0), concrete);
-    slab->setOffset(96.0);
-    slab->setFoundationSize(256.0, 128.0);
+    slab->setFootingSize(256, 128);
     auto list = collecting(0);
     list->addSlabRows(*slab);
-    // The outline is 672 inches, the footing line 6 inches further out
-    // 720: a mean of 696 inches of a footing 16 x 8 inches.
+    // The outline is 672 inches, the footing's inner outline 16 inches in
+    // 544: a mean of 608 inches of a footing 16 x 8 inches.
     EXPECT_EQ(countOf(*list, kFoundation, 80), 237);
     EXPECT_EQ(countOf(*list, kFoundation, 70), 11);
-    EXPECT_EQ(countOf(*list, kFoundation, 40), 191);
+    EXPECT_EQ(countOf(*list, kFoundation, 40), 167);
     EXPECT_EQ(sizeOf(*list, kFoundation, 40), "16 x 8");
 }
 
@@ -1205,6 +1204,33 @@ TEST_F(Gathered, OtherSlabsCountTheirSurfaceByWhereTheyLie)
     auto list = collecting(0);
     list->addSlabRows(solid);
     EXPECT_EQ(countOf(*list, kInterior, 190), 267);
+}
+
+// With an area for the list, only the part of a slab inside it counts.
+TEST_F(Gathered, ASlabCountsOnlyItsPartInsideTheListsArea)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    defaults().setDefaultMaterialNumber(7, concrete);
+    Slab slab;
+    slab.setFromPoints(rectangle(500, 0, 644, 144), false, true);
+    slab.setThickness(6.0);
+    polyLineS area;
+    area.setFromPoints(rectangle(572, -100, 800, 300), false, true);
+    struct Case {
+        const char* what;
+        polyLineS* area;
+        int32_t count;
+    };
+    // 20,736 square inches 6 inches deep: 266.67 hundredths of a yard; half
+    // of it 133.33.
+    for (const Case& c : {Case{"no area", nullptr, 267}, Case{"half inside", &area, 133}}) {
+        SCOPED_TRACE(c.what);
+        auto list = collecting(0);
+        list->setAreaPolyline(c.area);
+        slab.addMaterialListItems(*list);
+        EXPECT_EQ(countOf(*list, kExterior, 180), c.count);
+        list->setAreaPolyline(nullptr);
+    }
 }
 
 TEST_F(Gathered, AFootingSlabAddsItsRebarRow)

@@ -69,7 +69,7 @@ TEST(SlabRebuild, SlabPlatformsGetTheirSlabsAndKeepThemThroughARebuild)
     EXPECT_EQ(first->getPolyType(), 4);
     EXPECT_DOUBLE_EQ(first->getElevation(), 2.0);
     EXPECT_DOUBLE_EQ(first->getThickness(), 4.0);
-    EXPECT_DOUBLE_EQ(first->getFoundationWidth(), 192.0);
+    EXPECT_EQ(first->getFootingWidth(), 192);
     EXPECT_EQ(holesOf(*first), 1);
     EXPECT_NEAR(std::fabs(first->getArea()), 240.0 * 180.0, 1e-6);
     ASSERT_NE(first->getNextLoop(), nullptr);

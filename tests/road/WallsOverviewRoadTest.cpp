@@ -9,22 +9,30 @@
 // back, and the plan saved afterwards holds the same walls. In the same overview a
 // window is clicked into a wall and another wall selected and deleted; then
 // 3D > Delete Surface takes a wall's surface out of the view until Edit > Undo,
-// and the plan saved stays as it was.
+// and the plan saved stays as it was. A plan holding a slab with a footing
+// and a molding polyline opens, shows them in plan and in the overview, and
+// saves them again alike.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/ExtrusionPolyLine.h"
 #include "cad/Line.h"
+#include "cad/Slab.h"
+#include "cad/picture.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
@@ -37,6 +45,7 @@
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "road/WallPlans.h"
+#include "shape/moldingObject.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -917,5 +926,195 @@ TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheO
     EXPECT_EQ(kept.why, "");
     EXPECT_EQ(kept.walls, 3u);
     EXPECT_EQ(kept.openings, 1u);
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// A plan made as File > New makes one, holding on its first floor a slab
+// with a footing (240 by 160, 4 thick at 0, the footing 12 wide and 12
+// deep) with a 40 by 40 hole, and beside it an open molding polyline with
+// one molding; whether it was written.
+bool writeSlabAndMoldingPlan(const fs::path& path)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    plan* floor = document->getFloorPlan(1);
+    if (floor == nullptr) {
+        return false;
+    }
+    auto* slab = new Slab;
+    slab->setFromPoints({{0, 0}, {0, 160}, {240, 160}, {240, 0}}, false, true);
+    slab->setPolyType(Slab::kFootingSlabKind);
+    slab->setThickness(4.0);
+    slab->setElevation(0.0);
+    slab->setFootingSize(int32_t(std::lround(12.0 / gFineIncrement)), int32_t(std::lround(12.0 / gFineIncrement)));
+    auto* hole = new Slab;
+    hole->setFromPoints({{100, 60}, {100, 100}, {140, 100}, {140, 60}}, false, true);
+    hole->setHole(true);
+    if (!slab->addContained(hole, true)) {
+        delete hole;
+        delete slab;
+        return false;
+    }
+    floor->getPicture().addObject(slab, -1, 0);
+    slab->setDocument(*document);
+
+    auto* molding = new ExtrusionPolyLine;
+    molding->setFromPoints({{0, -60}, {240, -60}}, false, false);
+    molding->setElevation(0.0);
+    auto* profile = new moldingObject(nullptr);
+    profile->setProjection(12.0);
+    profile->setHeight(12.0);
+    profile->setElevation(12.0);
+    molding->addMolding(profile);
+    molding->recalculate();
+    floor->getPicture().addObject(molding, -1, 0);
+    molding->setDocument(*document);
+    return document->saveToFile(path.string(), true) == 0;
+}
+
+struct SavedSlabsAndMoldings {
+    std::vector<const Slab*> slabs;
+    int slabCount = 0;
+    int footingSlabs = 0;
+    int holes = 0;
+    int32_t footingWidth = 0;
+    int32_t footingDepth = 0;
+    double slabArea = 0.0;
+    int moldingPolyLines = 0;
+    int moldings = 0;
+    int moldingEdges = 0;
+    bool moldingOpen = false;
+};
+
+SavedSlabsAndMoldings savedSlabsAndMoldings(const fs::path& path, std::string& why)
+{
+    SavedSlabsAndMoldings found;
+    why = road::visitSavedFirstFloor(path, [&found](plan& floor) {
+        const SparsePtrArray<lobject*>& list = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            lobject* object = list.getAt(i);
+            if (auto* molding = dynamic_cast<ExtrusionPolyLine*>(object)) {
+                ++found.moldingPolyLines;
+                found.moldings = molding->countMoldings();
+                found.moldingEdges = molding->numEdges();
+                found.moldingOpen = !molding->isClosed();
+            } else if (auto* slab = dynamic_cast<Slab*>(object); slab != nullptr && !slab->isContained()) {
+                ++found.slabCount;
+                found.footingSlabs += slab->hasFooting() ? 1 : 0;
+                found.footingWidth = slab->getFootingWidth();
+                found.footingDepth = slab->getFootingDepth();
+                found.slabArea = std::fabs(slab->getSignedArea());
+                for (const polyLineS* loop = slab->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+                    found.holes += dynamic_cast<const Slab*>(loop) != nullptr ? 1 : 0;
+                }
+            }
+        }
+    });
+    return found;
+}
+
+// The rows of the canvas that hold drawn pixels over more than an eighth of
+// its width (a dashed line too), neighbouring rows counted once.
+int longLineRows(const road::Screenshot& shot, const road::Box& canvas)
+{
+    const uint32_t background = shot.at(canvas.left + 5, canvas.top + 5);
+    const int width = canvas.right - canvas.left - 30;
+    int groups = 0;
+    bool previous = false;
+    for (int y = canvas.top + 2; y <= canvas.bottom - 2; ++y) {
+        int drawn = 0;
+        for (int x = canvas.left + 2; x <= canvas.right - 28; ++x) {
+            drawn += shot.at(x, y) != background ? 1 : 0;
+        }
+        const bool line = drawn > width / 8;
+        groups += line && !previous ? 1 : 0;
+        previous = line;
+    }
+    return groups;
+}
+
+} // namespace
+
+// A plan holding a slab with a footing and a hole and a molding polyline,
+// opened with File > Open Plan: the plan shows the slab's outline with its
+// footing's outline inside and the molding polyline; 3D > Create Camera
+// View > Full Overview shows their faces; saved again and read back, the
+// objects are as they were.
+TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOverviewAndSaveAlike)
+{
+    road::RoadSession session("road-slab-overview");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path fixture = folder / "slab.plan";
+    ASSERT_TRUE(writeSlabAndMoldingPlan(fixture));
+    std::string why;
+    const SavedSlabsAndMoldings written = savedSlabsAndMoldings(fixture, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(written.slabCount, 1);
+    ASSERT_EQ(written.moldingPolyLines, 1);
+
+    std::string frame;
+    std::string failure;
+    const auto planShot = road::openPlanInSelectObjects(session, fixture, frame, failure);
+    if (!planShot.has_value()) {
+        if (const auto screen = session.screenshotWithMenus()) {
+            screen->savePng(road::artifactFolder() / "slab-not-opened.png");
+        }
+        std::string names;
+        for (const std::string& name : session.visibleWindowNames()) {
+            names += "[" + name + "] ";
+        }
+        FAIL() << failure << "; windows: " << names;
+    }
+    EXPECT_TRUE(planShot->savePng(road::artifactFolder() / "slab-plan.png"));
+    const road::Box canvas = road::planCanvas(*planShot);
+    ASSERT_FALSE(canvas.empty());
+    // Across the plan: the slab's two long sides, its footing's two (dashed,
+    // on the footings layer) inside them, the molding polyline and its
+    // molding outline beside it.
+    EXPECT_EQ(longLineRows(*planShot, canvas), 6) << "the slab, its footing or the molding polyline is not drawn";
+
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "slab: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::tabShows(s, canvas, overview) && !picture.empty() && !road::nonSkyBox(s, picture).empty();
+    });
+    const auto seen = shown.has_value() ? shown : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "slab-overview.png"));
+    ASSERT_TRUE(shown.has_value()) << "the overview shows no faces of the slab";
+    std::set<uint32_t> colours;
+    const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
+    EXPECT_GT(colouredSamples(*shown, canvas, colours), samples / 50) << "too little of the slab shows";
+
+    // File > Save As from the overview, then read back: the same objects.
+    const fs::path again = folder / "slab-again.plan";
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", again.string(), false);
+    for (int i = 0; i < 150 && !fs::exists(again); ++i) {
+        std::this_thread::sleep_for(100ms);
+    }
+    session.settle();
+    ASSERT_TRUE(fs::exists(again)) << "Save As wrote no file: " << session.windowName(frame);
+    const SavedSlabsAndMoldings reread = savedSlabsAndMoldings(again, why);
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(reread.slabCount, written.slabCount);
+    EXPECT_EQ(reread.footingSlabs, 1);
+    EXPECT_EQ(reread.holes, 1);
+    EXPECT_EQ(reread.footingWidth, written.footingWidth);
+    EXPECT_EQ(reread.footingDepth, written.footingDepth);
+    EXPECT_NEAR(reread.slabArea, written.slabArea, 1e-6);
+    EXPECT_EQ(reread.moldingPolyLines, 1);
+    EXPECT_EQ(reread.moldings, written.moldings);
+    EXPECT_EQ(reread.moldingEdges, written.moldingEdges);
+    EXPECT_TRUE(reread.moldingOpen);
     EXPECT_TRUE(session.programRunning());
 }

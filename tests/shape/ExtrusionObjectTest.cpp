@@ -158,12 +158,12 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     object.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
     object.getMoldings().setAt(2, molding(5.0, 1.0, 0, 0, 0.25));
     memoryBufferIOStream out;
-    object.write(out);
+    object.writeMoldingList(out);
     const std::vector<uint8_t> bytes = out.bytes();
 
     RunOf12 back;
     memoryBufferIOStream in(bytes);
-    back.read(in);
+    back.readMoldingList(in);
     EXPECT_EQ(back.countMoldings(), 2);
     EXPECT_NE(back.getMoldingAt(0), nullptr);
     EXPECT_EQ(back.getMoldingAt(1), nullptr);
@@ -174,7 +174,7 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     older.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
     memoryBufferIOStream at557(bytes);
     at557.setVersion(kVersionExtrusionMoldings - 1);
-    older.read(at557);
+    older.readMoldingList(at557);
     EXPECT_EQ(older.countMoldings(), 1);
     EXPECT_EQ(at557.tell(), 0u);
 
@@ -183,7 +183,7 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     const int32_t huge = 100000;
     std::memcpy(damaged.data(), &huge, 4);
     memoryBufferIOStream bad(damaged);
-    EXPECT_THROW(older.read(bad), baseIOStream::exception);
+    EXPECT_THROW(older.readMoldingList(bad), baseIOStream::exception);
     EXPECT_EQ(older.countMoldings(), 1);
     EXPECT_NE(older.getMoldingAt(0), nullptr);
 
@@ -194,7 +194,7 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     memoryBufferIOStream one;
     RunOf12 single;
     single.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
-    single.write(one);
+    single.writeMoldingList(one);
     // The written form is count, presence, tagged molding: take the molding.
     const std::vector<uint8_t> tagged(one.bytes().begin() + 5, one.bytes().end());
     list.insert(list.end(), tagged.begin(), tagged.end());
@@ -202,7 +202,7 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     memoryBufferIOStream legacy(list);
     legacy.setVersion(kVersionMoldingSparseArray - 1);
     RunOf12 fromList;
-    fromList.read(legacy);
+    fromList.readMoldingList(legacy);
     EXPECT_EQ(fromList.countMoldings(), 2);
     EXPECT_NE(fromList.getMoldingAt(1), nullptr);
 }
