@@ -18,6 +18,7 @@
 #include "cad/polyLineValidate.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/DrawUtils.h"
 #include "foundation/Units.h"
 #include "model/LayerOwner.h"
 #include "openings/door.h"
@@ -519,38 +520,12 @@ Location2 projectOntoWallFace(const WallFace& face, const Location2& point)
     return Location2(face.centre.x + (point.x - face.centre.x) * f, face.centre.y + (point.y - face.centre.y) * f);
 }
 
-// Where a line meets a circle (none, one or two points).
-void meetLineAndCircle(const pvector& line, const Location2& centre, double radius, std::vector<Location2>& out)
+// The ends of a chord where a line or circle meets a circle (a line
+// touching the circle gives its foot twice).
+void addChordEnds(const pvector& chord, std::vector<Location2>& out)
 {
-    const Vector2& v = line.getVector();
-    const double len = std::hypot(v.dx, v.dy);
-    if (len <= 0.0) {
-        return;
-    }
-    const double ux = v.dx / len, uy = v.dy / len;
-    const Location2 foot = projectOntoFace(line, centre);
-    const double d2 = foot.distanceTo(centre) * foot.distanceTo(centre);
-    const double h2 = radius * radius - d2;
-    if (h2 < 0.0) {
-        return;
-    }
-    const double h = std::sqrt(h2);
-    out.emplace_back(foot.x + ux * h, foot.y + uy * h);
-    out.emplace_back(foot.x - ux * h, foot.y - uy * h);
-}
-
-void meetCircles(const Location2& c0, double r0, const Location2& c1, double r1, std::vector<Location2>& out)
-{
-    const double d = c0.distanceTo(c1);
-    if (d <= 0.0 || d > r0 + r1 || d < std::fabs(r0 - r1)) {
-        return;
-    }
-    const double a = (r0 * r0 - r1 * r1 + d * d) / (2.0 * d);
-    const double h = std::sqrt(std::max(0.0, r0 * r0 - a * a));
-    const double ux = (c1.x - c0.x) / d, uy = (c1.y - c0.y) / d;
-    const Location2 m(c0.x + ux * a, c0.y + uy * a);
-    out.emplace_back(m.x - uy * h, m.y + ux * h);
-    out.emplace_back(m.x + uy * h, m.y - ux * h);
+    out.push_back(chord.getStart());
+    out.push_back(chord.getEndPoint(ENDV));
 }
 
 // getSideCorner where one of the walls (or both) is curved: the crossing of
@@ -568,11 +543,20 @@ Location2 curvedSideCorner(const Wall& wall, int16_t side, const Wall& other, in
     const WallFace theirs = wallFaceOf(other, otherSide);
     std::vector<Location2> crossings;
     if (own.radius > 0.0 && theirs.radius > 0.0) {
-        meetCircles(own.centre, own.radius, theirs.centre, theirs.radius, crossings);
-    } else if (own.radius > 0.0) {
-        meetLineAndCircle(theirs.line, own.centre, own.radius, crossings);
+        pvector chord;
+        int16_t status = 0;
+        intersectCircles(chord, own.centre, own.radius, theirs.centre, theirs.radius, status);
+        if (status == 0) {
+            addChordEnds(chord, crossings);
+        }
     } else {
-        meetLineAndCircle(own.line, theirs.centre, theirs.radius, crossings);
+        // A line missing the circle gives the foot of its perpendicular,
+        // which is no crossing unless it touches.
+        const WallFace& circle = own.radius > 0.0 ? own : theirs;
+        const pvector chord = (own.radius > 0.0 ? theirs : own).line.circleChord(circle.centre, circle.radius);
+        if (std::fabs(chord.getStart().distanceTo(circle.centre) - circle.radius) <= kTinyOutlineEdge) {
+            addChordEnds(chord, crossings);
+        }
     }
     const Location2* nearest = nullptr;
     for (const Location2& at : crossings) {
