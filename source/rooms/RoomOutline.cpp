@@ -300,6 +300,11 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
                 continue;
             }
             const int16_t a = e == 0 ? 0 : 1;
+            // Only a straight wall runs on along a straight one; a curved
+            // wall's chord lying along the edge is no continuation.
+            if (w->isCurved() || w2->isCurved()) {
+                continue;
+            }
             if (w2->getRoomSides(a) != nullptr || !w2->isSameDirectionAsLine(edge.line(), 0.0001)) {
                 continue;
             }

@@ -343,6 +343,26 @@ TEST_F(RoomTracing, AHalfDiscIsARoomOfTwoWallSides)
     EXPECT_EQ(floor->findRoomAt({100, 80}, -1, nullptr), outside);
 }
 
+// A lens of two curved walls, each an arc of a circle of radius 100 over a
+// chord of 160 on y 0, one bowing up and one down: the outline's corners are
+// where the two faces (radius 97, centres 60 below and above) cross, and the
+// inside is the lens of those two circles.
+TEST_F(RoomTracing, ALensOfTwoCurvedWallsHasTheInsideOfBothFaces)
+{
+    arcWall({-80, 0}, {80, 0}, {0, -60}, true);
+    arcWall({80, 0}, {-80, 0}, {0, 60}, true);
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    EXPECT_EQ(roomsOfType(0).size(), 1u);
+    const room* inside = roomsOfType(255).front();
+    ASSERT_EQ(inside->getWallSides().size(), 2u);
+    const double r = 97.0;
+    const double d = 60.0;
+    const double lens = 2.0 * (r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d));
+    EXPECT_NEAR(inside->getInteriorArea(), lens, 1e-9 * lens);
+    EXPECT_NEAR(inside->getLabelPoint().x, 0.0, 1e-9);
+    EXPECT_NEAR(inside->getLabelPoint().y, 0.0, 0.01);
+}
+
 // A room with a half-round end: the bottom wall runs on into the arc along
 // its tangent, and so does a stub drawn before the arc. Arriving along the
 // bottom wall, the walk tells the two apart only by their bends: the arc
