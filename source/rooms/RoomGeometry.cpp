@@ -176,11 +176,17 @@ void room::computeOutlineArea(bool moveLabelPoint)
         mInteriorArea = polygonArea(corners);
         return;
     }
+    // The outline as corners, its curved edges (along curved walls) as
+    // runs of short chords.
+    std::vector<Location2> outlineCorners;
+    {
+        const std::unique_ptr<polyLineS> straight(pieces.front()->toSegments(2.0, 0.0, DBL_MAX));
+        (straight != nullptr ? *straight : *pieces.front()).getVertices(outlineCorners);
+    }
     if (moveLabelPoint) {
         // Where the vertical line through the label point crosses the
         // outline; the label moves to the middle of its longest inside run.
-        std::vector<Location2> corners;
-        pieces.front()->getVertices(corners);
+        const std::vector<Location2>& corners = outlineCorners;
         std::vector<double> crossings;
         const size_t n = corners.size();
         const double x = mLabelPoint.x;
@@ -208,10 +214,8 @@ void room::computeOutlineArea(bool moveLabelPoint)
     }
     // The first piece is the room's outline, running the way rooms run
     // (the room on the left of each step).
-    std::vector<Location2> corners;
-    pieces.front()->getVertices(corners);
-    std::reverse(corners.begin(), corners.end());
-    mOutline = std::move(corners);
+    std::reverse(outlineCorners.begin(), outlineCorners.end());
+    mOutline = std::move(outlineCorners);
     mHasTracedOutline = true;
 }
 

@@ -18,6 +18,7 @@
 #include "cad/polyLineValidate.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/DrawUtils.h"
 #include "foundation/Units.h"
 #include "model/LayerOwner.h"
 #include "openings/bayWindow.h"
@@ -383,6 +384,11 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
                 continue;
             }
             const int16_t a = e == 0 ? 0 : 1;
+            // Only a straight wall runs on along a straight one; a curved
+            // wall's chord lying along the edge is no continuation.
+            if (w->isCurved() || w2->isCurved()) {
+                continue;
+            }
             if (w2->getRoomSides(a) != nullptr || !w2->isSameDirectionAsLine(edge.line(), 0.0001)) {
                 continue;
             }
@@ -451,6 +457,36 @@ void splitEdgesAtCabinets(OutlineEdges& edges, const std::vector<cabinet*>& cabi
     }
 }
 
+// The sweep from one point to another round an edge's face circle, the way
+// the face turns.
+double outlineArcSweep(const OutlineEdge& edge, const Location2& from, const Location2& to)
+{
+    const double twoPi = 2.0 * std::acos(-1.0);
+    const double a0 = std::atan2(from.y - edge.arcCentre.y, from.x - edge.arcCentre.x);
+    const double a1 = std::atan2(to.y - edge.arcCentre.y, to.x - edge.arcCentre.x);
+    double sweep = std::fmod(edge.arcTurn == 1 ? a1 - a0 : a0 - a1, twoPi);
+    if (sweep < 0.0) {
+        sweep += twoPi;
+    }
+    return sweep;
+}
+
+// Whether an edge follows its wall's face circle: both ends on it and no
+// further round than the face reaches (a piece running back against the
+// face, as a bridge over a gap may, stays straight).
+bool followsFaceCircle(const OutlineEdge& edge)
+{
+    if (edge.arcRadius <= 0.0 || edge.length() <= kTinyOutlineEdge) {
+        return false;
+    }
+    const double tolerance = kTinyOutlineEdge;
+    if (std::fabs(edge.a.distanceTo(edge.arcCentre) - edge.arcRadius) > tolerance ||
+        std::fabs(edge.b.distanceTo(edge.arcCentre) - edge.arcRadius) > tolerance) {
+        return false;
+    }
+    return outlineArcSweep(edge, edge.a, edge.b) <= edge.arcSweep;
+}
+
 // The outline as a closed polyline of the class the flags ask for, running
 // the positive way of the polyline class (the room on the right of each
 // edge), every edge with its room line record.
@@ -476,7 +512,14 @@ std::unique_ptr<polyLineS> makePolyline(const OutlineEdges& edges, uint16_t flag
         if (edge.noPerimeter) {
             line->setLineFlags(uint8_t(line->getLineFlags() | 0x01));
         }
-        poly->appendEdge(line);
+        const int32_t slot = poly->appendEdge(line);
+        if (slot >= 0 && followsFaceCircle(edge)) {
+            // The polyline runs the edge backwards, so the other way round.
+            ArcGeometry arc;
+            arc.setFromPoints(edge.b, edge.a, edge.arcCentre, int16_t(1 - edge.arcTurn));
+            arc.fixedCenter = 1;
+            poly->curveEdge(slot, arc);
+        }
     }
     poly->setClosed(true);
     poly->recalculate();
@@ -519,8 +562,111 @@ pvector wallFaceLine(const Wall& wall, int16_t side)
     return pvector(start, Location2(end.x + n.dx * offset, end.y + n.dy * offset));
 }
 
+namespace {
+
+// The circle of a curved wall's face towards a side; false for a straight
+// wall.
+bool wallFaceCircle(const Wall& wall, int16_t side, Location2& centre, double& radius)
+{
+    if (!wall.isCurved()) {
+        return false;
+    }
+    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOutlineOuterSurface, 0)
+                                                     : wall.getSurfaceOffset(side, 0);
+    const Location2 on = wall.getReferenceLine().getStart();
+    const Vector2 n = wall.getRightNormalAt(on);
+    centre = wall.getArcCenter();
+    radius = Location2(on.x + n.dx * offset, on.y + n.dy * offset).distanceTo(centre);
+    return radius > 0.0;
+}
+
+// A face as a circle (radius above 0) or, for a straight wall, a line.
+struct WallFace {
+    pvector line;
+    Location2 centre;
+    double radius = 0.0;
+};
+
+WallFace wallFaceOf(const Wall& wall, int16_t side)
+{
+    WallFace face;
+    if (!wallFaceCircle(wall, side, face.centre, face.radius)) {
+        face.line = wallFaceLine(wall, side);
+    }
+    return face;
+}
+
+Location2 projectOntoWallFace(const WallFace& face, const Location2& point)
+{
+    if (face.radius <= 0.0) {
+        return projectOntoFace(face.line, point);
+    }
+    const double d = point.distanceTo(face.centre);
+    if (d <= 0.0) {
+        return Location2(face.centre.x + face.radius, face.centre.y);
+    }
+    const double f = face.radius / d;
+    return Location2(face.centre.x + (point.x - face.centre.x) * f, face.centre.y + (point.y - face.centre.y) * f);
+}
+
+// The ends of a chord where a line or circle meets a circle (a line
+// touching the circle gives its foot twice).
+void addChordEnds(const pvector& chord, std::vector<Location2>& out)
+{
+    out.push_back(chord.getStart());
+    out.push_back(chord.getEndPoint(ENDV));
+}
+
+// getSideCorner where one of the walls (or both) is curved: the crossing of
+// the two faces nearest the vertex, unless it lies further from it than 3 ft
+// and 6 thicknesses; then (or where the faces do not meet, as a straight
+// wall running on along the arc's tangent does not quite) the vertex moved
+// onto this wall's face.
+Location2 curvedSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex)
+{
+    const WallFace own = wallFaceOf(wall, side);
+    const Location2 onOwn = projectOntoWallFace(own, vertex);
+    if (&wall == &other) {
+        return onOwn;
+    }
+    const WallFace theirs = wallFaceOf(other, otherSide);
+    std::vector<Location2> crossings;
+    if (own.radius > 0.0 && theirs.radius > 0.0) {
+        pvector chord;
+        int16_t status = 0;
+        intersectCircles(chord, own.centre, own.radius, theirs.centre, theirs.radius, status);
+        if (status == 0) {
+            addChordEnds(chord, crossings);
+        }
+    } else {
+        // A line missing the circle gives the foot of its perpendicular,
+        // which is no crossing unless it touches.
+        const WallFace& circle = own.radius > 0.0 ? own : theirs;
+        const pvector chord = (own.radius > 0.0 ? theirs : own).line.circleChord(circle.centre, circle.radius);
+        if (std::fabs(chord.getStart().distanceTo(circle.centre) - circle.radius) <= kTinyOutlineEdge) {
+            addChordEnds(chord, crossings);
+        }
+    }
+    const Location2* nearest = nullptr;
+    for (const Location2& at : crossings) {
+        if (nearest == nullptr || at.distanceTo(vertex) < nearest->distanceTo(vertex)) {
+            nearest = &at;
+        }
+    }
+    const double reach = std::max(3.0 * gUnitsPerFoot, 6.0 * std::max(wall.getThickness(), other.getThickness()));
+    if (nearest == nullptr || nearest->distanceTo(vertex) > reach) {
+        return onOwn;
+    }
+    return *nearest;
+}
+
+} // namespace
+
 Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex)
 {
+    if (wall.isCurved() || other.isCurved()) {
+        return curvedSideCorner(wall, side, other, otherSide, vertex);
+    }
     const pvector l = wallFaceLine(wall, side);
     const Location2 own = projectOntoFace(l, vertex);
     if (&wall == &other) {
@@ -731,6 +877,12 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
         edge.link = &link;
         edge.wallIndex = wall.getPlanIndex();
         edge.side = link.side == 0 ? 1 : 0;
+        if (wallFaceCircle(wall, link.side, edge.arcCentre, edge.arcRadius)) {
+            // Side 0 is walked the way the wall runs, side 1 against it.
+            const int16_t turn = wall.getArcDirection() == 1 ? 1 : 0;
+            edge.arcTurn = link.side == 0 ? turn : int16_t(1 - turn);
+            edge.arcSweep = outlineArcSweep(edge, edge.a, edge.b) + 1e-9;
+        }
         if (isOpenSide(wall, build, edge.flags2)) {
             edge.flags |= RoomLineFlag::kOpen;
             edge.noPerimeter = true;

@@ -61,6 +61,14 @@ struct OutlineEdge {
     bool noPerimeter = false;
     // The link the edge was made from; null for edges made otherwise.
     const RoomWallSide* link = nullptr;
+    // An edge along a curved wall's face: the face circle's centre and
+    // radius (0 for a straight edge), the way the face turns from a to b (1
+    // counter-clockwise) and the largest sweep it may take; pieces cut from
+    // it keep them and stay curved while both their ends lie on the circle.
+    Location2 arcCentre;
+    double arcRadius = 0.0;
+    int16_t arcTurn = 0;
+    double arcSweep = 0.0;
 
     pvector line() const { return pvector(a, b); }
     double length() const;

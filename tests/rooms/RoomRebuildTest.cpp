@@ -324,12 +324,43 @@ TEST_F(RoomTracing, AHalfDiscIsARoomOfTwoWallSides)
     const double corrected = pi * 120.0 * 120.0 / 2.0 + 3.0 * 240.0 + 3.0 * pi * 120.0 + 9.0;
     EXPECT_NEAR(inside->getSignedArea(), corrected, 1e-9 * corrected);
     EXPECT_NEAR(outside->getSignedArea(), -corrected, 1e-9 * corrected);
+    // Inside, the outline runs along the faces: the straight wall's at y 3
+    // and the arc's at radius 117, so the inside area is the disc of radius
+    // 117 above y 3 (the outline's arc edge is exact, so only rounding
+    // remains), and the label stands halfway up the vertical through the
+    // middle, from the straight face to the curved one (the curved face is
+    // taken in 2 degree chords there: 117 (1 - cos 1 degree) < 0.02 short).
+    const double r = 117.0;
+    const double faceArea = r * r * std::acos(3.0 / r) - 3.0 * std::sqrt(r * r - 9.0);
+    EXPECT_NEAR(inside->getInteriorArea(), faceArea, 1e-9 * faceArea);
+    EXPECT_NEAR(inside->getLabelPoint().x, 0.0, 1e-9);
+    EXPECT_NEAR(inside->getLabelPoint().y, (3.0 + r) / 2.0, 0.01);
     // Points are placed by the arc, not by its chord (the straight wall's
     // line): inside near the arc and outside beyond it.
     EXPECT_EQ(floor->findRoomAt({0, 40}, -1, nullptr), inside);
     EXPECT_EQ(floor->findRoomAt({0, 110}, -1, nullptr), inside);
     EXPECT_EQ(floor->findRoomAt({0, 130}, -1, nullptr), outside);
     EXPECT_EQ(floor->findRoomAt({100, 80}, -1, nullptr), outside);
+}
+
+// A lens of two curved walls, each an arc of a circle of radius 100 over a
+// chord of 160 on y 0, one bowing up and one down: the outline's corners are
+// where the two faces (radius 97, centres 60 below and above) cross, and the
+// inside is the lens of those two circles.
+TEST_F(RoomTracing, ALensOfTwoCurvedWallsHasTheInsideOfBothFaces)
+{
+    arcWall({-80, 0}, {80, 0}, {0, -60}, true);
+    arcWall({80, 0}, {-80, 0}, {0, 60}, true);
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    EXPECT_EQ(roomsOfType(0).size(), 1u);
+    const room* inside = roomsOfType(255).front();
+    ASSERT_EQ(inside->getWallSides().size(), 2u);
+    const double r = 97.0;
+    const double d = 60.0;
+    const double lens = 2.0 * (r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d));
+    EXPECT_NEAR(inside->getInteriorArea(), lens, 1e-9 * lens);
+    EXPECT_NEAR(inside->getLabelPoint().x, 0.0, 1e-9);
+    EXPECT_NEAR(inside->getLabelPoint().y, 0.0, 0.01);
 }
 
 // A room with a half-round end: the bottom wall runs on into the arc along
@@ -371,6 +402,11 @@ TEST_F(RoomTracing, WallsLeavingAlongTheTangentOfTheWalkAreToldApartByTheirBends
         ASSERT_NE(probe, nullptr);
         const double area = 100.0 * 100.0 + pi * 50.0 * 50.0 / 2.0;
         EXPECT_NEAR(probe->getSignedArea(), area, 1e-9 * area);
+        // Inside the faces (3 in from each wall line): where the bottom and
+        // top faces run on into the arc's face (radius 47) along its
+        // tangent, the outline turns from one to the other with no step.
+        const double faceArea = 97.0 * 94.0 + pi * 47.0 * 47.0 / 2.0;
+        EXPECT_NEAR(inside->getInteriorArea(), faceArea, 1e-9 * faceArea);
     }
     // Two walls leave a corner the same way, up the right wall: the curved
     // stub bending into the room is the sharper turn, so the room runs out
