@@ -32,7 +32,7 @@ namespace {
 
 // A molding: its top at top (above the polyline's elevation), height high,
 // projecting proj on the inner side (side set) or the outer one.
-moldingObject* molding(double proj, double top, double high, bool inner)
+moldingObject* sideMolding(double proj, double top, double high, bool inner)
 {
     auto* m = new moldingObject(nullptr);
     m->setProjection(proj);
@@ -107,9 +107,9 @@ TEST(MoldingPolyLine, OutlinesFollowTheLargestProjectionOfEachSide)
         double outerY;
     };
     const std::vector<Case> cases = {
-        {"no projection", {molding(0.0, 10.0, 4.0, true), molding(0.0, 12.0, 2.0, false)}, NAN, NAN},
-        {"inner", {molding(2.0, 10.0, 4.0, true), molding(1.0, 8.0, 1.0, true)}, -2.0, NAN},
-        {"both", {molding(2.0, 10.0, 4.0, true), molding(3.0, 12.0, 2.0, false)}, -2.0, 3.0},
+        {"no projection", {sideMolding(0.0, 10.0, 4.0, true), sideMolding(0.0, 12.0, 2.0, false)}, NAN, NAN},
+        {"inner", {sideMolding(2.0, 10.0, 4.0, true), sideMolding(1.0, 8.0, 1.0, true)}, -2.0, NAN},
+        {"both", {sideMolding(2.0, 10.0, 4.0, true), sideMolding(3.0, 12.0, 2.0, false)}, -2.0, 3.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +157,7 @@ TEST(MoldingPolyLine, MirrorAndReverseKeepEachMoldingsSide)
 {
     {
         auto poly = path();
-        poly->addMolding(molding(2.0, 10.0, 4.0, true));
+        poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
         poly->recalculate();
         poly->reverse(false);
         poly->recalculate();
@@ -171,7 +171,7 @@ TEST(MoldingPolyLine, MirrorAndReverseKeepEachMoldingsSide)
     }
     {
         auto poly = path();
-        poly->addMolding(molding(2.0, 10.0, 4.0, true));
+        poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
         poly->recalculate();
         // Mirrored in y = 0 the outline must come out above the first edge.
         poly->mirror(pvector(Location2(0, 0), Location2(1, 0)));
@@ -204,11 +204,11 @@ TEST(MoldingPolyLine, DifferentElevationsOrMoldingsNeverJoin)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto a = path();
-        a->addMolding(molding(2.0, 10.0, 4.0, true));
+        a->addMolding(sideMolding(2.0, 10.0, 4.0, true));
         auto b = std::make_unique<ExtrusionPolyLine>();
         b->appendEdge(poly_test::segment({10, 10}, {0, 10}));
         b->setElevation(c.elevation);
-        b->addMolding(molding(c.projection, 10.0, 4.0, true));
+        b->addMolding(sideMolding(c.projection, 10.0, 4.0, true));
         EXPECT_EQ(a->canJoinWith(b->getLine(0)), c.joins);
         EXPECT_EQ(a->canJoinWith(*b), c.joins);
     }
@@ -231,7 +231,7 @@ TEST(MoldingPolyLine, FacesFollowTheEdgesThatCarryMoldings)
     };
     auto poly = path();
     EXPECT_EQ(countFaces(*poly), 0u) << "no moldings";
-    poly->addMolding(molding(2.0, 10.0, 4.0, true));
+    poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
     const size_t whole = countFaces(*poly);
     EXPECT_GT(whole, 0u);
     poly->setEdgeMolding(poly->getLine(1), false);
@@ -274,8 +274,8 @@ TEST(MoldingPolyLine, Version1000ReadsBothOutlinesAndRebuildsThem)
 TEST(MoldingPolyLine, RoundTripKeepsItsOutlines)
 {
     auto poly = path();
-    poly->addMolding(molding(2.0, 10.0, 4.0, true));
-    poly->addMolding(molding(3.0, 10.0, 4.0, false));
+    poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
+    poly->addMolding(sideMolding(3.0, 10.0, 4.0, false));
     poly->recalculate();
     object_test::FileLikeStream out;
     poly->writeObject(out);
