@@ -112,7 +112,7 @@ baseIOStream& ExtrusionPolyLine3D::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     PolyLine3DObject::read(stream);
-    mMoldings.read(stream);
+    mMoldings.readMoldingList(stream);
     if (version >= kVersionMolding3DMaterials) {
         readMaterials(stream);
     }
@@ -134,7 +134,7 @@ baseIOStream& ExtrusionPolyLine3D::read(baseIOStream& stream)
 baseIOStream& ExtrusionPolyLine3D::write(baseIOStream& stream)
 {
     PolyLine3DObject::write(stream);
-    mMoldings.write(stream);
+    mMoldings.writeMoldingList(stream);
     writeMaterials(stream);
     stream.writeUInt8(generated ? 1 : 0);
     stream.writeInt32(startLink);

@@ -221,7 +221,7 @@ TEST(ExtrusionPolyLine3DRecord, TheNewestLayoutReadsBackAndVersion1080HasNoFlagA
         ExtrusionPolyLine3D empty;
         memoryBufferIOStream parts;
         parts.setVersion(1080);
-        empty.getMoldingPart().write(parts);
+        empty.getMoldingPart().writeMoldingList(parts);
         empty.writeMaterials(parts);
         segments.append(parts.bytes());
     }

@@ -43,7 +43,7 @@ moldingObject* sideMolding(double proj, double top, double high, bool inner)
 }
 
 // An open molding polyline (0, 0) - (10, 0) - (10, 10) at elevation 5.
-std::unique_ptr<ExtrusionPolyLine> path()
+std::unique_ptr<ExtrusionPolyLine> moldingPath()
 {
     auto poly = std::make_unique<ExtrusionPolyLine>();
     poly->appendEdge(poly_test::segment({0, 0}, {10, 0}));
@@ -87,7 +87,7 @@ TEST(MoldingPolyLine, ANewOneIsOpenAndPlain)
     fresh.getTypeLayerId(layer);
     EXPECT_EQ(layer, LayerID(19));
 
-    auto poly = path();
+    auto poly = moldingPath();
     EXPECT_EQ(poly->getInnerOutline(), nullptr);
     EXPECT_EQ(poly->getOuterOutline(), nullptr);
     RecordingContext context;
@@ -113,7 +113,7 @@ TEST(MoldingPolyLine, OutlinesFollowTheLargestProjectionOfEachSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto poly = path();
+        auto poly = moldingPath();
         for (moldingObject* m : c.moldings) {
             poly->addMolding(m);
         }
@@ -156,7 +156,7 @@ TEST(MoldingPolyLine, OutlinesFollowTheLargestProjectionOfEachSide)
 TEST(MoldingPolyLine, MirrorAndReverseKeepEachMoldingsSide)
 {
     {
-        auto poly = path();
+        auto poly = moldingPath();
         poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
         poly->recalculate();
         poly->reverse(false);
@@ -170,7 +170,7 @@ TEST(MoldingPolyLine, MirrorAndReverseKeepEachMoldingsSide)
         EXPECT_NEAR(outline->getLine(outline->numEdges() - 1).getStart().y, -2.0, 1e-9);
     }
     {
-        auto poly = path();
+        auto poly = moldingPath();
         poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
         poly->recalculate();
         // Mirrored in y = 0 the outline must come out above the first edge.
@@ -203,7 +203,7 @@ TEST(MoldingPolyLine, DifferentElevationsOrMoldingsNeverJoin)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto a = path();
+        auto a = moldingPath();
         a->addMolding(sideMolding(2.0, 10.0, 4.0, true));
         auto b = std::make_unique<ExtrusionPolyLine>();
         b->appendEdge(poly_test::segment({10, 10}, {0, 10}));
@@ -213,7 +213,7 @@ TEST(MoldingPolyLine, DifferentElevationsOrMoldingsNeverJoin)
         EXPECT_EQ(a->canJoinWith(*b), c.joins);
     }
     // A plain polyline's edge is no molding polyline: the polyline rule alone.
-    auto a = path();
+    auto a = moldingPath();
     auto plain = poly_test::chain({{10, 10}, {0, 10}}, false);
     EXPECT_TRUE(a->canJoinWith(plain->getLine(0)));
 }
@@ -229,7 +229,7 @@ TEST(MoldingPolyLine, FacesFollowTheEdgesThatCarryMoldings)
         }
         return model.getFaces().size();
     };
-    auto poly = path();
+    auto poly = moldingPath();
     EXPECT_EQ(countFaces(*poly), 0u) << "no moldings";
     poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
     const size_t whole = countFaces(*poly);
@@ -273,7 +273,7 @@ TEST(MoldingPolyLine, Version1000ReadsBothOutlinesAndRebuildsThem)
 // Newest files keep the outlines as stored.
 TEST(MoldingPolyLine, RoundTripKeepsItsOutlines)
 {
-    auto poly = path();
+    auto poly = moldingPath();
     poly->addMolding(sideMolding(2.0, 10.0, 4.0, true));
     poly->addMolding(sideMolding(3.0, 10.0, 4.0, false));
     poly->recalculate();

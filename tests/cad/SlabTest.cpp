@@ -27,7 +27,6 @@
 using cad_test::RecordingContext;
 using poly_test::loopsOf;
 using testing_support::ReportWatch;
-using poly_test::square;
 
 namespace {
 
@@ -35,7 +34,7 @@ namespace {
 // wide and 8 deep (in length steps of the current units).
 std::unique_ptr<Slab> footingSlab(double width = 16.0, double depth = 8.0)
 {
-    auto slab = square<Slab>(0, 0, 144);
+    auto slab = poly_test::square<Slab>(0, 0, 144);
     slab->setElevation(10.0);
     slab->setThickness(4.0);
     slab->setPolyType(Slab::kFootingSlabKind);
@@ -162,9 +161,9 @@ TEST(Slab, TypeNamesAndLayers)
 {
     for (const uint8_t kind : {Slab::kSlabKind, Slab::kFootingSlabKind}) {
         SCOPED_TRACE(int(kind));
-        auto slab = square<Slab>(0, 0, 100);
+        auto slab = poly_test::square<Slab>(0, 0, 100);
         slab->setPolyType(kind);
-        auto* hole = square<Slab>(10, 10, 10).release();
+        auto* hole = poly_test::square<Slab>(10, 10, 10).release();
         hole->setHole(true);
         // A hole's own kind does not count.
         hole->setPolyType(kind == Slab::kSlabKind ? Slab::kFootingSlabKind : Slab::kSlabKind);
@@ -202,7 +201,7 @@ TEST(Slab, ShownOnAnotherFloorItMovesByTheFloorsBases)
     const double rise = getRoomFloorLevel(nullptr, second, true) - getRoomFloorLevel(nullptr, first, true);
     ASSERT_GT(rise, 0.0);
 
-    auto* slab = square<Slab>(0, 0, 100).release();
+    auto* slab = poly_test::square<Slab>(0, 0, 100).release();
     slab->setElevation(5.0);
     first->getPicture().addObject(slab, -1, 0);
     struct Case {
@@ -277,7 +276,7 @@ TEST(Slab, FacesOfPlainAndFootingSlabs)
     }
     {
         auto slab = footingSlab();
-        auto* hole = square<Slab>(50, 50, 10).release();
+        auto* hole = poly_test::square<Slab>(50, 50, 10).release();
         hole->setHole(true);
         ASSERT_TRUE(slab->addContained(hole, true));
         plan3D model(nullptr, nullptr);
@@ -308,7 +307,7 @@ TEST(Slab, RecordRoundTripAndDamagedRecords)
 {
     auto slab = footingSlab();
     slab->setSlabMode(Slab::kModeFootingPad);
-    auto* hole = square<Slab>(50, 50, 10).release();
+    auto* hole = poly_test::square<Slab>(50, 50, 10).release();
     hole->setHole(true);
     ASSERT_TRUE(slab->addContained(hole, true));
     const std::vector<uint8_t> bytes = slabRecordBytes(*slab);
@@ -353,17 +352,17 @@ TEST(Slab, OldSlabsBecomeSlabsInTheirPlaces)
     for (const int32_t version : {918, 919}) {
         SCOPED_TRACE(version);
         picture pict;
-        auto outline = square<polyLineS2>(0, 0, 100);
+        auto outline = poly_test::square<polyLineS2>(0, 0, 100);
         outline->setPolyType(Slab::kFootingSlabKind);
         outline->setTypeValue(1, 128);
         outline->setTypeValue(2, 256);
         outline->setElevation(3.0);
         for (const double at : {10.0, 50.0}) {
-            auto* hole = square<polyLineS2>(at, at, 10).release();
+            auto* hole = poly_test::square<polyLineS2>(at, at, 10).release();
             hole->setHole(true);
             ASSERT_TRUE(outline->addContained(hole, true));
         }
-        auto* plain = square<polyLineS2>(300, 0, 10).release();
+        auto* plain = poly_test::square<polyLineS2>(300, 0, 10).release();
         pict.addObject(plain, -1, 0);
         polyLineS2* old = outline.release();
         pict.addObject(old, -1, 0);
@@ -402,10 +401,10 @@ TEST(Slab, APictureReadBackKeepsTheHolesSlot)
 {
     picture pict;
     auto* slab = footingSlab().release();
-    auto* hole = square<Slab>(50, 50, 10).release();
+    auto* hole = poly_test::square<Slab>(50, 50, 10).release();
     hole->setHole(true);
     ASSERT_TRUE(slab->addContained(hole, true));
-    pict.addObject(square<polyLineS2>(300, 0, 10).release(), -1, 0);
+    pict.addObject(poly_test::square<polyLineS2>(300, 0, 10).release(), -1, 0);
     pict.addObject(slab, -1, 0);
     ASSERT_EQ(slab->getPictureIndex(), 1);
     ASSERT_EQ(hole->getPictureIndex(), 2);
