@@ -90,7 +90,9 @@ SymbolObject::SymbolObject(const cabinet& source, const baseSymbol& fixture) : c
     setFixtureSymbol(nullptr);
 }
 
-SymbolObject::~SymbolObject()
+SymbolObject::~SymbolObject() { noteCountertopChange(); }
+
+void SymbolObject::noteCountertopChange()
 {
     if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && (symbol->getSymbolFlags() & kInCountertop) != 0) {
         if (plan* floor = getPlan() != nullptr ? getPlan()->getPlanPtr() : nullptr) {
@@ -250,6 +252,7 @@ bool SymbolObject::resizeSymbolWidth(int32_t width)
     symbol.setScale(0, width * gFineIncrement / symbol.getDimension(0));
     invalidateOutline();
     update();
+    noteCountertopChange();
     return true;
 }
 
@@ -264,6 +267,7 @@ bool SymbolObject::resizeSymbolDepth(double depth)
     symbol.setScale(1, depth / symbol.getDimension(1));
     invalidateOutline();
     update();
+    noteCountertopChange();
     return true;
 }
 
@@ -273,6 +277,7 @@ void SymbolObject::resizeSymbolHeights(int32_t top, int32_t bottom)
     setBottomHeight(bottom);
     baseSymbol& symbol = changeSymbol();
     symbol.setScale(2, double(top - bottom) * gFineIncrement / symbol.getDimension(2));
+    noteCountertopChange();
 }
 
 bool SymbolObject::rotateSymbol(const Location2& centre, double factor, double angle)
@@ -591,4 +596,35 @@ std::unique_ptr<lobject> SymbolObject::makeLibrarySymbol(int32_t) const
         return nullptr;
     }
     return std::unique_ptr<lobject>(symbol->clone(false, nullptr));
+}
+
+// --- The symbol answers for the object's material parts and layer ---------------
+
+int16_t SymbolObject::getMaterialNumber(int32_t part) const { return querySymbol().getMaterialNumber(part); }
+
+void SymbolObject::setMaterialNumber(int32_t part, int16_t number) { changeSymbol().setMaterialNumber(part, number); }
+
+int16_t SymbolObject::getDefaultMaterialNumber(int32_t part) const
+{
+    return querySymbol().getDefaultMaterialNumber(part);
+}
+
+int32_t SymbolObject::numMaterialParts() const { return querySymbol().numMaterialParts(); }
+
+std::string SymbolObject::getMaterialPartName(int32_t part) const { return querySymbol().getMaterialPartName(part); }
+
+void SymbolObject::setMaterialPartName(int32_t part, const std::string& name)
+{
+    changeSymbol().setMaterialPartName(part, name);
+}
+
+void SymbolObject::getTypeLayerId(LayerID& id) const
+{
+    id = LayerID(baseSymbol::getKindDefaultLayer(querySymbol().getSymbolKind()));
+}
+
+privilegedObject* SymbolObject::getPrivilegedObject()
+{
+    baseSymbol* symbol = getLinkedSymbol();
+    return symbol != nullptr ? symbol->getPrivilegedObject() : nullptr;
 }

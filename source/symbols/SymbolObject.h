@@ -150,6 +150,24 @@ public:
     void collectMaterialIds(std::set<int16_t>& ids) const override;
     void collectMembers(std::vector<lobject*>& members) override;
 
+    // The material parts are the symbol's: their numbers, defaults and
+    // names (a change without a symbol goes to a default of its own).
+    int16_t getMaterialNumber(int32_t part) const override;
+    using cabinet::getMaterialNumber;
+    void setMaterialNumber(int32_t part, int16_t number) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    int32_t numMaterialParts() const override;
+    std::string getMaterialPartName(int32_t part) const override;
+    void setMaterialPartName(int32_t part, const std::string& name) override;
+    // A new object goes on the layer of its symbol's kind.
+    void getTypeLayerId(LayerID& id) const override;
+    // The symbol's keywords, styles and copyright stand for the object's;
+    // null without a symbol.
+    privilegedObject* getPrivilegedObject() override;
+    // A symbol set into a countertop has the floor's countertops made
+    // again when it changes or goes.
+    void noteCountertopChange();
+
     // A plant symbol takes its height at the document's plant age.
     void growPlant() override;
 

@@ -213,6 +213,8 @@ public:
     // The owner's label; without an owner the name of the symbol's
     // materials-list row.
     std::string getLabel() const override;
+    // The symbol's keywords, styles and copyright.
+    privilegedObject* getPrivilegedObject() override { return this; }
     // The placed object the symbol stands for: its owner, else itself.
     lobject* getSymbolMaster() override { return mOwner != nullptr ? mOwner : this; }
 

@@ -579,3 +579,57 @@ TEST(SymbolObject, TheMaterialsListShowsTheSymbolsRowAndMaterials)
     single.collectMaterialIds(ids);
     EXPECT_EQ(ids, std::set<int16_t>{7});
 }
+
+// A placed symbol's material parts, type layer and keywords are its
+// symbol's: the material dialog edits the symbol's parts, never cabinet
+// slots, and an object without a symbol keeps no change it was given.
+TEST(SymbolObject, ItsMaterialPartsLayerAndKeywordsAreItsSymbols)
+{
+    baseSymbol chair = makeSymbol(24, 20, 36, 1);
+    chair.setMaterials({7, -32768});
+    chair.setPartNames({"Main color", "Trim or second"});
+    chair.setKeywords({"chair"});
+    SymbolObject object(chair, nullptr);
+    EXPECT_EQ(object.numMaterialParts(), 2);
+    EXPECT_EQ(object.getMaterialNumber(0), 7);
+    EXPECT_EQ(object.getMaterialPartName(1), "Trim or second");
+    object.setMaterialNumber(1, 9);
+    object.setMaterialPartName(1, "Legs");
+    EXPECT_EQ(object.getLinkedSymbol()->getMaterialNumber(1), 9);
+    EXPECT_EQ(object.getLinkedSymbol()->getMaterialPartName(1), "Legs");
+    EXPECT_EQ(object.getDefaultMaterialNumber(1), 9);
+    ASSERT_NE(object.getPrivilegedObject(), nullptr);
+    EXPECT_EQ(object.getPrivilegedObject()->getKeywords(), std::set<std::string>{"chair"});
+
+    for (const int32_t kind : {0, 1, 14, 16, 21}) {
+        SymbolObject placed(makeSymbol(10, 10, 10, kind), nullptr);
+        LayerID layer;
+        placed.getTypeLayerId(layer);
+        EXPECT_EQ(layer, LayerID(baseSymbol::getKindDefaultLayer(kind))) << kind;
+    }
+
+    SymbolObject bare;
+    bare.setMaterialNumber(0, 12);
+    bare.setMaterialPartName(0, "Seen");
+    EXPECT_EQ(bare.numMaterialParts(), baseSymbol(nullptr).numMaterialParts());
+    EXPECT_EQ(bare.getMaterialPartName(0), baseSymbol(nullptr).getMaterialPartName(0));
+    EXPECT_EQ(bare.getPrivilegedObject(), nullptr);
+}
+
+// A sink set into a countertop has the floor's countertops made again when
+// it is resized or deleted; other symbols leave them alone.
+TEST(SymbolObject, ASymbolInTheCountertopMarksTheCountertopsWhenItChanges)
+{
+    CabinetFloor doc;
+    for (const uint32_t flags : {0x400u, 0u}) {
+        baseSymbol sink = makeSymbol(30, 22, 8, 0);
+        sink.setSymbolFlags(flags);
+        auto object = std::make_unique<SymbolObject>(sink, doc.floor);
+        doc.floor->setCounterTopsDirty(false);
+        object->resizeSymbolHeights(400, 256);
+        EXPECT_EQ(doc.floor->areCounterTopsDirty(), flags != 0) << flags;
+        doc.floor->setCounterTopsDirty(false);
+        object.reset();
+        EXPECT_EQ(doc.floor->areCounterTopsDirty(), flags != 0) << flags;
+    }
+}
