@@ -9,6 +9,8 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
 #include "draw/drawingContext.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -25,6 +27,8 @@
 
 namespace {
 
+// Asking for one symbol object's dialog with several objects selected.
+constexpr int32_t kDialogForSeveral = 314067747;
 // The largest size in fine units a symbol object takes.
 constexpr int32_t kLargestFineSize = 32760;
 // The plan option that lets fixtures and furniture be resized.
@@ -627,4 +631,13 @@ privilegedObject* SymbolObject::getPrivilegedObject()
 {
     baseSymbol* symbol = getLinkedSymbol();
     return symbol != nullptr ? symbol->getPrivilegedObject() : nullptr;
+}
+
+int32_t SymbolObject::openDialog(edit& controller)
+{
+    if (controller.getSelection().size() > 1) {
+        reportInternalError(__FILE_NAME__, __LINE__, kDialogForSeveral);
+        return 0;
+    }
+    return lobject::openDialog(controller);
 }

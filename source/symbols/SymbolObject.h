@@ -164,6 +164,9 @@ public:
     // The symbol's keywords, styles and copyright stand for the object's;
     // null without a symbol.
     privilegedObject* getPrivilegedObject() override;
+    // The object's dialog; with several objects selected it reports an
+    // internal error and opens nothing (0).
+    int32_t openDialog(edit& controller) override;
     // A symbol set into a countertop has the floor's countertops made
     // again when it changes or goes.
     void noteCountertopChange();

@@ -15,6 +15,8 @@
 #include "common/PlainDrawingContext.h"
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
+#include "edit/edit.h"
+#include "shell/TovelView.h"
 #include "error/VixException.h"
 #include "foundation/devTrans.h"
 #include "common/ReportWatch.h"
@@ -632,4 +634,19 @@ TEST(SymbolObject, ASymbolInTheCountertopMarksTheCountertopsWhenItChanges)
         object.reset();
         EXPECT_EQ(doc.floor->areCounterTopsDirty(), flags != 0) << flags;
     }
+}
+
+// One symbol object's dialog does not open for several selected objects:
+// an internal error is reported and nothing is opened.
+TEST(SymbolObject, ItsDialogRefusesSeveralSelectedObjects)
+{
+    SymbolObject first(makeSymbol(10, 10, 10), nullptr);
+    SymbolObject second(makeSymbol(10, 10, 10), nullptr);
+    TovelView view;
+    edit controller(view);
+    controller.selectObjects({&first, &second});
+    ASSERT_EQ(controller.getSelection().size(), 2u);
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(first.openDialog(controller), 0);
+    EXPECT_EQ(watch.count("314067747"), 1);
 }
