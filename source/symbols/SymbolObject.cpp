@@ -492,6 +492,8 @@ void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
+pvector SymbolObject::getSymbolBox() const { return getDepthLine(); }
+
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
     // A placed symbol is hit through its symbol, not through the plain

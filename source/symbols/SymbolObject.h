@@ -127,6 +127,8 @@ public:
     // The symbol adds what it draws beyond the box (a sprinkler's spray),
     // and answers for it in hit searches.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The symbol stands at the placement: its start, front direction and depth.
+    pvector getSymbolBox() const override;
     void findHit(FindInfo& info, FindInfoResult& result) override;
     // The placement of the symbol's mesh: its front (local minus y) turned
     // to the object's direction, at the insertion point.

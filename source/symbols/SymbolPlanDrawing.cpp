@@ -158,20 +158,48 @@ void baseSymbol::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, 
 
 void baseSymbol::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    if (mOwner != nullptr) {
-        lobject::addToBounds(view, box);
-        return;
-    }
     const double halfWidth = getDimension(0) * getScale(0) / 2.0;
     const double depth = getDimension(1) * getScale(1);
-    box.extendXY(Location2(-halfWidth, -depth));
-    box.extendXY(Location2(halfWidth, 0.0));
     // Boxes that track x and y only leave the height alone.
     constexpr int32_t kPlanOnlyBounds = 1;
+    double bottom = 0.0;
+    if (mOwner == nullptr) {
+        box.extendXY(Location2(-halfWidth, -depth));
+        box.extendXY(Location2(halfWidth, 0.0));
+    } else {
+        // The footprint the symbol takes in its owner's symbol box: its
+        // width across the box's side, its depth along it.
+        const pvector place = mOwner->getSymbolBox();
+        // An owner that gives no place for its symbol (a box without
+        // length) shows none of it.
+        if (place.getVector().length == 0.0) {
+            return;
+        }
+        const Vector2 s = place.getDirection(STARTV);
+        const Location2& o = place.getStart();
+        const double nx = -s.dy * halfWidth;
+        const double ny = s.dx * halfWidth;
+        const double fx = s.dx * depth;
+        const double fy = s.dy * depth;
+        box.extendXY(Location2(o.x + nx, o.y + ny));
+        box.extendXY(Location2(o.x + fx + nx, o.y + fy + ny));
+        box.extendXY(Location2(o.x + fx - nx, o.y + fy - ny));
+        box.extendXY(Location2(o.x - nx, o.y - ny));
+        // In plan the placed block may reach beyond the footprint.
+        if (box.kind != BoundingBox::kAllAxes && view != nullptr) {
+            cadBlockInst instance(nullptr);
+            if (placeBlockInstance(instance, o, Location2(s.dx, s.dy), true)) {
+                instance.growBounds(view, box);
+            }
+        }
+        if (const auto* owner = dynamic_cast<const cabinet*>(mOwner)) {
+            bottom = owner->getBottomHeight() * gFineIncrement;
+        }
+    }
     if (box.kind != kPlanOnlyBounds) {
         const double height = getDimension(2) * getScale(2);
-        box.minZ = std::min(box.minZ, 0.0);
-        box.maxZ = std::max(box.maxZ, height);
+        box.minZ = std::min(box.minZ, bottom);
+        box.maxZ = std::max(box.maxZ, bottom + height);
     }
 }
 

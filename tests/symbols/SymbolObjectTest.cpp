@@ -22,6 +22,7 @@
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -649,4 +650,36 @@ TEST(SymbolObject, ItsDialogRefusesSeveralSelectedObjects)
     testing_support::ReportWatch watch(true);
     EXPECT_EQ(first.openDialog(controller), 0);
     EXPECT_EQ(watch.count("314067747"), 1);
+}
+
+// A placed symbol's bounds are the footprint it takes at its place, turned
+// to its direction, and in 3D its height from its bottom up: a selected
+// chair's box lies around the chair, not at the plan's origin.
+TEST(SymbolObject, ItsBoundsAreTheSymbolsFootprintAtItsPlace)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        Vector2 direction;
+        double minX, maxX, minY, maxY;
+    };
+    const Case cases[] = {
+        {Vector2(0.0, 1.0, 18.0), 82.0, 118.0, 50.0, 68.0},
+        {Vector2(1.0, 0.0, 18.0), 100.0, 118.0, 32.0, 68.0},
+        {Vector2(0.0, -1.0, 18.0), 82.0, 118.0, 32.0, 50.0},
+    };
+    for (const Case& c : cases) {
+        SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+        object.setDepthLine(pvector(Location2(100.0, 50.0), c.direction));
+        object.resizeSymbolHeights(640, 160);
+        BoundingBox plan(1);
+        object.addToBounds(nullptr, plan);
+        EXPECT_NEAR(plan.minX, c.minX, 1e-9);
+        EXPECT_NEAR(plan.maxX, c.maxX, 1e-9);
+        EXPECT_NEAR(plan.minY, c.minY, 1e-9);
+        EXPECT_NEAR(plan.maxY, c.maxY, 1e-9);
+        BoundingBox solid(BoundingBox::kAllAxes);
+        object.addToBounds(nullptr, solid);
+        EXPECT_NEAR(solid.minZ, 10.0, 1e-9);
+        EXPECT_NEAR(solid.maxZ, 40.0, 1e-9);
+    }
 }
