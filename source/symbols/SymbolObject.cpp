@@ -643,3 +643,17 @@ int32_t SymbolObject::openDialog(edit& controller)
     }
     return lobject::openDialog(controller);
 }
+
+void SymbolObject::registerMaterials(genPlanInfo& defaults)
+{
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->registerMaterials(defaults);
+    }
+}
+
+void SymbolObject::captureMaterials(const genPlanInfo& defaults)
+{
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->captureMaterials(defaults);
+    }
+}

@@ -169,6 +169,10 @@ public:
     // The object's dialog; with several objects selected it reports an
     // internal error and opens nothing (0).
     int32_t openDialog(edit& controller) override;
+    // The symbol keeps the object's own copies of materials: they join a
+    // document's table from it and are copied from the table into it.
+    void registerMaterials(genPlanInfo& defaults) override;
+    void captureMaterials(const genPlanInfo& defaults) override;
     // A symbol set into a countertop has the floor's countertops made
     // again when it changes or goes.
     void noteCountertopChange();

@@ -683,3 +683,32 @@ TEST(SymbolObject, ItsBoundsAreTheSymbolsFootprintAtItsPlace)
         EXPECT_NEAR(solid.maxZ, 40.0, 1e-9);
     }
 }
+
+// The copies of materials a placed symbol carries are its symbol's: placing
+// it in a document gives the symbol's parts the table's numbers, and taking
+// them from a table copies them into the symbol.
+TEST(SymbolObject, ItsSymbolsMaterialCopiesJoinAndLeaveTheDocumentsTable)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& table = *document.getGenInfo();
+    baseSymbol chair = makeSymbol(24, 20, 36, 1);
+    chair.setMaterials({-32768});
+    chair.setPartNames({"Main color"});
+    matDesc walnut;
+    walnut.setName("Walnut");
+    walnut.setNumber(0);
+    chair.setPartMaterial(walnut);
+    SymbolObject object(chair, nullptr);
+    object.registerMaterials(table);
+    const int16_t number = object.getLinkedSymbol()->getMaterialNumber(0);
+    ASSERT_GE(number, 0);
+    ASSERT_NE(table.getMatDesc(number), nullptr);
+    EXPECT_EQ(table.getMatDesc(number)->getName(), "Walnut");
+    EXPECT_TRUE(object.getLinkedSymbol()->hasNoMaterials());
+
+    object.captureMaterials(table);
+    ASSERT_NE(object.getLinkedSymbol()->getOwnMaterialDesc(0), nullptr);
+    EXPECT_EQ(object.getLinkedSymbol()->getOwnMaterialDesc(0)->getName(), "Walnut");
+    EXPECT_TRUE(object.hasNoMaterials()) << "the cabinet part keeps none";
+}
