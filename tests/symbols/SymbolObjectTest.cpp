@@ -2,6 +2,7 @@
 // of a floor plan, kinds and names, the stored form at the versions where it
 // changed, the placement of the mesh in 3D and the defaults that answer for
 // an object without a symbol.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -711,4 +712,25 @@ TEST(SymbolObject, ItsSymbolsMaterialCopiesJoinAndLeaveTheDocumentsTable)
     ASSERT_NE(object.getLinkedSymbol()->getOwnMaterialDesc(0), nullptr);
     EXPECT_EQ(object.getLinkedSymbol()->getOwnMaterialDesc(0)->getName(), "Walnut");
     EXPECT_TRUE(object.hasNoMaterials()) << "the cabinet part keeps none";
+}
+
+// A placed symbol's frame stands in its object's box: the width across the
+// object's direction, the depth back from the box's far end, from the
+// object's bottom up.
+TEST(SymbolObject, ItsSymbolsAxesStandInTheObjectsBox)
+{
+    UnitSystemGuard imperial(false);
+    SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+    object.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 18.0)));
+    object.resizeSymbolHeights(640, 160);
+    Location3 origin;
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    object.getLinkedSymbol()->getAxes(origin, x, y, z);
+    auto coordinates = [](const Location3& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
+    EXPECT_EQ(coordinates(origin), (std::array<double, 3>{118.0, 68.0, 10.0}));
+    EXPECT_EQ(coordinates(x), (std::array<double, 3>{-36.0, 0.0, 0.0}));
+    EXPECT_EQ(coordinates(y), (std::array<double, 3>{0.0, -18.0, 0.0}));
+    EXPECT_EQ(coordinates(z), (std::array<double, 3>{0.0, 0.0, 30.0}));
 }
