@@ -9,6 +9,8 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
 #include "draw/drawingContext.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -25,6 +27,8 @@
 
 namespace {
 
+// Asking for one symbol object's dialog with several objects selected.
+constexpr int32_t kDialogForSeveral = 314067747;
 // The largest size in fine units a symbol object takes.
 constexpr int32_t kLargestFineSize = 32760;
 // The plan option that lets fixtures and furniture be resized.
@@ -90,7 +94,9 @@ SymbolObject::SymbolObject(const cabinet& source, const baseSymbol& fixture) : c
     setFixtureSymbol(nullptr);
 }
 
-SymbolObject::~SymbolObject()
+SymbolObject::~SymbolObject() { noteCountertopChange(); }
+
+void SymbolObject::noteCountertopChange()
 {
     if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && (symbol->getSymbolFlags() & kInCountertop) != 0) {
         if (plan* floor = getPlan() != nullptr ? getPlan()->getPlanPtr() : nullptr) {
@@ -250,6 +256,7 @@ bool SymbolObject::resizeSymbolWidth(int32_t width)
     symbol.setScale(0, width * gFineIncrement / symbol.getDimension(0));
     invalidateOutline();
     update();
+    noteCountertopChange();
     return true;
 }
 
@@ -264,6 +271,7 @@ bool SymbolObject::resizeSymbolDepth(double depth)
     symbol.setScale(1, depth / symbol.getDimension(1));
     invalidateOutline();
     update();
+    noteCountertopChange();
     return true;
 }
 
@@ -273,6 +281,7 @@ void SymbolObject::resizeSymbolHeights(int32_t top, int32_t bottom)
     setBottomHeight(bottom);
     baseSymbol& symbol = changeSymbol();
     symbol.setScale(2, double(top - bottom) * gFineIncrement / symbol.getDimension(2));
+    noteCountertopChange();
 }
 
 bool SymbolObject::rotateSymbol(const Location2& centre, double factor, double angle)
@@ -483,6 +492,8 @@ void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
+pvector SymbolObject::getSymbolBox() const { return getDepthLine(); }
+
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
     // A placed symbol is hit through its symbol, not through the plain
@@ -591,4 +602,58 @@ std::unique_ptr<lobject> SymbolObject::makeLibrarySymbol(int32_t) const
         return nullptr;
     }
     return std::unique_ptr<lobject>(symbol->clone(false, nullptr));
+}
+
+// --- The symbol answers for the object's material parts and layer ---------------
+
+int16_t SymbolObject::getMaterialNumber(int32_t part) const { return querySymbol().getMaterialNumber(part); }
+
+void SymbolObject::setMaterialNumber(int32_t part, int16_t number) { changeSymbol().setMaterialNumber(part, number); }
+
+int16_t SymbolObject::getDefaultMaterialNumber(int32_t part) const
+{
+    return querySymbol().getDefaultMaterialNumber(part);
+}
+
+int32_t SymbolObject::numMaterialParts() const { return querySymbol().numMaterialParts(); }
+
+std::string SymbolObject::getMaterialPartName(int32_t part) const { return querySymbol().getMaterialPartName(part); }
+
+void SymbolObject::setMaterialPartName(int32_t part, const std::string& name)
+{
+    changeSymbol().setMaterialPartName(part, name);
+}
+
+void SymbolObject::getTypeLayerId(LayerID& id) const
+{
+    id = LayerID(baseSymbol::getKindDefaultLayer(querySymbol().getSymbolKind()));
+}
+
+privilegedObject* SymbolObject::getPrivilegedObject()
+{
+    baseSymbol* symbol = getLinkedSymbol();
+    return symbol != nullptr ? symbol->getPrivilegedObject() : nullptr;
+}
+
+int32_t SymbolObject::openDialog(edit& controller)
+{
+    if (controller.getSelection().size() > 1) {
+        reportInternalError(__FILE_NAME__, __LINE__, kDialogForSeveral);
+        return 0;
+    }
+    return lobject::openDialog(controller);
+}
+
+void SymbolObject::registerMaterials(genPlanInfo& defaults)
+{
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->registerMaterials(defaults);
+    }
+}
+
+void SymbolObject::captureMaterials(const genPlanInfo& defaults)
+{
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->captureMaterials(defaults);
+    }
 }

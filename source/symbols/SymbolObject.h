@@ -127,6 +127,8 @@ public:
     // The symbol adds what it draws beyond the box (a sprinkler's spray),
     // and answers for it in hit searches.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The symbol stands at the placement: its start, front direction and depth.
+    pvector getSymbolBox() const override;
     void findHit(FindInfo& info, FindInfoResult& result) override;
     // The placement of the symbol's mesh: its front (local minus y) turned
     // to the object's direction, at the insertion point.
@@ -149,6 +151,31 @@ public:
     int32_t getMaterialCategory() const override;
     void collectMaterialIds(std::set<int16_t>& ids) const override;
     void collectMembers(std::vector<lobject*>& members) override;
+
+    // The material parts are the symbol's: their numbers, defaults and
+    // names (a change without a symbol goes to a default of its own).
+    int16_t getMaterialNumber(int32_t part) const override;
+    using cabinet::getMaterialNumber;
+    void setMaterialNumber(int32_t part, int16_t number) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    int32_t numMaterialParts() const override;
+    std::string getMaterialPartName(int32_t part) const override;
+    void setMaterialPartName(int32_t part, const std::string& name) override;
+    // A new object goes on the layer of its symbol's kind.
+    void getTypeLayerId(LayerID& id) const override;
+    // The symbol's keywords, styles and copyright stand for the object's;
+    // null without a symbol.
+    privilegedObject* getPrivilegedObject() override;
+    // The object's dialog; with several objects selected it reports an
+    // internal error and opens nothing (0).
+    int32_t openDialog(edit& controller) override;
+    // The symbol keeps the object's own copies of materials: they join a
+    // document's table from it and are copied from the table into it.
+    void registerMaterials(genPlanInfo& defaults) override;
+    void captureMaterials(const genPlanInfo& defaults) override;
+    // A symbol set into a countertop has the floor's countertops made
+    // again when it changes or goes.
+    void noteCountertopChange();
 
     // A plant symbol takes its height at the document's plant age.
     void growPlant() override;

@@ -141,15 +141,37 @@ void baseSymbol::drawAt(drawingContext& context, const Location2& position, cons
                         double(mDimensions[1]) * gRoundUnitsPerInch);
 }
 
+double baseSymbol::ownerBottom() const
+{
+    const auto* owner = dynamic_cast<const cabinet*>(mOwner);
+    return owner != nullptr ? owner->getBottomHeight() * gFineIncrement : 0.0;
+}
+
 void baseSymbol::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
 {
-    if (mOwner != nullptr) {
-        lobject::getAxes(origin, xAxis, yAxis, zAxis);
-        return;
-    }
     const double w = getDimension(0) * getScale(0);
     const double d = getDimension(1) * getScale(1);
     const double h = getDimension(2) * getScale(2);
+    if (mOwner != nullptr) {
+        const pvector place = mOwner->getSymbolBox();
+        if (place.getVector().length == 0.0) {
+            lobject::getAxes(origin, xAxis, yAxis, zAxis);
+            return;
+        }
+        // The frame stands at the far end of the owner's box, its width
+        // across the box's side and its depth back along it.
+        Vector2 s = place.getDirection(STARTV);
+        const double l = std::fabs(place.getVector().length);
+        if (place.getVector().length < 0.0) {
+            s = Vector2(-s.dx, -s.dy, 1.0);
+        }
+        const Location2& o = place.getStart();
+        xAxis = Location3(-s.dy * w, s.dx * w, 0.0);
+        yAxis = Location3(-s.dx * l, -s.dy * l, 0.0);
+        zAxis = Location3(0.0, 0.0, h);
+        origin = Location3(o.x + s.dx * l - xAxis.x / 2.0, o.y + s.dy * l - xAxis.y / 2.0, ownerBottom());
+        return;
+    }
     origin = Location3(-w / 2.0, -d, 0.0);
     xAxis = Location3(w, 0.0, 0.0);
     yAxis = Location3(0.0, d, 0.0);
@@ -158,20 +180,46 @@ void baseSymbol::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, 
 
 void baseSymbol::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    if (mOwner != nullptr) {
-        lobject::addToBounds(view, box);
-        return;
-    }
     const double halfWidth = getDimension(0) * getScale(0) / 2.0;
     const double depth = getDimension(1) * getScale(1);
-    box.extendXY(Location2(-halfWidth, -depth));
-    box.extendXY(Location2(halfWidth, 0.0));
     // Boxes that track x and y only leave the height alone.
     constexpr int32_t kPlanOnlyBounds = 1;
+    double bottom = 0.0;
+    if (mOwner == nullptr) {
+        box.extendXY(Location2(-halfWidth, -depth));
+        box.extendXY(Location2(halfWidth, 0.0));
+    } else {
+        // The footprint the symbol takes in its owner's symbol box: its
+        // width across the box's side, its depth along it.
+        const pvector place = mOwner->getSymbolBox();
+        // An owner that gives no place for its symbol (a box without
+        // length) shows none of it.
+        if (place.getVector().length == 0.0) {
+            return;
+        }
+        const Vector2 s = place.getDirection(STARTV);
+        const Location2& o = place.getStart();
+        const double nx = -s.dy * halfWidth;
+        const double ny = s.dx * halfWidth;
+        const double fx = s.dx * depth;
+        const double fy = s.dy * depth;
+        box.extendXY(Location2(o.x + nx, o.y + ny));
+        box.extendXY(Location2(o.x + fx + nx, o.y + fy + ny));
+        box.extendXY(Location2(o.x + fx - nx, o.y + fy - ny));
+        box.extendXY(Location2(o.x - nx, o.y - ny));
+        // In plan the placed block may reach beyond the footprint.
+        if (box.kind != BoundingBox::kAllAxes && view != nullptr) {
+            cadBlockInst instance(nullptr);
+            if (placeBlockInstance(instance, o, Location2(s.dx, s.dy), true)) {
+                instance.growBounds(view, box);
+            }
+        }
+        bottom = ownerBottom();
+    }
     if (box.kind != kPlanOnlyBounds) {
         const double height = getDimension(2) * getScale(2);
-        box.minZ = std::min(box.minZ, 0.0);
-        box.maxZ = std::max(box.maxZ, height);
+        box.minZ = std::min(box.minZ, bottom);
+        box.maxZ = std::max(box.maxZ, bottom + height);
     }
 }
 

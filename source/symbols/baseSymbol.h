@@ -213,6 +213,8 @@ public:
     // The owner's label; without an owner the name of the symbol's
     // materials-list row.
     std::string getLabel() const override;
+    // The symbol's keywords, styles and copyright.
+    privilegedObject* getPrivilegedObject() override { return this; }
     // The placed object the symbol stands for: its owner, else itself.
     lobject* getSymbolMaster() override { return mOwner != nullptr ? mOwner : this; }
 
@@ -542,10 +544,13 @@ public:
     void buildFixtureBlock(genPlanInfo* info, const std::vector<uint8_t>& data);
     // The symbol's own frame without an owner: it spans x from -W/2 to W/2,
     // y from -D to 0 and z from 0 to H at its placed sizes; the axes are
-    // the frame's sides. An owned symbol is placed by its owner, which
-    // answers for it.
+    // the frame's sides. An owned symbol stands in its owner's symbol box,
+    // from the owner's bottom up; an owner that gives no box answers for it.
     void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The height above the floor its owner sets the symbol at (0 but for a
+    // placed box).
+    double ownerBottom() const;
     // A symbol read from the current record of a record file into a new
     // symbol of the file's document, with the library element and flags
     // given; a record of type 207 is an old fixture record. A record of any

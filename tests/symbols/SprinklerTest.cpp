@@ -291,10 +291,12 @@ TEST(Sprinkler, BoundsHoldTheSprayAndTheHitSearchFindsItOnlyOnAShownLayer)
     placed.object->addToBounds(nullptr, plan);
     ASSERT_TRUE(plan.isValid());
     EXPECT_NEAR(plan.minX, 40.0, 1e-9);
-    EXPECT_LE(plan.maxX, 100.0 + 1e-9);
+    EXPECT_LE(plan.maxX, 104.0 + 1e-9) << "the spray behind, the 4-deep head in front";
     BoundingBox solid(BoundingBox::kAllAxes);
     placed.head().addToBounds(nullptr, solid);
-    EXPECT_FALSE(solid.isValid()) << "3D bounds leave the spray out";
+    ASSERT_TRUE(solid.isValid()) << "the head itself";
+    EXPECT_NEAR(solid.minX, 100.0, 1e-9) << "3D bounds leave the spray out";
+    EXPECT_NEAR(solid.maxX, 104.0, 1e-9);
 
     layerSet layers;
     layers.getLayer(sprinklerObject::kSprayLayer)->setDisplayed(true);

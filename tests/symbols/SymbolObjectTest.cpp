@@ -2,6 +2,7 @@
 // of a floor plan, kinds and names, the stored form at the versions where it
 // changed, the placement of the mesh in 3D and the defaults that answer for
 // an object without a symbol.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -15,11 +16,14 @@
 #include "common/PlainDrawingContext.h"
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
+#include "edit/edit.h"
+#include "shell/TovelView.h"
 #include "error/VixException.h"
 #include "foundation/devTrans.h"
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -578,4 +582,155 @@ TEST(SymbolObject, TheMaterialsListShowsTheSymbolsRowAndMaterials)
     std::set<int16_t> ids;
     single.collectMaterialIds(ids);
     EXPECT_EQ(ids, std::set<int16_t>{7});
+}
+
+// A placed symbol's material parts, type layer and keywords are its
+// symbol's: the material dialog edits the symbol's parts, never cabinet
+// slots, and an object without a symbol keeps no change it was given.
+TEST(SymbolObject, ItsMaterialPartsLayerAndKeywordsAreItsSymbols)
+{
+    baseSymbol chair = makeSymbol(24, 20, 36, 1);
+    chair.setMaterials({7, -32768});
+    chair.setPartNames({"Main color", "Trim or second"});
+    chair.setKeywords({"chair"});
+    SymbolObject object(chair, nullptr);
+    EXPECT_EQ(object.numMaterialParts(), 2);
+    EXPECT_EQ(object.getMaterialNumber(0), 7);
+    EXPECT_EQ(object.getMaterialPartName(1), "Trim or second");
+    object.setMaterialNumber(1, 9);
+    object.setMaterialPartName(1, "Legs");
+    EXPECT_EQ(object.getLinkedSymbol()->getMaterialNumber(1), 9);
+    EXPECT_EQ(object.getLinkedSymbol()->getMaterialPartName(1), "Legs");
+    EXPECT_EQ(object.getDefaultMaterialNumber(1), 9);
+    ASSERT_NE(object.getPrivilegedObject(), nullptr);
+    EXPECT_EQ(object.getPrivilegedObject()->getKeywords(), std::set<std::string>{"chair"});
+
+    for (const int32_t kind : {0, 1, 14, 16, 21}) {
+        SymbolObject placed(makeSymbol(10, 10, 10, kind), nullptr);
+        LayerID layer;
+        placed.getTypeLayerId(layer);
+        EXPECT_EQ(layer, LayerID(baseSymbol::getKindDefaultLayer(kind))) << kind;
+    }
+
+    SymbolObject bare;
+    bare.setMaterialNumber(0, 12);
+    bare.setMaterialPartName(0, "Seen");
+    EXPECT_EQ(bare.numMaterialParts(), baseSymbol(nullptr).numMaterialParts());
+    EXPECT_EQ(bare.getMaterialPartName(0), baseSymbol(nullptr).getMaterialPartName(0));
+    EXPECT_EQ(bare.getPrivilegedObject(), nullptr);
+}
+
+// A sink set into a countertop has the floor's countertops made again when
+// it is resized or deleted; other symbols leave them alone.
+TEST(SymbolObject, ASymbolInTheCountertopMarksTheCountertopsWhenItChanges)
+{
+    CabinetFloor doc;
+    for (const uint32_t flags : {0x400u, 0u}) {
+        baseSymbol sink = makeSymbol(30, 22, 8, 0);
+        sink.setSymbolFlags(flags);
+        auto object = std::make_unique<SymbolObject>(sink, doc.floor);
+        doc.floor->setCounterTopsDirty(false);
+        object->resizeSymbolHeights(400, 256);
+        EXPECT_EQ(doc.floor->areCounterTopsDirty(), flags != 0) << flags;
+        doc.floor->setCounterTopsDirty(false);
+        object.reset();
+        EXPECT_EQ(doc.floor->areCounterTopsDirty(), flags != 0) << flags;
+    }
+}
+
+// One symbol object's dialog does not open for several selected objects:
+// an internal error is reported and nothing is opened.
+TEST(SymbolObject, ItsDialogRefusesSeveralSelectedObjects)
+{
+    SymbolObject first(makeSymbol(10, 10, 10), nullptr);
+    SymbolObject second(makeSymbol(10, 10, 10), nullptr);
+    TovelView view;
+    edit controller(view);
+    controller.selectObjects({&first, &second});
+    ASSERT_EQ(controller.getSelection().size(), 2u);
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(first.openDialog(controller), 0);
+    EXPECT_EQ(watch.count("314067747"), 1);
+}
+
+// A placed symbol's bounds are the footprint it takes at its place, turned
+// to its direction, and in 3D its height from its bottom up: a selected
+// chair's box lies around the chair, not at the plan's origin.
+TEST(SymbolObject, ItsBoundsAreTheSymbolsFootprintAtItsPlace)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        Vector2 direction;
+        double minX, maxX, minY, maxY;
+    };
+    const Case cases[] = {
+        {Vector2(0.0, 1.0, 18.0), 82.0, 118.0, 50.0, 68.0},
+        {Vector2(1.0, 0.0, 18.0), 100.0, 118.0, 32.0, 68.0},
+        {Vector2(0.0, -1.0, 18.0), 82.0, 118.0, 32.0, 50.0},
+    };
+    for (const Case& c : cases) {
+        SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+        object.setDepthLine(pvector(Location2(100.0, 50.0), c.direction));
+        object.resizeSymbolHeights(640, 160);
+        BoundingBox plan(1);
+        object.addToBounds(nullptr, plan);
+        EXPECT_NEAR(plan.minX, c.minX, 1e-9);
+        EXPECT_NEAR(plan.maxX, c.maxX, 1e-9);
+        EXPECT_NEAR(plan.minY, c.minY, 1e-9);
+        EXPECT_NEAR(plan.maxY, c.maxY, 1e-9);
+        BoundingBox solid(BoundingBox::kAllAxes);
+        object.addToBounds(nullptr, solid);
+        EXPECT_NEAR(solid.minZ, 10.0, 1e-9);
+        EXPECT_NEAR(solid.maxZ, 40.0, 1e-9);
+    }
+}
+
+// The copies of materials a placed symbol carries are its symbol's: placing
+// it in a document gives the symbol's parts the table's numbers, and taking
+// them from a table copies them into the symbol.
+TEST(SymbolObject, ItsSymbolsMaterialCopiesJoinAndLeaveTheDocumentsTable)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& table = *document.getGenInfo();
+    baseSymbol chair = makeSymbol(24, 20, 36, 1);
+    chair.setMaterials({-32768});
+    chair.setPartNames({"Main color"});
+    matDesc walnut;
+    walnut.setName("Walnut");
+    walnut.setNumber(0);
+    chair.setPartMaterial(walnut);
+    SymbolObject object(chair, nullptr);
+    object.registerMaterials(table);
+    const int16_t number = object.getLinkedSymbol()->getMaterialNumber(0);
+    ASSERT_GE(number, 0);
+    ASSERT_NE(table.getMatDesc(number), nullptr);
+    EXPECT_EQ(table.getMatDesc(number)->getName(), "Walnut");
+    EXPECT_TRUE(object.getLinkedSymbol()->hasNoMaterials());
+
+    object.captureMaterials(table);
+    ASSERT_NE(object.getLinkedSymbol()->getOwnMaterialDesc(0), nullptr);
+    EXPECT_EQ(object.getLinkedSymbol()->getOwnMaterialDesc(0)->getName(), "Walnut");
+    EXPECT_TRUE(object.hasNoMaterials()) << "the cabinet part keeps none";
+}
+
+// A placed symbol's frame stands in its object's box: the width across the
+// object's direction, the depth back from the box's far end, from the
+// object's bottom up.
+TEST(SymbolObject, ItsSymbolsAxesStandInTheObjectsBox)
+{
+    UnitSystemGuard imperial(false);
+    SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+    object.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 18.0)));
+    object.resizeSymbolHeights(640, 160);
+    Location3 origin;
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    object.getLinkedSymbol()->getAxes(origin, x, y, z);
+    auto coordinates = [](const Location3& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
+    EXPECT_EQ(coordinates(origin), (std::array<double, 3>{118.0, 68.0, 10.0}));
+    EXPECT_EQ(coordinates(x), (std::array<double, 3>{-36.0, 0.0, 0.0}));
+    EXPECT_EQ(coordinates(y), (std::array<double, 3>{0.0, -18.0, 0.0}));
+    EXPECT_EQ(coordinates(z), (std::array<double, 3>{0.0, 0.0, 30.0}));
 }
