@@ -26,6 +26,8 @@
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
 #include "images/Backdrop.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
 #include "symbols/sprinklerObject.h"
 #include "library/LibraryObjectReplaceDialog.h"
 #include "shell/StringTable.h"
@@ -736,6 +738,53 @@ TEST_F(LibraryFinding, BackdropsAndSprinklersAreFoundOnlyWhenEqual)
     for (const auto& c : cases) {
         FindObjectInLibraryVisitor visitor(c.object);
         EXPECT_EQ(visitor.getTypeMask(), c.mask) << c.name;
+        EXPECT_EQ(visitor.getRecord() ? visitor.getRecord()->id : -1, c.found) << c.name;
+    }
+}
+
+TEST_F(LibraryFinding, AMoldingIsFoundWhereverItSitsButNotInAnotherSize)
+{
+    moldingObject base(nullptr);
+    base.setProjection(2.0);
+    base.setHeight(8.0);
+    const int64_t id = store(LibraryDatabaseManager::getUserLibraryPath(), base, base.getTypeName(), 11);
+    // What the library holds of it, as a placed molding is compared with.
+    const auto stored = LibraryDatabaseManager::getInstance()
+                            .getDatabase(LibraryDatabaseManager::getUserLibraryPath())
+                            ->loadLibraryElement(id);
+    ASSERT_NE(stored, nullptr);
+    const auto* kept = dynamic_cast<const moldingObject*>(stored->getObject().get());
+    ASSERT_NE(kept, nullptr);
+
+    moldingObject raised(*kept);
+    raised.setElevation(30.0);
+    raised.setElevationReference(1);
+    raised.setSideFlag(0);
+    moldingObject taller(*kept);
+    taller.setHeight(kept->getHeight() + 4.0);
+    moldingObject deeper(*kept);
+    deeper.setProjection(kept->getProjection() + 1.0);
+    moldingObject otherKind(*kept);
+    otherKind.setIndex(static_cast<int16_t>(kept->getIndex() + 3));
+    moldingObject profiled(*kept);
+    auto* ogee = new MoldingProfile();
+    ogee->setProfileName("Ogee");
+    profiled.setProfileSource(ogee);
+    const struct {
+        const char* name;
+        const moldingObject& molding;
+        int64_t found;
+    } cases[] = {
+        {"the same molding", *kept, id},
+        {"the same molding placed higher, from the bottom, outside", raised, id},
+        {"a taller molding", taller, -1},
+        {"a deeper molding", deeper, -1},
+        {"a molding of another kind", otherKind, -1},
+        {"a molding of another profile", profiled, -1},
+    };
+    for (const auto& c : cases) {
+        FindObjectInLibraryVisitor visitor(c.molding);
+        EXPECT_EQ(visitor.getTypeMask(), 0x800u) << c.name;
         EXPECT_EQ(visitor.getRecord() ? visitor.getRecord()->id : -1, c.found) << c.name;
     }
 }

@@ -1,9 +1,10 @@
 // Editing the import library in the real program's library browser: a
 // right-click on "Import", New > Material... and the material dialog's OK add
 // an item; its "Open..." opens the material dialog; F2 renames it on
-// screen; after File > Exit and a new start the browser shows it again;
-// Delete asks and Yes removes it; after File > Exit the import library
-// holds no element and its view no item.
+// screen; Ctrl+C on it and Ctrl+V on "Import" show a second one; after
+// File > Exit the import library holds both, and after a new start the
+// browser shows them again; Delete asks and Yes removes each; after
+// File > Exit the import library holds no element and its view no item.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -51,6 +52,21 @@ void keepScreen(road::RoadSession& session, const std::string& name)
         fs::create_directories(OLVARO_ROAD_ARTIFACTS, error);
         shot->savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / name);
     }
+}
+
+// The label in the docked browser above or below the one already seen.
+std::optional<road::TextMatch> waitForOtherLabel(road::RoadSession& session, const std::string& text,
+                                                 const road::TextMatch& seen)
+{
+    std::optional<road::TextMatch> found;
+    session.screenshotWhen([&](const road::Screenshot& shot) {
+        found = road::findText(shot, text, road::Rect{shot.width / 2, seen.y + seen.height, shot.width, shot.height});
+        if (!found) {
+            found = road::findText(shot, text, road::Rect{shot.width / 2, 0, shot.width, seen.y});
+        }
+        return found.has_value();
+    });
+    return found;
 }
 
 void clickOn(road::RoadSession& session, const road::TextMatch& match, int button = 1)
@@ -151,6 +167,25 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     }
     ASSERT_TRUE(oak.has_value()) << "the rename does not show";
 
+    // Ctrl+C on the item, Ctrl+V on "Import": a copy is shown beside it.
+    clickOn(session, *oak);
+    session.settle(500ms);
+    session.keys({"ctrl+c"});
+    session.settle(500ms);
+    clickOn(session, *import);
+    session.settle(500ms);
+    session.keys({"ctrl+v"});
+    session.settle();
+    // The copy is selected: read it off with the category selected again.
+    clickOn(session, *import);
+    session.settle(500ms);
+    const auto copy = waitForOtherLabel(session, "Oak Floor", *oak);
+    if (!copy) {
+        keepScreen(session, "library-editing-pasted.png");
+    }
+    ASSERT_TRUE(copy.has_value()) << "Ctrl+C and Ctrl+V show no copy of the item";
+    EXPECT_EQ(copy->x, oak->x) << "the copy is in the same category";
+
     // File > Exit and a new start: the renamed material is in the import
     // library and the browser shows it again under "Import".
     const auto firstStatus = road::exitWithFileMenu(session, *frame);
@@ -164,7 +199,8 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
         for (const auto& [id, name] : database.getElementNames()) {
             names.push_back(name);
         }
-        EXPECT_EQ(names, std::vector<std::string>{"Oak Floor"}) << "the import library keeps the renamed material";
+        EXPECT_EQ(names, (std::vector<std::string>{"Oak Floor", "Oak Floor"}))
+            << "the import library keeps the renamed material and its pasted copy";
     }
     const auto again = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(again.has_value()) << failure;
@@ -186,32 +222,53 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     ASSERT_TRUE(shownAgain.has_value()) << "the material is not shown after a new start";
     const std::string& frameAgain = *again;
 
-    // Delete asks; Yes removes it.
-    const auto oakAgain = shownAgain;
-    clickOn(session, *oakAgain);
-    session.settle(500ms);
-    session.keys({"Delete"});
+    // Delete asks; Yes removes it; then the same for the copy.
     const std::string question = "Do you want to delete Oak Floor from the library?";
-    std::optional<road::TextMatch> yes;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto shot = session.screenshotWithMenus();
-        if (!shot) {
-            return false;
+    const auto deleteShown = [&](const road::TextMatch& shown, const std::string& picture) {
+        clickOn(session, shown);
+        session.settle(500ms);
+        session.keys({"Delete"});
+        std::optional<road::TextMatch> yes;
+        session.screenshotWhen([&](const road::Screenshot&) {
+            const auto shot = session.screenshotWithMenus();
+            if (!shot) {
+                return false;
+            }
+            const auto asked = road::findText(*shot, question, road::Rect{0, 0, shot->width, shot->height});
+            if (!asked) {
+                return false;
+            }
+            yes = road::findText(*shot, "Yes", road::Rect{asked->x - 100, asked->y + asked->height,
+                                                          asked->x + asked->width + 100, asked->y + 150}, 0.1);
+            return yes.has_value();
+        });
+        if (!yes) {
+            keepScreen(session, picture);
         }
-        const auto asked = road::findText(*shot, question, road::Rect{0, 0, shot->width, shot->height});
-        if (!asked) {
-            return false;
-        }
-        yes = road::findText(*shot, "Yes", road::Rect{asked->x - 100, asked->y + asked->height,
-                                                      asked->x + asked->width + 100, asked->y + 150}, 0.1);
-        return yes.has_value();
-    });
-    if (!yes) {
-        keepScreen(session, "library-editing-question.png");
+        ASSERT_TRUE(yes.has_value()) << "no question before the deletion";
+        clickOn(session, *yes);
+        session.settle();
+    };
+    deleteShown(*shownAgain, "library-editing-question.png");
+    if (HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(yes.has_value()) << "no question before the deletion";
-    clickOn(session, *yes);
-    session.settle();
+    // Once the deleted one has gone, the copy alone is left.
+    std::optional<road::TextMatch> copyAgain;
+    session.screenshotWhen([&](const road::Screenshot& shot) {
+        copyAgain = road::findText(shot, "Oak Floor", road::Rect{shot.width / 2, 0, shot.width, shot.height});
+        return copyAgain.has_value() &&
+               !road::findText(shot, "Oak Floor",
+                               road::Rect{shot.width / 2, copyAgain->y + copyAgain->height, shot.width, shot.height});
+    });
+    if (!copyAgain) {
+        keepScreen(session, "library-editing-first-deleted.png");
+    }
+    ASSERT_TRUE(copyAgain.has_value()) << "the pasted copy is not shown after the new start";
+    deleteShown(*copyAgain, "library-editing-second-question.png");
+    if (HasFatalFailure()) {
+        return;
+    }
     const auto after = session.screenshotWhen([&](const road::Screenshot& shot) {
         return !road::findText(shot, "Oak Floor", road::Rect{shot.width / 2, 0, shot.width, shot.height});
     });
