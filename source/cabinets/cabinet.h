@@ -444,6 +444,9 @@ public:
     void setAgainstSeq(int16_t side, int32_t value);
     // The cabinets joined at side 0 (right) and 1 (left).
     cabinet* getSideNeighbour(int16_t side) const;
+    // The cabinet that turns a corner with this one at side 0 or 1 (the
+    // joined cabinet; it holds this one at its opposite side).
+    cabinet* getFrCorner(int16_t side) const { return getSideNeighbour(side); }
     void setSideNeighbour(int16_t side, cabinet* neighbour);
     int32_t getSideNeighbourSeq(int16_t side) const;
     // Sets the stored number of the cabinet joined at side 0 or 1 (block

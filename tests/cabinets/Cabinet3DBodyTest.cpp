@@ -1659,3 +1659,34 @@ TEST(CabinetOutlineShapes, AnArcRunSumsThePiecesLeadingIntoItAndContinuingIt)
     EXPECT_THROW(cabinet::getArcRunLengths(nullptr, 0, lengths, &arc), VixException);
     EXPECT_THROW(cabinet::getArcRunLengths(&outline, 5, lengths, &arc), VixException);
 }
+
+// Round a room's corner: a base cabinet placed with its side against the
+// front of a wider one standing in the corner (a blind corner) turns the
+// corner with it, and each holds the other as its partner at the touching
+// end. Against a cabinet no wider than its own depth it is not joined.
+TEST(CabinetRun3D, ACabinetPlacedAgainstTheFrontOfAWiderOneTurnsTheCornerWithIt)
+{
+    struct Case {
+        double firstWidth;
+        bool joined;
+    };
+    for (const Case c : {Case{36, true}, Case{42, true}, Case{24, false}}) {
+        CabinetWallFloor f;
+        f.wall(Location2(-63, -3), Location2(63, -3));
+        f.wall(Location2(-63, -3), Location2(-63, 80));
+        cabinet* first = f.place(cabinet::kBase, Location2(-60 + c.firstWidth / 2, 6), c.firstWidth);
+        cabinet* second = f.place(cabinet::kBase, Location2(-54, 36));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // The second one's right side lies on the first one's front line.
+        const pvector side = second->getSide(1);
+        ASSERT_NEAR(side.getEndPoint(STARTV).y, 24.0, 1e-9) << c.firstWidth;
+        ASSERT_NEAR(side.getEndPoint(ENDV).y, 24.0, 1e-9) << c.firstWidth;
+        EXPECT_EQ(second->getFrCorner(1), c.joined ? first : nullptr) << c.firstWidth;
+        EXPECT_EQ(first->getFrCorner(0), c.joined ? second : nullptr) << c.firstWidth;
+        EXPECT_EQ(first->getFrCorner(1), nullptr) << c.firstWidth;
+        EXPECT_EQ(second->getFrCorner(0), nullptr) << c.firstWidth;
+        // The front is not a contact of the first one.
+        EXPECT_EQ(first->getNearWall(3), nullptr) << c.firstWidth;
+    }
+}
