@@ -401,7 +401,17 @@ void cabinet::updateWallBacksplashHeight()
             if (below->getNearWall(side) != wall) {
                 continue;
             }
-            const double overlap = mine.signedOverlapLength(below->getSide(side));
+            pvector under = below->getSide(side);
+            if (side == kBacksplashBack) {
+                // A back runs on in front of each corner partner, whose
+                // depth stands along the same wall.
+                for (int16_t end = 0; end < SIDES; ++end) {
+                    if (const cabinet* partner = below->getFrCorner(end); partner != nullptr) {
+                        under.extendBy(end == kBacksplashLeft ? ENDV : STARTV, partner->getDepthLine().getLength());
+                    }
+                }
+            }
+            const double overlap = mine.signedOverlapLength(under);
             if (overlap > best) {
                 best = overlap;
                 setBacksplashHeight(getBottomHeight() - below->getTopHeight() - below->getBacksplashHeight(true));

@@ -319,3 +319,32 @@ TEST(CabinetBacksplash, AWallCabinetsSideAgainstAWallTakesOneWithBacksplashAtSid
     EXPECT_GT(e.faces, 0);
     EXPECT_NEAR(e.highY, 0.75, 1e-6);
 }
+
+// A wall cabinet on the side wall of a blind corner, over the corner
+// cabinet and its partner: the partner's back counts as running on in front
+// of the corner cabinet, so its backsplash (4 inches) sets the height the
+// wall cabinet's backsplash hangs down: 54 - 36 - 4 = 14.
+TEST(CabinetBacksplash, AWallCabinetOverABlindCornerReachesDownToThePartnersBacksplash)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    Wall* side = f.wall(Location2(-63, -3), Location2(-63, 80));
+    cabinet* corner = f.place(cabinet::kBase, Location2(-39, 6), 42);
+    cabinet* partner = f.place(cabinet::kBase, Location2(-54, 36));
+    cabinet* upper = f.place(cabinet::kWall, Location2(-57, 15), 30, 12, 84, 54);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(partner, nullptr);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_EQ(partner->getFrCorner(1), corner);
+    ASSERT_EQ(upper->getNearWall(2), side);
+    ASSERT_EQ(partner->getNearWall(2), side);
+    ASSERT_EQ(corner->getNearWall(0), side);
+    const pvector back = upper->getSide(2);
+    ASSERT_NEAR(std::min(back.getStart().y, back.getEndPoint(ENDV).y), 0.0, 1e-9);
+    ASSERT_NEAR(std::max(back.getStart().y, back.getEndPoint(ENDV).y), 30.0, 1e-9);
+    corner->setBacksplashHeight(bs16(2));
+    partner->setBacksplashHeight(bs16(4));
+    upper->setBacksplashHeight(bs16(1));
+    upper->updateWallBacksplashHeight();
+    EXPECT_EQ(upper->getBacksplashHeight(), bs16(14));
+}
