@@ -1672,10 +1672,7 @@ TEST(CabinetRun3D, ACabinetPlacedAgainstTheFrontOfAWiderOneTurnsTheCornerWithIt)
     };
     for (const Case c : {Case{36, true}, Case{42, true}, Case{24, false}}) {
         CabinetWallFloor f;
-        f.wall(Location2(-63, -3), Location2(63, -3));
-        f.wall(Location2(-63, -3), Location2(-63, 80));
-        cabinet* first = f.place(cabinet::kBase, Location2(-60 + c.firstWidth / 2, 6), c.firstWidth);
-        cabinet* second = f.place(cabinet::kBase, Location2(-54, 36));
+        const auto [first, second] = f.blindCorner(c.firstWidth);
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         // The second one's right side lies on the first one's front line.
@@ -1727,10 +1724,7 @@ TEST(CabinetRun3D, TheFrontLineStopsShortOfTheCornerPartnersFrontInWholeInches)
     const Case cases[] = {{42, 0, 16}, {45, 0, 19}, {42, 32, 15}, {42, 40, 15}, {42, 48, 14}};
     for (const Case& c : cases) {
         CabinetWallFloor f;
-        f.wall(Location2(-63, -3), Location2(63, -3));
-        f.wall(Location2(-63, -3), Location2(-63, 80));
-        cabinet* first = f.place(cabinet::kBase, Location2(-60 + c.firstWidth / 2, 6), c.firstWidth);
-        cabinet* second = f.place(cabinet::kBase, Location2(-54, 36));
+        const auto [first, second] = f.blindCorner(c.firstWidth);
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         ASSERT_EQ(first->getFrCorner(0), second) << c.firstWidth;

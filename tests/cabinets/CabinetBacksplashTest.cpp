@@ -270,8 +270,7 @@ TEST(CabinetBacksplash, AWallCabinetsSideAgainstAWallTakesOneWithBacksplashAtSid
 {
     for (const bool sides : {true, false}) {
         CabinetWallFloor f;
-        f.wall(Location2(-63, -3), Location2(63, -3));
-        Wall* side = f.wall(Location2(-63, -3), Location2(-63, 80));
+        Wall* side = f.roomCorner();
         cabinet* upper = f.place(cabinet::kWall, Location2(-48, 3), 24, 12, 84, 54);
         ASSERT_NE(upper, nullptr);
         ASSERT_FALSE(upper->isCorner());
@@ -303,8 +302,7 @@ TEST(CabinetBacksplash, AWallCabinetsSideAgainstAWallTakesOneWithBacksplashAtSid
     }
     // Turning the corner with a partner round it, the side takes none.
     CabinetWallFloor f;
-    f.wall(Location2(-63, -3), Location2(63, -3));
-    f.wall(Location2(-63, -3), Location2(-63, 80));
+    f.roomCorner();
     cabinet* upper = f.place(cabinet::kWall, Location2(-39, 3), 42, 12, 84, 54);
     cabinet* round = f.place(cabinet::kWall, Location2(-57, 24), 24, 12, 84, 54);
     ASSERT_NE(upper, nullptr);
@@ -327,10 +325,9 @@ TEST(CabinetBacksplash, AWallCabinetsSideAgainstAWallTakesOneWithBacksplashAtSid
 TEST(CabinetBacksplash, AWallCabinetOverABlindCornerReachesDownToThePartnersBacksplash)
 {
     CabinetWallFloor f;
-    f.wall(Location2(-63, -3), Location2(63, -3));
-    Wall* side = f.wall(Location2(-63, -3), Location2(-63, 80));
-    cabinet* corner = f.place(cabinet::kBase, Location2(-39, 6), 42);
-    cabinet* partner = f.place(cabinet::kBase, Location2(-54, 36));
+    const auto [corner, partner] = f.blindCorner(42);
+    const Wall* side = partner->getAgainstWall(2);
+    ASSERT_NE(side, nullptr);
     cabinet* upper = f.place(cabinet::kWall, Location2(-57, 15), 30, 12, 84, 54);
     ASSERT_NE(corner, nullptr);
     ASSERT_NE(partner, nullptr);
