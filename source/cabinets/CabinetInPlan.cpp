@@ -332,6 +332,11 @@ void cabinet::drawOutlineEdges(drawingContext& context, const polyLine* outline,
             clipSideAgainstWall(line, side, pieces);
             continue;
         }
+        // An end that turns the corner with a partner lies along the
+        // partner's outline, which draws it.
+        if (side < SIDES && getFrCorner(side) != nullptr) {
+            continue;
+        }
         const cabinet* neighbour = getAgainstCabinet(side);
         if (neighbour == nullptr || neighbour->getTopHeight() != getTopHeight()) {
             appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
@@ -399,7 +404,7 @@ void cabinet::drawModuleLines(drawingContext& context)
             if (std::fabs(std::fabs(across) - wall->getThickness() / 2.0) < 0.01) {
                 continue;
             }
-        } else if (getAgainstCabinet(side) == nullptr) {
+        } else if (getAgainstCabinet(side) == nullptr && (side >= SIDES || getFrCorner(side) == nullptr)) {
             continue;
         }
         appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);

@@ -561,7 +561,10 @@ void CabinetConnectionHelper::joinEnds()
         return c.getSide(static_cast<int16_t>(which)).getStart();
     };
     for (int i = 0; i < 2; ++i) {
-        if (mNeighbour[size_t(i)] != nullptr || mCab->isCorner() || isNeighbourSymbolObject(mCab) ||
+        // An end joins only where nothing was linked against it: a cabinet
+        // found touching the end with its front (the blind corner) is not
+        // linked there, and is the one the end turns the corner with.
+        if (mCab->getNearWall(static_cast<int16_t>(i)) != nullptr || mCab->isCorner() || isNeighbourSymbolObject(mCab) ||
             mCab->getKind() == cabinet::kPartition || mCab->getShapeClass() == 3) {
             continue;
         }

@@ -444,6 +444,9 @@ public:
     void setAgainstSeq(int16_t side, int32_t value);
     // The cabinets joined at side 0 (right) and 1 (left).
     cabinet* getSideNeighbour(int16_t side) const;
+    // The cabinet that turns a corner with this one at side 0 or 1 (the
+    // joined cabinet; it holds this one at its opposite side).
+    cabinet* getFrCorner(int16_t side) const { return getSideNeighbour(side); }
     void setSideNeighbour(int16_t side, cabinet* neighbour);
     int32_t getSideNeighbourSeq(int16_t side) const;
     // Sets the stored number of the cabinet joined at side 0 or 1 (block
@@ -1577,6 +1580,12 @@ public:
     // The hinge side of a leaf of the kind: the single (or first) leaf, or
     // the second leaf of a double.
     static int16_t getLeafHingeSide(int16_t kind, bool secondLeaf);
+    // The front line of the cabinet reversed (or, for a run of outline
+    // edges, from the run's end to its start), cut back at an end where a
+    // corner partner's front meets it so that the fronts clear the
+    // partner's; status 1 when it was cut, else 0. A run of more than one
+    // edge or of one curved edge is not cut.
+    pvector getTrimmedFrontLine(int32_t& status, const polyLine* run) const;
     // The leaves of a run of outline edges that carries front sections (its
     // open polyline, the edge index, the index after the run and the
     // number of edges before the front).

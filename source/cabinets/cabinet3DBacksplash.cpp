@@ -297,7 +297,8 @@ void cabinet::buildBaseCabinetBacksplash(plan3D& model)
     auto lowerOrNone = [&](int16_t side) {
         const lobject* against = getNearWall(side);
         const auto* neighbour = dynamic_cast<const cabinet*>(against);
-        return against == nullptr || (neighbour != nullptr && neighbour->getTopHeight() < getTopHeight());
+        return (against == nullptr && getFrCorner(side) == nullptr) ||
+               (neighbour != nullptr && neighbour->getTopHeight() < getTopHeight());
     };
     uint8_t caps[3] = {0, 0, 0};
     if (getNearWall(kBacksplashFront) == nullptr) {
@@ -350,11 +351,26 @@ void cabinet::buildBaseCabinetBacksplash(plan3D& model)
             continue;
         }
         Location2 directions[2] = {normals[j], normals[j]};
+        // The back run meets a corner partner's backsplash in a mitre where
+        // no run of its own turns that corner.
+        auto partnerDirection = [&](int16_t side, Location2& direction) {
+            const cabinet* partner = getFrCorner(side);
+            if (j != 1 || getNearWall(side) != nullptr || partner == nullptr) {
+                return false;
+            }
+            const Vector2 d = partner->getFrontDirection();
+            direction = backsplashSum(normals[j], Location2(d.dx, d.dy));
+            return true;
+        };
         if (j > 0 && present[j - 1]) {
             directions[0] = backsplashSum(normals[j], normals[j - 1]);
+        } else {
+            partnerDirection(kBacksplashRight, directions[0]);
         }
         if (j < 2 && present[j + 1]) {
             directions[1] = backsplashSum(normals[j], normals[j + 1]);
+        } else {
+            partnerDirection(kBacksplashLeft, directions[1]);
         }
         const Wall* wall = dynamic_cast<const Wall*>(getNearWall(runSides[j]));
         buildBacksplashRun(wall, model, height, getBacksplashThickness(true),
@@ -385,7 +401,17 @@ void cabinet::updateWallBacksplashHeight()
             if (below->getNearWall(side) != wall) {
                 continue;
             }
-            const double overlap = mine.signedOverlapLength(below->getSide(side));
+            pvector under = below->getSide(side);
+            if (side == kBacksplashBack) {
+                // A back runs on in front of each corner partner, whose
+                // depth stands along the same wall.
+                for (int16_t end = 0; end < SIDES; ++end) {
+                    if (const cabinet* partner = below->getFrCorner(end); partner != nullptr) {
+                        under.extendBy(end == kBacksplashLeft ? ENDV : STARTV, partner->getDepthLine().getLength());
+                    }
+                }
+            }
+            const double overlap = mine.signedOverlapLength(under);
             if (overlap > best) {
                 best = overlap;
                 setBacksplashHeight(getBottomHeight() - below->getTopHeight() - below->getBacksplashHeight(true));
@@ -431,8 +457,45 @@ void cabinet::buildWallCabinetBacksplash(plan3D& model)
     if (getNearWall(kBacksplashRight) == nullptr) {
         quad(backRight, ahead(backRight), nullptr);
     }
-    if (getNearWall(kBacksplashLeft) == nullptr) {
+    if (isCorner() ? getNearWall(kBacksplashFront) == nullptr : getNearWall(kBacksplashLeft) == nullptr) {
         quad(ahead(backLeft), backLeft, nullptr);
+    }
+    // A face along a side, set in by the thickness, hiding its front end
+    // edge where the given neighbour carries a backsplash on, else closed at
+    // its front by an end face.
+    auto alongSide = [&](int16_t side, bool hideFront, bool endFace) {
+        pvector line = getSide(side);
+        if (side == kBacksplashRight) {
+            line.reverse();
+        }
+        // From the back corner to the front corner, moved into the cabinet.
+        const Location2 from = line.getStart();
+        const Location2 to = line.getEndPoint(ENDV);
+        const Vector2 d = line.getDirection(STARTV);
+        const Location2 centre = getSide(kBacksplashFront).getMidPoint();
+        Vector2 in(d.dy, -d.dx, 1.0);
+        if ((centre.x - from.x) * in.dx + (centre.y - from.y) * in.dy < 0.0) {
+            in = Vector2(-in.dx, -in.dy, 1.0);
+        }
+        auto inside = [&](const Location2& p) { return Location2(p.x + in.dx * t, p.y + in.dy * t); };
+        const uint8_t edges[4] = {1, uint8_t(hideFront ? 0 : 1), 1, 1};
+        quad(inside(from), inside(to), edges);
+        if (endFace) {
+            quad(inside(to), to, nullptr);
+        }
+    };
+    // A corner cabinet's backsplash turns along its left side.
+    if (isCorner()) {
+        alongSide(kBacksplashLeft, splashBeside(kBacksplashFront), false);
+    }
+    // With the backsplash at the sides, a side against a wall gets one
+    // unless it turns the corner with a partner.
+    if (hasOption(kBacksplashAtSides)) {
+        for (const int16_t side : {kBacksplashRight, kBacksplashLeft}) {
+            if (dynamic_cast<const Wall*>(getNearWall(side)) != nullptr && getFrCorner(side) == nullptr) {
+                alongSide(side, false, true);
+            }
+        }
     }
 }
 

@@ -93,6 +93,59 @@ void cabinet::getSectionLeafSpan(int32_t index, double& upper, double& lower) co
     lower = floorElevation + l * gFineIncrement;
 }
 
+pvector cabinet::getTrimmedFrontLine(int32_t& status, const polyLine* run) const
+{
+    status = 0;
+    pvector line = getSide(kSectionFront).getReversed();
+    if (run != nullptr) {
+        const int32_t k = run->numEdges();
+        if (k < 1) {
+            return line;
+        }
+        const Location2 from = run->getLine(k - 1).getBox().getEndPoint(ENDV);
+        const Location2 to = run->getLine(0).getBox().getStart();
+        line = pvector(from, to);
+        if (k > 1 || run->getLine(0).isArc()) {
+            return line;
+        }
+    }
+    const double inch = gRoundUnitsPerInch;
+    const Vector2 ownFront = getFrontDirection();
+    for (int16_t end = 0; end < 2; ++end) {
+        const cabinet* partner = getFrCorner(end);
+        if (partner == nullptr) {
+            continue;
+        }
+        bool parallel = false;
+        const Location2 meet = line.intersect(partner->getSide(kSectionFront), parallel, 0.0001);
+        if (parallel) {
+            continue;
+        }
+        double b = 1.5 * inch;
+        if (getResolvedPullKind(3, true) != 0) {
+            b = getPullPosition(3, true) * gFineIncrement + 0.5 * inch;
+        } else {
+            const Vector2 theirs = partner->getFrontDirection();
+            if (std::fabs(ownFront.dx * theirs.dx + ownFront.dy * theirs.dy) > 0.3) {
+                b = 0.0;
+            }
+        }
+        const double d = line.distanceAlong(STARTV, meet);
+        const double length = line.getLength();
+        // The kept length is a whole number of inches.
+        auto whole = [inch](double value) { return std::trunc(value / inch) * inch; };
+        if (end == 1) {
+            if (d + b > 0.0) {
+                line.extendBy(STARTV, whole(length - (d + b)) - length);
+            }
+        } else if (d - b < length) {
+            line.extendBy(ENDV, whole(d - b) - length);
+        }
+        status = 1;
+    }
+    return line;
+}
+
 void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, int32_t edgeIndex, int32_t after,
                               int32_t frontStart)
 {
@@ -121,11 +174,23 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
         if (front.isEdgeSlotEmpty(j) || !isFrontFaceEdge(front.getLine(j))) {
             continue;
         }
-        // The trimmed front line of a normal cabinet would move these; the
-        // sub-line's own ends serve until it is there.
+        // A normal cabinet's fronts stop where its front line is cut back
+        // for a corner partner.
         double A = 0.0;
         double R = 0.0;
-        const int32_t status = 0;
+        int32_t status = 0;
+        if (shape == 0 && edgeIndex >= frontStart) {
+            const pvector trimmed = getTrimmedFrontLine(status, &front);
+            if (status != 0) {
+                // The trimmed line runs against the edge: its ends are taken
+                // by where they fall along the edge.
+                const pvector own = front.getLine(j).getBox();
+                const double t0 = own.distanceAlong(STARTV, trimmed.getStart());
+                const double t1 = own.distanceAlong(STARTV, trimmed.getEndPoint(ENDV));
+                A = std::min(t0, t1);
+                R = own.getLength() - std::max(t0, t1);
+            }
+        }
         const int32_t d = edgeIndex - frontStart;
         const double so = getSidewaysOverlay(kSectionFront) * gFineIncrement;
         double os = so;

@@ -1659,3 +1659,99 @@ TEST(CabinetOutlineShapes, AnArcRunSumsThePiecesLeadingIntoItAndContinuingIt)
     EXPECT_THROW(cabinet::getArcRunLengths(nullptr, 0, lengths, &arc), VixException);
     EXPECT_THROW(cabinet::getArcRunLengths(&outline, 5, lengths, &arc), VixException);
 }
+
+// Round a room's corner: a base cabinet placed with its side against the
+// front of a wider one standing in the corner (a blind corner) turns the
+// corner with it, and each holds the other as its partner at the touching
+// end. Against a cabinet no wider than its own depth it is not joined.
+TEST(CabinetRun3D, ACabinetPlacedAgainstTheFrontOfAWiderOneTurnsTheCornerWithIt)
+{
+    struct Case {
+        double firstWidth;
+        bool joined;
+    };
+    for (const Case c : {Case{36, true}, Case{42, true}, Case{24, false}}) {
+        CabinetWallFloor f;
+        const auto [first, second] = f.blindCorner(c.firstWidth);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // The second one's right side lies on the first one's front line.
+        const pvector side = second->getSide(1);
+        ASSERT_NEAR(side.getEndPoint(STARTV).y, 24.0, 1e-9) << c.firstWidth;
+        ASSERT_NEAR(side.getEndPoint(ENDV).y, 24.0, 1e-9) << c.firstWidth;
+        EXPECT_EQ(second->getFrCorner(1), c.joined ? first : nullptr) << c.firstWidth;
+        EXPECT_EQ(first->getFrCorner(0), c.joined ? second : nullptr) << c.firstWidth;
+        EXPECT_EQ(first->getFrCorner(1), nullptr) << c.firstWidth;
+        EXPECT_EQ(second->getFrCorner(0), nullptr) << c.firstWidth;
+        // The front is not a contact of the first one.
+        EXPECT_EQ(first->getNearWall(3), nullptr) << c.firstWidth;
+        if (!c.joined) {
+            continue;
+        }
+        // Built: the first one's doors and drawers stop short of the second
+        // one's front (x = -36), the second one's fronts stand off the first
+        // one's (y = 24), and neither reaches into the other's box.
+        plan3D model(f.floor, f.info);
+        first->build3D(model);
+        second->build3D(model);
+        const Box3 secondBox = boxOf(model, second->getSequenceNumber(), cabinet::kSurfaceBox);
+        for (const int32_t kind : {cabinet::kSurfaceDoor, cabinet::kSurfaceDrawerFront}) {
+            const Box3 firstFronts = boxOf(model, first->getSequenceNumber(), kind);
+            const Box3 secondFronts = boxOf(model, second->getSequenceNumber(), kind);
+            ASSERT_GT(firstFronts.faces, 0) << c.firstWidth;
+            ASSERT_GT(secondFronts.faces, 0) << c.firstWidth;
+            EXPECT_GT(firstFronts.lowX, secondBox.highX) << c.firstWidth;
+            EXPECT_GT(firstFronts.lowX, -36.0) << c.firstWidth;
+            // The far ends keep their one-inch face-frame stile.
+            EXPECT_NEAR(firstFronts.highX, -61.0 + c.firstWidth, 1e-9) << c.firstWidth;
+            EXPECT_GT(secondFronts.lowY, 24.75) << c.firstWidth;
+            EXPECT_NEAR(secondFronts.highY, 47.0, 1e-9) << c.firstWidth;
+        }
+    }
+}
+
+// The front line of a blind-corner cabinet is cut 1.5 inches short of its
+// corner partner's front (a front pilaster's width plus half an inch
+// instead) and keeps a whole number of inches; the partner's own line is
+// cut at its start the same way.
+TEST(CabinetRun3D, TheFrontLineStopsShortOfTheCornerPartnersFrontInWholeInches)
+{
+    struct Case {
+        double firstWidth;
+        int16_t pilasterSixteenths;
+        double kept;
+    };
+    const Case cases[] = {{42, 0, 16}, {45, 0, 19}, {42, 32, 15}, {42, 40, 15}, {42, 48, 14}};
+    for (const Case& c : cases) {
+        CabinetWallFloor f;
+        const auto [first, second] = f.blindCorner(c.firstWidth);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(first->getFrCorner(0), second) << c.firstWidth;
+        if (c.pilasterSixteenths > 0) {
+            first->setPullKind(3, 1);
+            first->setPullPosition(3, c.pilasterSixteenths);
+        }
+        int32_t status = 0;
+        const pvector line = first->getTrimmedFrontLine(status, nullptr);
+        EXPECT_EQ(status, 1) << c.firstWidth << " " << c.pilasterSixteenths;
+        EXPECT_NEAR(line.getStart().x, -60.0 + c.firstWidth, 1e-9) << c.firstWidth;
+        EXPECT_NEAR(line.getStart().y, 24.0, 1e-9) << c.firstWidth;
+        EXPECT_NEAR(line.getLength(), c.kept, 1e-9) << c.firstWidth << " " << c.pilasterSixteenths;
+        EXPECT_LT(line.getVector().dx, 0.0) << c.firstWidth;
+        const pvector other = second->getTrimmedFrontLine(status, nullptr);
+        EXPECT_EQ(status, 1) << c.firstWidth;
+        EXPECT_NEAR(other.getStart().y, 26.0, 1e-9) << c.firstWidth;
+        EXPECT_NEAR(other.getLength(), 22.0, 1e-9) << c.firstWidth;
+    }
+    // Alone, the line is the reversed front and is not cut.
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    cabinet* alone = f.place(cabinet::kBase, Location2(0, 6));
+    ASSERT_NE(alone, nullptr);
+    int32_t status = 1;
+    const pvector line = alone->getTrimmedFrontLine(status, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(line.getStart().x, 12.0, 1e-9);
+    EXPECT_NEAR(line.getLength(), 24.0, 1e-9);
+}

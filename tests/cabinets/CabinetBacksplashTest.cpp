@@ -262,3 +262,86 @@ TEST(CabinetBacksplash, AWallCabinetsBacksplashReachesDownToTheBaseCabinetsBacks
         EXPECT_NEAR(e.highX, 12.0, 1e-6);
     }
 }
+
+// A wall cabinet standing with its left side against a wall: with Backsplash
+// at Sides its backsplash also runs along that side, set in from the wall by
+// its thickness and closed at the front; without it only the back has one.
+TEST(CabinetBacksplash, AWallCabinetsSideAgainstAWallTakesOneWithBacksplashAtSides)
+{
+    for (const bool sides : {true, false}) {
+        CabinetWallFloor f;
+        Wall* side = f.roomCorner();
+        cabinet* upper = f.place(cabinet::kWall, Location2(-48, 3), 24, 12, 84, 54);
+        ASSERT_NE(upper, nullptr);
+        ASSERT_FALSE(upper->isCorner());
+        ASSERT_EQ(upper->getNearWall(0), side);
+        ASSERT_EQ(upper->getFrCorner(0), nullptr);
+        upper->setBacksplashHeight(bs16(4));
+        upper->setBacksplashThickness(12);
+        if (sides) {
+            upper->setCabinetFlags(upper->getCabinetFlags() | cabinet::kBacksplashAtSides);
+        }
+        plan3D model(f.floor, f.info);
+        upper->build3D(model);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBacksplash);
+        ASSERT_FALSE(faces.empty()) << sides;
+        const Extent e = extentOf(faces);
+        EXPECT_NEAR(e.lowX, -60.0, 1e-6) << sides;
+        EXPECT_NEAR(e.lowZ, 50.0, 1e-6) << sides;
+        // Along the side the faces reach to the front at y = 12; along the
+        // back alone they stay within its thickness.
+        EXPECT_NEAR(e.highY, sides ? 12.0 : 0.75, 1e-6) << sides;
+        double sideFaces = 0;
+        for (const Face* face : faces) {
+            const Extent one = extentOf(std::vector<Face*>{const_cast<Face*>(face)});
+            if (std::fabs(one.lowX - (-59.25)) < 1e-6 && std::fabs(one.highX - (-59.25)) < 1e-6) {
+                ++sideFaces;
+            }
+        }
+        EXPECT_EQ(sideFaces, sides ? 1 : 0) << sides;
+    }
+    // Turning the corner with a partner round it, the side takes none.
+    CabinetWallFloor f;
+    f.roomCorner();
+    cabinet* upper = f.place(cabinet::kWall, Location2(-39, 3), 42, 12, 84, 54);
+    cabinet* round = f.place(cabinet::kWall, Location2(-57, 24), 24, 12, 84, 54);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(round, nullptr);
+    ASSERT_EQ(upper->getFrCorner(0), round);
+    upper->setBacksplashHeight(bs16(4));
+    upper->setBacksplashThickness(12);
+    upper->setCabinetFlags(upper->getCabinetFlags() | cabinet::kBacksplashAtSides);
+    plan3D model(f.floor, f.info);
+    upper->build3D(model);
+    const Extent e = extentOf(facesOfKind(model, cabinet::kSurfaceBacksplash));
+    EXPECT_GT(e.faces, 0);
+    EXPECT_NEAR(e.highY, 0.75, 1e-6);
+}
+
+// A wall cabinet on the side wall of a blind corner, over the corner
+// cabinet and its partner: the partner's back counts as running on in front
+// of the corner cabinet, so its backsplash (4 inches) sets the height the
+// wall cabinet's backsplash hangs down: 54 - 36 - 4 = 14.
+TEST(CabinetBacksplash, AWallCabinetOverABlindCornerReachesDownToThePartnersBacksplash)
+{
+    CabinetWallFloor f;
+    const auto [corner, partner] = f.blindCorner(42);
+    const Wall* side = partner->getAgainstWall(2);
+    ASSERT_NE(side, nullptr);
+    cabinet* upper = f.place(cabinet::kWall, Location2(-57, 15), 30, 12, 84, 54);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(partner, nullptr);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_EQ(partner->getFrCorner(1), corner);
+    ASSERT_EQ(upper->getNearWall(2), side);
+    ASSERT_EQ(partner->getNearWall(2), side);
+    ASSERT_EQ(corner->getNearWall(0), side);
+    const pvector back = upper->getSide(2);
+    ASSERT_NEAR(std::min(back.getStart().y, back.getEndPoint(ENDV).y), 0.0, 1e-9);
+    ASSERT_NEAR(std::max(back.getStart().y, back.getEndPoint(ENDV).y), 30.0, 1e-9);
+    corner->setBacksplashHeight(bs16(2));
+    partner->setBacksplashHeight(bs16(4));
+    upper->setBacksplashHeight(bs16(1));
+    upper->updateWallBacksplashHeight();
+    EXPECT_EQ(upper->getBacksplashHeight(), bs16(14));
+}

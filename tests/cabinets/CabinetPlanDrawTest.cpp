@@ -93,6 +93,32 @@ TEST(CabinetPlanSymbol, TheSideSharedWithAnEqualNeighbourIsAModuleLineShownOnlyW
     }
 }
 
+// An end that turns the corner with a partner is left to the partner's
+// outline; it shows only as a module line, with that layer.
+TEST(CabinetPlanSymbol, AnEndTurningTheCornerWithAPartnerIsDrawnOnlyAsAModuleLine)
+{
+    struct Case {
+        bool partner;
+        bool moduleLayer;
+        bool drawn;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+        PlanDrawFloor f;
+        cabinet& box = f.make(70.0);
+        cabinet& other = f.make(140.0);
+        if (c.partner) {
+            box.setSideNeighbour(0, &other);
+        }
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(c.moduleLayer);
+        box.drawObject(scene.context);
+        // x = 55 is the end at side 0, x = 85 the other end.
+        EXPECT_EQ(paintedInColumn(scene.target, 55, 20, 50) > 25, c.drawn) << c.partner << c.moduleLayer;
+        EXPECT_GT(paintedInColumn(scene.target, 85, 20, 50), 25) << c.partner << c.moduleLayer;
+        box.setSideNeighbour(0, nullptr);
+    }
+}
+
 TEST(CabinetPlanSymbol, ANeighbourOfAnotherHeightLeavesTheSharedSideDrawn)
 {
     PlanDrawFloor f;

@@ -40,6 +40,21 @@ struct CabinetWallFloor : CabinetFloor {
         }
         return made;
     }
+    // The corner of a room: a wall whose surface runs along y = 0 and one
+    // along x = -60 meeting it; answers the second.
+    Wall* roomCorner()
+    {
+        wall(Location2(-63, -3), Location2(63, -3));
+        return wall(Location2(-63, -3), Location2(-63, 80));
+    }
+    // A base cabinet of the width standing in the room's corner and a
+    // 24-inch one placed round the corner against its front.
+    std::pair<cabinet*, cabinet*> blindCorner(double firstWidth)
+    {
+        roomCorner();
+        cabinet* first = place(cabinet::kBase, Location2(-60 + firstWidth / 2, 6), firstWidth);
+        return {first, place(cabinet::kBase, Location2(-54, 36))};
+    }
     // A cabinet of the kind placed by the tool at the point (inches), sizes
     // in inches; then updated as the edit that made it does.
     cabinet* place(uint8_t kind, Location2 at, double width = 24, double depth = 24, double top = 36,
