@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "foundation/Location3.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
+#include "terrain/RetainingWall.h"
 #include "terrain/TerrainModifier.h"
 #include "terrain/TerrainContour.h"
 #include "terrain/TerrainFeature.h"
@@ -17,6 +20,7 @@
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 namespace TerrainSpace {
 
@@ -28,7 +32,84 @@ constexpr int kPlacedWithoutTerrain = 272032046;
 constexpr int32_t kTerrainFaceKind = 99;
 constexpr int32_t kTerrainSkirtFaceKind = 101;
 
+// Whether a copy of a terrain into the target can be the target document's
+// terrain: no target, or a floor plan of a document without a terrain that
+// keeps plan objects as they are (not a layout, not one that takes plan
+// objects as drawings).
+bool takesTerrainCopy(const lobject* target)
+{
+    if (target == nullptr) {
+        return true;
+    }
+    const auto* floor = dynamic_cast<const plan*>(target);
+    if (floor == nullptr) {
+        return false;
+    }
+    const Document* document = floor->getDocument();
+    if (document != nullptr && (document->isLayout() || document->takesPlanObjectsAsDrawings())) {
+        return false;
+    }
+    const genPlanInfo* info = floor->getGenInfo();
+    return info == nullptr || info->getTerrain() == nullptr;
+}
+
 } // namespace
+
+lobject* Terrain::cloneForPlan(const lobject* target) const
+{
+    if (takesTerrainCopy(target)) {
+        return clone();
+    }
+    auto* copy = new polyLineS2(static_cast<const polyLineS2&>(*this));
+    copy->setPolyType(0);
+    copy->setMaterialNumber(polyLineS2::kDefaultMaterial);
+    copy->setClosed(true);
+    return copy;
+}
+
+void Terrain::collectDependents(std::vector<lobject*>& dependents) const
+{
+    polyLineS2::collectDependents(dependents);
+    mFeatures->collectDependents(dependents);
+    std::vector<Wall*> walls;
+    RetainingWall::collectRetainingWalls(*this, walls);
+    dependents.insert(dependents.end(), walls.begin(), walls.end());
+}
+
+void Terrain::buildingsChanged()
+{
+    if (mProperties.autoElevation) {
+        mStageFlags |= kDirtySurface;
+    }
+}
+
+void Terrain::setElevationPointTemplate(const lobject& object)
+{
+    basePlan* owner = object.getBasePlanPtr();
+    if (owner == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cPlan != NULL");
+    }
+    std::unique_ptr<lobject> copy(object.clone());
+    if (copy == nullptr) {
+        mElevationPointTemplate.reset();
+        return;
+    }
+    // The copy is kept outside the plan: should cloning have given it a
+    // place in the plan's lists, it leaves them again.
+    if (owner != nullptr && owner->holdsObject(copy.get())) {
+        owner->removeObject(copy.get());
+    }
+    copy->joinPlan(nullptr);
+    mElevationPointTemplate = std::move(copy);
+}
+
+std::unique_ptr<lobject> Terrain::takeElevationPointTemplate() const
+{
+    if (mElevationPointTemplate == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<lobject>(mElevationPointTemplate->clone());
+}
 
 Terrain::~Terrain()
 {
