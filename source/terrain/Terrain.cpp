@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "app/basePlanWindow.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "edit/MakeEditSurfaceVisitor.h"
+#include "edit/edit.h"
+#include "model/FindInfo.h"
+#include "shell/TovelView.h"
 #include "foundation/Location3.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -109,6 +114,30 @@ std::unique_ptr<lobject> Terrain::takeElevationPointTemplate() const
         return nullptr;
     }
     return std::unique_ptr<lobject>(mElevationPointTemplate->clone());
+}
+
+bool Terrain::useTerrainEditSurface(edit& controller)
+{
+    TovelView& view = controller.getView();
+    basePlanWindow* window = view.getWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    FindInfo query(view);
+    query.mFilter = [](lobject* candidate) { return dynamic_cast<Terrain*>(candidate) != nullptr; };
+    FindInfoResult picked(nullptr);
+    if (!window->preparePickQuery(query, controller.getCurrentDevicePoint()) || !window->pickAtPoint(query, picked)) {
+        return false;
+    }
+    const auto* ground = dynamic_cast<const Terrain*>(picked.mObject);
+    const std::shared_ptr<const Surface> surface =
+        ground != nullptr ? makeEditSurface(*ground, FindInfoData::sharedDefault()) : nullptr;
+    if (surface == nullptr) {
+        return false;
+    }
+    controller.setEditSurface(*surface);
+    controller.setPlanPoint(controller.toPlanPoint(controller.getCurrentDevicePoint()));
+    return true;
 }
 
 Terrain::~Terrain()

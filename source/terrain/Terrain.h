@@ -250,6 +250,13 @@ public:
     // closed and turning positively; the pads are made from them.
     std::vector<std::shared_ptr<polyLineS2>>& getBuildingFootprints() { return mBuildingFootprints; }
 
+    // Drawing on the ground: when the terrain lies under the edit's pointer
+    // in its window, the terrain's edit surface becomes the edit's surface
+    // and the edit's current point is taken onto it, so lines, callouts and
+    // polylines started there are drawn on the ground. False, changing
+    // nothing, when no terrain lies there or it offers no surface.
+    static bool useTerrainEditSurface(edit& controller);
+
     // --- Shadows (TerrainShadow.cpp) -----------------------------------------------
     // The shadow of a caster (its outline points, in 3D) in the light's
     // direction, on the ground: closed polylines (owned by the caller)
