@@ -37,32 +37,14 @@ constexpr int kPlacedWithoutTerrain = 272032046;
 constexpr int32_t kTerrainFaceKind = 99;
 constexpr int32_t kTerrainSkirtFaceKind = 101;
 
-// Whether a copy of a terrain into the target can be the target document's
-// terrain: no target, or a floor plan of a document without a terrain that
-// keeps plan objects as they are (not a layout, not one that takes plan
-// objects as drawings).
-bool takesTerrainCopy(const lobject* target)
-{
-    if (target == nullptr) {
-        return true;
-    }
-    const auto* floor = dynamic_cast<const plan*>(target);
-    if (floor == nullptr) {
-        return false;
-    }
-    const Document* document = floor->getDocument();
-    if (document != nullptr && (document->isLayout() || document->takesPlanObjectsAsDrawings())) {
-        return false;
-    }
-    const genPlanInfo* info = floor->getGenInfo();
-    return info == nullptr || info->getTerrain() == nullptr;
-}
-
 } // namespace
 
 lobject* Terrain::cloneForPlan(const lobject* target) const
 {
-    if (takesTerrainCopy(target)) {
+    // Only a document without a terrain takes a second one.
+    const auto* floor = dynamic_cast<const plan*>(target);
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (takesTerrainObjects(target) && (info == nullptr || info->getTerrain() == nullptr)) {
         return clone();
     }
     auto* copy = new polyLineS2(static_cast<const polyLineS2&>(*this));
