@@ -36,6 +36,22 @@ struct DetailSheet : subDocument {
     plan* getPlanPtr() const override { return nullptr; }
 };
 
+// Sheets that keep no copies of terrain objects as they are: a page of a
+// layout, a floor of a document that takes plan objects as drawings, and a
+// detail sheet of the document.
+struct OtherSheets {
+    explicit OtherSheets(Document& document) : detail(&document)
+    {
+        layout.setLayout(true);
+        drawings.setTakesPlanObjectsAsDrawings(true);
+    }
+    Document layout;
+    std::unique_ptr<plan> layoutPage = std::make_unique<plan>(&layout);
+    Document drawings;
+    std::unique_ptr<plan> drawingFloor = std::make_unique<plan>(&drawings);
+    DetailSheet detail;
+};
+
 struct TerrainLinks : HeightFloor {
     TerrainLinks() { document.getGenInfo()->setTerrain(&terrain); }
     ~TerrainLinks() override { document.getGenInfo()->setTerrain(nullptr); }
@@ -223,13 +239,7 @@ TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocumen
     point.setColor(rgbColor(1, 2, 3));
     terrain.addElevationPoint(point);
 
-    Document layout;
-    layout.setLayout(true);
-    auto layoutPage = std::make_unique<plan>(&layout);
-    Document drawings;
-    drawings.setTakesPlanObjectsAsDrawings(true);
-    auto drawingFloor = std::make_unique<plan>(&drawings);
-    DetailSheet detail(&document);
+    const OtherSheets sheets(document);
     struct Case {
         const char* name;
         const lobject* target;
@@ -238,9 +248,9 @@ TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocumen
     const Case cases[] = {
         {"no target", nullptr, true},
         {"a floor plan", floor, true},
-        {"a layout page", layoutPage.get(), false},
-        {"a document of drawing objects", drawingFloor.get(), false},
-        {"a detail sheet", &detail, false},
+        {"a layout page", sheets.layoutPage.get(), false},
+        {"a document of drawing objects", sheets.drawingFloor.get(), false},
+        {"a detail sheet", &sheets.detail, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,13 +425,7 @@ TEST_F(TerrainLinks, ACopyOfTheTerrainIntoAPlanThatCannotTakeItIsAPlainPolylineA
 
     Document empty;
     auto emptyFloor = std::make_unique<plan>(&empty);
-    Document layout;
-    layout.setLayout(true);
-    auto layoutPage = std::make_unique<plan>(&layout);
-    Document drawings;
-    drawings.setTakesPlanObjectsAsDrawings(true);
-    auto drawingFloor = std::make_unique<plan>(&drawings);
-    DetailSheet detail(&document);
+    const OtherSheets sheets(document);
     struct Case {
         const char* name;
         const lobject* target;
@@ -431,9 +435,9 @@ TEST_F(TerrainLinks, ACopyOfTheTerrainIntoAPlanThatCannotTakeItIsAPlainPolylineA
         {"no target", nullptr, true},
         {"a floor plan of a document without a terrain", emptyFloor.get(), true},
         {"a floor plan of a document with a terrain", floor, false},
-        {"a layout page", layoutPage.get(), false},
-        {"a document of drawing objects", drawingFloor.get(), false},
-        {"a detail sheet", &detail, false},
+        {"a layout page", sheets.layoutPage.get(), false},
+        {"a document of drawing objects", sheets.drawingFloor.get(), false},
+        {"a detail sheet", &sheets.detail, false},
     };
     MessageModeGuard asking(kModeDialog);
     ScriptedAnswers answers;
