@@ -28,6 +28,10 @@ bool SetupCalloutVisitor::visit(TerrainSpace::ElevationPoint& point)
     }
     if (TerrainSpace::Terrain* terrain = plan->getOwnTerrain()) {
         terrain->addElevationPoint(point);
+        // The next point starts from the settings of this one.
+        if (!mPreview) {
+            terrain->setElevationPointTemplate(point);
+        }
     }
     mDone = true;
     return true;

@@ -36,6 +36,7 @@
 #include "terrain/FlatRegion.h"
 #include "terrain/Hill.h"
 #include "terrain/Road.h"
+#include "terrain/Terrain.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/PlacementPoint3D.h"
@@ -236,8 +237,15 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case kCommandGlassHouseCamera:
     case kCommandCamera:
         return newPlacedCamera(controller);
-    case 834:
+    case 834: {
+        // A new point repeats the settings of the last one the user set up.
+        basePlan* sheet = controller.getView().getBasePlanPtr();
+        TerrainSpace::Terrain* terrain = sheet != nullptr ? sheet->getOwnTerrain() : nullptr;
+        if (std::unique_ptr<lobject> last = terrain != nullptr ? terrain->takeElevationPointTemplate() : nullptr) {
+            return last.release();
+        }
         return new TerrainSpace::ElevationPoint(controller.getView().getDocument(), 0);
+    }
     case kEditCreateObjectPaintWithMaterial: {
         // The painter's tools hold the material they paint with as an object.
         Document* document = controller.getView().getDocument();

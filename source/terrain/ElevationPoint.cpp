@@ -17,9 +17,9 @@ void copyCallout(const specCallout& from, specCallout& to)
     to.setValue(from.getValue());
 }
 
-// Whether a copy into the target stays an elevation point: only in a floor
-// plan of a document that keeps plan objects as they are.
-bool keepsElevationPoints(const lobject* target)
+} // namespace
+
+bool takesTerrainObjects(const lobject* target)
 {
     if (target == nullptr) {
         return true;
@@ -32,8 +32,6 @@ bool keepsElevationPoints(const lobject* target)
     return document == nullptr || (!document->isLayout() && !document->takesPlanObjectsAsDrawings());
 }
 
-} // namespace
-
 lobject* ElevationPoint::clone() const
 {
     auto* copy = new ElevationPoint(nullptr, 0);
@@ -43,7 +41,7 @@ lobject* ElevationPoint::clone() const
 
 lobject* ElevationPoint::cloneForPlan(const lobject* target) const
 {
-    if (keepsElevationPoints(target)) {
+    if (takesTerrainObjects(target)) {
         return clone();
     }
     auto* copy = new specCallout(nullptr, nullptr);

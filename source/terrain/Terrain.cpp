@@ -2,14 +2,22 @@
 
 #include <algorithm>
 
+#include "app/basePlanWindow.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "edit/MakeEditSurfaceVisitor.h"
+#include "edit/edit.h"
+#include "model/FindInfo.h"
+#include "shell/TovelView.h"
 #include "foundation/Location3.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
+#include "terrain/RetainingWall.h"
 #include "terrain/TerrainModifier.h"
 #include "terrain/TerrainContour.h"
 #include "terrain/TerrainFeature.h"
@@ -17,6 +25,7 @@
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 namespace TerrainSpace {
 
@@ -29,6 +38,89 @@ constexpr int32_t kTerrainFaceKind = 99;
 constexpr int32_t kTerrainSkirtFaceKind = 101;
 
 } // namespace
+
+lobject* Terrain::cloneForPlan(const lobject* target) const
+{
+    // Only a document without a terrain takes a second one.
+    const auto* floor = dynamic_cast<const plan*>(target);
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (takesTerrainObjects(target) && (info == nullptr || info->getTerrain() == nullptr)) {
+        return clone();
+    }
+    auto* copy = new polyLineS2(static_cast<const polyLineS2&>(*this));
+    copy->setPolyType(0);
+    copy->setMaterialNumber(polyLineS2::kDefaultMaterial);
+    copy->setClosed(true);
+    return copy;
+}
+
+void Terrain::collectDependents(std::vector<lobject*>& dependents) const
+{
+    polyLineS2::collectDependents(dependents);
+    mFeatures->collectDependents(dependents);
+    std::vector<Wall*> walls;
+    RetainingWall::collectRetainingWalls(*this, walls);
+    dependents.insert(dependents.end(), walls.begin(), walls.end());
+}
+
+void Terrain::buildingsChanged()
+{
+    if (mProperties.autoElevation) {
+        mStageFlags |= kDirtySurface;
+    }
+}
+
+void Terrain::setElevationPointTemplate(const lobject& object)
+{
+    basePlan* owner = object.getBasePlanPtr();
+    if (owner == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cPlan != NULL");
+    }
+    std::unique_ptr<lobject> copy(object.clone());
+    if (copy == nullptr) {
+        mElevationPointTemplate.reset();
+        return;
+    }
+    // The copy is kept outside the plan: should cloning have given it a
+    // place in the plan's lists, it leaves them again.
+    if (owner != nullptr && owner->holdsObject(copy.get())) {
+        owner->removeObject(copy.get());
+    }
+    copy->joinPlan(nullptr);
+    mElevationPointTemplate = std::move(copy);
+}
+
+std::unique_ptr<lobject> Terrain::takeElevationPointTemplate() const
+{
+    if (mElevationPointTemplate == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<lobject>(mElevationPointTemplate->clone());
+}
+
+bool Terrain::useTerrainEditSurface(edit& controller)
+{
+    TovelView& view = controller.getView();
+    basePlanWindow* window = view.getWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    FindInfo query(view);
+    query.mFilter = [](lobject* candidate) { return dynamic_cast<Terrain*>(candidate) != nullptr; };
+    FindInfoResult picked(nullptr);
+    if (!window->preparePickQuery(query, controller.getCurrentDevicePoint()) || !window->pickAtPoint(query, picked)) {
+        return false;
+    }
+    const auto* ground = dynamic_cast<const Terrain*>(picked.mObject);
+    const std::shared_ptr<const Surface> surface =
+        ground != nullptr ? makeEditSurface(*ground, FindInfoData::sharedDefault()) : nullptr;
+    if (surface == nullptr) {
+        return false;
+    }
+    controller.setEditSurface(*surface);
+    controller.setPlanPoint(controller.toPlanPoint(controller.getCurrentDevicePoint()));
+    return true;
+}
 
 Terrain::~Terrain()
 {

@@ -39,6 +39,15 @@ public:
     Terrain& operator=(const Terrain&) = delete;
     // A copy for the clipboard or another plan (see the copy constructor).
     lobject* clone() const override { return new Terrain(*this); }
+    // A copy into another plan stays a terrain only where it can be the
+    // document's one: no target, or a floor plan of a document that has no
+    // terrain yet and keeps plan objects as they are. Anywhere else the copy
+    // is a plain closed polyline (kind 0, default material).
+    lobject* cloneForPlan(const lobject* target) const override;
+    // What belongs with the terrain: the polyline's own, then its terrain
+    // features (or the block that holds each), then the retaining walls of
+    // its floor.
+    void collectDependents(std::vector<lobject*>& dependents) const override;
     // The objects still linked to it no longer name it. The plan keeps its
     // elevation data: a terrain that goes because another takes its place
     // (a copy, a replaced or reverted document) must not take the plan's
@@ -135,6 +144,17 @@ public:
     static constexpr uint32_t kRetainingWallChanged = 0x1;
     static constexpr uint32_t kWallChanged = 0x2;
     bool noteWallChanged(const Wall& wall);
+    // The document changed its buildings: with automatic pad elevation the
+    // pads follow them, so the surface is stale.
+    void buildingsChanged();
+
+    // The last elevation point the user set up, as a copy outside any plan:
+    // the elevation point tool starts a new point from it, so the new point
+    // repeats the last one's settings. Setting keeps a copy of the object
+    // (replacing the one kept); taking gives a new copy (owned by the
+    // caller), or null when none is kept.
+    void setElevationPointTemplate(const lobject& object);
+    std::unique_ptr<lobject> takeElevationPointTemplate() const;
     uint32_t getRebuildFlags() const { return mRebuildFlags; }
     void clearRebuildFlags() { mRebuildFlags = 0; }
 
@@ -230,6 +250,13 @@ public:
     // closed and turning positively; the pads are made from them.
     std::vector<std::shared_ptr<polyLineS2>>& getBuildingFootprints() { return mBuildingFootprints; }
 
+    // Drawing on the ground: when the terrain lies under the edit's pointer
+    // in its window, the terrain's edit surface becomes the edit's surface
+    // and the edit's current point is taken onto it, so lines, callouts and
+    // polylines started there are drawn on the ground. False, changing
+    // nothing, when no terrain lies there or it offers no surface.
+    static bool useTerrainEditSurface(edit& controller);
+
     // --- Shadows (TerrainShadow.cpp) -----------------------------------------------
     // The shadow of a caster (its outline points, in 3D) in the light's
     // direction, on the ground: closed polylines (owned by the caller)
@@ -312,6 +339,7 @@ private:
     std::unique_ptr<TerrainContour> mContours;
     std::unique_ptr<TerrainFeatureList> mFeatures;
     std::vector<std::shared_ptr<polyLineS2>> mBuildingFootprints;
+    std::unique_ptr<lobject> mElevationPointTemplate;
     bool mReading = false;
     bool mRebuilding = false;
     bool mCancelled = false;

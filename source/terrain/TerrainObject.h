@@ -58,4 +58,9 @@ private:
 // is no floor plan.
 void forEachBlockComponent(basePlan* sheet, const std::function<void(lobject&)>& visit);
 
+// Whether copies of terrain objects into the target stay what they are:
+// with no target, or in a floor plan of a document that keeps plan objects
+// as they are (not a layout, not one that takes them as drawings).
+bool takesTerrainObjects(const lobject* target);
+
 } // namespace TerrainSpace

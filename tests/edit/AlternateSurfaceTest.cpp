@@ -16,6 +16,7 @@
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
 #include "shape/Surface.h"
+#include "terrain/Terrain.h"
 
 namespace {
 
@@ -116,3 +117,58 @@ TEST(ElevationViewTest, OnlyA3DSceneOfType4To6IsAnElevation)
     }
     view.setWindow(nullptr);
 }
+
+namespace {
+
+using TerrainPicks = edittest::ModeFixture;
+
+// Lines and polylines started over the terrain are drawn on its surface;
+// elsewhere, and over other objects, the edit keeps its own.
+TEST_F(TerrainPicks, AnEditStartedOverTheTerrainTakesItsSurfaceAndOnlyThere)
+{
+    auto* ground = new TerrainSpace::Terrain();
+    ground->setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+    ground->setElevation(30.0);
+    ground->initForPlan(&mPlan, &mPlan);
+    mPlan.addObject(ground);
+    auto* other = new Line(pvector(Location2(300, 0), Location2(300, 100)));
+    other->initForPlan(&mPlan, &mPlan);
+    mPlan.addObject(other);
+    // A line nearer the pointer than the outline, just inside it.
+    auto* inside = new Line(pvector(Location2(99, 40), Location2(99, 60)));
+    inside->initForPlan(&mPlan, &mPlan);
+    mPlan.addObject(inside);
+    mEditWindow.mObjects = {other, inside, ground};
+    const std::shared_ptr<const Surface> groundSurface = makeEditSurface(*ground, FindInfoData::sharedDefault());
+    ASSERT_NE(groundSurface, nullptr);
+    const double groundHeight = groundSurface->getPoint(Location2(50, 50)).z;
+
+    struct Case {
+        const char* where;
+        Location2 at;
+        bool onGround;
+    };
+    const Case cases[] = {
+        {"on the terrain's outline", Location2(100, 50), true},
+        {"on another object", Location2(300, 50), false},
+        {"nearer another object than the outline", Location2(99.2, 50), true},
+        {"over nothing", Location2(600, 600), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        edit controller(mView);
+        const Location2 device = deviceAt(c.at);
+        controller.beginAtPoint(int(std::lround(device.x)), int(std::lround(device.y)));
+        const double before = controller.getEditSurface()->getPoint(Location2(50, 50)).z;
+        EXPECT_EQ(TerrainSpace::Terrain::useTerrainEditSurface(controller), c.onGround);
+        const double after = controller.getEditSurface()->getPoint(Location2(50, 50)).z;
+        EXPECT_EQ(after, c.onGround ? groundHeight : before);
+        if (c.onGround) {
+            EXPECT_NE(before, groundHeight) << "the fixture's surface must differ from the ground's";
+            EXPECT_NEAR(controller.getPlanPoint().x, c.at.x, 1.0) << "the current point is taken onto the ground";
+        }
+    }
+    mEditWindow.mObjects.clear();
+}
+
+} // namespace

@@ -124,6 +124,37 @@ TEST_F(ElevationPointFixture, APointPlacedWhereThePlanHasNoTerrainIsKeptAndTheUs
     }
 }
 
+TEST_F(ElevationPointFixture, ANewPointRepeatsTheSettingsOfTheLastConfirmedOne)
+{
+    // The user sets the first point's elevation in its dialog, and takes
+    // the second one's as it comes.
+    int dialogs = 0;
+    testing_support::HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        auto* point = request.objects.empty() ? nullptr : dynamic_cast<ElevationPoint*>(request.objects[0]);
+        if (point != nullptr && dialogs++ == 0) {
+            point->setElevation(7.5);
+        }
+        return 1;
+    });
+    for (const double x : {20.0, 40.0}) {
+        enterMode(kElevationPoint);
+        const Location2 to = deviceAt(Location2(x, 10));
+        ASSERT_TRUE(pressAt(static_cast<int>(to.x), static_cast<int>(to.y)));
+        releaseAt(static_cast<int>(to.x), static_cast<int>(to.y));
+        endWindowEdits();
+    }
+    const std::vector<ElevationPoint*> points = planPoints();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0]->getElevation(), 7.5);
+    EXPECT_EQ(points[1]->getElevation(), 7.5) << "the second point started from the first one's settings";
+    EXPECT_NE(points[0]->getAnchorPoint().x, points[1]->getAnchorPoint().x);
+    EXPECT_EQ(mTerrain.getElevationPoints().size(), 2u);
+    for (ElevationPoint* point : points) {
+        mPlan.removeObject(point);
+        delete point;
+    }
+}
+
 TEST(ElevationPointTerrain, APointJoinsOneTerrainOnceAndAGoneTerrainIsForgotten)
 {
     ElevationPoint point(nullptr, 0);

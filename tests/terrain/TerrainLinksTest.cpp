@@ -9,6 +9,7 @@
 #include "common/ReportWatch.h"
 #include "terrain/RetainingWall.h"
 #include "terrain/RetainingWallParts.h"
+#include "terrain/TerrainFeature.h"
 #include "terrain/TerrainObject.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -17,6 +18,7 @@ namespace terrain_tests {
 namespace {
 
 using TerrainSpace::RetainingWall;
+using TerrainSpace::TerrainFeature;
 using TerrainSpace::TerrainObject;
 
 // An object of the kind given that the terrain may or may not know.
@@ -32,6 +34,22 @@ struct LinkedThing : TerrainObject {
 struct DetailSheet : subDocument {
     using subDocument::subDocument;
     plan* getPlanPtr() const override { return nullptr; }
+};
+
+// Sheets that keep no copies of terrain objects as they are: a page of a
+// layout, a floor of a document that takes plan objects as drawings, and a
+// detail sheet of the document.
+struct OtherSheets {
+    explicit OtherSheets(Document& document) : detail(&document)
+    {
+        layout.setLayout(true);
+        drawings.setTakesPlanObjectsAsDrawings(true);
+    }
+    Document layout;
+    std::unique_ptr<plan> layoutPage = std::make_unique<plan>(&layout);
+    Document drawings;
+    std::unique_ptr<plan> drawingFloor = std::make_unique<plan>(&drawings);
+    DetailSheet detail;
 };
 
 struct TerrainLinks : HeightFloor {
@@ -221,13 +239,7 @@ TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocumen
     point.setColor(rgbColor(1, 2, 3));
     terrain.addElevationPoint(point);
 
-    Document layout;
-    layout.setLayout(true);
-    auto layoutPage = std::make_unique<plan>(&layout);
-    Document drawings;
-    drawings.setTakesPlanObjectsAsDrawings(true);
-    auto drawingFloor = std::make_unique<plan>(&drawings);
-    DetailSheet detail(&document);
+    const OtherSheets sheets(document);
     struct Case {
         const char* name;
         const lobject* target;
@@ -236,9 +248,9 @@ TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocumen
     const Case cases[] = {
         {"no target", nullptr, true},
         {"a floor plan", floor, true},
-        {"a layout page", layoutPage.get(), false},
-        {"a document of drawing objects", drawingFloor.get(), false},
-        {"a detail sheet", &detail, false},
+        {"a layout page", sheets.layoutPage.get(), false},
+        {"a document of drawing objects", sheets.drawingFloor.get(), false},
+        {"a detail sheet", &sheets.detail, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,38 +414,124 @@ TEST_F(TerrainLinks, OnlyYesReplacesTheDocumentsTerrainWithAPlacedCopy)
     document.getGenInfo()->setTerrain(&terrain);
 }
 
-TEST_F(TerrainLinks, ACopyOfTheTerrainPlacedIntoItsPlanAsksAndIsDroppedUnlessTheAnswerIsYes)
+TEST_F(TerrainLinks, ACopyOfTheTerrainIntoAPlanThatCannotTakeItIsAPlainPolylineAndAsksNothing)
 {
-    for (const int answer : {kAnswerNo, kAnswerCancel, kAnswerYes}) {
-        SCOPED_TRACE(answer);
-        auto* existing = new Terrain();
-        existing->setFromPoints({{0, 0}, {50, 0}, {50, 50}}, false, true);
-        existing->joinPlan(floor);
-        floor->addObject(existing);
-        document.getGenInfo()->setTerrain(existing);
-        MessageModeGuard asking(kModeDialog);
-        ScriptedAnswers answers;
-        answers.dialogAnswer = answer;
-        // A terrain of another document, copied in.
-        Terrain other;
-        other.setFromPoints({{0, 0}, {50, 0}, {50, 50}}, false, true);
-        lobject* copy = other.copyToPlan(floor, Location2(0, 0), false);
-        EXPECT_EQ(answers.dialogs.size(), 1u);
-        if (answer != kAnswerYes) {
-            EXPECT_EQ(copy, nullptr);
-            EXPECT_EQ(document.getGenInfo()->getTerrain(), existing);
-            EXPECT_EQ(countOf<Terrain>(), 1);
-            floor->removeObject(existing);
-            delete existing;
+    // The terrain's own settings, which a plain copy does not keep.
+    Terrain source;
+    source.setFromPoints({{0, 0}, {50, 0}, {50, 50}}, false, true);
+    source.setPolyType(23);
+    source.setMaterialNumber(uint16_t(7));
+    source.getProperties().skirtDepth = 12.0;
+
+    Document empty;
+    auto emptyFloor = std::make_unique<plan>(&empty);
+    const OtherSheets sheets(document);
+    struct Case {
+        const char* name;
+        const lobject* target;
+        bool staysTerrain;
+    };
+    const Case cases[] = {
+        {"no target", nullptr, true},
+        {"a floor plan of a document without a terrain", emptyFloor.get(), true},
+        {"a floor plan of a document with a terrain", floor, false},
+        {"a layout page", sheets.layoutPage.get(), false},
+        {"a document of drawing objects", sheets.drawingFloor.get(), false},
+        {"a detail sheet", &sheets.detail, false},
+    };
+    MessageModeGuard asking(kModeDialog);
+    ScriptedAnswers answers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<lobject> copy(source.cloneForPlan(c.target));
+        ASSERT_NE(copy, nullptr);
+        const auto* outline = dynamic_cast<const polyLineS2*>(copy.get());
+        ASSERT_NE(outline, nullptr);
+        const auto* copiedTerrain = dynamic_cast<const Terrain*>(copy.get());
+        EXPECT_EQ(copiedTerrain != nullptr, c.staysTerrain);
+        EXPECT_TRUE(outline->isClosed());
+        EXPECT_EQ(outline->getEdges().size(), 3u);
+        if (copiedTerrain != nullptr) {
+            EXPECT_EQ(copiedTerrain->getProperties().skirtDepth, 12.0);
+            EXPECT_EQ(copiedTerrain->getStageFlags(), Terrain::kAllDirty);
         } else {
-            ASSERT_NE(copy, nullptr);
-            EXPECT_EQ(countOf<Terrain>(), 0) << "the old terrain went";
-            ASSERT_NE(dynamic_cast<Terrain*>(copy), nullptr);
-            EXPECT_EQ(dynamic_cast<Terrain*>(copy)->getEdges().size(), 3u);
-            delete copy;
+            EXPECT_EQ(outline->getPolyType(), 0);
+            EXPECT_EQ(outline->getMaterialNumber(), polyLineS2::kDefaultMaterial);
         }
     }
-    document.getGenInfo()->setTerrain(&terrain);
+    // Placed into the plan that has its terrain, the plain copy goes in
+    // without a question and the plan keeps its terrain.
+    std::unique_ptr<lobject> placed(source.copyToPlan(floor, Location2(0, 0), false));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(dynamic_cast<Terrain*>(placed.get()), nullptr);
+    EXPECT_TRUE(answers.dialogs.empty());
+    EXPECT_EQ(document.getGenInfo()->getTerrain(), &terrain);
+}
+
+TEST_F(TerrainLinks, TheTerrainsDependentsAreItsFeaturesAndTheRetainingWallsOfItsFloor)
+{
+    auto* feature = new TerrainFeature(0);
+    feature->setFromPoints({{10, 10}, {20, 10}, {20, 20}}, false, true);
+    feature->setClosed(true);
+    floor->addObject(feature);
+    terrain.getFeatures().collect();
+    Wall* retaining = addRetainingWall(floor, document, Location2(10, 50), Location2(90, 50));
+    Wall* plain = addRetainingWall(floor, document, Location2(10, 70), Location2(90, 70));
+    plain->setRetainingWall(false);
+    std::vector<lobject*> dependents;
+    terrain.collectDependents(dependents);
+    EXPECT_EQ(dependents, (std::vector<lobject*>{feature, retaining}));
+}
+
+TEST_F(TerrainLinks, ChangedBuildingsMakeTheSurfaceStaleOnlyWithAutomaticPadElevation)
+{
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        terrain.getProperties().autoElevation = automatic;
+        terrain.setStageFlags(Terrain::kDirtyContours);
+        terrain.buildingsChanged();
+        EXPECT_EQ(terrain.getStageFlags(), automatic ? Terrain::kDirtySurface | Terrain::kDirtyContours
+                                                      : Terrain::kDirtyContours);
+    }
+}
+
+TEST_F(TerrainLinks, TheElevationPointTemplateIsACopyOutsideThePlanThatEachTakeCopiesAgain)
+{
+    EXPECT_EQ(terrain.takeElevationPointTemplate(), nullptr);
+    auto* point = new ElevationPoint(&document, 0);
+    point->setAnchorPoint(Location2(12, 34));
+    point->setElevation(5.5);
+    point->setColor(rgbColor(1, 2, 3));
+    point->joinPlan(floor);
+    floor->addObject(point);
+    const size_t objects = floor->getAnnotationList().size();
+    terrain.setElevationPointTemplate(*point);
+    point->setElevation(9.0);
+    EXPECT_EQ(floor->getAnnotationList().size(), objects) << "the template is kept outside the plan";
+
+    std::unique_ptr<lobject> first = terrain.takeElevationPointTemplate();
+    std::unique_ptr<lobject> second = terrain.takeElevationPointTemplate();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    const auto* copy = dynamic_cast<const ElevationPoint*>(first.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getElevation(), 5.5) << "the settings when it was set, not the point's later ones";
+    EXPECT_TRUE(copy->getColor() == rgbColor(1, 2, 3));
+    EXPECT_EQ(copy->getBasePlanPtr(), nullptr);
+    EXPECT_FALSE(floor->holdsObject(copy));
+    EXPECT_EQ(copy->getTerrain(), nullptr);
+
+    // Setting again replaces the template; an object without a plan is an
+    // internal error, and is still kept.
+    ElevationPoint loose(&document, 0);
+    loose.setElevation(2.0);
+    testing_support::ReportWatch watch(true);
+    terrain.setElevationPointTemplate(loose);
+    EXPECT_EQ(watch.count("cPlan != NULL"), 1);
+    std::unique_ptr<lobject> third = terrain.takeElevationPointTemplate();
+    ASSERT_NE(dynamic_cast<const ElevationPoint*>(third.get()), nullptr);
+    EXPECT_EQ(static_cast<const ElevationPoint&>(*third).getElevation(), 2.0);
 }
 
 } // namespace
