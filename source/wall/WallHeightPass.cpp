@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -150,6 +151,10 @@ void passOneWall(Document& document, Wall& wall)
     resolveEndCrossings(segments, 0, length);
     resolveEndCrossings(segments, wall.getLastHeightLayer(), length);
     wall.joinSlopedSegmentsAtCrossing();
+    if (wall.isRedundantShortWall()) {
+        delete &wall;
+        return;
+    }
     wall.mergeTopSegmentsAtCrossing();
     wall.removeEmptyHeightSegments();
     for (const WallHeightSegment& s : held) {
@@ -159,6 +164,24 @@ void passOneWall(Document& document, Wall& wall)
         wall.flattenCurvedWallTops(document, 1);
         wall.flattenCurvedWallTops(document, 0);
     }
+}
+
+// Two walls' lines run the same way (sign 1) or opposite ways (sign -1).
+bool runsAlong(const Wall& a, const Wall& b, double sign)
+{
+    const Vector2 u = a.getUnitDirection();
+    const Vector2 v = b.getUnitDirection();
+    return std::fabs(u.dx * v.dy - u.dy * v.dx) < 0.0001 && (u.dx * v.dx + u.dy * v.dy) * sign > 0.0;
+}
+
+// The other wall at a vertex that joins exactly two walls; null otherwise.
+Wall* onlyOtherWallAt(const WallVertex* vertex, const Wall* wall)
+{
+    if (vertex == nullptr || vertex->getWalls().size() != 2) {
+        return nullptr;
+    }
+    const std::vector<Wall*>& walls = vertex->getWalls();
+    return walls[0] == wall ? walls[1] : walls[0];
 }
 
 } // namespace
@@ -417,6 +440,96 @@ void Wall::joinSlopedSegmentsAtCrossing()
             break;
         }
     }
+}
+
+bool Wall::isRedundantShortWall()
+{
+    if (getWallOption12() == 0 || isHeightLocked()) {
+        return false;
+    }
+    const double inch = gRoundUnitsPerInch;
+    WallVertex* ends[2] = {getEndVertex(0), getEndVertex(1)};
+    const bool shared0 = ends[0] != nullptr && ends[0]->getWalls().size() > 1;
+    const bool shared1 = ends[1] != nullptr && ends[1]->getWalls().size() > 1;
+    if (shared0 == shared1) {
+        return false;
+    }
+    const int16_t end = shared0 ? 0 : 1;
+    WallVertex* vertex = ends[end];
+    // The lowest top at the shared end, and the wall that carries this one's
+    // line on; any other wall there must turn away to this wall's side 0.
+    double lowest = std::numeric_limits<double>::max();
+    Wall* inLine = nullptr;
+    for (Wall* other : vertex->getWalls()) {
+        if (other == nullptr) {
+            continue;
+        }
+        const int16_t otherEnd = other->getVertexEnd(vertex);
+        if (other->isAtticWall() || otherEnd < 0) {
+            return false;
+        }
+        const double length = other->getLength();
+        const double back = std::min(length / 2.0, 6.0 * inch);
+        bool failed = false;
+        const double top = other->getHeightAt(other->getPointAlong(otherEnd == 0 ? back : length - back),
+                                              WallHeightSegment::kTop, 0, failed);
+        if (!failed) {
+            lowest = std::min(lowest, top);
+        }
+        if (other == this) {
+            continue;
+        }
+        if (runsAlong(*this, *other, 1.0) || runsAlong(*this, *other, -1.0)) {
+            inLine = other;
+        } else if (WallVertex* far = other->getEndVertex(otherEnd == 0 ? 1 : 0);
+                   far != nullptr && getSignedDistance(far->getLocation()) >= 0.0) {
+            return false;
+        }
+    }
+    if (inLine == nullptr || lowest == std::numeric_limits<double>::max()) {
+        return false;
+    }
+    // The run closes when the wall in line turns into a wall that turns
+    // again into one of its length running back.
+    Wall* turn = onlyOtherWallAt(inLine->getEndVertex(end), inLine);
+    if (turn == nullptr) {
+        return false;
+    }
+    const int32_t at = turn->getPointIndex(inLine->getEndVertex(end));
+    const int32_t nextIndex = end == 1 ? at + 1 : at - 1;
+    if (at < 0 || nextIndex < 0 || static_cast<size_t>(nextIndex) >= turn->getVertices().size()) {
+        return false;
+    }
+    Wall* back = onlyOtherWallAt(turn->getVertices()[static_cast<size_t>(nextIndex)].get(), turn);
+    if (back == nullptr || !runsAlong(*back, *inLine, -1.0) ||
+        std::fabs(back->getLength() - inLine->getLength()) > 0.1 * inch) {
+        return false;
+    }
+    const std::vector<Wall*> atVertex = vertex->getWalls();
+    const bool layered = getLayerCount(1) >= 3;
+    for (Wall* other : atVertex) {
+        const double length = other->getLength();
+        const double reach = other == this ? length + 3.0 * inch : 8.0 * inch;
+        const bool atItsEnd = other->getVertexEnd(vertex) == 1;
+        const double from = atItsEnd ? length - reach : -3.0 * inch;
+        const double to = atItsEnd ? length + 3.0 * inch : reach;
+        WallHeightSegment top;
+        top.init(WallHeightSegment::kTop, lowest, 0, from, to);
+        other->addHeightSegment(top);
+        if (layered) {
+            top.init(WallHeightSegment::kTop, lowest, other->getLastHeightLayer(), from, to);
+            other->addHeightSegment(top);
+        }
+    }
+    if (getLength() > getThickness() || !isFillerWall()) {
+        return false;
+    }
+    for (const WallHeightSegment& s : mHeightSegments) {
+        if (s.getKind() == WallHeightSegment::kBase && s.getSourceType() == WallHeightSegment::kSourceRoof) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Wall::mergeTopSegmentsAtCrossing()

@@ -680,3 +680,70 @@ TEST_F(HeightFloor, NominalInchTolerancesFollowTheCurrentUnits)
     }
     EXPECT_TRUE(completes()) << "imperial again";
 }
+
+// A filler stub at the corner of a closed run: the stub, the wall carrying
+// its line on, a wall turning across and one running back as long as the
+// wall in line.
+TEST_F(HeightFloor, PassDeletesAFillerStubBesideAClosedRun)
+{
+    struct Case {
+        const char* name;
+        bool filler, locked, option, roofBottom;
+        double backShort;
+        bool deleted, topsAdded;
+    };
+    const Case cases[] = {
+        {"filler stub", true, false, true, false, 0.0, true, true},
+        {"not a filler", false, false, true, false, 0.0, false, true},
+        {"bottom from a roof", true, false, true, true, 0.0, false, true},
+        {"height locked", true, true, true, false, 0.0, false, false},
+        {"without the option", true, false, false, false, 0.0, false, false},
+        {"run back an inch short", true, false, true, false, 1.0, false, false},
+    };
+    double y = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* stub = addWall({0, y}, {4, y});
+        Wall* inLine = addWall({4, y}, {104, y});
+        Wall* across = addWall({104, y}, {104, y + 100});
+        Wall* back = addWall({104, y + 100}, {4 + c.backShort, y + 100});
+        join(stub, 1, inLine);
+        join(inLine, 1, across);
+        join(across, 1, back);
+        stub->setWallOption12(c.option ? 1 : 0);
+        stub->setFillerWall(c.filler);
+        stub->setHeightLocked(c.locked);
+        stub->getHeightSegments() = {heightSpan(1, 0, 4, 100, 100)};
+        if (c.roofBottom) {
+            WallHeightSegment bottom = heightSpan(2, 0, 4, 0, 0);
+            bottom.setSourceType(WallHeightSegment::kSourceRoof);
+            stub->getHeightSegments().push_back(bottom);
+        }
+        // The wall in line rises from 88 at the stub, so the lowest top at
+        // the shared end is its 88.6 six inches along.
+        inLine->getHeightSegments() = {heightSpan(1, 0, 100, 88, 98), heightSpan(2, 0, 100, 0, 0)};
+        computeWallHeights(document, 0, stub);
+
+        bool found = false;
+        for (int32_t w = 0; w < floor->getWalls().size(); ++w) {
+            found = found || floor->getWalls().getAt(w) == stub;
+        }
+        EXPECT_EQ(!found, c.deleted);
+        EXPECT_EQ(inLine->getEndVertex(0)->hasWall(stub), !c.deleted);
+        bool flat = false;
+        for (const WallHeightSegment& s : segmentsOfKind(*inLine, 1)) {
+            flat = flat || (std::fabs(s.getHeight(0) - 88.6) < 1e-9 && std::fabs(s.getHeight(1) - 88.6) < 1e-9 &&
+                            s.getPosition(0) <= 0.0 && s.getPosition(1) >= 8.0 * gRoundUnitsPerInch - 1e-9);
+        }
+        EXPECT_EQ(flat, c.topsAdded);
+        if (found && c.topsAdded) {
+            bool covered = false;
+            for (const WallHeightSegment& s : segmentsOfKind(*stub, 1)) {
+                covered = covered || (std::fabs(s.getHeight(0) - 88.6) < 1e-9 && s.getPosition(0) <= 0.0 &&
+                                      s.getPosition(1) >= 4.0);
+            }
+            EXPECT_TRUE(covered) << "the stub's own top covers it whole";
+        }
+        y += 300.0;
+    }
+}
