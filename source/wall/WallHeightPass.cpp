@@ -783,3 +783,99 @@ void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& 
     }
 }
 
+
+void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Line& edge, const platForm& platform)
+{
+    const double inch = gRoundUnitsPerInch;
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    // Only a floor's top moves a wall's bottom; a ceiling's underside would
+    // be a top level and is left to the other steps.
+    if (platform.getPlatKind() != platForm::kFloor) {
+        wall.removeEmptyHeightSegments();
+        return;
+    }
+    const double level = platform.getElevation();
+    const int32_t kind = WallHeightSegment::kBase;
+    // Where the edge's line crosses the wall's line, and the place a wall
+    // thickness on along the edge.
+    const Location2 a = edge.getEndPoint(0);
+    const Location2 b = edge.getEndPoint(1);
+    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+    const double length = wall.getLength();
+    const Location2 w0 = wall.getPointAlong(0.0);
+    const Location2 w1 = wall.getPointAlong(length);
+    const double ux = (b.x - a.x) / edgeLength, uy = (b.y - a.y) / edgeLength;
+    const double vx = w1.x - w0.x, vy = w1.y - w0.y;
+    const double denominator = ux * vy - uy * vx;
+    if (!(edgeLength > 0.0) || !(length > 0.0) || wall.isCurved() || std::fabs(denominator) < 1e-12) {
+        wall.removeEmptyHeightSegments();
+        return;
+    }
+    // a + s u = w0 + r v
+    const double r = (ux * (a.y - w0.y) - uy * (a.x - w0.x)) / denominator;
+    const Location2 crossing(w0.x + r * vx, w0.y + r * vy);
+    const double q1 = wall.getDistanceAlong(crossing);
+    const double q2 = wall.getDistanceAlong(Location2(crossing.x + ux * thickness, crossing.y + uy * thickness));
+    const double low = std::min(q1, q2);
+    const double high = std::max(q1, q2);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        WallHeightSegment& s = segments[i];
+        const bool sloped = std::fabs(s.getHeight(1) - s.getHeight(0)) >= inch;
+        if ((s.getKind() != kind && !sloped) || !(s.getHeight(0) < level - inch)) {
+            continue;
+        }
+        const double from = std::max(0.0, s.getPosition(0));
+        const double to = std::min(length, s.getPosition(1));
+        const double middle = (from + to) / 2.0;
+        if (!(to - from < thickness + inch) || !(middle > low && middle < high)) {
+            continue;
+        }
+        WallHeightSegment* neighbour = nullptr;
+        if (end == 0) {
+            for (size_t j = i + 1; j < segments.size() && neighbour == nullptr; ++j) {
+                if (segments[j].getKind() == s.getKind() && segments[j].getFirstLayer() == s.getFirstLayer() &&
+                    segments[j].getLastLayer() == s.getLastLayer()) {
+                    neighbour = &segments[j];
+                }
+            }
+        } else {
+            for (size_t j = i; j-- > 0 && neighbour == nullptr;) {
+                if (segments[j].getKind() == s.getKind() && segments[j].getFirstLayer() == s.getFirstLayer() &&
+                    segments[j].getLastLayer() == s.getLastLayer()) {
+                    neighbour = &segments[j];
+                }
+            }
+        }
+        if (neighbour != nullptr) {
+            if (end == 0) {
+                neighbour->setPosition(0, s.getPosition(0));
+            } else {
+                neighbour->setPosition(1, s.getPosition(1));
+            }
+            s.setKind(WallHeightSegment::kEmpty);
+        } else {
+            s.setHeight(0, level);
+            s.setHeight(1, level);
+        }
+        break;
+    }
+    wall.removeEmptyHeightSegments();
+}
+
+void fitJoinedWallEndsToPlatform(Wall& wall, const Line& edge, const platForm& platform)
+{
+    const double core = wall.getMainLayerThickness(1);
+    for (int16_t end = 0; end < 2; ++end) {
+        WallVertex* vertex = wall.getEndVertex(end);
+        if (vertex == nullptr) {
+            continue;
+        }
+        const std::vector<Wall*> joined = vertex->getWalls();
+        for (Wall* other : joined) {
+            const int16_t otherEnd = other != nullptr && other != &wall ? other->getVertexEnd(vertex) : -1;
+            if (otherEnd >= 0) {
+                fitEndSegmentToPlatform(*other, otherEnd, core, edge, platform);
+            }
+        }
+    }
+}

@@ -747,3 +747,55 @@ TEST_F(HeightFloor, PassDeletesAFillerStubBesideAClosedRun)
         y += 300.0;
     }
 }
+
+// A wall slanting away from the shared end of a wall a floor platform edge
+// runs along: a short bottom within the wall thickness along the edge, well
+// under the floor, goes into the next bottom or rises to the floor.
+TEST_F(HeightFloor, EndBottomUnderAFloorEdgeMergesOrRises)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        int32_t platformKind;
+        std::vector<WallHeightSegment> bottoms;
+        std::vector<std::vector<double>> expected; // start, end, height
+    };
+    const double level = 10.0 * inch;
+    // The edge's line crosses the slanting wall 4.24 in along it; 6 in on
+    // along the edge it stands 8.49 in along.
+    const Case cases[] = {
+        {"merged into the next bottom", platForm::kFloor,
+         {heightSpan(2, 3 * inch, 9 * inch, 0, 0), heightSpan(2, 9 * inch, 100 * inch, level, level)},
+         {{3 * inch, 100 * inch, level}}},
+        {"raised without a next bottom", platForm::kFloor, {heightSpan(2, 3 * inch, 9 * inch, 0, 0)},
+         {{3 * inch, 9 * inch, level}}},
+        {"half an inch under the floor stays", platForm::kFloor,
+         {heightSpan(2, 3 * inch, 9 * inch, level - 0.5 * inch, level - 0.5 * inch)},
+         {{3 * inch, 9 * inch, level - 0.5 * inch}}},
+        {"longer than the thickness and an inch stays", platForm::kFloor,
+         {heightSpan(2, 2 * inch, 10 * inch, 0, 0)}, {{2 * inch, 10 * inch, 0}}},
+        {"beyond the thickness along the edge stays", platForm::kFloor,
+         {heightSpan(2, 8.6 * inch, 12 * inch, 0, 0)}, {{8.6 * inch, 12 * inch, 0}}},
+        {"a ceiling edge leaves it", platForm::kCeilingBelow, {heightSpan(2, 3 * inch, 9 * inch, 0, 0)},
+         {{3 * inch, 9 * inch, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double side = 100.0 * inch / std::sqrt(2.0);
+        Wall* slanting = addWall({0, 0}, {-side, side});
+        slanting->getHeightSegments() = c.bottoms;
+        platForm* platform = addOutline<platForm>(-50 * inch, 3 * inch, 100 * inch, 60 * inch);
+        platform->setPlatKind(c.platformKind);
+        platform->setElevation(level);
+        const Line edge(pvector(Location2(100 * inch, 3 * inch), Location2(-20 * inch, 3 * inch)));
+        fitEndSegmentToPlatform(*slanting, 0, 6.0 * inch, edge, *platform);
+        const auto bottoms = segmentsOfKind(*slanting, 2);
+        ASSERT_EQ(bottoms.size(), c.expected.size());
+        for (size_t i = 0; i < bottoms.size(); ++i) {
+            EXPECT_NEAR(bottoms[i].getPosition(0), c.expected[i][0], 1e-9);
+            EXPECT_NEAR(bottoms[i].getPosition(1), c.expected[i][1], 1e-9);
+            EXPECT_NEAR(bottoms[i].getHeight(0), c.expected[i][2], 1e-9);
+            EXPECT_NEAR(bottoms[i].getHeight(1), c.expected[i][2], 1e-9);
+        }
+    }
+}
