@@ -19,6 +19,8 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/DocumentPlatforms.h"
+#include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
@@ -797,5 +799,60 @@ TEST_F(HeightFloor, EndBottomUnderAFloorEdgeMergesOrRises)
             EXPECT_NEAR(bottoms[i].getHeight(0), c.expected[i][2], 1e-9);
             EXPECT_NEAR(bottoms[i].getHeight(1), c.expected[i][2], 1e-9);
         }
+    }
+}
+
+// A floor platform drawn to a wall's face links its edge there to the wall;
+// the wall slanting from the wall's start then fits its end bottom to the
+// floor. An edge off the face or along too little of the wall is left.
+TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        double edgeY, x0, x1;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"on the face", 3.0, -20.0, 110.0, true},
+        {"3 in inside the face", 0.0, -20.0, 110.0, false},
+        {"along a third of the wall and a fifth of the edge", 3.0, 70.0, 220.0, false},
+    };
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({x, 0}, {x + 100 * inch, 0});
+        wall->getMainPart().setOwnThickness(6.0 * inch);
+        const double side = 100.0 * inch / std::sqrt(2.0);
+        Wall* slanting = addWall({x, 0}, {x - side, side});
+        join(wall, 0, slanting);
+        slanting->getHeightSegments() = {heightSpan(2, 3 * inch, 9 * inch, 0, 0)};
+        // Drawn clockwise: the edge along the wall runs against it.
+        platForm* platform =
+            addOutline<platForm>(x + c.x0 * inch, 60 * inch, x + c.x1 * inch, c.edgeY * inch);
+        platform->setPlatKind(platForm::kFloor);
+        platform->setElevation(10.0 * inch);
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+        }
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        int linked = 0;
+        for (Line* edge : platform->getEdges()) {
+            const platEd* record = platEd::of(*edge);
+            if (record != nullptr && (record->wallLinkByte & 0x01) != 0) {
+                ++linked;
+                EXPECT_EQ(record->wallFaceSide, 0);
+                // Side 0 lies to the wall's left, where the platform is.
+                EXPECT_NEAR(record->wallFaces[0].y, 3.0 * inch, 1e-9);
+                EXPECT_NEAR(record->wallFaces[1].y, -3.0 * inch, 1e-9);
+                // Turned the edge's way: the stretch starts at the wall's end.
+                EXPECT_NEAR(record->wallFaces[0].x, x + 100.0 * inch, 1e-9);
+            }
+        }
+        EXPECT_EQ(linked, c.linked ? 1 : 0);
+        const auto bottoms = segmentsOfKind(*slanting, 2);
+        ASSERT_EQ(bottoms.size(), 1u);
+        EXPECT_NEAR(bottoms[0].getHeight(0), c.linked ? 10.0 * inch : 0.0, 1e-9);
+        x += 1000.0 * inch;
     }
 }
