@@ -879,3 +879,32 @@ void fitJoinedWallEndsToPlatform(Wall& wall, const Line& edge, const platForm& p
         }
     }
 }
+
+bool partHasHeight(const Wall& wall, int part)
+{
+    const double tolerance = gRoundUnitsPerInch;
+    const int32_t bottomKind = part == 1 ? WallHeightSegment::kPonySplit : WallHeightSegment::kBase;
+    const int32_t topKind = part == 2 ? WallHeightSegment::kPonySplit : WallHeightSegment::kTop;
+    bool found = false;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        const bool bottom = s.getKind() == bottomKind;
+        if (!bottom && s.getKind() != topKind) {
+            continue;
+        }
+        if (bottom && std::fabs(s.getHeight(1) - s.getHeight(0)) > tolerance) {
+            return true;
+        }
+        const int32_t side = s.getFirstLayer() > 0 ? 1 : 0;
+        for (const double fraction : {0.5, 0.1, 0.9}) {
+            const double along = s.getPosition(0) + fraction * (s.getPosition(1) - s.getPosition(0));
+            bool failed = false;
+            const double other =
+                wall.getHeightAt(wall.getPointAlong(along), bottom ? topKind : bottomKind, side, failed);
+            found = found || !failed;
+            if (bottom ? other >= s.getHeight(0) + tolerance : s.heightAt(along) >= other + tolerance) {
+                return true;
+            }
+        }
+    }
+    return !found;
+}

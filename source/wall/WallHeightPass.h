@@ -85,3 +85,10 @@ void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Li
 // segment there is fitted to the platform edge running along the wall, over
 // the wall's main layer thickness.
 void fitJoinedWallEndsToPlatform(Wall& wall, const Line& edge, const platForm& platform);
+
+// Whether a part of the wall (0 the whole wall, 1 the part above a pony
+// split, 2 the part below it) stands with some height: a sloped bottom, or a
+// top at least a nominal inch above the bottom at the middle or a tenth from
+// either end of a bottom or top segment. A wall whose samples all fell back
+// to the room heights counts as having height.
+bool partHasHeight(const Wall& wall, int part);

@@ -856,3 +856,35 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
         x += 1000.0 * inch;
     }
 }
+
+TEST_F(HeightFloor, PartHasHeightWhereTopsStandAboveBottoms)
+{
+    struct Case {
+        const char* name;
+        std::vector<WallHeightSegment> segments;
+        int part;
+        bool expected;
+    };
+    const double inch = gRoundUnitsPerInch;
+    const Case cases[] = {
+        {"top above bottom", {heightSpan(1, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)}, 0, true},
+        {"top on the bottom", {heightSpan(1, 0, 100, 0, 0), heightSpan(2, 0, 100, 0, 0)}, 0, false},
+        {"top half an inch up", {heightSpan(1, 0, 100, 0.5 * inch, 0.5 * inch), heightSpan(2, 0, 100, 0, 0)}, 0,
+         false},
+        {"sloped bottom under a low top",
+         {heightSpan(1, 0, 100, -20, -20), heightSpan(2, 0, 100, 0, 2 * inch)}, 0, true},
+        {"top above its bottom only near the end",
+         {heightSpan(1, 0, 80, 0, 0), heightSpan(1, 80, 100, 50, 50), heightSpan(2, 0, 100, 0, 0)}, 0, true},
+        {"upper part on the pony split",
+         {heightSpan(1, 0, 100, 96, 96), heightSpan(5, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)}, 1, false},
+        {"no segments: the room heights", {}, 0, true},
+        {"lower part under the pony split",
+         {heightSpan(1, 0, 100, 96, 96), heightSpan(5, 0, 100, 40, 40), heightSpan(2, 0, 100, 0, 0)}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->getHeightSegments() = c.segments;
+        EXPECT_EQ(partHasHeight(*wall, c.part), c.expected);
+    }
+}
