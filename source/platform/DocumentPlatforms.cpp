@@ -484,6 +484,7 @@ void Document::makeAllPlats()
     });
     moveRoofEdgesToWalls(1);
     timer.mark("roofEdgeMove");
+    linkAllPlatformEdgesToWalls(*this);
     timer.mark("overlapPlatforms");
     timer.mark("doAllMergeWallHi");
     // Foundation walls go under the floor structure of the rooms beside

@@ -18,6 +18,15 @@ void attachPlatformHoles(plan& floor);
 // go, an unusable outline with its platform and the wall heights it made.
 // The first validation of a rebuild counts.
 void validatePlatforms(Document& document, bool first);
+
+// Links the platform edges of one plan that run along the walls of another
+// (mode 2: the walls' own floor; mode 1: the floor above, railings only):
+// each linked edge learns the wall's face points and the walls joined to the
+// wall's ends fit their end bottoms to the platform.
+void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, int32_t mode);
+// Every floor's platform edges against its own walls, then the floor above's
+// against its railings; the highest floor entry is never linked downwards.
+void linkAllPlatformEdgesToWalls(Document& document);
 // Every wall height segment that the platform made is taken off its wall.
 void detachPlatformWallHeights(Document& document, const platForm& platform);
 // The floor heights (model units, relative to the floor) that keep the

@@ -16,7 +16,9 @@
 #include "platform/AtticWallMemory.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/PlatformRoofCuts.h"
+#include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
@@ -629,4 +631,114 @@ void Document::setWallHeightsFromPlatforms()
     // The raw segments settle: pending ones fill what nothing covers and the
     // first and last reach the walls' ends.
     settleWallHeights(*this, false);
+}
+
+// --- Platform edges along walls ---------------------------------------------------------------
+
+void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, int32_t mode)
+{
+    const double inch = gRoundUnitsPerInch;
+    SparsePtrArray<Wall*>& wallList = walls.getWalls();
+    SparsePtrArray<platForm*>& platformList = platforms.getPlatforms();
+    for (int32_t w = 0; w < wallList.size(); ++w) {
+        Wall* wall = wallList.getAt(w);
+        if (wall == nullptr || wall->isCurved()) {
+            continue;
+        }
+        const double length = wall->getLength();
+        const Location2 start = wall->getPointAlong(0.0);
+        const Vector2 along = wall->getUnitDirection();
+        const Vector2 right = wall->getRightNormal();
+        for (int32_t p = 0; p < platformList.size(); ++p) {
+            platForm* platform = platformList.getAt(p);
+            if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
+                continue;
+            }
+            const int32_t kind = platform->getPlatKind();
+            const bool chosen = mode == 2 ? (kind == platForm::kCeilingBelow || kind == platForm::kFloor ||
+                                             (kind == platForm::kTopCeiling && wall->isInvisible() && wall->isRailing()))
+                                          : (kind == platForm::kCeilingBelow && wall->isRailing());
+            if (!chosen) {
+                continue;
+            }
+            for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+                for (Line* edge : loop->getEdges()) {
+                    platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
+                    if (record == nullptr || edge->isArc() || !wallRunsAlong(*wall, *edge, 0.0001)) {
+                        continue;
+                    }
+                    // The stretch of the wall the edge runs along.
+                    const Location2 a = edge->getEndPoint(0);
+                    const Location2 b = edge->getEndPoint(1);
+                    const double ta = wall->getDistanceAlong(a);
+                    const double tb = wall->getDistanceAlong(b);
+                    const double from = std::max(0.0, std::min(ta, tb));
+                    const double to = std::min(length, std::max(ta, tb));
+                    if (to - from < inch || record->edgeFlags != 0) {
+                        continue;
+                    }
+                    // The edge must lie on the layer-0 line of its side.
+                    const double middle = (from + to) / 2.0;
+                    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+                    const double s = std::clamp(tb > ta ? middle - ta : ta - middle, 0.0, edgeLength);
+                    const Location2 point(a.x + (b.x - a.x) * s / edgeLength, a.y + (b.y - a.y) * s / edgeLength);
+                    const double distance = wall->getSignedDistance(point);
+                    const int16_t side = distance > 0.0 ? 1 : 0;
+                    if (std::fabs(distance) > std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) ||
+                        std::fabs(distance - wall->getLayerLineOffset(side, 0, 1)) > 0.1 * inch) {
+                        continue;
+                    }
+                    // Every platform counts as passing the wall (the walls'
+                    // layers name no core material here): it lies on the
+                    // wall's side 0 running against the wall or on side 1
+                    // running with it.
+                    const bool same = tb > ta;
+                    if (!((side == 0 && !same) || (side == 1 && same))) {
+                        continue;
+                    }
+                    if (kind == platForm::kCeilingBelow || kind == platForm::kTopCeiling) {
+                        double roofHeight = 0.0;
+                        if (findRoofPlaneAbove(document, point, roofHeight, -10000.0, true) != nullptr &&
+                            std::fabs(roofHeight - platform->getUnderside()) < 2.0 * inch) {
+                            continue;
+                        }
+                    }
+                    if (to - from < length / 2.0 && to - from < edgeLength / 2.0) {
+                        continue;
+                    }
+                    // The face points, the stretch turned the edge's way.
+                    const double ends[2] = {same ? from : to, same ? to : from};
+                    Location2 faces[4];
+                    for (int e = 0; e < 2; ++e) {
+                        for (int16_t faceSide = 0; faceSide < 2; ++faceSide) {
+                            const double offset = wall->getLayerLineOffset(faceSide, 0, 1);
+                            faces[e * 2 + faceSide] = Location2(start.x + along.dx * ends[e] + right.dx * offset,
+                                                                start.y + along.dy * ends[e] + right.dy * offset);
+                        }
+                    }
+                    record->setWallFaces(faces, side);
+                    fitJoinedWallEndsToPlatform(*wall, *edge, *platform);
+                }
+            }
+        }
+    }
+}
+
+void linkAllPlatformEdgesToWalls(Document& document)
+{
+    const int32_t entries = document.getFloorCount();
+    for (int32_t i = 0; i < entries; ++i) {
+        plan* floor = document.getFloorPlan(i);
+        if (floor == nullptr) {
+            continue;
+        }
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        // The highest floor entry's platforms are never linked to the walls
+        // under them.
+        if (i < entries - 2) {
+            if (plan* above = document.getFloorPlan(i + 1)) {
+                linkPlatformEdgesToWalls(document, *floor, *above, 1);
+            }
+        }
+    }
 }

@@ -88,3 +88,12 @@ baseIOStream& platEd::write(baseIOStream& stream)
     }
     return stream;
 }
+
+void platEd::setWallFaces(const Location2 (&faces)[4], int16_t side)
+{
+    for (int i = 0; i < 4; ++i) {
+        wallFaces[i] = faces[i];
+    }
+    wallFaceSide = side;
+    wallLinkByte |= 0x01;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Location2.h"
 #include "model/utility.h"
 #include "wall/WallHeightSegment.h"
 
@@ -97,4 +98,11 @@ public:
     int16_t roofThickness = 0;
     int16_t edgeOffset = 0;
     int16_t roofBelow = 0;
+    // The wall the edge runs along (not stored): the points of its layer-0
+    // lines, side 0 then side 1, at the stretch's start and end, the side of
+    // the wall the edge lies on, and bit 0 of the link byte set once linked.
+    void setWallFaces(const Location2 (&faces)[4], int16_t side);
+    Location2 wallFaces[4];
+    int16_t wallFaceSide = -1;
+    uint8_t wallLinkByte = 0;
 };

@@ -131,6 +131,8 @@ Wall::Wall(const Wall& other)
       mExtraWallValue(other.mExtraWallValue), mStateFlags(other.mStateFlags), mWallKind(other.mWallKind),
       mBalusterSymbolNumber(other.mBalusterSymbolNumber), mSideQueryExclusions(other.mSideQueryExclusions)
 {
+    mHeightLocked = other.mHeightLocked;
+    mFillerWall = other.mFillerWall;
     initialiseParts();
     setLayerNumber(other.getLayerNumber());
     for (Wallcovering& covering : mCoverings) {
@@ -229,6 +231,8 @@ void Wall::copyAttributes(const Wall& source)
     setRailingBits(source.getRailingBits());
     // The wall keeps its own room links: the rooms are found again.
     mWallOption12 = source.mWallOption12;
+    mHeightLocked = source.mHeightLocked;
+    mFillerWall = source.mFillerWall;
     mRoofReturnFlag1 = source.mRoofReturnFlag1;
     mRoofReturnFlag2 = source.mRoofReturnFlag2;
     mRoofReturnFlag3 = source.mRoofReturnFlag3;

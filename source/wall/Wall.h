@@ -332,6 +332,10 @@ public:
     void joinSlopedSegmentsAtCrossing();
     // Tops meeting at nearly one height meet at their lines' crossing.
     void mergeTopSegmentsAtCrossing();
+    // Whether the wall is a filler stub beside a closed run of walls that the
+    // pass deletes; when the run closes, every wall at the stub's shared end
+    // gets a top at the lowest top there first.
+    bool isRedundantShortWall();
     // The tops of a curved wall's side levelled where they differ little.
     void flattenCurvedWallTops(Document& document, int16_t side);
     std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
@@ -624,6 +628,13 @@ public:
     // walls). Set by the attic step; not stored.
     bool hasRoofBottom() const { return mRoofBottom != 0; }
     void setRoofBottom(bool on) { mRoofBottom = on ? 1 : 0; }
+    // A height-locked wall keeps the heights it has through the height
+    // pass's clean-ups; a filler wall is a short piece closing a gap between
+    // walls, which the pass may delete. Neither is stored with the wall.
+    bool isHeightLocked() const { return mHeightLocked != 0; }
+    void setHeightLocked(bool on) { mHeightLocked = on ? 1 : 0; }
+    bool isFillerWall() const { return mFillerWall != 0; }
+    void setFillerWall(bool on) { mFillerWall = on ? 1 : 0; }
     bool isDeckRailing() const { return isRailing() && (mRailingFlags & 0x20000) != 0; }
     bool isFence() const { return isRailing() && (mRailingFlags & 0x6000) != 0; }
 
@@ -1451,6 +1462,8 @@ private:
     uint8_t mNoMerge = 0;
     uint8_t mAtticFaceSide = 0;
     uint8_t mRoofBottom = 0;
+    uint8_t mHeightLocked = 0;
+    uint8_t mFillerWall = 0;
     std::unique_ptr<SparsePtrArray<lobject*>> mMouldings;
     std::array<int32_t, 2> mRoomsBelow{-1, -1};
     SymbolLink mBalusterSymbol{0};

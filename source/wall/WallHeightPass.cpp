@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -150,6 +151,10 @@ void passOneWall(Document& document, Wall& wall)
     resolveEndCrossings(segments, 0, length);
     resolveEndCrossings(segments, wall.getLastHeightLayer(), length);
     wall.joinSlopedSegmentsAtCrossing();
+    if (wall.isRedundantShortWall()) {
+        delete &wall;
+        return;
+    }
     wall.mergeTopSegmentsAtCrossing();
     wall.removeEmptyHeightSegments();
     for (const WallHeightSegment& s : held) {
@@ -159,6 +164,24 @@ void passOneWall(Document& document, Wall& wall)
         wall.flattenCurvedWallTops(document, 1);
         wall.flattenCurvedWallTops(document, 0);
     }
+}
+
+// Two walls' lines run the same way (sign 1) or opposite ways (sign -1).
+bool runsAlong(const Wall& a, const Wall& b, double sign)
+{
+    const Vector2 u = a.getUnitDirection();
+    const Vector2 v = b.getUnitDirection();
+    return std::fabs(u.dx * v.dy - u.dy * v.dx) < 0.0001 && (u.dx * v.dx + u.dy * v.dy) * sign > 0.0;
+}
+
+// The other wall at a vertex that joins exactly two walls; null otherwise.
+Wall* onlyOtherWallAt(const WallVertex* vertex, const Wall* wall)
+{
+    if (vertex == nullptr || vertex->getWalls().size() != 2) {
+        return nullptr;
+    }
+    const std::vector<Wall*>& walls = vertex->getWalls();
+    return walls[0] == wall ? walls[1] : walls[0];
 }
 
 } // namespace
@@ -419,6 +442,96 @@ void Wall::joinSlopedSegmentsAtCrossing()
     }
 }
 
+bool Wall::isRedundantShortWall()
+{
+    if (getWallOption12() == 0 || isHeightLocked()) {
+        return false;
+    }
+    const double inch = gRoundUnitsPerInch;
+    WallVertex* ends[2] = {getEndVertex(0), getEndVertex(1)};
+    const bool shared0 = ends[0] != nullptr && ends[0]->getWalls().size() > 1;
+    const bool shared1 = ends[1] != nullptr && ends[1]->getWalls().size() > 1;
+    if (shared0 == shared1) {
+        return false;
+    }
+    const int16_t end = shared0 ? 0 : 1;
+    WallVertex* vertex = ends[end];
+    // The lowest top at the shared end, and the wall that carries this one's
+    // line on; any other wall there must turn away to this wall's side 0.
+    double lowest = std::numeric_limits<double>::max();
+    Wall* inLine = nullptr;
+    for (Wall* other : vertex->getWalls()) {
+        if (other == nullptr) {
+            continue;
+        }
+        const int16_t otherEnd = other->getVertexEnd(vertex);
+        if (other->isAtticWall() || otherEnd < 0) {
+            return false;
+        }
+        const double length = other->getLength();
+        const double back = std::min(length / 2.0, 6.0 * inch);
+        bool failed = false;
+        const double top = other->getHeightAt(other->getPointAlong(otherEnd == 0 ? back : length - back),
+                                              WallHeightSegment::kTop, 0, failed);
+        if (!failed) {
+            lowest = std::min(lowest, top);
+        }
+        if (other == this) {
+            continue;
+        }
+        if (runsAlong(*this, *other, 1.0) || runsAlong(*this, *other, -1.0)) {
+            inLine = other;
+        } else if (WallVertex* far = other->getEndVertex(otherEnd == 0 ? 1 : 0);
+                   far != nullptr && getSignedDistance(far->getLocation()) >= 0.0) {
+            return false;
+        }
+    }
+    if (inLine == nullptr || lowest == std::numeric_limits<double>::max()) {
+        return false;
+    }
+    // The run closes when the wall in line turns into a wall that turns
+    // again into one of its length running back.
+    Wall* turn = onlyOtherWallAt(inLine->getEndVertex(end), inLine);
+    if (turn == nullptr) {
+        return false;
+    }
+    const int32_t at = turn->getPointIndex(inLine->getEndVertex(end));
+    const int32_t nextIndex = end == 1 ? at + 1 : at - 1;
+    if (at < 0 || nextIndex < 0 || static_cast<size_t>(nextIndex) >= turn->getVertices().size()) {
+        return false;
+    }
+    Wall* back = onlyOtherWallAt(turn->getVertices()[static_cast<size_t>(nextIndex)].get(), turn);
+    if (back == nullptr || !runsAlong(*back, *inLine, -1.0) ||
+        std::fabs(back->getLength() - inLine->getLength()) > 0.1 * inch) {
+        return false;
+    }
+    const std::vector<Wall*> atVertex = vertex->getWalls();
+    const bool layered = getLayerCount(1) >= 3;
+    for (Wall* other : atVertex) {
+        const double length = other->getLength();
+        const double reach = other == this ? length + 3.0 * inch : 8.0 * inch;
+        const bool atItsEnd = other->getVertexEnd(vertex) == 1;
+        const double from = atItsEnd ? length - reach : -3.0 * inch;
+        const double to = atItsEnd ? length + 3.0 * inch : reach;
+        WallHeightSegment top;
+        top.init(WallHeightSegment::kTop, lowest, 0, from, to);
+        other->addHeightSegment(top);
+        if (layered) {
+            top.init(WallHeightSegment::kTop, lowest, other->getLastHeightLayer(), from, to);
+            other->addHeightSegment(top);
+        }
+    }
+    if (getLength() > getThickness() || !isFillerWall()) {
+        return false;
+    }
+    for (const WallHeightSegment& s : mHeightSegments) {
+        if (s.getKind() == WallHeightSegment::kBase && s.getSourceType() == WallHeightSegment::kSourceRoof) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Wall::mergeTopSegmentsAtCrossing()
 {
     const double inch = gRoundUnitsPerInch;
@@ -670,3 +783,128 @@ void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& 
     }
 }
 
+
+void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Line& edge, const platForm& platform)
+{
+    const double inch = gRoundUnitsPerInch;
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    // Only a floor's top moves a wall's bottom; a ceiling's underside would
+    // be a top level and is left to the other steps.
+    if (platform.getPlatKind() != platForm::kFloor) {
+        wall.removeEmptyHeightSegments();
+        return;
+    }
+    const double level = platform.getElevation();
+    const int32_t kind = WallHeightSegment::kBase;
+    // Where the edge's line crosses the wall's line, and the place a wall
+    // thickness on along the edge.
+    const Location2 a = edge.getEndPoint(0);
+    const Location2 b = edge.getEndPoint(1);
+    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+    const double length = wall.getLength();
+    const Location2 w0 = wall.getPointAlong(0.0);
+    const Location2 w1 = wall.getPointAlong(length);
+    const double ux = (b.x - a.x) / edgeLength, uy = (b.y - a.y) / edgeLength;
+    const double vx = w1.x - w0.x, vy = w1.y - w0.y;
+    const double denominator = ux * vy - uy * vx;
+    if (!(edgeLength > 0.0) || !(length > 0.0) || wall.isCurved() || std::fabs(denominator) < 1e-12) {
+        wall.removeEmptyHeightSegments();
+        return;
+    }
+    // a + s u = w0 + r v
+    const double r = (ux * (a.y - w0.y) - uy * (a.x - w0.x)) / denominator;
+    const Location2 crossing(w0.x + r * vx, w0.y + r * vy);
+    const double q1 = wall.getDistanceAlong(crossing);
+    const double q2 = wall.getDistanceAlong(Location2(crossing.x + ux * thickness, crossing.y + uy * thickness));
+    const double low = std::min(q1, q2);
+    const double high = std::max(q1, q2);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        WallHeightSegment& s = segments[i];
+        const bool sloped = std::fabs(s.getHeight(1) - s.getHeight(0)) >= inch;
+        if ((s.getKind() != kind && !sloped) || !(s.getHeight(0) < level - inch)) {
+            continue;
+        }
+        const double from = std::max(0.0, s.getPosition(0));
+        const double to = std::min(length, s.getPosition(1));
+        const double middle = (from + to) / 2.0;
+        if (!(to - from < thickness + inch) || !(middle > low && middle < high)) {
+            continue;
+        }
+        WallHeightSegment* neighbour = nullptr;
+        if (end == 0) {
+            for (size_t j = i + 1; j < segments.size() && neighbour == nullptr; ++j) {
+                if (segments[j].getKind() == s.getKind() && segments[j].getFirstLayer() == s.getFirstLayer() &&
+                    segments[j].getLastLayer() == s.getLastLayer()) {
+                    neighbour = &segments[j];
+                }
+            }
+        } else {
+            for (size_t j = i; j-- > 0 && neighbour == nullptr;) {
+                if (segments[j].getKind() == s.getKind() && segments[j].getFirstLayer() == s.getFirstLayer() &&
+                    segments[j].getLastLayer() == s.getLastLayer()) {
+                    neighbour = &segments[j];
+                }
+            }
+        }
+        if (neighbour != nullptr) {
+            if (end == 0) {
+                neighbour->setPosition(0, s.getPosition(0));
+            } else {
+                neighbour->setPosition(1, s.getPosition(1));
+            }
+            s.setKind(WallHeightSegment::kEmpty);
+        } else {
+            s.setHeight(0, level);
+            s.setHeight(1, level);
+        }
+        break;
+    }
+    wall.removeEmptyHeightSegments();
+}
+
+void fitJoinedWallEndsToPlatform(Wall& wall, const Line& edge, const platForm& platform)
+{
+    const double core = wall.getMainLayerThickness(1);
+    for (int16_t end = 0; end < 2; ++end) {
+        WallVertex* vertex = wall.getEndVertex(end);
+        if (vertex == nullptr) {
+            continue;
+        }
+        const std::vector<Wall*> joined = vertex->getWalls();
+        for (Wall* other : joined) {
+            const int16_t otherEnd = other != nullptr && other != &wall ? other->getVertexEnd(vertex) : -1;
+            if (otherEnd >= 0) {
+                fitEndSegmentToPlatform(*other, otherEnd, core, edge, platform);
+            }
+        }
+    }
+}
+
+bool partHasHeight(const Wall& wall, int part)
+{
+    const double tolerance = gRoundUnitsPerInch;
+    const int32_t bottomKind = part == 1 ? WallHeightSegment::kPonySplit : WallHeightSegment::kBase;
+    const int32_t topKind = part == 2 ? WallHeightSegment::kPonySplit : WallHeightSegment::kTop;
+    bool found = false;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        const bool bottom = s.getKind() == bottomKind;
+        if (!bottom && s.getKind() != topKind) {
+            continue;
+        }
+        if (bottom && std::fabs(s.getHeight(1) - s.getHeight(0)) > tolerance) {
+            return true;
+        }
+        const int32_t side = s.getFirstLayer() > 0 ? 1 : 0;
+        for (const double fraction : {0.5, 0.1, 0.9}) {
+            const double along = s.getPosition(0) + fraction * (s.getPosition(1) - s.getPosition(0));
+            bool failed = false;
+            const double other =
+                wall.getHeightAt(wall.getPointAlong(along), bottom ? topKind : bottomKind, side, failed);
+            found = found || !failed;
+            if (bottom ? other >= s.getHeight(0) + tolerance : s.heightAt(along) >= other + tolerance) {
+                return true;
+            }
+        }
+    }
+    return !found;
+}

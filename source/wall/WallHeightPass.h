@@ -73,3 +73,22 @@ void raiseBottomToPlatform(Wall& wall);
 void snapFlatSegmentsToPlatform(bool toUnderside, double shift, const platForm& platform,
                                 std::vector<WallHeightSegment>& segments);
 
+// Fits the end segment of a wall at the end (0 or 1) to a floor platform
+// whose edge crosses the wall there: a short bottom lying more than an inch
+// below the floor, within the thickness of the wall the edge runs along, is
+// taken into the next bottom along the wall or, without one, raised to the
+// floor. Empty segments are removed.
+void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Line& edge,
+                             const platForm& platform);
+
+// For every other wall ending at one of the wall's shared vertices, its end
+// segment there is fitted to the platform edge running along the wall, over
+// the wall's main layer thickness.
+void fitJoinedWallEndsToPlatform(Wall& wall, const Line& edge, const platForm& platform);
+
+// Whether a part of the wall (0 the whole wall, 1 the part above a pony
+// split, 2 the part below it) stands with some height: a sloped bottom, or a
+// top at least a nominal inch above the bottom at the middle or a tenth from
+// either end of a bottom or top segment. A wall whose samples all fell back
+// to the room heights counts as having height.
+bool partHasHeight(const Wall& wall, int part);

@@ -19,6 +19,8 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/DocumentPlatforms.h"
+#include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
@@ -679,4 +681,210 @@ TEST_F(HeightFloor, NominalInchTolerancesFollowTheCurrentUnits)
         EXPECT_FALSE(completes()) << "metric: 5 stays short of 10";
     }
     EXPECT_TRUE(completes()) << "imperial again";
+}
+
+// A filler stub at the corner of a closed run: the stub, the wall carrying
+// its line on, a wall turning across and one running back as long as the
+// wall in line.
+TEST_F(HeightFloor, PassDeletesAFillerStubBesideAClosedRun)
+{
+    struct Case {
+        const char* name;
+        bool filler, locked, option, roofBottom;
+        double backShort;
+        bool deleted, topsAdded;
+    };
+    const Case cases[] = {
+        {"filler stub", true, false, true, false, 0.0, true, true},
+        {"not a filler", false, false, true, false, 0.0, false, true},
+        {"bottom from a roof", true, false, true, true, 0.0, false, true},
+        {"height locked", true, true, true, false, 0.0, false, false},
+        {"without the option", true, false, false, false, 0.0, false, false},
+        {"run back an inch short", true, false, true, false, 1.0, false, false},
+    };
+    double y = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* stub = addWall({0, y}, {4, y});
+        Wall* inLine = addWall({4, y}, {104, y});
+        Wall* across = addWall({104, y}, {104, y + 100});
+        Wall* back = addWall({104, y + 100}, {4 + c.backShort, y + 100});
+        join(stub, 1, inLine);
+        join(inLine, 1, across);
+        join(across, 1, back);
+        stub->setWallOption12(c.option ? 1 : 0);
+        stub->setFillerWall(c.filler);
+        stub->setHeightLocked(c.locked);
+        stub->getHeightSegments() = {heightSpan(1, 0, 4, 100, 100)};
+        if (c.roofBottom) {
+            WallHeightSegment bottom = heightSpan(2, 0, 4, 0, 0);
+            bottom.setSourceType(WallHeightSegment::kSourceRoof);
+            stub->getHeightSegments().push_back(bottom);
+        }
+        // The wall in line rises from 88 at the stub, so the lowest top at
+        // the shared end is its 88.6 six inches along.
+        inLine->getHeightSegments() = {heightSpan(1, 0, 100, 88, 98), heightSpan(2, 0, 100, 0, 0)};
+        computeWallHeights(document, 0, stub);
+
+        bool found = false;
+        for (int32_t w = 0; w < floor->getWalls().size(); ++w) {
+            found = found || floor->getWalls().getAt(w) == stub;
+        }
+        EXPECT_EQ(!found, c.deleted);
+        EXPECT_EQ(inLine->getEndVertex(0)->hasWall(stub), !c.deleted);
+        bool flat = false;
+        for (const WallHeightSegment& s : segmentsOfKind(*inLine, 1)) {
+            flat = flat || (std::fabs(s.getHeight(0) - 88.6) < 1e-9 && std::fabs(s.getHeight(1) - 88.6) < 1e-9 &&
+                            s.getPosition(0) <= 0.0 && s.getPosition(1) >= 8.0 * gRoundUnitsPerInch - 1e-9);
+        }
+        EXPECT_EQ(flat, c.topsAdded);
+        if (found && c.topsAdded) {
+            bool covered = false;
+            for (const WallHeightSegment& s : segmentsOfKind(*stub, 1)) {
+                covered = covered || (std::fabs(s.getHeight(0) - 88.6) < 1e-9 && s.getPosition(0) <= 0.0 &&
+                                      s.getPosition(1) >= 4.0);
+            }
+            EXPECT_TRUE(covered) << "the stub's own top covers it whole";
+        }
+        y += 300.0;
+    }
+}
+
+// A wall slanting away from the shared end of a wall a floor platform edge
+// runs along: a short bottom within the wall thickness along the edge, well
+// under the floor, goes into the next bottom or rises to the floor.
+TEST_F(HeightFloor, EndBottomUnderAFloorEdgeMergesOrRises)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        int32_t platformKind;
+        std::vector<WallHeightSegment> bottoms;
+        std::vector<std::vector<double>> expected; // start, end, height
+    };
+    const double level = 10.0 * inch;
+    // The edge's line crosses the slanting wall 4.24 in along it; 6 in on
+    // along the edge it stands 8.49 in along.
+    const Case cases[] = {
+        {"merged into the next bottom", platForm::kFloor,
+         {heightSpan(2, 3 * inch, 9 * inch, 0, 0), heightSpan(2, 9 * inch, 100 * inch, level, level)},
+         {{3 * inch, 100 * inch, level}}},
+        {"raised without a next bottom", platForm::kFloor, {heightSpan(2, 3 * inch, 9 * inch, 0, 0)},
+         {{3 * inch, 9 * inch, level}}},
+        {"half an inch under the floor stays", platForm::kFloor,
+         {heightSpan(2, 3 * inch, 9 * inch, level - 0.5 * inch, level - 0.5 * inch)},
+         {{3 * inch, 9 * inch, level - 0.5 * inch}}},
+        {"longer than the thickness and an inch stays", platForm::kFloor,
+         {heightSpan(2, 2 * inch, 10 * inch, 0, 0)}, {{2 * inch, 10 * inch, 0}}},
+        {"beyond the thickness along the edge stays", platForm::kFloor,
+         {heightSpan(2, 8.6 * inch, 12 * inch, 0, 0)}, {{8.6 * inch, 12 * inch, 0}}},
+        {"a ceiling edge leaves it", platForm::kCeilingBelow, {heightSpan(2, 3 * inch, 9 * inch, 0, 0)},
+         {{3 * inch, 9 * inch, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double side = 100.0 * inch / std::sqrt(2.0);
+        Wall* slanting = addWall({0, 0}, {-side, side});
+        slanting->getHeightSegments() = c.bottoms;
+        platForm* platform = addOutline<platForm>(-50 * inch, 3 * inch, 100 * inch, 60 * inch);
+        platform->setPlatKind(c.platformKind);
+        platform->setElevation(level);
+        const Line edge(pvector(Location2(100 * inch, 3 * inch), Location2(-20 * inch, 3 * inch)));
+        fitEndSegmentToPlatform(*slanting, 0, 6.0 * inch, edge, *platform);
+        const auto bottoms = segmentsOfKind(*slanting, 2);
+        ASSERT_EQ(bottoms.size(), c.expected.size());
+        for (size_t i = 0; i < bottoms.size(); ++i) {
+            EXPECT_NEAR(bottoms[i].getPosition(0), c.expected[i][0], 1e-9);
+            EXPECT_NEAR(bottoms[i].getPosition(1), c.expected[i][1], 1e-9);
+            EXPECT_NEAR(bottoms[i].getHeight(0), c.expected[i][2], 1e-9);
+            EXPECT_NEAR(bottoms[i].getHeight(1), c.expected[i][2], 1e-9);
+        }
+    }
+}
+
+// A floor platform drawn to a wall's face links its edge there to the wall;
+// the wall slanting from the wall's start then fits its end bottom to the
+// floor. An edge off the face or along too little of the wall is left.
+TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        double edgeY, x0, x1;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"on the face", 3.0, -20.0, 110.0, true},
+        {"3 in inside the face", 0.0, -20.0, 110.0, false},
+        {"along a third of the wall and a fifth of the edge", 3.0, 70.0, 220.0, false},
+    };
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({x, 0}, {x + 100 * inch, 0});
+        wall->getMainPart().setOwnThickness(6.0 * inch);
+        const double side = 100.0 * inch / std::sqrt(2.0);
+        Wall* slanting = addWall({x, 0}, {x - side, side});
+        join(wall, 0, slanting);
+        slanting->getHeightSegments() = {heightSpan(2, 3 * inch, 9 * inch, 0, 0)};
+        // Drawn clockwise: the edge along the wall runs against it.
+        platForm* platform =
+            addOutline<platForm>(x + c.x0 * inch, 60 * inch, x + c.x1 * inch, c.edgeY * inch);
+        platform->setPlatKind(platForm::kFloor);
+        platform->setElevation(10.0 * inch);
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+        }
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        int linked = 0;
+        for (Line* edge : platform->getEdges()) {
+            const platEd* record = platEd::of(*edge);
+            if (record != nullptr && (record->wallLinkByte & 0x01) != 0) {
+                ++linked;
+                EXPECT_EQ(record->wallFaceSide, 0);
+                // Side 0 lies to the wall's left, where the platform is.
+                EXPECT_NEAR(record->wallFaces[0].y, 3.0 * inch, 1e-9);
+                EXPECT_NEAR(record->wallFaces[1].y, -3.0 * inch, 1e-9);
+                // Turned the edge's way: the stretch starts at the wall's end.
+                EXPECT_NEAR(record->wallFaces[0].x, x + 100.0 * inch, 1e-9);
+            }
+        }
+        EXPECT_EQ(linked, c.linked ? 1 : 0);
+        const auto bottoms = segmentsOfKind(*slanting, 2);
+        ASSERT_EQ(bottoms.size(), 1u);
+        EXPECT_NEAR(bottoms[0].getHeight(0), c.linked ? 10.0 * inch : 0.0, 1e-9);
+        x += 1000.0 * inch;
+    }
+}
+
+TEST_F(HeightFloor, PartHasHeightWhereTopsStandAboveBottoms)
+{
+    struct Case {
+        const char* name;
+        std::vector<WallHeightSegment> segments;
+        int part;
+        bool expected;
+    };
+    const double inch = gRoundUnitsPerInch;
+    const Case cases[] = {
+        {"top above bottom", {heightSpan(1, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)}, 0, true},
+        {"top on the bottom", {heightSpan(1, 0, 100, 0, 0), heightSpan(2, 0, 100, 0, 0)}, 0, false},
+        {"top half an inch up", {heightSpan(1, 0, 100, 0.5 * inch, 0.5 * inch), heightSpan(2, 0, 100, 0, 0)}, 0,
+         false},
+        {"sloped bottom under a low top",
+         {heightSpan(1, 0, 100, -20, -20), heightSpan(2, 0, 100, 0, 2 * inch)}, 0, true},
+        {"top above its bottom only near the end",
+         {heightSpan(1, 0, 80, 0, 0), heightSpan(1, 80, 100, 50, 50), heightSpan(2, 0, 100, 0, 0)}, 0, true},
+        {"upper part on the pony split",
+         {heightSpan(1, 0, 100, 96, 96), heightSpan(5, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)}, 1, false},
+        {"no segments: the room heights", {}, 0, true},
+        {"lower part under the pony split",
+         {heightSpan(1, 0, 100, 96, 96), heightSpan(5, 0, 100, 40, 40), heightSpan(2, 0, 100, 0, 0)}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->getHeightSegments() = c.segments;
+        EXPECT_EQ(partHasHeight(*wall, c.part), c.expected);
+    }
 }
