@@ -29,6 +29,8 @@ constexpr int16_t kTerrainKind = 95;
 
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", kTerrainKind, kTerrainKind, polyLineS2> {
 public:
+    // The kind byte of the terrain's polyline part: always this for a terrain.
+    static constexpr uint8_t kTerrainPolyType = 23;
     Terrain();
     // A terrain whose perimeter is the polyline's outline (its edges, not
     // its holes), with default settings.

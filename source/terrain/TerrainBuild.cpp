@@ -57,6 +57,8 @@ Terrain::Terrain()
     : mSurface(std::make_unique<TerrainSurface>(this)), mModifiers(std::make_unique<TerrainModifierList>(this)),
       mContours(std::make_unique<TerrainContour>(*this)), mFeatures(std::make_unique<TerrainFeatureList>(this))
 {
+    setPolyType(kTerrainPolyType);
+    setClosed(true);
 }
 
 Terrain::Terrain(const polyLine& outline)
@@ -64,6 +66,7 @@ Terrain::Terrain(const polyLine& outline)
       mModifiers(std::make_unique<TerrainModifierList>(this)), mContours(std::make_unique<TerrainContour>(*this)),
       mFeatures(std::make_unique<TerrainFeatureList>(this))
 {
+    setPolyType(kTerrainPolyType);
     setClosed(true);
 }
 

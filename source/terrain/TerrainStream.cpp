@@ -40,6 +40,8 @@ baseIOStream& Terrain::read(baseIOStream& stream)
     mReading = true;
     VIX_ASSERT(stream.getVersion() >= kVersionTerrainOldest);
     polyLineS2::read(stream);
+    // Older files may hold another kind in the terrain's polyline record.
+    setPolyType(kTerrainPolyType);
     readOwnPart(stream);
     return stream;
 }

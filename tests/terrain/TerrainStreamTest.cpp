@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "cad/Line.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -78,6 +80,26 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
     }
     // Written again: the same bytes.
     EXPECT_EQ(terrainBytesOf(back), first);
+}
+
+TEST_F(TerrainStream, TheTerrainsPolylineKindIsAlwaysTheTerrainsOwn)
+{
+    EXPECT_EQ(Terrain().getPolyType(), Terrain::kTerrainPolyType);
+    EXPECT_TRUE(Terrain().isClosed());
+    polyLine square;
+    for (const auto& [a, b] : {std::pair{Location2(0, 0), Location2(50, 0)}, {Location2(50, 0), Location2(50, 50)},
+                               {Location2(50, 50), Location2(0, 50)}, {Location2(0, 50), Location2(0, 0)}}) {
+        square.appendEdge(new Line(pvector(a, b)));
+    }
+    EXPECT_EQ(Terrain(square).getPolyType(), Terrain::kTerrainPolyType);
+    EXPECT_EQ(Terrain(terrain).getPolyType(), Terrain::kTerrainPolyType);
+
+    // A record holding another kind (as older files may) reads as a terrain's.
+    prepare();
+    terrain.setPolyType(0);
+    Terrain back;
+    readWhole(terrainBytesOf(terrain), back);
+    EXPECT_EQ(back.getPolyType(), Terrain::kTerrainPolyType);
 }
 
 TEST_F(TerrainStream, ABuiltSurfaceComesBackTriangleForTriangle)
