@@ -1,15 +1,95 @@
 #pragma once
-// Polyline solids, with or without their vertical outline.
+// Polyline solids: slabs whose outline lies in a plane of any orientation,
+// and the rectangles that show the upright ones in floor plans.
+#include <cstdint>
+
+#include "cad/BoxInterface.h"
 #include "cad/Slab.h"
-#include "model/PendingObject.h"
+#include "foundation/Location3.h"
 
-// A polyline solid; the form with a vertical outline is written as the
-// plain form.
-class PolyLineSolid : public PendingObject<PolyLineSolid, "PolyLineSolid", 119, 119, Slab> {
+class PolyLineSolid;
+struct CameraValues;
+
+// The floor-plan rectangle of an upright polyline solid: its axis runs in
+// plan from the centre of the solid's top face to the centre of its bottom
+// face (as long as the solid is thick) and its width is the outline's extent
+// across. Moving, resizing or mirroring the rectangle re-derives the solid.
+// The two own each other: deleting either deletes the other. It is stored
+// only inside its solid's record, as exactly its box record.
+class VerticalPolyLine : public BoxInterface {
 public:
-    explicit PolyLineSolid(bool withVerticalPolyLine) : mWithVerticalPolyLine(withVerticalPolyLine) {}
+    VerticalPolyLine() = default;
+    explicit VerticalPolyLine(const BoxInterface& box) : BoxInterface(box) {}
+    ~VerticalPolyLine() override;
 
-    bool hasVerticalPolyLine() const { return mWithVerticalPolyLine; }
+    VISITABLE_AS(VerticalPolyLine, BoxInterface)
+
+    // The solid it stands for; it joins the solid's picture.
+    void setSolid(PolyLineSolid* solid);
+    PolyLineSolid* getPolyLineSolid() const { return mSolid; }
+
+    // The solid answers for its name and kind.
+    int16_t which() const override;
+    int32_t getTypeNameStringId() const override;
+    bool isLocked() const override { return true; }
+    bool isSelectable() const override { return false; }
+    bool isFilled() const override { return true; }
+    // A picture given the rectangle stores its solid.
+    const lobject* getGeometryObject() const override;
+    // A hole's rectangle is not drawn.
+    void drawObject(drawingContext& context) override;
+    void mirror(const pvector& axis) override;
+    int32_t update(int32_t flags) override;
+    using BoxInterface::update;
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // Trace reported when a rectangle is written with an index in a picture.
+    static constexpr int32_t kIndexedRectangleTrace = 314010050;
+
+private:
+    friend class PolyLineSolid;
+    PolyLineSolid* mSolid = nullptr;
+};
+
+// A polyline solid: a closed outline in the 2D coordinates of its own frame
+// (x axis, y axis, normal), from its elevation (the top, along the normal)
+// down by its thickness. A point (x, y) at height h lies at
+// normal * h + xAxis * x + yAxis * y. Drawn in plan it is horizontal (the
+// world frame) and is a slab of kind 24; drawn in an elevation it stands
+// upright with a horizontal normal pointing at the viewer and owns the
+// rectangle that shows it in floor plans.
+class PolyLineSolid : public Slab {
+public:
+    static constexpr uint8_t kSolidKind = 24;
+    static constexpr int16_t kSolidType = 119;
+    // Type of the upright solids of old files.
+    static constexpr int16_t kOldUprightSolidType = 63;
+    static constexpr int32_t kTypeName = 6224;
+    static constexpr int32_t kShapeErrorCode = 272004891;
+    // The face kind of a solid's faces.
+    static constexpr int32_t kSolidFaceKind = 108;
+
+    // The world frame, kind 24, elevation and thickness 1; with the flag it
+    // is upright and owns a new rectangle.
+    explicit PolyLineSolid(bool withVerticalPolyLine);
+    // A copy (with its rectangle); with copyHoles its holes come along.
+    PolyLineSolid(const PolyLineSolid& src, bool copyHoles, bool withEdges = true);
+    ~PolyLineSolid() override;
+
+    VISITABLE_AS(PolyLineSolid, Slab)
+
+    int16_t which() const override { return kSolidType; }
+    int16_t getRecordType() const override { return kSolidType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
+    bool isSelectable() const override { return false; }
+    bool hasNoSolid() const override { return mVertical == nullptr; }
+    bool isVertical() const { return mVertical != nullptr; }
+    bool hasVerticalPolyLine() const { return mVertical != nullptr; }
+    VerticalPolyLine* getVerticalPolyLine() const { return mVertical; }
     // A solid swept along a path stands where its path does.
     bool hasPath() const { return mHasPath; }
     const Location2& getPathPosition() const { return mPathPosition; }
@@ -19,8 +99,66 @@ public:
         mHasPath = true;
     }
 
+    const Location3& getXAxis() const { return mXAxis; }
+    const Location3& getYAxis() const { return mYAxis; }
+    const Location3& getNormal() const { return mNormal; }
+    void setFrame(const Location3& xAxis, const Location3& yAxis, const Location3& normal);
+    void getLocalAxes(Location3& x, Location3& y, Location3& z, double& bottom, double& top) const override;
+    // The frame point of (x, y) at height h along the normal.
+    Location3 toWorld(double x, double y, double h) const;
+
+    const pvector& getBox() const override;
+    // An upright solid's bounds: every edge's 2D bounds at the top and the
+    // bottom, in the world.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // In an elevation only a solid the view shows is hit, turned first to
+    // face the camera; in a floor plan an upright outline is hit through its
+    // rectangle and its holes never are.
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+    // Upright: the rectangle is drawn in its place.
+    void drawObject(drawingContext& context) override;
+    // With a rectangle, its length follows (a negative thickness reverses
+    // it, keeping its end), and the solid is re-derived from it.
+    void setThickness(double thickness) override;
+    void recalculate() override;
+    void build3DFaces(plan3D& model) override;
+
+    // Whether the plan shows the solid: every floor plan does; an elevation
+    // view only an upright solid facing it along its line of sight and not
+    // beyond its clipping distance. flipNeeded tells that its normal points
+    // the way the camera looks.
+    bool isShownIn(const basePlan* plan, bool& flipNeeded) const;
+    bool isShownFrom(const CameraValues& camera, bool& flipNeeded) const;
+    // Turns an upright solid (and its holes) to face the other way: it
+    // occupies the same space, top and bottom exchanged.
+    void flip();
+
+    // Solid to rectangle, and rectangle to solid.
+    void syncVerticalPolyLine();
+    void syncFromVerticalPolyLine(bool notify);
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+protected:
+    polyLineS* copyAsLoop() const override;
+
 private:
-    bool mWithVerticalPolyLine;
+    friend class VerticalPolyLine;
+    VerticalPolyLine* mVertical = nullptr;
+    Location3 mXAxis{1.0, 0.0, 0.0};
+    Location3 mYAxis{0.0, 1.0, 0.0};
+    Location3 mNormal{0.0, 0.0, 1.0};
     bool mHasPath = false;
     Location2 mPathPosition;
+    // Set while the solid is read or derived from its rectangle: the
+    // rectangle is not derived from the half-made solid meanwhile.
+    bool mRectangleLeads = false;
+
+    void attachVerticalPolyLine(VerticalPolyLine* vertical);
+    void flipOne();
+    // The outline's extent in frame coordinates.
+    BoundingBox frameBounds() const;
+    void readLegacyUpright(baseIOStream& stream);
+    void readFrame(baseIOStream& stream, int32_t version);
 };

@@ -69,18 +69,28 @@ inline std::vector<uint8_t> lineRecord(int32_t version, double x0, double y0, do
     return bytes.get();
 }
 
-// The box part of a polyline record of the version; boxWord is the legacy
-// flag word of files before 926.
-inline std::vector<uint8_t> boxPart(int32_t version, uint16_t boxWord, int layer = 0)
+// The axis and width of a box record.
+struct BoxAxis {
+    double x = 0.0;
+    double y = 0.0;
+    double dx = 0.0;
+    double dy = 1.0;
+    double length = 1.0;
+    double width = 1.0;
+};
+
+// The box part of a polyline record of the version (the whole record of a
+// plain box); boxWord is the legacy flag word of files before 926.
+inline std::vector<uint8_t> boxPart(int32_t version, uint16_t boxWord, int layer = 0, const BoxAxis& box = {})
 {
     Bytes axis;
-    axis.segment(version, 0, 0, 0, 1, 1);
+    axis.segment(version, box.x, box.y, box.dx, box.dy, box.length);
     Bytes bytes;
     bytes.append(cadPartWithIndex(version, -1, axis.get(), layer));
     if (version >= 1413) {
         bytes.append(axis.get());
     }
-    bytes.f64(1);
+    bytes.f64(box.width);
     if (version >= 900) {
         bytes.f64(0);
     } else {

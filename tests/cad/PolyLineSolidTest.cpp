@@ -1,0 +1,467 @@
+// Polyline solids and their floor-plan rectangles: the record of every
+// version, the pair deleting each other, the thickness, the bounds, and what
+// an elevation camera sees.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/PolyLineSolid.h"
+#include "common/ReportWatch.h"
+#include "document/baseIOStream.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "model/ObjectStreamTestSupport.h"
+#include "model/TaggedObjectStream.h"
+#include "view3d/CameraValues.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "PolyLineRecordBytes.h"
+#include "PolyLineTestSupport.h"
+
+using cad_test::Bytes;
+using poly_bytes::heightsHead;
+using testing_support::ReportWatch;
+
+namespace {
+
+// An upright solid facing -y, its outline 20 across and 96 high in its
+// frame, 6 thick; its rectangle follows it.
+std::unique_ptr<PolyLineSolid> uprightSolid()
+{
+    auto solid = std::make_unique<PolyLineSolid>(true);
+    solid->appendEdge(poly_test::segment({0, 0}, {20, 0}));
+    solid->appendEdge(poly_test::segment({20, 0}, {20, 96}));
+    solid->appendEdge(poly_test::segment({20, 96}, {0, 96}));
+    solid->appendEdge(poly_test::segment({0, 96}, {0, 0}));
+    solid->setFrame(Location3(1, 0, 0), Location3(0, 0, 1), Location3(0, -1, 0));
+    solid->setElevation(-10.0);
+    solid->Slab::setThickness(6.0);
+    solid->recalculate();
+    return solid;
+}
+
+// The polyline part of a solid without edges: kind 24, the thickness and
+// the elevation as the version stores them (files of 412 and later).
+Bytes solidBody(int32_t version, double thickness, double elevation)
+{
+    Bytes bytes = heightsHead(version, 0x01);
+    if (version >= 900) {
+        bytes.f64(thickness).u8(0).i16(0).i32(0).i32(0).i32(0).i16(int16_t(0x8000)).u8(24).i32(0).f64(elevation).u8(0);
+        if (version >= 926) {
+            bytes.u8(0);
+        }
+    } else {
+        const auto steps = [](double v) { return int16_t(std::lround(v / gFineIncrement)); };
+        bytes.i16(steps(thickness)).i16(0).i16(0).i16(0).i16(0).zeros(6).i16(int16_t(0x8000)).u8(24);
+        bytes.i32(steps(elevation));
+    }
+    return bytes;
+}
+
+// A frame axis as files before 1089 stored it: a vector, of floats before
+// 1414.
+Bytes& storedVector(Bytes& bytes, int32_t version, double x, double y, double z, double length)
+{
+    if (version < 1414) {
+        bytes.f32(float(x)).f32(float(y)).f32(float(z)).f32(float(length));
+    } else {
+        bytes.f64(x).f64(y).f64(z).f64(length);
+    }
+    return bytes.u8(0);
+}
+
+void expectNear(const Location3& a, const Location3& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+    EXPECT_NEAR(a.z, b.z, 1e-9);
+}
+
+struct CountedSolid : PolyLineSolid {
+    explicit CountedSolid(int& deaths) : PolyLineSolid(true), mDeaths(deaths) {}
+    ~CountedSolid() override { ++mDeaths; }
+    int& mDeaths;
+};
+
+} // namespace
+
+// A new solid: kind 24, the world frame, elevation and thickness 1; the
+// upright one owns a rectangle that names the solid.
+TEST(PolyLineSolid, NewSolidsAndTheirRectangles)
+{
+    PolyLineSolid flat(false);
+    EXPECT_EQ(flat.getPolyType(), PolyLineSolid::kSolidKind);
+    EXPECT_EQ(flat.which(), 119);
+    EXPECT_EQ(flat.getTypeNameStringId(), 6224);
+    EXPECT_TRUE(flat.hasNoSolid());
+    EXPECT_FALSE(flat.isVertical());
+    EXPECT_FALSE(flat.isSelectable());
+    expectNear(flat.getNormal(), Location3(0, 0, 1));
+    EXPECT_DOUBLE_EQ(flat.getElevation(), 1.0);
+    EXPECT_DOUBLE_EQ(flat.getThickness(), 1.0);
+
+    PolyLineSolid upright(true);
+    ASSERT_NE(upright.getVerticalPolyLine(), nullptr);
+    EXPECT_TRUE(upright.isVertical());
+    EXPECT_EQ(upright.getVerticalPolyLine()->getPolyLineSolid(), &upright);
+    EXPECT_EQ(upright.getVerticalPolyLine()->which(), 119);
+    EXPECT_EQ(upright.getVerticalPolyLine()->getTypeNameStringId(), 6224);
+    EXPECT_EQ(upright.getVerticalPolyLine()->getGeometryObject(), &upright);
+    EXPECT_TRUE(upright.getVerticalPolyLine()->isLocked());
+}
+
+// Deleting the rectangle deletes its solid, once; deleting the solid takes
+// its rectangle with it; a copy has a rectangle of its own.
+TEST(PolyLineSolid, TheSolidAndItsRectangleDeleteEachOtherOnce)
+{
+    int deaths = 0;
+    auto* solid = new CountedSolid(deaths);
+    delete solid->getVerticalPolyLine();
+    EXPECT_EQ(deaths, 1);
+
+    deaths = 0;
+    solid = new CountedSolid(deaths);
+    delete solid;
+    EXPECT_EQ(deaths, 1);
+
+    auto original = uprightSolid();
+    std::unique_ptr<lobject> copy(original->clone());
+    auto* copied = dynamic_cast<PolyLineSolid*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->getVerticalPolyLine(), nullptr);
+    EXPECT_NE(copied->getVerticalPolyLine(), original->getVerticalPolyLine());
+    EXPECT_EQ(copied->getVerticalPolyLine()->getPolyLineSolid(), copied);
+    expectNear(copied->getNormal(), original->getNormal());
+}
+
+// The rectangle runs from the top face's centre to the bottom face's, as
+// long as the solid is thick and as wide as the outline; the bounds of an
+// upright solid span its outline's height in z.
+TEST(PolyLineSolid, TheRectangleAndBoundsFollowTheSolid)
+{
+    auto solid = uprightSolid();
+    const VerticalPolyLine& box = *solid->getVerticalPolyLine();
+    // Top at h = -10 along (0, -1, 0): y = 10; bottom at h = -16: y = 16.
+    EXPECT_NEAR(box.getAxis().getStart().x, 10.0, 1e-9);
+    EXPECT_NEAR(box.getAxis().getStart().y, 10.0, 1e-9);
+    EXPECT_NEAR(box.getAxis().getEndPoint(ENDV).y, 16.0, 1e-9);
+    EXPECT_NEAR(box.getLength(), 6.0, 1e-9);
+    EXPECT_NEAR(box.getWidth(), 20.0, 1e-9);
+
+    BoundingBox bounds(0, 1, 0);
+    solid->addToBounds(nullptr, bounds);
+    EXPECT_NEAR(bounds.minZ, 0.0, 1e-9);
+    EXPECT_NEAR(bounds.maxZ, 96.0, 1e-9);
+    EXPECT_NEAR(bounds.minY, 10.0, 1e-9);
+    EXPECT_NEAR(bounds.maxY, 16.0, 1e-9);
+    EXPECT_NEAR(bounds.minX, 0.0, 1e-9);
+    EXPECT_NEAR(bounds.maxX, 20.0, 1e-9);
+}
+
+// A negative thickness turns the rectangle round, its end kept; the solid
+// is derived again from it and faces the other way.
+TEST(PolyLineSolid, ANegativeThicknessReversesTheRectangle)
+{
+    auto solid = uprightSolid();
+    const pvector before = solid->getVerticalPolyLine()->getAxis();
+    const Location2 end = before.getEndPoint(ENDV);
+    solid->setThickness(-4.0);
+    const pvector& after = solid->getVerticalPolyLine()->getAxis();
+    EXPECT_NEAR(after.getLength(), 4.0, 1e-9);
+    EXPECT_NEAR(after.getDirection(STARTV).dx, -before.getDirection(STARTV).dx, 1e-9);
+    EXPECT_NEAR(after.getDirection(STARTV).dy, -before.getDirection(STARTV).dy, 1e-9);
+    EXPECT_NEAR(after.getEndPoint(ENDV).x, end.x, 1e-9);
+    EXPECT_NEAR(after.getEndPoint(ENDV).y, end.y, 1e-9);
+    EXPECT_NEAR(solid->getThickness(), 4.0, 1e-9);
+    expectNear(solid->getNormal(), Location3(0, 1, 0));
+
+    // A positive one keeps the direction and the end.
+    auto other = uprightSolid();
+    const pvector was = other->getVerticalPolyLine()->getAxis();
+    other->setThickness(9.0);
+    EXPECT_NEAR(other->getVerticalPolyLine()->getLength(), 9.0, 1e-9);
+    EXPECT_NEAR(other->getVerticalPolyLine()->getAxis().getEndPoint(ENDV).y, was.getEndPoint(ENDV).y, 1e-9);
+    expectNear(other->getNormal(), Location3(0, -1, 0));
+}
+
+// What an elevation camera sees: a horizontal solid never; an upright one
+// only along its line of sight, in front of the camera and within its clip;
+// one whose normal points the way the camera looks needs turning first.
+TEST(PolyLineSolid, ElevationCamerasAndTheFlip)
+{
+    // The solid faces -y and spans y 10..16.
+    struct Case {
+        const char* name;
+        int32_t kind;
+        Location3 position;
+        Location3 direction;
+        bool clips;
+        double clip;
+        bool shown;
+        bool flip;
+    };
+    const Case cases[] = {
+        {"looking at its face", 4, {10, -100, 0}, {0, 1, 0}, false, 0, true, false},
+        {"a plan kind of view", 2, {10, -100, 0}, {0, 1, 0}, false, 0, false, false},
+        {"looking across it", 5, {10, -100, 0}, {1, 0, 0}, false, 0, false, false},
+        {"standing behind it, looking at it", 6, {10, 100, 0}, {0, -1, 0}, false, 0, true, true},
+        {"standing past it", 4, {10, 50, 0}, {0, 1, 0}, false, 0, false, false},
+        {"clipped short of it", 4, {10, -100, 0}, {0, 1, 0}, true, 50, false, false},
+        {"clipped beyond it", 4, {10, -100, 0}, {0, 1, 0}, true, 200, true, false},
+    };
+    auto solid = uprightSolid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraValues camera;
+        camera.viewKind = c.kind;
+        camera.position = c.position;
+        camera.direction = c.direction;
+        camera.clips = c.clips;
+        camera.clipDistance = c.clip;
+        bool flip = false;
+        EXPECT_EQ(solid->isShownFrom(camera, flip), c.shown);
+        EXPECT_EQ(flip, c.flip);
+    }
+
+    PolyLineSolid flat(false);
+    CameraValues elevation;
+    elevation.viewKind = 4;
+    bool flip = false;
+    EXPECT_FALSE(flat.isShownFrom(elevation, flip)) << "a horizontal solid is never shown in elevations";
+    EXPECT_TRUE(flat.isShownIn(nullptr, flip));
+
+    // Turned, it occupies the same space and faces the camera behind it.
+    BoundingBox before(0, 1, 0);
+    solid->addToBounds(nullptr, before);
+    const Location2 start = solid->getVerticalPolyLine()->getAxis().getStart();
+    solid->flip();
+    expectNear(solid->getNormal(), Location3(0, 1, 0));
+    expectNear(solid->getXAxis(), Location3(-1, 0, 0));
+    EXPECT_DOUBLE_EQ(solid->getElevation(), 16.0);
+    EXPECT_NEAR(solid->getVerticalPolyLine()->getAxis().getEndPoint(ENDV).y, start.y, 1e-9);
+    BoundingBox after(0, 1, 0);
+    solid->addToBounds(nullptr, after);
+    EXPECT_NEAR(after.minX, before.minX, 1e-9);
+    EXPECT_NEAR(after.maxX, before.maxX, 1e-9);
+    EXPECT_NEAR(after.minY, before.minY, 1e-9);
+    EXPECT_NEAR(after.maxY, before.maxY, 1e-9);
+    EXPECT_NEAR(after.minZ, before.minZ, 1e-9);
+    EXPECT_NEAR(after.maxZ, before.maxZ, 1e-9);
+    CameraValues behind;
+    behind.viewKind = 6;
+    behind.position = Location3(10, 100, 0);
+    behind.direction = Location3(0, -1, 0);
+    EXPECT_TRUE(solid->isShownFrom(behind, flip));
+    EXPECT_FALSE(flip) << "turned once, it needs no more";
+}
+
+// Today's record: the slab part, the rectangle when there is one, and the
+// frame; a rectangle flag other than 0 or 1, a frame axis of no direction,
+// and a record cut short are refused and what follows still reads.
+TEST(PolyLineSolid, RecordRoundTripAndDamagedRecords)
+{
+    for (const bool upright : {false, true}) {
+        SCOPED_TRACE(upright);
+        auto solid = upright ? uprightSolid() : std::make_unique<PolyLineSolid>(false);
+        if (!upright) {
+            solid->appendEdge(poly_test::segment({0, 0}, {5, 0}));
+            solid->appendEdge(poly_test::segment({5, 0}, {0, 5}));
+            solid->appendEdge(poly_test::segment({0, 5}, {0, 0}));
+            solid->setFrame(Location3(0, 1, 0), Location3(-1, 0, 0), Location3(0, 0, 1));
+            solid->recalculate();
+        }
+        object_test::FileLikeStream out;
+        solid->writeObject(out);
+        const std::vector<uint8_t> bytes = out.bytes();
+        object_test::FileLikeStream in(bytes);
+        std::unique_ptr<PolyLineSolid> back(readTypedObject<PolyLineSolid>(in));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(back->isVertical(), upright);
+        expectNear(back->getXAxis(), solid->getXAxis());
+        expectNear(back->getYAxis(), solid->getYAxis());
+        expectNear(back->getNormal(), solid->getNormal());
+        EXPECT_DOUBLE_EQ(back->getElevation(), solid->getElevation());
+        EXPECT_DOUBLE_EQ(back->getThickness(), solid->getThickness());
+        EXPECT_EQ(back->numEdges(), solid->numEdges());
+        if (upright) {
+            EXPECT_EQ(back->getVerticalPolyLine()->getPolyLineSolid(), back.get());
+            EXPECT_EQ(back->getVerticalPolyLine()->getAxis().getStart(), solid->getVerticalPolyLine()->getAxis().getStart());
+            EXPECT_DOUBLE_EQ(back->getVerticalPolyLine()->getWidth(), 20.0);
+        }
+
+        // The frame is the last 72 bytes, the rectangle flag before it (or
+        // before the rectangle's record).
+        const size_t frameAt = bytes.size() - 72;
+        std::vector<uint8_t> badNormal = bytes;
+        for (size_t i = 0; i < 24; ++i) {
+            badNormal[frameAt + 48 + i] = 0;
+        }
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(bytes.size() - 20));
+        const int32_t cutLength = int32_t(cut.size() - 4);
+        std::memcpy(&cut[4], &cutLength, 4);
+        for (const auto& damaged : {badNormal, cut}) {
+            std::vector<uint8_t> stream = damaged;
+            object_test::appendRecord(stream, 6, {});
+            object_test::FileLikeStream damagedIn(stream);
+            ReportWatch watch;
+            std::unique_ptr<lobject> refused(readObject(damagedIn));
+            EXPECT_EQ(refused, nullptr);
+            EXPECT_GE(watch.added().size(), 1u) << "the damage is reported";
+            std::unique_ptr<lobject> next(readObject(damagedIn));
+            ASSERT_NE(next, nullptr) << "what follows still reads";
+            EXPECT_EQ(next->which(), 6);
+        }
+    }
+
+    // The rectangle flag of a horizontal solid made 2.
+    PolyLineSolid flat(false);
+    object_test::FileLikeStream out;
+    flat.write(out);
+    std::vector<uint8_t> body = out.bytes();
+    body[body.size() - 73] = 2;
+    memoryBufferIOStream in(body);
+    in.setVersion(kVersionNewest);
+    PolyLineSolid damaged(false);
+    EXPECT_THROW(damaged.read(in), baseIOStream::exception);
+}
+
+// Older layouts: before 640 an upright solid (type 63) stored its rectangle
+// first, lying along the solid, and took its thickness from the rectangle's
+// width and its frame from the rectangle; from 642 to 1088 the frame is
+// three vectors, reset to the world axes for horizontal solids before 1086;
+// before 915 a negative thickness is made positive.
+TEST(PolyLineSolid, OlderLayouts)
+{
+    {
+        SCOPED_TRACE("version 600, type 63");
+        const int32_t v = 600;
+        Bytes bytes;
+        bytes.append(poly_bytes::boxPart(v, 0, 0, {.x = 0, .y = 0, .dx = 1, .dy = 0, .length = 10, .width = 4}));
+        bytes.append(solidBody(v, 1.0, 0.0).get());
+        memoryBufferIOStream in(bytes.get());
+        in.setVersion(v);
+        PolyLineSolid solid(true);
+        solid.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        ASSERT_TRUE(solid.isVertical());
+        EXPECT_NEAR(solid.getThickness(), 4.0, 1e-9) << "as thick as the old rectangle was wide";
+        const VerticalPolyLine& box = *solid.getVerticalPolyLine();
+        EXPECT_NEAR(box.getLength(), 4.0, 1e-9);
+        EXPECT_NEAR(box.getWidth(), 10.0, 1e-9);
+        EXPECT_NEAR(box.getAxis().getStart().x, 5.0, 1e-9);
+        EXPECT_NEAR(box.getAxis().getStart().y, -2.0, 1e-9);
+        expectNear(solid.getNormal(), Location3(0, -1, 0));
+        expectNear(solid.getXAxis(), Location3(1, 0, 0));
+        expectNear(solid.getYAxis(), Location3(0, 0, 1));
+        EXPECT_NEAR(solid.getElevation(), 2.0, 1e-9);
+    }
+    struct Case {
+        int32_t version;
+        double thickness;
+        bool worldFrame;
+        double thicknessRead;
+    };
+    // Stored axes (0, 2, 0), (-3, 0, 0), (0, 0, 1): unit vectors, kept or
+    // replaced by the world frame.
+    const Case cases[] = {
+        {905, -3.0, true, 3.0},
+        {1000, -3.0, true, -3.0},
+        {1085, 2.0, true, 2.0},
+        {1086, 2.0, false, 2.0},
+        {1089, 2.0, false, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Bytes bytes = solidBody(c.version, c.thickness, 7.0);
+        bytes.u8(0);
+        if (c.version >= 1089) {
+            bytes.f64(0).f64(2).f64(0).f64(-3).f64(0).f64(0).f64(0).f64(0).f64(1);
+        } else {
+            storedVector(bytes, c.version, 0, 1, 0, 2);
+            storedVector(bytes, c.version, -1, 0, 0, 3);
+            storedVector(bytes, c.version, 0, 0, 1, 1);
+        }
+        memoryBufferIOStream in(bytes.get());
+        in.setVersion(c.version);
+        PolyLineSolid solid(false);
+        solid.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_FALSE(solid.isVertical());
+        EXPECT_DOUBLE_EQ(solid.getThickness(), c.thicknessRead);
+        if (c.worldFrame) {
+            expectNear(solid.getXAxis(), Location3(1, 0, 0));
+            expectNear(solid.getYAxis(), Location3(0, 1, 0));
+        } else if (c.version >= 1089) {
+            expectNear(solid.getXAxis(), Location3(0, 2, 0));
+            expectNear(solid.getYAxis(), Location3(-3, 0, 0));
+        } else {
+            expectNear(solid.getXAxis(), Location3(0, 1, 0));
+            expectNear(solid.getYAxis(), Location3(-1, 0, 0));
+        }
+        expectNear(solid.getNormal(), Location3(0, 0, 1));
+
+        // Cut short in the frame: the stream's error.
+        std::vector<uint8_t> cut = bytes.get();
+        cut.resize(cut.size() - 5);
+        memoryBufferIOStream shortIn(cut);
+        shortIn.setVersion(c.version);
+        PolyLineSolid damaged(false);
+        EXPECT_THROW(damaged.read(shortIn), baseIOStream::exception);
+    }
+}
+
+// An upright solid's faces stand in its frame: its top face in the plane of
+// its top (y = 10), its bottom at y = 16, four sides between them, all of
+// the solid's face kind; a horizontal one builds the faces of a slab.
+TEST(PolyLineSolid, FacesStandInTheSolidsFrame)
+{
+    auto solid = uprightSolid();
+    plan3D model(nullptr, nullptr);
+    solid->build3DFaces(model);
+    ASSERT_EQ(model.getFaces().size(), 6u) << "top, bottom and four sides";
+    std::vector<double> capY;
+    for (const auto& face : model.getFaces()) {
+        EXPECT_EQ(face->mKind, uint32_t(PolyLineSolid::kSolidFaceKind));
+        ASSERT_EQ(face->getVertexCount(), 4);
+        double low = 1e300;
+        double high = -1e300;
+        for (const Location3& v : face->getVertices()) {
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+            EXPECT_GE(v.z, -1e-9);
+            EXPECT_LE(v.z, 96.0 + 1e-9);
+            EXPECT_GE(v.x, -1e-9);
+            EXPECT_LE(v.x, 20.0 + 1e-9);
+        }
+        if (high - low < 1e-9) {
+            capY.push_back(low);
+        } else {
+            EXPECT_NEAR(low, 10.0, 1e-9);
+            EXPECT_NEAR(high, 16.0, 1e-9);
+        }
+    }
+    std::sort(capY.begin(), capY.end());
+    ASSERT_EQ(capY.size(), 2u);
+    EXPECT_NEAR(capY[0], 10.0, 1e-9);
+    EXPECT_NEAR(capY[1], 16.0, 1e-9);
+
+    PolyLineSolid flat(false);
+    flat.appendEdge(poly_test::segment({0, 0}, {5, 0}));
+    flat.appendEdge(poly_test::segment({5, 0}, {5, 5}));
+    flat.appendEdge(poly_test::segment({5, 5}, {0, 0}));
+    flat.recalculate();
+    plan3D flatModel(nullptr, nullptr);
+    flat.build3DFaces(flatModel);
+    ASSERT_EQ(flatModel.getFaces().size(), 5u);
+    for (const auto& face : flatModel.getFaces()) {
+        for (const Location3& v : face->getVertices()) {
+            EXPECT_GE(v.z, -1e-9);
+            EXPECT_LE(v.z, 1.0 + 1e-9);
+        }
+    }
+}
