@@ -18,6 +18,7 @@
 #include "error/MessagingSystem.h"
 #include "shell/TovelView.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/ExpressionFailed.h"
 #include "foundation/Vector3.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
@@ -25,15 +26,15 @@
 
 namespace {
 
-constexpr double kParallelTolerance = 0.0001;
+constexpr double kSolidAxisTolerance = 0.0001;
 
-Location3 unitOf(const Location3& v)
+Location3 unitFrameAxis(const Location3& v)
 {
     const double m = v.magnitude();
     return m > 0.0 ? Location3(v.x / m, v.y / m, v.z / m) : v;
 }
 
-Location3 scaled(const Location3& v, double f)
+Location3 scaledFrameAxis(const Location3& v, double f)
 {
     return {v.x * f, v.y * f, v.z * f};
 }
@@ -118,6 +119,25 @@ int32_t VerticalPolyLine::update(int32_t flags)
         mSolid->syncFromVerticalPolyLine(true);
     }
     return 1;
+}
+
+polyLine* VerticalPolyLine::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    polyLine* result = BoxInterface::getOutlinePolyLine(holder, index);
+    CHECK_NOT_NULL(result);
+    PolyLineSolid* solid = getPolyLineSolid();
+    CHECK_NOT_NULL(solid);
+    auto* outline = dynamic_cast<polyLineS2*>(result);
+    if (outline == nullptr) {
+        return result;
+    }
+    BoundingBox bounds(0, 1, 0);
+    solid->addToBounds(nullptr, bounds);
+    if (bounds.minZ <= bounds.maxZ) {
+        outline->setElevation(bounds.maxZ);
+        outline->setThickness(bounds.maxZ - bounds.minZ);
+    }
+    return result;
 }
 
 baseIOStream& VerticalPolyLine::read(baseIOStream& stream)
@@ -229,7 +249,7 @@ void PolyLineSolid::getLocalAxes(Location3& x, Location3& y, Location3& z, doubl
 
 Location3 PolyLineSolid::toWorld(double x, double y, double h) const
 {
-    return scaled(mNormal, h) + scaled(mXAxis, x) + scaled(mYAxis, y);
+    return scaledFrameAxis(mNormal, h) + scaledFrameAxis(mXAxis, x) + scaledFrameAxis(mYAxis, y);
 }
 
 const pvector& PolyLineSolid::getBox() const
@@ -250,7 +270,10 @@ BoundingBox PolyLineSolid::frameBounds() const
 
 void PolyLineSolid::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    if (mVertical == nullptr) {
+    // An elevation draws and picks the outline as it lies in its frame.
+    const basePlan* shown = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    const bool inElevation = shown != nullptr && dynamic_cast<const plan*>(shown) == nullptr;
+    if (mVertical == nullptr || inElevation) {
         Slab::addToBounds(view, box);
         return;
     }
@@ -323,6 +346,23 @@ void PolyLineSolid::recalculate()
     }
 }
 
+void PolyLineSolid::move(const Location3& offset)
+{
+    if (mVertical != nullptr) {
+        mVertical->BoxInterface::move(offset);
+    }
+    polyLineS2::move(Location3(mXAxis.dot(offset), mYAxis.dot(offset), mNormal.dot(offset)));
+}
+
+void PolyLineSolid::mirror(const pvector& axis)
+{
+    if (mVertical != nullptr && !isContained()) {
+        mVertical->mirror(axis);
+        return;
+    }
+    polyLineS2::mirror(axis);
+}
+
 void PolyLineSolid::syncVerticalPolyLine()
 {
     if (mVertical == nullptr) {
@@ -352,9 +392,9 @@ void PolyLineSolid::syncFromVerticalPolyLine(bool notify)
     const double across = bounds.maxX - bounds.minX;
     const pvector& box = mVertical->getAxis();
     const Vector2 d = box.getDirection(STARTV);
-    mXAxis = unitOf(Location3(d.dy, -d.dx, 0.0));
+    mXAxis = unitFrameAxis(Location3(d.dy, -d.dx, 0.0));
     mYAxis = Location3(0.0, 0.0, 1.0);
-    mNormal = unitOf(Location3(-d.dx, -d.dy, 0.0));
+    mNormal = unitFrameAxis(Location3(-d.dx, -d.dy, 0.0));
     const Location3 start(box.getStart().x, box.getStart().y, 0.0);
     setElevation(start.dot(mNormal));
     const double u = across > 0.0 ? mVertical->getWidth() / across : 1.0;
@@ -386,10 +426,10 @@ bool PolyLineSolid::isShownFrom(const CameraValues& camera, bool& flipNeeded) co
     if (!camera.isElevationKind() || (mNormal.x == 0.0 && mNormal.y == 0.0 && mNormal.z == 1.0)) {
         return false;
     }
-    const Location3 normal = unitOf(Location3(mNormal.x, mNormal.y, 0.0));
-    const Location3 view = unitOf(Location3(camera.direction.x, camera.direction.y, 0.0));
+    const Location3 normal = unitFrameAxis(Location3(mNormal.x, mNormal.y, 0.0));
+    const Location3 view = unitFrameAxis(Location3(camera.direction.x, camera.direction.y, 0.0));
     const double along = normal.dot(view);
-    if (std::fabs(std::fabs(along) - 1.0) > kParallelTolerance) {
+    if (std::fabs(std::fabs(along) - 1.0) > kSolidAxisTolerance) {
         return false;
     }
     Location3 n = mNormal;
@@ -400,7 +440,7 @@ bool PolyLineSolid::isShownFrom(const CameraValues& camera, bool& flipNeeded) co
         a = getElevation() + getThickness();
         b = getElevation();
     } else {
-        n = scaled(mNormal, -1.0);
+        n = scaledFrameAxis(mNormal, -1.0);
         a = -getElevation();
         b = -getElevation() - getThickness();
     }
@@ -434,8 +474,8 @@ void PolyLineSolid::flipOne()
         mVertical->reverseAxis();
     }
     setElevation(getThickness() - getElevation());
-    mXAxis = scaled(mXAxis, -1.0);
-    mNormal = scaled(mNormal, -1.0);
+    mXAxis = scaledFrameAxis(mXAxis, -1.0);
+    mNormal = scaledFrameAxis(mNormal, -1.0);
 }
 
 void PolyLineSolid::flip()
@@ -570,7 +610,7 @@ void PolyLineSolid::readFrame(baseIOStream& stream, int32_t version)
             stored.read(stream);
             axis = Location3(stored.dx * stored.length, stored.dy * stored.length, stored.dz * stored.length);
             checkAxis(axis);
-            axis = unitOf(axis);
+            axis = unitFrameAxis(axis);
         }
     }
     if (version < kVersionSolidFlatFrameKept && mVertical == nullptr) {

@@ -41,6 +41,9 @@ public:
     void mirror(const pvector& axis) override;
     int32_t update(int32_t flags) override;
     using BoxInterface::update;
+    // The rectangle as a polyline with the height its solid spans in z;
+    // a rectangle without a solid throws.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -109,7 +112,7 @@ public:
 
     const pvector& getBox() const override;
     // An upright solid's bounds: every edge's 2D bounds at the top and the
-    // bottom, in the world.
+    // bottom, in the world; in an elevation view, the outline's in its frame.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // In an elevation only a solid the view shows is hit, turned first to
     // face the camera; in a floor plan an upright outline is hit through its
@@ -121,6 +124,11 @@ public:
     // it, keeping its end), and the solid is re-derived from it.
     void setThickness(double thickness) override;
     void recalculate() override;
+    // The rectangle moves along; the solid moves in its own frame (the part
+    // along the normal changes its elevation).
+    void move(const Location3& offset) override;
+    // An upright outline is mirrored through its rectangle.
+    void mirror(const pvector& axis) override;
     void build3DFaces(plan3D& model) override;
 
     // Whether the plan shows the solid: every floor plan does; an elevation

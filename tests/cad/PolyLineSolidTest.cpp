@@ -5,17 +5,21 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cad/PolyLineSolid.h"
 #include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
+#include "shell/TovelView.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -74,7 +78,7 @@ Bytes& storedVector(Bytes& bytes, int32_t version, double x, double y, double z,
     return bytes.u8(0);
 }
 
-void expectNear(const Location3& a, const Location3& b)
+void expectSamePoint(const Location3& a, const Location3& b)
 {
     EXPECT_NEAR(a.x, b.x, 1e-9);
     EXPECT_NEAR(a.y, b.y, 1e-9);
@@ -100,7 +104,7 @@ TEST(PolyLineSolid, NewSolidsAndTheirRectangles)
     EXPECT_TRUE(flat.hasNoSolid());
     EXPECT_FALSE(flat.isVertical());
     EXPECT_FALSE(flat.isSelectable());
-    expectNear(flat.getNormal(), Location3(0, 0, 1));
+    expectSamePoint(flat.getNormal(), Location3(0, 0, 1));
     EXPECT_DOUBLE_EQ(flat.getElevation(), 1.0);
     EXPECT_DOUBLE_EQ(flat.getThickness(), 1.0);
 
@@ -135,7 +139,7 @@ TEST(PolyLineSolid, TheSolidAndItsRectangleDeleteEachOtherOnce)
     ASSERT_NE(copied->getVerticalPolyLine(), nullptr);
     EXPECT_NE(copied->getVerticalPolyLine(), original->getVerticalPolyLine());
     EXPECT_EQ(copied->getVerticalPolyLine()->getPolyLineSolid(), copied);
-    expectNear(copied->getNormal(), original->getNormal());
+    expectSamePoint(copied->getNormal(), original->getNormal());
 }
 
 // The rectangle runs from the top face's centre to the bottom face's, as
@@ -177,7 +181,7 @@ TEST(PolyLineSolid, ANegativeThicknessReversesTheRectangle)
     EXPECT_NEAR(after.getEndPoint(ENDV).x, end.x, 1e-9);
     EXPECT_NEAR(after.getEndPoint(ENDV).y, end.y, 1e-9);
     EXPECT_NEAR(solid->getThickness(), 4.0, 1e-9);
-    expectNear(solid->getNormal(), Location3(0, 1, 0));
+    expectSamePoint(solid->getNormal(), Location3(0, 1, 0));
 
     // A positive one keeps the direction and the end.
     auto other = uprightSolid();
@@ -185,7 +189,7 @@ TEST(PolyLineSolid, ANegativeThicknessReversesTheRectangle)
     other->setThickness(9.0);
     EXPECT_NEAR(other->getVerticalPolyLine()->getLength(), 9.0, 1e-9);
     EXPECT_NEAR(other->getVerticalPolyLine()->getAxis().getEndPoint(ENDV).y, was.getEndPoint(ENDV).y, 1e-9);
-    expectNear(other->getNormal(), Location3(0, -1, 0));
+    expectSamePoint(other->getNormal(), Location3(0, -1, 0));
 }
 
 // What an elevation camera sees: a horizontal solid never; an upright one
@@ -239,8 +243,8 @@ TEST(PolyLineSolid, ElevationCamerasAndTheFlip)
     solid->addToBounds(nullptr, before);
     const Location2 start = solid->getVerticalPolyLine()->getAxis().getStart();
     solid->flip();
-    expectNear(solid->getNormal(), Location3(0, 1, 0));
-    expectNear(solid->getXAxis(), Location3(-1, 0, 0));
+    expectSamePoint(solid->getNormal(), Location3(0, 1, 0));
+    expectSamePoint(solid->getXAxis(), Location3(-1, 0, 0));
     EXPECT_DOUBLE_EQ(solid->getElevation(), 16.0);
     EXPECT_NEAR(solid->getVerticalPolyLine()->getAxis().getEndPoint(ENDV).y, start.y, 1e-9);
     BoundingBox after(0, 1, 0);
@@ -282,9 +286,9 @@ TEST(PolyLineSolid, RecordRoundTripAndDamagedRecords)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(in.remaining(), 0u);
         EXPECT_EQ(back->isVertical(), upright);
-        expectNear(back->getXAxis(), solid->getXAxis());
-        expectNear(back->getYAxis(), solid->getYAxis());
-        expectNear(back->getNormal(), solid->getNormal());
+        expectSamePoint(back->getXAxis(), solid->getXAxis());
+        expectSamePoint(back->getYAxis(), solid->getYAxis());
+        expectSamePoint(back->getNormal(), solid->getNormal());
         EXPECT_DOUBLE_EQ(back->getElevation(), solid->getElevation());
         EXPECT_DOUBLE_EQ(back->getThickness(), solid->getThickness());
         EXPECT_EQ(back->numEdges(), solid->numEdges());
@@ -355,9 +359,9 @@ TEST(PolyLineSolid, OlderLayouts)
         EXPECT_NEAR(box.getWidth(), 10.0, 1e-9);
         EXPECT_NEAR(box.getAxis().getStart().x, 5.0, 1e-9);
         EXPECT_NEAR(box.getAxis().getStart().y, -2.0, 1e-9);
-        expectNear(solid.getNormal(), Location3(0, -1, 0));
-        expectNear(solid.getXAxis(), Location3(1, 0, 0));
-        expectNear(solid.getYAxis(), Location3(0, 0, 1));
+        expectSamePoint(solid.getNormal(), Location3(0, -1, 0));
+        expectSamePoint(solid.getXAxis(), Location3(1, 0, 0));
+        expectSamePoint(solid.getYAxis(), Location3(0, 0, 1));
         EXPECT_NEAR(solid.getElevation(), 2.0, 1e-9);
     }
     struct Case {
@@ -394,16 +398,16 @@ TEST(PolyLineSolid, OlderLayouts)
         EXPECT_FALSE(solid.isVertical());
         EXPECT_DOUBLE_EQ(solid.getThickness(), c.thicknessRead);
         if (c.worldFrame) {
-            expectNear(solid.getXAxis(), Location3(1, 0, 0));
-            expectNear(solid.getYAxis(), Location3(0, 1, 0));
+            expectSamePoint(solid.getXAxis(), Location3(1, 0, 0));
+            expectSamePoint(solid.getYAxis(), Location3(0, 1, 0));
         } else if (c.version >= 1089) {
-            expectNear(solid.getXAxis(), Location3(0, 2, 0));
-            expectNear(solid.getYAxis(), Location3(-3, 0, 0));
+            expectSamePoint(solid.getXAxis(), Location3(0, 2, 0));
+            expectSamePoint(solid.getYAxis(), Location3(-3, 0, 0));
         } else {
-            expectNear(solid.getXAxis(), Location3(0, 1, 0));
-            expectNear(solid.getYAxis(), Location3(-1, 0, 0));
+            expectSamePoint(solid.getXAxis(), Location3(0, 1, 0));
+            expectSamePoint(solid.getYAxis(), Location3(-1, 0, 0));
         }
-        expectNear(solid.getNormal(), Location3(0, 0, 1));
+        expectSamePoint(solid.getNormal(), Location3(0, 0, 1));
 
         // Cut short in the frame: the stream's error.
         std::vector<uint8_t> cut = bytes.get();
@@ -464,4 +468,95 @@ TEST(PolyLineSolid, FacesStandInTheSolidsFrame)
             EXPECT_LE(v.z, 1.0 + 1e-9);
         }
     }
+}
+
+// Hit in an elevation whose camera looks the way the solid's normal points,
+// the solid is turned first (its outline mirrored into the view's sense)
+// and then hit; a camera looking across it never hits it.
+TEST(PolyLineSolid, AnUprightSolidIsTurnedBeforeItIsHit)
+{
+    Document document;
+    cadPlan elevation(&document);
+    elevation.setViewKind(4);
+    elevation.setEyePoint(Location3(10, 100, 0));
+    elevation.setViewDirection(Location3(0, -1, 0));
+    TovelView view;
+    view.setBasePlanPtr(&elevation);
+    const auto pick = [](double x0, double y0, double x1, double y1) {
+        BoundingBox box;
+        box.extendXY(Location2(x0, y0));
+        box.extendXY(Location2(x1, y1));
+        return box;
+    };
+
+    auto solid = uprightSolid();
+    EXPECT_FALSE(solid->hitTest(view, pick(19, 40, 21, 42), 0)) << "the edge at x = 20 is turned away";
+    // Turned, the edge at x = 20 lies at x = -20.
+    EXPECT_TRUE(solid->hitTest(view, pick(-21, 40, -19, 42), 0));
+    expectSamePoint(solid->getNormal(), Location3(0, 1, 0));
+    EXPECT_TRUE(solid->hitTest(view, pick(-21, 40, -19, 42), 0)) << "and stays turned";
+
+    // Facing the camera, it is hit as it lies.
+    auto facing = uprightSolid();
+    elevation.setEyePoint(Location3(10, -100, 0));
+    elevation.setViewDirection(Location3(0, 1, 0));
+    EXPECT_TRUE(facing->hitTest(view, pick(19, 40, 21, 42), 0));
+    expectSamePoint(facing->getNormal(), Location3(0, -1, 0));
+
+    auto across = uprightSolid();
+    elevation.setViewDirection(Location3(1, 0, 0));
+    EXPECT_FALSE(across->hitTest(view, pick(19, 40, 21, 42), 0));
+    expectSamePoint(across->getNormal(), Location3(0, -1, 0));
+}
+
+// The rectangle's outline polyline takes the height the solid spans in z,
+// whatever its elevation and thickness along its normal; a rectangle
+// without a solid refuses.
+TEST(PolyLineSolid, TheRectangleOutlineSpansTheSolidsHeight)
+{
+    auto solid = uprightSolid();
+    polyLine* holder = nullptr;
+    polyLine* outline = solid->getVerticalPolyLine()->getOutlinePolyLine(holder, -1);
+    std::unique_ptr<polyLine> owned(holder);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline, holder);
+    EXPECT_EQ(outline->numEdges(), 4);
+    EXPECT_DOUBLE_EQ(outline->getElevation(), 96.0);
+    EXPECT_DOUBLE_EQ(outline->getThickness(), 96.0);
+
+    VerticalPolyLine alone;
+    polyLine* other = nullptr;
+    EXPECT_THROW(alone.getOutlinePolyLine(other, -1), std::runtime_error);
+    delete other;
+}
+
+// Moved, an upright solid and its rectangle go together: its bounds move by
+// the offset; mirrored through its rectangle, it faces the mirrored way.
+TEST(PolyLineSolid, MovingAndMirroringAnUprightSolid)
+{
+    auto solid = uprightSolid();
+    BoundingBox before(0, 1, 0);
+    solid->addToBounds(nullptr, before);
+    const Location2 start = solid->getVerticalPolyLine()->getAxis().getStart();
+    solid->move(Location3(5, 3, 0));
+    BoundingBox after(0, 1, 0);
+    solid->addToBounds(nullptr, after);
+    EXPECT_NEAR(after.minX, before.minX + 5, 1e-9);
+    EXPECT_NEAR(after.maxX, before.maxX + 5, 1e-9);
+    EXPECT_NEAR(after.minY, before.minY + 3, 1e-9);
+    EXPECT_NEAR(after.maxY, before.maxY + 3, 1e-9);
+    EXPECT_NEAR(after.minZ, before.minZ, 1e-9);
+    EXPECT_NEAR(solid->getVerticalPolyLine()->getAxis().getStart().x, start.x + 5, 1e-9);
+    EXPECT_NEAR(solid->getVerticalPolyLine()->getAxis().getStart().y, start.y + 3, 1e-9);
+
+    // Mirrored about y = 0 its rectangle runs toward -y: it faces +y, and
+    // spans y -19..-13.
+    solid->mirror(pvector(Location2(0, 0), Vector2(1, 0)));
+    expectSamePoint(solid->getNormal(), Location3(0, 1, 0));
+    BoundingBox mirrored(0, 1, 0);
+    solid->addToBounds(nullptr, mirrored);
+    EXPECT_NEAR(mirrored.minY, -19.0, 1e-9);
+    EXPECT_NEAR(mirrored.maxY, -13.0, 1e-9);
+    EXPECT_NEAR(mirrored.minX, 5.0, 1e-9);
+    EXPECT_NEAR(mirrored.maxX, 25.0, 1e-9);
 }
