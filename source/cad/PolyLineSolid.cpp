@@ -15,6 +15,7 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/FlagScope.h"
 #include "error/MessagingSystem.h"
 #include "shell/TovelView.h"
 #include "foundation/BoundingBox.h"
@@ -46,19 +47,6 @@ void checkAxis(const Location3& axis)
         throw baseIOStream::exception(baseIOStream::kBadData, "A polyline solid stores a frame axis of no direction.");
     }
 }
-
-// Sets the flag for its lifetime, and puts back what it was.
-class RectangleLeads {
-public:
-    explicit RectangleLeads(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
-    ~RectangleLeads() { mFlag = mWas; }
-    RectangleLeads(const RectangleLeads&) = delete;
-    RectangleLeads& operator=(const RectangleLeads&) = delete;
-
-private:
-    bool& mFlag;
-    bool mWas;
-};
 
 } // namespace
 
@@ -386,7 +374,7 @@ void PolyLineSolid::syncFromVerticalPolyLine(bool notify)
     if (notify && floor != nullptr) {
         floor->invalidateObject(this, -1, false);
     }
-    const RectangleLeads leads(mRectangleLeads);
+    const FlagScope leads(mRectangleLeads);
     const BoundingBox bounds = frameBounds();
     const double cx = (bounds.minX + bounds.maxX) / 2.0;
     const double across = bounds.maxX - bounds.minX;
@@ -623,7 +611,7 @@ void PolyLineSolid::readFrame(baseIOStream& stream, int32_t version)
 baseIOStream& PolyLineSolid::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
-    const RectangleLeads leads(mRectangleLeads);
+    const FlagScope leads(mRectangleLeads);
     if (version >= kVersionSolidSlabFirst) {
         Slab::read(stream);
         const uint8_t hasVertical = stream.readUInt8();
