@@ -408,6 +408,37 @@ void PolyLineSolid::syncFromVerticalPolyLine(bool notify)
     }
 }
 
+bool PolyLineSolid::acceptsHole(const polyLineS2& hole) const
+{
+    if (mVertical == nullptr) {
+        return true;
+    }
+    const auto* solid = dynamic_cast<const PolyLineSolid*>(&hole);
+    if (solid == nullptr) {
+        return false;
+    }
+    const Location3 own = unitFrameAxis(Location3(mNormal.x, mNormal.y, 0.0));
+    const Location3 other = unitFrameAxis(Location3(solid->mNormal.x, solid->mNormal.y, 0.0));
+    const double along = own.dot(other);
+    if (std::fabs(along + 1.0) <= kSolidAxisTolerance) {
+        // Turning keeps the solid where it is: only its sense changes.
+        const_cast<PolyLineSolid*>(this)->flip();
+    } else if (std::fabs(along - 1.0) > kSolidAxisTolerance) {
+        return false;
+    }
+    return !(getElevation() > solid->getElevation());
+}
+
+void PolyLineSolid::chooseContainer(polyLineS2* candidate, polyLineS2*& chosen) const
+{
+    const auto* current = dynamic_cast<const PolyLineSolid*>(chosen);
+    if (mVertical != nullptr && dynamic_cast<const PolyLineSolid*>(candidate) != nullptr && current != nullptr &&
+        current->getElevation() >= candidate->getElevation()) {
+        return;
+    }
+    chosen = candidate;
+}
+
 bool PolyLineSolid::isShownFrom(const CameraValues& camera, bool& flipNeeded) const
 {
     flipNeeded = false;

@@ -130,6 +130,13 @@ public:
     // An upright outline is mirrored through its rectangle.
     void mirror(const pvector& axis) override;
     void build3DFaces(plan3D& model) override;
+    // An upright solid takes as holes only upright solids of its plane's
+    // direction (it turns to face one that faces the other way) that do not
+    // lie below its top; among enclosing upright solids a hole keeps the
+    // one of the greatest elevation.
+    bool acceptsHole(const polyLineS2& hole) const override;
+    bool keepsSearchingForContainer() const override { return isVertical(); }
+    void chooseContainer(polyLineS2* candidate, polyLineS2*& chosen) const override;
 
     // Whether the plan shows the solid: every floor plan does; an elevation
     // view only an upright solid facing it along its line of sight and not

@@ -560,3 +560,45 @@ TEST(PolyLineSolid, MovingAndMirroringAnUprightSolid)
     EXPECT_NEAR(mirrored.minX, 5.0, 1e-9);
     EXPECT_NEAR(mirrored.maxX, 25.0, 1e-9);
 }
+
+// An upright solid takes as a hole an upright solid of its direction whose
+// top is not below its own, turning to face one that faces the other way;
+// a plain polyline never. A horizontal one takes any. Among enclosing
+// upright solids a hole keeps the one of the greatest elevation.
+TEST(PolyLineSolid, WhichHolesAnUprightSolidTakes)
+{
+    auto outline = uprightSolid();
+    auto hole = uprightSolid();
+    EXPECT_TRUE(outline->acceptsHole(*hole)) << "same top";
+    hole->setElevation(-12.0);
+    EXPECT_FALSE(outline->acceptsHole(*hole)) << "its top lies below the outline's";
+    polyLineS2 plain;
+    EXPECT_FALSE(outline->acceptsHole(plain));
+
+    auto turned = uprightSolid();
+    turned->flip();
+    auto facing = uprightSolid();
+    EXPECT_TRUE(turned->acceptsHole(*facing));
+    // Turned back to face the hole's way.
+    expectSamePoint(turned->getNormal(), Location3(0, -1, 0));
+
+    auto across = uprightSolid();
+    across->setFrame(Location3(0, 1, 0), Location3(0, 0, 1), Location3(1, 0, 0));
+    EXPECT_FALSE(outline->acceptsHole(*across));
+
+    PolyLineSolid flat(false);
+    EXPECT_TRUE(flat.acceptsHole(plain));
+
+    // Among enclosing upright solids the one of the greatest elevation wins.
+    polyLineS2* chosen = nullptr;
+    auto low = uprightSolid();
+    low->setElevation(-20.0);
+    auto high = uprightSolid();
+    high->setElevation(-5.0);
+    hole->chooseContainer(outline.get(), chosen);
+    EXPECT_EQ(chosen, outline.get());
+    hole->chooseContainer(low.get(), chosen);
+    EXPECT_EQ(chosen, outline.get()) << "a lower elevation does not replace it";
+    hole->chooseContainer(high.get(), chosen);
+    EXPECT_EQ(chosen, high.get());
+}
