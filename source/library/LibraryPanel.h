@@ -394,6 +394,9 @@ protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
 private:
+    // The edited object becomes the selected item's, is stored, and the
+    // item is selected again; nothing when the item's data is not valid.
+    void storeEditedItem(libObjectElement& element, const lobject& edited);
     // The chooser's kinds: items of other kinds are left out of the view.
     void applyTypeFilter(LibraryDatabase& database, LibraryView& view) const;
     void onSelectionChanged(wxTreeEvent& event);

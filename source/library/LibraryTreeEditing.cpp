@@ -561,14 +561,7 @@ void LibraryTreeControl::editImageItem(libObjectElement& element)
     if (openInOwnDialog(*view, *image) != 1) {
         return;
     }
-    int64_t id = 0;
-    LibraryDatabase* database = selectedItemDatabase(id);
-    if (database == nullptr) {
-        return;
-    }
-    element.setObject(image);
-    database->updateLibraryObject(id, element);
-    selectAgain(GetSelection());
+    storeEditedItem(element, *image);
 }
 
 void LibraryTreeControl::editMoldingItem(libObjectElement& element)
@@ -588,6 +581,11 @@ void LibraryTreeControl::editMoldingItem(libObjectElement& element)
     if (dialog.doModal() <= 0) {
         return;
     }
+    storeEditedItem(element, edited);
+}
+
+void LibraryTreeControl::storeEditedItem(libObjectElement& element, const lobject& edited)
+{
     int64_t id = 0;
     LibraryDatabase* database = selectedItemDatabase(id);
     if (database == nullptr) {
