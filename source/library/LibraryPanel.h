@@ -305,11 +305,13 @@ public:
     void newImage(bool plant);
     void openSelected();
     // Opens the selected item's object for editing by its kind: a material in
-    // the material dialog, an image or plant image in its own dialog; the
-    // edited object is stored on OK.
+    // the material dialog, an image or plant image in its own dialog, a
+    // molding in the molding dialog; the edited object is stored on OK.
     void editSelectedItem();
     void editMaterialItem(libObjectElement& element);
     void editImageItem(libObjectElement& element);
+    // A molding item in the molding dialog; stored on OK.
+    void editMoldingItem(libObjectElement& element);
     // The plant data of the panel's current element, shown read-only over
     // the frame window; nothing is stored.
     void showSelectedPlantData();
@@ -392,6 +394,9 @@ protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
 private:
+    // The edited object becomes the selected item's, is stored, and the
+    // item is selected again; nothing when the item's data is not valid.
+    void storeEditedItem(libObjectElement& element, const lobject& edited);
     // The chooser's kinds: items of other kinds are left out of the view.
     void applyTypeFilter(LibraryDatabase& database, LibraryView& view) const;
     void onSelectionChanged(wxTreeEvent& event);

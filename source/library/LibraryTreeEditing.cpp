@@ -30,6 +30,8 @@
 #include "library/LibraryView.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
+#include "shape/MoldingObjectDlg.h"
+#include "shape/moldingObject.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "shell/fileString.h"
@@ -509,6 +511,7 @@ void LibraryTreeControl::editSelectedItem()
     case matDesc::kType: editMaterialItem(*element); break;
     case kBillBoardType:
     case plantImage::kType: editImageItem(*element); break;
+    case moldingObject::kType: editMoldingItem(*element); break;
     default: break;
     }
 }
@@ -558,12 +561,37 @@ void LibraryTreeControl::editImageItem(libObjectElement& element)
     if (openInOwnDialog(*view, *image) != 1) {
         return;
     }
+    storeEditedItem(element, *image);
+}
+
+void LibraryTreeControl::editMoldingItem(libObjectElement& element)
+{
+    TovelView* view = getFrontView();
+    auto* molding = dynamic_cast<moldingObject*>(element.getObject().get());
+    if (view == nullptr || molding == nullptr) {
+        return;
+    }
+    // A molding of an object with a symbol is edited with that object.
+    if (molding->getOwnerSymbol() != nullptr) {
+        return;
+    }
+    // The dialog edits a copy: the element keeps its molding until OK.
+    moldingObject edited(*molding);
+    MoldingObjectDlg dialog({&edited}, view, gFrameWindow);
+    if (dialog.doModal() <= 0) {
+        return;
+    }
+    storeEditedItem(element, edited);
+}
+
+void LibraryTreeControl::storeEditedItem(libObjectElement& element, const lobject& edited)
+{
     int64_t id = 0;
     LibraryDatabase* database = selectedItemDatabase(id);
     if (database == nullptr) {
         return;
     }
-    element.setObject(image);
+    element.setObject(&edited);
     database->updateLibraryObject(id, element);
     selectAgain(GetSelection());
 }

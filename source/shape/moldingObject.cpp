@@ -42,3 +42,9 @@ std::string moldingObject::getProfileName() const
     const auto* profile = dynamic_cast<const MoldingProfile*>(mProfileSource);
     return profile != nullptr ? profile->getProfileName() : std::string();
 }
+
+baseSymbol* moldingObject::getOwnerSymbol() const
+{
+    const lobject* owner = getOwner();
+    return owner != nullptr && owner->numSymbols() > 0 ? owner->getSymbol(0) : nullptr;
+}

@@ -6,6 +6,8 @@
 
 #include "model/PendingObject.h"
 
+class baseSymbol;
+
 class moldingObject : public PendingObject<moldingObject, "moldingObject", 93> {
 public:
     explicit moldingObject(std::nullptr_t) {}
@@ -71,6 +73,9 @@ public:
     // built-in profile of its kind has no name).
     std::string getProfileName() const;
     std::string getDefaultProfileName() const { return std::string(); }
+    // The symbol of the object the molding belongs to; null without an
+    // owner, or when the owner has no symbol.
+    baseSymbol* getOwnerSymbol() const;
 
 private:
     int16_t mIndex = -1;

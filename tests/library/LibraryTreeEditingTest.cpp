@@ -35,6 +35,9 @@
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
+#include "document/FileVersions.h"
+#include "shape/MoldingObjectDlg.h"
+#include "shape/moldingObject.h"
 #include "library/libSymbolElement.h"
 #include "symbols/PlantPanels.h"
 #include "symbols/baseSymbol.h"
@@ -685,6 +688,60 @@ TEST_F(LibraryTreeEditing, OpeningAPlantImageEditsItInItsDialogAndStoresItOnOKOn
     }
     EXPECT_EQ(elementCount(user()), 2) << "the item is updated, not added";
     EXPECT_EQ(tree.GetItemText(maple).utf8_string(), "Maple");
+}
+
+TEST_F(LibraryTreeEditing, OpeningAMoldingEditsItInTheMoldingDialogAndStoresItOnOKOnly)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Trims"}}});
+    int64_t id = -1;
+    {
+        LibraryDatabase database(user());
+        auto element = std::make_shared<libObjectElement>(std::make_shared<moldingObject>(), true);
+        element->setName("Crown");
+        element->setKind(11);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        id = database.storeLibraryObject(*element);
+        view->addItem(id, {"Trims"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    FrontPlanView front;
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId crown = child(tree, child(tree, tree.findCategory(UserCategory), "Trims"), "Crown");
+    ASSERT_TRUE(crown.IsOk());
+    tree.SelectItem(crown);
+    testing_support::pumpEventsUntil(
+        [&] { return tree.getPanelElement() != nullptr && tree.getPanelElement()->getObjectType() == 93; }, 2000);
+    ASSERT_FALSE(tree.isItemLocked(crown));
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(user());
+    ASSERT_NE(database, nullptr);
+
+    // An element written by an older program: storing it again brings its
+    // data up to the newest version.
+    constexpr int kOldVersion = 1000;
+    struct Case {
+        int button;
+        int storedVersion;
+    };
+    for (const Case& c : {Case{wxID_CANCEL, kOldVersion}, Case{wxID_OK, kVersionNewest}}) {
+        database->setElementVersion(id, kOldVersion);
+        int dialogs = 0;
+        size_t moldings = 0;
+        {
+            testing_support::WhenShown<MoldingObjectDlg> answer([&](MoldingObjectDlg& dialog) {
+                ++dialogs;
+                moldings = dialog.getObjects().size();
+                testing_support::clickControl(dialog, c.button);
+            });
+            testing_support::sendMenuCommand(tree, 20053);
+        }
+        EXPECT_EQ(dialogs, 1) << c.button;
+        EXPECT_EQ(moldings, 1u) << "the list holds just the item's molding";
+        EXPECT_EQ(database->getElementVersion(id), c.storedVersion) << c.button;
+    }
+    EXPECT_EQ(elementCount(user()), 2) << "the item is updated, not added";
+    ASSERT_NE(tree.getPanelElement(), nullptr);
+    EXPECT_EQ(tree.getPanelElement()->getObjectType(), 93) << "the item is selected again";
 }
 
 TEST_F(LibraryTreeEditing, ANewImageWhoseFileIsMissingWarnsAndStoresNothing)
