@@ -15,15 +15,21 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditSurfaceData.h"
 #include "edit/FlagScope.h"
+#include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "shell/TovelView.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/ExpressionFailed.h"
 #include "foundation/Vector3.h"
+#include "foundation/transform.h"
+#include "foundation/transform3.h"
+#include "model/SnapAlgorithm.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -79,6 +85,48 @@ int32_t VerticalPolyLine::getTypeNameStringId() const
     return mSolid != nullptr ? mSolid->getTypeNameStringId() : PolyLineSolid::kTypeName;
 }
 
+int32_t VerticalPolyLine::getTypeNameStringId2() const
+{
+    return linkedSolid().getTypeNameStringId2();
+}
+
+PolyLineSolid& VerticalPolyLine::linkedSolid() const
+{
+    CHECK_NOT_NULL(getPolyLineSolid());
+    return *mSolid;
+}
+
+bool VerticalPolyLine::isManagedObject() const
+{
+    return linkedSolid().isManagedObject();
+}
+
+void VerticalPolyLine::copyMaterialsFrom(const genPlanInfo* defaults, const lobject& other)
+{
+    linkedSolid().copyMaterialsFrom(defaults, other);
+}
+
+int32_t VerticalPolyLine::openDialog(edit& context)
+{
+    return linkedSolid().openDialog(context);
+}
+
+void VerticalPolyLine::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    linkedSolid().initForPlan(plan, sourcePlan);
+}
+
+bool VerticalPolyLine::canConvertToSolid() const
+{
+    return mSolid != nullptr && mSolid->canConvertToSolid();
+}
+
+VerticalPolyLine* VerticalPolyLine::getPolyLine() const
+{
+    auto* copy = static_cast<PolyLineSolid*>(linkedSolid().getPolyLine());
+    return copy->getVerticalPolyLine();
+}
+
 const lobject* VerticalPolyLine::getGeometryObject() const
 {
     return mSolid != nullptr ? static_cast<const lobject*>(mSolid) : this;
@@ -113,8 +161,8 @@ polyLine* VerticalPolyLine::getOutlinePolyLine(polyLine*& holder, int32_t index)
 {
     polyLine* result = BoxInterface::getOutlinePolyLine(holder, index);
     CHECK_NOT_NULL(result);
-    PolyLineSolid* solid = getPolyLineSolid();
-    CHECK_NOT_NULL(solid);
+    CHECK_NOT_NULL(getPolyLineSolid());
+    PolyLineSolid* solid = mSolid;
     auto* outline = dynamic_cast<polyLineS2*>(result);
     if (outline == nullptr) {
         return result;
@@ -160,10 +208,6 @@ PolyLineSolid::PolyLineSolid(bool withVerticalPolyLine)
     }
     setFlag4(true);
     setFlag5(true);
-    if (mVertical != nullptr) {
-        mVertical->setFlag4(true);
-        mVertical->setFlag5(true);
-    }
 }
 
 PolyLineSolid::PolyLineSolid(const PolyLineSolid& src, bool copyHoles, bool withEdges)
@@ -349,6 +393,221 @@ void PolyLineSolid::mirror(const pvector& axis)
         return;
     }
     polyLineS2::mirror(axis);
+}
+
+void PolyLineSolid::transform(const ::transform& matrix)
+{
+    transform3D(transform3(matrix));
+}
+
+void PolyLineSolid::transform3D(const transform3& matrix)
+{
+    // The turn of the x axis within the solid's plane is done on the
+    // outline; what remains of the transform moves the frame.
+    const Location3 turnedX = matrix.transformVector(mXAxis);
+    const double angle = std::atan2(turnedX.dot(mYAxis), turnedX.dot(mXAxis));
+    ::transform turn;
+    turn.setRotationAbout(Location2(0.0, 0.0), std::cos(angle), std::sin(angle));
+    {
+        const FlagScope leads(mRectangleLeads);
+        polyLineS2::transform(turn);
+    }
+    const Location3 origin = toWorld(0.0, 0.0, getElevation());
+    const transform3 rest = matrix * makeRotationAbout3(origin, mNormal, -angle);
+    const Location2 position = getPosition();
+    const Location3 moved = rest.transformPoint(toWorld(position.x, position.y, getElevation()));
+    mXAxis = unitFrameAxis(rest.transformVector(mXAxis));
+    mYAxis = unitFrameAxis(rest.transformVector(mYAxis));
+    mNormal = unitFrameAxis(rest.transformVector(mNormal));
+    setElevation(moved.dot(mNormal));
+    const Location2 placed(moved.dot(mXAxis), moved.dot(mYAxis));
+    {
+        const FlagScope leads(mRectangleLeads);
+        polyLineS2::move(Location3(placed.x - position.x, placed.y - position.y, 0.0));
+    }
+    clearCache();
+    syncVerticalPolyLine();
+}
+
+void PolyLineSolid::moveLocal(const Location3& offset)
+{
+    polyLineS2::move(offset);
+}
+
+void PolyLineSolid::mirrorLocal(const pvector& axis)
+{
+    polyLineS2::mirror(axis);
+}
+
+void PolyLineSolid::reshape(double a, double b, const ::transform& matrix, const Location3& offset)
+{
+    if (mVertical == nullptr) {
+        polyLineS::reshape(a, b, matrix, offset);
+        return;
+    }
+    if (isContained()) {
+        return;
+    }
+    const pvector& box = mVertical->getAxis();
+    const Vector2 d = box.getDirection(STARTV);
+    double along = 1.0;
+    double across = 1.0;
+    if (std::fabs(std::fabs(d.dx) - 1.0) <= kSolidAxisTolerance) {
+        along = a;
+        across = b;
+    } else if (std::fabs(d.dx) <= kSolidAxisTolerance) {
+        along = b;
+        across = a;
+    }
+    mVertical->setAxis(pvector(box.getStart(), Vector2(d.dx, d.dy, box.getLength() * along)));
+    mVertical->setWidth(mVertical->getWidth() * across);
+    mVertical->BoxInterface::transform(matrix);
+    mVertical->BoxInterface::move(offset);
+    syncFromVerticalPolyLine(false);
+}
+
+int32_t PolyLineSolid::offsetEdge(int32_t index, double distance, edit* context)
+{
+    const std::shared_ptr<FindInfoData> surface = context != nullptr ? context->getSurfaceParams() : nullptr;
+    const auto* face = dynamic_cast<const PolylineEditSurfaceData*>(surface.get());
+    if (face == nullptr || face->getEdgeIndex() == -1) {
+        return polyLine::offsetEdge(index, distance, context);
+    }
+    if (index == 1) {
+        setElevation(getElevation() + distance);
+        setThickness(getThickness() + distance);
+        return 1;
+    }
+    if (index == 3) {
+        // The rectangle keeps its end when the thickness changes: the top
+        // is put back, and the rectangle follows it.
+        const double elevation = getElevation();
+        setThickness(getThickness() + distance);
+        setElevation(elevation);
+        syncVerticalPolyLine();
+        return 1;
+    }
+    return index - 3;
+}
+
+bool PolyLineSolid::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                    SnapExtensionList& extensions, Location2& result) const
+{
+    const basePlan* shown = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+    if (mVertical != nullptr && kind != kSnapPoint && (shown == nullptr || dynamic_cast<const plan*>(shown) != nullptr)) {
+        return !isContained() && mVertical->getSnapGeometry(kind, point, tolerance, extensions, result);
+    }
+    return Slab::getSnapGeometry(kind, point, tolerance, extensions, result);
+}
+
+int32_t PolyLineSolid::update(int32_t flags)
+{
+    return polyLineS2::update(flags);
+}
+
+polyLine* PolyLineSolid::getPolyLine() const
+{
+    return new PolyLineSolid(*this, true);
+}
+
+polyLine* PolyLineSolid::getPolyLineFor(basePlan* target) const
+{
+    if (dynamic_cast<const cadPlan*>(target) != nullptr || dynamic_cast<const viewScene*>(target) != nullptr) {
+        return getPolyLine();
+    }
+    return polyLineS::getPolyLineFor(target);
+}
+
+polyLine* PolyLineSolid::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    if (mVertical != nullptr) {
+        return mVertical->getOutlinePolyLine(holder, index);
+    }
+    return Slab::getOutlinePolyLine(holder, index);
+}
+
+void PolyLineSolid::setColor(const rgbColor& colour)
+{
+    Slab::setColor(colour);
+    toRectangle(&BoxInterface::setColor, colour);
+}
+
+void PolyLineSolid::setLineStyle(int16_t style)
+{
+    Slab::setLineStyle(style);
+    toRectangle(&BoxInterface::setLineStyle, style);
+}
+
+void PolyLineSolid::setLineWeight(int16_t weight)
+{
+    Slab::setLineWeight(weight);
+    toRectangle(&BoxInterface::setLineWeight, weight);
+}
+
+void PolyLineSolid::setOwner(picture* owner, bool join)
+{
+    Slab::setOwner(owner, join);
+    toRectangle(&BoxInterface::setOwner, owner, join);
+}
+
+void PolyLineSolid::setShowLength(bool on)
+{
+    Slab::setShowLength(on);
+    toRectangle(&BoxInterface::setShowLength, on);
+}
+
+void PolyLineSolid::setShowAngle(bool on)
+{
+    Slab::setShowAngle(on);
+    toRectangle(&BoxInterface::setShowAngle, on);
+}
+
+void PolyLineSolid::setShowAxisAngle(bool on)
+{
+    Slab::setShowAxisAngle(on);
+    toRectangle(&BoxInterface::setShowAxisAngle, on);
+}
+
+void PolyLineSolid::setAngleReversed(bool on)
+{
+    Slab::setAngleReversed(on);
+    toRectangle(&BoxInterface::setAngleReversed, on);
+}
+
+void PolyLineSolid::setExclusiveMarkA(bool on)
+{
+    Slab::setExclusiveMarkA(on);
+    toRectangle(&BoxInterface::setExclusiveMarkA, on);
+}
+
+void PolyLineSolid::setExclusiveMarkB(bool on)
+{
+    Slab::setExclusiveMarkB(on);
+    toRectangle(&BoxInterface::setExclusiveMarkB, on);
+}
+
+void PolyLineSolid::setFlag4(bool on)
+{
+    Slab::setFlag4(on);
+    toRectangle(&BoxInterface::setFlag4, on);
+}
+
+void PolyLineSolid::setFlag5(bool on)
+{
+    Slab::setFlag5(on);
+    toRectangle(&BoxInterface::setFlag5, on);
+}
+
+void PolyLineSolid::setLayerId(LayerID id)
+{
+    Slab::setLayerId(id);
+    toRectangle(&BoxInterface::setLayerId, id);
+}
+
+void PolyLineSolid::setFill(const fillStyle& fill)
+{
+    Slab::setFill(fill);
+    toRectangle(&BoxInterface::setFill, fill);
 }
 
 void PolyLineSolid::syncVerticalPolyLine()

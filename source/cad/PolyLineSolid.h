@@ -8,6 +8,7 @@
 #include "foundation/Location3.h"
 
 class PolyLineSolid;
+class transform3;
 struct CameraValues;
 
 // The floor-plan rectangle of an upright polyline solid: its axis runs in
@@ -28,9 +29,22 @@ public:
     void setSolid(PolyLineSolid* solid);
     PolyLineSolid* getPolyLineSolid() const { return mSolid; }
 
-    // The solid answers for its name and kind.
+    // The solid answers for its name and kind, and for what names,
+    // describes, opens dialogs on or fills it in; a rectangle without a
+    // solid throws there.
     int16_t which() const override;
     int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override;
+    bool isManagedObject() const override;
+    void copyMaterialsFrom(const genPlanInfo* defaults, const lobject& other) override;
+    int32_t openDialog(edit& context) override;
+    // The solid is prepared for the plan it is placed into.
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    // Whether the solid can be turned into a solid body; false without one.
+    bool canConvertToSolid() const;
+    // The rectangle of a copy of the solid with its holes; deleting it
+    // deletes that copy.
+    VerticalPolyLine* getPolyLine() const;
     bool isLocked() const override { return true; }
     bool isSelectable() const override { return false; }
     bool isFilled() const override { return true; }
@@ -54,6 +68,8 @@ public:
 private:
     friend class PolyLineSolid;
     PolyLineSolid* mSolid = nullptr;
+
+    PolyLineSolid& linkedSolid() const;
 };
 
 // A polyline solid: a closed outline in the 2D coordinates of its own frame
@@ -129,7 +145,55 @@ public:
     void move(const Location3& offset) override;
     // An upright outline is mirrored through its rectangle.
     void mirror(const pvector& axis) override;
+    // A plan transform acts on the solid in space: its outline turns in its
+    // plane by the angle the transform turns its x axis, and its frame and
+    // elevation follow the rest.
+    void transform(const ::transform& matrix) override;
+    void transform3D(const transform3& matrix);
+    // Moves and mirrors in the solid's own frame: the outline's x and y,
+    // and the elevation along the normal.
+    void moveLocal(const Location3& offset);
+    void mirrorLocal(const pvector& axis);
+    // Placed with a block: an upright outline's rectangle is scaled along
+    // and across (sx along x, sy along y), transformed and moved, and the
+    // solid derived from it; its holes follow it and place nothing.
+    void reshape(double a, double b, const ::transform& matrix, const Location3& offset) override;
+    // On a face of the solid, the top face (1) moves the top and the bottom
+    // face (3) the bottom, the other face staying where it is.
+    int32_t offsetEdge(int32_t index, double distance, edit* context = nullptr) override;
+    // Snapping in a floor plan goes to an upright outline's rectangle; its
+    // holes offer nothing there.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     void build3DFaces(plan3D& model) override;
+    // The polyline's own update: a solid's edges are not matched to walls.
+    int32_t update(int32_t flags) override;
+    using Slab::update;
+    // A copy with its holes (and its rectangle).
+    polyLine* getPolyLine() const override;
+    // Drawings and 3D scenes get the copy with holes; floor plans the plain
+    // copy, which keeps its elevation on every floor.
+    polyLine* getPolyLineFor(basePlan* target) const override;
+    bool allowsCloud() const override { return false; }
+    // Upright: the rectangle's outline, with the height the solid spans.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
+
+    // Attributes set on the solid reach its rectangle.
+    void setColor(const rgbColor& colour) override;
+    void setLineStyle(int16_t style) override;
+    void setLineWeight(int16_t weight) override;
+    void setOwner(picture* owner, bool join) override;
+    void setShowLength(bool on) override;
+    void setShowAngle(bool on) override;
+    void setShowAxisAngle(bool on) override;
+    void setAngleReversed(bool on) override;
+    void setExclusiveMarkA(bool on) override;
+    void setExclusiveMarkB(bool on) override;
+    void setFlag4(bool on) override;
+    void setFlag5(bool on) override;
+    void setLayerId(LayerID id) override;
+    void setFill(const fillStyle& fill) override;
+
     // An upright solid takes as holes only upright solids of its plane's
     // direction (it turns to face one that faces the other way) that do not
     // lie below its top; among enclosing upright solids a hole keeps the
@@ -171,6 +235,14 @@ private:
     bool mRectangleLeads = false;
 
     void attachVerticalPolyLine(VerticalPolyLine* vertical);
+    // Passes an attribute's setter on to the rectangle, when there is one.
+    template <class Setter, class... Values>
+    void toRectangle(Setter setter, const Values&... values)
+    {
+        if (mVertical != nullptr) {
+            (mVertical->*setter)(values...);
+        }
+    }
     void flipOne();
     // The outline's extent in frame coordinates.
     BoundingBox frameBounds() const;

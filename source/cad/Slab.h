@@ -91,7 +91,7 @@ public:
     // missing; null for other kinds or when the inset leaves nothing.
     Slab* getFootingOutline();
     // A copy of the slab with its holes; the caller owns it.
-    polyLine* getPolyLine() const;
+    virtual polyLine* getPolyLine() const;
     // The copy shown on another floor plan rises by the difference of the
     // floors' bases, unless its elevation follows the defaults.
     polyLine* getPolyLineFor(basePlan* target) const override;

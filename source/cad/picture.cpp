@@ -106,6 +106,9 @@ int32_t picture::addObject(lobject* object, int32_t index, int16_t flag)
     if (object == nullptr) {
         return -1;
     }
+    // An object that only stands for another (an upright solid's plan
+    // rectangle) brings that one in its place.
+    object = const_cast<lobject*>(object->getGeometryObject());
     // Cast once: members are added by the thousand when a platform is framed.
     CADObject* cad = object->asCADObject();
     if (index < 0) {

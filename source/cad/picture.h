@@ -65,7 +65,8 @@ public:
     // Adds an object at its sequence index (appended for a negative index);
     // an index that is taken queues the object instead (see queueObject).
     // The object's sequence number becomes its slot, and it is attached to
-    // the picture (attachToOwner); answers the slot, -1 when queued.
+    // the picture (attachToOwner); answers the slot, -1 when queued. An
+    // object standing for another (getGeometryObject) adds that one.
     int32_t addObject(lobject* object, int32_t index, int16_t flag);
     // Takes the object out of the list; answers its former index, -1 when it
     // was not in it. Its sequence number becomes -1.

@@ -11,14 +11,20 @@
 #include <gtest/gtest.h>
 
 #include "cad/PolyLineSolid.h"
+#include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
+#include "model/fillStyle.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "shell/TovelView.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
@@ -601,4 +607,143 @@ TEST(PolyLineSolid, WhichHolesAnUprightSolidTakes)
     EXPECT_EQ(chosen, outline.get()) << "a lower elevation does not replace it";
     hole->chooseContainer(high.get(), chosen);
     EXPECT_EQ(chosen, high.get());
+}
+
+// Updated in a floor plan, a solid is a polyline: its edges are not matched
+// to walls (a slab's lose their wall marks where no wall runs).
+TEST(PolyLineSolid, UpdatingLeavesTheEdgesWallMarks)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    picture& objects = document.getFloorPlan(1)->getPicture();
+    const auto marked = [](polyLine& poly) {
+        for (Line* edge : poly.getEdges()) {
+            edge->setLineFlags(uint8_t(edge->getLineFlags() | 0x08));
+        }
+        return &poly;
+    };
+    const auto marks = [](const polyLine& poly) {
+        int count = 0;
+        for (const Line* edge : poly.getEdges()) {
+            count += (edge->getLineFlags() & 0x08) != 0 ? 1 : 0;
+        }
+        return count;
+    };
+    auto* slab = poly_test::square<Slab>(0, 0, 100).release();
+    objects.addObject(marked(*slab), -1, 0);
+    slab->update(0);
+    ASSERT_EQ(marks(*slab), 0) << "the slab's edges are matched to the walls, of which there are none";
+
+    auto* solid = new PolyLineSolid(false);
+    solid->appendEdge(poly_test::segment({0, 0}, {100, 0}));
+    solid->appendEdge(poly_test::segment({100, 0}, {100, 100}));
+    solid->appendEdge(poly_test::segment({100, 100}, {0, 100}));
+    solid->appendEdge(poly_test::segment({0, 100}, {0, 0}));
+    objects.addObject(marked(*solid), -1, 0);
+    EXPECT_EQ(solid->update(0), 0);
+    EXPECT_EQ(marks(*solid), 4);
+}
+
+// Copies for other plans: drawings and scenes get the solid with its holes
+// and rectangle; another floor the plain copy, at the same elevation (a
+// slab's copy would rise by the floors' difference).
+TEST(PolyLineSolid, CopiesForOtherPlans)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* first = document.getFloorPlan(1);
+    plan* second = document.getFloorPlan(2);
+    second->getRoomParam()->setFloorHeight(1000);
+    ASSERT_GT(getRoomFloorLevel(nullptr, second, true), getRoomFloorLevel(nullptr, first, true));
+
+    auto* solid = uprightSolid().release();
+    auto hole = uprightSolid();
+    hole->scale(Location2(10, 48), 0.5, 0.5);
+    ASSERT_TRUE(solid->addContained(hole.release(), true));
+    first->getPicture().addObject(solid, -1, 0);
+
+    cadPlan drawing(&document);
+    std::unique_ptr<polyLine> shown(solid->getPolyLineFor(&drawing));
+    auto* copy = dynamic_cast<PolyLineSolid*>(shown.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->getNextLoop(), nullptr) << "the holes come along";
+    EXPECT_NE(dynamic_cast<PolyLineSolid*>(copy->getNextLoop()), nullptr);
+    ASSERT_NE(copy->getVerticalPolyLine(), nullptr);
+    EXPECT_EQ(copy->getVerticalPolyLine()->getPolyLineSolid(), copy);
+
+    std::unique_ptr<polyLine> upstairs(solid->getPolyLineFor(second));
+    auto* moved = dynamic_cast<PolyLineSolid*>(upstairs.get());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_DOUBLE_EQ(moved->getElevation(), solid->getElevation());
+    EXPECT_EQ(moved->getNextLoop(), nullptr);
+
+    std::unique_ptr<polyLine> whole(solid->getPolyLine());
+    ASSERT_NE(dynamic_cast<PolyLineSolid*>(whole.get()), nullptr);
+    EXPECT_NE(whole->getNextLoop(), nullptr);
+}
+
+// What is set on an upright solid reaches its rectangle: colour, line style
+// and weight, the label and mark flags, flags 4 and 5, the layer and the
+// fill; joining a picture, the rectangle joins it too, and a picture given
+// the rectangle takes the solid in its place.
+TEST(PolyLineSolid, AttributesReachTheRectangle)
+{
+    auto solid = uprightSolid();
+    const VerticalPolyLine& box = *solid->getVerticalPolyLine();
+    solid->setColor(rgbColor(10, 20, 30));
+    EXPECT_EQ(box.getColor(), rgbColor(10, 20, 30));
+    solid->setLineStyle(7);
+    EXPECT_EQ(box.getLineStyle(), 7);
+    solid->setLineWeight(9);
+    EXPECT_EQ(box.getLineWeight(), 9);
+    LayerID layer;
+    solid->setLayerId(LayerID(12));
+    box.getLayerId(layer);
+    EXPECT_EQ(layer, LayerID(12));
+    fillStyle fill;
+    fill.setPattern(5);
+    fill.setAngle(45);
+    solid->setFill(fill);
+    EXPECT_EQ(box.getFill(), fill);
+
+    struct Flag {
+        const char* name;
+        void (PolyLineSolid::*set)(bool);
+        bool (CADObject::*get)() const;
+    };
+    const Flag flags[] = {
+        {"show length", &PolyLineSolid::setShowLength, &CADObject::getShowLength},
+        {"show angle", &PolyLineSolid::setShowAngle, &CADObject::getShowAngle},
+        {"show axis angle", &PolyLineSolid::setShowAxisAngle, &CADObject::getShowAxisAngle},
+        {"angle reversed", &PolyLineSolid::setAngleReversed, &CADObject::getAngleReversed},
+        {"mark A", &PolyLineSolid::setExclusiveMarkA, &CADObject::getExclusiveMarkA},
+        {"mark B", &PolyLineSolid::setExclusiveMarkB, &CADObject::getExclusiveMarkB},
+        {"flag 4", &PolyLineSolid::setFlag4, &CADObject::getFlag4},
+        {"flag 5", &PolyLineSolid::setFlag5, &CADObject::getFlag5},
+    };
+    for (const Flag& f : flags) {
+        for (const bool on : {true, false}) {
+            ((*solid).*f.set)(on);
+            EXPECT_EQ((box.*f.get)(), on) << f.name;
+            EXPECT_EQ(((*solid).*f.get)(), on) << f.name;
+        }
+    }
+    // A new upright solid sets flags 4 and 5 on both.
+    PolyLineSolid fresh(true);
+    EXPECT_TRUE(fresh.getVerticalPolyLine()->getFlag4());
+    EXPECT_TRUE(fresh.getVerticalPolyLine()->getFlag5());
+
+    picture objects;
+    PolyLineSolid* placed = solid.release();
+    objects.addObject(placed, -1, 0);
+    EXPECT_EQ(box.getPicture(), &objects);
+
+    auto* other = uprightSolid().release();
+    const int32_t slot = objects.addObject(other->getVerticalPolyLine(), -1, 0);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(objects.getObjectList().getAt(slot), other);
+    EXPECT_EQ(other->getPicture(), &objects);
+    EXPECT_EQ(other->getVerticalPolyLine()->getPicture(), &objects);
 }
