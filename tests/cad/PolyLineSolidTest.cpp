@@ -17,6 +17,11 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditSurfaceData.h"
+#include "edit/edit.h"
+#include "foundation/transform.h"
+#include "foundation/transform3.h"
+#include "model/SnapAlgorithm.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -746,4 +751,236 @@ TEST(PolyLineSolid, AttributesReachTheRectangle)
     EXPECT_EQ(objects.getObjectList().getAt(slot), other);
     EXPECT_EQ(other->getPicture(), &objects);
     EXPECT_EQ(other->getVerticalPolyLine()->getPicture(), &objects);
+}
+
+namespace {
+
+BoundingBox boundsOf(const PolyLineSolid& solid)
+{
+    BoundingBox box(0, 1, 0);
+    solid.addToBounds(nullptr, box);
+    return box;
+}
+
+void expectBounds(const BoundingBox& box, double x0, double x1, double y0, double y1, double z0, double z1)
+{
+    EXPECT_NEAR(box.minX, x0, 1e-9);
+    EXPECT_NEAR(box.maxX, x1, 1e-9);
+    EXPECT_NEAR(box.minY, y0, 1e-9);
+    EXPECT_NEAR(box.maxY, y1, 1e-9);
+    EXPECT_NEAR(box.minZ, z0, 1e-9);
+    EXPECT_NEAR(box.maxZ, z1, 1e-9);
+}
+
+} // namespace
+
+// A plan transform turns an upright solid in space, its frame with it, and
+// its rectangle follows; a 3D move lifts it along its own y axis; a
+// horizontal solid turns in plan.
+TEST(PolyLineSolid, TransformsActOnTheSolidInSpace)
+{
+    auto solid = uprightSolid();
+    expectBounds(boundsOf(*solid), 0, 20, 10, 16, 0, 96);
+    ::transform quarter;
+    quarter.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    solid->transform(quarter);
+    // (x, y) becomes (-y, x).
+    expectBounds(boundsOf(*solid), -16, -10, 0, 20, 0, 96);
+    expectSamePoint(solid->getNormal(), Location3(1, 0, 0));
+    expectSamePoint(solid->getYAxis(), Location3(0, 0, 1));
+    const VerticalPolyLine& box = *solid->getVerticalPolyLine();
+    EXPECT_NEAR(box.getLength(), 6.0, 1e-9);
+    EXPECT_NEAR(box.getWidth(), 20.0, 1e-9);
+    EXPECT_NEAR(box.getAxis().getStart().x, -10.0, 1e-9);
+    EXPECT_NEAR(box.getAxis().getStart().y, 10.0, 1e-9);
+
+    solid->transform3D(makeTranslation3(Location3(1, 2, 4)));
+    expectBounds(boundsOf(*solid), -15, -9, 2, 22, 4, 100);
+    EXPECT_NEAR(box.getAxis().getStart().x, -9.0, 1e-9);
+
+    PolyLineSolid flat(false);
+    flat.appendEdge(poly_test::segment({0, 0}, {40, 0}));
+    flat.appendEdge(poly_test::segment({40, 0}, {40, 10}));
+    flat.appendEdge(poly_test::segment({40, 10}, {0, 10}));
+    flat.appendEdge(poly_test::segment({0, 10}, {0, 0}));
+    ::transform aboutCorner;
+    aboutCorner.setRotationAbout(Location2(40, 10), 0.0, 1.0);
+    flat.transform(aboutCorner);
+    // (x, y) becomes (50 - y, x - 30).
+    expectBounds(boundsOf(flat), 40, 50, -30, 10, 0, 1);
+    expectSamePoint(flat.getNormal(), Location3(0, 0, 1));
+    expectSamePoint(flat.getXAxis(), Location3(1, 0, 0));
+}
+
+// Offsetting on a face of a solid: the top face moves the top, the bottom
+// face the bottom, the other staying; other faces answer their index less
+// three; off a face the polyline's edge moves.
+TEST(PolyLineSolid, OffsettingTheTopAndBottomFaces)
+{
+    TovelView view;
+    edit onFace(view);
+    onFace.setSurfaceParams(std::make_shared<PolylineEditSurfaceData>(0));
+
+    auto bottom = uprightSolid();
+    EXPECT_EQ(bottom->offsetEdge(3, 2.0, &onFace), 1);
+    EXPECT_NEAR(bottom->getThickness(), 8.0, 1e-9);
+    EXPECT_NEAR(bottom->getElevation(), -10.0, 1e-9);
+    expectBounds(boundsOf(*bottom), 0, 20, 10, 18, 0, 96);
+    EXPECT_NEAR(bottom->getVerticalPolyLine()->getAxis().getStart().y, 10.0, 1e-9);
+    EXPECT_NEAR(bottom->getVerticalPolyLine()->getLength(), 8.0, 1e-9);
+
+    auto top = uprightSolid();
+    EXPECT_EQ(top->offsetEdge(1, 2.0, &onFace), 1);
+    EXPECT_NEAR(top->getThickness(), 8.0, 1e-9);
+    EXPECT_NEAR(top->getElevation(), -8.0, 1e-9);
+    expectBounds(boundsOf(*top), 0, 20, 8, 16, 0, 96);
+
+    auto side = uprightSolid();
+    EXPECT_EQ(side->offsetEdge(5, 2.0, &onFace), 2);
+    EXPECT_NEAR(side->getThickness(), 6.0, 1e-9);
+
+    auto edge = uprightSolid();
+    edit plain(view);
+    edge->offsetEdge(2, 4.0, &plain);
+    EXPECT_NEAR(edge->getThickness(), 6.0, 1e-9);
+    expectBounds(boundsOf(*edge), 0, 20, 10, 16, 0, 92);
+}
+
+// Placed with a block, an upright solid's rectangle is scaled along and
+// across by the scales of its direction, transformed and moved, and the
+// solid follows it; a hole places nothing of its own.
+TEST(PolyLineSolid, PlacingAnUprightSolidScalesItsRectangle)
+{
+    // The rectangle runs along +y: its length takes the y scale.
+    auto solid = uprightSolid();
+    solid->reshape(2.0, 3.0, ::transform(), Location3(1, 1, 0));
+    const VerticalPolyLine& box = *solid->getVerticalPolyLine();
+    EXPECT_NEAR(box.getLength(), 18.0, 1e-9);
+    EXPECT_NEAR(box.getWidth(), 40.0, 1e-9);
+    EXPECT_NEAR(box.getAxis().getStart().x, 11.0, 1e-9);
+    EXPECT_NEAR(box.getAxis().getStart().y, 11.0, 1e-9);
+    EXPECT_NEAR(solid->getThickness(), 18.0, 1e-9);
+    expectBounds(boundsOf(*solid), -9, 31, 11, 29, 0, 96);
+
+    auto hole = uprightSolid();
+    auto outline = uprightSolid();
+    PolyLineSolid* held = hole.release();
+    ASSERT_TRUE(outline->addContained(held, true));
+    const pvector before = held->getVerticalPolyLine()->getAxis();
+    held->reshape(2.0, 3.0, ::transform(), Location3(1, 1, 0));
+    EXPECT_NEAR(held->getVerticalPolyLine()->getAxis().getStart().x, before.getStart().x, 1e-9);
+    EXPECT_NEAR(held->getVerticalPolyLine()->getLength(), before.getLength(), 1e-9);
+
+    PolyLineSolid flat(false);
+    flat.appendEdge(poly_test::segment({0, 0}, {10, 0}));
+    flat.appendEdge(poly_test::segment({10, 0}, {10, 10}));
+    flat.appendEdge(poly_test::segment({10, 10}, {0, 0}));
+    flat.setElevation(5.0);
+    flat.reshape(2.0, 3.0, ::transform(), Location3(1, 1, 7));
+    expectBounds(boundsOf(flat), 1, 21, 1, 31, 4, 5);
+}
+
+// In a floor plan (or in no plan) an upright outline snaps as its
+// rectangle and its holes not at all; point snaps, and drawings, ask the
+// polyline.
+TEST(PolyLineSolid, SnapsInPlanGoToTheRectangle)
+{
+    auto solid = uprightSolid();
+    SnapExtensionList extensions;
+    Location2 at;
+    ASSERT_TRUE(solid->getSnapGeometry(kSnapCenter, Location2(10, 13), 1.0, extensions, at));
+    EXPECT_NEAR(at.x, 10.0, 1e-9);
+    EXPECT_NEAR(at.y, 13.0, 1e-9);
+    EXPECT_FALSE(solid->getSnapGeometry(kSnapCenter, Location2(10, 48), 1.0, extensions, at))
+        << "the outline's own centre lies in its frame";
+
+    auto outline = uprightSolid();
+    PolyLineSolid* hole = uprightSolid().release();
+    ASSERT_TRUE(outline->addContained(hole, true));
+    EXPECT_FALSE(hole->getSnapGeometry(kSnapCenter, Location2(10, 13), 1.0, extensions, at));
+
+    Document document;
+    cadPlan drawing(&document);
+    picture drawn(&drawing);
+    auto* shown = uprightSolid().release();
+    drawn.addObject(shown, -1, 0);
+    for (const Location2 p : {Location2(10, 13), Location2(10, 48), Location2(0, 0)}) {
+        Location2 own;
+        Location2 polyline;
+        SnapExtensionList a;
+        SnapExtensionList b;
+        EXPECT_EQ(shown->getSnapGeometry(kSnapCenter, p, 1.0, a, own),
+                  shown->Slab::getSnapGeometry(kSnapCenter, p, 1.0, b, polyline));
+        EXPECT_EQ(own, polyline);
+    }
+}
+
+// Moves and mirrors in the frame act on the outline as it lies in its
+// plane, the rectangle following.
+TEST(PolyLineSolid, MovesAndMirrorsInItsFrame)
+{
+    auto solid = uprightSolid();
+    solid->moveLocal(Location3(2, 3, 0));
+    expectBounds(boundsOf(*solid), 2, 22, 10, 16, 3, 99);
+    EXPECT_NEAR(solid->getVerticalPolyLine()->getAxis().getStart().x, 12.0, 1e-9);
+    solid->mirrorLocal(pvector(Location2(0, 0), Vector2(0, 1)));
+    expectBounds(boundsOf(*solid), -22, -2, 10, 16, 3, 99);
+    expectSamePoint(solid->getNormal(), Location3(0, -1, 0));
+}
+
+namespace {
+
+// A solid that tells what its rectangle passed on to it.
+struct ListeningSolid : PolyLineSolid {
+    ListeningSolid() : PolyLineSolid(true) {}
+    bool isManagedObject() const override { return true; }
+    int32_t openDialog(edit&) override { return ++mDialogs; }
+    void copyMaterialsFrom(const genPlanInfo*, const lobject& other) override { mMaterialsFrom = &other; }
+    void moveToPlan(basePlan* plan, basePlan*) override { mPlacedIn = plan; }
+    int mDialogs = 0;
+    const lobject* mMaterialsFrom = nullptr;
+    basePlan* mPlacedIn = nullptr;
+};
+
+} // namespace
+
+// The rectangle answers through its solid: management, dialogs, materials,
+// the second type name, placing into a plan, becoming a solid body and
+// copying; without a solid these refuse.
+TEST(PolyLineSolid, TheRectangleAnswersThroughItsSolid)
+{
+    auto solid = std::make_unique<ListeningSolid>();
+    VerticalPolyLine& box = *solid->getVerticalPolyLine();
+    EXPECT_TRUE(box.isManagedObject());
+    TovelView view;
+    edit controller(view);
+    EXPECT_EQ(box.openDialog(controller), 1);
+    PolyLineSolid other(false);
+    box.copyMaterialsFrom(nullptr, other);
+    EXPECT_EQ(solid->mMaterialsFrom, &other);
+    EXPECT_EQ(box.getTypeNameStringId2(), solid->getTypeNameStringId2());
+    Document document;
+    plan floor(&document);
+    box.moveToPlan(&floor, nullptr);
+    EXPECT_EQ(solid->mPlacedIn, &floor);
+
+    auto upright = uprightSolid();
+    EXPECT_TRUE(upright->getVerticalPolyLine()->canConvertToSolid());
+    upright->Slab::setThickness(0.0);
+    EXPECT_FALSE(upright->getVerticalPolyLine()->canConvertToSolid());
+
+    auto withHole = uprightSolid();
+    ASSERT_TRUE(withHole->addContained(uprightSolid().release(), true));
+    VerticalPolyLine* copied = withHole->getVerticalPolyLine()->getPolyLine();
+    ASSERT_NE(copied, nullptr);
+    PolyLineSolid* copy = copied->getPolyLineSolid();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, withHole.get());
+    EXPECT_NE(copy->getNextLoop(), nullptr);
+    delete copied;
+
+    VerticalPolyLine alone;
+    EXPECT_THROW(alone.isManagedObject(), std::runtime_error);
+    EXPECT_THROW(alone.openDialog(controller), std::runtime_error);
+    EXPECT_FALSE(alone.canConvertToSolid());
 }
