@@ -175,6 +175,9 @@ public:
     // copy, which keeps its elevation on every floor.
     polyLine* getPolyLineFor(basePlan* target) const override;
     bool allowsCloud() const override { return false; }
+    // Counted whole: with an area for the list, only an upright solid whose
+    // rectangle stands inside it counts.
+    void addMaterialListItems(matList& list) override;
     // Upright: the rectangle's outline, with the height the solid spans.
     polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
 

@@ -105,6 +105,15 @@ void Slab::addMaterialListItems(matList& list)
     }
 }
 
+void PolyLineSolid::addMaterialListItems(matList& list)
+{
+    const polyLineS* area = list.getAreaPolyline();
+    if (area != nullptr && (mVertical == nullptr || !area->isInside(mVertical->getPosition()))) {
+        return;
+    }
+    list.addSlabRows(*this);
+}
+
 void matList::addCountertopRows(const CounterTop& top)
 {
     plan* floor = findCollectedFloor();

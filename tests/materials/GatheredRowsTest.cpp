@@ -1233,6 +1233,53 @@ TEST_F(Gathered, ASlabCountsOnlyItsPartInsideTheListsArea)
     }
 }
 
+// A polyline solid counts whole: with an area for the list, only an upright
+// one whose rectangle stands inside it.
+TEST_F(Gathered, APolylineSolidCountsWholeWhereItsRectangleStands)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    defaults().setDefaultMaterialNumber(7, concrete);
+    PolyLineSolid flat(false);
+    flat.setFromPoints(rectangle(500, 0, 644, 144), false, true);
+    flat.setThickness(6.0);
+    // Standing in the plane y = 10, facing -y: its rectangle runs from
+    // (572, 10) to (572, 16).
+    PolyLineSolid upright(true);
+    upright.setFromPoints(rectangle(500, 0, 644, 144), false, true);
+    upright.setFrame(Location3(1, 0, 0), Location3(0, 0, 1), Location3(0, -1, 0));
+    upright.setElevation(-10.0);
+    upright.Slab::setThickness(6.0);
+    upright.recalculate();
+    ASSERT_NEAR(upright.getVerticalPolyLine()->getPosition().x, 572.0, 1e-9);
+
+    polyLineS around;
+    around.setFromPoints(rectangle(560, -100, 800, 300), false, true);
+    polyLineS beside;
+    beside.setFromPoints(rectangle(600, -100, 800, 300), false, true);
+    struct Case {
+        const char* what;
+        PolyLineSolid* solid;
+        polyLineS* area;
+        int32_t count;
+    };
+    // 20,736 square inches 6 inches deep: 266.67 hundredths of a yard.
+    const Case cases[] = {
+        {"flat, no area", &flat, nullptr, 267},
+        {"flat, with an area", &flat, &around, 0},
+        {"upright, no area", &upright, nullptr, 267},
+        {"upright, its rectangle inside", &upright, &around, 267},
+        {"upright, its rectangle outside", &upright, &beside, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = collecting(0);
+        list->setAreaPolyline(c.area);
+        c.solid->addMaterialListItems(*list);
+        EXPECT_EQ(countOf(*list, kExterior, 190) + countOf(*list, kInterior, 190), c.count);
+        list->setAreaPolyline(nullptr);
+    }
+}
+
 TEST_F(Gathered, AFootingSlabAddsItsRebarRow)
 {
     const int16_t concrete = addMaterial("Concrete", 7);
