@@ -9,6 +9,7 @@
 #include "cad/PolyLineFaces.h"
 #include "cad/picture.h"
 #include "cad/polyLineSplit.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -427,6 +428,52 @@ void PolyLineSolid::transform3D(const transform3& matrix)
     }
     clearCache();
     syncVerticalPolyLine();
+}
+
+bool PolyLineSolid::showsTurned(const basePlan* plan)
+{
+    bool flipNeeded = false;
+    if (!isShownIn(plan, flipNeeded) || (flipNeeded && isContained())) {
+        return false;
+    }
+    if (flipNeeded) {
+        flip();
+    }
+    return true;
+}
+
+void PolyLineSolid::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    if (!isVisibleIn(view) || dimenLine::getViewDimensionFlags(view) == 0) {
+        return;
+    }
+    if (view.is3DView()) {
+        if (showsTurned(view.getBasePlanPtr())) {
+            Slab::addDimensionPoints(line, view);
+        }
+        return;
+    }
+    if (mVertical != nullptr) {
+        mVertical->addDimensionPoints(line, view);
+        return;
+    }
+    Slab::addDimensionPoints(line, view);
+}
+
+void PolyLineSolid::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks)
+{
+    const basePlan* where = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+    if (dynamic_cast<const cadPlan*>(where) != nullptr) {
+        if (showsTurned(where)) {
+            Slab::getDimensionMarks(line, marks);
+        }
+        return;
+    }
+    if (mVertical != nullptr) {
+        mVertical->getDimensionMarks(line, marks);
+        return;
+    }
+    Slab::getDimensionMarks(line, marks);
 }
 
 void PolyLineSolid::moveLocal(const Location3& offset)

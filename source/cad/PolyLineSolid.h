@@ -175,6 +175,12 @@ public:
     // copy, which keeps its elevation on every floor.
     polyLine* getPolyLineFor(basePlan* target) const override;
     bool allowsCloud() const override { return false; }
+    // Dimensions: in a 3D view, or lying in an elevation drawing, only a
+    // solid the view or drawing shows is measured, turned first to face the camera (a hole that would
+    // need turning is not); elsewhere an upright solid is measured as its
+    // rectangle.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
     // Counted whole: with an area for the list, only an upright solid whose
     // rectangle stands inside it counts.
     void addMaterialListItems(matList& list) override;
@@ -251,4 +257,7 @@ private:
     BoundingBox frameBounds() const;
     void readLegacyUpright(baseIOStream& stream);
     void readFrame(baseIOStream& stream, int32_t version);
+    // Whether a drawing or scene shows the solid, turning it to face the
+    // camera when needed; a hole that would need turning counts as unseen.
+    bool showsTurned(const basePlan* plan);
 };

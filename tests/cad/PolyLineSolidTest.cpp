@@ -13,6 +13,7 @@
 #include "cad/PolyLineSolid.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
@@ -983,4 +984,92 @@ TEST(PolyLineSolid, TheRectangleAnswersThroughItsSolid)
     EXPECT_THROW(alone.isManagedObject(), std::runtime_error);
     EXPECT_THROW(alone.openDialog(controller), std::runtime_error);
     EXPECT_FALSE(alone.canConvertToSolid());
+}
+
+// Dimensioned in a floor plan an upright solid is its rectangle; in an
+// elevation drawing it is measured as a polyline once turned to face the
+// camera, and not at all where the drawing does not show it; with no
+// dimension option set it offers nothing.
+TEST(PolyLineSolid, DimensionsMeasureWhatTheViewShows)
+{
+    auto solid = uprightSolid();
+    dimenLine dimension(nullptr, nullptr);
+    dimension.setBaseSegment(pvector(Location2(-5, 10), Location2(-5, 16)));
+    const auto kindsOf = [&](DimensionableInterface& object) {
+        std::vector<dimenMark> marks;
+        object.getDimensionMarks(dimension, marks);
+        std::vector<int16_t> kinds;
+        for (const dimenMark& mark : marks) {
+            kinds.push_back(mark.kind);
+        }
+        return kinds;
+    };
+    const std::vector<int16_t> rectangle = kindsOf(*solid->getVerticalPolyLine());
+    ASSERT_FALSE(rectangle.empty());
+    EXPECT_EQ(kindsOf(*solid), rectangle);
+
+    // Lying in an elevation drawing seen from behind.
+    Document document;
+    cadPlan elevation(&document);
+    elevation.setViewKind(4);
+    elevation.setEyePoint(Location3(10, 100, 0));
+    elevation.setViewDirection(Location3(0, -1, 0));
+    picture drawn(&elevation);
+    auto* shown = uprightSolid().release();
+    drawn.addObject(shown, -1, 0);
+    dimenLine measured(nullptr, nullptr);
+    measured.setBaseSegment(pvector(Location2(5, 0), Location2(5, 96)));
+    std::vector<dimenMark> marks;
+    shown->getDimensionMarks(measured, marks);
+    std::vector<dimenMark> asPolyline;
+    shown->Slab::getDimensionMarks(measured, asPolyline);
+    EXPECT_EQ(marks.size(), asPolyline.size());
+    EXPECT_FALSE(marks.empty());
+    // Turned to face the camera.
+    expectSamePoint(shown->getNormal(), Location3(0, 1, 0));
+
+    elevation.setViewDirection(Location3(1, 0, 0));
+    auto* across = uprightSolid().release();
+    drawn.addObject(across, -1, 0);
+    std::vector<dimenMark> none;
+    across->getDimensionMarks(measured, none);
+    EXPECT_TRUE(none.empty());
+
+    // A hole that would need turning is not measured, nor turned.
+    elevation.setViewDirection(Location3(0, -1, 0));
+    auto* outline = uprightSolid().release();
+    PolyLineSolid* hole = uprightSolid().release();
+    ASSERT_TRUE(outline->addContained(hole, true));
+    drawn.addObject(outline, -1, 0);
+    ASSERT_EQ(hole->getPicture(), &drawn);
+    hole->getDimensionMarks(measured, none);
+    EXPECT_TRUE(none.empty());
+    expectSamePoint(hole->getNormal(), Location3(0, -1, 0));
+
+    // Offered points need a dimension option of the view.
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.getGenInfo()->setDisplayOption(13, false);
+    document.getGenInfo()->setDisplayOption(14, false);
+    plan floor(&document);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    view.setPickTolerance(0.5);
+    dimenLine offered(&document, nullptr);
+    offered.setBaseSegment(pvector(Location2(0, 0), Location2(0, 30)));
+    auto plain = uprightSolid();
+    plain->addDimensionPoints(offered, view);
+    EXPECT_EQ(offered.getPointCount(), 0);
+    document.getGenInfo()->setDisplayOption(13, true);
+    document.getGenInfo()->setDisplayOption(14, true);
+    dimenLine byRectangle(&document, nullptr);
+    byRectangle.setBaseSegment(offered.getBaseSegment());
+    plain->getVerticalPolyLine()->addDimensionPoints(byRectangle, view);
+    plain->addDimensionPoints(offered, view);
+    ASSERT_GT(byRectangle.getPointCount(), 0);
+    ASSERT_EQ(offered.getPointCount(), byRectangle.getPointCount());
+    for (int32_t i = 0; i < offered.getPointCount(); ++i) {
+        EXPECT_EQ(offered.getPoint(i).pointId, byRectangle.getPoint(i).pointId);
+        EXPECT_EQ(offered.getPoint(i).point, byRectangle.getPoint(i).point);
+    }
 }
