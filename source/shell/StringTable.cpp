@@ -271,6 +271,7 @@ const std::map<int, const char*>& table()
         {6246, "Hole in slab polyline"},
         {6247, "Hole in slab with footing polyline"},
         {6219, "Molding polyline"},
+        {6224, "Polyline solid"},
         {6377, "Polyline Specification"},
         {6378, "Line Specification"},
         {6379, "Arc Specification"},

@@ -113,6 +113,7 @@ TEST(PolyLineSolid, NewSolidsAndTheirRectangles)
     EXPECT_EQ(flat.getPolyType(), PolyLineSolid::kSolidKind);
     EXPECT_EQ(flat.which(), 119);
     EXPECT_EQ(flat.getTypeNameStringId(), 6224);
+    EXPECT_EQ(flat.getTypeName(), "Polyline solid");
     EXPECT_TRUE(flat.hasNoSolid());
     EXPECT_FALSE(flat.isVertical());
     EXPECT_FALSE(flat.isSelectable());
@@ -126,6 +127,7 @@ TEST(PolyLineSolid, NewSolidsAndTheirRectangles)
     EXPECT_EQ(upright.getVerticalPolyLine()->getPolyLineSolid(), &upright);
     EXPECT_EQ(upright.getVerticalPolyLine()->which(), 119);
     EXPECT_EQ(upright.getVerticalPolyLine()->getTypeNameStringId(), 6224);
+    EXPECT_EQ(upright.getVerticalPolyLine()->getTypeName(), "Polyline solid");
     EXPECT_EQ(upright.getVerticalPolyLine()->getGeometryObject(), &upright);
     EXPECT_TRUE(upright.getVerticalPolyLine()->isLocked());
 }
