@@ -482,19 +482,21 @@ void PolyLine3DObject::mirror(const Location2& lineStart, const Vector2& d)
     }
 }
 
-polyLineS2* PolyLine3DObject::toPolyLine() const
+polyLineS2* PolyLine3DObject::toPolyLine(const basePlan* plan) const
 {
+    const transform3 view = viewTransformOf(plan);
     auto* result = new polyLineS2();
     result->setClosed(mPath.isClosed());
     for (const PolyLine3DSegment& segment : mPath.segments) {
         Line* edge = nullptr;
         if (segment.arc) {
             auto* arcEdge = new cirArc();
-            segment.arc->toCirArc(*arcEdge, transform3());
+            segment.arc->toCirArc(*arcEdge, view);
             edge = arcEdge;
         } else {
-            edge = new Line(pvector(Location2(segment.start.x, segment.start.y), Location2(segment.end.x, segment.end.y)),
-                            *this);
+            const Location3 start = view.transformPoint(segment.start);
+            const Location3 end = view.transformPoint(segment.end);
+            edge = new Line(pvector(Location2(start.x, start.y), Location2(end.x, end.y)), *this);
         }
         result->appendEdge(edge);
     }

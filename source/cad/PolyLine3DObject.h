@@ -167,7 +167,8 @@ public:
     int32_t openDialog(edit&) override { return 0; }
     // The projection of the path through the plan's 3D transform (the
     // identity without one), with the CAD attributes.
-    polyLineS2* toPolyLine() const override;
+    polyLineS2* toPolyLine() const override { return toPolyLine(nullptr); }
+    polyLineS2* toPolyLine(const basePlan* plan) const;
     void registerWithDocument(basePlan* plan, bool skip) override;
     // The CAD part's moves with the floor plan behind the plan; nothing
     // without one.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "cad/PolyLine3DObject.h"
 #include "cad/polyLine.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
@@ -75,7 +76,9 @@ lobject* convertPolyLine(lobject* object, int32_t code, TovelView* view, basePla
     if (const auto* closed = dynamic_cast<const polyLineS2*>(object)) {
         result = convertClosedPolyLine(view, plan, *closed, code);
     } else if (const auto* cad = dynamic_cast<const CADObject*>(object)) {
-        const std::unique_ptr<polyLineS2> outline(cad->toPolyLine());
+        // A 3D polyline is taken as the view's plan shows it.
+        const auto* path3D = dynamic_cast<const PolyLine3DObject*>(cad);
+        const std::unique_ptr<polyLineS2> outline(path3D != nullptr ? path3D->toPolyLine(plan) : cad->toPolyLine());
         if (outline != nullptr) {
             result = convertClosedPolyLine(view, plan, *outline, code);
         }

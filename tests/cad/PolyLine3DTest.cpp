@@ -25,6 +25,8 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "foundation/transform3.h"
+#include "view3d/viewScene.h"
 #include "CadStreamBytes.h"
 #include "PictureTestSupport.h"
 #include "RecordingContext.h"
@@ -833,4 +835,39 @@ TEST(PolyLine3DSnap, EndsMidpointsAndNearestPointsOfTheSegmentsSeenInPlan)
     ASSERT_TRUE(curved.getSnapGeometry(1, Location2(5, -5.2), 0.5, extensions, middle));
     EXPECT_NEAR(std::hypot(middle.x - 5.0, middle.y), 5.0, 1e-9);
     EXPECT_NEAR(middle.x, 5.0, 1e-9);
+}
+
+// As a plan polyline the path is seen through the plan's 3D transform: a
+// scene looking along +y maps (x, y, z) to (x, z); without a plan, or in a
+// plan without one, it is the plan view of the path.
+TEST(PolyLine3DConversion, ThePolylineIsThePathSeenThroughThePlansTransform)
+{
+    std::unique_ptr<PolyLine3DObject> object(makePath({{0, 0, 0}, {4, 2, 5}, {4, 7, 9}}));
+    Document document;
+    viewScene scene(&document, nullptr);
+    transform3 front;
+    front.setMatrix({1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1});
+    scene.setSceneTransform(front);
+    plan floor(&document);
+    struct Case {
+        const char* what;
+        const basePlan* plan;
+        std::vector<Location2> starts;
+    };
+    const Case cases[] = {
+        {"no plan", nullptr, {{0, 0}, {4, 2}}},
+        {"a floor plan", &floor, {{0, 0}, {4, 2}}},
+        {"a scene seen from the front", &scene, {{0, 0}, {4, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<polyLineS2> seen(object->toPolyLine(c.plan));
+        ASSERT_EQ(seen->numEdges(), 2);
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(seen->getLine(i).getStart().x, c.starts[size_t(i)].x, 1e-12);
+            EXPECT_NEAR(seen->getLine(i).getStart().y, c.starts[size_t(i)].y, 1e-12);
+        }
+    }
+    const std::unique_ptr<polyLineS2> plain(object->toPolyLine());
+    EXPECT_NEAR(plain->getLine(1).getEndPoint(ENDV).y, 7.0, 1e-12);
 }
