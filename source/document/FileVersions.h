@@ -843,6 +843,20 @@ constexpr int32_t kVersionMoldingOutlineNoChain = 1032; // molding outlines no l
 constexpr int32_t kVersionMoldingOutlinesUnpadded = 1039; // the 16 bytes after the molding outlines went
 constexpr int32_t kVersionMoldingOutlinesCurrent = 1537; // stored molding outlines are kept as read
 constexpr int32_t kVersionMoldingSparseArray = 1210;  // molding lists are stored as sparse arrays (a presence byte a slot)
+// The molding record and its cross-sections.
+constexpr int32_t kVersionMoldingLegacyLink = 556;     // moldings no longer store the word that announced their profile as a record of its own
+constexpr int32_t kVersionMoldingKind = 558;           // moldings store their kind
+constexpr int32_t kVersionMoldingInside = 568;         // moldings store their inside flag
+constexpr int32_t kVersionMoldingMaterialNumber = 570; // moldings store a material number for their profile
+constexpr int32_t kVersionMoldingMaterialUnsetKept = 576; // a molding's material number 0x8000 no longer stands for the default
+constexpr int32_t kVersionMoldingSizesAsDoubles = 900; // moldings store width, height and offset as doubles, not sixteenths
+constexpr int32_t kVersionMoldingGeometryTagged = 1225; // moldings store their cross-section as a tagged object; cross-sections store name and manufacturer
+constexpr int32_t kVersionMoldingMaterialRecord = 1227; // first of the versions whose moldings carried a material record
+constexpr int32_t kVersionProfileNameFirst = 1282;     // profiles store name and manufacturer before the outline
+constexpr int32_t kVersionProfileMaterialNumber = 1290; // profiles store their material number
+constexpr int32_t kVersionMoldingMaterialLast = 1293;  // last of the versions whose moldings carried a material record and number
+constexpr int32_t kVersionProfileMaterialPart = 1294;  // profiles start with their materials part
+constexpr int32_t kVersionMoldingFlag = 1506;          // moldings store their further flag
 
 // Old files: the product line and release that wrote them, guessed from the
 // version where the file does not say.

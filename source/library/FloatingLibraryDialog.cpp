@@ -11,7 +11,6 @@
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "materials/matDesc.h"
-#include "shape/ManufacturerTable.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
@@ -149,19 +148,6 @@ bool FindObjectInLibraryVisitor::visit(const Backdrop& backdrop)
     return true;
 }
 
-namespace {
-
-// The manufacturer of a molding's cross-section; a molding without one
-// counts as having none.
-const ManufacturerRef& profileManufacturer(const moldingObject& molding)
-{
-    static const ManufacturerRef none;
-    const lobject* profile = molding.getProfileSource();
-    return profile != nullptr ? profile->getManufacturerRefOrDefault() : none;
-}
-
-} // namespace
-
 bool FindObjectInLibraryVisitor::visit(const moldingObject& molding)
 {
     const std::string name = molding.getTypeName();
@@ -169,10 +155,12 @@ bool FindObjectInLibraryVisitor::visit(const moldingObject& molding)
     // measured from and its side) does not make it another library item.
     search(kMoldingsMask, &name, [&](const lobject& candidate) {
         const auto* found = dynamic_cast<const moldingObject*>(&candidate);
-        return found != nullptr && found->getProfileName() == molding.getProfileName() &&
-               profileManufacturer(*found) == profileManufacturer(molding) &&
-               found->getProjection() == molding.getProjection() && found->getHeight() == molding.getHeight() &&
-               found->getIndex() == molding.getIndex() && found->getByteA() == molding.getByteA();
+        if (found == nullptr) {
+            return false;
+        }
+        moldingObject probe(*found);
+        probe.takePlacementOf(molding);
+        return probe.equals(molding);
     });
     return true;
 }

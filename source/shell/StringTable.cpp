@@ -819,6 +819,8 @@ const std::map<int, const char*>& table()
         {2601, "Materials"},
         {2833, "Default"},
         {2834, "Not Set!"},
+        {2698, "Base Molding,Chair Rail,Crown Molding,Handrail,Gutter"},
+        {6680, "Molding"},
         {2605, "Arrow Defaults"},
         {8394, "Transparency"},
         {8937, "default material"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/MatDataFolder.h"
+#include "common/ByteBuilder.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
@@ -15,6 +16,8 @@
 #include "shape/moldingObject.h"
 
 namespace {
+
+using testing_support::ByteBuilder;
 
 class RunOf12 : public ExtrusionObject {
 public:
@@ -195,8 +198,14 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     RunOf12 single;
     single.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
     single.writeMoldingList(one);
-    // The written form is count, presence, tagged molding: take the molding.
-    const std::vector<uint8_t> tagged(one.bytes().begin() + 5, one.bytes().end());
+    // The written form is count, presence, tagged molding: take the
+    // molding's tag and give it the body of a molding of that version (the
+    // three sizes, reference, kind, inside flag, material number and no
+    // profile).
+    constexpr size_t kNewestBody = 3 * 8 + 2 + 2 + 1 + 1 + 1;
+    std::vector<uint8_t> tagged(one.bytes().begin() + 5, one.bytes().end() - long(kNewestBody));
+    const std::vector<uint8_t> body = ByteBuilder().f64(0.5).f64(2.0).f64(1.0).i16(1).i16(-1).u8(1).i16(3).u8(0).get();
+    tagged.insert(tagged.end(), body.begin(), body.end());
     list.insert(list.end(), tagged.begin(), tagged.end());
     list.insert(list.end(), tagged.begin(), tagged.end());
     memoryBufferIOStream legacy(list);
@@ -204,5 +213,8 @@ TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
     RunOf12 fromList;
     fromList.readMoldingList(legacy);
     EXPECT_EQ(fromList.countMoldings(), 2);
-    EXPECT_NE(fromList.getMoldingAt(1), nullptr);
+    ASSERT_NE(fromList.getMoldingAt(1), nullptr);
+    EXPECT_DOUBLE_EQ(fromList.getMoldingAt(1)->getHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(fromList.getMoldingAt(1)->getElevation(), 1.0);
+    EXPECT_EQ(legacy.remaining(), 0u);
 }

@@ -1,0 +1,76 @@
+#include "shape/MoldingProfile.h"
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+
+void MoldingGeometry::setGeometryManufacturer(int32_t manufacturerId)
+{
+    if (manufacturerId == ManufacturerRef::kNone) {
+        mManufacturer.reset();
+    } else {
+        mManufacturer.emplace(manufacturerId);
+    }
+}
+
+void MoldingGeometry::readGeometryPart(baseIOStream& stream)
+{
+    std::string name = stream.readString();
+    std::optional<ManufacturerRef> manufacturer;
+    if (stream.readBool()) {
+        manufacturer.emplace(stream.readInt32());
+    }
+    mName = std::move(name);
+    mManufacturer = manufacturer;
+}
+
+void MoldingGeometry::writeGeometryPart(baseIOStream& stream) const
+{
+    stream.writeString(mName);
+    stream.writeBool(mManufacturer.has_value());
+    if (mManufacturer) {
+        stream.writeInt32(mManufacturer->getId());
+    }
+}
+
+void MoldingProfile::setMaterialNumber(int32_t part, int16_t number)
+{
+    if (part == 0) {
+        mMaterialNumber = number == kUseDefault ? kDefaultMaterialNumber : number;
+    }
+}
+
+baseIOStream& MoldingProfile::read(baseIOStream& stream)
+{
+    // Earlier builds of this program wrote no data for profiles.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    const int32_t version = stream.getVersion();
+    if (version < kVersionMoldingGeometryTagged) {
+        // Before that the profile began with the header of a library
+        // element, which this program does not read.
+        throw baseIOStream::exception(baseIOStream::kBadData,
+                                      "A molding profile of a file this old cannot be read.");
+    }
+    if (version >= kVersionProfileMaterialPart) {
+        readMaterials(stream);
+    }
+    if (version >= kVersionProfileNameFirst) {
+        readGeometryPart(stream);
+        polyLineS::read(stream);
+    } else {
+        polyLineS::read(stream);
+        readGeometryPart(stream);
+    }
+    mMaterialNumber = version >= kVersionProfileMaterialNumber ? stream.readInt16() : kDefaultMaterialNumber;
+    return stream;
+}
+
+baseIOStream& MoldingProfile::write(baseIOStream& stream)
+{
+    writeMaterials(stream);
+    writeGeometryPart(stream);
+    polyLineS::write(stream);
+    stream.writeInt16(mMaterialNumber);
+    return stream;
+}
