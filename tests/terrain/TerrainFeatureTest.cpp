@@ -754,3 +754,175 @@ TEST_F(Features, RoadsJoinedIntoEachOtherStillAnswerAHeight)
     const double bOwn = b->getOwnHeightAt(corner);
     EXPECT_NEAR(h, own * (1.0 - w) + w * bOwn, 1e-9);
 }
+
+namespace {
+
+using TerrainSpace::CurbRun;
+
+// How far along the edge the point lies.
+double alongOf(const Line& edge, const Location3& p)
+{
+    return edge.distanceAlong(STARTV, Location2(p.x, p.y));
+}
+
+} // namespace
+
+TEST_F(Features, ACurbRunsAlongEveryEdgeOnTheRoadsSurfaceFromItsStartToItsEnd)
+{
+    Road* road = addRoad(*floor, Location2(20, 50), Location2(80, 50), 20);
+    road->getCurb().setEnabled(true);
+    build();
+    const std::vector<Line*> edges = road->getEdges();
+    const auto& runs = road->getCurb().getRuns();
+    ASSERT_EQ(runs.size(), edges.size());
+    const TerrainSurface& mesh = road->getTerrainSurface();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        ASSERT_EQ(runs[i].size(), 1u) << "edge " << i;
+        const CurbRun& run = runs[i][0];
+        EXPECT_FALSE(run.startFree) << i;
+        EXPECT_FALSE(run.endFree) << i;
+        ASSERT_GE(run.points.size(), 2u);
+        const Location2 s = edges[i]->getStart();
+        const Location2 e = edges[(i + 1) % edges.size()]->getStart();
+        EXPECT_NEAR(run.points.front().x, s.x, 1e-9);
+        EXPECT_NEAR(run.points.front().y, s.y, 1e-9);
+        EXPECT_NEAR(run.points.back().x, e.x, 1e-9);
+        EXPECT_NEAR(run.points.back().y, e.y, 1e-9);
+        EXPECT_EQ(run.heightAdjust, std::vector<double>(run.points.size(), 0.0)) << "nothing cuts this curb";
+        for (size_t k = 0; k < run.points.size(); ++k) {
+            const Location3& p = run.points[k];
+            EXPECT_NEAR(std::fabs(edges[i]->sideOf(Location2(p.x, p.y))), 0.0, 1e-6);
+            if (k > 0) {
+                EXPECT_GT(alongOf(*edges[i], p), alongOf(*edges[i], run.points[k - 1])) << "in order along the edge";
+            }
+            const Location3* own = mesh.getPointTree().findPoint(p.x, p.y);
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(p.z, own->z) << "on the road's surface";
+        }
+    }
+    // The long sides are refined: their runs hold points between the corners.
+    EXPECT_GT(std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+                  return a[0].points.size() < b[0].points.size();
+              })->front().points.size(),
+              2u);
+
+    // Stretches of a boundary along one edge: each becomes a run, free at
+    // an end it does not reach; a stretch of one point is an internal error.
+    const Line& side = *edges[0];
+    const Location2 s = side.getStart();
+    const Location2 e = edges[1]->getStart();
+    const auto at = [&](double t, double off) {
+        // Off the edge by `off` to the side the road lies on.
+        const double len = std::hypot(e.x - s.x, e.y - s.y);
+        const double nx = -(e.y - s.y) / len;
+        const double ny = (e.x - s.x) / len;
+        return Location3(s.x + (e.x - s.x) * t + nx * off, s.y + (e.y - s.y) * t + ny * off, 7.0);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Location3> loop;
+        std::vector<std::pair<bool, bool>> runs; // startFree, endFree
+        int traces;
+    };
+    const std::vector<Case> cases = {
+        {"whole", {at(0, 0), at(0.5, 0), at(1, 0), at(0.5, 5)}, {{false, false}}, 0},
+        {"loop begins inside", {at(0.5, 0), at(1, 0), at(0.5, 5), at(0, 0)}, {{false, false}}, 0},
+        {"two stretches", {at(0, 0), at(0.3, 0), at(0.4, 3), at(0.6, 3), at(0.7, 0), at(1, 0), at(0.5, 5)},
+         {{false, true}, {true, false}}, 0},
+        {"one point", {at(0.5, 0), at(0.6, 4), at(0.4, 4)}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        road->getCurb().getRuns().assign(edges.size(), {});
+        ReportWatch watch(true);
+        road->buildCurbRunsForEdge(road->getTerrainSurface(), Road::SurfaceBoundary{c.loop, -1}, 0);
+        EXPECT_EQ(watch.count("314010002"), c.traces) << c.name;
+        const auto& made = road->getCurb().getRuns()[0];
+        ASSERT_EQ(made.size(), c.runs.size()) << c.name;
+        for (size_t r = 0; r < made.size(); ++r) {
+            EXPECT_EQ(made[r].startFree, c.runs[r].first) << c.name << " " << r;
+            EXPECT_EQ(made[r].endFree, c.runs[r].second) << c.name << " " << r;
+            EXPECT_EQ(made[r].points.size(), made[r].heightAdjust.size());
+            EXPECT_LT(alongOf(side, made[r].points.front()), alongOf(side, made[r].points.back())) << c.name;
+        }
+    }
+
+    // Without a curb no runs are cut, but every edge keeps its empty list.
+    road->getCurb().setEnabled(false);
+    build();
+    ASSERT_EQ(road->getCurb().getRuns().size(), edges.size());
+    for (const auto& list : road->getCurb().getRuns()) {
+        EXPECT_TRUE(list.empty());
+    }
+}
+
+TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
+{
+    Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
+    main->getCurb().setEnabled(true);
+    const double curb = main->getCurb().getHeight();
+    ASSERT_GT(curb, 0.0);
+    auto* drive = new Road(nullptr, false, true, false);
+    drive->setWidth(10);
+    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
+    drive->rebuildEdges();
+    floor->addObject(drive);
+    ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
+    const TerrainSpace::RoadData* sidewalk = floor->getDefaultRoadData();
+    const double reach = (sidewalk != nullptr ? sidewalk->width : Road::defaultPathWidth()) / 2.0;
+
+    build();
+    const std::vector<Line*> edges = main->getEdges();
+    const auto& runs = main->getCurb().getRuns();
+    ASSERT_EQ(runs.size(), edges.size());
+    int onCap = 0;
+    int near = 0;
+    int away = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        int32_t other = -1;
+        const bool cut = TerrainSpace::getJoinedRoad(*main, edges[i], other) == drive;
+        for (const CurbRun& run : runs[i]) {
+            for (size_t k = 0; k < run.points.size(); ++k) {
+                const Location3& p = run.points[k];
+                const double a = run.heightAdjust[k];
+                const double d = std::fabs(p.x - 50.0) - 5.0;
+                if (cut || (std::fabs(p.y - 50.0) < 1e-6 && std::fabs(d) <= 1e-6)) {
+                    // Across the driveway's mouth, its corners included, the
+                    // curb comes down its whole height, and the road's surface
+                    // with it.
+                    EXPECT_NEAR(a, -curb, 1e-9) << p.x;
+                    const Location3* own = main->getTerrainSurface().getPointTree().findPoint(p.x, p.y);
+                    ASSERT_NE(own, nullptr);
+                    EXPECT_NEAR(own->z, p.z - curb, 1e-9);
+                    onCap += cut ? 1 : 0;
+                } else if (std::fabs(p.y - 50.0) < 1e-6 && d > 1e-6 && d < reach) {
+                    EXPECT_LT(a, 0.0) << p.x;
+                    EXPECT_GT(a, -curb) << p.x;
+                    ++near;
+                } else {
+                    EXPECT_EQ(a, 0.0) << p.x << ", " << p.y;
+                    away += d >= reach ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GE(onCap, 2);
+    EXPECT_GE(near, 1);
+    EXPECT_GE(away, 4);
+
+    // A road that keeps its curb gets no cut: the curb runs on at its full
+    // height, and the driveway rises onto it near the junction.
+    main->setCutsCurb(false);
+    build();
+    for (const auto& list : main->getCurb().getRuns()) {
+        for (const CurbRun& run : list) {
+            EXPECT_EQ(run.heightAdjust, std::vector<double>(run.points.size(), 0.0));
+        }
+    }
+    double a = 1.0;
+    EXPECT_FALSE(main->getCurbCutAdjustment(Location3(50, 50, 0), 0, a));
+    EXPECT_EQ(a, 0.0);
+    const Location2 mouth(50, 50);
+    EXPECT_NEAR(drive->getBlendedHeightAt(mouth, drive), main->getOwnHeightAt(mouth) + curb, 1e-9);
+    const Location2 up(50, 60);
+    EXPECT_NEAR(drive->getBlendedHeightAt(up, drive), drive->getOwnHeightAt(up), 1e-9) << "beyond half its width";
+}
