@@ -386,6 +386,18 @@ void Road::build3DFaces(plan3D& model)
     if (getElevation() > 0.0) {
         mesh.buildSkirtFaces(model, e, getElevation(), true, kRoadFaceTag, owner, this);
     }
+    // The curb's solids along the outline and the inner loops.
+    if (!mCurb->hasCurb()) {
+        return;
+    }
+    for (const Road* road : loopChain(*this)) {
+        const auto& runs = road->getCurb().getRuns();
+        for (size_t i = 0; i < runs.size(); ++i) {
+            for (const CurbRun& run : runs[i]) {
+                road->getCurb().buildCurbRun(model, run, int32_t(i));
+            }
+        }
+    }
 }
 
 } // namespace TerrainSpace
