@@ -11,8 +11,11 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "shape/MoldingProfile.h"
+#include "shape/Extrusion.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
+#include "terrain/Terrain.h"
+#include "view3d/plan3D.h"
 #include "terrain/RoadLines.h"
 #include "terrain/RoadEdge.h"
 #include "terrain/RoadJoint.h"
@@ -150,6 +153,121 @@ bool CurbWalker::step(bool towardStart)
         return false;
     }
     return true;
+}
+
+bool CurbWalker::endDirection(int which, Location3& direction) const
+{
+    if (road == nullptr) {
+        return false;
+    }
+    const auto& runs = road->getCurb().getRuns();
+    if (edge < 0 || size_t(edge) >= runs.size()) {
+        return false;
+    }
+    for (const CurbRun& run : runs[size_t(edge)]) {
+        const size_t n = run.points.size();
+        if (n < 2) {
+            continue;
+        }
+        if (which == 1 && !run.endFree) {
+            direction = run.points[n - 1].difference(run.points[n - 2]);
+            return true;
+        }
+        if (which == 0 && !run.startFree) {
+            direction = run.points[1].difference(run.points[0]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Curb::continuesAs(const Curb& other) const
+{
+    return mEnabled == other.mEnabled && mWidth == other.mWidth && mHeight == other.mHeight &&
+           mMaterial == other.mMaterial && mProfile.get() == other.mProfile.get();
+}
+
+namespace {
+
+// A run of fewer than two points.
+constexpr long long kOnePointCurbSolid = 314010002;
+// Room for the profile's points, as x and y.
+constexpr int32_t kProfileCapacity = 512;
+
+Vector3 asVector(const Location3& direction)
+{
+    return Vector3::fromLocation3(direction);
+}
+
+} // namespace
+
+void Curb::buildCurbRun(plan3D& model, const CurbRun& run, int32_t edgeIndex) const
+{
+    if (run.points.size() < 2) {
+        reportInternalError(__FILE_NAME__, __LINE__, kOnePointCurbSolid);
+        return;
+    }
+    // The faces lie as far below the terrain's base elevation as the
+    // terrain's own.
+    const double base = mRoad != nullptr && mRoad->getTerrain() != nullptr ? mRoad->getTerrain()->getBaseElevation() : 0.0;
+    std::vector<Location3> path = run.points;
+    for (Location3& point : path) {
+        point.z -= base;
+    }
+    const size_t n = path.size();
+
+    // Where the curb goes on, before the start and after the end.
+    bool startFree = run.startFree;
+    bool endFree = run.endFree;
+    CurbWalker before(mRoad, edgeIndex);
+    startFree = !before.step(true) || startFree;
+    Location3 incoming;
+    const bool hasIncoming = before.endDirection(1, incoming);
+    CurbWalker after(mRoad, edgeIndex);
+    endFree = !after.step(false) || endFree;
+    Location3 outgoing;
+    const bool hasOutgoing = after.endDirection(0, outgoing);
+
+    std::vector<double> buffer(size_t(kProfileCapacity), 0.0);
+    Extrusion extrusion;
+    extrusion.profile = buffer.data();
+    const double size[2] = {mWidth, getHeight()};
+    extrusion.setProfileFromPolyLine(&getProfile(), true, size, kProfileCapacity, 0.0);
+    if (!extrusion.hasProfile()) {
+        return;
+    }
+
+    // Upright frames along the path; the end frames lie in the end planes,
+    // square to the path where the curb ends, halfway between the two
+    // directions where it goes on.
+    const Location3 up(0.0, 0.0, 1.0);
+    extrusion.upVectors.assign(n, asVector(up));
+    extrusion.outVectors.assign(n, Vector3());
+    const auto endFrame = [&](const Location3& along, bool free, bool hasOther, const Location3& other, size_t at) {
+        Location3 d = along.normalized();
+        if (!free && hasOther) {
+            d = d + other.normalized();
+        }
+        const Location3 normal = d.cross(up).normalized();
+        extrusion.outVectors[at] = asVector(normal);
+        extrusion.upVectors[at] = asVector(normal.cross(d).normalized());
+    };
+    endFrame(path[1].difference(path[0]), startFree, hasIncoming, incoming, 0);
+    endFrame(path[n - 1].difference(path[n - 2]), endFree, hasOutgoing, outgoing, n - 1);
+    extrusion.perPointFrames = true;
+
+    // An end is closed where the curb stops or goes on as another curb.
+    extrusion.startCap = startFree || before.road == nullptr || !continuesAs(before.road->getCurb());
+    extrusion.endCap = endFree || after.road == nullptr || !continuesAs(after.road->getCurb());
+
+    extrusion.heightOffsets = run.heightAdjust.size() >= n ? &run.heightAdjust : nullptr;
+    extrusion.l3 = path.data();
+    extrusion.pathCount = int32_t(n);
+    extrusion.faceType = kCurbFaceTag;
+    extrusion.faceId = mRoad != nullptr ? mRoad->getPictureIndex() : 0;
+    extrusion.faceMaterial = mRoad != nullptr ? mRoad->getRoadMaterial(1, true) : kMaterialNotSet;
+    extrusion.faceOwner = mRoad;
+    extrusion.build(&model);
 }
 
 bool Curb::rebuildCurbLine()

@@ -13,6 +13,7 @@
 class MoldingProfile;
 class baseIOStream;
 class drawingContext;
+class plan3D;
 
 namespace TerrainSpace {
 
@@ -54,6 +55,11 @@ struct CurbWalker {
     // or path stops the curb unless the road keeps its curb. False where the
     // curb stops, or when the walk is back where it began (then loopedBack).
     bool step(bool towardStart);
+    // The way the curb runs where the walk arrived: with 1 along the last
+    // segment of the first run on the reached edge that ends at the edge's
+    // end, with 0 along the first segment of the first run that starts at
+    // the edge's start. False when the edge has no such run.
+    bool endDirection(int which, Location3& direction) const;
 
     Road* road;
     int32_t edge;
@@ -107,6 +113,20 @@ public:
     // The curb line on "Roads, Curbs", when there is a curb and that layer
     // shows.
     void draw(drawingContext& context);
+
+    // The solid of one run along the edge: the profile, sized to the curb's
+    // width across and its height upward, swept along the run's points
+    // (each raised or lowered by its adjustment). Where the curb goes on
+    // along the next edge the end is mitred on the plane halfway between the
+    // two directions; where it stops, or goes on as a different curb, the
+    // end is closed with a face. A run of fewer than two points adds nothing
+    // and is an internal error.
+    void buildCurbRun(plan3D& model, const CurbRun& run, int32_t edgeIndex) const;
+    // The same settings, the very same profile: one curb goes on into the
+    // other without an end.
+    bool continuesAs(const Curb& other) const;
+    // Road solids of curbs are faces of their own kind.
+    static constexpr int32_t kCurbFaceTag = 103;
 
     // Settings, profile, runs and curb line, by the stream's version; counts
     // larger than the data throw a stream error.

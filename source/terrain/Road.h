@@ -97,10 +97,37 @@ public:
     // not asked again, so that roads joined round a ring still answer.
     double getBlendedHeightAt(const Location2& point, const Road* excluded) const;
     // Takes its piece of the terrain's surface and lies level across its
-    // centre line, blended into the roads it is joined into; the road
-    // markings over it are laid on its surface. Each edge gets its (empty)
-    // list of curb runs.
+    // centre line, blended into the roads it is joined into; the curb runs
+    // are cut along its edges (and the edges of its inner loops), and the
+    // road markings over it are laid on its surface.
     void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface) override;
+
+    // A boundary loop of the road's surface, with the loop of the road it
+    // runs along: -1 the outline, 0, 1, ... the inner loops in their order.
+    struct SurfaceBoundary {
+        std::vector<Location3> points;
+        int32_t loopKey = -1;
+    };
+    // The boundary loops of the road's own surface, each with its key; a
+    // loop that runs along none of the road's loops is left out.
+    void collectSurfaceBoundaries(std::vector<SurfaceBoundary>& out) const;
+    // The curb runs made anew: one (possibly empty) list per edge; with a
+    // curb, every edge that no road joins, or that a path or a driveway
+    // joins, gets its runs along the first boundary of the key. The surface
+    // is the one the curb lies on (a loop's is its outer road's).
+    void rebuildCurbRuns(TerrainSurface& surface, const std::vector<SurfaceBoundary>& boundaries, int32_t loopKey);
+    // The runs of one edge: the stretches of the boundary that lie along the
+    // edge, from its start to its end, each point with the curb-cut
+    // adjustment there (the surface at the point moves by it too). A
+    // stretch of a single point makes no run and is an internal error.
+    void buildCurbRunsForEdge(TerrainSurface& surface, const SurfaceBoundary& boundary, int32_t edgeIndex);
+    // How far a point of a curb run along the edge moves up or down where a
+    // road without a curb (a driveway, a sidewalk) cuts through the curb:
+    // false, and 0, when nothing cuts it there or this road keeps its curb.
+    bool getCurbCutAdjustment(const Location3& point, int32_t edgeIndex, double& adjustment) const;
+    // The width of a new path: the cut width where the plan has no default
+    // sidewalk.
+    static double defaultPathWidth();
 
     // Road and marking surfaces are faces of their own kind.
     static constexpr int16_t kRoadFaceTag = 102;
@@ -167,6 +194,9 @@ public:
 
 private:
     double blendedHeight(const Location2& point, const Road* excluded, std::vector<const Road*>& chain) const;
+    // The width the curb is cut for a road joined at the edge, found from
+    // the roads joined to that road next to its joining edge.
+    double curbCutWidth(const Road& joined, int32_t joiningEdge, int step) const;
 
     std::unique_ptr<Curb> mCurb;
     double mCornerRadius[2];

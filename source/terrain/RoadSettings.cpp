@@ -40,7 +40,7 @@ Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
 {
     if (path) {
         setRoadFlag(kTerrainPath, true);
-        setWidth(metricOr(90.0, 36.0));
+        setWidth(defaultPathWidth());
     } else if (driveway) {
         setRoadFlag(kDriveway, true);
         setWidth(metricOr(300.0, 120.0));
@@ -68,6 +68,11 @@ Road::Road(const Road& other)
 }
 
 Road::~Road() = default;
+
+double Road::defaultPathWidth()
+{
+    return metricOr(90.0, 36.0);
+}
 
 int32_t Road::getTypeNameStringId() const
 {

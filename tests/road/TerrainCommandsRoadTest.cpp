@@ -6,9 +6,13 @@
 // "Roads, Center Lines", which a plan made from the template hides).
 // Double-clicked in Select Objects the road opens "Road Specification": a
 // width typed there redraws the outline that wide, and the plan saved
-// again keeps it.
+// again keeps it. In a new plan, File > Import > Terrain Data... brings in a
+// file of surveyed points with a perimeter drawn round them, and the
+// terrain builds on them.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +23,9 @@
 #include "road/ScreenChecks.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "cad/Line.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "terrain/Road.h"
 
 using namespace std::chrono_literals;
@@ -224,5 +230,118 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
               }),
               "");
     EXPECT_EQ(savedWidth, 96.0) << "the saved road does not keep the typed width";
+
+    // A new plan, and surveyed points brought in through File > Import >
+    // Terrain Data...: 30 points of the plane z = 2x + 3y + 5, six across
+    // and five up, 10 apart, in the layout "X Y Z (space delimited)", the
+    // perimeter made round them.
+    const std::filesystem::path pointFile = session.folder() / "survey.txt";
+    {
+        std::ofstream out(pointFile);
+        for (int j = 0; j < 5; ++j) {
+            for (int i = 0; i < 6; ++i) {
+                const int x = 10 * i;
+                const int y = 10 * j;
+                out << x << ' ' << y << ' ' << 2 * x + 3 * y + 5 << '\n';
+            }
+        }
+        ASSERT_TRUE(out.good()) << "the point file was not written";
+    }
+    road::menu(session, "f", "n");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
+        << "no second plan: " << session.windowName(*frame);
+    session.settle();
+    session.chooseMenu({"alt+f", "i", "t"});
+    const auto wizard = session.waitForWindow("^Import Terrain Wizard$", 15s);
+    ASSERT_TRUE(wizard.has_value()) << "no terrain wizard: " << otherWindows(session);
+    session.settle(1000ms);
+    session.keys({"Return"});
+    session.settle(800ms);
+    // The file page: its field has the keys; then the layout, one down from
+    // the first, and the perimeter's check box.
+    session.keys({"ctrl+a"});
+    session.typeText(pointFile.string());
+    for (const char* key : {"Tab", "Tab", "Down", "Tab", "space"}) {
+        session.keys({key});
+        session.settle(400ms);
+    }
+    const auto filePage = session.screenshotWithMenus();
+    ASSERT_TRUE(filePage.has_value());
+    EXPECT_TRUE(filePage->savePng(road::artifactFolder() / "terrain-import-file-page.png"));
+    session.keys({"alt+n"});
+    session.settle(1500ms);
+    EXPECT_FALSE(session.waitForWindow("^Warning$", 1s).has_value()) << "the point file was refused";
+    const auto scalePage = session.screenshotWithMenus();
+    ASSERT_TRUE(scalePage.has_value());
+    EXPECT_TRUE(scalePage->savePng(road::artifactFolder() / "terrain-import-scale-page.png"));
+    EXPECT_TRUE(road::findText(*scalePage, "Data contains 30 points with:",
+                               road::Rect{0, 0, scalePage->width, scalePage->height}, 0.1))
+        << "the summary does not count the 30 points";
+    session.keys({"alt+n"});
+    session.settle(800ms);
+    session.keys({"Return"});
+    EXPECT_TRUE(session.waitForName(*wizard, "", 10s)) << "Finish left the wizard open";
+    session.settle(1500ms);
+
+    // Fill Window: the perimeter round the points, its sides straight
+    // lines down the view.
+    road::menu(session, "w", "f");
+    session.settle(1500ms);
+    const auto imported = session.screenshot();
+    ASSERT_TRUE(imported.has_value());
+    EXPECT_TRUE(imported->savePng(road::artifactFolder() / "terrain-imported.png"));
+    const road::Box outline = road::drawnBox(*imported);
+    ASSERT_GT(outline.right - outline.left, 100) << "no perimeter is drawn";
+    ASSERT_GT(outline.bottom - outline.top, 80) << "no perimeter is drawn";
+    for (const int x : {outline.left, outline.right}) {
+        int dark = 0;
+        for (int y = outline.top; y <= outline.bottom; ++y) {
+            dark += (imported->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        }
+        EXPECT_GT(dark, (outline.bottom - outline.top) * 9 / 10) << "no side of the perimeter at " << x;
+    }
+
+    // Build Terrain runs on the imported points and its progress goes.
+    session.chooseMenu({"alt+r", "b"});
+    EXPECT_FALSE(session.waitForWindow("^Question$", 3s).has_value()) << "the first build asked";
+    const auto built = std::chrono::steady_clock::now() + 15s;
+    while (!otherWindows(session).empty() && std::chrono::steady_clock::now() < built) {
+        session.settle(500ms);
+    }
+    EXPECT_EQ(otherWindows(session), "") << "the build left a window open";
+
+    // The plan holds the 30 points and one terrain, its outline the box
+    // round them.
+    const std::filesystem::path surveyed = session.folder() / "plans" / "surveyed.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, surveyed)) << "the imported plan was not saved";
+    int points = 0;
+    int importedTerrains = 0;
+    size_t outlineEdges = 0;
+    double boxRatio = 0.0;
+    EXPECT_EQ(road::visitSavedFirstFloor(surveyed, [&](plan& floor) {
+                  for (lobject* object : floor.getAnnotationList()) {
+                      points += object != nullptr && object->which() == 201 ? 1 : 0;
+                      if (object != nullptr && object->which() == 95) {
+                          ++importedTerrains;
+                          if (auto* edges = dynamic_cast<polyLine*>(object)) {
+                              outlineEdges = edges->getEdges().size();
+                              double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+                              for (const Line* edge : edges->getEdges()) {
+                                  const Location2 p = edge->getStart();
+                                  x0 = std::min(x0, p.x);
+                                  x1 = std::max(x1, p.x);
+                                  y0 = std::min(y0, p.y);
+                                  y1 = std::max(y1, p.y);
+                              }
+                              boxRatio = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0;
+                          }
+                      }
+                  }
+              }),
+              "");
+    EXPECT_EQ(points, 30) << "the saved plan does not hold the 30 imported points";
+    EXPECT_EQ(importedTerrains, 1);
+    EXPECT_EQ(outlineEdges, 4u) << "the perimeter is not a box round the points";
+    EXPECT_NEAR(boxRatio, 1.25, 1e-6);
     EXPECT_TRUE(session.programRunning());
 }

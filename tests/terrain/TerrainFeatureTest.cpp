@@ -754,3 +754,341 @@ TEST_F(Features, RoadsJoinedIntoEachOtherStillAnswerAHeight)
     const double bOwn = b->getOwnHeightAt(corner);
     EXPECT_NEAR(h, own * (1.0 - w) + w * bOwn, 1e-9);
 }
+
+namespace {
+
+using TerrainSpace::CurbRun;
+
+// How far along the edge the point lies.
+double alongOf(const Line& edge, const Location3& p)
+{
+    return edge.distanceAlong(STARTV, Location2(p.x, p.y));
+}
+
+} // namespace
+
+TEST_F(Features, ACurbRunsAlongEveryEdgeOnTheRoadsSurfaceFromItsStartToItsEnd)
+{
+    Road* road = addRoad(*floor, Location2(20, 50), Location2(80, 50), 20);
+    road->getCurb().setEnabled(true);
+    build();
+    const std::vector<Line*> edges = road->getEdges();
+    const auto& runs = road->getCurb().getRuns();
+    ASSERT_EQ(runs.size(), edges.size());
+    const TerrainSurface& mesh = road->getTerrainSurface();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        ASSERT_EQ(runs[i].size(), 1u) << "edge " << i;
+        const CurbRun& run = runs[i][0];
+        EXPECT_FALSE(run.startFree) << i;
+        EXPECT_FALSE(run.endFree) << i;
+        ASSERT_GE(run.points.size(), 2u);
+        const Location2 s = edges[i]->getStart();
+        const Location2 e = edges[(i + 1) % edges.size()]->getStart();
+        EXPECT_NEAR(run.points.front().x, s.x, 1e-9);
+        EXPECT_NEAR(run.points.front().y, s.y, 1e-9);
+        EXPECT_NEAR(run.points.back().x, e.x, 1e-9);
+        EXPECT_NEAR(run.points.back().y, e.y, 1e-9);
+        EXPECT_EQ(run.heightAdjust, std::vector<double>(run.points.size(), 0.0)) << "nothing cuts this curb";
+        for (size_t k = 0; k < run.points.size(); ++k) {
+            const Location3& p = run.points[k];
+            EXPECT_NEAR(std::fabs(edges[i]->sideOf(Location2(p.x, p.y))), 0.0, 1e-6);
+            if (k > 0) {
+                EXPECT_GT(alongOf(*edges[i], p), alongOf(*edges[i], run.points[k - 1])) << "in order along the edge";
+            }
+            const Location3* own = mesh.getPointTree().findPoint(p.x, p.y);
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(p.z, own->z) << "on the road's surface";
+        }
+    }
+    // The long sides are refined: their runs hold points between the corners.
+    EXPECT_GT(std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+                  return a[0].points.size() < b[0].points.size();
+              })->front().points.size(),
+              2u);
+
+    // Stretches of a boundary along one edge: each becomes a run, free at
+    // an end it does not reach; a stretch of one point is an internal error.
+    const Line& side = *edges[0];
+    const Location2 s = side.getStart();
+    const Location2 e = edges[1]->getStart();
+    const auto at = [&](double t, double off) {
+        // Off the edge by `off` to the side the road lies on.
+        const double len = std::hypot(e.x - s.x, e.y - s.y);
+        const double nx = -(e.y - s.y) / len;
+        const double ny = (e.x - s.x) / len;
+        return Location3(s.x + (e.x - s.x) * t + nx * off, s.y + (e.y - s.y) * t + ny * off, 7.0);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Location3> loop;
+        std::vector<std::pair<bool, bool>> runs; // startFree, endFree
+        int traces;
+    };
+    const std::vector<Case> cases = {
+        {"whole", {at(0, 0), at(0.5, 0), at(1, 0), at(0.5, 5)}, {{false, false}}, 0},
+        {"loop begins inside", {at(0.5, 0), at(1, 0), at(0.5, 5), at(0, 0)}, {{false, false}}, 0},
+        {"two stretches", {at(0, 0), at(0.3, 0), at(0.4, 3), at(0.6, 3), at(0.7, 0), at(1, 0), at(0.5, 5)},
+         {{false, true}, {true, false}}, 0},
+        {"one point", {at(0.5, 0), at(0.6, 4), at(0.4, 4)}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        road->getCurb().getRuns().assign(edges.size(), {});
+        ReportWatch watch(true);
+        road->buildCurbRunsForEdge(road->getTerrainSurface(), Road::SurfaceBoundary{c.loop, -1}, 0);
+        EXPECT_EQ(watch.count("314010002"), c.traces) << c.name;
+        const auto& made = road->getCurb().getRuns()[0];
+        ASSERT_EQ(made.size(), c.runs.size()) << c.name;
+        for (size_t r = 0; r < made.size(); ++r) {
+            EXPECT_EQ(made[r].startFree, c.runs[r].first) << c.name << " " << r;
+            EXPECT_EQ(made[r].endFree, c.runs[r].second) << c.name << " " << r;
+            EXPECT_EQ(made[r].points.size(), made[r].heightAdjust.size());
+            EXPECT_LT(alongOf(side, made[r].points.front()), alongOf(side, made[r].points.back())) << c.name;
+        }
+    }
+
+    // Without a curb no runs are cut, but every edge keeps its empty list.
+    road->getCurb().setEnabled(false);
+    build();
+    ASSERT_EQ(road->getCurb().getRuns().size(), edges.size());
+    for (const auto& list : road->getCurb().getRuns()) {
+        EXPECT_TRUE(list.empty());
+    }
+}
+
+TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
+{
+    Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
+    main->getCurb().setEnabled(true);
+    const double curb = main->getCurb().getHeight();
+    ASSERT_GT(curb, 0.0);
+    auto* drive = new Road(nullptr, false, true, false);
+    drive->setWidth(10);
+    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
+    drive->rebuildEdges();
+    floor->addObject(drive);
+    ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
+    const TerrainSpace::RoadData* sidewalk = floor->getDefaultRoadData();
+    const double reach = (sidewalk != nullptr ? sidewalk->width : Road::defaultPathWidth()) / 2.0;
+
+    build();
+    const std::vector<Line*> edges = main->getEdges();
+    const auto& runs = main->getCurb().getRuns();
+    ASSERT_EQ(runs.size(), edges.size());
+    int onCap = 0;
+    int near = 0;
+    int away = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        int32_t other = -1;
+        const bool cut = TerrainSpace::getJoinedRoad(*main, edges[i], other) == drive;
+        for (const CurbRun& run : runs[i]) {
+            for (size_t k = 0; k < run.points.size(); ++k) {
+                const Location3& p = run.points[k];
+                const double a = run.heightAdjust[k];
+                const double d = std::fabs(p.x - 50.0) - 5.0;
+                if (cut || (std::fabs(p.y - 50.0) < 1e-6 && std::fabs(d) <= 1e-6)) {
+                    // Across the driveway's mouth, its corners included, the
+                    // curb comes down its whole height, and the road's surface
+                    // with it.
+                    EXPECT_NEAR(a, -curb, 1e-9) << p.x;
+                    const Location3* own = main->getTerrainSurface().getPointTree().findPoint(p.x, p.y);
+                    ASSERT_NE(own, nullptr);
+                    EXPECT_NEAR(own->z, p.z - curb, 1e-9);
+                    onCap += cut ? 1 : 0;
+                } else if (std::fabs(p.y - 50.0) < 1e-6 && d > 1e-6 && d < reach) {
+                    EXPECT_LT(a, 0.0) << p.x;
+                    EXPECT_GT(a, -curb) << p.x;
+                    ++near;
+                } else {
+                    EXPECT_EQ(a, 0.0) << p.x << ", " << p.y;
+                    away += d >= reach ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GE(onCap, 2);
+    EXPECT_GE(near, 1);
+    EXPECT_GE(away, 4);
+
+    // A road that keeps its curb gets no cut: the curb runs on at its full
+    // height, and the driveway rises onto it near the junction.
+    main->setCutsCurb(false);
+    build();
+    for (const auto& list : main->getCurb().getRuns()) {
+        for (const CurbRun& run : list) {
+            EXPECT_EQ(run.heightAdjust, std::vector<double>(run.points.size(), 0.0));
+        }
+    }
+    double a = 1.0;
+    EXPECT_FALSE(main->getCurbCutAdjustment(Location3(50, 50, 0), 0, a));
+    EXPECT_EQ(a, 0.0);
+    const Location2 mouth(50, 50);
+    EXPECT_NEAR(drive->getBlendedHeightAt(mouth, drive), main->getOwnHeightAt(mouth) + curb, 1e-9);
+    const Location2 up(50, 60);
+    EXPECT_NEAR(drive->getBlendedHeightAt(up, drive), drive->getOwnHeightAt(up), 1e-9) << "beyond half its width";
+}
+
+namespace {
+
+std::vector<const Face*> curbFacesOf(plan3D& model)
+{
+    std::vector<const Face*> out;
+    for (const auto& face : model.getFaces()) {
+        if (face->mKind == TerrainSpace::Curb::kCurbFaceTag) {
+            out.push_back(face.get());
+        }
+    }
+    return out;
+}
+
+// The plane normal of a face (Newell's sum), unit length.
+Location3 normalOf(const Face& face)
+{
+    Location3 n;
+    const auto& v = face.getVertices();
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Location3& a = v[i];
+        const Location3& b = v[(i + 1) % v.size()];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n.normalized();
+}
+
+// The end faces of one run's solid: upright faces at an end of the path
+// that do not face across it (the sides do; top and bottom lie flat).
+int endFacesOf(const Road& road, const CurbRun& run, int32_t edge)
+{
+    plan3D model(nullptr, nullptr);
+    road.getCurb().buildCurbRun(model, run, edge);
+    const size_t n = run.points.size();
+    if (n < 2) {
+        return int(curbFacesOf(model).size());
+    }
+    const double reach = 3.0 * (road.getCurb().getWidth() + road.getCurb().getHeight());
+    struct End {
+        Location3 at;
+        Location3 across;
+    };
+    const auto acrossOf = [](const Location3& from, const Location3& to) {
+        return Location3(-(to.y - from.y), to.x - from.x, 0.0).normalized();
+    };
+    const End ends[2] = {{run.points[0], acrossOf(run.points[0], run.points[1])},
+                         {run.points[n - 1], acrossOf(run.points[n - 2], run.points[n - 1])}};
+    int count = 0;
+    for (const Face* face : curbFacesOf(model)) {
+        const Location3 normal = normalOf(*face);
+        for (const End& end : ends) {
+            const bool near = std::all_of(face->getVertices().begin(), face->getVertices().end(), [&](const Location3& v) {
+                return std::hypot(v.x - end.at.x, v.y - end.at.y) < reach;
+            });
+            if (near && std::fabs(normal.z) < 0.5 && std::fabs(normal.dot(end.across)) < 0.9) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(Features, ACurbIsSweptAlongItsRunsMitredRoundTheRoadsCorners)
+{
+    Road* road = addRoad(*floor, Location2(20, 50), Location2(80, 50), 20);
+    road->getCurb().setEnabled(true);
+    const double width = road->getCurb().getWidth();
+    build();
+    const auto& runs = road->getCurb().getRuns();
+    plan3D model(nullptr, nullptr);
+    road->build3DFaces(model);
+    const std::vector<const Face*> faces = curbFacesOf(model);
+    ASSERT_FALSE(faces.empty());
+    // The curb lies along the outline, inside it, and its inner edge meets
+    // itself at each corner, cut on the bisecting plane.
+    int innerCorners = 0;
+    for (const Face* face : faces) {
+        EXPECT_EQ(face->mMaterialIndex, road->getRoadMaterial(1, true));
+        for (const Location3& v : face->getVertices()) {
+            EXPECT_LE(std::min({v.x - 20.0, 80.0 - v.x, v.y - 40.0, 60.0 - v.y}), width + 1.0) << v.x << ", " << v.y;
+            EXPECT_GE(std::min({v.x - 20.0, 80.0 - v.x, v.y - 40.0, 60.0 - v.y}), -1.0) << v.x << ", " << v.y;
+            for (const Location2 corner : {Location2(20 + width, 40 + width), Location2(80 - width, 40 + width),
+                                           Location2(80 - width, 60 - width), Location2(20 + width, 60 - width)}) {
+                innerCorners += std::hypot(v.x - corner.x, v.y - corner.y) < 1.0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(innerCorners, 0) << "no mitre at the corners";
+    // Round every corner of the one road the curb goes on: no end faces.
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_EQ(runs[i].size(), 1u);
+        EXPECT_EQ(endFacesOf(*road, runs[i][0], int32_t(i)), 0) << "edge " << i;
+    }
+
+    // A run that stops short of an end is closed there with a face.
+    CurbRun run = runs[0][0];
+    run.startFree = true;
+    EXPECT_EQ(endFacesOf(*road, run, 0), 1);
+    run.endFree = true;
+    EXPECT_EQ(endFacesOf(*road, run, 0), 2);
+
+    // A run of one point adds nothing.
+    run.points.resize(1);
+    run.heightAdjust.resize(1);
+    ReportWatch watch(true);
+    EXPECT_EQ(endFacesOf(*road, run, 0), 0);
+    EXPECT_EQ(watch.count("314010002"), 1);
+}
+
+TEST_F(Features, ACurbEndsWithAFaceAtADrivewayThatCutsItAndWhereAnotherCurbGoesOn)
+{
+    Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
+    main->getCurb().setEnabled(true);
+    auto* drive = new Road(nullptr, false, true, false);
+    drive->setWidth(10);
+    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
+    drive->rebuildEdges();
+    floor->addObject(drive);
+    ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
+
+    // The runs on both sides of what is joined at the side of the main road:
+    // each has the faces of its sides and one end face, at the junction.
+    const auto checkBothSides = [&](const Road* joined, bool cutsCurb, const char* what) {
+        build();
+        const std::vector<Line*> edges = main->getEdges();
+        const int32_t n = int32_t(edges.size());
+        int checked = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t other = -1;
+            const bool before = TerrainSpace::getJoinedRoad(*main, edges[size_t((i + n - 1) % n)], other) == joined;
+            const bool after = TerrainSpace::getJoinedRoad(*main, edges[size_t((i + 1) % n)], other) == joined;
+            if (before == after) {
+                continue;
+            }
+            ASSERT_EQ(main->getCurb().getRuns()[size_t(i)].size(), 1u) << what;
+            CurbRun run = main->getCurb().getRuns()[size_t(i)][0];
+            // Where a driveway cuts it the curb comes down to nothing at the
+            // junction: its end face shows only on the same run left at its
+            // full height.
+            const bool loweredToNothing = std::any_of(run.heightAdjust.begin(), run.heightAdjust.end(), [&](double a) {
+                return a <= -main->getCurb().getHeight() + 1e-9;
+            });
+            EXPECT_EQ(loweredToNothing, cutsCurb) << what << " edge " << i;
+            std::fill(run.heightAdjust.begin(), run.heightAdjust.end(), 0.0);
+            EXPECT_EQ(endFacesOf(*main, run, i), 1) << what << " edge " << i;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 2) << what;
+    };
+    checkBothSides(drive, true, "driveway");
+
+    // A road joined in whose curb has the same settings but a profile of its
+    // own: the curb does not go on into it.
+    floor->removeObject(drive);
+    delete drive;
+    Road* side = addRoad(*floor, Location2(50, 95), Location2(50, 45), 10);
+    side->getCurb().copySettings(main->getCurb());
+    ASSERT_TRUE(side->getCurb().isEnabled());
+    ASSERT_TRUE(TerrainSpace::snapEndToSide(*side, 1, *main));
+    checkBothSides(side, false, "road");
+}
