@@ -1574,6 +1574,33 @@ public:
     // The rows of the fronts, panels and their hardware.
     void addFrontRows(matList& list);
 
+    // --- Fitting outlines to walls and neighbours (cabinet3DFitting.cpp) ------------------------
+    // Fit switches: only against a neighbour whose heights hold the
+    // elevation; split off and mark covered the part along what stands there.
+    static constexpr uint32_t kFitHeightTest = 0x1;
+    static constexpr uint32_t kFitMarkCovered = 0x2;
+    // Cuts the back (edge 1) and front (edge 3) of a four-edge outline where
+    // they meet the lines and rebuilds the side between the cuts: end 0 the
+    // left side (edge 2), end 1 the right (edge 0). False, the outline as it
+    // was, when either does not meet its line.
+    static bool trimOutlineEnd(polyLine& outline, int16_t end, const pvector& line1, const pvector& line2);
+    // The line the outline's edge of a side 0..3 is to lie on: the surface
+    // of the wall there, or the neighbour's facing side (stretched by its
+    // overhang for the countertop, its inset for the toe kick); without
+    // anything there, this side reversed.
+    pvector getSideReferenceLine(int16_t side, int32_t kind) const;
+    // Moves the two side edges of a four-edge outline onto the walls and
+    // neighbours at them (half-way to a cabinet of the same kind of class),
+    // or cuts it to a corner partner's back and front or a neighbour's own
+    // countertop; skip (two flags, may be null) leaves a side alone.
+    void fitOutlineToNeighbours(polyLine& outline, int32_t kind, double elevation, uint32_t flags,
+                                const bool* skip) const;
+    // The outline edge of a side tag (the last of two on a corner cabinet).
+    std::unique_ptr<Line> getCustomOutlineEdge(int16_t tag, bool last) const;
+    // The edge of the neighbour's own countertop in the plan that runs along
+    // the side within three inches of its middle.
+    bool findCustomCountertopEdge(const cabinet& neighbour, const pvector& side, pvector& edgeLine) const;
+
     // --- Pilasters, modules and legs (cabinet3DPilasters.cpp) -------------------------------------
     // Whether a front pilaster stands at end 0 or 1 of the front: 0 none, 1
     // this cabinet's own, 2 at a joint with a neighbour, 3 the neighbour's.

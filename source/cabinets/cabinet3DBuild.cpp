@@ -88,6 +88,7 @@ void cabinet::build3D(plan3D& model)
         int32_t frontCount = 0;
         const std::unique_ptr<CounterTop> outline = getOutline(kSurfaceBox, frontStart, frontCount, nullptr);
         if (outline != nullptr) {
+            fitOutlineToNeighbours(*outline, kSurfaceBox, 0.0, 0, nullptr);
             const double floorElevation = getFloorElevation();
             const double top = floorElevation + getTopHeight() * gFineIncrement;
             const double bottom = floorElevation + getBottomHeight() * gFineIncrement;
