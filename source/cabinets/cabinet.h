@@ -1574,6 +1574,66 @@ public:
     // The rows of the fronts, panels and their hardware.
     void addFrontRows(matList& list);
 
+    // --- Fitting outlines to walls and neighbours (cabinet3DFitting.cpp) ------------------------
+    // Fit switches: only against a neighbour whose heights hold the
+    // elevation; split off and mark covered the part along what stands there.
+    static constexpr uint32_t kFitHeightTest = 0x1;
+    static constexpr uint32_t kFitMarkCovered = 0x2;
+    // Cuts the back (edge 1) and front (edge 3) of a four-edge outline where
+    // they meet the lines and rebuilds the side between the cuts: end 0 the
+    // left side (edge 2), end 1 the right (edge 0). False, the outline as it
+    // was, when either does not meet its line.
+    static bool trimOutlineEnd(polyLine& outline, int16_t end, const pvector& line1, const pvector& line2);
+    // The line the outline's edge of a side 0..3 is to lie on: the surface
+    // of the wall there, or the neighbour's facing side (stretched by its
+    // overhang for the countertop, its inset for the toe kick); without
+    // anything there, this side reversed.
+    pvector getSideReferenceLine(int16_t side, int32_t kind) const;
+    // Moves the two side edges of a four-edge outline onto the walls and
+    // neighbours at them (half-way to a cabinet of the same kind of class),
+    // or cuts it to a corner partner's back and front or a neighbour's own
+    // countertop; skip (two flags, may be null) leaves a side alone.
+    void fitOutlineToNeighbours(polyLine& outline, int32_t kind, double elevation, uint32_t flags,
+                                const bool* skip) const;
+    // The outline edge of a side tag (the last of two on a corner cabinet).
+    std::unique_ptr<Line> getCustomOutlineEdge(int16_t tag, bool last) const;
+    // The edge of the neighbour's own countertop in the plan that runs along
+    // the side within three inches of its middle.
+    bool findCustomCountertopEdge(const cabinet& neighbour, const pvector& side, pvector& edgeLine) const;
+
+    // --- Pilasters, modules and legs (cabinet3DPilasters.cpp) -------------------------------------
+    // Whether a front pilaster stands at end 0 or 1 of the front: 0 none, 1
+    // this cabinet's own, 2 at a joint with a neighbour, 3 the neighbour's.
+    // The width is the pilaster width (the symbol is fitted to it); the
+    // centre its middle's distance from that end of the front line.
+    int16_t getFrontPilasterExtent(int16_t end, double& width, double& centre) const;
+    // The front pilaster at an end of a front run (0 its start, 1 its
+    // finish) between the elevations, with its block in the toe-kick
+    // recess; in list mode its row.
+    void buildFrontPilaster(const BuildTarget& target, const polyLine& front, int16_t end, double top, double bottom);
+    // The corner pilaster on an inserted corner edge.
+    void buildCornerPilaster(const BuildTarget& target, const Line& edge, double top, double bottom);
+    // Divides outline edge i into two or three equal modules by the module
+    // setting, over the part of the front line left between partners and
+    // pilasters.
+    void splitFrontEdge(polyLine& outline, int32_t index) const;
+    // The legs at end 0 or 1 of the straight run of cabinets along the
+    // outline's front or back edge i: the corners of the run's two ends
+    // (first, by end) and the depth there (the starts of second). Answers
+    // the cabinet at the far end, or null where no legs stand.
+    const cabinet* getLegPoints(const polyLine& outline, int32_t index, int16_t end, pvector first[2],
+                                pvector second[2]) const;
+    // The leg symbol at that end, fitted to half the run and half the
+    // depth, from the floor up to the top; in list mode its row.
+    void buildLegs(const BuildTarget& target, const polyLine& outline, int32_t index, int16_t end, double top,
+                   double floor);
+    // A hardware symbol's mesh standing on the line's start, facing along
+    // it, its base at the elevation; kind 31, this cabinet's plan index.
+    void placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvector& line, double elevation, bool mirrored);
+    // The block under a pilaster: the rectangle as wide as given about the
+    // line, from the cabinet's bottom up to the top.
+    void buildPilasterBlock(plan3D& model, const pvector& line, double width, double top);
+
     // --- Front sections (cabinet3DSections.cpp) ---------------------------------------------------
     // Section kinds that take the style's symbol (doors, drawers, panels).
     static bool hasStyledKind(int16_t kind);

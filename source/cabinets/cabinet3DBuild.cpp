@@ -24,6 +24,10 @@
 namespace {
 
 constexpr int16_t kPaneledFace = 4;
+constexpr int16_t kBackSide = 2;
+constexpr uint32_t kTwoModules = 0x40000;
+constexpr uint32_t kThreeModules = 0x80000;
+constexpr uint32_t kPilastersToFloor = 0x1000000;
 // The walk keeps the inner copies of this many runs for the box panels.
 constexpr size_t kMostInnerCopies = 10;
 constexpr int16_t kSlabTop = 1;
@@ -84,6 +88,7 @@ void cabinet::build3D(plan3D& model)
         int32_t frontCount = 0;
         const std::unique_ptr<CounterTop> outline = getOutline(kSurfaceBox, frontStart, frontCount, nullptr);
         if (outline != nullptr) {
+            fitOutlineToNeighbours(*outline, kSurfaceBox, 0.0, 0, nullptr);
             const double floorElevation = getFloorElevation();
             const double top = floorElevation + getTopHeight() * gFineIncrement;
             const double bottom = floorElevation + getBottomHeight() * gFineIncrement;
@@ -255,6 +260,25 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
     if (shape == 0 || shape == 5) {
         n += insertCornerPieces(*outline, false);
     }
+    // Fronts of two or three modules: the last edge (the front), and a back
+    // that matches the front.
+    if ((shape == 0 || shape == 4 || shape == 5) && (hasOption(kTwoModules) || hasOption(kThreeModules)) &&
+        outline->numEdges() > 0) {
+        splitFrontEdge(*outline, outline->numEdges() - 1);
+        if (hasFrontOnBack()) {
+            for (int32_t i = 0; i < outline->numEdges(); ++i) {
+                if (!outline->isEdgeSlotEmpty(i) && getEdgeTag(outline->getLine(i)) == kBackSide) {
+                    splitFrontEdge(*outline, i);
+                    break;
+                }
+            }
+        }
+    }
+    double boxTop = 0.0;
+    double boxBottom = 0.0;
+    getBoxExtent(boxTop, boxBottom);
+    const double floorBottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    const double pilasterBottom = hasOption(kPilastersToFloor) ? floorBottom : boxBottom;
     if (target.model != nullptr) {
         beginPanelBuild();
     }
@@ -293,7 +317,7 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
                 frame.frontStart = n;
                 buildFaceFrame(frame);
             }
-            buildFrontFaces(target, *run.run, i, after, n);
+            buildFrontFaces(target, *run.run, i, after >= outline->numEdges() ? 0 : after, n);
         } else {
             // A side covered by a neighbour shows no panel of its own.
             if (target.model != nullptr && (edge.getTag() & kEdgeCovered) == 0) {
@@ -313,6 +337,9 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
                 buildPaneledSide(target, *run.run);
             }
         }
+        buildCornerPilaster(target, edge, boxTop, pilasterBottom);
+        buildLegs(target, *outline, i, 0, boxBottom, floorBottom);
+        buildLegs(target, *outline, i, 1, boxBottom, floorBottom);
         if (run.inner != nullptr && inners.size() < kMostInnerCopies) {
             inners.push_back(std::move(run.inner));
         }

@@ -78,6 +78,9 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     }
     const std::array<int16_t, 6>* order = &kPolygonSideOrder;
     if (hasPlainEnds()) {
+        if (kind == kSurfaceCountertop && !isCorner()) {
+            fitOutlineToNeighbours(*outline, kSurfaceCountertop, 0.0, 0, nullptr);
+        }
         frontStart = isCorner() ? 4 : outline->numEdges() - 1;
         frontCount = 0;
     } else {

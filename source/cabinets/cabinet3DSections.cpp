@@ -28,6 +28,7 @@ constexpr int16_t kDoorPanelKind = 14;
 constexpr uint32_t kTwoModules = 0x40000;
 constexpr uint32_t kThreeModules = 0x80000;
 constexpr uint32_t kEndPanelsToFloor = 0x400000;
+constexpr uint32_t kPilastersToFloor = 0x1000000;
 // The side flag bit that makes a paneled side one full-height panel.
 constexpr int kFullPanelBit = 7;
 constexpr int kSectionFrontPilasterSlot = 3;
@@ -114,6 +115,15 @@ pvector cabinet::getTrimmedFrontLine(int32_t& status, const polyLine* run) const
     for (int16_t end = 0; end < 2; ++end) {
         const cabinet* partner = getFrCorner(end);
         if (partner == nullptr) {
+            // The fronts stop at a front pilaster standing at the end.
+            double width = 0.0;
+            double centre = 0.0;
+            if (getFrontPilasterExtent(end, width, centre) != 0) {
+                line.extendBy(end == 1 ? STARTV : ENDV, -(width / 2.0 + centre));
+                if (status == 0) {
+                    status = 2;
+                }
+            }
             continue;
         }
         bool parallel = false;
@@ -149,7 +159,6 @@ pvector cabinet::getTrimmedFrontLine(int32_t& status, const polyLine* run) const
 void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, int32_t edgeIndex, int32_t after,
                               int32_t frontStart)
 {
-    (void)after;
     const double td = getDoorThickness(true) * gFineIncrement;
     const double fs = getSeparation(1, kSectionFront, nullptr) * gFineIncrement;
     const double ff = getSeparation(0, kSectionFront, nullptr) * gFineIncrement;
@@ -189,6 +198,18 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
                 const double t1 = own.distanceAlong(STARTV, trimmed.getEndPoint(ENDV));
                 A = std::min(t0, t1);
                 R = own.getLength() - std::max(t0, t1);
+            }
+            double top = 0.0;
+            double bottom = 0.0;
+            getBoxExtent(top, bottom);
+            if (hasOption(kPilastersToFloor)) {
+                bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
+            }
+            if (edgeIndex == frontStart) {
+                buildFrontPilaster(target, front, 0, top, bottom);
+            }
+            if (after == 0) {
+                buildFrontPilaster(target, front, 1, top, bottom);
             }
         }
         const int32_t d = edgeIndex - frontStart;

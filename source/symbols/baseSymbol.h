@@ -165,6 +165,9 @@ public:
     Location3 getAnchorPoint() const;
     // The offset at which the symbol is inserted, once it has one.
     bool hasInsertOffset() const { return mHasInsertOffset; }
+    // The insertion offset along an axis (0 across, 1 in depth, 2 up), in
+    // base units; 0 for an axis out of range.
+    double getInsertOffset(int axis) const { return axis >= 0 && axis < 3 ? mInsertOffset[size_t(axis)] : 0.0; }
     void setInsertOffset(const Location3& offset)
     {
         mInsertOffset = {offset.x, offset.y, offset.z};

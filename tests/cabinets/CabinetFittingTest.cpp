@@ -1,0 +1,144 @@
+// Fitting cabinet outlines to walls and neighbours: the ends of a
+// four-edge outline cut on lines, and the countertop's sides moved onto a
+// wall or half-way to a neighbour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cabinets/CabinetWallFloor.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "foundation/Units.h"
+
+namespace {
+
+int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
+
+std::unique_ptr<cabinet> boxAt(CabinetWallFloor& f, double x, double width = 24.0)
+{
+    auto made = std::make_unique<cabinet>(Location2(x, 0), sixteenths(width), sixteenths(-24), sixteenths(36), 0,
+                                          f.floor);
+    made->setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, 24.0)));
+    made->setCounterTopThickness(sixteenths(1.5));
+    made->setCountertopOverhang(sixteenths(1.0));
+    return made;
+}
+
+// The x of the outline's left side (edge 2) and right side (edge 0).
+double sideX(const polyLine& outline, int32_t edge)
+{
+    const Line& line = outline.getLine(edge);
+    EXPECT_NEAR(line.getStart().x, line.getEndPoint(ENDV).x, 1e-9) << edge;
+    return line.getStart().x;
+}
+
+} // namespace
+
+// Ends cut on lines: the back and front are cut where they meet the lines
+// and the side between the cuts rebuilt; lines that never meet them leave
+// the outline as it was.
+TEST(CabinetOutlineFitting, AnOutlineEndIsCutOnTwoLinesOrLeftAlone)
+{
+    CabinetWallFloor f;
+    const std::unique_ptr<cabinet> box = boxAt(f, 0.0);
+    const std::unique_ptr<CounterTop> outline = box->makeBoxOutline(cabinet::kSurfaceBox);
+    const pvector across(Location2(-10.0, -5.0), Location2(-10.0, 30.0));
+    const pvector slanted(Location2(-9.0, -5.0), Location2(-7.0, 30.0));
+    ASSERT_TRUE(cabinet::trimOutlineEnd(*outline, 0, across, slanted));
+    EXPECT_NEAR(outline->getLine(1).getEndPoint(ENDV).x, -10.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(2).getStart().x, -10.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(2).getStart().y, 0.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(3).getStart().x, -9.0 + 2.0 * 29.0 / 35.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(2).getEndPoint(ENDV).distanceTo(outline->getLine(3).getStart()), 0.0, 1e-9);
+    ASSERT_TRUE(cabinet::trimOutlineEnd(*outline, 1, pvector(Location2(11, -5), Location2(11, 30)),
+                                        pvector(Location2(11, -5), Location2(11, 30))));
+    EXPECT_NEAR(sideX(*outline, 0), 11.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(0).getStart().y, 24.0, 1e-9);
+    // Lines along the back and front meet neither.
+    const pvector along(Location2(-20.0, 0.0), Location2(20.0, 0.0));
+    EXPECT_FALSE(cabinet::trimOutlineEnd(*outline, 0, along, along));
+    EXPECT_NEAR(outline->getLine(2).getStart().x, -10.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(2).getStart().y, 0.0, 1e-9);
+    CounterTop three;
+    three.appendEdge(new Line(pvector(Location2(0, 0), Location2(1, 0))));
+    three.appendEdge(new Line(pvector(Location2(1, 0), Location2(0, 1))));
+    three.appendEdge(new Line(pvector(Location2(0, 1), Location2(0, 0))));
+    EXPECT_FALSE(cabinet::trimOutlineEnd(three, 0, across, across));
+}
+
+// A countertop side moves onto the wall surface beside it, half-way to a
+// normal neighbour an inch away, and all the way to a neighbour of another
+// class, which itself stays; with nothing there it keeps its overhang.
+TEST(CabinetOutlineFitting, TheCountertopSidesMeetTheWallOrTheNeighbourHalfWay)
+{
+    struct Case {
+        const char* what;
+        int beside;  // 0 nothing, 1 a normal cabinet, 2 an angled-front cabinet, 3 a wall
+        double left;
+        double neighbourRight;
+    };
+    const Case cases[] = {
+        {"nothing", 0, -13.0, 0.0},
+        {"a cabinet", 1, -12.5, -12.5},
+        {"an angled front", 2, -13.0, -13.0},
+        {"a wall", 3, -13.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        CabinetWallFloor f;
+        const std::unique_ptr<cabinet> a = boxAt(f, 0.0);
+        std::unique_ptr<cabinet> b;
+        if (c.beside == 1 || c.beside == 2) {
+            b = boxAt(f, -25.0);
+            b->setShapeClass(c.beside == 2 ? 4 : 0);
+            a->setContact(0, b.get(), 1);
+            b->setContact(1, a.get(), 0);
+        } else if (c.beside == 3) {
+            a->setContact(0, f.wall(Location2(-16, -10), Location2(-16, 40)), 0);
+        }
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> top = a->getOutline(cabinet::kSurfaceCountertop, frontStart, frontCount, nullptr);
+        ASSERT_NE(top, nullptr) << c.what;
+        ASSERT_EQ(top->numEdges(), 4) << c.what;
+        EXPECT_NEAR(sideX(*top, 2), c.left, 1e-9) << c.what;
+        EXPECT_NEAR(sideX(*top, 0), 13.0, 1e-9) << c.what;
+        if (b != nullptr) {
+            const std::unique_ptr<CounterTop> theirs =
+                b->getOutline(cabinet::kSurfaceCountertop, frontStart, frontCount, nullptr);
+            ASSERT_NE(theirs, nullptr) << c.what;
+            EXPECT_NEAR(sideX(*theirs, 0), c.neighbourRight, 1e-9) << c.what;
+            a->setContact(0, nullptr, 0);
+            b->setContact(1, nullptr, 0);
+        } else {
+            a->setContact(0, nullptr, 0);
+        }
+    }
+}
+
+// The reference line of a side: the facing wall surface run against the
+// side, the neighbour's facing side stretched by its overhang for the
+// countertop, or this side reversed with nothing there.
+TEST(CabinetOutlineFitting, ASidesReferenceLineIsTheWallSurfaceOrTheNeighboursSide)
+{
+    CabinetWallFloor f;
+    const std::unique_ptr<cabinet> a = boxAt(f, 0.0);
+    const pvector own = a->getSide(0);
+    pvector line = a->getSideReferenceLine(0, cabinet::kSurfaceBox);
+    EXPECT_NEAR(line.getStart().distanceTo(own.getEndPoint(ENDV)), 0.0, 1e-9);
+    a->setContact(0, f.wall(Location2(-16, -10), Location2(-16, 40)), 0);
+    line = a->getSideReferenceLine(0, cabinet::kSurfaceBox);
+    EXPECT_NEAR(line.getStart().x, -13.0, 1e-9);
+    EXPECT_NEAR(line.getEndPoint(ENDV).x, -13.0, 1e-9);
+    EXPECT_LT(line.getDirection(STARTV).dy * own.getDirection(STARTV).dy, 0.0);
+    a->setContact(0, nullptr, 0);
+    const std::unique_ptr<cabinet> b = boxAt(f, -25.0);
+    a->setContact(0, b.get(), 1);
+    line = a->getSideReferenceLine(0, cabinet::kSurfaceCountertop);
+    EXPECT_NEAR(line.getLength(), 26.0, 1e-9);
+    EXPECT_NEAR(line.getStart().x, -13.0, 1e-9);
+    EXPECT_NEAR(a->getSideReferenceLine(0, cabinet::kSurfaceBox).getLength(), 24.0, 1e-9);
+    a->setContact(0, nullptr, 0);
+}
