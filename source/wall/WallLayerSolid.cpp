@@ -1,6 +1,8 @@
 // The solid of a wall layer: its elevation outline swept between the
 // layer's two face surfaces.
 #include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Ax3.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -23,6 +25,7 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
@@ -30,6 +33,7 @@
 #include "wall/WallLayerSolid.h"
 #include "wall/WallLayerSolidBuilder.h"
 #include "wall/WallPart.h"
+#include "wall/WallVertex.h"
 #include "wall/wPolyEdge.h"
 
 namespace {
@@ -412,6 +416,46 @@ TopoDS_Shape WallPart::makeCoveringShell(int side, double bottom, double top, do
     return piece.makeCoveringShell(side, bottom, top, from, to);
 }
 
+int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compound) const
+{
+    Wall* wall = getWall();
+    const WallPart* part = getOwner();
+    if (wall == nullptr || part == nullptr || !isMainLayer()) {
+        return 0;
+    }
+    const int partCode = part->getPartCode();
+    int added = 0;
+    // A copy: the fill may refresh the wall's junction lines.
+    const std::vector<WallVertexPtr> vertices = wall->getVertices();
+    for (const WallVertexPtr& vertex : vertices) {
+        if (!vertex) {
+            continue;
+        }
+        const std::vector<std::vector<Location2>> polygons = buildJunctionFill(*wall, *vertex, partCode);
+        if (polygons.empty()) {
+            continue;
+        }
+        bool topFailed = false;
+        bool bottomFailed = false;
+        const double top = wall->getHeightAt(vertex->getLocation(), part->getHeightKinds(true), 0, topFailed);
+        const double bottom = wall->getHeightAt(vertex->getLocation(), part->getHeightKinds(false), 0, bottomFailed);
+        if (topFailed || bottomFailed || top <= bottom) {
+            continue;
+        }
+        // Horizontal planes whose (u, v) are the plan's (x, y).
+        const Handle(Geom_Surface) low = new Geom_Plane(gp_Ax3(gp_Pnt(0.0, 0.0, bottom), gp_Dir(0.0, 0.0, 1.0)));
+        const Handle(Geom_Surface) high = new Geom_Plane(gp_Ax3(gp_Pnt(0.0, 0.0, top), gp_Dir(0.0, 0.0, 1.0)));
+        for (const std::vector<Location2>& polygon : polygons) {
+            const TopoDS_Shape prism = PolyLineSolidBuilder(polygon, polygon, low, high).getShape();
+            if (!prism.IsNull()) {
+                builder.Add(compound, prism);
+                ++added;
+            }
+        }
+    }
+    return added;
+}
+
 void WallLayerPiece::buildSolid()
 {
     if (mSolidValid) {
@@ -456,6 +500,7 @@ void WallLayerPiece::buildSolid()
             }
             solids += WallLayerSolidBuilder(*this).build(builder, compound, region);
         }
+        solids += addCornerFills(builder, compound);
         if (solids > 0) {
             setSolid(compound);
         }

@@ -1336,3 +1336,33 @@ TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLay
     const double expected = 1.0 * 96.0 * (100.0 + 1.0 + 1.0) + 1.0 * (6.5 - 1.0) * 96.0 + 1.0 * (2.25 - 1.0) * 96.0;
     EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
 }
+
+TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomToTop)
+{
+    // Two 6-thick walls in line and a 10-thick one leaving their common end
+    // vertex: the two end slanted, from the thick one's face (5 either side
+    // of the vertex) on one side to the vertex on the other, and leave a
+    // triangle 10 wide and 6 deep under the thick one's end. Of the three,
+    // the first of the two sharing a type the thickest lacks fills it.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 10.0}, 0));
+    const int16_t thick = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    Wall* a = addWall({0, 0}, {100, 0}, 2);
+    Wall* b = addWall({100, 0}, {100, 80}, thick, 96.0, a->getVertices().back());
+    Wall* c = addWall({100, 0}, {200, 0}, 2, 96.0, a->getVertices().back());
+    const double triangle = 10.0 * 6.0 / 2.0 * 96.0;
+    const double slanted = 97.5 * 6.0 * 96.0;
+    const double band = 10.0 * 77.0 * 96.0;
+    const double footprint = 200.0 * 6.0 * 96.0 + band;
+    EXPECT_NEAR(floorVolume({a, b, c}), footprint, footprint * 1e-9);
+    auto mainVolume = [](Wall* wall) { return solidVolume(wall->getMainPart().getMainLayerPiece().getSolid()); };
+    EXPECT_NEAR(mainVolume(a), slanted + triangle, footprint * 1e-9) << "the wall that answers fills the junction";
+    EXPECT_NEAR(mainVolume(c), slanted, footprint * 1e-9) << "the others add no fill";
+    EXPECT_NEAR(mainVolume(b), band, footprint * 1e-9);
+    // The fill stands from the wall's bottom to its top at the vertex.
+    setFlatHeights(*a, 12.0, 96.0);
+    a->getMainPart().resetLayerPieces();
+    WallLayerPiece& filled = a->getMainPart().getMainLayerPiece();
+    filled.buildSolid();
+    ASSERT_TRUE(filled.hasSolid());
+    EXPECT_NEAR(solidVolume(filled.getSolid()), (slanted + triangle) * 84.0 / 96.0, footprint * 1e-9);
+}
