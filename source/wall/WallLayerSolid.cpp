@@ -25,6 +25,7 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallJunctionFill.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
@@ -326,9 +327,81 @@ void layerRegionsAndCutOuts(const WallLayerPiece& piece, const ElevationLoop& ou
 {
     getOutlineRegions(outline, regions);
     CutOutOpenings(piece).run(cutOuts);
+    addAbuttingWallCutOuts(piece, cutOuts);
+}
+
+// The wall at one of the wall's vertices that the id names; null for none.
+Wall* vertexWallOfId(const Wall& wall, simpleID id)
+{
+    if (id == simpleID::none()) {
+        return nullptr;
+    }
+    for (const WallVertexPtr& vertex : wall.getVertices()) {
+        if (!vertex) {
+            continue;
+        }
+        for (Wall* other : vertex->getWalls()) {
+            if (other != nullptr && other != &wall && other->getID() == id) {
+                return other;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The point of the record further along the wall (or less far), and the
+// object the record stops against there.
+size_t recordSlot(const Wall& wall, const WallLineRecord& record, bool further)
+{
+    const bool firstFurther = wall.getDistanceAlong(record.points[0]) >= wall.getDistanceAlong(record.points[1]);
+    return firstFurther == further ? 0 : 1;
 }
 
 } // namespace
+
+void addAbuttingWallCutOuts(const WallLayerPiece& piece, std::vector<ElevationLoop>& cutOuts)
+{
+    Wall* wall = piece.getWall();
+    const WallPart* part = piece.getOwner();
+    if (wall == nullptr || part == nullptr || piece.isMainLayer() || wall->getPlan() == nullptr) {
+        return;
+    }
+    // The face toward the main layer.
+    const int side = piece.getSideOfMain() == 0 ? 1 : 0;
+    const size_t boundary = size_t(piece.getLayerIndex() + side);
+    wall->refreshLineLists(part->getPartCode());
+    const auto& lists = part->getLineLists();
+    if (boundary >= lists.size()) {
+        return;
+    }
+    const std::vector<WallLineRecord>& records = lists[boundary];
+    for (size_t i = 0; i + 1 < records.size(); ++i) {
+        const size_t endSlot = recordSlot(*wall, records[i], true);
+        const size_t startSlot = recordSlot(*wall, records[i + 1], false);
+        const Location2& from = records[i].points[endSlot];
+        const Location2& to = records[i + 1].points[startSlot];
+        const double gapStart = wall->getDistanceAlong(from);
+        const double gapEnd = wall->getDistanceAlong(to);
+        if (!(gapEnd - gapStart >= kLayerSolidEpsilon)) {
+            continue;
+        }
+        Wall* other = vertexWallOfId(*wall, records[i].objects[endSlot]);
+        if (other == nullptr) {
+            other = vertexWallOfId(*wall, records[i + 1].objects[startSlot]);
+        }
+        if (other == nullptr) {
+            continue;
+        }
+        const Location2 middle((from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
+        bool topFailed = false;
+        bool bottomFailed = false;
+        const double top = other->getHeightAt(middle, WallHeightSegment::kTop, 0, topFailed);
+        const double bottom = other->getHeightAt(middle, WallHeightSegment::kBase, 0, bottomFailed);
+        if (!topFailed && !bottomFailed) {
+            cutOuts.push_back(rectangleLoop(gapStart, bottom, gapEnd, top));
+        }
+    }
+}
 
 TopoDS_Face WallLayerPiece::makeFaceOnSurface(const LayerRegion& polygon, int side) const
 {

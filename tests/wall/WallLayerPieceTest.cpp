@@ -1366,3 +1366,49 @@ TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomT
     ASSERT_TRUE(filled.hasSolid());
     EXPECT_NEAR(solidVolume(filled.getSolid()), (slanted + triangle) * 84.0 / 96.0, footprint * 1e-9);
 }
+TEST_F(LayerFloor, ALayerStopsWhereAWallEndingAgainstItsSidePassesThroughIt)
+{
+    // A three-layer wall with a one-layer wall 6 thick ending against the
+    // middle of its side 0: the abutting wall passes through the outer
+    // layer of that side (1 thick) to the main layer, and that layer is cut
+    // out over the abutting wall's width and from its bottom to its top.
+    // The same wall alone, far off, gives the volumes without the cut.
+    auto layerVolumes = [](Wall* wall) {
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.resetLayerPieces();
+        part.buildLayerSolids();
+        std::vector<double> volumes;
+        for (const WallLayerPiece& piece : part.getLayerPieces()) {
+            volumes.push_back(piece.hasSolid() ? solidVolume(piece.getSolid()) : 0.0);
+        }
+        return volumes;
+    };
+    Wall* alone = addWall({0, 1000}, {200, 1000}, 1);
+    const std::vector<double> whole = layerVolumes(alone);
+    Wall* passed = addWall({0, 0}, {200, 0}, 1);
+    auto vertex = std::make_shared<WallVertex>(Location2(100, 0));
+    passed->insertVertexOrdered(vertex);
+    Wall* abutting = addWall({100, 0}, {100, 80}, 2, 96.0, vertex);
+    struct Case {
+        double bottom;
+        double top;
+    };
+    for (const Case c : {Case{0.0, 96.0}, Case{12.0, 60.0}}) {
+        setFlatHeights(*abutting, c.bottom, c.top);
+        const std::vector<double> cut = layerVolumes(passed);
+        ASSERT_EQ(cut.size(), 3u);
+        const double hole = 6.0 * 1.0 * (c.top - c.bottom);
+        EXPECT_NEAR(cut[0], whole[0] - hole, whole[0] * 1e-9) << c.bottom << " to " << c.top;
+        EXPECT_NEAR(cut[1], whole[1], whole[1] * 1e-9) << "the main layer is not cut";
+        EXPECT_NEAR(cut[2], whole[2], whole[2] * 1e-9) << "nor the layer on the other side";
+    }
+    // One cut-out for the outer layer, none for the main layer.
+    std::vector<ElevationLoop> cutOuts;
+    addAbuttingWallCutOuts(passed->getMainPart().getLayerPiece(0), cutOuts);
+    EXPECT_EQ(cutOuts.size(), 1u);
+    addAbuttingWallCutOuts(passed->getMainPart().getLayerPiece(1), cutOuts);
+    EXPECT_EQ(cutOuts.size(), 1u) << "the main layer gets none";
+    addAbuttingWallCutOuts(alone->getMainPart().getLayerPiece(0), cutOuts);
+    EXPECT_EQ(cutOuts.size(), 1u) << "nor a wall that nothing passes through";
+}
