@@ -1412,3 +1412,79 @@ TEST_F(LayerFloor, ALayerStopsWhereAWallEndingAgainstItsSidePassesThroughIt)
     addAbuttingWallCutOuts(alone->getMainPart().getLayerPiece(0), cutOuts);
     EXPECT_EQ(cutOuts.size(), 1u) << "nor a wall that nothing passes through";
 }
+
+TEST_F(LayerFloor, AboveALowerWallThatWinsTheCornerTheHigherWallRunsOverIt)
+{
+    // A masonry wall 60 high wins the corner against a framed one 96 high
+    // and runs through; above the masonry the framed wall's end steps out
+    // over it, so that the corner is closed up to the framed wall's top.
+    // Both walls are 6 thick; the corner at the framed wall's end, then at
+    // its start.
+    auto masonry = std::make_shared<matDesc>();
+    masonry->setMaterialType(7);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    table.set(0, std::make_shared<matDesc>());
+    const int16_t number = int16_t(table.size());
+    table.set(number, masonry);
+    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.0}, 0);
+    type->getLine(0).wloMaterialID = number;
+    document.getGenInfo()->addWallType(type);
+    const int16_t masonryType = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    struct Case {
+        bool atEnd;
+        double y;
+    };
+    for (const Case c : {Case{true, 0.0}, Case{false, 500.0}}) {
+        Wall* framed = nullptr;
+        Wall* block = nullptr;
+        if (c.atEnd) {
+            framed = addWall({0, c.y}, {100, c.y}, 2);
+            block = addWall({100, c.y}, {100, c.y + 80}, masonryType, 60.0, framed->getVertices().back());
+        } else {
+            block = addWall({100, c.y + 80}, {100, c.y}, masonryType, 60.0);
+            framed = addWall({100, c.y}, {200, c.y}, 2, 96.0, block->getVertices().back());
+        }
+        block->getMainPart().syncLayerPieces();
+        const WallVertex& corner = *framed->getEndVertex(c.atEnd ? 1 : 0);
+        ASSERT_TRUE(LayerPieceEnds(block->getMainPart().getMainLayerPiece()).hasPriorityOver(*framed, corner));
+        // The masonry runs through to the framed wall's far face (83 long);
+        // the framed wall butts against it below 60 and covers its 6 by 6
+        // end above.
+        const double blockVolume = 6.0 * 83.0 * 60.0;
+        const double framedVolume = 97.0 * 6.0 * 96.0 + 6.0 * 6.0 * 36.0;
+        EXPECT_NEAR(floorVolume({framed, block}), blockVolume + framedVolume, framedVolume * 1e-9) << c.atEnd;
+        EXPECT_NEAR(solidVolume(block->getMainPart().getMainLayerPiece().getSolid()), blockVolume, blockVolume * 1e-9);
+        // The outline's end: a horizontal edge at 60 between the butting
+        // stretch below and the stepped-out stretch above.
+        ElevationLoop outline;
+        LayerOutlineBuilder(framed->getMainPart().getMainLayerPiece()).buildPieceOutline(outline);
+        const double butt = c.atEnd ? 97.0 : 3.0;
+        const double over = c.atEnd ? 103.0 : -3.0;
+        int stepEdges = 0;
+        for (const ElevationEdge& edge : outline) {
+            const bool across = edge.a.y == 60.0 && edge.b.y == 60.0;
+            if (across) {
+                ++stepEdges;
+                EXPECT_DOUBLE_EQ(std::min(edge.a.x, edge.b.x), std::min(butt, over));
+                EXPECT_DOUBLE_EQ(std::max(edge.a.x, edge.b.x), std::max(butt, over));
+            }
+        }
+        EXPECT_EQ(stepEdges, 1) << c.atEnd;
+        // The framed wall's end edge is the high side of a covered step; the
+        // masonry's is not.
+        LayerPieceEnds framedEnds(framed->getMainPart().getMainLayerPiece());
+        const uint16_t endFlag = c.atEnd ? wPolyEdge::kEndEnd : wPolyEdge::kStartEnd;
+        ElevationEdge whole;
+        whole.a = Location2(butt, c.atEnd ? 96.0 : 0.0);
+        whole.b = Location2(butt, c.atEnd ? 0.0 : 96.0);
+        whole.flags = endFlag;
+        EXPECT_TRUE(framedEnds.isStepCovered(whole)) << c.atEnd;
+        ElevationLoop blockOutline;
+        LayerOutlineBuilder(block->getMainPart().getMainLayerPiece()).buildPieceOutline(blockOutline);
+        for (const ElevationEdge& edge : blockOutline) {
+            if ((edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0) {
+                EXPECT_FALSE(LayerPieceEnds(block->getMainPart().getMainLayerPiece()).isStepCovered(edge));
+            }
+        }
+    }
+}
