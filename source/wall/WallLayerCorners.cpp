@@ -52,6 +52,18 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
         positions[side * 2] = startAlong;
         positions[side * 2 + 1] = endAlong;
     }
+    // A junction record reaching further out along a face moves its end.
+    for (int side = 0; side < 2; ++side) {
+        const int32_t boundary = mPiece.getLayerIndex() + side;
+        const double offset = mPiece.getFaceOffset(side);
+        const Vector2 across = wall->getRightNormal();
+        for (int16_t end = 0; end < 2; ++end) {
+            double& position = positions[side * 2 + end];
+            const Location2 on = wall->getPointAlong(position);
+            Location2 point(on.x + across.dx * offset, on.y + across.dy * offset);
+            extremeJunctionPoint(boundary, end, point, position);
+        }
+    }
     // Each end fitted to the wall met there: the main layer to a wall both
     // faces meet, another layer to the wall on its side of the main layer.
     if (wall->isCurved()) {
@@ -129,6 +141,40 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
     const Location2& q = points[stay];
     const double s = ((q.x - p.x) * t.dy - (q.y - p.y) * t.dx) / cross;
     points[moving] = Location2(p.x + along.dx * s, p.y + along.dy * s);
+}
+
+void LayerPieceEnds::extremeJunctionPoint(int32_t boundary, int16_t end, Location2& point, double& distance) const
+{
+    const Wall* wall = mPiece.getWall();
+    const WallPart* part = mPiece.getOwner();
+    if (wall == nullptr || part == nullptr || (end != 0 && end != 1)) {
+        return;
+    }
+    const double offset = part->getLayerBoundaryOffset(boundary);
+    const Location2 origin = wall->getEndPoint(0);
+    const Vector2 right = wall->getRightNormal();
+    const double tolerance = kCornerAngleSlack * std::max(1.0, std::fabs(offset));
+    bool found = false;
+    Location2 best;
+    double bestAlong = 0.0;
+    for (const WallLineRecord& record : part->getJoinLists()[size_t(end)]) {
+        for (const Location2& candidate : record.points) {
+            const double across = (candidate.x - origin.x) * right.dx + (candidate.y - origin.y) * right.dy;
+            if (std::fabs(across - offset) > tolerance) {
+                continue;
+            }
+            const double along = wall->getDistanceAlong(candidate);
+            if (!found || (end == 0 ? along < bestAlong : along > bestAlong)) {
+                found = true;
+                best = candidate;
+                bestAlong = along;
+            }
+        }
+    }
+    if (found) {
+        point = best;
+        distance = bestAlong;
+    }
 }
 
 double LayerPieceEnds::spreadTolerance(double lowest, double highest)

@@ -48,6 +48,11 @@ public:
     // side-1 face start, side-1 face end. A wall without a plan keeps 0 and
     // its length.
     void computeEndPositions(double positions[4]) const;
+    // The point of the part's junction records at the wall end (0 start, 1
+    // end) that lies on the face of the boundary (at its offset from the
+    // wall line) furthest out along the wall replaces the face end point
+    // and its distance along the wall; nothing without such a point.
+    void extremeJunctionPoint(int32_t boundary, int16_t end, Location2& point, double& distance) const;
     // max(0.3 nominal inch, (highest - lowest) / 6).
     static double spreadTolerance(double lowest, double highest);
 

@@ -1488,3 +1488,35 @@ TEST_F(LayerFloor, AboveALowerWallThatWinsTheCornerTheHigherWallRunsOverIt)
         }
     }
 }
+
+TEST_F(LayerFloor, AJunctionRecordOnALayersFaceBeyondItsLinesMovesThatFacesEnd)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 2);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    WallLayerPiece& piece = part.getMainLayerPiece();
+    LayerPieceEnds ends(piece);
+    double before[4];
+    ends.computeEndPositions(before);
+    EXPECT_DOUBLE_EQ(before[1], 100.0);
+    // Records of the join code at each end: on a face further out than the
+    // face's lines reach, and off both faces.
+    const Vector2 right = wall->getRightNormal();
+    auto onFace = [&](int side, double along, double extra = 0.0) {
+        const Location2 on = wall->getPointAlong(along);
+        const double offset = piece.getFaceOffset(side) + extra;
+        return Location2(on.x + right.dx * offset, on.y + right.dy * offset);
+    };
+    WallLineRecord atEnd;
+    atEnd.points = {onFace(0, 102.0), onFace(0, 110.0, 1.0)};
+    part.getJoinLists()[1].push_back(atEnd);
+    WallLineRecord atStart;
+    atStart.points = {onFace(1, -1.5), onFace(1, 5.0)};
+    part.getJoinLists()[0].push_back(atStart);
+    double after[4];
+    ends.computeEndPositions(after);
+    EXPECT_NEAR(after[1], 102.0, 1e-9) << "the side-0 face runs on to the record's point on it";
+    EXPECT_NEAR(after[3], before[3], 1e-9) << "the side-1 face has no record at the end";
+    EXPECT_NEAR(after[2], -1.5, 1e-9) << "the furthest back of the records on the side-1 face at the start";
+    EXPECT_NEAR(after[0], before[0], 1e-9);
+}
