@@ -19,6 +19,8 @@ namespace {
 constexpr double kNearlyStraightCosine = -0.70710678118654752;
 constexpr double kCornerAngleSlack = 1.0 / 8388608.0;
 constexpr double kParallelCross = 1e-12;
+// Walls this close to parallel run on in line.
+constexpr double kInLineTolerance = 0.0001;
 
 } // namespace
 
@@ -87,7 +89,13 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
             const double offset = mPiece.getFaceOffset(side);
             points[side] = Location2(on.x + right.dx * offset, on.y + right.dy * offset);
         }
-        fitCornerByPriority(*other, end, other->getVertexEnd(vertex), *vertex, points);
+        // Each face first meets the matching boundary of the other wall,
+        // unless the two run on in line or the other passes through.
+        const int16_t otherEnd = other->getVertexEnd(vertex);
+        if (otherEnd >= 0 && !wall->isParallelToWall(*other, kInLineTolerance)) {
+            intersectWithWall(*other, end, otherEnd, 4, points);
+        }
+        fitCornerByPriority(*other, end, otherEnd, *vertex, points);
         for (int side = 0; side < 2; ++side) {
             positions[side * 2 + end] = wall->getDistanceAlong(points[side]);
         }

@@ -1520,3 +1520,25 @@ TEST_F(LayerFloor, AJunctionRecordOnALayersFaceBeyondItsLinesMovesThatFacesEnd)
     EXPECT_NEAR(after[2], -1.5, 1e-9) << "the furthest back of the records on the side-1 face at the start";
     EXPECT_NEAR(after[0], before[0], 1e-9);
 }
+TEST_F(LayerFloor, AOneLayerWallWinningACornerEndsAtTheOtherWallsMainLayerFace)
+{
+    // A one-layer wall 6 thick wins the corner (lower plan index) against a
+    // three-layer wall 6.5 thick. Its faces meet the other wall's main
+    // layer faces and its end runs through to the further one, 1.75 past
+    // the corner; the other wall's outer layer on that side wraps past its
+    // end to its far face. Their layers do not overlap: with the main layer
+    // of the three-layer wall as its band alone they fill the L's
+    // footprint, its free end wrapped by its first layer.
+    Wall* a = addWall({0, 0}, {100, 0}, 2);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    floorVolume({a, b});
+    double ends[4];
+    LayerPieceEnds(a->getMainPart().getMainLayerPiece()).computeEndPositions(ends);
+    EXPECT_NEAR(ends[1], 101.75, 1e-9);
+    EXPECT_NEAR(ends[3], 101.75, 1e-9);
+    auto volume = [](Wall* wall, int layer) { return solidVolume(wall->getMainPart().getLayerPiece(layer).getSolid()); };
+    const double layers = volume(a, 0) + volume(b, 0) + 4.0 * 77.0 * 96.0 + volume(b, 2);
+    const double footprint = (103.25 * 6.0 + 6.5 * 77.0) * 96.0 + kFreeEndWraps / 2.0;
+    EXPECT_NEAR(layers, footprint, footprint * 1e-9);
+    EXPECT_NEAR(volume(b, 2), 1.5 * 83.0 * 96.0, footprint * 1e-9);
+}
