@@ -20,7 +20,20 @@ constexpr double kNearlyStraightCosine = -0.70710678118654752;
 constexpr double kCornerAngleSlack = 1.0 / 8388608.0;
 constexpr double kParallelCross = 1e-12;
 // Walls this close to parallel run on in line.
-constexpr double kInLineTolerance = 0.0001;
+constexpr double kCornerInLineTolerance = 0.0001;
+
+// The point where the line through p along u meets the line through q
+// along v; false for parallel lines.
+bool crossFaceLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& at)
+{
+    const double cross = u.dx * v.dy - u.dy * v.dx;
+    if (std::fabs(cross) < kParallelCross) {
+        return false;
+    }
+    const double s = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
+    at = Location2(p.x + u.dx * s, p.y + u.dy * s);
+    return true;
+}
 
 } // namespace
 
@@ -92,7 +105,7 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
         // Each face first meets the matching boundary of the other wall,
         // unless the two run on in line or the other passes through.
         const int16_t otherEnd = other->getVertexEnd(vertex);
-        if (otherEnd >= 0 && !wall->isParallelToWall(*other, kInLineTolerance)) {
+        if (otherEnd >= 0 && !wall->isParallelToWall(*other, kCornerInLineTolerance)) {
             intersectWithWall(*other, end, otherEnd, 4, points);
         }
         fitCornerByPriority(*other, end, otherEnd, *vertex, points);
@@ -141,14 +154,10 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
     // The moving point's face line meets the line through the staying point
     // parallel to the other wall.
     const Vector2 t = otherEnd >= 0 ? other.getEndTangent(otherEnd) : other.getTangentAt(vertex.getLocation());
-    const double cross = along.dx * t.dy - along.dy * t.dx;
-    if (std::fabs(cross) < kParallelCross) {
-        return;
+    Location2 meet;
+    if (crossFaceLines(points[moving], along, points[stay], t, meet)) {
+        points[moving] = meet;
     }
-    const Location2& p = points[moving];
-    const Location2& q = points[stay];
-    const double s = ((q.x - p.x) * t.dy - (q.y - p.y) * t.dx) / cross;
-    points[moving] = Location2(p.x + along.dx * s, p.y + along.dy * s);
 }
 
 void LayerPieceEnds::extremeJunctionPoint(int32_t boundary, int16_t end, Location2& point, double& distance) const
@@ -199,19 +208,6 @@ constexpr double kStepHeightEpsilon = 1e-7;
 // An intersection further than this many wall thicknesses off is not taken.
 constexpr double kIntersectionReach = 10.0;
 
-// The point where the line through p along u meets the line through q
-// along v; false for parallel lines.
-bool crossLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& at)
-{
-    const double cross = u.dx * v.dy - u.dy * v.dx;
-    if (std::fabs(cross) < kParallelCross) {
-        return false;
-    }
-    const double s = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
-    at = Location2(p.x + u.dx * s, p.y + u.dy * s);
-    return true;
-}
-
 // The edge runs straight up (1), straight down (-1), or neither (0).
 int verticalSense(const ElevationEdge& edge)
 {
@@ -258,7 +254,7 @@ void LayerPieceEnds::intersectWithWall(const Wall& other, int16_t end, int16_t o
             const double otherOffset = other.getLayerBoundaryOffset(otherLine, kind);
             const Location2 otherAt(otherOrigin.x + otherRight.dx * otherOffset,
                                     otherOrigin.y + otherRight.dy * otherOffset);
-            if (crossLines(faceAt, along, otherAt, otherAlong, meet) && meet.distanceTo(points[side]) <= reach) {
+            if (crossFaceLines(faceAt, along, otherAt, otherAlong, meet) && meet.distanceTo(points[side]) <= reach) {
                 points[side] = meet;
                 continue;
             }
