@@ -18,7 +18,6 @@ namespace {
 // continue nearly straight and keep their ends.
 constexpr double kNearlyStraightCosine = -0.70710678118654752;
 constexpr double kCornerAngleSlack = 1.0 / 8388608.0;
-constexpr double kParallelCross = 1e-12;
 // Walls this close to parallel run on in line.
 constexpr double kCornerInLineTolerance = 0.0001;
 
@@ -26,13 +25,13 @@ constexpr double kCornerInLineTolerance = 0.0001;
 // along v; false for parallel lines.
 bool crossFaceLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& at)
 {
-    const double cross = u.dx * v.dy - u.dy * v.dx;
-    if (std::fabs(cross) < kParallelCross) {
-        return false;
-    }
-    const double s = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
-    at = Location2(p.x + u.dx * s, p.y + u.dy * s);
-    return true;
+    ElevationEdge first;
+    first.a = p;
+    first.b = Location2(p.x + u.dx, p.y + u.dy);
+    ElevationEdge second;
+    second.a = q;
+    second.b = Location2(q.x + v.dx, q.y + v.dy);
+    return crossOutlineEdgeLines(first, second, at);
 }
 
 } // namespace

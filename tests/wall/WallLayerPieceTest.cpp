@@ -90,6 +90,21 @@ struct LayerFloor : ::testing::Test {
         setFlatHeights(*wall, 0.0, height);
         return wall;
     }
+    // A one-layer wall type of the thickness whose layer is of masonry
+    // (material kind 7); its index.
+    int16_t addMasonryType(double thickness)
+    {
+        auto masonry = std::make_shared<matDesc>();
+        masonry->setMaterialType(7);
+        materialTable& table = document.getGenInfo()->getMaterialTable();
+        table.set(0, std::make_shared<matDesc>());
+        const int16_t number = int16_t(table.size());
+        table.set(number, masonry);
+        std::shared_ptr<WallType> type = wallTypeWithLines({0.0, thickness}, 0);
+        type->getLine(0).wloMaterialID = number;
+        document.getGenInfo()->addWallType(type);
+        return int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    }
     static void setFlatHeights(Wall& wall, double bottom, double top)
     {
         std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
@@ -1252,16 +1267,7 @@ TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex
     setFlatHeights(*b, 0.0, 96.25);
     EXPECT_TRUE(wins(a, b)) << "0.25 higher is within the tolerance of 0.3";
     // A masonry main layer wins whatever the heights and indices.
-    auto masonry = std::make_shared<matDesc>();
-    masonry->setMaterialType(7);
-    materialTable& table = document.getGenInfo()->getMaterialTable();
-    table.set(0, std::make_shared<matDesc>());
-    const int16_t number = int16_t(table.size());
-    table.set(number, masonry);
-    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.5}, 0);
-    type->getLine(0).wloMaterialID = number;
-    document.getGenInfo()->addWallType(type);
-    b->setWallTypeIndex(int16_t(document.getGenInfo()->getWallTypeCount() - 1));
+    b->setWallTypeIndex(addMasonryType(6.5));
     b->getMainPart().syncLayerPieces();
     EXPECT_TRUE(wins(b, a));
     EXPECT_FALSE(wins(a, b));
@@ -1420,16 +1426,7 @@ TEST_F(LayerFloor, AboveALowerWallThatWinsTheCornerTheHigherWallRunsOverIt)
     // over it, so that the corner is closed up to the framed wall's top.
     // Both walls are 6 thick; the corner at the framed wall's end, then at
     // its start.
-    auto masonry = std::make_shared<matDesc>();
-    masonry->setMaterialType(7);
-    materialTable& table = document.getGenInfo()->getMaterialTable();
-    table.set(0, std::make_shared<matDesc>());
-    const int16_t number = int16_t(table.size());
-    table.set(number, masonry);
-    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.0}, 0);
-    type->getLine(0).wloMaterialID = number;
-    document.getGenInfo()->addWallType(type);
-    const int16_t masonryType = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    const int16_t masonryType = addMasonryType(6.0);
     struct Case {
         bool atEnd;
         double y;
