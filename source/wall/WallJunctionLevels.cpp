@@ -784,7 +784,7 @@ void matchCornerLevels(std::vector<WallIntersection*>& ring, std::vector<platFor
     placeholder.setFloorNo(-1);
     std::vector<const platForm*> list(platforms.begin(), platforms.end());
     if (list.empty()) {
-        list = {&placeholder, &placeholder};
+        list.assign(2, &placeholder);
     } else if (list.size() == 1 && ring.size() == 2) {
         list.push_back(list.front());
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "wall/WallLayerOutline.h"
 
 class Wall;
 class WallLayerPiece;
@@ -25,6 +26,20 @@ struct LayerJunctionEntry {
     double probeHeight = 0.0;
 };
 
+// What measuring a vertical outline edge at a junction found: whether the
+// face points were fitted to the other wall's boundaries (moved), whether
+// this wall is the low one of a step (thisLow) or the high one fitted over
+// the others (fitted), the least and greatest probe heights and how many
+// entries count as high.
+struct LayerStepMeasure {
+    bool moved = false;
+    bool thisLow = false;
+    bool fitted = false;
+    double lowest = 0.0;
+    double highest = 0.0;
+    int highCount = 0;
+};
+
 class LayerPieceEnds {
 public:
     explicit LayerPieceEnds(WallLayerPiece& piece) : mPiece(piece) {}
@@ -33,6 +48,11 @@ public:
     // side-1 face start, side-1 face end. A wall without a plan keeps 0 and
     // its length.
     void computeEndPositions(double positions[4]) const;
+    // The point of the part's junction records at the wall end (0 start, 1
+    // end) that lies on the face of the boundary (at its offset from the
+    // wall line) furthest out along the wall replaces the face end point
+    // and its distance along the wall; nothing without such a point.
+    void extremeJunctionPoint(int32_t boundary, int16_t end, Location2& point, double& distance) const;
     // max(0.3 nominal inch, (highest - lowest) / 6).
     static double spreadTolerance(double lowest, double highest);
 
@@ -64,7 +84,36 @@ public:
     // into it; empty when a height cannot be found.
     void collectJunctionEntries(const WallVertex& vertex, std::vector<LayerJunctionEntry>& entries) const;
 
+    // Moves the two face points (side 0, side 1) of this wall's end to where
+    // each face meets the matching boundary of the other wall: with side
+    // code 4 the boundary of the same level on the matching side, with 0 or
+    // 1 the boundary of that level on that side (sides swapped when both
+    // walls meet with the same kind of end). An intersection further than
+    // ten wall thicknesses off is not taken; the point then goes to the
+    // foot on its face of the middle between the two walls' ends.
+    void intersectWithWall(const Wall& other, int16_t end, int16_t otherEnd, int16_t sideCode,
+                           Location2 points[2]) const;
+
+    // --- Steps where walls of different heights meet -----------------------------
+    // Measures a vertical outline edge standing at a vertex of the wall:
+    // positions receive where the two faces should end there (both the
+    // edge's place when nothing is to be fitted).
+    void measureStep(const ElevationEdge& edge, double positions[2], LayerStepMeasure& measure) const;
+    // Whether the edge is the end of the high wall of a two-wall step, its
+    // upper end above the lower wall: the high wall covers the step there.
+    bool isStepCovered(const ElevationEdge& edge) const;
+    // Steps every vertical edge of the outline (bottoms and wrong-way ends
+    // excepted) at a junction with walls of other heights: above the lowest
+    // wall met, the edge goes to where this wall's faces should end (over
+    // the lower walls, or back from the higher ones); below it, it stays,
+    // a horizontal edge joining the two. Always true.
+    bool stepInnerEdges(ElevationLoop& outline) const;
+
 private:
+    // The wall's vertex that a vertical edge at the distance stands at:
+    // the nearest within the thickest wall met there; null for none.
+    const WallVertex* vertexAtDistance(double along) const;
+
     // The wall-line modes of the joined-wall search on each side.
     static constexpr int32_t kJoinedOnSide0 = 1;
     static constexpr int32_t kJoinedOnSide1 = 4;

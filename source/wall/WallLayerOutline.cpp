@@ -382,4 +382,5 @@ void LayerOutlineBuilder::buildPieceOutline(ElevationLoop& outline) const
             edge.offset = positions[3] - positions[1];
         }
     }
+    ends.stepInnerEdges(outline);
 }

@@ -19,6 +19,8 @@ class Face;
 class TopoDS_Face;
 struct ElevationEdge;
 class TopoDS_Shape;
+class TopoDS_Compound;
+class BRep_Builder;
 class Location2;
 
 class WallLayerPiece {
@@ -91,6 +93,11 @@ public:
     void refreshOutline();
     // Builds the outline (when empty) and the solid; nothing while valid.
     void buildSolid();
+    // For the main layer: adds to the compound the prisms, between the
+    // wall's bottom and top at each of its junctions, of the plan polygons
+    // that fill the junction where this wall is the one that fills it.
+    // The number of prisms added; kernel failures are thrown.
+    int addCornerFills(BRep_Builder& builder, TopoDS_Compound& compound) const;
     // Adds the faces of the solid to the scene.
     void buildFaces(plan3D& scene);
     // The covering of a face of the layer (side 0 or 1) between two heights

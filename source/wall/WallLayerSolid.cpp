@@ -1,6 +1,8 @@
 // The solid of a wall layer: its elevation outline swept between the
 // layer's two face surfaces.
 #include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Ax3.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -23,6 +25,8 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
@@ -30,6 +34,7 @@
 #include "wall/WallLayerSolid.h"
 #include "wall/WallLayerSolidBuilder.h"
 #include "wall/WallPart.h"
+#include "wall/WallVertex.h"
 #include "wall/wPolyEdge.h"
 
 namespace {
@@ -322,9 +327,81 @@ void layerRegionsAndCutOuts(const WallLayerPiece& piece, const ElevationLoop& ou
 {
     getOutlineRegions(outline, regions);
     CutOutOpenings(piece).run(cutOuts);
+    addAbuttingWallCutOuts(piece, cutOuts);
+}
+
+// The wall at one of the wall's vertices that the id names; null for none.
+Wall* vertexWallOfId(const Wall& wall, simpleID id)
+{
+    if (id == simpleID::none()) {
+        return nullptr;
+    }
+    for (const WallVertexPtr& vertex : wall.getVertices()) {
+        if (!vertex) {
+            continue;
+        }
+        for (Wall* other : vertex->getWalls()) {
+            if (other != nullptr && other != &wall && other->getID() == id) {
+                return other;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The point of the record further along the wall (or less far), and the
+// object the record stops against there.
+size_t recordSlot(const Wall& wall, const WallLineRecord& record, bool further)
+{
+    const bool firstFurther = wall.getDistanceAlong(record.points[0]) >= wall.getDistanceAlong(record.points[1]);
+    return firstFurther == further ? 0 : 1;
 }
 
 } // namespace
+
+void addAbuttingWallCutOuts(const WallLayerPiece& piece, std::vector<ElevationLoop>& cutOuts)
+{
+    Wall* wall = piece.getWall();
+    const WallPart* part = piece.getOwner();
+    if (wall == nullptr || part == nullptr || piece.isMainLayer() || wall->getPlan() == nullptr) {
+        return;
+    }
+    // The face toward the main layer.
+    const int side = piece.getSideOfMain() == 0 ? 1 : 0;
+    const size_t boundary = size_t(piece.getLayerIndex() + side);
+    wall->refreshLineLists(part->getPartCode());
+    const auto& lists = part->getLineLists();
+    if (boundary >= lists.size()) {
+        return;
+    }
+    const std::vector<WallLineRecord>& records = lists[boundary];
+    for (size_t i = 0; i + 1 < records.size(); ++i) {
+        const size_t endSlot = recordSlot(*wall, records[i], true);
+        const size_t startSlot = recordSlot(*wall, records[i + 1], false);
+        const Location2& from = records[i].points[endSlot];
+        const Location2& to = records[i + 1].points[startSlot];
+        const double gapStart = wall->getDistanceAlong(from);
+        const double gapEnd = wall->getDistanceAlong(to);
+        if (!(gapEnd - gapStart >= kLayerSolidEpsilon)) {
+            continue;
+        }
+        Wall* other = vertexWallOfId(*wall, records[i].objects[endSlot]);
+        if (other == nullptr) {
+            other = vertexWallOfId(*wall, records[i + 1].objects[startSlot]);
+        }
+        if (other == nullptr) {
+            continue;
+        }
+        const Location2 middle((from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
+        bool topFailed = false;
+        bool bottomFailed = false;
+        const double top = other->getHeightAt(middle, WallHeightSegment::kTop, 0, topFailed);
+        const double bottom = other->getHeightAt(middle, WallHeightSegment::kBase, 0, bottomFailed);
+        if (!topFailed && !bottomFailed) {
+            cutOuts.push_back(rectangleLoop(gapStart, bottom, gapEnd, top));
+        }
+    }
+}
 
 TopoDS_Face WallLayerPiece::makeFaceOnSurface(const LayerRegion& polygon, int side) const
 {
@@ -412,6 +489,46 @@ TopoDS_Shape WallPart::makeCoveringShell(int side, double bottom, double top, do
     return piece.makeCoveringShell(side, bottom, top, from, to);
 }
 
+int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compound) const
+{
+    Wall* wall = getWall();
+    const WallPart* part = getOwner();
+    if (wall == nullptr || part == nullptr || !isMainLayer()) {
+        return 0;
+    }
+    const int partCode = part->getPartCode();
+    int added = 0;
+    // A copy: the fill may refresh the wall's junction lines.
+    const std::vector<WallVertexPtr> vertices = wall->getVertices();
+    for (const WallVertexPtr& vertex : vertices) {
+        if (!vertex) {
+            continue;
+        }
+        const std::vector<std::vector<Location2>> polygons = buildJunctionFill(*wall, *vertex, partCode);
+        if (polygons.empty()) {
+            continue;
+        }
+        bool topFailed = false;
+        bool bottomFailed = false;
+        const double top = wall->getHeightAt(vertex->getLocation(), part->getHeightKinds(true), 0, topFailed);
+        const double bottom = wall->getHeightAt(vertex->getLocation(), part->getHeightKinds(false), 0, bottomFailed);
+        if (topFailed || bottomFailed || top <= bottom) {
+            continue;
+        }
+        // Horizontal planes whose (u, v) are the plan's (x, y).
+        const Handle(Geom_Surface) low = new Geom_Plane(gp_Ax3(gp_Pnt(0.0, 0.0, bottom), gp_Dir(0.0, 0.0, 1.0)));
+        const Handle(Geom_Surface) high = new Geom_Plane(gp_Ax3(gp_Pnt(0.0, 0.0, top), gp_Dir(0.0, 0.0, 1.0)));
+        for (const std::vector<Location2>& polygon : polygons) {
+            const TopoDS_Shape prism = PolyLineSolidBuilder(polygon, polygon, low, high).getShape();
+            if (!prism.IsNull()) {
+                builder.Add(compound, prism);
+                ++added;
+            }
+        }
+    }
+    return added;
+}
+
 void WallLayerPiece::buildSolid()
 {
     if (mSolidValid) {
@@ -456,6 +573,7 @@ void WallLayerPiece::buildSolid()
             }
             solids += WallLayerSolidBuilder(*this).build(builder, compound, region);
         }
+        solids += addCornerFills(builder, compound);
         if (solids > 0) {
             setSolid(compound);
         }

@@ -15,6 +15,11 @@ void getOutlineRegions(const ElevationLoop& outline, std::vector<ElevationLoop>&
 void splitOutlineByBand(const ElevationLoop& outline, double low, double high, std::vector<ElevationLoop>& regions);
 // Erases the cut-outs that lie wholly above or below the regions.
 void dropCutOutsOutsideHeights(const std::vector<ElevationLoop>& regions, std::vector<ElevationLoop>& cutOuts);
+// For a layer other than the main one, of a wall on a plan: a cut-out,
+// from the bottom to the top of the wall, wherever another wall interrupts
+// the layer's face toward the main layer, so that the layer stops where the
+// other wall passes through it.
+void addAbuttingWallCutOuts(const WallLayerPiece& piece, std::vector<ElevationLoop>& cutOuts);
 // One polygon of a layer: its outer loop first, then its holes.
 using LayerRegion = std::vector<ElevationLoop>;
 // The first region intersected with the others, less the cut-outs. Edges of

@@ -138,6 +138,7 @@ public:
     std::vector<std::vector<WallLineRecord>>& getLineLists() { return mLineLists; }
     const std::vector<std::vector<WallLineRecord>>& getLineLists() const { return mLineLists; }
     std::array<std::vector<WallLineRecord>, 2>& getJoinLists() { return mJoinLists; }
+    const std::array<std::vector<WallLineRecord>, 2>& getJoinLists() const { return mJoinLists; }
     // Empties every list and sizes the line lists to the type's entry count.
     void resetLineLists();
     // Sets point `slot` of the last record of a line list; nothing when the

@@ -90,6 +90,21 @@ struct LayerFloor : ::testing::Test {
         setFlatHeights(*wall, 0.0, height);
         return wall;
     }
+    // A one-layer wall type of the thickness whose layer is of masonry
+    // (material kind 7); its index.
+    int16_t addMasonryType(double thickness)
+    {
+        auto masonry = std::make_shared<matDesc>();
+        masonry->setMaterialType(7);
+        materialTable& table = document.getGenInfo()->getMaterialTable();
+        table.set(0, std::make_shared<matDesc>());
+        const int16_t number = int16_t(table.size());
+        table.set(number, masonry);
+        std::shared_ptr<WallType> type = wallTypeWithLines({0.0, thickness}, 0);
+        type->getLine(0).wloMaterialID = number;
+        document.getGenInfo()->addWallType(type);
+        return int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    }
     static void setFlatHeights(Wall& wall, double bottom, double top)
     {
         std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
@@ -1252,16 +1267,7 @@ TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex
     setFlatHeights(*b, 0.0, 96.25);
     EXPECT_TRUE(wins(a, b)) << "0.25 higher is within the tolerance of 0.3";
     // A masonry main layer wins whatever the heights and indices.
-    auto masonry = std::make_shared<matDesc>();
-    masonry->setMaterialType(7);
-    materialTable& table = document.getGenInfo()->getMaterialTable();
-    table.set(0, std::make_shared<matDesc>());
-    const int16_t number = int16_t(table.size());
-    table.set(number, masonry);
-    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.5}, 0);
-    type->getLine(0).wloMaterialID = number;
-    document.getGenInfo()->addWallType(type);
-    b->setWallTypeIndex(int16_t(document.getGenInfo()->getWallTypeCount() - 1));
+    b->setWallTypeIndex(addMasonryType(6.5));
     b->getMainPart().syncLayerPieces();
     EXPECT_TRUE(wins(b, a));
     EXPECT_FALSE(wins(a, b));
@@ -1335,4 +1341,201 @@ TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLay
     ASSERT_TRUE(first.hasSolid());
     const double expected = 1.0 * 96.0 * (100.0 + 1.0 + 1.0) + 1.0 * (6.5 - 1.0) * 96.0 + 1.0 * (2.25 - 1.0) * 96.0;
     EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
+}
+
+TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomToTop)
+{
+    // Two 6-thick walls in line and a 10-thick one leaving their common end
+    // vertex: the two end slanted, from the thick one's face (5 either side
+    // of the vertex) on one side to the vertex on the other, and leave a
+    // triangle 10 wide and 6 deep under the thick one's end. Of the three,
+    // the first of the two sharing a type the thickest lacks fills it.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 10.0}, 0));
+    const int16_t thick = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    Wall* a = addWall({0, 0}, {100, 0}, 2);
+    Wall* b = addWall({100, 0}, {100, 80}, thick, 96.0, a->getVertices().back());
+    Wall* c = addWall({100, 0}, {200, 0}, 2, 96.0, a->getVertices().back());
+    const double triangle = 10.0 * 6.0 / 2.0 * 96.0;
+    const double slanted = 97.5 * 6.0 * 96.0;
+    const double band = 10.0 * 77.0 * 96.0;
+    const double footprint = 200.0 * 6.0 * 96.0 + band;
+    EXPECT_NEAR(floorVolume({a, b, c}), footprint, footprint * 1e-9);
+    auto mainVolume = [](Wall* wall) { return solidVolume(wall->getMainPart().getMainLayerPiece().getSolid()); };
+    EXPECT_NEAR(mainVolume(a), slanted + triangle, footprint * 1e-9) << "the wall that answers fills the junction";
+    EXPECT_NEAR(mainVolume(c), slanted, footprint * 1e-9) << "the others add no fill";
+    EXPECT_NEAR(mainVolume(b), band, footprint * 1e-9);
+    // The fill stands from the wall's bottom to its top at the vertex.
+    setFlatHeights(*a, 12.0, 96.0);
+    a->getMainPart().resetLayerPieces();
+    WallLayerPiece& filled = a->getMainPart().getMainLayerPiece();
+    filled.buildSolid();
+    ASSERT_TRUE(filled.hasSolid());
+    EXPECT_NEAR(solidVolume(filled.getSolid()), (slanted + triangle) * 84.0 / 96.0, footprint * 1e-9);
+}
+TEST_F(LayerFloor, ALayerStopsWhereAWallEndingAgainstItsSidePassesThroughIt)
+{
+    // A three-layer wall with a one-layer wall 6 thick ending against the
+    // middle of its side 0: the abutting wall passes through the outer
+    // layer of that side (1 thick) to the main layer, and that layer is cut
+    // out over the abutting wall's width and from its bottom to its top.
+    // The same wall alone, far off, gives the volumes without the cut.
+    auto layerVolumes = [](Wall* wall) {
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.resetLayerPieces();
+        part.buildLayerSolids();
+        std::vector<double> volumes;
+        for (const WallLayerPiece& piece : part.getLayerPieces()) {
+            volumes.push_back(piece.hasSolid() ? solidVolume(piece.getSolid()) : 0.0);
+        }
+        return volumes;
+    };
+    Wall* alone = addWall({0, 1000}, {200, 1000}, 1);
+    const std::vector<double> whole = layerVolumes(alone);
+    Wall* passed = addWall({0, 0}, {200, 0}, 1);
+    auto vertex = std::make_shared<WallVertex>(Location2(100, 0));
+    passed->insertVertexOrdered(vertex);
+    Wall* abutting = addWall({100, 0}, {100, 80}, 2, 96.0, vertex);
+    struct Case {
+        double bottom;
+        double top;
+    };
+    for (const Case c : {Case{0.0, 96.0}, Case{12.0, 60.0}}) {
+        setFlatHeights(*abutting, c.bottom, c.top);
+        const std::vector<double> cut = layerVolumes(passed);
+        ASSERT_EQ(cut.size(), 3u);
+        const double hole = 6.0 * 1.0 * (c.top - c.bottom);
+        EXPECT_NEAR(cut[0], whole[0] - hole, whole[0] * 1e-9) << c.bottom << " to " << c.top;
+        EXPECT_NEAR(cut[1], whole[1], whole[1] * 1e-9) << "the main layer is not cut";
+        EXPECT_NEAR(cut[2], whole[2], whole[2] * 1e-9) << "nor the layer on the other side";
+    }
+    // One cut-out for the outer layer, none for the main layer.
+    std::vector<ElevationLoop> cutOuts;
+    addAbuttingWallCutOuts(passed->getMainPart().getLayerPiece(0), cutOuts);
+    EXPECT_EQ(cutOuts.size(), 1u);
+    addAbuttingWallCutOuts(passed->getMainPart().getLayerPiece(1), cutOuts);
+    EXPECT_EQ(cutOuts.size(), 1u) << "the main layer gets none";
+    addAbuttingWallCutOuts(alone->getMainPart().getLayerPiece(0), cutOuts);
+    EXPECT_EQ(cutOuts.size(), 1u) << "nor a wall that nothing passes through";
+}
+
+TEST_F(LayerFloor, AboveALowerWallThatWinsTheCornerTheHigherWallRunsOverIt)
+{
+    // A masonry wall 60 high wins the corner against a framed one 96 high
+    // and runs through; above the masonry the framed wall's end steps out
+    // over it, so that the corner is closed up to the framed wall's top.
+    // Both walls are 6 thick; the corner at the framed wall's end, then at
+    // its start.
+    const int16_t masonryType = addMasonryType(6.0);
+    struct Case {
+        bool atEnd;
+        double y;
+    };
+    for (const Case c : {Case{true, 0.0}, Case{false, 500.0}}) {
+        Wall* framed = nullptr;
+        Wall* block = nullptr;
+        if (c.atEnd) {
+            framed = addWall({0, c.y}, {100, c.y}, 2);
+            block = addWall({100, c.y}, {100, c.y + 80}, masonryType, 60.0, framed->getVertices().back());
+        } else {
+            block = addWall({100, c.y + 80}, {100, c.y}, masonryType, 60.0);
+            framed = addWall({100, c.y}, {200, c.y}, 2, 96.0, block->getVertices().back());
+        }
+        block->getMainPart().syncLayerPieces();
+        const WallVertex& corner = *framed->getEndVertex(c.atEnd ? 1 : 0);
+        ASSERT_TRUE(LayerPieceEnds(block->getMainPart().getMainLayerPiece()).hasPriorityOver(*framed, corner));
+        // The masonry runs through to the framed wall's far face (83 long);
+        // the framed wall butts against it below 60 and covers its 6 by 6
+        // end above.
+        const double blockVolume = 6.0 * 83.0 * 60.0;
+        const double framedVolume = 97.0 * 6.0 * 96.0 + 6.0 * 6.0 * 36.0;
+        EXPECT_NEAR(floorVolume({framed, block}), blockVolume + framedVolume, framedVolume * 1e-9) << c.atEnd;
+        EXPECT_NEAR(solidVolume(block->getMainPart().getMainLayerPiece().getSolid()), blockVolume, blockVolume * 1e-9);
+        // The outline's end: a horizontal edge at 60 between the butting
+        // stretch below and the stepped-out stretch above.
+        ElevationLoop outline;
+        LayerOutlineBuilder(framed->getMainPart().getMainLayerPiece()).buildPieceOutline(outline);
+        const double butt = c.atEnd ? 97.0 : 3.0;
+        const double over = c.atEnd ? 103.0 : -3.0;
+        int stepEdges = 0;
+        for (const ElevationEdge& edge : outline) {
+            const bool across = edge.a.y == 60.0 && edge.b.y == 60.0;
+            if (across) {
+                ++stepEdges;
+                EXPECT_DOUBLE_EQ(std::min(edge.a.x, edge.b.x), std::min(butt, over));
+                EXPECT_DOUBLE_EQ(std::max(edge.a.x, edge.b.x), std::max(butt, over));
+            }
+        }
+        EXPECT_EQ(stepEdges, 1) << c.atEnd;
+        // The framed wall's end edge is the high side of a covered step; the
+        // masonry's is not.
+        LayerPieceEnds framedEnds(framed->getMainPart().getMainLayerPiece());
+        const uint16_t endFlag = c.atEnd ? wPolyEdge::kEndEnd : wPolyEdge::kStartEnd;
+        ElevationEdge whole;
+        whole.a = Location2(butt, c.atEnd ? 96.0 : 0.0);
+        whole.b = Location2(butt, c.atEnd ? 0.0 : 96.0);
+        whole.flags = endFlag;
+        EXPECT_TRUE(framedEnds.isStepCovered(whole)) << c.atEnd;
+        ElevationLoop blockOutline;
+        LayerOutlineBuilder(block->getMainPart().getMainLayerPiece()).buildPieceOutline(blockOutline);
+        for (const ElevationEdge& edge : blockOutline) {
+            if ((edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0) {
+                EXPECT_FALSE(LayerPieceEnds(block->getMainPart().getMainLayerPiece()).isStepCovered(edge));
+            }
+        }
+    }
+}
+
+TEST_F(LayerFloor, AJunctionRecordOnALayersFaceBeyondItsLinesMovesThatFacesEnd)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 2);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    WallLayerPiece& piece = part.getMainLayerPiece();
+    LayerPieceEnds ends(piece);
+    double before[4];
+    ends.computeEndPositions(before);
+    EXPECT_DOUBLE_EQ(before[1], 100.0);
+    // Records of the join code at each end: on a face further out than the
+    // face's lines reach, and off both faces.
+    const Vector2 right = wall->getRightNormal();
+    auto onFace = [&](int side, double along, double extra = 0.0) {
+        const Location2 on = wall->getPointAlong(along);
+        const double offset = piece.getFaceOffset(side) + extra;
+        return Location2(on.x + right.dx * offset, on.y + right.dy * offset);
+    };
+    WallLineRecord atEnd;
+    atEnd.points = {onFace(0, 102.0), onFace(0, 110.0, 1.0)};
+    part.getJoinLists()[1].push_back(atEnd);
+    WallLineRecord atStart;
+    atStart.points = {onFace(1, -1.5), onFace(1, 5.0)};
+    part.getJoinLists()[0].push_back(atStart);
+    double after[4];
+    ends.computeEndPositions(after);
+    EXPECT_NEAR(after[1], 102.0, 1e-9) << "the side-0 face runs on to the record's point on it";
+    EXPECT_NEAR(after[3], before[3], 1e-9) << "the side-1 face has no record at the end";
+    EXPECT_NEAR(after[2], -1.5, 1e-9) << "the furthest back of the records on the side-1 face at the start";
+    EXPECT_NEAR(after[0], before[0], 1e-9);
+}
+TEST_F(LayerFloor, AOneLayerWallWinningACornerEndsAtTheOtherWallsMainLayerFace)
+{
+    // A one-layer wall 6 thick wins the corner (lower plan index) against a
+    // three-layer wall 6.5 thick. Its faces meet the other wall's main
+    // layer faces and its end runs through to the further one, 1.75 past
+    // the corner; the other wall's outer layer on that side wraps past its
+    // end to its far face. Their layers do not overlap: with the main layer
+    // of the three-layer wall as its band alone they fill the L's
+    // footprint, its free end wrapped by its first layer.
+    Wall* a = addWall({0, 0}, {100, 0}, 2);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    floorVolume({a, b});
+    double ends[4];
+    LayerPieceEnds(a->getMainPart().getMainLayerPiece()).computeEndPositions(ends);
+    EXPECT_NEAR(ends[1], 101.75, 1e-9);
+    EXPECT_NEAR(ends[3], 101.75, 1e-9);
+    auto volume = [](Wall* wall, int layer) { return solidVolume(wall->getMainPart().getLayerPiece(layer).getSolid()); };
+    const double layers = volume(a, 0) + volume(b, 0) + 4.0 * 77.0 * 96.0 + volume(b, 2);
+    const double footprint = (103.25 * 6.0 + 6.5 * 77.0) * 96.0 + kFreeEndWraps / 2.0;
+    EXPECT_NEAR(layers, footprint, footprint * 1e-9);
+    EXPECT_NEAR(volume(b, 2), 1.5 * 83.0 * 96.0, footprint * 1e-9);
 }
