@@ -7,6 +7,8 @@
 
 class Document;
 class Line;
+class Location2;
+class Vector2;
 class platForm;
 class Wall;
 class WallHeightSegment;
@@ -62,6 +64,17 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
 // Whether the straight line runs along the wall (either way) within the
 // tolerance; a line of no length does not.
 bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
+
+// The unit normal of a straight platform edge at the point pointing into
+// the platform: to the edge's right for an outline kept clockwise (holes the
+// other way round), to its left for one drawn the other way round.
+Vector2 normalIntoPlatform(const platForm& platform, const Line& edge, const Location2& point);
+
+// The nearest straight wall of the wall's floor running parallel to it
+// whose line lies on the side (0 left, 1 right) within the distance across
+// the point at the position along the wall, and whose span reaches there;
+// null for none.
+Wall* findParallelWall(const Wall& wall, int16_t side, double distance, double position);
 
 // A wall without rooms on either side and with a single bottom stands on
 // the floor platform under its middle when that platform's top is higher.
