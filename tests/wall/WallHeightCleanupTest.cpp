@@ -24,6 +24,7 @@
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallVertex.h"
@@ -907,8 +908,16 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
         uint32_t beyondFlags;
         bool wallBelow;
         bool linked;
+        // The types of the rooms of the platform and of the floor beyond; -1 none.
+        int16_t roomType = -1;
+        int16_t beyondRoomType = -1;
     };
     const Case cases[] = {
+        {"a deck against a room's floor, unsupported", platForm::kFloor, 0, true, -26.0, 0, false, false,
+         RoomType::kDeck, 1},
+        {"a deck against another deck", platForm::kFloor, 0, true, -26.0, 0, false, true, RoomType::kDeck,
+         RoomType::kDeck},
+        {"a room's floor against a deck", platForm::kFloor, 0, true, -26.0, 0, false, true, 1, RoomType::kDeck},
         {"nothing beyond", platForm::kFloor, 0, false, 0, 0, false, true},
         {"a floor at its level beyond", platForm::kFloor, 0, true, 10.0, 0, false, false},
         {"a floor three feet lower beyond", platForm::kFloor, 0, true, -26.0, 0, false, true},
@@ -944,6 +953,16 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
             other->setPlatFlags(c.beyondFlags);
             other->setElevation(c.beyondElevation * inch);
             other->setThicknessSteps(int16_t(10 * 16));
+            if (c.beyondRoomType >= 0) {
+                auto beyondRoom = std::make_unique<room>();
+                beyondRoom->setRoomType(c.beyondRoomType);
+                other->setRoomNo(floor->addRoom(beyondRoom.release()));
+            }
+        }
+        if (c.roomType >= 0) {
+            auto ownRoom = std::make_unique<room>();
+            ownRoom->setRoomType(c.roomType);
+            platform->setRoomNo(floor->addRoom(ownRoom.release()));
         }
         Wall* lower = nullptr;
         if (c.wallBelow) {
