@@ -20,6 +20,19 @@ class WallHeightSegment;
 // tops and bottoms are left.
 void applyHeightOverrides(std::vector<WallHeightSegment>& list, double tolerance);
 
+// The tops and bottoms that bound one side (0 or 1) of one part of a wall
+// (0 the whole wall, 1 above a pony split, 2 below it) along a side line of
+// the given length that starts startOffset along the wall: the segments of
+// the side's face layer, the split taken as the part's bottom or top,
+// shifted and clipped to the line, those measured from the default
+// foundation brought down by its height, the layers' own tops and bottoms
+// laid over them; a top or bottom the side lacks is taken from the other
+// side (unless recursive), a curved wall's positions scale to the side's
+// radius, and pieces under two tolerances go where another of their kind
+// remains. Appended to out.
+void collectSideSegments(const Wall& wall, double lineLength, double startOffset, int16_t side,
+                         std::vector<WallHeightSegment>& out, int part, bool recursive);
+
 // Options bit 0: attic floors only. wall: only that wall, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
 void computeWallHeights(Document& document, int32_t options, Wall* wall);

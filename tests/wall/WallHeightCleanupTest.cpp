@@ -3,6 +3,7 @@
 // default tops and bottoms from rooms, platforms and joined walls, and the
 // roof plane over a point.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -27,7 +28,9 @@
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
+#include "WallTypeLines.h"
 #include "wall/WallVertex.h"
+#include "wall/foundation.h"
 
 namespace {
 
@@ -1078,6 +1081,97 @@ TEST_F(HeightFloor, LinkedLoopsAreTidiedAfterTheLinking)
             EXPECT_EQ(edge->getLineFlags() & 0x40, 0);
         }
     }
+}
+
+// The tops and bottoms of one side of one part of a layered wall: the face
+// layer's own, the other side's where one kind is missing, the pony split as
+// a part's bottom or top, the layers' own tops over the platform's, the
+// stretch of the side line, and no short piece beside a longer one.
+TEST_F(HeightFloor, CollectSideSegmentsGivesTheFaceLayersTopsAndBottoms)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>());
+    // Layers 0, 1 (the main one) and 2.
+    info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+    const auto platformTop = [](double from, double to, double h, int16_t first, int16_t last) {
+        WallHeightSegment s = heightSpan(WallHeightSegment::kTop, from, to, h, h, first, last);
+        s.setSourceType(WallHeightSegment::kSourcePlatform);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::vector<WallHeightSegment> segments;
+        int16_t side;
+        int part;
+        double lineLength, startOffset;
+        std::vector<std::array<double, 4>> expected; // kind, start, end, start height
+    };
+    const std::vector<WallHeightSegment> twoSides = {heightSpan(1, 0, 100, 96, 96, 0, 0),
+                                                     heightSpan(1, 0, 100, 97, 97, 2, 2),
+                                                     heightSpan(2, 0, 100, 0, 0, 0, 0)};
+    const std::vector<WallHeightSegment> pony = {heightSpan(1, 0, 100, 96, 96, 0, 2),
+                                                 heightSpan(5, 0, 100, 40, 40, 0, 2),
+                                                 heightSpan(2, 0, 100, 0, 0, 0, 2)};
+    const Case cases[] = {
+        {"side 0 has its own", twoSides, 0, 0, 100, 0, {{1, 0, 100, 96}, {2, 0, 100, 0}}},
+        {"side 1 takes side 0's bottom", twoSides, 1, 0, 100, 0, {{1, 0, 100, 97}, {2, 0, 100, 0}}},
+        {"the upper part stands on the split", pony, 0, 1, 100, 0, {{1, 0, 100, 96}, {2, 0, 100, 40}}},
+        {"the lower part ends at the split", pony, 0, 2, 100, 0, {{1, 0, 100, 40}, {2, 0, 100, 0}}},
+        {"the whole wall leaves the split out", pony, 0, 0, 100, 0, {{1, 0, 100, 96}, {2, 0, 100, 0}}},
+        {"a layer's own top over the platform's",
+         {platformTop(0, 100, 96, 0, 0), heightSpan(14, 40, 60, 90, 90, 0, 0), heightSpan(2, 0, 100, 0, 0, 0, 2)},
+         0,
+         0,
+         100,
+         0,
+         {{1, 0, 40, 96}, {1, 40, 60, 90}, {1, 60, 100, 96}, {2, 0, 100, 0}}},
+        {"along a side line 50 long from 10 on",
+         {heightSpan(1, 0, 100, 96, 96, 0, 2), heightSpan(2, 0, 100, 0, 20, 0, 2)},
+         0,
+         0,
+         50,
+         10,
+         {{1, 0, 50, 96}, {2, 0, 50, 2}}},
+        {"a short piece beside a longer one goes",
+         {heightSpan(1, 0, 99, 96, 96, 0, 2), heightSpan(1, 99, 100, 97, 97, 0, 2), heightSpan(2, 0, 1, 0, 0, 0, 2)},
+         0,
+         0,
+         100,
+         0,
+         {{1, 0, 99, 96}, {2, 0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->setWallTypeIndex(1);
+        wall->getHeightSegments() = c.segments;
+        std::vector<WallHeightSegment> out;
+        collectSideSegments(*wall, c.lineLength, c.startOffset, c.side, out, c.part, false);
+        ASSERT_EQ(out.size(), c.expected.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].getKind(), int32_t(c.expected[i][0]));
+            EXPECT_NEAR(out[i].getPosition(0), c.expected[i][1], 1e-9);
+            EXPECT_NEAR(out[i].getPosition(1), c.expected[i][2], 1e-9);
+            EXPECT_NEAR(out[i].getHeight(0), c.expected[i][3], 1e-9);
+        }
+    }
+
+    // A top measured from the default foundation comes down by the
+    // foundation's height of 16 in; one that is not stays.
+    auto* defaults = new foundation();
+    defaults->setWallHeight(int16_t(16 * 16));
+    info.setDefaultObject(26, defaults);
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->setWallTypeIndex(1);
+    WallHeightSegment measured = heightSpan(1, 0, 50, 96, 96, 0, 2);
+    measured.setFlags(WallHeightSegment::kFoundationRelative);
+    wall->getHeightSegments() = {measured, heightSpan(1, 50, 100, 96, 96, 0, 2), heightSpan(2, 0, 100, 0, 0, 0, 2)};
+    std::vector<WallHeightSegment> out;
+    collectSideSegments(*wall, 100, 0, 0, out, 0, false);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_NEAR(out[0].getHeight(0), 96.0 - 16.0 * gRoundUnitsPerInch, 1e-9);
+    EXPECT_NEAR(out[1].getHeight(0), 96.0, 1e-9);
 }
 
 TEST_F(HeightFloor, PartHasHeightWhereTopsStandAboveBottoms)
