@@ -686,8 +686,6 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
     SparsePtrArray<Wall*>& wallList = walls.getWalls();
     SparsePtrArray<platForm*>& platformList = platforms.getPlatforms();
     plan* below = walls.getFloorBelow();
-    // The loops where an edge was linked, in the order they were met.
-    std::vector<polyLineS*> changed;
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
         if (wall == nullptr || wall->isCurved()) {
@@ -840,17 +838,16 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                         }
                     }
                 }
-                if (linkedHere && std::find(changed.begin(), changed.end(), loop) == changed.end()) {
-                    changed.push_back(loop);
+                // A loop the wall took edges of loses the edges the linking
+                // left redundant.
+                if (linkedHere) {
+                    loop->recalculate();
+                    loop->removeRedundantEdges(0.1 * inch, 0.0001, 0.0);
                 }
             }
         }
     }
-    // The loops that were linked lose the edges the linking left redundant.
-    for (polyLineS* loop : changed) {
-        loop->recalculate();
-        loop->removeRedundantEdges(0.1 * inch, 0.0001, 0.0);
-    }
+    // Every loop loses its edges of next to no length and the edges' mark.
     for (int32_t p = 0; p < platformList.size(); ++p) {
         platForm* platform = platformList.getAt(p);
         if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
