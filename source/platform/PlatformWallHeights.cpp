@@ -78,21 +78,6 @@ const IntRect* rectAt(const std::vector<IntRect>& rects, int32_t index)
     return index >= 0 && size_t(index) < rects.size() ? &rects[size_t(index)] : nullptr;
 }
 
-// Whether the platform holds the point inside its outline and outside its
-// holes.
-bool holdsPoint(const platForm& platform, const Location2& point)
-{
-    if (!platform.isInside(point)) {
-        return false;
-    }
-    for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-        if (hole->isInside(point)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The walls of a floor by the cells of a square grid their rectangles reach,
 // so that a platform meets only the walls near it.
 class WallCells {
@@ -456,7 +441,7 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
             const double towards = offsetFromWallLine(wall, centrePoint) - offset;
             const double step = towards > 0.0 ? 0.01 : -0.01;
             const Location2 inside(mid.x + normal.dx * step, mid.y + normal.dy * step);
-            if (towards == 0.0 || !holdsPoint(platform, inside)) {
+            if (towards == 0.0 || !platformHoldsPoint(platform, inside)) {
                 continue;
             }
             // The edge lies between the layers' middle and the wall's centre,
@@ -499,7 +484,7 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         }
         const int16_t last = int16_t(int32_t(wall->getLayerCount(0)) - 2);
         if (wall->isBeam()) {
-            if (which == 1 && holdsPoint(*this, wall->getReferenceLine().getMidPoint())) {
+            if (which == 1 && platformHoldsPoint(*this, wall->getReferenceLine().getMidPoint())) {
                 // A beam hangs under the floor structure by its depth.
                 const double depth = kDefaultBeamDepthInches * gStepsPerInch;
                 const double height = getElevation() - (getThicknessSteps() + depth) * gFineIncrement;

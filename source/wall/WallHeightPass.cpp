@@ -745,6 +745,19 @@ bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance)
     return run > 0.0 && wall.isParallelTo(Vector2((b.x - a.x) / run, (b.y - a.y) / run), tolerance);
 }
 
+bool platformHoldsPoint(const platForm& platform, const Location2& point)
+{
+    if (!platform.isInside(point)) {
+        return false;
+    }
+    for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        if (hole->isInside(point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Vector2 normalIntoPlatform(const platForm& platform, const Line& edge, const Location2& point)
 {
     const Location2 a = edge.getEndPoint(0);
@@ -754,20 +767,9 @@ Vector2 normalIntoPlatform(const platForm& platform, const Line& edge, const Loc
         return Vector2(0.0, 0.0);
     }
     const Vector2 right((b.y - a.y) / length, -(b.x - a.x) / length);
-    const auto holds = [&platform](const Location2& probe) {
-        if (!platform.isInside(probe)) {
-            return false;
-        }
-        for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-            if (hole->isInside(probe)) {
-                return false;
-            }
-        }
-        return true;
-    };
     const double step = 0.1 * gRoundUnitsPerInch;
-    const bool onRight = holds(Location2(point.x + right.dx * step, point.y + right.dy * step));
-    const bool onLeft = holds(Location2(point.x - right.dx * step, point.y - right.dy * step));
+    const bool onRight = platformHoldsPoint(platform, Location2(point.x + right.dx * step, point.y + right.dy * step));
+    const bool onLeft = platformHoldsPoint(platform, Location2(point.x - right.dx * step, point.y - right.dy * step));
     return onLeft && !onRight ? Vector2(-right.dx, -right.dy) : right;
 }
 

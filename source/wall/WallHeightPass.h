@@ -78,6 +78,10 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
 // tolerance; a line of no length does not.
 bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
 
+// Whether the platform holds the point inside its outline and outside its
+// holes.
+bool platformHoldsPoint(const platForm& platform, const Location2& point);
+
 // The unit normal of a straight platform edge at the point pointing into
 // the platform: to the edge's right for an outline kept clockwise (holes the
 // other way round), to its left for one drawn the other way round.

@@ -1041,38 +1041,38 @@ TEST_F(HeightFloor, LinkedLoopsAreTidiedAfterTheLinking)
     Wall* wall = addWall({0, 0}, {100 * inch, 0});
     wall->getMainPart().setOwnThickness(6.0 * inch);
     // Clockwise, the edge along the wall split in two at x = 50.
-    const Location2 p[] = {{-20 * inch, 60 * inch}, {110 * inch, 60 * inch}, {110 * inch, 3 * inch},
-                           {50 * inch, 3 * inch}, {-20 * inch, 3 * inch}};
-    auto made = std::make_unique<platForm>();
-    for (int i = 0; i < 5; ++i) {
-        made->appendEdge(new Line(pvector(p[i], p[(i + 1) % 5])));
-    }
-    made->setClosed(true);
-    made->recalculate();
-    platForm* platform = made.release();
-    floor->addPlatform(platform, -1);
+    // A closed platform through the points, each edge with its record and
+    // bit 6 set.
+    const auto platformThrough = [this](const std::vector<Location2>& points) {
+        auto made = std::make_unique<platForm>();
+        for (size_t i = 0; i < points.size(); ++i) {
+            made->appendEdge(new Line(pvector(points[i], points[(i + 1) % points.size()])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        platForm* platform = made.release();
+        floor->addPlatform(platform, -1);
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+            edge->setLineFlags(uint8_t(edge->getLineFlags() | 0x40));
+        }
+        return platform;
+    };
+    platForm* platform = platformThrough({{-20 * inch, 60 * inch},
+                                          {110 * inch, 60 * inch},
+                                          {110 * inch, 3 * inch},
+                                          {50 * inch, 3 * inch},
+                                          {-20 * inch, 3 * inch}});
     platform->setPlatKind(platForm::kFloor);
     platform->setElevation(10.0 * inch);
-    for (Line* edge : platform->getEdges()) {
-        platEd::attachNew(*edge);
-        edge->setLineFlags(uint8_t(edge->getLineFlags() | 0x40));
-    }
     // A second platform away from every wall keeps its split edge and loses
     // its stub of 0.05 in.
-    const Location2 q[] = {{500 * inch, 60 * inch}, {600 * inch, 60 * inch}, {600 * inch, 3 * inch},
-                           {550 * inch, 3 * inch},  {500 * inch, 3 * inch},  {500 * inch, 59.95 * inch}};
-    auto away = std::make_unique<platForm>();
-    for (int i = 0; i < 6; ++i) {
-        away->appendEdge(new Line(pvector(q[i], q[(i + 1) % 6])));
-    }
-    away->setClosed(true);
-    away->recalculate();
-    platForm* apart = away.release();
-    floor->addPlatform(apart, -1);
-    for (Line* edge : apart->getEdges()) {
-        platEd::attachNew(*edge);
-        edge->setLineFlags(uint8_t(edge->getLineFlags() | 0x40));
-    }
+    platForm* apart = platformThrough({{500 * inch, 60 * inch},
+                                       {600 * inch, 60 * inch},
+                                       {600 * inch, 3 * inch},
+                                       {550 * inch, 3 * inch},
+                                       {500 * inch, 3 * inch},
+                                       {500 * inch, 59.95 * inch}});
     linkPlatformEdgesToWalls(document, *floor, *floor, 2);
     EXPECT_EQ(platform->getEdges().size(), 4u);
     EXPECT_EQ(apart->getEdges().size(), 5u);
