@@ -671,6 +671,13 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
     SparsePtrArray<Wall*>& wallList = walls.getWalls();
     SparsePtrArray<platForm*>& platformList = platforms.getPlatforms();
     plan* below = walls.getFloorBelow();
+    // Only a height-locked wall beside a wall takes its edges: without one
+    // on the floor no wall need look for its neighbour.
+    bool anyLocked = false;
+    for (int32_t w = 0; w < wallList.size() && !anyLocked; ++w) {
+        const Wall* wall = wallList.getAt(w);
+        anyLocked = wall != nullptr && wall->isHeightLocked();
+    }
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
         if (wall == nullptr || wall->isCurved()) {
@@ -711,7 +718,7 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                     bool passes = true;
                     Wall* taker = wall;
                     EdgeStretch stretch = onWall;
-                    if (mode == 2 && kind == platForm::kFloor) {
+                    if (anyLocked && mode == 2 && kind == platForm::kFloor) {
                         // A height-locked wall standing beside this one along
                         // the edge takes the edge, the platform stopping at it.
                         Wall* beside = findParallelWall(*wall, onWall.side, 1.5 * wall->getThickness() / 2.0,
