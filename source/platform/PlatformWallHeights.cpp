@@ -16,9 +16,11 @@
 #include "platform/AtticWallMemory.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/PlatformRoofCuts.h"
+#include "platform/PlatformSupports.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/RoofPlanes.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
@@ -74,21 +76,6 @@ bool rectsMeet(const IntRect& a, const IntRect& b)
 const IntRect* rectAt(const std::vector<IntRect>& rects, int32_t index)
 {
     return index >= 0 && size_t(index) < rects.size() ? &rects[size_t(index)] : nullptr;
-}
-
-// Whether the platform holds the point inside its outline and outside its
-// holes.
-bool holdsPoint(const platForm& platform, const Location2& point)
-{
-    if (!platform.isInside(point)) {
-        return false;
-    }
-    for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-        if (hole->isInside(point)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The walls of a floor by the cells of a square grid their rectangles reach,
@@ -454,7 +441,7 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
             const double towards = offsetFromWallLine(wall, centrePoint) - offset;
             const double step = towards > 0.0 ? 0.01 : -0.01;
             const Location2 inside(mid.x + normal.dx * step, mid.y + normal.dy * step);
-            if (towards == 0.0 || !holdsPoint(platform, inside)) {
+            if (towards == 0.0 || !platformHoldsPoint(platform, inside)) {
                 continue;
             }
             // The edge lies between the layers' middle and the wall's centre,
@@ -497,7 +484,7 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         }
         const int16_t last = int16_t(int32_t(wall->getLayerCount(0)) - 2);
         if (wall->isBeam()) {
-            if (which == 1 && holdsPoint(*this, wall->getReferenceLine().getMidPoint())) {
+            if (which == 1 && platformHoldsPoint(*this, wall->getReferenceLine().getMidPoint())) {
                 // A beam hangs under the floor structure by its depth.
                 const double depth = kDefaultBeamDepthInches * gStepsPerInch;
                 const double height = getElevation() - (getThicknessSteps() + depth) * gFineIncrement;
@@ -635,20 +622,67 @@ void Document::setWallHeightsFromPlatforms()
 
 // --- Platform edges along walls ---------------------------------------------------------------
 
+namespace {
+
+// Where a straight platform edge runs along a wall: the stretch [from, to]
+// of the wall (clipped to it), the edge's point nearest its middle, that
+// point's signed distance from the wall's line and the side it lies on.
+struct EdgeStretch {
+    double from = 0.0;
+    double to = 0.0;
+    Location2 point;
+    double distance = 0.0;
+    int16_t side = 0;
+    // Whether the edge runs the wall's way.
+    bool runsWith = false;
+};
+
+EdgeStretch stretchAlong(const Wall& wall, const Line& edge)
+{
+    EdgeStretch stretch;
+    const Location2 a = edge.getEndPoint(0);
+    const Location2 b = edge.getEndPoint(1);
+    const double ta = wall.getDistanceAlong(a);
+    const double tb = wall.getDistanceAlong(b);
+    stretch.from = std::max(0.0, std::min(ta, tb));
+    stretch.to = std::min(wall.getLength(), std::max(ta, tb));
+    stretch.runsWith = tb > ta;
+    const double middle = (stretch.from + stretch.to) / 2.0;
+    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+    const double s = edgeLength > 0.0 ? std::clamp(tb > ta ? middle - ta : ta - middle, 0.0, edgeLength) : 0.0;
+    stretch.point = edgeLength > 0.0 ? Location2(a.x + (b.x - a.x) * s / edgeLength, a.y + (b.y - a.y) * s / edgeLength)
+                                     : a;
+    stretch.distance = wall.getSignedDistance(stretch.point);
+    stretch.side = stretch.distance > 0.0 ? 1 : 0;
+    return stretch;
+}
+
+// Whether the two platforms' slabs overlap in height.
+bool slabsOverlap(const platForm& a, const platForm& b)
+{
+    return a.getUnderside() < b.getElevation() && b.getUnderside() < a.getElevation();
+}
+
+} // namespace
+
 void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, int32_t mode)
 {
     const double inch = gRoundUnitsPerInch;
     SparsePtrArray<Wall*>& wallList = walls.getWalls();
     SparsePtrArray<platForm*>& platformList = platforms.getPlatforms();
+    plan* below = walls.getFloorBelow();
+    // Only a height-locked wall beside a wall takes its edges: without one
+    // on the floor no wall need look for its neighbour.
+    bool anyLocked = false;
+    for (int32_t w = 0; w < wallList.size() && !anyLocked; ++w) {
+        const Wall* wall = wallList.getAt(w);
+        anyLocked = wall != nullptr && wall->isHeightLocked();
+    }
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
         if (wall == nullptr || wall->isCurved()) {
             continue;
         }
-        const double length = wall->getLength();
-        const Location2 start = wall->getPointAlong(0.0);
-        const Vector2 along = wall->getUnitDirection();
-        const Vector2 right = wall->getRightNormal();
         for (int32_t p = 0; p < platformList.size(); ++p) {
             platForm* platform = platformList.getAt(p);
             if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
@@ -661,64 +695,160 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
             if (!chosen) {
                 continue;
             }
+            const bool upper = mode == 2 && kind == platForm::kCeilingBelow;
+            const bool ceiling = kind == platForm::kCeilingBelow || kind == platForm::kTopCeiling;
             for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+                bool linkedHere = false;
                 for (Line* edge : loop->getEdges()) {
                     platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
                     if (record == nullptr || edge->isArc() || !wallRunsAlong(*wall, *edge, 0.0001)) {
                         continue;
                     }
-                    // The stretch of the wall the edge runs along.
-                    const Location2 a = edge->getEndPoint(0);
-                    const Location2 b = edge->getEndPoint(1);
-                    const double ta = wall->getDistanceAlong(a);
-                    const double tb = wall->getDistanceAlong(b);
-                    const double from = std::max(0.0, std::min(ta, tb));
-                    const double to = std::min(length, std::max(ta, tb));
-                    if (to - from < inch || record->edgeFlags != 0) {
+                    const EdgeStretch onWall = stretchAlong(*wall, *edge);
+                    if (onWall.to - onWall.from < inch || record->edgeFlags != 0) {
                         continue;
                     }
                     // The edge must lie on the layer-0 line of its side.
-                    const double middle = (from + to) / 2.0;
-                    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
-                    const double s = std::clamp(tb > ta ? middle - ta : ta - middle, 0.0, edgeLength);
-                    const Location2 point(a.x + (b.x - a.x) * s / edgeLength, a.y + (b.y - a.y) * s / edgeLength);
-                    const double distance = wall->getSignedDistance(point);
-                    const int16_t side = distance > 0.0 ? 1 : 0;
-                    if (std::fabs(distance) > std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) ||
-                        std::fabs(distance - wall->getLayerLineOffset(side, 0, 1)) > 0.1 * inch) {
+                    if (std::fabs(onWall.distance) > std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) ||
+                        std::fabs(onWall.distance - wall->getLayerLineOffset(onWall.side, 0, 1)) > 0.1 * inch) {
                         continue;
                     }
                     // Every platform counts as passing the wall (the walls'
-                    // layers name no core material here): it lies on the
-                    // wall's side 0 running against the wall or on side 1
-                    // running with it.
-                    const bool same = tb > ta;
-                    if (!((side == 0 && !same) || (side == 1 && same))) {
+                    // layers name no core material here).
+                    bool passes = true;
+                    Wall* taker = wall;
+                    EdgeStretch stretch = onWall;
+                    if (anyLocked && mode == 2 && kind == platForm::kFloor) {
+                        // A height-locked wall standing beside this one along
+                        // the edge takes the edge, the platform stopping at it.
+                        Wall* beside = findParallelWall(*wall, onWall.side, 1.5 * wall->getThickness() / 2.0,
+                                                        (onWall.from + onWall.to) / 2.0);
+                        if (beside != nullptr && beside->isHeightLocked()) {
+                            const EdgeStretch own = stretchAlong(*beside, *edge);
+                            if (own.to - own.from > 0.9 * (onWall.to - onWall.from)) {
+                                taker = beside;
+                                stretch = own;
+                                passes = false;
+                            }
+                        }
+                    }
+                    // Which way the edge runs against the platform's own
+                    // side of it: with the platform on the edge's right, a
+                    // passing platform's edge lies on side 0 running against
+                    // the wall or on side 1 running with it; a stopping one's
+                    // the other way round.
+                    const Vector2 into = normalIntoPlatform(*platform, *edge, stretch.point);
+                    const Vector2 away(-into.dx, -into.dy);
+                    const Location2 a = edge->getEndPoint(0);
+                    const Location2 b = edge->getEndPoint(1);
+                    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+                    const bool platformOnRight =
+                        away.dx * -(b.y - a.y) / edgeLength + away.dy * (b.x - a.x) / edgeLength > 0.0;
+                    const bool same = stretch.runsWith == platformOnRight;
+                    const bool keep = passes ? ((stretch.side == 0 && !same) || (stretch.side == 1 && same))
+                                             : ((stretch.side == 1 && !same) || (stretch.side == 0 && same));
+                    if (!keep) {
                         continue;
                     }
-                    if (kind == platForm::kCeilingBelow || kind == platForm::kTopCeiling) {
+                    if (ceiling) {
                         double roofHeight = 0.0;
-                        if (findRoofPlaneAbove(document, point, roofHeight, -10000.0, true) != nullptr &&
+                        if (findRoofPlaneAbove(document, stretch.point, roofHeight, -10000.0, true) != nullptr &&
                             std::fabs(roofHeight - platform->getUnderside()) < 2.0 * inch) {
                             continue;
                         }
                     }
-                    if (to - from < length / 2.0 && to - from < edgeLength / 2.0) {
+                    const double span = stretch.to - stretch.from;
+                    if (span < taker->getLength() / 2.0 && span < edgeLength / 2.0) {
                         continue;
                     }
+                    // The floor beyond the edge, a foot away from the platform.
+                    const platForm* beyond = nullptr;
+                    if (kind != platForm::kTopCeiling) {
+                        const Location2 probe(stretch.point.x + away.dx * gUnitsPerFoot,
+                                              stretch.point.y + away.dy * gUnitsPerFoot);
+                        beyond = findPlatformAt(&walls, probe, 2, false, false);
+                    }
+                    // A floor passing the wall into another floor at its level
+                    // has no edge at the wall.
+                    if (passes && beyond != nullptr && slabsOverlap(*platform, *beyond)) {
+                        continue;
+                    }
+                    // A ceiling of the room below counts only over a floor
+                    // left unbuilt, with no wall under the edge.
+                    if (upper) {
+                        if (beyond == nullptr || !beyond->hasPlatFlag(platForm::kNoFaces | platForm::kNoFacesShared)) {
+                            continue;
+                        }
+                        if (below != nullptr && below->findNearestWall(stretch.point, {}, false) != nullptr) {
+                            continue;
+                        }
+                    }
+                    bool roomTest = true;
+                    if (platform->hasPlatFlag(platForm::kRetaining)) {
+                        if (beyond != nullptr && !beyond->hasPlatFlag(platForm::kRetaining)) {
+                            continue;
+                        }
+                        roomTest = beyond != nullptr;
+                    }
+                    // A deck meeting a room's floor needs two supports of its
+                    // own to end at the wall.
+                    if (roomTest && beyond != nullptr && platform->getRoomNo() >= 0 && beyond->getRoomNo() >= 0) {
+                        const room* deck = walls.getRooms().getAt(platform->getRoomNo());
+                        const room* other = walls.getRooms().getAt(beyond->getRoomNo());
+                        if (deck != nullptr && other != nullptr && deck->getRoomType() == RoomType::kDeck &&
+                            other->getRoomType() != RoomType::kDeck) {
+                            std::vector<CADObject*> supports;
+                            if (collectPlatformSupports(*platform, document, supports, 2) < 2) {
+                                continue;
+                            }
+                        }
+                    }
                     // The face points, the stretch turned the edge's way.
-                    const double ends[2] = {same ? from : to, same ? to : from};
+                    const Location2 start = taker->getPointAlong(0.0);
+                    const Vector2 along = taker->getUnitDirection();
+                    const Vector2 right = taker->getRightNormal();
+                    const double ends[2] = {stretch.runsWith ? stretch.from : stretch.to,
+                                            stretch.runsWith ? stretch.to : stretch.from};
                     Location2 faces[4];
                     for (int e = 0; e < 2; ++e) {
                         for (int16_t faceSide = 0; faceSide < 2; ++faceSide) {
-                            const double offset = wall->getLayerLineOffset(faceSide, 0, 1);
+                            const double offset = taker->getLayerLineOffset(faceSide, 0, 1);
                             faces[e * 2 + faceSide] = Location2(start.x + along.dx * ends[e] + right.dx * offset,
                                                                 start.y + along.dy * ends[e] + right.dy * offset);
                         }
                     }
-                    record->setWallFaces(faces, side);
-                    fitJoinedWallEndsToPlatform(*wall, *edge, *platform);
+                    record->setWallFaces(faces, stretch.side);
+                    linkedHere = true;
+                    if (passes) {
+                        fitJoinedWallEndsToPlatform(*wall, *edge, *platform);
+                    } else {
+                        // The platform stops at the wall that took the edge:
+                        // flat heights at its top go down to its underside.
+                        snapFlatSegmentsToPlatform(true, 0.0, *platform, taker->getHeightSegments());
+                        if (taker != wall) {
+                            snapFlatSegmentsToPlatform(true, 0.0, *platform, wall->getHeightSegments());
+                        }
+                    }
                 }
+                // A loop the wall took edges of loses the edges the linking
+                // left redundant.
+                if (linkedHere) {
+                    loop->recalculate();
+                    loop->removeRedundantEdges(0.1 * inch, 0.0001, 0.0);
+                }
+            }
+        }
+    }
+    // Every loop loses its edges of next to no length and the edges' mark.
+    for (int32_t p = 0; p < platformList.size(); ++p) {
+        platForm* platform = platformList.getAt(p);
+        if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
+            continue;
+        }
+        for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+            loop->removeShortEdges(0.1 * inch, inch, 0.0, true);
+            for (Line* edge : loop->getEdges()) {
+                edge->setLineFlags(uint8_t(edge->getLineFlags() & ~0x40));
             }
         }
     }

@@ -11,7 +11,10 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "cad/cirArc.h"
+#include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
+#include "wall/foundation.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -561,4 +564,109 @@ void applyHeightOverrides(WallHeightSegmentList& list, double tolerance)
     std::erase_if(list, [](const WallHeightSegment& s) {
         return s.getKind() != WallHeightSegment::kTop && s.getKind() != WallHeightSegment::kBase;
     });
+}
+
+void collectSideSegments(const Wall& wall, double lineLength, double startOffset, int16_t side,
+                         WallHeightSegmentList& out, int part, bool recursive)
+{
+    const double tolerance = gRoundUnitsPerInch;
+    // The layer that forms the face: layer 0 on its own side, else the last.
+    const int32_t layerCount = int32_t(wall.getLayerCount(part == 2 ? 2 : 1));
+    const int16_t lineSide = wall.getLineSide(0, part == 2 ? 2 : 1);
+    const bool firstOnSide = lineSide == 0 || lineSide == 1 ? lineSide == side % 2 : side % 2 == 0;
+    const int32_t face = firstOnSide ? 0 : std::max(layerCount - 2, 0);
+    // How much the segments measured from the default foundation stand
+    // above the heights they give.
+    double foundationHeight = 0.0;
+    if (const foundation* defaults = findDefaultFoundation(wall.getPlan())) {
+        if (defaults->getWallHeight() > 0) {
+            foundationHeight = defaults->getWallHeight() * gFineIncrement;
+        }
+    }
+    const size_t first = out.size();
+    bool hasTop = false;
+    bool hasBottom = false;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        if (s.getFirstLayer() > face || s.getLastLayer() < face) {
+            continue;
+        }
+        int32_t kind = s.getKind();
+        const bool topKind = kind == WallHeightSegment::kTop || kind == WallHeightSegment::kOverrideTop;
+        const bool bottomKind = kind == WallHeightSegment::kBase || kind == WallHeightSegment::kOverrideBottom;
+        if (kind == WallHeightSegment::kPonySplit) {
+            if (part == 0) {
+                continue;
+            }
+            // The split ends the lower part and starts the upper one.
+            kind = part == 1 ? WallHeightSegment::kBase : WallHeightSegment::kTop;
+        } else if (part == 1 ? !(kind == WallHeightSegment::kTop || kind == WallHeightSegment::kOverrideTop)
+                   : part == 2 ? !(kind == WallHeightSegment::kBase || kind == WallHeightSegment::kOverrideBottom)
+                               : !(topKind || bottomKind)) {
+            continue;
+        }
+        WallHeightSegment copy = s;
+        copy.setKind(kind);
+        copy.setPosition(0, s.getPosition(0) - startOffset);
+        copy.setPosition(1, s.getPosition(1) - startOffset);
+        if (copy.getPosition(0) < 0.0) {
+            copy.moveEnd(0, 0.0);
+        }
+        if (copy.getPosition(1) > lineLength) {
+            copy.moveEnd(1, lineLength);
+        }
+        if ((copy.getFlags() & WallHeightSegment::kFoundationRelative) != 0) {
+            copy.setHeight(0, copy.getHeight(0) - foundationHeight);
+            copy.setHeight(1, copy.getHeight(1) - foundationHeight);
+        }
+        if (!(copy.getPosition(1) - copy.getPosition(0) > 0.01)) {
+            continue;
+        }
+        hasTop = hasTop || kind == WallHeightSegment::kTop || kind == WallHeightSegment::kOverrideTop;
+        hasBottom = hasBottom || kind == WallHeightSegment::kBase || kind == WallHeightSegment::kOverrideBottom;
+        out.push_back(copy);
+    }
+    WallHeightSegmentList own(out.begin() + std::ptrdiff_t(first), out.end());
+    applyHeightOverrides(own, tolerance);
+    // A side without a top or a bottom of its own takes the other side's.
+    if ((!hasTop || !hasBottom) && !recursive) {
+        const int16_t other = side == 4 ? side : int16_t(side ^ 1);
+        WallHeightSegmentList opposite;
+        collectSideSegments(wall, lineLength, startOffset, other, opposite, part, true);
+        for (const WallHeightSegment& s : opposite) {
+            if ((!hasTop && s.getKind() == WallHeightSegment::kTop) ||
+                (!hasBottom && s.getKind() == WallHeightSegment::kBase)) {
+                own.push_back(s);
+            }
+        }
+    }
+    // Along a curved wall the side runs on its own radius.
+    if (wall.isCurved()) {
+        const double radius = wall.getArcRadius();
+        if (radius > 0.01 * tolerance) {
+            double offset = wall.getLayerLineOffset(side % 2 == 0 ? 0 : 1, WallPart::kOutermost, part == 0 ? 1 : part);
+            if (wall.getArc().isClockwise()) {
+                offset = -offset;
+            }
+            const double scale = (radius + offset) / radius;
+            for (WallHeightSegment& s : own) {
+                s.setPosition(0, s.getPosition(0) * scale);
+                s.setPosition(1, s.getPosition(1) * scale);
+            }
+        }
+    }
+    // A short piece goes where another of its kind remains.
+    for (size_t i = 0; i < own.size();) {
+        const bool shortPiece = own[i].getPosition(1) - own[i].getPosition(0) < 2.0 * tolerance;
+        const int32_t kind = own[i].getKind();
+        const bool another = std::count_if(own.begin(), own.end(), [kind](const WallHeightSegment& s) {
+                                 return s.getKind() == kind;
+                             }) > 1;
+        if (shortPiece && another) {
+            own.erase(own.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+    out.resize(first);
+    out.insert(out.end(), own.begin(), own.end());
 }

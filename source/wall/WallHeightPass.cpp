@@ -745,6 +745,71 @@ bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance)
     return run > 0.0 && wall.isParallelTo(Vector2((b.x - a.x) / run, (b.y - a.y) / run), tolerance);
 }
 
+bool platformHoldsPoint(const platForm& platform, const Location2& point)
+{
+    if (!platform.isInside(point)) {
+        return false;
+    }
+    for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        if (hole->isInside(point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Vector2 normalIntoPlatform(const platForm& platform, const Line& edge, const Location2& point)
+{
+    const Location2 a = edge.getEndPoint(0);
+    const Location2 b = edge.getEndPoint(1);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0.0)) {
+        return Vector2(0.0, 0.0);
+    }
+    const Vector2 right((b.y - a.y) / length, -(b.x - a.x) / length);
+    const double step = 0.1 * gRoundUnitsPerInch;
+    const bool onRight = platformHoldsPoint(platform, Location2(point.x + right.dx * step, point.y + right.dy * step));
+    const bool onLeft = platformHoldsPoint(platform, Location2(point.x - right.dx * step, point.y - right.dy * step));
+    return onLeft && !onRight ? Vector2(-right.dx, -right.dy) : right;
+}
+
+Wall* findParallelWall(const Wall& wall, int16_t side, double distance, double position)
+{
+    plan* floor = wall.getFloor();
+    if (floor == nullptr || wall.isCurved()) {
+        return nullptr;
+    }
+    const Location2 at = wall.getPointAlong(position);
+    const Vector2 right = wall.getRightNormal();
+    Wall* best = nullptr;
+    double bestOffset = 0.0;
+    SparsePtrArray<Wall*>& list = floor->getWalls();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        Wall* other = list.getAt(i);
+        if (other == nullptr || other == &wall || other->isCurved() || !(other->getLength() > 0.0) ||
+            !other->isParallelToWall(wall, 0.0001)) {
+            continue;
+        }
+        // Where the other wall's line crosses this wall's normal at the
+        // position: parallel lines, so the signed distance gives it.
+        const double offset = -other->getSignedDistance(at) *
+                              (other->getRightNormal().dx * right.dx + other->getRightNormal().dy * right.dy);
+        if ((side == 1 ? !(offset > 0.0) : !(offset < 0.0)) || std::fabs(offset) > distance) {
+            continue;
+        }
+        const Location2 foot(at.x + right.dx * offset, at.y + right.dy * offset);
+        const double along = other->getDistanceAlong(foot);
+        if (along < 0.0 || along > other->getLength()) {
+            continue;
+        }
+        if (best == nullptr || std::fabs(offset) < std::fabs(bestOffset)) {
+            best = other;
+            bestOffset = offset;
+        }
+    }
+    return best;
+}
+
 void raiseBottomToPlatform(Wall& wall)
 {
     plan* floor = wall.getFloor();
@@ -815,7 +880,11 @@ void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Li
     const double r = (ux * (a.y - w0.y) - uy * (a.x - w0.x)) / denominator;
     const Location2 crossing(w0.x + r * vx, w0.y + r * vy);
     const double q1 = wall.getDistanceAlong(crossing);
-    const double q2 = wall.getDistanceAlong(Location2(crossing.x + ux * thickness, crossing.y + uy * thickness));
+    // The stretch of the wall the edge's wall covers: a core thickness on
+    // from the edge into the platform. (Along the edge itself would leave a
+    // wall joined square to it no stretch at all.)
+    const Vector2 into = normalIntoPlatform(platform, edge, crossing);
+    const double q2 = wall.getDistanceAlong(Location2(crossing.x + into.dx * thickness, crossing.y + into.dy * thickness));
     const double low = std::min(q1, q2);
     const double high = std::max(q1, q2);
     for (size_t i = 0; i < segments.size(); ++i) {

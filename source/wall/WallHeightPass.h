@@ -7,6 +7,8 @@
 
 class Document;
 class Line;
+class Location2;
+class Vector2;
 class platForm;
 class Wall;
 class WallHeightSegment;
@@ -17,6 +19,19 @@ class WallHeightSegment;
 // tolerance before and after it keeping its own heights. Afterwards only
 // tops and bottoms are left.
 void applyHeightOverrides(std::vector<WallHeightSegment>& list, double tolerance);
+
+// The tops and bottoms that bound one side (0 or 1) of one part of a wall
+// (0 the whole wall, 1 above a pony split, 2 below it) along a side line of
+// the given length that starts startOffset along the wall: the segments of
+// the side's face layer, the split taken as the part's bottom or top,
+// shifted and clipped to the line, those measured from the default
+// foundation brought down by its height, the layers' own tops and bottoms
+// laid over them; a top or bottom the side lacks is taken from the other
+// side (unless recursive), a curved wall's positions scale to the side's
+// radius, and pieces under two tolerances go where another of their kind
+// remains. Appended to out.
+void collectSideSegments(const Wall& wall, double lineLength, double startOffset, int16_t side,
+                         std::vector<WallHeightSegment>& out, int part, bool recursive);
 
 // Options bit 0: attic floors only. wall: only that wall, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
@@ -62,6 +77,21 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
 // Whether the straight line runs along the wall (either way) within the
 // tolerance; a line of no length does not.
 bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
+
+// Whether the platform holds the point inside its outline and outside its
+// holes.
+bool platformHoldsPoint(const platForm& platform, const Location2& point);
+
+// The unit normal of a straight platform edge at the point pointing into
+// the platform: to the edge's right for an outline kept clockwise (holes the
+// other way round), to its left for one drawn the other way round.
+Vector2 normalIntoPlatform(const platForm& platform, const Line& edge, const Location2& point);
+
+// The nearest straight wall of the wall's floor running parallel to it
+// whose line lies on the side (0 left, 1 right) within the distance across
+// the point at the position along the wall, and whose span reaches there;
+// null for none.
+Wall* findParallelWall(const Wall& wall, int16_t side, double distance, double position);
 
 // A wall without rooms on either side and with a single bottom stands on
 // the floor platform under its middle when that platform's top is higher.

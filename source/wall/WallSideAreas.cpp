@@ -12,6 +12,8 @@
 #include "openings/platOpen.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -67,34 +69,6 @@ double& topOrBottom(WallProfilePoint& p, bool top, bool after)
     return after ? p.bottomAfter : p.bottomBefore;
 }
 
-// The tops and bottoms of a side of a part, in the wall's list order: the
-// whole wall between its top and its base; the upper part of a pony wall
-// from the split up, the lower part up to the split.
-std::vector<SideSegment> collectSideSegments(const Wall& wall, int16_t side, int32_t part)
-{
-    const int32_t topKind = part == 2 ? WallHeightSegment::kPonySplit : WallHeightSegment::kTop;
-    const int32_t bottomKind = part == 1 ? WallHeightSegment::kPonySplit : WallHeightSegment::kBase;
-    // A segment stands on side 0 when it starts at the first layer, on side
-    // 1 when it reaches past it; a side without segments of its own takes
-    // those of side 0.
-    auto onSide = [](const WallHeightSegment& s, int16_t wanted) {
-        return wanted == 0 ? s.getFirstLayer() == 0 : s.getLastLayer() > 0;
-    };
-    const auto& list = wall.getHeightSegments();
-    const bool sideOneHasOwn = std::any_of(list.begin(), list.end(), [&](const WallHeightSegment& s) {
-        return (s.getKind() == topKind || s.getKind() == bottomKind) && onSide(s, 1);
-    });
-    const int16_t used = side == 1 && !sideOneHasOwn ? 0 : side;
-    std::vector<SideSegment> segments;
-    for (const WallHeightSegment& s : list) {
-        if ((s.getKind() != topKind && s.getKind() != bottomKind) || !onSide(s, used)) {
-            continue;
-        }
-        segments.push_back({s.getKind() == topKind, s.getPosition(0), s.getPosition(1), s.getHeight(0), s.getHeight(1)});
-    }
-    return segments;
-}
-
 // The length of a side of a part: its outermost layer line.
 double sideLineLength(const Wall& wall, int16_t side, int32_t part)
 {
@@ -108,6 +82,19 @@ double sideLineLength(const Wall& wall, int16_t side, int32_t part)
     const double offset = wall.getLayerLineOffset(side, WallPart::kOutermost, part == 0 ? 1 : part);
     // Offsets grow toward side 1; the arc's length scales with its radius.
     return wall.getLength() * std::fabs(radius + offset) / radius;
+}
+
+// The tops and bottoms that bound a side of a part along its side line.
+std::vector<SideSegment> sideSegmentsOf(const Wall& wall, int16_t side, int32_t part)
+{
+    std::vector<WallHeightSegment> collected;
+    collectSideSegments(wall, sideLineLength(wall, side, part), 0.0, side, collected, part, false);
+    std::vector<SideSegment> segments;
+    for (const WallHeightSegment& s : collected) {
+        segments.push_back({s.getKind() == WallHeightSegment::kTop, s.getPosition(0), s.getPosition(1), s.getHeight(0),
+                            s.getHeight(1)});
+    }
+    return segments;
 }
 
 // Fills the values of one code (tops or bottoms) at every point that is not
@@ -315,7 +302,7 @@ double Wall::getSideAreaBetween(int16_t side, int32_t part, double from, double 
     const double start = from > tolerance ? from : 0.0;
     const double length = end - start;
     std::vector<SideSegment> segments;
-    for (SideSegment s : collectSideSegments(*this, side, part)) {
+    for (SideSegment s : sideSegmentsOf(*this, side, part)) {
         s.start -= start;
         s.end -= start;
         if (s.end <= 0.0 || s.start >= length) {
@@ -346,7 +333,7 @@ double Wall::getSideArea(HeightGroup* groups, double& remainder, int16_t side, i
     double roomBottom = 0.0;
     roomHeights(*this, roomTop, roomBottom);
     const std::vector<WallProfilePoint> points = buildSideProfile(
-        collectSideSegments(*this, side, part), sideLineLength(*this, side, part), isCurved(), roomTop, roomBottom);
+        sideSegmentsOf(*this, side, part), sideLineLength(*this, side, part), isCurved(), roomTop, roomBottom);
     if (groups != nullptr) {
         std::fill(groups, groups + kHeightGroupCount, HeightGroup{});
     }

@@ -3,6 +3,7 @@
 // default tops and bottoms from rooms, platforms and joined walls, and the
 // roof plane over a point.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -24,9 +25,12 @@
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
+#include "WallTypeLines.h"
 #include "wall/WallVertex.h"
+#include "wall/foundation.h"
 
 namespace {
 
@@ -817,6 +821,9 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
         {"on the face", 3.0, -20.0, 110.0, true},
         {"3 in inside the face", 0.0, -20.0, 110.0, false},
         {"along a third of the wall and a fifth of the edge", 3.0, 70.0, 220.0, false},
+        // The same platform with its outline drawn the other way round: the
+        // edge runs with the wall, the platform on the edge's left.
+        {"on the face, drawn the other way round", 3.0, 110.0, -20.0, true},
     };
     double x = 0.0;
     for (const Case& c : cases) {
@@ -827,7 +834,7 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
         Wall* slanting = addWall({x, 0}, {x - side, side});
         join(wall, 0, slanting);
         slanting->getHeightSegments() = {heightSpan(2, 3 * inch, 9 * inch, 0, 0)};
-        // Drawn clockwise: the edge along the wall runs against it.
+        // Drawn clockwise (x0 < x1): the edge along the wall runs against it.
         platForm* platform =
             addOutline<platForm>(x + c.x0 * inch, 60 * inch, x + c.x1 * inch, c.edgeY * inch);
         platform->setPlatKind(platForm::kFloor);
@@ -845,8 +852,9 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
                 // Side 0 lies to the wall's left, where the platform is.
                 EXPECT_NEAR(record->wallFaces[0].y, 3.0 * inch, 1e-9);
                 EXPECT_NEAR(record->wallFaces[1].y, -3.0 * inch, 1e-9);
-                // Turned the edge's way: the stretch starts at the wall's end.
-                EXPECT_NEAR(record->wallFaces[0].x, x + 100.0 * inch, 1e-9);
+                // Turned the edge's way: the stretch starts at the wall's end
+                // for an edge running against the wall, else at its start.
+                EXPECT_NEAR(record->wallFaces[0].x, x + (c.x0 < c.x1 ? 100.0 : 0.0) * inch, 1e-9);
             }
         }
         EXPECT_EQ(linked, c.linked ? 1 : 0);
@@ -855,6 +863,315 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
         EXPECT_NEAR(bottoms[0].getHeight(0), c.linked ? 10.0 * inch : 0.0, 1e-9);
         x += 1000.0 * inch;
     }
+}
+
+// A wall joined square to the wall along whose face a floor edge runs: its
+// low end bottom within the core thickness past the edge, on the floor, is
+// taken into the next bottom, whichever way round the outline is drawn.
+TEST_F(HeightFloor, EndBottomOfAWallJoinedSquareToAFloorEdgeMerges)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double level = 10.0 * inch;
+    for (const bool clockwise : {true, false}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "drawn the other way round");
+        Wall* square = addWall({0, 0}, {0, 100 * inch});
+        square->getHeightSegments() = {heightSpan(2, 3 * inch, 8 * inch, 0, 0),
+                                       heightSpan(2, 8 * inch, 100 * inch, level, level)};
+        platForm* platform = clockwise ? addOutline<platForm>(-50 * inch, 60 * inch, 100 * inch, 3 * inch)
+                                       : addOutline<platForm>(100 * inch, 60 * inch, -50 * inch, 3 * inch);
+        platform->setPlatKind(platForm::kFloor);
+        platform->setElevation(level);
+        const Line edge = clockwise ? Line(pvector(Location2(100 * inch, 3 * inch), Location2(-20 * inch, 3 * inch)))
+                                    : Line(pvector(Location2(-20 * inch, 3 * inch), Location2(100 * inch, 3 * inch)));
+        fitEndSegmentToPlatform(*square, 0, 6.0 * inch, edge, *platform);
+        const auto bottoms = segmentsOfKind(*square, 2);
+        ASSERT_EQ(bottoms.size(), 1u);
+        EXPECT_NEAR(bottoms[0].getPosition(0), 3 * inch, 1e-9);
+        EXPECT_NEAR(bottoms[0].getPosition(1), 100 * inch, 1e-9);
+        EXPECT_NEAR(bottoms[0].getHeight(0), level, 1e-9);
+        floor->removePlatform(platform);
+        delete platform;
+    }
+}
+
+// What lies beyond a floor edge on a wall's face decides whether it links:
+// another floor at its level there, a ceiling of the room below over a
+// built floor or over a wall of the floor below, a retaining platform
+// against one that is not.
+TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint32_t flags;
+        // The floor beyond the wall: none (no elevation), else its elevation and flags.
+        bool beyond;
+        double beyondElevation;
+        uint32_t beyondFlags;
+        bool wallBelow;
+        bool linked;
+        // The types of the rooms of the platform and of the floor beyond; -1 none.
+        int16_t roomType = -1;
+        int16_t beyondRoomType = -1;
+    };
+    const Case cases[] = {
+        {"a deck against a room's floor, unsupported", platForm::kFloor, 0, true, -26.0, 0, false, false,
+         RoomType::kDeck, 1},
+        {"a deck against another deck", platForm::kFloor, 0, true, -26.0, 0, false, true, RoomType::kDeck,
+         RoomType::kDeck},
+        {"a room's floor against a deck", platForm::kFloor, 0, true, -26.0, 0, false, true, 1, RoomType::kDeck},
+        {"nothing beyond", platForm::kFloor, 0, false, 0, 0, false, true},
+        {"a floor at its level beyond", platForm::kFloor, 0, true, 10.0, 0, false, false},
+        {"a floor three feet lower beyond", platForm::kFloor, 0, true, -26.0, 0, false, true},
+        {"a ceiling below with nothing beyond", platForm::kCeilingBelow, 0, false, 0, 0, false, false},
+        {"a ceiling below over a built floor", platForm::kCeilingBelow, 0, true, -26.0, 0, false, false},
+        {"a ceiling below over an unbuilt floor", platForm::kCeilingBelow, 0, true, -26.0, platForm::kNoFaces,
+         false, true},
+        {"a ceiling below over an unbuilt floor and a wall below", platForm::kCeilingBelow, 0, true, -26.0,
+         platForm::kNoFaces, true, false},
+        {"retaining against a floor that is not", platForm::kFloor, platForm::kRetaining, true, -26.0, 0, false,
+         false},
+        {"retaining against a retaining floor", platForm::kFloor, platForm::kRetaining, true, -26.0,
+         platForm::kRetaining, false, true},
+    };
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan* under = document.getFloorPlan(0);
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({x, 0}, {x + 100 * inch, 0});
+        wall->getMainPart().setOwnThickness(6.0 * inch);
+        platForm* platform = addOutline<platForm>(x - 20 * inch, 60 * inch, x + 110 * inch, 3 * inch);
+        platform->setPlatKind(c.kind);
+        platform->setPlatFlags(c.flags);
+        platform->setElevation(10.0 * inch);
+        platform->setThicknessSteps(int16_t(10 * 16));
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+        }
+        if (c.beyond) {
+            platForm* other = addOutline<platForm>(x - 20 * inch, -3 * inch, x + 110 * inch, -60 * inch);
+            other->setPlatKind(platForm::kFloor);
+            other->setPlatFlags(c.beyondFlags);
+            other->setElevation(c.beyondElevation * inch);
+            other->setThicknessSteps(int16_t(10 * 16));
+            if (c.beyondRoomType >= 0) {
+                auto beyondRoom = std::make_unique<room>();
+                beyondRoom->setRoomType(c.beyondRoomType);
+                other->setRoomNo(floor->addRoom(beyondRoom.release()));
+            }
+        }
+        if (c.roomType >= 0) {
+            auto ownRoom = std::make_unique<room>();
+            ownRoom->setRoomType(c.roomType);
+            platform->setRoomNo(floor->addRoom(ownRoom.release()));
+        }
+        Wall* lower = nullptr;
+        if (c.wallBelow) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(x, 0), Location2(x + 100 * inch, 0)));
+            made->createEndVertices(false);
+            lower = made.release();
+            lower->moveToPlan(under, nullptr);
+            lower->getMainPart().setOwnThickness(6.0 * inch);
+        }
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        int linked = 0;
+        for (Line* edge : platform->getEdges()) {
+            const platEd* record = platEd::of(*edge);
+            linked += record != nullptr && (record->wallLinkByte & 0x01) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(linked, c.linked ? 1 : 0);
+        x += 1000.0 * inch;
+    }
+}
+
+// A height-locked wall standing just beside the wall, along the floor edge
+// on the wall's face, takes the edge: the floor stops at it, so its flat
+// bottoms at the floor's top go down to the floor's underside, and the
+// wall's own too. A wall beside that is not locked leaves the edge to the
+// wall.
+TEST_F(HeightFloor, AHeightLockedWallBesideTakesTheFloorEdge)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double top = 10.0 * inch;
+    const double under = top - 10.0 * inch;
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "height-locked" : "not locked");
+        const double x = locked ? 0.0 : 1000.0 * inch;
+        Wall* wall = addWall({x, 0}, {x + 100 * inch, 0});
+        wall->getMainPart().setOwnThickness(6.0 * inch);
+        wall->getHeightSegments() = {heightSpan(2, 0, 100 * inch, top, top)};
+        Wall* beside = addWall({x, 4.0 * inch}, {x + 100 * inch, 4.0 * inch});
+        beside->setHeightLocked(locked);
+        beside->getHeightSegments() = {heightSpan(2, 0, 100 * inch, top, top)};
+        platForm* platform = addOutline<platForm>(x - 20 * inch, 60 * inch, x + 110 * inch, 3 * inch);
+        platform->setPlatKind(platForm::kFloor);
+        platform->setElevation(top);
+        platform->setThicknessSteps(int16_t(10 * 16));
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+        }
+        ASSERT_EQ(findParallelWall(*wall, 0, 4.5 * inch, 50 * inch), beside);
+        EXPECT_EQ(findParallelWall(*wall, 1, 4.5 * inch, 50 * inch), nullptr);
+        EXPECT_EQ(findParallelWall(*wall, 0, 3.5 * inch, 50 * inch), nullptr);
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        const platEd* linked = nullptr;
+        for (Line* edge : platform->getEdges()) {
+            const platEd* record = platEd::of(*edge);
+            if (record != nullptr && (record->wallLinkByte & 0x01) != 0) {
+                linked = record;
+            }
+        }
+        ASSERT_NE(linked, nullptr);
+        // The edge lies on the locked wall's right, on the wall's left.
+        EXPECT_EQ(linked->wallFaceSide, locked ? 1 : 0);
+        EXPECT_NEAR(segmentsOfKind(*beside, 2)[0].getHeight(0), locked ? under : top, 1e-9);
+        EXPECT_NEAR(segmentsOfKind(*wall, 2)[0].getHeight(0), locked ? under : top, 1e-9);
+    }
+}
+
+// Once linked, a loop loses the collinear edges the linking left; every loop
+// of the platforms loses its edges of next to no length and bit 6 of its
+// edges' flags, linked or not.
+TEST_F(HeightFloor, LinkedLoopsAreTidiedAfterTheLinking)
+{
+    const double inch = gRoundUnitsPerInch;
+    Wall* wall = addWall({0, 0}, {100 * inch, 0});
+    wall->getMainPart().setOwnThickness(6.0 * inch);
+    // Clockwise, the edge along the wall split in two at x = 50.
+    // A closed platform through the points, each edge with its record and
+    // bit 6 set.
+    const auto platformThrough = [this](const std::vector<Location2>& points) {
+        auto made = std::make_unique<platForm>();
+        for (size_t i = 0; i < points.size(); ++i) {
+            made->appendEdge(new Line(pvector(points[i], points[(i + 1) % points.size()])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        platForm* platform = made.release();
+        floor->addPlatform(platform, -1);
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+            edge->setLineFlags(uint8_t(edge->getLineFlags() | 0x40));
+        }
+        return platform;
+    };
+    platForm* platform = platformThrough({{-20 * inch, 60 * inch},
+                                          {110 * inch, 60 * inch},
+                                          {110 * inch, 3 * inch},
+                                          {50 * inch, 3 * inch},
+                                          {-20 * inch, 3 * inch}});
+    platform->setPlatKind(platForm::kFloor);
+    platform->setElevation(10.0 * inch);
+    // A second platform away from every wall keeps its split edge and loses
+    // its stub of 0.05 in.
+    platForm* apart = platformThrough({{500 * inch, 60 * inch},
+                                       {600 * inch, 60 * inch},
+                                       {600 * inch, 3 * inch},
+                                       {550 * inch, 3 * inch},
+                                       {500 * inch, 3 * inch},
+                                       {500 * inch, 59.95 * inch}});
+    linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+    EXPECT_EQ(platform->getEdges().size(), 4u);
+    EXPECT_EQ(apart->getEdges().size(), 5u);
+    for (const platForm* each : {platform, apart}) {
+        for (Line* edge : each->getEdges()) {
+            EXPECT_EQ(edge->getLineFlags() & 0x40, 0);
+        }
+    }
+}
+
+// The tops and bottoms of one side of one part of a layered wall: the face
+// layer's own, the other side's where one kind is missing, the pony split as
+// a part's bottom or top, the layers' own tops over the platform's, the
+// stretch of the side line, and no short piece beside a longer one.
+TEST_F(HeightFloor, CollectSideSegmentsGivesTheFaceLayersTopsAndBottoms)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>());
+    // Layers 0, 1 (the main one) and 2.
+    info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+    const auto platformTop = [](double from, double to, double h, int16_t first, int16_t last) {
+        WallHeightSegment s = heightSpan(WallHeightSegment::kTop, from, to, h, h, first, last);
+        s.setSourceType(WallHeightSegment::kSourcePlatform);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::vector<WallHeightSegment> segments;
+        int16_t side;
+        int part;
+        double lineLength, startOffset;
+        std::vector<std::array<double, 4>> expected; // kind, start, end, start height
+    };
+    const std::vector<WallHeightSegment> twoSides = {heightSpan(1, 0, 100, 96, 96, 0, 0),
+                                                     heightSpan(1, 0, 100, 97, 97, 2, 2),
+                                                     heightSpan(2, 0, 100, 0, 0, 0, 0)};
+    const std::vector<WallHeightSegment> pony = {heightSpan(1, 0, 100, 96, 96, 0, 2),
+                                                 heightSpan(5, 0, 100, 40, 40, 0, 2),
+                                                 heightSpan(2, 0, 100, 0, 0, 0, 2)};
+    const Case cases[] = {
+        {"side 0 has its own", twoSides, 0, 0, 100, 0, {{1, 0, 100, 96}, {2, 0, 100, 0}}},
+        {"side 1 takes side 0's bottom", twoSides, 1, 0, 100, 0, {{1, 0, 100, 97}, {2, 0, 100, 0}}},
+        {"the upper part stands on the split", pony, 0, 1, 100, 0, {{1, 0, 100, 96}, {2, 0, 100, 40}}},
+        {"the lower part ends at the split", pony, 0, 2, 100, 0, {{1, 0, 100, 40}, {2, 0, 100, 0}}},
+        {"the whole wall leaves the split out", pony, 0, 0, 100, 0, {{1, 0, 100, 96}, {2, 0, 100, 0}}},
+        {"a layer's own top over the platform's",
+         {platformTop(0, 100, 96, 0, 0), heightSpan(14, 40, 60, 90, 90, 0, 0), heightSpan(2, 0, 100, 0, 0, 0, 2)},
+         0,
+         0,
+         100,
+         0,
+         {{1, 0, 40, 96}, {1, 40, 60, 90}, {1, 60, 100, 96}, {2, 0, 100, 0}}},
+        {"along a side line 50 long from 10 on",
+         {heightSpan(1, 0, 100, 96, 96, 0, 2), heightSpan(2, 0, 100, 0, 20, 0, 2)},
+         0,
+         0,
+         50,
+         10,
+         {{1, 0, 50, 96}, {2, 0, 50, 2}}},
+        {"a short piece beside a longer one goes",
+         {heightSpan(1, 0, 99, 96, 96, 0, 2), heightSpan(1, 99, 100, 97, 97, 0, 2), heightSpan(2, 0, 1, 0, 0, 0, 2)},
+         0,
+         0,
+         100,
+         0,
+         {{1, 0, 99, 96}, {2, 0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->setWallTypeIndex(1);
+        wall->getHeightSegments() = c.segments;
+        std::vector<WallHeightSegment> out;
+        collectSideSegments(*wall, c.lineLength, c.startOffset, c.side, out, c.part, false);
+        ASSERT_EQ(out.size(), c.expected.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].getKind(), int32_t(c.expected[i][0]));
+            EXPECT_NEAR(out[i].getPosition(0), c.expected[i][1], 1e-9);
+            EXPECT_NEAR(out[i].getPosition(1), c.expected[i][2], 1e-9);
+            EXPECT_NEAR(out[i].getHeight(0), c.expected[i][3], 1e-9);
+        }
+    }
+
+    // A top measured from the default foundation comes down by the
+    // foundation's height of 16 in; one that is not stays.
+    auto* defaults = new foundation();
+    defaults->setWallHeight(int16_t(16 * 16));
+    info.setDefaultObject(26, defaults);
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->setWallTypeIndex(1);
+    WallHeightSegment measured = heightSpan(1, 0, 50, 96, 96, 0, 2);
+    measured.setFlags(WallHeightSegment::kFoundationRelative);
+    wall->getHeightSegments() = {measured, heightSpan(1, 50, 100, 96, 96, 0, 2), heightSpan(2, 0, 100, 0, 0, 0, 2)};
+    std::vector<WallHeightSegment> out;
+    collectSideSegments(*wall, 100, 0, 0, out, 0, false);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_NEAR(out[0].getHeight(0), 96.0 - 16.0 * gRoundUnitsPerInch, 1e-9);
+    EXPECT_NEAR(out[1].getHeight(0), 96.0, 1e-9);
 }
 
 TEST_F(HeightFloor, PartHasHeightWhereTopsStandAboveBottoms)

@@ -152,17 +152,22 @@ TEST_F(SideAreaFloor, ARailingLeavesOutItsPlainPlatformOpenings)
 
 TEST_F(SideAreaFloor, AnOverfullProfileIsReportedAndStillMeasured)
 {
-    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
-    // 240 tops of half a unit each, stepping between 96 and 97.
+    // A wall long enough for 240 tops of two units each (shorter pieces
+    // than two units never reach a side's profile), stepping between 96
+    // and 97.
+    wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(480, 0)), {}, {}, 6.0, floor, 8);
+    wall->setDocument(document);
+    addSegment(WallHeightSegment::kBase, 0, 480, 0, 0);
     for (int i = 0; i < 240; ++i) {
         const double h = i % 2 == 0 ? 96.0 : 97.0;
-        addSegment(WallHeightSegment::kTop, i * 0.5, (i + 1) * 0.5, h, h);
+        addSegment(WallHeightSegment::kTop, i * 2.0, (i + 1) * 2.0, h, h);
     }
     testing_support::ReportWatch watch;
     const double area = wholeSide();
     EXPECT_EQ(watch.countCode(272000351), 1);
     EXPECT_GT(area, 0.0);
-    EXPECT_LE(area, 120.0 * 97.0);
+    EXPECT_LE(area, 480.0 * 97.0);
 
     // Fewer points are not reported.
     wall->getHeightSegments().resize(1 + 100);
