@@ -14,6 +14,12 @@
 #include "error/MessagingSystem.h"
 #include "model/FindInfo.h"
 #include "cad/picture.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "model/ArrowRecord.h"
+#include "model/RelativeReference.h"
+#include "model/idManager.h"
 #include "terrain/RoadEdge.h"
 #include "terrain/RoadJoint.h"
 
@@ -193,6 +199,13 @@ void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Locat
 
 void RoadPolyLine::rebuildEdges()
 {
+    const std::vector<HeldReference> held = holdOutlineReferences();
+    rebuildOutline();
+    restoreOutlineReferences(held);
+}
+
+void RoadPolyLine::rebuildOutline()
+{
     // The pieces of this outline that joints lie on go with it.
     forgetJointEdges(*this);
     deleteAllEdges();
@@ -234,6 +247,135 @@ void RoadPolyLine::rebuildEdges()
     setClosed(true);
     revalidateJoints(*this, false);
     onOutlineRebuilt();
+}
+
+std::vector<polyLine*> RoadPolyLine::rebuiltLoops()
+{
+    std::vector<polyLine*> loops{this};
+    if (isContained()) {
+        return loops;
+    }
+    for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        const auto* road = dynamic_cast<const RoadPolyLine*>(loop);
+        if (road == nullptr || (road->getRoadFlags() & kMedianFlag) == 0) {
+            loops.push_back(loop);
+        }
+    }
+    return loops;
+}
+
+namespace {
+
+// The plan whose dimensions may measure the road: its own, else its
+// picture's.
+basePlan* homePlanOf(const RoadPolyLine& road)
+{
+    if (basePlan* home = road.getBasePlanPtr()) {
+        return home;
+    }
+    return road.getPicture() != nullptr ? road.getPicture()->getOwner() : nullptr;
+}
+
+// The arrow end (0 start, 1 end) of the reference holder with the id in
+// the document; null when it is gone or has no arrow record.
+RelativeReference* arrowEndOf(Document& document, uint32_t holder, int16_t end)
+{
+    const std::shared_ptr<lobject> object = document.getIDManager().findObject<lobject>(simpleID(holder));
+    CADObject* cad = object ? object->asCADObject() : nullptr;
+    ArrowRecord* record = cad != nullptr ? cad->getEndRecord() : nullptr;
+    if (record == nullptr) {
+        return nullptr;
+    }
+    return end == 0 ? &record->getStart() : &record->getEnd();
+}
+
+Document* documentOf(const Line& edge)
+{
+    return edge.hasManager() ? dynamic_cast<Document*>(&edge.getManager()) : nullptr;
+}
+
+} // namespace
+
+std::vector<RoadPolyLine::HeldReference> RoadPolyLine::holdOutlineReferences()
+{
+    std::vector<HeldReference> held;
+    basePlan* home = homePlanOf(*this);
+    const std::vector<polyLine*> loops = rebuiltLoops();
+    for (size_t loop = 0; loop < loops.size(); ++loop) {
+        const std::vector<Line*> edges = loops[loop]->getEdges();
+        for (size_t index = 0; index < edges.size(); ++index) {
+            Line* edge = edges[index];
+            if (home != nullptr) {
+                for (lobject* entry : home->getDimensionList()) {
+                    auto* dimension = dynamic_cast<dimenLine*>(entry);
+                    if (dimension == nullptr) {
+                        continue;
+                    }
+                    std::vector<dimenMark>& marks = dimension->getMarks();
+                    for (size_t mark = 0; mark < marks.size(); ++mark) {
+                        if (marks[mark].object == edge) {
+                            marks[mark].object = nullptr;
+                            held.push_back({dimension, mark, 0, 0, loop, index});
+                        }
+                    }
+                }
+            }
+            Document* document = documentOf(*edge);
+            if (document == nullptr) {
+                continue;
+            }
+            std::vector<int> holders;
+            document->getRelativeReferences().getOwners(edge->getID(), holders);
+            for (const int holder : holders) {
+                for (int16_t end = 0; end < 2; ++end) {
+                    RelativeReference* reference = arrowEndOf(*document, uint32_t(holder), end);
+                    if (reference != nullptr && reference->refersTo(*edge)) {
+                        reference->setTargetID(simpleID::none());
+                        held.push_back({nullptr, 0, uint32_t(holder), end, loop, index});
+                    }
+                }
+            }
+        }
+    }
+    return held;
+}
+
+void RoadPolyLine::restoreOutlineReferences(const std::vector<HeldReference>& held)
+{
+    if (held.empty()) {
+        return;
+    }
+    const std::vector<polyLine*> loops = rebuiltLoops();
+    std::vector<dimenLine*> moved;
+    for (const HeldReference& reference : held) {
+        Line* edge = nullptr;
+        if (reference.loop < loops.size()) {
+            const std::vector<Line*> edges = loops[reference.loop]->getEdges();
+            edge = reference.index < edges.size() ? edges[reference.index] : nullptr;
+        }
+        if (reference.dimension != nullptr) {
+            std::vector<dimenMark>& marks = reference.dimension->getMarks();
+            if (reference.mark < marks.size()) {
+                marks[reference.mark].object = edge;
+            }
+            if (std::find(moved.begin(), moved.end(), reference.dimension) == moved.end()) {
+                moved.push_back(reference.dimension);
+            }
+            continue;
+        }
+        Document* document = edge != nullptr ? documentOf(*edge) : nullptr;
+        if (document == nullptr) {
+            // Without an edge in the document nothing is named again.
+            continue;
+        }
+        if (RelativeReference* end = arrowEndOf(*document, reference.holder, reference.end)) {
+            end->setTargetID(edge->getID());
+        }
+    }
+    // The dimensions measure the outline where it stands now.
+    for (dimenLine* dimension : moved) {
+        dimension->update(0);
+    }
 }
 
 void RoadPolyLine::rebuildLoops()

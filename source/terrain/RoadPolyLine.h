@@ -11,6 +11,8 @@
 #include "terrain/RoadCenterLine.h"
 #include "terrain/TerrainFeature.h"
 
+class dimenLine;
+
 namespace TerrainSpace {
 
 class RoadJoint;
@@ -70,6 +72,9 @@ public:
     // A closed centre line (a ring road) gives no caps: the outer loop of
     // left-side edges and a contained loop (a free-outline road of its own)
     // of right-side edges.
+    // What referred to an edge of the outline (a dimension's mark, an arrow
+    // end) refers afterwards to the edge of the same index, or to nothing
+    // when the outline has fewer edges now.
     void rebuildEdges();
     // Before the outline is rebuilt: the inner loops it makes anew go (the
     // inner side of a ring road); medians stay.
@@ -201,6 +206,29 @@ public:
     void convertAreaRoad(int32_t version);
 
 private:
+    // What refers to an edge of the outline while it is rebuilt: a
+    // dimension's mark, or an arrow end of a reference holder (by its id),
+    // with the loop (0 the outline, 1 on its rebuilt inner loops) and the
+    // index of the edge.
+    struct HeldReference {
+        dimenLine* dimension = nullptr;
+        size_t mark = 0;
+        uint32_t holder = 0;
+        int16_t end = 0;
+        size_t loop = 0;
+        size_t index = 0;
+    };
+    // The loops a rebuild makes anew: the outline and its inner loops but
+    // the medians.
+    std::vector<polyLine*> rebuiltLoops();
+    // Lets go of every reference into the rebuilt loops and answers them.
+    std::vector<HeldReference> holdOutlineReferences();
+    // Points each held reference at the edge of the same loop and index
+    // now, or at nothing when the loop has no such edge any more.
+    void restoreOutlineReferences(const std::vector<HeldReference>& held);
+    // The outline of the rebuild, without the references.
+    void rebuildOutline();
+
     std::unique_ptr<RoadCenterLine> mCentre;
     RoadData mRoadData;
     // Makes one stored joint, the other road found in the picture.

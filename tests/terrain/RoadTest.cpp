@@ -22,6 +22,9 @@
 #include "cad/cirArc.h"
 #include "document/FileVersions.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
+#include "model/ArrowRecord.h"
+#include "model/RelativeReference.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "cad/picture.h"
@@ -1397,6 +1400,76 @@ TEST(RoadOutlines, ARebuildKeepsTheRoadsMediansAndDropsItsOtherLoops)
     EXPECT_EQ(median->getNextLoop(), nullptr) << "any other loop goes";
     EXPECT_EQ(median->getEdges().size(), 4u);
     EXPECT_EQ(road->getEdges().size(), 4u);
+}
+
+TEST(RoadOutlines, WhatReferredToAnOutlineEdgeRefersToTheEdgeOfItsIndexAfterEachRebuild)
+{
+    testing_support::ensureGui();
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    // A bend: start cap, two left sides, end cap, two right sides.
+    TerrainSpace::RoadPolyLine* road = roadThrough({{0, 0}, {100, 0}, {100, 80}}, 10);
+    floor.addObject(road);
+    ASSERT_EQ(road->getEdges().size(), 6u);
+    ASSERT_TRUE(road->getEdges()[1]->hasManager());
+    // A ring road: its inner loop is rebuilt too.
+    auto* ring = new TerrainSpace::RoadPolyLine();
+    ring->setWidth(4);
+    ring->getCentreLine().setFromPoints({{200, 0}, {260, 0}, {260, 60}, {200, 60}}, false, true);
+    ring->rebuildEdges();
+    floor.addObject(ring);
+    auto* inner = dynamic_cast<polyLine*>(ring->getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->getEdges().size(), 4u);
+
+    // A dimension from the first left side to the last right side, another
+    // on the ring's inner loop, and a line whose arrow end is tied to the
+    // first left side.
+    auto* dimension = new dimenLine(&document, nullptr);
+    dimension->setBaseSegment(pvector(Location2(50, -20), Location2(120, -20)));
+    dimension->getMarks().push_back(dimenLine::makeMark(road->getEdges()[1], dimenLine::kStartMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(road->getEdges()[5], dimenLine::kEndMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(inner->getEdges()[2], dimenLine::kEndMark));
+    floor.getDimensionList().push_back(dimension);
+    Line holder(pvector(Location2(50, 40), Location2(50, 5)));
+    holder.setDocument(document);
+    holder.makeEndRecord();
+    holder.getEndRecord()->getEnd().attach(*road->getEdges()[1], holder, Location2(50, 5), false);
+    const auto holdersOf = [&document](const Line& edge) {
+        std::vector<int> owners;
+        document.getRelativeReferences().getOwners(edge.getID(), owners);
+        return owners;
+    };
+    ASSERT_EQ(holdersOf(*road->getEdges()[1]), std::vector<int>{int(holder.getID().withoutFlag().value())});
+
+    // Moved: the outline is made anew, each reference on the edge of its
+    // index.
+    road->moveBy(Vector2(0, -2));
+    ring->moveBy(Vector2(1, 0));
+    const std::vector<dimenMark>& marks = dimension->getMarks();
+    ASSERT_EQ(road->getEdges().size(), 6u);
+    EXPECT_EQ(marks[0].object, road->getEdges()[1]);
+    EXPECT_EQ(marks[1].object, road->getEdges()[5]);
+    inner = dynamic_cast<polyLine*>(ring->getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(marks[2].object, inner->getEdges()[2]);
+    const RelativeReference& end = holder.getEndRecord()->getEnd();
+    EXPECT_TRUE(end.refersTo(*road->getEdges()[1]));
+    EXPECT_EQ(holdersOf(*road->getEdges()[1]), std::vector<int>{int(holder.getID().withoutFlag().value())});
+    EXPECT_NEAR(end.getPosition().distanceTo(Location2(50, 3)), 0.0, 1e-9) << "on the moved side";
+
+    // The bend straightened: four edges, so the reference to the sixth
+    // refers to nothing; the second is still there.
+    road->getCentreLine().deleteEdge(road->getCentreLine().getEdges().back());
+    road->rebuildEdges();
+    ASSERT_EQ(road->getEdges().size(), 4u);
+    EXPECT_EQ(marks[0].object, road->getEdges()[1]);
+    EXPECT_EQ(marks[1].object, nullptr);
+    EXPECT_TRUE(end.refersTo(*road->getEdges()[1]));
+    floor.getDimensionList().clear();
+    delete dimension;
 }
 
 TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
