@@ -601,25 +601,19 @@ void RoadPolyLine::findHit(FindInfo& info, FindInfoResult& result)
         result.mSubObject = nullptr;
         return;
     }
-    if (info.mMode == 1 && drawn) {
-        if (isNotContained() && isClosed() && isInside(info.mPoint)) {
-            Line* edge = nullptr;
-            result.mIndex = centreEdgeAt(*mCentre, info, edge);
-            result.mObject = mCentre.get();
-            result.mSubObject = edge;
-            result.mDistance = 0.0;
-            return;
-        }
+    if (info.mMode == 1 && drawn && isNotContained() && isClosed() && isInside(info.mPoint)) {
+        Line* edge = nullptr;
+        result.mIndex = centreEdgeAt(*mCentre, info, edge);
+        result.mObject = mCentre.get();
+        result.mSubObject = edge;
+        result.mDistance = 0.0;
+        return;
+    }
+    if (info.mMode == 3) {
         TerrainFeature::findHit(info, result);
         return;
     }
-    TerrainFeature::findHit(info, result);
-    if (info.mMode == 3) {
-        return;
-    }
-    if (isNotContained() && isClosed() && isInside(info.mPoint)) {
-        result.mDistance = std::min(std::fabs(result.mDistance), info.getToleranceBelow(2));
-    }
+    findJointAwareHit(info, result);
     if ((info.mMode == 2 || info.mMode == kFindSnapObjectsMode) && drawn) {
         Line* edge = nullptr;
         const int32_t index = centreEdgeAt(*mCentre, info, edge);
@@ -627,6 +621,108 @@ void RoadPolyLine::findHit(FindInfo& info, FindInfoResult& result)
             result.mIndex = index;
             result.mSubObject = nullptr;
         }
+    }
+}
+
+namespace {
+
+// The road a dragged object belongs to: the road of a centre line or of
+// one of its edges, the road of an outline edge, or the road itself; null
+// for anything else. The centre-line edge dragged comes back with it.
+RoadPolyLine* draggedRoadOf(lobject* dragged, Line*& centreEdge)
+{
+    centreEdge = nullptr;
+    if (dragged == nullptr) {
+        return nullptr;
+    }
+    lobject* object = dragged;
+    if (auto* line = dynamic_cast<Line*>(dragged); line != nullptr && line->getOwnerPolyLine() != nullptr) {
+        object = line->getOwnerPolyLine();
+        if (dynamic_cast<RoadCenterLine*>(object) != nullptr) {
+            centreEdge = line;
+        }
+    }
+    if (auto* centre = dynamic_cast<RoadCenterLine*>(object)) {
+        return dynamic_cast<RoadPolyLine*>(centre->getOwnerRoad());
+    }
+    return dynamic_cast<RoadPolyLine*>(object);
+}
+
+// A crossing this near the dragged edge lies on it.
+constexpr double kOnDraggedEdge = 0.001;
+
+void noHit(FindInfoResult& result, int16_t part)
+{
+    result.mDistance = std::numeric_limits<double>::max();
+    result.mSubObject = nullptr;
+    result.mPart = part;
+}
+
+} // namespace
+
+void RoadPolyLine::findJointAwareHit(FindInfo& info, FindInfoResult& result)
+{
+    Line* draggedEdge = nullptr;
+    const RoadPolyLine* dragged = draggedRoadOf(info.mDragged, draggedEdge);
+    if (dragged != nullptr && (dragged->which() != which() || (dragged != this && dragged->getContainer() == this))) {
+        noHit(result, result.mPart);
+        return;
+    }
+    if (draggedEdge != nullptr && (isNotContained() || getContainer() != dragged)) {
+        const std::vector<Line*> centre = mCentre->getEdges();
+        if (canJoinWith(*dragged) && hasSameWidth(*dragged) && !centre.empty()) {
+            Line* edge = nullptr;
+            int16_t end = -1;
+            if (isNearStart(info.mPoint, &edge)) {
+                end = 0;
+                Line* atEnd = nullptr;
+                if (draggedEdge == centre.front() && isNearEnd(info.mPoint, &atEnd)) {
+                    end = 1;
+                    edge = atEnd;
+                }
+            } else if (isNearEnd(info.mPoint, &edge)) {
+                end = 1;
+            }
+            if (end >= 0) {
+                if (findJointAtEnd(*this, end) != nullptr || draggedEdge == (end == 0 ? centre.front() : centre.back())) {
+                    noHit(result, 3);
+                    return;
+                }
+                result.mDistance = 0.0;
+                result.mPart = end;
+                result.mSubObject = edge;
+                result.mIndex = end == 0 ? 0 : int32_t(centre.size()) - 1;
+                return;
+            }
+        }
+        // The dragged road's own end edge always enters its own cap: its
+        // own outline is no hit, or it would hide every road under the end.
+        if (draggedEdge->getOwnerPolyLine() == mCentre.get()) {
+            noHit(result, result.mPart);
+            return;
+        }
+        // The dragged end is the edge's end nearer the point.
+        const int16_t draggedEnd =
+            info.mPoint.distanceTo(draggedEdge->getEndPoint(ENDV)) <= info.mPoint.distanceTo(draggedEdge->getStart()) ? 1 : 0;
+        Location2 crossing;
+        Line* crossed = nullptr;
+        // Only a crossing on the dragged edge itself counts: the crossings
+        // found run on along its line.
+        const Location2 from = draggedEdge->getStart();
+        const Location2 to = draggedEdge->getEndPoint(ENDV);
+        const double length = from.distanceTo(to);
+        if (findSideCrossing(*this, *draggedEdge, draggedEnd, crossing, crossed) &&
+            from.distanceTo(crossing) + crossing.distanceTo(to) <= length + kOnDraggedEdge) {
+            const std::vector<Line*> edges = getEdges();
+            result.mDistance = 0.0;
+            result.mSubObject = crossed;
+            result.mIndex = int32_t(std::find(edges.begin(), edges.end(), crossed) - edges.begin());
+            return;
+        }
+    }
+    TerrainFeature::findHit(info, result);
+    if (isNotContained() && isClosed() && dragged != this && isInside(info.mPoint)) {
+        result.mDistance = std::min(std::fabs(result.mDistance), info.getToleranceBelow(2));
     }
 }
 

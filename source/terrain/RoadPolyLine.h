@@ -163,11 +163,21 @@ public:
     // Picks by the search mode: an inner loop of a drawn road is never
     // found by a mode-2 search; a mode-1 search inside a drawn outer road
     // finds its centre line at distance 0 (with the centre-line edge under
-    // the point); mode 3 tests the outline alone; otherwise the outline,
-    // counted as just within the tolerance anywhere inside an outer road,
-    // and in modes 2 and 5 the index of the centre-line edge under the
-    // point.
+    // the point); mode 3 tests the outline alone; otherwise the joint-aware
+    // test below, and in modes 2 and 5 the index of the centre-line edge
+    // under the point.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The pick of a search that may name a dragged object (the end edge of
+    // a road's centre line, say; D its road). Never a hit for a road of
+    // another kind than D or for an inner loop of D. For a dragged
+    // centre-line edge: a road of D's kind and width is hit at distance 0
+    // at an end of its centre line within half its width of the point (part
+    // 0 or 1, with its centre-line edge), unless that end is joined already
+    // or is the dragged edge's own (part 3, no hit); else at distance 0
+    // where the dragged edge enters its outline (with the edge entered);
+    // else D itself is no hit. Otherwise the outline, counted as just
+    // within the tolerance anywhere inside an outer road other than D.
+    void findJointAwareHit(FindInfo& info, FindInfoResult& result);
 
     // A joint as it is stored: the road whose end is joined, that end, the
     // road it is joined into and the edge of that road's outline, the roads

@@ -1118,6 +1118,82 @@ TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
     EXPECT_EQ(findJointAtEnd(*a, 1), c) << "the joint onto B's side moved to the road that took B over";
 }
 
+TEST(RoadJoints, ADraggedEndFindsRoadsOfItsKindAtTheirEndsOrWhereItEntersNeverItsOwnRoadNorAMarking)
+{
+    using namespace TerrainSpace;
+    testing_support::ensureGui();
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
+        Road* road = straightPaving(from, to, width);
+        floor.addObject(road);
+        return road;
+    };
+    // A comes down onto B (wider); C is as wide as A, its end joined into D;
+    // a thin marking is painted along B, just where A's end lies.
+    Road* b = paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* c = paving(Location2(0, -40), Location2(100, -40), 6);
+    Road* d = paving(Location2(103, -80), Location2(103, 0), 10);
+    ASSERT_TRUE(snapEndToSide(*c, 1, *d));
+    auto* marking = new RoadMarking(false);
+    marking->setWidth(0.2);
+    marking->getCentreLine().appendEdge(new Line(pvector(Location2(0, 2), Location2(100, 2))));
+    marking->rebuildEdges();
+    floor.addObject(marking);
+    Line* dragged = a->getCentreLine().getEdges().back();
+
+    const auto pick = [dragged](RoadPolyLine& road, const Location2& at) {
+        FindInfo info(0.5);
+        info.mPoint = at;
+        info.mDragged = dragged;
+        FindInfoResult result(&road);
+        road.findHit(info, result);
+        return result;
+    };
+    constexpr double kNone = std::numeric_limits<double>::max();
+    struct Case {
+        const char* what;
+        RoadPolyLine* road;
+        Location2 at;
+        double distance;
+        int16_t part; // -1: the plain pick's own
+        const void* edge;
+    };
+    const Case cases[] = {
+        {"a marking, on its own side", marking, {50, 2.1}, kNone, 0, nullptr},
+        {"the dragged road, on its own side", a, {53, 40}, kNone, 0, nullptr},
+        {"a road of its width, near its start", c, {1, -40}, 0.0, 0, c->getCentreLine().getEdges().front()},
+        {"near an end joined already", c, {97, -40}, kNone, 3, nullptr},
+        {"a wider road, where the dragged end enters it", b, {50, 2}, 0.0, 0, b->getEdges()[1]},
+        {"a road only the dragged edge's line runs into: the plain pick inside", c, {50, -38},
+         FindInfo(0.5).getToleranceBelow(2), -1, c->getEdges()[1]},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const FindInfoResult hit = pick(*k.road, k.at);
+        EXPECT_EQ(hit.mDistance, k.distance);
+        if (k.part >= 0) {
+            EXPECT_EQ(hit.mPart, k.part);
+        }
+        EXPECT_EQ(hit.mSubObject, k.edge);
+    }
+    // Without a dragged object the plain pick: just within the tolerance
+    // inside B, on the marking's side.
+    FindInfo plain(0.5);
+    plain.mPoint = Location2(50, 2.1);
+    FindInfoResult onMarking(marking);
+    marking->findHit(plain, onMarking);
+    EXPECT_LT(std::fabs(onMarking.mDistance), 0.5);
+
+    // Dropped there in the plan: the marking over B is passed by, A is
+    // joined into B's side.
+    EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 0.5), a);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+}
+
 TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestMeetsItsSide)
 {
     using namespace TerrainSpace;
