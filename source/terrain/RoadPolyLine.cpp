@@ -489,6 +489,33 @@ void RoadPolyLine::drawSelected(drawingContext& context, edit& controller)
     }
 }
 
+void RoadPolyLine::drawDimensionEditFeedback(edit& controller)
+{
+    FindInfo search(controller.getView());
+    search.mMode = 3;
+    search.mPoint = controller.getPlanPoint();
+    search.mPoint2 = search.mPoint;
+    FindInfoResult hit(this);
+    findHit(search, hit);
+    const std::vector<Line*> edges = getEdges();
+    Line* edge = nullptr;
+    int32_t index = -1;
+    if (std::fabs(hit.mDistance) <= search.mTolerance) {
+        const auto found = std::find(edges.begin(), edges.end(), static_cast<Line*>(hit.mSubObject));
+        if (found != edges.end()) {
+            edge = *found;
+            index = int32_t(found - edges.begin());
+        }
+    }
+    const int32_t selected = controller.getSelectedEdge();
+    Line* selectedLine = controller.getSelectedEdgeLine();
+    controller.setSelectedEdge(index);
+    controller.setEdgeLine(edge);
+    TerrainFeature::drawDimensionEditFeedback(controller);
+    controller.setSelectedEdge(selected);
+    controller.setEdgeLine(selectedLine);
+}
+
 bool RoadPolyLine::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
                                    SnapExtensionList& extensions, Location2& result) const
 {

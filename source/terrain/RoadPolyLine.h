@@ -147,6 +147,12 @@ public:
     using TerrainFeature::drawSelected;
     void drawSelected(drawingContext& context, edit& controller) override;
 
+    // The temporary dimensions of the edge of the outline under the edit's
+    // point (the edit's selected edge is a centre-line edge): the edit's
+    // selected line and edge are that edge while they are drawn, and are
+    // put back after.
+    void drawDimensionEditFeedback(edit& controller) override;
+
     // Snapping to a drawn road finds its centre line's points first (its
     // ends, middles and vertices), then the outline's.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
