@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/Spline.h"
 #include "edit/EditSelectionMarks.h"
 #include "edit/edit.h"
 #include "document/FileVersions.h"
@@ -202,6 +203,8 @@ void RoadPolyLine::rebuildEdges()
     const std::vector<HeldReference> held = holdOutlineReferences();
     rebuildOutline();
     restoreOutlineReferences(held);
+    // Its extent and area are those of the new outline.
+    recalculate();
 }
 
 void RoadPolyLine::rebuildOutline()
@@ -210,7 +213,7 @@ void RoadPolyLine::rebuildOutline()
     forgetJointEdges(*this);
     deleteAllEdges();
     rebuildLoops();
-    const std::vector<Line*> edges = mCentre->getEdges();
+    const std::vector<Line*> edges = getCentrePath();
     if (mCentre->isClosed() && edges.size() >= 3) {
         setRing(*this, ringPoints(edges, mRoadData.width / 2.0), RoadEdge::kLeftSide);
         std::vector<Location2> inner = ringPoints(edges, -mRoadData.width / 2.0);
@@ -247,6 +250,39 @@ void RoadPolyLine::rebuildOutline()
     setClosed(true);
     revalidateJoints(*this, false);
     onOutlineRebuilt();
+}
+
+std::vector<Line*> RoadPolyLine::getCentrePath() const
+{
+    if (spline* curve = mCentre->getCurrentSpline()) {
+        std::vector<Line*> path = curve->getEdges();
+        if (!path.empty()) {
+            return path;
+        }
+    }
+    return mCentre->getEdges();
+}
+
+lobject* RoadPolyLine::convertToSpline(lobject*& leftover)
+{
+    if (isEditedByOutline()) {
+        const std::vector<RoadJoint*> joints = mJoints;
+        for (RoadJoint* joint : joints) {
+            if (joint->getJoinedRoad() == this) {
+                delete joint;
+            }
+        }
+        return TerrainFeature::convertToSpline(leftover);
+    }
+    if (leftover != nullptr && leftover != this) {
+        delete leftover;
+    }
+    leftover = this;
+    lobject* centreLeftover = nullptr;
+    mCentre->convertToSpline(centreLeftover);
+    rebuildEdges();
+    recalculate();
+    return this;
 }
 
 std::vector<polyLine*> RoadPolyLine::rebuiltLoops()
@@ -439,7 +475,7 @@ Line* RoadPolyLine::getEndEdge(int end) const
 
 pvector RoadPolyLine::getCapLine(int end) const
 {
-    const std::vector<Line*> edges = mCentre->getEdges();
+    const std::vector<Line*> edges = getCentrePath();
     if (edges.empty()) {
         return pvector();
     }

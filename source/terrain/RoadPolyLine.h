@@ -76,6 +76,13 @@ public:
     // end) refers afterwards to the edge of the same index, or to nothing
     // when the outline has fewer edges now.
     void rebuildEdges();
+    // The path the outline follows: the centre line's edges, or for a
+    // spline centre line the edges of its curve.
+    std::vector<Line*> getCentrePath() const;
+    // A drawn road's centre line becomes a spline and the outline follows
+    // its curve; a free outline becomes a spline itself, and the joints of
+    // its ends go. Answers the road.
+    lobject* convertToSpline(lobject*& leftover) override;
     // Before the outline is rebuilt: the inner loops it makes anew go (the
     // inner side of a ring road); medians stay.
     void rebuildLoops();

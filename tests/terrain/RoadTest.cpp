@@ -19,6 +19,7 @@
 #include "model/FindInfo.h"
 #include "model/SnapAlgorithm.h"
 #include "cad/Line.h"
+#include "cad/Spline.h"
 #include "cad/cirArc.h"
 #include "document/FileVersions.h"
 #include "document/plan.h"
@@ -1546,6 +1547,95 @@ TEST(RoadOutlines, WhatReferredToAnOutlineEdgeRefersToTheEdgeOfItsIndexAfterEach
     EXPECT_TRUE(end.refersTo(*road->getEdges()[1]));
     floor.getDimensionList().clear();
     delete dimension;
+}
+
+namespace {
+
+// The distance from the point to the nearest of the segments.
+double distanceToPath(const std::vector<Line*>& path, const Location2& p)
+{
+    double nearest = std::numeric_limits<double>::max();
+    for (const Line* edge : path) {
+        const Location2 a = edge->getStart();
+        const Location2 b = edge->getEndPoint(ENDV);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        nearest = std::min(nearest, p.distanceTo(Location2(a.x + dx * t, a.y + dy * t)));
+    }
+    return nearest;
+}
+
+} // namespace
+
+TEST(RoadOutlines, ASplineCentreLineIsFollowedByTheOutlineAndAFreeOutlineTurnsSplineWithoutItsEndsJoints)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    // A bend of two edges; as a spline its curve rounds the corner.
+    std::unique_ptr<RoadPolyLine> road(roadThrough({{0, 0}, {100, 0}, {100, 100}}, 10));
+    ASSERT_EQ(road->getEdges().size(), 6u);
+    lobject* leftover = nullptr;
+    EXPECT_EQ(road->convertToSpline(leftover), road.get());
+    EXPECT_EQ(leftover, road.get());
+    ASSERT_TRUE(road->getCentreLine().isSpline());
+    EXPECT_FALSE(road->isSpline()) << "the outline stays a plain polyline";
+    EXPECT_EQ(road->getCentreLine().getEdges().size(), 2u) << "the centre line keeps its vertices";
+    const auto expectAlongTheCurve = [&road]() {
+        const spline* curve = road->getCentreLine().getCurrentSpline();
+        ASSERT_NE(curve, nullptr);
+        const std::vector<Line*> path = curve->getEdges();
+        ASSERT_GT(path.size(), 2u);
+        const std::vector<Line*> outline = road->getEdges();
+        ASSERT_GT(outline.size(), 6u) << "the sides follow the curve's segments";
+        EXPECT_EQ(RoadPolyLine::edgeKindOf(*outline.front()), RoadEdge::kEndCapAtStart);
+        size_t sides = 0;
+        for (Line* edge : outline) {
+            const int16_t kind = RoadPolyLine::edgeKindOf(*edge);
+            if (kind != RoadEdge::kLeftSide && kind != RoadEdge::kRightSide) {
+                continue;
+            }
+            ++sides;
+            // Half the width from the curve, within the sampling's chords.
+            EXPECT_NEAR(distanceToPath(path, edge->getStart()), 5.0, 0.05);
+            EXPECT_NEAR(distanceToPath(path, edge->getEndPoint(ENDV)), 5.0, 0.05);
+        }
+        EXPECT_EQ(sides, outline.size() - 2);
+        // The curve passes the corner vertex: the outline no longer has the
+        // plain inner corner.
+        for (Line* edge : outline) {
+            EXPECT_GT(edge->getStart().distanceTo(Location2(95, 5)), 0.5);
+        }
+    };
+    expectAlongTheCurve();
+    // Moved, it still follows the curve.
+    road->moveBy(Vector2(20, -10));
+    expectAlongTheCurve();
+    // Stored and read back, its centre line is a spline still.
+    const std::vector<uint8_t> bytes = bytesOf([&road](baseIOStream& out) { road->write(out); });
+    RoadPolyLine back;
+    EXPECT_EQ(readAt(bytes, kVersionNewest, [&back](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_TRUE(back.getCentreLine().isSpline());
+    EXPECT_TRUE(sameEdges(back, *road));
+    EXPECT_EQ(bytesOf([&back](baseIOStream& out) { back.write(out); }), bytes) << "its outline measured anew";
+
+    // A free outline becomes a spline itself: a joint of its end goes, a
+    // joint onto it stays.
+    std::unique_ptr<RoadPolyLine> free(straightRoad(Location2(0, 0), Location2(100, 0), 10));
+    std::unique_ptr<RoadPolyLine> target(straightRoad(Location2(50, -100), Location2(50, 100), 10));
+    std::unique_ptr<RoadPolyLine> onto(straightRoad(Location2(50, 80), Location2(50, 2), 6));
+    ASSERT_NE(makeRoadJoint(*free, 1, *target, target->getEdges()[1], true), nullptr);
+    ASSERT_TRUE(snapEndToSide(*onto, 1, *free));
+    free->makeFreeOutline();
+    leftover = nullptr;
+    EXPECT_EQ(free->convertToSpline(leftover), free.get());
+    EXPECT_TRUE(free->isSpline());
+    EXPECT_FALSE(free->getCentreLine().isSpline());
+    EXPECT_EQ(findJointAtEnd(*free, 1), nullptr);
+    EXPECT_TRUE(target->getJoints().empty());
+    EXPECT_EQ(findJointAtEnd(*onto, 1), free.get());
 }
 
 TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
