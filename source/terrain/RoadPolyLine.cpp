@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <typeinfo>
 #include <vector>
@@ -838,9 +839,9 @@ void RoadPolyLine::writeJoints(baseIOStream& stream) const
         const RoadPolyLine& target = *joint->getTargetRoad();
         const std::vector<Line*> edges = target.getEdges();
         const auto found = std::find(edges.begin(), edges.end(), joint->getTargetEdge());
-        stream.writeInt32(joint->getJoinedRoad()->getPictureIndex());
+        stream.writeInt32(joint->getJoinedRoad()->getJointSlot(stream.getCurrentPlan()));
         stream.writeInt16(joint->getEnd());
-        stream.writeInt32(target.getPictureIndex());
+        stream.writeInt32(target.getJointSlot(stream.getCurrentPlan()));
         stream.writeInt32(found == edges.end() ? -1 : int32_t(found - edges.begin()));
     }
 }
@@ -861,15 +862,59 @@ RoadPolyLine* roadAt(picture& owner, int32_t slot)
 
 } // namespace
 
+int32_t RoadPolyLine::getJointSlot(const basePlan* listing) const
+{
+    if (getPictureIndex() >= 0 || getPicture() != nullptr) {
+        return getPictureIndex();
+    }
+    // A road drawn in a plan lies in the plan's object list: its place among
+    // the listed objects (the empty entries are not read back).
+    for (const basePlan* home : {listing, static_cast<const basePlan*>(getBasePlanPtr())}) {
+        if (home == nullptr) {
+            continue;
+        }
+        int32_t slot = 0;
+        for (const lobject* object : home->getAnnotationList()) {
+            if (object == this) {
+                return slot;
+            }
+            slot += object != nullptr ? 1 : 0;
+        }
+    }
+    return getPictureIndex();
+}
+
 void RoadPolyLine::attachToOwner(picture* owner, int16_t flag)
 {
     TerrainFeature::attachToOwner(owner, flag);
     if (owner == nullptr) {
         return;
     }
+    restoreJoints(getPictureIndex(), [owner](int32_t slot) { return roadAt(*owner, slot); });
+}
+
+void restoreListedRoadJoints(std::vector<lobject*>& list)
+{
+    std::vector<lobject*> listed;
+    for (lobject* object : list) {
+        if (object != nullptr) {
+            listed.push_back(object);
+        }
+    }
+    const auto lookUp = [&listed](int32_t slot) {
+        return slot >= 0 && size_t(slot) < listed.size() ? dynamic_cast<RoadPolyLine*>(listed[size_t(slot)]) : nullptr;
+    };
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (auto* road = dynamic_cast<RoadPolyLine*>(listed[i])) {
+            road->restoreJoints(int32_t(i), lookUp);
+        }
+    }
+}
+
+void RoadPolyLine::restoreJoints(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot)
+{
     std::vector<StoredJoint> stored;
     stored.swap(mStoredJoints);
-    const int32_t own = getPictureIndex();
     if (mLegacyJoined[0] >= 0 || mLegacyJoined[1] >= 0) {
         // Old files: the roads joined at the ends, and the roads whose end
         // was joined onto an edge, which its edge record names.
@@ -888,20 +933,20 @@ void RoadPolyLine::attachToOwner(picture* owner, int16_t flag)
         }
     }
     for (const StoredJoint& joint : stored) {
-        restoreJoint(*owner, joint);
+        restoreJoint(own, roadAtSlot, joint);
     }
 }
 
-void RoadPolyLine::restoreJoint(picture& owner, const StoredJoint& stored)
+void RoadPolyLine::restoreJoint(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot,
+                                const StoredJoint& stored)
 {
-    const int32_t own = getPictureIndex();
     RoadPolyLine* joined = nullptr;
     RoadPolyLine* target = nullptr;
     int16_t end = stored.end;
     int32_t edge = stored.edge;
     if (stored.joined == own && stored.target != own) {
         joined = this;
-        target = roadAt(owner, stored.target);
+        target = roadAtSlot(stored.target);
         if (target == nullptr) {
             return;
         }
@@ -920,7 +965,7 @@ void RoadPolyLine::restoreJoint(picture& owner, const StoredJoint& stored)
         }
     } else if (stored.target == own && stored.joined != own) {
         target = this;
-        joined = roadAt(owner, stored.joined);
+        joined = roadAtSlot(stored.joined);
         if (joined == nullptr) {
             return;
         }

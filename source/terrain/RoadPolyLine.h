@@ -3,6 +3,7 @@
 // centre line, half its width to either side of it, and closed across its
 // ends; or, for an area road, the outline itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,14 @@ public:
     // Joining its picture (a read road is placed) makes the stored joints
     // whose other road is placed already.
     void attachToOwner(picture* owner, int16_t flag) override;
+    // Makes the joints read with the road (and those old files name by the
+    // roads joined) whose other road is there: the road is at slot own, and
+    // the other roads are found by their slots.
+    void restoreJoints(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot);
+    // The slot a joint names the road by: its place in its picture, or, for
+    // a road in a plan's object list (that of the plan given, else its own
+    // plan), its place among the objects listed there.
+    int32_t getJointSlot(const basePlan* listing) const;
 
     // An end of a drawn road is its centre line's: the joint at that end
     // goes, the centre line's end moves and the outline follows.
@@ -254,8 +263,9 @@ private:
 
     std::unique_ptr<RoadCenterLine> mCentre;
     RoadData mRoadData;
-    // Makes one stored joint, the other road found in the picture.
-    void restoreJoint(picture& owner, const StoredJoint& stored);
+    // Makes one stored joint, the other road found by its slot.
+    void restoreJoint(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot,
+                      const StoredJoint& stored);
 
     std::vector<StoredJoint> mStoredJoints;
     int32_t mLegacyJoined[2] = {-1, -1};
@@ -263,5 +273,9 @@ private:
 
     friend class RoadJoint;
 };
+
+// After a plan's objects were read: the roads among them make the joints
+// they were stored with, each road named by its place among the objects.
+void restoreListedRoadJoints(std::vector<lobject*>& list);
 
 } // namespace TerrainSpace
