@@ -924,6 +924,25 @@ Road* straightPaving(const Location2& from, const Location2& to, double width)
     return road;
 }
 
+// A document with plan defaults and a first floor that roads are laid in.
+struct PavedFloor {
+    bool gui = (testing_support::ensureGui(), true);
+    Document document;
+    PavedFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+    }
+    plan& floor() { return *document.getFloorPlan(1); }
+    // A straight road laid in the floor.
+    Road* paving(const Location2& from, const Location2& to, double width)
+    {
+        Road* road = straightPaving(from, to, width);
+        floor().addObject(road);
+        return road;
+    }
+};
+
 // A road along the centre line through the points.
 TerrainSpace::RoadPolyLine* roadThrough(const std::vector<Location2>& points, double width)
 {
@@ -1090,20 +1109,12 @@ TEST(RoadJoints, TakingOverAnotherCentreLinesEdgesTakesOverItsRoadsJoints)
 TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
 {
     using namespace TerrainSpace;
-    testing_support::ensureGui();
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
-    const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
-        Road* road = straightPaving(from, to, width);
-        floor.addObject(road);
-        return road;
-    };
-    Road* b = paving(Location2(0, 0), Location2(100, 0), 10);
-    Road* a = paving(Location2(50, 80), Location2(50, 2), 6);
-    Road* away = paving(Location2(300, 80), Location2(300, 20), 6);
-    Road* c = paving(Location2(198, 0), Location2(102, 0), 10);
+    PavedFloor paved;
+    plan& floor = paved.floor();
+    Road* b = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paved.paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* away = paved.paving(Location2(300, 80), Location2(300, 20), 6);
+    Road* c = paved.paving(Location2(198, 0), Location2(102, 0), 10);
     // Inside B's side: the end is joined there.
     EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 1.0), a);
     EXPECT_EQ(findJointAtEnd(*a, 1), b);
@@ -1122,22 +1133,14 @@ TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
 TEST(RoadJoints, ADraggedEndFindsRoadsOfItsKindAtTheirEndsOrWhereItEntersNeverItsOwnRoadNorAMarking)
 {
     using namespace TerrainSpace;
-    testing_support::ensureGui();
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
-    const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
-        Road* road = straightPaving(from, to, width);
-        floor.addObject(road);
-        return road;
-    };
+    PavedFloor paved;
+    plan& floor = paved.floor();
     // A comes down onto B (wider); C is as wide as A, its end joined into D;
     // a thin marking is painted along B, just where A's end lies.
-    Road* b = paving(Location2(0, 0), Location2(100, 0), 10);
-    Road* a = paving(Location2(50, 80), Location2(50, 2), 6);
-    Road* c = paving(Location2(0, -40), Location2(100, -40), 6);
-    Road* d = paving(Location2(103, -80), Location2(103, 0), 10);
+    Road* b = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paved.paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* c = paved.paving(Location2(0, -40), Location2(100, -40), 6);
+    Road* d = paved.paving(Location2(103, -80), Location2(103, 0), 10);
     ASSERT_TRUE(snapEndToSide(*c, 1, *d));
     auto* marking = new RoadMarking(false);
     marking->setWidth(0.2);
@@ -1481,11 +1484,9 @@ TEST(RoadOutlines, ARebuildKeepsTheRoadsMediansAndDropsItsOtherLoops)
 
 TEST(RoadOutlines, WhatReferredToAnOutlineEdgeRefersToTheEdgeOfItsIndexAfterEachRebuild)
 {
-    testing_support::ensureGui();
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
+    PavedFloor paved;
+    Document& document = paved.document;
+    plan& floor = paved.floor();
     // A bend: start cap, two left sides, end cap, two right sides.
     TerrainSpace::RoadPolyLine* road = roadThrough({{0, 0}, {100, 0}, {100, 80}}, 10);
     floor.addObject(road);
