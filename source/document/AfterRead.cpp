@@ -42,6 +42,7 @@
 #include "rooms/room.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "terrain/RoadPolyLine.h"
 #include "terrain/Terrain.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
@@ -456,6 +457,8 @@ void Document::afterReadFloor(plan* floorPlan, int32_t version)
         convertDimensions(*detail, version);
     }
     cleanUpFloorObjects(floorPlan->getFloorNumber(), floorPlan);
+    // Roads meet where they were joined when saved.
+    TerrainSpace::restoreListedRoadJoints(floorPlan->getAnnotationList());
 }
 
 void Document::substituteMissingFonts()

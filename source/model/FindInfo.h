@@ -97,6 +97,10 @@ public:
     int32_t mMode = 0;
     // Objects never reported.
     const std::vector<lobject*>* mExclude = nullptr;
+    // The object being dragged when the search is made for a drag (the end
+    // edge of a line whose end moves, say): hit tests of objects it may be
+    // joined to measure themselves against it. Not owned.
+    lobject* mDragged = nullptr;
     // Report objects that may not be edited too, and skip the container's
     // ranking.
     bool mKeepAll = false;

@@ -70,8 +70,12 @@ RoadPolyLine* attachAtHit(RoadCenterLine& centre, FindInfo& search, basePlan& pl
     search.mPlan = &plan;
     const std::shared_ptr<layerSet> layers = plan.getLayerSet();
     search.mLayerSet = layers.get();
-    const std::vector<lobject*> exclude{road, &centre, endEdge};
+    // The roads measure themselves against the dragged end edge: the road
+    // being edited is found only near its other end (and is then left as
+    // it is), a road of another kind never.
+    const std::vector<lobject*> exclude{endEdge};
     search.mExclude = &exclude;
+    search.mDragged = endEdge;
     // Only roads and their centre lines are joined to.
     search.mFilter = [](lobject* object) {
         return dynamic_cast<RoadPolyLine*>(object) != nullptr || dynamic_cast<RoadCenterLine*>(object) != nullptr;
@@ -80,12 +84,18 @@ RoadPolyLine* attachAtHit(RoadCenterLine& centre, FindInfo& search, basePlan& pl
     FindInfoResult hit(nullptr);
     search.takeBest(hit);
     search.mExclude = nullptr;
+    search.mDragged = nullptr;
     auto* owner = dynamic_cast<polyLine*>(hit.mObject);
     if (owner == nullptr || hit.mSubObject == nullptr) {
         return nullptr;
     }
-    // The sub-object of a polyline's hit is one of its edges.
-    const std::vector<Line*> hitEdges = owner->getEdges();
+    // The sub-object of a road's hit is one of its edges, or of its centre
+    // line's when one of its ends was hit.
+    std::vector<Line*> hitEdges = owner->getEdges();
+    if (auto* hitRoad = dynamic_cast<RoadPolyLine*>(owner)) {
+        const std::vector<Line*> centreEdges = hitRoad->getCentreLine().getEdges();
+        hitEdges.insert(hitEdges.end(), centreEdges.begin(), centreEdges.end());
+    }
     const auto found = std::find(hitEdges.begin(), hitEdges.end(), static_cast<Line*>(hit.mSubObject));
     if (found == hitEdges.end()) {
         return nullptr;

@@ -46,7 +46,8 @@ public:
     void copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB) override;
     // The end (0 start, 1 far end) of the road's centre line was dragged and
     // dropped: dropped on another road of its kind (within the view's pick
-    // distance, its own road and end edge left out) it is joined to that
+    // distance, the roads measured against the dragged end edge, so that its
+    // own road and roads of other kinds are not found) it is joined to that
     // road, end to end or at the side it enters. Answers the road whose
     // centre line carries the end afterwards; null when nothing was joined.
     RoadPolyLine* onEndDropped(edit& controller, int16_t end);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <typeinfo>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/Spline.h"
 #include "edit/EditSelectionMarks.h"
 #include "edit/edit.h"
 #include "document/FileVersions.h"
@@ -14,6 +16,12 @@
 #include "error/MessagingSystem.h"
 #include "model/FindInfo.h"
 #include "cad/picture.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "model/ArrowRecord.h"
+#include "model/RelativeReference.h"
+#include "model/idManager.h"
 #include "terrain/RoadEdge.h"
 #include "terrain/RoadJoint.h"
 
@@ -193,11 +201,20 @@ void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Locat
 
 void RoadPolyLine::rebuildEdges()
 {
+    const std::vector<HeldReference> held = holdOutlineReferences();
+    rebuildOutline();
+    restoreOutlineReferences(held);
+    // Its extent and area are those of the new outline.
+    recalculate();
+}
+
+void RoadPolyLine::rebuildOutline()
+{
     // The pieces of this outline that joints lie on go with it.
     forgetJointEdges(*this);
     deleteAllEdges();
     rebuildLoops();
-    const std::vector<Line*> edges = mCentre->getEdges();
+    const std::vector<Line*> edges = getCentrePath();
     if (mCentre->isClosed() && edges.size() >= 3) {
         setRing(*this, ringPoints(edges, mRoadData.width / 2.0), RoadEdge::kLeftSide);
         std::vector<Location2> inner = ringPoints(edges, -mRoadData.width / 2.0);
@@ -234,6 +251,168 @@ void RoadPolyLine::rebuildEdges()
     setClosed(true);
     revalidateJoints(*this, false);
     onOutlineRebuilt();
+}
+
+std::vector<Line*> RoadPolyLine::getCentrePath() const
+{
+    if (spline* curve = mCentre->getCurrentSpline()) {
+        std::vector<Line*> path = curve->getEdges();
+        if (!path.empty()) {
+            return path;
+        }
+    }
+    return mCentre->getEdges();
+}
+
+lobject* RoadPolyLine::convertToSpline(lobject*& leftover)
+{
+    if (isEditedByOutline()) {
+        const std::vector<RoadJoint*> joints = mJoints;
+        for (RoadJoint* joint : joints) {
+            if (joint->getJoinedRoad() == this) {
+                delete joint;
+            }
+        }
+        return TerrainFeature::convertToSpline(leftover);
+    }
+    if (leftover != nullptr && leftover != this) {
+        delete leftover;
+    }
+    leftover = this;
+    lobject* centreLeftover = nullptr;
+    mCentre->convertToSpline(centreLeftover);
+    rebuildEdges();
+    recalculate();
+    return this;
+}
+
+std::vector<polyLine*> RoadPolyLine::rebuiltLoops()
+{
+    std::vector<polyLine*> loops{this};
+    if (isContained()) {
+        return loops;
+    }
+    for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        const auto* road = dynamic_cast<const RoadPolyLine*>(loop);
+        if (road == nullptr || (road->getRoadFlags() & kMedianFlag) == 0) {
+            loops.push_back(loop);
+        }
+    }
+    return loops;
+}
+
+namespace {
+
+// The plan whose dimensions may measure the road: its own, else its
+// picture's.
+basePlan* homePlanOf(const RoadPolyLine& road)
+{
+    if (basePlan* home = road.getBasePlanPtr()) {
+        return home;
+    }
+    return road.getPicture() != nullptr ? road.getPicture()->getOwner() : nullptr;
+}
+
+// The arrow end (0 start, 1 end) of the reference holder with the id in
+// the document; null when it is gone or has no arrow record.
+RelativeReference* arrowEndOf(Document& document, uint32_t holder, int16_t end)
+{
+    const std::shared_ptr<lobject> object = document.getIDManager().findObject<lobject>(simpleID(holder));
+    CADObject* cad = object ? object->asCADObject() : nullptr;
+    ArrowRecord* record = cad != nullptr ? cad->getEndRecord() : nullptr;
+    if (record == nullptr) {
+        return nullptr;
+    }
+    return end == 0 ? &record->getStart() : &record->getEnd();
+}
+
+Document* documentOf(const Line& edge)
+{
+    return edge.hasManager() ? dynamic_cast<Document*>(&edge.getManager()) : nullptr;
+}
+
+} // namespace
+
+std::vector<RoadPolyLine::HeldReference> RoadPolyLine::holdOutlineReferences()
+{
+    std::vector<HeldReference> held;
+    basePlan* home = homePlanOf(*this);
+    const std::vector<polyLine*> loops = rebuiltLoops();
+    for (size_t loop = 0; loop < loops.size(); ++loop) {
+        const std::vector<Line*> edges = loops[loop]->getEdges();
+        for (size_t index = 0; index < edges.size(); ++index) {
+            Line* edge = edges[index];
+            if (home != nullptr) {
+                for (lobject* entry : home->getDimensionList()) {
+                    auto* dimension = dynamic_cast<dimenLine*>(entry);
+                    if (dimension == nullptr) {
+                        continue;
+                    }
+                    std::vector<dimenMark>& marks = dimension->getMarks();
+                    for (size_t mark = 0; mark < marks.size(); ++mark) {
+                        if (marks[mark].object == edge) {
+                            marks[mark].object = nullptr;
+                            held.push_back({dimension, mark, 0, 0, loop, index});
+                        }
+                    }
+                }
+            }
+            Document* document = documentOf(*edge);
+            if (document == nullptr) {
+                continue;
+            }
+            std::vector<int> holders;
+            document->getRelativeReferences().getOwners(edge->getID(), holders);
+            for (const int holder : holders) {
+                for (int16_t end = 0; end < 2; ++end) {
+                    RelativeReference* reference = arrowEndOf(*document, uint32_t(holder), end);
+                    if (reference != nullptr && reference->refersTo(*edge)) {
+                        reference->setTargetID(simpleID::none());
+                        held.push_back({nullptr, 0, uint32_t(holder), end, loop, index});
+                    }
+                }
+            }
+        }
+    }
+    return held;
+}
+
+void RoadPolyLine::restoreOutlineReferences(const std::vector<HeldReference>& held)
+{
+    if (held.empty()) {
+        return;
+    }
+    const std::vector<polyLine*> loops = rebuiltLoops();
+    std::vector<dimenLine*> moved;
+    for (const HeldReference& reference : held) {
+        Line* edge = nullptr;
+        if (reference.loop < loops.size()) {
+            const std::vector<Line*> edges = loops[reference.loop]->getEdges();
+            edge = reference.index < edges.size() ? edges[reference.index] : nullptr;
+        }
+        if (reference.dimension != nullptr) {
+            std::vector<dimenMark>& marks = reference.dimension->getMarks();
+            if (reference.mark < marks.size()) {
+                marks[reference.mark].object = edge;
+            }
+            if (std::find(moved.begin(), moved.end(), reference.dimension) == moved.end()) {
+                moved.push_back(reference.dimension);
+            }
+            continue;
+        }
+        Document* document = edge != nullptr ? documentOf(*edge) : nullptr;
+        if (document == nullptr) {
+            // Without an edge in the document nothing is named again.
+            continue;
+        }
+        if (RelativeReference* end = arrowEndOf(*document, reference.holder, reference.end)) {
+            end->setTargetID(edge->getID());
+        }
+    }
+    // The dimensions measure the outline where it stands now.
+    for (dimenLine* dimension : moved) {
+        dimension->update(0);
+    }
 }
 
 void RoadPolyLine::rebuildLoops()
@@ -297,7 +476,7 @@ Line* RoadPolyLine::getEndEdge(int end) const
 
 pvector RoadPolyLine::getCapLine(int end) const
 {
-    const std::vector<Line*> edges = mCentre->getEdges();
+    const std::vector<Line*> edges = getCentrePath();
     if (edges.empty()) {
         return pvector();
     }
@@ -345,6 +524,33 @@ void RoadPolyLine::drawSelected(drawingContext& context, edit& controller)
     if (selected >= 0 && selected < int32_t(centre.size())) {
         drawLineIndicators(context, *centre[size_t(selected)], 0.0, controller);
     }
+}
+
+void RoadPolyLine::drawDimensionEditFeedback(edit& controller)
+{
+    FindInfo search(controller.getView());
+    search.mMode = 3;
+    search.mPoint = controller.getPlanPoint();
+    search.mPoint2 = search.mPoint;
+    FindInfoResult hit(this);
+    findHit(search, hit);
+    const std::vector<Line*> edges = getEdges();
+    Line* edge = nullptr;
+    int32_t index = -1;
+    if (std::fabs(hit.mDistance) <= search.mTolerance) {
+        const auto found = std::find(edges.begin(), edges.end(), static_cast<Line*>(hit.mSubObject));
+        if (found != edges.end()) {
+            edge = *found;
+            index = int32_t(found - edges.begin());
+        }
+    }
+    const int32_t selected = controller.getSelectedEdge();
+    Line* selectedLine = controller.getSelectedEdgeLine();
+    controller.setSelectedEdge(index);
+    controller.setEdgeLine(edge);
+    TerrainFeature::drawDimensionEditFeedback(controller);
+    controller.setSelectedEdge(selected);
+    controller.setEdgeLine(selectedLine);
 }
 
 bool RoadPolyLine::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
@@ -459,25 +665,19 @@ void RoadPolyLine::findHit(FindInfo& info, FindInfoResult& result)
         result.mSubObject = nullptr;
         return;
     }
-    if (info.mMode == 1 && drawn) {
-        if (isNotContained() && isClosed() && isInside(info.mPoint)) {
-            Line* edge = nullptr;
-            result.mIndex = centreEdgeAt(*mCentre, info, edge);
-            result.mObject = mCentre.get();
-            result.mSubObject = edge;
-            result.mDistance = 0.0;
-            return;
-        }
+    if (info.mMode == 1 && drawn && isNotContained() && isClosed() && isInside(info.mPoint)) {
+        Line* edge = nullptr;
+        result.mIndex = centreEdgeAt(*mCentre, info, edge);
+        result.mObject = mCentre.get();
+        result.mSubObject = edge;
+        result.mDistance = 0.0;
+        return;
+    }
+    if (info.mMode == 3) {
         TerrainFeature::findHit(info, result);
         return;
     }
-    TerrainFeature::findHit(info, result);
-    if (info.mMode == 3) {
-        return;
-    }
-    if (isNotContained() && isClosed() && isInside(info.mPoint)) {
-        result.mDistance = std::min(std::fabs(result.mDistance), info.getToleranceBelow(2));
-    }
+    findJointAwareHit(info, result);
     if ((info.mMode == 2 || info.mMode == kFindSnapObjectsMode) && drawn) {
         Line* edge = nullptr;
         const int32_t index = centreEdgeAt(*mCentre, info, edge);
@@ -485,6 +685,108 @@ void RoadPolyLine::findHit(FindInfo& info, FindInfoResult& result)
             result.mIndex = index;
             result.mSubObject = nullptr;
         }
+    }
+}
+
+namespace {
+
+// The road a dragged object belongs to: the road of a centre line or of
+// one of its edges, the road of an outline edge, or the road itself; null
+// for anything else. The centre-line edge dragged comes back with it.
+RoadPolyLine* draggedRoadOf(lobject* dragged, Line*& centreEdge)
+{
+    centreEdge = nullptr;
+    if (dragged == nullptr) {
+        return nullptr;
+    }
+    lobject* object = dragged;
+    if (auto* line = dynamic_cast<Line*>(dragged); line != nullptr && line->getOwnerPolyLine() != nullptr) {
+        object = line->getOwnerPolyLine();
+        if (dynamic_cast<RoadCenterLine*>(object) != nullptr) {
+            centreEdge = line;
+        }
+    }
+    if (auto* centre = dynamic_cast<RoadCenterLine*>(object)) {
+        return dynamic_cast<RoadPolyLine*>(centre->getOwnerRoad());
+    }
+    return dynamic_cast<RoadPolyLine*>(object);
+}
+
+// A crossing this near the dragged edge lies on it.
+constexpr double kOnDraggedEdge = 0.001;
+
+void noHit(FindInfoResult& result, int16_t part)
+{
+    result.mDistance = std::numeric_limits<double>::max();
+    result.mSubObject = nullptr;
+    result.mPart = part;
+}
+
+} // namespace
+
+void RoadPolyLine::findJointAwareHit(FindInfo& info, FindInfoResult& result)
+{
+    Line* draggedEdge = nullptr;
+    const RoadPolyLine* dragged = draggedRoadOf(info.mDragged, draggedEdge);
+    if (dragged != nullptr && (dragged->which() != which() || (dragged != this && dragged->getContainer() == this))) {
+        noHit(result, result.mPart);
+        return;
+    }
+    if (draggedEdge != nullptr && (isNotContained() || getContainer() != dragged)) {
+        const std::vector<Line*> centre = mCentre->getEdges();
+        if (canJoinWith(*dragged) && hasSameWidth(*dragged) && !centre.empty()) {
+            Line* edge = nullptr;
+            int16_t end = -1;
+            if (isNearStart(info.mPoint, &edge)) {
+                end = 0;
+                Line* atEnd = nullptr;
+                if (draggedEdge == centre.front() && isNearEnd(info.mPoint, &atEnd)) {
+                    end = 1;
+                    edge = atEnd;
+                }
+            } else if (isNearEnd(info.mPoint, &edge)) {
+                end = 1;
+            }
+            if (end >= 0) {
+                if (findJointAtEnd(*this, end) != nullptr || draggedEdge == (end == 0 ? centre.front() : centre.back())) {
+                    noHit(result, 3);
+                    return;
+                }
+                result.mDistance = 0.0;
+                result.mPart = end;
+                result.mSubObject = edge;
+                result.mIndex = end == 0 ? 0 : int32_t(centre.size()) - 1;
+                return;
+            }
+        }
+        // The dragged road's own end edge always enters its own cap: its
+        // own outline is no hit, or it would hide every road under the end.
+        if (draggedEdge->getOwnerPolyLine() == mCentre.get()) {
+            noHit(result, result.mPart);
+            return;
+        }
+        // The dragged end is the edge's end nearer the point.
+        const int16_t draggedEnd =
+            info.mPoint.distanceTo(draggedEdge->getEndPoint(ENDV)) <= info.mPoint.distanceTo(draggedEdge->getStart()) ? 1 : 0;
+        Location2 crossing;
+        Line* crossed = nullptr;
+        // Only a crossing on the dragged edge itself counts: the crossings
+        // found run on along its line.
+        const Location2 from = draggedEdge->getStart();
+        const Location2 to = draggedEdge->getEndPoint(ENDV);
+        const double length = from.distanceTo(to);
+        if (findSideCrossing(*this, *draggedEdge, draggedEnd, crossing, crossed) &&
+            from.distanceTo(crossing) + crossing.distanceTo(to) <= length + kOnDraggedEdge) {
+            const std::vector<Line*> edges = getEdges();
+            result.mDistance = 0.0;
+            result.mSubObject = crossed;
+            result.mIndex = int32_t(std::find(edges.begin(), edges.end(), crossed) - edges.begin());
+            return;
+        }
+    }
+    TerrainFeature::findHit(info, result);
+    if (isNotContained() && isClosed() && dragged != this && isInside(info.mPoint)) {
+        result.mDistance = std::min(std::fabs(result.mDistance), info.getToleranceBelow(2));
     }
 }
 
@@ -537,9 +839,9 @@ void RoadPolyLine::writeJoints(baseIOStream& stream) const
         const RoadPolyLine& target = *joint->getTargetRoad();
         const std::vector<Line*> edges = target.getEdges();
         const auto found = std::find(edges.begin(), edges.end(), joint->getTargetEdge());
-        stream.writeInt32(joint->getJoinedRoad()->getPictureIndex());
+        stream.writeInt32(joint->getJoinedRoad()->getJointSlot(stream.getCurrentPlan()));
         stream.writeInt16(joint->getEnd());
-        stream.writeInt32(target.getPictureIndex());
+        stream.writeInt32(target.getJointSlot(stream.getCurrentPlan()));
         stream.writeInt32(found == edges.end() ? -1 : int32_t(found - edges.begin()));
     }
 }
@@ -560,15 +862,59 @@ RoadPolyLine* roadAt(picture& owner, int32_t slot)
 
 } // namespace
 
+int32_t RoadPolyLine::getJointSlot(const basePlan* listing) const
+{
+    if (getPictureIndex() >= 0 || getPicture() != nullptr) {
+        return getPictureIndex();
+    }
+    // A road drawn in a plan lies in the plan's object list: its place among
+    // the listed objects (the empty entries are not read back).
+    for (const basePlan* home : {listing, static_cast<const basePlan*>(getBasePlanPtr())}) {
+        if (home == nullptr) {
+            continue;
+        }
+        int32_t slot = 0;
+        for (const lobject* object : home->getAnnotationList()) {
+            if (object == this) {
+                return slot;
+            }
+            slot += object != nullptr ? 1 : 0;
+        }
+    }
+    return getPictureIndex();
+}
+
 void RoadPolyLine::attachToOwner(picture* owner, int16_t flag)
 {
     TerrainFeature::attachToOwner(owner, flag);
     if (owner == nullptr) {
         return;
     }
+    restoreJoints(getPictureIndex(), [owner](int32_t slot) { return roadAt(*owner, slot); });
+}
+
+void restoreListedRoadJoints(std::vector<lobject*>& list)
+{
+    std::vector<lobject*> listed;
+    for (lobject* object : list) {
+        if (object != nullptr) {
+            listed.push_back(object);
+        }
+    }
+    const auto lookUp = [&listed](int32_t slot) {
+        return slot >= 0 && size_t(slot) < listed.size() ? dynamic_cast<RoadPolyLine*>(listed[size_t(slot)]) : nullptr;
+    };
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (auto* road = dynamic_cast<RoadPolyLine*>(listed[i])) {
+            road->restoreJoints(int32_t(i), lookUp);
+        }
+    }
+}
+
+void RoadPolyLine::restoreJoints(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot)
+{
     std::vector<StoredJoint> stored;
     stored.swap(mStoredJoints);
-    const int32_t own = getPictureIndex();
     if (mLegacyJoined[0] >= 0 || mLegacyJoined[1] >= 0) {
         // Old files: the roads joined at the ends, and the roads whose end
         // was joined onto an edge, which its edge record names.
@@ -587,20 +933,20 @@ void RoadPolyLine::attachToOwner(picture* owner, int16_t flag)
         }
     }
     for (const StoredJoint& joint : stored) {
-        restoreJoint(*owner, joint);
+        restoreJoint(own, roadAtSlot, joint);
     }
 }
 
-void RoadPolyLine::restoreJoint(picture& owner, const StoredJoint& stored)
+void RoadPolyLine::restoreJoint(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot,
+                                const StoredJoint& stored)
 {
-    const int32_t own = getPictureIndex();
     RoadPolyLine* joined = nullptr;
     RoadPolyLine* target = nullptr;
     int16_t end = stored.end;
     int32_t edge = stored.edge;
     if (stored.joined == own && stored.target != own) {
         joined = this;
-        target = roadAt(owner, stored.target);
+        target = roadAtSlot(stored.target);
         if (target == nullptr) {
             return;
         }
@@ -619,7 +965,7 @@ void RoadPolyLine::restoreJoint(picture& owner, const StoredJoint& stored)
         }
     } else if (stored.target == own && stored.joined != own) {
         target = this;
-        joined = roadAt(owner, stored.joined);
+        joined = roadAtSlot(stored.joined);
         if (joined == nullptr) {
             return;
         }

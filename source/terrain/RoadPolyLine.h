@@ -3,6 +3,7 @@
 // centre line, half its width to either side of it, and closed across its
 // ends; or, for an area road, the outline itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "model/Visitor.h"
 #include "terrain/RoadCenterLine.h"
 #include "terrain/TerrainFeature.h"
+
+class dimenLine;
 
 namespace TerrainSpace {
 
@@ -70,7 +73,17 @@ public:
     // A closed centre line (a ring road) gives no caps: the outer loop of
     // left-side edges and a contained loop (a free-outline road of its own)
     // of right-side edges.
+    // What referred to an edge of the outline (a dimension's mark, an arrow
+    // end) refers afterwards to the edge of the same index, or to nothing
+    // when the outline has fewer edges now.
     void rebuildEdges();
+    // The path the outline follows: the centre line's edges, or for a
+    // spline centre line the edges of its curve.
+    std::vector<Line*> getCentrePath() const;
+    // A drawn road's centre line becomes a spline and the outline follows
+    // its curve; a free outline becomes a spline itself, and the joints of
+    // its ends go. Answers the road.
+    lobject* convertToSpline(lobject*& leftover) override;
     // Before the outline is rebuilt: the inner loops it makes anew go (the
     // inner side of a ring road); medians stay.
     void rebuildLoops();
@@ -123,6 +136,14 @@ public:
     // Joining its picture (a read road is placed) makes the stored joints
     // whose other road is placed already.
     void attachToOwner(picture* owner, int16_t flag) override;
+    // Makes the joints read with the road (and those old files name by the
+    // roads joined) whose other road is there: the road is at slot own, and
+    // the other roads are found by their slots.
+    void restoreJoints(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot);
+    // The slot a joint names the road by: its place in its picture, or, for
+    // a road in a plan's object list (that of the plan given, else its own
+    // plan), its place among the objects listed there.
+    int32_t getJointSlot(const basePlan* listing) const;
 
     // An end of a drawn road is its centre line's: the joint at that end
     // goes, the centre line's end moves and the outline follows.
@@ -142,6 +163,12 @@ public:
     using TerrainFeature::drawSelected;
     void drawSelected(drawingContext& context, edit& controller) override;
 
+    // The temporary dimensions of the edge of the outline under the edit's
+    // point (the edit's selected edge is a centre-line edge): the edit's
+    // selected line and edge are that edge while they are drawn, and are
+    // put back after.
+    void drawDimensionEditFeedback(edit& controller) override;
+
     // Snapping to a drawn road finds its centre line's points first (its
     // ends, middles and vertices), then the outline's.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
@@ -158,11 +185,21 @@ public:
     // Picks by the search mode: an inner loop of a drawn road is never
     // found by a mode-2 search; a mode-1 search inside a drawn outer road
     // finds its centre line at distance 0 (with the centre-line edge under
-    // the point); mode 3 tests the outline alone; otherwise the outline,
-    // counted as just within the tolerance anywhere inside an outer road,
-    // and in modes 2 and 5 the index of the centre-line edge under the
-    // point.
+    // the point); mode 3 tests the outline alone; otherwise the joint-aware
+    // test below, and in modes 2 and 5 the index of the centre-line edge
+    // under the point.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The pick of a search that may name a dragged object (the end edge of
+    // a road's centre line, say; D its road). Never a hit for a road of
+    // another kind than D or for an inner loop of D. For a dragged
+    // centre-line edge: a road of D's kind and width is hit at distance 0
+    // at an end of its centre line within half its width of the point (part
+    // 0 or 1, with its centre-line edge), unless that end is joined already
+    // or is the dragged edge's own (part 3, no hit); else at distance 0
+    // where the dragged edge enters its outline (with the edge entered);
+    // else D itself is no hit. Otherwise the outline, counted as just
+    // within the tolerance anywhere inside an outer road other than D.
+    void findJointAwareHit(FindInfo& info, FindInfoResult& result);
 
     // A joint as it is stored: the road whose end is joined, that end, the
     // road it is joined into and the edge of that road's outline, the roads
@@ -201,10 +238,34 @@ public:
     void convertAreaRoad(int32_t version);
 
 private:
+    // What refers to an edge of the outline while it is rebuilt: a
+    // dimension's mark, or an arrow end of a reference holder (by its id),
+    // with the loop (0 the outline, 1 on its rebuilt inner loops) and the
+    // index of the edge.
+    struct HeldReference {
+        dimenLine* dimension = nullptr;
+        size_t mark = 0;
+        uint32_t holder = 0;
+        int16_t end = 0;
+        size_t loop = 0;
+        size_t index = 0;
+    };
+    // The loops a rebuild makes anew: the outline and its inner loops but
+    // the medians.
+    std::vector<polyLine*> rebuiltLoops();
+    // Lets go of every reference into the rebuilt loops and answers them.
+    std::vector<HeldReference> holdOutlineReferences();
+    // Points each held reference at the edge of the same loop and index
+    // now, or at nothing when the loop has no such edge any more.
+    void restoreOutlineReferences(const std::vector<HeldReference>& held);
+    // The outline of the rebuild, without the references.
+    void rebuildOutline();
+
     std::unique_ptr<RoadCenterLine> mCentre;
     RoadData mRoadData;
-    // Makes one stored joint, the other road found in the picture.
-    void restoreJoint(picture& owner, const StoredJoint& stored);
+    // Makes one stored joint, the other road found by its slot.
+    void restoreJoint(int32_t own, const std::function<RoadPolyLine*(int32_t)>& roadAtSlot,
+                      const StoredJoint& stored);
 
     std::vector<StoredJoint> mStoredJoints;
     int32_t mLegacyJoined[2] = {-1, -1};
@@ -212,5 +273,9 @@ private:
 
     friend class RoadJoint;
 };
+
+// After a plan's objects were read: the roads among them make the joints
+// they were stored with, each road named by its place among the objects.
+void restoreListedRoadJoints(std::vector<lobject*>& list);
 
 } // namespace TerrainSpace

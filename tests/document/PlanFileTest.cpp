@@ -1,6 +1,7 @@
 // The plan and layout file: header, version check, floors, and the way back.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "terrain/ElevationPoint.h"
+#include "terrain/Road.h"
+#include "terrain/RoadJoint.h"
 #include "terrain/Terrain.h"
 
 using stream_test::errorCodeOf;
@@ -277,6 +280,73 @@ TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
         // The points read before their terrain are its elevation data.
         ASSERT_NE(copy.getGenInfo()->getTerrain(), nullptr);
         EXPECT_EQ(points[i]->getTerrain(), copy.getGenInfo()->getTerrain()) << i;
+    }
+}
+
+TEST(PlanFile, RoadsJoinedInAPlanAreJoinedAgainWhenReadAndSavedAgain)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    testing_support::ensureGui();
+    const auto folder = testing_support::makeTempFolder("planfile");
+    const auto straight = [](const Location2& from, const Location2& to, double width) {
+        auto* road = new TerrainSpace::Road(nullptr, false, false, false);
+        road->setWidth(width);
+        road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+        road->rebuildEdges();
+        return road;
+    };
+    const auto roadsOf = [](Document& document) {
+        std::vector<TerrainSpace::Road*> roads;
+        for (lobject* object : document.getFloorPlan(1)->getAnnotationList()) {
+            if (auto* road = dynamic_cast<TerrainSpace::Road*>(object)) {
+                roads.push_back(road);
+            }
+        }
+        return roads;
+    };
+    const auto save = [](Document& document, const std::filesystem::path& path) {
+        fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        document.write(out);
+    };
+    {
+        Document source;
+        source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+        source.setFloorPlan(1, std::make_unique<plan>(&source));
+        plan& floor = *source.getFloorPlan(1);
+        // An empty entry first: it is not read back, the roads' places move up.
+        floor.getAnnotationList().push_back(nullptr);
+        TerrainSpace::Road* target = straight(Location2(0, 0), Location2(100, 0), 10);
+        TerrainSpace::Road* joined = straight(Location2(50, 80), Location2(50, 2), 6);
+        floor.addObject(target);
+        floor.addObject(joined);
+        ASSERT_TRUE(TerrainSpace::snapEndToSide(*joined, 1, *target));
+        ASSERT_EQ(target->getEdges().size(), 6u);
+        save(source, folder / "joined.plan");
+    }
+    for (const char* name : {"joined.plan", "again.plan"}) {
+        SCOPED_TRACE(name);
+        ReportWatch watch;
+        Document copy;
+        fileIOStream in((folder / name).string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        copy.read(in);
+        EXPECT_TRUE(watch.added().empty());
+        const std::vector<TerrainSpace::Road*> roads = roadsOf(copy);
+        ASSERT_EQ(roads.size(), 2u);
+        TerrainSpace::Road* target = roads[0];
+        TerrainSpace::Road* joined = roads[1];
+        EXPECT_EQ(TerrainSpace::findJointAtEnd(*joined, 1), target);
+        ASSERT_EQ(target->getEdges().size(), 6u);
+        EXPECT_EQ(TerrainSpace::findJointOnEdge(*target, target->getEdges()[2]), joined) << "the middle piece";
+        ASSERT_EQ(joined->getJoints().size(), 1u);
+        EXPECT_EQ(target->getJoints().size(), 1u);
+        // The joint keeps the roads fitted: the target moved, the joined
+        // road's end follows.
+        target->moveBy(Vector2(0, -2));
+        EXPECT_EQ(TerrainSpace::findJointAtEnd(*joined, 1), target);
+        target->moveBy(Vector2(0, 2));
+        if (std::string(name) == "joined.plan") {
+            save(copy, folder / "again.plan");
+        }
     }
 }
 

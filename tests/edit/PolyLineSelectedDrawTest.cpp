@@ -17,6 +17,7 @@
 #include "cad/RecordingContext.h"
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
+#include "document/genPlanInfo.h"
 #include "draw/windContext.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/EditTestSupport.h"
@@ -331,6 +332,61 @@ TEST_F(PolyLineSelectedDraw, ADrawnRoadMarksItsSelectedCentreLineEdgeAFreeOutlin
         EXPECT_NEAR(context.texts[1].position.distanceTo(Location2(c.end.x - along.dx * d, c.end.y - along.dy * d)),
                     0.0, 1e-9);
     }
+}
+
+namespace {
+
+// A road that records the edit's selected edge and line it was drawn with.
+class RoadFeedbackRecorder : public TerrainSpace::RoadPolyLine {
+public:
+    void drawEditFeedback(edit& controller, bool) override
+    {
+        edges.push_back(controller.getSelectedEdge());
+        lines.push_back(controller.getSelectedEdgeLine());
+    }
+    std::vector<int32_t> edges;
+    std::vector<const Line*> lines;
+};
+
+} // namespace
+
+TEST_F(PolyLineSelectedDraw, ARoadsTemporaryDimensionsMeasureTheOutlineEdgeUnderThePointerTheEditsSelectionKept)
+{
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    mView.setPickTolerance(0.5);
+    RoadFeedbackRecorder road;
+    road.setWidth(10);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(100, 0), Location2(100, 80))));
+    road.rebuildEdges();
+    ASSERT_EQ(road.getEdges().size(), 6u);
+    edit& controller = *mEdit;
+    // The edit's selection: the centre line's second edge.
+    controller.setSelectedEdge(1);
+    Line* selectedLine = road.getCentreLine().getEdges()[1];
+    controller.setEdgeLine(selectedLine);
+    struct Case {
+        const char* what;
+        Location2 pointer;
+        int32_t edge;
+    };
+    const Case cases[] = {
+        {"on the first left side", {50, 5.2}, 1},
+        {"on the second right side", {105.1, 40}, 4},
+        {"on the start cap", {0.2, 0}, 0},
+        {"inside, away from the outline", {50, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.setPlanPoint(c.pointer);
+        road.drawDimensionEditFeedback(controller);
+        ASSERT_FALSE(road.edges.empty());
+        EXPECT_EQ(road.edges.back(), c.edge);
+        EXPECT_EQ(road.lines.back(), c.edge >= 0 ? road.getEdges()[size_t(c.edge)] : nullptr);
+        EXPECT_EQ(controller.getSelectedEdge(), 1) << "put back";
+        EXPECT_EQ(controller.getSelectedEdgeLine(), selectedLine) << "put back";
+    }
+    EXPECT_EQ(road.edges.size(), 4u);
 }
 
 TEST_F(PolyLineSelectedDraw, OnlyClosedOuterLoopsOnThePlanOrTheTopOrBottomFaceMayBeFilled)

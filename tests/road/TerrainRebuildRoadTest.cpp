@@ -2,7 +2,8 @@
 // plan Terrain > Create Terrain Perimeter, Elevation Points at the four
 // corners and in the middle on a slope, a Hill from Terrain > Modifier, a Rectangular
 // Feature and a Straight Road (its outline drawn) dragged out, a second road
-// whose end is dragged to the first one's start (they join into one), and
+// whose end is dragged to the first one's start (they join into one), a
+// sidewalk whose end is dragged into the road (it meets its side), and
 // Terrain >
 // Build Terrain (the contour lines and their labels drawn). Saved (the feature, the road and its centre line kept) and
 // opened again, the
@@ -113,6 +114,29 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     session.keys({"Escape"});
     session.settle();
 
+    // A sidewalk drawn up from below the road, selected and its end
+    // dragged into the road (over the hill, which the drop passes by): it
+    // is not joined end to end (another kind of paving) but meets the
+    // road's side in a T, the side cut into three.
+    const int walkX = cx - dx / 8;
+    const int walkStart = row + dy * 3 / 4;
+    const int walkEnd = row + dy / 4;
+    session.chooseMenu({"alt+r", "r", "s"});
+    session.settle(1000ms);
+    session.drag(walkX, walkStart, walkX, walkEnd);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+    session.click(walkX, (walkStart + walkEnd) / 2);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.drag(walkX, walkEnd, walkX, row - dy / 2, 10);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+
     // Terrain > Build Terrain: the build runs under its progress dialog
     // (shown too briefly for the screen to catch at this size; the terrain
     // tests see it) and leaves no window behind.
@@ -152,6 +176,7 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     int hills = 0;
     int features = 0;
     int roads = 0;
+    int paths = 0;
     std::vector<size_t> centreEdges;
     std::vector<size_t> outlineEdges;
     std::vector<size_t> joints;
@@ -168,6 +193,7 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
             features += object->which() == 205 ? 1 : 0;
             if (auto* paving = dynamic_cast<TerrainSpace::Road*>(object)) {
                 ++roads;
+                paths += paving->isPath() ? 1 : 0;
                 centreEdges.push_back(paving->getCentreLine().getEdges().size());
                 outlineEdges.push_back(paving->getEdges().size());
                 joints.push_back(paving->getJoints().size());
@@ -185,11 +211,13 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     EXPECT_EQ(hills, 1) << "the hill was not drawn";
     EXPECT_EQ(features, 1) << "the feature was not kept";
     // One road of the two, its centre line of both, its outline round the
-    // turn (a cap, two sides on each side, a cap).
-    EXPECT_EQ(roads, 1) << "the roads were not joined into one";
-    EXPECT_EQ(centreEdges, (std::vector<size_t>{2})) << "the joined centre line was not kept";
-    EXPECT_EQ(outlineEdges, (std::vector<size_t>{6})) << "the joined road's outline was not kept";
-    EXPECT_EQ(joints, (std::vector<size_t>{0}));
+    // turn (a cap, two sides on each side, a cap) with the side the
+    // sidewalk meets in three pieces; the sidewalk of one edge, joined.
+    EXPECT_EQ(roads, 2) << "the roads were not joined into one, or the sidewalk is missing";
+    EXPECT_EQ(paths, 1) << "the sidewalk is missing";
+    EXPECT_EQ(centreEdges, (std::vector<size_t>{2, 1})) << "the joined centre line was not kept";
+    EXPECT_EQ(outlineEdges, (std::vector<size_t>{8, 4})) << "the road's side was not cut where the sidewalk meets it";
+    EXPECT_EQ(joints, (std::vector<size_t>{1, 1})) << "the sidewalk was not joined to the road's side";
     EXPECT_GT(triangles, 10) << "the saved terrain has no surface";
     EXPECT_EQ(stale, 0u) << "the saved terrain is not up to date";
 

@@ -19,9 +19,13 @@
 #include "model/FindInfo.h"
 #include "model/SnapAlgorithm.h"
 #include "cad/Line.h"
+#include "cad/Spline.h"
 #include "cad/cirArc.h"
 #include "document/FileVersions.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
+#include "model/ArrowRecord.h"
+#include "model/RelativeReference.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "cad/picture.h"
@@ -920,6 +924,25 @@ Road* straightPaving(const Location2& from, const Location2& to, double width)
     return road;
 }
 
+// A document with plan defaults and a first floor that roads are laid in.
+struct PavedFloor {
+    bool gui = (testing_support::ensureGui(), true);
+    Document document;
+    PavedFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+    }
+    plan& floor() { return *document.getFloorPlan(1); }
+    // A straight road laid in the floor.
+    Road* paving(const Location2& from, const Location2& to, double width)
+    {
+        Road* road = straightPaving(from, to, width);
+        floor().addObject(road);
+        return road;
+    }
+};
+
 // A road along the centre line through the points.
 TerrainSpace::RoadPolyLine* roadThrough(const std::vector<Location2>& points, double width)
 {
@@ -1086,20 +1109,12 @@ TEST(RoadJoints, TakingOverAnotherCentreLinesEdgesTakesOverItsRoadsJoints)
 TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
 {
     using namespace TerrainSpace;
-    testing_support::ensureGui();
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
-    const auto paving = [&floor](const Location2& from, const Location2& to, double width) {
-        Road* road = straightPaving(from, to, width);
-        floor.addObject(road);
-        return road;
-    };
-    Road* b = paving(Location2(0, 0), Location2(100, 0), 10);
-    Road* a = paving(Location2(50, 80), Location2(50, 2), 6);
-    Road* away = paving(Location2(300, 80), Location2(300, 20), 6);
-    Road* c = paving(Location2(198, 0), Location2(102, 0), 10);
+    PavedFloor paved;
+    plan& floor = paved.floor();
+    Road* b = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paved.paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* away = paved.paving(Location2(300, 80), Location2(300, 20), 6);
+    Road* c = paved.paving(Location2(198, 0), Location2(102, 0), 10);
     // Inside B's side: the end is joined there.
     EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 1.0), a);
     EXPECT_EQ(findJointAtEnd(*a, 1), b);
@@ -1113,6 +1128,74 @@ TEST(RoadJoints, AnEndDroppedInAPlanJoinsTheRoadUnderItAtItsSideOrItsEnd)
     const std::vector<lobject*>& objects = floor.getAnnotationList();
     EXPECT_EQ(std::count(objects.begin(), objects.end(), static_cast<lobject*>(b)), 0);
     EXPECT_EQ(findJointAtEnd(*a, 1), c) << "the joint onto B's side moved to the road that took B over";
+}
+
+TEST(RoadJoints, ADraggedEndFindsRoadsOfItsKindAtTheirEndsOrWhereItEntersNeverItsOwnRoadNorAMarking)
+{
+    using namespace TerrainSpace;
+    PavedFloor paved;
+    plan& floor = paved.floor();
+    // A comes down onto B (wider); C is as wide as A, its end joined into D;
+    // a thin marking is painted along B, just where A's end lies.
+    Road* b = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* a = paved.paving(Location2(50, 80), Location2(50, 2), 6);
+    Road* c = paved.paving(Location2(0, -40), Location2(100, -40), 6);
+    Road* d = paved.paving(Location2(103, -80), Location2(103, 0), 10);
+    ASSERT_TRUE(snapEndToSide(*c, 1, *d));
+    auto* marking = new RoadMarking(false);
+    marking->setWidth(0.2);
+    marking->getCentreLine().appendEdge(new Line(pvector(Location2(0, 2), Location2(100, 2))));
+    marking->rebuildEdges();
+    floor.addObject(marking);
+    Line* dragged = a->getCentreLine().getEdges().back();
+
+    const auto pick = [dragged](RoadPolyLine& road, const Location2& at) {
+        FindInfo info(0.5);
+        info.mPoint = at;
+        info.mDragged = dragged;
+        FindInfoResult result(&road);
+        road.findHit(info, result);
+        return result;
+    };
+    constexpr double kNone = std::numeric_limits<double>::max();
+    struct Case {
+        const char* what;
+        RoadPolyLine* road;
+        Location2 at;
+        double distance;
+        int16_t part; // -1: the plain pick's own
+        const void* edge;
+    };
+    const Case cases[] = {
+        {"a marking, on its own side", marking, {50, 2.1}, kNone, 0, nullptr},
+        {"the dragged road, on its own side", a, {53, 40}, kNone, 0, nullptr},
+        {"a road of its width, near its start", c, {1, -40}, 0.0, 0, c->getCentreLine().getEdges().front()},
+        {"near an end joined already", c, {97, -40}, kNone, 3, nullptr},
+        {"a wider road, where the dragged end enters it", b, {50, 2}, 0.0, 0, b->getEdges()[1]},
+        {"a road only the dragged edge's line runs into: the plain pick inside", c, {50, -38},
+         FindInfo(0.5).getToleranceBelow(2), -1, c->getEdges()[1]},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const FindInfoResult hit = pick(*k.road, k.at);
+        EXPECT_EQ(hit.mDistance, k.distance);
+        if (k.part >= 0) {
+            EXPECT_EQ(hit.mPart, k.part);
+        }
+        EXPECT_EQ(hit.mSubObject, k.edge);
+    }
+    // Without a dragged object the plain pick: just within the tolerance
+    // inside B, on the marking's side.
+    FindInfo plain(0.5);
+    plain.mPoint = Location2(50, 2.1);
+    FindInfoResult onMarking(marking);
+    marking->findHit(plain, onMarking);
+    EXPECT_LT(std::fabs(onMarking.mDistance), 0.5);
+
+    // Dropped there in the plan: the marking over B is passed by, A is
+    // joined into B's side.
+    EXPECT_EQ(a->getCentreLine().onEndDropped(floor, 1, 0.5), a);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
 }
 
 TEST(RoadJoints, AnEndDroppedAtABendSplitsTheRoadJoinsTheEdgeItRunsOnAndTheRestMeetsItsSide)
@@ -1397,6 +1480,163 @@ TEST(RoadOutlines, ARebuildKeepsTheRoadsMediansAndDropsItsOtherLoops)
     EXPECT_EQ(median->getNextLoop(), nullptr) << "any other loop goes";
     EXPECT_EQ(median->getEdges().size(), 4u);
     EXPECT_EQ(road->getEdges().size(), 4u);
+}
+
+TEST(RoadOutlines, WhatReferredToAnOutlineEdgeRefersToTheEdgeOfItsIndexAfterEachRebuild)
+{
+    PavedFloor paved;
+    Document& document = paved.document;
+    plan& floor = paved.floor();
+    // A bend: start cap, two left sides, end cap, two right sides.
+    TerrainSpace::RoadPolyLine* road = roadThrough({{0, 0}, {100, 0}, {100, 80}}, 10);
+    floor.addObject(road);
+    ASSERT_EQ(road->getEdges().size(), 6u);
+    ASSERT_TRUE(road->getEdges()[1]->hasManager());
+    // A ring road: its inner loop is rebuilt too.
+    auto* ring = new TerrainSpace::RoadPolyLine();
+    ring->setWidth(4);
+    ring->getCentreLine().setFromPoints({{200, 0}, {260, 0}, {260, 60}, {200, 60}}, false, true);
+    ring->rebuildEdges();
+    floor.addObject(ring);
+    auto* inner = dynamic_cast<polyLine*>(ring->getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->getEdges().size(), 4u);
+
+    // A dimension from the first left side to the last right side, another
+    // on the ring's inner loop, and a line whose arrow end is tied to the
+    // first left side.
+    auto* dimension = new dimenLine(&document, nullptr);
+    dimension->setBaseSegment(pvector(Location2(50, -20), Location2(120, -20)));
+    dimension->getMarks().push_back(dimenLine::makeMark(road->getEdges()[1], dimenLine::kStartMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(road->getEdges()[5], dimenLine::kEndMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(inner->getEdges()[2], dimenLine::kEndMark));
+    floor.getDimensionList().push_back(dimension);
+    Line holder(pvector(Location2(50, 40), Location2(50, 5)));
+    holder.setDocument(document);
+    holder.makeEndRecord();
+    holder.getEndRecord()->getEnd().attach(*road->getEdges()[1], holder, Location2(50, 5), false);
+    const auto holdersOf = [&document](const Line& edge) {
+        std::vector<int> owners;
+        document.getRelativeReferences().getOwners(edge.getID(), owners);
+        return owners;
+    };
+    ASSERT_EQ(holdersOf(*road->getEdges()[1]), std::vector<int>{int(holder.getID().withoutFlag().value())});
+
+    // Moved: the outline is made anew, each reference on the edge of its
+    // index.
+    road->moveBy(Vector2(0, -2));
+    ring->moveBy(Vector2(1, 0));
+    const std::vector<dimenMark>& marks = dimension->getMarks();
+    ASSERT_EQ(road->getEdges().size(), 6u);
+    EXPECT_EQ(marks[0].object, road->getEdges()[1]);
+    EXPECT_EQ(marks[1].object, road->getEdges()[5]);
+    inner = dynamic_cast<polyLine*>(ring->getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(marks[2].object, inner->getEdges()[2]);
+    const RelativeReference& end = holder.getEndRecord()->getEnd();
+    EXPECT_TRUE(end.refersTo(*road->getEdges()[1]));
+    EXPECT_EQ(holdersOf(*road->getEdges()[1]), std::vector<int>{int(holder.getID().withoutFlag().value())});
+    EXPECT_NEAR(end.getPosition().distanceTo(Location2(50, 3)), 0.0, 1e-9) << "on the moved side";
+
+    // The bend straightened: four edges, so the reference to the sixth
+    // refers to nothing; the second is still there.
+    road->getCentreLine().deleteEdge(road->getCentreLine().getEdges().back());
+    road->rebuildEdges();
+    ASSERT_EQ(road->getEdges().size(), 4u);
+    EXPECT_EQ(marks[0].object, road->getEdges()[1]);
+    EXPECT_EQ(marks[1].object, nullptr);
+    EXPECT_TRUE(end.refersTo(*road->getEdges()[1]));
+    floor.getDimensionList().clear();
+    delete dimension;
+}
+
+namespace {
+
+// The distance from the point to the nearest of the segments.
+double distanceToPath(const std::vector<Line*>& path, const Location2& p)
+{
+    double nearest = std::numeric_limits<double>::max();
+    for (const Line* edge : path) {
+        const Location2 a = edge->getStart();
+        const Location2 b = edge->getEndPoint(ENDV);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        nearest = std::min(nearest, p.distanceTo(Location2(a.x + dx * t, a.y + dy * t)));
+    }
+    return nearest;
+}
+
+} // namespace
+
+TEST(RoadOutlines, ASplineCentreLineIsFollowedByTheOutlineAndAFreeOutlineTurnsSplineWithoutItsEndsJoints)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    // A bend of two edges; as a spline its curve rounds the corner.
+    std::unique_ptr<RoadPolyLine> road(roadThrough({{0, 0}, {100, 0}, {100, 100}}, 10));
+    ASSERT_EQ(road->getEdges().size(), 6u);
+    lobject* leftover = nullptr;
+    EXPECT_EQ(road->convertToSpline(leftover), road.get());
+    EXPECT_EQ(leftover, road.get());
+    ASSERT_TRUE(road->getCentreLine().isSpline());
+    EXPECT_FALSE(road->isSpline()) << "the outline stays a plain polyline";
+    EXPECT_EQ(road->getCentreLine().getEdges().size(), 2u) << "the centre line keeps its vertices";
+    const auto expectAlongTheCurve = [&road]() {
+        const spline* curve = road->getCentreLine().getCurrentSpline();
+        ASSERT_NE(curve, nullptr);
+        const std::vector<Line*> path = curve->getEdges();
+        ASSERT_GT(path.size(), 2u);
+        const std::vector<Line*> outline = road->getEdges();
+        ASSERT_GT(outline.size(), 6u) << "the sides follow the curve's segments";
+        EXPECT_EQ(RoadPolyLine::edgeKindOf(*outline.front()), RoadEdge::kEndCapAtStart);
+        size_t sides = 0;
+        for (Line* edge : outline) {
+            const int16_t kind = RoadPolyLine::edgeKindOf(*edge);
+            if (kind != RoadEdge::kLeftSide && kind != RoadEdge::kRightSide) {
+                continue;
+            }
+            ++sides;
+            // Half the width from the curve, within the sampling's chords.
+            EXPECT_NEAR(distanceToPath(path, edge->getStart()), 5.0, 0.05);
+            EXPECT_NEAR(distanceToPath(path, edge->getEndPoint(ENDV)), 5.0, 0.05);
+        }
+        EXPECT_EQ(sides, outline.size() - 2);
+        // The curve passes the corner vertex: the outline no longer has the
+        // plain inner corner.
+        for (Line* edge : outline) {
+            EXPECT_GT(edge->getStart().distanceTo(Location2(95, 5)), 0.5);
+        }
+    };
+    expectAlongTheCurve();
+    // Moved, it still follows the curve.
+    road->moveBy(Vector2(20, -10));
+    expectAlongTheCurve();
+    // Stored and read back, its centre line is a spline still.
+    const std::vector<uint8_t> bytes = bytesOf([&road](baseIOStream& out) { road->write(out); });
+    RoadPolyLine back;
+    EXPECT_EQ(readAt(bytes, kVersionNewest, [&back](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_TRUE(back.getCentreLine().isSpline());
+    EXPECT_TRUE(sameEdges(back, *road));
+    EXPECT_EQ(bytesOf([&back](baseIOStream& out) { back.write(out); }), bytes) << "its outline measured anew";
+
+    // A free outline becomes a spline itself: a joint of its end goes, a
+    // joint onto it stays.
+    std::unique_ptr<RoadPolyLine> free(straightRoad(Location2(0, 0), Location2(100, 0), 10));
+    std::unique_ptr<RoadPolyLine> target(straightRoad(Location2(50, -100), Location2(50, 100), 10));
+    std::unique_ptr<RoadPolyLine> onto(straightRoad(Location2(50, 80), Location2(50, 2), 6));
+    ASSERT_NE(makeRoadJoint(*free, 1, *target, target->getEdges()[1], true), nullptr);
+    ASSERT_TRUE(snapEndToSide(*onto, 1, *free));
+    free->makeFreeOutline();
+    leftover = nullptr;
+    EXPECT_EQ(free->convertToSpline(leftover), free.get());
+    EXPECT_TRUE(free->isSpline());
+    EXPECT_FALSE(free->getCentreLine().isSpline());
+    EXPECT_EQ(findJointAtEnd(*free, 1), nullptr);
+    EXPECT_TRUE(target->getJoints().empty());
+    EXPECT_EQ(findJointAtEnd(*onto, 1), free.get());
 }
 
 TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
