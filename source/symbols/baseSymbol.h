@@ -439,6 +439,10 @@ public:
     void storeMaterialNumber(int32_t part, int32_t number);
     // Every negative entry becomes the number.
     void replaceNegativeMaterials(int16_t number);
+    // Marks the table materials of the parts as used in the table (the
+    // document's without one), each under its part; only a symbol that
+    // belongs to a document marks anything.
+    void markMaterialsUsed(genPlanInfo* table) const;
     // Entries at or above the table's material count (65 without one) become none.
     void clampMaterials(const genPlanInfo* info);
     // Names the parts of a symbol whose mesh still carries old slot names,
