@@ -180,6 +180,12 @@ void ArchitecturalBlock::move(const Location3& offset)
     }
 }
 
+void ArchitecturalBlock::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    addFullExtent(view, box);
+    forEachMember([&](const lobject& member) { member.addToBounds(view, box); });
+}
+
 void ArchitecturalBlock::update()
 {
     cabinet::update();

@@ -87,6 +87,8 @@ public:
 
     // The block moves with its members.
     void move(const Location3& offset) override;
+    // The block's own box, then every member's bounds.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The cabinet's update, the members', then the box refitted to the
     // members' bounds (axis-aligned) and the member links stored.
     void update() override;

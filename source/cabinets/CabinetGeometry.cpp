@@ -8,6 +8,7 @@
 #include "cabinets/cabinet.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -322,4 +323,143 @@ std::pair<double, double> cabinet::getPointOffsets(const Location2& point) const
     const double rounded = getRoundedDepth();
     const double beyond = std::fabs(along - rounded / 2.0) - rounded / 2.0;
     return {across, beyond};
+}
+
+// --- Bounds ------------------------------------------------------------------------------------
+
+namespace {
+
+// Bounds gathered while a plan is drawn collect plan points only.
+constexpr int32_t kPlanDrawingBounds = 1;
+// The front appliance of a cabinet stands out of its front.
+constexpr double kApplianceWidthInches = 0.3;
+// A fixture on the countertop reaches above the top.
+constexpr uint32_t kCountertopFixtureFlag = 0x400;
+// The sides of the box: the two ends, the back.
+constexpr int16_t kRightEnd = 0;
+constexpr int16_t kLeftEnd = 1;
+constexpr int16_t kBackOfBox = 2;
+
+} // namespace
+
+void cabinet::addToBounds(TovelView* view, BoundingBox& box) const { addFullExtent(view, box); }
+
+void cabinet::addFullExtent(TovelView*, BoundingBox& box) const
+{
+    // How far the extent reaches past the back, the front and each side of
+    // the box (model units).
+    double frontReach = getRoundedDepth();
+    if (mShapeClass == 4) {
+        frontReach = std::min(mShapeParams[0], mShapeParams[1]) * gFineIncrement;
+    }
+    double backReach = 0.0;
+    double sideGrowth = 0.0;
+    const bool backCovered = mAgainstObject[size_t(kBackOfBox)] != nullptr;
+    if (hasFront()) {
+        // The countertop overhang of a standard countertop; moldings add no
+        // extent of their own here.
+        const double overhang =
+            hasOption(kCustomCounterTop) ? 0.0 : std::max<int32_t>(0, getCountertopOverhang(true)) * gFineIncrement;
+        if (!backCovered && !getMoreFlag(1)) {
+            backReach += overhang;
+        }
+        frontReach += overhang;
+        if (isBase() && !getMoreFlag(0)) {
+            sideGrowth += overhang;
+        }
+    }
+    if (getSideFinish(kRightEnd) == 4 || getSideFinish(kLeftEnd) == 4) {
+        const double panel =
+            usesBuiltInStyle(3) ? getDrawerThickness(true) * gFineIncrement : 0.75 * gRoundUnitsPerInch;
+        sideGrowth = std::max(sideGrowth, panel);
+    }
+    double width = mWidth * gFineIncrement + 2.0 * sideGrowth;
+    const baseSymbol* fixture = getFixtureSymbol();
+    if (fixture != nullptr && (fixture->getSymbolFlags() & kCountertopFixtureFlag) != 0) {
+        width += 2.0 * std::max(getFixtureOverhang(kRightEnd), getFixtureOverhang(kLeftEnd));
+    }
+    if (hasFrontAppliance()) {
+        width += kApplianceWidthInches * gRoundUnitsPerInch;
+        frontReach += gUnitsPerFoot / 2.0;
+    }
+    if (mShapeClass == 5 && mShapeParams[0] > 0) {
+        frontReach += mShapeParams[0] * gFineIncrement;
+    }
+
+    const Location2& s = mDepthLine.getStart();
+    const Vector2 d = mDepthLine.getDirection(STARTV);
+    const double nx = -d.dy * width / 2.0;
+    const double ny = d.dx * width / 2.0;
+    for (const double reach : {-backReach, frontReach}) {
+        const Location2 p(s.x + d.dx * reach, s.y + d.dy * reach);
+        box.extendXY(Location2(p.x + nx, p.y + ny));
+        box.extendXY(Location2(p.x - nx, p.y - ny));
+    }
+
+    if (box.kind != kPlanDrawingBounds) {
+        const double floor = getFloorElevation();
+        double top = floor + mTopHeight * gFineIncrement;
+        double bottom = floor + mBottomHeight * gFineIncrement;
+        const bool soffitDrop = mKind == kSoffit && mBacksplashThickness != 0 && mBacksplashThickness != kDefault32;
+        if (soffitDrop) {
+            if (mBacksplashThickness > 0) {
+                top += mBacksplashThickness * gFineIncrement;
+            }
+            bottom = floor + mTopHeight * gFineIncrement - getSlopedHeight();
+            if (mBacksplashThickness < 0) {
+                bottom += mBacksplashThickness * gFineIncrement;
+            }
+        }
+        const int32_t backsplash = getBacksplashHeight(true);
+        if (backsplash > 0 && mKind == kBase && (backCovered || getMoreFlag(2))) {
+            top += backsplash * gFineIncrement;
+        }
+        if (backsplash > 0 && mKind == kWall) {
+            bottom -= backsplash * gFineIncrement;
+        }
+        if (fixture != nullptr) {
+            top += gUnitsPerFoot;
+        }
+        box.minZ = std::min({box.minZ, bottom, top});
+        box.maxZ = std::max({box.maxZ, bottom, top});
+    }
+
+    // What is joined at the ends, and the cabinets a side stands against,
+    // redraw with the cabinet.
+    const double sx = -d.dy;
+    const double sy = d.dx;
+    for (const int16_t side : {kRightEnd, kLeftEnd}) {
+        const cabinet* neighbour = mSideNeighbour[size_t(side)];
+        if (neighbour == nullptr) {
+            continue;
+        }
+        const double half = neighbour->mWidth * gFineIncrement / 2.0;
+        for (const int16_t end : {STARTV, ENDV}) {
+            const Location2 p = neighbour->mDepthLine.getEndPoint(end);
+            box.extendXY(Location2(p.x + sx * half, p.y + sy * half));
+            box.extendXY(Location2(p.x - sx * half, p.y - sy * half));
+        }
+    }
+    for (int16_t side = 0; side < ALLSIDES; ++side) {
+        if (side < SIDES && mSideNeighbour[size_t(side)] != nullptr) {
+            continue;
+        }
+        const cabinet* other = dynamic_cast<const cabinet*>(mAgainstObject[size_t(side)]);
+        if (other == nullptr) {
+            continue;
+        }
+        const pvector line = other->getSide(getAgainstSide(side));
+        // A flat corner cut narrower than one step, or one with a corner
+        // pilaster, leaves the whole side; else the cut corner's point.
+        const int32_t flatCorner = other->getFlatCornerWidth(false);
+        if (flatCorner < 1 || other->getResolvedPullKind(kCornerPilasterSlot, true) != 0) {
+            box.extendXY(line.getStart());
+            box.extendXY(line.getEndPoint(ENDV));
+        } else {
+            const Location2 middle = line.getMidPoint();
+            const Vector2 ld = line.getDirection(STARTV);
+            const double reach = flatCorner * gFineIncrement;
+            box.extendXY(Location2(middle.x + ld.dy * reach, middle.y - ld.dx * reach));
+        }
+    }
 }

@@ -34,6 +34,7 @@ class GenPropList;
 class Wall;
 class transform3;
 class TovelView;
+class BoundingBox;
 struct pasteInfo;
 class edit;
 class drawingContext;
@@ -592,6 +593,14 @@ public:
     const SparsePtrArray<lobject*>* getMemberArray() const { return mSubObjects.get(); }
 
     // --- Geometry (CabinetGeometry.cpp) ----------------------------------------------------------
+    // The cabinet's bounds are its full extent.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The whole plan extent of the box (countertop overhang, end panels, a
+    // fixture reaching past the sides, a front appliance, a bow front) and
+    // the side neighbours and cabinets it stands against, which redraw with
+    // it; outside plan boxes also the vertical range from the bottom to the
+    // top with the backsplash and what stands on it.
+    virtual void addFullExtent(TovelView* view, BoundingBox& box) const;
     // The line of a side 0..5: 0 right, 1 left, 2 back, 3 front, 4 and 5 the
     // inner sides of corner cabinets; all zero for a side the cabinet lacks.
     pvector getSide(int16_t side) const;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/rgbColor.h"
@@ -401,6 +402,12 @@ public:
     // the target's equal material (added when it has none), or 0x8000 when
     // the source has no material of that number.
     static int16_t copyMaterialReference(int16_t reference, genPlanInfo& target, const genPlanInfo& source);
+    // Table materials that objects mark as used, each with the part of the
+    // object that takes it; a material used by several parts is marked once
+    // for each.
+    void markMaterialUsed(int16_t number, int32_t part) { mUsedMaterialMarks.emplace(number, part); }
+    const std::set<std::pair<int16_t, int32_t>>& getUsedMaterialMarks() const { return mUsedMaterialMarks; }
+    void clearUsedMaterialMarks() { mUsedMaterialMarks.clear(); }
 
     // --- Material categories ------------------------------------------------------
     // Stores the category (owned from then on) in the first free slot, making
@@ -575,6 +582,7 @@ private:
     int16_t gpiDefaultWallType2 = 0;
     std::array<int16_t, 8> gpiNominalWallThicknesses{32, 64, 96, 128, 50, 100, 150, 200};
     materialTable mMaterials;
+    std::set<std::pair<int16_t, int32_t>> mUsedMaterialMarks;
     std::array<int16_t, kDefaultMaterialCount> gpiDefaultMaterialNumbers;
     uint8_t gpiDefaultMaterialsRead = 0;
     // The material made for each old colour index (not stored: old files

@@ -134,6 +134,23 @@ void baseSymbol::replaceNegativeMaterials(int16_t number)
     }
 }
 
+void baseSymbol::markMaterialsUsed(genPlanInfo* table) const
+{
+    if (getDocument() == nullptr) {
+        return;
+    }
+    genPlanInfo* marked = table != nullptr ? table : findPlanInfo();
+    if (marked == nullptr) {
+        return;
+    }
+    for (int32_t part = 0; part < numMaterialParts(); ++part) {
+        const int16_t number = getMaterialNumber(part);
+        if (number > 0) {
+            marked->markMaterialUsed(number, part);
+        }
+    }
+}
+
 void baseSymbol::clampMaterials(const genPlanInfo* info)
 {
     const int32_t count = info != nullptr ? info->getMaterialCount() : kTableSizeWithoutTable;

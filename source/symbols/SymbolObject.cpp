@@ -486,7 +486,7 @@ void SymbolObject::drawBlockBox(drawingContext& context)
 
 void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    cabinet::addToBounds(view, box);
+    // The symbol stands for the object: the box it is kept in is not shown.
     if (const baseSymbol* symbol = getLinkedSymbol()) {
         symbol->addToBounds(view, box);
     }

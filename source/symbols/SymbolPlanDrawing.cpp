@@ -8,7 +8,9 @@
 #include "cad/cadBlockInst.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "cabinets/cabinet.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/LengthFormatting.h"
 #include "library/libSymbolElement.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr long long kFittedWithoutSize = 314007825;
+constexpr long long kLabelItemWithoutText = 314002298;
 constexpr uint32_t kKeepsBlockScaleA = 0x20;
 constexpr uint32_t kKeepsBlockScaleB = 0x40;
 constexpr uint32_t kBlockKeepsOwnColours = 0x10000;
@@ -307,4 +310,38 @@ void baseSymbol::drawSymbol(coreWindow& window, drawingContext& context, bool fl
 {
     SymbolObject shown(*this, nullptr);
     shown.drawSymbol(window, context, flag);
+}
+
+std::optional<std::string> baseSymbol::getLabelText(int32_t code) const
+{
+    switch (code) {
+    case 2: {
+        const auto* owner = dynamic_cast<const cabinet*>(mOwner);
+        if (owner == nullptr || owner->getScheduleNumber() < 0) {
+            return std::string();
+        }
+        return std::to_string(owner->getScheduleNumber());
+    }
+    case 5: {
+        const bool marks = gUseMetric == 0;
+        std::string text;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double size = getDimension(axis) * getScale(axis);
+            const auto steps = static_cast<int32_t>(std::lround(size * gLengthSubdivisions));
+            text += (axis > 0 ? "x" : "") + formatLengthString(steps, false, marks);
+        }
+        return text;
+    }
+    case 9:
+        return getName() + getSizeText();
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+        reportInternalError(__FILE_NAME__, __LINE__, kLabelItemWithoutText);
+        return std::string();
+    default:
+        return std::nullopt;
+    }
 }

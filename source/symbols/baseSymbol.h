@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -442,6 +443,10 @@ public:
     void storeMaterialNumber(int32_t part, int32_t number);
     // Every negative entry becomes the number.
     void replaceNegativeMaterials(int16_t number);
+    // Marks the table materials of the parts as used in the table (the
+    // document's without one), each under its part; only a symbol that
+    // belongs to a document marks anything.
+    void markMaterialsUsed(genPlanInfo* table) const;
     // Entries at or above the table's material count (65 without one) become none.
     void clampMaterials(const genPlanInfo* info);
     // Names the parts of a symbol whose mesh still carries old slot names,
@@ -551,6 +556,11 @@ public:
     // from the owner's bottom up; an owner that gives no box answers for it.
     void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The text of a label item: 2 the owner's number, 5 the placed width,
+    // depth and height ("x" between, inch marks in an imperial plan), 9 the
+    // name with its bracketed size text; 3, 4, 6, 7 and 8 have no text here
+    // (an internal error). None for the codes the symbol leaves to others.
+    std::optional<std::string> getLabelText(int32_t code) const;
     // The height above the floor its owner sets the symbol at (0 but for a
     // placed box).
     double ownerBottom() const;

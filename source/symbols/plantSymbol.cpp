@@ -1,4 +1,5 @@
 #include "symbols/plantSymbol.h"
+#include "text/schedule.h"
 
 #include <memory>
 
@@ -32,4 +33,12 @@ LayerID plantSymbol::getLabelLayer() const
 void plantSymbol::getTypeLayerId(LayerID& id) const
 {
     id = kPlantLayer;
+}
+
+std::optional<std::string> plantSymbol::getLabelText(const schedule& table, int32_t column) const
+{
+    if (std::optional<std::string> text = getColumnText(table, column)) {
+        return text;
+    }
+    return baseSymbol::getLabelText(table.getColumnCode(column));
 }

@@ -42,9 +42,6 @@ public:
     int32_t getTypeNameStringId2() const override { return 6121; }
     LayerID getLabelLayer() const override;
     void getTypeLayerId(LayerID& id) const override;
-    // The text of a schedule column: the plant's, else none.
-    std::optional<std::string> getLabelText(const schedule& table, int32_t column) const
-    {
-        return getColumnText(table, column);
-    }
+    // The text of a schedule column: the plant's, else the symbol's.
+    std::optional<std::string> getLabelText(const schedule& table, int32_t column) const;
 };

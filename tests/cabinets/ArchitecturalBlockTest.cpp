@@ -9,6 +9,7 @@
 
 #include "CabinetFloor.h"
 #include "cabinets/ArchitecturalBlock.h"
+#include "foundation/BoundingBox.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -367,4 +368,26 @@ TEST(ArchitecturalBlock, ACabinetListsTheLayersItsDrawingUses)
     ArchitecturalBlock* block = doc.addBlock();
     EXPECT_EQ(layersOf(*block), (Layers{-76, -56, -47, -20, -7}));
     delete base;
+}
+
+// A block's bounds hold its own box and every member, those of a nested
+// block among them, in plan and in height.
+TEST(ArchitecturalBlock, ItsBoundsHoldEveryMember)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* outer = doc.addBlock();
+    doc.addMemberTo(*outer, 0, 0);
+    auto* inner = new ArchitecturalBlock;
+    inner->joinPlan(doc.floor);
+    outer->addMember(inner);
+    doc.addMemberTo(*inner, 100, -50);
+    BoundingBox box(BoundingBox::kAllAxes);
+    outer->addToBounds(nullptr, box);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_LE(box.minX, -12.0);
+    EXPECT_GE(box.maxX, 112.0);
+    EXPECT_LE(box.minY, -50.0);
+    EXPECT_GE(box.maxY, 24.0);
+    EXPECT_LE(box.minZ, 0.0);
+    EXPECT_GE(box.maxZ, 36.0);
 }

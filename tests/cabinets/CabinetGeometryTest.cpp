@@ -3,6 +3,7 @@
 // letters of its label code and the hardware counted at its ends.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -425,4 +426,80 @@ TEST(CabinetGeometry, FacesBuiltOnAnotherFloorAreInvalidated)
     EXPECT_FALSE(box->areFacesValid());
     box->checkFloorChanged();
     EXPECT_FALSE(box->areFacesValid());
+}
+
+// A cabinet's bounds are its full extent: the box grown by the countertop
+// overhang (not at a covered back, not at the sides when told so), end
+// panels, and in 3D the range from its bottom to its top with a backsplash
+// above a base cabinet's back.
+TEST(CabinetGeometry, TheBoundsAreTheFullExtentOfTheBox)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        int16_t overhang;   // sixteenths
+        int moreFlag;       // -1 none
+        int32_t backsplash; // sixteenths
+        int16_t sideFace;   // face type of both ends, 0 none
+        double minX, maxX, minY, maxY, minZ, maxZ;
+    };
+    const Case cases[] = {
+        {"wall cabinet", cabinet::kWall, 0, -1, 0, 0, -12, 12, 0, 24, 54, 84},
+        {"base, overhang 1", cabinet::kBase, 16, -1, 0, 0, -13, 13, -1, 25, 54, 84},
+        {"base, back kept", cabinet::kBase, 16, 1, 0, 0, -13, 13, 0, 25, 54, 84},
+        {"base, sides kept", cabinet::kBase, 16, 0, 0, 0, -12, 12, -1, 25, 54, 84},
+        {"base, backsplash at the back", cabinet::kBase, 0, 2, 64, 0, -12, 12, 0, 24, 54, 88},
+        {"base, backsplash not at the back", cabinet::kBase, 0, -1, 64, 0, -12, 12, 0, 24, 54, 84},
+        {"wall cabinet, backsplash below", cabinet::kWall, 0, -1, 64, 0, -12, 12, 0, 24, 50, 84},
+        {"wall cabinet, paneled ends", cabinet::kWall, 0, -1, 0, 4, -12.75, 12.75, 0, 24, 54, 84},
+    };
+    for (const Case& c : cases) {
+        auto box = boxAt(c.kind, 24, 24);
+        box->setTopHeight(inSixteenths(84));
+        box->setBottomHeight(inSixteenths(54));
+        box->setCountertopOverhang(c.overhang);
+        box->setBacksplashHeight(c.backsplash);
+        box->setSymbolStyle(3, 2);
+        for (int bit = 0; bit < 3; ++bit) {
+            box->setMoreFlag(bit, bit == c.moreFlag);
+        }
+        if (c.sideFace != 0) {
+            box->setFaceType(0, c.sideFace);
+            box->setFaceType(1, c.sideFace);
+        }
+        BoundingBox solid(BoundingBox::kAllAxes);
+        box->addToBounds(nullptr, solid);
+        ASSERT_TRUE(solid.isValid()) << c.what;
+        EXPECT_NEAR(solid.minX, c.minX, 1e-9) << c.what;
+        EXPECT_NEAR(solid.maxX, c.maxX, 1e-9) << c.what;
+        EXPECT_NEAR(solid.minY, c.minY, 1e-9) << c.what;
+        EXPECT_NEAR(solid.maxY, c.maxY, 1e-9) << c.what;
+        EXPECT_NEAR(solid.minZ, c.minZ, 1e-9) << c.what;
+        EXPECT_NEAR(solid.maxZ, c.maxZ, 1e-9) << c.what;
+        // Bounds of plan drawing take the plan box only.
+        BoundingBox flat(1);
+        box->addToBounds(nullptr, flat);
+        EXPECT_EQ(flat.minX, solid.minX) << c.what;
+        EXPECT_EQ(flat.maxY, solid.maxY) << c.what;
+        EXPECT_EQ(flat.maxZ, -DBL_MAX) << c.what;
+    }
+}
+
+// A cabinet joined at its end redraws with its neighbour: the bounds reach
+// over the neighbour's box, turned or not.
+TEST(CabinetGeometry, TheBoundsTakeTheNeighbourJoinedAtAnEnd)
+{
+    UnitSystemGuard units(false);
+    auto left = boxAt(cabinet::kWall, 24, 12);
+    auto right = boxAt(cabinet::kWall, 30, 12);
+    right->setDepthLine(pvector(Location2(-27, 0), Vector2(0.0, 1.0, 12.0)));
+    left->setSideNeighbour(0, right.get());
+    BoundingBox flat(1);
+    left->addToBounds(nullptr, flat);
+    EXPECT_NEAR(flat.minX, -42.0, 1e-9);
+    EXPECT_NEAR(flat.maxX, 12.0, 1e-9);
+    EXPECT_NEAR(flat.minY, 0.0, 1e-9);
+    EXPECT_NEAR(flat.maxY, 12.0, 1e-9);
+    left->setSideNeighbour(0, nullptr);
 }

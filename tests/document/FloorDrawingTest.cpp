@@ -489,3 +489,24 @@ TEST_F(FloorFixture, TheTwoOwnerFlagsAreSetApart)
 }
 
 } // namespace
+
+// A marquee over a plain cabinet selects it: the cabinet's bounds are its
+// box, so a rectangle over the box meets it and one beside it does not.
+TEST_F(FloorSearch, AMarqueeAroundAPlainCabinetSelectsIt)
+{
+    auto* box = new cabinet(Location2(50, 40), 24 * 16, 24 * 16, 84 * 16, 54 * 16, floor);
+    box->setKind(cabinet::kWall);
+    box->setSequenceNumber(floor->addCabinet(box));
+    struct Case {
+        double minX, maxX;
+        bool picked;
+    };
+    for (const Case& c : {Case{30, 70, true}, Case{45, 55, true}, Case{0, 30, false}}) {
+        BoundingBox marquee(2);
+        marquee.extendPoint(Location3(c.minX, 0, -1000));
+        marquee.extendPoint(Location3(c.maxX, 100, 1000));
+        std::vector<lobject*> picked;
+        floor->collectObjectsInRect(scene.view, marquee, picked, {});
+        EXPECT_EQ(picked, c.picked ? std::vector<lobject*>{box} : std::vector<lobject*>{}) << c.maxX;
+    }
+}

@@ -411,3 +411,26 @@ TEST(SymbolListRows, AComponentSymbolsRowsAreTakenFromItsOwnersRows)
     sink.addComponentRows(handedDown, &plain);
     EXPECT_EQ(watch.count("owner->isMaterialObj()"), 1);
 }
+
+// A symbol of a document marks the table materials of its parts as used,
+// each under its part: in its document's table, or in the table given.
+// Parts without a table material mark nothing, nor does a loose symbol.
+TEST(SymbolMaterialParts, ASymbolMarksItsPartsTableMaterialsAsUsed)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    baseSymbol symbol(&document);
+    symbol.setMaterials({5, -12, 0, 7, -32768, 5});
+    symbol.markMaterialsUsed(nullptr);
+    const std::set<std::pair<int16_t, int32_t>> expected{{5, 0}, {7, 3}, {5, 5}};
+    EXPECT_EQ(document.getGenInfo()->getUsedMaterialMarks(), expected);
+    genPlanInfo given(&document);
+    symbol.markMaterialsUsed(&given);
+    EXPECT_EQ(given.getUsedMaterialMarks(), expected);
+
+    baseSymbol loose(nullptr);
+    loose.setMaterials({9});
+    genPlanInfo untouched(&document);
+    loose.markMaterialsUsed(&untouched);
+    EXPECT_TRUE(untouched.getUsedMaterialMarks().empty());
+}

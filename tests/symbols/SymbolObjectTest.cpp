@@ -35,6 +35,7 @@
 #include "symbols/baseSymbol.h"
 #include "symbols/plantSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "text/schedule.h"
 #include "materials/MaterialImageCollector.h"
 #include "materials/matDesc.h"
 #include "document/Document.h"
@@ -733,4 +734,41 @@ TEST(SymbolObject, ItsSymbolsAxesStandInTheObjectsBox)
     EXPECT_EQ(coordinates(x), (std::array<double, 3>{-36.0, 0.0, 0.0}));
     EXPECT_EQ(coordinates(y), (std::array<double, 3>{0.0, -18.0, 0.0}));
     EXPECT_EQ(coordinates(z), (std::array<double, 3>{0.0, 0.0, 30.0}));
+}
+
+// A symbol's label items: its object's number, its placed sizes with inch
+// marks only in an imperial plan, its name; the items it has no text for
+// are internal errors, and a plant symbol answers the same items.
+TEST(SymbolObject, ItsSymbolsLabelItemsGiveTheNumberTheSizesAndTheName)
+{
+    UnitSystemGuard imperial(false);
+    baseSymbol chair = makeSymbol(36, 18, 30);
+    chair.setName("Chair");
+    SymbolObject object(chair, nullptr);
+    const baseSymbol& symbol = *object.getLinkedSymbol();
+    EXPECT_EQ(symbol.getLabelText(2), std::string()) << "an object without a number";
+    object.setScheduleNumber(7);
+    EXPECT_EQ(symbol.getLabelText(2), "7");
+    EXPECT_EQ(chair.getLabelText(2), std::string()) << "a symbol without an owner";
+    object.resizeWidth(640);
+    EXPECT_EQ(symbol.getLabelText(5), "40\"x18\"x30\"");
+    EXPECT_EQ(symbol.getLabelText(9), "Chair");
+    EXPECT_EQ(symbol.getLabelText(60), std::nullopt) << "left to the object's own texts";
+    for (const int32_t code : {3, 4, 6, 7, 8}) {
+        testing_support::ReportWatch watch(true);
+        EXPECT_EQ(symbol.getLabelText(code), std::string()) << code;
+        EXPECT_EQ(watch.count("314002298"), 1) << code;
+    }
+    plantSymbol plant(nullptr);
+    plant.setDimension(0, 24);
+    plant.setDimension(1, 24);
+    plant.setDimension(2, 60);
+    schedule sizes(nullptr, nullptr);
+    sizes.setColumnCodes({61, 5});
+    EXPECT_EQ(plant.getLabelText(sizes, 1), "24\"x24\"x60\"");
+    {
+        UnitSystemGuard metric(true);
+        // 36 x 18 x 30 stored units read as centimetres, given in millimetres.
+        EXPECT_EQ(chair.getLabelText(5), "900x450x750") << "no unit marks in a metric plan";
+    }
 }
