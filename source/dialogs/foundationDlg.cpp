@@ -51,7 +51,7 @@ std::pair<int32_t, int32_t> unitLimits(int32_t itemId)
     return {limits.imperialLow * divisions, limits.imperialHigh * divisions};
 }
 
-int16_t toShort(double value)
+int16_t clampedShort(double value)
 {
     return static_cast<int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
 }
@@ -148,7 +148,7 @@ void foundationDlg::refreshThickness()
 {
     Document* document = getDocPtr();
     if (mWallTypeIndex != 0 && document != nullptr && document->getGenInfo() != nullptr) {
-        mThickness = toShort(document->getWallType(mWallTypeIndex).getThickness() * gLengthSubdivisions);
+        mThickness = clampedShort(document->getWallType(mWallTypeIndex).getThickness() * gLengthSubdivisions);
         setItemLength(kWallThicknessField, mThickness, false, false);
     }
     updateEnabling();
