@@ -29,6 +29,7 @@
 #include "model/SnapAlgorithm.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
+#include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -781,6 +782,20 @@ bool PolyLineSolid::isShownIn(const basePlan* plan, bool& flipNeeded) const
     flipNeeded = false;
     if (plan == nullptr || dynamic_cast<const ::plan*>(plan) != nullptr) {
         return true;
+    }
+    if (const auto* scene = dynamic_cast<const viewScene*>(plan)) {
+        const camera* eye = scene->getCamera();
+        if (eye == nullptr) {
+            return false;
+        }
+        // A back-clipped camera sees as far as its far plane.
+        CameraValues values;
+        values.viewKind = scene->getViewType();
+        values.position = eye->getEyeLocation();
+        values.direction = eye->getViewDirection3D();
+        values.clips = eye->hasBackClip();
+        values.clipDistance = eye->getFarDistance();
+        return isShownFrom(values, flipNeeded);
     }
     const auto* drawing = dynamic_cast<const cadPlan*>(plan);
     if (drawing == nullptr) {

@@ -212,7 +212,7 @@ public:
     void chooseContainer(polyLineS2* candidate, polyLineS2*& chosen) const override;
 
     // Whether the plan shows the solid: every floor plan does; an elevation
-    // view only an upright solid facing it along its line of sight and not
+    // scene or drawing only an upright solid facing it along its line of sight and not
     // beyond its clipping distance. flipNeeded tells that its normal points
     // the way the camera looks.
     bool isShownIn(const basePlan* plan, bool& flipNeeded) const;
