@@ -244,6 +244,8 @@ private:
     bool mRectangleLeads = false;
 
     void attachVerticalPolyLine(VerticalPolyLine* vertical);
+    // An upright outline's holes lie in its plane, between its faces.
+    void passFrameToHoles();
     // Passes an attribute's setter on to the rectangle, when there is one.
     template <class Setter, class... Values>
     void toRectangle(Setter setter, const Values&... values)

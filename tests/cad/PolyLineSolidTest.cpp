@@ -1118,3 +1118,27 @@ TEST(PolyLineSolid, AnElevationSceneShowsWhatItsCameraSees)
     eye.setHasBackClip(false);
     EXPECT_FALSE(solid->isShownIn(&scene, flip)) << "not an elevation";
 }
+
+// The holes of an upright solid go with it, in its plane: moved and turned,
+// a hole keeps its place in the outline and takes the outline's frame.
+TEST(PolyLineSolid, TheHolesOfAnUprightSolidGoWithIt)
+{
+    auto solid = uprightSolid();
+    auto hole = uprightSolid();
+    hole->scale(Location2(10, 48), 0.5, 0.5);
+    PolyLineSolid* held = hole.release();
+    ASSERT_TRUE(solid->addContained(held, true));
+    expectBounds(boundsOf(*held), 5, 15, 10, 16, 24, 72);
+
+    solid->move(Location3(5, 3, 0));
+    expectBounds(boundsOf(*held), 10, 20, 13, 19, 24, 72);
+    EXPECT_NEAR(held->getElevation(), solid->getElevation(), 1e-9);
+
+    ::transform quarter;
+    quarter.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    solid->transform(quarter);
+    expectBounds(boundsOf(*solid), -19, -13, 5, 25, 0, 96);
+    expectBounds(boundsOf(*held), -19, -13, 10, 20, 24, 72);
+    expectSamePoint(held->getNormal(), Location3(1, 0, 0));
+    expectSamePoint(held->getXAxis(), solid->getXAxis());
+}
