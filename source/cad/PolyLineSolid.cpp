@@ -29,6 +29,7 @@
 #include "model/SnapAlgorithm.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
+#include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -381,10 +382,18 @@ void PolyLineSolid::recalculate()
 
 void PolyLineSolid::move(const Location3& offset)
 {
+    // An upright hole is moved by its outline, in their frame.
+    if (mVertical != nullptr && isContained()) {
+        polyLineS2::move(offset);
+        return;
+    }
     if (mVertical != nullptr) {
         mVertical->BoxInterface::move(offset);
     }
     polyLineS2::move(Location3(mXAxis.dot(offset), mYAxis.dot(offset), mNormal.dot(offset)));
+    if (mVertical != nullptr) {
+        passFrameToHoles();
+    }
 }
 
 void PolyLineSolid::mirror(const pvector& axis)
@@ -398,6 +407,11 @@ void PolyLineSolid::mirror(const pvector& axis)
 
 void PolyLineSolid::transform(const ::transform& matrix)
 {
+    // An upright hole is turned by its outline, in their frame.
+    if (mVertical != nullptr && isContained()) {
+        polyLineS2::transform(matrix);
+        return;
+    }
     transform3D(transform3(matrix));
 }
 
@@ -427,6 +441,9 @@ void PolyLineSolid::transform3D(const transform3& matrix)
         polyLineS2::move(Location3(placed.x - position.x, placed.y - position.y, 0.0));
     }
     clearCache();
+    if (mVertical != nullptr) {
+        passFrameToHoles();
+    }
     syncVerticalPolyLine();
 }
 
@@ -657,6 +674,23 @@ void PolyLineSolid::setFill(const fillStyle& fill)
     toRectangle(&BoxInterface::setFill, fill);
 }
 
+void PolyLineSolid::passFrameToHoles()
+{
+    if (isContained()) {
+        return;
+    }
+    for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        auto* hole = dynamic_cast<PolyLineSolid*>(loop);
+        if (hole == nullptr) {
+            continue;
+        }
+        hole->setFrame(mXAxis, mYAxis, mNormal);
+        hole->setElevation(getElevation());
+        hole->Slab::setThickness(getThickness());
+        hole->recalculate();
+    }
+}
+
 void PolyLineSolid::syncVerticalPolyLine()
 {
     if (mVertical == nullptr) {
@@ -697,18 +731,7 @@ void PolyLineSolid::syncFromVerticalPolyLine(bool notify)
     polyLineS2::moveBy(Vector2(start.dot(mXAxis) - cx, 0.0));
     Slab::setThickness(mVertical->getLength());
     Slab::recalculate();
-    if (!isContained()) {
-        for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            auto* hole = dynamic_cast<PolyLineSolid*>(loop);
-            if (hole == nullptr) {
-                continue;
-            }
-            hole->setFrame(mXAxis, mYAxis, mNormal);
-            hole->setElevation(getElevation());
-            hole->Slab::setThickness(getThickness());
-            hole->recalculate();
-        }
-    }
+    passFrameToHoles();
     if (notify && floor != nullptr) {
         floor->invalidateObject(this, 2, false);
     }
@@ -781,6 +804,20 @@ bool PolyLineSolid::isShownIn(const basePlan* plan, bool& flipNeeded) const
     flipNeeded = false;
     if (plan == nullptr || dynamic_cast<const ::plan*>(plan) != nullptr) {
         return true;
+    }
+    if (const auto* scene = dynamic_cast<const viewScene*>(plan)) {
+        const camera* eye = scene->getCamera();
+        if (eye == nullptr) {
+            return false;
+        }
+        // A back-clipped camera sees as far as its far plane.
+        CameraValues values;
+        values.viewKind = scene->getViewType();
+        values.position = eye->getEyeLocation();
+        values.direction = eye->getViewDirection3D();
+        values.clips = eye->hasBackClip();
+        values.clipDistance = eye->getFarDistance();
+        return isShownFrom(values, flipNeeded);
     }
     const auto* drawing = dynamic_cast<const cadPlan*>(plan);
     if (drawing == nullptr) {

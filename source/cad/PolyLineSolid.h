@@ -212,7 +212,7 @@ public:
     void chooseContainer(polyLineS2* candidate, polyLineS2*& chosen) const override;
 
     // Whether the plan shows the solid: every floor plan does; an elevation
-    // view only an upright solid facing it along its line of sight and not
+    // scene or drawing only an upright solid facing it along its line of sight and not
     // beyond its clipping distance. flipNeeded tells that its normal points
     // the way the camera looks.
     bool isShownIn(const basePlan* plan, bool& flipNeeded) const;
@@ -244,6 +244,8 @@ private:
     bool mRectangleLeads = false;
 
     void attachVerticalPolyLine(VerticalPolyLine* vertical);
+    // An upright outline's holes lie in its plane, between its faces.
+    void passFrameToHoles();
     // Passes an attribute's setter on to the rectangle, when there is one.
     template <class Setter, class... Values>
     void toRectangle(Setter setter, const Values&... values)

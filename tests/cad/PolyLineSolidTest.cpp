@@ -34,6 +34,8 @@
 #include "shell/TovelView.h"
 #include "view3d/CameraValues.h"
 #include "view3d/Face.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "view3d/plan3D.h"
 #include "PolyLineRecordBytes.h"
 #include "PolyLineTestSupport.h"
@@ -1074,4 +1076,69 @@ TEST(PolyLineSolid, DimensionsMeasureWhatTheViewShows)
         EXPECT_EQ(offered.getPoint(i).pointId, byRectangle.getPoint(i).pointId);
         EXPECT_EQ(offered.getPoint(i).point, byRectangle.getPoint(i).point);
     }
+}
+
+// An elevation scene shows an upright solid by its camera: looking at its
+// face, not across it, and a back-clipped camera not beyond its far plane.
+TEST(PolyLineSolid, AnElevationSceneShowsWhatItsCameraSees)
+{
+    auto solid = uprightSolid();
+    Document document;
+    camera eye(nullptr);
+    eye.setElevationCamera(true);
+    eye.setPosition(Location2(10, -100));
+    eye.setEyeElevation(0.0);
+    viewScene scene(&document, nullptr);
+    scene.setViewType(4);
+    bool flip = true;
+    EXPECT_FALSE(solid->isShownIn(&scene, flip)) << "a scene without a camera";
+    scene.setCamera(&eye);
+    struct Case {
+        const char* name;
+        Vector2 direction;
+        bool backClip;
+        bool shown;
+    };
+    // The solid's face lies 110 from the eye.
+    const Case cases[] = {
+        {"looking at its face", Vector2(0, 1, 100), false, true},
+        {"looking across it", Vector2(1, 0, 100), false, false},
+        {"clipped short of it", Vector2(0, 1, 100), true, false},
+        {"clipped beyond it", Vector2(0, 1, 200), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eye.setDirection(c.direction);
+        eye.setHasBackClip(c.backClip);
+        EXPECT_EQ(solid->isShownIn(&scene, flip), c.shown);
+        EXPECT_FALSE(flip);
+    }
+    scene.setViewType(2);
+    eye.setDirection(Vector2(0, 1, 100));
+    eye.setHasBackClip(false);
+    EXPECT_FALSE(solid->isShownIn(&scene, flip)) << "not an elevation";
+}
+
+// The holes of an upright solid go with it, in its plane: moved and turned,
+// a hole keeps its place in the outline and takes the outline's frame.
+TEST(PolyLineSolid, TheHolesOfAnUprightSolidGoWithIt)
+{
+    auto solid = uprightSolid();
+    auto hole = uprightSolid();
+    hole->scale(Location2(10, 48), 0.5, 0.5);
+    PolyLineSolid* held = hole.release();
+    ASSERT_TRUE(solid->addContained(held, true));
+    expectBounds(boundsOf(*held), 5, 15, 10, 16, 24, 72);
+
+    solid->move(Location3(5, 3, 0));
+    expectBounds(boundsOf(*held), 10, 20, 13, 19, 24, 72);
+    EXPECT_NEAR(held->getElevation(), solid->getElevation(), 1e-9);
+
+    ::transform quarter;
+    quarter.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    solid->transform(quarter);
+    expectBounds(boundsOf(*solid), -19, -13, 5, 25, 0, 96);
+    expectBounds(boundsOf(*held), -19, -13, 10, 20, 24, 72);
+    expectSamePoint(held->getNormal(), Location3(1, 0, 0));
+    expectSamePoint(held->getXAxis(), solid->getXAxis());
 }
