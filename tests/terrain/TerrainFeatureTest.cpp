@@ -594,10 +594,11 @@ double ground(double x, double y)
     return 0.125 * (x - 10.0) + 0.25 * (y - 10.0);
 }
 
-// A road of the width along its centre line, added to the floor.
-Road* addRoad(plan& floor, const Location2& from, const Location2& to, double width)
+// A road (or a driveway) of the width along its centre line, added to the
+// floor.
+Road* addRoad(plan& floor, const Location2& from, const Location2& to, double width, bool driveway = false)
 {
-    auto* road = new Road(nullptr, false, false, false);
+    auto* road = new Road(nullptr, false, driveway, false);
     road->setWidth(width);
     road->getCentreLine().appendEdge(new Line(pvector(from, to)));
     road->rebuildEdges();
@@ -861,11 +862,7 @@ TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
     main->getCurb().setEnabled(true);
     const double curb = main->getCurb().getHeight();
     ASSERT_GT(curb, 0.0);
-    auto* drive = new Road(nullptr, false, true, false);
-    drive->setWidth(10);
-    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
-    drive->rebuildEdges();
-    floor->addObject(drive);
+    Road* drive = addRoad(*floor, Location2(50, 95), Location2(50, 45), 10, true);
     ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
     const TerrainSpace::RoadData* sidewalk = floor->getDefaultRoadData();
     const double reach = (sidewalk != nullptr ? sidewalk->width : Road::defaultPathWidth()) / 2.0;
@@ -1044,11 +1041,7 @@ TEST_F(Features, ACurbEndsWithAFaceAtADrivewayThatCutsItAndWhereAnotherCurbGoesO
 {
     Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
     main->getCurb().setEnabled(true);
-    auto* drive = new Road(nullptr, false, true, false);
-    drive->setWidth(10);
-    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
-    drive->rebuildEdges();
-    floor->addObject(drive);
+    Road* drive = addRoad(*floor, Location2(50, 95), Location2(50, 45), 10, true);
     ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
 
     // The runs on both sides of what is joined at the side of the main road:
