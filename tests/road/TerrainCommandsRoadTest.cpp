@@ -245,7 +245,8 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
                 out << x << ' ' << y << ' ' << 2 * x + 3 * y + 5 << '\n';
             }
         }
-        ASSERT_TRUE(out.good()) << "the point file was not written";
+        out.close();
+        ASSERT_FALSE(out.fail()) << "the point file was not written";
     }
     road::menu(session, "f", "n");
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
