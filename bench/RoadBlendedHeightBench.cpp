@@ -20,9 +20,7 @@
 #include "cad/Line.h"
 #include "dialogs/progressDlg.h"
 #include "document/Document.h"
-#include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "terrain/ElevationPoint.h"
 #include "terrain/Road.h"
 #include "terrain/RoadJoint.h"
 #include "terrain/Terrain.h"
@@ -32,7 +30,6 @@ namespace {
 using TerrainSpace::Road;
 using TerrainSpace::Terrain;
 
-constexpr double kSide = bench::kTerrainSiteSide;
 // The staircase's step and the roads' width.
 constexpr double kStep = 300.0;
 constexpr double kWidth = 100.0;
@@ -48,23 +45,7 @@ struct RoadChain {
 
     RoadChain(int64_t pointCount, int64_t roadCount)
     {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        floor = document.getFloorPlan(1);
-        terrain.setFromPoints({{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}}, false, true);
-        terrain.joinPlan(floor);
-        TerrainSpace::TerrainProperties& settings = terrain.getProperties();
-        settings.triangleCountMode = TerrainSpace::TerrainProperties::kSizeDecides;
-        settings.surfaceTriangleSize = bench::terrainSiteTriangleSize(kGroundPoints);
-        settings.autoElevation = false;
-        settings.flattenPad = false;
-        terrain.setUseSurfaceInterpolation(true);
-        for (const Location3& p : bench::terrainSitePoints(kGroundPoints)) {
-            auto* point = new TerrainSpace::ElevationPoint(&document, 0);
-            point->setAnchorPoint(Location2(p.x, p.y));
-            point->setElevation(p.z);
-            floor->addObject(point);
-        }
+        floor = bench::prepareTerrainSite(document, terrain, kGroundPoints);
         // Pairs of a road along x and one along y, from 500 in.
         for (int64_t k = 0; k < roadCount; ++k) {
             const double c = 500.0 + kStep * double(k / 2);

@@ -73,25 +73,7 @@ struct Site {
 
     explicit Site(int64_t count)
     {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        floor = document.getFloorPlan(1);
-        terrain.setFromPoints({{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}}, false, true);
-        terrain.joinPlan(floor);
-        TerrainSpace::TerrainProperties& settings = terrain.getProperties();
-        settings.triangleCountMode = TerrainSpace::TerrainProperties::kSizeDecides;
-        settings.surfaceTriangleSize = bench::terrainSiteTriangleSize(count);
-        settings.autoElevation = false;
-        settings.flattenPad = false;
-        // Large data sets use the surface interpolator (the radial basis
-        // asks the user above 2000 points).
-        terrain.setUseSurfaceInterpolation(true);
-        for (const Location3& p : bench::terrainSitePoints(count)) {
-            auto* point = new TerrainSpace::ElevationPoint(&document, 0);
-            point->setAnchorPoint(Location2(p.x, p.y));
-            point->setElevation(p.z);
-            floor->addObject(point);
-        }
+        floor = bench::prepareTerrainSite(document, terrain, count);
         for (int i = 0; i < 4; ++i) {
             const double x = 1500.0 + 2200.0 * i;
             auto* flat = new TerrainSpace::FlatRegion;

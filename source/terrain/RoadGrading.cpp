@@ -67,12 +67,13 @@ int32_t wrapped(int32_t index, int32_t count)
 }
 
 // The road and its inner loops, in their order.
-std::vector<Road*> loopChain(Road& road)
+template <class RoadType>
+std::vector<RoadType*> loopChain(RoadType& road)
 {
-    std::vector<Road*> chain{&road};
+    std::vector<RoadType*> chain{&road};
     // A chain of loops is short; the bound only guards a damaged chain.
     for (polyLineS* loop = road.getNextLoop(); loop != nullptr && chain.size() < 1000; loop = loop->getNextLoop()) {
-        auto* inner = dynamic_cast<Road*>(loop);
+        auto* inner = dynamic_cast<RoadType*>(loop);
         if (inner == nullptr || inner == &road) {
             break;
         }
@@ -195,7 +196,7 @@ void Road::collectSurfaceBoundaries(std::vector<SurfaceBoundary>& out) const
 {
     std::vector<TerrainLoop> loops;
     getTerrainSurface().perimeterLoops(loops);
-    const std::vector<Road*> chain = loopChain(const_cast<Road&>(*this));
+    const std::vector<const Road*> chain = loopChain(*this);
     for (TerrainLoop& loop : loops) {
         // The loop runs along the road loop that most of its points lie on.
         int32_t best = -2;

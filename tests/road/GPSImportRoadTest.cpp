@@ -49,18 +49,11 @@ TEST(GPSImportRoad, TheWizardMakesThePerimeterAndThePointsWhichComeBackFromTheSa
     session.settle(300ms);
     session.keys({"Down"});
     session.settle(500ms);
-    session.keys({"alt+n"});
-    session.settle(800ms);
-    session.keys({"Return"});
-    EXPECT_TRUE(session.waitForName(*wizard, "", 10s)) << "Finish left the wizard open";
-    session.settle(1500ms);
+    EXPECT_TRUE(road::nextThenFinish(session, *wizard)) << "Finish left the wizard open";
 
     // Fill Window shows the perimeter round the three points.
-    road::menu(session, "w", "f");
-    session.settle(1500ms);
-    const auto filled = session.screenshot();
+    const auto filled = road::fillWindowShot(session, "gps-filled.png");
     ASSERT_TRUE(filled.has_value());
-    EXPECT_TRUE(filled->savePng(road::artifactFolder() / "gps-filled.png"));
     const road::Box drawn = road::drawnBox(*filled);
     EXPECT_GT(drawn.right - drawn.left, 100) << "the perimeter is not drawn";
     EXPECT_GT(drawn.bottom - drawn.top, 100) << "the perimeter is not drawn";

@@ -327,6 +327,32 @@ inline std::optional<Screenshot> openPlanInSelectObjects(RoadSession& session, c
     return shot;
 }
 
+// On a wizard's page before its last: Next to the last page, then Finish;
+// whether the wizard went.
+inline bool nextThenFinish(RoadSession& session, const std::string& wizard)
+{
+    using namespace std::chrono_literals;
+    session.keys({"alt+n"});
+    session.settle(800ms);
+    session.keys({"Return"});
+    const bool gone = session.waitForName(wizard, "", 10s);
+    session.settle(1500ms);
+    return gone;
+}
+
+// Window > Fill Window: the screen then, kept as the artifact of the name.
+inline std::optional<Screenshot> fillWindowShot(RoadSession& session, const std::string& artifact)
+{
+    using namespace std::chrono_literals;
+    menu(session, "w", "f");
+    session.settle(1500ms);
+    auto shot = session.screenshot();
+    if (shot) {
+        shot->savePng(artifactFolder() / artifact);
+    }
+    return shot;
+}
+
 // Double-clicks at the point and waits for a window of the name.
 inline std::optional<std::string> doubleClickFor(RoadSession& session, int x, int y, const std::string& name)
 {

@@ -245,7 +245,8 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
                 out << x << ' ' << y << ' ' << 2 * x + 3 * y + 5 << '\n';
             }
         }
-        ASSERT_TRUE(out.good()) << "the point file was not written";
+        out.close();
+        ASSERT_FALSE(out.fail()) << "the point file was not written";
     }
     road::menu(session, "f", "n");
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
@@ -277,19 +278,12 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     EXPECT_TRUE(road::findText(*scalePage, "Data contains 30 points with:",
                                road::Rect{0, 0, scalePage->width, scalePage->height}, 0.1))
         << "the summary does not count the 30 points";
-    session.keys({"alt+n"});
-    session.settle(800ms);
-    session.keys({"Return"});
-    EXPECT_TRUE(session.waitForName(*wizard, "", 10s)) << "Finish left the wizard open";
-    session.settle(1500ms);
+    EXPECT_TRUE(road::nextThenFinish(session, *wizard)) << "Finish left the wizard open";
 
     // Fill Window: the perimeter round the points, its sides straight
     // lines down the view.
-    road::menu(session, "w", "f");
-    session.settle(1500ms);
-    const auto imported = session.screenshot();
+    const auto imported = road::fillWindowShot(session, "terrain-imported.png");
     ASSERT_TRUE(imported.has_value());
-    EXPECT_TRUE(imported->savePng(road::artifactFolder() / "terrain-imported.png"));
     const road::Box outline = road::drawnBox(*imported);
     ASSERT_GT(outline.right - outline.left, 100) << "no perimeter is drawn";
     ASSERT_GT(outline.bottom - outline.top, 80) << "no perimeter is drawn";

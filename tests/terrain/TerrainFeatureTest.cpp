@@ -594,10 +594,11 @@ double ground(double x, double y)
     return 0.125 * (x - 10.0) + 0.25 * (y - 10.0);
 }
 
-// A road of the width along its centre line, added to the floor.
-Road* addRoad(plan& floor, const Location2& from, const Location2& to, double width)
+// A road (or a driveway) of the width along its centre line, added to the
+// floor.
+Road* addRoad(plan& floor, const Location2& from, const Location2& to, double width, bool driveway = false)
 {
-    auto* road = new Road(nullptr, false, false, false);
+    auto* road = new Road(nullptr, false, driveway, false);
     road->setWidth(width);
     road->getCentreLine().appendEdge(new Line(pvector(from, to)));
     road->rebuildEdges();
@@ -855,17 +856,47 @@ TEST_F(Features, ACurbRunsAlongEveryEdgeOnTheRoadsSurfaceFromItsStartToItsEnd)
     }
 }
 
+TEST_F(Features, ARingRoadsCurbRunsAlongItsInnerLoopToo)
+{
+    // A closed square centre line: the outline outside, an inner loop of
+    // its own inside, the surface a ring between them.
+    auto* ring = new Road(nullptr, false, false, false);
+    ring->setWidth(10);
+    const Location2 corners[] = {{30, 30}, {30, 70}, {70, 70}, {70, 30}};
+    for (int i = 0; i < 4; ++i) {
+        ring->getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring->getCentreLine().setClosed(true);
+    ring->rebuildEdges();
+    ring->getCurb().setEnabled(true);
+    floor->addObject(ring);
+    build();
+    auto* inner = dynamic_cast<Road*>(ring->getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    std::vector<Road::SurfaceBoundary> boundaries;
+    ring->collectSurfaceBoundaries(boundaries);
+    ASSERT_EQ(boundaries.size(), 2u);
+    EXPECT_NE(boundaries[0].loopKey, boundaries[1].loopKey) << "the outline's loop and the inner one";
+    for (const Road* loop : std::vector<const Road*>{ring, inner}) {
+        const std::vector<Line*> edges = loop->getEdges();
+        const auto& runs = loop->getCurb().getRuns();
+        ASSERT_EQ(runs.size(), edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            ASSERT_EQ(runs[i].size(), 1u) << (loop == ring ? "outline" : "inner loop") << " edge " << i;
+            for (const Location3& p : runs[i][0].points) {
+                EXPECT_NEAR(edges[i]->sideOf(Location2(p.x, p.y)), 0.0, 1e-6) << "a run off its own loop's edge";
+            }
+        }
+    }
+}
+
 TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
 {
     Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
     main->getCurb().setEnabled(true);
     const double curb = main->getCurb().getHeight();
     ASSERT_GT(curb, 0.0);
-    auto* drive = new Road(nullptr, false, true, false);
-    drive->setWidth(10);
-    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
-    drive->rebuildEdges();
-    floor->addObject(drive);
+    Road* drive = addRoad(*floor, Location2(50, 95), Location2(50, 45), 10, true);
     ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
     const TerrainSpace::RoadData* sidewalk = floor->getDefaultRoadData();
     const double reach = (sidewalk != nullptr ? sidewalk->width : Road::defaultPathWidth()) / 2.0;
@@ -1044,11 +1075,7 @@ TEST_F(Features, ACurbEndsWithAFaceAtADrivewayThatCutsItAndWhereAnotherCurbGoesO
 {
     Road* main = addRoad(*floor, Location2(10, 40), Location2(90, 40), 20);
     main->getCurb().setEnabled(true);
-    auto* drive = new Road(nullptr, false, true, false);
-    drive->setWidth(10);
-    drive->getCentreLine().appendEdge(new Line(pvector(Location2(50, 95), Location2(50, 45))));
-    drive->rebuildEdges();
-    floor->addObject(drive);
+    Road* drive = addRoad(*floor, Location2(50, 95), Location2(50, 45), 10, true);
     ASSERT_TRUE(TerrainSpace::snapEndToSide(*drive, 1, *main));
 
     // The runs on both sides of what is joined at the side of the main road:
