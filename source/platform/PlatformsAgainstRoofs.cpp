@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <boost/geometry.hpp>
+
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
@@ -280,6 +282,54 @@ void Document::clearPlatformEdgeWallLinks()
 
 // --- Cutting by the roofs -----------------------------------------------------------------------
 
+namespace {
+
+// Whether anything of the outline is left once its edges (and its holes')
+// move inward by the distance: an outline narrower than twice the distance
+// everywhere leaves nothing. Arcs count by points along them.
+bool survivesInwardOffset(const polyLineS& outline, double distance)
+{
+    namespace bg = boost::geometry;
+    using Point = bg::model::d2::point_xy<double>;
+    using Polygon = bg::model::polygon<Point>;
+    const auto ringOf = [](const polyLineS& loop, std::vector<Point>& ring) {
+        for (const Line* edge : loop.getEdges()) {
+            if (edge == nullptr) {
+                continue;
+            }
+            const int steps = edge->isArc() ? 8 : 1;
+            const double length = edge->getLength();
+            for (int k = 0; k < steps; ++k) {
+                const Location2 p = k == 0 ? edge->getEndPoint(STARTV) : edge->pointAtDistance2(length * k / steps, 0);
+                ring.emplace_back(p.x, p.y);
+            }
+        }
+        if (!ring.empty()) {
+            ring.push_back(ring.front());
+        }
+    };
+    Polygon polygon;
+    ringOf(outline, polygon.outer());
+    if (polygon.outer().size() < 4) {
+        return false;
+    }
+    for (const polyLineS* hole = outline.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        std::vector<Point> ring;
+        ringOf(*hole, ring);
+        if (ring.size() >= 4) {
+            polygon.inners().emplace_back(ring.begin(), ring.end());
+        }
+    }
+    bg::correct(polygon);
+    bg::model::multi_polygon<Polygon> inside;
+    bg::buffer(polygon, inside, bg::strategy::buffer::distance_symmetric<double>(-distance),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(),
+               bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+    return bg::area(inside) > 0.0;
+}
+
+} // namespace
+
 platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vector<platForm*>& out)
 {
     out.clear();
@@ -377,6 +427,11 @@ platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vec
             dropCurrent();
             return nullptr;
         }
+    }
+    // What the cuts leave narrower than 8 in everywhere is no platform.
+    if (current != platform && !survivesInwardOffset(*current, 4.0 * againstRoofsInch())) {
+        dropCurrent();
+        return nullptr;
     }
     return current;
 }

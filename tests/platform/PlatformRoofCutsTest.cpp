@@ -147,9 +147,10 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         double depth;     // the platform's extent northward
         bool remains;
     };
-    // The cut line lies at y = 6.5: 144 keeps 6.5..144, 7 leaves a half-inch
-    // sliver, 5 lies wholly under the cut.
-    const Case cases[] = {{144.0, true}, {7.0, false}, {5.0, false}};
+    // The cut line lies at y = 6.5: 144 keeps 6.5..144, 16 a strip 9.5 in
+    // wide; 12 leaves a strip of 5.5 in, too narrow to stand 4 in in from
+    // its edges, 7 a half-inch sliver; 5 lies wholly under the cut.
+    const Case cases[] = {{144.0, true}, {16.0, true}, {12.0, false}, {7.0, false}, {5.0, false}};
     for (const Case& c : cases) {
         FacedFloors fresh({0, 1});
         std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, c.depth), platForm::kFloor, 120.0);
@@ -181,8 +182,8 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         }
         const RoofCutBounds b = rc_boundsOf(*left[0]);
         EXPECT_NEAR(std::min(b.top, b.bottom), 6.5, 1e-6);
-        EXPECT_NEAR(std::max(b.top, b.bottom), 144.0, 1e-6);
-        EXPECT_NEAR(std::fabs(left[0]->getArea()), 240.0 * 137.5, 1e-4);
+        EXPECT_NEAR(std::max(b.top, b.bottom), c.depth, 1e-6);
+        EXPECT_NEAR(std::fabs(left[0]->getArea()), 240.0 * (c.depth - 6.5), 1e-4);
         // The new edge along the cut: the plane under it at 108.5 over its
         // whole length, a record the cut made; an old edge keeps its mark.
         EXPECT_EQ(wallOn->getHeightSegments().front().getSource().getCachedObject(), left[0])
@@ -200,7 +201,7 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         EXPECT_EQ(record->edgeByte & kEdgeAlongOutline, 0);
         for (Line* edge : left[0]->getEdges()) {
             const double y = std::max(edge->getStart().y, edge->getEndPoint(ENDV).y);
-            if (std::fabs(y - 144.0) < 1e-6 && std::fabs(edge->getPvector().getVector().dy) < 1e-9) {
+            if (std::fabs(y - c.depth) < 1e-6 && std::fabs(edge->getPvector().getVector().dy) < 1e-9) {
                 EXPECT_NE(platEd::of(*edge)->edgeByte & kEdgeAlongOutline, 0) << "the far edge was there before";
             }
         }
@@ -343,10 +344,11 @@ TEST_F(RoofCuts, AnEdgeIsSplitWhereThePlanesAlongItStepInDepth)
 TEST_F(RoofCuts, AWalkThatPassesTwiceAndTwoHundredMoreThanItsPlatformsIsReportedAndLeavesTheFloor)
 {
     // 205 flat planes under a platform, each a strip across it, cut it into
-    // 206 pieces: the walk over them passes 2m and m + 200 for m = 1.
-    floors.add(1, facedPlatform(box(0, 0, 620, 100), platForm::kFloor, 120.0))->setRoomNo2(0);
+    // 206 pieces, each 9 in wide or more: the walk over them passes 2m and
+    // m + 200 for m = 1.
+    floors.add(1, facedPlatform(box(0, 0, 2060, 100), platForm::kFloor, 120.0))->setRoomNo2(0);
     for (int i = 0; i < 205; ++i) {
-        const double x = 2.0 + 3.0 * i;
+        const double x = 9.0 + 10.0 * i;
         rc_addRoof(floors.floor(1), {{x + 1, -10}, {x, -10}, {x, 110}, {x + 1, 110}}, 50.0, 0.0);
     }
     testing_support::ReportWatch watch;
