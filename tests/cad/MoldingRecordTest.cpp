@@ -278,6 +278,19 @@ TEST(MoldingRecord, RoundTripAndRecordsOfEarlierBuilds)
     EXPECT_TRUE(first->isIdenticalTo(moldingObject(nullptr)));
     EXPECT_TRUE(second->isIdenticalTo(*molding));
     EXPECT_EQ(in.remaining(), 0u);
+
+    // A library element of an earlier build holds only the object's tag.
+    for (const int16_t type : {moldingObject::kType, int16_t(122), int16_t(126)}) {
+        SCOPED_TRACE(type);
+        memoryBufferIOStream library(MoldingBytes().i16(0xABCD).i16(type).get());
+        library.setLibraryStream(true);
+        std::unique_ptr<lobject> stored(readObject(library));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->which(), type);
+        // Outside a library the same bytes are cut short.
+        memoryBufferIOStream plain(MoldingBytes().i16(0xABCD).i16(type).get());
+        EXPECT_THROW(delete readObject(plain), baseIOStream::exception);
+    }
 }
 
 // Older layouts: sixteenths before 900, the material record and number of
