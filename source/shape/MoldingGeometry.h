@@ -43,3 +43,8 @@ private:
     std::string mName;
     std::optional<ManufacturerRef> mManufacturer;
 };
+
+// Whether the record about to be read is one that earlier builds of this
+// program wrote without data: an empty record in a file, or nothing at all
+// after the tag of a library element's stored object.
+bool isEmptyMoldingRecord(const baseIOStream& stream);

@@ -3,6 +3,14 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 
+bool isEmptyMoldingRecord(const baseIOStream& stream)
+{
+    if (stream.hasRecordLength()) {
+        return stream.bytesLeftInRecord() == 0;
+    }
+    return stream.isLibraryStream() && stream.remaining() == 0;
+}
+
 void MoldingGeometry::setGeometryManufacturer(int32_t manufacturerId)
 {
     if (manufacturerId == ManufacturerRef::kNone) {
@@ -42,7 +50,7 @@ void MoldingProfile::setMaterialNumber(int32_t part, int16_t number)
 baseIOStream& MoldingProfile::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for profiles.
-    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+    if (isEmptyMoldingRecord(stream)) {
         return stream;
     }
     const int32_t version = stream.getVersion();

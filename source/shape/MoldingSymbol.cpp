@@ -23,7 +23,7 @@ std::string MoldingSymbol::getProfileName() const { return mSymbol != nullptr ? 
 baseIOStream& MoldingSymbol::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for molding symbols.
-    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+    if (isEmptyMoldingRecord(stream)) {
         return stream;
     }
     std::unique_ptr<baseSymbol> symbol;

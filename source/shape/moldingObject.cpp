@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "materials/matDesc.h"
 #include "model/TaggedObjectStream.h"
+#include "shape/MoldingGeometry.h"
 #include "shape/MoldingProfile.h"
 #include "shell/StringTable.h"
 
@@ -190,7 +191,7 @@ baseIOStream& moldingObject::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for moldings: theirs keep
     // the defaults.
-    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+    if (isEmptyMoldingRecord(stream)) {
         return stream;
     }
     const int32_t version = stream.getVersion();

@@ -333,7 +333,11 @@ void Curb::read(baseIOStream& stream)
         if (stream.readBool()) {
             lobject* object = readObject(stream);
             auto* profile = dynamic_cast<MoldingProfile*>(object);
-            if (profile != nullptr) {
+            if (profile != nullptr && profile->numEdges() == 0) {
+                // Earlier builds of this program stored profiles without
+                // data: the curb keeps the profile it has.
+                delete profile;
+            } else if (profile != nullptr) {
                 mProfile.reset(profile);
             } else {
                 VIX_ASSERT(profile != nullptr);

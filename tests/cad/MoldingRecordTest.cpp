@@ -108,6 +108,18 @@ MoldingBytes oldBody(int32_t version, double w, double h, double offset)
     return body;
 }
 
+// Reads a version-500 molding (1 by 2 inches) whose record announces its
+// cross-section; answers the bytes left over.
+uint64_t readAnnouncingMolding(moldingObject& molding)
+{
+    MoldingBytes body;
+    body.i32(1).i16(16).i16(32).i16(0).i16(0);
+    memoryBufferIOStream in(body.get());
+    in.setVersion(500);
+    molding.read(in);
+    return in.remaining();
+}
+
 } // namespace
 
 // A molding without cross-section has no size, no kind, runs inside and is
@@ -278,6 +290,19 @@ TEST(MoldingRecord, RoundTripAndRecordsOfEarlierBuilds)
     EXPECT_TRUE(first->isIdenticalTo(moldingObject(nullptr)));
     EXPECT_TRUE(second->isIdenticalTo(*molding));
     EXPECT_EQ(in.remaining(), 0u);
+
+    // A library element of an earlier build holds only the object's tag.
+    for (const int16_t type : {moldingObject::kType, int16_t(122), int16_t(126)}) {
+        SCOPED_TRACE(type);
+        memoryBufferIOStream library(MoldingBytes().i16(0xABCD).i16(type).get());
+        library.setLibraryStream(true);
+        std::unique_ptr<lobject> stored(readObject(library));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->which(), type);
+        // Outside a library the same bytes are cut short.
+        memoryBufferIOStream plain(MoldingBytes().i16(0xABCD).i16(type).get());
+        EXPECT_THROW(delete readObject(plain), baseIOStream::exception);
+    }
 }
 
 // Older layouts: sixteenths before 900, the material record and number of
@@ -302,13 +327,8 @@ TEST(MoldingRecord, OlderLayouts)
     {
         // Before 558 no kind, before 568 no inside flag; a non-zero word
         // before 556 waits for the cross-section's record.
-        MoldingBytes body;
-        body.i32(1).i16(16).i16(32).i16(0).i16(0);
-        memoryBufferIOStream in(body.get());
-        in.setVersion(500);
         moldingObject molding(nullptr);
-        molding.read(in);
-        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(readAnnouncingMolding(molding), 0u);
         EXPECT_EQ(molding.getIndex(), -1);
         EXPECT_EQ(molding.getSideFlag(), 1);
         EXPECT_EQ(molding.getByteB(), 1);
@@ -400,12 +420,8 @@ TEST(MoldingRecord, AnnouncedRecordsOfOldRecordFiles)
 {
     for (const int16_t type : {int16_t(94), int16_t(102), int16_t(57)}) {
         SCOPED_TRACE(type);
-        MoldingBytes body;
-        body.i32(1).i16(16).i16(32).i16(0).i16(0);
-        memoryBufferIOStream in(body.get());
-        in.setVersion(500);
         moldingObject molding(nullptr);
-        molding.read(in);
+        readAnnouncingMolding(molding);
 
         MoldingBytes records;
         records.i16(8).i16(type).i32(0);

@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "edit/SnapQuery.h"
 #include "model/FindInfo.h"
+#include "model/ObjectStreamTestSupport.h"
 #include "model/SnapAlgorithm.h"
 #include "cad/Line.h"
 #include "cad/Spline.h"
@@ -299,6 +300,36 @@ TEST(Curbs, RunsAreFloatsUntil1413AndDoublesFrom1414)
             EXPECT_EQ(e.getCode(), baseIOStream::kBadData) << at;
         }
     }
+}
+
+// A curb's profile comes back with its outline and name; a profile record
+// of an earlier build, which held no data, leaves the curb its own profile.
+TEST(Curbs, TheProfileComesBackAndAnEmptyRecordKeepsTheCurbsOwn)
+{
+    Curb curb(nullptr);
+    const std::vector<uint8_t> newest = bytesOf([&](baseIOStream& out) { curb.write(out); });
+    Curb back(nullptr);
+    EXPECT_EQ(readAt(newest, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_EQ(back.getProfile().getEdges().size(), curb.getProfile().getEdges().size());
+    EXPECT_EQ(back.getProfile().getProfileName(), curb.getProfile().getProfileName());
+    EXPECT_EQ(back.getProfile().getWidth(), curb.getProfile().getWidth());
+
+    // In a file: enabled, height, width, material, presence, then the
+    // profile's record, here one without data.
+    object_test::FileLikeStream out;
+    curb.write(out);
+    object_test::FileLikeStream profileOut;
+    const_cast<MoldingProfile&>(curb.getProfile()).writeObject(profileOut);
+    constexpr size_t kBeforeProfile = 1 + 8 + 8 + 2 + 1;
+    std::vector<uint8_t> bytes(out.bytes().begin(), out.bytes().begin() + kBeforeProfile);
+    const std::vector<uint8_t> emptyRecord = {0xCD, 0xAB, 122, 0, 4, 0, 0, 0};
+    bytes.insert(bytes.end(), emptyRecord.begin(), emptyRecord.end());
+    bytes.insert(bytes.end(), out.bytes().begin() + long(kBeforeProfile + profileOut.bytes().size()), out.bytes().end());
+    object_test::FileLikeStream in(bytes);
+    Curb older(nullptr);
+    older.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(older.getProfile().getEdges().size(), 4u) << "the curb's own square";
 }
 
 TEST(RoadEdges, OlderLayoutsCopiesAndCentreLines)
