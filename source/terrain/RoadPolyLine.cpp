@@ -526,6 +526,12 @@ void RoadPolyLine::drawSelected(drawingContext& context, edit& controller)
     }
 }
 
+void RoadPolyLine::addRelativeReferences(basePlan* plan)
+{
+    TerrainFeature::addRelativeReferences(plan);
+    mCentre->addRelativeReferences(plan);
+}
+
 void RoadPolyLine::drawDimensionEditFeedback(edit& controller)
 {
     FindInfo search(controller.getView());

@@ -163,6 +163,11 @@ public:
     using TerrainFeature::drawSelected;
     void drawSelected(drawingContext& context, edit& controller) override;
 
+    // The outline's edges and the centre line's are made known to the
+    // plan's document, so that dimensions can name either.
+    void addRelativeReferences(basePlan* plan) override;
+    using TerrainFeature::addRelativeReferences;
+
     // The temporary dimensions of the edge of the outline under the edit's
     // point (the edit's selected edge is a centre-line edge): the edit's
     // selected line and edge are that edge while they are drawn, and are

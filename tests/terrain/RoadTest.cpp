@@ -1639,6 +1639,20 @@ TEST(RoadOutlines, ASplineCentreLineIsFollowedByTheOutlineAndAFreeOutlineTurnsSp
     EXPECT_EQ(findJointAtEnd(*onto, 1), free.get());
 }
 
+TEST(RoadOutlines, TheCentreLinesEdgesJoinTheDocumentWithTheOutlinesForDimensions)
+{
+    PavedFloor paved;
+    Road* road = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    road->addRelativeReferences(&paved.floor());
+    for (const Line* edge : road->getEdges()) {
+        EXPECT_TRUE(edge->hasManager());
+    }
+    for (const Line* edge : road->getCentreLine().getEdges()) {
+        ASSERT_TRUE(edge->hasManager()) << "a dimension can name the centre line's edge";
+        EXPECT_EQ(&edge->getManager(), &paved.document);
+    }
+}
+
 TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
 {
     UnitsInUse units(false);
