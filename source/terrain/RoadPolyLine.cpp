@@ -199,6 +199,17 @@ void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Locat
     rebuildEdges();
 }
 
+int32_t RoadPolyLine::update(int32_t flags)
+{
+    if (isEditedByOutline()) {
+        revalidateJoints(*this, false);
+    } else {
+        mCentre->polyLineS2::update(flags);
+        rebuildEdges();
+    }
+    return TerrainFeature::update(flags);
+}
+
 void RoadPolyLine::rebuildEdges()
 {
     const std::vector<HeldReference> held = holdOutlineReferences();
