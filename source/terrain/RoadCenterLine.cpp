@@ -42,6 +42,14 @@ baseIOStream& RoadCenterLine::read(baseIOStream& stream)
     return stream;
 }
 
+int32_t RoadCenterLine::update(int32_t flags)
+{
+    if (auto* road = dynamic_cast<RoadPolyLine*>(mOwner)) {
+        return road->update(flags);
+    }
+    return polyLineS2::update(flags);
+}
+
 void RoadCenterLine::copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB)
 {
     auto* other = dynamic_cast<RoadCenterLine*>(chain);

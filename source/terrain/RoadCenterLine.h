@@ -40,6 +40,9 @@ public:
     // plain one and 28 bytes of its own that are dropped).
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override { return polyLineS2::write(stream); }
+    // Updating the centre line updates its road (the line itself without
+    // one).
+    int32_t update(int32_t flags) override;
     // Taking over the edges of another road's centre line takes over that
     // road's joints too (each joined end turned round when the edges come
     // reversed, dirA equal to dirB); then the edges are taken.

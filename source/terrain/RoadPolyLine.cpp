@@ -199,6 +199,17 @@ void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Locat
     rebuildEdges();
 }
 
+int32_t RoadPolyLine::update(int32_t flags)
+{
+    if (isEditedByOutline()) {
+        revalidateJoints(*this, false);
+    } else {
+        mCentre->polyLineS2::update(flags);
+        rebuildEdges();
+    }
+    return TerrainFeature::update(flags);
+}
+
 void RoadPolyLine::rebuildEdges()
 {
     const std::vector<HeldReference> held = holdOutlineReferences();
@@ -524,6 +535,12 @@ void RoadPolyLine::drawSelected(drawingContext& context, edit& controller)
     if (selected >= 0 && selected < int32_t(centre.size())) {
         drawLineIndicators(context, *centre[size_t(selected)], 0.0, controller);
     }
+}
+
+void RoadPolyLine::addRelativeReferences(basePlan* plan)
+{
+    TerrainFeature::addRelativeReferences(plan);
+    mCentre->addRelativeReferences(plan);
 }
 
 void RoadPolyLine::drawDimensionEditFeedback(edit& controller)

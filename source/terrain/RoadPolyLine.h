@@ -149,6 +149,12 @@ public:
     // goes, the centre line's end moves and the outline follows.
     void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
 
+    // Brings the road up to date: a drawn road's centre line is tidied and
+    // the outline rebuilt from it, a free outline's joints are fitted again;
+    // then the outline is tidied as any polyline.
+    int32_t update(int32_t flags) override;
+    using TerrainFeature::update;
+
     // Moving, turning, scaling and mirroring a road act on its centre line
     // and rebuild the outline; a road edited by its outline moves that.
     void move(const Location3& offset) override;
@@ -162,6 +168,11 @@ public:
     // of the selected centre-line edge; a free outline as a polyline.
     using TerrainFeature::drawSelected;
     void drawSelected(drawingContext& context, edit& controller) override;
+
+    // The outline's edges and the centre line's are made known to the
+    // plan's document, so that dimensions can name either.
+    void addRelativeReferences(basePlan* plan) override;
+    using TerrainFeature::addRelativeReferences;
 
     // The temporary dimensions of the edge of the outline under the edit's
     // point (the edit's selected edge is a centre-line edge): the edit's

@@ -1670,6 +1670,61 @@ TEST(RoadOutlines, ASplineCentreLineIsFollowedByTheOutlineAndAFreeOutlineTurnsSp
     EXPECT_EQ(findJointAtEnd(*onto, 1), free.get());
 }
 
+TEST(RoadOutlines, TheCentreLinesEdgesJoinTheDocumentWithTheOutlinesForDimensions)
+{
+    PavedFloor paved;
+    Road* road = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    road->addRelativeReferences(&paved.floor());
+    for (const Line* edge : road->getEdges()) {
+        EXPECT_TRUE(edge->hasManager());
+    }
+    for (const Line* edge : road->getCentreLine().getEdges()) {
+        ASSERT_TRUE(edge->hasManager()) << "a dimension can name the centre line's edge";
+        EXPECT_EQ(&edge->getManager(), &paved.document);
+    }
+}
+
+TEST(RoadOutlines, AnUpdateRebuildsADrawnOutlineAndRefitsAFreeOnesJoints)
+{
+    using namespace TerrainSpace;
+    // The centre line changed behind the road's back: the road's update, or
+    // the centre line's, rebuilds the outline round it.
+    std::unique_ptr<RoadPolyLine> road(straightRoad(Location2(0, 0), Location2(100, 0), 10));
+    road->getCentreLine().getEdges()[0]->setFromPoints(Location2(0, 0), Location2(0, 60));
+    road->update(0);
+    ASSERT_EQ(road->getEdges().size(), 4u);
+    expectSegment(*road->getEdges()[1], Location2(-5, 0), Location2(-5, 60));
+    road->getCentreLine().getEdges()[0]->setFromPoints(Location2(0, 0), Location2(30, 0));
+    road->getCentreLine().update(0);
+    ASSERT_EQ(road->getEdges().size(), 4u);
+    expectSegment(*road->getEdges()[1], Location2(0, 5), Location2(30, 5));
+
+    // A free outline moved by itself: its update fits the joined road's end
+    // to its side again.
+    std::unique_ptr<RoadPolyLine> b(straightRoad(Location2(0, 0), Location2(100, 0), 10));
+    std::unique_ptr<RoadPolyLine> a(straightRoad(Location2(50, 30), Location2(50, 2), 6));
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    b->makeFreeOutline();
+    b->moveBy(Vector2(0, -2));
+    expectSegment(*a->getEndEdge(1), Location2(53, 5), Location2(47, 5)); // not yet
+    b->update(0);
+    ASSERT_EQ(findJointAtEnd(*a, 1), b.get());
+    expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+
+    // Joined roads in a plan updated: the joint stays fitted.
+    PavedFloor paved;
+    Road* target = paved.paving(Location2(0, 0), Location2(100, 0), 10);
+    Road* joined = paved.paving(Location2(50, 30), Location2(50, 2), 6);
+    ASSERT_TRUE(snapEndToSide(*joined, 1, *target));
+    target->update(0);
+    joined->update(0);
+    target->moveBy(Vector2(0, -2));
+    EXPECT_EQ(findJointAtEnd(*joined, 1), target);
+    ASSERT_EQ(target->getEdges().size(), 6u);
+    expectSegment(*target->getEdges()[2], Location2(47, 3), Location2(53, 3));
+    expectSegment(*joined->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+}
+
 TEST(RoadDrawing, OutlineCentreLineAndCurbLineEachShowOnTheirOwnLayer)
 {
     UnitsInUse units(false);
