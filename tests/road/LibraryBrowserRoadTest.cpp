@@ -106,6 +106,63 @@ std::optional<road::Rect> searchWindowBox(road::RoadSession& session, const std:
     return road::Rect{values["X"], values["Y"], values["X"] + values["WIDTH"], values["Y"] + values["HEIGHT"]};
 }
 
+// Library > Library Search..., the text searched for, and a click on the
+// first row the search lists. The list begins under the two check boxes:
+// its first row is read by its ink there, in the window manager's place of
+// the window (the screen kept under the picture's name). The search
+// window's id, or none with why in failure.
+std::optional<std::string> searchAndPickFirst(road::RoadSession& session, const std::string& text,
+                                              const std::string& picture, std::string& failure)
+{
+    using namespace std::chrono_literals;
+    road::menu(session, "l", "s");
+    const auto search = session.waitForWindow("^Library Search$", 10s);
+    if (!search) {
+        failure = "no search window";
+        return std::nullopt;
+    }
+    session.xdotool({"windowactivate", "--sync", *search});
+    session.settle(1000ms);
+    session.keys({"ctrl+a"});
+    session.typeText(text);
+    session.keys({"Return"});
+    session.settle();
+    const auto box = searchWindowBox(session, *search);
+    if (!box) {
+        failure = "no place of the search window";
+        return std::nullopt;
+    }
+    int rowInk = 0;
+    int rowTop = -1;
+    int rowBottom = -1;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto withDialogs = session.screenshotWithMenus();
+        if (!withDialogs) {
+            return false;
+        }
+        keepPicture(*withDialogs, picture);
+        rowInk = 0;
+        rowTop = -1;
+        for (int y = box->top + 100; y < box->top + 140; ++y) {
+            for (int x = box->left + 8; x < box->left + 120; ++x) {
+                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
+                    ++rowInk;
+                    rowTop = rowTop < 0 ? y : rowTop;
+                    rowBottom = y;
+                }
+            }
+        }
+        return rowInk > 20;
+    });
+    if (rowInk <= 20) {
+        failure = "the search lists nothing for \"" + text + "\"";
+        return std::nullopt;
+    }
+    session.click(box->left + 40, (rowTop + rowBottom) / 2);
+    session.settle();
+    return search;
+}
+
 void exitProgram(road::RoadSession& session, const std::string& frame)
 {
     session.xdotool({"windowactivate", "--sync", frame});
@@ -236,43 +293,10 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     }
     const int treeLeft = found[0].x;
 
-    // Library > Library Search..., "oak", Search.
-    road::menu(session, "l", "s");
-    const auto search = session.waitForWindow("^Library Search$", 10s);
-    ASSERT_TRUE(search.has_value()) << "no search window";
-    session.xdotool({"windowactivate", "--sync", *search});
-    session.settle(1000ms);
-    session.typeText("oak");
-    session.keys({"Return"});
-    session.settle();
-    // The list begins under the two check boxes: its first row is read by
-    // its ink there, in the window manager's place of the window.
-    const auto box = searchWindowBox(session, *search);
-    ASSERT_TRUE(box.has_value());
-    int rowInk = 0;
-    int rowTop = -1;
-    int rowBottom = -1;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withDialogs = session.screenshotWithMenus();
-        if (!withDialogs) {
-            return false;
-        }
-        keepPicture(*withDialogs, "library-browser-search.png");
-        rowInk = 0;
-        for (int y = box->top + 100; y < box->top + 140; ++y) {
-            for (int x = box->left + 8; x < box->left + 120; ++x) {
-                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
-                    ++rowInk;
-                    rowTop = rowTop < 0 ? y : rowTop;
-                    rowBottom = y;
-                }
-            }
-        }
-        return rowInk > 20;
-    });
-    ASSERT_GT(rowInk, 20) << "the search lists nothing for \"oak\"";
-    session.click(box->left + 40, (rowTop + rowBottom) / 2);
-    session.settle();
+    // Library > Library Search..., "oak", Search; the row it lists picked.
+    std::string searchFailure;
+    const auto search = searchAndPickFirst(session, "oak", "library-browser-search.png", searchFailure);
+    ASSERT_TRUE(search.has_value()) << searchFailure;
     // The search window goes; the tree shows the selected material.
     session.xdotool({"windowactivate", "--sync", *search});
     session.keys({"Escape"});
@@ -332,41 +356,8 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
         session.moveMouse((plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2);
         session.settle();
     }
-    road::menu(session, "l", "s");
-    const auto again = session.waitForWindow("^Library Search$", 10s);
-    ASSERT_TRUE(again.has_value()) << "no search window";
-    session.xdotool({"windowactivate", "--sync", *again});
-    session.settle(1000ms);
-    session.keys({"ctrl+a"});
-    session.typeText("stool");
-    session.keys({"Return"});
-    session.settle();
-    const auto searchBox = searchWindowBox(session, *again);
-    ASSERT_TRUE(searchBox.has_value());
-    int stoolInk = 0;
-    int stoolTop = -1;
-    int stoolBottom = -1;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withDialogs = session.screenshotWithMenus();
-        if (!withDialogs) {
-            return false;
-        }
-        stoolInk = 0;
-        stoolTop = -1;
-        for (int y = searchBox->top + 100; y < searchBox->top + 140; ++y) {
-            for (int x = searchBox->left + 8; x < searchBox->left + 120; ++x) {
-                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
-                    ++stoolInk;
-                    stoolTop = stoolTop < 0 ? y : stoolTop;
-                    stoolBottom = y;
-                }
-            }
-        }
-        return stoolInk > 20;
-    });
-    ASSERT_GT(stoolInk, 20) << "the search lists nothing for \"stool\"";
-    session.click(searchBox->left + 40, (stoolTop + stoolBottom) / 2);
-    session.settle();
+    const auto again = searchAndPickFirst(session, "stool", "library-browser-search-stool.png", searchFailure);
+    ASSERT_TRUE(again.has_value()) << searchFailure;
     session.xdotool({"windowunmap", *again});
     session.settle();
     session.moveOffWindow();
