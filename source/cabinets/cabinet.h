@@ -367,7 +367,9 @@ public:
     // --- Fill ----------------------------------------------------------------------------------
     const fillStyle& getFill() const override { return mFill; }
     void setFill(const fillStyle& fill) override { mFill = fill; }
-    FillInterface* getFillInterface() { return this; }
+    // The fill that the fill page edits for the object; none for an object
+    // without a fill of its own.
+    virtual FillInterface* getFillInterface() { return this; }
 
     // --- Symbols ---------------------------------------------------------------------------------
     baseSymbol* getFixtureSymbol() const;

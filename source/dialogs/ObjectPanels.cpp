@@ -12,6 +12,7 @@
 
 #include "cad/ArrowInterface.h"
 #include "cad/OutlineInterface.h"
+#include "cabinets/cabinet.h"
 #include "cad/polyLine.h"
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/FileChooser.h"
@@ -452,8 +453,11 @@ FillStylePanel::FillStylePanel(attributesDlg* owner) : ObjectPanel(owner, 962, k
 {
     for (lobject* object : owner->getObjects()) {
         const lobject* geometry = object != nullptr ? object->getGeometryObject() : nullptr;
-        // The page writes the fill of the geometry it was given.
-        if (auto* fill = dynamic_cast<FillInterface*>(const_cast<lobject*>(geometry))) {
+        // The page writes the fill of the geometry it was given; a box
+        // object answers which fill that is.
+        auto* edited = const_cast<lobject*>(geometry);
+        auto* box = dynamic_cast<cabinet*>(edited);
+        if (auto* fill = box != nullptr ? box->getFillInterface() : dynamic_cast<FillInterface*>(edited)) {
             mEdited.push_back(fill);
             mDefaultOffered = mDefaultOffered || (fill->canUseDefaultFill() && !owner->hasOptionalValue());
         }

@@ -1,4 +1,5 @@
 #include "symbols/SymbolObject.h"
+#include "symbols/sprinklerObject.h"
 
 #include <climits>
 #include <cmath>
@@ -656,4 +657,9 @@ void SymbolObject::captureMaterials(const genPlanInfo& defaults)
     if (baseSymbol* symbol = getLinkedSymbol()) {
         symbol->captureMaterials(defaults);
     }
+}
+
+FillInterface* SymbolObject::getFillInterface()
+{
+    return dynamic_cast<sprinklerObject*>(getLinkedSymbol());
 }

@@ -166,6 +166,9 @@ public:
     // The symbol's keywords, styles and copyright stand for the object's;
     // null without a symbol.
     privilegedObject* getPrivilegedObject() override;
+    // A placed symbol has a fill only when its symbol is a sprinkler head:
+    // then the head's.
+    FillInterface* getFillInterface() override;
     // The object's dialog; with several objects selected it reports an
     // internal error and opens nothing (0).
     int32_t openDialog(edit& controller) override;

@@ -49,6 +49,9 @@
 #include "electrical/Electrical.h"
 #include "openings/door.h"
 #include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
 #include "terrain/Road.h"
 #include "terrain/TerrainFeature.h"
 #include "text/textObj.h"
@@ -1251,6 +1254,38 @@ TEST_F(PlanWindowFixture, AClickInAPlacingModeSelectsNothingUnderIt)
         const bool selected = info.getEdit() != nullptr && info.getEdit()->getSelection() == std::vector<lobject*>{line};
         EXPECT_EQ(selected, c.selects) << c.mode;
     }
+}
+
+// A fixture chosen in the library browser is placed by its command and a
+// click: the floor then holds a symbol object of the fixture where the plan
+// was clicked.
+TEST_F(PlanWindowFixture, AChosenFixtureIsPlacedWhereThePlanIsClicked)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    auto stool = std::make_shared<baseSymbol>(nullptr);
+    stool->setDimension(0, 30);
+    stool->setDimension(1, 22);
+    stool->setDimension(2, 36);
+    stool->setName("Stool");
+    auto element = std::make_shared<libSymbolElement>(stool);
+    element->setKind(0);
+    libraryManager::getInstance().setActiveElement(element);
+    EditInfo& info = *window->getEditInfo();
+    replaceEdit(info, nullptr);
+    ASSERT_TRUE(window->dispatchCommand(455));
+    press(*window, 200, 150);
+    release(*window, 200, 150);
+    libraryManager::getInstance().setActiveElement(nullptr);
+    std::vector<std::string> placed;
+    const auto& cabinets = document->getFloorPlan(1)->getCabinets();
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        if (const auto* object = dynamic_cast<const SymbolObject*>(cabinets.getAt(i))) {
+            placed.push_back(object->getLinkedSymbol() != nullptr ? object->getLinkedSymbol()->getName() : "");
+        }
+    }
+    EXPECT_EQ(placed, std::vector<std::string>{"Stool"});
 }
 
 // A right click on nothing shows the plan's context menu; on a line it shows

@@ -44,6 +44,15 @@ struct BlockFloor : CabinetFloor {
         block.addMember(member);
         return member;
     }
+    // A block with one member cabinet at the point, nested in the outer one.
+    ArchitecturalBlock* nestIn(ArchitecturalBlock& outer, double x, double y)
+    {
+        auto* inner = new ArchitecturalBlock;
+        inner->joinPlan(floor);
+        outer.addMember(inner);
+        addMemberTo(*inner, x, y);
+        return inner;
+    }
     static std::vector<uint8_t> bytesOf(lobject& object)
     {
         memoryBufferIOStream out;
@@ -228,10 +237,7 @@ TEST(ArchitecturalBlock, ANestedBlockIsNoLooseBlock)
     BlockFloor doc;
     ArchitecturalBlock* outer = doc.addBlock();
     doc.addMemberTo(*outer, 0, 0);
-    auto* inner = new ArchitecturalBlock;
-    inner->joinPlan(doc.floor);
-    outer->addMember(inner);
-    doc.addMemberTo(*inner, 50, 0);
+    ArchitecturalBlock* inner = doc.nestIn(*outer, 50, 0);
     EXPECT_TRUE(outer->isLooseBlock()) << "its members, the nested block among them, are managed";
     EXPECT_FALSE(inner->isLooseBlock());
     EXPECT_TRUE(inner->hasMembers());
@@ -377,10 +383,7 @@ TEST(ArchitecturalBlock, ItsBoundsHoldEveryMember)
     BlockFloor doc;
     ArchitecturalBlock* outer = doc.addBlock();
     doc.addMemberTo(*outer, 0, 0);
-    auto* inner = new ArchitecturalBlock;
-    inner->joinPlan(doc.floor);
-    outer->addMember(inner);
-    doc.addMemberTo(*inner, 100, -50);
+    doc.nestIn(*outer, 100, -50);
     BoundingBox box(BoundingBox::kAllAxes);
     outer->addToBounds(nullptr, box);
     ASSERT_TRUE(box.isValid());

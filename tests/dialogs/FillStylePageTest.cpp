@@ -30,6 +30,9 @@
 #include "model/fillStyle.h"
 #include "model/layerSpec.h"
 #include "shell/TovelView.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sprinklerObject.h"
 
 namespace {
 
@@ -616,3 +619,26 @@ TEST_F(FillSampleTest, ALayerChangeRecoloursOnlyAFillThatFollowsItsLayer)
 }
 
 } // namespace
+
+// A placed sprinkler head's fill is its head's, and the page edits it; a
+// placed fixture has no fill of its own, so the page leaves it alone.
+TEST_F(FillStylePageTest, APlacedSymbolsFillIsItsSprinklerHeadsOnly)
+{
+    sprinklerObject head(nullptr);
+    head.setFill(makeFill(2, 16, 0));
+    SymbolObject sprinkler(head, nullptr);
+    baseSymbol chair(nullptr);
+    SymbolObject fixture(chair, nullptr);
+    fixture.setFill(makeFill(2, 16, 0));
+    polyLine line;
+    line.setFill(makeFill(2, 16, 0));
+    run({&sprinkler, &fixture, &line}, [&](attributesDlg& dialog) {
+        choose(dialog, "Cross Hatch");
+        pressOK(dialog);
+    });
+    const auto* edited = dynamic_cast<const sprinklerObject*>(sprinkler.getLinkedSymbol());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->getFill().getPattern(), 6);
+    EXPECT_EQ(line.getFill().getPattern(), 6);
+    EXPECT_EQ(fixture.getFill().getPattern(), 2) << "a fixture's box keeps its fill";
+}

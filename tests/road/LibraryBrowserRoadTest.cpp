@@ -2,7 +2,9 @@
 // material "Oak Floor" in a folder "Floors"; Library > Library Browser...
 // shows the docked browser with its five categories, Library > Library
 // Search... finds the material, picking it selects it in the tree and shows
-// its thumbnail, and the library keeps its rows after File > Exit.
+// its thumbnail; a fixture "Stool" of the library, found the same way, is
+// placed by a click in the plan, drawn there and saved as a symbol object;
+// and the library keeps its rows after File > Exit.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -21,7 +23,12 @@
 #include "materials/matDesc.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "document/plan.h"
+#include "library/libSymbolElement.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -99,6 +106,63 @@ std::optional<road::Rect> searchWindowBox(road::RoadSession& session, const std:
     return road::Rect{values["X"], values["Y"], values["X"] + values["WIDTH"], values["Y"] + values["HEIGHT"]};
 }
 
+// Library > Library Search..., the text searched for, and a click on the
+// first row the search lists. The list begins under the two check boxes:
+// its first row is read by its ink there, in the window manager's place of
+// the window (the screen kept under the picture's name). The search
+// window's id, or none with why in failure.
+std::optional<std::string> searchAndPickFirst(road::RoadSession& session, const std::string& text,
+                                              const std::string& picture, std::string& failure)
+{
+    using namespace std::chrono_literals;
+    road::menu(session, "l", "s");
+    const auto search = session.waitForWindow("^Library Search$", 10s);
+    if (!search) {
+        failure = "no search window";
+        return std::nullopt;
+    }
+    session.xdotool({"windowactivate", "--sync", *search});
+    session.settle(1000ms);
+    session.keys({"ctrl+a"});
+    session.typeText(text);
+    session.keys({"Return"});
+    session.settle();
+    const auto box = searchWindowBox(session, *search);
+    if (!box) {
+        failure = "no place of the search window";
+        return std::nullopt;
+    }
+    int rowInk = 0;
+    int rowTop = -1;
+    int rowBottom = -1;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto withDialogs = session.screenshotWithMenus();
+        if (!withDialogs) {
+            return false;
+        }
+        keepPicture(*withDialogs, picture);
+        rowInk = 0;
+        rowTop = -1;
+        for (int y = box->top + 100; y < box->top + 140; ++y) {
+            for (int x = box->left + 8; x < box->left + 120; ++x) {
+                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
+                    ++rowInk;
+                    rowTop = rowTop < 0 ? y : rowTop;
+                    rowBottom = y;
+                }
+            }
+        }
+        return rowInk > 20;
+    });
+    if (rowInk <= 20) {
+        failure = "the search lists nothing for \"" + text + "\"";
+        return std::nullopt;
+    }
+    session.click(box->left + 40, (rowTop + rowBottom) / 2);
+    session.settle();
+    return search;
+}
+
 void exitProgram(road::RoadSession& session, const std::string& frame)
 {
     session.xdotool({"windowactivate", "--sync", frame});
@@ -135,13 +199,24 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
         element.setKind(8);
         auto view = database.loadLibraryView(1);
         ASSERT_NE(view, nullptr);
+        // A fixture without a plan block: placed, it draws its outline.
+        auto stool = std::make_shared<baseSymbol>(nullptr);
+        stool->setDimension(0, 30);
+        stool->setDimension(1, 22);
+        stool->setDimension(2, 36);
+        stool->setSymbolKind(0);
+        stool->setName("Stool");
+        libSymbolElement fixture(stool);
+        fixture.setName("Stool");
+        fixture.setKind(0);
         LibraryDatabaseTransaction transaction(database);
         view->addItem(database.storeLibraryObject(element), {"Floors"});
+        view->addItem(database.storeLibraryObject(fixture), {"Fixtures"});
         transaction.commit();
         database.storeLibraryView(1, std::move(view));
     }
     const std::vector<std::string> rowsBefore = libraryRows(*userLibrary);
-    ASSERT_EQ(rowsBefore.size(), 1u);
+    ASSERT_EQ(rowsBefore.size(), 2u);
 
     std::optional<road::Screenshot> empty;
     std::string failure;
@@ -218,43 +293,10 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     }
     const int treeLeft = found[0].x;
 
-    // Library > Library Search..., "oak", Search.
-    road::menu(session, "l", "s");
-    const auto search = session.waitForWindow("^Library Search$", 10s);
-    ASSERT_TRUE(search.has_value()) << "no search window";
-    session.xdotool({"windowactivate", "--sync", *search});
-    session.settle(1000ms);
-    session.typeText("oak");
-    session.keys({"Return"});
-    session.settle();
-    // The list begins under the two check boxes: its first row is read by
-    // its ink there, in the window manager's place of the window.
-    const auto box = searchWindowBox(session, *search);
-    ASSERT_TRUE(box.has_value());
-    int rowInk = 0;
-    int rowTop = -1;
-    int rowBottom = -1;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withDialogs = session.screenshotWithMenus();
-        if (!withDialogs) {
-            return false;
-        }
-        keepPicture(*withDialogs, "library-browser-search.png");
-        rowInk = 0;
-        for (int y = box->top + 100; y < box->top + 140; ++y) {
-            for (int x = box->left + 8; x < box->left + 120; ++x) {
-                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
-                    ++rowInk;
-                    rowTop = rowTop < 0 ? y : rowTop;
-                    rowBottom = y;
-                }
-            }
-        }
-        return rowInk > 20;
-    });
-    ASSERT_GT(rowInk, 20) << "the search lists nothing for \"oak\"";
-    session.click(box->left + 40, (rowTop + rowBottom) / 2);
-    session.settle();
+    // Library > Library Search..., "oak", Search; the row it lists picked.
+    std::string searchFailure;
+    const auto search = searchAndPickFirst(session, "oak", "library-browser-search.png", searchFailure);
+    ASSERT_TRUE(search.has_value()) << searchFailure;
     // The search window goes; the tree shows the selected material.
     session.xdotool({"windowactivate", "--sync", *search});
     session.keys({"Escape"});
@@ -302,6 +344,58 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
         EXPECT_GT(bottom - top, 20) << "a picture of the material, not a stray pixel";
         EXPECT_GT(top, floors->y) << "below the tree";
     }
+
+    // Library > Library Search... again, "stool": picking the fixture starts
+    // placing it, and a click in the plan places it there. The material's
+    // pick left its command for when the pointer comes back into the plan:
+    // the pointer goes there first.
+    {
+        const auto shot = session.screenshot();
+        ASSERT_TRUE(shot.has_value());
+        const road::Box plan = road::planCanvas(*shot);
+        session.moveMouse((plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2);
+        session.settle();
+    }
+    const auto again = searchAndPickFirst(session, "stool", "library-browser-search-stool.png", searchFailure);
+    ASSERT_TRUE(again.has_value()) << searchFailure;
+    session.xdotool({"windowunmap", *again});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto unplaced = session.screenshot();
+    ASSERT_TRUE(unplaced.has_value());
+    const road::Box canvas = road::planCanvas(*unplaced);
+    // Left in the canvas, clear of the docked browser.
+    const int placeX = canvas.left + (canvas.right - canvas.left) / 4;
+    const int placeY = (canvas.top + canvas.bottom) / 2;
+    session.click(placeX, placeY);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    keepPicture(*placed, "library-browser-placed.png");
+    EXPECT_GT(road::differingPixels(*unplaced, *placed, canvas), 100) << "nothing drawn where the stool was placed";
+    const fs::path saved = session.folder() / "plans" / "stool.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    std::vector<std::pair<int16_t, std::string>> objects;
+    EXPECT_EQ(road::visitSavedFirstFloor(saved,
+                                         [&](plan& floor) {
+                                             const auto& cabinets = floor.getCabinets();
+                                             for (int32_t i = 0; i < cabinets.size(); ++i) {
+                                                 if (const cabinet* each = cabinets.getAt(i)) {
+                                                     const auto* symbol = dynamic_cast<const SymbolObject*>(each);
+                                                     objects.emplace_back(
+                                                         each->which(),
+                                                         symbol != nullptr && symbol->getLinkedSymbol() != nullptr
+                                                             ? symbol->getLinkedSymbol()->getName()
+                                                             : std::string());
+                                                 }
+                                             }
+                                         }),
+              "");
+    EXPECT_EQ(objects, (std::vector<std::pair<int16_t, std::string>>{{123, "Stool"}}))
+        << "the saved plan holds the placed stool";
 
     exitProgram(session, *frame);
     const auto status = session.waitForProgramExit(20s);
