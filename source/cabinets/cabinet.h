@@ -54,6 +54,8 @@ class Line;
 class plan3D;
 class Face;
 class CounterTop;
+class ExtrusionPolyLine;
+class moldingObject;
 
 
 class cabinet : public lobject,
@@ -1600,6 +1602,34 @@ public:
     // The edge of the neighbour's own countertop in the plan that runs along
     // the side within three inches of its middle.
     bool findCustomCountertopEdge(const cabinet& neighbour, const pvector& side, pvector& edgeLine) const;
+
+    // --- Moldings in 3D (cabinet3DMoldings.cpp) ---------------------------------------------------
+    // One molding run: the polyline the molding is swept along (the molding
+    // copied into it at its elevation), the cabinet that owns it and the
+    // molding's slot there. A run joined into another is emptied.
+    struct MoldingRun {
+        std::unique_ptr<ExtrusionPolyLine> run;
+        const cabinet* owner = nullptr;
+        int32_t index = -1;
+    };
+    using MoldingRunList = std::vector<MoldingRun>;
+    // The runs of every molding of the cabinet.
+    void addMoldingRuns(MoldingRunList& runs) const;
+    // The runs of one molding along the exposed edges of the outline at its
+    // elevation; none for a molding without width or height, or outside
+    // the cabinet's height.
+    void addMoldingRun(MoldingRunList& runs, const moldingObject& molding, int32_t index) const;
+    // Joins runs of equal moldings whose ends lie within half an inch,
+    // cutting them where their edges meet or making edges in line one;
+    // a run whose end meets its own start closes.
+    static void joinMoldingRuns(MoldingRunList& runs);
+    // The faces of the joined runs this cabinet owns.
+    void buildMoldings(plan3D& model);
+    // The cabinets that continue the molding from this one, walking over
+    // the sides and corner partners (this one first, unless excluded).
+    void collectMoldingGroup(const moldingObject& molding, std::vector<const cabinet*>& list,
+                             const cabinet* exclude) const;
+    bool hasMatchingMolding(const moldingObject& molding) const;
 
     // --- Pilasters, modules and legs (cabinet3DPilasters.cpp) -------------------------------------
     // Whether a front pilaster stands at end 0 or 1 of the front: 0 none, 1

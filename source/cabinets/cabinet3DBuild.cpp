@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cabinets/CounterTop.h"
+#include "cad/ExtrusionPolyLine.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
@@ -98,6 +99,7 @@ void cabinet::build3D(plan3D& model)
     }
     buildCountertop(model);
     buildBacksplash(model);
+    buildMoldings(model);
 }
 
 void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
