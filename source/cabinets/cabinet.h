@@ -1586,6 +1586,12 @@ public:
     // left side (edge 2), end 1 the right (edge 0). False, the outline as it
     // was, when either does not meet its line.
     static bool trimOutlineEnd(polyLine& outline, int16_t end, const pvector& line1, const pvector& line2);
+    // The toe kick of a bow front, its outline offset by x: the short edges
+    // beside the arc moved in by x, the arc and the sides cut to them, and
+    // the short edges tagged as the arc's runs. Needs six edges and the arc
+    // two edges before the end; false otherwise. A null outline or edge is
+    // the missing-object error.
+    static bool trimBowFrontToeKick(polyLine* outline, double x);
     // The line the outline's edge of a side 0..3 is to lie on: the surface
     // of the wall there, or the neighbour's facing side (stretched by its
     // overhang for the countertop, its inset for the toe kick); without

@@ -11,8 +11,10 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/plan.h"
+#include "error/VixException.h"
 #include "cad/picture.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
@@ -298,4 +300,86 @@ bool cabinet::findCustomCountertopEdge(const cabinet& neighbour, const pvector& 
         }
     }
     return false;
+}
+
+namespace {
+
+// The crossing of the arc's circle with the line nearest the point.
+bool circleCrossing(const cirArc& arc, const pvector& line, const Location2& near, Location2& point)
+{
+    const Location2 c = arc.getCenter();
+    const double r = arc.getRadius();
+    const Vector2 d = line.getDirection(STARTV);
+    const double fx = line.getStart().x - c.x;
+    const double fy = line.getStart().y - c.y;
+    const double b = fx * d.dx + fy * d.dy;
+    const double q = fx * fx + fy * fy - r * r;
+    const double disc = b * b - q;
+    if (disc < 0.0) {
+        return false;
+    }
+    const double root = std::sqrt(disc);
+    const Location2 a(line.getStart().x + d.dx * (-b - root), line.getStart().y + d.dy * (-b - root));
+    const Location2 e(line.getStart().x + d.dx * (-b + root), line.getStart().y + d.dy * (-b + root));
+    point = a.distanceTo(near) <= e.distanceTo(near) ? a : e;
+    return true;
+}
+
+} // namespace
+
+bool cabinet::trimBowFrontToeKick(polyLine* outline, double x)
+{
+    if (outline == nullptr) {
+        VIX_THROW(kVixNullPointer, "cpoly");
+    }
+    if (outline->numEdges() != 6) {
+        return false;
+    }
+    int32_t arcIndex = -1;
+    for (int32_t i = 0; i < 6; ++i) {
+        if (outline->isEdgeSlotEmpty(i)) {
+            VIX_THROW(kVixNullPointer, "sline");
+        }
+        if (arcIndex < 0 && outline->getLine(i).isArc()) {
+            arcIndex = i;
+        }
+    }
+    if (arcIndex < 0) {
+        return false;
+    }
+    outline->rotateToStartAt((arcIndex + 2) % 6);
+    if (!outline->getLine(4).isArc()) {
+        return false;
+    }
+    auto& arc = static_cast<cirArc&>(outline->getLine(4));
+    for (int16_t j = 0; j < 2; ++j) {
+        Line& shortEdge = outline->getLine(j == 0 ? 3 : 5);
+        Line& longEdge = outline->getLine(j == 0 ? 2 : 0);
+        // Moved in (to the right of the clockwise outline) by x.
+        pvector line = shortEdge.getBox();
+        line.offsetSideways(x);
+        const int16_t arcEnd = j == 0 ? STARTV : ENDV;
+        Location2 onArc;
+        if (!circleCrossing(arc, line, arc.getEndPoint(arcEnd), onArc)) {
+            return false;
+        }
+        arc.moveEndTo(arcEnd, onArc);
+        bool parallel = false;
+        const Location2 cut = longEdge.getBox().intersect(line, parallel, 0.01);
+        if (parallel) {
+            return false;
+        }
+        longEdge.setEndPoint(j == 0 ? ENDV : STARTV, cut);
+        if (j == 0) {
+            shortEdge.setEndPoint(STARTV, cut);
+            shortEdge.setEndPoint(ENDV, arc.getEndPoint(STARTV));
+            setEdgeTag(shortEdge, kTagArcRunStart);
+        } else {
+            shortEdge.setEndPoint(STARTV, arc.getEndPoint(ENDV));
+            shortEdge.setEndPoint(ENDV, cut);
+            setEdgeTag(shortEdge, kTagArcRunEnd);
+        }
+    }
+    outline->clearCache();
+    return true;
 }
