@@ -381,3 +381,38 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
     a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
     EXPECT_EQ(beforeLegs, rows.size() + 4U);
 }
+
+// Corner pilasters stand on the four cut corners of a free-standing
+// cabinet, each on the middle of its corner edge and facing out of it.
+TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
+{
+    PilasterFloor f;
+    cabinet& a = f.make(0.0);
+    a.setPullKind(4, 1);
+    a.setPullPosition(3, sixteenths(3.0));
+    a.setPullSymbol(4, boxSymbol(2.0, 1.0, 30.0));
+    plan3D model(f.floor, f.info);
+    a.build3D(model);
+    std::vector<Face*> pilasters;
+    for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+        if (face->getVertices().size() == 3) {
+            pilasters.push_back(face);
+        }
+    }
+    ASSERT_EQ(pilasters.size(), 8U);
+    // Each stands on the middle of a cut 3 inches long and reaches out of it
+    // by its fitted depth of 1.5 inches.
+    const double half = 3.0 / std::sqrt(2.0) / 2.0;
+    const double out = 1.5 / std::sqrt(2.0);
+    const Extent e = extentOf(pilasters);
+    EXPECT_NEAR(e.highX, 12.0 - half + out + 1.5 / std::sqrt(2.0), 1e-4);
+    EXPECT_NEAR(e.lowX, -e.highX, 1e-4);
+    EXPECT_NEAR(e.lowY, -out + half - 1.5 / std::sqrt(2.0), 1e-4);
+    std::vector<matRecord> rows;
+    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    const size_t with = rows.size();
+    a.setPullKind(4, 0);
+    rows.clear();
+    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    EXPECT_EQ(with, rows.size() + 4U);
+}
