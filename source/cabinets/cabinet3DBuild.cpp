@@ -25,10 +25,10 @@
 namespace {
 
 constexpr int16_t kPaneledFace = 4;
-constexpr int16_t kBackSide = 2;
-constexpr uint32_t kTwoModules = 0x40000;
-constexpr uint32_t kThreeModules = 0x80000;
-constexpr uint32_t kPilastersToFloor = 0x1000000;
+constexpr int16_t kBuildBack = 2;
+constexpr uint32_t kBuildTwoModules = 0x40000;
+constexpr uint32_t kBuildThreeModules = 0x80000;
+constexpr uint32_t kBuildPilastersToFloor = 0x1000000;
 // The walk keeps the inner copies of this many runs for the box panels.
 constexpr size_t kMostInnerCopies = 10;
 constexpr int16_t kSlabTop = 1;
@@ -264,12 +264,12 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
     }
     // Fronts of two or three modules: the last edge (the front), and a back
     // that matches the front.
-    if ((shape == 0 || shape == 4 || shape == 5) && (hasOption(kTwoModules) || hasOption(kThreeModules)) &&
+    if ((shape == 0 || shape == 4 || shape == 5) && (hasOption(kBuildTwoModules) || hasOption(kBuildThreeModules)) &&
         outline->numEdges() > 0) {
         splitFrontEdge(*outline, outline->numEdges() - 1);
         if (hasFrontOnBack()) {
             for (int32_t i = 0; i < outline->numEdges(); ++i) {
-                if (!outline->isEdgeSlotEmpty(i) && getEdgeTag(outline->getLine(i)) == kBackSide) {
+                if (!outline->isEdgeSlotEmpty(i) && getEdgeTag(outline->getLine(i)) == kBuildBack) {
                     splitFrontEdge(*outline, i);
                     break;
                 }
@@ -280,7 +280,7 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
     double boxBottom = 0.0;
     getBoxExtent(boxTop, boxBottom);
     const double floorBottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
-    const double pilasterBottom = hasOption(kPilastersToFloor) ? floorBottom : boxBottom;
+    const double pilasterBottom = hasOption(kBuildPilastersToFloor) ? floorBottom : boxBottom;
     if (target.model != nullptr) {
         beginPanelBuild();
     }

@@ -21,15 +21,15 @@
 
 namespace {
 
-constexpr int16_t kBack = 2;
-constexpr int16_t kFront = 3;
-constexpr double kMoveTolerance = 0.00001;
-constexpr double kBeyondReference = 0.01;
-constexpr double kCustomTopReach = 3.0;
-constexpr double kCustomTopParallel = 0.1;
+constexpr int16_t kFitBack = 2;
+constexpr int16_t kFitFront = 3;
+constexpr double kFitMoveTolerance = 0.00001;
+constexpr double kFitBeyondReference = 0.01;
+constexpr double kFitCustomTopReach = 3.0;
+constexpr double kFitCustomTopParallel = 0.1;
 
 // Where the edge's line meets the other line; false when they do not.
-bool crossing(const Line& edge, const pvector& line, Location2& point)
+bool fitCrossing(const Line& edge, const pvector& line, Location2& point)
 {
     if (edge.isArc()) {
         return false;
@@ -55,7 +55,7 @@ bool cabinet::trimOutlineEnd(polyLine& outline, int16_t end, const pvector& line
     Line& front = outline.getLine(3);
     Location2 p;
     Location2 q;
-    if (!crossing(back, line1, p) || !crossing(front, line2, q)) {
+    if (!fitCrossing(back, line1, p) || !fitCrossing(front, line2, q)) {
         return false;
     }
     Line& side = outline.getLine(end == 0 ? 2 : 0);
@@ -126,10 +126,10 @@ pvector cabinet::getSideReferenceLine(int16_t side, int32_t kind) const
     const Vector2 out = neighbour->getFrontDirection();
     const Vector2 d = line.getDirection(STARTV);
     const bool endTowardsFront = d.dx * out.dx + d.dy * out.dy > 0.0;
-    if (facing == 0 || facing == 1 || facing == kBack) {
+    if (facing == 0 || facing == 1 || facing == kFitBack) {
         const bool backFree =
-            neighbour->getNearWall(kBack) == nullptr && (kind == kSurfaceCountertop || !neighbour->hasOption(kBackToeArea));
-        if (facing == kBack) {
+            neighbour->getNearWall(kFitBack) == nullptr && (kind == kSurfaceCountertop || !neighbour->hasOption(kBackToeArea));
+        if (facing == kFitBack) {
             line.extendBy(STARTV, extension);
             line.extendBy(ENDV, extension);
         } else {
@@ -185,8 +185,8 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
             }
         }
         if (attached != nullptr) {
-            std::unique_ptr<Line> back = attached->getCustomOutlineEdge(kBack, false);
-            std::unique_ptr<Line> front = attached->getCustomOutlineEdge(kFront, false);
+            std::unique_ptr<Line> back = attached->getCustomOutlineEdge(kFitBack, false);
+            std::unique_ptr<Line> front = attached->getCustomOutlineEdge(kFitFront, false);
             if (back == nullptr || front == nullptr) {
                 continue;
             }
@@ -197,12 +197,12 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
                 // past its box.
                 const double overhang = attached->getCountertopOverhang(true) * gFineIncrement;
                 const Vector2 out = attached->getFrontDirection();
-                if (attached->getNearWall(kBack) == nullptr && !attached->hasOption(kFlatSides)) {
+                if (attached->getNearWall(kFitBack) == nullptr && !attached->hasOption(kFlatSides)) {
                     backLine = pvector(Location2(backLine.getStart().x - out.dx * overhang,
                                                  backLine.getStart().y - out.dy * overhang),
                                        backLine.getVector());
                 }
-                if (attached->getNearWall(kFront) == nullptr) {
+                if (attached->getNearWall(kFitFront) == nullptr) {
                     frontLine = pvector(Location2(frontLine.getStart().x + out.dx * overhang,
                                                   frontLine.getStart().y + out.dy * overhang),
                                         frontLine.getVector());
@@ -241,7 +241,7 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
         } else if (dynamic_cast<const Wall*>(against) == nullptr) {
             continue;
         }
-        if (std::fabs(d) > kMoveTolerance) {
+        if (std::fabs(d) > kFitMoveTolerance) {
             outline.moveEdge(index, d, 0);
             changed = true;
         }
@@ -254,10 +254,10 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
             const double b = line.distanceAlong(STARTV, reference.getEndPoint(ENDV));
             const double low = std::min(a, b);
             const double high = std::max(a, b);
-            if (high < line.getLength() - kBeyondReference && high > kBeyondReference) {
+            if (high < line.getLength() - kFitBeyondReference && high > kFitBeyondReference) {
                 middlePart->splitLineAt(line.getPointAlong(high, STARTV));
             }
-            if (low > kBeyondReference && low < line.getLength() - kBeyondReference) {
+            if (low > kFitBeyondReference && low < line.getLength() - kFitBeyondReference) {
                 middlePart = middlePart->splitLineAt(line.getPointAlong(low, STARTV));
             }
             if (middlePart != nullptr) {
@@ -293,8 +293,8 @@ bool cabinet::findCustomCountertopEdge(const cabinet& neighbour, const pvector& 
         }
         const Vector2 a = edge->getDirection(STARTV);
         const Vector2 b = side.getDirection(STARTV);
-        if (std::fabs(a.dx * b.dy - a.dy * b.dx) <= kCustomTopParallel &&
-            nearest.distanceTo(middle) <= kCustomTopReach * gRoundUnitsPerInch) {
+        if (std::fabs(a.dx * b.dy - a.dy * b.dx) <= kFitCustomTopParallel &&
+            nearest.distanceTo(middle) <= kFitCustomTopReach * gRoundUnitsPerInch) {
             edgeLine = edge->getBox();
             return true;
         }
@@ -304,8 +304,8 @@ bool cabinet::findCustomCountertopEdge(const cabinet& neighbour, const pvector& 
 
 namespace {
 
-// The crossing of the arc's circle with the line nearest the point.
-bool circleCrossing(const cirArc& arc, const pvector& line, const Location2& near, Location2& point)
+// The fitCrossing of the arc's circle with the line nearest the point.
+bool fitCircleCrossing(const cirArc& arc, const pvector& line, const Location2& near, Location2& point)
 {
     const Location2 c = arc.getCenter();
     const double r = arc.getRadius();
@@ -360,7 +360,7 @@ bool cabinet::trimBowFrontToeKick(polyLine* outline, double x)
         line.offsetSideways(x);
         const int16_t arcEnd = j == 0 ? STARTV : ENDV;
         Location2 onArc;
-        if (!circleCrossing(arc, line, arc.getEndPoint(arcEnd), onArc)) {
+        if (!fitCircleCrossing(arc, line, arc.getEndPoint(arcEnd), onArc)) {
             return false;
         }
         arc.moveEndTo(arcEnd, onArc);

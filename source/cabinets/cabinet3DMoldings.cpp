@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr double kRunContinues = 0.0001;
-constexpr double kCollinearRuns = 0.0001;
-constexpr uint32_t kOwnMoldingGroup = 0x20000;
-constexpr int kCornerPilasterSlot = 4;
+constexpr double kMoldingRunContinues = 0.0001;
+constexpr double kMoldingCollinear = 0.0001;
+constexpr uint32_t kMoldingOwnGroup = 0x20000;
+constexpr int kMoldingCornerSlot = 4;
 
-const moldingObject* firstMolding(const ExtrusionPolyLine& run)
+const moldingObject* moldingOfRun(const ExtrusionPolyLine& run)
 {
     auto& moldings = const_cast<ExtrusionPolyLine&>(run).getMoldings();
     for (int32_t i = 0; i < moldings.size(); ++i) {
@@ -35,7 +35,7 @@ const moldingObject* firstMolding(const ExtrusionPolyLine& run)
     return nullptr;
 }
 
-Line* lastEdge(polyLine& run)
+Line* moldingLastEdge(polyLine& run)
 {
     for (int32_t i = run.numEdges() - 1; i >= 0; --i) {
         if (!run.isEdgeSlotEmpty(i)) {
@@ -45,7 +45,7 @@ Line* lastEdge(polyLine& run)
     return nullptr;
 }
 
-Line* firstEdge(polyLine& run)
+Line* moldingFirstEdge(polyLine& run)
 {
     for (int32_t i = 0; i < run.numEdges(); ++i) {
         if (!run.isEdgeSlotEmpty(i)) {
@@ -55,7 +55,7 @@ Line* firstEdge(polyLine& run)
     return nullptr;
 }
 
-bool areCollinear(const Line& a, const Line& b)
+bool moldingEdgesInLine(const Line& a, const Line& b)
 {
     if (a.isArc() || b.isArc()) {
         return false;
@@ -66,13 +66,13 @@ bool areCollinear(const Line& a, const Line& b)
         return std::fabs((p.x - line.getStart().x) * d.dy - (p.y - line.getStart().y) * d.dx);
     };
     const Vector2 e = b.getDirection(STARTV);
-    return d.dx * e.dx + d.dy * e.dy > 0.0 && off(b.getStart()) <= kCollinearRuns &&
-           off(b.getEndPoint(ENDV)) <= kCollinearRuns;
+    return d.dx * e.dx + d.dy * e.dy > 0.0 && off(b.getStart()) <= kMoldingCollinear &&
+           off(b.getEndPoint(ENDV)) <= kMoldingCollinear;
 }
 
 // Appends the edges of the other run to the run; with merge its first edge
 // lengthens the run's last one instead of following it.
-void appendRun(polyLine& run, polyLine& other, bool merge)
+void appendMoldingRun(polyLine& run, polyLine& other, bool merge)
 {
     bool first = true;
     for (int32_t i = 0; i < other.numEdges(); ++i) {
@@ -81,7 +81,7 @@ void appendRun(polyLine& run, polyLine& other, bool merge)
         }
         const Line& edge = other.getLine(i);
         if (first && merge) {
-            if (Line* last = lastEdge(run)) {
+            if (Line* last = moldingLastEdge(run)) {
                 last->setEndPoint(ENDV, edge.getEndPoint(ENDV));
             }
         } else {
@@ -92,7 +92,7 @@ void appendRun(polyLine& run, polyLine& other, bool merge)
     run.clearCache();
 }
 
-bool isMoldingSkipped(const Line& edge)
+bool isMoldingEdgeSkipped(const Line& edge)
 {
     return (edge.getTag() & (cabinet::kEdgeCovered | cabinet::kEdgeAgainstWall)) != 0 ||
            (edge.getLineFlags() & Line::kNoMerge) != 0;
@@ -152,7 +152,7 @@ void cabinet::addMoldingRun(MoldingRunList& runs, const moldingObject& molding, 
     const double floorElevation = getFloorElevation();
     markJoinedOutlineEdges(*outline, low - floorElevation, high - floorElevation);
     fitOutlineToNeighbours(*outline, kind, elevation, kFitHeightTest | kFitMarkCovered, nullptr);
-    if (getFlatCornerWidth(false) > 0 && getResolvedPullKind(kCornerPilasterSlot, true) == 0) {
+    if (getFlatCornerWidth(false) > 0 && getResolvedPullKind(kMoldingCornerSlot, true) == 0) {
         insertCornerPieces(*outline, false);
     }
     const auto makeRun = [&]() {
@@ -168,13 +168,13 @@ void cabinet::addMoldingRun(MoldingRunList& runs, const moldingObject& molding, 
     const size_t before = runs.size();
     std::unique_ptr<ExtrusionPolyLine> current;
     for (int32_t i = 0; i < outline->numEdges(); ++i) {
-        if (outline->isEdgeSlotEmpty(i) || isMoldingSkipped(outline->getLine(i))) {
+        if (outline->isEdgeSlotEmpty(i) || isMoldingEdgeSkipped(outline->getLine(i))) {
             continue;
         }
         const Line& edge = outline->getLine(i);
         if (current != nullptr) {
-            const Line* last = lastEdge(*current);
-            if (last != nullptr && last->getEndPoint(ENDV).distanceTo(edge.getStart()) <= kRunContinues) {
+            const Line* last = moldingLastEdge(*current);
+            if (last != nullptr && last->getEndPoint(ENDV).distanceTo(edge.getStart()) <= kMoldingRunContinues) {
                 current->appendEdge(edge.copyLine());
                 continue;
             }
@@ -188,14 +188,14 @@ void cabinet::addMoldingRun(MoldingRunList& runs, const moldingObject& molding, 
     }
     // The last run ends where the first starts: it takes the first's edges
     // and place; a run round the whole outline is closed.
-    const Location2 end = lastEdge(*current)->getEndPoint(ENDV);
+    const Location2 end = moldingLastEdge(*current)->getEndPoint(ENDV);
     if (runs.size() > before && runs[before].run != nullptr &&
-        end.distanceTo(firstEdge(*runs[before].run)->getStart()) <= kRunContinues) {
-        appendRun(*current, *runs[before].run, false);
+        end.distanceTo(moldingFirstEdge(*runs[before].run)->getStart()) <= kMoldingRunContinues) {
+        appendMoldingRun(*current, *runs[before].run, false);
         runs[before].run = std::move(current);
         return;
     }
-    if (current->numEdges() > 2 && end.distanceTo(firstEdge(*current)->getStart()) <= kRunContinues) {
+    if (current->numEdges() > 2 && end.distanceTo(moldingFirstEdge(*current)->getStart()) <= kMoldingRunContinues) {
         current->setClosed(true);
     }
     runs.push_back(MoldingRun{std::move(current), this, index});
@@ -212,8 +212,8 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
             if (run == nullptr || run->isClosed()) {
                 break;
             }
-            const moldingObject* molding = firstMolding(*run);
-            Line* last = lastEdge(*run);
+            const moldingObject* molding = moldingOfRun(*run);
+            Line* last = moldingLastEdge(*run);
             if (molding == nullptr || last == nullptr) {
                 break;
             }
@@ -223,8 +223,8 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
                 if (other == nullptr || other->isClosed()) {
                     continue;
                 }
-                const moldingObject* theirs = firstMolding(*other);
-                Line* first = firstEdge(*other);
+                const moldingObject* theirs = moldingOfRun(*other);
+                Line* first = moldingFirstEdge(*other);
                 if (theirs == nullptr || first == nullptr || !molding->isEqualObject(*theirs) ||
                     p.distanceTo(first->getStart()) > join) {
                     continue;
@@ -241,8 +241,8 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
                         run->setClosed(true);
                         break;
                     }
-                    appendRun(*run, *other, false);
-                } else if (areCollinear(*last, *first)) {
+                    appendMoldingRun(*run, *other, false);
+                } else if (moldingEdgesInLine(*last, *first)) {
                     if (j == i) {
                         // A run round free-standing cabinets whose ends meet
                         // in line closes with the two end edges made one.
@@ -253,7 +253,7 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
                         }
                         break;
                     }
-                    appendRun(*run, *other, true);
+                    appendMoldingRun(*run, *other, true);
                 } else {
                     continue;
                 }
@@ -275,7 +275,7 @@ void cabinet::collectMoldingGroup(const moldingObject& molding, std::vector<cons
     list.clear();
     if (exclude != this) {
         list.push_back(this);
-        if (hasOption(kOwnMoldingGroup)) {
+        if (hasOption(kMoldingOwnGroup)) {
             return;
         }
     }
@@ -294,7 +294,7 @@ void cabinet::collectMoldingGroup(const moldingObject& molding, std::vector<cons
         const int16_t tried = side++;
         const cabinet* candidate = tried < ALLSIDES ? current->getAgainstCabinet(tried)
                                                     : current->getSideNeighbour(static_cast<int16_t>(tried - ALLSIDES));
-        if (candidate == nullptr || candidate == exclude || candidate->hasOption(kOwnMoldingGroup) ||
+        if (candidate == nullptr || candidate == exclude || candidate->hasOption(kMoldingOwnGroup) ||
             std::find(list.begin(), list.end(), candidate) != list.end() || !candidate->hasMatchingMolding(molding)) {
             continue;
         }

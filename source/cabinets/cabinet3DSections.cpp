@@ -28,7 +28,7 @@ constexpr int16_t kDoorPanelKind = 14;
 constexpr uint32_t kTwoModules = 0x40000;
 constexpr uint32_t kThreeModules = 0x80000;
 constexpr uint32_t kEndPanelsToFloor = 0x400000;
-constexpr uint32_t kPilastersToFloor = 0x1000000;
+constexpr uint32_t kSectionPilastersToFloor = 0x1000000;
 // The side flag bit that makes a paneled side one full-height panel.
 constexpr int kFullPanelBit = 7;
 constexpr int kSectionFrontPilasterSlot = 3;
@@ -202,7 +202,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
             double top = 0.0;
             double bottom = 0.0;
             getBoxExtent(top, bottom);
-            if (hasOption(kPilastersToFloor)) {
+            if (hasOption(kSectionPilastersToFloor)) {
                 bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
             }
             if (edgeIndex == frontStart) {

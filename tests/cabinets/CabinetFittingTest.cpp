@@ -17,15 +17,13 @@
 
 namespace {
 
-int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
-
-std::unique_ptr<cabinet> boxAt(CabinetWallFloor& f, double x, double width = 24.0)
+std::unique_ptr<cabinet> fittingBoxAt(CabinetWallFloor& f, double x, double width = 24.0)
 {
-    auto made = std::make_unique<cabinet>(Location2(x, 0), sixteenths(width), sixteenths(-24), sixteenths(36), 0,
+    auto made = std::make_unique<cabinet>(Location2(x, 0), inSixteenths(width), inSixteenths(-24), inSixteenths(36), 0,
                                           f.floor);
     made->setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, 24.0)));
-    made->setCounterTopThickness(sixteenths(1.5));
-    made->setCountertopOverhang(sixteenths(1.0));
+    made->setCounterTopThickness(inSixteenths(1.5));
+    made->setCountertopOverhang(inSixteenths(1.0));
     return made;
 }
 
@@ -45,7 +43,7 @@ double sideX(const polyLine& outline, int32_t edge)
 TEST(CabinetOutlineFitting, AnOutlineEndIsCutOnTwoLinesOrLeftAlone)
 {
     CabinetWallFloor f;
-    const std::unique_ptr<cabinet> box = boxAt(f, 0.0);
+    const std::unique_ptr<cabinet> box = fittingBoxAt(f, 0.0);
     const std::unique_ptr<CounterTop> outline = box->makeBoxOutline(cabinet::kSurfaceBox);
     const pvector across(Location2(-10.0, -5.0), Location2(-10.0, 30.0));
     const pvector slanted(Location2(-9.0, -5.0), Location2(-7.0, 30.0));
@@ -90,10 +88,10 @@ TEST(CabinetOutlineFitting, TheCountertopSidesMeetTheWallOrTheNeighbourHalfWay)
     };
     for (const Case& c : cases) {
         CabinetWallFloor f;
-        const std::unique_ptr<cabinet> a = boxAt(f, 0.0);
+        const std::unique_ptr<cabinet> a = fittingBoxAt(f, 0.0);
         std::unique_ptr<cabinet> b;
         if (c.beside == 1 || c.beside == 2) {
-            b = boxAt(f, -25.0);
+            b = fittingBoxAt(f, -25.0);
             b->setShapeClass(c.beside == 2 ? 4 : 0);
             a->setContact(0, b.get(), 1);
             b->setContact(1, a.get(), 0);
@@ -126,7 +124,7 @@ TEST(CabinetOutlineFitting, TheCountertopSidesMeetTheWallOrTheNeighbourHalfWay)
 TEST(CabinetOutlineFitting, ASidesReferenceLineIsTheWallSurfaceOrTheNeighboursSide)
 {
     CabinetWallFloor f;
-    const std::unique_ptr<cabinet> a = boxAt(f, 0.0);
+    const std::unique_ptr<cabinet> a = fittingBoxAt(f, 0.0);
     const pvector own = a->getSide(0);
     pvector line = a->getSideReferenceLine(0, cabinet::kSurfaceBox);
     EXPECT_NEAR(line.getStart().distanceTo(own.getEndPoint(ENDV)), 0.0, 1e-9);
@@ -136,7 +134,7 @@ TEST(CabinetOutlineFitting, ASidesReferenceLineIsTheWallSurfaceOrTheNeighboursSi
     EXPECT_NEAR(line.getEndPoint(ENDV).x, -13.0, 1e-9);
     EXPECT_LT(line.getDirection(STARTV).dy * own.getDirection(STARTV).dy, 0.0);
     a->setContact(0, nullptr, 0);
-    const std::unique_ptr<cabinet> b = boxAt(f, -25.0);
+    const std::unique_ptr<cabinet> b = fittingBoxAt(f, -25.0);
     a->setContact(0, b.get(), 1);
     line = a->getSideReferenceLine(0, cabinet::kSurfaceCountertop);
     EXPECT_NEAR(line.getLength(), 26.0, 1e-9);
@@ -188,7 +186,7 @@ TEST(CabinetOutlineFitting, ABowFrontsToeKickIsTrimmedBesideItsArc)
     EXPECT_NEAR(outline.getLine(0).getEndPoint(ENDV).x, 12.0, 1e-9);
     // A four-edge outline stays as it is; a missing outline is an error.
     CabinetWallFloor f;
-    const std::unique_ptr<cabinet> box = boxAt(f, 0.0);
+    const std::unique_ptr<cabinet> box = fittingBoxAt(f, 0.0);
     const std::unique_ptr<CounterTop> plain = box->makeBoxOutline(cabinet::kSurfaceBox);
     EXPECT_FALSE(cabinet::trimBowFrontToeKick(plain.get(), 1.0));
     EXPECT_THROW(cabinet::trimBowFrontToeKick(nullptr, 1.0), VixException);

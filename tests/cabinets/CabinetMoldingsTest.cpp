@@ -20,8 +20,6 @@
 
 namespace {
 
-int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
-
 // Wall cabinets 24 wide and 12 deep from 54 to 84 inches, facing +y with
 // the middle of their back at (x, 0), each with one molding.
 struct MoldingFloor : CabinetFloor {
@@ -29,8 +27,8 @@ struct MoldingFloor : CabinetFloor {
 
     cabinet& make(double x, double height = 3.0, double projection = 2.0, double offset = 0.0)
     {
-        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), sixteenths(24), sixteenths(-12),
-                                                     sixteenths(84), sixteenths(54), floor));
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), inSixteenths(24), inSixteenths(-12),
+                                                     inSixteenths(84), inSixteenths(54), floor));
         cabinet& made = *cabinets.back();
         made.setKind(cabinet::kWall);
         made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, 12.0)));

@@ -28,8 +28,6 @@ using cabinet_test::Extent;
 using cabinet_test::extentOf;
 using cabinet_test::facesOfKind;
 
-int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
-
 // A symbol whose mesh fills its box: x across its width about the middle,
 // its front at y = -depth, its back at y = 0, z up its height.
 baseSymbol* boxSymbol(double width, double depth, double height)
@@ -61,11 +59,11 @@ struct PilasterFloor : CabinetFloor {
 
     cabinet& make(double x, double width = 24.0, double depth = 24.0)
     {
-        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), sixteenths(width), sixteenths(-depth),
-                                                     sixteenths(36.0), 0, floor));
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), inSixteenths(width), inSixteenths(-depth),
+                                                     inSixteenths(36.0), 0, floor));
         cabinet& made = *cabinets.back();
         made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, depth)));
-        made.setCounterTopThickness(sixteenths(1.5));
+        made.setCounterTopThickness(inSixteenths(1.5));
         made.setPullKind(4, 0);
         made.setPullKind(5, 0);
         return made;
@@ -74,7 +72,7 @@ struct PilasterFloor : CabinetFloor {
     static void givePilaster(cabinet& box)
     {
         box.setPullKind(3, 1);
-        box.setPullPosition(3, sixteenths(3.0));
+        box.setPullPosition(3, inSixteenths(3.0));
         box.setPullSymbol(3, boxSymbol(2.0, 1.0, 30.0));
     }
     // Side 0 of a stands against side 1 of b.
@@ -86,7 +84,7 @@ struct PilasterFloor : CabinetFloor {
 };
 
 // The front run of a cabinet facing +y: left to right along its front.
-std::unique_ptr<polyLine> frontRun(double left, double right, double y)
+std::unique_ptr<polyLine> pilasterFrontRun(double left, double right, double y)
 {
     auto run = std::make_unique<polyLine>();
     auto* edge = new Line(pvector(Location2(left, y), Location2(right, y)));
@@ -122,7 +120,7 @@ TEST(CabinetFrontPilasters, TheExtentAtAnEndFollowsWhatStandsThere)
     };
     for (const Case& c : cases) {
         CabinetWallFloor f;
-        auto a = std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0,
+        auto a = std::make_unique<cabinet>(Location2(0, 0), inSixteenths(24), inSixteenths(-24), inSixteenths(36), 0,
                                            f.floor);
         a->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
         PilasterFloor::givePilaster(*a);
@@ -130,7 +128,7 @@ TEST(CabinetFrontPilasters, TheExtentAtAnEndFollowsWhatStandsThere)
         std::unique_ptr<cabinet> b;
         if (c.neighbour == 1 || c.neighbour == 2) {
             const double depth = c.neighbour == 1 ? 24.0 : 48.0;
-            b = std::make_unique<cabinet>(Location2(-24, 0), sixteenths(24), sixteenths(-depth), sixteenths(36), 0,
+            b = std::make_unique<cabinet>(Location2(-24, 0), inSixteenths(24), inSixteenths(-depth), inSixteenths(36), 0,
                                           f.floor);
             b->setDepthLine(pvector(Location2(-24.0, 0.0), Vector2(0.0, 1.0, depth)));
             b->setPullKind(3, c.neighbourPilaster ? 1 : 0);
@@ -210,8 +208,8 @@ TEST(CabinetFrontPilasters, APilasterStandsInFrontAtTheEndWithItsBlockInTheReces
         cabinet& a = f.make(0.0);
         PilasterFloor::givePilaster(a);
         a.setCabinetFlags(a.getCabinetFlags() | c.flags);
-        a.setToeKickHeight(sixteenths(4.0));
-        const std::unique_ptr<polyLine> run = frontRun(-12.0, 12.0, 24.0);
+        a.setToeKickHeight(inSixteenths(4.0));
+        const std::unique_ptr<polyLine> run = pilasterFrontRun(-12.0, 12.0, 24.0);
         plan3D model(f.floor, f.info);
         a.buildFrontPilaster(cabinet::BuildTarget{&model, nullptr}, *run, c.end, 34.5, 4.0);
         const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
@@ -356,7 +354,7 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
 {
     PilasterFloor f;
     cabinet& a = f.make(0.0);
-    a.setToeKickHeight(sixteenths(4.0));
+    a.setToeKickHeight(inSixteenths(4.0));
     a.setPullKind(5, 1);
     a.setPullSymbol(5, boxSymbol(2.0, 2.0, 4.0));
     plan3D model(f.floor, f.info);
@@ -389,7 +387,7 @@ TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
     PilasterFloor f;
     cabinet& a = f.make(0.0);
     a.setPullKind(4, 1);
-    a.setPullPosition(3, sixteenths(3.0));
+    a.setPullPosition(3, inSixteenths(3.0));
     a.setPullSymbol(4, boxSymbol(2.0, 1.0, 30.0));
     plan3D model(f.floor, f.info);
     a.build3D(model);
