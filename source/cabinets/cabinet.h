@@ -1666,6 +1666,11 @@ public:
     // A hardware symbol's mesh standing on the line's start, facing along
     // it, its base at the elevation; kind 31, this cabinet's plan index.
     void placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvector& line, double elevation, bool mirrored);
+    // A pilaster of the hardware slot out of the point by its depth, from
+    // the bottom up, or its row in list mode; answers how far its block
+    // reaches out (half the depth for a corner piece), negative in list mode.
+    double placePilaster(const BuildTarget& target, int slot, baseSymbol& symbol, const Location2& at,
+                         const Vector2& out, double depth, double bottom);
     // The block under a pilaster: the rectangle as wide as given about the
     // line, from the cabinet's bottom up to the top.
     void buildPilasterBlock(plan3D& model, const pvector& line, double width, double top);

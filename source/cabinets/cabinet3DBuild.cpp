@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cabinets/CabinetWalk.h"
 #include "cabinets/CounterTop.h"
 #include "cad/ExtrusionPolyLine.h"
 #include "cabinets/cabinet.h"
@@ -178,48 +179,39 @@ const cabinet* cabinet::collectCountertopGroup(std::vector<const cabinet*>& list
     } else if (getKind() != kBase) {
         return nullptr;
     }
-    // The walk keeps its own stack of the cabinets it came through and the
-    // side to go on with at each.
-    std::vector<std::pair<const cabinet*, int16_t>> stack;
-    const cabinet* current = this;
-    int16_t side = 0;
-    for (;;) {
-        if (side >= 6) {
-            if (stack.empty()) {
-                break;
-            }
-            std::tie(current, side) = stack.back();
-            stack.pop_back();
-            continue;
-        }
-        const int16_t tried = side++;
-        const cabinet* candidate = nullptr;
+    const auto next = [](const cabinet& current, int16_t tried) -> const cabinet* {
         if (tried < 2) {
-            const cabinet* n = current->getAgainstCabinet(tried);
-            candidate = n != nullptr && n->getAgainstCabinet(1 - tried) == current ? n : nullptr;
-        } else if (tried == 2) {
-            const cabinet* n = current->getAgainstCabinet(2);
-            candidate = n != nullptr && n->getAgainstCabinet(2) == current ? n : nullptr;
-        } else if (tried >= 4) {
-            const cabinet* n = current->getSideNeighbour(static_cast<int16_t>(tried - 4));
-            candidate = n != nullptr && (cutsCountertop(*current) || cutsCountertop(*n)) ? n : nullptr;
+            const cabinet* n = current.getAgainstCabinet(tried);
+            return n != nullptr && n->getAgainstCabinet(1 - tried) == &current ? n : nullptr;
         }
-        if (candidate == nullptr || candidate == exclude || !sharesCountertopWith(*candidate)) {
-            continue;
+        if (tried == 2) {
+            const cabinet* n = current.getAgainstCabinet(2);
+            return n != nullptr && n->getAgainstCabinet(2) == &current ? n : nullptr;
+        }
+        if (tried >= 4) {
+            const cabinet* n = current.getSideNeighbour(static_cast<int16_t>(tried - 4));
+            return n != nullptr && (cutsCountertop(current) || cutsCountertop(*n)) ? n : nullptr;
+        }
+        return nullptr;
+    };
+    const cabinet* lower = cabinet3d::walkNeighbours(*this, next, [&](const cabinet* candidate) {
+        if (candidate == exclude || !sharesCountertopWith(*candidate)) {
+            return cabinet3d::WalkStep::kPass;
         }
         if (stopAtLower && candidate->getSequenceNumber() < getSequenceNumber()) {
-            return candidate;
+            return cabinet3d::WalkStep::kStop;
         }
         if (std::find(list.begin(), list.end(), candidate) != list.end()) {
-            continue;
+            return cabinet3d::WalkStep::kPass;
         }
         list.push_back(candidate);
-        stack.emplace_back(current, side);
         if (lowest == nullptr || candidate->getSequenceNumber() < lowest->getSequenceNumber()) {
             lowest = candidate;
         }
-        current = candidate;
-        side = 0;
+        return cabinet3d::WalkStep::kEnter;
+    });
+    if (lower != nullptr) {
+        return lower;
     }
     return lowest;
 }

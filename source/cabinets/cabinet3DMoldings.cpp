@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "cabinets/CabinetWalk.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/ExtrusionPolyLine.h"
@@ -279,30 +280,18 @@ void cabinet::collectMoldingGroup(const moldingObject& molding, std::vector<cons
             return;
         }
     }
-    std::vector<std::pair<const cabinet*, int16_t>> stack;
-    const cabinet* current = this;
-    int16_t side = 0;
-    for (;;) {
-        if (side >= 6) {
-            if (stack.empty()) {
-                break;
-            }
-            std::tie(current, side) = stack.back();
-            stack.pop_back();
-            continue;
-        }
-        const int16_t tried = side++;
-        const cabinet* candidate = tried < ALLSIDES ? current->getAgainstCabinet(tried)
-                                                    : current->getSideNeighbour(static_cast<int16_t>(tried - ALLSIDES));
-        if (candidate == nullptr || candidate == exclude || candidate->hasOption(kMoldingOwnGroup) ||
+    const auto next = [](const cabinet& current, int16_t tried) -> const cabinet* {
+        return tried < ALLSIDES ? current.getAgainstCabinet(tried)
+                                : current.getSideNeighbour(static_cast<int16_t>(tried - ALLSIDES));
+    };
+    cabinet3d::walkNeighbours(*this, next, [&](const cabinet* candidate) {
+        if (candidate == exclude || candidate->hasOption(kMoldingOwnGroup) ||
             std::find(list.begin(), list.end(), candidate) != list.end() || !candidate->hasMatchingMolding(molding)) {
-            continue;
+            return cabinet3d::WalkStep::kPass;
         }
         list.push_back(candidate);
-        stack.emplace_back(current, side);
-        current = candidate;
-        side = 0;
-    }
+        return cabinet3d::WalkStep::kEnter;
+    });
 }
 
 void cabinet::buildMoldings(plan3D& model)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cabinets/CounterTop.h"
+#include "cabinets/CabinetChains.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -64,17 +65,6 @@ bool pilPointAlongRun(const polyLine& line, double distance, Location2& point, V
     direction = last->getDirection(ENDV);
     direction = Vector2(-direction.dx, -direction.dy, 1.0);
     return true;
-}
-
-double pilasterRunLength(const polyLine& line)
-{
-    double length = 0.0;
-    for (int32_t i = 0; i < line.numEdges(); ++i) {
-        if (!line.isEdgeSlotEmpty(i)) {
-            length += line.getLine(i).getLength();
-        }
-    }
-    return length;
 }
 
 Vector2 pilLeftOf(const Vector2& d) { return Vector2(-d.dy, d.dx, 1.0); }
@@ -164,6 +154,25 @@ void cabinet::placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvecto
                           symbol.getMesh(true), false, false, nullptr);
 }
 
+double cabinet::placePilaster(const BuildTarget& target, int slot, baseSymbol& symbol, const Location2& at,
+                              const Vector2& out, double depth, double bottom)
+{
+    // A pilaster whose insertion point lies deep in it stands as a corner
+    // piece, fitted between the elevations; its block then reaches half as
+    // far.
+    const bool corner = 0.4 * depth < symbol.getInsertOffset(1) * gRoundUnitsPerInch;
+    if (target.model == nullptr) {
+        if (target.rows != nullptr) {
+            if (std::optional<matRecord> row = makePilasterRow(slot, corner)) {
+                target.rows->push_back(*row);
+            }
+        }
+        return -1.0;
+    }
+    placeHardwareAlong(*target.model, symbol, pvector(at, Vector2(out.dx, out.dy, depth)), bottom, false);
+    return corner ? depth / 2.0 : depth;
+}
+
 void cabinet::buildPilasterBlock(plan3D& model, const pvector& line, double width, double top)
 {
     const double bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
@@ -194,30 +203,18 @@ void cabinet::buildFrontPilaster(const BuildTarget& target, const polyLine& fron
     if (symbol->getDimension(2) > 0.0) {
         symbol->setScale(2, (top - bottom) / symbol->getDimension(2));
     }
-    const double length = pilasterRunLength(front);
+    const double length = cabinet3d::polylineLength(front);
     Location2 at;
     Vector2 along;
     if (!pilPointAlongRun(front, end == 0 ? centre : length - centre, at, along)) {
         return;
     }
     const Vector2 out = pilLeftOf(along);
-    pvector placement(at, Vector2(out.dx, out.dy, depth));
-    // A pilaster whose insertion point lies deep in it stands as a corner
-    // piece, fitted between the elevations.
-    const bool corner = 0.4 * depth < symbol->getInsertOffset(1) * gRoundUnitsPerInch;
-    if (target.model == nullptr) {
-        if (target.rows != nullptr) {
-            if (std::optional<matRecord> row = makePilasterRow(kPilFrontSlot, corner)) {
-                target.rows->push_back(*row);
-            }
-        }
+    depth = placePilaster(target, kPilFrontSlot, *symbol, at, out, depth, bottom);
+    if (depth < 0.0) {
         return;
     }
-    placeHardwareAlong(*target.model, *symbol, placement, bottom, false);
-    if (corner) {
-        depth /= 2.0;
-        placement = pvector(at, Vector2(out.dx, out.dy, depth));
-    }
+    pvector placement(at, Vector2(out.dx, out.dy, depth));
     if (extent == 2 && hasOption(kPilToFloor)) {
         extent = 1;
     }
@@ -287,21 +284,11 @@ void cabinet::buildCornerPilaster(const BuildTarget& target, const Line& edge, d
     double depth = symbol->getDimension(1) * s;
     const Vector2 out = pilLeftOf(edge.getDirection(STARTV));
     const Location2 at = edge.pointAtDistance2(length / 2.0, STARTV);
-    pvector placement(at, Vector2(out.dx, out.dy, depth));
-    const bool corner = 0.4 * depth < symbol->getInsertOffset(1) * gRoundUnitsPerInch;
-    if (target.model == nullptr) {
-        if (target.rows != nullptr) {
-            if (std::optional<matRecord> row = makePilasterRow(kPilCornerSlot, corner)) {
-                target.rows->push_back(*row);
-            }
-        }
+    depth = placePilaster(target, kPilCornerSlot, *symbol, at, out, depth, bottom);
+    if (depth < 0.0) {
         return;
     }
-    placeHardwareAlong(*target.model, *symbol, placement, bottom, false);
-    if (corner) {
-        depth /= 2.0;
-        placement = pvector(at, Vector2(out.dx, out.dy, depth));
-    }
+    pvector placement(at, Vector2(out.dx, out.dy, depth));
     const int32_t toeKick = getToeKickHeight(true);
     if (!(toeKick * gFineIncrement > gRoundUnitsPerInch / 2.0) ||
         !(hasOption(kPilEndStilesToFloor) || hasOption(kPilToFloor)) ||

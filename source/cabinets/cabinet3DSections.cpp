@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cabinets/cabFaceSpec.h"
+#include "cabinets/CabinetChains.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -38,17 +39,6 @@ constexpr double kDoubleLeafGap = 0.015;
 constexpr double kShortestLeaf = 0.01;
 
 double halfFoot() { return gUnitsPerFoot / 2.0; }
-
-double polylineLength(const polyLine& line)
-{
-    double length = 0.0;
-    for (int32_t i = 0; i < line.numEdges(); ++i) {
-        if (!line.isEdgeSlotEmpty(i)) {
-            length += line.getLine(i).getLength();
-        }
-    }
-    return length;
-}
 
 bool isDoorRowKind(int16_t kind)
 {
@@ -168,7 +158,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
     if (edgeIndex >= frontStart) {
         sideCode = isCorner() ? kCornerFrontCode : kSectionFront;
     }
-    if (polylineLength(front) < halfFoot()) {
+    if (cabinet3d::polylineLength(front) < halfFoot()) {
         return;
     }
     const uint8_t shape = getShapeClass();
@@ -367,7 +357,7 @@ int32_t cabinet::countDoorRows() const { return countFrontSections(getCabFace(kS
 
 void cabinet::buildPaneledSide(const BuildTarget& target, const polyLine& run)
 {
-    if (polylineLength(run) < halfFoot()) {
+    if (cabinet3d::polylineLength(run) < halfFoot()) {
         return;
     }
     double inset = 0.0;

@@ -94,6 +94,19 @@ std::unique_ptr<polyLine> pilasterFrontRun(double left, double right, double y)
     return run;
 }
 
+// The box-kind faces made of the test symbols' triangles (the body's are
+// quadrilaterals).
+std::vector<Face*> symbolFacesOf(plan3D& model)
+{
+    std::vector<Face*> found;
+    for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+        if (face->getVertices().size() == 3) {
+            found.push_back(face);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 // Where the front pilaster stands at an end: its own beside nothing or a
@@ -359,12 +372,7 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
     a.setPullSymbol(5, boxSymbol(2.0, 2.0, 4.0));
     plan3D model(f.floor, f.info);
     a.build3D(model);
-    std::vector<Face*> legs;
-    for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
-        if (face->getVertices().size() == 3) {
-            legs.push_back(face);
-        }
-    }
+    const std::vector<Face*> legs = symbolFacesOf(model);
     // Two legs under the front and two under the back.
     EXPECT_EQ(legs.size(), 8U);
     const Extent e = extentOf(legs);
@@ -391,12 +399,7 @@ TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
     a.setPullSymbol(4, boxSymbol(2.0, 1.0, 30.0));
     plan3D model(f.floor, f.info);
     a.build3D(model);
-    std::vector<Face*> pilasters;
-    for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
-        if (face->getVertices().size() == 3) {
-            pilasters.push_back(face);
-        }
-    }
+    const std::vector<Face*> pilasters = symbolFacesOf(model);
     ASSERT_EQ(pilasters.size(), 8U);
     // Each stands on the middle of a cut 3 inches long and reaches out of it
     // by its fitted depth of 1.5 inches.
