@@ -76,6 +76,9 @@ void cabinet::build3DFaces(plan3D& model) { build3D(model); }
 void cabinet::build3D(plan3D& model)
 {
     const BuildTarget target{&model, nullptr};
+    // The faces stand on the floor as it is now: a later floor change tells
+    // them out of date.
+    setAppliedFloorElevation(getFloorElevation());
     if (getSoffitRise() != 0) {
         buildSoffitBody(model);
         return;

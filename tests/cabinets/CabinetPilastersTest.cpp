@@ -17,6 +17,7 @@
 #include "cad/polyLine.h"
 #include "foundation/Units.h"
 #include "materials/matRecord.h"
+#include "rooms/roomParam.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
@@ -416,4 +417,23 @@ TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
     rows.clear();
     a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
     EXPECT_EQ(with, rows.size() + 4U);
+}
+
+// A build remembers the floor elevation it stood on: the faces of a cabinet
+// on a raised floor stay valid until the floor moves.
+TEST(CabinetBuild3D, FacesBuiltOnARaisedFloorStayValidUntilItMoves)
+{
+    PilasterFloor f;
+    f.floor->getRoomParam()->setFloorElevation(160);
+    cabinet& a = f.make(0.0);
+    ASSERT_NEAR(a.getFloorElevation(), 10.0, 1e-9);
+    plan3D model(f.floor, f.info);
+    a.build3D(model);
+    EXPECT_NEAR(a.getAppliedFloorElevation(), 10.0, 1e-9);
+    a.setFacesValid(true);
+    a.checkFloorChanged();
+    EXPECT_TRUE(a.areFacesValid());
+    f.floor->getRoomParam()->setFloorElevation(320);
+    a.checkFloorChanged();
+    EXPECT_FALSE(a.areFacesValid());
 }
