@@ -14,6 +14,18 @@
 
 namespace cabinet3d {
 
+// The length of a polyline's edges, empty slots left out.
+inline double polylineLength(const polyLine& line)
+{
+    double length = 0.0;
+    for (int32_t i = 0; i < line.numEdges(); ++i) {
+        if (!line.isEdgeSlotEmpty(i)) {
+            length += line.getLine(i).getLength();
+        }
+    }
+    return length;
+}
+
 constexpr double kChainArcStep = 3.141592653589793 / 24.0;
 
 // The points of an edge from its start (its end left out), arcs in steps.

@@ -55,6 +55,8 @@ class Line;
 class plan3D;
 class Face;
 class CounterTop;
+class ExtrusionPolyLine;
+class moldingObject;
 
 
 class cabinet : public lobject,
@@ -1595,6 +1597,12 @@ public:
     // left side (edge 2), end 1 the right (edge 0). False, the outline as it
     // was, when either does not meet its line.
     static bool trimOutlineEnd(polyLine& outline, int16_t end, const pvector& line1, const pvector& line2);
+    // The toe kick of a bow front, its outline offset by x: the short edges
+    // beside the arc moved in by x, the arc and the sides cut to them, and
+    // the short edges tagged as the arc's runs. Needs six edges and the arc
+    // two edges before the end; false otherwise. A null outline or edge is
+    // the missing-object error.
+    static bool trimBowFrontToeKick(polyLine* outline, double x);
     // The line the outline's edge of a side 0..3 is to lie on: the surface
     // of the wall there, or the neighbour's facing side (stretched by its
     // overhang for the countertop, its inset for the toe kick); without
@@ -1611,6 +1619,34 @@ public:
     // The edge of the neighbour's own countertop in the plan that runs along
     // the side within three inches of its middle.
     bool findCustomCountertopEdge(const cabinet& neighbour, const pvector& side, pvector& edgeLine) const;
+
+    // --- Moldings in 3D (cabinet3DMoldings.cpp) ---------------------------------------------------
+    // One molding run: the polyline the molding is swept along (the molding
+    // copied into it at its elevation), the cabinet that owns it and the
+    // molding's slot there. A run joined into another is emptied.
+    struct MoldingRun {
+        std::unique_ptr<ExtrusionPolyLine> run;
+        const cabinet* owner = nullptr;
+        int32_t index = -1;
+    };
+    using MoldingRunList = std::vector<MoldingRun>;
+    // The runs of every molding of the cabinet.
+    void addMoldingRuns(MoldingRunList& runs) const;
+    // The runs of one molding along the exposed edges of the outline at its
+    // elevation; none for a molding without width or height, or outside
+    // the cabinet's height.
+    void addMoldingRun(MoldingRunList& runs, const moldingObject& molding, int32_t index) const;
+    // Joins runs of equal moldings whose ends lie within half an inch,
+    // cutting them where their edges meet or making edges in line one;
+    // a run whose end meets its own start closes.
+    static void joinMoldingRuns(MoldingRunList& runs);
+    // The faces of the joined runs this cabinet owns.
+    void buildMoldings(plan3D& model);
+    // The cabinets that continue the molding from this one, walking over
+    // the sides and corner partners (this one first, unless excluded).
+    void collectMoldingGroup(const moldingObject& molding, std::vector<const cabinet*>& list,
+                             const cabinet* exclude) const;
+    bool hasMatchingMolding(const moldingObject& molding) const;
 
     // --- Pilasters, modules and legs (cabinet3DPilasters.cpp) -------------------------------------
     // Whether a front pilaster stands at end 0 or 1 of the front: 0 none, 1
@@ -1641,6 +1677,11 @@ public:
     // A hardware symbol's mesh standing on the line's start, facing along
     // it, its base at the elevation; kind 31, this cabinet's plan index.
     void placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvector& line, double elevation, bool mirrored);
+    // A pilaster of the hardware slot out of the point by its depth, from
+    // the bottom up, or its row in list mode; answers how far its block
+    // reaches out (half the depth for a corner piece), negative in list mode.
+    double placePilaster(const BuildTarget& target, int slot, baseSymbol& symbol, const Location2& at,
+                         const Vector2& out, double depth, double bottom);
     // The block under a pilaster: the rectangle as wide as given about the
     // line, from the cabinet's bottom up to the top.
     void buildPilasterBlock(plan3D& model, const pvector& line, double width, double top);

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "cabinets/CabinetWalk.h"
 #include "cabinets/CounterTop.h"
+#include "cad/ExtrusionPolyLine.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
@@ -24,10 +26,10 @@
 namespace {
 
 constexpr int16_t kPaneledFace = 4;
-constexpr int16_t kBackSide = 2;
-constexpr uint32_t kTwoModules = 0x40000;
-constexpr uint32_t kThreeModules = 0x80000;
-constexpr uint32_t kPilastersToFloor = 0x1000000;
+constexpr int16_t kBuildBack = 2;
+constexpr uint32_t kBuildTwoModules = 0x40000;
+constexpr uint32_t kBuildThreeModules = 0x80000;
+constexpr uint32_t kBuildPilastersToFloor = 0x1000000;
 // The walk keeps the inner copies of this many runs for the box panels.
 constexpr size_t kMostInnerCopies = 10;
 constexpr int16_t kSlabTop = 1;
@@ -74,6 +76,9 @@ void cabinet::build3DFaces(plan3D& model) { build3D(model); }
 void cabinet::build3D(plan3D& model)
 {
     const BuildTarget target{&model, nullptr};
+    // The faces stand on the floor as it is now: a later floor change tells
+    // them out of date.
+    setAppliedFloorElevation(getFloorElevation());
     if (getSoffitRise() != 0) {
         buildSoffitBody(model);
         return;
@@ -98,6 +103,7 @@ void cabinet::build3D(plan3D& model)
     }
     buildCountertop(model);
     buildBacksplash(model);
+    buildMoldings(model);
 }
 
 void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
@@ -176,48 +182,39 @@ const cabinet* cabinet::collectCountertopGroup(std::vector<const cabinet*>& list
     } else if (getKind() != kBase) {
         return nullptr;
     }
-    // The walk keeps its own stack of the cabinets it came through and the
-    // side to go on with at each.
-    std::vector<std::pair<const cabinet*, int16_t>> stack;
-    const cabinet* current = this;
-    int16_t side = 0;
-    for (;;) {
-        if (side >= 6) {
-            if (stack.empty()) {
-                break;
-            }
-            std::tie(current, side) = stack.back();
-            stack.pop_back();
-            continue;
-        }
-        const int16_t tried = side++;
-        const cabinet* candidate = nullptr;
+    const auto next = [](const cabinet& current, int16_t tried) -> const cabinet* {
         if (tried < 2) {
-            const cabinet* n = current->getAgainstCabinet(tried);
-            candidate = n != nullptr && n->getAgainstCabinet(1 - tried) == current ? n : nullptr;
-        } else if (tried == 2) {
-            const cabinet* n = current->getAgainstCabinet(2);
-            candidate = n != nullptr && n->getAgainstCabinet(2) == current ? n : nullptr;
-        } else if (tried >= 4) {
-            const cabinet* n = current->getSideNeighbour(static_cast<int16_t>(tried - 4));
-            candidate = n != nullptr && (cutsCountertop(*current) || cutsCountertop(*n)) ? n : nullptr;
+            const cabinet* n = current.getAgainstCabinet(tried);
+            return n != nullptr && n->getAgainstCabinet(1 - tried) == &current ? n : nullptr;
         }
-        if (candidate == nullptr || candidate == exclude || !sharesCountertopWith(*candidate)) {
-            continue;
+        if (tried == 2) {
+            const cabinet* n = current.getAgainstCabinet(2);
+            return n != nullptr && n->getAgainstCabinet(2) == &current ? n : nullptr;
+        }
+        if (tried >= 4) {
+            const cabinet* n = current.getSideNeighbour(static_cast<int16_t>(tried - 4));
+            return n != nullptr && (cutsCountertop(current) || cutsCountertop(*n)) ? n : nullptr;
+        }
+        return nullptr;
+    };
+    const cabinet* lower = cabinet3d::walkNeighbours(*this, next, [&](const cabinet* candidate) {
+        if (candidate == exclude || !sharesCountertopWith(*candidate)) {
+            return cabinet3d::WalkStep::kPass;
         }
         if (stopAtLower && candidate->getSequenceNumber() < getSequenceNumber()) {
-            return candidate;
+            return cabinet3d::WalkStep::kStop;
         }
         if (std::find(list.begin(), list.end(), candidate) != list.end()) {
-            continue;
+            return cabinet3d::WalkStep::kPass;
         }
         list.push_back(candidate);
-        stack.emplace_back(current, side);
         if (lowest == nullptr || candidate->getSequenceNumber() < lowest->getSequenceNumber()) {
             lowest = candidate;
         }
-        current = candidate;
-        side = 0;
+        return cabinet3d::WalkStep::kEnter;
+    });
+    if (lower != nullptr) {
+        return lower;
     }
     return lowest;
 }
@@ -262,12 +259,12 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
     }
     // Fronts of two or three modules: the last edge (the front), and a back
     // that matches the front.
-    if ((shape == 0 || shape == 4 || shape == 5) && (hasOption(kTwoModules) || hasOption(kThreeModules)) &&
+    if ((shape == 0 || shape == 4 || shape == 5) && (hasOption(kBuildTwoModules) || hasOption(kBuildThreeModules)) &&
         outline->numEdges() > 0) {
         splitFrontEdge(*outline, outline->numEdges() - 1);
         if (hasFrontOnBack()) {
             for (int32_t i = 0; i < outline->numEdges(); ++i) {
-                if (!outline->isEdgeSlotEmpty(i) && getEdgeTag(outline->getLine(i)) == kBackSide) {
+                if (!outline->isEdgeSlotEmpty(i) && getEdgeTag(outline->getLine(i)) == kBuildBack) {
                     splitFrontEdge(*outline, i);
                     break;
                 }
@@ -278,7 +275,7 @@ void cabinet::buildAlongOutline(const BuildTarget& target)
     double boxBottom = 0.0;
     getBoxExtent(boxTop, boxBottom);
     const double floorBottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
-    const double pilasterBottom = hasOption(kPilastersToFloor) ? floorBottom : boxBottom;
+    const double pilasterBottom = hasOption(kBuildPilastersToFloor) ? floorBottom : boxBottom;
     if (target.model != nullptr) {
         beginPanelBuild();
     }

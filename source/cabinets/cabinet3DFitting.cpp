@@ -11,23 +11,25 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/plan.h"
+#include "error/VixException.h"
 #include "cad/picture.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 
 namespace {
 
-constexpr int16_t kBack = 2;
-constexpr int16_t kFront = 3;
-constexpr double kMoveTolerance = 0.00001;
-constexpr double kBeyondReference = 0.01;
-constexpr double kCustomTopReach = 3.0;
-constexpr double kCustomTopParallel = 0.1;
+constexpr int16_t kFitBack = 2;
+constexpr int16_t kFitFront = 3;
+constexpr double kFitMoveTolerance = 0.00001;
+constexpr double kFitBeyondReference = 0.01;
+constexpr double kFitCustomTopReach = 3.0;
+constexpr double kFitCustomTopParallel = 0.1;
 
 // Where the edge's line meets the other line; false when they do not.
-bool crossing(const Line& edge, const pvector& line, Location2& point)
+bool fitCrossing(const Line& edge, const pvector& line, Location2& point)
 {
     if (edge.isArc()) {
         return false;
@@ -53,7 +55,7 @@ bool cabinet::trimOutlineEnd(polyLine& outline, int16_t end, const pvector& line
     Line& front = outline.getLine(3);
     Location2 p;
     Location2 q;
-    if (!crossing(back, line1, p) || !crossing(front, line2, q)) {
+    if (!fitCrossing(back, line1, p) || !fitCrossing(front, line2, q)) {
         return false;
     }
     Line& side = outline.getLine(end == 0 ? 2 : 0);
@@ -124,10 +126,10 @@ pvector cabinet::getSideReferenceLine(int16_t side, int32_t kind) const
     const Vector2 out = neighbour->getFrontDirection();
     const Vector2 d = line.getDirection(STARTV);
     const bool endTowardsFront = d.dx * out.dx + d.dy * out.dy > 0.0;
-    if (facing == 0 || facing == 1 || facing == kBack) {
+    if (facing == 0 || facing == 1 || facing == kFitBack) {
         const bool backFree =
-            neighbour->getNearWall(kBack) == nullptr && (kind == kSurfaceCountertop || !neighbour->hasOption(kBackToeArea));
-        if (facing == kBack) {
+            neighbour->getNearWall(kFitBack) == nullptr && (kind == kSurfaceCountertop || !neighbour->hasOption(kBackToeArea));
+        if (facing == kFitBack) {
             line.extendBy(STARTV, extension);
             line.extendBy(ENDV, extension);
         } else {
@@ -183,8 +185,8 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
             }
         }
         if (attached != nullptr) {
-            std::unique_ptr<Line> back = attached->getCustomOutlineEdge(kBack, false);
-            std::unique_ptr<Line> front = attached->getCustomOutlineEdge(kFront, false);
+            std::unique_ptr<Line> back = attached->getCustomOutlineEdge(kFitBack, false);
+            std::unique_ptr<Line> front = attached->getCustomOutlineEdge(kFitFront, false);
             if (back == nullptr || front == nullptr) {
                 continue;
             }
@@ -195,12 +197,12 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
                 // past its box.
                 const double overhang = attached->getCountertopOverhang(true) * gFineIncrement;
                 const Vector2 out = attached->getFrontDirection();
-                if (attached->getNearWall(kBack) == nullptr && !attached->hasOption(kFlatSides)) {
+                if (attached->getNearWall(kFitBack) == nullptr && !attached->hasOption(kFlatSides)) {
                     backLine = pvector(Location2(backLine.getStart().x - out.dx * overhang,
                                                  backLine.getStart().y - out.dy * overhang),
                                        backLine.getVector());
                 }
-                if (attached->getNearWall(kFront) == nullptr) {
+                if (attached->getNearWall(kFitFront) == nullptr) {
                     frontLine = pvector(Location2(frontLine.getStart().x + out.dx * overhang,
                                                   frontLine.getStart().y + out.dy * overhang),
                                         frontLine.getVector());
@@ -239,7 +241,7 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
         } else if (dynamic_cast<const Wall*>(against) == nullptr) {
             continue;
         }
-        if (std::fabs(d) > kMoveTolerance) {
+        if (std::fabs(d) > kFitMoveTolerance) {
             outline.moveEdge(index, d, 0);
             changed = true;
         }
@@ -252,10 +254,10 @@ void cabinet::fitOutlineToNeighbours(polyLine& outline, int32_t kind, double ele
             const double b = line.distanceAlong(STARTV, reference.getEndPoint(ENDV));
             const double low = std::min(a, b);
             const double high = std::max(a, b);
-            if (high < line.getLength() - kBeyondReference && high > kBeyondReference) {
+            if (high < line.getLength() - kFitBeyondReference && high > kFitBeyondReference) {
                 middlePart->splitLineAt(line.getPointAlong(high, STARTV));
             }
-            if (low > kBeyondReference && low < line.getLength() - kBeyondReference) {
+            if (low > kFitBeyondReference && low < line.getLength() - kFitBeyondReference) {
                 middlePart = middlePart->splitLineAt(line.getPointAlong(low, STARTV));
             }
             if (middlePart != nullptr) {
@@ -291,11 +293,93 @@ bool cabinet::findCustomCountertopEdge(const cabinet& neighbour, const pvector& 
         }
         const Vector2 a = edge->getDirection(STARTV);
         const Vector2 b = side.getDirection(STARTV);
-        if (std::fabs(a.dx * b.dy - a.dy * b.dx) <= kCustomTopParallel &&
-            nearest.distanceTo(middle) <= kCustomTopReach * gRoundUnitsPerInch) {
+        if (std::fabs(a.dx * b.dy - a.dy * b.dx) <= kFitCustomTopParallel &&
+            nearest.distanceTo(middle) <= kFitCustomTopReach * gRoundUnitsPerInch) {
             edgeLine = edge->getBox();
             return true;
         }
     }
     return false;
+}
+
+namespace {
+
+// The fitCrossing of the arc's circle with the line nearest the point.
+bool fitCircleCrossing(const cirArc& arc, const pvector& line, const Location2& near, Location2& point)
+{
+    const Location2 c = arc.getCenter();
+    const double r = arc.getRadius();
+    const Vector2 d = line.getDirection(STARTV);
+    const double fx = line.getStart().x - c.x;
+    const double fy = line.getStart().y - c.y;
+    const double b = fx * d.dx + fy * d.dy;
+    const double q = fx * fx + fy * fy - r * r;
+    const double disc = b * b - q;
+    if (disc < 0.0) {
+        return false;
+    }
+    const double root = std::sqrt(disc);
+    const Location2 a(line.getStart().x + d.dx * (-b - root), line.getStart().y + d.dy * (-b - root));
+    const Location2 e(line.getStart().x + d.dx * (-b + root), line.getStart().y + d.dy * (-b + root));
+    point = a.distanceTo(near) <= e.distanceTo(near) ? a : e;
+    return true;
+}
+
+} // namespace
+
+bool cabinet::trimBowFrontToeKick(polyLine* outline, double x)
+{
+    if (outline == nullptr) {
+        VIX_THROW(kVixNullPointer, "cpoly");
+    }
+    if (outline->numEdges() != 6) {
+        return false;
+    }
+    int32_t arcIndex = -1;
+    for (int32_t i = 0; i < 6; ++i) {
+        if (outline->isEdgeSlotEmpty(i)) {
+            VIX_THROW(kVixNullPointer, "sline");
+        }
+        if (arcIndex < 0 && outline->getLine(i).isArc()) {
+            arcIndex = i;
+        }
+    }
+    if (arcIndex < 0) {
+        return false;
+    }
+    outline->rotateToStartAt((arcIndex + 2) % 6);
+    if (!outline->getLine(4).isArc()) {
+        return false;
+    }
+    auto& arc = static_cast<cirArc&>(outline->getLine(4));
+    for (int16_t j = 0; j < 2; ++j) {
+        Line& shortEdge = outline->getLine(j == 0 ? 3 : 5);
+        Line& longEdge = outline->getLine(j == 0 ? 2 : 0);
+        // Moved in (to the right of the clockwise outline) by x.
+        pvector line = shortEdge.getBox();
+        line.offsetSideways(x);
+        const int16_t arcEnd = j == 0 ? STARTV : ENDV;
+        Location2 onArc;
+        if (!fitCircleCrossing(arc, line, arc.getEndPoint(arcEnd), onArc)) {
+            return false;
+        }
+        arc.moveEndTo(arcEnd, onArc);
+        bool parallel = false;
+        const Location2 cut = longEdge.getBox().intersect(line, parallel, 0.01);
+        if (parallel) {
+            return false;
+        }
+        longEdge.setEndPoint(j == 0 ? ENDV : STARTV, cut);
+        if (j == 0) {
+            shortEdge.setEndPoint(STARTV, cut);
+            shortEdge.setEndPoint(ENDV, arc.getEndPoint(STARTV));
+            setEdgeTag(shortEdge, kTagArcRunStart);
+        } else {
+            shortEdge.setEndPoint(STARTV, arc.getEndPoint(ENDV));
+            shortEdge.setEndPoint(ENDV, cut);
+            setEdgeTag(shortEdge, kTagArcRunEnd);
+        }
+    }
+    outline->clearCache();
+    return true;
 }

@@ -65,6 +65,9 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     if (std::fabs(offset) > kPolygonMinOffset) {
         outline->offsetOutline(offset);
     }
+    if (kind == kSurfaceToeKick && getShapeClass() == 5) {
+        trimBowFrontToeKick(outline.get(), std::fabs(offset));
+    }
     const double shortest =
         getShapeClass() == 4 && kind != kSurfaceCountertop ? kPolygonAngledShortEdge : kPolygonShortEdge;
     if (outline->removeShortEdges(shortest, 0.0, 0.0, true)) {

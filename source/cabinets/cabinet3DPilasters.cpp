@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cabinets/CounterTop.h"
+#include "cabinets/CabinetChains.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -23,24 +24,24 @@
 
 namespace {
 
-constexpr int kFrontPilasterSlot = 3;
-constexpr int kCornerPilasterSlot = 4;
-constexpr int kLegSlot = 5;
+constexpr int kPilFrontSlot = 3;
+constexpr int kPilCornerSlot = 4;
+constexpr int kPilLegSlot = 5;
 // The hardware position that holds the pilaster width (fine units).
-constexpr int kPilasterWidthSlot = 3;
-constexpr int16_t kFrontSide = 3;
-constexpr int16_t kBackSide = 2;
-constexpr uint32_t kTwoModules = 0x40000;
-constexpr uint32_t kThreeModules = 0x80000;
-constexpr uint32_t kEndStilesToFloor = 0x400000;
-constexpr uint32_t kPilastersToFloor = 0x1000000;
-constexpr double kOnFrontLine = 0.01;
-constexpr double kLegCornerReach = 1.0;
-constexpr double kCollinear = 0.01;
+constexpr int kPilWidthSlot = 3;
+constexpr int16_t kPilFront = 3;
+constexpr int16_t kPilBack = 2;
+constexpr uint32_t kPilTwoModules = 0x40000;
+constexpr uint32_t kPilThreeModules = 0x80000;
+constexpr uint32_t kPilEndStilesToFloor = 0x400000;
+constexpr uint32_t kPilToFloor = 0x1000000;
+constexpr double kPilOnFrontLine = 0.01;
+constexpr double kPilLegCornerReach = 1.0;
+constexpr double kPilCollinear = 0.01;
 
 // The point at a distance along an open polyline and its travel direction
 // there (the last edge's end beyond its length).
-bool pointAlongPolyline(const polyLine& line, double distance, Location2& point, Vector2& direction)
+bool pilPointAlongRun(const polyLine& line, double distance, Location2& point, Vector2& direction)
 {
     const Line* last = nullptr;
     for (int32_t i = 0; i < line.numEdges(); ++i) {
@@ -66,22 +67,11 @@ bool pointAlongPolyline(const polyLine& line, double distance, Location2& point,
     return true;
 }
 
-double polylineLength(const polyLine& line)
-{
-    double length = 0.0;
-    for (int32_t i = 0; i < line.numEdges(); ++i) {
-        if (!line.isEdgeSlotEmpty(i)) {
-            length += line.getLine(i).getLength();
-        }
-    }
-    return length;
-}
-
-Vector2 leftOf(const Vector2& d) { return Vector2(-d.dy, d.dx, 1.0); }
-Vector2 rightOf(const Vector2& d) { return Vector2(d.dy, -d.dx, 1.0); }
+Vector2 pilLeftOf(const Vector2& d) { return Vector2(-d.dy, d.dx, 1.0); }
+Vector2 pilRightOf(const Vector2& d) { return Vector2(d.dy, -d.dx, 1.0); }
 
 // The distance of the point from the infinite line.
-double offLine(const pvector& line, const Location2& p)
+double pilOffLine(const pvector& line, const Location2& p)
 {
     const Vector2 d = line.getDirection(STARTV);
     return (p.x - line.getStart().x) * d.dy - (p.y - line.getStart().y) * d.dx;
@@ -93,23 +83,23 @@ int16_t cabinet::getFrontPilasterExtent(int16_t end, double& width, double& cent
 {
     width = 0.0;
     centre = 0.0;
-    baseSymbol* symbol = getPullSymbol(kFrontPilasterSlot);
-    if (getShapeClass() != 0 || getResolvedPullKind(kFrontPilasterSlot, true) == 0 || symbol == nullptr ||
+    baseSymbol* symbol = getPullSymbol(kPilFrontSlot);
+    if (getShapeClass() != 0 || getResolvedPullKind(kPilFrontSlot, true) == 0 || symbol == nullptr ||
         end < 0 || end > 1) {
         return 0;
     }
     // The symbol is fitted to the pilaster width, its depth scaled alike.
-    width = getPullPosition(kPilasterWidthSlot, true) * gFineIncrement;
+    width = getPullPosition(kPilWidthSlot, true) * gFineIncrement;
     if (symbol->getDimension(0) > 0.0) {
         const double s = width / symbol->getDimension(0);
         symbol->setScale(0, s);
         symbol->setScale(1, s);
     }
-    const pvector front = getSide(kFrontSide);
-    const bool cornerPilaster = getResolvedPullKind(kCornerPilasterSlot, true) != 0;
+    const pvector front = getSide(kPilFront);
+    const bool cornerPilaster = getResolvedPullKind(kPilCornerSlot, true) != 0;
     if (const cabinet* partner = getFrCorner(end); partner != nullptr) {
         bool parallel = false;
-        const Location2 meet = front.intersect(partner->getSide(kFrontSide), parallel, 0.0001);
+        const Location2 meet = front.intersect(partner->getSide(kPilFront), parallel, 0.0001);
         if (!parallel) {
             // The pilaster stands clear of the partner's front by half an
             // inch: its centre lies that far and half its width beyond the
@@ -128,12 +118,12 @@ int16_t cabinet::getFrontPilasterExtent(int16_t end, double& width, double& cent
     if (const auto* neighbour = dynamic_cast<const cabinet*>(against); neighbour != nullptr) {
         const pvector facing = neighbour->getSide(getAgainstSide(end));
         const Location2 middle = facing.getPointAlong(facing.getLength() / 2.0, STARTV);
-        if (std::fabs(offLine(front, middle)) <= kOnFrontLine) {
+        if (std::fabs(pilOffLine(front, middle)) <= kPilOnFrontLine) {
             if (neighbour->getShapeClass() != 0) {
                 centre = width / 2.0;
                 return 2;
             }
-            if (end == 0 && neighbour->getResolvedPullKind(kFrontPilasterSlot, true) == 1) {
+            if (end == 0 && neighbour->getResolvedPullKind(kPilFrontSlot, true) == 1) {
                 return 2;
             }
             return 3;
@@ -164,6 +154,25 @@ void cabinet::placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvecto
                           symbol.getMesh(true), false, false, nullptr);
 }
 
+double cabinet::placePilaster(const BuildTarget& target, int slot, baseSymbol& symbol, const Location2& at,
+                              const Vector2& out, double depth, double bottom)
+{
+    // A pilaster whose insertion point lies deep in it stands as a corner
+    // piece, fitted between the elevations; its block then reaches half as
+    // far.
+    const bool corner = 0.4 * depth < symbol.getInsertOffset(1) * gRoundUnitsPerInch;
+    if (target.model == nullptr) {
+        if (target.rows != nullptr) {
+            if (std::optional<matRecord> row = makePilasterRow(slot, corner)) {
+                target.rows->push_back(*row);
+            }
+        }
+        return -1.0;
+    }
+    placeHardwareAlong(*target.model, symbol, pvector(at, Vector2(out.dx, out.dy, depth)), bottom, false);
+    return corner ? depth / 2.0 : depth;
+}
+
 void cabinet::buildPilasterBlock(plan3D& model, const pvector& line, double width, double top)
 {
     const double bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
@@ -180,13 +189,13 @@ void cabinet::buildPilasterBlock(plan3D& model, const pvector& line, double widt
 void cabinet::buildFrontPilaster(const BuildTarget& target, const polyLine& front, int16_t end, double top,
                                  double bottom)
 {
-    if (getResolvedPullKind(kFrontPilasterSlot, true) != 1) {
+    if (getResolvedPullKind(kPilFrontSlot, true) != 1) {
         return;
     }
     double width = 0.0;
     double centre = 0.0;
     int16_t extent = getFrontPilasterExtent(end, width, centre);
-    baseSymbol* symbol = getPullSymbol(kFrontPilasterSlot);
+    baseSymbol* symbol = getPullSymbol(kPilFrontSlot);
     if (extent == 0 || extent == 3 || symbol == nullptr) {
         return;
     }
@@ -194,43 +203,31 @@ void cabinet::buildFrontPilaster(const BuildTarget& target, const polyLine& fron
     if (symbol->getDimension(2) > 0.0) {
         symbol->setScale(2, (top - bottom) / symbol->getDimension(2));
     }
-    const double length = polylineLength(front);
+    const double length = cabinet3d::polylineLength(front);
     Location2 at;
     Vector2 along;
-    if (!pointAlongPolyline(front, end == 0 ? centre : length - centre, at, along)) {
+    if (!pilPointAlongRun(front, end == 0 ? centre : length - centre, at, along)) {
         return;
     }
-    const Vector2 out = leftOf(along);
+    const Vector2 out = pilLeftOf(along);
+    depth = placePilaster(target, kPilFrontSlot, *symbol, at, out, depth, bottom);
+    if (depth < 0.0) {
+        return;
+    }
     pvector placement(at, Vector2(out.dx, out.dy, depth));
-    // A pilaster whose insertion point lies deep in it stands as a corner
-    // piece, fitted between the elevations.
-    const bool corner = 0.4 * depth < symbol->getInsertOffset(1) * gRoundUnitsPerInch;
-    if (target.model == nullptr) {
-        if (target.rows != nullptr) {
-            if (std::optional<matRecord> row = makePilasterRow(kFrontPilasterSlot, corner)) {
-                target.rows->push_back(*row);
-            }
-        }
-        return;
-    }
-    placeHardwareAlong(*target.model, *symbol, placement, bottom, false);
-    if (corner) {
-        depth /= 2.0;
-        placement = pvector(at, Vector2(out.dx, out.dy, depth));
-    }
-    if (extent == 2 && hasOption(kPilastersToFloor)) {
+    if (extent == 2 && hasOption(kPilToFloor)) {
         extent = 1;
     }
     const int32_t toeKick = getToeKickHeight(true);
     if (extent != 1 || !(toeKick * gFineIncrement > gRoundUnitsPerInch / 2.0) ||
-        !(hasOption(kEndStilesToFloor) || hasOption(kPilastersToFloor)) ||
-        getResolvedPullKind(kLegSlot, true) != 0) {
+        !(hasOption(kPilEndStilesToFloor) || hasOption(kPilToFloor)) ||
+        getResolvedPullKind(kPilLegSlot, true) != 0) {
         return;
     }
     // The block fills the toe-kick recess under the pilaster.
     placement.extendBy(STARTV, getToeKickInset() * gFineIncrement);
     double blockTop = bottom;
-    if (hasOption(kPilastersToFloor)) {
+    if (hasOption(kPilToFloor)) {
         placement.extendBy(ENDV, -depth);
         blockTop = getFloorElevation() + (getBottomHeight() + toeKick) * gFineIncrement;
     }
@@ -239,8 +236,8 @@ void cabinet::buildFrontPilaster(const BuildTarget& target, const polyLine& fron
 
 void cabinet::splitFrontEdge(polyLine& outline, int32_t index) const
 {
-    const bool three = hasOption(kThreeModules);
-    if ((!three && !hasOption(kTwoModules)) || index < 0 || index >= outline.numEdges() ||
+    const bool three = hasOption(kPilThreeModules);
+    if ((!three && !hasOption(kPilTwoModules)) || index < 0 || index >= outline.numEdges() ||
         outline.isEdgeSlotEmpty(index)) {
         return;
     }
@@ -274,38 +271,28 @@ void cabinet::splitFrontEdge(polyLine& outline, int32_t index) const
 
 void cabinet::buildCornerPilaster(const BuildTarget& target, const Line& edge, double top, double bottom)
 {
-    baseSymbol* symbol = getPullSymbol(kCornerPilasterSlot);
-    if (getEdgeTag(edge) != kFlatCornerEdge || getResolvedPullKind(kCornerPilasterSlot, true) == 0 ||
+    baseSymbol* symbol = getPullSymbol(kPilCornerSlot);
+    if (getEdgeTag(edge) != kFlatCornerEdge || getResolvedPullKind(kPilCornerSlot, true) == 0 ||
         symbol == nullptr || !(symbol->getDimension(0) > 0.0) || !(symbol->getDimension(2) > 0.0)) {
         return;
     }
     const double length = edge.getLength();
-    const double s = getPullPosition(kPilasterWidthSlot, true) * gFineIncrement / symbol->getDimension(0);
+    const double s = getPullPosition(kPilWidthSlot, true) * gFineIncrement / symbol->getDimension(0);
     symbol->setScale(0, s);
     symbol->setScale(1, s);
     symbol->setScale(2, (top - bottom) / symbol->getDimension(2));
     double depth = symbol->getDimension(1) * s;
-    const Vector2 out = leftOf(edge.getDirection(STARTV));
+    const Vector2 out = pilLeftOf(edge.getDirection(STARTV));
     const Location2 at = edge.pointAtDistance2(length / 2.0, STARTV);
-    pvector placement(at, Vector2(out.dx, out.dy, depth));
-    const bool corner = 0.4 * depth < symbol->getInsertOffset(1) * gRoundUnitsPerInch;
-    if (target.model == nullptr) {
-        if (target.rows != nullptr) {
-            if (std::optional<matRecord> row = makePilasterRow(kCornerPilasterSlot, corner)) {
-                target.rows->push_back(*row);
-            }
-        }
+    depth = placePilaster(target, kPilCornerSlot, *symbol, at, out, depth, bottom);
+    if (depth < 0.0) {
         return;
     }
-    placeHardwareAlong(*target.model, *symbol, placement, bottom, false);
-    if (corner) {
-        depth /= 2.0;
-        placement = pvector(at, Vector2(out.dx, out.dy, depth));
-    }
+    pvector placement(at, Vector2(out.dx, out.dy, depth));
     const int32_t toeKick = getToeKickHeight(true);
     if (!(toeKick * gFineIncrement > gRoundUnitsPerInch / 2.0) ||
-        !(hasOption(kEndStilesToFloor) || hasOption(kPilastersToFloor)) ||
-        getResolvedPullKind(kLegSlot, true) != 0) {
+        !(hasOption(kPilEndStilesToFloor) || hasOption(kPilToFloor)) ||
+        getResolvedPullKind(kPilLegSlot, true) != 0) {
         return;
     }
     // The block under the pilaster reaches back into the toe-kick recess,
@@ -315,7 +302,7 @@ void cabinet::buildCornerPilaster(const BuildTarget& target, const Line& edge, d
     const Line* after = edge.next(ENDV);
     const int16_t previousSide = before != nullptr ? getEdgeSide(*before) : -1;
     const int16_t n1 = previousSide > 1 ? previousSide : after != nullptr ? getEdgeSide(*after) : -1;
-    const bool aroundBack = hasOption(kBackToeArea) && n1 != kFrontSide;
+    const bool aroundBack = hasOption(kBackToeArea) && n1 != kPilFront;
     bool lengthened = false;
     if (!aroundBack && !hasOption(kFlatSides)) {
         placement.extendBy(STARTV, getToeKickInset() * gFineIncrement * std::sqrt(2.0));
@@ -325,7 +312,7 @@ void cabinet::buildCornerPilaster(const BuildTarget& target, const Line& edge, d
         return;
     }
     double blockTop = bottom;
-    if (hasOption(kPilastersToFloor)) {
+    if (hasOption(kPilToFloor)) {
         placement.extendBy(ENDV, -depth);
         blockTop = getFloorElevation() + (getBottomHeight() + toeKick) * gFineIncrement;
     }
@@ -334,7 +321,7 @@ void cabinet::buildCornerPilaster(const BuildTarget& target, const Line& edge, d
 
 namespace {
 
-double distanceToSegment(const pvector& segment, const Location2& p)
+double pilDistanceToSegment(const pvector& segment, const Location2& p)
 {
     const double t = std::clamp(segment.distanceAlong(STARTV, p), 0.0, segment.getLength());
     return segment.getPointAlong(t, STARTV).distanceTo(p);
@@ -342,32 +329,32 @@ double distanceToSegment(const pvector& segment, const Location2& p)
 
 // The end of a cabinet's side line that lies at its side 0 or 1 (the end
 // nearer that side's line).
-Location2 endAtSide(const cabinet& box, int16_t side, int16_t end)
+Location2 pilEndAtSide(const cabinet& box, int16_t side, int16_t end)
 {
     const pvector line = box.getSide(side);
     const pvector at = box.getSide(end);
     const Location2 a = line.getStart();
     const Location2 b = line.getEndPoint(ENDV);
-    return distanceToSegment(at, a) <= distanceToSegment(at, b) ? a : b;
+    return pilDistanceToSegment(at, a) <= pilDistanceToSegment(at, b) ? a : b;
 }
 
 // The corner of the run at a cabinet's end: where the lines of the side
 // meet those of its corner partner there, or the end of its own line.
-bool runCorner(const cabinet& box, int16_t side, int16_t end, Location2& point)
+bool pilRunCorner(const cabinet& box, int16_t side, int16_t end, Location2& point)
 {
     if (const cabinet* partner = box.getFrCorner(end); partner != nullptr) {
         bool parallel = false;
         point = box.getSide(side).intersect(partner->getSide(side), parallel, 0.0001);
         return !parallel;
     }
-    point = endAtSide(box, side, end);
+    point = pilEndAtSide(box, side, end);
     return true;
 }
 
-bool isCollinear(const pvector& line, const pvector& other)
+bool pilIsCollinear(const pvector& line, const pvector& other)
 {
-    return std::fabs(offLine(line, other.getStart())) <= kCollinear &&
-           std::fabs(offLine(line, other.getEndPoint(ENDV))) <= kCollinear;
+    return std::fabs(pilOffLine(line, other.getStart())) <= kPilCollinear &&
+           std::fabs(pilOffLine(line, other.getEndPoint(ENDV))) <= kPilCollinear;
 }
 
 } // namespace
@@ -383,7 +370,7 @@ const cabinet* cabinet::getLegPoints(const polyLine& outline, int32_t index, int
     }
     const Line& edge = outline.getLine(index);
     const int16_t side = getEdgeSide(edge);
-    if (side != kFrontSide && side != kBackSide) {
+    if (side != kPilFront && side != kPilBack) {
         return nullptr;
     }
     int32_t j = end == 0 ? outline.prevIndex(index) : outline.nextIndex(index);
@@ -405,7 +392,7 @@ const cabinet* cabinet::getLegPoints(const polyLine& outline, int32_t index, int
     }
     // Inside a run the neighbour carries on: no legs at this corner.
     if (const auto* neighbour = dynamic_cast<const cabinet*>(getNearWall(lr)); neighbour != nullptr) {
-        if (distanceToSegment(neighbour->getSide(getAgainstSide(lr)), corner) < kLegCornerReach) {
+        if (pilDistanceToSegment(neighbour->getSide(getAgainstSide(lr)), corner) < kPilLegCornerReach) {
             return nullptr;
         }
     }
@@ -419,18 +406,18 @@ const cabinet* cabinet::getLegPoints(const polyLine& outline, int32_t index, int
             break;
         }
         const int16_t touching = far->getAgainstSide(away);
-        if ((touching != 0 && touching != 1) || !isCollinear(far->getSide(away), next->getSide(touching))) {
+        if ((touching != 0 && touching != 1) || !pilIsCollinear(far->getSide(away), next->getSide(touching))) {
             break;
         }
         far = next;
         away = static_cast<int16_t>(1 - touching);
     }
     Location2 asked = corner;
-    if (getFrCorner(lr) != nullptr && !runCorner(*this, side, lr, asked)) {
+    if (getFrCorner(lr) != nullptr && !pilRunCorner(*this, side, lr, asked)) {
         return nullptr;
     }
     Location2 other;
-    if (!runCorner(*far, side, away, other)) {
+    if (!pilRunCorner(*far, side, away, other)) {
         return nullptr;
     }
     const pvector line = getSide(side);
@@ -444,14 +431,14 @@ const cabinet* cabinet::getLegPoints(const polyLine& outline, int32_t index, int
     second[1] = pvector(inner, second[0].getVector());
     // Back to back with a cabinet whose side continues this one's, the legs
     // span both depths; its back edge has none.
-    if (const auto* behind = dynamic_cast<const cabinet*>(getNearWall(kBackSide));
-        behind != nullptr && getAgainstSide(kBackSide) == kBackSide) {
+    if (const auto* behind = dynamic_cast<const cabinet*>(getNearWall(kPilBack));
+        behind != nullptr && getAgainstSide(kPilBack) == kPilBack) {
         const pvector theirs = behind->getSide(static_cast<int16_t>(1 - lr));
         const pvector mine = sideEdge.getBox();
         const Vector2 t = theirs.getDirection(STARTV);
         const Vector2 m = mine.getDirection(STARTV);
-        if (std::fabs(t.dx * m.dy - t.dy * m.dx) <= 0.0001 && distanceToSegment(theirs, inner) < 0.001) {
-            if (side == kBackSide) {
+        if (std::fabs(t.dx * m.dy - t.dy * m.dx) <= 0.0001 && pilDistanceToSegment(theirs, inner) < 0.001) {
+            if (side == kPilBack) {
                 return nullptr;
             }
             const Location2 p = theirs.getStart();
@@ -465,7 +452,7 @@ const cabinet* cabinet::getLegPoints(const polyLine& outline, int32_t index, int
 void cabinet::buildLegs(const BuildTarget& target, const polyLine& outline, int32_t index, int16_t end, double top,
                         double floor)
 {
-    if (getResolvedPullKind(kLegSlot, true) == 0) {
+    if (getResolvedPullKind(kPilLegSlot, true) == 0) {
         return;
     }
     pvector first[2];
@@ -477,13 +464,13 @@ void cabinet::buildLegs(const BuildTarget& target, const polyLine& outline, int3
     const double b = second[0].getStart().distanceTo(second[1].getStart());
     if (target.model == nullptr) {
         if (target.rows != nullptr) {
-            if (std::optional<matRecord> row = makeLegRow(kLegSlot, a / 2.0, b / 2.0)) {
+            if (std::optional<matRecord> row = makeLegRow(kPilLegSlot, a / 2.0, b / 2.0)) {
                 target.rows->push_back(*row);
             }
         }
         return;
     }
-    baseSymbol* symbol = getPullSymbol(kLegSlot);
+    baseSymbol* symbol = getPullSymbol(kPilLegSlot);
     if (symbol == nullptr) {
         return;
     }
@@ -531,7 +518,7 @@ void cabinet::buildLegs(const BuildTarget& target, const polyLine& outline, int3
     }
     const pvector& at = first[end];
     const Vector2 d = at.getDirection(STARTV);
-    const Vector2 turned = end == 0 ? leftOf(d) : rightOf(d);
+    const Vector2 turned = end == 0 ? pilLeftOf(d) : pilRightOf(d);
     Location2 start = at.getStart();
     if (symbol->getStretchCount(0) != 0) {
         start = Location2(start.x + d.dx * shift, start.y + d.dy * shift);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cabinets/cabFaceSpec.h"
+#include "cabinets/CabinetChains.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -28,7 +29,7 @@ constexpr int16_t kDoorPanelKind = 14;
 constexpr uint32_t kTwoModules = 0x40000;
 constexpr uint32_t kThreeModules = 0x80000;
 constexpr uint32_t kEndPanelsToFloor = 0x400000;
-constexpr uint32_t kPilastersToFloor = 0x1000000;
+constexpr uint32_t kSectionPilastersToFloor = 0x1000000;
 // The side flag bit that makes a paneled side one full-height panel.
 constexpr int kFullPanelBit = 7;
 constexpr int kSectionFrontPilasterSlot = 3;
@@ -38,17 +39,6 @@ constexpr double kDoubleLeafGap = 0.015;
 constexpr double kShortestLeaf = 0.01;
 
 double halfFoot() { return gUnitsPerFoot / 2.0; }
-
-double polylineLength(const polyLine& line)
-{
-    double length = 0.0;
-    for (int32_t i = 0; i < line.numEdges(); ++i) {
-        if (!line.isEdgeSlotEmpty(i)) {
-            length += line.getLine(i).getLength();
-        }
-    }
-    return length;
-}
 
 bool isDoorRowKind(int16_t kind)
 {
@@ -168,7 +158,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
     if (edgeIndex >= frontStart) {
         sideCode = isCorner() ? kCornerFrontCode : kSectionFront;
     }
-    if (polylineLength(front) < halfFoot()) {
+    if (cabinet3d::polylineLength(front) < halfFoot()) {
         return;
     }
     const uint8_t shape = getShapeClass();
@@ -202,7 +192,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
             double top = 0.0;
             double bottom = 0.0;
             getBoxExtent(top, bottom);
-            if (hasOption(kPilastersToFloor)) {
+            if (hasOption(kSectionPilastersToFloor)) {
                 bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
             }
             if (edgeIndex == frontStart) {
@@ -367,7 +357,7 @@ int32_t cabinet::countDoorRows() const { return countFrontSections(getCabFace(kS
 
 void cabinet::buildPaneledSide(const BuildTarget& target, const polyLine& run)
 {
-    if (polylineLength(run) < halfFoot()) {
+    if (cabinet3d::polylineLength(run) < halfFoot()) {
         return;
     }
     double inset = 0.0;

@@ -464,7 +464,8 @@ bool LayerPieceEnds::stepInnerEdges(ElevationLoop& outline) const
             continue;
         }
         size_t piece = i;
-        if (measure.lowest > lower + kStepHeightEpsilon && measure.lowest < upper - kStepHeightEpsilon) {
+        const bool steps = std::fabs(shift) > kStepHeightEpsilon;
+        if (steps && measure.lowest > lower + kStepHeightEpsilon && measure.lowest < upper - kStepHeightEpsilon) {
             // Split at the lowest wall's height: the part above steps to the
             // new place, the part below stays, a horizontal edge between.
             const size_t n = outline.size();
@@ -500,7 +501,7 @@ bool LayerPieceEnds::stepInnerEdges(ElevationLoop& outline) const
                 piece = i + 2;
             }
             i += 2;
-        } else if (shift != 0.0) {
+        } else if (steps) {
             offsetLoopEdge(outline, i, shift);
         }
         outline[piece].a.x = moving;

@@ -10,20 +10,20 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 
 namespace {
 
-int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
-
-std::unique_ptr<cabinet> boxAt(CabinetWallFloor& f, double x, double width = 24.0)
+std::unique_ptr<cabinet> fittingBoxAt(CabinetWallFloor& f, double x, double width = 24.0)
 {
-    auto made = std::make_unique<cabinet>(Location2(x, 0), sixteenths(width), sixteenths(-24), sixteenths(36), 0,
+    auto made = std::make_unique<cabinet>(Location2(x, 0), inSixteenths(width), inSixteenths(-24), inSixteenths(36), 0,
                                           f.floor);
     made->setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, 24.0)));
-    made->setCounterTopThickness(sixteenths(1.5));
-    made->setCountertopOverhang(sixteenths(1.0));
+    made->setCounterTopThickness(inSixteenths(1.5));
+    made->setCountertopOverhang(inSixteenths(1.0));
     return made;
 }
 
@@ -43,7 +43,7 @@ double sideX(const polyLine& outline, int32_t edge)
 TEST(CabinetOutlineFitting, AnOutlineEndIsCutOnTwoLinesOrLeftAlone)
 {
     CabinetWallFloor f;
-    const std::unique_ptr<cabinet> box = boxAt(f, 0.0);
+    const std::unique_ptr<cabinet> box = fittingBoxAt(f, 0.0);
     const std::unique_ptr<CounterTop> outline = box->makeBoxOutline(cabinet::kSurfaceBox);
     const pvector across(Location2(-10.0, -5.0), Location2(-10.0, 30.0));
     const pvector slanted(Location2(-9.0, -5.0), Location2(-7.0, 30.0));
@@ -88,10 +88,10 @@ TEST(CabinetOutlineFitting, TheCountertopSidesMeetTheWallOrTheNeighbourHalfWay)
     };
     for (const Case& c : cases) {
         CabinetWallFloor f;
-        const std::unique_ptr<cabinet> a = boxAt(f, 0.0);
+        const std::unique_ptr<cabinet> a = fittingBoxAt(f, 0.0);
         std::unique_ptr<cabinet> b;
         if (c.beside == 1 || c.beside == 2) {
-            b = boxAt(f, -25.0);
+            b = fittingBoxAt(f, -25.0);
             b->setShapeClass(c.beside == 2 ? 4 : 0);
             a->setContact(0, b.get(), 1);
             b->setContact(1, a.get(), 0);
@@ -124,7 +124,7 @@ TEST(CabinetOutlineFitting, TheCountertopSidesMeetTheWallOrTheNeighbourHalfWay)
 TEST(CabinetOutlineFitting, ASidesReferenceLineIsTheWallSurfaceOrTheNeighboursSide)
 {
     CabinetWallFloor f;
-    const std::unique_ptr<cabinet> a = boxAt(f, 0.0);
+    const std::unique_ptr<cabinet> a = fittingBoxAt(f, 0.0);
     const pvector own = a->getSide(0);
     pvector line = a->getSideReferenceLine(0, cabinet::kSurfaceBox);
     EXPECT_NEAR(line.getStart().distanceTo(own.getEndPoint(ENDV)), 0.0, 1e-9);
@@ -134,11 +134,60 @@ TEST(CabinetOutlineFitting, ASidesReferenceLineIsTheWallSurfaceOrTheNeighboursSi
     EXPECT_NEAR(line.getEndPoint(ENDV).x, -13.0, 1e-9);
     EXPECT_LT(line.getDirection(STARTV).dy * own.getDirection(STARTV).dy, 0.0);
     a->setContact(0, nullptr, 0);
-    const std::unique_ptr<cabinet> b = boxAt(f, -25.0);
+    const std::unique_ptr<cabinet> b = fittingBoxAt(f, -25.0);
     a->setContact(0, b.get(), 1);
     line = a->getSideReferenceLine(0, cabinet::kSurfaceCountertop);
     EXPECT_NEAR(line.getLength(), 26.0, 1e-9);
     EXPECT_NEAR(line.getStart().x, -13.0, 1e-9);
     EXPECT_NEAR(a->getSideReferenceLine(0, cabinet::kSurfaceBox).getLength(), 24.0, 1e-9);
     a->setContact(0, nullptr, 0);
+}
+
+// A bow front's toe kick: the short edges beside the arc move in by the
+// inset, the arc and the sides are cut to them and the short edges become
+// the arc's runs; the outline must have six edges with the arc two before
+// its end (an outline with four is left alone).
+TEST(CabinetOutlineFitting, ABowFrontsToeKickIsTrimmedBesideItsArc)
+{
+    const double startAngle = std::atan2(24.0, -10.0);
+    const double endAngle = std::atan2(24.0, 10.0);
+    CounterTop outline;
+    outline.appendEdge(new Line(pvector(Location2(12, 20), Location2(12, 0))));
+    outline.appendEdge(new Line(pvector(Location2(12, 0), Location2(-12, 0))));
+    outline.appendEdge(new Line(pvector(Location2(-12, 0), Location2(-12, 20))));
+    outline.appendEdge(new Line(pvector(Location2(-12, 20), Location2(-10, 22))));
+    outline.appendEdge(new cirArc(Location2(0, -2), 26.0, startAngle, endAngle, true));
+    outline.appendEdge(new Line(pvector(Location2(10, 22), Location2(12, 20))));
+    outline.setClosed(true);
+    ASSERT_NEAR(outline.getLine(4).getStart().distanceTo(Location2(-10, 22)), 0.0, 1e-9);
+    ASSERT_TRUE(cabinet::trimBowFrontToeKick(&outline, 1.0));
+    ASSERT_EQ(outline.numEdges(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        const Line& edge = outline.getLine(i);
+        const Line& next = outline.getLine((i + 1) % 6);
+        EXPECT_NEAR(edge.getEndPoint(ENDV).distanceTo(next.getStart()), 0.0, 1e-9) << i;
+    }
+    EXPECT_EQ(cabinet::getEdgeTag(outline.getLine(3)), cabinet::kTagArcRunStart);
+    EXPECT_EQ(cabinet::getEdgeTag(outline.getLine(5)), cabinet::kTagArcRunEnd);
+    // The short edges keep their direction.
+    for (const int32_t i : {3, 5}) {
+        const Line& edge = outline.getLine(i);
+        const Vector2 d = edge.getDirection(STARTV);
+        EXPECT_NEAR(std::fabs(d.dx), std::sqrt(0.5), 1e-9) << i;
+        EXPECT_NEAR(std::fabs(d.dy), std::sqrt(0.5), 1e-9) << i;
+    }
+    // Moved in towards the middle: the left one now runs along y - x = 32 - sqrt(2) from the left side.
+    EXPECT_NEAR(outline.getLine(3).getStart().x, -12.0, 1e-9);
+    EXPECT_NEAR(outline.getLine(3).getStart().y, 20.0 - std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(outline.getLine(5).getEndPoint(ENDV).x, 12.0, 1e-9);
+    EXPECT_NEAR(outline.getLine(5).getEndPoint(ENDV).y, 20.0 - std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(outline.getLine(4).getStart().distanceTo(Location2(0, -2)), 26.0, 1e-9);
+    EXPECT_NEAR(outline.getLine(2).getStart().x, -12.0, 1e-9);
+    EXPECT_NEAR(outline.getLine(0).getEndPoint(ENDV).x, 12.0, 1e-9);
+    // A four-edge outline stays as it is; a missing outline is an error.
+    CabinetWallFloor f;
+    const std::unique_ptr<cabinet> box = fittingBoxAt(f, 0.0);
+    const std::unique_ptr<CounterTop> plain = box->makeBoxOutline(cabinet::kSurfaceBox);
+    EXPECT_FALSE(cabinet::trimBowFrontToeKick(plain.get(), 1.0));
+    EXPECT_THROW(cabinet::trimBowFrontToeKick(nullptr, 1.0), VixException);
 }

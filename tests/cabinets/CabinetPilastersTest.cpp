@@ -17,6 +17,7 @@
 #include "cad/polyLine.h"
 #include "foundation/Units.h"
 #include "materials/matRecord.h"
+#include "rooms/roomParam.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
@@ -27,8 +28,6 @@ namespace {
 using cabinet_test::Extent;
 using cabinet_test::extentOf;
 using cabinet_test::facesOfKind;
-
-int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
 
 // A symbol whose mesh fills its box: x across its width about the middle,
 // its front at y = -depth, its back at y = 0, z up its height.
@@ -61,11 +60,11 @@ struct PilasterFloor : CabinetFloor {
 
     cabinet& make(double x, double width = 24.0, double depth = 24.0)
     {
-        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), sixteenths(width), sixteenths(-depth),
-                                                     sixteenths(36.0), 0, floor));
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), inSixteenths(width), inSixteenths(-depth),
+                                                     inSixteenths(36.0), 0, floor));
         cabinet& made = *cabinets.back();
         made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, depth)));
-        made.setCounterTopThickness(sixteenths(1.5));
+        made.setCounterTopThickness(inSixteenths(1.5));
         made.setPullKind(4, 0);
         made.setPullKind(5, 0);
         return made;
@@ -74,7 +73,7 @@ struct PilasterFloor : CabinetFloor {
     static void givePilaster(cabinet& box)
     {
         box.setPullKind(3, 1);
-        box.setPullPosition(3, sixteenths(3.0));
+        box.setPullPosition(3, inSixteenths(3.0));
         box.setPullSymbol(3, boxSymbol(2.0, 1.0, 30.0));
     }
     // Side 0 of a stands against side 1 of b.
@@ -86,7 +85,7 @@ struct PilasterFloor : CabinetFloor {
 };
 
 // The front run of a cabinet facing +y: left to right along its front.
-std::unique_ptr<polyLine> frontRun(double left, double right, double y)
+std::unique_ptr<polyLine> pilasterFrontRun(double left, double right, double y)
 {
     auto run = std::make_unique<polyLine>();
     auto* edge = new Line(pvector(Location2(left, y), Location2(right, y)));
@@ -94,6 +93,19 @@ std::unique_ptr<polyLine> frontRun(double left, double right, double y)
     run->appendEdge(edge);
     run->setClosed(false);
     return run;
+}
+
+// The box-kind faces made of the test symbols' triangles (the body's are
+// quadrilaterals).
+std::vector<Face*> symbolFacesOf(plan3D& model)
+{
+    std::vector<Face*> found;
+    for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+        if (face->getVertices().size() == 3) {
+            found.push_back(face);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -122,7 +134,7 @@ TEST(CabinetFrontPilasters, TheExtentAtAnEndFollowsWhatStandsThere)
     };
     for (const Case& c : cases) {
         CabinetWallFloor f;
-        auto a = std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0,
+        auto a = std::make_unique<cabinet>(Location2(0, 0), inSixteenths(24), inSixteenths(-24), inSixteenths(36), 0,
                                            f.floor);
         a->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
         PilasterFloor::givePilaster(*a);
@@ -130,7 +142,7 @@ TEST(CabinetFrontPilasters, TheExtentAtAnEndFollowsWhatStandsThere)
         std::unique_ptr<cabinet> b;
         if (c.neighbour == 1 || c.neighbour == 2) {
             const double depth = c.neighbour == 1 ? 24.0 : 48.0;
-            b = std::make_unique<cabinet>(Location2(-24, 0), sixteenths(24), sixteenths(-depth), sixteenths(36), 0,
+            b = std::make_unique<cabinet>(Location2(-24, 0), inSixteenths(24), inSixteenths(-depth), inSixteenths(36), 0,
                                           f.floor);
             b->setDepthLine(pvector(Location2(-24.0, 0.0), Vector2(0.0, 1.0, depth)));
             b->setPullKind(3, c.neighbourPilaster ? 1 : 0);
@@ -210,8 +222,8 @@ TEST(CabinetFrontPilasters, APilasterStandsInFrontAtTheEndWithItsBlockInTheReces
         cabinet& a = f.make(0.0);
         PilasterFloor::givePilaster(a);
         a.setCabinetFlags(a.getCabinetFlags() | c.flags);
-        a.setToeKickHeight(sixteenths(4.0));
-        const std::unique_ptr<polyLine> run = frontRun(-12.0, 12.0, 24.0);
+        a.setToeKickHeight(inSixteenths(4.0));
+        const std::unique_ptr<polyLine> run = pilasterFrontRun(-12.0, 12.0, 24.0);
         plan3D model(f.floor, f.info);
         a.buildFrontPilaster(cabinet::BuildTarget{&model, nullptr}, *run, c.end, 34.5, 4.0);
         const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
@@ -356,17 +368,12 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
 {
     PilasterFloor f;
     cabinet& a = f.make(0.0);
-    a.setToeKickHeight(sixteenths(4.0));
+    a.setToeKickHeight(inSixteenths(4.0));
     a.setPullKind(5, 1);
     a.setPullSymbol(5, boxSymbol(2.0, 2.0, 4.0));
     plan3D model(f.floor, f.info);
     a.build3D(model);
-    std::vector<Face*> legs;
-    for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
-        if (face->getVertices().size() == 3) {
-            legs.push_back(face);
-        }
-    }
+    const std::vector<Face*> legs = symbolFacesOf(model);
     // Two legs under the front and two under the back.
     EXPECT_EQ(legs.size(), 8U);
     const Extent e = extentOf(legs);
@@ -380,4 +387,53 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
     rows.clear();
     a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
     EXPECT_EQ(beforeLegs, rows.size() + 4U);
+}
+
+// Corner pilasters stand on the four cut corners of a free-standing
+// cabinet, each on the middle of its corner edge and facing out of it.
+TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
+{
+    PilasterFloor f;
+    cabinet& a = f.make(0.0);
+    a.setPullKind(4, 1);
+    a.setPullPosition(3, inSixteenths(3.0));
+    a.setPullSymbol(4, boxSymbol(2.0, 1.0, 30.0));
+    plan3D model(f.floor, f.info);
+    a.build3D(model);
+    const std::vector<Face*> pilasters = symbolFacesOf(model);
+    ASSERT_EQ(pilasters.size(), 8U);
+    // Each stands on the middle of a cut 3 inches long and reaches out of it
+    // by its fitted depth of 1.5 inches.
+    const double half = 3.0 / std::sqrt(2.0) / 2.0;
+    const double out = 1.5 / std::sqrt(2.0);
+    const Extent e = extentOf(pilasters);
+    EXPECT_NEAR(e.highX, 12.0 - half + out + 1.5 / std::sqrt(2.0), 1e-4);
+    EXPECT_NEAR(e.lowX, -e.highX, 1e-4);
+    EXPECT_NEAR(e.lowY, -out + half - 1.5 / std::sqrt(2.0), 1e-4);
+    std::vector<matRecord> rows;
+    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    const size_t with = rows.size();
+    a.setPullKind(4, 0);
+    rows.clear();
+    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    EXPECT_EQ(with, rows.size() + 4U);
+}
+
+// A build remembers the floor elevation it stood on: the faces of a cabinet
+// on a raised floor stay valid until the floor moves.
+TEST(CabinetBuild3D, FacesBuiltOnARaisedFloorStayValidUntilItMoves)
+{
+    PilasterFloor f;
+    f.floor->getRoomParam()->setFloorElevation(160);
+    cabinet& a = f.make(0.0);
+    ASSERT_NEAR(a.getFloorElevation(), 10.0, 1e-9);
+    plan3D model(f.floor, f.info);
+    a.build3D(model);
+    EXPECT_NEAR(a.getAppliedFloorElevation(), 10.0, 1e-9);
+    a.setFacesValid(true);
+    a.checkFloorChanged();
+    EXPECT_TRUE(a.areFacesValid());
+    f.floor->getRoomParam()->setFloorElevation(320);
+    a.checkFloorChanged();
+    EXPECT_FALSE(a.areFacesValid());
 }

@@ -1539,3 +1539,36 @@ TEST_F(LayerFloor, AOneLayerWallWinningACornerEndsAtTheOtherWallsMainLayerFace)
     EXPECT_NEAR(layers, footprint, footprint * 1e-9);
     EXPECT_NEAR(volume(b, 2), 1.5 * 83.0 * 96.0, footprint * 1e-9);
 }
+
+TEST_F(LayerFloor, AStepInAPassingWallsTopMovesToTheFarFaceOfAWallAsHighAsItsHigherSide)
+{
+    // A wall passing a junction is 96 high before it and 120 after; the
+    // wall ending against it there is 120 high. The step of the passing
+    // wall's top moves back from the junction to the far face of the
+    // ending wall, so that above 96 the two high walls close the junction.
+    Wall* through = addWall({0, 0}, {200, 0}, 2);
+    auto vertex = std::make_shared<WallVertex>(Location2(100, 0));
+    through->insertVertexOrdered(vertex);
+    std::vector<WallHeightSegment>& segments = through->getHeightSegments();
+    segments.clear();
+    WallHeightSegment segment;
+    segment.init(WallHeightSegment::kTop, 96.0, 0, 0.0, 100.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kTop, 120.0, 0, 100.0, 200.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 200.0);
+    segments.push_back(segment);
+    Wall* butt = addWall({100, 0}, {100, 80}, 2, 120.0, vertex);
+    ElevationLoop outline;
+    LayerOutlineBuilder(through->getMainPart().getMainLayerPiece()).buildPieceOutline(outline);
+    int steps = 0;
+    for (const ElevationEdge& edge : outline) {
+        if (edge.a.x == edge.b.x && std::min(edge.a.y, edge.b.y) == 96.0 && std::max(edge.a.y, edge.b.y) == 120.0) {
+            ++steps;
+            EXPECT_DOUBLE_EQ(edge.a.x, 97.0);
+        }
+    }
+    EXPECT_EQ(steps, 1);
+    const double expected = 6.0 * (97.0 * 96.0 + 103.0 * 120.0) + 6.0 * 77.0 * 120.0;
+    EXPECT_NEAR(floorVolume({through, butt}), expected, expected * 1e-9);
+}

@@ -1,0 +1,223 @@
+// Cabinet moldings in 3D: the runs along a cabinet's exposed edges at the
+// molding's elevation, joined across neighbours with the same molding, and
+// their faces built once by the cabinet that owns the joined run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cabinets/CabinetFaces.h"
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/cabinet.h"
+#include "cad/ExtrusionPolyLine.h"
+#include "cad/Line.h"
+#include "document/SparsePtrArray.h"
+#include "foundation/Units.h"
+#include "shape/moldingObject.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+// Wall cabinets 24 wide and 12 deep from 54 to 84 inches, facing +y with
+// the middle of their back at (x, 0), each with one molding.
+struct MoldingFloor : CabinetFloor {
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+
+    cabinet& make(double x, double height = 3.0, double projection = 2.0, double offset = 0.0)
+    {
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), inSixteenths(24), inSixteenths(-12),
+                                                     inSixteenths(84), inSixteenths(54), floor));
+        cabinet& made = *cabinets.back();
+        made.setKind(cabinet::kWall);
+        made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, 12.0)));
+        made.setFlatCornerWidth(0);
+        made.setPullKind(3, 0);
+        made.setPullKind(4, 0);
+        SparsePtrArray<lobject*> moldings;
+        auto* crown = new moldingObject();
+        crown->setHeight(height);
+        crown->setProjection(projection);
+        crown->setElevation(offset);
+        moldings.setAt(0, crown);
+        made.setMoldings(&moldings);
+        delete crown;
+        return made;
+    }
+    static void join(cabinet& a, cabinet& b)
+    {
+        a.setContact(0, &b, 1);
+        b.setContact(1, &a, 0);
+    }
+};
+
+struct RunCount {
+    int open = 0;
+    int closed = 0;
+    double length = 0.0;
+};
+
+RunCount countRuns(const cabinet::MoldingRunList& runs)
+{
+    RunCount c;
+    for (const cabinet::MoldingRun& entry : runs) {
+        if (entry.run == nullptr) {
+            continue;
+        }
+        (entry.run->isClosed() ? c.closed : c.open)++;
+        for (const Line* edge : entry.run->getEdges()) {
+            c.length += edge->getLength();
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+// One cabinet standing free: its molding runs once round it and closes; a
+// molding without width or height, or above the cabinet, makes no run.
+TEST(CabinetMoldings, AMoldingRunsRoundAFreeStandingCabinetAndCloses)
+{
+    struct Case {
+        double height;
+        double projection;
+        double offset;
+        int closed;
+    };
+    for (const Case c : {Case{3, 2, 0, 1}, Case{0, 2, 0, 0}, Case{3, 0, 0, 0}, Case{3, 2, 30.0625, 0},
+                         Case{3, 2, -3.0625, 0}, Case{3, 2, 30, 1}}) {
+        MoldingFloor f;
+        cabinet& a = f.make(0.0, c.height, c.projection, c.offset);
+        cabinet::MoldingRunList runs;
+        a.addMoldingRuns(runs);
+        const RunCount counted = countRuns(runs);
+        EXPECT_EQ(counted.closed, c.closed) << c.height << " " << c.projection << " " << c.offset;
+        EXPECT_EQ(counted.open, 0) << c.height << " " << c.projection << " " << c.offset;
+        if (c.closed == 1) {
+            EXPECT_NEAR(counted.length, 72.0, 1e-9);
+        }
+    }
+}
+
+// Two cabinets side by side with the same crown molding: their runs join
+// into one that closes round both (the shared side carries none), also
+// across a gap between them that each closes half of; another molding never
+// joins.
+TEST(CabinetMoldings, EqualMoldingsOfNeighboursJoinIntoOneRun)
+{
+    struct Case {
+        const char* what;
+        double gap;
+        double otherHeight;
+        int open;
+        int closed;
+        double length;
+    };
+    const Case cases[] = {
+        {"side by side", 0.0, 3.0, 0, 1, 120.0},
+        {"an inch apart", 1.0, 3.0, 0, 1, 122.0},
+        {"another molding", 0.0, 4.0, 2, 0, 120.0},
+    };
+    for (const Case& c : cases) {
+        MoldingFloor f;
+        cabinet& a = f.make(0.0);
+        cabinet& b = f.make(-24.0 - c.gap, c.otherHeight);
+        MoldingFloor::join(a, b);
+        cabinet::MoldingRunList runs;
+        b.addMoldingRuns(runs);
+        a.addMoldingRuns(runs);
+        cabinet::joinMoldingRuns(runs);
+        const RunCount counted = countRuns(runs);
+        EXPECT_EQ(counted.open, c.open) << c.what;
+        EXPECT_EQ(counted.closed, c.closed) << c.what;
+        EXPECT_NEAR(counted.length, c.length, 1e-9) << c.what;
+        a.setContact(0, nullptr, 0);
+        b.setContact(1, nullptr, 0);
+    }
+    // Free-standing apart, each runs round itself.
+    MoldingFloor f;
+    cabinet::MoldingRunList runs;
+    f.make(0.0).addMoldingRuns(runs);
+    f.make(-24.5).addMoldingRuns(runs);
+    cabinet::joinMoldingRuns(runs);
+    const RunCount counted = countRuns(runs);
+    EXPECT_EQ(counted.closed, 2);
+    EXPECT_NEAR(counted.length, 144.0, 1e-9);
+}
+
+// Runs whose ends lie within half an inch join: in line they become one
+// edge, at an angle they are cut where their edges meet; farther apart they
+// stay two.
+TEST(CabinetMoldings, RunsJoinWithinHalfAnInch)
+{
+    struct Case {
+        Location2 start;
+        Location2 end;
+        int runs;
+        int edges;
+        double length;
+    };
+    const Case cases[] = {
+        {Location2(10.5, 0), Location2(20, 0), 1, 1, 20.0},
+        {Location2(10.5001, 0), Location2(20, 0), 2, 2, 19.4999},
+        {Location2(10.3, 0.3), Location2(10.3, 10), 1, 2, 20.3},
+        {Location2(10.3, 0.6), Location2(10.3, 10), 2, 2, 19.4},
+    };
+    for (const Case& c : cases) {
+        moldingObject crown;
+        crown.setHeight(3.0);
+        crown.setProjection(2.0);
+        cabinet::MoldingRunList runs;
+        for (const pvector& line : {pvector(Location2(0, 0), Location2(10, 0)), pvector(c.start, c.end)}) {
+            auto run = std::make_unique<ExtrusionPolyLine>();
+            run->setClosed(false);
+            run->addMolding(new moldingObject(crown));
+            run->appendEdge(new Line(line));
+            runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, 0});
+        }
+        cabinet::joinMoldingRuns(runs);
+        const RunCount counted = countRuns(runs);
+        EXPECT_EQ(counted.open, c.runs) << c.start.x << " " << c.start.y;
+        EXPECT_NEAR(counted.length, c.length, 1e-9) << c.start.x << " " << c.start.y;
+        int edges = 0;
+        for (const cabinet::MoldingRun& entry : runs) {
+            edges += entry.run != nullptr ? entry.run->numEdges() : 0;
+        }
+        EXPECT_EQ(edges, c.edges) << c.start.x << " " << c.start.y;
+    }
+}
+
+// The joined run is built once, by the cabinet that owns it: the faces
+// stand outside the two boxes, from 3 inches below their top up to it.
+TEST(CabinetMoldings, TheJoinedRunIsBuiltOnceOutsideTheBoxesBelowTheTop)
+{
+    MoldingFloor f;
+    cabinet& a = f.make(0.0);
+    cabinet& b = f.make(-24.0);
+    a.setSequenceNumber(2);
+    b.setSequenceNumber(1);
+    MoldingFloor::join(a, b);
+    plan3D model(f.floor, f.info);
+    const size_t before = model.getFaces().size();
+    b.buildMoldings(model);
+    const size_t afterFirst = model.getFaces().size();
+    a.buildMoldings(model);
+    const size_t afterSecond = model.getFaces().size();
+    EXPECT_GT(afterFirst, before);
+    EXPECT_EQ(afterFirst + 0, afterSecond);
+    std::vector<Face*> faces;
+    for (size_t k = before; k < afterSecond; ++k) {
+        faces.push_back(model.getFaces()[k].get());
+    }
+    const cabinet_test::Extent e = cabinet_test::extentOf(faces);
+    EXPECT_NEAR(e.lowZ, 81.0, 1e-6);
+    EXPECT_NEAR(e.highZ, 84.0, 1e-6);
+    EXPECT_NEAR(e.lowX, -38.0, 1e-6);
+    EXPECT_NEAR(e.highX, 14.0, 1e-6);
+    EXPECT_NEAR(e.lowY, -2.0, 1e-6);
+    EXPECT_NEAR(e.highY, 14.0, 1e-6);
+    for (const Face* face : faces) {
+        EXPECT_EQ(face->getOwner(), static_cast<const FaceObject*>(&b));
+    }
+}
