@@ -260,8 +260,9 @@ void cabinet::splitFrontEdge(polyLine& outline, int32_t index) const
     if (!(step > 0.0)) {
         return;
     }
+    // Each split point is measured from the start of what is left.
     Line* rest = &edge;
-    double cut = low;
+    double cut = 0.0;
     for (int32_t k = 1; k < modules && rest != nullptr; ++k) {
         const double next = low + step * k;
         rest = rest->splitLineAt(rest->pointAtDistance2(next - cut, STARTV));

@@ -326,6 +326,17 @@ TEST(CabinetFrontModules, TheFrontEdgeIsSplitIntoEqualModulesOfTheFreeFront)
         }
         EXPECT_NEAR(x, 12.0, 1e-9);
     }
+    // Pilasters at both ends: three modules of 6 inches between them.
+    PilasterFloor f;
+    cabinet& alone = f.make(0.0);
+    PilasterFloor::givePilaster(alone);
+    alone.setCabinetFlags(alone.getCabinetFlags() | 0x80000);
+    const std::unique_ptr<CounterTop> outline = alone.makeBoxOutline(cabinet::kSurfaceBox);
+    alone.splitFrontEdge(*outline, 3);
+    ASSERT_EQ(outline->numEdges(), 6);
+    EXPECT_NEAR(outline->getLine(3).getLength(), 9.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(4).getLength(), 6.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(5).getLength(), 9.0, 1e-9);
 }
 
 // Legs stand at the outer ends of a straight run: at the left end of the
@@ -436,4 +447,40 @@ TEST(CabinetBuild3D, FacesBuiltOnARaisedFloorStayValidUntilItMoves)
     f.floor->getRoomParam()->setFloorElevation(320);
     a.checkFloorChanged();
     EXPECT_FALSE(a.areFacesValid());
+}
+
+// A front of two modules between pilasters: the doors stop at the
+// pilasters at the cabinet's ends but run on to the middle of the front,
+// where only the centre stile parts them.
+TEST(CabinetFrontPilasters, ModulesReachThePilastersOnlyAtTheCabinetsEnds)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    cabinet* box = f.place(cabinet::kBase, Location2(0, 6), 36);
+    ASSERT_NE(box, nullptr);
+    box->setPullKind(5, 0);
+    box->setPullKind(4, 0);
+    PilasterFloor::givePilaster(*box);
+    box->setCabinetFlags(box->getCabinetFlags() | 0x40000);
+    plan3D model(f.floor, f.info);
+    box->build3D(model);
+    const std::vector<Face*> doors = facesOfKind(model, cabinet::kSurfaceDoor);
+    ASSERT_FALSE(doors.empty());
+    const Extent e = extentOf(doors);
+    EXPECT_GE(e.lowX, -15.0 - 1e-9);
+    EXPECT_LE(e.highX, 15.0 + 1e-9);
+    // The doors come within an inch of the middle from both sides.
+    double nearestLeft = -1e9;
+    double nearestRight = 1e9;
+    for (const Face* face : doors) {
+        for (const Location3& p : face->getVertices()) {
+            if (p.x < 0.0) {
+                nearestLeft = std::max(nearestLeft, p.x);
+            } else {
+                nearestRight = std::min(nearestRight, p.x);
+            }
+        }
+    }
+    EXPECT_GT(nearestLeft, -1.0);
+    EXPECT_LT(nearestRight, 1.0);
 }
