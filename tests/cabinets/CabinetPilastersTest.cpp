@@ -484,3 +484,46 @@ TEST(CabinetFrontPilasters, ModulesReachThePilastersOnlyAtTheCabinetsEnds)
     EXPECT_GT(nearestLeft, -1.0);
     EXPECT_LT(nearestRight, 1.0);
 }
+
+// Under a corner pilaster of a cabinet with flat sides and end stiles to
+// the floor, a block fills the toe-kick height from the pilaster back to
+// the toe kick of the front beside it.
+TEST(CabinetFrontPilasters, ACornerPilastersBlockReachesTheToeKickBesideIt)
+{
+    for (const bool flat : {false, true}) {
+        PilasterFloor f;
+        cabinet& a = f.make(0.0);
+        a.setPullKind(4, 1);
+        a.setPullPosition(3, inSixteenths(3.0));
+        a.setPullSymbol(4, boxSymbol(2.0, 1.0, 30.0));
+        a.setToeKickHeight(inSixteenths(4.0));
+        a.setCabinetFlags(a.getCabinetFlags() | 0x400000 | (flat ? cabinet::kFlatSides : 0));
+        const std::unique_ptr<CounterTop> outline = a.makeBoxOutline(cabinet::kSurfaceBox);
+        ASSERT_EQ(a.insertCornerPieces(*outline, false), 4) << flat;
+        // The corner before the right side: between the front and the right.
+        const Line& corner = outline->getLine(0);
+        ASSERT_EQ(cabinet::getEdgeTag(corner), cabinet::kFlatCornerEdge) << flat;
+        ASSERT_EQ(cabinet::getEdgeTag(outline->getLine(1)), 1) << flat;
+        plan3D model(f.floor, f.info);
+        a.buildCornerPilaster(cabinet::BuildTarget{&model, nullptr}, corner, 34.5, 4.0);
+        std::vector<Face*> block;
+        for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+            if (face->getVertices().size() != 3) {
+                block.push_back(face);
+            }
+        }
+        const Extent e = extentOf(block);
+        ASSERT_GT(e.faces, 0) << flat;
+        EXPECT_NEAR(e.lowZ, 0.0, 1e-9) << flat;
+        EXPECT_NEAR(e.highZ, 4.0, 1e-9) << flat;
+        const double inset = a.getToeKickInset() / 16.0;
+        if (flat) {
+            // Down to the front's toe kick, the inset behind the front.
+            EXPECT_NEAR(e.lowY, 24.0 - inset, 1e-9);
+        } else {
+            // Back along the corner's bisector by the inset times root two.
+            const Location2 middle = corner.getPosition();
+            EXPECT_NEAR(e.lowY, middle.y - inset - 1.5 / std::sqrt(2.0), 1e-6);
+        }
+    }
+}
