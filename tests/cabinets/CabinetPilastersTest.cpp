@@ -108,6 +108,19 @@ std::vector<Face*> symbolFacesOf(plan3D& model)
     return found;
 }
 
+// How many materials-list rows the hardware slot's kind adds to the
+// cabinet's walk (the kind is switched off on the way).
+size_t rowsOfHardware(cabinet& box, int slot)
+{
+    std::vector<matRecord> rows;
+    box.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    const size_t with = rows.size();
+    box.setPullKind(slot, 0);
+    rows.clear();
+    box.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    return with - rows.size();
+}
+
 } // namespace
 
 // Where the front pilaster stands at an end: its own beside nothing or a
@@ -391,13 +404,7 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
     EXPECT_NEAR(e.lowZ, 0.0, 1e-4);
     EXPECT_NEAR(e.highZ, 4.0 - 0.05, 1e-4);
     EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceToeKick).size(), 0U);
-    std::vector<matRecord> rows;
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    size_t beforeLegs = rows.size();
-    a.setPullKind(5, 0);
-    rows.clear();
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    EXPECT_EQ(beforeLegs, rows.size() + 4U);
+    EXPECT_EQ(rowsOfHardware(a, 5), 4U);
 }
 
 // Corner pilasters stand on the four cut corners of a free-standing
@@ -421,13 +428,7 @@ TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
     EXPECT_NEAR(e.highX, 12.0 - half + out + 1.5 / std::sqrt(2.0), 1e-4);
     EXPECT_NEAR(e.lowX, -e.highX, 1e-4);
     EXPECT_NEAR(e.lowY, -out + half - 1.5 / std::sqrt(2.0), 1e-4);
-    std::vector<matRecord> rows;
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    const size_t with = rows.size();
-    a.setPullKind(4, 0);
-    rows.clear();
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    EXPECT_EQ(with, rows.size() + 4U);
+    EXPECT_EQ(rowsOfHardware(a, 4), 4U);
 }
 
 // A build remembers the floor elevation it stood on: the faces of a cabinet
