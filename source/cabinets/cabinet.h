@@ -1685,6 +1685,9 @@ public:
     // The block under a pilaster: the rectangle as wide as given about the
     // line, from the cabinet's bottom up to the top.
     void buildPilasterBlock(plan3D& model, const pvector& line, double width, double top);
+    // The block under a pilaster bounded by the corners, from the cabinet's
+    // bottom up to the top.
+    void buildPilasterBlockOutline(plan3D& model, const std::vector<Location2>& corners, double top);
 
     // --- Front sections (cabinet3DSections.cpp) ---------------------------------------------------
     // Section kinds that take the style's symbol (doors, drawers, panels).

@@ -4,6 +4,9 @@
 // end, and each joined run is built once, by the cabinet that owns it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -205,6 +208,21 @@ void cabinet::addMoldingRun(MoldingRunList& runs, const moldingObject& molding, 
 void cabinet::joinMoldingRuns(MoldingRunList& runs)
 {
     const double join = 0.5 * gRoundUnitsPerInch;
+    // The runs by the cell of a grid as fine as the join distance that
+    // holds their start, so that the runs near an end are found without
+    // looking at every run; they are tried in list order.
+    const auto cellOf = [join](const Location2& p) {
+        return std::make_pair(static_cast<int64_t>(std::floor(p.x / join)), static_cast<int64_t>(std::floor(p.y / join)));
+    };
+    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> starts;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].run != nullptr && !runs[k].run->isClosed()) {
+            if (const Line* first = moldingFirstEdge(*runs[k].run)) {
+                starts[cellOf(first->getStart())].push_back(k);
+            }
+        }
+    }
+    std::vector<size_t> near;
     for (size_t i = 0; i < runs.size(); ++i) {
         bool joined = true;
         while (joined) {
@@ -219,7 +237,21 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
                 break;
             }
             const Location2 p = last->getEndPoint(ENDV);
-            for (size_t j = 0; j < runs.size() && !joined; ++j) {
+            near.clear();
+            const auto [cx, cy] = cellOf(p);
+            for (int64_t dx = -1; dx <= 1; ++dx) {
+                for (int64_t dy = -1; dy <= 1; ++dy) {
+                    const auto found = starts.find(std::make_pair(cx + dx, cy + dy));
+                    if (found != starts.end()) {
+                        near.insert(near.end(), found->second.begin(), found->second.end());
+                    }
+                }
+            }
+            std::sort(near.begin(), near.end());
+            for (const size_t j : near) {
+                if (joined) {
+                    break;
+                }
                 ExtrusionPolyLine* other = runs[j].run.get();
                 if (other == nullptr || other->isClosed()) {
                     continue;

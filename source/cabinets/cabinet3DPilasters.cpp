@@ -186,6 +186,27 @@ void cabinet::buildPilasterBlock(plan3D& model, const pvector& line, double widt
     buildSlabBetween(model, top, bottom, kSurfaceBox, a.getReversed(), b);
 }
 
+void cabinet::buildPilasterBlockOutline(plan3D& model, const std::vector<Location2>& corners, double top)
+{
+    const double bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    if (!(top - bottom > 0.0) || corners.size() < 3) {
+        return;
+    }
+    CounterTop block;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Location2& p = corners[i];
+        const Location2& q = corners[(i + 1) % corners.size()];
+        if (p.distanceTo(q) > 1e-9) {
+            block.appendEdge(new Line(pvector(p, q)));
+        }
+    }
+    if (block.numEdges() < 3) {
+        return;
+    }
+    block.setClosed(true);
+    addSlab(model, block, kSurfaceBox, top, top - bottom, 1 | 2 | 8);
+}
+
 void cabinet::buildFrontPilaster(const BuildTarget& target, const polyLine& front, int16_t end, double top,
                                  double bottom)
 {
@@ -260,8 +281,9 @@ void cabinet::splitFrontEdge(polyLine& outline, int32_t index) const
     if (!(step > 0.0)) {
         return;
     }
+    // Each split point is measured from the start of what is left.
     Line* rest = &edge;
-    double cut = low;
+    double cut = 0.0;
     for (int32_t k = 1; k < modules && rest != nullptr; ++k) {
         const double next = low + step * k;
         rest = rest->splitLineAt(rest->pointAtDistance2(next - cut, STARTV));
@@ -308,15 +330,45 @@ void cabinet::buildCornerPilaster(const BuildTarget& target, const Line& edge, d
         placement.extendBy(STARTV, getToeKickInset() * gFineIncrement * std::sqrt(2.0));
         lengthened = true;
     }
-    if (!lengthened && !(aroundBack && hasOption(kFlatSides))) {
-        return;
-    }
     double blockTop = bottom;
     if (hasOption(kPilToFloor)) {
         placement.extendBy(ENDV, -depth);
         blockTop = getFloorElevation() + (getBottomHeight() + toeKick) * gFineIncrement;
     }
-    buildPilasterBlock(*target.model, placement, length, blockTop);
+    if (lengthened || (aroundBack && hasOption(kFlatSides))) {
+        buildPilasterBlock(*target.model, placement, length, blockTop);
+        return;
+    }
+    // Otherwise the block reaches from the pilaster to the toe kick of the
+    // side beside it: with a back toe area round the corner to the other
+    // side's toe kick (six sides), with flat sides to this side's (four).
+    const int16_t n2 = n1 == previousSide ? (after != nullptr ? getEdgeSide(*after) : -1) : previousSide;
+    const int16_t towards = aroundBack ? n2 : n1;
+    if (towards < 0 || towards >= ALLSIDES) {
+        return;
+    }
+    const double inset = getToeKickInset() * gFineIncrement;
+    const Vector2 normal = getSideNormal(towards);
+    const double shift = towards == kPilBack && !aroundBack ? inset : -inset;
+    pvector toe = getSide(towards);
+    toe = pvector(Location2(toe.getStart().x + normal.dx * shift, toe.getStart().y + normal.dy * shift),
+                  toe.getVector());
+    const Vector2 d = placement.getDirection(STARTV);
+    const Vector2 across = pilRightOf(d);
+    const auto beside = [&](const Location2& p, double side) {
+        return Location2(p.x + across.dx * side, p.y + across.dy * side);
+    };
+    const auto onToe = [&](const Location2& p) { return toe.getPointAlong(toe.distanceAlong(STARTV, p), STARTV); };
+    const Location2 s0 = beside(placement.getStart(), length / 2.0);
+    const Location2 s1 = beside(placement.getStart(), -length / 2.0);
+    std::vector<Location2> corners;
+    if (aroundBack) {
+        const Location2 e = placement.getEndPoint(ENDV);
+        corners = {onToe(s0), s0, beside(e, length / 2.0), beside(e, -length / 2.0), s1, onToe(s1)};
+    } else {
+        corners = {s0, s1, onToe(s1), onToe(s0)};
+    }
+    buildPilasterBlockOutline(*target.model, corners, blockTop);
 }
 
 namespace {

@@ -37,6 +37,8 @@ constexpr int kSectionCornerPilasterSlot = 4;
 // The gap between the two leaves of a double door without a centre stile.
 constexpr double kDoubleLeafGap = 0.015;
 constexpr double kShortestLeaf = 0.01;
+// How near a run's end must come to the cabinet's end to meet its pilaster.
+constexpr double kFrontEndReach = 0.01;
 
 double halfFoot() { return gUnitsPerFoot / 2.0; }
 
@@ -102,13 +104,18 @@ pvector cabinet::getTrimmedFrontLine(int32_t& status, const polyLine* run) const
     }
     const double inch = gRoundUnitsPerInch;
     const Vector2 ownFront = getFrontDirection();
+    const pvector whole = getSide(kSectionFront).getReversed();
     for (int16_t end = 0; end < 2; ++end) {
         const cabinet* partner = getFrCorner(end);
         if (partner == nullptr) {
-            // The fronts stop at a front pilaster standing at the end.
+            // The fronts stop at a front pilaster standing at the end; a run
+            // that ends short of the cabinet's end (a module) reaches no
+            // pilaster there.
+            const int16_t at = end == 1 ? STARTV : ENDV;
+            const bool reachesEnd = line.getEndPoint(at).distanceTo(whole.getEndPoint(at)) <= kFrontEndReach;
             double width = 0.0;
             double centre = 0.0;
-            if (getFrontPilasterExtent(end, width, centre) != 0) {
+            if (reachesEnd && getFrontPilasterExtent(end, width, centre) != 0) {
                 line.extendBy(end == 1 ? STARTV : ENDV, -(width / 2.0 + centre));
                 if (status == 0) {
                     status = 2;

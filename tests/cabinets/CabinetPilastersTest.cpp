@@ -108,6 +108,19 @@ std::vector<Face*> symbolFacesOf(plan3D& model)
     return found;
 }
 
+// How many materials-list rows the hardware slot's kind adds to the
+// cabinet's walk (the kind is switched off on the way).
+size_t rowsOfHardware(cabinet& box, int slot)
+{
+    std::vector<matRecord> rows;
+    box.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    const size_t with = rows.size();
+    box.setPullKind(slot, 0);
+    rows.clear();
+    box.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+    return with - rows.size();
+}
+
 } // namespace
 
 // Where the front pilaster stands at an end: its own beside nothing or a
@@ -326,6 +339,17 @@ TEST(CabinetFrontModules, TheFrontEdgeIsSplitIntoEqualModulesOfTheFreeFront)
         }
         EXPECT_NEAR(x, 12.0, 1e-9);
     }
+    // Pilasters at both ends: three modules of 6 inches between them.
+    PilasterFloor f;
+    cabinet& alone = f.make(0.0);
+    PilasterFloor::givePilaster(alone);
+    alone.setCabinetFlags(alone.getCabinetFlags() | 0x80000);
+    const std::unique_ptr<CounterTop> outline = alone.makeBoxOutline(cabinet::kSurfaceBox);
+    alone.splitFrontEdge(*outline, 3);
+    ASSERT_EQ(outline->numEdges(), 6);
+    EXPECT_NEAR(outline->getLine(3).getLength(), 9.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(4).getLength(), 6.0, 1e-9);
+    EXPECT_NEAR(outline->getLine(5).getLength(), 9.0, 1e-9);
 }
 
 // Legs stand at the outer ends of a straight run: at the left end of the
@@ -380,13 +404,7 @@ TEST(CabinetLegs, ACabinetOnLegsHasThemUnderItsBoxInsteadOfAToeKick)
     EXPECT_NEAR(e.lowZ, 0.0, 1e-4);
     EXPECT_NEAR(e.highZ, 4.0 - 0.05, 1e-4);
     EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceToeKick).size(), 0U);
-    std::vector<matRecord> rows;
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    size_t beforeLegs = rows.size();
-    a.setPullKind(5, 0);
-    rows.clear();
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    EXPECT_EQ(beforeLegs, rows.size() + 4U);
+    EXPECT_EQ(rowsOfHardware(a, 5), 4U);
 }
 
 // Corner pilasters stand on the four cut corners of a free-standing
@@ -410,13 +428,7 @@ TEST(CabinetFrontPilasters, CornerPilastersStandOnTheCutCorners)
     EXPECT_NEAR(e.highX, 12.0 - half + out + 1.5 / std::sqrt(2.0), 1e-4);
     EXPECT_NEAR(e.lowX, -e.highX, 1e-4);
     EXPECT_NEAR(e.lowY, -out + half - 1.5 / std::sqrt(2.0), 1e-4);
-    std::vector<matRecord> rows;
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    const size_t with = rows.size();
-    a.setPullKind(4, 0);
-    rows.clear();
-    a.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
-    EXPECT_EQ(with, rows.size() + 4U);
+    EXPECT_EQ(rowsOfHardware(a, 4), 4U);
 }
 
 // A build remembers the floor elevation it stood on: the faces of a cabinet
@@ -436,4 +448,83 @@ TEST(CabinetBuild3D, FacesBuiltOnARaisedFloorStayValidUntilItMoves)
     f.floor->getRoomParam()->setFloorElevation(320);
     a.checkFloorChanged();
     EXPECT_FALSE(a.areFacesValid());
+}
+
+// A front of two modules between pilasters: the doors stop at the
+// pilasters at the cabinet's ends but run on to the middle of the front,
+// where only the centre stile parts them.
+TEST(CabinetFrontPilasters, ModulesReachThePilastersOnlyAtTheCabinetsEnds)
+{
+    CabinetWallFloor f;
+    f.wall(Location2(-63, -3), Location2(63, -3));
+    cabinet* box = f.place(cabinet::kBase, Location2(0, 6), 36);
+    ASSERT_NE(box, nullptr);
+    box->setPullKind(5, 0);
+    box->setPullKind(4, 0);
+    PilasterFloor::givePilaster(*box);
+    box->setCabinetFlags(box->getCabinetFlags() | 0x40000);
+    plan3D model(f.floor, f.info);
+    box->build3D(model);
+    const std::vector<Face*> doors = facesOfKind(model, cabinet::kSurfaceDoor);
+    ASSERT_FALSE(doors.empty());
+    const Extent e = extentOf(doors);
+    EXPECT_GE(e.lowX, -15.0 - 1e-9);
+    EXPECT_LE(e.highX, 15.0 + 1e-9);
+    // The doors come within an inch of the middle from both sides.
+    double nearestLeft = -1e9;
+    double nearestRight = 1e9;
+    for (const Face* face : doors) {
+        for (const Location3& p : face->getVertices()) {
+            if (p.x < 0.0) {
+                nearestLeft = std::max(nearestLeft, p.x);
+            } else {
+                nearestRight = std::min(nearestRight, p.x);
+            }
+        }
+    }
+    EXPECT_GT(nearestLeft, -1.0);
+    EXPECT_LT(nearestRight, 1.0);
+}
+
+// Under a corner pilaster of a cabinet with flat sides and end stiles to
+// the floor, a block fills the toe-kick height from the pilaster back to
+// the toe kick of the front beside it.
+TEST(CabinetFrontPilasters, ACornerPilastersBlockReachesTheToeKickBesideIt)
+{
+    for (const bool flat : {false, true}) {
+        PilasterFloor f;
+        cabinet& a = f.make(0.0);
+        a.setPullKind(4, 1);
+        a.setPullPosition(3, inSixteenths(3.0));
+        a.setPullSymbol(4, boxSymbol(2.0, 1.0, 30.0));
+        a.setToeKickHeight(inSixteenths(4.0));
+        a.setCabinetFlags(a.getCabinetFlags() | 0x400000 | (flat ? cabinet::kFlatSides : 0));
+        const std::unique_ptr<CounterTop> outline = a.makeBoxOutline(cabinet::kSurfaceBox);
+        ASSERT_EQ(a.insertCornerPieces(*outline, false), 4) << flat;
+        // The corner before the right side: between the front and the right.
+        const Line& corner = outline->getLine(0);
+        ASSERT_EQ(cabinet::getEdgeTag(corner), cabinet::kFlatCornerEdge) << flat;
+        ASSERT_EQ(cabinet::getEdgeTag(outline->getLine(1)), 1) << flat;
+        plan3D model(f.floor, f.info);
+        a.buildCornerPilaster(cabinet::BuildTarget{&model, nullptr}, corner, 34.5, 4.0);
+        std::vector<Face*> block;
+        for (Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+            if (face->getVertices().size() != 3) {
+                block.push_back(face);
+            }
+        }
+        const Extent e = extentOf(block);
+        ASSERT_GT(e.faces, 0) << flat;
+        EXPECT_NEAR(e.lowZ, 0.0, 1e-9) << flat;
+        EXPECT_NEAR(e.highZ, 4.0, 1e-9) << flat;
+        const double inset = a.getToeKickInset() / 16.0;
+        if (flat) {
+            // Down to the front's toe kick, the inset behind the front.
+            EXPECT_NEAR(e.lowY, 24.0 - inset, 1e-9);
+        } else {
+            // Back along the corner's bisector by the inset times root two.
+            const Location2 middle = corner.getPosition();
+            EXPECT_NEAR(e.lowY, middle.y - inset - 1.5 / std::sqrt(2.0), 1e-6);
+        }
+    }
 }
