@@ -298,7 +298,29 @@ void basePlanWindow::postQueuedCommand()
     }
     const int32_t id = mCommandQueue.front();
     mCommandQueue.pop_front();
+    if (mQueuedChoice) {
+        if (*mQueuedChoice == 0) {
+            mQueuedChoice.reset();
+        } else {
+            --*mQueuedChoice;
+        }
+    }
     postFrameCommand(id);
+}
+
+void basePlanWindow::queueChoiceCommand(int32_t id)
+{
+    dropQueuedChoice();
+    mCommandQueue.push_back(id);
+    mQueuedChoice = mCommandQueue.size() - 1;
+}
+
+void basePlanWindow::dropQueuedChoice()
+{
+    if (mQueuedChoice && *mQueuedChoice < mCommandQueue.size()) {
+        mCommandQueue.erase(mCommandQueue.begin() + static_cast<std::ptrdiff_t>(*mQueuedChoice));
+    }
+    mQueuedChoice.reset();
 }
 
 bool basePlanWindow::postFirstQueuedCommand()

@@ -4,6 +4,7 @@
 // switches its edit modes and carries the plan commands. The edit framework
 // and snapping reach the window through the operations below; windows that
 // only stand in for a plan window derive from it without a native window.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -251,6 +252,13 @@ public:
 
     // A command an edit behaviour wants issued after the current gesture.
     void queueCommand(int32_t id) { mCommandQueue.push_back(id); }
+    // The command a choice in the library browser leaves waiting for the
+    // pointer to come back: it takes the place of the one an earlier choice
+    // left there, so only the user's last choice runs.
+    void queueChoiceCommand(int32_t id);
+    // Drops the command an earlier choice left waiting, for a choice that
+    // starts its own command at once (which that one would otherwise undo).
+    void dropQueuedChoice();
     const std::deque<int32_t>& getCommandQueue() const { return mCommandQueue; }
     void postQueuedCommand();
     bool isSwallowingButtonUp() const { return mSwallowButtonUp; }
@@ -416,6 +424,8 @@ protected:
     // The object and part selected at the last click.
     std::pair<const void*, int32_t> mLastSelection{nullptr, -1};
     std::deque<int32_t> mCommandQueue;
+    // Where the library choice's command waits in the queue, if it does.
+    std::optional<size_t> mQueuedChoice;
     bool mShiftPending = false;
     // The document's change count that the windows of the plan were last
     // asked to show.

@@ -122,8 +122,9 @@ bool libObjectElement::activate()
     if (window == nullptr) {
         return false;
     }
-    // The command runs once the pointer comes back into the plan window.
-    window->queueCommand(commandForObject(getObject(), *view));
+    // The command runs once the pointer comes back into the plan window,
+    // unless the user chooses something else first.
+    window->queueChoiceCommand(commandForObject(getObject(), *view));
     return true;
 }
 
@@ -146,6 +147,9 @@ bool libSymbolElement::activate()
         }
     }
     if (basePlanWindow* window = view->getWindow()) {
+        // An earlier choice still waiting for the pointer would end this
+        // command as soon as it starts.
+        window->dropQueuedChoice();
         window->postCommand(command);
     }
     return true;

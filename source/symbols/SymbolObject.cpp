@@ -390,6 +390,11 @@ std::string SymbolObject::getTypeName() const
     return querySymbol().getSymbolName();
 }
 
+std::string SymbolObject::getLabelDescription() const
+{
+    return querySymbol().getRowName();
+}
+
 int32_t SymbolObject::getSymbolScheduleKind() const
 {
     switch (getSymbolKind()) {

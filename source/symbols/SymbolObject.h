@@ -112,6 +112,9 @@ public:
     // The label belongs to the symbol's label layer ("Plants, Labels" for
     // a plant), which decides whether it shows.
     LayerID getLabelLayer() const override;
+    // The label's automatic text: the name the symbol's row has in the
+    // materials list, never a cabinet's code made of the box sizes.
+    std::string getLabelDescription() const override;
     // The pictures of the object's materials, then those of its symbol's.
     void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
 

@@ -5,6 +5,7 @@
 // dialog. Apply Backdrop to Window: a click makes the library's backdrop the
 // document's and shows it in the kind of view clicked in, and only there.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -413,9 +414,9 @@ TEST_F(ThreeDTools, AChosenLibraryElementQueuesTheCommandThatPlacesItsObjectInTh
         for (basePlanWindow* window : {static_cast<basePlanWindow*>(plan), static_cast<basePlanWindow*>(model)}) {
             setPainterMaterial(getPainterNoMaterial());
             setFrontView(window->getViewPtr());
-            const size_t queued = window->getCommandQueue().size();
             EXPECT_TRUE(libObjectElement(c.object, false).activate());
-            ASSERT_EQ(window->getCommandQueue().size(), queued + 1);
+            // Each choice takes the place of the one before it in the window.
+            ASSERT_EQ(window->getCommandQueue().size(), 1u);
             EXPECT_EQ(window->getCommandQueue().back(), window == plan ? c.inPlan : c.in3D);
             // Only a material chosen for a 3D view becomes the painter's.
             const bool painted = c.object == material && window == model;
@@ -476,4 +477,48 @@ TEST_F(ThreeDTools, AChosenLibrarySymbolStartsThePlacingCommandOfItsKind)
     EXPECT_TRUE(fixture.activate());
     EXPECT_EQ(plan->posted, std::vector<int32_t>{359});
     plan->getViewPtr()->setViewType(1);
+}
+
+// A user clicks a material in the browser and then a fixture before the
+// pointer comes back into the plan: the fixture's placing command must still
+// run when it does, and each later choice takes the place of the one before.
+TEST_F(ThreeDTools, TheLastChoiceInTheBrowserIsWhatThePlanDoesWhenThePointerComesBack)
+{
+    FrontViewGuard front;
+    auto* plan = open<FloorPlanWindow>();
+    ASSERT_NE(plan, nullptr);
+    setFrontView(plan->getViewPtr());
+    EditInfo& info = *plan->getEditInfo();
+    auto pointerEnters = [&](int x) {
+        plan->windowProc(wm::kMouseMove, 0, packMousePoint(x, 120));
+        testing_support::pumpEventsUntil([] { return false; }, 150);
+    };
+    libObjectElement material(namedMaterial("Oak Floor"), false);
+    libSymbolElement fixture(nullptr);
+    fixture.setKind(0);
+
+    ASSERT_TRUE(material.activate());
+    ASSERT_TRUE(fixture.activate());
+    testing_support::pumpEventsUntil([&] { return info.getMode() == 455; }, 2000);
+    ASSERT_EQ(info.getMode(), 455);
+    EXPECT_TRUE(plan->getCommandQueue().empty()) << "the fixture's command took the material's place";
+    pointerEnters(200);
+    pointerEnters(210);
+    EXPECT_EQ(info.getMode(), 455) << "the fixture is still being placed";
+
+    // Two choices in a row that both wait for the pointer: only the last runs.
+    auto line = std::make_shared<Line>(pvector(Location2(0, 0), Location2(10, 0)));
+    ASSERT_TRUE(libObjectElement(line, false).activate());
+    ASSERT_TRUE(material.activate());
+    EXPECT_EQ(plan->getCommandQueue(), std::deque<int32_t>{359});
+    pointerEnters(220);
+    EXPECT_EQ(info.getMode(), 359);
+
+    // A command an edit asked for is left waiting when the user chooses.
+    plan->queueCommand(30001);
+    ASSERT_TRUE(material.activate());
+    ASSERT_TRUE(fixture.activate());
+    EXPECT_EQ(plan->getCommandQueue(), std::deque<int32_t>{30001});
+    testing_support::pumpEventsUntil([&] { return info.getMode() == 455; }, 2000);
+    EXPECT_EQ(info.getMode(), 455);
 }

@@ -555,6 +555,33 @@ TEST(SymbolObject, ItsLabelLayerAndMaterialPicturesAreItsSymbols)
     EXPECT_EQ(collector.getFiles(), (std::vector<std::string>{"walnut.jpg"}));
 }
 
+// A placed fixture's automatic label names the fixture as the materials list
+// does, not with a base cabinet's code of its box sizes; the label text the
+// user types still wins.
+TEST(SymbolObject, ItsLabelNamesItsSymbolNotACabinetCode)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    struct Case {
+        const char* name;
+        int32_t kind;
+        const char* label;
+    } cases[] = {{"Double@Bowl Sink", 0, "Double Bowl Sink"}, {"Arm@Chair", 1, "Arm Chair"}, {"Crown-@Block", 15, "CrownBlock"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        baseSymbol symbol = makeSymbol(75, 55, 90, c.kind);
+        symbol.setSymbolName(c.name);
+        SymbolObject placed(symbol, doc.floor);
+        placed.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 55.0)));
+        placed.setMode(0);
+        EXPECT_EQ(placed.getLabel(), c.label);
+        EXPECT_NE(placed.getLabel(), placed.getLabelCode());
+        placed.setMode(2);
+        placed.setText("Sink 1");
+        EXPECT_EQ(placed.getLabel(), "Sink 1");
+    }
+}
+
 // A placed chair is listed as the chair it is, among the furnishings, once
 // per chair, and never as a cabinet; its materials are its symbol's.
 TEST(SymbolObject, TheMaterialsListShowsTheSymbolsRowAndMaterials)
