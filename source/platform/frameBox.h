@@ -293,6 +293,14 @@ public:
     // wide for staggered blocking, from the bottom to the top of the
     // member, with a truss's label box unless the bounds are of kind 2.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The eight corners of the 3D frame, its centre with them when asked;
+    // wall framing as any object, its frame being its wall's to lay out.
+    void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const override;
+    // A block of cross bridging: two diagonal strips, one each side of the
+    // centre line, falling from the top at end 0 to the bottom at end 1 on
+    // the left and rising the other way on the right. The faces belong to
+    // the owner (the blocking row). Answers the number of faces.
+    int32_t buildCrossBridging(plan3D& model, frameBox& owner) const;
 
     // --- 3D faces (frameBoxFaces.cpp) --------------------------------------------------
     // The member's faces in a 3D view: its top outline swept down by each

@@ -21,6 +21,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
+#include "model/Object3DBounds.h"
 #include "model/layerSpec.h"
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
@@ -292,6 +293,40 @@ TEST(FrameMember3D, PlanBoundsReachPastCutEndsAndCoverTheDepth)
     BoundingBox kind2(2);
     truss.addToBounds(nullptr, kind2);
     EXPECT_DOUBLE_EQ(kind2.minX, 0.0);
+}
+
+TEST(FrameMember3D, BoundsInThreeDAreTheCornersOfTheFrame)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    frameBox rafter;
+    rafter.setAxis(pvector(Location2(0, 0), Location2(12, 0)));
+    rafter.setWidth(1.5);
+    rafter.setDepth(9.25);
+    rafter.setEndHeights(96.0, 102.0);
+    Object3DBounds bounds;
+    rafter.get3DBoundsIn(s.scene.view, bounds, true);
+    ASSERT_EQ(bounds.points.size(), 8u);
+    // Square to the slope: the bottom lies behind the top by Z's run and
+    // less than the depth below it. Corners by X share, then Y, then Z.
+    const double down = 9.25 * 12.0 / std::sqrt(180.0);
+    const double back = 9.25 * 6.0 / std::sqrt(180.0);
+    const std::vector<Location3> expected = {
+        {back, 0.75, 96.0 - down},   {0.0, 0.75, 96.0},   {12.0 + back, 0.75, 102.0 - down},  {12.0, 0.75, 102.0},
+        {back, -0.75, 96.0 - down},  {0.0, -0.75, 96.0},  {12.0 + back, -0.75, 102.0 - down}, {12.0, -0.75, 102.0}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        expectPoint(bounds.points[i], expected[i]);
+    }
+    expectPoint(bounds.centre, Location3(6.0 + back / 2.0, 0.0, 99.0 - down / 2.0));
+
+    Object3DBounds level;
+    frameBox joist(rafter);
+    joist.setEndHeights(96.0, 96.0);
+    joist.get3DBoundsIn(s.scene.view, level, false);
+    ASSERT_EQ(level.points.size(), 8u);
+    EXPECT_DOUBLE_EQ(level.points.front().z, 96.0 - 9.25);
+    EXPECT_DOUBLE_EQ(level.points.back().z, 96.0);
+    expectPoint(level.centre, Location3());
 }
 
 TEST(TrussPolyEdgeRecord, SevenFlagBitsAndAValueFromItsVersion)
