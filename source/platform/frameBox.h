@@ -343,6 +343,8 @@ public:
     // without one.
     void setLabelPosition(const Location2& position) override;
     Location2 getLabelPosition() const override;
+    // Every member is picked anywhere inside its box, filled or not.
+    bool isFilled() const override { return true; }
     // Mirrored with its end cuts.
     void mirror(const pvector& axis) override;
     // Splits the member at the point: this member keeps end 0 up to it, the

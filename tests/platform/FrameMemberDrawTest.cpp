@@ -21,6 +21,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
+#include "model/FindInfo.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSpec.h"
 #include "platform/frameBox.h"
@@ -221,6 +222,36 @@ TEST(FrameMemberEdits, BreakingSplitsJoistsBetweenTheirEndsOnly)
     frameBox* truss = joist(floor, {0, 50}, {120, 50});
     truss->setKind(DrawnKind::isTruss, true);
     EXPECT_EQ(truss->breakAt({60, 50}, 1.0), nullptr);
+}
+
+TEST(FrameMemberEdits, AnUnfilledMemberIsPickedInsideItsBox)
+{
+    UnitSystemGuard units(false);
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    member.setWidth(6.0);
+    ASSERT_EQ(member.getFillStyleNumber(), 0);
+    struct Case {
+        int32_t mode;
+        Location2 point;
+        bool lowered;
+    };
+    // Inside, 2.5 from the nearest side: a pick (mode 2) or snap search
+    // (mode 5) takes it as within the tolerance of 1; mode 0 keeps it.
+    for (const Case& c : {Case{2, Location2(50, 0.5), true}, Case{5, Location2(30, 0.5), true},
+                          Case{0, Location2(50, 0.5), false}}) {
+        SCOPED_TRACE(c.mode);
+        FindInfo info(1.0);
+        info.mMode = c.mode;
+        info.mPoint = c.point;
+        FindInfoResult result(&member);
+        member.findHit(info, result);
+        if (c.lowered) {
+            EXPECT_LT(result.mDistance, 1.0);
+        } else {
+            EXPECT_DOUBLE_EQ(result.mDistance, 2.5);
+        }
+    }
 }
 
 TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
