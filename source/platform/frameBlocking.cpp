@@ -6,16 +6,21 @@
 #include <memory>
 
 #include "cad/picture.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "roof/roofParms.h"
 
 namespace {
 
 constexpr double kBlockMinutesToRadians = 3.141592653589793 / (180.0 * 60.0);
 constexpr int16_t kFramingMemberWhich = 68;
+// The joist widths of a floor's framing entry, in unit steps.
+constexpr size_t kCeilingJoistWidthWord = 8;
+constexpr size_t kFloorJoistWidthWord = 11;
 
 Location2 blockOffset(const Location2& p, const Vector2& unit, double distance)
 {
@@ -49,6 +54,26 @@ bool bracesMember(const frameBox& row, const frameBox& member)
     return walls;
 }
 
+// The joist width of the floor framing entry that frames a platform: the
+// floor joists of the floor below a floor platform, the ceiling joists of
+// the floor below a ceiling kept on the floor above, else of its own floor.
+// The width given when the entry is missing.
+double platformJoistWidth(const plan& where, const platForm& platform, double given)
+{
+    Document* document = where.getDocument();
+    if (document == nullptr) {
+        return given;
+    }
+    const int32_t kind = platform.getPlatKind();
+    const int32_t floor = kind == platForm::kFloor || kind == platForm::kCeilingBelow ? platform.getFloorNo() - 1
+                                                                                      : platform.getFloorNo();
+    const roofParms::FloorParms* words = document->getRoofParms().getFloorParms(floor);
+    if (words == nullptr) {
+        return given;
+    }
+    return (*words)[kind == platForm::kFloor ? kFloorJoistWidthWord : kCeilingJoistWidthWord] * gFineIncrement;
+}
+
 } // namespace
 
 // --- Placing --------------------------------------------------------------------------
@@ -71,6 +96,9 @@ void frameBox::placeOnPlatform(const pvector& axis, double width, picture& where
     mMemberSubNumber = static_cast<int32_t>(platform.getID().value());
     mMemberNumber = platform.getFloorNo();
     const double structure = platform.getThicknessSteps() * gFineIncrement;
+    if (getWidth() <= 0.0) {
+        setWidth(platformJoistWidth(*floorPlan, platform, getWidth()));
+    }
     if (platform.getPlatKind() == platForm::kFloor) {
         const double top = platform.getExtraThickness() * gFineIncrement;
         mDepth = structure - top;

@@ -15,6 +15,7 @@
 #include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "roof/roofParms.h"
 #include "text/specCallout.h"
 
 namespace {
@@ -175,6 +176,43 @@ TEST(FramingPlacing, MembersOnPlatformsTakeTheirStructure)
     EXPECT_DOUBLE_EQ(ceiling->getEndHeight(STARTV), 100.0);
     EXPECT_EQ(ceiling->getFillStyleNumber(), 1);
     EXPECT_EQ(floor.getPicture().getObjectList().size(), 2);
+}
+
+TEST(FramingPlacing, MembersWithoutAWidthTakeTheJoistWidthOfTheirFloorEntry)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(2);
+    // Floor 1's entry: ceiling joists 2 in (32 steps), floor joists 3 in;
+    // floor 2's: ceiling joists 4 in.
+    roofParms::FloorParms below{};
+    below[8] = 32;
+    below[11] = 48;
+    roofParms::FloorParms own{};
+    own[8] = 64;
+    document.getRoofParms().setFloorParms(1, below);
+    document.getRoofParms().setFloorParms(2, own);
+    platForm platform;
+    platform.setFloorNo(2);
+    platform.setThicknessSteps(180);
+    const pvector axis(Location2(0, 0), Location2(96, 0));
+    struct Case {
+        int32_t kind;
+        double width;
+        double expected;
+    };
+    for (const Case& c : {Case{platForm::kFloor, 0.0, 3.0}, Case{platForm::kCeilingBelow, -1.0, 2.0}, Case{3, 0.0, 4.0},
+                          Case{platForm::kFloor, 1.75, 1.75}}) {
+        SCOPED_TRACE(c.kind);
+        platform.setPlatKind(c.kind);
+        EXPECT_DOUBLE_EQ(createPlatformMember(axis, c.width, floor.getPicture(), platform)->getWidth(), c.expected);
+    }
+    // A floor without an entry keeps the width given.
+    platform.setFloorNo(4);
+    platform.setPlatKind(3);
+    EXPECT_DOUBLE_EQ(createPlatformMember(axis, 0.0, floor.getPicture(), platform)->getWidth(), 0.0);
 }
 
 } // namespace
