@@ -403,6 +403,12 @@ public:
     frameBox* splitAtLine(const pvector& segment);
     // The top's height at the point's projection.
     double heightAt(const Location2& point) const;
+    // Turns the member in its vertical plane about the horizontal line
+    // through one end square to it (right-handed about the right normal: a
+    // positive angle lifts end 1 about end 0 and drops end 0 about end 1),
+    // then takes its plan axis and both end heights from the turned centre
+    // line; turned past the vertical, its plan direction reverses.
+    void rotateAboutEnd(int16_t end, double radians);
     // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the
     // centre line.
     virtual pvector getMemberSide(int kind) const;

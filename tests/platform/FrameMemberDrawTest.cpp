@@ -254,6 +254,48 @@ TEST(FrameMemberEdits, AnUnfilledMemberIsPickedInsideItsBox)
     }
 }
 
+TEST(FrameMemberEdits, RotatingAboutAnEndTurnsTheCentreLineInItsVerticalPlane)
+{
+    UnitSystemGuard units(false);
+    const double pi = 3.141592653589793;
+    const double halfPitch = std::atan(0.5);
+    const double run = std::sqrt(180.0);
+    struct Case {
+        double endTop;
+        int16_t end;
+        double angle;
+        Location2 start;
+        Location2 finish;
+        double h0;
+        double h1;
+    };
+    // A member from (0, 0) to (12, 0) with its top at 96 at end 0.
+    for (const Case& c : {
+             Case{96.0, STARTV, pi / 2.0, {0, 0}, {0, 0}, 96.0, 108.0},
+             Case{96.0, STARTV, pi, {0, 0}, {-12, 0}, 96.0, 96.0},
+             Case{102.0, STARTV, -halfPitch, {0, 0}, {run, 0}, 96.0, 96.0},
+             Case{102.0, ENDV, -halfPitch, {12.0 - run, 0}, {12, 0}, 102.0, 102.0},
+             Case{96.0, ENDV, halfPitch, {12.0 - 12.0 * std::cos(halfPitch), 0}, {12, 0},
+                  96.0 - 12.0 * std::sin(halfPitch), 96.0},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.end << " " << c.angle);
+        frameBox member;
+        member.setAxis(pvector(Location2(0, 0), Location2(12, 0)));
+        member.setWidth(1.5);
+        member.setEndHeights(96.0, c.endTop);
+        member.rotateAboutEnd(c.end, c.angle);
+        const Location2 start = member.getAxis().getStart();
+        const Location2 finish = member.getAxis().getEndPoint(ENDV);
+        EXPECT_NEAR(start.x, c.start.x, 1e-9);
+        EXPECT_NEAR(start.y, c.start.y, 1e-9);
+        EXPECT_NEAR(finish.x, c.finish.x, 1e-9);
+        EXPECT_NEAR(finish.y, c.finish.y, 1e-9);
+        EXPECT_NEAR(member.getEndHeight(STARTV), c.h0, 1e-9);
+        EXPECT_NEAR(member.getEndHeight(ENDV), c.h1, 1e-9);
+        EXPECT_DOUBLE_EQ(member.getWidth(), 1.5);
+    }
+}
+
 TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
 {
     UnitSystemGuard units(false);
