@@ -12,6 +12,7 @@
 #include "foundation/Units.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "roof/Roof.h"
 #include "roof/roofParms.h"
 
 namespace {
@@ -147,12 +148,45 @@ bool frameBox::moveEndToLine(int16_t end, const frameBox& edge)
     const double towards = edge.sideOf(other) >= 0.0 ? 1.0 : -1.0;
     const Vector2 right = edge.getRightNormal();
     const pvector face(blockOffset(line.getStart(), right, towards * edge.getWidth() / 2.0), line.getVector());
+    return moveEndOntoLine(end, face);
+}
+
+bool frameBox::moveEndOntoLine(int16_t end, const pvector& line)
+{
     bool parallel = false;
-    const Location2 at = mAxis.intersect(face, parallel, 0.01);
+    const Location2 at = mAxis.intersect(line, parallel, 0.01);
     if (parallel) {
         return false;
     }
     frameBox::setCorner(end, at);
+    return true;
+}
+
+bool frameBox::fitToEdge(int16_t end, const frameBox* edge, const Roof* roofPlane)
+{
+    if (edge != nullptr && !moveEndToLine(end, *edge)) {
+        return false;
+    }
+    return fitHeightsToRoof(roofPlane);
+}
+
+bool frameBox::fitToSegment(int16_t end, const pvector* segment, const Roof* roofPlane)
+{
+    if (segment != nullptr && !moveEndOntoLine(end, *segment)) {
+        return false;
+    }
+    return fitHeightsToRoof(roofPlane);
+}
+
+bool frameBox::fitHeightsToRoof(const Roof* roofPlane)
+{
+    if (roofPlane == nullptr) {
+        update(kFitUpdateFlags);
+        return true;
+    }
+    for (const int16_t end : {STARTV, ENDV}) {
+        mEndHeight[size_t(end)] = roofPlane->getSurfaceHeightAt(mAxis.getEndPoint(end), 0, kRoofTopSurface);
+    }
     return true;
 }
 

@@ -374,6 +374,16 @@ public:
     // offset by half its width toward this member); false when the lines do
     // not cross.
     bool moveEndToLine(int16_t end, const frameBox& edge);
+    // Moves an end to where the centre line crosses the line; false when
+    // they do not cross.
+    bool moveEndOntoLine(int16_t end, const pvector& line);
+    // Moves an end onto the facing side of the edge member (fitToEdge) or
+    // onto the segment's line (fitToSegment) when one is given; then the
+    // end heights come from the roof plane's top surface over each end, or
+    // without a plane the member is updated. False, with nothing changed,
+    // when the end's line misses the edge.
+    bool fitToEdge(int16_t end, const frameBox* edge, const Roof* roofPlane);
+    bool fitToSegment(int16_t end, const pvector* segment, const Roof* roofPlane);
     // Fits an end to an outline edge: the end moves to where the centre line
     // crosses the edge and is cut along the edge there; an end on an arc
     // whose two long sides both meet the arc (or any end with mode bit 2)
@@ -421,6 +431,11 @@ public:
     void writeMembers(baseIOStream& stream) const;
 
 private:
+    // The update flag of a fitted end, and the roof surface a fitted
+    // member's top follows.
+    static constexpr int32_t kFitUpdateFlags = 4;
+    static constexpr int32_t kRoofTopSurface = 1;
+    bool fitHeightsToRoof(const Roof* roofPlane);
     void readKinds(baseIOStream& stream);
     // Members of old files whose kind word cannot be right.
     void repairOldKinds(baseIOStream& stream);
