@@ -200,6 +200,11 @@ double frameBox::heightAt(const Location2& point) const
     return mEndHeight[0] + t * (mEndHeight[1] - mEndHeight[0]);
 }
 
+bool frameBlocking::getSnapGeometry(int32_t, const Location2&, double, SnapExtensionList&, Location2&) const
+{
+    return false;
+}
+
 pvector frameBox::getMemberSide(int kind) const
 {
     return kind == 4 ? mAxis : getSide(kind);

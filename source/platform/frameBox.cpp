@@ -882,6 +882,35 @@ frameBox* findNearestFramingMember(const Location2& point, double maxDistance, p
     return best;
 }
 
+void frameBox::releaseIdentity()
+{
+    BoxInterface::releaseIdentity();
+    mRoofPlaneRef.releaseIdentity();
+    for (CADObject* part : ownedParts()) {
+        part->releaseIdentity();
+    }
+}
+
+void frameBox::setDocument(managedDocument& document)
+{
+    BoxInterface::setDocument(document);
+    mRoofPlaneRef.setDocument(document);
+    for (CADObject* part : ownedParts()) {
+        part->setDocument(document);
+    }
+}
+
+std::vector<CADObject*> frameBox::ownedParts() const
+{
+    std::vector<CADObject*> parts;
+    for (CADObject* part : std::initializer_list<CADObject*>{mCrossSection.get(), mCustomOutline.get(), mSecondOutline.get()}) {
+        if (part != nullptr) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
 void frameBox::rotateAboutEnd(int16_t end, double radians)
 {
     const Vector2& d = mAxis.getVector();

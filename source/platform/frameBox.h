@@ -423,6 +423,12 @@ public:
     // centre line.
     virtual pvector getMemberSide(int kind) const;
 
+    // --- Identity ---------------------------------------------------------------------
+    // The member's parts that are named by identity (its cross box, roof
+    // plane reference and outlines) leave or join a document with it.
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
+
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -440,6 +446,8 @@ private:
     // Members of old files whose kind word cannot be right.
     void repairOldKinds(baseIOStream& stream);
     void copyStored(const frameBox& other);
+    // The cross box and outlines the member has.
+    std::vector<CADObject*> ownedParts() const;
 
     int32_t mMemberNumber = -1;
     int32_t mMemberSubNumber = -1;
@@ -530,6 +538,9 @@ public:
     // A staggered row (first block on the right) answers for a footprint
     // twice its width.
     pvector getMemberSide(int kind) const override;
+    // A row offers no snap targets: its blocks are not objects of the plan.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     // The blocks between the crossed members, each drawn as a member.
     void drawObject(drawingContext& context) override;
     // The blocks as members (copies of the row), in order along the row.
