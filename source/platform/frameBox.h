@@ -345,6 +345,17 @@ public:
     Location2 getLabelPosition() const override;
     // Every member is picked anywhere inside its box, filled or not.
     bool isFilled() const override { return true; }
+    // Moved in plan like a box, its end heights rising with the offset's z.
+    // Wall framing moves in its wall's elevation like any box.
+    void move(const Location3& offset) override;
+    // Locked in a view of a plan marked locked or of a CAD detail; wall
+    // framing elsewhere only while its cross box resolves to it; any other
+    // member always.
+    bool isLockedIn(const TovelView& view) const override;
+    // Where the picture shows framing as centre lines, a member other than
+    // a post is dimensioned by its centre line: kind 4 its start, 104 and
+    // 105 its two ends.
+    Location2 getDimensionPoint(int16_t kind) const override;
     // Mirrored with its end cuts.
     void mirror(const pvector& axis) override;
     // Splits the member at the point: this member keeps end 0 up to it, the

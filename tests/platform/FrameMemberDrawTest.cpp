@@ -24,6 +24,7 @@
 #include "model/FindInfo.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSpec.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
 
@@ -294,6 +295,47 @@ TEST(FrameMemberEdits, RotatingAboutAnEndTurnsTheCentreLineInItsVerticalPlane)
         EXPECT_NEAR(member.getEndHeight(ENDV), c.h1, 1e-9);
         EXPECT_DOUBLE_EQ(member.getWidth(), 1.5);
     }
+}
+
+TEST(FrameMemberEdits, MovesLocksAndDimensionPoints)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    frameBox* member = joist(s.floor, {0, 0}, {10, 0});
+    member->setEndHeights(96.0, 100.0);
+    member->move(Location3(3, 4, 2));
+    expectPoint(Location3(member->getAxis().getStart(), member->getEndHeight(STARTV)), Location3(3, 4, 98));
+    EXPECT_DOUBLE_EQ(member->getEndHeight(ENDV), 102.0);
+    frameBox* stud = joist(s.floor, {0, 0}, {0, 10});
+    stud->setKind(DrawnKind::isWallFraming, true);
+    stud->move(Location3(1, 0, 2));
+    EXPECT_DOUBLE_EQ(stud->getAxis().getStart().x, 1.0);
+    EXPECT_DOUBLE_EQ(stud->getEndHeight(STARTV), 0.0);
+
+    // Wall framing is locked only while its cross box resolves to it, or
+    // in a locked plan; other members always.
+    TovelView& view = s.scene.view;
+    EXPECT_TRUE(member->isLockedIn(view));
+    EXPECT_FALSE(stud->isLockedIn(view));
+    stud->setCrossSection(std::make_unique<CrossBox>());
+    ASSERT_EQ(stud->getCrossSection()->getMember().get(), stud);
+    EXPECT_TRUE(stud->isLockedIn(view));
+    stud->getCrossSection()->linkToMember(nullptr);
+    EXPECT_FALSE(stud->isLockedIn(view));
+    s.floor.setOwnerFlagBit0(true);
+    EXPECT_TRUE(stud->isLockedIn(view));
+
+    // Drawn as centre lines, a member is dimensioned at its ends; a post
+    // and a member of a plain picture by its sides' corners.
+    frameBox* post = joist(s.floor, {20, 0}, {24, 0});
+    post->setKind(DrawnKind::isPost, true);
+    const Location2 side1 = member->getSide(1).getStart();
+    expectPoint(Location3(member->getDimensionPoint(105), 0.0), Location3(side1, 0.0));
+    s.floor.getPicture().setFlags(BoxInterface::kPictureFramingAxes);
+    expectPoint(Location3(member->getDimensionPoint(4), 0.0), Location3(3, 4, 0));
+    expectPoint(Location3(member->getDimensionPoint(104), 0.0), Location3(3, 4, 0));
+    expectPoint(Location3(member->getDimensionPoint(105), 0.0), Location3(13, 4, 0));
+    expectPoint(Location3(post->getDimensionPoint(105), 0.0), Location3(post->getSide(1).getStart(), 0.0));
 }
 
 TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
