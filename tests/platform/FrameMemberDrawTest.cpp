@@ -40,6 +40,17 @@ void expectPoint(const Location3& actual, const Location3& expected)
     EXPECT_NEAR(actual.z, expected.z, 1e-12);
 }
 
+// A member along x from 0 to length, its top at the two end heights.
+frameBox memberOf(double length, double width, double depth, double startTop, double endTop)
+{
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(length, 0)));
+    member.setWidth(width);
+    member.setDepth(depth);
+    member.setEndHeights(startTop, endTop);
+    return member;
+}
+
 // A view on a plan of a document, drawing on a white bitmap.
 struct PlanScene {
     PlanScene() : floor(&document)
@@ -345,11 +356,7 @@ TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
     Location3 x;
     Location3 y;
     Location3 z;
-    frameBox level;
-    level.setAxis(pvector(Location2(0, 0), Location2(120, 0)));
-    level.setWidth(1.5);
-    level.setDepth(9.25);
-    level.setEndHeights(96.0, 96.0);
+    frameBox level = memberOf(120.0, 1.5, 9.25, 96.0, 96.0);
     level.getAxes(o, x, y, z);
     expectPoint(z, Location3(0, 0, 9.25));
     expectPoint(y, Location3(120, 0, 0));
@@ -414,11 +421,7 @@ TEST(FrameMember3D, BoundsInThreeDAreTheCornersOfTheFrame)
 {
     UnitSystemGuard units(false);
     PlanScene s;
-    frameBox rafter;
-    rafter.setAxis(pvector(Location2(0, 0), Location2(12, 0)));
-    rafter.setWidth(1.5);
-    rafter.setDepth(9.25);
-    rafter.setEndHeights(96.0, 102.0);
+    frameBox rafter = memberOf(12.0, 1.5, 9.25, 96.0, 102.0);
     Object3DBounds bounds;
     rafter.get3DBoundsIn(s.scene.view, bounds, true);
     ASSERT_EQ(bounds.points.size(), 8u);

@@ -62,6 +62,18 @@ std::vector<const Face*> facesOf(plan3D& model)
     return faces;
 }
 
+// A level row across two members, 50 and 100 along it.
+frameBlocking rowOfTwoBlocks()
+{
+    frameBlocking row;
+    row.setAxis(pvector(Location2(0.0, 0.0), Location2(150.0, 0.0)));
+    row.setWidth(1.5);
+    row.setDepth(7.25);
+    row.setEndHeights(96.0, 96.0);
+    row.setEntries({blockEntry(50.0, 1.5), blockEntry(100.0, 1.5)});
+    return row;
+}
+
 } // namespace
 
 TEST(FrameMemberFaces, APlainMemberIsAPrismFromItsTopDownThroughItsDepthAndADegenerateOneMakesNone)
@@ -178,12 +190,7 @@ TEST(FrameMemberFaces, EachKindOfMemberFilesItsFacesUnderItsCategory)
 TEST(FrameMemberFaces, ABlockingRowBuildsEachBlockAndOwnsTheirFacesAndAMemberOfACadPlanBuildsNone)
 {
     UnitSystemGuard units(false);
-    frameBlocking row;
-    row.setAxis(pvector(Location2(0.0, 0.0), Location2(150.0, 0.0)));
-    row.setWidth(1.5);
-    row.setDepth(7.25);
-    row.setEndHeights(96.0, 96.0);
-    row.setEntries({blockEntry(50.0, 1.5), blockEntry(100.0, 1.5)});
+    frameBlocking row = rowOfTwoBlocks();
     const size_t blocks = row.makeBlocks(true).size();
     ASSERT_GE(blocks, 2u);
     plan3D model(nullptr, nullptr);
@@ -208,13 +215,8 @@ TEST(FrameMemberFaces, ABlockingRowBuildsEachBlockAndOwnsTheirFacesAndAMemberOfA
 TEST(FrameMemberFaces, CrossBridgingIsTwoDiagonalStripsPerBlockOwnedByTheRow)
 {
     UnitSystemGuard units(false);
-    frameBlocking row;
-    row.setAxis(pvector(Location2(0.0, 0.0), Location2(150.0, 0.0)));
-    row.setWidth(1.5);
-    row.setDepth(7.25);
-    row.setEndHeights(96.0, 96.0);
+    frameBlocking row = rowOfTwoBlocks();
     row.setKind(frameBox::Kind::crossBridging, true);
-    row.setEntries({blockEntry(50.0, 1.5), blockEntry(100.0, 1.5)});
     const std::vector<std::unique_ptr<frameBox>> blocks = row.makeBlocks(true);
     ASSERT_GE(blocks.size(), 2u);
     plan3D model(nullptr, nullptr);
