@@ -1,7 +1,17 @@
 #include "platform/CrossBox.h"
 
+#include "cad/picture.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "foundation/Location3.h"
 #include "platform/frameBox.h"
+
+namespace {
+
+// The snap target kind of single points.
+constexpr int32_t kPointTarget = 2;
+
+} // namespace
 
 CrossBox::CrossBox()
 {
@@ -38,6 +48,45 @@ void CrossBox::drawObject(drawingContext& context)
         return;
     }
     CadRect::drawObject(context);
+}
+
+bool CrossBox::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                               SnapExtensionList& extensions, Location2& result) const
+{
+    if (CadRect::getSnapGeometry(kind, point, tolerance, extensions, result)) {
+        return true;
+    }
+    const picture* owner = getPicture();
+    if (kind != kPointTarget || owner == nullptr || dynamic_cast<const plan*>(owner->getOwner()) == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<frameBox> member = getMember();
+    if (member == nullptr) {
+        return false;
+    }
+    Location3 origin;
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    member->getAxes(origin, x, y, z);
+    const Location2 at(origin.x, origin.y);
+    if (point.distanceTo(at) >= tolerance) {
+        return false;
+    }
+    result = at;
+    return true;
+}
+
+void CrossBox::releaseIdentity()
+{
+    CadRect::releaseIdentity();
+    mMemberRef.releaseIdentity();
+}
+
+void CrossBox::setDocument(managedDocument& document)
+{
+    CadRect::setDocument(document);
+    mMemberRef.setDocument(document);
 }
 
 baseIOStream& CrossBox::read(baseIOStream& stream)

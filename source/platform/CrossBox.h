@@ -34,6 +34,14 @@ public:
     void setProfileShape(std::shared_ptr<CADObject> shape) { mProfileShape = std::move(shape); }
 
     void drawObject(drawingContext& context) override;
+    // The box's targets; for a point target (kind 2), when the box lies in
+    // a plan's picture and its member resolves, also the origin of the
+    // member's 3D frame.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+    // The member reference leaves or joins a document with the box.
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
 
     // The box, then the member's identity.
     baseIOStream& read(baseIOStream& stream) override;

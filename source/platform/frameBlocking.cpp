@@ -6,16 +6,22 @@
 #include <memory>
 
 #include "cad/picture.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
 
 namespace {
 
 constexpr double kBlockMinutesToRadians = 3.141592653589793 / (180.0 * 60.0);
 constexpr int16_t kFramingMemberWhich = 68;
+// The joist widths of a floor's framing entry, in unit steps.
+constexpr size_t kCeilingJoistWidthWord = 8;
+constexpr size_t kFloorJoistWidthWord = 11;
 
 Location2 blockOffset(const Location2& p, const Vector2& unit, double distance)
 {
@@ -49,6 +55,26 @@ bool bracesMember(const frameBox& row, const frameBox& member)
     return walls;
 }
 
+// The joist width of the floor framing entry that frames a platform: the
+// floor joists of the floor below a floor platform, the ceiling joists of
+// the floor below a ceiling kept on the floor above, else of its own floor.
+// The width given when the entry is missing.
+double platformJoistWidth(const plan& where, const platForm& platform, double given)
+{
+    Document* document = where.getDocument();
+    if (document == nullptr) {
+        return given;
+    }
+    const int32_t kind = platform.getPlatKind();
+    const int32_t floor = kind == platForm::kFloor || kind == platForm::kCeilingBelow ? platform.getFloorNo() - 1
+                                                                                      : platform.getFloorNo();
+    const roofParms::FloorParms* words = document->getRoofParms().getFloorParms(floor);
+    if (words == nullptr) {
+        return given;
+    }
+    return (*words)[kind == platForm::kFloor ? kFloorJoistWidthWord : kCeilingJoistWidthWord] * gFineIncrement;
+}
+
 } // namespace
 
 // --- Placing --------------------------------------------------------------------------
@@ -71,6 +97,9 @@ void frameBox::placeOnPlatform(const pvector& axis, double width, picture& where
     mMemberSubNumber = static_cast<int32_t>(platform.getID().value());
     mMemberNumber = platform.getFloorNo();
     const double structure = platform.getThicknessSteps() * gFineIncrement;
+    if (getWidth() <= 0.0) {
+        setWidth(platformJoistWidth(*floorPlan, platform, getWidth()));
+    }
     if (platform.getPlatKind() == platForm::kFloor) {
         const double top = platform.getExtraThickness() * gFineIncrement;
         mDepth = structure - top;
@@ -119,12 +148,45 @@ bool frameBox::moveEndToLine(int16_t end, const frameBox& edge)
     const double towards = edge.sideOf(other) >= 0.0 ? 1.0 : -1.0;
     const Vector2 right = edge.getRightNormal();
     const pvector face(blockOffset(line.getStart(), right, towards * edge.getWidth() / 2.0), line.getVector());
+    return moveEndOntoLine(end, face);
+}
+
+bool frameBox::moveEndOntoLine(int16_t end, const pvector& line)
+{
     bool parallel = false;
-    const Location2 at = mAxis.intersect(face, parallel, 0.01);
+    const Location2 at = mAxis.intersect(line, parallel, 0.01);
     if (parallel) {
         return false;
     }
     frameBox::setCorner(end, at);
+    return true;
+}
+
+bool frameBox::fitToEdge(int16_t end, const frameBox* edge, const Roof* roofPlane)
+{
+    if (edge != nullptr && !moveEndToLine(end, *edge)) {
+        return false;
+    }
+    return fitHeightsToRoof(roofPlane);
+}
+
+bool frameBox::fitToSegment(int16_t end, const pvector* segment, const Roof* roofPlane)
+{
+    if (segment != nullptr && !moveEndOntoLine(end, *segment)) {
+        return false;
+    }
+    return fitHeightsToRoof(roofPlane);
+}
+
+bool frameBox::fitHeightsToRoof(const Roof* roofPlane)
+{
+    if (roofPlane == nullptr) {
+        update(kFitUpdateFlags);
+        return true;
+    }
+    for (const int16_t end : {STARTV, ENDV}) {
+        mEndHeight[size_t(end)] = roofPlane->getSurfaceHeightAt(mAxis.getEndPoint(end), 0, kRoofTopSurface);
+    }
     return true;
 }
 
@@ -136,6 +198,11 @@ double frameBox::heightAt(const Location2& point) const
     }
     const double t = mAxis.distanceAlong(STARTV, point) / length;
     return mEndHeight[0] + t * (mEndHeight[1] - mEndHeight[0]);
+}
+
+bool frameBlocking::getSnapGeometry(int32_t, const Location2&, double, SnapExtensionList&, Location2&) const
+{
+    return false;
 }
 
 pvector frameBox::getMemberSide(int kind) const

@@ -882,6 +882,58 @@ frameBox* findNearestFramingMember(const Location2& point, double maxDistance, p
     return best;
 }
 
+void frameBox::releaseIdentity()
+{
+    BoxInterface::releaseIdentity();
+    mRoofPlaneRef.releaseIdentity();
+    for (CADObject* part : ownedParts()) {
+        part->releaseIdentity();
+    }
+}
+
+void frameBox::setDocument(managedDocument& document)
+{
+    BoxInterface::setDocument(document);
+    mRoofPlaneRef.setDocument(document);
+    for (CADObject* part : ownedParts()) {
+        part->setDocument(document);
+    }
+}
+
+std::vector<CADObject*> frameBox::ownedParts() const
+{
+    std::vector<CADObject*> parts;
+    for (CADObject* part : std::initializer_list<CADObject*>{mCrossSection.get(), mCustomOutline.get(), mSecondOutline.get()}) {
+        if (part != nullptr) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+void frameBox::rotateAboutEnd(int16_t end, double radians)
+{
+    const Vector2& d = mAxis.getVector();
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    // The other end as seen from the pivot: along the member and up.
+    const double sign = end == ENDV ? -1.0 : 1.0;
+    const double run = sign * getLength();
+    const double rise = sign * (mEndHeight[1] - mEndHeight[0]);
+    const double along = run * c - rise * s;
+    const double up = run * s + rise * c;
+    if (end == ENDV) {
+        const Location2 pivot = mAxis.getEndPoint(ENDV);
+        const Location2 start(pivot.x + d.dx * along, pivot.y + d.dy * along);
+        setAxis(pvector(start, Vector2(d.dx, d.dy, -along)));
+        mEndHeight[0] = mEndHeight[1] + up;
+    } else {
+        setAxis(pvector(mAxis.getStart(), Vector2(d.dx, d.dy, along)));
+        mEndHeight[1] = mEndHeight[0] + up;
+    }
+    update();
+}
+
 // --- 3D frame ---------------------------------------------------------------------------
 
 void frameBox::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const

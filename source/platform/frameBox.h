@@ -293,6 +293,14 @@ public:
     // wide for staggered blocking, from the bottom to the top of the
     // member, with a truss's label box unless the bounds are of kind 2.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The eight corners of the 3D frame, its centre with them when asked;
+    // wall framing as any object, its frame being its wall's to lay out.
+    void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const override;
+    // A block of cross bridging: two diagonal strips, one each side of the
+    // centre line, falling from the top at end 0 to the bottom at end 1 on
+    // the left and rising the other way on the right. The faces belong to
+    // the owner (the blocking row). Answers the number of faces.
+    int32_t buildCrossBridging(plan3D& model, frameBox& owner) const;
 
     // --- 3D faces (frameBoxFaces.cpp) --------------------------------------------------
     // The member's faces in a 3D view: its top outline swept down by each
@@ -335,6 +343,19 @@ public:
     // without one.
     void setLabelPosition(const Location2& position) override;
     Location2 getLabelPosition() const override;
+    // Every member is picked anywhere inside its box, filled or not.
+    bool isFilled() const override { return true; }
+    // Moved in plan like a box, its end heights rising with the offset's z.
+    // Wall framing moves in its wall's elevation like any box.
+    void move(const Location3& offset) override;
+    // Locked in a view of a plan marked locked or of a CAD detail; wall
+    // framing elsewhere only while its cross box resolves to it; any other
+    // member always.
+    bool isLockedIn(const TovelView& view) const override;
+    // Where the picture shows framing as centre lines, a member other than
+    // a post is dimensioned by its centre line: kind 4 its start, 104 and
+    // 105 its two ends.
+    Location2 getDimensionPoint(int16_t kind) const override;
     // Mirrored with its end cuts.
     void mirror(const pvector& axis) override;
     // Splits the member at the point: this member keeps end 0 up to it, the
@@ -364,6 +385,16 @@ public:
     // offset by half its width toward this member); false when the lines do
     // not cross.
     bool moveEndToLine(int16_t end, const frameBox& edge);
+    // Moves an end to where the centre line crosses the line; false when
+    // they do not cross.
+    bool moveEndOntoLine(int16_t end, const pvector& line);
+    // Moves an end onto the facing side of the edge member (fitToEdge) or
+    // onto the segment's line (fitToSegment) when one is given; then the
+    // end heights come from the roof plane's top surface over each end, or
+    // without a plane the member is updated. False, with nothing changed,
+    // when the end's line misses the edge.
+    bool fitToEdge(int16_t end, const frameBox* edge, const Roof* roofPlane);
+    bool fitToSegment(int16_t end, const pvector* segment, const Roof* roofPlane);
     // Fits an end to an outline edge: the end moves to where the centre line
     // crosses the edge and is cut along the edge there; an end on an arc
     // whose two long sides both meet the arc (or any end with mode bit 2)
@@ -393,9 +424,21 @@ public:
     frameBox* splitAtLine(const pvector& segment);
     // The top's height at the point's projection.
     double heightAt(const Location2& point) const;
+    // Turns the member in its vertical plane about the horizontal line
+    // through one end square to it (right-handed about the right normal: a
+    // positive angle lifts end 1 about end 0 and drops end 0 about end 1),
+    // then takes its plan axis and both end heights from the turned centre
+    // line; turned past the vertical, its plan direction reverses.
+    void rotateAboutEnd(int16_t end, double radians);
     // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the
     // centre line.
     virtual pvector getMemberSide(int kind) const;
+
+    // --- Identity ---------------------------------------------------------------------
+    // The member's parts that are named by identity (its cross box, roof
+    // plane reference and outlines) leave or join a document with it.
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
 
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
@@ -405,10 +448,17 @@ public:
     void writeMembers(baseIOStream& stream) const;
 
 private:
+    // The update flag of a fitted end, and the roof surface a fitted
+    // member's top follows.
+    static constexpr int32_t kFitUpdateFlags = 4;
+    static constexpr int32_t kRoofTopSurface = 1;
+    bool fitHeightsToRoof(const Roof* roofPlane);
     void readKinds(baseIOStream& stream);
     // Members of old files whose kind word cannot be right.
     void repairOldKinds(baseIOStream& stream);
     void copyStored(const frameBox& other);
+    // The cross box and outlines the member has.
+    std::vector<CADObject*> ownedParts() const;
 
     int32_t mMemberNumber = -1;
     int32_t mMemberSubNumber = -1;
@@ -499,6 +549,9 @@ public:
     // A staggered row (first block on the right) answers for a footprint
     // twice its width.
     pvector getMemberSide(int kind) const override;
+    // A row offers no snap targets: its blocks are not objects of the plan.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     // The blocks between the crossed members, each drawn as a member.
     void drawObject(drawingContext& context) override;
     // The blocks as members (copies of the row), in order along the row.

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "cad/FillPainter.h"
+#include "document/basePlan.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -14,8 +16,10 @@
 #include "foundation/VixUtil.h"
 #include "foundation/drawTextAlongLine.h"
 #include "model/layerSpec.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -220,6 +224,38 @@ void frameBox::addToBounds(TovelView* view, BoundingBox& box) const
             box.extendXY(memberOffsetBy(memberOffsetBy(near, right, side), d, along));
         }
     }
+}
+
+void frameBox::move(const Location3& offset)
+{
+    BoxInterface::move(offset);
+    if (!getKind(Kind::isWallFraming)) {
+        mEndHeight[0] += offset.z;
+        mEndHeight[1] += offset.z;
+    }
+}
+
+bool frameBox::isLockedIn(const TovelView& view) const
+{
+    const basePlan* base = view.getBasePlanPtr();
+    if ((base != nullptr && base->getOwnerFlagBit0()) || dynamic_cast<const cadDetail*>(base) != nullptr ||
+        !getKind(Kind::isWallFraming)) {
+        return true;
+    }
+    return mCrossSection != nullptr && mCrossSection->getMember().get() == this;
+}
+
+Location2 frameBox::getDimensionPoint(int16_t kind) const
+{
+    const picture* owner = getPicture();
+    const bool centreLine = owner != nullptr && (owner->getFlags() & kPictureFramingAxes) != 0 && !isPost();
+    if (centreLine && (kind == 4 || kind == 104)) {
+        return mAxis.getStart();
+    }
+    if (centreLine && kind == 105) {
+        return mAxis.getEndPoint(ENDV);
+    }
+    return BoxInterface::getDimensionPoint(kind);
 }
 
 void frameBox::mirror(const pvector& axis)

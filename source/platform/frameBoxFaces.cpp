@@ -14,6 +14,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
+#include "model/Object3DBounds.h"
 #include "platform/frameBox.h"
 #include "view3d/FaceBuilders.h"
 #include "view3d/plan3D.h"
@@ -35,6 +36,8 @@ constexpr int32_t kFloorFramingFaces = 95;
 constexpr int32_t kCeilingFramingFaces = 96;
 constexpr int32_t kRoofFramingFaces = 97;
 constexpr int32_t kOtherFramingFaces = 94;
+// The faces of cross bridging.
+constexpr int32_t kBridgingFaces = 93;
 // 7.5 degrees.
 constexpr double kDefaultMeshAngle = 0.1308996938995747;
 
@@ -117,9 +120,60 @@ void frameBox::build3DFaces(plan3D& model)
 
 void frameBlocking::build3DFaces(plan3D& model)
 {
+    const bool bridging = getKind(Kind::crossBridging);
     for (const std::unique_ptr<frameBox>& block : makeBlocks(true)) {
-        block->buildFaces(model, this);
+        if (bridging) {
+            block->buildCrossBridging(model, *this);
+        } else {
+            block->buildFaces(model, this);
+        }
     }
+}
+
+void frameBox::get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const
+{
+    if (getKind(Kind::isWallFraming)) {
+        lobject::get3DBoundsIn(view, result, withCentre);
+        return;
+    }
+    Location3 origin;
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    getAxes(origin, x, y, z);
+    if (withCentre) {
+        result.centre = origin + (x + y + z).scaled(0.5);
+    }
+    for (const double u : {0.0, 1.0}) {
+        for (const double v : {0.0, 1.0}) {
+            for (const double w : {0.0, 1.0}) {
+                result.points.push_back(origin + x.scaled(u) + y.scaled(v) + z.scaled(w));
+            }
+        }
+    }
+}
+
+int32_t frameBox::buildCrossBridging(plan3D& model, frameBox& owner) const
+{
+    const Location2 p0 = mAxis.getStart();
+    const Location2 p1 = mAxis.getEndPoint(ENDV);
+    const Vector2& d = mAxis.getVector();
+    const double w = getWidth();
+    const Location2 r(d.dy * w, -d.dx * w);
+    const double h0 = mEndHeight[0];
+    const double h1 = mEndHeight[1];
+    const Location3 left[4] = {Location3(p0.x - r.x, p0.y - r.y, h0), Location3(p0, h0), Location3(p1, h1 - mDepth),
+                               Location3(p1.x - r.x, p1.y - r.y, h1 - mDepth)};
+    const Location3 right[4] = {Location3(p0.x + r.x, p0.y + r.y, h0 - mDepth), Location3(p0, h0 - mDepth),
+                                Location3(p1, h1), Location3(p1.x + r.x, p1.y + r.y, h1)};
+    const auto number = static_cast<int32_t>(owner.getID().value());
+    int32_t built = 0;
+    for (const Location3* strip : {left, right}) {
+        if (model.addPolygonFace(strip, nullptr, 4, false, number, kBridgingFaces, 0, &owner, true) != nullptr) {
+            ++built;
+        }
+    }
+    return built;
 }
 
 int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)

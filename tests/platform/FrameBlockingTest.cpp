@@ -127,6 +127,23 @@ TEST(BlockingRow, MovingAnEndDropsOrShiftsTheEntries)
     EXPECT_DOUBLE_EQ(r.row->getLength(), 40.0);
 }
 
+TEST(BlockingRow, ARowOffersNoSnapTargetsWhereAMemberWould)
+{
+    RowAcross r({24.0, 48.0, 72.0});
+    const Location2 centre = r.row->getPosition();
+    for (const int32_t kind : {0, 1, 2, 17}) {
+        SCOPED_TRACE(kind);
+        SnapExtensionList rowExtensions;
+        Location2 at;
+        EXPECT_FALSE(r.row->getSnapGeometry(kind, centre, 100.0, rowExtensions, at));
+        EXPECT_TRUE(rowExtensions.empty());
+    }
+    // The same query on a plain member finds its centre.
+    SnapExtensionList extensions;
+    Location2 at;
+    EXPECT_TRUE(r.joists.front()->getSnapGeometry(2, r.joists.front()->getPosition(), 1.0, extensions, at));
+}
+
 TEST(BlockingRow, StaggeredRowsAnswerForTheirDoubledFootprint)
 {
     UnitSystemGuard units(false);

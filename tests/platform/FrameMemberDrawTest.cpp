@@ -21,7 +21,10 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
+#include "model/FindInfo.h"
+#include "model/Object3DBounds.h"
 #include "model/layerSpec.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
 
@@ -35,6 +38,17 @@ void expectPoint(const Location3& actual, const Location3& expected)
     EXPECT_NEAR(actual.x, expected.x, 1e-12);
     EXPECT_NEAR(actual.y, expected.y, 1e-12);
     EXPECT_NEAR(actual.z, expected.z, 1e-12);
+}
+
+// A member along x from 0 to length, its top at the two end heights.
+frameBox memberOf(double length, double width, double depth, double startTop, double endTop)
+{
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(length, 0)));
+    member.setWidth(width);
+    member.setDepth(depth);
+    member.setEndHeights(startTop, endTop);
+    return member;
 }
 
 // A view on a plan of a document, drawing on a white bitmap.
@@ -222,6 +236,119 @@ TEST(FrameMemberEdits, BreakingSplitsJoistsBetweenTheirEndsOnly)
     EXPECT_EQ(truss->breakAt({60, 50}, 1.0), nullptr);
 }
 
+TEST(FrameMemberEdits, AnUnfilledMemberIsPickedInsideItsBox)
+{
+    UnitSystemGuard units(false);
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    member.setWidth(6.0);
+    ASSERT_EQ(member.getFillStyleNumber(), 0);
+    struct Case {
+        int32_t mode;
+        Location2 point;
+        bool lowered;
+    };
+    // Inside, 2.5 from the nearest side: a pick (mode 2) or snap search
+    // (mode 5) takes it as within the tolerance of 1; mode 0 keeps it.
+    for (const Case& c : {Case{2, Location2(50, 0.5), true}, Case{5, Location2(30, 0.5), true},
+                          Case{0, Location2(50, 0.5), false}}) {
+        SCOPED_TRACE(c.mode);
+        FindInfo info(1.0);
+        info.mMode = c.mode;
+        info.mPoint = c.point;
+        FindInfoResult result(&member);
+        member.findHit(info, result);
+        if (c.lowered) {
+            EXPECT_LT(result.mDistance, 1.0);
+        } else {
+            EXPECT_DOUBLE_EQ(result.mDistance, 2.5);
+        }
+    }
+}
+
+TEST(FrameMemberEdits, RotatingAboutAnEndTurnsTheCentreLineInItsVerticalPlane)
+{
+    UnitSystemGuard units(false);
+    const double pi = 3.141592653589793;
+    const double halfPitch = std::atan(0.5);
+    const double run = std::sqrt(180.0);
+    struct Case {
+        double endTop;
+        int16_t end;
+        double angle;
+        Location2 start;
+        Location2 finish;
+        double h0;
+        double h1;
+    };
+    // A member from (0, 0) to (12, 0) with its top at 96 at end 0.
+    for (const Case& c : {
+             Case{96.0, STARTV, pi / 2.0, {0, 0}, {0, 0}, 96.0, 108.0},
+             Case{96.0, STARTV, pi, {0, 0}, {-12, 0}, 96.0, 96.0},
+             Case{102.0, STARTV, -halfPitch, {0, 0}, {run, 0}, 96.0, 96.0},
+             Case{102.0, ENDV, -halfPitch, {12.0 - run, 0}, {12, 0}, 102.0, 102.0},
+             Case{96.0, ENDV, halfPitch, {12.0 - 12.0 * std::cos(halfPitch), 0}, {12, 0},
+                  96.0 - 12.0 * std::sin(halfPitch), 96.0},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.end << " " << c.angle);
+        frameBox member;
+        member.setAxis(pvector(Location2(0, 0), Location2(12, 0)));
+        member.setWidth(1.5);
+        member.setEndHeights(96.0, c.endTop);
+        member.rotateAboutEnd(c.end, c.angle);
+        const Location2 start = member.getAxis().getStart();
+        const Location2 finish = member.getAxis().getEndPoint(ENDV);
+        EXPECT_NEAR(start.x, c.start.x, 1e-9);
+        EXPECT_NEAR(start.y, c.start.y, 1e-9);
+        EXPECT_NEAR(finish.x, c.finish.x, 1e-9);
+        EXPECT_NEAR(finish.y, c.finish.y, 1e-9);
+        EXPECT_NEAR(member.getEndHeight(STARTV), c.h0, 1e-9);
+        EXPECT_NEAR(member.getEndHeight(ENDV), c.h1, 1e-9);
+        EXPECT_DOUBLE_EQ(member.getWidth(), 1.5);
+    }
+}
+
+TEST(FrameMemberEdits, MovesLocksAndDimensionPoints)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    frameBox* member = joist(s.floor, {0, 0}, {10, 0});
+    member->setEndHeights(96.0, 100.0);
+    member->move(Location3(3, 4, 2));
+    expectPoint(Location3(member->getAxis().getStart(), member->getEndHeight(STARTV)), Location3(3, 4, 98));
+    EXPECT_DOUBLE_EQ(member->getEndHeight(ENDV), 102.0);
+    frameBox* stud = joist(s.floor, {0, 0}, {0, 10});
+    stud->setKind(DrawnKind::isWallFraming, true);
+    stud->move(Location3(1, 0, 2));
+    EXPECT_DOUBLE_EQ(stud->getAxis().getStart().x, 1.0);
+    EXPECT_DOUBLE_EQ(stud->getEndHeight(STARTV), 0.0);
+
+    // Wall framing is locked only while its cross box resolves to it, or
+    // in a locked plan; other members always.
+    TovelView& view = s.scene.view;
+    EXPECT_TRUE(member->isLockedIn(view));
+    EXPECT_FALSE(stud->isLockedIn(view));
+    stud->setCrossSection(std::make_unique<CrossBox>());
+    ASSERT_EQ(stud->getCrossSection()->getMember().get(), stud);
+    EXPECT_TRUE(stud->isLockedIn(view));
+    stud->getCrossSection()->linkToMember(nullptr);
+    EXPECT_FALSE(stud->isLockedIn(view));
+    s.floor.setOwnerFlagBit0(true);
+    EXPECT_TRUE(stud->isLockedIn(view));
+
+    // Drawn as centre lines, a member is dimensioned at its ends; a post
+    // and a member of a plain picture by its sides' corners.
+    frameBox* post = joist(s.floor, {20, 0}, {24, 0});
+    post->setKind(DrawnKind::isPost, true);
+    const Location2 side1 = member->getSide(1).getStart();
+    expectPoint(Location3(member->getDimensionPoint(105), 0.0), Location3(side1, 0.0));
+    s.floor.getPicture().setFlags(BoxInterface::kPictureFramingAxes);
+    expectPoint(Location3(member->getDimensionPoint(4), 0.0), Location3(3, 4, 0));
+    expectPoint(Location3(member->getDimensionPoint(104), 0.0), Location3(3, 4, 0));
+    expectPoint(Location3(member->getDimensionPoint(105), 0.0), Location3(13, 4, 0));
+    expectPoint(Location3(post->getDimensionPoint(105), 0.0), Location3(post->getSide(1).getStart(), 0.0));
+}
+
 TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
 {
     UnitSystemGuard units(false);
@@ -229,11 +356,7 @@ TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
     Location3 x;
     Location3 y;
     Location3 z;
-    frameBox level;
-    level.setAxis(pvector(Location2(0, 0), Location2(120, 0)));
-    level.setWidth(1.5);
-    level.setDepth(9.25);
-    level.setEndHeights(96.0, 96.0);
+    frameBox level = memberOf(120.0, 1.5, 9.25, 96.0, 96.0);
     level.getAxes(o, x, y, z);
     expectPoint(z, Location3(0, 0, 9.25));
     expectPoint(y, Location3(120, 0, 0));
@@ -292,6 +415,36 @@ TEST(FrameMember3D, PlanBoundsReachPastCutEndsAndCoverTheDepth)
     BoundingBox kind2(2);
     truss.addToBounds(nullptr, kind2);
     EXPECT_DOUBLE_EQ(kind2.minX, 0.0);
+}
+
+TEST(FrameMember3D, BoundsInThreeDAreTheCornersOfTheFrame)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    frameBox rafter = memberOf(12.0, 1.5, 9.25, 96.0, 102.0);
+    Object3DBounds bounds;
+    rafter.get3DBoundsIn(s.scene.view, bounds, true);
+    ASSERT_EQ(bounds.points.size(), 8u);
+    // Square to the slope: the bottom lies behind the top by Z's run and
+    // less than the depth below it. Corners by X share, then Y, then Z.
+    const double down = 9.25 * 12.0 / std::sqrt(180.0);
+    const double back = 9.25 * 6.0 / std::sqrt(180.0);
+    const std::vector<Location3> expected = {
+        {back, 0.75, 96.0 - down},   {0.0, 0.75, 96.0},   {12.0 + back, 0.75, 102.0 - down},  {12.0, 0.75, 102.0},
+        {back, -0.75, 96.0 - down},  {0.0, -0.75, 96.0},  {12.0 + back, -0.75, 102.0 - down}, {12.0, -0.75, 102.0}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        expectPoint(bounds.points[i], expected[i]);
+    }
+    expectPoint(bounds.centre, Location3(6.0 + back / 2.0, 0.0, 99.0 - down / 2.0));
+
+    Object3DBounds level;
+    frameBox joist(rafter);
+    joist.setEndHeights(96.0, 96.0);
+    joist.get3DBoundsIn(s.scene.view, level, false);
+    ASSERT_EQ(level.points.size(), 8u);
+    EXPECT_DOUBLE_EQ(level.points.front().z, 96.0 - 9.25);
+    EXPECT_DOUBLE_EQ(level.points.back().z, 96.0);
+    expectPoint(level.centre, Location3());
 }
 
 TEST(TrussPolyEdgeRecord, SevenFlagBitsAndAValueFromItsVersion)

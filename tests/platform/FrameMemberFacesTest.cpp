@@ -62,6 +62,18 @@ std::vector<const Face*> facesOf(plan3D& model)
     return faces;
 }
 
+// A level row across two members, 50 and 100 along it.
+frameBlocking rowOfTwoBlocks()
+{
+    frameBlocking row;
+    row.setAxis(pvector(Location2(0.0, 0.0), Location2(150.0, 0.0)));
+    row.setWidth(1.5);
+    row.setDepth(7.25);
+    row.setEndHeights(96.0, 96.0);
+    row.setEntries({blockEntry(50.0, 1.5), blockEntry(100.0, 1.5)});
+    return row;
+}
+
 } // namespace
 
 TEST(FrameMemberFaces, APlainMemberIsAPrismFromItsTopDownThroughItsDepthAndADegenerateOneMakesNone)
@@ -178,12 +190,7 @@ TEST(FrameMemberFaces, EachKindOfMemberFilesItsFacesUnderItsCategory)
 TEST(FrameMemberFaces, ABlockingRowBuildsEachBlockAndOwnsTheirFacesAndAMemberOfACadPlanBuildsNone)
 {
     UnitSystemGuard units(false);
-    frameBlocking row;
-    row.setAxis(pvector(Location2(0.0, 0.0), Location2(150.0, 0.0)));
-    row.setWidth(1.5);
-    row.setDepth(7.25);
-    row.setEndHeights(96.0, 96.0);
-    row.setEntries({blockEntry(50.0, 1.5), blockEntry(100.0, 1.5)});
+    frameBlocking row = rowOfTwoBlocks();
     const size_t blocks = row.makeBlocks(true).size();
     ASSERT_GE(blocks, 2u);
     plan3D model(nullptr, nullptr);
@@ -203,4 +210,38 @@ TEST(FrameMemberFaces, ABlockingRowBuildsEachBlockAndOwnsTheirFacesAndAMemberOfA
     plan3D other(nullptr, nullptr);
     EXPECT_EQ(member->buildFaces(other), 0);
     EXPECT_TRUE(other.getFaces().empty());
+}
+
+TEST(FrameMemberFaces, CrossBridgingIsTwoDiagonalStripsPerBlockOwnedByTheRow)
+{
+    UnitSystemGuard units(false);
+    frameBlocking row = rowOfTwoBlocks();
+    row.setKind(frameBox::Kind::crossBridging, true);
+    const std::vector<std::unique_ptr<frameBox>> blocks = row.makeBlocks(true);
+    ASSERT_GE(blocks.size(), 2u);
+    plan3D model(nullptr, nullptr);
+    row.build3DFaces(model);
+    const std::vector<const Face*> faces = facesOf(model);
+    ASSERT_EQ(faces.size(), 2 * blocks.size());
+    for (const Face* face : faces) {
+        EXPECT_EQ(face->getOwner(), &row);
+        EXPECT_EQ(face->mKind, 93u);
+        ASSERT_EQ(face->getVertices().size(), 4u);
+    }
+    // The first block: the left strip falls from the top at its start to
+    // the bottom at its end, the right strip rises the other way.
+    const frameBox& first = *blocks.front();
+    const Location2 p0 = first.getAxis().getStart();
+    const Location2 p1 = first.getAxis().getEndPoint(ENDV);
+    const std::vector<Location3> left = {Location3(p0.x, p0.y + 1.5, 96.0), Location3(p0, 96.0),
+                                         Location3(p1, 96.0 - 7.25), Location3(p1.x, p1.y + 1.5, 96.0 - 7.25)};
+    const std::vector<Location3> right = {Location3(p0.x, p0.y - 1.5, 96.0 - 7.25), Location3(p0, 96.0 - 7.25),
+                                          Location3(p1, 96.0), Location3(p1.x, p1.y - 1.5, 96.0)};
+    for (const auto& [face, expected] : {std::pair{faces[0], left}, std::pair{faces[1], right}}) {
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(face->getVertices()[i].x, expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(face->getVertices()[i].y, expected[i].y, 1e-9) << i;
+            EXPECT_NEAR(face->getVertices()[i].z, expected[i].z, 1e-9) << i;
+        }
+    }
 }

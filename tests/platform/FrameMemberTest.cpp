@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "cad/CadRect.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "model/SmartID.h"
@@ -681,6 +684,67 @@ TEST(CrossBoxSymbol, NewBoxesDrawTheirCrossAndReadWithoutAProfile)
     EXPECT_EQ(back.getProfileShape(), nullptr);
     EXPECT_EQ(back.getMember(), nullptr);
     EXPECT_EQ(writtenBytes(back), bytes);
+}
+
+TEST(CrossBoxSymbol, APlanBoxSnapsToItsMembersFrameOriginUntilTheMemberGoes)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    plan floor(&document);
+    auto* member = new frameBox();
+    member->setAxis(pvector(Location2(10, 20), Location2(10, 120)));
+    member->setWidth(2.0);
+    member->setDepth(3.5);
+    member->setEndHeights(8.0, 8.0);
+    floor.getPicture().addObject(member, 0, 1);
+    auto* cross = new CrossBox();
+    cross->setAxis(pvector(Location2(0, 0), Location2(0, 3.5)));
+    cross->setWidth(1.5);
+    floor.getPicture().addObject(cross, 1, 1);
+    cross->linkToMember(member);
+    ASSERT_EQ(cross->getMember().get(), member);
+    // The frame's origin: the start moved half the width to the left.
+    const Location2 origin(9.0, 20.0);
+    SnapExtensionList extensions;
+    Location2 at;
+    EXPECT_TRUE(cross->getSnapGeometry(2, Location2(9.2, 20.1), 0.5, extensions, at));
+    EXPECT_DOUBLE_EQ(at.x, origin.x);
+    EXPECT_DOUBLE_EQ(at.y, origin.y);
+    EXPECT_FALSE(cross->getSnapGeometry(2, Location2(9.2, 21.0), 0.5, extensions, at));
+    EXPECT_FALSE(cross->getSnapGeometry(1, origin, 0.5, extensions, at));
+
+    // A box outside a plan's picture, or whose member is gone, adds none.
+    CrossBox loose;
+    loose.setAxis(cross->getAxis());
+    loose.setWidth(1.5);
+    loose.linkToMember(member);
+    EXPECT_FALSE(loose.getSnapGeometry(2, origin, 0.5, extensions, at));
+    floor.getPicture().deleteObjectAt(0);
+    EXPECT_EQ(cross->getMember(), nullptr);
+    EXPECT_FALSE(cross->getSnapGeometry(2, origin, 0.5, extensions, at));
+}
+
+TEST(FrameMemberKinds, PartsLeaveAndJoinADocumentWithTheirMember)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    std::unique_ptr<frameBox> member = fullMember();
+    member->setDocument(document);
+    const std::vector<const CADObject*> parts = {member->getCrossSection(), member->getCustomOutline(),
+                                                 member->getSecondOutline()};
+    for (const CADObject* part : parts) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->hasManager());
+    }
+    EXPECT_TRUE(member->getRoofPlaneRef().hasManager());
+    EXPECT_TRUE(member->getCrossSection()->getMemberRef().hasManager());
+    member->releaseIdentity();
+    EXPECT_FALSE(member->hasManager());
+    for (const CADObject* part : parts) {
+        EXPECT_FALSE(part->hasManager());
+    }
+    EXPECT_FALSE(member->getRoofPlaneRef().hasManager());
+    EXPECT_FALSE(member->getCrossSection()->getMemberRef().hasManager());
 }
 
 } // namespace

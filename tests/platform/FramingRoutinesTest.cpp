@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -15,6 +17,8 @@
 #include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
 #include "text/specCallout.h"
 
 namespace {
@@ -175,6 +179,102 @@ TEST(FramingPlacing, MembersOnPlatformsTakeTheirStructure)
     EXPECT_DOUBLE_EQ(ceiling->getEndHeight(STARTV), 100.0);
     EXPECT_EQ(ceiling->getFillStyleNumber(), 1);
     EXPECT_EQ(floor.getPicture().getObjectList().size(), 2);
+}
+
+TEST(FramingPlacing, MembersWithoutAWidthTakeTheJoistWidthOfTheirFloorEntry)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(2);
+    // Floor 1's entry: ceiling joists 2 in (32 steps), floor joists 3 in;
+    // floor 2's: ceiling joists 4 in.
+    roofParms::FloorParms below{};
+    below[8] = 32;
+    below[11] = 48;
+    roofParms::FloorParms own{};
+    own[8] = 64;
+    document.getRoofParms().setFloorParms(1, below);
+    document.getRoofParms().setFloorParms(2, own);
+    platForm platform;
+    platform.setFloorNo(2);
+    platform.setThicknessSteps(180);
+    const pvector axis(Location2(0, 0), Location2(96, 0));
+    struct Case {
+        int32_t kind;
+        double width;
+        double expected;
+    };
+    for (const Case& c : {Case{platForm::kFloor, 0.0, 3.0}, Case{platForm::kCeilingBelow, -1.0, 2.0}, Case{3, 0.0, 4.0},
+                          Case{platForm::kFloor, 1.75, 1.75}}) {
+        SCOPED_TRACE(c.kind);
+        platform.setPlatKind(c.kind);
+        EXPECT_DOUBLE_EQ(createPlatformMember(axis, c.width, floor.getPicture(), platform)->getWidth(), c.expected);
+    }
+    // A floor without an entry keeps the width given.
+    platform.setFloorNo(4);
+    platform.setPlatKind(3);
+    EXPECT_DOUBLE_EQ(createPlatformMember(axis, 0.0, floor.getPicture(), platform)->getWidth(), 0.0);
+}
+
+TEST(FramingPlacing, FittedEndsMoveOntoTheEdgeAndTakeTheRoofPlanesHeights)
+{
+    UnitSystemGuard units(false);
+    auto joist = [] {
+        frameBox member;
+        member.setAxis(pvector(Location2(5, 0), Location2(5, 100)));
+        member.setWidth(1.5);
+        member.setEndHeights(96.0, 96.0);
+        return member;
+    };
+    frameBox cutter;
+    cutter.setAxis(pvector(Location2(-50, 80), Location2(50, 80)));
+    cutter.setWidth(4.0);
+    frameBox member = joist();
+    EXPECT_TRUE(member.fitToEdge(ENDV, &cutter, nullptr));
+    EXPECT_NEAR(member.getAxis().getEndPoint(ENDV).y, 78.0, 1e-9);
+    EXPECT_DOUBLE_EQ(member.getEndHeight(ENDV), 96.0);
+    const pvector segment(Location2(-50, 10), Location2(50, 10));
+    EXPECT_TRUE(member.fitToSegment(STARTV, &segment, nullptr));
+    EXPECT_NEAR(member.getAxis().getStart().y, 10.0, 1e-9);
+    EXPECT_NEAR(member.getLength(), 68.0, 1e-9);
+
+    // An edge the centre line never crosses changes nothing.
+    frameBox along;
+    along.setAxis(pvector(Location2(20, 0), Location2(20, 100)));
+    along.setWidth(4.0);
+    frameBox untouched = joist();
+    EXPECT_FALSE(untouched.fitToEdge(ENDV, &along, nullptr));
+    const pvector parallel(Location2(30, 0), Location2(30, 50));
+    EXPECT_FALSE(untouched.fitToSegment(STARTV, &parallel, nullptr));
+    EXPECT_DOUBLE_EQ(untouched.getLength(), 100.0);
+    EXPECT_DOUBLE_EQ(untouched.getAxis().getStart().y, 0.0);
+
+    // A plane rising 45 degrees northward from its eave at y = -12, 100 up.
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    auto roof = std::make_unique<Roof>();
+    const std::vector<Location2> corners = {{200, -12}, {-200, -12}, {-200, 200}, {200, 200}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        roof->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    roof->setClosed(true);
+    roof->recalculate();
+    roof->setElevation(100.0);
+    roof->setPitch(3.14159265358979323846 / 4.0);
+    Roof* plane = roof.release();
+    floor.getPicture().addObject(plane);
+    plane->setDocument(document);
+    frameBox rafter = joist();
+    EXPECT_TRUE(rafter.fitToEdge(ENDV, &cutter, plane));
+    EXPECT_NEAR(rafter.getEndHeight(STARTV), 112.0, 1e-9);
+    EXPECT_NEAR(rafter.getEndHeight(ENDV), 190.0, 1e-9);
+    frameBox plain = joist();
+    EXPECT_TRUE(plain.fitToSegment(ENDV, nullptr, plane));
+    EXPECT_NEAR(plain.getEndHeight(ENDV), 212.0, 1e-9);
 }
 
 } // namespace
