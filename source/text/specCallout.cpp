@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 
@@ -21,7 +22,31 @@ double readFinite(baseIOStream& stream, const char* what)
     return value;
 }
 
+float readFiniteFloat(baseIOStream& stream, const char* what)
+{
+    const float value = stream.readFloat();
+    if (!std::isfinite(value)) {
+        throw baseIOStream::exception(baseIOStream::kBadData,
+                                      std::string("A callout's ") + what + " is not a number.");
+    }
+    return value;
+}
+
+// New callouts on plans and on layouts, in inches.
+constexpr float kPlanMarkerRadius = 2.0f;
+constexpr float kPlanTextHeight = 6.0f;
+constexpr float kLayoutMarkerRadius = 2.0f / 12.0f;
+constexpr float kLayoutTextHeight = 0.125f;
+
 } // namespace
+
+specCallout::specCallout(Document* document, std::nullptr_t)
+{
+    setShape(kShape);
+    const bool layout = document != nullptr && document->isLayout();
+    setMarkerRadius(layout ? kLayoutMarkerRadius : kPlanMarkerRadius);
+    setTextHeight(layout ? kLayoutTextHeight : kPlanTextHeight);
+}
 
 baseIOStream& specCallout::read(baseIOStream& stream)
 {
@@ -39,9 +64,22 @@ baseIOStream& specCallout::read(baseIOStream& stream)
     const double y = readFinite(stream, "anchor");
     const int shape = stream.readUInt8();
     const double value = readFinite(stream, "value");
+    // Records of earlier saves end after the value.
+    const bool sized = !stream.hasRecordLength() || stream.bytesLeftInRecord() > 0;
+    std::string text = getLine1();
+    float radius = getMarkerRadius();
+    float height = getTextHeight();
+    if (sized) {
+        text = stream.readString();
+        radius = readFiniteFloat(stream, "marker radius");
+        height = readFiniteFloat(stream, "character height");
+    }
     setAnchorPoint(Location2(x, y));
     setShape(int16_t(shape >= kFirstValueShape && shape <= kLastValueShape ? shape : kShape));
     mValue = value;
+    setLine1(text);
+    setMarkerRadius(radius);
+    setTextHeight(height);
     return stream;
 }
 
@@ -52,5 +90,8 @@ baseIOStream& specCallout::write(baseIOStream& stream)
     stream.writeDouble(getAnchorPoint().y);
     stream.writeUInt8(uint8_t(getShape()));
     stream.writeDouble(mValue);
+    stream.writeString(getLine1());
+    stream.writeFloat(getMarkerRadius());
+    stream.writeFloat(getTextHeight());
     return stream;
 }
