@@ -1,6 +1,7 @@
 #include "text/specCallout.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -12,19 +13,11 @@ namespace {
 constexpr int kFirstValueShape = 20;
 constexpr int kLastValueShape = 23;
 
-double readFinite(baseIOStream& stream, const char* what)
+// A stored number that must be finite: a double or a float.
+template <typename T>
+T readFinite(baseIOStream& stream, const char* what)
 {
-    const double value = stream.readDouble();
-    if (!std::isfinite(value)) {
-        throw baseIOStream::exception(baseIOStream::kBadData,
-                                      std::string("A callout's ") + what + " is not a number.");
-    }
-    return value;
-}
-
-float readFiniteFloat(baseIOStream& stream, const char* what)
-{
-    const float value = stream.readFloat();
+    const T value = std::is_same_v<T, float> ? stream.readFloat() : stream.readDouble();
     if (!std::isfinite(value)) {
         throw baseIOStream::exception(baseIOStream::kBadData,
                                       std::string("A callout's ") + what + " is not a number.");
@@ -60,10 +53,10 @@ baseIOStream& specCallout::read(baseIOStream& stream)
         return stream;
     }
     calloutBase::read(stream);
-    const double x = readFinite(stream, "anchor");
-    const double y = readFinite(stream, "anchor");
+    const double x = readFinite<double>(stream, "anchor");
+    const double y = readFinite<double>(stream, "anchor");
     const int shape = stream.readUInt8();
-    const double value = readFinite(stream, "value");
+    const double value = readFinite<double>(stream, "value");
     // Records of earlier saves end after the value.
     const bool sized = !stream.hasRecordLength() || stream.bytesLeftInRecord() > 0;
     std::string text = getLine1();
@@ -71,8 +64,8 @@ baseIOStream& specCallout::read(baseIOStream& stream)
     float height = getTextHeight();
     if (sized) {
         text = stream.readString();
-        radius = readFiniteFloat(stream, "marker radius");
-        height = readFiniteFloat(stream, "character height");
+        radius = readFinite<float>(stream, "marker radius");
+        height = readFinite<float>(stream, "character height");
     }
     setAnchorPoint(Location2(x, y));
     setShape(int16_t(shape >= kFirstValueShape && shape <= kLastValueShape ? shape : kShape));
