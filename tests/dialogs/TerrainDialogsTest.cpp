@@ -25,6 +25,7 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/attributesDlg.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -615,6 +616,24 @@ TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStore
     EXPECT_EQ(back.getMarkerRadius(), 5.0f);
     EXPECT_EQ(back.getTextHeight(), 0.05f);
     EXPECT_TRUE(back.isColorByLayer());
+
+    // A colour chosen on the button is the point's own, no longer the layer's.
+    testing_support::HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+        colour = rgbColor(5, 6, 7);
+        return true;
+    });
+    bool defaultBefore = false, defaultAfter = true;
+    EXPECT_EQ(openPoints({b},
+                         [&](modalDialog& dialog) {
+                             defaultBefore = dialog.isItemChecked(TerrainElevationPointDlg::kUseDefaultItem);
+                             dialog_driving::clickOn(user, dialog.getItemHandle(TerrainElevationPointDlg::kColorItem));
+                             defaultAfter = dialog.isItemChecked(TerrainElevationPointDlg::kUseDefaultItem);
+                             dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+                         }),
+              1);
+    EXPECT_TRUE(defaultBefore);
+    EXPECT_FALSE(defaultAfter);
+    EXPECT_EQ(b->getByLayerColor(), byLayerColor(rgbColor(5, 6, 7), false));
 }
 
 // A road drawn along x from a start, of a width; a driveway or a path when
