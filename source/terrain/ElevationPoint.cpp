@@ -8,13 +8,16 @@ namespace TerrainSpace {
 
 namespace {
 
-// The callout's own data onto a copy: its attributes, its point and its
-// value; the copy keeps its own marker shape.
+// The callout's own data onto a copy: its attributes, its point, its value,
+// its text and its sizes; the copy keeps its own marker shape.
 void copyCallout(const specCallout& from, specCallout& to)
 {
     to.copyAttributesFrom(from);
     to.setAnchorPoint(from.getAnchorPoint());
     to.setValue(from.getValue());
+    to.setLine1(from.getLine1());
+    to.setMarkerRadius(from.getMarkerRadius());
+    to.setTextHeight(from.getTextHeight());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// The specification dialog of elevation points: the elevation and the plan
-// position of one or several points at once. A field fed with differing
-// values shows "No Change" and changes nothing.
+// The specification dialog of elevation points: the elevation, the plan
+// position, the text, the marker radius, the character height and the colour
+// of one or several points at once. A field fed with differing values shows
+// "No Change" and changes nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ public:
     static constexpr int32_t kElevationItem = 197;
     static constexpr int32_t kXItem = 198;
     static constexpr int32_t kYItem = 199;
+    static constexpr int32_t kTextItem = 102;
+    static constexpr int32_t kMarkerRadiusItem = 137;
+    static constexpr int32_t kCharacterHeightItem = 101;
+    static constexpr int32_t kColorItem = 100;
+    static constexpr int32_t kUseDefaultItem = 108;
+    // The smallest character height a field keeps when it is left.
+    static constexpr double kLeastCharacterHeight = 0.05;
 
     explicit TerrainElevationPointDlg(edit& controller);
     ~TerrainElevationPointDlg() override;
@@ -44,12 +52,26 @@ public:
     void initDialog(long param) override;
     bool validateDialog(int page) override;
     void applyPage(int page) override;
+    // Leaving the character height raises it to the least height.
+    void onEditKillFocus(int32_t itemId, wxWindow* control) override;
+    // The colour button takes the colour off the layer; "Use Default" shows
+    // the layer's colour while it is checked.
+    void onClicked(int32_t itemId, wxWindow* control) override;
 
 private:
+    // The colour a point shows when its colour is the layer's.
+    static rgbColor layerColorOf(const ElevationPoint& point, int16_t layer);
+
     std::vector<ElevationPoint*> mPoints;
     PropertyControl<double> mElevation;
     PropertyControl<double> mX;
     PropertyControl<double> mY;
+    PropertyControl<std::string> mText;
+    PropertyControl<double> mMarkerRadius;
+    PropertyControl<double> mCharacterHeight;
+    // Whether the points take their colour from the layer ("Use Default").
+    PropertyControl<bool> mUseDefault;
+    bool mInitialising = false;
     static int sLastPage;
 };
 

@@ -1,7 +1,9 @@
 #include "text/specCallout.h"
 
 #include <cmath>
+#include <type_traits>
 
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 
@@ -11,9 +13,11 @@ namespace {
 constexpr int kFirstValueShape = 20;
 constexpr int kLastValueShape = 23;
 
-double readFinite(baseIOStream& stream, const char* what)
+// A stored number that must be finite: a double or a float.
+template <typename T>
+T readFinite(baseIOStream& stream, const char* what)
 {
-    const double value = stream.readDouble();
+    const T value = std::is_same_v<T, float> ? stream.readFloat() : stream.readDouble();
     if (!std::isfinite(value)) {
         throw baseIOStream::exception(baseIOStream::kBadData,
                                       std::string("A callout's ") + what + " is not a number.");
@@ -21,7 +25,21 @@ double readFinite(baseIOStream& stream, const char* what)
     return value;
 }
 
+// New callouts on plans and on layouts, in inches.
+constexpr float kPlanMarkerRadius = 2.0f;
+constexpr float kPlanTextHeight = 6.0f;
+constexpr float kLayoutMarkerRadius = 2.0f / 12.0f;
+constexpr float kLayoutTextHeight = 0.125f;
+
 } // namespace
+
+specCallout::specCallout(Document* document, std::nullptr_t)
+{
+    setShape(kShape);
+    const bool layout = document != nullptr && document->isLayout();
+    setMarkerRadius(layout ? kLayoutMarkerRadius : kPlanMarkerRadius);
+    setTextHeight(layout ? kLayoutTextHeight : kPlanTextHeight);
+}
 
 baseIOStream& specCallout::read(baseIOStream& stream)
 {
@@ -35,13 +53,26 @@ baseIOStream& specCallout::read(baseIOStream& stream)
         return stream;
     }
     calloutBase::read(stream);
-    const double x = readFinite(stream, "anchor");
-    const double y = readFinite(stream, "anchor");
+    const double x = readFinite<double>(stream, "anchor");
+    const double y = readFinite<double>(stream, "anchor");
     const int shape = stream.readUInt8();
-    const double value = readFinite(stream, "value");
+    const double value = readFinite<double>(stream, "value");
+    // Records of earlier saves end after the value.
+    const bool sized = !stream.hasRecordLength() || stream.bytesLeftInRecord() > 0;
+    std::string text = getLine1();
+    float radius = getMarkerRadius();
+    float height = getTextHeight();
+    if (sized) {
+        text = stream.readString();
+        radius = readFinite<float>(stream, "marker radius");
+        height = readFinite<float>(stream, "character height");
+    }
     setAnchorPoint(Location2(x, y));
     setShape(int16_t(shape >= kFirstValueShape && shape <= kLastValueShape ? shape : kShape));
     mValue = value;
+    setLine1(text);
+    setMarkerRadius(radius);
+    setTextHeight(height);
     return stream;
 }
 
@@ -52,5 +83,8 @@ baseIOStream& specCallout::write(baseIOStream& stream)
     stream.writeDouble(getAnchorPoint().y);
     stream.writeUInt8(uint8_t(getShape()));
     stream.writeDouble(mValue);
+    stream.writeString(getLine1());
+    stream.writeFloat(getMarkerRadius());
+    stream.writeFloat(getTextHeight());
     return stream;
 }

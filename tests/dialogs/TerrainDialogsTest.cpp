@@ -25,11 +25,15 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/attributesDlg.h"
 #include "document/Document.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "foundation/DisplayStyles.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "shell/TovelView.h"
 #include "cabinets/ArchitecturalBlock.h"
@@ -509,6 +513,127 @@ TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEver
     EXPECT_EQ(a->getElevation(), 10.0);
     EXPECT_EQ(b->getElevation(), 12.0);
     EXPECT_EQ(terrain.getStageFlags(), 0u);
+}
+
+TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStored)
+{
+    using TerrainSpace::ElevationPoint;
+    using TerrainSpace::TerrainElevationPointDlg;
+    plan* floor = document.getFloorPlan(0);
+    auto* a = new ElevationPoint(&document, 0);
+    a->setLine1("North");
+    a->setMarkerRadius(3.0f);
+    a->setTextHeight(6.0f);
+    a->setByLayerColor(byLayerColor(rgbColor(200, 10, 10), false));
+    auto* b = new ElevationPoint(&document, 0);
+    b->setAnchorPoint(Location2(30, 20));
+    b->setLine1("South");
+    b->setMarkerRadius(3.0f);
+    b->setTextHeight(8.0f);
+    b->setByLayerColor(byLayerColor(rgbColor(1, 2, 3), true));
+    floor->addObject(a);
+    floor->addObject(b);
+
+    const auto openPoints = [&](const std::vector<lobject*>& selection, const std::function<void(modalDialog&)>& act) {
+        edit controller(view);
+        controller.selectObjects(selection);
+        testing_support::WhenShown<TerrainElevationPointDlg> drive([&](TerrainElevationPointDlg& shown) {
+            dialog_driving::settle(60);
+            act(shown);
+        });
+        return dynamic_cast<ElevationPoint*>(selection.front())->openDialog(controller);
+    };
+    const auto field = [](modalDialog& dialog, int32_t id) { return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id)); };
+
+    // Differing texts, heights and colours show "No Change" and OK keeps each.
+    std::string text, radius, height;
+    bool colourShown = true;
+    EXPECT_EQ(openPoints({a, b},
+                         [&](modalDialog& dialog) {
+                             text = dialog.getItemText(TerrainElevationPointDlg::kTextItem);
+                             radius = dialog.getItemText(TerrainElevationPointDlg::kMarkerRadiusItem);
+                             height = dialog.getItemText(TerrainElevationPointDlg::kCharacterHeightItem);
+                             colourShown = dialog.isItemVisible(TerrainElevationPointDlg::kColorItem) &&
+                                           !dialog.isItemVisible(TerrainElevationPointDlg::kUseDefaultItem);
+                             dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+                         }),
+              1);
+    EXPECT_EQ(text, "No Change");
+    EXPECT_NE(radius, "No Change");
+    EXPECT_EQ(height, "No Change");
+    EXPECT_TRUE(colourShown) << "the colour button shows, \"Use Default\" is hidden";
+    EXPECT_EQ(a->getLine1(), "North");
+    EXPECT_EQ(b->getLine1(), "South");
+    EXPECT_EQ(a->getTextHeight(), 6.0f);
+    EXPECT_EQ(b->getTextHeight(), 8.0f);
+    EXPECT_EQ(a->getByLayerColor(), byLayerColor(rgbColor(200, 10, 10), false));
+    EXPECT_TRUE(b->isColorByLayer());
+
+    // A typed text, a negative radius and a height below the least one; the
+    // height is raised as soon as its field is left. Lengths in decimal
+    // inches show the least height as it is.
+    testing_support::VariableGuard<int16_t> lengths(gLengthDisplayStyle);
+    gLengthDisplayStyle = kLengthStyleDecimalInches;
+    std::string leftHeight;
+    EXPECT_EQ(openPoints({a, b},
+                         [&](modalDialog& dialog) {
+                             dialog_driving::typeInto(user, field(dialog, TerrainElevationPointDlg::kTextItem), "Spot");
+                             dialog_driving::typeInto(user, field(dialog, TerrainElevationPointDlg::kMarkerRadiusItem),
+                                                      "-3");
+                             dialog_driving::typeInto(
+                                 user, field(dialog, TerrainElevationPointDlg::kCharacterHeightItem), "0.01");
+                             dialog_driving::typeInto(user, field(dialog, TerrainElevationPointDlg::kXItem), "10");
+                             leftHeight = dialog.getItemText(TerrainElevationPointDlg::kCharacterHeightItem);
+                             dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+                         }),
+              1);
+    EXPECT_EQ(std::stod(leftHeight), 0.05) << leftHeight;
+    for (const ElevationPoint* point : {a, b}) {
+        EXPECT_EQ(point->getLine1(), "Spot");
+        EXPECT_EQ(point->getMarkerRadius(), 0.0f);
+        EXPECT_EQ(point->getTextHeight(), 0.05f);
+    }
+    EXPECT_EQ(a->getByLayerColor(), byLayerColor(rgbColor(200, 10, 10), false)) << "the mixed colours stay";
+    EXPECT_TRUE(b->isColorByLayer());
+
+    // A point whose colour is the layer's keeps it so; the edited values are
+    // stored and read back.
+    EXPECT_EQ(openPoints({b},
+                         [&](modalDialog& dialog) {
+                             dialog_driving::typeInto(
+                                 user, field(dialog, TerrainElevationPointDlg::kMarkerRadiusItem), "5");
+                             dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+                         }),
+              1);
+    EXPECT_TRUE(b->isColorByLayer());
+    EXPECT_EQ(b->getMarkerRadius(), 5.0f);
+    memoryBufferIOStream out;
+    b->write(out);
+    memoryBufferIOStream in(out.bytes());
+    ElevationPoint back(nullptr, 0);
+    back.read(in);
+    EXPECT_EQ(back.getLine1(), "Spot");
+    EXPECT_EQ(back.getMarkerRadius(), 5.0f);
+    EXPECT_EQ(back.getTextHeight(), 0.05f);
+    EXPECT_TRUE(back.isColorByLayer());
+
+    // A colour chosen on the button is the point's own, no longer the layer's.
+    testing_support::HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+        colour = rgbColor(5, 6, 7);
+        return true;
+    });
+    bool defaultBefore = false, defaultAfter = true;
+    EXPECT_EQ(openPoints({b},
+                         [&](modalDialog& dialog) {
+                             defaultBefore = dialog.isItemChecked(TerrainElevationPointDlg::kUseDefaultItem);
+                             dialog_driving::clickOn(user, dialog.getItemHandle(TerrainElevationPointDlg::kColorItem));
+                             defaultAfter = dialog.isItemChecked(TerrainElevationPointDlg::kUseDefaultItem);
+                             dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+                         }),
+              1);
+    EXPECT_TRUE(defaultBefore);
+    EXPECT_FALSE(defaultAfter);
+    EXPECT_EQ(b->getByLayerColor(), byLayerColor(rgbColor(5, 6, 7), false));
 }
 
 // A road drawn along x from a start, of a width; a driveway or a path when

@@ -31,6 +31,10 @@ TEST(ElevationPoint, KindNameAndMarker)
     EXPECT_EQ(point.getElevation(), 0.0);
     specCallout plain(nullptr, nullptr);
     EXPECT_EQ(plain.getShape(), 20);
+    // A new point's marker and text sizes on a plan, in inches.
+    EXPECT_EQ(point.getMarkerRadius(), 2.0f);
+    EXPECT_EQ(point.getTextHeight(), 6.0f);
+    EXPECT_EQ(point.getLine1(), "");
 }
 
 TEST(ElevationPoint, AMoveCarriesTheElevationAlong)
@@ -52,6 +56,9 @@ TEST(ElevationPoint, ACopyBelongsToNoTerrain)
     ElevationPoint point(nullptr, 0);
     point.setAnchorPoint(Location2(1, 2));
     point.setElevation(7.0);
+    point.setLine1("Spot");
+    point.setMarkerRadius(4.5f);
+    point.setTextHeight(1.25f);
     terrain.addElevationPoint(point);
     std::unique_ptr<lobject> copy(point.clone());
     auto* copied = dynamic_cast<ElevationPoint*>(copy.get());
@@ -60,6 +67,9 @@ TEST(ElevationPoint, ACopyBelongsToNoTerrain)
     EXPECT_EQ(copied->getElevation(), 7.0);
     EXPECT_EQ(copied->getShape(), 22);
     EXPECT_EQ(copied->getAnchorPoint().x, 1.0);
+    EXPECT_EQ(copied->getLine1(), "Spot");
+    EXPECT_EQ(copied->getMarkerRadius(), 4.5f);
+    EXPECT_EQ(copied->getTextHeight(), 1.25f);
     EXPECT_EQ(terrain.getElevationPoints().size(), 1u);
 }
 
@@ -73,8 +83,15 @@ ElevationPoint* surveyed()
     point->setAnchorPoint(Location2(-120.25, 3e5));
     point->setElevation(-17.125);
     point->setByLayerColor(byLayerColor(rgbColor(10, 20, 30), false));
+    point->setLine1("Spot 12.5");
+    point->setMarkerRadius(3.25f);
+    point->setTextHeight(0.75f);
     return point;
 }
+
+// The text, marker radius and character height at the end of a point's
+// stream: the text's length, its 9 bytes and a NUL, two floats.
+constexpr size_t kSizedTail = 4 + 9 + 1 + 4 + 4;
 
 void expectSurveyed(const ElevationPoint& back)
 {
@@ -83,6 +100,9 @@ void expectSurveyed(const ElevationPoint& back)
     EXPECT_EQ(back.getShape(), ElevationPoint::kShape);
     EXPECT_EQ(back.getColor(), rgbColor(10, 20, 30));
     EXPECT_FALSE(back.isColorByLayer());
+    EXPECT_EQ(back.getLine1(), "Spot 12.5");
+    EXPECT_EQ(back.getMarkerRadius(), 3.25f);
+    EXPECT_EQ(back.getTextHeight(), 0.75f);
 }
 
 std::vector<uint8_t> pointBytes(ElevationPoint& point)
@@ -128,14 +148,18 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
 {
     std::unique_ptr<ElevationPoint> point(surveyed());
     const std::vector<uint8_t> bytes = pointBytes(*point);
-    // The own part at the end: x, y, shape, value.
-    const size_t own = bytes.size() - 25;
+    // The own part at the end: x, y, shape, value, then the sized tail.
+    const size_t own = bytes.size() - 25 - kSizedTail;
+    const size_t tail = own + 25;
 
     const auto refusedKeepsItsFields = [](const std::vector<uint8_t>& data, const char* why, int code) {
         memoryBufferIOStream in(data);
         ElevationPoint refused(nullptr, 0);
         refused.setAnchorPoint(Location2(1, 2));
         refused.setElevation(3.0);
+        refused.setLine1("kept");
+        refused.setMarkerRadius(7.0f);
+        refused.setTextHeight(8.0f);
         try {
             refused.read(in);
             ADD_FAILURE() << why << ": read";
@@ -144,8 +168,14 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
         }
         EXPECT_EQ(refused.getAnchorPoint(), Location2(1, 2)) << why;
         EXPECT_EQ(refused.getElevation(), 3.0) << why;
+        EXPECT_EQ(refused.getLine1(), "kept") << why;
+        EXPECT_EQ(refused.getMarkerRadius(), 7.0f) << why;
+        EXPECT_EQ(refused.getTextHeight(), 8.0f) << why;
     };
-    for (const size_t keep : {bytes.size() - 1, bytes.size() - 8, own + 9, own + 3, size_t(5)}) {
+    // A text cut inside its bytes is longer than the record holds.
+    refusedKeepsItsFields(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(tail + 6)), "a cut text",
+                          baseIOStream::kBadData);
+    for (const size_t keep : {bytes.size() - 1, bytes.size() - 6, tail + 2, tail - 1, own + 9, own + 3, size_t(5)}) {
         refusedKeepsItsFields(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(keep)), "cut",
                               baseIOStream::kReadPastEnd);
     }
@@ -158,6 +188,17 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
             refusedKeepsItsFields(damaged, "not a number", baseIOStream::kBadData);
         }
     }
+    for (const size_t at : {bytes.size() - 8, bytes.size() - 4}) {
+        for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+            std::vector<uint8_t> damaged = bytes;
+            std::memcpy(damaged.data() + at, &bad, 4);
+            refusedKeepsItsFields(damaged, "a size not a number", baseIOStream::kBadData);
+        }
+    }
+    std::vector<uint8_t> negativeText = bytes;
+    const int32_t negative = -2;
+    std::memcpy(negativeText.data() + tail, &negative, 4);
+    refusedKeepsItsFields(negativeText, "a text of negative length", baseIOStream::kBadData);
 
     // A shape no callout with a value has reads as the plain one.
     std::vector<uint8_t> odd = bytes;
@@ -202,4 +243,25 @@ TEST(ElevationPointStream, EmptyRecordsAndOlderLayoutsReadNothingOfTheirOwn)
         EXPECT_EQ(back.getAnchorPoint(), Location2(1, 2)) << c.what;
         EXPECT_EQ(back.getElevation(), 3.0) << c.what;
     }
+}
+
+TEST(ElevationPointStream, ARecordEndingAfterTheValueKeepsTextAndSizes)
+{
+    // Earlier saves wrote the point, shape and value only.
+    std::unique_ptr<ElevationPoint> point(surveyed());
+    std::vector<uint8_t> bytes = pointBytes(*point);
+    bytes.resize(bytes.size() - kSizedTail);
+    memoryBufferIOStream in(bytes);
+    in.pushRecordEnd(bytes.size());
+    ElevationPoint back(nullptr, 0);
+    back.setLine1("before");
+    back.setMarkerRadius(5.0f);
+    back.setTextHeight(6.5f);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getAnchorPoint(), Location2(-120.25, 3e5));
+    EXPECT_EQ(back.getElevation(), -17.125);
+    EXPECT_EQ(back.getLine1(), "before");
+    EXPECT_EQ(back.getMarkerRadius(), 5.0f);
+    EXPECT_EQ(back.getTextHeight(), 6.5f);
 }
