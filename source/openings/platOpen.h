@@ -10,7 +10,13 @@ class platOpen : public PendingObject<platOpen, "platOpen", 54, 54, opening> {
 public:
     explicit platOpen(Document* document) : PendingObject(document) {}
 
-    lobject* clone() const override { return new platOpen(*this); }
+    // A copy keeps the flags and sits in no wall.
+    lobject* clone() const override
+    {
+        auto* copy = new platOpen(*this);
+        copy->setWall(nullptr);
+        return copy;
+    }
     int32_t getTypeNameStringId() const override { return 6054; }
 
     // Five flag bytes, each 0 or 1: the first two set by the platform

@@ -678,4 +678,28 @@ TEST(OpeningRecord, APlatformOpeningOfOldFilesTakesItsFlagsFromTheFlagWord)
     }
 }
 
+TEST(OpeningRecord, ACopyOfAWallKeepsItsPierPlatformOpeningAndHatch)
+{
+    OtherOpeningsPlan made;
+    const std::unique_ptr<lobject> copied(made.wall->clone());
+    auto* copy = dynamic_cast<Wall*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getOpeningList().size(), 3u);
+    const auto* pad = openingOf<pierO>(*copy);
+    const auto* gap = openingOf<platOpen>(*copy);
+    const auto* hatch = openingOf<whatch>(*copy);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(gap, nullptr);
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(pad->getPierKind(), 2);
+    EXPECT_EQ(pad->getWidth(), 16.0);
+    EXPECT_EQ(gap->getFlagByte(4), 1);
+    EXPECT_EQ(gap->getPositionAlong(), 50.25);
+    EXPECT_TRUE(hatch->getFill() == made.hatch->getFill());
+    // A platform opening copied on its own sits in no wall.
+    const std::unique_ptr<lobject> lone(made.gap->clone());
+    EXPECT_EQ(dynamic_cast<const platOpen&>(*lone).getWall(), nullptr);
+    EXPECT_EQ(dynamic_cast<const platOpen&>(*lone).getFlagByte(2), 1);
+}
+
 } // namespace
