@@ -35,17 +35,24 @@ using testing_support::writeFile;
 // "Part of the file could not be read correctly."
 constexpr int kPartNotRead = 272030113;
 
+// A wall of the first floor running 120 along x.
+Wall* addStraightWall(Document& document)
+{
+    plan* floor = document.getFloorPlan(1);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
+    wall->initForPlan(floor, floor);
+    if (floor->getWalls().getFirstFree() == 0 && floor->getWalls().getAt(0) != wall) {
+        floor->getWalls().setAt(0, wall);
+    }
+    return wall;
+}
+
 // A plan whose only wall runs 120 along x, with a window and a door.
 struct OpeningRecordPlan {
     OpeningRecordPlan() : document(testing_support::makePlanDocument())
     {
-        plan* floor = document->getFloorPlan(1);
-        wall = new Wall();
-        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
-        wall->initForPlan(floor, floor);
-        if (floor->getWalls().getFirstFree() == 0 && floor->getWalls().getAt(0) != wall) {
-            floor->getWalls().setAt(0, wall);
-        }
+        wall = addStraightWall(*document);
         window = new nwindow(document.get());
         window->setPositionAlong(80.5);
         window->setWidth(30.25);
@@ -463,13 +470,7 @@ TEST(OpeningRecord, ADamagedDoorInASavedPlanIsLeftOutAndTheWindowStays)
 struct OtherOpeningsPlan {
     OtherOpeningsPlan() : document(testing_support::makePlanDocument())
     {
-        plan* floor = document->getFloorPlan(1);
-        wall = new Wall();
-        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
-        wall->initForPlan(floor, floor);
-        if (floor->getWalls().getFirstFree() == 0 && floor->getWalls().getAt(0) != wall) {
-            floor->getWalls().setAt(0, wall);
-        }
+        wall = addStraightWall(*document);
         pad = new pierO(document.get());
         pad->setPierKind(2);
         pad->setPositionAlong(10.5);
