@@ -12,6 +12,10 @@ public:
     int32_t getTypeNameStringId() const override { return 6028; }
     void getTypeLayerId(LayerID& id) const override { id = LayerID(-15); }
 
+    // A hatch only changes how its stretch of the wall is drawn in plan: it
+    // cuts no hole and adds no faces.
+    void buildSideFaces(plan3D&, int16_t) override {}
+
     const fillStyle& getFill() const override { return mFill; }
     void setFill(const fillStyle& fill) override { mFill = fill; }
     FillInterface* getFillInterface() { return this; }
