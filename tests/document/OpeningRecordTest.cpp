@@ -165,6 +165,39 @@ void expectOpeningsBack(Document& document)
     EXPECT_EQ(wall.getOpeningList().front(), hinged);
 }
 
+// A document read back from an undo snapshot of another.
+void restoreThroughSnapshot(Document& from, Document& into)
+{
+    from.setWritingUndo(true);
+    memoryBufferIOStream snapshot;
+    from.write(snapshot);
+    from.setWritingUndo(false);
+    into.setWritingUndo(true);
+    memoryBufferIOStream in(snapshot.bytes());
+    into.read(in);
+    into.setWritingUndo(false);
+}
+
+// The record of the object reads back whole, as the same kind, and every
+// shorter copy of it throws the stream error.
+void expectWholeReadAndEveryCutRefused(const lobject& placed, const std::vector<uint8_t>& bytes)
+{
+    ASSERT_GT(bytes.size(), 100u);
+    {
+        memoryBufferIOStream whole(bytes);
+        std::unique_ptr<lobject> read(readObject(whole));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->which(), placed.which());
+        EXPECT_EQ(whole.tell(), bytes.size());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        memoryBufferIOStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+        lobject* read = nullptr;
+        EXPECT_THROW(read = readObject(part), baseIOStream::exception) << placed.getTypeName() << " cut at " << cut;
+        delete read;
+    }
+}
+
 TEST(OpeningRecord, AWindowAndADoorComeBackFromTheSavedPlanFile)
 {
     FileSettings settings("opening-record");
@@ -184,16 +217,8 @@ TEST(OpeningRecord, AWindowAndADoorComeBackFromAnUndoSnapshot)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
     OpeningRecordPlan made;
-    made.document->setWritingUndo(true);
-    memoryBufferIOStream snapshot;
-    made.document->write(snapshot);
-    made.document->setWritingUndo(false);
-
     Document restored;
-    restored.setWritingUndo(true);
-    memoryBufferIOStream in(snapshot.bytes());
-    restored.read(in);
-    restored.setWritingUndo(false);
+    restoreThroughSnapshot(*made.document, restored);
     expectOpeningsBack(restored);
 }
 
@@ -205,20 +230,7 @@ TEST(OpeningRecord, ARecordCutAtAnyByteIsRefused)
         memoryBufferIOStream out;
         placed->writeObject(out);
         const std::vector<uint8_t>& bytes = out.bytes();
-        ASSERT_GT(bytes.size(), 100u);
-        {
-            memoryBufferIOStream whole(bytes);
-            lobject* read = readObject(whole);
-            ASSERT_NE(read, nullptr);
-            EXPECT_EQ(whole.tell(), bytes.size());
-            delete read;
-        }
-        for (size_t cut = 0; cut < bytes.size(); ++cut) {
-            memoryBufferIOStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-            lobject* read = nullptr;
-            EXPECT_THROW(read = readObject(part), baseIOStream::exception) << placed->getTypeName() << " cut at " << cut;
-            delete read;
-        }
+        expectWholeReadAndEveryCutRefused(*placed, bytes);
     }
 }
 
@@ -565,15 +577,8 @@ TEST(OpeningRecord, APierAPlatformOpeningAndAHatchComeBackFromTheSavedPlanFileAn
         expectOtherOpeningsBack(reopened, made);
         EXPECT_EQ(reportsOf(watch, kPartNotRead), 0);
     }
-    made.document->setWritingUndo(true);
-    memoryBufferIOStream snapshot;
-    made.document->write(snapshot);
-    made.document->setWritingUndo(false);
     Document restored;
-    restored.setWritingUndo(true);
-    memoryBufferIOStream in(snapshot.bytes());
-    restored.read(in);
-    restored.setWritingUndo(false);
+    restoreThroughSnapshot(*made.document, restored);
     expectOtherOpeningsBack(restored, made);
 }
 
@@ -585,20 +590,7 @@ TEST(OpeningRecord, PierPlatformAndHatchRecordsCutAtAnyByteAreRefused)
         memoryBufferIOStream out;
         placed->writeObject(out);
         const std::vector<uint8_t>& bytes = out.bytes();
-        ASSERT_GT(bytes.size(), 100u);
-        {
-            memoryBufferIOStream whole(bytes);
-            std::unique_ptr<lobject> read(readObject(whole));
-            ASSERT_NE(read, nullptr);
-            EXPECT_EQ(read->which(), placed->which());
-            EXPECT_EQ(whole.tell(), bytes.size());
-        }
-        for (size_t cut = 0; cut < bytes.size(); ++cut) {
-            memoryBufferIOStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-            lobject* read = nullptr;
-            EXPECT_THROW(read = readObject(part), baseIOStream::exception) << placed->getTypeName() << " cut at " << cut;
-            delete read;
-        }
+        expectWholeReadAndEveryCutRefused(*placed, bytes);
         // A damaged width (negative) is refused too.
         const auto* held = dynamic_cast<const opening*>(placed);
         std::string text(bytes.begin(), bytes.end());
