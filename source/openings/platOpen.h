@@ -10,22 +10,48 @@ class platOpen : public PendingObject<platOpen, "platOpen", 54, 54, opening> {
 public:
     explicit platOpen(Document* document) : PendingObject(document) {}
 
-    // Four flag bytes; an opening with none set is a plain gap of its wall.
-    uint8_t getFlagByte(int index) const { return index >= 0 && index < 4 ? mFlagBytes[size_t(index)] : 0; }
+    // A copy keeps the flags and sits in no wall.
+    lobject* clone() const override
+    {
+        auto* copy = new platOpen(*this);
+        copy->setWall(nullptr);
+        return copy;
+    }
+    int32_t getTypeNameStringId() const override { return 6054; }
+
+    // Five flag bytes, each 0 or 1: the first two set by the platform
+    // builders, no hole on the wall side coded 1, none on side 0, and a fifth
+    // that is only kept. An opening with none of the first four set is a
+    // plain gap of its wall.
+    static constexpr int kFlagCount = 5;
+    static constexpr int kFlagSkipSide1 = 2;
+    static constexpr int kFlagSkipSide0 = 3;
+    uint8_t getFlagByte(int index) const
+    {
+        return index >= 0 && index < kFlagCount ? mFlagBytes[size_t(index)] : 0;
+    }
     void setFlagByte(int index, uint8_t value)
     {
-        if (index >= 0 && index < 4) {
+        if (index >= 0 && index < kFlagCount) {
             mFlagBytes[size_t(index)] = value;
         }
     }
     bool hasAnyFlagByte() const { return mFlagBytes[0] != 0 || mFlagBytes[1] != 0 || mFlagBytes[2] != 0 || mFlagBytes[3] != 0; }
+    // Files up to version 1442 kept the five flags in bits 0 to 4 of the
+    // opening's flag word: they become the flag bytes and leave the word.
+    void takeFlagsFromFlagWord();
 
     // The rise of a stair opening across its width (signed, in length
     // steps): positive rises toward the wall's start.
     int16_t getRise() const { return mRise; }
     void setRise(int16_t rise) { mRise = rise; }
 
+    // The record: the opening part, then the five flag bytes. Records of
+    // earlier builds that wrote nothing read nothing.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
 private:
-    std::array<uint8_t, 4> mFlagBytes{};
+    std::array<uint8_t, kFlagCount> mFlagBytes{};
     int16_t mRise = 0;
 };

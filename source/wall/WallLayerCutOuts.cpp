@@ -2,6 +2,7 @@
 
 #include "foundation/Units.h"
 #include "openings/opening.h"
+#include "openings/whatch.h"
 #include "wall/Wall.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallPart.h"
@@ -72,7 +73,9 @@ void CutOutOpenings::run(std::vector<ElevationLoop>& cutOuts) const
     }
     for (lobject* object : wall->getOpeningList()) {
         const auto* placed = dynamic_cast<const opening*>(object);
-        if (placed == nullptr || placed->getWidth() <= 0.0 || !cutsThisLayer(*placed)) {
+        // A hatch only fills its stretch of the wall in plan.
+        if (placed == nullptr || dynamic_cast<const whatch*>(placed) != nullptr || placed->getWidth() <= 0.0 ||
+            !cutsThisLayer(*placed)) {
             continue;
         }
         ElevationLoop cut = makeCutOutline(*placed);

@@ -1,6 +1,7 @@
-// Doors and windows keep their place in the wall, size, side and swing
-// through a saved plan file and an undo snapshot; a record cut off or
-// damaged is refused, and the wall keeps its other openings.
+// Doors, windows, piers, platform openings and wall hatches keep their
+// place in the wall, size, side and their own settings through a saved plan
+// file and an undo snapshot; a record cut off or damaged is refused, and the
+// wall keeps its other openings.
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -12,11 +13,15 @@
 #include "SaveUndoTestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "openings/pierO.h"
+#include "openings/platOpen.h"
+#include "openings/whatch.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -30,17 +35,24 @@ using testing_support::writeFile;
 // "Part of the file could not be read correctly."
 constexpr int kPartNotRead = 272030113;
 
+// A wall of the first floor running 120 along x.
+Wall* addStraightWall(Document& document)
+{
+    plan* floor = document.getFloorPlan(1);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
+    wall->initForPlan(floor, floor);
+    if (floor->getWalls().getFirstFree() == 0 && floor->getWalls().getAt(0) != wall) {
+        floor->getWalls().setAt(0, wall);
+    }
+    return wall;
+}
+
 // A plan whose only wall runs 120 along x, with a window and a door.
 struct OpeningRecordPlan {
     OpeningRecordPlan() : document(testing_support::makePlanDocument())
     {
-        plan* floor = document->getFloorPlan(1);
-        wall = new Wall();
-        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
-        wall->initForPlan(floor, floor);
-        if (floor->getWalls().getFirstFree() == 0 && floor->getWalls().getAt(0) != wall) {
-            floor->getWalls().setAt(0, wall);
-        }
+        wall = addStraightWall(*document);
         window = new nwindow(document.get());
         window->setPositionAlong(80.5);
         window->setWidth(30.25);
@@ -153,6 +165,39 @@ void expectOpeningsBack(Document& document)
     EXPECT_EQ(wall.getOpeningList().front(), hinged);
 }
 
+// A document read back from an undo snapshot of another.
+void restoreThroughSnapshot(Document& from, Document& into)
+{
+    from.setWritingUndo(true);
+    memoryBufferIOStream snapshot;
+    from.write(snapshot);
+    from.setWritingUndo(false);
+    into.setWritingUndo(true);
+    memoryBufferIOStream in(snapshot.bytes());
+    into.read(in);
+    into.setWritingUndo(false);
+}
+
+// The record of the object reads back whole, as the same kind, and every
+// shorter copy of it throws the stream error.
+void expectWholeReadAndEveryCutRefused(const lobject& placed, const std::vector<uint8_t>& bytes)
+{
+    ASSERT_GT(bytes.size(), 100u);
+    {
+        memoryBufferIOStream whole(bytes);
+        std::unique_ptr<lobject> read(readObject(whole));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->which(), placed.which());
+        EXPECT_EQ(whole.tell(), bytes.size());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        memoryBufferIOStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+        lobject* read = nullptr;
+        EXPECT_THROW(read = readObject(part), baseIOStream::exception) << placed.getTypeName() << " cut at " << cut;
+        delete read;
+    }
+}
+
 TEST(OpeningRecord, AWindowAndADoorComeBackFromTheSavedPlanFile)
 {
     FileSettings settings("opening-record");
@@ -172,16 +217,8 @@ TEST(OpeningRecord, AWindowAndADoorComeBackFromAnUndoSnapshot)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
     OpeningRecordPlan made;
-    made.document->setWritingUndo(true);
-    memoryBufferIOStream snapshot;
-    made.document->write(snapshot);
-    made.document->setWritingUndo(false);
-
     Document restored;
-    restored.setWritingUndo(true);
-    memoryBufferIOStream in(snapshot.bytes());
-    restored.read(in);
-    restored.setWritingUndo(false);
+    restoreThroughSnapshot(*made.document, restored);
     expectOpeningsBack(restored);
 }
 
@@ -193,20 +230,7 @@ TEST(OpeningRecord, ARecordCutAtAnyByteIsRefused)
         memoryBufferIOStream out;
         placed->writeObject(out);
         const std::vector<uint8_t>& bytes = out.bytes();
-        ASSERT_GT(bytes.size(), 100u);
-        {
-            memoryBufferIOStream whole(bytes);
-            lobject* read = readObject(whole);
-            ASSERT_NE(read, nullptr);
-            EXPECT_EQ(whole.tell(), bytes.size());
-            delete read;
-        }
-        for (size_t cut = 0; cut < bytes.size(); ++cut) {
-            memoryBufferIOStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-            lobject* read = nullptr;
-            EXPECT_THROW(read = readObject(part), baseIOStream::exception) << placed->getTypeName() << " cut at " << cut;
-            delete read;
-        }
+        expectWholeReadAndEveryCutRefused(*placed, bytes);
     }
 }
 
@@ -451,6 +475,224 @@ TEST(OpeningRecord, ADamagedDoorInASavedPlanIsLeftOutAndTheWindowStays)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getPositionAlong(), 80.5);
     EXPECT_EQ(window->getWidth(), 30.25);
+}
+
+// A wall of 120 along x holding a square pad, a platform opening with
+// flags set and a hatch with a fill of its own.
+struct OtherOpeningsPlan {
+    OtherOpeningsPlan() : document(testing_support::makePlanDocument())
+    {
+        wall = addStraightWall(*document);
+        pad = new pierO(document.get());
+        pad->setPierKind(2);
+        pad->setPositionAlong(10.5);
+        pad->setWidth(16.0);
+        pad->setTopHeight(0);
+        pad->setBottomHeight(-8 * 16);
+        pad->setDepth(0.5);
+        wall->addOpening(pad, 0, true);
+        gap = new platOpen(document.get());
+        gap->setPositionAlong(50.25);
+        gap->setWidth(20.5);
+        gap->setTopHeight(500);
+        gap->setBottomHeight(400);
+        gap->setSide(4);
+        for (const int flag : {0, 2, 4}) {
+            gap->setFlagByte(flag, 1);
+        }
+        gap->setStateFlags(0x100, true);
+        wall->addOpening(gap, 0, true);
+        hatch = new whatch(document.get());
+        hatch->setPositionAlong(95.0);
+        hatch->setWidth(30.0);
+        fillStyle fill;
+        fill.setSpacing(24);
+        fill.setAngle(45);
+        fill.setPattern(5);
+        fill.setFourth(3);
+        fill.setColor(byLayerColor(rgbColor(10, 120, 200), false));
+        fill.setFlags(fillStyle::kBackgroundColor);
+        hatch->setFill(fill);
+        hatch->setLayerId(LayerID(41));
+        wall->addOpening(hatch, 0, true);
+    }
+
+    std::unique_ptr<Document> document;
+    Wall* wall = nullptr;
+    pierO* pad = nullptr;
+    platOpen* gap = nullptr;
+    whatch* hatch = nullptr;
+};
+
+void expectOtherOpeningsBack(Document& document, const OtherOpeningsPlan& made)
+{
+    const std::vector<Wall*> walls = wallsOf(document);
+    ASSERT_EQ(walls.size(), 1u);
+    Wall& wall = *walls[0];
+    ASSERT_EQ(wall.getOpeningList().size(), 3u);
+    const auto* pad = openingOf<pierO>(wall);
+    const auto* gap = openingOf<platOpen>(wall);
+    const auto* hatch = openingOf<whatch>(wall);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(gap, nullptr);
+    ASSERT_NE(hatch, nullptr);
+    const std::vector<std::pair<const opening*, const opening*>> pairs{
+        {pad, made.pad}, {gap, made.gap}, {hatch, made.hatch}};
+    for (const auto& [back, written] : pairs) {
+        EXPECT_EQ(back->getWall(), &wall) << back->getTypeName();
+        EXPECT_EQ(back->getPositionAlong(), written->getPositionAlong()) << back->getTypeName();
+        EXPECT_EQ(back->getWidth(), written->getWidth()) << back->getTypeName();
+        EXPECT_EQ(back->getTopHeight(), written->getTopHeight()) << back->getTypeName();
+        EXPECT_EQ(back->getBottomHeight(), written->getBottomHeight()) << back->getTypeName();
+        EXPECT_EQ(back->getSide(), written->getSide()) << back->getTypeName();
+        EXPECT_EQ(back->getDepth(), written->getDepth()) << back->getTypeName();
+        EXPECT_EQ(back->getStateFlags(), written->getStateFlags()) << back->getTypeName();
+        EXPECT_EQ(back->getEffectiveLayerId(), written->getEffectiveLayerId()) << back->getTypeName();
+    }
+    EXPECT_EQ(pad->getPierKind(), 2);
+    for (int flag = 0; flag < platOpen::kFlagCount; ++flag) {
+        EXPECT_EQ(gap->getFlagByte(flag), flag % 2 == 0 ? 1 : 0) << flag;
+    }
+    EXPECT_TRUE(hatch->getFill() == made.hatch->getFill());
+}
+
+TEST(OpeningRecord, APierAPlatformOpeningAndAHatchComeBackFromTheSavedPlanFileAndAnUndoSnapshot)
+{
+    FileSettings settings("opening-record-kinds");
+    const std::string path = settings.file("house.plan");
+    OtherOpeningsPlan made;
+    // Their type layers: a pad the foundation's, the hatch its own.
+    EXPECT_EQ(made.pad->getEffectiveLayerId().value(), -33);
+    made.pad->setPierKind(8);
+    EXPECT_EQ(made.pad->getEffectiveLayerId().value(), -23);
+    made.pad->setPierKind(2);
+    made.hatch->setLayerId(LayerID(kTypeDefaultLayer));
+    EXPECT_EQ(made.hatch->getEffectiveLayerId().value(), -15);
+    made.hatch->setLayerId(LayerID(41));
+    ASSERT_EQ(made.document->saveToFile(path, false), 0);
+    {
+        const ReportWatch watch;
+        Document reopened;
+        ASSERT_TRUE(reopened.open(path, false));
+        expectOtherOpeningsBack(reopened, made);
+        EXPECT_EQ(reportsOf(watch, kPartNotRead), 0);
+    }
+    Document restored;
+    restoreThroughSnapshot(*made.document, restored);
+    expectOtherOpeningsBack(restored, made);
+}
+
+TEST(OpeningRecord, PierPlatformAndHatchRecordsCutAtAnyByteAreRefused)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    OtherOpeningsPlan made;
+    for (lobject* placed : std::vector<lobject*>{made.pad, made.gap, made.hatch}) {
+        memoryBufferIOStream out;
+        placed->writeObject(out);
+        const std::vector<uint8_t>& bytes = out.bytes();
+        expectWholeReadAndEveryCutRefused(*placed, bytes);
+        // A damaged width (negative) is refused too.
+        const auto* held = dynamic_cast<const opening*>(placed);
+        std::string text(bytes.begin(), bytes.end());
+        const std::string place = bytesOfDouble(held->getPositionAlong()) + bytesOfDouble(held->getWidth());
+        const size_t at = text.find(place);
+        ASSERT_NE(at, std::string::npos) << placed->getTypeName();
+        text.replace(at + 8, 8, bytesOfDouble(-1.0));
+        memoryBufferIOStream damaged(std::vector<uint8_t>(text.begin(), text.end()));
+        lobject* read = nullptr;
+        try {
+            read = readObject(damaged);
+            ADD_FAILURE() << placed->getTypeName() << " read with a negative width";
+        } catch (const baseIOStream::exception& error) {
+            EXPECT_EQ(error.getCode(), baseIOStream::kBadData) << placed->getTypeName();
+        }
+        delete read;
+    }
+}
+
+// Earlier builds wrote no data for piers, platform openings and hatches.
+template <class Kind>
+struct EarlierBuildRecord : Kind {
+    using Kind::Kind;
+    baseIOStream& write(baseIOStream& stream) override { return stream; }
+};
+
+TEST(OpeningRecord, EmptyRecordsOfEarlierBuildsStillReadAndTheNextObjectWithThem)
+{
+    FileSettings settings("opening-record-earlier");
+    const std::string path = settings.file("objects.bin");
+    OtherOpeningsPlan made;
+    std::vector<std::unique_ptr<lobject>> written;
+    written.push_back(std::make_unique<EarlierBuildRecord<pierO>>(made.document.get()));
+    written.push_back(std::make_unique<EarlierBuildRecord<platOpen>>(made.document.get()));
+    written.push_back(std::make_unique<EarlierBuildRecord<whatch>>(made.document.get()));
+    {
+        fileIOStream out(path, Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        for (const auto& object : written) {
+            object->writeObject(out);
+            made.gap->writeObject(out);
+        }
+        out.close();
+    }
+    const ReportWatch watch;
+    fileIOStream in(path, Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    for (const auto& object : written) {
+        std::unique_ptr<lobject> empty(readObject(in));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->which(), object->which());
+        const auto* kept = dynamic_cast<const opening*>(empty.get());
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getWidth(), 0.0);
+        std::unique_ptr<lobject> next(readObject(in));
+        const auto* gap = dynamic_cast<const platOpen*>(next.get());
+        ASSERT_NE(gap, nullptr);
+        EXPECT_EQ(gap->getWidth(), 20.5);
+        EXPECT_EQ(gap->getFlagByte(2), 1);
+    }
+    EXPECT_TRUE(watch.added().empty());
+}
+
+TEST(OpeningRecord, APlatformOpeningOfOldFilesTakesItsFlagsFromTheFlagWord)
+{
+    platOpen gap(nullptr);
+    // Bits 0 and 3 (the first flag and no hole on side 0) among others.
+    gap.setStateFlags(0x1 | 0x8 | 0x400, true);
+    gap.takeFlagsFromFlagWord();
+    EXPECT_EQ(gap.getStateFlags(), 0x400u);
+    const std::vector<uint8_t> expected{1, 0, 0, 1, 0};
+    for (int flag = 0; flag < platOpen::kFlagCount; ++flag) {
+        EXPECT_EQ(gap.getFlagByte(flag), expected[size_t(flag)]) << flag;
+    }
+    gap.setStateFlags(0x1f, true);
+    gap.takeFlagsFromFlagWord();
+    EXPECT_EQ(gap.getStateFlags(), 0x400u);
+    for (int flag = 0; flag < platOpen::kFlagCount; ++flag) {
+        EXPECT_EQ(gap.getFlagByte(flag), 1) << flag;
+    }
+}
+
+TEST(OpeningRecord, ACopyOfAWallKeepsItsPierPlatformOpeningAndHatch)
+{
+    OtherOpeningsPlan made;
+    const std::unique_ptr<lobject> copied(made.wall->clone());
+    auto* copy = dynamic_cast<Wall*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getOpeningList().size(), 3u);
+    const auto* pad = openingOf<pierO>(*copy);
+    const auto* gap = openingOf<platOpen>(*copy);
+    const auto* hatch = openingOf<whatch>(*copy);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(gap, nullptr);
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(pad->getPierKind(), 2);
+    EXPECT_EQ(pad->getWidth(), 16.0);
+    EXPECT_EQ(gap->getFlagByte(4), 1);
+    EXPECT_EQ(gap->getPositionAlong(), 50.25);
+    EXPECT_TRUE(hatch->getFill() == made.hatch->getFill());
+    // A platform opening copied on its own sits in no wall.
+    const std::unique_ptr<lobject> lone(made.gap->clone());
+    EXPECT_EQ(dynamic_cast<const platOpen&>(*lone).getWall(), nullptr);
+    EXPECT_EQ(dynamic_cast<const platOpen&>(*lone).getFlagByte(2), 1);
 }
 
 } // namespace

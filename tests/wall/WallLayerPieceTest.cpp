@@ -33,6 +33,7 @@
 #include "shell/PrefMgr.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
+#include "openings/whatch.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -1060,6 +1061,11 @@ TEST_F(LayerFloor, AnOpeningsCutKindDecidesTheLayersItsHoleGoesThrough)
             const WallLayerPiece& piece = hole->getWall()->getMainPart().getLayerPieces()[i];
             EXPECT_EQ(CutOutOpenings(piece).cutLayerFor(*hole), c.cutLayer[i]) << "kind " << c.kind << " layer " << i;
         }
+    }
+    // A wall hatch cuts no layer.
+    const std::vector<double> hatched = layerVolumesWith(*this, new whatch(&document));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(hatched[i], thicknesses[i] * whole, 1e-6) << "hatch layer " << i;
     }
     // In a wall whose main layer is its last, a recessed opening cuts it.
     Wall* wall = addWall(Location2(0, 80), Location2(120, 80), 3);
