@@ -366,7 +366,7 @@ TEST(Group, IdentityByVersion)
         }
         appendInt32(bytes, 1);
         appendInt16(bytes, kTaggedObjectMarker);
-        appendInt16(bytes, 28); // a class that stores no data of its own yet
+        appendInt16(bytes, 38); // a class that stores no data of its own yet
         memoryBufferIOStream in(bytes);
         in.setVersion(c.version);
         Document document;
@@ -376,7 +376,7 @@ TEST(Group, IdentityByVersion)
         Group group;
         group.read(in);
         EXPECT_EQ(in.remaining(), 0u) << c.version;
-        EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{28})) << c.version;
+        EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{38})) << c.version;
         EXPECT_EQ(group.hasManager(), c.managed) << c.version << " " << c.withDocument;
     }
 }
