@@ -680,6 +680,7 @@ constexpr int32_t kVersionPolySolidHoleFlagByte = 926;        // the hole flag h
 constexpr int32_t kVersionPolySolidThirdBitByte = 926;        // the third default bit has a byte of its own
 constexpr int32_t kVersionPolySolidLayer201Moved = 932;       // layer 201 is no longer moved to -54
 constexpr int32_t kVersionSlabsOwnType = 919;                 // slabs are stored under their own type, not as kind 3 or 4 polylines
+constexpr int32_t kVersionCountertopsOwnType = 921;           // countertops are stored under their own type, not as kind 1 polylines
 constexpr int32_t kVersionPolySolidMaterialPart = 1040;       // the object's own materials follow the polyline part
 constexpr int32_t kVersionPolySolidNoRetiredValue = 1239;     // the retired value after the polyline part went
 constexpr int32_t kVersionPolySolidCountertopDefaults = 1269; // countertops keep their stored default bits
