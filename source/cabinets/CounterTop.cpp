@@ -1,11 +1,232 @@
 #include "cabinets/CounterTop.h"
 
+#include <cmath>
+#include <memory>
+#include <typeinfo>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/FileVersions.h"
+#include "foundation/Units.h"
+#include "document/baseIOStream.h"
 #include "materials/matList.h"
+#include "model/SmartID.h"
+
+CounterTop::CounterTop()
+{
+    setDefaultBits(uint8_t(getDefaultBits() | kFitOptionBits));
+    makeCountertop();
+}
+
+CounterTop::CounterTop(const polyLineS2& src, bool copyHoles) : ExtrusionPolyLine(src, false)
+{
+    if (copyHoles) {
+        copyHolesAsCountertops(src);
+    }
+    makeCountertop();
+}
 
 CounterTop::CounterTop(const CounterTop& other)
-    : PendingObject(other), mFitOptions(other.mFitOptions), mCabinetIndex(-1), mCutOut(other.mCutOut),
+    : ExtrusionPolyLine(other), mIsMergedPart(other.mIsMergedPart), mCutOut(other.mCutOut),
       mEdgeFlags(other.mEdgeFlags)
 {
+    makeCountertop();
+}
+
+CounterTop::~CounterTop() { deleteMergedParts(); }
+
+void CounterTop::makeCountertop()
+{
+    setPolyType(kCounterTopKind);
+    setCabinetIndex(-1);
+    setPolyFlagsWord(uint16_t(getPolyFlagsWord() | kHideMoldingOutlines));
+    setClosed(true);
+}
+
+void CounterTop::copyHolesAsCountertops(const polyLineS& src)
+{
+    if (src.isContained()) {
+        return;
+    }
+    for (const polyLineS* hole = src.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        const auto* withHeights = dynamic_cast<const polyLineS2*>(hole);
+        if (withHeights == nullptr) {
+            break;
+        }
+        auto* copy = new CounterTop(*withHeights, false);
+        copy->setHole(withHeights->isHole());
+        if (!addContained(copy, true)) {
+            delete copy;
+        }
+    }
+}
+
+baseIOStream& CounterTop::write(baseIOStream& stream)
+{
+    setPolyFlagsWord(uint16_t(getPolyFlagsWord() | kWrittenWithoutDuplicates));
+    return ExtrusionPolyLine::write(stream);
+}
+
+baseIOStream& CounterTop::read(baseIOStream& stream)
+{
+    ExtrusionPolyLine::read(stream);
+    // A hole written with a garbage elevation sits at the usual counter
+    // height and follows its cabinets again.
+    if (isHole() && std::fabs(getElevation()) > 10000.0) {
+        setFitOptions(kFitOptionBits);
+        setElevation(36.0 * gRoundUnitsPerInch);
+        setThickness(1.5 * gRoundUnitsPerInch);
+        setPolyType(kCounterTopKind);
+    }
+    if ((getPolyFlagsWord() & kWrittenWithoutDuplicates) == 0 && !isContained() && !isHole()) {
+        removeDuplicateHoles();
+    }
+    return stream;
+}
+
+namespace {
+
+bool sameEdge(const Line& a, const Line& b)
+{
+    const pvector& pa = a.getPvector();
+    const pvector& pb = b.getPvector();
+    return pa.getStart() == pb.getStart() && pa.getVector().dx == pb.getVector().dx &&
+           pa.getVector().dy == pb.getVector().dy && pa.getLength() == pb.getLength();
+}
+
+// Every edge of one has its equal in the other.
+bool holdsEveryEdgeOf(const polyLine& a, const polyLine& b)
+{
+    const std::vector<Line*> theirs = b.getEdges();
+    for (const Line* mine : a.getEdges()) {
+        bool found = false;
+        for (const Line* other : theirs) {
+            if (sameEdge(*mine, *other)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void CounterTop::removeDuplicateHoles()
+{
+    for (polyLineS* hole = getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        polyLineS* later = hole->getNextLoop();
+        while (later != nullptr) {
+            polyLineS* following = later->getNextLoop();
+            if (holdsEveryEdgeOf(*hole, *later) && holdsEveryEdgeOf(*later, *hole)) {
+                deleteLoop(later);
+            }
+            later = following;
+        }
+    }
+}
+
+void CounterTop::convertOldCountertops(picture& pict, int32_t version)
+{
+    if (version >= kVersionCountertopsOwnType) {
+        return;
+    }
+    SparsePtrArray<lobject*>& list = pict.getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* old = dynamic_cast<polyLineS2*>(list.getAt(i));
+        // Holes come along with their outline.
+        if (old == nullptr || typeid(*old) != typeid(polyLineS2) || old->isContained() ||
+            old->getPolyType() != kCounterTopKind) {
+            continue;
+        }
+        std::unique_ptr<polyLineS2> owned(old);
+        // The slots the holes held, in chain order (-1 for none).
+        std::vector<int32_t> holeSlots;
+        for (polyLineS* hole = old->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            const int32_t slot = hole->getPicture() == &pict ? hole->getPictureIndex() : -1;
+            holeSlots.push_back(slot >= 0 && list.getAt(slot) == hole ? slot : -1);
+        }
+        auto* top = new CounterTop(*old, true);
+        for (const int32_t slot : holeSlots) {
+            if (slot >= 0) {
+                pict.takeObjectAt(slot);
+            }
+        }
+        pict.removeObject(old, 0);
+        pict.addObject(top, i, 1);
+        size_t k = 0;
+        for (polyLineS* hole = top->getNextLoop(); hole != nullptr && k < holeSlots.size(); hole = hole->getNextLoop(), ++k) {
+            if (holeSlots[k] >= 0) {
+                pict.addObject(hole, holeSlots[k], 1);
+            }
+        }
+        // The old outline goes with its old holes.
+        owned.reset();
+    }
+}
+
+void CounterTop::addMergedPart(CounterTop* part)
+{
+    if (part == nullptr || part == this) {
+        return;
+    }
+    part->setMergedPart(true);
+    part->setElevation(getElevation());
+    part->setThickness(getThickness());
+    part->setFitOptions(getFitOptions());
+    mMergedParts.emplace_back(part);
+}
+
+void CounterTop::deleteMergedParts()
+{
+    std::vector<SmartIDPtr<CounterTop>> parts;
+    parts.swap(mMergedParts);
+    for (const SmartIDPtr<CounterTop>& reference : parts) {
+        CounterTop* part = reference.getCachedObject();
+        // Only a part its document still holds is alive to be deleted; a
+        // part deleted meanwhile has left the id table.
+        if (part == nullptr || !reference.hasManager() ||
+            !reference.getManager().getIDManager().holdsObject(reference.getTargetID(), part)) {
+            continue;
+        }
+        picture* pict = part->getPicture();
+        const int32_t slot = pict != nullptr ? part->getPictureIndex() : -1;
+        if (slot >= 0 && pict->getObjectList().getAt(slot) == part) {
+            pict->deleteObjectAt(slot);
+        }
+    }
+}
+
+void CounterTop::unlink()
+{
+    setCabinetIndex(-1);
+    for (Line* edge : getEdges()) {
+        edge->setLineFlags(uint8_t(edge->getLineFlags() & ~kUnfinishedEdge));
+    }
+    mEdgeFlags.clear();
+    deleteMergedParts();
+}
+
+int32_t CounterTop::numMaterialParts() const { return 1 + lobject::numMaterialParts(); }
+
+int16_t CounterTop::getMaterialNumber(int32_t part) const
+{
+    if (part == 0) {
+        return static_cast<int16_t>(polyLineS2::getMaterialNumber());
+    }
+    return lobject::getMaterialNumber(part - 1);
+}
+
+void CounterTop::setMaterialNumber(int32_t part, int16_t number)
+{
+    if (part == 0) {
+        polyLineS2::setMaterialNumber(static_cast<uint16_t>(number));
+        return;
+    }
+    lobject::setMaterialNumber(part - 1, number);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "cad/CadRect.h"
 #include "cad/Point.h"
+#include "cabinets/CounterTop.h"
 #include "cad/Slab.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -365,5 +366,6 @@ void picture::read(baseIOStream& stream)
     // Older files held slabs as plain polylines of the slab kinds.
     if (v >= 0) {
         Slab::convertOldSlabs(*this, v);
+        CounterTop::convertOldCountertops(*this, v);
     }
 }

@@ -688,6 +688,7 @@ constexpr int32_t kVersionSolidThicknessSigned = 915;         // a polyline soli
 constexpr int32_t kVersionSolidFlatFrameKept = 1086;          // the frame of a horizontal polyline solid is kept as stored (older ones take the world axes)
 constexpr int32_t kVersionSolidFramePoints = 1089;            // polyline solids store their frame as three points, not three vectors
 constexpr int32_t kVersionRectangleIndexKept = 820;           // the rectangle of an upright polyline solid keeps its picture index as read
+constexpr int32_t kVersionCountertopsOwnType = 921;           // countertops are stored under their own type, not as kind 1 polylines
 constexpr int32_t kVersionPolySolidMaterialPart = 1040;       // the object's own materials follow the polyline part
 constexpr int32_t kVersionPolySolidNoRetiredValue = 1239;     // the retired value after the polyline part went
 constexpr int32_t kVersionPolySolidCountertopDefaults = 1269; // countertops keep their stored default bits

@@ -9,6 +9,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/pvector.h"
@@ -157,8 +158,14 @@ TEST_F(CounterTops, CabinetsWhoseSymbolAsksForItCutTheirOutlineIntoTheCounterTop
             // The point in the sink's box is no longer counter top; beside it, it is.
             EXPECT_FALSE(top->isInsideRegion({0, 12}));
             EXPECT_TRUE(top->isInsideRegion({16, 12}));
-            // Made anew at every fitting, a cut-out is not written.
-            EXPECT_EQ(stream_test::fileBytesOf(*top), plain);
+            // Made anew at every fitting, a cut-out is not written: the top
+            // writes what it writes without it (linked to its cabinet).
+            CounterTop withoutCutOut(*top);
+            withoutCutOut.clearCutOuts();
+            ASSERT_EQ(withoutCutOut.countHoles(), 0);
+            withoutCutOut.setCabinetIndex(top->getCabinetIndex());
+            EXPECT_NE(stream_test::fileBytesOf(*top), plain) << "the link is stored";
+            EXPECT_EQ(stream_test::fileBytesOf(*top), stream_test::fileBytesOf(withoutCutOut));
         }
         cab->setLibrarySymbol(nullptr);
     }
@@ -185,3 +192,207 @@ TEST_F(CounterTops, ACutOutGoesWhenTheCabinetNoLongerAsksButTheUsersHolesStay)
 }
 
 } // namespace
+
+namespace {
+
+// The countertops of the floor's picture in list order.
+std::vector<CounterTop*> counterTopsOf(plan& floor)
+{
+    std::vector<CounterTop*> tops;
+    const SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* top = dynamic_cast<CounterTop*>(objects.getAt(i))) {
+            tops.push_back(top);
+        }
+    }
+    return tops;
+}
+
+CounterTop* addHole(CounterTop& top, double x0, double x1, double elevation = 0.0)
+{
+    auto* hole = new CounterTop;
+    hole->setFromPoints({{x0, 4}, {x0, 20}, {x1, 20}, {x1, 4}}, false, true);
+    hole->setHole(true);
+    hole->setElevation(elevation);
+    EXPECT_TRUE(top.addContained(hole, true));
+    return hole;
+}
+
+} // namespace
+
+// A plan with a countertop on a cabinet and a custom one with a sink hole,
+// saved and opened again, keeps both outlines, the hole, the heights, the
+// fitting options and the link to the cabinet.
+TEST_F(CounterTops, ASavedPlanKeepsItsCountertopsWithHolesHeightsAndCabinetLink)
+{
+    cabinet* cab = addCabinet(0);
+    cab->setCounterTopThickness(32);
+    CounterTop* onCabinet = addCounterTop(-20, 20, 30.0, 1.0, CounterTop::kElevationFollowsCabinets |
+                                                                   CounterTop::kThicknessFollowsCabinets);
+    CounterTop* island = addCounterTop(100, 160, 40.0, 2.5);
+    addHole(*island, 110, 130);
+    floor->fitCounterTops(nullptr, nullptr);
+    ASSERT_EQ(onCabinet->getCabinetIndex(), cab->getSequenceNumber());
+    ASSERT_EQ(island->getCabinetIndex(), -1);
+
+    Document reopened;
+    stream_test::saveAndOpen(document, reopened);
+    plan* back = reopened.getFloorPlan(1);
+    ASSERT_NE(back, nullptr);
+    const std::vector<CounterTop*> tops = counterTopsOf(*back);
+    ASSERT_EQ(tops.size(), 2u) << "a hole is no object of its own";
+    CounterTop& first = *tops[0];
+    EXPECT_EQ(first.numEdges(), 4);
+    EXPECT_TRUE(first.isClosed());
+    EXPECT_EQ(first.getCabinetIndex(), cab->getSequenceNumber());
+    EXPECT_EQ(first.getFitOptions(), CounterTop::kElevationFollowsCabinets | CounterTop::kThicknessFollowsCabinets);
+    EXPECT_DOUBLE_EQ(first.getElevation(), 36.0);
+    EXPECT_DOUBLE_EQ(first.getThickness(), 2.0);
+    EXPECT_NEAR(first.getSignedArea(), onCabinet->getSignedArea(), 1e-9);
+    CounterTop& second = *tops[1];
+    EXPECT_EQ(second.getCabinetIndex(), -1);
+    EXPECT_EQ(second.getFitOptions(), 0);
+    EXPECT_DOUBLE_EQ(second.getElevation(), 40.0);
+    EXPECT_DOUBLE_EQ(second.getThickness(), 2.5);
+    EXPECT_NEAR(second.getSignedArea(), 60.0 * 26.0, 1e-9);
+    ASSERT_EQ(second.countHoles(), 1);
+    auto* hole = dynamic_cast<CounterTop*>(second.getNextLoop());
+    ASSERT_NE(hole, nullptr) << "the hole is a countertop too";
+    EXPECT_TRUE(hole->isHole());
+    EXPECT_EQ(hole->numEdges(), 4);
+    EXPECT_NEAR(std::fabs(hole->getSignedArea()), 20.0 * 16.0, 1e-9);
+    EXPECT_FALSE(second.isInsideRegion({120, 12}));
+    EXPECT_TRUE(second.isInsideRegion({150, 12}));
+}
+
+// A countertop record cut short anywhere is refused with the stream's error.
+TEST_F(CounterTops, ATruncatedCountertopRecordIsRefused)
+{
+    CounterTop* top = addCounterTop(0, 48, 36.0, 1.5);
+    addHole(*top, 10, 30);
+    const std::vector<uint8_t> whole = stream_test::fileBytesOf(*top);
+    {
+        stream_test::FileBytesStream in(whole);
+        CounterTop back;
+        back.read(in);
+        EXPECT_EQ(back.countHoles(), 1);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    for (const size_t keep : {size_t(1), whole.size() / 4, whole.size() / 2, whole.size() - 9, whole.size() - 1}) {
+        SCOPED_TRACE(keep);
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(keep));
+        stream_test::FileBytesStream in(cut);
+        CounterTop back;
+        EXPECT_THROW(back.read(in), baseIOStream::exception);
+    }
+}
+
+// A record of a version that could store a hole twice loses the second copy;
+// one that this program wrote keeps what it holds. A hole whose elevation is
+// out of all reason sits at the usual counter height again.
+TEST_F(CounterTops, OlderRecordsLoseDuplicateHolesAndWildHoleHeights)
+{
+    CounterTop top;
+    top.setFromPoints({{0, -1}, {80, -1}, {80, 25}, {0, 25}}, false, true);
+    addHole(top, 10, 30);
+    addHole(top, 10, 30);
+    addHole(top, 50, 70, 20000.0);
+    ASSERT_EQ(top.countHoles(), 3);
+
+    struct Case {
+        const char* how;
+        bool marked;
+        int holes;
+    };
+    for (const Case& c : {Case{"written now", true, 3}, Case{"written before the mark", false, 2}}) {
+        SCOPED_TRACE(c.how);
+        std::vector<uint8_t> bytes;
+        if (c.marked) {
+            bytes = stream_test::fileBytesOf(top);
+        } else {
+            top.setPolyFlagsWord(uint16_t(top.getPolyFlagsWord() & ~CounterTop::kWrittenWithoutDuplicates));
+            stream_test::FileBytesStream out({});
+            top.ExtrusionPolyLine::write(out);
+            bytes = out.bytes();
+        }
+        stream_test::FileBytesStream in(bytes);
+        CounterTop back;
+        back.read(in);
+        ASSERT_EQ(back.countHoles(), c.holes);
+        const CounterTop* last = nullptr;
+        for (const polyLineS* loop = back.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            last = dynamic_cast<const CounterTop*>(loop);
+            ASSERT_NE(last, nullptr);
+        }
+        EXPECT_DOUBLE_EQ(last->getElevation(), 36.0);
+        EXPECT_DOUBLE_EQ(last->getThickness(), 1.5);
+        EXPECT_EQ(last->getFitOptions(), CounterTop::kElevationFollowsCabinets | CounterTop::kThicknessFollowsCabinets);
+    }
+}
+
+// Files before countertops had their own record held them as polylines of
+// the countertop kind: each becomes a countertop in its slot, with its holes.
+TEST_F(CounterTops, OldCountertopPolylinesBecomeCountertops)
+{
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    auto addOld = [&](uint8_t kind) {
+        auto* old = new polyLineS2;
+        old->setFromPoints({{0, 0}, {48, 0}, {48, 24}, {0, 24}}, false, true);
+        old->setPolyType(kind);
+        old->setElevation(37.0);
+        old->setThickness(1.25);
+        auto* hole = new polyLineS2;
+        hole->setFromPoints({{10, 6}, {10, 18}, {30, 18}, {30, 6}}, false, true);
+        hole->setHole(true);
+        hole->setPolyType(kind);
+        EXPECT_TRUE(old->addContained(hole, true));
+        const int32_t slot = objects.getFirstFree();
+        objects.setAt(slot, old);
+        return slot;
+    };
+    const int32_t plain = addOld(0);
+    const int32_t counter = addOld(CounterTop::kCounterTopKind);
+
+    CounterTop::convertOldCountertops(floor->getPicture(), kVersionCountertopsOwnType);
+    EXPECT_EQ(counterTopsOf(*floor).size(), 0u) << "files of today are left alone";
+
+    CounterTop::convertOldCountertops(floor->getPicture(), kVersionCountertopsOwnType - 1);
+    EXPECT_EQ(dynamic_cast<CounterTop*>(objects.getAt(plain)), nullptr) << "another kind stays a polyline";
+    auto* top = dynamic_cast<CounterTop*>(objects.getAt(counter));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getCabinetIndex(), -1);
+    EXPECT_DOUBLE_EQ(top->getElevation(), 37.0);
+    EXPECT_DOUBLE_EQ(top->getThickness(), 1.25);
+    EXPECT_EQ(top->numEdges(), 4);
+    ASSERT_EQ(top->countHoles(), 1);
+    const auto* hole = dynamic_cast<const CounterTop*>(top->getNextLoop());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_TRUE(hole->isHole());
+    EXPECT_EQ(hole->getContainer(), top);
+}
+
+// Part 0 of the materials is the countertop's own; merged parts take the
+// group's heights and options, and unlinking forgets the cabinet.
+TEST_F(CounterTops, MaterialPartZeroMergedPartsAndUnlinking)
+{
+    CounterTop top;
+    top.setMaterialNumber(int32_t(0), int16_t(5));
+    EXPECT_EQ(top.getMaterialNumber(int32_t(0)), 5);
+    EXPECT_EQ(top.polyLineS2::getMaterialNumber(), 5u);
+    EXPECT_EQ(top.numMaterialParts(), 1);
+
+    CounterTop* group = addCounterTop(0, 48, 38.0, 2.0, CounterTop::kElevationFollowsCabinets);
+    CounterTop* part = addCounterTop(60, 80, 30.0, 1.0);
+    group->setCabinetIndex(4);
+    group->addMergedPart(part);
+    EXPECT_TRUE(part->isMergedPart());
+    EXPECT_DOUBLE_EQ(part->getElevation(), 38.0);
+    EXPECT_DOUBLE_EQ(part->getThickness(), 2.0);
+    EXPECT_EQ(part->getFitOptions(), CounterTop::kElevationFollowsCabinets);
+    EXPECT_EQ(group->countMergedParts(), 1u);
+    group->setEdgeFlags(0, CounterTop::kUnfinishedEdge);
+    group->unlink();
+    EXPECT_EQ(group->getCabinetIndex(), -1);
+    EXPECT_EQ(group->getEdgeFlags(0), 0);
+    EXPECT_EQ(group->countMergedParts(), 0u);
+}
