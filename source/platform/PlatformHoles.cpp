@@ -40,11 +40,20 @@ void attachPlatformHoles(plan& floor)
     SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
     const double unit = gRoundUnitsPerInch;
     // The outlines that can hold a hole: those of positive area. Holes leave
-    // the list as they go; the outlines stay where they are.
+    // the list as they go; the outlines stay where they are. The holes are
+    // noted in the same walk, so that the list is read once.
     std::vector<HoleEntry> entries;
+    std::vector<std::pair<platForm*, double>> holes;
     for (int32_t j = 0; j < platforms.size(); ++j) {
         platForm* candidate = platforms.getAt(j);
-        if (candidate == nullptr || !(candidate->getSignedArea() > 0.0)) {
+        if (candidate == nullptr) {
+            continue;
+        }
+        const double area = candidate->getSignedArea();
+        if (area < 0.0) {
+            holes.emplace_back(candidate, area);
+        }
+        if (!(area > 0.0)) {
             continue;
         }
         BoundingBox box;
@@ -55,15 +64,8 @@ void attachPlatformHoles(plan& floor)
     }
     const bgi::rtree<HoleEntry, bgi::quadratic<16>> tree(entries.begin(), entries.end());
     std::vector<HoleEntry> found;
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        platForm* hole = platforms.getAt(i);
-        if (hole == nullptr) {
-            continue;
-        }
-        const double holeArea = hole->getSignedArea();
-        if (!(holeArea < 0.0)) {
-            continue;
-        }
+    for (const auto& [hole, holeArea] : holes) {
+        const int32_t kind = hole->getPlatKind();
         floor.removePlatform(hole);
         const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
         const Location2 at = hole->getInteriorPoint();
@@ -76,9 +78,11 @@ void attachPlatformHoles(plan& floor)
         double bestArea = 0.0;
         for (const HoleEntry& entry : found) {
             platForm* candidate = platforms.getAt(entry.second);
-            if (candidate == nullptr || candidate->getPlatKind() != hole->getPlatKind()) {
+            if (candidate == nullptr || candidate->getPlatKind() != kind) {
                 continue;
             }
+            // Read from the outline's own cache: computed once, and again
+            // only after the outline has taken a hole.
             const double area = candidate->getSignedArea();
             if (!(area > -holeArea + tolerance) || area >= kLargestHolder || !candidate->isInside(at)) {
                 continue;
@@ -96,7 +100,7 @@ void attachPlatformHoles(plan& floor)
         }
         if (-holeArea > 6.0 * unit * unit) {
             reportInternalError(kPlatformHolesSource, __LINE__,
-                                hole->getPlatKind() == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
+                                kind == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
         }
         delete hole;
     }
