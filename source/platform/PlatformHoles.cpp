@@ -32,6 +32,22 @@ constexpr long long kLoneOtherHole = 314003447;
 // Areas this large never take a hole.
 constexpr double kLargestHolder = 1e10;
 
+// The bounds of a loop's edge segments, as its own box is made from them.
+BoundingBox edgeBoundsOf(const platForm& loop)
+{
+    BoundingBox box(0, 1, 0);
+    const int32_t slots = loop.polyLine::numEdges();
+    if (slots == 0) {
+        box.minX = box.maxX = box.minY = box.maxY = 0.0;
+    }
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (!loop.isEdgeSlotEmpty(slot)) {
+            box.extendSegment(loop.getLine(slot).getPvector());
+        }
+    }
+    return box;
+}
+
 } // namespace platformHoles
 
 void attachPlatformHoles(plan& floor)
@@ -43,7 +59,14 @@ void attachPlatformHoles(plan& floor)
     // the list as they go; the outlines stay where they are. The holes are
     // noted in the same walk, so that the list is read once.
     std::vector<HoleEntry> entries;
-    std::vector<std::pair<platForm*, double>> holes;
+    struct Hole {
+        platForm* loop;
+        double area;
+        // The bounds of its edges, taken while they are at hand, for the
+        // box it is given when it joins its platform.
+        BoundingBox edgeBounds;
+    };
+    std::vector<Hole> holes;
     for (int32_t j = 0; j < platforms.size(); ++j) {
         platForm* candidate = platforms.getAt(j);
         if (candidate == nullptr) {
@@ -51,7 +74,7 @@ void attachPlatformHoles(plan& floor)
         }
         const double area = candidate->getSignedArea();
         if (area < 0.0) {
-            holes.emplace_back(candidate, area);
+            holes.push_back(Hole{candidate, area, edgeBoundsOf(*candidate)});
         }
         if (!(area > 0.0)) {
             continue;
@@ -64,7 +87,9 @@ void attachPlatformHoles(plan& floor)
     }
     const bgi::rtree<HoleEntry, bgi::quadratic<16>> tree(entries.begin(), entries.end());
     std::vector<HoleEntry> found;
-    for (const auto& [hole, holeArea] : holes) {
+    for (const Hole& loose : holes) {
+        platForm* hole = loose.loop;
+        const double holeArea = loose.area;
         const int32_t kind = hole->getPlatKind();
         floor.removePlatform(hole);
         const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
@@ -95,7 +120,7 @@ void attachPlatformHoles(plan& floor)
         if (best != nullptr) {
             best->addContained(hole, false);
             hole->joinPlan(&floor);
-            hole->recalculate();
+            hole->recalculateFrom(loose.edgeBounds);
             continue;
         }
         if (-holeArea > 6.0 * unit * unit) {
