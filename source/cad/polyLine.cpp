@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "cad/cirArc.h"
@@ -816,13 +817,19 @@ double directionX(const Line& edge, int16_t end)
 
 // Counts the crossings of the upward ray from p with the edges, treating
 // vertices on the ray by the directions of the edges that meet there.
+// The edge in a slot, or null for an empty one: the point queries walk the
+// slots in place rather than gather the edges into a list on every call.
+Line* edgeInSlot(const polyLine& poly, int32_t slot)
+{
+    return poly.isEdgeSlotEmpty(slot) ? nullptr : &poly.getLine(slot);
+}
+
 bool crossingCountInside(const polyLine& poly, const Location2& p)
 {
-    const std::vector<Line*> edges = poly.getEdges();
-    if (edges.empty()) {
+    Line* prev = poly.getLastLine();
+    if (prev == nullptr) {
         return false;
     }
-    Line* prev = edges.back();
     if (!prev->isArc() && std::fabs(prev->getDirection(STARTV).dx) < kEps1) {
         prev = prev->next(STARTV);
         if (prev == nullptr) {
@@ -833,8 +840,14 @@ bool crossingCountInside(const polyLine& poly, const Location2& p)
     int count = 0;
     bool refVertexSeen = false;
     bool lastEndFlag = false;
-    const Line ray(pvector(p, Vector2(0.0, 1.0, 1.0)));
-    for (Line* e : edges) {
+    // The ray as a line, made only when a curved edge needs it.
+    std::optional<Line> ray;
+    const int32_t slots = poly.polyLine::numEdges();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        Line* e = edgeInSlot(poly, slot);
+        if (e == nullptr) {
+            continue;
+        }
         Location2 q[10];
         int16_t n = 0;
         if (e->which() == 31) {
@@ -849,7 +862,10 @@ bool crossingCountInside(const polyLine& poly, const Location2& p)
                 n = 1;
             }
         } else {
-            n = cadObjectIntersection(ray, *e, q, 10);
+            if (!ray) {
+                ray.emplace(pvector(p, Vector2(0.0, 1.0, 1.0)));
+            }
+            n = cadObjectIntersection(*ray, *e, q, 10);
         }
         if (e->isArc() && n == 1 && std::fabs(e->getRadius()) < std::fabs(p.x - e->getPosition().x)) {
             n = 0;
@@ -918,8 +934,10 @@ bool crossingCountInside(const polyLine& poly, const Location2& p)
 
 bool sharesVertexX(const polyLine& poly, double x)
 {
-    for (Line* edge : poly.getEdges()) {
-        if (nearlyEqual(edge->getStart().x, x, 1000.0)) {
+    const int32_t slots = poly.polyLine::numEdges();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const Line* edge = edgeInSlot(poly, slot);
+        if (edge != nullptr && nearlyEqual(edge->getStart().x, x, 1000.0)) {
             return true;
         }
     }

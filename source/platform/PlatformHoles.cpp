@@ -32,6 +32,22 @@ constexpr long long kLoneOtherHole = 314003447;
 // Areas this large never take a hole.
 constexpr double kLargestHolder = 1e10;
 
+// The bounds of a loop's edge segments, as its own box is made from them.
+BoundingBox edgeBoundsOf(const platForm& loop)
+{
+    BoundingBox box(0, 1, 0);
+    const int32_t slots = loop.polyLine::numEdges();
+    if (slots == 0) {
+        box.minX = box.maxX = box.minY = box.maxY = 0.0;
+    }
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (!loop.isEdgeSlotEmpty(slot)) {
+            box.extendSegment(loop.getLine(slot).getPvector());
+        }
+    }
+    return box;
+}
+
 } // namespace platformHoles
 
 void attachPlatformHoles(plan& floor)
@@ -40,11 +56,27 @@ void attachPlatformHoles(plan& floor)
     SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
     const double unit = gRoundUnitsPerInch;
     // The outlines that can hold a hole: those of positive area. Holes leave
-    // the list as they go; the outlines stay where they are.
+    // the list as they go; the outlines stay where they are. The holes are
+    // noted in the same walk, so that the list is read once.
     std::vector<HoleEntry> entries;
+    struct Hole {
+        platForm* loop;
+        double area;
+        // The bounds of its edges, taken while they are at hand, for the
+        // box it is given when it joins its platform.
+        BoundingBox edgeBounds;
+    };
+    std::vector<Hole> holes;
     for (int32_t j = 0; j < platforms.size(); ++j) {
         platForm* candidate = platforms.getAt(j);
-        if (candidate == nullptr || !(candidate->getSignedArea() > 0.0)) {
+        if (candidate == nullptr) {
+            continue;
+        }
+        const double area = candidate->getSignedArea();
+        if (area < 0.0) {
+            holes.push_back(Hole{candidate, area, edgeBoundsOf(*candidate)});
+        }
+        if (!(area > 0.0)) {
             continue;
         }
         BoundingBox box;
@@ -55,15 +87,10 @@ void attachPlatformHoles(plan& floor)
     }
     const bgi::rtree<HoleEntry, bgi::quadratic<16>> tree(entries.begin(), entries.end());
     std::vector<HoleEntry> found;
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        platForm* hole = platforms.getAt(i);
-        if (hole == nullptr) {
-            continue;
-        }
-        const double holeArea = hole->getSignedArea();
-        if (!(holeArea < 0.0)) {
-            continue;
-        }
+    for (const Hole& loose : holes) {
+        platForm* hole = loose.loop;
+        const double holeArea = loose.area;
+        const int32_t kind = hole->getPlatKind();
         floor.removePlatform(hole);
         const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
         const Location2 at = hole->getInteriorPoint();
@@ -76,9 +103,11 @@ void attachPlatformHoles(plan& floor)
         double bestArea = 0.0;
         for (const HoleEntry& entry : found) {
             platForm* candidate = platforms.getAt(entry.second);
-            if (candidate == nullptr || candidate->getPlatKind() != hole->getPlatKind()) {
+            if (candidate == nullptr || candidate->getPlatKind() != kind) {
                 continue;
             }
+            // Read from the outline's own cache: computed once, and again
+            // only after the outline has taken a hole.
             const double area = candidate->getSignedArea();
             if (!(area > -holeArea + tolerance) || area >= kLargestHolder || !candidate->isInside(at)) {
                 continue;
@@ -91,12 +120,12 @@ void attachPlatformHoles(plan& floor)
         if (best != nullptr) {
             best->addContained(hole, false);
             hole->joinPlan(&floor);
-            hole->recalculate();
+            hole->recalculateFrom(loose.edgeBounds);
             continue;
         }
         if (-holeArea > 6.0 * unit * unit) {
             reportInternalError(kPlatformHolesSource, __LINE__,
-                                hole->getPlatKind() == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
+                                kind == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
         }
         delete hole;
     }

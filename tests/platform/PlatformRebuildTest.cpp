@@ -323,6 +323,10 @@ TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)
     platForm* big = square(0, 0, 100, false, 2);
     platForm* small = square(10, 10, 40, false, 2);
     platForm* hole = square(20, 20, 10, true, 2);
+    // A second hole in the same platform, its box not yet made: joining
+    // gives it the box of its edges.
+    platForm* second = square(32, 14, 6, true, 2);
+    second->resetBox();
     platForm* otherKind = square(200, 0, 100, false, 3);
     testing_support::ReportWatch watch(true);
     // A lone floor hole of 5 square inches goes quietly; one of 9 square
@@ -333,10 +337,17 @@ TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)
     ASSERT_GT(hole->getArea(), -101.0);
     attachPlatformHoles(here);
     EXPECT_EQ(hole->getContainer(), small);
-    EXPECT_EQ(small->countHoles(), 1);
+    EXPECT_EQ(second->getContainer(), small);
+    EXPECT_EQ(small->countHoles(), 2);
     EXPECT_EQ(big->countHoles(), 0);
     EXPECT_EQ(otherKind->countHoles(), 0);
     EXPECT_EQ(here.getPlatforms().countObjects(), 3);
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    second->getBox2D(left, top, right, bottom);
+    EXPECT_EQ(std::vector<double>({left, top, right, bottom}), std::vector<double>({32.0, 20.0, 38.0, 14.0}));
     EXPECT_EQ(watch.count("314003446"), 1); // the 9 sq in floor hole over the kind-3 platform
     EXPECT_EQ(watch.count("314003447"), 1);
 }
