@@ -1166,11 +1166,9 @@ TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOvervie
     const road::Rect statusBar{0, shown->height - 60, shown->width, shown->height};
     const auto counted = session.screenshotWhen(
         [&](const road::Screenshot& s) { return road::findText(s, "Done:  48 surfaces", statusBar).has_value(); });
-    EXPECT_TRUE(counted.has_value()) << "the overview does not count the 3D molding polyline's faces";
-    if (counted.has_value()) {
-        EXPECT_FALSE(road::findText(*counted, "Done:  34 surfaces", statusBar).has_value())
-            << "the face count reads as that without the 3D molding polyline";
-    }
+    ASSERT_TRUE(counted.has_value());
+    EXPECT_TRUE(road::findText(*counted, "Done:  48 surfaces", statusBar).has_value())
+        << "the overview does not count the 3D molding polyline's faces";
 
     // File > Save As from the overview, then read back: the same objects.
     const fs::path again = folder / "slab-again.plan";
