@@ -9,9 +9,9 @@
 // back, and the plan saved afterwards holds the same walls. In the same overview a
 // window is clicked into a wall and another wall selected and deleted; then
 // 3D > Delete Surface takes a wall's surface out of the view until Edit > Undo,
-// and the plan saved stays as it was. A plan holding a slab with a footing
-// and a molding polyline opens, shows them in plan and in the overview, and
-// saves them again alike.
+// and the plan saved stays as it was. A plan holding a slab with a footing,
+// a molding polyline and a 3D molding polyline opens, shows them in plan and
+// in the overview, and saves them again alike.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/ExtrusionPolyLine.h"
+#include "cad/ExtrusionPolyLine3D.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
 #include "cad/picture.h"
@@ -45,6 +46,7 @@
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "road/WallPlans.h"
+#include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "wall/Wall.h"
 
@@ -933,8 +935,9 @@ namespace {
 
 // A plan made as File > New makes one, holding on its first floor a slab
 // with a footing (240 by 160, 4 thick at 0, the footing 12 wide and 12
-// deep) with a 40 by 40 hole, and beside it an open molding polyline with
-// one molding; whether it was written.
+// deep) with a 40 by 40 hole, beside it an open molding polyline with one
+// molding, and in front of that a 3D molding polyline of three segments
+// with one molding shaped by a named profile; whether it was written.
 bool writeSlabAndMoldingPlan(const fs::path& path)
 {
     std::shared_ptr<Document> document;
@@ -971,7 +974,54 @@ bool writeSlabAndMoldingPlan(const fs::path& path)
     molding->recalculate();
     floor->getPicture().addObject(molding, -1, 0);
     molding->setDocument(*document);
+
+    auto* molding3D = new ExtrusionPolyLine3D;
+    molding3D->setFromPoints({{0, -120, 0}, {80, -120, 0}, {80, -150, 0}, {240, -150, 0}});
+    polyLine outline;
+    const std::vector<Location2> corners{{0, 0}, {0, 16}, {8, 16}, {8, 0}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    outline.setClosed(true);
+    outline.recalculate();
+    auto* shape = new MoldingProfile(outline);
+    shape->setProfileName("Square Cap");
+    auto* capping = new moldingObject(nullptr);
+    capping->setProfileSource(shape);
+    capping->setProjection(8.0);
+    capping->setHeight(16.0);
+    capping->setElevation(2.0);
+    capping->setElevationReference(1);
+    molding3D->getMoldingPart().addMolding(capping);
+    floor->getPicture().addObject(molding3D, -1, 0);
+    molding3D->setDocument(*document);
     return document->saveToFile(path.string(), true) == 0;
+}
+
+// A molding's sizes and the name of its profile.
+struct MoldingSizes {
+    double projection = 0.0;
+    double height = 0.0;
+    double elevation = 0.0;
+    std::string profile;
+    bool operator==(const MoldingSizes& other) const
+    {
+        return projection == other.projection && height == other.height && elevation == other.elevation &&
+               profile == other.profile;
+    }
+};
+
+std::vector<MoldingSizes> moldingSizes(ExtrusionObject& moldings)
+{
+    std::vector<MoldingSizes> sizes;
+    const SparsePtrArray<moldingObject*>& list = moldings.getMoldings();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (const moldingObject* molding = list.getAt(i)) {
+            sizes.push_back({molding->getProjection(), molding->getHeight(), molding->getElevation(),
+                             molding->getProfileName()});
+        }
+    }
+    return sizes;
 }
 
 struct SavedSlabsAndMoldings {
@@ -986,6 +1036,10 @@ struct SavedSlabsAndMoldings {
     int moldings = 0;
     int moldingEdges = 0;
     bool moldingOpen = false;
+    std::vector<MoldingSizes> moldingSizes;
+    int moldingPolyLines3D = 0;
+    size_t segments3D = 0;
+    std::vector<MoldingSizes> moldingSizes3D;
 };
 
 SavedSlabsAndMoldings savedSlabsAndMoldings(const fs::path& path, std::string& why)
@@ -1000,6 +1054,11 @@ SavedSlabsAndMoldings savedSlabsAndMoldings(const fs::path& path, std::string& w
                 found.moldings = molding->countMoldings();
                 found.moldingEdges = molding->numEdges();
                 found.moldingOpen = !molding->isClosed();
+                found.moldingSizes = moldingSizes(*molding);
+            } else if (auto* molding3D = dynamic_cast<ExtrusionPolyLine3D*>(object)) {
+                ++found.moldingPolyLines3D;
+                found.segments3D = molding3D->getPath().segments.size();
+                found.moldingSizes3D = moldingSizes(molding3D->getMoldingPart());
             } else if (auto* slab = dynamic_cast<Slab*>(object); slab != nullptr && !slab->isContained()) {
                 ++found.slabCount;
                 found.footingSlabs += slab->hasFooting() ? 1 : 0;
@@ -1037,11 +1096,12 @@ int longLineRows(const road::Screenshot& shot, const road::Box& canvas)
 
 } // namespace
 
-// A plan holding a slab with a footing and a hole and a molding polyline,
-// opened with File > Open Plan: the plan shows the slab's outline with its
-// footing's outline inside and the molding polyline; 3D > Create Camera
-// View > Full Overview shows their faces; saved again and read back, the
-// objects are as they were.
+// A plan holding a slab with a footing and a hole, a molding polyline and a
+// 3D molding polyline, opened with File > Open Plan: the plan shows the
+// slab's outline with its footing's outline inside, the molding polyline
+// and the 3D one; 3D > Create Camera View > Full Overview shows their
+// faces; saved again and read back, the objects and their moldings are as
+// they were.
 TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOverviewAndSaveAlike)
 {
     road::RoadSession session("road-slab-overview");
@@ -1055,6 +1115,11 @@ TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOvervie
     ASSERT_EQ(why, "");
     ASSERT_EQ(written.slabCount, 1);
     ASSERT_EQ(written.moldingPolyLines, 1);
+    ASSERT_EQ(written.moldingSizes.size(), 1u);
+    ASSERT_EQ(written.moldingPolyLines3D, 1);
+    ASSERT_EQ(written.segments3D, 3u);
+    ASSERT_EQ(written.moldingSizes3D.size(), 1u);
+    ASSERT_EQ(written.moldingSizes3D[0].profile, "Square Cap");
 
     std::string frame;
     std::string failure;
@@ -1074,8 +1139,9 @@ TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOvervie
     ASSERT_FALSE(canvas.empty());
     // Across the plan: the slab's two long sides, its footing's two (dashed,
     // on the footings layer) inside them, the molding polyline and its
-    // molding outline beside it.
-    EXPECT_EQ(longLineRows(*planShot, canvas), 6) << "the slab, its footing or the molding polyline is not drawn";
+    // molding outline beside it, and the 3D molding polyline's long segment.
+    EXPECT_EQ(longLineRows(*planShot, canvas), 7)
+        << "the slab, its footing, the molding polyline or the 3D molding polyline is not drawn";
 
     road::chooseCreateCameraView(session, "o");
     const std::string overview = "slab: Orthographic Full Overview";
@@ -1094,6 +1160,15 @@ TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOvervie
     std::set<uint32_t> colours;
     const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
     EXPECT_GT(colouredSamples(*shown, canvas, colours), samples / 50) << "too little of the slab shows";
+    // The status bar counts the faces drawn: 34 of the slab and the molding
+    // polyline, and 14 of the 3D molding polyline (four sides along each of
+    // its three segments and a cap at each end).
+    const road::Rect statusBar{0, shown->height - 60, shown->width, shown->height};
+    const auto counted = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return road::findText(s, "Done:  48 surfaces", statusBar).has_value(); });
+    ASSERT_TRUE(counted.has_value());
+    EXPECT_TRUE(road::findText(*counted, "Done:  48 surfaces", statusBar).has_value())
+        << "the overview does not count the 3D molding polyline's faces";
 
     // File > Save As from the overview, then read back: the same objects.
     const fs::path again = folder / "slab-again.plan";
@@ -1116,5 +1191,9 @@ TEST(WallsOverviewRoad, ASlabWithAFootingAndAMoldingPolylineOpenShowInTheOvervie
     EXPECT_EQ(reread.moldings, written.moldings);
     EXPECT_EQ(reread.moldingEdges, written.moldingEdges);
     EXPECT_TRUE(reread.moldingOpen);
+    EXPECT_EQ(reread.moldingSizes, written.moldingSizes) << "the molding polyline's molding changed";
+    EXPECT_EQ(reread.moldingPolyLines3D, 1);
+    EXPECT_EQ(reread.segments3D, written.segments3D);
+    EXPECT_EQ(reread.moldingSizes3D, written.moldingSizes3D) << "the 3D molding polyline's molding changed";
     EXPECT_TRUE(session.programRunning());
 }
