@@ -297,7 +297,8 @@ std::string wallDlg::caption() const
 }
 
 namespace {
-// The page last brought to the front in any wall dialog.
+// The page last brought to the front in any wall dialog, as its number in
+// the full page table, so that a wall with other pages finds the same one.
 int gLastWallDialogPage = 0;
 } // namespace
 
@@ -306,9 +307,35 @@ int wallDlg::getLastActivePage()
     return gLastWallDialogPage;
 }
 
+void wallDlg::setLastActivePage(int tablePage)
+{
+    gLastWallDialogPage = tablePage;
+}
+
+int wallDlg::tablePageOf(int page) const
+{
+    const int leading = getLeadingPageCount();
+    return page < leading ? pageKind(page) : kFirstSharedPage + (page - leading);
+}
+
+int wallDlg::sheetPageOf(int tablePage) const
+{
+    if (tablePage < kFirstSharedPage) {
+        return pageOf(tablePage);
+    }
+    const int page = getLeadingPageCount() + (tablePage - kFirstSharedPage);
+    return page < getPageCount() ? page : -1;
+}
+
+int wallDlg::getStartPage() const
+{
+    // The page last shown, where this wall has it; else General.
+    return std::max(sheetPageOf(gLastWallDialogPage), 0);
+}
+
 void wallDlg::setCurrentPage(int page)
 {
-    gLastWallDialogPage = page;
+    gLastWallDialogPage = tablePageOf(page);
     attributesDlg::setCurrentPage(page);
 }
 

@@ -97,6 +97,8 @@ public:
         kWallTypesPage = 3,
         kRailingPage = 4,
         kNewelsPage = 5,
+        // The shared Layer and Materials pages follow from here on.
+        kFirstSharedPage = 6,
         kNoPage = -1
     };
 
@@ -256,9 +258,17 @@ public:
     dlgPartLib* getPanelChooser() const { return mPanelChooser.get(); }
 
     void cancelDialog(int page) override;
-    // Remembers the page brought to the front, program-wide.
+    // Remembers the page brought to the front, program-wide; the next wall
+    // dialog opens on it when its wall has that page.
     void setCurrentPage(int page) override;
+    int getStartPage() const override;
+    // The remembered page, by its number in the full page table.
     static int getLastActivePage();
+    static void setLastActivePage(int tablePage);
+    // A sheet page's number in the full page table, and back (-1 when the
+    // wall does not have it).
+    int tablePageOf(int page) const;
+    int sheetPageOf(int tablePage) const;
 
 private:
     void collectSelectedWalls();

@@ -63,7 +63,10 @@ protected:
         dialog_driving::showFirstFloor(document, view);
         readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
         floor = document.getFloorPlan(0);
+        // Every case's sheet opens on General, whatever an earlier one showed.
+        wallDlg::setLastActivePage(wallDlg::kGeneralPage);
     }
+    void TearDown() override { wallDlg::setLastActivePage(wallDlg::kGeneralPage); }
 
     // Four 6-thick walls round a 240 by 160 rectangle, joined at the
     // corners: bottom, right, top, left.
@@ -1112,14 +1115,64 @@ TEST_F(WallDialogTest, ThePageLastBroughtForwardIsRememberedAfterTheDialog)
               }),
               0);
     EXPECT_EQ(roof, 1);
-    EXPECT_EQ(wallDlg::getLastActivePage(), roof);
+    EXPECT_EQ(wallDlg::getLastActivePage(), wallDlg::kRoofPage);
     EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
                   dialog.getSheetBook()->SetSelection(2);
                   settle(100);
                   press(dialog, wxID_OK);
               }),
               1);
-    EXPECT_EQ(wallDlg::getLastActivePage(), 2);
+    // The Layer page, the first of the shared pages.
+    EXPECT_EQ(wallDlg::getLastActivePage(), wallDlg::kFirstSharedPage);
+}
+
+// The next wall dialog opens on the page last shown, found by what it is: a
+// railing's Layer page stands one further on than a wall's, and a fence,
+// which has no Roof page, opens on General.
+TEST_F(WallDialogTest, TheSheetOpensOnThePageLastShownWhereTheWallHasIt)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    Wall* railing = addRailing({0, 50}, {120, 50}, 4, 0x1);
+    Wall* fence = addRailing({0, 100}, {120, 100}, 4, 0x2000 | 0x1);
+    const auto opensOn = [&](Wall* target, const std::function<void(wallDlg&)>& then) {
+        std::string front;
+        run({target}, [&](wallDlg& dialog) {
+            wxNotebook* book = dialog.getSheetBook();
+            front = book != nullptr && book->GetSelection() != wxNOT_FOUND
+                        ? book->GetPageText(size_t(book->GetSelection())).utf8_string()
+                        : "";
+            then(dialog);
+            press(dialog, wxID_CANCEL);
+        });
+        return front;
+    };
+    const auto nothing = [](wallDlg&) {};
+    EXPECT_EQ(opensOn(wall, [&](wallDlg& dialog) { showRoofPage(dialog); }), "General");
+    EXPECT_EQ(opensOn(wall, nothing), "Roof");
+    EXPECT_EQ(opensOn(railing, nothing), "Roof");
+    EXPECT_EQ(opensOn(fence, nothing), "General");
+    // Opening on General for the fence brought General forward.
+    EXPECT_EQ(opensOn(wall, [&](wallDlg& dialog) {
+                  dialog.getSheetBook()->SetSelection(size_t(dialog.getLeadingPageCount()));
+                  settle(100);
+              }),
+              "General");
+    EXPECT_EQ(opensOn(railing, nothing), "Layer");
+    EXPECT_EQ(opensOn(fence, [&](wallDlg& dialog) {
+                  dialog.getSheetBook()->SetSelection(size_t(dialog.pageOf(wallDlg::kRailingPage)));
+                  settle(100);
+              }),
+              "Layer");
+    EXPECT_EQ(opensOn(railing, nothing), "Railing");
+    // The page it opens on works as when brought forward by a click.
+    int shown = -1;
+    opensOn(railing, [&](wallDlg& dialog) {
+        auto* height = dynamic_cast<wxTextCtrl*>(
+            dialog.getItemHandle(wallDlg::kRailingHeightItem, dialog.pageOf(wallDlg::kRailingPage)));
+        shown = height != nullptr && height->IsShownOnScreen() ? 1 : 0;
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(opensOn(wall, nothing), "General");
 }
 
 // The Materials page lists the parts the wall names: a wall's two surfaces,
