@@ -162,8 +162,12 @@ public:
     static constexpr int32_t kPanelLibraryItem = 462;
     static constexpr int32_t kNewelOnCenterLabel = 463;
     static constexpr int32_t kRailingPreview = 470;
-    // The text of a roof value that differs between the selected walls.
-    static constexpr const char* kNoChangeText = "no change";
+    // The dialog's captions, page titles and its "no change", by entry of
+    // their list in the string table ("" beyond it).
+    static const std::string& dialogText(int entry);
+    // The entry of the text a roof value that differs between the selected
+    // walls shows.
+    static constexpr int kNoChangeEntry = 8;
 
     // The walls of the controller's selection (the controller's object alone
     // when nothing is selected); objects of other kinds are left out.

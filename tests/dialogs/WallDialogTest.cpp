@@ -42,6 +42,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "rooms/room.h"
@@ -327,7 +328,31 @@ TEST_F(WallDialogTest, TheSheetShowsThePagesOfTheKindOfWall)
     defaults.makeRailing();
     defaults.setPlan(floor);
     EXPECT_EQ(titlesOf(defaults).front(), "Railing Defaults");
+    defaults.setRailingFlags(defaults.getRailingFlags() | 0x2000);
+    EXPECT_EQ(titlesOf(defaults).front(), "Fencing Defaults");
+    defaults.setRailingFlags((defaults.getRailingFlags() & ~0x6000u) | 0x20000);
+    EXPECT_EQ(titlesOf(defaults).front(), "Deck Railing Defaults");
     defaults.setPlan(nullptr);
+
+    Wall* deck = addRailing({0, 200}, {120, 200}, 4, 0x20000 | 0x1);
+    EXPECT_EQ(titlesOf(*deck).front(), "Deck Railing Specification");
+    Wall* pony = addWall({0, 250}, {120, 250}, 8);
+    pony->setLowerWallTypeIndex(1);
+    EXPECT_EQ(titlesOf(*pony), (Titles{"Pony Wall Specification", "General", "Roof", "Layer", "Materials"}));
+    pony->setFoundationWall(true);
+    EXPECT_EQ(titlesOf(*pony).front(), "Pony Wall Specification");
+
+    // The texts are the string table's list, the pages the sheet never
+    // shows and the roof's "no change" among them.
+    const std::vector<std::string> texts = loadCommaFields(2040, 19);
+    ASSERT_EQ(texts.size(), 19u);
+    EXPECT_EQ(texts[3], "Foundation");
+    EXPECT_EQ(texts[4], "Wall Types");
+    EXPECT_EQ(texts[6], "Newels/Balusters");
+    EXPECT_EQ(texts[size_t(wallDlg::kNoChangeEntry)], "no change");
+    for (size_t entry = 0; entry < texts.size(); ++entry) {
+        EXPECT_EQ(wallDlg::dialogText(int(entry)), texts[entry]);
+    }
 }
 
 // Each tab of the sheet is on the screen, inside the sheet, and a click on
@@ -768,7 +793,7 @@ TEST_F(WallDialogTest, SeveralWallsKeepTheirOwnRoofLengthsAndTheirDifferingPitch
                   press(dialog, wxID_OK);
               }),
               1);
-    EXPECT_EQ(pitch, wallDlg::kNoChangeText);
+    EXPECT_EQ(pitch, "no change");
     EXPECT_EQ(a->getDialogRoofLength(), 300);
     EXPECT_EQ(b->getDialogRoofLength(), -1);
     EXPECT_EQ(a->getDialogLowerPitch(), 48);
