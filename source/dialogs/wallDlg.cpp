@@ -363,6 +363,14 @@ void wallDlg::setCurrentPage(int page)
     attributesDlg::setCurrentPage(page);
 }
 
+void wallDlg::onStyleButton()
+{
+    attributesDlg::onStyleButton();
+    for (PropertyControl<double>* field : {&mThickness, &mLength, &mAngle}) {
+        field->redisplay();
+    }
+}
+
 lobject* wallDlg::getMaterialObject()
 {
     return mWorking != nullptr ? mWorking.get() : attributesDlg::getMaterialObject();

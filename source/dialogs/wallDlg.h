@@ -192,6 +192,9 @@ public:
     void drawRailingPreview(drawingContext& context, int page);
     // The shared Materials page edits the working wall.
     lobject* getMaterialObject() override;
+    // After the display style changed: the shared pages, then the General
+    // page's thickness, length and angle, are shown again in the new style.
+    void onStyleButton() override;
 
     // The kind of a sheet page (kNoPage for the shared pages).
     int pageKind(int page) const;

@@ -6,9 +6,11 @@
 // thickness, and the rooms made again when a wall starts to bound them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -652,6 +654,38 @@ TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
         EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;
     }
+}
+
+// When the angle style changes while the dialog is up (its style dialog),
+// the General page shows the wall's angle again in the new style, as a
+// dialog opened in that style shows it.
+TEST_F(WallDialogTest, TheGeneralPageShowsItsAngleAgainInANewAngleStyle)
+{
+    struct AngleStyle {
+        int16_t style = gAngleDisplayStyle;
+        AngleStyle() { gAngleDisplayStyle = kAngleStyleDegreesMinutes; }
+        ~AngleStyle() { gAngleDisplayStyle = style; }
+    } minutes;
+    const double radians = 12.5 * std::numbers::pi / 180.0;
+    Wall* wall = addWall({0, 0}, {120 * std::cos(radians), 120 * std::sin(radians)}, 6);
+    std::string before, after, thickness;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  before = field(dialog, wallDlg::kAngleItem)->GetValue().utf8_string();
+                  gAngleDisplayStyle = kAngleStyleDecimal;
+                  dialog.onStyleButton();
+                  after = field(dialog, wallDlg::kAngleItem)->GetValue().utf8_string();
+                  thickness = field(dialog, wallDlg::kThicknessItem)->GetValue().utf8_string();
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    std::string fresh;
+    run({wall}, [&](wallDlg& dialog) {
+        fresh = field(dialog, wallDlg::kAngleItem)->GetValue().utf8_string();
+        press(dialog, wxID_CANCEL);
+    });
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, fresh);
+    EXPECT_EQ(thickness, "6\"");
 }
 
 // With the plan showing pitches as angles the page shows and reads degrees:
