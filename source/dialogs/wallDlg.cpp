@@ -28,6 +28,7 @@
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
 #include "shape/firePlaceO.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -40,10 +41,25 @@ constexpr const char* kWallDialogFile = "source/wall/walldlg";
 constexpr double kWallDlgLowest = std::numeric_limits<double>::lowest();
 constexpr double kWallDlgLargest = std::numeric_limits<double>::max();
 
-// The titles of the page table, by page kind (the sixth, "Newels/Balusters",
-// and the two hidden pages are never shown).
-constexpr const char* kWallPageTitles[] = {"General", "Roof", "Foundation", "Wall Types", "Railing", "Newels/Balusters"};
-constexpr const char* kFenceStyleTitle = "Fence Style";
+// The dialog's texts in the string table: the plain caption, the page
+// titles by page kind from entry 1 on (the sixth, "Newels/Balusters", and the
+// two hidden pages are never shown), the roof's "no change", and the
+// captions of the other kinds of wall.
+constexpr int kWallDialogTexts = 2040;
+constexpr int kWallDialogTextCount = 19;
+enum WallDialogTextEntry : int {
+    kWallCaptionText = 0,
+    kFirstPageTitleText = 1,
+    kRailingCaptionText = 9,
+    kRailingDefaultsText = 10,
+    kFenceStyleText = 11,
+    kFencingCaptionText = 12,
+    kFencingDefaultsText = 13,
+    kDeckRailingCaptionText = 14,
+    kDeckRailingDefaultsText = 15,
+    kPonyWallCaptionText = 16,
+    kFoundationWallCaptionText = 17
+};
 // The template ids of the pages the dialog shows.
 constexpr int kGeneralTemplate = 1100;
 constexpr int kRoofTemplate = 1101;
@@ -274,30 +290,39 @@ void wallDlg::choosePages()
     }
 }
 
+const std::string& wallDlg::dialogText(int entry)
+{
+    // Read from the table once, for every wall dialog of the run.
+    static const std::vector<std::string> texts = loadCommaFields(kWallDialogTexts, kWallDialogTextCount);
+    static const std::string none;
+    return entry >= 0 && size_t(entry) < texts.size() ? texts[size_t(entry)] : none;
+}
+
 std::string wallDlg::caption() const
 {
     const Wall* wall = mTarget;
     const bool defaults = wall == nullptr || wall->getPlanIndex() < 0;
     if (wall != nullptr && wall->isPonyWall()) {
-        return "Pony Wall Specification";
+        return dialogText(kPonyWallCaptionText);
     }
     if (wall != nullptr && wall->isFoundationWall()) {
-        return "Foundation Wall Specification";
+        return dialogText(kFoundationWallCaptionText);
     }
     if (wall != nullptr && wall->isFence()) {
-        return defaults ? "Fencing Defaults" : "Fencing Specification";
+        return dialogText(defaults ? kFencingDefaultsText : kFencingCaptionText);
     }
     if (wall != nullptr && wall->isDeckRailing()) {
-        return defaults ? "Deck Railing Defaults" : "Deck Railing Specification";
+        return dialogText(defaults ? kDeckRailingDefaultsText : kDeckRailingCaptionText);
     }
     if (wall == nullptr || !wall->isRailing()) {
-        return "Wall Specification";
+        return dialogText(kWallCaptionText);
     }
-    return defaults ? "Railing Defaults" : "Railing Specification";
+    return dialogText(defaults ? kRailingDefaultsText : kRailingCaptionText);
 }
 
 namespace {
-// The page last brought to the front in any wall dialog.
+// The page last brought to the front in any wall dialog, as its number in
+// the full page table, so that a wall with other pages finds the same one.
 int gLastWallDialogPage = 0;
 } // namespace
 
@@ -306,10 +331,44 @@ int wallDlg::getLastActivePage()
     return gLastWallDialogPage;
 }
 
+void wallDlg::setLastActivePage(int tablePage)
+{
+    gLastWallDialogPage = tablePage;
+}
+
+int wallDlg::tablePageOf(int page) const
+{
+    const int leading = getLeadingPageCount();
+    return page < leading ? pageKind(page) : kFirstSharedPage + (page - leading);
+}
+
+int wallDlg::sheetPageOf(int tablePage) const
+{
+    if (tablePage < kFirstSharedPage) {
+        return pageOf(tablePage);
+    }
+    const int page = getLeadingPageCount() + (tablePage - kFirstSharedPage);
+    return page < getPageCount() ? page : -1;
+}
+
+int wallDlg::getStartPage() const
+{
+    // The page last shown, where this wall has it; else General.
+    return std::max(sheetPageOf(gLastWallDialogPage), 0);
+}
+
 void wallDlg::setCurrentPage(int page)
 {
-    gLastWallDialogPage = page;
+    gLastWallDialogPage = tablePageOf(page);
     attributesDlg::setCurrentPage(page);
+}
+
+void wallDlg::onStyleButton()
+{
+    attributesDlg::onStyleButton();
+    for (PropertyControl<double>* field : {&mThickness, &mLength, &mAngle}) {
+        field->redisplay();
+    }
 }
 
 lobject* wallDlg::getMaterialObject()
@@ -335,10 +394,10 @@ std::string wallDlg::getPageTitle(int title) const
     }
     const int kind = pageKind(title - 1);
     if (kind == kRailingPage && mTarget != nullptr && mTarget->isFence()) {
-        return kFenceStyleTitle;
+        return dialogText(kFenceStyleText);
     }
     if (kind != kNoPage) {
-        return kWallPageTitles[kind];
+        return dialogText(kFirstPageTitleText + kind);
     }
     return attributesDlg::getPageTitle(title);
 }

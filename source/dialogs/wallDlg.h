@@ -97,6 +97,8 @@ public:
         kWallTypesPage = 3,
         kRailingPage = 4,
         kNewelsPage = 5,
+        // The shared Layer and Materials pages follow from here on.
+        kFirstSharedPage = 6,
         kNoPage = -1
     };
 
@@ -160,8 +162,12 @@ public:
     static constexpr int32_t kPanelLibraryItem = 462;
     static constexpr int32_t kNewelOnCenterLabel = 463;
     static constexpr int32_t kRailingPreview = 470;
-    // The text of a roof value that differs between the selected walls.
-    static constexpr const char* kNoChangeText = "no change";
+    // The dialog's captions, page titles and its "no change", by entry of
+    // their list in the string table ("" beyond it).
+    static const std::string& dialogText(int entry);
+    // The entry of the text a roof value that differs between the selected
+    // walls shows.
+    static constexpr int kNoChangeEntry = 8;
 
     // The walls of the controller's selection (the controller's object alone
     // when nothing is selected); objects of other kinds are left out.
@@ -186,6 +192,9 @@ public:
     void drawRailingPreview(drawingContext& context, int page);
     // The shared Materials page edits the working wall.
     lobject* getMaterialObject() override;
+    // After the display style changed: the shared pages, then the General
+    // page's thickness, length and angle, are shown again in the new style.
+    void onStyleButton() override;
 
     // The kind of a sheet page (kNoPage for the shared pages).
     int pageKind(int page) const;
@@ -256,9 +265,17 @@ public:
     dlgPartLib* getPanelChooser() const { return mPanelChooser.get(); }
 
     void cancelDialog(int page) override;
-    // Remembers the page brought to the front, program-wide.
+    // Remembers the page brought to the front, program-wide; the next wall
+    // dialog opens on it when its wall has that page.
     void setCurrentPage(int page) override;
+    int getStartPage() const override;
+    // The remembered page, by its number in the full page table.
     static int getLastActivePage();
+    static void setLastActivePage(int tablePage);
+    // A sheet page's number in the full page table, and back (-1 when the
+    // wall does not have it).
+    int tablePageOf(int page) const;
+    int sheetPageOf(int tablePage) const;
 
 private:
     void collectSelectedWalls();

@@ -158,7 +158,7 @@ std::string wallDlg::pitchText(int16_t pitch, bool withDefaultMark) const
 
 bool wallDlg::showsNoChange(int32_t itemId)
 {
-    return getItemText(itemId, pageOf(kRoofPage)) == kNoChangeText;
+    return getItemText(itemId, pageOf(kRoofPage)) == dialogText(kNoChangeEntry);
 }
 
 std::optional<int16_t> wallDlg::readPitch(int32_t itemId)
@@ -367,15 +367,15 @@ void wallDlg::initRoofPage()
     }
     if (isSeveralWalls()) {
         if (!isSame(WallDialogValues::kLowerPitch)) {
-            setItemText(kLowerPitchItem, kNoChangeText);
+            setItemText(kLowerPitchItem, dialogText(kNoChangeEntry).c_str());
         }
         if (!isSame(WallDialogValues::kUpperPitch)) {
-            setItemText(kUpperPitchItem, kNoChangeText);
+            setItemText(kUpperPitchItem, dialogText(kNoChangeEntry).c_str());
             mUpper.setNoChange();
         }
         if (!isSame(WallDialogValues::kUpperPitchStart)) {
-            setItemText(kUpperStartItem, kNoChangeText);
-            setItemText(kBaselineItem, kNoChangeText);
+            setItemText(kUpperStartItem, dialogText(kNoChangeEntry).c_str());
+            setItemText(kBaselineItem, dialogText(kNoChangeEntry).c_str());
         }
         for (const RoofOption& option : roofOptions()) {
             if (!isSame(option.entry)) {
@@ -435,7 +435,7 @@ void wallDlg::roofItemCommitted(int32_t itemId)
             if (std::tolower(static_cast<unsigned char>(text[i])) == 'n' &&
                 (i + 2 >= text.size() || std::tolower(static_cast<unsigned char>(text[i + 2])) != 'n')) {
                 if (isSeveralWalls()) {
-                    setItemText(itemId, kNoChangeText, page);
+                    setItemText(itemId, dialogText(kNoChangeEntry).c_str(), page);
                     return;
                 }
                 break;

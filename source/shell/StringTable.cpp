@@ -751,6 +751,10 @@ const std::map<int, const char*>& table()
         {8080, "Pitch (in 1000)"},
         {2014, "square,round,solid,frame,none"},
         {2032, "Representative 1.5m section shown."},
+        {2040, "Wall Specification,General,Roof,Foundation,Wall Types,Railing,Newels/Balusters,unused,no change,"
+               "Railing Specification,Railing Defaults,Fence Style,Fencing Specification,Fencing Defaults,"
+               "Deck Railing Specification,Deck Railing Defaults,Pony Wall Specification,"
+               "Foundation Wall Specification,unused"},
         {2522, "Exterior Wall Surface,Interior Wall Surface"},
         {2620, "Rail,Newel,Baluster,Platform Edge"},
         {2618, "Walls,Floor Covering,Ceiling Covering,Moldings"},

@@ -6,9 +6,11 @@
 // thickness, and the rooms made again when a wall starts to bound them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "rooms/room.h"
@@ -63,7 +66,10 @@ protected:
         dialog_driving::showFirstFloor(document, view);
         readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
         floor = document.getFloorPlan(0);
+        // Every case's sheet opens on General, whatever an earlier one showed.
+        wallDlg::setLastActivePage(wallDlg::kGeneralPage);
     }
+    void TearDown() override { wallDlg::setLastActivePage(wallDlg::kGeneralPage); }
 
     // Four 6-thick walls round a 240 by 160 rectangle, joined at the
     // corners: bottom, right, top, left.
@@ -324,7 +330,31 @@ TEST_F(WallDialogTest, TheSheetShowsThePagesOfTheKindOfWall)
     defaults.makeRailing();
     defaults.setPlan(floor);
     EXPECT_EQ(titlesOf(defaults).front(), "Railing Defaults");
+    defaults.setRailingFlags(defaults.getRailingFlags() | 0x2000);
+    EXPECT_EQ(titlesOf(defaults).front(), "Fencing Defaults");
+    defaults.setRailingFlags((defaults.getRailingFlags() & ~0x6000u) | 0x20000);
+    EXPECT_EQ(titlesOf(defaults).front(), "Deck Railing Defaults");
     defaults.setPlan(nullptr);
+
+    Wall* deck = addRailing({0, 200}, {120, 200}, 4, 0x20000 | 0x1);
+    EXPECT_EQ(titlesOf(*deck).front(), "Deck Railing Specification");
+    Wall* pony = addWall({0, 250}, {120, 250}, 8);
+    pony->setLowerWallTypeIndex(1);
+    EXPECT_EQ(titlesOf(*pony), (Titles{"Pony Wall Specification", "General", "Roof", "Layer", "Materials"}));
+    pony->setFoundationWall(true);
+    EXPECT_EQ(titlesOf(*pony).front(), "Pony Wall Specification");
+
+    // The texts are the string table's list, the pages the sheet never
+    // shows and the roof's "no change" among them.
+    const std::vector<std::string> texts = loadCommaFields(2040, 19);
+    ASSERT_EQ(texts.size(), 19u);
+    EXPECT_EQ(texts[3], "Foundation");
+    EXPECT_EQ(texts[4], "Wall Types");
+    EXPECT_EQ(texts[6], "Newels/Balusters");
+    EXPECT_EQ(texts[size_t(wallDlg::kNoChangeEntry)], "no change");
+    for (size_t entry = 0; entry < texts.size(); ++entry) {
+        EXPECT_EQ(wallDlg::dialogText(int(entry)), texts[entry]);
+    }
 }
 
 // Each tab of the sheet is on the screen, inside the sheet, and a click on
@@ -626,6 +656,38 @@ TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
     }
 }
 
+// When the angle style changes while the dialog is up (its style dialog),
+// the General page shows the wall's angle again in the new style, as a
+// dialog opened in that style shows it.
+TEST_F(WallDialogTest, TheGeneralPageShowsItsAngleAgainInANewAngleStyle)
+{
+    struct AngleStyle {
+        int16_t style = gAngleDisplayStyle;
+        AngleStyle() { gAngleDisplayStyle = kAngleStyleDegreesMinutes; }
+        ~AngleStyle() { gAngleDisplayStyle = style; }
+    } minutes;
+    const double radians = 12.5 * std::numbers::pi / 180.0;
+    Wall* wall = addWall({0, 0}, {120 * std::cos(radians), 120 * std::sin(radians)}, 6);
+    std::string before, after, thickness;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  before = field(dialog, wallDlg::kAngleItem)->GetValue().utf8_string();
+                  gAngleDisplayStyle = kAngleStyleDecimal;
+                  dialog.onStyleButton();
+                  after = field(dialog, wallDlg::kAngleItem)->GetValue().utf8_string();
+                  thickness = field(dialog, wallDlg::kThicknessItem)->GetValue().utf8_string();
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    std::string fresh;
+    run({wall}, [&](wallDlg& dialog) {
+        fresh = field(dialog, wallDlg::kAngleItem)->GetValue().utf8_string();
+        press(dialog, wxID_CANCEL);
+    });
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, fresh);
+    EXPECT_EQ(thickness, "6\"");
+}
+
 // With the plan showing pitches as angles the page shows and reads degrees:
 // a typed angle is kept as the rise per foot (imperial) or in minutes
 // (metric), clamped to 1.2..80 degrees, the text rewritten only when the
@@ -765,7 +827,7 @@ TEST_F(WallDialogTest, SeveralWallsKeepTheirOwnRoofLengthsAndTheirDifferingPitch
                   press(dialog, wxID_OK);
               }),
               1);
-    EXPECT_EQ(pitch, wallDlg::kNoChangeText);
+    EXPECT_EQ(pitch, "no change");
     EXPECT_EQ(a->getDialogRoofLength(), 300);
     EXPECT_EQ(b->getDialogRoofLength(), -1);
     EXPECT_EQ(a->getDialogLowerPitch(), 48);
@@ -1112,14 +1174,64 @@ TEST_F(WallDialogTest, ThePageLastBroughtForwardIsRememberedAfterTheDialog)
               }),
               0);
     EXPECT_EQ(roof, 1);
-    EXPECT_EQ(wallDlg::getLastActivePage(), roof);
+    EXPECT_EQ(wallDlg::getLastActivePage(), wallDlg::kRoofPage);
     EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
                   dialog.getSheetBook()->SetSelection(2);
                   settle(100);
                   press(dialog, wxID_OK);
               }),
               1);
-    EXPECT_EQ(wallDlg::getLastActivePage(), 2);
+    // The Layer page, the first of the shared pages.
+    EXPECT_EQ(wallDlg::getLastActivePage(), wallDlg::kFirstSharedPage);
+}
+
+// The next wall dialog opens on the page last shown, found by what it is: a
+// railing's Layer page stands one further on than a wall's, and a fence,
+// which has no Roof page, opens on General.
+TEST_F(WallDialogTest, TheSheetOpensOnThePageLastShownWhereTheWallHasIt)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    Wall* railing = addRailing({0, 50}, {120, 50}, 4, 0x1);
+    Wall* fence = addRailing({0, 100}, {120, 100}, 4, 0x2000 | 0x1);
+    const auto opensOn = [&](Wall* target, const std::function<void(wallDlg&)>& then) {
+        std::string front;
+        run({target}, [&](wallDlg& dialog) {
+            wxNotebook* book = dialog.getSheetBook();
+            front = book != nullptr && book->GetSelection() != wxNOT_FOUND
+                        ? book->GetPageText(size_t(book->GetSelection())).utf8_string()
+                        : "";
+            then(dialog);
+            press(dialog, wxID_CANCEL);
+        });
+        return front;
+    };
+    const auto nothing = [](wallDlg&) {};
+    EXPECT_EQ(opensOn(wall, [&](wallDlg& dialog) { showRoofPage(dialog); }), "General");
+    EXPECT_EQ(opensOn(wall, nothing), "Roof");
+    EXPECT_EQ(opensOn(railing, nothing), "Roof");
+    EXPECT_EQ(opensOn(fence, nothing), "General");
+    // Opening on General for the fence brought General forward.
+    EXPECT_EQ(opensOn(wall, [&](wallDlg& dialog) {
+                  dialog.getSheetBook()->SetSelection(size_t(dialog.getLeadingPageCount()));
+                  settle(100);
+              }),
+              "General");
+    EXPECT_EQ(opensOn(railing, nothing), "Layer");
+    EXPECT_EQ(opensOn(fence, [&](wallDlg& dialog) {
+                  dialog.getSheetBook()->SetSelection(size_t(dialog.pageOf(wallDlg::kRailingPage)));
+                  settle(100);
+              }),
+              "Layer");
+    EXPECT_EQ(opensOn(railing, nothing), "Railing");
+    // The page it opens on works as when brought forward by a click.
+    int shown = -1;
+    opensOn(railing, [&](wallDlg& dialog) {
+        auto* height = dynamic_cast<wxTextCtrl*>(
+            dialog.getItemHandle(wallDlg::kRailingHeightItem, dialog.pageOf(wallDlg::kRailingPage)));
+        shown = height != nullptr && height->IsShownOnScreen() ? 1 : 0;
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(opensOn(wall, nothing), "General");
 }
 
 // The Materials page lists the parts the wall names: a wall's two surfaces,
