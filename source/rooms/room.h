@@ -664,8 +664,8 @@ public:
     CeilingSurfaceObject& getCeilingSurface() { return mCeilingSurface; }
     // The object that holds the room's molding faces.
     RoomMoldingObject& getMoldingObject() { return mMoldings; }
-    // The member objects: the floor and ceiling surfaces, then the wall
-    // coverings in order. Their faces are dropped with the room's own.
+    // The member objects: the floor and ceiling surfaces, the moldings, then
+    // the wall coverings in order. Their faces are dropped with the room's own.
     void collectMembers(std::vector<lobject*>& members) override;
     // The surface owner: the room itself; a garage or slab room (or any room
     // of a floor marked for slabs) whose floor is a slab on grade.

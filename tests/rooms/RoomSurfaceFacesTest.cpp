@@ -175,10 +175,11 @@ TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRoom
 
     std::vector<lobject*> members;
     theRoom->collectMembers(members);
-    ASSERT_GE(members.size(), 2u);
+    ASSERT_GE(members.size(), 3u);
     EXPECT_EQ(members[0], &floorSurface);
     EXPECT_EQ(members[1], &theRoom->getCeilingSurface());
-    EXPECT_EQ(members.size(), 2 + theRoom->getWallCoverings().size());
+    EXPECT_EQ(members[2], &theRoom->getMoldingObject());
+    EXPECT_EQ(members.size(), 3 + theRoom->getWallCoverings().size());
 
     // The room's faces going stale takes the surfaces' with them.
     theRoom->setFacesValid(false);
