@@ -380,4 +380,50 @@ TEST_F(MoldingFloor, TheTypeGroupAndTheRoomsFlagChooseWhichMoldingsAreBuilt)
     }
 }
 
+TEST_F(MoldingFloor, AnOpenSideGetsNoMoldingAndTheRunsBesideItEndSquare)
+{
+    ASSERT_NE(theRoom, nullptr);
+    ASSERT_NE(theRoom->getRoomPar(), nullptr);
+    onlyKind(0, 48);
+    Wall* south = nullptr;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* each = floor->getWalls().getAt(i);
+        if (each != nullptr && std::fabs(each->getReferenceLine().getStart().y) < 1e-9 &&
+            std::fabs(each->getReferenceLine().getEndPoint(ENDV).y) < 1e-9) {
+            south = each;
+        }
+    }
+    ASSERT_NE(south, nullptr);
+    south->setInvisible(true);
+    plan3D model(floor, document.getGenInfo());
+    std::vector<Face*> faces;
+    for (Face* face : build(model)) {
+        if (!face->mBoxPass) {
+            faces.push_back(face);
+        }
+    }
+    ASSERT_FALSE(faces.empty());
+    const Extent all = extentOf(faces);
+    // Faces square to the room's west-east axis in its southern half: a
+    // molding along the open side would make them.
+    for (Face* face : faces) {
+        const Extent e = extentOf({face});
+        EXPECT_FALSE(e.hi[1] < 72.0 && e.hi[1] - e.lo[1] < 1e-6 && e.hi[0] - e.lo[0] > 100.0);
+    }
+    // The west run's front, an inch out from its wall: square at the open
+    // side (it reaches as far south as the molding's back), mitred at the
+    // north corner.
+    std::vector<Face*> front;
+    for (Face* face : faces) {
+        const Extent e = extentOf({face});
+        if (std::fabs(e.lo[0] - (all.lo[0] + 15.0 / 16)) < 1e-6 && e.hi[0] - e.lo[0] < 1e-6) {
+            front.push_back(face);
+        }
+    }
+    ASSERT_FALSE(front.empty());
+    const Extent westFront = extentOf(front);
+    EXPECT_NEAR(westFront.lo[1], all.lo[1], 1e-6);
+    EXPECT_NEAR(westFront.hi[1], all.hi[1] - 15.0 / 16, 1e-6);
+}
+
 } // namespace
