@@ -1,5 +1,6 @@
 #include "rooms/RoomMoldingObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "rooms/room.h"
 #include "rooms/roomLine.h"
 #include "rooms/roomParam.h"
+#include "shape/moldingObject.h"
 #include "shape/Extrusion.h"
 #include "view3d/plan3D.h"
 
@@ -61,6 +63,44 @@ segment3 endPlane(const Location3& p, const Location3& d, const Location3* n)
     }
     const Location3 sum = d + *n;
     return segment3(p, sum.magnitude() > 1e-9 ? sum.normalized() : d);
+}
+
+// A molding's cross-section (out from the wall, up) scaled to the height
+// and width given (a width of 0 keeps the drawn proportions), standing on
+// the path, or hanging from it when flipped; empty when the molding's
+// source gives no points.
+std::vector<double> moldingProfileOf(const moldingObject& molding, double height, double width, bool hanging)
+{
+    constexpr int32_t kCapacity = 400;
+    std::vector<double> buffer(kCapacity, 0.0);
+    Extrusion reader;
+    reader.setProfileFrom(molding.getProfileSource(), height, width, 0.0, false, buffer.data(), kCapacity, 0, false);
+    const int32_t count = reader.getTotalCount();
+    if (count < 6) {
+        return {};
+    }
+    buffer.resize(size_t(count));
+    double minX = buffer[0], minY = buffer[1];
+    for (int32_t k = 0; k + 1 < count; k += 2) {
+        minX = std::min(minX, buffer[size_t(k)]);
+        minY = std::min(minY, buffer[size_t(k) + 1]);
+    }
+    for (int32_t k = 0; k + 1 < count; k += 2) {
+        buffer[size_t(k)] -= minX;
+        const double up = buffer[size_t(k) + 1] - minY;
+        buffer[size_t(k) + 1] = hanging ? -up : up;
+    }
+    if (hanging) {
+        // Mirrored, the points run the other way round: reversed, the
+        // faces keep facing out.
+        std::vector<double> reversed;
+        for (int32_t k = count - 2; k >= 0; k -= 2) {
+            reversed.push_back(buffer[size_t(k)]);
+            reversed.push_back(buffer[size_t(k) + 1]);
+        }
+        return reversed;
+    }
+    return buffer;
 }
 
 } // namespace
@@ -189,20 +229,32 @@ void RoomMoldingObject::buildKind(plan3D& model, int kind)
     if (h < 1) {
         return;
     }
-    // The standard cross-section, handed over with its axes exchanged (out
-    // from the wall, then up) and its points in reverse order.
-    const std::vector<Location2> points = defaultMoldingProfile(kind, h);
+    genPlanInfo* defaults = nullptr;
+    mOwner->getPlanInfo(defaults);
+    int16_t material = getMaterialNumber(defaults, true);
     std::vector<double> profile;
-    for (size_t k = points.size(); k-- > 0;) {
-        profile.push_back(points[k].y);
-        profile.push_back(points[k].x);
+    if (const moldingObject* molding = mOwner->getMolding(kind); molding != nullptr && molding->getProfileSource()) {
+        // The molding's own cross-section at the height asked, as wide as
+        // its own proportions make it, in its own material when it has one.
+        const double height = h * gFineIncrement;
+        const double width = molding->getHeight() > 0.0 ? molding->getProjection() / molding->getHeight() * height : 0.0;
+        profile = moldingProfileOf(*molding, height, width, kind != 0);
+        if (!profile.empty() && (static_cast<uint16_t>(molding->getMaterialNumber(0)) & 0x8000U) == 0) {
+            material = molding->getMaterialNumber(0);
+        }
+    }
+    if (profile.empty()) {
+        // The standard cross-section, handed over with its axes exchanged
+        // (out from the wall, then up) and its points in reverse order.
+        const std::vector<Location2> points = defaultMoldingProfile(kind, h);
+        for (size_t k = points.size(); k-- > 0;) {
+            profile.push_back(points[k].y);
+            profile.push_back(points[k].x);
+        }
     }
     if (profile.empty()) {
         return;
     }
-    genPlanInfo* defaults = nullptr;
-    mOwner->getPlanInfo(defaults);
-    const int16_t material = getMaterialNumber(defaults, true);
 
     const double e = mOwner->getMoldingElevation(kind) * gFineIncrement;
     const double f = mOwner->getFloorElevation();

@@ -12,6 +12,10 @@
 #include "foundation/Units.h"
 #include "platform/platForm.h"
 #include "rooms/RoomMoldingObject.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
 #include "view3d/Face.h"
@@ -424,6 +428,54 @@ TEST_F(MoldingFloor, AnOpenSideGetsNoMoldingAndTheRunsBesideItEndSquare)
     const Extent westFront = extentOf(front);
     EXPECT_NEAR(westFront.lo[1], all.lo[1], 1e-6);
     EXPECT_NEAR(westFront.hi[1], all.hi[1] - 15.0 / 16, 1e-6);
+}
+
+TEST_F(MoldingFloor, AMoldingWithItsOwnCrossSectionTakesItAtTheRoomsHeightAndItsOwnProportions)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    par->ensureDefaultMoldings();
+    moldingObject* own = par->getMolding(2);
+    ASSERT_NE(own, nullptr);
+    // A board drawn 1 wide and 2 high, made 3 in high: 1.5 in out from the
+    // wall.
+    polyLine outline;
+    const std::vector<Location2> corners{{0, 0}, {0, 2}, {1, 2}, {1, 0}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    outline.setClosed(true);
+    outline.recalculate();
+    own->setProfileSource(new MoldingProfile(outline));
+    own->setHeight(2.0);
+    own->setProjection(1.0);
+    own->setMaterialNumber(0, 77);
+    ASSERT_EQ(theRoom->getMolding(2), own);
+    onlyKind(2, 48, 60 * 16);
+    const double top = theRoom->getFloorElevation() + theRoom->getMoldingElevation(2) / 16.0;
+    plan3D model(floor, document.getGenInfo());
+    std::vector<Face*> faces;
+    for (Face* face : build(model)) {
+        if (!face->mBoxPass) {
+            faces.push_back(face);
+        }
+    }
+    ASSERT_FALSE(faces.empty());
+    const Extent all = extentOf(faces);
+    // It hangs from its distance above the floor.
+    EXPECT_NEAR(all.hi[2], top, 1e-6);
+    EXPECT_NEAR(all.lo[2], top - 3.0, 1e-6);
+    EXPECT_NEAR(all.lo[0], 3.0, 1e-6);
+    EXPECT_NEAR(all.hi[0], 189.0, 1e-6);
+    // The south run's front.
+    bool front = false;
+    for (Face* face : faces) {
+        const Extent e = extentOf({face});
+        front = front || (std::fabs(e.lo[1] - 4.5) < 1e-6 && e.hi[1] - e.lo[1] < 1e-6);
+        EXPECT_EQ(face->mMaterialIndex, 77);
+    }
+    EXPECT_TRUE(front);
 }
 
 } // namespace
