@@ -36,11 +36,11 @@ constexpr uint32_t kNoMoldings = 0x4;
 constexpr uint16_t kMoldingOutlineFlags = OutlineFlag::kAdjustOpenEdges | OutlineFlag::kMolding |
                                           OutlineFlag::kExtrusionClass;
 // An edge that carries no molding.
-constexpr uint8_t kNoMoldingEdge = 0x20;
+constexpr uint8_t kEdgeWithoutMolding = 0x20;
 // Runs take the start points of at most this many edges.
 constexpr size_t kMaxRunEdges = 199;
 
-int32_t roundHalfAway(double v)
+int32_t roundStepHalfAway(double v)
 {
     return static_cast<int32_t>(v < 0.0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
 }
@@ -260,7 +260,7 @@ void RoomMoldingObject::buildKind(plan3D& model, int kind)
     const double f = mOwner->getFloorElevation();
     const double cut = kind == 0 ? f + e + gRoundUnitsPerInch : f + e - gRoundUnitsPerInch;
     std::vector<std::unique_ptr<polyLineS>> paths;
-    mOwner->buildOutline(roundHalfAway(cut * gLengthSubdivisions), paths, kMoldingOutlineFlags, nullptr, 0);
+    mOwner->buildOutline(roundStepHalfAway(cut * gLengthSubdivisions), paths, kMoldingOutlineFlags, nullptr, 0);
     const double z = f + e;
     for (const std::unique_ptr<polyLineS>& path : paths) {
         std::vector<Line*> edges;
@@ -276,7 +276,7 @@ void RoomMoldingObject::buildKind(plan3D& model, int kind)
                      !(e > 0.0 && (link->getFlags2() & RoomLineFlag::kRailingWall) != 0);
             }
             if (!on) {
-                edge->setLineFlags(uint8_t(edge->getLineFlags() | kNoMoldingEdge));
+                edge->setLineFlags(uint8_t(edge->getLineFlags() | kEdgeWithoutMolding));
             }
             edges.push_back(edge);
             carries.push_back(on);

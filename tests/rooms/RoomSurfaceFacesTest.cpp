@@ -287,6 +287,18 @@ struct MoldingFloor : SurfaceFloor {
         theRoom->getMoldingObject().build3DFaces(model);
         return surfaceFaces(model, 45);
     }
+    // The faces of the cross-sections swept, without the sweeps'
+    // bounding-box pass.
+    std::vector<Face*> profileFaces(plan3D& model)
+    {
+        std::vector<Face*> faces;
+        for (Face* face : build(model)) {
+            if (!face->mBoxPass) {
+                faces.push_back(face);
+            }
+        }
+        return faces;
+    }
     struct Extent {
         double lo[3] = {1e9, 1e9, 1e9};
         double hi[3] = {-1e9, -1e9, -1e9};
@@ -400,12 +412,7 @@ TEST_F(MoldingFloor, AnOpenSideGetsNoMoldingAndTheRunsBesideItEndSquare)
     ASSERT_NE(south, nullptr);
     south->setInvisible(true);
     plan3D model(floor, document.getGenInfo());
-    std::vector<Face*> faces;
-    for (Face* face : build(model)) {
-        if (!face->mBoxPass) {
-            faces.push_back(face);
-        }
-    }
+    const std::vector<Face*> faces = profileFaces(model);
     ASSERT_FALSE(faces.empty());
     const Extent all = extentOf(faces);
     // Faces square to the room's west-east axis in its southern half: a
@@ -455,12 +462,7 @@ TEST_F(MoldingFloor, AMoldingWithItsOwnCrossSectionTakesItAtTheRoomsHeightAndIts
     onlyKind(2, 48, 60 * 16);
     const double top = theRoom->getFloorElevation() + theRoom->getMoldingElevation(2) / 16.0;
     plan3D model(floor, document.getGenInfo());
-    std::vector<Face*> faces;
-    for (Face* face : build(model)) {
-        if (!face->mBoxPass) {
-            faces.push_back(face);
-        }
-    }
+    const std::vector<Face*> faces = profileFaces(model);
     ASSERT_FALSE(faces.empty());
     const Extent all = extentOf(faces);
     // It hangs from its distance above the floor.
