@@ -167,6 +167,7 @@ void room::collectMembers(std::vector<lobject*>& members)
 {
     members.push_back(&mFloorSurface);
     members.push_back(&mCeilingSurface);
+    members.push_back(&mMoldings);
     for (Wallcovering& covering : mWallCoverings) {
         members.push_back(&covering);
     }

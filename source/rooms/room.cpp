@@ -45,6 +45,7 @@ room::room(const room& other)
       mRailingBound(other.mRailingBound),
       mRoomPar(other.mRoomPar ? std::make_unique<roomParam>(*other.mRoomPar) : std::make_unique<roomParam>(false)),
       mFloorSurface(this, other.mFloorSurface), mCeilingSurface(this, other.mCeilingSurface),
+      mMoldings(this, other.mMoldings),
       mLivingArea(other.mLivingArea), mFill(other.mFill), mWallCoverings(other.mWallCoverings),
       mHasTracedOutline(other.mHasTracedOutline), mWallMaterial(other.mWallMaterial), mAreaFlag(other.mAreaFlag),
       mStoredArea(other.mStoredArea), mKindBits(other.mKindBits), mRoomFlags(other.mRoomFlags),

@@ -15,6 +15,7 @@
 #include "model/fillStyle.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
+#include "rooms/RoomMoldingObject.h"
 #include "rooms/RoomSurfaceObjects.h"
 #include "wall/Wallcovering.h"
 
@@ -450,6 +451,7 @@ private:
     std::unique_ptr<roomParam> mRoomPar;
     FloorSurfaceObject mFloorSurface{this};
     CeilingSurfaceObject mCeilingSurface{this};
+    RoomMoldingObject mMoldings{this};
     int32_t mLivingArea = 0;
     int32_t mRoundedDimensions[2] = {0, 0};
     double mDimensions[2] = {0.0, 0.0};
@@ -660,8 +662,10 @@ public:
     // The floor and ceiling surface objects.
     FloorSurfaceObject& getFloorSurface() { return mFloorSurface; }
     CeilingSurfaceObject& getCeilingSurface() { return mCeilingSurface; }
-    // The member objects: the floor and ceiling surfaces, then the wall
-    // coverings in order. Their faces are dropped with the room's own.
+    // The object that holds the room's molding faces.
+    RoomMoldingObject& getMoldingObject() { return mMoldings; }
+    // The member objects: the floor and ceiling surfaces, the moldings, then
+    // the wall coverings in order. Their faces are dropped with the room's own.
     void collectMembers(std::vector<lobject*>& members) override;
     // The surface owner: the room itself; a garage or slab room (or any room
     // of a floor marked for slabs) whose floor is a slab on grade.

@@ -204,6 +204,37 @@ TEST(RoomSurfaceObjects, TheSurfacesStandForTheRoomsCoveringsAndTakeItsDefaults)
     EXPECT_EQ(on.inside.getMaterialNumber(2), kNextLayer);
 }
 
+TEST(RoomSurfaceObjects, TheMoldingObjectStandsForTheRoomsMoldingMaterial)
+{
+    RoomOnAFloor on;
+    on.defaults()->setDefaultMaterialNumber(3, 13);
+    on.inside.setSequence(4);
+    RoomMoldingObject& moldings = on.inside.getMoldingObject();
+    EXPECT_EQ(moldings.getOwner(), &on.inside);
+    EXPECT_EQ(moldings.getBasePlanPtr(), on.inside.getBasePlanPtr());
+    EXPECT_EQ(moldings.findRoom(nullptr), 4);
+    EXPECT_FALSE(moldings.isWrittenAsRecord());
+    EXPECT_EQ(moldings.getTypeNameStringId(), 6125);
+
+    // Unset, the molding material takes the room's default when asked.
+    EXPECT_EQ(moldings.getMaterialNumber(0), kUnset);
+    EXPECT_NE(on.inside.getDefaultMaterialNumber(on.defaults(), 3), kUnset);
+    EXPECT_EQ(moldings.getMaterialNumber(on.defaults(), true), on.inside.getDefaultMaterialNumber(on.defaults(), 3));
+    EXPECT_EQ(moldings.getMaterialNumber(on.defaults(), false), kUnset);
+    // A set of any part lands on the room's molding material alone.
+    moldings.setMaterialNumber(7, 47);
+    EXPECT_EQ(on.inside.getMaterialNumber(3), 47);
+    EXPECT_EQ(on.inside.getMaterialNumber(0), kUnset);
+    EXPECT_EQ(moldings.getMaterialNumber(on.defaults(), true), 47);
+
+    // A copied room's moldings belong to the copy.
+    room copy(on.inside);
+    EXPECT_EQ(copy.getMoldingObject().getRoom(), &copy);
+    copy.getMoldingObject().setMaterialNumber(0, 48);
+    EXPECT_EQ(copy.getMaterialNumber(3), 48);
+    EXPECT_EQ(on.inside.getMaterialNumber(3), 47);
+}
+
 TEST(RoomSurfaceObjects, ASurfaceWithoutARoomAnswersItsDefaultsAndIgnoresSets)
 {
     RoomOnAFloor on;
@@ -252,6 +283,7 @@ TEST(RoomSurfaceObjects, LayersFollowTheRoomAndASlabFloorLiesOnTheSlabsLayer)
         floor.setPlanFlags(c.planFlags);
         EXPECT_EQ(layerOf(on.inside.getFloorSurface()), c.floorLayer);
         EXPECT_EQ(layerOf(on.inside.getCeilingSurface()), -59);
+        EXPECT_EQ(layerOf(on.inside.getMoldingObject()), 19);
     }
 
     // A change of layer is refused and reported, by either way in.
@@ -261,7 +293,9 @@ TEST(RoomSurfaceObjects, LayersFollowTheRoomAndASlabFloorLiesOnTheSlabsLayer)
     on.inside.getFloorSurface().setLayerId(12);
     on.inside.getFloorSurface().assignLayerId(13);
     on.inside.getCeilingSurface().setLayerId(14);
-    EXPECT_EQ(watch.countCode(272032119), 3);
+    on.inside.getMoldingObject().setLayerId(15);
+    EXPECT_EQ(watch.countCode(272032119), 4);
+    EXPECT_EQ(layerOf(on.inside.getMoldingObject()), 19);
     EXPECT_EQ(layerOf(on.inside.getFloorSurface()), -58);
     EXPECT_EQ(layerOf(on.inside.getCeilingSurface()), -59);
 }

@@ -3,6 +3,7 @@
 // platforms cut from its outline.
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 #include "WallPlanFixture.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
+#include "rooms/RoomMoldingObject.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
 #include "view3d/Face.h"
@@ -173,10 +179,11 @@ TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRoom
 
     std::vector<lobject*> members;
     theRoom->collectMembers(members);
-    ASSERT_GE(members.size(), 2u);
+    ASSERT_GE(members.size(), 3u);
     EXPECT_EQ(members[0], &floorSurface);
     EXPECT_EQ(members[1], &theRoom->getCeilingSurface());
-    EXPECT_EQ(members.size(), 2 + theRoom->getWallCoverings().size());
+    EXPECT_EQ(members[2], &theRoom->getMoldingObject());
+    EXPECT_EQ(members.size(), 3 + theRoom->getWallCoverings().size());
 
     // The room's faces going stale takes the surfaces' with them.
     theRoom->setFacesValid(false);
@@ -221,6 +228,256 @@ TEST_F(SurfaceFloor, EachWallSideSpansARectangleFromTheFloorToTheCeilingAlongIts
         EXPECT_EQ(none.getStart().y, 0.0);
         EXPECT_EQ(none.getVector().length, 0.0);
     }
+}
+
+TEST(RoomMoldingProfiles, EachKindTakesTheStandardCrossSectionOfItsHeight)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int kind;
+        int32_t height;
+        size_t points;
+        Location2 second; // in sixteenths
+    };
+    const Case cases[] = {
+        {0, 63, 5, {63, 16}},      // 3 15/16 in: a plain board
+        {0, 64, 6, {46, 16}},      // 4 in: chamfered
+        {1, 40, 5, {-40, 16}},     // a plain rail
+        {1, 64, 9, {-64, 9}},      // a shaped rail
+        {2, 39, 4, {-1, 39}},      // a plain cove
+        {2, 40, 7, {-28, 17}},     // scale 1
+        {2, 60, 7, {-42, 25.5}},   // scale 1.5
+        {2, 128, 9, {-96, 36}},    // scale 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.height);
+        const std::vector<Location2> p = defaultMoldingProfile(c.kind, c.height);
+        ASSERT_EQ(p.size(), c.points);
+        EXPECT_NEAR(p[1].x, c.second.x / 16.0, 1e-12);
+        EXPECT_NEAR(p[1].y, c.second.y / 16.0, 1e-12);
+        // Each outline closes on its first point.
+        EXPECT_EQ(p.front().x, p.back().x);
+        EXPECT_EQ(p.front().y, p.back().y);
+    }
+    EXPECT_TRUE(defaultMoldingProfile(3, 64).empty());
+}
+
+TEST(RoomMoldingProfiles, AMetricHeightCountsInSixteenthsAndTheProfileInCentimetres)
+{
+    UnitSystemGuard units(true);
+    // 100 mm is 64 sixteenths: the chamfered base, one nominal inch 2.5 cm.
+    const std::vector<Location2> p = defaultMoldingProfile(0, 100);
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_NEAR(p[1].x, 46 * 2.5 / 16.0, 1e-12);
+    EXPECT_NEAR(p[2].y, 10 * 2.5 / 16.0, 1e-12);
+}
+
+struct MoldingFloor : SurfaceFloor {
+    // Only the kind given has a height (sixteenths), at the elevation.
+    void onlyKind(int kind, int16_t height, int16_t elevation = 0)
+    {
+        roomParam* par = theRoom->getRoomPar();
+        for (int k = 0; k < 3; ++k) {
+            par->setMoldingHeight(k, k == kind ? height : 0);
+            par->setMoldingElevation(k, elevation);
+        }
+    }
+    std::vector<Face*> build(plan3D& model)
+    {
+        theRoom->getMoldingObject().build3DFaces(model);
+        return surfaceFaces(model, 45);
+    }
+    // The faces of the cross-sections swept, without the sweeps'
+    // bounding-box pass.
+    std::vector<Face*> profileFaces(plan3D& model)
+    {
+        std::vector<Face*> faces;
+        for (Face* face : build(model)) {
+            if (!face->mBoxPass) {
+                faces.push_back(face);
+            }
+        }
+        return faces;
+    }
+    struct Extent {
+        double lo[3] = {1e9, 1e9, 1e9};
+        double hi[3] = {-1e9, -1e9, -1e9};
+    };
+    static Extent extentOf(const std::vector<Face*>& faces)
+    {
+        Extent e;
+        for (Face* face : faces) {
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                const Location3 v = face->getVertex(i);
+                const double c[3] = {v.x, v.y, v.z};
+                for (int a = 0; a < 3; ++a) {
+                    e.lo[a] = std::min(e.lo[a], c[a]);
+                    e.hi[a] = std::max(e.hi[a], c[a]);
+                }
+            }
+        }
+        return e;
+    }
+};
+
+TEST_F(MoldingFloor, ABaseMoldingRunsRoundTheWallFacesAtTheFloorWithMitredCorners)
+{
+    ASSERT_NE(theRoom, nullptr);
+    ASSERT_NE(theRoom->getRoomPar(), nullptr);
+    onlyKind(0, 64);
+    plan3D model(floor, document.getGenInfo());
+    const std::vector<Face*> faces = build(model);
+    ASSERT_FALSE(faces.empty());
+    for (Face* face : faces) {
+        EXPECT_EQ(face->getOwner(), &theRoom->getMoldingObject());
+    }
+    EXPECT_EQ(theRoom->getMoldingObject().getFaces().size(), faces.size());
+    const double f = theRoom->getFloorElevation();
+    const Extent all = extentOf(faces);
+    // From a sixteenth above the floor to 4 in, within the walls' faces.
+    EXPECT_NEAR(all.lo[2], f + 1.0 / 16, 1e-6);
+    EXPECT_NEAR(all.hi[2], f + 4.0, 1e-6);
+    EXPECT_NEAR(all.lo[0], 3.0 + 1.0 / 16, 1e-6);
+    EXPECT_NEAR(all.hi[0], 189.0 - 1.0 / 16, 1e-6);
+    EXPECT_NEAR(all.lo[1], 3.0 + 1.0 / 16, 1e-6);
+    EXPECT_NEAR(all.hi[1], 141.0 - 1.0 / 16, 1e-6);
+    // The run along the south wall: its face at the molding's front (an
+    // inch out from the wall) ends where the mitre meets the west and east
+    // runs' fronts, an inch in from the corners (the profile's own faces,
+    // not the sweep's bounding-box pass).
+    std::vector<Face*> front;
+    const double southFace = all.lo[1];
+    for (Face* face : faces) {
+        bool onFront = face->getVertexCount() > 0 && !face->mBoxPass;
+        for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+            onFront = onFront && std::fabs(face->getVertex(i).y - (southFace + 15.0 / 16)) < 1e-6;
+        }
+        if (onFront) {
+            front.push_back(face);
+        }
+    }
+    ASSERT_FALSE(front.empty());
+    const Extent f1 = extentOf(front);
+    EXPECT_NEAR(f1.lo[0], all.lo[0] + 15.0 / 16, 1e-6);
+    EXPECT_NEAR(f1.hi[0], all.hi[0] - 15.0 / 16, 1e-6);
+    EXPECT_NEAR(f1.hi[2], f + 46.0 / 16, 1e-6);
+
+    // A new build replaces nothing of the room's own faces.
+    EXPECT_TRUE(theRoom->getFaces().empty());
+}
+
+TEST_F(MoldingFloor, TheTypeGroupAndTheRoomsFlagChooseWhichMoldingsAreBuilt)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        par->setMoldingHeight(k, 48);
+        par->setMoldingElevation(k, k == 1 ? 36 * 16 : 0);
+    }
+    struct Case {
+        int16_t group;
+        uint32_t flags;
+        std::vector<int32_t> kinds;
+    };
+    const Case cases[] = {
+        {5, 0, {0, 1, 2}}, {2, 0, {2}}, {5, 0x4, {}}, {0, 0, {}}, {1, 0, {}}, {9, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.group << " " << c.flags);
+        theRoom->setRoomTypeGroup(c.group);
+        par->setFlags(c.flags);
+        plan3D model(floor, document.getGenInfo());
+        std::set<int32_t> kinds;
+        for (Face* face : build(model)) {
+            kinds.insert(face->mPartIndex);
+        }
+        EXPECT_EQ(std::vector<int32_t>(kinds.begin(), kinds.end()), c.kinds);
+    }
+}
+
+TEST_F(MoldingFloor, AnOpenSideGetsNoMoldingAndTheRunsBesideItEndSquare)
+{
+    ASSERT_NE(theRoom, nullptr);
+    ASSERT_NE(theRoom->getRoomPar(), nullptr);
+    onlyKind(0, 48);
+    Wall* south = nullptr;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* each = floor->getWalls().getAt(i);
+        if (each != nullptr && std::fabs(each->getReferenceLine().getStart().y) < 1e-9 &&
+            std::fabs(each->getReferenceLine().getEndPoint(ENDV).y) < 1e-9) {
+            south = each;
+        }
+    }
+    ASSERT_NE(south, nullptr);
+    south->setInvisible(true);
+    plan3D model(floor, document.getGenInfo());
+    const std::vector<Face*> faces = profileFaces(model);
+    ASSERT_FALSE(faces.empty());
+    const Extent all = extentOf(faces);
+    // Faces square to the room's west-east axis in its southern half: a
+    // molding along the open side would make them.
+    for (Face* face : faces) {
+        const Extent e = extentOf({face});
+        EXPECT_FALSE(e.hi[1] < 72.0 && e.hi[1] - e.lo[1] < 1e-6 && e.hi[0] - e.lo[0] > 100.0);
+    }
+    // The west run's front, an inch out from its wall: square at the open
+    // side (it reaches as far south as the molding's back), mitred at the
+    // north corner.
+    std::vector<Face*> front;
+    for (Face* face : faces) {
+        const Extent e = extentOf({face});
+        if (std::fabs(e.lo[0] - (all.lo[0] + 15.0 / 16)) < 1e-6 && e.hi[0] - e.lo[0] < 1e-6) {
+            front.push_back(face);
+        }
+    }
+    ASSERT_FALSE(front.empty());
+    const Extent westFront = extentOf(front);
+    EXPECT_NEAR(westFront.lo[1], all.lo[1], 1e-6);
+    EXPECT_NEAR(westFront.hi[1], all.hi[1] - 15.0 / 16, 1e-6);
+}
+
+TEST_F(MoldingFloor, AMoldingWithItsOwnCrossSectionTakesItAtTheRoomsHeightAndItsOwnProportions)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    par->ensureDefaultMoldings();
+    moldingObject* own = par->getMolding(2);
+    ASSERT_NE(own, nullptr);
+    // A board drawn 1 wide and 2 high, made 3 in high: 1.5 in out from the
+    // wall.
+    polyLine outline;
+    const std::vector<Location2> corners{{0, 0}, {0, 2}, {1, 2}, {1, 0}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    outline.setClosed(true);
+    outline.recalculate();
+    own->setProfileSource(new MoldingProfile(outline));
+    own->setHeight(2.0);
+    own->setProjection(1.0);
+    own->setMaterialNumber(0, 77);
+    ASSERT_EQ(theRoom->getMolding(2), own);
+    onlyKind(2, 48, 60 * 16);
+    const double top = theRoom->getFloorElevation() + theRoom->getMoldingElevation(2) / 16.0;
+    plan3D model(floor, document.getGenInfo());
+    const std::vector<Face*> faces = profileFaces(model);
+    ASSERT_FALSE(faces.empty());
+    const Extent all = extentOf(faces);
+    // It hangs from its distance above the floor.
+    EXPECT_NEAR(all.hi[2], top, 1e-6);
+    EXPECT_NEAR(all.lo[2], top - 3.0, 1e-6);
+    EXPECT_NEAR(all.lo[0], 3.0, 1e-6);
+    EXPECT_NEAR(all.hi[0], 189.0, 1e-6);
+    // The south run's front.
+    bool front = false;
+    for (Face* face : faces) {
+        const Extent e = extentOf({face});
+        front = front || (std::fabs(e.lo[1] - 4.5) < 1e-6 && e.hi[1] - e.lo[1] < 1e-6);
+        EXPECT_EQ(face->mMaterialIndex, 77);
+    }
+    EXPECT_TRUE(front);
 }
 
 } // namespace
