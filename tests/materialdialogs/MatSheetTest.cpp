@@ -98,6 +98,13 @@ public:
 
     int count(int32_t message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
 
+    // The sheet tells some things after the event that caused them; on a
+    // loaded machine that can come later than the settling above.
+    void waitForMessage(int32_t message) const
+    {
+        pumpEventsUntil([this, message] { return count(message) > 0; }, 3000);
+    }
+
     std::unique_ptr<matSheet> sheet;
     std::vector<int32_t> messages;
 
@@ -312,6 +319,7 @@ TEST(MatSheetTyping, ATypedEditReachesTheCellAndTheOwnerHearsOfIt)
     sheet.setText(1, 3, "2");
     sheet.setFormula(3, 3, "A3*B3");
     screen.typeInto(2, 3, "21");
+    screen.waitForMessage(host::kSheetEditEnded);
     EXPECT_EQ(sheet.getText(2, 3), "21");
     EXPECT_EQ(sheet.getText(3, 3), "42");
     // Editing starts, then ends once the value is in the cell; the keys
