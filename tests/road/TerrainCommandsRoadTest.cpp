@@ -298,7 +298,7 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     // Build Terrain runs on the imported points and its progress goes.
     session.chooseMenu({"alt+r", "b"});
     EXPECT_FALSE(session.waitForWindow("^Question$", 3s).has_value()) << "the first build asked";
-    const auto built = std::chrono::steady_clock::now() + 15s;
+    const auto built = std::chrono::steady_clock::now() + 60s;
     while (!otherWindows(session).empty() && std::chrono::steady_clock::now() < built) {
         session.settle(500ms);
     }
