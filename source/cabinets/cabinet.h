@@ -1438,6 +1438,21 @@ public:
     int32_t buildPlainPanels(const PlainPanelRequest& request);
     // Whether the toe kick of a side is open (every side here).
     bool isToeKickOpen(int16_t side) const;
+    // How far the neighbours at the two ends of a side (0: at its start,
+    // 1: at its end) cover its line: the end points moved in to where the
+    // cover ends, the directions the cover runs on in, and which ends are
+    // covered. The toe kick's line lies in by the toe-kick inset.
+    struct SideCover {
+        Location2 ends[2];
+        Vector2 directions[2];
+        bool covered[2] = {false, false};
+    };
+    SideCover getSideCover(int16_t side, int32_t kind) const;
+    // The ends of a side with nothing against it that a shorter or
+    // shallower neighbour's cover leaves showing, as panels along the run's
+    // face polyline; answers the faces built.
+    int32_t buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine* face,
+                                      const polyLine* inner);
     // The plain side and back panels of the box outline, then the toe
     // kick; the panel end lines start empty for each build.
     void buildBodyPanels(plan3D& model);
@@ -1742,6 +1757,14 @@ public:
     // thousandth of an inch.
     static void appendSegment(const Location2& p, const Location2& q, std::vector<Location2>& points);
     void drawModuleLines(drawingContext& context);
+    // The lazy-susan symbol of a corner cabinet: a circle, or a disc round
+    // the middle closed by a chord or by a corner.
+    void drawLazySusan(drawingContext& context);
+    // The first symbol of the front's sections that is drawn in plan inside
+    // the cabinet; none without one.
+    baseSymbol* findPlanFixtureSymbol() const;
+    // That symbol's plan drawing fitted into its box in the cabinet.
+    void drawFixtureSymbol(drawingContext& context, baseSymbol& symbol);
     bool showsFaceIndicator(const drawingContext& context) const;
     void drawFaceIndicators(drawingContext& context);
     // A V on the edge's middle, its arms (at most 4 inches) opening to the
@@ -1764,6 +1787,12 @@ public:
                                           const cabinet* exclude) const;
     // The slabs of this cabinet alone, or of its whole group.
     void buildCountertopPieces(std::vector<std::unique_ptr<CounterTop>>& slabs, bool single) const;
+    // The plan outline of a fixture symbol that cuts its opening into the
+    // countertop (a sink): its width-by-depth box where it stands on the
+    // cabinet; empty for any other fixture.
+    std::vector<Location2> getFixtureCutOut() const;
+    // Cuts that opening into the slab when the slab holds all of it.
+    bool cutFixtureOpening(CounterTop& slab) const;
 
     // --- Rows of fronts and hardware (CabinetListRows.cpp) -------------------------------------------
     // The front, handle and hinge rows of one leaf, appended in that order.
