@@ -1438,21 +1438,6 @@ public:
     int32_t buildPlainPanels(const PlainPanelRequest& request);
     // Whether the toe kick of a side is open (every side here).
     bool isToeKickOpen(int16_t side) const;
-    // How far the neighbours at the two ends of a side (0: at its start,
-    // 1: at its end) cover its line: the end points moved in to where the
-    // cover ends, the directions the cover runs on in, and which ends are
-    // covered. The toe kick's line lies in by the toe-kick inset.
-    struct SideCover {
-        Location2 ends[2];
-        Vector2 directions[2];
-        bool covered[2] = {false, false};
-    };
-    SideCover getSideCover(int16_t side, int32_t kind) const;
-    // The ends of a side with nothing against it that a shorter or
-    // shallower neighbour's cover leaves showing, as panels along the run's
-    // face polyline; answers the faces built.
-    int32_t buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine* face,
-                                      const polyLine* inner);
     // The plain side and back panels of the box outline, then the toe
     // kick; the panel end lines start empty for each build.
     void buildBodyPanels(plan3D& model);
