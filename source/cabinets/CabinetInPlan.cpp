@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -20,6 +21,7 @@
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
+#include "foundation/rgbColor.h"
 #include "foundation/VixUtil.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -233,6 +235,9 @@ constexpr int32_t kModuleLineLayer = -7;
 constexpr int32_t kFaceIndicatorLayer = -76;
 constexpr int32_t kCountertopLayer = 7;
 constexpr int16_t kPlanArcEdgeType = 40;
+constexpr int32_t kFixtureInteriorLayer = -8;
+constexpr uint16_t kLazySusanLineStyle = 2;
+constexpr uint32_t kPlanFixtureFlag = 0x800;
 
 void drawPieces(drawingContext& context, const std::vector<Location2>& points)
 {
@@ -276,6 +281,12 @@ void cabinet::drawPlanSymbol(drawingContext& context)
     drawOutlineEdges(context, outline.get(), plain);
     if (!plain && context.isLayerDisplayed(kModuleLineLayer)) {
         drawModuleLines(context);
+    }
+    if (isCorner() && hasOption(kLazySusan)) {
+        drawLazySusan(context);
+    }
+    if (baseSymbol* fixture = findPlanFixtureSymbol(); fixture != nullptr) {
+        drawFixtureSymbol(context, *fixture);
     }
     if (showsFaceIndicator(context)) {
         drawFaceIndicators(context);
@@ -410,6 +421,92 @@ void cabinet::drawModuleLines(drawingContext& context)
         appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
     }
     drawPieces(context, pieces);
+}
+
+void cabinet::drawLazySusan(drawingContext& context)
+{
+    const drawingContext::layerSelector select(context, getEffectiveLayerId(), drawingContext::kByLayer,
+                                               kLazySusanLineStyle, rgbDefaultColor());
+    const double u = gRoundUnitsPerInch;
+    const pvector& reference = getDepthLine();
+    const Location2 c = reference.getStart();
+    const Vector2 a = reference.getDirection(STARTV);
+    const Vector2 r(a.dy, -a.dx, 1.0);
+    const double W = getWidth() * gFineIncrement;
+    const double D = reference.getLength();
+    const double t = getCornerSize();
+    auto at = [](const Location2& p, const Vector2& v, double along) {
+        return Location2(p.x + v.dx * along, p.y + v.dy * along);
+    };
+    const bool diagonal = hasDiagonalCornerFace();
+    if (diagonal || mKind == kWall) {
+        // A circle in the corner when the cabinet is too narrow for a disc.
+        const double v = (W + t) * (1.0 - 1.0 / std::sqrt(2.0));
+        if (0.03 * W > W / 2.0 - v) {
+            circleRecord circle;
+            circle.centre = at(at(c, a, v), r, v - W / 2.0);
+            circle.radius = v - u;
+            context.drawCircle(circle);
+            return;
+        }
+    }
+    // A disc round the middle, open towards the corner.
+    const Location2 m = at(c, a, D / 2.0);
+    const double R = D / 2.0 - u;
+    if (!(R > 0.0)) {
+        return;
+    }
+    auto onCircle = [&](const Location2& p) {
+        const double dx = p.x - m.x;
+        const double dy = p.y - m.y;
+        const double length = std::hypot(dx, dy);
+        return length > 0.0 ? Location2(m.x + dx / length * R, m.y + dy / length * R) : p;
+    };
+    const Location2 b = onCircle(at(at(c, a, D), r, t - W / 2.0 - u));
+    const Location2 h = onCircle(at(at(c, r, W / 2.0), a, t - u));
+    context.drawArc(m, R, b, h, false);
+    if (diagonal) {
+        context.drawLine(b, h);
+        return;
+    }
+    bool parallel = false;
+    const Location2 e = pvector(b, a).intersect(pvector(h, r), parallel, 0.01);
+    if (!parallel) {
+        context.drawLine(b, e);
+        context.drawLine(e, h);
+    }
+}
+
+baseSymbol* cabinet::findPlanFixtureSymbol() const
+{
+    const cabFaceSpec* front = getCabFace(3);
+    if (front == nullptr) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < front->numSections(); ++i) {
+        baseSymbol* symbol = front->getSectionSymbol(i);
+        if (symbol != nullptr && (symbol->getSymbolFlags() & kPlanFixtureFlag) != 0) {
+            return symbol;
+        }
+    }
+    return nullptr;
+}
+
+void cabinet::drawFixtureSymbol(drawingContext& context, baseSymbol& symbol)
+{
+    LayerID layer(kFixtureInteriorLayer);
+    // Members of a block that keeps its own layer draw on their own.
+    if (const auto* block = dynamic_cast<const ArchitecturalBlock*>(mBlockComponent.getOwner());
+        block != nullptr && block->getUseBlockLayer()) {
+        layer = getEffectiveLayerId();
+    }
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    const pvector box = getSymbolBox(symbol);
+    const Vector2 d = box.getDirection(STARTV);
+    const drawingContext::layerSelector select(context, layer);
+    symbol.drawAt(context, box.getStart(), Location2(d.dx, d.dy), static_cast<int16_t>(layer.value()));
 }
 
 bool cabinet::showsFaceIndicator(const drawingContext& context) const

@@ -13,6 +13,8 @@
 
 class cabinet;
 class pictIO;
+class plan3D;
+class polyLineS;
 
 class cabFaceSpec : public lobject {
 public:
@@ -138,6 +140,8 @@ public:
     void adoptSections();
     // Appends every item.
     int32_t collectMembers(std::vector<cabSectionSpec*>& members);
+    // Every item builds its faces (its shelves) inside the box outline.
+    void buildSectionFaces(plan3D& model, const polyLineS& outline) const;
 
     // --- Materials (CabinetMaterials.cpp) --------------------------------------------------------
     // On the symbol of every item, every material number not below the

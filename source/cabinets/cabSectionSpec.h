@@ -12,6 +12,8 @@
 
 class baseSymbol;
 class cabFaceSpec;
+class plan3D;
+class polyLineS;
 
 class cabSectionSpec : public lobject {
 public:
@@ -84,6 +86,12 @@ public:
     // Kinds whose items carry a door, drawer or panel symbol.
     static bool hasSymbolKind(int16_t type) { return (type >= 4 && type <= 11) || (type >= 14 && type <= 18 && type != 15); }
     bool holdsShelves() const { return isShelfKind(mType); }
+
+    // The shelves of item index of its face as slabs of the box's inside
+    // outline in a 3D model (a rail: the shelf over the item above it);
+    // answers how many the item counts. Listed shelves whose top passes the
+    // item's top are counted but not built.
+    int32_t buildFaces(plan3D& model, const polyLineS& outline, int32_t index) const;
 
     // The owning face's room (-1 without a face).
     int32_t getRoomNumber() const;

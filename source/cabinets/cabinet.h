@@ -1742,6 +1742,14 @@ public:
     // thousandth of an inch.
     static void appendSegment(const Location2& p, const Location2& q, std::vector<Location2>& points);
     void drawModuleLines(drawingContext& context);
+    // The lazy-susan symbol of a corner cabinet: a circle, or a disc round
+    // the middle closed by a chord or by a corner.
+    void drawLazySusan(drawingContext& context);
+    // The first symbol of the front's sections that is drawn in plan inside
+    // the cabinet; none without one.
+    baseSymbol* findPlanFixtureSymbol() const;
+    // That symbol's plan drawing fitted into its box in the cabinet.
+    void drawFixtureSymbol(drawingContext& context, baseSymbol& symbol);
     bool showsFaceIndicator(const drawingContext& context) const;
     void drawFaceIndicators(drawingContext& context);
     // A V on the edge's middle, its arms (at most 4 inches) opening to the
@@ -1764,6 +1772,12 @@ public:
                                           const cabinet* exclude) const;
     // The slabs of this cabinet alone, or of its whole group.
     void buildCountertopPieces(std::vector<std::unique_ptr<CounterTop>>& slabs, bool single) const;
+    // The plan outline of a fixture symbol that cuts its opening into the
+    // countertop (a sink): its width-by-depth box where it stands on the
+    // cabinet; empty for any other fixture.
+    std::vector<Location2> getFixtureCutOut() const;
+    // Cuts that opening into the slab when the slab holds all of it.
+    bool cutFixtureOpening(CounterTop& slab) const;
 
     // --- Rows of fronts and hardware (CabinetListRows.cpp) -------------------------------------------
     // The front, handle and hinge rows of one leaf, appended in that order.

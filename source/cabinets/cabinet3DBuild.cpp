@@ -16,6 +16,7 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "document/PlanCounterTops.h"
+#include "document/plan.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
@@ -36,6 +37,8 @@ constexpr int16_t kSlabTop = 1;
 constexpr int16_t kSlabBottom = 2;
 constexpr int16_t kSlabSides = 8;
 constexpr int32_t kFrontRowCategory = 15;
+constexpr int kCountertopCornerPilaster = 4;
+constexpr uint32_t kSymbolCutsCountertopFlag = 0x400;
 
 // The inner copies of the walk's runs end on the outer lines of the runs
 // beside them: each corner where two straight copies do not meet is moved to
@@ -118,6 +121,10 @@ void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
         if (outline == nullptr) {
             continue;
         }
+        // The top follows the flat corners of the box under it.
+        if (member->getResolvedPullKind(kCountertopCornerPilaster, true) == 0 && member->getFlatCornerWidth(false) > 0) {
+            member->insertCornerPieces(*outline, false);
+        }
         if (first == nullptr) {
             first = member;
         }
@@ -138,9 +145,61 @@ void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
     if (first->getFill().getPattern() != 0) {
         settings.setFill(first->getFill());
     }
-    for (const std::shared_ptr<polyLineS>& piece : merged) {
-        slabs.push_back(makeCountertopLike(*piece, settings));
+    // The fixtures that cut their openings: every cabinet of the plan, and
+    // the group's own (a group outside a plan has only those).
+    std::vector<const cabinet*> cutters = group;
+    if (auto* floor = dynamic_cast<plan*>(first->getBasePlanPtr()); floor != nullptr) {
+        SparsePtrArray<cabinet*>& all = floor->getCabinets();
+        for (int32_t i = 0; i < all.size(); ++i) {
+            const cabinet* each = all.getAt(i);
+            if (each != nullptr && std::find(group.begin(), group.end(), each) == group.end()) {
+                cutters.push_back(each);
+            }
+        }
     }
+    for (const std::shared_ptr<polyLineS>& piece : merged) {
+        std::unique_ptr<CounterTop> slab = makeCountertopLike(*piece, settings);
+        for (const cabinet* cutter : cutters) {
+            cutter->cutFixtureOpening(*slab);
+        }
+        slabs.push_back(std::move(slab));
+    }
+}
+
+std::vector<Location2> cabinet::getFixtureCutOut() const
+{
+    const baseSymbol* fixture = getFixtureSymbol();
+    if (fixture == nullptr || (fixture->getSymbolFlags() & kSymbolCutsCountertopFlag) == 0) {
+        return {};
+    }
+    const pvector base = getSymbolBox(*fixture);
+    const double half = fixture->getDimension(0) * fixture->getScale(0) / 2.0;
+    if (!(half > 0.0) || !(base.getLength() > 0.0)) {
+        return {};
+    }
+    const Vector2 d = base.getDirection(STARTV);
+    const Location2 back = base.getStart();
+    const Location2 front = base.getEndPoint(ENDV);
+    return {Location2(back.x + d.dy * half, back.y - d.dx * half), Location2(front.x + d.dy * half, front.y - d.dx * half),
+            Location2(front.x - d.dy * half, front.y + d.dx * half), Location2(back.x - d.dy * half, back.y + d.dx * half)};
+}
+
+bool cabinet::cutFixtureOpening(CounterTop& slab) const
+{
+    const std::vector<Location2> cut = getFixtureCutOut();
+    if (cut.empty()) {
+        return false;
+    }
+    // Only an opening the slab holds whole: one that runs over the slab's
+    // edge, or onto another slab, would be a hole outside the outline.
+    for (const Location2& corner : cut) {
+        if (!slab.isInsideRegion(corner)) {
+            return false;
+        }
+    }
+    const int32_t before = slab.countHoles();
+    slab.addCutOut(cut);
+    return slab.countHoles() > before;
 }
 
 namespace {
@@ -241,6 +300,10 @@ void cabinet::buildCountertop(plan3D& model)
     for (const std::unique_ptr<CounterTop>& slab : slabs) {
         addSlab(model, *slab, kSurfaceCountertop, slab->getElevation(), slab->getThickness(),
                 kSlabTop | kSlabBottom | kSlabSides);
+        // The inside of each cut-out.
+        for (polyLineS* hole = slab->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            addSlab(model, *hole, kSurfaceCountertop, slab->getElevation(), slab->getThickness(), kSlabSides);
+        }
         buildCountertopBacksplash(model, *slab);
     }
 }

@@ -85,6 +85,12 @@ void cabinet::buildBoxPanels(plan3D& model, const polyLineS& outline)
         return;
     }
     buildTopPanel(model, outline);
+    // The front's items hold the shelves of a box with panels.
+    if (!hasNoSideSwitches()) {
+        if (const cabFaceSpec* front = getCabFace(3); front != nullptr) {
+            front->buildSectionFaces(model, outline);
+        }
+    }
     buildBottomPanel(model, outline);
 }
 

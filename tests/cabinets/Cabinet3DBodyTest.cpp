@@ -1755,3 +1755,220 @@ TEST(CabinetRun3D, TheFrontLineStopsShortOfTheCornerPartnersFrontInWholeInches)
     EXPECT_NEAR(line.getStart().x, 12.0, 1e-9);
     EXPECT_NEAR(line.getLength(), 24.0, 1e-9);
 }
+
+namespace {
+
+struct ShelfItem {
+    int16_t kind;
+    double size;
+};
+
+// The distinct heights of the corners of the faces of a kind.
+std::vector<double> heightsOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<double> heights;
+    for (const Face* face : facesOfKind(model, kind)) {
+        for (const Location3& p : face->getVertices()) {
+            if (std::none_of(heights.begin(), heights.end(), [&](double z) { return std::fabs(z - p.z) < 1e-6; })) {
+                heights.push_back(p.z);
+            }
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights;
+}
+
+// Each shelf top and its underside three quarters of an inch below.
+std::vector<double> shelfHeights(const std::vector<double>& tops)
+{
+    std::vector<double> heights;
+    for (const double top : tops) {
+        heights.push_back(top);
+        heights.push_back(top - 0.75);
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights;
+}
+
+void expectHeights(const std::vector<double>& found, const std::vector<double>& wanted, const char* what)
+{
+    ASSERT_EQ(found.size(), wanted.size()) << what;
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_NEAR(found[i], wanted[i], 1e-9) << what << " #" << i;
+    }
+}
+
+CabinetShelf listedShelf(double spacing, int32_t mode = CabinetShelf::kFullDepth, double depth = 0.0)
+{
+    return CabinetShelf(0.75, depth, spacing, mode);
+}
+
+} // namespace
+
+TEST(CabinetBoxPanels, TheFrontsDoorAndOpenItemsHoldTheirShelvesAndARailUnderOneCarriesAShelf)
+{
+    struct Case {
+        const char* what;
+        std::vector<ShelfItem> items;
+        // Listed shelves of item 0 (none: automatic), spread evenly or not.
+        std::vector<CabinetShelf> listed;
+        bool even;
+        std::vector<double> tops;
+    };
+    // The box runs from the toe kick at 4 up to 34.5 under the countertop.
+    const std::vector<Case> cases = {
+        {"automatic door of 30", {{8, 30.0}}, {}, false, {11.6875, 19.375, 27.0625}},
+        {"drawer", {{5, 30.0}}, {}, false, {}},
+        {"door of 14.9", {{8, 14.9375}}, {}, false, {}},
+        {"listed, the third past the top", {{1, 30.5}}, {listedShelf(10), listedShelf(10), listedShelf(10)}, false,
+         {14.75, 25.5}},
+        {"listed, spread evenly", {{1, 30.5}}, {listedShelf(1), listedShelf(1)}, true,
+         {4.0 + 29.0 / 3.0 + 0.75, 4.0 + 2.0 * (29.0 / 3.0 + 0.75)}},
+        {"thin rail between doors", {{8, 20.0}, {12, 0.5}, {8, 10.0}}, {}, false, {24.875, 14.625}},
+        {"thin rail as the last item", {{8, 30.0}, {12, 0.5}}, {}, false, {4.75, 12.1875, 19.875, 27.5625}},
+        {"rail under a drawer", {{5, 10.0}, {12, 0.5}, {8, 20.0}}, {}, false, {14.375}},
+    };
+    for (const Case& c : cases) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        for (const ShelfItem& item : c.items) {
+            ASSERT_TRUE(front.appendSection(item.kind, sixteenths(item.size))) << c.what;
+        }
+        if (!c.listed.empty()) {
+            cabSectionSpec& first = front.getSection(0);
+            first.getShelves() = c.listed;
+            first.setAutomaticShelves(false);
+            first.setEvenlySpaced(c.even);
+        }
+        const std::vector<CabinetShelf> before = front.getSection(0).getShelves();
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        front.buildSectionFaces(model, *outline);
+        expectHeights(heightsOfKind(model, cabinet::kSurfaceBox), shelfHeights(c.tops), c.what);
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceBox).size(), 6 * c.tops.size()) << c.what;
+        // Building leaves the item's own list as it was.
+        EXPECT_EQ(front.getSection(0).getShelves(), before) << c.what;
+    }
+}
+
+TEST(CabinetBoxPanels, AShelfCutBackByItsDepthModeAndShelvesOnlyInABoxWithPanels)
+{
+    struct Case {
+        int32_t mode;
+        double depth;
+        double front; // the shelf's front edge; the box front at 24
+    };
+    // The inside is 24 - 1.5 deep: half of it, or less the shelf depth, is
+    // cut away at the front.
+    for (const Case c : {Case{CabinetShelf::kFullDepth, 0.0, 24.0}, Case{CabinetShelf::kHalfDepth, 0.0, 12.75},
+                         Case{CabinetShelf::kCutFront, 10.0, 11.5}, Case{CabinetShelf::kCutFront, 30.0, 24.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        front.appendSection(1, sixteenths(30.5));
+        front.getSection(0).getShelves() = {listedShelf(5.0, c.mode, c.depth)};
+        front.getSection(0).setAutomaticShelves(false);
+        front.getSection(0).setEvenlySpaced(false);
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        front.buildSectionFaces(model, *outline);
+        const cabinet_test::Extent e = cabinet_test::extentOf(facesOfKind(model, cabinet::kSurfaceBox));
+        EXPECT_EQ(e.faces, 6) << c.mode;
+        EXPECT_NEAR(e.lowY, 0.0, 1e-9) << c.mode;
+        EXPECT_NEAR(e.highY, c.front, 1e-9) << c.mode;
+        EXPECT_NEAR(e.highZ, 9.75, 1e-9) << c.mode;
+    }
+    // The box panels build the shelves of the front, unless no side has a
+    // panel.
+    for (const bool panels : {true, false}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.getOrMakeCabFace(3).appendSection(8, sixteenths(30.0));
+        for (const int bit : {3, 4, 5}) {
+            box.setMoreFlag(bit, panels);
+        }
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        box.buildBoxPanels(model, *outline);
+        const std::vector<double> heights = heightsOfKind(model, cabinet::kSurfaceBox);
+        const bool shelf =
+            std::any_of(heights.begin(), heights.end(), [](double z) { return std::fabs(z - 19.375) < 1e-9; });
+        EXPECT_EQ(shelf, panels);
+    }
+}
+
+namespace {
+
+baseSymbol* countertopSink(uint32_t flags, double width)
+{
+    auto* sink = new baseSymbol(nullptr);
+    sink->setSymbolFlags(flags);
+    sink->setDimension(0, width);
+    sink->setDimension(1, 16.0);
+    return sink;
+}
+
+} // namespace
+
+TEST(CabinetCountertop, ASinkCutsItsOpeningWhenTheTopHoldsItAndTheOpeningHasSides)
+{
+    struct Case {
+        uint32_t flags;
+        double width;
+        bool cut;
+    };
+    // The sink of 20 by 16 set 4 in from the back, or the same standing on
+    // the cabinet (no cut-out), or one wider than the top.
+    for (const Case c : {Case{0x400, 20.0, true}, Case{0, 20.0, false}, Case{0x400, 30.0, false}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.setFixtureSymbol(countertopSink(c.flags, c.width));
+        box.setFixtureOffset({4.0, 0.0, 0.0});
+        std::vector<std::unique_ptr<CounterTop>> slabs;
+        box.buildCountertopPieces(slabs, true);
+        ASSERT_EQ(slabs.size(), 1U);
+        ASSERT_EQ(slabs[0]->countHoles(), c.cut ? 1 : 0) << c.flags << " " << c.width;
+        plan3D model(f.floor, f.info);
+        box.buildCountertop(model);
+        // The upright faces inside the top: the walls of the opening.
+        std::vector<Face*> walls;
+        for (Face* face : facesOfKind(model, cabinet::kSurfaceCountertop)) {
+            const cabinet_test::Extent e = cabinet_test::extentOf({face});
+            if (e.highZ - e.lowZ > 1.0 && e.lowX > -10.5 && e.highX < 10.5 && e.lowY > 3.5 && e.highY < 20.5) {
+                walls.push_back(face);
+            }
+        }
+        ASSERT_EQ(walls.size(), c.cut ? 4U : 0U) << c.flags << " " << c.width;
+        if (c.cut) {
+            const cabinet_test::Extent e = cabinet_test::extentOf(walls);
+            EXPECT_NEAR(e.lowX, -10.0, 1e-9);
+            EXPECT_NEAR(e.highX, 10.0, 1e-9);
+            EXPECT_NEAR(e.lowY, 4.0, 1e-9);
+            EXPECT_NEAR(e.highY, 20.0, 1e-9);
+            EXPECT_NEAR(e.lowZ, 34.5, 1e-9);
+            EXPECT_NEAR(e.highZ, 36.0, 1e-9);
+        }
+    }
+}
+
+TEST(CabinetCountertop, TheTopTakesTheFlatCornersOfTheBoxUnlessACornerPilasterStandsThere)
+{
+    struct Case {
+        int16_t flatCorner;
+        bool pilaster;
+        int32_t edges;
+    };
+    for (const Case c : {Case{0, false, 4}, Case{32, false, 8}, Case{32, true, 4}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.setFlatCornerWidth(c.flatCorner);
+        if (c.pilaster) {
+            box.setPullKind(4, 1);
+        }
+        std::vector<std::unique_ptr<CounterTop>> slabs;
+        box.buildCountertopPieces(slabs, true);
+        ASSERT_EQ(slabs.size(), 1U);
+        EXPECT_EQ(slabs[0]->numEdges(), c.edges) << c.flatCorner << c.pilaster;
+    }
+}

@@ -6,16 +6,19 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cabinets/CabinetFloor.h"
 #include "cabinets/CabinetWallFloor.h"
 #include "cabinets/CounterTop.h"
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "document/PlanCounterTops.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "model/fillStyle.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 
@@ -387,5 +390,112 @@ TEST(CabinetPlanPass, TheCountertopOfCabinetsAgainstAWallStaysOffTheWall)
         box->setContact(0, nullptr, 0);
         box->setContact(1, nullptr, 0);
         box->setContact(2, nullptr, 0);
+    }
+}
+
+namespace {
+
+// The pixels a drawing paints that another leaves white.
+std::vector<std::pair<int, int>> paintedOnlyIn(const draw_test::Target& with, const draw_test::Target& without)
+{
+    std::vector<std::pair<int, int>> only;
+    for (const auto& [x, y] : with.painted()) {
+        if (!paintedAt(without, x, y)) {
+            only.emplace_back(x, y);
+        }
+    }
+    return only;
+}
+
+// A corner cabinet with its reference line from (100, 20) facing +y.
+cabinet& makeCorner(PlanDrawFloor& f, uint8_t kind, double width, double depth, float cornerSize, bool lazySusan)
+{
+    cabinet& box = f.make(100.0, width, depth, kind);
+    box.setDepthLine(pvector(Location2(100.0, 20.0), Vector2(0.0, 1.0, depth)));
+    box.setCorner(true);
+    box.setCornerSize(cornerSize);
+    if (lazySusan) {
+        box.setCabinetFlags(box.getCabinetFlags() | cabinet::kLazySusan);
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(CabinetPlanSymbol, ALazySusanIsACircleInANarrowWallCornerAndADiscRoundTheMiddleOtherwise)
+{
+    struct Case {
+        uint8_t kind;
+        bool corner;
+        double width;
+        float cornerSize;
+        // Where the symbol's round part lies; radius 0: nothing drawn.
+        double centreX, centreY, radius;
+    };
+    // A wall corner 24 wide with 24 at its side: v = 48 (1 - 1/sqrt 2),
+    // which leaves too little for a disc: a circle of radius v - 1 at
+    // v along the reference line and v - 12 to its right. A base corner
+    // 36 deep: the disc of radius 17 round the reference line's middle.
+    const double v = 48.0 * (1.0 - 1.0 / std::sqrt(2.0));
+    for (const Case c : {Case{cabinet::kWall, true, 24.0, 24.0F, 100.0 + (v - 12.0), 20.0 + v, v - 1.0},
+                         Case{cabinet::kBase, true, 36.0, 24.0F, 100.0, 38.0, 17.0},
+                         Case{cabinet::kBase, false, 36.0, 24.0F, 0.0, 0.0, 0.0}}) {
+        draw_test::Scene with(220, 120);
+        draw_test::Scene without(220, 120);
+        for (const bool lazySusan : {true, false}) {
+            PlanDrawFloor f;
+            cabinet& box = makeCorner(f, c.kind, c.width, 36.0, c.cornerSize, lazySusan);
+            box.setCorner(c.corner);
+            box.drawObject(lazySusan ? with.context : without.context);
+        }
+        const std::vector<std::pair<int, int>> added = paintedOnlyIn(with.target, without.target);
+        if (c.radius == 0.0) {
+            EXPECT_TRUE(added.empty()) << int(c.kind);
+            continue;
+        }
+        int onCircle = 0;
+        for (const auto& [x, y] : added) {
+            const double d = std::hypot(x + 0.5 - c.centreX, y + 0.5 - c.centreY);
+            EXPECT_LT(d, c.radius + 1.5) << int(c.kind) << " " << x << "," << y;
+            onCircle += std::fabs(d - c.radius) < 1.5 ? 1 : 0;
+        }
+        // Dashed, but round most of the way.
+        EXPECT_GT(onCircle, int(0.25 * 2.0 * M_PI * c.radius)) << int(c.kind);
+    }
+}
+
+TEST(CabinetPlanSymbol, AnApplianceSymbolSetIntoTheCabinetIsDrawnInItsBoxOnTheInteriorFixturesLayer)
+{
+    struct Case {
+        uint32_t flags;
+        bool layerShown;
+        bool drawn;
+    };
+    for (const Case c : {Case{0x800, true, true}, Case{0x800, false, false}, Case{0, true, false}}) {
+        draw_test::Scene with(200, 120);
+        draw_test::Scene without(200, 120);
+        for (const bool symbol : {true, false}) {
+            PlanDrawFloor f;
+            cabinet& box = f.make(70.0);
+            cabFaceSpec& front = box.getOrMakeCabFace(3);
+            front.appendSection(15, planSixteenths(30.0));
+            if (symbol) {
+                auto* appliance = new baseSymbol(nullptr);
+                appliance->setSymbolFlags(c.flags);
+                appliance->setDimension(0, 20.0);
+                appliance->setDimension(1, 20.0);
+                appliance->setDimension(2, 30.0);
+                front.setSectionSymbol(appliance, 0);
+            }
+            draw_test::Scene& scene = symbol ? with : without;
+            scene.layers.layer(LayerID(-8))->setDisplayed(c.layerShown);
+            box.drawObject(scene.context);
+        }
+        // The box of 20 by 20 at the front of the 60-deep cabinet.
+        const std::vector<std::pair<int, int>> added = paintedOnlyIn(with.target, without.target);
+        EXPECT_EQ(added.size() > 20, c.drawn) << c.flags << c.layerShown;
+        for (const auto& [x, y] : added) {
+            EXPECT_TRUE(x >= 59 && x <= 81 && y >= 39 && y <= 61) << x << "," << y;
+        }
     }
 }
