@@ -1151,10 +1151,10 @@ namespace {
 template <class Solid>
 Solid* solidSquare(Solid* poly, double x, double y, double size)
 {
-    poly->appendEdge(poly_test::segment({x, y}, {x, y + size}));
-    poly->appendEdge(poly_test::segment({x, y + size}, {x + size, y + size}));
-    poly->appendEdge(poly_test::segment({x + size, y + size}, {x + size, y}));
-    poly->appendEdge(poly_test::segment({x + size, y}, {x, y}));
+    const Location2 corners[] = {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}};
+    for (size_t i = 0; i < 4; ++i) {
+        poly->appendEdge(poly_test::segment(corners[i], corners[(i + 1) % 4]));
+    }
     poly->setClosed(true);
     poly->recalculate();
     return poly;
@@ -1188,11 +1188,7 @@ TEST(PolyLineSolid, TheRectangleIsDrawnAndFeedbackDrawsTheOutline)
     solid->drawObject(asObject);
     ASSERT_FALSE(asObject.lines.empty());
     // The rectangle: x 0..20 across, y 10..16 from the top face to the bottom.
-    const BoundingBox rectangle = drawnExtent(asObject);
-    EXPECT_NEAR(rectangle.minX, 0.0, 1e-9);
-    EXPECT_NEAR(rectangle.maxX, 20.0, 1e-9);
-    EXPECT_NEAR(rectangle.minY, 10.0, 1e-9);
-    EXPECT_NEAR(rectangle.maxY, 16.0, 1e-9);
+    expectBounds(drawnExtent(asObject), 0, 20, 10, 16, 0, 0);
 
     cad_test::RecordingContext ofTheHole;
     held->drawObject(ofTheHole);
@@ -1202,11 +1198,7 @@ TEST(PolyLineSolid, TheRectangleIsDrawnAndFeedbackDrawsTheOutline)
     cad_test::RecordingContext asFeedback;
     solid->drawWith(asFeedback);
     // The outline in its frame: 20 across and 96 high.
-    const BoundingBox outline = drawnExtent(asFeedback);
-    EXPECT_NEAR(outline.minX, 0.0, 1e-9);
-    EXPECT_NEAR(outline.maxX, 20.0, 1e-9);
-    EXPECT_NEAR(outline.minY, 0.0, 1e-9);
-    EXPECT_NEAR(outline.maxY, 96.0, 1e-9);
+    expectBounds(drawnExtent(asFeedback), 0, 20, 0, 96, 0, 0);
     cad_test::RecordingContext again;
     solid->drawObject(again);
     EXPECT_NEAR(drawnExtent(again).maxY, 16.0, 1e-9) << "the object is its rectangle again afterwards";
@@ -1221,9 +1213,7 @@ TEST(PolyLineSolid, TheRectangleIsDrawnAndFeedbackDrawsTheOutline)
         } else {
             flat->drawObject(context);
         }
-        const BoundingBox drawn = drawnExtent(context);
-        EXPECT_NEAR(drawn.maxX, 30.0, 1e-9);
-        EXPECT_NEAR(drawn.maxY, 30.0, 1e-9);
+        expectBounds(drawnExtent(context), 0, 30, 0, 30, 0, 0);
     }
 }
 
