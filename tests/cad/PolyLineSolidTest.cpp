@@ -63,6 +63,18 @@ std::unique_ptr<PolyLineSolid> uprightSolid()
     return solid;
 }
 
+// A hole of half the size of an upright solid, in its middle; null when
+// the solid refuses it.
+PolyLineSolid* addHalfSizeHole(PolyLineSolid& solid)
+{
+    auto hole = uprightSolid();
+    hole->scale(Location2(10, 48), 0.5, 0.5);
+    if (!solid.addContained(hole.get(), true)) {
+        return nullptr;
+    }
+    return hole.release();
+}
+
 // The polyline part of a solid without edges: kind 24, the thickness and
 // the elevation as the version stores them (files of 412 and later).
 Bytes solidBody(int32_t version, double thickness, double elevation)
@@ -1125,10 +1137,8 @@ TEST(PolyLineSolid, AnElevationSceneShowsWhatItsCameraSees)
 TEST(PolyLineSolid, TheHolesOfAnUprightSolidGoWithIt)
 {
     auto solid = uprightSolid();
-    auto hole = uprightSolid();
-    hole->scale(Location2(10, 48), 0.5, 0.5);
-    PolyLineSolid* held = hole.release();
-    ASSERT_TRUE(solid->addContained(held, true));
+    PolyLineSolid* held = addHalfSizeHole(*solid);
+    ASSERT_NE(held, nullptr);
     expectBounds(boundsOf(*held), 5, 15, 10, 16, 24, 72);
 
     solid->move(Location3(5, 3, 0));
@@ -1179,10 +1189,8 @@ BoundingBox drawnExtent(const cad_test::RecordingContext& context)
 TEST(PolyLineSolid, TheRectangleIsDrawnAndFeedbackDrawsTheOutline)
 {
     auto solid = uprightSolid();
-    auto hole = uprightSolid();
-    hole->scale(Location2(10, 48), 0.5, 0.5);
-    PolyLineSolid* held = hole.release();
-    ASSERT_TRUE(solid->addContained(held, true));
+    PolyLineSolid* held = addHalfSizeHole(*solid);
+    ASSERT_NE(held, nullptr);
 
     cad_test::RecordingContext asObject;
     solid->drawObject(asObject);
