@@ -347,11 +347,17 @@ bool PolyLineSolid::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t
 
 void PolyLineSolid::drawObject(drawingContext& context)
 {
-    if (mVertical != nullptr) {
+    if (mVertical != nullptr && !mDrawsOutline) {
         mVertical->drawObject(context);
         return;
     }
     Slab::drawObject(context);
+}
+
+void PolyLineSolid::drawWith(drawingContext& context)
+{
+    const FlagScope outline(mDrawsOutline);
+    Slab::drawWith(context);
 }
 
 void PolyLineSolid::setThickness(double thickness)

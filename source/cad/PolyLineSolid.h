@@ -136,6 +136,9 @@ public:
     bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
     // Upright: the rectangle is drawn in its place.
     void drawObject(drawingContext& context) override;
+    // Selection and edit feedback draw the outline itself, also of an
+    // upright solid.
+    void drawWith(drawingContext& context) override;
     // With a rectangle, its length follows (a negative thickness reverses
     // it, keeping its end), and the solid is re-derived from it.
     void setThickness(double thickness) override;
@@ -175,6 +178,8 @@ public:
     // copy, which keeps its elevation on every floor.
     polyLine* getPolyLineFor(basePlan* target) const override;
     bool allowsCloud() const override { return false; }
+    // Reported by an update when two holes of the solid overlap.
+    int32_t holesOverlapMessage() const override { return kShapeErrorCode; }
     // Dimensions: in a 3D view, or lying in an elevation drawing, only a
     // solid the view or drawing shows is measured, turned first to face the camera (a hole that would
     // need turning is not); elsewhere an upright solid is measured as its
@@ -242,6 +247,8 @@ private:
     // Set while the solid is read or derived from its rectangle: the
     // rectangle is not derived from the half-made solid meanwhile.
     bool mRectangleLeads = false;
+    // Set while the outline itself is drawn in place of the rectangle.
+    bool mDrawsOutline = false;
 
     void attachVerticalPolyLine(VerticalPolyLine* vertical);
     // An upright outline's holes lie in its plane, between its faces.

@@ -39,6 +39,7 @@
 #include "view3d/plan3D.h"
 #include "PolyLineRecordBytes.h"
 #include "PolyLineTestSupport.h"
+#include "RecordingContext.h"
 
 using cad_test::Bytes;
 using poly_bytes::heightsHead;
@@ -60,6 +61,18 @@ std::unique_ptr<PolyLineSolid> uprightSolid()
     solid->Slab::setThickness(6.0);
     solid->recalculate();
     return solid;
+}
+
+// A hole of half the size of an upright solid, in its middle; null when
+// the solid refuses it.
+PolyLineSolid* addHalfSizeHole(PolyLineSolid& solid)
+{
+    auto hole = uprightSolid();
+    hole->scale(Location2(10, 48), 0.5, 0.5);
+    if (!solid.addContained(hole.get(), true)) {
+        return nullptr;
+    }
+    return hole.release();
 }
 
 // The polyline part of a solid without edges: kind 24, the thickness and
@@ -1124,10 +1137,8 @@ TEST(PolyLineSolid, AnElevationSceneShowsWhatItsCameraSees)
 TEST(PolyLineSolid, TheHolesOfAnUprightSolidGoWithIt)
 {
     auto solid = uprightSolid();
-    auto hole = uprightSolid();
-    hole->scale(Location2(10, 48), 0.5, 0.5);
-    PolyLineSolid* held = hole.release();
-    ASSERT_TRUE(solid->addContained(held, true));
+    PolyLineSolid* held = addHalfSizeHole(*solid);
+    ASSERT_NE(held, nullptr);
     expectBounds(boundsOf(*held), 5, 15, 10, 16, 24, 72);
 
     solid->move(Location3(5, 3, 0));
@@ -1141,4 +1152,117 @@ TEST(PolyLineSolid, TheHolesOfAnUprightSolidGoWithIt)
     expectBounds(boundsOf(*held), -19, -13, 10, 20, 24, 72);
     expectSamePoint(held->getNormal(), Location3(1, 0, 0));
     expectSamePoint(held->getXAxis(), solid->getXAxis());
+}
+
+namespace {
+
+// A square polyline solid (or slab) of the given size, its lower left corner
+// at (x, y) in its frame.
+template <class Solid>
+Solid* solidSquare(Solid* poly, double x, double y, double size)
+{
+    const Location2 corners[] = {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}};
+    for (size_t i = 0; i < 4; ++i) {
+        poly->appendEdge(poly_test::segment(corners[i], corners[(i + 1) % 4]));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+// The extent of every line a drawing drew.
+BoundingBox drawnExtent(const cad_test::RecordingContext& context)
+{
+    BoundingBox box(0, 1, 0);
+    for (const cad_test::RecordingContext::LineCall& line : context.lines) {
+        box.extendPoint(Location3(line.from.x, line.from.y, 0.0));
+        box.extendPoint(Location3(line.to.x, line.to.y, 0.0));
+    }
+    return box;
+}
+
+} // namespace
+
+// Drawn as an object, an upright solid is its rectangle and its hole
+// nothing; selection and edit feedback draw the outline itself; a
+// horizontal solid draws its outline either way.
+TEST(PolyLineSolid, TheRectangleIsDrawnAndFeedbackDrawsTheOutline)
+{
+    auto solid = uprightSolid();
+    PolyLineSolid* held = addHalfSizeHole(*solid);
+    ASSERT_NE(held, nullptr);
+
+    cad_test::RecordingContext asObject;
+    solid->drawObject(asObject);
+    ASSERT_FALSE(asObject.lines.empty());
+    // The rectangle: x 0..20 across, y 10..16 from the top face to the bottom.
+    expectBounds(drawnExtent(asObject), 0, 20, 10, 16, 0, 0);
+
+    cad_test::RecordingContext ofTheHole;
+    held->drawObject(ofTheHole);
+    held->getVerticalPolyLine()->drawObject(ofTheHole);
+    EXPECT_TRUE(ofTheHole.lines.empty()) << "a hole's rectangle is not drawn";
+
+    cad_test::RecordingContext asFeedback;
+    solid->drawWith(asFeedback);
+    // The outline in its frame: 20 across and 96 high.
+    expectBounds(drawnExtent(asFeedback), 0, 20, 0, 96, 0, 0);
+    cad_test::RecordingContext again;
+    solid->drawObject(again);
+    EXPECT_NEAR(drawnExtent(again).maxY, 16.0, 1e-9) << "the object is its rectangle again afterwards";
+
+    PolyLineSolid* flat = solidSquare(new PolyLineSolid(false), 0, 0, 30);
+    const std::unique_ptr<PolyLineSolid> flatOwner(flat);
+    for (const bool feedback : {false, true}) {
+        SCOPED_TRACE(feedback);
+        cad_test::RecordingContext context;
+        if (feedback) {
+            flat->drawWith(context);
+        } else {
+            flat->drawObject(context);
+        }
+        expectBounds(drawnExtent(context), 0, 30, 0, 30, 0, 0);
+    }
+}
+
+// Two overlapping holes are reported, when a hole is updated, with the
+// message of what they are holes of: a polyline solid's own, a slab's.
+TEST(PolyLineSolid, OverlappingHolesReportTheSolidsMessage)
+{
+    struct Case {
+        const char* name;
+        bool solid;
+        bool upright;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {"horizontal solid", true, false, 272004891},
+        {"upright solid", true, true, 272004891},
+        {"slab", false, false, 272004886},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [&c]() -> Slab* {
+            if (c.solid) {
+                return new PolyLineSolid(c.upright);
+            }
+            return new Slab();
+        };
+        std::unique_ptr<Slab> outline(solidSquare(make(), 0, 0, 20));
+        Slab* a = solidSquare(make(), 1, 1, 4);
+        Slab* b = solidSquare(make(), 10, 10, 4);
+        for (Slab* hole : {a, b}) {
+            hole->setHole(true);
+            ASSERT_TRUE(outline->addContained(hole, true));
+        }
+        ReportWatch watch;
+        a->update(0);
+        EXPECT_EQ(watch.added().size(), 0u) << "apart, they are not reported";
+        Slab* c2 = solidSquare(make(), 3, 3, 4);
+        c2->setHole(true);
+        ASSERT_TRUE(outline->addContained(c2, true));
+        a->update(0);
+        EXPECT_EQ(watch.countCode(c.message), 1);
+        EXPECT_EQ(watch.added().size(), 1u) << "only that message";
+    }
 }
