@@ -20,6 +20,7 @@
 #include "foundation/VixUtil.h"
 #include "model/layerSpec.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "terrain/ElevationPoint.h"
 
 namespace TerrainSpace {
@@ -40,12 +41,12 @@ constexpr int16_t kDefaultColorLayer = 22;
 constexpr int32_t kPointRedrawOldArea = -1;
 constexpr int32_t kPointRedrawWhole = 2;
 
-// Runs one change of the point between the two redraw notices of its plan;
-// the point is brought up to date after it and tells its terrain.
+// Runs one change of the point between the two redraw notices of the plan
+// it is edited in (a point does not know its plan); the point is brought up
+// to date after it and tells its terrain.
 template <class Change>
-void changePointInPlan(ElevationPoint& point, Change&& change)
+void changePointInPlan(basePlan* plan, ElevationPoint& point, Change&& change)
 {
-    basePlan* plan = point.getBasePlanPtr();
     if (plan != nullptr) {
         plan->invalidateObject(&point, kPointRedrawOldArea, false);
     }
@@ -71,7 +72,8 @@ TerrainElevationPointDlg::TerrainElevationPointDlg(edit& controller)
     : modalDialog(&controller.getView(), nullptr, kTemplate, kDialogBox), mElevation(kLength, kPointLowest, kPointHighest),
       mX(kLength, kPointLowest, kPointHighest), mY(kLength, kPointLowest, kPointHighest),
       mText(kPlain, std::string(), std::string()), mMarkerRadius(kLength, kPointLowest, kPointHighest),
-      mCharacterHeight(kLength, 0.0, kPointHighest), mUseDefault(kPlain, false, true)
+      mCharacterHeight(kLength, 0.0, kPointHighest), mUseDefault(kPlain, false, true),
+      mPlan(controller.getView().getBasePlanPtr())
 {
     for (lobject* object : editedObjectsOf(controller)) {
         if (auto* point = dynamic_cast<ElevationPoint*>(object)) {
@@ -259,7 +261,7 @@ void TerrainElevationPointDlg::applyPage(int)
     ColorButton* colour = colorButtonOf(*this);
     const bool useDefault = !mUseDefault.isNoChange() && mUseDefault.getValue();
     for (ElevationPoint* point : mPoints) {
-        changePointInPlan(*point, [&] {
+        changePointInPlan(mPlan, *point, [&] {
             if (elevation) {
                 point->setElevation(mElevation.getValue());
             }
@@ -280,7 +282,7 @@ void TerrainElevationPointDlg::applyPage(int)
         });
     }
     for (ElevationPoint* point : mPoints) {
-        changePointInPlan(*point, [&] {
+        changePointInPlan(mPlan, *point, [&] {
             if (height) {
                 point->setTextHeight(toFloat(mCharacterHeight.getValue()));
             }
