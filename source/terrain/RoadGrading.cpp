@@ -164,8 +164,9 @@ void Road::buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& 
             point->z = getBlendedHeightAt(Location2(point->x, point->y), this);
         }
     }
-    // Each triangle's face rests the base offset below its points: on the
-    // ground under a road at or above it, with the curb's height taken off.
+    // Each triangle's face record lies the base offset below its points: on
+    // the ground for a road at or above it, at the road's own depth (without
+    // its curb) for a sunken one.
     const double base = getBaseOffset();
     TreeCursor<TerrainTriangle> triangles{mesh.getTriangleTree().getRootSlot()};
     for (const TerrainTriangle* t = triangles.first(); t != nullptr; t = triangles.next()) {
