@@ -164,6 +164,21 @@ void Road::buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& 
             point->z = getBlendedHeightAt(Location2(point->x, point->y), this);
         }
     }
+    // Each triangle's face record lies the base offset below its points: on
+    // the ground for a road at or above it, at the road's own depth (without
+    // its curb) for a sunken one.
+    const double base = getBaseOffset();
+    TreeCursor<TerrainTriangle> triangles{mesh.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = triangles.first(); t != nullptr; t = triangles.next()) {
+        TerrainFaceRecord& face = mesh.faceRecordOf(*t);
+        face.flags |= TerrainFaceRecord::kGraded;
+        for (int i = 0; i < 3; ++i) {
+            if (t->vertices[i] != nullptr) {
+                face.vertices[i] = *t->vertices[i];
+                face.vertices[i].z -= base;
+            }
+        }
+    }
     // The curb runs along the outline, then along each inner loop (a
     // median's own curb), on this road's surface.
     std::vector<SurfaceBoundary> boundaries;
@@ -303,6 +318,7 @@ void Road::buildCurbRunsForEdge(TerrainSurface& surface, const SurfaceBoundary& 
                 // The surface drops (or rises) with the cut curb.
                 if (Location3* own = surface.getPointTree().findPoint(m.x, m.y)) {
                     own->z = m.z + adjustment;
+                    surface.setFaceHeightAt(*own, own->z - getBaseOffset());
                 }
             }
             const bool repeated = !run.points.empty() && run.points.back().x == m.x &&

@@ -20,6 +20,7 @@
 #include "foundation/VixUtil.h"
 #include "model/layerSpec.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "terrain/ElevationPoint.h"
 
 namespace TerrainSpace {
@@ -35,6 +36,28 @@ constexpr double kPointLowest = std::numeric_limits<double>::lowest();
 constexpr double kPointHighest = std::numeric_limits<double>::max();
 // The layer whose colour "Use Default" shows.
 constexpr int16_t kDefaultColorLayer = 22;
+// The windows draw a point's old area again before it changes, and the point
+// whole, brought up to date, after.
+constexpr int32_t kPointRedrawOldArea = -1;
+constexpr int32_t kPointRedrawWhole = 2;
+
+// Runs one change of the point between the two redraw notices of the plan
+// it is edited in (a point does not know its plan); the point is brought up
+// to date after it and tells its terrain.
+template <class Change>
+void changePointInPlan(basePlan* plan, ElevationPoint& point, Change&& change)
+{
+    if (plan != nullptr) {
+        plan->invalidateObject(&point, kPointRedrawOldArea, false);
+    }
+    change();
+    if (plan != nullptr) {
+        plan->invalidateObject(&point, kPointRedrawWhole, true);
+    } else {
+        point.update();
+    }
+    point.notifyTerrain();
+}
 
 ColorButton* colorButtonOf(const modalDialog& dialog)
 {
@@ -49,7 +72,8 @@ TerrainElevationPointDlg::TerrainElevationPointDlg(edit& controller)
     : modalDialog(&controller.getView(), nullptr, kTemplate, kDialogBox), mElevation(kLength, kPointLowest, kPointHighest),
       mX(kLength, kPointLowest, kPointHighest), mY(kLength, kPointLowest, kPointHighest),
       mText(kPlain, std::string(), std::string()), mMarkerRadius(kLength, kPointLowest, kPointHighest),
-      mCharacterHeight(kLength, 0.0, kPointHighest), mUseDefault(kPlain, false, true)
+      mCharacterHeight(kLength, 0.0, kPointHighest), mUseDefault(kPlain, false, true),
+      mPlan(controller.getView().getBasePlanPtr())
 {
     for (lobject* object : editedObjectsOf(controller)) {
         if (auto* point = dynamic_cast<ElevationPoint*>(object)) {
@@ -237,35 +261,37 @@ void TerrainElevationPointDlg::applyPage(int)
     ColorButton* colour = colorButtonOf(*this);
     const bool useDefault = !mUseDefault.isNoChange() && mUseDefault.getValue();
     for (ElevationPoint* point : mPoints) {
-        if (elevation) {
-            point->setElevation(mElevation.getValue());
-        }
-        Location2 anchor = point->getAnchorPoint();
-        if (x) {
-            anchor.x = mX.getValue();
-        }
-        if (y) {
-            anchor.y = mY.getValue();
-        }
-        point->setAnchorPoint(anchor);
-        if (text) {
-            point->setLine1(mText.getValue());
-        }
-        if (radius) {
-            point->setMarkerRadius(toFloat(std::max(mMarkerRadius.getValue(), 0.0)));
-        }
-        point->notifyTerrain();
+        changePointInPlan(mPlan, *point, [&] {
+            if (elevation) {
+                point->setElevation(mElevation.getValue());
+            }
+            Location2 anchor = point->getAnchorPoint();
+            if (x) {
+                anchor.x = mX.getValue();
+            }
+            if (y) {
+                anchor.y = mY.getValue();
+            }
+            point->setAnchorPoint(anchor);
+            if (text) {
+                point->setLine1(mText.getValue());
+            }
+            if (radius) {
+                point->setMarkerRadius(toFloat(std::max(mMarkerRadius.getValue(), 0.0)));
+            }
+        });
     }
     for (ElevationPoint* point : mPoints) {
-        if (height) {
-            point->setTextHeight(toFloat(mCharacterHeight.getValue()));
-        }
-        if (colour != nullptr && useDefault) {
-            point->setByLayerColor(byLayerColor(colour->getStoredValue().colour, true));
-        } else if (colour != nullptr && !colour->isNoChange()) {
-            point->setByLayerColor(byLayerColor(colour->getStoredValue().colour, false));
-        }
-        point->notifyTerrain();
+        changePointInPlan(mPlan, *point, [&] {
+            if (height) {
+                point->setTextHeight(toFloat(mCharacterHeight.getValue()));
+            }
+            if (colour != nullptr && useDefault) {
+                point->setByLayerColor(byLayerColor(colour->getStoredValue().colour, true));
+            } else if (colour != nullptr && !colour->isNoChange()) {
+                point->setByLayerColor(byLayerColor(colour->getStoredValue().colour, false));
+            }
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/modalDialog.h"
 #include "dialogwidgets/PropertyControl.h"
 
+class basePlan;
 class edit;
 
 namespace TerrainSpace {
@@ -71,6 +72,8 @@ private:
     PropertyControl<double> mCharacterHeight;
     // Whether the points take their colour from the layer ("Use Default").
     PropertyControl<bool> mUseDefault;
+    // The plan of the view the points are edited in.
+    basePlan* mPlan;
     bool mInitialising = false;
     static int sLastPage;
 };

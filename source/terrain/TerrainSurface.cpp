@@ -380,6 +380,7 @@ void TerrainSurface::clear()
     mCapped = false;
     mPerimeterIndex.reset();
     mOrigin.clear();
+    mFaceRecords.clear();
 }
 
 void TerrainSurface::cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes,
@@ -451,6 +452,42 @@ void TerrainSurface::lowerTerrainPoint(const Location3& point, double height)
     for (Location3* corner : origin->vertices) {
         if (corner != nullptr && corner->x == own->x && corner->y == own->y) {
             corner->z = std::min(corner->z, height);
+        }
+    }
+}
+
+TerrainFaceRecord& TerrainSurface::faceRecordOf(const TerrainTriangle& triangle)
+{
+    if (const auto found = mFaceRecords.find(&triangle); found != mFaceRecords.end()) {
+        return found->second;
+    }
+    TerrainFaceRecord& made = mFaceRecords[&triangle];
+    for (int i = 0; i < 3; ++i) {
+        if (triangle.vertices[i] != nullptr) {
+            made.vertices[i] = *triangle.vertices[i];
+        }
+    }
+    return made;
+}
+
+const TerrainFaceRecord* TerrainSurface::findFaceRecord(const TerrainTriangle& triangle) const
+{
+    const auto found = mFaceRecords.find(&triangle);
+    return found != mFaceRecords.end() ? &found->second : nullptr;
+}
+
+void TerrainSurface::setFaceHeightAt(const Location3& point, double height)
+{
+    if (mFaceRecords.empty()) {
+        return;
+    }
+    std::vector<TerrainTriangle*> around;
+    trianglesAround(&point, around);
+    for (const TerrainTriangle* t : around) {
+        const auto found = mFaceRecords.find(t);
+        const int corner = t->vertexIndex(&point);
+        if (found != mFaceRecords.end() && corner >= 0) {
+            found->second.vertices[corner].z = height;
         }
     }
 }

@@ -140,6 +140,19 @@ struct TBspItemTraits<TerrainTriangle> {
     }
 };
 
+// The face a triangle of a feature's mesh stands for: its three corners, in
+// the triangle's vertex order, and a flag word. The 3D faces are built from
+// the triangles' points; the record keeps where the feature's grading put
+// the face, apart from the triangle's own flags (where 0x4 means no face).
+struct TerrainFaceRecord {
+    // Bit 2: the corners were set by a road's grading, its base offset below
+    // the mesh points.
+    static constexpr uint16_t kGraded = 0x4;
+
+    Location3 vertices[3];
+    uint16_t flags = 0;
+};
+
 // A loop of the surface's outer boundary or of a hole in it.
 struct TerrainLoop {
     std::vector<Location3> points;
@@ -247,6 +260,15 @@ public:
     // that the ground does not show through a road laid on it. A point the
     // piece does not hold, or one on no triangle, is an internal error.
     void lowerTerrainPoint(const Location3& point, double height);
+    // The face record of a triangle of this surface, made at its points with
+    // no flags when it has none yet. A triangle deleted, or the surface
+    // cleared or read, takes its record with it.
+    TerrainFaceRecord& faceRecordOf(const TerrainTriangle& triangle);
+    // The record a triangle has; null for none.
+    const TerrainFaceRecord* findFaceRecord(const TerrainTriangle& triangle) const;
+    // Every face record corner at the point (a point of this surface) takes
+    // the height; records of triangles round it that have none stay so.
+    void setFaceHeightAt(const Location3& point, double height);
     // The height range taken from the points again, after their heights
     // were set one by one.
     void refreshHeightRange();
@@ -324,6 +346,8 @@ private:
     TerrainTriangle* mRefining = nullptr;
     // Of a piece cut out of another surface: the original of each copy.
     std::unordered_map<const TerrainTriangle*, TerrainTriangle*> mOrigin;
+    // The face records of the triangles that have one (a feature's mesh).
+    std::unordered_map<const TerrainTriangle*, TerrainFaceRecord> mFaceRecords;
 };
 
 } // namespace TerrainSpace

@@ -280,6 +280,9 @@ void TerrainSurface::deleteTriangle(TerrainTriangle* triangle)
     if (triangle == mRefining) {
         mRefining = nullptr;
     }
+    if (!mFaceRecords.empty()) {
+        mFaceRecords.erase(triangle);
+    }
     delete triangle;
 }
 

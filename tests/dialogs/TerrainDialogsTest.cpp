@@ -515,6 +515,59 @@ TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEver
     EXPECT_EQ(terrain.getStageFlags(), 0u);
 }
 
+// An elevation point that records where it stood each time the windows were
+// told to draw it again, and each time it was brought up to date.
+class WatchedPoint : public TerrainSpace::ElevationPoint {
+public:
+    explicit WatchedPoint(Document* document) : ElevationPoint(document, 0) {}
+    using ElevationPoint::update;
+    bool acceptsInvalidation() const override
+    {
+        redrawnAt.push_back(getAnchorPoint().x);
+        return ElevationPoint::acceptsInvalidation();
+    }
+    void update() override
+    {
+        updatedAt.push_back(getAnchorPoint().x);
+        ElevationPoint::update();
+    }
+    mutable std::vector<double> redrawnAt;
+    std::vector<double> updatedAt;
+};
+
+TEST_F(TerrainDialogs, AnElevationPointsChangeIsDrawnBeforeAndAfterAndBringsThePointUpToDate)
+{
+    using TerrainSpace::TerrainElevationPointDlg;
+    auto* point = new WatchedPoint(&document);
+    point->setAnchorPoint(Location2(10, 20));
+    document.getFloorPlan(0)->addObject(point);
+    const auto openWith = [&](int button) {
+        edit controller(view);
+        controller.selectObjects({point});
+        testing_support::WhenShown<TerrainElevationPointDlg> drive([&](TerrainElevationPointDlg& shown) {
+            dialog_driving::settle(60);
+            point->redrawnAt.clear();
+            point->updatedAt.clear();
+            dialog_driving::typeInto(user, dynamic_cast<wxTextCtrl*>(shown.getItemHandle(TerrainElevationPointDlg::kXItem)),
+                                     "70");
+            dialog_driving::clickOn(user, shown.FindWindow(button));
+        });
+        return point->openDialog(controller);
+    };
+    ASSERT_EQ(openWith(IDCANCEL), 0);
+    EXPECT_EQ(point->getAnchorPoint().x, 10.0);
+    EXPECT_TRUE(point->updatedAt.empty()) << "Cancel changes nothing";
+
+    ASSERT_EQ(openWith(IDOK), 1);
+    EXPECT_EQ(point->getAnchorPoint().x, 70.0);
+    // The old place is drawn again before the point moves, the new one after.
+    ASSERT_GE(point->redrawnAt.size(), 2u);
+    EXPECT_EQ(point->redrawnAt[0], 10.0);
+    EXPECT_EQ(point->redrawnAt[1], 70.0);
+    // Brought up to date once after each of the two passes over the points.
+    EXPECT_EQ(point->updatedAt, (std::vector<double>{70.0, 70.0}));
+}
+
 TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStored)
 {
     using TerrainSpace::ElevationPoint;

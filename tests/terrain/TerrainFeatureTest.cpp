@@ -616,6 +616,25 @@ std::vector<const Location3*> meshPointsOf(const TerrainSurface& surface)
     return out;
 }
 
+// Every triangle of the road's mesh has a graded face record whose corners
+// lie the base offset below the triangle's points; the triangles themselves
+// keep their faces.
+void expectGradedFaceRecords(const Road& road, const std::vector<const TerrainTriangle*>& triangles)
+{
+    const TerrainSurface& mesh = road.getTerrainSurface();
+    for (const TerrainTriangle* t : triangles) {
+        const TerrainSpace::TerrainFaceRecord* face = mesh.findFaceRecord(*t);
+        ASSERT_NE(face, nullptr);
+        EXPECT_NE(face->flags & TerrainSpace::TerrainFaceRecord::kGraded, 0);
+        EXPECT_EQ(t->flags & TerrainTriangle::kCopiedLowered, 0) << "the road's triangle still shows its face";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(face->vertices[i].x, t->vertices[i]->x);
+            EXPECT_EQ(face->vertices[i].y, t->vertices[i]->y);
+            EXPECT_NEAR(face->vertices[i].z, t->vertices[i]->z - road.getBaseOffset(), 1e-9);
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundThere)
@@ -634,6 +653,9 @@ TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundTher
         offLine += std::fabs(p->y - 50.0) > 1.0 ? 1 : 0;
     }
     EXPECT_GT(offLine, 2) << "points off the centre line, where the ground differs";
+    // The faces rest on the ground: the top height (no curb) below the points.
+    ASSERT_EQ(road->getBaseOffset(), 2.0);
+    expectGradedFaceRecords(*road, trianglesOf(road->getTerrainSurface()));
     EXPECT_EQ(road->getCurb().getRuns().size(), road->getEdges().size()) << "one list of curb runs per edge";
     for (const auto& runs : road->getCurb().getRuns()) {
         EXPECT_TRUE(runs.empty()) << "no curb, no runs";
@@ -675,6 +697,7 @@ TEST_F(Features, ARoadLiesLevelAcrossItsCentreLineItsTopHeightAboveTheGroundTher
     for (const Location3* p : meshPointsOf(road->getTerrainSurface())) {
         EXPECT_NEAR(p->z, ground(p->x, p->y) + 2.0, 1e-9);
     }
+    expectGradedFaceRecords(*road, trianglesOf(road->getTerrainSurface()));
 }
 
 TEST_F(Features, AJoinedRoadBlendsIntoTheRoadItJoinsWithinHalfItsWidthAndAMarkingLiesOnTheRoad)
@@ -908,6 +931,7 @@ TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
     int onCap = 0;
     int near = 0;
     int away = 0;
+    std::vector<const Location3*> cutPoints;
     for (size_t i = 0; i < edges.size(); ++i) {
         int32_t other = -1;
         const bool cut = TerrainSpace::getJoinedRoad(*main, edges[i], other) == drive;
@@ -924,6 +948,7 @@ TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
                     const Location3* own = main->getTerrainSurface().getPointTree().findPoint(p.x, p.y);
                     ASSERT_NE(own, nullptr);
                     EXPECT_NEAR(own->z, p.z - curb, 1e-9);
+                    cutPoints.push_back(own);
                     onCap += cut ? 1 : 0;
                 } else if (std::fabs(p.y - 50.0) < 1e-6 && d > 1e-6 && d < reach) {
                     EXPECT_LT(a, 0.0) << p.x;
@@ -939,6 +964,18 @@ TEST_F(Features, ADrivewayCutsTheCurbOfTheRoadItJoinsUnlessTheRoadKeepsItsCurb)
     EXPECT_GE(onCap, 2);
     EXPECT_GE(near, 1);
     EXPECT_GE(away, 4);
+    // The faces come down with the surface where the curb is cut, and
+    // everywhere stay the base offset below it.
+    ASSERT_FALSE(cutPoints.empty());
+    const std::vector<const TerrainTriangle*> mainTriangles = trianglesOf(main->getTerrainSurface());
+    expectGradedFaceRecords(*main, mainTriangles);
+    size_t cornersAtCuts = 0;
+    for (const TerrainTriangle* t : mainTriangles) {
+        for (int i = 0; i < 3; ++i) {
+            cornersAtCuts += std::count(cutPoints.begin(), cutPoints.end(), t->vertices[i]);
+        }
+    }
+    EXPECT_GT(cornersAtCuts, 0u);
 
     // A road that keeps its curb gets no cut: the curb runs on at its full
     // height, and the driveway rises onto it near the junction.
