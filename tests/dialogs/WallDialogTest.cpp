@@ -44,6 +44,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "materials/matDesc.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -689,6 +690,59 @@ TEST_F(WallDialogTest, TheMaterialsPageShowsTheRailingPreviewBesideItsItems)
             EXPECT_EQ(notePlace.GetTop(), railingNote.GetTop());
         }
     }
+}
+
+// A material chosen on the Materials page shows on its preview: the
+// railing's parts drawn in a red material come out red.
+TEST_F(WallDialogTest, TheMaterialsPagePreviewShowsTheChosenMaterials)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    matDesc red;
+    red.setName("Preview Red");
+    red.setColour(rgbColor(255, 0, 0));
+    const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
+    int before = -1, after = -1, inside = 0;
+    const auto redIn = [&inside](wxWindow& frame) {
+        const wxRect place = frame.GetRect();
+        const testing_support::Picture picture = testing_support::screenOf(*frame.GetParent());
+        int count = 0;
+        inside = 0;
+        for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+            for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                if (picture.inside(x, y)) {
+                    ++inside;
+                    const uint32_t pixel = picture.at(x, y);
+                    const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+                    count += r > 150 && g < 90 && b < 90 ? 1 : 0;
+                }
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  wxNotebook* book = dialog.getSheetBook();
+                  const int page = int(book->GetPageCount()) - 1;
+                  book->SetSelection(size_t(page));
+                  settle(150);
+                  wxWindow* frame = dialog.getItemHandle(attributesDlg::kObjectPreviewFrame, page);
+                  ASSERT_NE(frame, nullptr);
+                  frame->GetParent()->Refresh();
+                  testing_support::pumpEventsUntil([&] { return markedInFrame(*frame, inside) > inside / 20; }, 3000);
+                  before = redIn(*frame);
+                  // What the page does when a material is chosen for every part.
+                  Wall& working = *dialog.getWorkingWall();
+                  for (int32_t part = 0; part < working.numMaterialParts(); ++part) {
+                      working.setMaterialNumber(part, number);
+                  }
+                  dialog.drawObjectPreview(page);
+                  testing_support::pumpEventsUntil([&] { return redIn(*frame) > inside / 50; }, 3000);
+                  after = redIn(*frame);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    ASSERT_GT(inside, 0);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, inside / 50) << after << " of " << inside << " red";
 }
 
 TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
