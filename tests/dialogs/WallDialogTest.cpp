@@ -202,25 +202,31 @@ protected:
         return railing;
     }
 
-    // Of the pixels inside a preview frame (its border left out), how many
-    // differ from the frame's face, as the screen shows them.
-    static int markedInFrame(wxWindow& frame, int& inside)
+    // Of the pixels inside a preview frame (its border left out), as the
+    // screen shows them, how many the test counts; it is given the pixel and
+    // the frame's face.
+    static int countInFrame(wxWindow& frame, int& inside, const std::function<bool(uint32_t, uint32_t)>& counts)
     {
         wxWindow* sheetPage = frame.GetParent();
         const wxRect place = frame.GetRect();
         const testing_support::Picture picture = testing_support::screenOf(*sheetPage);
         const uint32_t face = picture.at(place.GetLeft() + 3, place.GetTop() + 3);
-        int marked = 0;
+        int counted = 0;
         inside = 0;
         for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
             for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
                 if (picture.inside(x, y)) {
                     ++inside;
-                    marked += picture.at(x, y) != face ? 1 : 0;
+                    counted += counts(picture.at(x, y), face) ? 1 : 0;
                 }
             }
         }
-        return marked;
+        return counted;
+    }
+    // The pixels that differ from the frame's face.
+    static int markedInFrame(wxWindow& frame, int& inside)
+    {
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t face) { return pixel != face; });
     }
 
     int countCode(const testing_support::ReportWatch& watch, long long code)
@@ -703,21 +709,10 @@ TEST_F(WallDialogTest, TheMaterialsPagePreviewShowsTheChosenMaterials)
     const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
     int before = -1, after = -1, inside = 0;
     const auto redIn = [&inside](wxWindow& frame) {
-        const wxRect place = frame.GetRect();
-        const testing_support::Picture picture = testing_support::screenOf(*frame.GetParent());
-        int count = 0;
-        inside = 0;
-        for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
-            for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
-                if (picture.inside(x, y)) {
-                    ++inside;
-                    const uint32_t pixel = picture.at(x, y);
-                    const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
-                    count += r > 150 && g < 90 && b < 90 ? 1 : 0;
-                }
-            }
-        }
-        return count;
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
+            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+            return r > 150 && g < 90 && b < 90;
+        });
     };
     EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
                   wxNotebook* book = dialog.getSheetBook();
