@@ -1386,6 +1386,8 @@ TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
     for (Wall* target : {wall, railing}) {
         std::vector<std::string> items;
         bool editsWorkingWall = false;
+        // The tree names the wall by its kind without a complaint.
+        testing_support::ReportWatch watch;
         EXPECT_EQ(run({target}, [&](wallDlg& dialog) {
                       wxNotebook* book = dialog.getSheetBook();
                       const int page = int(book->GetPageCount()) - 1;
@@ -1407,6 +1409,7 @@ TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
                   }),
                   0);
         EXPECT_TRUE(editsWorkingWall);
+        EXPECT_TRUE(watch.added().empty()) << watch.added().size() << " reports, the first: " << (watch.added().empty() ? std::string() : watch.added().front().format());
         if (target == wall) {
             EXPECT_EQ(items, (std::vector<std::string>{"Exterior Wall Surface", "Interior Wall Surface"}));
         } else {

@@ -266,23 +266,33 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     EXPECT_TRUE(page->savePng(road::artifactFolder() / "railing-dialog-railing-page.png"));
     const auto note = road::findText(*page, "Representative 1.5m section shown.", all, 0.1);
     ASSERT_TRUE(note.has_value());
-    const auto darkStrokes = [&](int y) {
-        int strokes = 0;
-        bool inStroke = false;
-        for (int x = note->x; x < note->x + note->width && page->contains(x, y); ++x) {
-            const uint32_t c = page->at(x, y);
-            const bool dark = ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) < 3 * 128;
-            strokes += dark && !inStroke ? 1 : 0;
-            inStroke = dark;
+    const auto mostStrokes = [&](const road::Screenshot& shot, const road::TextMatch& under) {
+        int most = 0;
+        for (int y = under.y - 120; y < under.y - 20; y += 10) {
+            int strokes = 0;
+            bool inStroke = false;
+            for (int x = under.x; x < under.x + under.width && shot.contains(x, y); ++x) {
+                const uint32_t c = shot.at(x, y);
+                const bool dark = ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) < 3 * 128;
+                strokes += dark && !inStroke ? 1 : 0;
+                inStroke = dark;
+            }
+            most = std::max(most, strokes);
         }
-        return strokes;
+        return most;
     };
-    int most = 0;
-    for (int y = note->y - 120; y < note->y - 20; y += 10) {
-        most = std::max(most, darkStrokes(y));
-    }
-    EXPECT_GE(most, 8) << "no balusters in the preview";
-    clickText(session, *page, "Cancel");
+    EXPECT_GE(mostStrokes(*page, *note), 8) << "no balusters in the preview";
+
+    // The Materials tab shows the same railing beside its parts, above the
+    // same note.
+    clickText(session, *page, "Materials");
+    const auto materials = dialogShot(session, {"Select Material", "Representative 1.5m section shown."});
+    ASSERT_TRUE(materials.has_value());
+    EXPECT_TRUE(materials->savePng(road::artifactFolder() / "railing-dialog-materials-page.png"));
+    const auto materialsNote = road::findText(*materials, "Representative 1.5m section shown.", all, 0.1);
+    ASSERT_TRUE(materialsNote.has_value());
+    EXPECT_GE(mostStrokes(*materials, *materialsNote), 8) << "no balusters in the Materials page's preview";
+    clickText(session, *materials, "Cancel");
     waitClosed(session, "^Railing Specification$");
     EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
 }
