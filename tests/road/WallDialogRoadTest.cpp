@@ -257,22 +257,30 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     const road::Rect all{0, 0, shown->width, shown->height};
     EXPECT_TRUE(road::findText(*shown, "Railing", all, 0.1).has_value()) << "no Railing tab";
 
-    // On the Railing tab the preview above the section note (the plan is
-    // metric) shows the railing's balusters: a line across it meets many
-    // dark strokes.
-    clickText(session, *shown, "Railing");
-    const auto page = dialogShot(session, {"Railing Height", "Representative 1.5m section shown."});
-    ASSERT_TRUE(page.has_value());
-    EXPECT_TRUE(page->savePng(road::artifactFolder() / "railing-dialog-railing-page.png"));
-    const auto note = road::findText(*page, "Representative 1.5m section shown.", all, 0.1);
-    ASSERT_TRUE(note.has_value());
-    const auto mostStrokes = [&](const road::Screenshot& shot, const road::TextMatch& under) {
+    // On the Railing tab, and then on the Materials tab beside the parts,
+    // the preview above the section note (the plan is metric) shows the
+    // railing's balusters: a line across it meets many dark strokes.
+    const std::string sectionNote = "Representative 1.5m section shown.";
+    const auto strokesOnTab = [&](const road::Screenshot& from, const std::string& tab, const std::string& onPage,
+                                  const std::string& png, std::optional<road::Screenshot>& page) {
+        clickText(session, from, tab);
+        page = dialogShot(session, {onPage, sectionNote});
+        if (!page.has_value()) {
+            ADD_FAILURE() << "no " << tab << " page";
+            return -1;
+        }
+        EXPECT_TRUE(page->savePng(road::artifactFolder() / png));
+        const auto note = road::findText(*page, sectionNote, all, 0.1);
+        if (!note.has_value()) {
+            ADD_FAILURE() << "no section note on the " << tab << " page";
+            return -1;
+        }
         int most = 0;
-        for (int y = under.y - 120; y < under.y - 20; y += 10) {
+        for (int y = note->y - 120; y < note->y - 20; y += 10) {
             int strokes = 0;
             bool inStroke = false;
-            for (int x = under.x; x < under.x + under.width && shot.contains(x, y); ++x) {
-                const uint32_t c = shot.at(x, y);
+            for (int x = note->x; x < note->x + note->width && page->contains(x, y); ++x) {
+                const uint32_t c = page->at(x, y);
                 const bool dark = ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) < 3 * 128;
                 strokes += dark && !inStroke ? 1 : 0;
                 inStroke = dark;
@@ -281,17 +289,14 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
         }
         return most;
     };
-    EXPECT_GE(mostStrokes(*page, *note), 8) << "no balusters in the preview";
-
-    // The Materials tab shows the same railing beside its parts, above the
-    // same note.
-    clickText(session, *page, "Materials");
-    const auto materials = dialogShot(session, {"Select Material", "Representative 1.5m section shown."});
+    std::optional<road::Screenshot> page;
+    EXPECT_GE(strokesOnTab(*shown, "Railing", "Railing Height", "railing-dialog-railing-page.png", page), 8)
+        << "no balusters in the preview";
+    ASSERT_TRUE(page.has_value());
+    std::optional<road::Screenshot> materials;
+    EXPECT_GE(strokesOnTab(*page, "Materials", "Select Material", "railing-dialog-materials-page.png", materials), 8)
+        << "no balusters in the Materials page's preview";
     ASSERT_TRUE(materials.has_value());
-    EXPECT_TRUE(materials->savePng(road::artifactFolder() / "railing-dialog-materials-page.png"));
-    const auto materialsNote = road::findText(*materials, "Representative 1.5m section shown.", all, 0.1);
-    ASSERT_TRUE(materialsNote.has_value());
-    EXPECT_GE(mostStrokes(*materials, *materialsNote), 8) << "no balusters in the Materials page's preview";
     clickText(session, *materials, "Cancel");
     waitClosed(session, "^Railing Specification$");
     EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
