@@ -89,6 +89,7 @@ void MaterialPanel::buildPage(wxWindow* page)
 int MaterialPanel::initPage(int page)
 {
     dialogPanel::initPage(page);
+    mDialog->showPreviewItem(page);
     const std::vector<lobject*>& objects = mDialog->getObjects();
     if (objects.size() >= 2) {
         mDisabled = false;

@@ -39,6 +39,28 @@ attributesDlg::attributesDlg(std::vector<lobject*> objects, bool optionalValue, 
 
 attributesDlg::~attributesDlg() = default;
 
+void attributesDlg::showPreviewItem(int page)
+{
+    if (getItemHandle(kObjectPreviewFrame, page) != nullptr) {
+        setItemVisible(kObjectPreviewFrame, showsObjectPreview(), page);
+    }
+}
+
+void attributesDlg::placePreviewItems(int32_t left, int32_t top, int32_t width, int32_t height, bool showCaption,
+                                      int page)
+{
+    wxWindow* frame = getItemHandle(kObjectPreviewFrame, page);
+    if (frame == nullptr) {
+        return;
+    }
+    frame->SetSize(left, top, width, height);
+    wxWindow* note = showCaption ? getItemHandle(kObjectPreviewNote, page) : nullptr;
+    if (note != nullptr) {
+        note->Move(left, note->GetPosition().y);
+        note->Show();
+    }
+}
+
 void attributesDlg::settlePanel(PanelPtr panel, bool keep, uint16_t bit, PanelPtr& link)
 {
     // A kept panel becomes a page and its link; a dropped one goes and its

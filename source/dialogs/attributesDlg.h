@@ -60,6 +60,19 @@ public:
     virtual int getLeadingPageCount() const { return 0; }
     virtual bool showsObjectPreview() const { return false; }
 
+    // The preview frame of the shared pages that have one, and the note
+    // under it.
+    static constexpr int32_t kObjectPreviewFrame = 9115;
+    static constexpr int32_t kObjectPreviewNote = 9117;
+    // Shows the page's preview frame when the dialog draws a preview of its
+    // object there, hides it otherwise (pages without one: nothing).
+    void showPreviewItem(int page = -1);
+    // Moves the page's preview frame to the rectangle (page pixels); with
+    // the caption, also shows the note and lines it up with the frame's
+    // left edge.
+    void placePreviewItems(int32_t left, int32_t top, int32_t width, int32_t height, bool showCaption,
+                           int page = -1);
+
     // Runs the sheet; positive after OK. An installed dialog runner answers
     // in place of the user. A dialog without any page is refused (negative).
     int doModal() override;

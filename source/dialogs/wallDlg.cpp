@@ -68,6 +68,10 @@ constexpr int kFenceTemplate = 1109;
 // The shared materials page takes the wall's own layout.
 constexpr int kSharedMaterialsTemplate = 964;
 constexpr int kWallMaterialsTemplate = 958;
+// "Representative 5' section shown."
+constexpr int kSectionNoteText = 6269;
+// "Representative 1.5m section shown."
+constexpr int kMetricSectionNoteText = 2032;
 
 // A wall whose railing flags make it a fence.
 bool isFenceWall(const Wall& wall)
@@ -425,6 +429,9 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
     const int kind = pageKind(page);
     if (kind == kNoPage) {
         attributesDlg::buildPage(page, pageWindow);
+        if (getPageTemplateId(page) == kWallMaterialsTemplate) {
+            addMaterialsPreview(page, pageWindow);
+        }
         return;
     }
     // The page's items are found on the current page while they are bound.
@@ -444,9 +451,71 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
         modalDialog::setCurrentPage(page);
         mRailingShown = true;
         initRailingPage();
+        // The Materials page's preview, made before this page was laid out,
+        // moves to where this page shows its own.
+        pageWindow->Layout();
+        for (int shared = getLeadingPageCount(); shared < getPageCount(); ++shared) {
+            placeMaterialsPreview(shared);
+        }
     }
     hideItem(kDefineButton, page);
     modalDialog::setCurrentPage(current);
+}
+
+void wallDlg::addMaterialsPreview(int page, wxWindow* pageWindow)
+{
+    new wxStaticBox(pageWindow, kObjectPreviewFrame, wxEmptyString);
+    // In metric plans the note gives the section's length in metres, as the
+    // Railing page's does.
+    new wxStaticText(pageWindow, kObjectPreviewNote,
+                     loadResourceString(gUseMetric != 0 ? kMetricSectionNoteText : kSectionNoteText));
+    placeMaterialsPreview(page);
+    showPreviewItem(page);
+    // The note tells what the preview shows: only a railing has one.
+    setItemVisible(kObjectPreviewNote, mWorking != nullptr && mWorking->isRailing(), page);
+}
+
+void wallDlg::placeMaterialsPreview(int page)
+{
+    wxWindow* pageWindow = getPageNativeWindow(page);
+    if (pageWindow == nullptr || getItemHandle(kObjectPreviewFrame, page) == nullptr) {
+        return;
+    }
+    // The frame stands past the page's own items.
+    int itemsRight = 0;
+    for (const wxWindow* child : pageWindow->GetChildren()) {
+        if (child->GetId() != kObjectPreviewFrame && child->GetId() != kObjectPreviewNote) {
+            itemsRight = std::max(itemsRight, child->GetRect().GetRight() + 1);
+        }
+    }
+    // The Railing page's frame and note where that page is laid out; else
+    // the place of a page without one.
+    wxRect place(pageWindow->ConvertDialogToPixels(wxPoint(180, 20)), pageWindow->ConvertDialogToPixels(wxSize(125, 117)));
+    int noteTop = pageWindow->ConvertDialogToPixels(wxPoint(0, 144)).y;
+    if (const int railingPage = pageOf(kRailingPage); railingPage >= 0) {
+        const wxWindow* frame = getItemHandle(kRailingPreview, railingPage);
+        const wxWindow* note = getItemHandle(kSectionNote, railingPage);
+        if (frame != nullptr && frame->GetSize().x > 0 && frame->GetSize().y > 0) {
+            place = frame->GetRect();
+            noteTop = note != nullptr ? note->GetPosition().y : place.GetBottom() + 1;
+        }
+    }
+    place.x = std::max(place.x, itemsRight + pageWindow->ConvertDialogToPixels(wxSize(6, 0)).x);
+    wxWindow* note = getItemHandle(kObjectPreviewNote, page);
+    if (note != nullptr) {
+        note->Move(note->GetPosition().x, noteTop);
+    }
+    const bool noteShown = note != nullptr && note->IsShown();
+    placePreviewItems(place.x, place.y, place.width, place.height, true, page);
+    if (note != nullptr) {
+        note->Show(noteShown);
+    }
+    // The page asks for room for both.
+    const wxSize least = pageWindow->GetMinSize();
+    const wxSize margin = pageWindow->ConvertDialogToPixels(wxSize(6, 6));
+    const wxRect noteRect = note != nullptr ? note->GetRect() : place;
+    pageWindow->SetMinSize(wxSize(std::max(least.x, std::max(place.GetRight(), noteRect.GetRight()) + margin.x),
+                                  std::max(least.y, std::max(place.GetBottom(), noteRect.GetBottom()) + margin.y)));
 }
 
 void wallDlg::buildGeneralPage(wxWindow* page)

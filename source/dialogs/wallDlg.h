@@ -188,8 +188,14 @@ public:
     bool showsObjectPreview() const override { return true; }
     // The General page draws the preview of the working wall's type.
     void onPaint(drawingContext& context, int page) override;
-    // The Railing and Fence Style pages' 3D preview of the working railing.
+    // The 3D preview of the working railing, on the Railing and Fence Style
+    // pages and on the Materials page.
     void drawRailingPreview(drawingContext& context, int page);
+    // A page changed what the preview shows: it is drawn again.
+    void drawObjectPreview(int page) override;
+    // The frame the page draws the railing preview into; null on pages
+    // without one.
+    wxWindow* railingPreviewFrame(int page) const;
     // The shared Materials page edits the working wall.
     lobject* getMaterialObject() override;
     // After the display style changed: the shared pages, then the General
@@ -308,6 +314,10 @@ private:
     bool showsNoChange(int32_t itemId);
     void showBaselineDistance();
     void buildRailingPage(wxWindow* page, bool fence);
+    // The Materials page's preview frame and its note, placed beside the
+    // page's own items.
+    void addMaterialsPreview(int page, wxWindow* pageWindow);
+    void placeMaterialsPreview(int page);
     void initRailingPage();
     void applyRailingPage();
     void applyRailingToSelection();

@@ -35,9 +35,24 @@ constexpr uint32_t kPreviewFenceBits = 0x6000;
 constexpr uint32_t kPreviewSolidRailing = 0x4;
 } // namespace
 
+wxWindow* wallDlg::railingPreviewFrame(int page) const
+{
+    if (pageKind(page) == kRailingPage) {
+        return getItemHandle(kRailingPreview, page);
+    }
+    return pageKind(page) == kNoPage ? getItemHandle(kObjectPreviewFrame, page) : nullptr;
+}
+
+void wallDlg::drawObjectPreview(int page)
+{
+    if (wxWindow* frame = railingPreviewFrame(page)) {
+        frame->GetParent()->RefreshRect(frame->GetRect());
+    }
+}
+
 void wallDlg::drawRailingPreview(drawingContext& context, int page)
 {
-    wxWindow* frame = getItemHandle(kRailingPreview, page);
+    wxWindow* frame = railingPreviewFrame(page);
     Document* document = getDocPtr();
     auto* target = dynamic_cast<windContext*>(&context);
     if (frame == nullptr || !frame->IsShown() || document == nullptr || target == nullptr || mWorking == nullptr ||
@@ -65,6 +80,10 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
     values.readFrom(*mWorking);
     values.applyTo(*shown);
     shown->setRailingFlags(mWorking->getRailingFlags() & ~kPreviewFenceBits);
+    // The Materials page's choices show on it.
+    if (shown->numMaterialParts() == mWorking->numMaterialParts()) {
+        shown->copyMaterialsFrom(document->getGenInfo(), *mWorking);
+    }
 
     bool failed = false;
     const Location2 start(kRailingStretchStart * unit, 0);
@@ -109,7 +128,7 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
 void wallDlg::onPaint(drawingContext& context, int page)
 {
     attributesDlg::onPaint(context, page);
-    if (pageKind(page) == kRailingPage) {
+    if (pageKind(page) == kRailingPage || pageKind(page) == kNoPage) {
         drawRailingPreview(context, page);
         return;
     }

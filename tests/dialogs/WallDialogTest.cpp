@@ -44,6 +44,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "materials/matDesc.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -199,6 +200,33 @@ protected:
         railing->makeRailing();
         railing->setRailingFlags(flags);
         return railing;
+    }
+
+    // Of the pixels inside a preview frame (its border left out), as the
+    // screen shows them, how many the test counts; it is given the pixel and
+    // the frame's face.
+    static int countInFrame(wxWindow& frame, int& inside, const std::function<bool(uint32_t, uint32_t)>& counts)
+    {
+        wxWindow* sheetPage = frame.GetParent();
+        const wxRect place = frame.GetRect();
+        const testing_support::Picture picture = testing_support::screenOf(*sheetPage);
+        const uint32_t face = picture.at(place.GetLeft() + 3, place.GetTop() + 3);
+        int counted = 0;
+        inside = 0;
+        for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+            for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                if (picture.inside(x, y)) {
+                    ++inside;
+                    counted += counts(picture.at(x, y), face) ? 1 : 0;
+                }
+            }
+        }
+        return counted;
+    }
+    // The pixels that differ from the frame's face.
+    static int markedInFrame(wxWindow& frame, int& inside)
+    {
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t face) { return pixel != face; });
     }
 
     int countCode(const testing_support::ReportWatch& watch, long long code)
@@ -563,23 +591,11 @@ TEST_F(WallDialogTest, TheRailingPageShowsTheWorkingRailingInItsPreview)
                   wxWindow* frame = dialog.getItemHandle(wallDlg::kRailingPreview, page);
                   ASSERT_NE(frame, nullptr);
                   ASSERT_TRUE(frame->IsShown());
-                  wxWindow* sheetPage = frame->GetParent();
-                  const wxRect place = frame->GetRect();
                   const auto count = [&](int& out) {
-                      out = inside = 0;
-                      const testing_support::Picture picture = testing_support::screenOf(*sheetPage);
-                      const uint32_t face = picture.at(place.GetLeft() + 3, place.GetTop() + 3);
-                      for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
-                          for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
-                              if (picture.inside(x, y)) {
-                                  ++inside;
-                                  out += picture.at(x, y) != face ? 1 : 0;
-                              }
-                          }
-                      }
+                      out = markedInFrame(*frame, inside);
                       return out > inside / 100;
                   };
-                  sheetPage->Refresh();
+                  frame->GetParent()->Refresh();
                   // A busy machine paints late.
                   testing_support::pumpEventsUntil([&] { return count(drawn); }, 3000);
                   count(drawn);
@@ -595,6 +611,133 @@ TEST_F(WallDialogTest, TheRailingPageShowsTheWorkingRailingInItsPreview)
     EXPECT_GT(drawn, inside / 20) << drawn << " of " << inside << " drawn for balusters";
     EXPECT_GT(middleRail, inside / 100) << middleRail << " of " << inside << " drawn with a middle rail";
     EXPECT_NE(middleRail, drawn) << "the preview follows the type";
+}
+
+// The Materials page shows the railing beside its tree and buttons, where
+// the Railing page shows it once that page is laid out (whichever page came
+// first), with the note of the section; a plain wall's frame stays empty
+// and has no note.
+TEST_F(WallDialogTest, TheMaterialsPageShowsTheRailingPreviewBesideItsItems)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    Wall* wall = addWall({0, 50}, {120, 50}, 6);
+    enum Order { kMaterialsOnly, kRailingPageFirst, kRailingPageAfter };
+    struct Case {
+        Wall* target;
+        Order order;
+        const char* name;
+    };
+    for (const Case& one : {Case{railing, kMaterialsOnly, "railing"}, Case{railing, kRailingPageFirst, "railing page first"},
+                            Case{railing, kRailingPageAfter, "railing page after"}, Case{wall, kMaterialsOnly, "wall"}}) {
+        SCOPED_TRACE(one.name);
+        wallDlg::setLastActivePage(wallDlg::kGeneralPage);
+        int drawn = -1, inside = 0;
+        bool noteShown = true, overlaps = true;
+        std::string note;
+        wxRect place, notePlace, railingPlace, railingNote;
+        EXPECT_EQ(run({one.target}, [&](wallDlg& dialog) {
+                      const auto lookAtRailingPage = [&] {
+                          const int page = showRailingPage(dialog);
+                          railingPlace = dialog.getItemHandle(wallDlg::kRailingPreview, page)->GetRect();
+                          railingNote = dialog.getItemHandle(wallDlg::kSectionNote, page)->GetRect();
+                      };
+                      if (one.order == kRailingPageFirst) {
+                          lookAtRailingPage();
+                      }
+                      wxNotebook* book = dialog.getSheetBook();
+                      const int page = int(book->GetPageCount()) - 1;
+                      book->SetSelection(size_t(page));
+                      settle(150);
+                      if (one.order == kRailingPageAfter) {
+                          lookAtRailingPage();
+                          book->SetSelection(size_t(page));
+                          settle(150);
+                      }
+                      wxWindow* frame = dialog.getItemHandle(attributesDlg::kObjectPreviewFrame, page);
+                      ASSERT_NE(frame, nullptr);
+                      ASSERT_TRUE(frame->IsShown());
+                      place = frame->GetRect();
+                      overlaps = false;
+                      for (const int32_t item : {9110, 9111, 9112, 9113, 9114}) {
+                          if (wxWindow* other = dialog.getItemHandle(item, page); other != nullptr && other->IsShown()) {
+                              overlaps = overlaps || other->GetRect().Intersects(place);
+                          }
+                      }
+                      noteShown = dialog.isItemVisible(attributesDlg::kObjectPreviewNote, page);
+                      note = dialog.getItemText(attributesDlg::kObjectPreviewNote, page);
+                      notePlace = dialog.getItemHandle(attributesDlg::kObjectPreviewNote, page)->GetRect();
+                      frame->GetParent()->Refresh();
+                      if (one.target == railing) {
+                          testing_support::pumpEventsUntil([&] { return markedInFrame(*frame, inside) > inside / 20; },
+                                                           3000);
+                      } else {
+                          settle(300);
+                      }
+                      drawn = markedInFrame(*frame, inside);
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_FALSE(overlaps) << "the frame covers the page's own items";
+        ASSERT_GT(inside, 0);
+        EXPECT_EQ(note, "Representative 5' section shown.");
+        EXPECT_EQ(notePlace.GetLeft(), place.GetLeft());
+        EXPECT_GT(notePlace.GetTop(), place.GetTop());
+        if (one.target == railing) {
+            EXPECT_TRUE(noteShown);
+            EXPECT_GT(drawn, inside / 20) << drawn << " of " << inside << " drawn for balusters";
+        } else {
+            EXPECT_FALSE(noteShown);
+            // The frame's own border is all there is.
+            EXPECT_LT(drawn, inside / 100) << drawn << " of " << inside;
+        }
+        if (one.order != kMaterialsOnly) {
+            EXPECT_EQ(place.GetSize(), railingPlace.GetSize());
+            EXPECT_EQ(place.GetTop(), railingPlace.GetTop());
+            EXPECT_EQ(notePlace.GetTop(), railingNote.GetTop());
+        }
+    }
+}
+
+// A material chosen on the Materials page shows on its preview: the
+// railing's parts drawn in a red material come out red.
+TEST_F(WallDialogTest, TheMaterialsPagePreviewShowsTheChosenMaterials)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    matDesc red;
+    red.setName("Preview Red");
+    red.setColour(rgbColor(255, 0, 0));
+    const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
+    int before = -1, after = -1, inside = 0;
+    const auto redIn = [&inside](wxWindow& frame) {
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
+            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+            return r > 150 && g < 90 && b < 90;
+        });
+    };
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  wxNotebook* book = dialog.getSheetBook();
+                  const int page = int(book->GetPageCount()) - 1;
+                  book->SetSelection(size_t(page));
+                  settle(150);
+                  wxWindow* frame = dialog.getItemHandle(attributesDlg::kObjectPreviewFrame, page);
+                  ASSERT_NE(frame, nullptr);
+                  frame->GetParent()->Refresh();
+                  testing_support::pumpEventsUntil([&] { return markedInFrame(*frame, inside) > inside / 20; }, 3000);
+                  before = redIn(*frame);
+                  // What the page does when a material is chosen for every part.
+                  Wall& working = *dialog.getWorkingWall();
+                  for (int32_t part = 0; part < working.numMaterialParts(); ++part) {
+                      working.setMaterialNumber(part, number);
+                  }
+                  dialog.drawObjectPreview(page);
+                  testing_support::pumpEventsUntil([&] { return redIn(*frame) > inside / 50; }, 3000);
+                  after = redIn(*frame);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    ASSERT_GT(inside, 0);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, inside / 50) << after << " of " << inside << " red";
 }
 
 TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
@@ -1243,6 +1386,8 @@ TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
     for (Wall* target : {wall, railing}) {
         std::vector<std::string> items;
         bool editsWorkingWall = false;
+        // The tree names the wall by its kind without a complaint.
+        testing_support::ReportWatch watch;
         EXPECT_EQ(run({target}, [&](wallDlg& dialog) {
                       wxNotebook* book = dialog.getSheetBook();
                       const int page = int(book->GetPageCount()) - 1;
@@ -1264,6 +1409,7 @@ TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
                   }),
                   0);
         EXPECT_TRUE(editsWorkingWall);
+        EXPECT_TRUE(watch.added().empty()) << watch.added().size() << " reports, the first: " << (watch.added().empty() ? std::string() : watch.added().front().format());
         if (target == wall) {
             EXPECT_EQ(items, (std::vector<std::string>{"Exterior Wall Surface", "Interior Wall Surface"}));
         } else {

@@ -257,32 +257,47 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     const road::Rect all{0, 0, shown->width, shown->height};
     EXPECT_TRUE(road::findText(*shown, "Railing", all, 0.1).has_value()) << "no Railing tab";
 
-    // On the Railing tab the preview above the section note (the plan is
-    // metric) shows the railing's balusters: a line across it meets many
-    // dark strokes.
-    clickText(session, *shown, "Railing");
-    const auto page = dialogShot(session, {"Railing Height", "Representative 1.5m section shown."});
-    ASSERT_TRUE(page.has_value());
-    EXPECT_TRUE(page->savePng(road::artifactFolder() / "railing-dialog-railing-page.png"));
-    const auto note = road::findText(*page, "Representative 1.5m section shown.", all, 0.1);
-    ASSERT_TRUE(note.has_value());
-    const auto darkStrokes = [&](int y) {
-        int strokes = 0;
-        bool inStroke = false;
-        for (int x = note->x; x < note->x + note->width && page->contains(x, y); ++x) {
-            const uint32_t c = page->at(x, y);
-            const bool dark = ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) < 3 * 128;
-            strokes += dark && !inStroke ? 1 : 0;
-            inStroke = dark;
+    // On the Railing tab, and then on the Materials tab beside the parts,
+    // the preview above the section note (the plan is metric) shows the
+    // railing's balusters: a line across it meets many dark strokes.
+    const std::string sectionNote = "Representative 1.5m section shown.";
+    const auto strokesOnTab = [&](const road::Screenshot& from, const std::string& tab, const std::string& onPage,
+                                  const std::string& png, std::optional<road::Screenshot>& page) {
+        clickText(session, from, tab);
+        page = dialogShot(session, {onPage, sectionNote});
+        if (!page.has_value()) {
+            ADD_FAILURE() << "no " << tab << " page";
+            return -1;
         }
-        return strokes;
+        EXPECT_TRUE(page->savePng(road::artifactFolder() / png));
+        const auto note = road::findText(*page, sectionNote, all, 0.1);
+        if (!note.has_value()) {
+            ADD_FAILURE() << "no section note on the " << tab << " page";
+            return -1;
+        }
+        int most = 0;
+        for (int y = note->y - 120; y < note->y - 20; y += 10) {
+            int strokes = 0;
+            bool inStroke = false;
+            for (int x = note->x; x < note->x + note->width && page->contains(x, y); ++x) {
+                const uint32_t c = page->at(x, y);
+                const bool dark = ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) < 3 * 128;
+                strokes += dark && !inStroke ? 1 : 0;
+                inStroke = dark;
+            }
+            most = std::max(most, strokes);
+        }
+        return most;
     };
-    int most = 0;
-    for (int y = note->y - 120; y < note->y - 20; y += 10) {
-        most = std::max(most, darkStrokes(y));
-    }
-    EXPECT_GE(most, 8) << "no balusters in the preview";
-    clickText(session, *page, "Cancel");
+    std::optional<road::Screenshot> page;
+    EXPECT_GE(strokesOnTab(*shown, "Railing", "Railing Height", "railing-dialog-railing-page.png", page), 8)
+        << "no balusters in the preview";
+    ASSERT_TRUE(page.has_value());
+    std::optional<road::Screenshot> materials;
+    EXPECT_GE(strokesOnTab(*page, "Materials", "Select Material", "railing-dialog-materials-page.png", materials), 8)
+        << "no balusters in the Materials page's preview";
+    ASSERT_TRUE(materials.has_value());
+    clickText(session, *materials, "Cancel");
     waitClosed(session, "^Railing Specification$");
     EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
 }
