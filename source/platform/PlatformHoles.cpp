@@ -1,15 +1,12 @@
 // Holes made as loops of their own join the platform that holds them. The
-// platforms that can take a hole are found through an index of their boxes,
+// platforms that can take a hole are found through a grid of their boxes,
 // so that a floor of many rooms costs the same per hole as a small one.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <utility>
 #include <vector>
-
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -19,12 +16,6 @@
 #include "platform/platForm.h"
 
 namespace platformHoles {
-
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-using HolePoint = bg::model::point<double, 2, bg::cs::cartesian>;
-using HoleBox = bg::model::box<HolePoint>;
-using HoleEntry = std::pair<HoleBox, int32_t>;
 
 constexpr const char* kPlatformHolesSource = "PlatformHoles";
 constexpr long long kLoneFloorHole = 314003446;
@@ -48,6 +39,137 @@ BoundingBox edgeBoundsOf(const platForm& loop)
     return box;
 }
 
+// The boxes of the outlines that can take a hole, in list order, and a
+// uniform grid over them: a point finds the boxes of its cell (and those too
+// wide for the grid) without a walk over the whole floor. The cells hold
+// indices into one flat array, each cell's run in list order.
+class HolderGrid {
+public:
+    struct Holder {
+        double minX, minY, maxX, maxY;
+        int32_t slot;
+    };
+
+    void add(const BoundingBox& box, int32_t slot)
+    {
+        mHolders.push_back(Holder{box.minX, box.minY, box.maxX, box.maxY, slot});
+    }
+
+    void build()
+    {
+        const size_t count = mHolders.size();
+        bool extent = false;
+        for (const Holder& h : mHolders) {
+            if (!isFinite(h)) {
+                continue;
+            }
+            if (!extent) {
+                mMinX = h.minX, mMinY = h.minY, mMaxX = h.maxX, mMaxY = h.maxY;
+                extent = true;
+            }
+            mMinX = std::min(mMinX, h.minX), mMinY = std::min(mMinY, h.minY);
+            mMaxX = std::max(mMaxX, h.maxX), mMaxY = std::max(mMaxY, h.maxY);
+        }
+        mSide = std::clamp(int32_t(std::ceil(std::sqrt(double(count)))), 1, kMostSide);
+        const size_t cells = size_t(mSide) * size_t(mSide);
+        // Counts, then the start of each cell's run, then the runs filled in
+        // list order.
+        mStarts.assign(cells + 1, 0);
+        std::vector<uint8_t> spread(count, 0);
+        for (size_t k = 0; k < count; ++k) {
+            const Holder& h = mHolders[k];
+            int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            if (!isFinite(h) || !cellRange(h, x0, x1, y0, y1)) {
+                mEverywhere.push_back(int32_t(k));
+                continue;
+            }
+            spread[k] = 1;
+            for (int32_t y = y0; y <= y1; ++y) {
+                for (int32_t x = x0; x <= x1; ++x) {
+                    ++mStarts[size_t(y) * size_t(mSide) + size_t(x) + 1];
+                }
+            }
+        }
+        for (size_t c = 0; c < cells; ++c) {
+            mStarts[c + 1] += mStarts[c];
+        }
+        mIndices.resize(mStarts[cells]);
+        std::vector<uint32_t> fill(mStarts.begin(), mStarts.end() - 1);
+        for (size_t k = 0; k < count; ++k) {
+            int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            if (spread[k] == 0 || !cellRange(mHolders[k], x0, x1, y0, y1)) {
+                continue;
+            }
+            for (int32_t y = y0; y <= y1; ++y) {
+                for (int32_t x = x0; x <= x1; ++x) {
+                    mIndices[fill[size_t(y) * size_t(mSide) + size_t(x)]++] = int32_t(k);
+                }
+            }
+        }
+    }
+
+    // The slots of the boxes that hold the point (edges included), in list
+    // order.
+    void collect(double px, double py, std::vector<int32_t>& slots) const
+    {
+        slots.clear();
+        const int32_t* cellFirst = nullptr;
+        const int32_t* cellLast = nullptr;
+        if (std::isfinite(px) && std::isfinite(py) && !mIndices.empty()) {
+            const size_t c = size_t(cellOf(py, mMinY, mMaxY)) * size_t(mSide) + size_t(cellOf(px, mMinX, mMaxX));
+            cellFirst = mIndices.data() + mStarts[c];
+            cellLast = mIndices.data() + mStarts[c + 1];
+        }
+        // Both runs ascend: merged, they keep the list order.
+        auto wide = mEverywhere.begin();
+        while (cellFirst != cellLast || wide != mEverywhere.end()) {
+            int32_t k = 0;
+            if (wide == mEverywhere.end() || (cellFirst != cellLast && *cellFirst < *wide)) {
+                k = *cellFirst++;
+            } else {
+                k = *wide++;
+            }
+            const Holder& h = mHolders[size_t(k)];
+            if (px >= h.minX && px <= h.maxX && py >= h.minY && py <= h.maxY) {
+                slots.push_back(h.slot);
+            }
+        }
+    }
+
+private:
+    static constexpr int32_t kMostSide = 1024;
+    // A box over more cells than this is looked at for every point instead.
+    static constexpr int64_t kMostCellsPerBox = 64;
+
+    static bool isFinite(const Holder& h)
+    {
+        return std::isfinite(h.minX) && std::isfinite(h.minY) && std::isfinite(h.maxX) && std::isfinite(h.maxY);
+    }
+
+    int32_t cellOf(double value, double low, double high) const
+    {
+        if (!(high > low)) {
+            return 0;
+        }
+        const double at = std::floor((value - low) / (high - low) * double(mSide));
+        return int32_t(std::clamp(at, 0.0, double(mSide - 1)));
+    }
+
+    bool cellRange(const Holder& h, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) const
+    {
+        x0 = cellOf(h.minX, mMinX, mMaxX), x1 = cellOf(h.maxX, mMinX, mMaxX);
+        y0 = cellOf(h.minY, mMinY, mMaxY), y1 = cellOf(h.maxY, mMinY, mMaxY);
+        return x0 <= x1 && y0 <= y1 && int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1) <= kMostCellsPerBox;
+    }
+
+    std::vector<Holder> mHolders;
+    std::vector<int32_t> mEverywhere;
+    std::vector<uint32_t> mStarts;
+    std::vector<int32_t> mIndices;
+    int32_t mSide = 1;
+    double mMinX = 0.0, mMinY = 0.0, mMaxX = 0.0, mMaxY = 0.0;
+};
+
 } // namespace platformHoles
 
 void attachPlatformHoles(plan& floor)
@@ -58,7 +180,7 @@ void attachPlatformHoles(plan& floor)
     // The outlines that can hold a hole: those of positive area. Holes leave
     // the list as they go; the outlines stay where they are. The holes are
     // noted in the same walk, so that the list is read once.
-    std::vector<HoleEntry> entries;
+    HolderGrid grid;
     struct Hole {
         platForm* loop;
         double area;
@@ -82,11 +204,11 @@ void attachPlatformHoles(plan& floor)
         BoundingBox box;
         candidate->addToBounds(nullptr, box);
         if (box.isValid()) {
-            entries.emplace_back(HoleBox(HolePoint(box.minX, box.minY), HolePoint(box.maxX, box.maxY)), j);
+            grid.add(box, j);
         }
     }
-    const bgi::rtree<HoleEntry, bgi::quadratic<16>> tree(entries.begin(), entries.end());
-    std::vector<HoleEntry> found;
+    grid.build();
+    std::vector<int32_t> found;
     for (const Hole& loose : holes) {
         platForm* hole = loose.loop;
         const double holeArea = loose.area;
@@ -94,15 +216,12 @@ void attachPlatformHoles(plan& floor)
         floor.removePlatform(hole);
         const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
         const Location2 at = hole->getInteriorPoint();
-        found.clear();
-        tree.query(bgi::intersects(HolePoint(at.x, at.y)), std::back_inserter(found));
         // In list order, so that the first of equal areas wins.
-        std::sort(found.begin(), found.end(),
-                  [](const HoleEntry& a, const HoleEntry& b) { return a.second < b.second; });
+        grid.collect(at.x, at.y, found);
         platForm* best = nullptr;
         double bestArea = 0.0;
-        for (const HoleEntry& entry : found) {
-            platForm* candidate = platforms.getAt(entry.second);
+        for (const int32_t slot : found) {
+            platForm* candidate = platforms.getAt(slot);
             if (candidate == nullptr || candidate->getPlatKind() != kind) {
                 continue;
             }
