@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <typeinfo>
 #include <vector>
 
 #include "document/plan.h"
+#include "cad/Line.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/platForm.h"
@@ -39,6 +42,84 @@ BoundingBox edgeBoundsOf(const platForm& loop)
     return box;
 }
 
+// A straight edge of an outline as the point test reads it: its start, its
+// unit direction and its length.
+struct OutlineSegment {
+    double sx, sy, dx, dy, length;
+};
+
+// Copies the outline's edges into segments while they are at hand, so that
+// the point test later need not walk the outline's edge objects again.
+// False (nothing kept) when the outline has an edge other than a straight
+// line, or when its last edge, running up or down, has no edge before it:
+// those are left to the outline's own test.
+bool copyPlainSegments(const platForm& outline, std::vector<OutlineSegment>& out)
+{
+    const size_t first = out.size();
+    const Line* last = outline.getLastLine();
+    if (last == nullptr) {
+        return false;
+    }
+    const int32_t slots = outline.polyLine::numEdges();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (outline.isEdgeSlotEmpty(slot)) {
+            continue;
+        }
+        const Line& edge = outline.getLine(slot);
+        if (typeid(edge) != typeid(Line)) {
+            out.resize(first);
+            return false;
+        }
+        const pvector& along = edge.getPvector();
+        const Vector2& d = along.getVector();
+        out.push_back(OutlineSegment{along.getStart().x, along.getStart().y, d.dx, d.dy, along.getLength()});
+    }
+    if (std::fabs(last->getDirection(STARTV).dx) < 1000.0 * DBL_EPSILON && last->next(STARTV) == nullptr) {
+        out.resize(first);
+        return false;
+    }
+    return true;
+}
+
+// Whether straight segments hold the point, counted as the outline's own
+// test counts the crossings of the upward ray: 1 inside, 0 outside, -1 when
+// the ray passes a vertex or the point lies on or next to an edge, where the
+// outline's own test decides.
+int plainSegmentsHold(const OutlineSegment* segments, size_t count, const Location2& p)
+{
+    for (size_t k = 0; k < count; ++k) {
+        if (nearlyEqual(segments[k].sx, p.x, 1000.0)) {
+            return -1;
+        }
+    }
+    int crossings = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const OutlineSegment& e = segments[k];
+        const double c = e.dx;
+        // Edges all but upright give the ray no crossing.
+        if (std::fabs(c) < 0.0001 || c == 0.0) {
+            continue;
+        }
+        const double t = ((p.x - e.sx) * e.dy - (p.y - e.sy) * e.dx) / c;
+        const double margin =
+            1e-9 * (1.0 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(e.sx) + std::fabs(e.sy) + e.length);
+        if (!(std::fabs(t) > margin)) {
+            return -1;
+        }
+        if (!(t > 0.0)) {
+            continue;
+        }
+        const double along = (p.x - e.sx) * e.dx + (p.y + t - e.sy) * e.dy;
+        if (!(std::fabs(along) > margin) || !(std::fabs(along - e.length) > margin)) {
+            return -1;
+        }
+        if (along > 0.0 && along <= e.length) {
+            ++crossings;
+        }
+    }
+    return crossings % 2;
+}
+
 // The boxes of the outlines that can take a hole, in list order, and a
 // uniform grid over them: a point finds the boxes of its cell (and those too
 // wide for the grid) without a walk over the whole floor. The cells hold
@@ -48,12 +129,18 @@ public:
     struct Holder {
         double minX, minY, maxX, maxY;
         int32_t slot;
+        // The outline's straight segments (segmentCount 0 and firstSegment
+        // -1 for an outline the point test leaves to the outline itself).
+        int32_t firstSegment;
+        int32_t segmentCount;
     };
 
-    void add(const BoundingBox& box, int32_t slot)
+    void add(const BoundingBox& box, int32_t slot, int32_t firstSegment, int32_t segmentCount)
     {
-        mHolders.push_back(Holder{box.minX, box.minY, box.maxX, box.maxY, slot});
+        mHolders.push_back(Holder{box.minX, box.minY, box.maxX, box.maxY, slot, firstSegment, segmentCount});
     }
+
+    const Holder& holder(int32_t k) const { return mHolders[size_t(k)]; }
 
     void build()
     {
@@ -108,11 +195,11 @@ public:
         }
     }
 
-    // The slots of the boxes that hold the point (edges included), in list
+    // The holders whose boxes hold the point (edges included), in list
     // order.
-    void collect(double px, double py, std::vector<int32_t>& slots) const
+    void collect(double px, double py, std::vector<int32_t>& found) const
     {
-        slots.clear();
+        found.clear();
         const int32_t* cellFirst = nullptr;
         const int32_t* cellLast = nullptr;
         if (std::isfinite(px) && std::isfinite(py) && !mIndices.empty()) {
@@ -131,7 +218,7 @@ public:
             }
             const Holder& h = mHolders[size_t(k)];
             if (px >= h.minX && px <= h.maxX && py >= h.minY && py <= h.maxY) {
-                slots.push_back(h.slot);
+                found.push_back(k);
             }
         }
     }
@@ -181,6 +268,7 @@ void attachPlatformHoles(plan& floor)
     // the list as they go; the outlines stay where they are. The holes are
     // noted in the same walk, so that the list is read once.
     HolderGrid grid;
+    std::vector<OutlineSegment> segments;
     struct Hole {
         platForm* loop;
         double area;
@@ -189,6 +277,7 @@ void attachPlatformHoles(plan& floor)
         BoundingBox edgeBounds;
     };
     std::vector<Hole> holes;
+    holes.reserve(size_t(platforms.size()));
     for (int32_t j = 0; j < platforms.size(); ++j) {
         platForm* candidate = platforms.getAt(j);
         if (candidate == nullptr) {
@@ -204,7 +293,12 @@ void attachPlatformHoles(plan& floor)
         BoundingBox box;
         candidate->addToBounds(nullptr, box);
         if (box.isValid()) {
-            grid.add(box, j);
+            const size_t first = segments.size();
+            if (copyPlainSegments(*candidate, segments)) {
+                grid.add(box, j, int32_t(first), int32_t(segments.size() - first));
+            } else {
+                grid.add(box, j, -1, 0);
+            }
         }
     }
     grid.build();
@@ -220,15 +314,23 @@ void attachPlatformHoles(plan& floor)
         grid.collect(at.x, at.y, found);
         platForm* best = nullptr;
         double bestArea = 0.0;
-        for (const int32_t slot : found) {
-            platForm* candidate = platforms.getAt(slot);
+        for (const int32_t k : found) {
+            const HolderGrid::Holder& holder = grid.holder(k);
+            platForm* candidate = platforms.getAt(holder.slot);
             if (candidate == nullptr || candidate->getPlatKind() != kind) {
                 continue;
             }
             // Read from the outline's own cache: computed once, and again
             // only after the outline has taken a hole.
             const double area = candidate->getSignedArea();
-            if (!(area > -holeArea + tolerance) || area >= kLargestHolder || !candidate->isInside(at)) {
+            if (!(area > -holeArea + tolerance) || area >= kLargestHolder) {
+                continue;
+            }
+            const int plain = holder.firstSegment < 0
+                                  ? -1
+                                  : plainSegmentsHold(segments.data() + holder.firstSegment,
+                                                      size_t(holder.segmentCount), at);
+            if (plain == 0 || (plain < 0 && !candidate->isInside(at))) {
                 continue;
             }
             if (best == nullptr || area < bestArea) {
