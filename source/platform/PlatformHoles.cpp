@@ -42,6 +42,26 @@ BoundingBox edgeBoundsOf(const platForm& loop)
     return box;
 }
 
+// Asks the memory for the parts of a loop's edges the first walk reads (the
+// object's head, its start and its direction) a few loops ahead: the edges
+// are objects of their own, spread over the heap, and on a large floor each
+// would otherwise be waited for in turn.
+void prefetchEdgesOf(const platForm* loop)
+{
+    if (loop == nullptr) {
+        return;
+    }
+    const int32_t slots = loop->polyLine::numEdges();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (!loop->isEdgeSlotEmpty(slot)) {
+            const Line& edge = loop->getLine(slot);
+            __builtin_prefetch(&edge);
+            __builtin_prefetch(&edge.getPvector().getStart());
+            __builtin_prefetch(&edge.getPvector().getVector());
+        }
+    }
+}
+
 // A straight edge of an outline as the point test reads it: its start, its
 // unit direction and its length.
 struct OutlineSegment {
@@ -278,7 +298,12 @@ void attachPlatformHoles(plan& floor)
     };
     std::vector<Hole> holes;
     holes.reserve(size_t(platforms.size()));
+    segments.reserve(size_t(platforms.size()) * 4);
+    constexpr int32_t kPrefetchAhead = 4;
     for (int32_t j = 0; j < platforms.size(); ++j) {
+        if (j + kPrefetchAhead < platforms.size()) {
+            prefetchEdgesOf(platforms.getAt(j + kPrefetchAhead));
+        }
         platForm* candidate = platforms.getAt(j);
         if (candidate == nullptr) {
             continue;
