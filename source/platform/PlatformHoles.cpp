@@ -42,6 +42,18 @@ BoundingBox edgeBoundsOf(const platForm& loop)
     return box;
 }
 
+// Asks the memory for the whole of a loop object.
+void prefetchObject(const platForm* loop)
+{
+    if (loop == nullptr) {
+        return;
+    }
+    const char* bytes = reinterpret_cast<const char*>(loop);
+    for (size_t offset = 0; offset < sizeof(platForm); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+}
+
 // Asks the memory for the parts of a loop's edges the first walk reads (the
 // object's head, its start and its direction) a few loops ahead: the edges
 // are objects of their own, spread over the heap, and on a large floor each
@@ -301,6 +313,11 @@ void attachPlatformHoles(plan& floor)
     segments.reserve(size_t(platforms.size()) * 4);
     constexpr int32_t kPrefetchAhead = 4;
     for (int32_t j = 0; j < platforms.size(); ++j) {
+        // The loop object itself further ahead, so that its edge list is at
+        // hand when its edges are asked for.
+        if (j + 2 * kPrefetchAhead < platforms.size()) {
+            prefetchObject(platforms.getAt(j + 2 * kPrefetchAhead));
+        }
         if (j + kPrefetchAhead < platforms.size()) {
             prefetchEdgesOf(platforms.getAt(j + kPrefetchAhead));
         }
@@ -328,7 +345,11 @@ void attachPlatformHoles(plan& floor)
     }
     grid.build();
     std::vector<int32_t> found;
-    for (const Hole& loose : holes) {
+    for (size_t h = 0; h < holes.size(); ++h) {
+        if (h + kPrefetchAhead < holes.size()) {
+            prefetchObject(holes[h + kPrefetchAhead].loop);
+        }
+        const Hole& loose = holes[h];
         platForm* hole = loose.loop;
         const double holeArea = loose.area;
         const int32_t kind = hole->getPlatKind();
