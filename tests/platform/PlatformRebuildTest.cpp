@@ -352,6 +352,95 @@ TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)
     EXPECT_EQ(watch.count("314003447"), 1);
 }
 
+// A platform made of the points, clockwise (positive area) for an outline,
+// the other way for a hole, on the floor.
+platForm* loopOnFloor(plan& floor, std::vector<Location2> points, bool hole, const Location2& interior)
+{
+    auto* p = new platForm();
+    p->setFromPoints(points, false, true);
+    if ((p->getArea() > 0.0) == hole) {
+        p->reverse();
+    }
+    p->setPlatKind(platForm::kFloor);
+    p->setInteriorPoint(interior);
+    floor.addPlatform(p, -1);
+    return p;
+}
+
+TEST(PlatformRebuild, AHoleJoinsAnOutlineExactlyWhenTheOutlinesOwnTestHoldsItsPoint)
+{
+    UnitSystemGuard units(false);
+    // A slanted outline and one with an all but upright side; the probes
+    // lie well inside and outside, under vertices, on and next to edges.
+    const std::vector<std::vector<Location2>> outlines = {
+        {{0, 0}, {100, 10}, {90, 80}, {5, 100}},
+        {{0, 0}, {60, 0}, {60, 60}, {0.000001, 60}},
+    };
+    const std::vector<Location2> probes = {
+        {50, 50}, {150, 50}, {100, 40}, {50, 5}, {50, 5 + 1e-12}, {50, 5 - 1e-12}, {5, 99.99}, {-1, -1},
+        {90, 80}, {90, 30}, {47.5, 90.0}, {0.0000005, 30}, {0.0000015, 30}, {30, 60}, {60, 30}, {59.999999999, 30},
+    };
+    int inside = 0;
+    for (size_t o = 0; o < outlines.size(); ++o) {
+        for (const Location2& probe : probes) {
+            WalledFloors floors({1});
+            plan& here = floors.floor(1);
+            platForm* outline = loopOnFloor(here, outlines[o], false, {0, 0});
+            // A small hole far off whose interior point is the probe: only
+            // the point decides where it goes.
+            platForm* hole = loopOnFloor(here, {{500, 500}, {502, 500}, {502, 502}, {500, 502}}, true, probe);
+            const bool holds = outline->isInside(probe);
+            inside += holds ? 1 : 0;
+            attachPlatformHoles(here);
+            if (holds) {
+                EXPECT_EQ(hole->getContainer(), outline) << "outline " << o << " at " << probe.x << ", " << probe.y;
+            } else {
+                EXPECT_EQ(outline->countHoles(), 0) << "outline " << o << " at " << probe.x << ", " << probe.y;
+            }
+        }
+    }
+    // Both answers are among the probes.
+    EXPECT_GT(inside, 4);
+    EXPECT_LT(inside, int(2 * probes.size()) - 4);
+}
+
+TEST(PlatformRebuild, HolesOnAFloorOfManyPlatformsFindTheSmallestAroundThemUnderAWideOne)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({1});
+    plan& here = floors.floor(1);
+    const auto square = [&here](double x0, double y0, double side, bool hole) {
+        return loopOnFloor(here, {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, hole,
+                           {x0 + side / 2, y0 + side / 2});
+    };
+    // One outline over the whole floor, listed first, then a grid of small
+    // rooms with a hole in each, and holes in the gaps between them.
+    platForm* wide = square(-10, -10, 1220, false);
+    std::vector<platForm*> rooms;
+    std::vector<platForm*> roomHoles;
+    std::vector<platForm*> gapHoles;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            rooms.push_back(square(column * 100.0, row * 100.0, 80, false));
+            roomHoles.push_back(square(column * 100.0 + 30, row * 100.0 + 30, 20, true));
+            gapHoles.push_back(square(column * 100.0 + 85, row * 100.0 + 85, 10, true));
+        }
+    }
+    // On the shared edge of two touching rooms the first in the list wins
+    // an equal area.
+    platForm* left = square(2000, 0, 50, false);
+    platForm* right = square(2050, 0, 50, false);
+    platForm* between = loopOnFloor(here, {{700, 700}, {703, 700}, {703, 703}, {700, 703}}, true, {2050, 25});
+    attachPlatformHoles(here);
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        EXPECT_EQ(roomHoles[k]->getContainer(), rooms[k]) << k;
+        EXPECT_EQ(gapHoles[k]->getContainer(), wide) << k;
+    }
+    EXPECT_EQ(wide->countHoles(), int(gapHoles.size()));
+    EXPECT_EQ(between->getContainer(), left->isInside({2050, 25}) ? left : right);
+    EXPECT_EQ(left->countHoles() + right->countHoles(), 1);
+}
+
 } // namespace
 
 namespace {
