@@ -1,0 +1,459 @@
+// Framing members as a person meets them: a plan written by the program's
+// writer with three joists, a blocking row across them and a floor truss
+// numbered 12 opens with File > Open Plan...; the plan shows the blocks
+// between the joists and the truss's label "FTR-12". The truss dragged by
+// its move handle and the plan saved with File > Save, the file read back
+// holds the truss moved and everything else as it was.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/drawTextAlongLine.h"
+#include "platform/frameBox.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "roof/trussInfo.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+using RoadKind = frameBox::Kind;
+
+// The joists run up the plan at these x, 144 long; the row crosses them at
+// y = 72; the truss lies across the plan below them.
+constexpr double kJoistX[3] = {0.0, 24.0, 48.0};
+constexpr double kJoistLength = 144.0;
+constexpr double kRowY = 72.0;
+const pvector kTrussAxis(Location2(-24.0, -48.0), Location2(72.0, -48.0));
+constexpr double kTrussWidth = 24.0;
+
+// What the test compares of a member read back.
+struct MemberSeen {
+    int16_t record = 0;
+    Location2 start;
+    Location2 end;
+    double width = 0;
+    double depth = 0;
+    int32_t number = 0;
+    std::array<uint8_t, frameBox::kKindCount> kinds{};
+    std::vector<blockEntry> entries;
+    bool hasTrussRecord = false;
+};
+
+std::vector<MemberSeen> seenMembers(plan& floor)
+{
+    std::vector<MemberSeen> seen;
+    auto objects = floor.getPicture().getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        const auto* member = dynamic_cast<const frameBox*>(object);
+        if (member == nullptr) {
+            continue;
+        }
+        MemberSeen m;
+        m.record = member->getRecordType();
+        m.start = member->getAxis().getStart();
+        m.end = member->getAxis().getEndPoint(ENDV);
+        m.width = member->getWidth();
+        m.depth = member->getDepth();
+        m.number = member->getMemberNumber();
+        m.kinds = member->getKinds();
+        if (const auto* row = dynamic_cast<const frameBlocking*>(member)) {
+            m.entries = row->getEntries();
+        }
+        m.hasTrussRecord = dynamic_cast<const trussInfo*>(member->getUtility()) != nullptr;
+        seen.push_back(m);
+    }
+    return seen;
+}
+
+frameBox* addRoadMember(plan& floor, frameBox* member, const pvector& axis, double width)
+{
+    member->setAxis(axis);
+    member->setWidth(width);
+    member->setDepth(9.25);
+    member->setEndHeights(0.0, 0.0);
+    member->setKind(RoadKind::isFloor, true);
+    floor.getPicture().addObject(member, floor.getPicture().getObjectList().size(), 1);
+    return member;
+}
+
+// The plan of the three joists, the row and the truss; the members as
+// written, or nothing when the file was not written.
+std::optional<std::vector<MemberSeen>> writeFramingPlan(const std::string& path)
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    plan& floor = *document->getFloorPlan(1);
+    for (const double x : kJoistX) {
+        addRoadMember(floor, new frameBox(), pvector(Location2(x, 0.0), Location2(x, kJoistLength)), 1.5);
+    }
+    auto* row = static_cast<frameBlocking*>(addRoadMember(
+        floor, new frameBlocking(), pvector(Location2(kJoistX[0], kRowY), Location2(kJoistX[2], kRowY)), 1.5));
+    row->rebuildEntries();
+    frameBox* truss = addRoadMember(floor, new frameBox(), kTrussAxis, kTrussWidth);
+    truss->setKind(RoadKind::isTruss, true);
+    truss->setMemberNumber(12);
+    delete truss->setUtility(new trussInfo());
+    // Framing lies on layers of its own, which the floor plan shows.
+    for (const frameBox* member : std::vector<const frameBox*>{row, truss}) {
+        LayerID layer;
+        member->getTypeLayerId(layer);
+        floor.setLayerDisplayed(layer, true);
+    }
+    floor.setLayerDisplayed(truss->getLabelLayer(), true);
+    std::vector<MemberSeen> written = seenMembers(floor);
+    if (document->saveToFile(path, true) != 0) {
+        return std::nullopt;
+    }
+    return written;
+}
+
+bool isInk(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 600;
+}
+
+// The columns of the canvas whose longest run of ink down the column is at
+// least the length, grouped into runs of neighbouring columns: the long
+// sides of members that run up the screen. Each group: first and last
+// column, and the rows its longest run spans.
+struct ColumnGroup {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+std::vector<ColumnGroup> longInkColumns(const road::Screenshot& shot, const road::Box& canvas, int length)
+{
+    std::vector<ColumnGroup> groups;
+    for (int x = canvas.left; x <= canvas.right; ++x) {
+        int bestTop = 0;
+        int best = 0;
+        for (int y = canvas.top, run = 0; y <= canvas.bottom; ++y) {
+            run = isInk(shot.at(x, y)) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                bestTop = y - run + 1;
+            }
+        }
+        if (best < length) {
+            continue;
+        }
+        if (!groups.empty() && groups.back().right >= x - 3) {
+            groups.back().right = x;
+        } else {
+            groups.push_back({x, x, bestTop, bestTop + best - 1});
+        }
+    }
+    return groups;
+}
+
+// The rows of the column that show ink between the two rows.
+std::vector<int> inkRows(const road::Screenshot& shot, int x, int top, int bottom)
+{
+    std::vector<int> rows;
+    for (int y = top; y <= bottom; ++y) {
+        if (isInk(shot.at(x, y))) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+using InkSet = std::set<std::pair<int, int>>;
+
+// The points moved so that their box starts at (0, 0).
+InkSet fromCorner(const InkSet& ink)
+{
+    int left = INT_MAX;
+    int top = INT_MAX;
+    for (const auto& [x, y] : ink) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    InkSet out;
+    for (const auto& [x, y] : ink) {
+        out.emplace(x - left, y - top);
+    }
+    return out;
+}
+
+// The ink of the text as the program draws a label of its height in plan
+// units on a device showing pixels per plan unit, from the corner of its box.
+InkSet labelInkOf(const std::string& text, double pixelHeight)
+{
+    const int width = static_cast<int>(pixelHeight * 12.0) + 40;
+    const int height = static_cast<int>(pixelHeight * 3.0) + 40;
+    draw_test::Scene scene(width, height);
+    const double reach = 1000.0;
+    const pvector line(Location2(width / 2.0 - reach, height / 2.0), Location2(width / 2.0 + reach, height / 2.0));
+    drawTextAlongLine(scene.context, line, reach, 0.0, text, pixelHeight, rgbColor(0, 0, 0));
+    InkSet ink;
+    for (const auto& point : scene.target.painted()) {
+        ink.insert(point);
+    }
+    return fromCorner(ink);
+}
+
+// The points in one set and not in the other.
+size_t inkDifference(const InkSet& a, const InkSet& b)
+{
+    size_t count = 0;
+    for (const auto& p : a) {
+        count += b.count(p) == 0 ? 1 : 0;
+    }
+    for (const auto& p : b) {
+        count += a.count(p) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The box of the truss drawn round the point inside it: its top and bottom
+// sides the nearest rows above and below the point where ink runs at least
+// 60 pixels across the point's column, its ends the first ink left and right
+// along a row between its top and its middle, clear of the label at its
+// middle. Nothing when no such box is there.
+std::optional<road::Box> trussBoxAround(const road::Screenshot& shot, int x, int y)
+{
+    const auto longRunAt = [&shot, x](int row) {
+        int run = 0;
+        for (int i = x; shot.contains(i, row) && isInk(shot.at(i, row)); --i) {
+            ++run;
+        }
+        for (int i = x + 1; shot.contains(i, row) && isInk(shot.at(i, row)); ++i) {
+            ++run;
+        }
+        return run >= 60;
+    };
+    road::Box box{-1, -1, -1, -1};
+    for (int row = y - 1; row > 0 && box.top < 0; --row) {
+        box.top = longRunAt(row) ? row : -1;
+    }
+    for (int row = y + 1; row < shot.height && box.bottom < 0; ++row) {
+        box.bottom = longRunAt(row) ? row : -1;
+    }
+    if (box.top < 0 || box.bottom < 0) {
+        return std::nullopt;
+    }
+    const int row = box.top + (y - box.top) / 3;
+    for (int i = x; i > 0 && box.left < 0; --i) {
+        box.left = isInk(shot.at(i, row)) ? i : -1;
+    }
+    for (int i = x; i < shot.width && box.right < 0; ++i) {
+        box.right = isInk(shot.at(i, row)) ? i : -1;
+    }
+    if (box.left < 0 || box.right < 0) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
+{
+    road::RoadSession session("road-framing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "framing.plan";
+    const auto written = writeFramingPlan(path.string());
+    ASSERT_TRUE(written.has_value()) << "the plan was not written";
+    ASSERT_EQ(written->size(), 5u);
+    ASSERT_EQ((*written)[3].entries.size(), 1u) << "the row crosses the middle joist only";
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "framing-opened.png"));
+    road::Box canvas = road::planCanvas(*opened);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+
+    // The joists: three pairs of long sides up the screen, the longest ink
+    // runs of the plan.
+    const auto all = longInkColumns(*opened, canvas, 40);
+    ASSERT_FALSE(all.empty()) << "the plan shows no member";
+    int longest = 0;
+    for (const ColumnGroup& g : all) {
+        longest = std::max(longest, g.bottom - g.top);
+    }
+    const auto joists = longInkColumns(*opened, canvas, longest * 8 / 10);
+    ASSERT_EQ(joists.size(), 3u) << "the plan does not show three joists";
+    const double scale = ((joists[2].left + joists[2].right) - (joists[0].left + joists[0].right)) / 2.0 /
+                         (kJoistX[2] - kJoistX[0]);
+    ASSERT_GT(scale, 1.0);
+    const int top = joists[1].top;
+    const int bottom = joists[1].bottom;
+    const int rowY = (top + bottom) / 2;
+
+    // Between each two joists a block at the row: its two long sides close
+    // to the row's line and no other ink down the gap.
+    for (int gap = 0; gap < 2; ++gap) {
+        const int x = (joists[gap].right + joists[gap + 1].left) / 2;
+        const std::vector<int> rows = inkRows(*opened, x, top + 4, bottom - 4);
+        ASSERT_FALSE(rows.empty()) << "no block between joists " << gap << " and " << gap + 1;
+        const int reach = static_cast<int>(std::ceil(1.5 * scale / 2.0)) + 2;
+        for (const int y : rows) {
+            EXPECT_LE(std::abs(y - rowY), reach) << "ink at row " << y << " between joists " << gap << " and "
+                                                   << gap + 1 << ", the row lies at " << rowY;
+        }
+        EXPECT_GE(rows.size(), 2u) << "the block between joists " << gap << " and " << gap + 1
+                                   << " shows fewer than two sides";
+    }
+    // Inside a joist, across the row, no block: the row's blocks stop at
+    // the joists' sides.
+    const int insideMiddle = (joists[1].left + joists[1].right) / 2;
+    const int centreRows = static_cast<int>(inkRows(*opened, insideMiddle, rowY - 3, rowY + 3).size());
+    const int joistRows = static_cast<int>(inkRows(*opened, insideMiddle, top + 10, top + 16).size());
+    EXPECT_LE(centreRows, joistRows) << "a block runs across the middle joist";
+
+    // The truss: a box below the joists, where the joists' scale puts it.
+    const auto toScreen = [&](const Location2& p) {
+        const double midX = (joists[1].left + joists[1].right) / 2.0;
+        return road::Point{midX + (p.x - kJoistX[1]) * scale, rowY - (p.y - kRowY) * scale};
+    };
+    const road::Point trussMiddle = toScreen(kTrussAxis.getMidPoint());
+    const int cx = static_cast<int>(std::lround(trussMiddle.x));
+    const int cy = static_cast<int>(std::lround(trussMiddle.y));
+    ASSERT_TRUE(trussBoxAround(*opened, cx, cy).has_value()) << "no truss box round " << cx << ", " << cy;
+
+    // Zoomed in about the truss's middle with the wheel, its label inside
+    // its box reads "FTR-12": its ink has the shape the program gives that
+    // text 4 in high at the scale the box shows, and not that of another
+    // truss's label.
+    session.wheel(cx, cy, true, 8);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto zoomed = session.screenshot();
+    ASSERT_TRUE(zoomed.has_value());
+    EXPECT_TRUE(zoomed->savePng(road::artifactFolder() / "framing-zoomed.png"));
+    const auto box = trussBoxAround(*zoomed, cx, cy);
+    ASSERT_TRUE(box.has_value()) << "no truss box round " << cx << ", " << cy << " after the zoom";
+    const double trussScale = (box->right - box->left) / kTrussAxis.getLength();
+    EXPECT_GT(trussScale, scale * 1.5) << "the wheel did not zoom in";
+    EXPECT_NEAR((box->bottom - box->top) / kTrussWidth, trussScale, 0.1) << "the truss is not as wide as written";
+    InkSet shown;
+    for (int y = box->top + 3; y <= box->bottom - 3; ++y) {
+        for (int x = box->left + 3; x <= box->right - 3; ++x) {
+            if (isInk(zoomed->at(x, y))) {
+                shown.emplace(x, y);
+            }
+        }
+    }
+    ASSERT_GT(shown.size(), 30u) << "no label inside the truss";
+    shown = fromCorner(shown);
+    const double textHeight = CADObject::getLabelTextHeight() * trussScale;
+    const size_t asTwelve = inkDifference(shown, labelInkOf("FTR-12", textHeight));
+    EXPECT_LE(asTwelve, shown.size() / 10) << "the label inside the truss does not read FTR-12";
+    for (const char* other : {"FTR-13", "TR-12", "FTR-1"}) {
+        EXPECT_LT(asTwelve, inkDifference(shown, labelInkOf(other, textHeight)))
+            << "the label reads " << other << " as well as FTR-12";
+    }
+
+    // In the zoomed view a click inside the truss, away from its label,
+    // selects it; the move handle in its middle drags it down the screen.
+    const int clickX = cx - static_cast<int>(kTrussAxis.getLength() * 0.3 * trussScale);
+    const int clickY = cy;
+    session.waitPastDoubleClick();
+    session.click(clickX, clickY);
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "framing-selected.png"));
+    const road::Box nearClick{clickX - 12, clickY - 12, clickX + 12, clickY + 12};
+    EXPECT_GT(road::differingPixels(*zoomed, *selected, nearClick), 20) << "the clicked truss is not shown selected";
+
+    constexpr int kDragDown = 60;
+    // The move handle sits in the middle of the box.
+    const int hx = (box->left + box->right) / 2;
+    const int hy = (box->top + box->bottom) / 2;
+    session.waitPastDoubleClick();
+    session.drag(hx, hy, hx, hy + kDragDown, 10);
+    session.settle();
+    const auto moved = session.screenshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "framing-moved.png"));
+    // The box's top side now runs where the drag took it, and no longer
+    // where it was.
+    const auto inkAlong = [&](int row) {
+        int count = 0;
+        for (int x = box->left + 5; x <= box->right - 5; ++x) {
+            count += isInk(moved->at(x, row)) ? 1 : 0;
+        }
+        return count;
+    };
+    const int sideLength = box->right - box->left - 10;
+    EXPECT_LT(inkAlong(box->top - 1) + inkAlong(box->top) + inkAlong(box->top + 1), sideLength / 10)
+        << "the truss's top side is still where it was";
+    EXPECT_GT(inkAlong(box->top + kDragDown - 1) + inkAlong(box->top + kDragDown) + inkAlong(box->top + kDragDown + 1),
+              sideLength * 9 / 10)
+        << "the truss's top side is not where the drag took it";
+
+    // File > Save writes the plan over itself.
+    const auto writtenAt = fs::last_write_time(path);
+    road::menu(session, "f", "s");
+    bool saved = false;
+    for (int i = 0; i < 50 && !saved; ++i) {
+        session.settle(300ms);
+        saved = fs::last_write_time(path) != writtenAt;
+    }
+    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
+    session.settle();
+    session.stopProgram();
+
+    std::vector<MemberSeen> read;
+    const std::string why =
+        road::visitSavedFirstFloor(path, [&read](plan& floor) { read = seenMembers(floor); });
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(read.size(), written->size());
+    const double down = kDragDown / trussScale;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const MemberSeen& a = (*written)[i];
+        const MemberSeen& b = read[i];
+        EXPECT_EQ(b.record, a.record) << "member " << i;
+        EXPECT_EQ(b.width, a.width) << "member " << i;
+        EXPECT_EQ(b.depth, a.depth) << "member " << i;
+        EXPECT_EQ(b.number, a.number) << "member " << i;
+        EXPECT_TRUE(b.kinds == a.kinds) << "member " << i;
+        EXPECT_EQ(b.hasTrussRecord, a.hasTrussRecord) << "member " << i;
+        EXPECT_EQ(b.entries.size(), a.entries.size()) << "member " << i;
+        for (size_t k = 0; k < std::min(a.entries.size(), b.entries.size()); ++k) {
+            EXPECT_TRUE(b.entries[k] == a.entries[k]) << "entry " << k << " of member " << i;
+        }
+        if (i + 1 < read.size()) {
+            EXPECT_TRUE(b.start == a.start && b.end == a.end) << "member " << i << " moved";
+            continue;
+        }
+        // The truss moved down the plan by the drag, its length and course kept.
+        const double dx = b.start.x - a.start.x;
+        const double dy = b.start.y - a.start.y;
+        EXPECT_NEAR(dy, -down, 0.25 * down) << "the truss did not move by the drag";
+        EXPECT_NEAR(b.end.x - a.end.x, dx, 1e-6);
+        EXPECT_NEAR(b.end.y - a.end.y, dy, 1e-6);
+    }
+}
