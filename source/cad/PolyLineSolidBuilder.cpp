@@ -1,5 +1,7 @@
 #include "cad/PolyLineSolidBuilder.h"
 
+#include <algorithm>
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -22,6 +24,14 @@
 #include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
 #include <gp_Pnt.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepFill.hxx>
+#include <BRepLib_MakeSolid.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Dir2d.hxx>
+#include <gp_Pnt2d.hxx>
+#include <gp.hxx>
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -87,7 +97,8 @@ TopoDS_Edge solidEdgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
     return edge.Edge();
 }
 
-SurfaceLoop loopOnSurface(const std::vector<Location2>& corners, const Handle(Geom_Surface)& surface)
+// The vertices of a loop's corners on a surface, the edges left empty.
+SurfaceLoop loopVerticesOnSurface(const std::vector<Location2>& corners, const Handle(Geom_Surface)& surface)
 {
     const size_t n = corners.size();
     SurfaceLoop loop;
@@ -106,6 +117,13 @@ SurfaceLoop loopOnSurface(const std::vector<Location2>& corners, const Handle(Ge
         }
     }
     loop.edges.resize(n);
+    return loop;
+}
+
+SurfaceLoop loopOnSurface(const std::vector<Location2>& corners, const Handle(Geom_Surface)& surface)
+{
+    const size_t n = corners.size();
+    SurfaceLoop loop = loopVerticesOnSurface(corners, surface);
     for (size_t i = 0; i < n; ++i) {
         loop.edges[i] = solidEdgeBetween(loop.vertices[i], loop.vertices[(i + 1) % n]);
     }
@@ -281,6 +299,149 @@ double doubledArea(const std::vector<Location2>& loop)
 
 } // namespace
 
+namespace {
+
+// --- Polygons on curved surfaces ------------------------------------------------
+// A polygon edge given in a curved surface's parameters is the curve that
+// runs straight in those parameters: along a cylinder's axis a line, round
+// it an arc, otherwise a helix.
+
+bool isPlaneSurface(const Handle(Geom_Surface)& surface)
+{
+    return surface->IsKind(STANDARD_TYPE(Geom_Plane));
+}
+
+TopoDS_Edge curvedEdgeBetween(const Handle(Geom_Surface)& surface, const Location2& p, const Location2& q,
+                              const TopoDS_Vertex& from, const TopoDS_Vertex& to)
+{
+    if (from.IsSame(to)) {
+        return {};
+    }
+    const gp_Pnt2d a(p.x, p.y);
+    const gp_Pnt2d b(q.x, q.y);
+    const double length = a.Distance(b);
+    if (!(length > 0.0)) {
+        throw Standard_ConstructionError("polygon solid: an edge of no length on a curved surface");
+    }
+    const Handle(Geom2d_Line) line = new Geom2d_Line(a, gp_Dir2d(b.X() - a.X(), b.Y() - a.Y()));
+    BRepBuilderAPI_MakeEdge edge(line, surface, from, to, 0.0, length);
+    if (!edge.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no edge on a curved surface");
+    }
+    TopoDS_Edge made = edge.Edge();
+    BRepLib::BuildCurves3d(made);
+    return made;
+}
+
+// The corners of a loop on a curved surface, as vertices and edges running
+// straight in the surface's parameters.
+SurfaceLoop curvedLoopOnSurface(const std::vector<Location2>& corners, const Handle(Geom_Surface)& surface)
+{
+    SurfaceLoop loop = loopVerticesOnSurface(corners, surface);
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        loop.edges[i] = curvedEdgeBetween(surface, corners[i], corners[(i + 1) % n], loop.vertices[i],
+                                          loop.vertices[(i + 1) % n]);
+    }
+    return loop;
+}
+
+// The face of the loops (outer one first) on the curved surface, looking the
+// way the surface's normal (du x dv) does: the outer wire runs
+// counter-clockwise in the parameters, the holes clockwise.
+TopoDS_Face curvedFaceOfLoops(const std::vector<SurfaceLoop>& loops,
+                              const std::vector<std::vector<Location2>>& parameters,
+                              const Handle(Geom_Surface)& surface)
+{
+    auto wireRunning = [&](size_t k, bool counterClockwise) {
+        TopoDS_Wire wire = wireOf(loops[k].edges);
+        if ((doubledArea(parameters[k]) > 0.0) != counterClockwise) {
+            wire.Reverse();
+        }
+        return wire;
+    };
+    BRepBuilderAPI_MakeFace face(surface, wireRunning(0, true), Standard_False);
+    if (!face.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no face on a curved surface");
+    }
+    for (size_t k = 1; k < loops.size(); ++k) {
+        if (realEdges(loops[k].edges) >= 3) {
+            face.Add(wireRunning(k, false));
+        }
+    }
+    return face.Face();
+}
+
+// The side face between an edge on one surface and the matching edge on the
+// other: planar where the two lie in one plane, else the ruled face between
+// them. Null when neither edge is there.
+TopoDS_Face curvedSideFace(const TopoDS_Edge& onA, const TopoDS_Edge& onB, const TopoDS_Edge& acrossFirst,
+                           const TopoDS_Edge& acrossLast)
+{
+    if (onA.IsNull() && onB.IsNull()) {
+        return {};
+    }
+    if (onA.IsNull() || onB.IsNull()) {
+        return planarFace(wireOf({onA, acrossLast, onB, acrossFirst}), {});
+    }
+    return BRepFill::Face(onA, onB);
+}
+
+} // namespace
+
+void PolyLineSolidBuilder::buildOnCurvedSurfaces(const std::vector<std::vector<Location2>>& a,
+                                                 const std::vector<std::vector<Location2>>& b,
+                                                 const Handle(Geom_Surface)& sa, const Handle(Geom_Surface)& sb)
+{
+    std::vector<SurfaceLoop> loopsA;
+    std::vector<SurfaceLoop> loopsB;
+    for (size_t k = 0; k < a.size(); ++k) {
+        loopsA.push_back(curvedLoopOnSurface(a[k], sa));
+        loopsB.push_back(curvedLoopOnSurface(b[k], sb));
+    }
+    if (realEdges(loopsA.front().edges) < 3 || realEdges(loopsB.front().edges) < 3) {
+        return;
+    }
+    // The faces share the edges on the two surfaces; the side faces each
+    // make their own edges across, which sewing joins.
+    const double size = std::max(1.0, sa->Value(a.front().front().x, a.front().front().y).Distance(gp::Origin()));
+    BRepBuilderAPI_Sewing sewing(1e-6 * size);
+    sewing.Add(curvedFaceOfLoops(loopsA, a, sa));
+    sewing.Add(curvedFaceOfLoops(loopsB, b, sb));
+    for (size_t k = 0; k < a.size(); ++k) {
+        const SurfaceLoop& la = loopsA[k];
+        const SurfaceLoop& lb = loopsB[k];
+        const size_t n = la.vertices.size();
+        std::vector<TopoDS_Edge> across(n);
+        for (size_t i = 0; i < n; ++i) {
+            across[i] = solidEdgeBetween(la.vertices[i], lb.vertices[i]);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const TopoDS_Face side = curvedSideFace(la.edges[i], lb.edges[i], across[i], across[(i + 1) % n]);
+            if (!side.IsNull()) {
+                sewing.Add(side);
+            }
+        }
+    }
+    sewing.Perform();
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    TopExp_Explorer shells(sewn, TopAbs_SHELL);
+    if (!shells.More()) {
+        throw Standard_ConstructionError("polygon solid: the faces on curved surfaces do not close");
+    }
+    const TopoDS_Shell shell = TopoDS::Shell(shells.Current());
+    if (!BRep_Tool::IsClosed(shell)) {
+        throw Standard_ConstructionError("polygon solid: the faces on curved surfaces do not close");
+    }
+    BRepLib_MakeSolid solid(shell);
+    if (!solid.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no solid on curved surfaces");
+    }
+    TopoDS_Solid made = solid.Solid();
+    BRepLib::OrientClosedSolid(made);
+    mShape = made;
+}
+
 void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
                                  const std::vector<std::vector<Location2>>& b, const Handle(Geom_Surface)& sa,
                                  const Handle(Geom_Surface)& sb)
@@ -297,6 +458,10 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
         }
     }
     if (a.front().size() < 3) {
+        return;
+    }
+    if (!isPlaneSurface(sa) || !isPlaneSurface(sb)) {
+        buildOnCurvedSurfaces(a, b, sa, sb);
         return;
     }
     std::vector<SurfaceLoop> loopsA;
@@ -389,12 +554,16 @@ TopoDS_Face makePlanarFaceOnSurface(const std::vector<std::vector<Location2>>& l
     if (loops.empty() || loops.front().size() < 3) {
         return {};
     }
+    const bool plane = isPlaneSurface(surface);
     std::vector<SurfaceLoop> onSurface;
     for (const std::vector<Location2>& loop : loops) {
-        onSurface.push_back(loopOnSurface(loop, surface));
+        onSurface.push_back(plane ? loopOnSurface(loop, surface) : curvedLoopOnSurface(loop, surface));
     }
     if (realEdges(onSurface.front().edges) < 3) {
         return {};
+    }
+    if (!plane) {
+        return curvedFaceOfLoops(onSurface, loops, surface);
     }
     gp_Pnt at;
     gp_Vec du;

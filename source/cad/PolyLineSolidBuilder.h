@@ -3,8 +3,10 @@
 // of the same number of vertices lying on another: the two polygons' faces
 // (with their holes) and, between each pair of corresponding edges, one
 // side face. Polygons
-// are given in the (u, v) parameters of their surfaces. Kernel failures are
-// thrown as Standard_Failure for the caller to catch.
+// are given in the (u, v) parameters of their surfaces; on curved surfaces
+// (a curved wall's cylinders) each edge runs straight in those parameters
+// and a side face between edges that do not lie in one plane is ruled.
+// Kernel failures are thrown as Standard_Failure for the caller to catch.
 #include <Geom_Surface.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -35,11 +37,15 @@ private:
 
     void build(const std::vector<std::vector<Location2>>& a, const std::vector<std::vector<Location2>>& b,
                const Handle(Geom_Surface)& sa, const Handle(Geom_Surface)& sb);
+    void buildOnCurvedSurfaces(const std::vector<std::vector<Location2>>& a,
+                               const std::vector<std::vector<Location2>>& b, const Handle(Geom_Surface)& sa,
+                               const Handle(Geom_Surface)& sb);
 };
 
-// The planar face bounded by loops (the outer one first, then its holes)
-// given in the (u, v) parameters of a surface, looking the way the
-// surface's normal (du x dv) does; a null face when the outer loop has
-// fewer than three edges. Kernel failures are thrown as Standard_Failure.
+// The face bounded by loops (the outer one first, then its holes) given in
+// the (u, v) parameters of a surface, looking the way the surface's normal
+// (du x dv) does: planar on a plane, on a curved surface with edges running
+// straight in its parameters; a null face when the outer loop has fewer
+// than three edges. Kernel failures are thrown as Standard_Failure.
 TopoDS_Face makePlanarFaceOnSurface(const std::vector<std::vector<Location2>>& loops,
                                     const Handle(Geom_Surface)& surface);

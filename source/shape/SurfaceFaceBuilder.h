@@ -1,9 +1,9 @@
 #pragma once
 // A face bounded by polygon loops lying on a surface: the outer loop first,
 // then its holes, each given in the surface's (u, v) parameters. The face
-// looks the way the surface's normal does. Only planar surfaces take faces
-// yet. Kernel failures are thrown as Standard_Failure for the caller to
-// catch.
+// looks the way the surface's normal does: a plane's, or a curved wall's
+// cylinder with its edges running straight in its parameters. Kernel
+// failures are thrown as Standard_Failure for the caller to catch.
 #include <TopoDS_Face.hxx>
 
 #include <vector>

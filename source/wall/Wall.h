@@ -496,10 +496,18 @@ public:
     const polyLineS2* getOutlinePolyLine() const;
     // A new plan outline of the main part.
     std::unique_ptr<polyLineS2> getMainOutline() const;
-    // For a straight wall the plane at the offset toward side 1: through the
-    // start moved along the right normal, the right normal its normal and
-    // the wall's direction its x axis. Null when the geometry has no plane.
+    // The face surface at the offset toward side 1. For a straight wall the
+    // plane through the start moved along the right normal, the right normal
+    // its normal and the wall's direction its x axis; for a curved wall the
+    // cylinder about the arc's centre through the offset line. Its normal
+    // (du x dv) looks out of side 1. Null when the geometry has none.
     opencascade::handle<Geom_Surface> makeSurfaceAtOffset(double offset) const;
+    // The (u, v) parameters on the surface at the offset of a point of the
+    // elevation frame (x along the wall line from its start, y the height):
+    // the point itself on a plane; on a cylinder the angle, growing along
+    // the wall, of the cylinder's point whose foot on the chord (along which
+    // a curved wall's distances run) lies at x, and the height.
+    Location2 getSurfaceParameters(const Location2& elevation, double offset) const;
 
     // --- Railings in 3D (wall/WallRailingFaces.cpp) ------------------------------------
     // The description the railing builder reads, from the railing options,

@@ -46,7 +46,9 @@ void WallLayerPiece::classifyFace(Face& face) const
         return;
     }
     const Vector3 normal = face.getUnitNormal();
-    const Vector2 right = wall->getRightNormal();
+    // Along a curved wall the normal turns: it is taken where the face is.
+    const Location3 middle = face.getCentroid();
+    const Vector2 right = wall->getRightNormalAt(Location2(middle.x, middle.y));
     // The left normal is the right one turned round.
     const double g = -(normal.dx * right.dx + normal.dy * right.dy);
     if (std::abs(g) > kCosSideFace) {
@@ -67,7 +69,7 @@ void WallLayerPiece::classifyFace(Face& face) const
                 if (beyond > kAtWallEnd * std::max(1.0, wall->getLength())) {
                     decided = true;
                 } else if (WallVertex* vertex = wall->getEndVertex(end); vertex != nullptr) {
-                    const Vector2 tangent = wall->getUnitDirection();
+                    const Vector2 tangent = wall->getTangentAt(vertex->getLocation());
                     for (Wall* other : vertex->getWalls()) {
                         if (other == wall || decided) {
                             continue;
@@ -76,7 +78,7 @@ void WallLayerPiece::classifyFace(Face& face) const
                             decided = true;
                             break;
                         }
-                        const Vector2 otherTangent = other->getUnitDirection();
+                        const Vector2 otherTangent = other->getTangentAt(vertex->getLocation());
                         if (tangent.dx * otherTangent.dy - tangent.dy * otherTangent.dx > 0.0) {
                             face.mSurfaceSide1 = true;
                             decided = true;

@@ -298,8 +298,6 @@ TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion
     }
     const Handle(Geom_Surface) side0 = wall->makeSurfaceAtOffset(piece.getFaceOffset(0));
     const Handle(Geom_Surface) side1 = wall->makeSurfaceAtOffset(piece.getFaceOffset(1));
-    // Only straight walls have plane faces to build on yet: curved walls
-    // stay without solids.
     if (side0.IsNull() || side1.IsNull()) {
         return {};
     }
@@ -311,8 +309,8 @@ TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion
         std::vector<Location2>& corners0 = loops0.emplace_back();
         std::vector<Location2>& corners1 = loops1.emplace_back();
         for (size_t i = 0; i < face0.size(); ++i) {
-            corners0.push_back(face0[i].a);
-            corners1.push_back(face1[i].a);
+            corners0.push_back(wall->getSurfaceParameters(face0[i].a, piece.getFaceOffset(0)));
+            corners1.push_back(wall->getSurfaceParameters(face1[i].a, piece.getFaceOffset(1)));
         }
     }
     return PolyLineSolidBuilder(loops0, loops1, side0, side1).getShape();
@@ -419,7 +417,7 @@ TopoDS_Face WallLayerPiece::makeFaceOnSurface(const LayerRegion& polygon, int si
         const ElevationLoop face = applyEndOffsets(loop, side);
         std::vector<Location2>& corners = loops.emplace_back();
         for (const ElevationEdge& edge : face) {
-            corners.push_back(edge.a);
+            corners.push_back(wall->getSurfaceParameters(edge.a, offset));
         }
     }
     // Built looking the surface's way, which is out of side 1.

@@ -121,12 +121,18 @@ int WallLayerSolidBuilder::build(BRep_Builder& builder, TopoDS_Compound& compoun
                 continue;
             }
             const std::vector<Location2> band = makeBand(loop, run, width);
+            std::vector<Location2> bandA;
+            std::vector<Location2> bandB;
+            for (const Location2& corner : band) {
+                bandA.push_back(wall->getSurfaceParameters(corner, from));
+                bandB.push_back(wall->getSurfaceParameters(corner, to));
+            }
             const Handle(Geom_Surface) surfaceA = wall->makeSurfaceAtOffset(from);
             const Handle(Geom_Surface) surfaceB = wall->makeSurfaceAtOffset(to);
             if (surfaceA.IsNull() || surfaceB.IsNull() || band.size() < 3) {
                 continue;
             }
-            const TopoDS_Shape solid = PolyLineSolidBuilder(band, band, surfaceA, surfaceB).getShape();
+            const TopoDS_Shape solid = PolyLineSolidBuilder(bandA, bandB, surfaceA, surfaceB).getShape();
             if (!solid.IsNull()) {
                 builder.Add(compound, solid);
                 ++added;

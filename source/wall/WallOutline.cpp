@@ -5,12 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
 #include <gp_Ax3.hxx>
 
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
@@ -148,9 +151,98 @@ std::unique_ptr<polyLineS2> Wall::getMainOutline() const
     return mMainPart.makeOutline(true, false, false);
 }
 
+namespace {
+
+// How a curved wall's elevation frame lies on the cylinders about its arc's
+// centre: the angle of its start, the way the angles run (+1 counter-
+// clockwise), the radius and sweep of its line, the length of its chord
+// (the wall's length), and which way offsets toward side 1 go from it (+1
+// away from the centre).
+struct CurvedWallFrame {
+    double startAngle = 0.0;
+    double turning = 1.0;
+    double radius = 0.0;
+    double sweep = 0.0;
+    double chord = 0.0;
+    double outward = 1.0;
+};
+
+bool curvedWallFrame(const Wall& wall, CurvedWallFrame& frame)
+{
+    const Location2 centre = wall.getArcCenter();
+    const Location2 start = wall.getEndPoint(0);
+    frame.radius = wall.getArcRadius();
+    frame.sweep = wall.getArc().getArcGeometry().getSweep();
+    frame.chord = wall.getLength();
+    if (!(frame.radius > 0.0) || !(frame.chord > 0.0) || !(frame.sweep > 0.0)) {
+        return false;
+    }
+    const Vector2 radial((start.x - centre.x) / frame.radius, (start.y - centre.y) / frame.radius, 1.0);
+    const Vector2 tangent = wall.getTangentAt(start);
+    frame.turning = radial.dx * tangent.dy - radial.dy * tangent.dx >= 0.0 ? 1.0 : -1.0;
+    const Vector2 right = wall.getRightNormalAt(start);
+    frame.outward = right.dx * radial.dx + right.dy * radial.dy >= 0.0 ? 1.0 : -1.0;
+    // Angles measured the way the wall turns, so that they grow along it.
+    frame.startAngle = std::atan2(frame.turning * (start.y - centre.y), start.x - centre.x);
+    return true;
+}
+
+} // namespace
+
+Location2 Wall::getSurfaceParameters(const Location2& elevation, double offset) const
+{
+    CurvedWallFrame frame;
+    if (!isCurved() || !curvedWallFrame(*this, frame)) {
+        return elevation;
+    }
+    const double radius = frame.radius + frame.outward * offset;
+    const double half = frame.sweep / 2.0;
+    if (!(radius > 0.0) || !(frame.sweep < Vector2::kPi)) {
+        // No one point of an arc of half a circle or more has its foot at a
+        // place on the chord: the arc is spread evenly over it.
+        return Location2(frame.startAngle + elevation.x / frame.chord * frame.sweep, elevation.y);
+    }
+    // Distances along a curved wall are measured on its chord: the point of
+    // the surface's circle whose foot on the chord lies at x (the chord's
+    // middle is the centre's foot for every radius). Past the circle's end
+    // the angle runs on at the rate it had there.
+    const double t = (elevation.x - frame.chord / 2.0) / radius;
+    const double limit = std::sin(half);
+    double fromMiddle = 0.0;
+    if (std::fabs(t) <= limit) {
+        fromMiddle = std::asin(t);
+    } else {
+        fromMiddle = std::copysign(half + (std::fabs(t) - limit) / std::cos(half), t);
+    }
+    return Location2(frame.startAngle + half + fromMiddle, elevation.y);
+}
+
 opencascade::handle<Geom_Surface> Wall::makeSurfaceAtOffset(double offset) const
 {
-    if (isCurved() || getLength() <= 0.0) {
+    if (isCurved()) {
+        CurvedWallFrame frame;
+        if (!curvedWallFrame(*this, frame)) {
+            return {};
+        }
+        const double radius = frame.radius + frame.outward * offset;
+        if (!(radius > 0.0)) {
+            return {};
+        }
+        const Location2 centre = getArcCenter();
+        try {
+            // The angle grows along the wall and the height upward, so that
+            // the normal (du x dv) looks out of side 1 as a plane's does:
+            // for a wall turning clockwise the axes are left-handed.
+            gp_Ax3 axes(gp_Pnt(centre.x, centre.y, 0.0), gp_Dir(0.0, 0.0, 1.0), gp_Dir(1.0, 0.0, 0.0));
+            if (frame.turning < 0.0) {
+                axes.YReverse();
+            }
+            return new Geom_CylindricalSurface(axes, radius);
+        } catch (const Standard_Failure&) {
+            return {};
+        }
+    }
+    if (getLength() <= 0.0) {
         return {};
     }
     const Vector2 right = getRightNormal();

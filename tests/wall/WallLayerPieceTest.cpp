@@ -9,9 +9,12 @@
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -20,6 +23,7 @@
 #include "common/ReportWatch.h"
 #include "WallTypeLines.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -1577,4 +1581,214 @@ TEST_F(LayerFloor, AStepInAPassingWallsTopMovesToTheFarFaceOfAWallAsHighAsItsHig
     EXPECT_EQ(steps, 1);
     const double expected = 6.0 * (97.0 * 96.0 + 103.0 * 120.0) + 6.0 * 77.0 * 120.0;
     EXPECT_NEAR(floorVolume({through, butt}), expected, expected * 1e-9);
+}
+
+namespace {
+
+// The volume of the annulus sector between the radii over the angle,
+// times the height.
+double sectorVolume(double innerRadius, double outerRadius, double angle, double height)
+{
+    return angle / 2.0 * (outerRadius * outerRadius - innerRadius * innerRadius) * height;
+}
+
+// A curved wall of the type on the arc of radius 120 about the origin (the
+// clockwise one about (0, 1000)) from angle 0 to 1.5 (180 long),
+// counter-clockwise, or clockwise from 1.5 back to 0, standing from 0 to 96.
+Wall* addArcWall(LayerFloor& fixture, int16_t type, bool clockwise)
+{
+    const Location2 centre(0.0, clockwise ? 1000.0 : 0.0);
+    const Location2 first(centre.x + 120.0, centre.y);
+    const Location2 last(centre.x + 120.0 * std::cos(1.5), centre.y + 120.0 * std::sin(1.5));
+    Wall* wall = fixture.addWall(clockwise ? last : first, clockwise ? first : last, type);
+    wall->setReferenceLine(clockwise ? cirArc(centre, 120.0, 1.5, 0.0, true) : cirArc(centre, 120.0, 0.0, 1.5, false));
+    LayerFloor::setFlatHeights(*wall, 0.0, 96.0);
+    return wall;
+}
+
+// The radius at which a face at the offset from the wall line of the arc
+// above lies: side 1 (positive offsets) is away from the centre when the
+// wall turns counter-clockwise, toward it when it turns clockwise.
+double arcFaceRadius(double offset, bool clockwise)
+{
+    return clockwise ? 120.0 - offset : 120.0 + offset;
+}
+
+// The plan area, between two circles about the centre, of the stretch
+// whose feet on a chord at the distance from the centre lie between two
+// distances from the chord's middle (a curved wall measures along its
+// chord): the integral of r times the angle the stretch spans at r.
+double chordStretchArea(double innerRadius, double outerRadius, double from, double to)
+{
+    const int steps = 400;
+    const double h = (outerRadius - innerRadius) / steps;
+    auto spanned = [&](double r) { return r * (std::asin(to / r) - std::asin(from / r)); };
+    double sum = spanned(innerRadius) + spanned(outerRadius);
+    for (int k = 1; k < steps; ++k) {
+        sum += spanned(innerRadius + k * h) * (k % 2 == 1 ? 4.0 : 2.0);
+    }
+    return sum * h / 3.0;
+}
+
+// The volume of a shape measured to a relative error of 1e-11.
+double preciseVolume(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, 1e-11);
+    return props.Mass();
+}
+
+bool isValidSolid(const TopoDS_Shape& shape)
+{
+    return !shape.IsNull() && BRepCheck_Analyzer(shape).IsValid();
+}
+
+} // namespace
+
+TEST_F(LayerFloor, ALayerOfACurvedWallIsItsAnnulusSectorTimesItsHeight)
+{
+    for (const bool clockwise : {false, true}) {
+        Wall* wall = addArcWall(*this, 1, clockwise);
+        ASSERT_TRUE(wall->isCurved());
+        ASSERT_NEAR(wall->getArc().getLength(), 180.0, 1e-9);
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.buildLayerSolids();
+        const std::vector<WallLayerPiece>& pieces = part.getLayerPieces();
+        ASSERT_EQ(pieces.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const WallLayerPiece& piece = pieces[i];
+            ASSERT_TRUE(piece.hasSolid()) << clockwise << " " << i;
+            EXPECT_TRUE(isValidSolid(piece.getSolid())) << clockwise << " " << i;
+            const double r0 = arcFaceRadius(piece.getFaceOffset(0), clockwise);
+            const double r1 = arcFaceRadius(piece.getFaceOffset(1), clockwise);
+            const double sector = sectorVolume(std::min(r0, r1), std::max(r0, r1), 1.5, 96.0);
+            if (i == 0) {
+                // The first layer runs on about one unit past each free end,
+                // where its wrap covers the rest of the part.
+                const double outer = arcFaceRadius(pieces[2].getFaceOffset(1), clockwise);
+                // Measured on the chord, a unit past the end spans more
+                // than a unit's angle on the circle, at most 1 / cos(0.75)
+                // as much.
+                const double wraps = 2.0 * sectorVolume(std::min(r0, outer), std::max(r0, outer), 1.0 / 120.0, 96.0);
+                const double volume = preciseVolume(piece.getSolid());
+                EXPECT_GT(volume, sector + wraps) << clockwise;
+                EXPECT_LT(volume, sector + wraps / std::cos(0.75) * 1.05) << clockwise;
+            } else {
+                // The face ends come from the join code's crossings of lines
+                // and arcs: within 1e-8 of the sector.
+                EXPECT_NEAR(preciseVolume(piece.getSolid()), sector, sector * 1e-8) << clockwise << " " << i;
+            }
+        }
+    }
+}
+
+TEST_F(LayerFloor, ACurvedWallKeepsItsSlopedTopAndTheHolesOfItsOpenings)
+{
+    Wall* wall = addArcWall(*this, 2, false);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments[0].setHeight(0, 96.0);
+    segments[0].setHeight(1, 120.0);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    const double r0 = arcFaceRadius(piece.getFaceOffset(0), false);
+    const double r1 = arcFaceRadius(piece.getFaceOffset(1), false);
+    // The top rises evenly with the angle: the sector times the mean height.
+    piece.buildSolid();
+    ASSERT_TRUE(piece.hasSolid());
+    EXPECT_TRUE(isValidSolid(piece.getSolid()));
+    const double sloped = sectorVolume(r0, r1, 1.5, (96.0 + 120.0) / 2.0);
+    EXPECT_NEAR(solidVolume(piece.getSolid()), sloped, sloped * 1e-6);
+    // A window cuts its hole through the cylinders.
+    auto* window = new opening();
+    window->setPositionAlong(60.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    wall->addOpening(window, 0, false);
+    std::vector<ElevationLoop> cutOuts;
+    CutOutOpenings(piece).run(cutOuts);
+    ASSERT_EQ(cutOuts.size(), 1u);
+    double from = DBL_MAX;
+    double to = -DBL_MAX;
+    for (const ElevationEdge& edge : cutOuts.front()) {
+        from = std::min(from, edge.a.x);
+        to = std::max(to, edge.a.x);
+    }
+    piece.reset();
+    piece.buildSolid();
+    ASSERT_TRUE(piece.hasSolid());
+    EXPECT_TRUE(isValidSolid(piece.getSolid()));
+    // The hole's sides stand square to the chord, 2 x 120 sin(0.75) long.
+    const double middle = 120.0 * std::sin(0.75);
+    const double holed = sloped - chordStretchArea(r0, r1, from - middle, to - middle) * 36.0;
+    EXPECT_NEAR(solidVolume(piece.getSolid()), holed, holed * 1e-6);
+}
+
+TEST_F(LayerFloor, TheSidesOfACurvedWallAreSurfacesOfTheSideTheyLookOutOf)
+{
+    for (const bool clockwise : {false, true}) {
+        Wall* wall = addArcWall(*this, 2, clockwise);
+        plan3D scene(floor, document.getGenInfo());
+        WallPart& part = wall->getMainPart();
+        part.buildLayerSolids();
+        part.buildLayerFaces(scene);
+        int inward = 0;
+        int outward = 0;
+        for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+            const Vector3 normal = face->getUnitNormal();
+            const Location3 at = face->getCentroid();
+            const Location2 centre = wall->getArcCenter();
+            const double radial = (normal.dx * (at.x - centre.x) + normal.dy * (at.y - centre.y)) /
+                                  std::hypot(at.x - centre.x, at.y - centre.y);
+            if (std::abs(radial) < 0.9) {
+                continue;
+            }
+            // Turning counter-clockwise, side 0 (the left) faces the centre.
+            const bool towardCentre = radial < 0.0;
+            EXPECT_EQ(face->mSurfaceSide0, towardCentre != clockwise) << clockwise;
+            EXPECT_EQ(face->mSurfaceSide1, towardCentre == clockwise) << clockwise;
+            (towardCentre ? inward : outward) += 1;
+        }
+        // Both cylinders are tessellated into many faces.
+        EXPECT_GT(inward, 4) << clockwise;
+        EXPECT_GT(outward, 4) << clockwise;
+        // A covering band on each side lies on the cylinder one unit out of
+        // that face, looking out of it.
+        for (const int side : {0, 1}) {
+            const TopoDS_Shape shell = part.makeCoveringShell(side, 30.0, 50.0, -500.0, 500.0);
+            const WallLayerPiece& piece = part.getLayerPiece(0);
+            const double offset = side == 0 ? piece.getFaceOffset(0) - gFineIncrement
+                                            : piece.getFaceOffset(1) + gFineIncrement;
+            const double radius = arcFaceRadius(offset, clockwise);
+            // It ends where its feet on the chord meet those of the face's
+            // own ends.
+            const double face = arcFaceRadius(piece.getFaceOffset(side), clockwise);
+            const double angle = 2.0 * std::asin(face / radius * std::sin(0.75));
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(shell, props, 1e-11);
+            EXPECT_NEAR(props.Mass(), angle * radius * 20.0, angle * radius * 20.0 * 1e-6) << clockwise << " " << side;
+            int looked = 0;
+            for (TopExp_Explorer it(shell, TopAbs_FACE); it.More(); it.Next()) {
+                const TopoDS_Face face = TopoDS::Face(it.Current());
+                BRepAdaptor_Surface surface(face);
+                gp_Pnt at;
+                gp_Vec du;
+                gp_Vec dv;
+                const double u = (surface.FirstUParameter() + surface.LastUParameter()) / 2.0;
+                const double v = (surface.FirstVParameter() + surface.LastVParameter()) / 2.0;
+                surface.D1(u, v, at, du, dv);
+                gp_Vec normal = du.Crossed(dv);
+                if (face.Orientation() == TopAbs_REVERSED) {
+                    normal.Reverse();
+                }
+                const Location2 centre = wall->getArcCenter();
+                const double away = normal.X() * (at.X() - centre.x) + normal.Y() * (at.Y() - centre.y);
+                // Side 1 is away from the centre when the wall turns
+                // counter-clockwise.
+                EXPECT_EQ(away > 0.0, (side == 1) != clockwise) << clockwise << " " << side;
+                ++looked;
+            }
+            EXPECT_EQ(looked, 1) << clockwise << " " << side;
+        }
+    }
 }
