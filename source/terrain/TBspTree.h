@@ -3,6 +3,7 @@
 // surface triangles. Leaves hold items until they hold more than the
 // capacity, then split at the middle of the longer side of their box. All
 // comparisons are in plan coordinates (x, y); z rides along.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -456,5 +457,84 @@ private:
     int32_t mCapacity;
     int32_t mCount = 0;
 };
+
+// A point's place in the plan, for the walk order below.
+struct TBspPlace {
+    double x;
+    double y;
+};
+
+// The order in which a TreeCursor walks a tree of points with a root over
+// the box and this capacity, the points inserted one after another in the
+// order given: the indices of the places in that order. It is found without
+// building the tree, so that a caller that needs only the order saves the
+// tree's nodes and its descents. It follows the tree's rules: a leaf splits
+// at the insertion that takes it over the capacity, its items move to the
+// halves in list order, and a half that was filled by the split splits only
+// at the next insertion that reaches it.
+inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t capacity,
+                                               const std::vector<TBspPlace>& places)
+{
+    // The points are moved about with their places, so that each pass over
+    // a node's points reads them in a row.
+    struct Entry {
+        TBspPlace place;
+        uint32_t index;
+    };
+    std::vector<Entry> items(places.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i] = Entry{places[i], uint32_t(i)};
+    }
+    std::vector<Entry> upperItems;
+    std::vector<uint32_t> order;
+    order.reserve(places.size());
+    // A node: its box, its points in insertion order (a range of items),
+    // and how many of them it held when it was made.
+    struct Pending {
+        TerrainBox box;
+        size_t begin;
+        size_t end;
+        size_t heldAtStart;
+    };
+    std::vector<Pending> stack{Pending{box, 0, items.size(), 0}};
+    while (!stack.empty()) {
+        const Pending node = stack.back();
+        stack.pop_back();
+        // The insertion that splits the node: the first one that leaves it
+        // with more than the capacity.
+        const size_t splitAt = std::max(size_t(std::max(capacity, 0)) + 1, node.heldAtStart + 1);
+        if (node.end - node.begin < splitAt) {
+            for (size_t k = node.begin; k < node.end; ++k) {
+                order.push_back(items[k].index);
+            }
+            continue;
+        }
+        TerrainBox lower;
+        TerrainBox upper;
+        Location3 lineStart;
+        Location3 lineEnd;
+        node.box.split(lower, upper, lineStart, lineEnd);
+        const bool vertical = lineStart.x == lineEnd.x;
+        // The lower side's points stay in the range, in order; the upper
+        // side's follow them.
+        upperItems.clear();
+        size_t lowEnd = node.begin;
+        size_t lowAtSplit = 0;
+        for (size_t k = node.begin; k < node.end; ++k) {
+            const Entry item = items[k];
+            const bool upperSide = vertical ? item.place.x >= lineStart.x : item.place.y >= lineStart.y;
+            if (upperSide) {
+                upperItems.push_back(item);
+            } else {
+                items[lowEnd++] = item;
+                lowAtSplit += k - node.begin < splitAt ? 1 : 0;
+            }
+        }
+        std::copy(upperItems.begin(), upperItems.end(), items.begin() + std::ptrdiff_t(lowEnd));
+        stack.push_back(Pending{upper, lowEnd, node.end, splitAt - lowAtSplit});
+        stack.push_back(Pending{lower, node.begin, lowEnd, lowAtSplit});
+    }
+    return order;
+}
 
 } // namespace TerrainSpace

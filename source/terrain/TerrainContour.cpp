@@ -4,6 +4,10 @@
 #include "terrain/TerrainContour.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -32,151 +36,118 @@ constexpr int32_t kMostContourLevels = 1000;
 
 } // namespace
 
-// The neighbours of a graph node: most nodes have two, kept in place; a
-// node with more keeps them all in a list of their own.
-class ContourNeighbours {
-public:
-    using Node = struct ContourGraphNode;
-    Node* const* begin() const { return mSpill.empty() ? mFixed : mSpill.data(); }
-    Node* const* end() const { return begin() + size(); }
-    size_t size() const { return mSpill.empty() ? mCount : mSpill.size(); }
-    bool contains(const Node* node) const { return std::find(begin(), end(), node) != end(); }
-    void add(Node* node)
-    {
-        if (!mSpill.empty()) {
-            mSpill.push_back(node);
-        } else if (mCount < kFixed) {
-            mFixed[mCount++] = node;
-        } else {
-            mSpill.assign(mFixed, mFixed + mCount);
-            mSpill.push_back(node);
-        }
-    }
-
-private:
-    static constexpr size_t kFixed = 4;
-    Node* mFixed[kFixed] = {};
-    size_t mCount = 0;
-    std::vector<Node*> mSpill;
-};
-
-// A point where contour pieces meet. Its component kind: 1 an open chain, 2
-// a closed loop, 3 a component that branches.
+// A point where contour pieces meet, kept by its index in the graph. Its
+// component kind: 1 an open chain, 2 a closed loop, 3 a component that
+// branches. Most nodes have two neighbours, kept in place; a node with more
+// than fits keeps them all in a list of the graph's.
 struct ContourGraphNode : Location3 {
     explicit ContourGraphNode(const Location3& point) : Location3(point) {}
-    ContourNeighbours adjacent;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr uint8_t kFixed = 4;
+    uint32_t fixed[kFixed] = {};
+    uint32_t spill = kNone;
+    uint8_t count = 0;
     uint8_t kind = 0;
     bool visited = false;
-
-    void link(ContourGraphNode* other)
-    {
-        if (!adjacent.contains(other)) {
-            adjacent.add(other);
-        }
-    }
-    ContourGraphNode* firstUnvisited() const
-    {
-        for (ContourGraphNode* n : adjacent) {
-            if (!n->visited) {
-                return n;
-            }
-        }
-        return nullptr;
-    }
-    bool isAdjacentTo(const ContourGraphNode* other) const { return adjacent.contains(other); }
 };
 
-// The pieces of all levels, joined where their ends are the same point, over
-// the outline and holes of the surface (contours may end there).
+// The pieces of all levels, joined where their ends are the same point
+// (equal in x, y and z to the last bit), over the outline and holes of the
+// surface (contours may end there). The nodes are found through a hash of
+// their coordinates; they are walked in the order of a point tree over the
+// surface's box that held them in the order they were made, so that where
+// the lines start and which comes first stays as it was when such a tree
+// kept them.
 class ContourGraph {
 public:
     ContourGraph(const TerrainSurface& surface) : mPerimeter(surface.getPerimeter()), mHoles(surface.getHoles())
     {
-        TerrainBox box = surface.getBounds();
-        if (!(box.xTo > box.xFrom) || !(box.yTo > box.yFrom)) {
-            box = surface.getPerimeter().getBox();
+        mBox = surface.getBounds();
+        if (!(mBox.xTo > mBox.xFrom) || !(mBox.yTo > mBox.yFrom)) {
+            mBox = surface.getPerimeter().getBox();
         }
-        mNodes.createRoot(box);
     }
 
     void addSegment(const Location3& first, const Location3& second)
     {
-        ContourGraphNode* a = mNodes.findSamePoint(first.x, first.y, first.z);
-        ContourGraphNode* b = mNodes.findSamePoint(second.x, second.y, second.z);
-        if (a != nullptr && a == b) {
+        uint32_t a = find(first);
+        uint32_t b = find(second);
+        if (a != ContourGraphNode::kNone && a == b) {
             getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
                                                  "(gn1 == NULL) || (gn2 == NULL) || (gn1 != gn2)");
             return;
         }
-        if (a == nullptr) {
-            a = new ContourGraphNode(first);
-            mNodes.insert(a);
+        if (a == ContourGraphNode::kNone) {
+            a = add(first);
         }
-        if (b == nullptr) {
-            b = new ContourGraphNode(second);
-            mNodes.insert(b);
+        if (b == ContourGraphNode::kNone) {
+            b = add(second);
         }
-        a->link(b);
-        b->link(a);
+        link(a, b);
+        link(b, a);
     }
 
     // Gives every node the kind of its component, and traces the ends that
     // lie inside the terrain.
     void classifyComponents()
     {
-        mOrder.clear();
-        TreeCursor<ContourGraphNode> cursor{mNodes.getRootSlot()};
-        for (ContourGraphNode* n = cursor.first(); n != nullptr; n = cursor.next()) {
-            mOrder.push_back(n);
-            n->visited = false;
+        std::vector<TBspPlace> places;
+        places.reserve(mNodes.size());
+        for (const ContourGraphNode& n : mNodes) {
+            places.push_back({n.x, n.y});
         }
-        std::vector<ContourGraphNode*> stack;
-        std::vector<ContourGraphNode*> component;
-        for (ContourGraphNode* start : mOrder) {
-            if (start->visited) {
+        mOrder = tbspInsertionWalk(mBox, kTreeCapacity, places);
+        for (ContourGraphNode& n : mNodes) {
+            n.visited = false;
+        }
+        std::vector<uint32_t> stack;
+        std::vector<uint32_t> component;
+        for (const uint32_t start : mOrder) {
+            if (mNodes[start].visited) {
                 continue;
             }
             component.clear();
             uint8_t kind = 2;
             stack.assign(1, start);
-            ContourGraphNode* current = start;
-            while (current != nullptr) {
-                if (!current->visited) {
-                    current->visited = true;
+            uint32_t current = start;
+            while (current != ContourGraphNode::kNone) {
+                ContourGraphNode& node = mNodes[current];
+                if (!node.visited) {
+                    node.visited = true;
                     component.push_back(current);
-                    const size_t degree = current->adjacent.size();
+                    const size_t degree = degreeOf(node);
                     if (degree >= 3) {
                         kind = 3;
                     } else if (degree == 1 && kind != 3) {
                         kind = 1;
                     }
-                    if (degree % 2 == 1 && !onAnyOutline(*current)) {
+                    if (degree % 2 == 1 && !onAnyOutline(node)) {
                         reportInternalError(__FILE_NAME__, __LINE__, kContourEndsInside);
                         std::ostringstream line;
                         line.imbue(std::locale::classic());
-                        line << std::setprecision(20) << "x = " << current->x << " y = " << current->y
-                             << " z = " << current->z << "\n";
+                        line << std::setprecision(20) << "x = " << node.x << " y = " << node.y << " z = " << node.z
+                             << "\n";
                         host::outputDebugString(line.str());
                     }
                 }
-                ContourGraphNode* next = current->firstUnvisited();
-                if (next != nullptr) {
+                const uint32_t next = firstUnvisited(node);
+                if (next != ContourGraphNode::kNone) {
                     stack.push_back(current);
                     current = next;
                     continue;
                 }
-                current = nullptr;
+                current = ContourGraphNode::kNone;
                 while (!stack.empty()) {
-                    ContourGraphNode* back = stack.back();
-                    if (back->firstUnvisited() != nullptr) {
+                    const uint32_t back = stack.back();
+                    if (firstUnvisited(mNodes[back]) != ContourGraphNode::kNone) {
                         current = back;
                         break;
                     }
                     stack.pop_back();
                 }
             }
-            for (ContourGraphNode* n : component) {
-                n->kind = kind;
+            for (const uint32_t n : component) {
+                mNodes[n].kind = kind;
             }
         }
     }
@@ -184,8 +155,8 @@ public:
     // Starts the walk over the nodes again, every node unvisited.
     void restart()
     {
-        for (ContourGraphNode* n : mOrder) {
-            n->visited = false;
+        for (ContourGraphNode& n : mNodes) {
+            n.visited = false;
         }
         mCursor = 0;
     }
@@ -195,17 +166,18 @@ public:
     bool nextPolylines(std::vector<TerrainPolygon>& out)
     {
         while (mCursor < mOrder.size()) {
-            ContourGraphNode* node = mOrder[mCursor++];
-            if (node->visited) {
+            const uint32_t index = mOrder[mCursor++];
+            const ContourGraphNode& node = mNodes[index];
+            if (node.visited) {
                 continue;
             }
-            const bool end = node->adjacent.size() == 1;
-            if (node->kind == 2 || (node->kind == 1 && end)) {
-                out.push_back(traceSimple(node));
+            const bool end = degreeOf(node) == 1;
+            if (node.kind == 2 || (node.kind == 1 && end)) {
+                out.push_back(traceSimple(index));
                 return true;
             }
-            if (node->kind == 3 && end) {
-                traceBranches(node, out);
+            if (node.kind == 3 && end) {
+                traceBranches(index, out);
                 return true;
             }
         }
@@ -213,6 +185,111 @@ public:
     }
 
 private:
+    // The leaf size of the point tree whose order the walk follows.
+    static constexpr int32_t kTreeCapacity = 64;
+
+    const uint32_t* neighboursOf(const ContourGraphNode& node) const
+    {
+        return node.spill == ContourGraphNode::kNone ? node.fixed : mSpills[node.spill].data();
+    }
+    size_t degreeOf(const ContourGraphNode& node) const
+    {
+        return node.spill == ContourGraphNode::kNone ? node.count : mSpills[node.spill].size();
+    }
+    bool isAdjacent(const ContourGraphNode& node, uint32_t other) const
+    {
+        const uint32_t* begin = neighboursOf(node);
+        const uint32_t* end = begin + degreeOf(node);
+        return std::find(begin, end, other) != end;
+    }
+    uint32_t firstUnvisited(const ContourGraphNode& node) const
+    {
+        const uint32_t* neighbours = neighboursOf(node);
+        for (size_t i = 0, n = degreeOf(node); i < n; ++i) {
+            if (!mNodes[neighbours[i]].visited) {
+                return neighbours[i];
+            }
+        }
+        return ContourGraphNode::kNone;
+    }
+    void link(uint32_t from, uint32_t to)
+    {
+        ContourGraphNode& node = mNodes[from];
+        if (isAdjacent(node, to)) {
+            return;
+        }
+        if (node.spill != ContourGraphNode::kNone) {
+            mSpills[node.spill].push_back(to);
+        } else if (node.count < ContourGraphNode::kFixed) {
+            node.fixed[node.count++] = to;
+        } else {
+            node.spill = uint32_t(mSpills.size());
+            mSpills.emplace_back(node.fixed, node.fixed + node.count);
+            mSpills.back().push_back(to);
+        }
+    }
+
+    static uint64_t coordinateBits(double v)
+    {
+        // 0 and -0 are the same coordinate.
+        return std::bit_cast<uint64_t>(v == 0.0 ? 0.0 : v);
+    }
+    static size_t hashOf(const Location3& p)
+    {
+        uint64_t h = coordinateBits(p.x) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ coordinateBits(p.y)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 31) ^ coordinateBits(p.z)) * 0x94D049BB133111EBull;
+        return size_t(h ^ (h >> 32));
+    }
+    // The first node made at exactly this point, or kNone. A point that is
+    // not equal to itself (not a number) is never found.
+    uint32_t find(const Location3& p) const
+    {
+        if (mSlots.empty()) {
+            return ContourGraphNode::kNone;
+        }
+        const size_t mask = mSlots.size() - 1;
+        for (size_t i = hashOf(p) & mask;; i = (i + 1) & mask) {
+            const uint32_t slot = mSlots[i];
+            if (slot == 0) {
+                return ContourGraphNode::kNone;
+            }
+            const ContourGraphNode& n = mNodes[slot - 1];
+            if (n.x == p.x && n.y == p.y && n.z == p.z) {
+                return slot - 1;
+            }
+        }
+    }
+    // Puts the node into the first free slot of its probe sequence: after
+    // any node made before it at the same point.
+    void place(uint32_t index)
+    {
+        const size_t mask = mSlots.size() - 1;
+        size_t i = hashOf(mNodes[index]) & mask;
+        while (mSlots[i] != 0) {
+            i = (i + 1) & mask;
+        }
+        mSlots[i] = index + 1;
+    }
+    uint32_t add(const Location3& p)
+    {
+        if (mNodes.size() >= size_t(ContourGraphNode::kNone - 1)) {
+            throw std::length_error("too many contour points");
+        }
+        const uint32_t index = uint32_t(mNodes.size());
+        mNodes.emplace_back(p);
+        // At most half the slots are used, so that most searches end at
+        // their first slot.
+        if (2 * mNodes.size() > mSlots.size()) {
+            mSlots.assign(std::max<size_t>(1024, 2 * mSlots.size()), 0);
+            for (uint32_t i = 0; i < index; ++i) {
+                place(i);
+            }
+        }
+        place(index);
+        return index;
+    }
+
     bool onAnyOutline(const Location3& point) const
     {
         if (mPerimeter.onBoundary(point)) {
@@ -222,47 +299,52 @@ private:
                            [&point](const TerrainPolygon& hole) { return hole.onBoundary(point); });
     }
 
-    static TerrainPolygon traceSimple(ContourGraphNode* start)
+    TerrainPolygon traceSimple(uint32_t start)
     {
         TerrainPolygon line;
-        ContourGraphNode* current = start;
-        ContourGraphNode* last = start;
-        while (current != nullptr) {
-            current->visited = true;
-            line.getVertices().push_back(*current);
+        uint32_t current = start;
+        uint32_t last = start;
+        while (current != ContourGraphNode::kNone) {
+            ContourGraphNode& node = mNodes[current];
+            node.visited = true;
+            line.getVertices().push_back(node);
             last = current;
-            current = current->firstUnvisited();
+            current = firstUnvisited(node);
         }
-        line.setClosed(last != start && last->isAdjacentTo(start));
+        line.setClosed(last != start && isAdjacent(mNodes[last], start));
         return line;
     }
 
     // A branching component from one of its ends: pieces that end at forks,
     // then joined where their ends meet.
-    static void traceBranches(ContourGraphNode* start, std::vector<TerrainPolygon>& out)
+    void traceBranches(uint32_t start, std::vector<TerrainPolygon>& out)
     {
+        constexpr uint32_t kNone = ContourGraphNode::kNone;
         std::vector<TerrainPolygon> pieces;
-        std::vector<ContourGraphNode*> stack;
+        std::vector<uint32_t> stack;
         TerrainPolygon piece;
-        ContourGraphNode* p = start;
-        p->visited = true;
-        piece.getVertices().push_back(*p);
+        uint32_t p = start;
+        mNodes[p].visited = true;
+        piece.getVertices().push_back(mNodes[p]);
         stack.push_back(p);
-        while (p != nullptr) {
-            ContourGraphNode* r = p->firstUnvisited();
-            if (r != nullptr) {
-                piece.getVertices().push_back(*r);
-                r->visited = true;
+        while (p != kNone) {
+            uint32_t r = firstUnvisited(mNodes[p]);
+            if (r != kNone) {
+                piece.getVertices().push_back(mNodes[r]);
+                mNodes[r].visited = true;
             }
-            if (r == nullptr || r->adjacent.size() >= 3) {
+            if (r == kNone || degreeOf(mNodes[r]) >= 3) {
                 std::vector<Location3>& points = piece.getVertices();
                 if (points.size() > 1) {
-                    if (r == nullptr && p->adjacent.size() >= 2) {
+                    const ContourGraphNode& at = mNodes[p];
+                    if (r == kNone && degreeOf(at) >= 2) {
                         // A loop closing back onto a visited node.
                         const Location3& before = points[points.size() - 2];
-                        for (const ContourGraphNode* n : p->adjacent) {
-                            if (n->x != before.x || n->y != before.y) {
-                                points.push_back(*n);
+                        const uint32_t* neighbours = neighboursOf(at);
+                        for (size_t i = 0, n = degreeOf(at); i < n; ++i) {
+                            const ContourGraphNode& other = mNodes[neighbours[i]];
+                            if (other.x != before.x || other.y != before.y) {
+                                points.push_back(other);
                                 break;
                             }
                         }
@@ -270,17 +352,17 @@ private:
                     pieces.push_back(std::move(piece));
                 }
                 piece = TerrainPolygon();
-                ContourGraphNode* from = r;
-                if (from == nullptr) {
-                    while (!stack.empty() && stack.back()->firstUnvisited() == nullptr) {
+                uint32_t from = r;
+                if (from == kNone) {
+                    while (!stack.empty() && firstUnvisited(mNodes[stack.back()]) == kNone) {
                         stack.pop_back();
                     }
-                    from = stack.empty() ? nullptr : stack.back();
+                    from = stack.empty() ? kNone : stack.back();
                 }
-                if (from == nullptr) {
+                if (from == kNone) {
                     break;
                 }
-                piece.getVertices().push_back(*from);
+                piece.getVertices().push_back(mNodes[from]);
                 stack.push_back(from);
                 r = from;
             }
@@ -304,8 +386,12 @@ private:
 
     const TerrainPolygon& mPerimeter;
     const std::vector<TerrainPolygon>& mHoles;
-    TBspTree<ContourGraphNode> mNodes{64};
-    std::vector<ContourGraphNode*> mOrder;
+    TerrainBox mBox;
+    std::vector<ContourGraphNode> mNodes;
+    std::vector<std::vector<uint32_t>> mSpills;
+    // Node index + 1 of each used slot, 0 for a free one; a power of two.
+    std::vector<uint32_t> mSlots;
+    std::vector<uint32_t> mOrder;
     size_t mCursor = 0;
 };
 

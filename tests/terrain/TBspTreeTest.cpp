@@ -289,4 +289,71 @@ TEST(TreeCursor, WalksInPreOrderSkippingEmptyLeaves)
     EXPECT_TRUE(tree.getRoot()->getLeft()->getItems().empty());
 }
 
+// The walk order found without a tree is the order of the tree built by
+// inserting the points in turn: scattered points, points piled on one spot
+// (each insertion there splits once more), a first leaf's worth on one side
+// only (that half is full but splits only at its next insertion), points on
+// the split lines, and a flat box.
+TEST(TBspTree, TheInsertionWalkIsTheWalkOfTheBuiltTree)
+{
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+    struct Case {
+        const char* name;
+        TerrainBox box;
+        int32_t capacity;
+        std::vector<Location3> points;
+    };
+    std::vector<Case> cases;
+    Case scattered{"scattered", box(0, 100, 0, 100), 8, {}};
+    for (int i = 0; i < 3000; ++i) {
+        scattered.points.emplace_back(coordinate(random), coordinate(random), i);
+    }
+    cases.push_back(scattered);
+    Case piled{"piled", box(0, 100, 0, 100), 4, {}};
+    for (int i = 0; i < 40; ++i) {
+        piled.points.emplace_back(i % 3 == 0 ? coordinate(random) : 30.0, 30.0, i);
+    }
+    cases.push_back(piled);
+    for (const int later : {0, 1, 2}) {
+        // Five points left of the first split line, then `later` more left
+        // and three on the right.
+        Case oneSided{"one side full", box(0, 100, 0, 100), 4, {}};
+        for (int i = 0; i < 5 + later; ++i) {
+            oneSided.points.emplace_back(10.0 + i, 10.0 + 7 * i, double(oneSided.points.size()));
+        }
+        for (int i = 0; i < 3; ++i) {
+            oneSided.points.emplace_back(60.0 + i, 10.0, double(oneSided.points.size()));
+        }
+        cases.push_back(oneSided);
+    }
+    Case onLines{"on split lines", box(0, 64, 0, 64), 2, {}};
+    for (int i = 0; i < 200; ++i) {
+        onLines.points.emplace_back(double(i % 9) * 8.0, double((i * 5) % 9) * 8.0, i);
+    }
+    cases.push_back(onLines);
+    Case flat{"flat box", box(5, 5, 0, 50), 3, {}};
+    for (int i = 0; i < 50; ++i) {
+        flat.points.emplace_back(5.0, coordinate(random) / 2.0, i);
+    }
+    cases.push_back(flat);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each point's z is its index.
+        PointTree tree(c.capacity);
+        tree.createRoot(c.box);
+        std::vector<TerrainSpace::TBspPlace> places;
+        for (const Location3& p : c.points) {
+            tree.insert(new Location3(p));
+            places.push_back({p.x, p.y});
+        }
+        std::vector<uint32_t> built;
+        for (const Location3* p : walk(tree)) {
+            built.push_back(uint32_t(p->z));
+        }
+        EXPECT_EQ(TerrainSpace::tbspInsertionWalk(c.box, c.capacity, places), built);
+    }
+}
+
 } // namespace
