@@ -514,6 +514,41 @@ struct blockEntry {
     int32_t memberIndex = -1;
 };
 
+// The framing members of a picture sorted into a grid of plan cells by the
+// box of their centre lines, so that a blocking row looks only at the
+// members near it. Blocking rows are not sorted in: rebuilding a row moves
+// its ends, so every row is always a candidate. Good while no member other
+// than a row moves.
+class FramingMemberIndex {
+public:
+    explicit FramingMemberIndex(picture& framing);
+
+    // The picture indices, ascending, of the members whose box meets the
+    // box (x0, y0)-(x1, y1), and of every blocking row.
+    void candidates(double x0, double y0, double x1, double y1, std::vector<int32_t>& out) const;
+    const picture& getPicture() const { return *mPicture; }
+
+private:
+    struct MemberBox {
+        double x0, y0, x1, y1;
+        int32_t index;
+    };
+    int32_t cellColumn(double x) const;
+    int32_t cellRow(double y) const;
+
+    const picture* mPicture = nullptr;
+    double mLeft = 0.0;
+    double mBottom = 0.0;
+    double mCell = 1.0;
+    int32_t mColumns = 1;
+    int32_t mRows = 1;
+    // Cell c holds mBoxes[mCellMembers[mCellStart[c]] .. mCellMembers[mCellStart[c + 1]]).
+    std::vector<int32_t> mCellStart;
+    std::vector<int32_t> mCellMembers;
+    std::vector<MemberBox> mBoxes;
+    std::vector<int32_t> mBlockingRows;
+};
+
 // A row of blocking: a member across the members it braces, with one entry
 // per member crossed.
 class frameBlocking : public frameBox {
@@ -535,6 +570,9 @@ public:
     // than 2 in merged) and trims the row's ends at the members it runs
     // into or along.
     void rebuildEntries();
+    // The same, the members near the row taken from an index of the row's
+    // picture instead of walking them all: the same entries and ends.
+    void rebuildEntries(const FramingMemberIndex& index);
     // Drops the entries whose member is gone or no longer crosses the row
     // where the entry says.
     void validateEntries();
@@ -563,6 +601,10 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
 private:
+    // The walk over the given picture indices, ascending (every member when
+    // null).
+    void rebuildEntriesOver(const std::vector<int32_t>* candidates);
+
     std::vector<blockEntry> mEntries;
 };
 
