@@ -103,10 +103,12 @@ void BM_RowsFromTheMemberIndex(benchmark::State& state)
 {
     RowFloor floor(state.range(0));
     for (auto _ : state) {
-        const FramingMemberIndex index(floor.floor.getPicture());
         for (size_t k = 0; k < floor.rows.size(); ++k) {
             floor.rows[k]->setAxis(floor.axes[k]);
-            floor.rows[k]->rebuildEntries(index);
+        }
+        FramingMemberIndex index(floor.floor.getPicture());
+        for (frameBlocking* row : floor.rows) {
+            row->rebuildEntries(index);
         }
         benchmark::DoNotOptimize(floor.rows.back()->getEntries().data());
     }

@@ -28,6 +28,14 @@ Location2 blockOffset(const Location2& p, const Vector2& unit, double distance)
     return {p.x + unit.dx * distance, p.y + unit.dy * distance};
 }
 
+// The cell of a coordinate in a row of count cells from origin, those
+// outside taken to the nearest.
+int32_t blockingGridCell(double value, double origin, double cell, int32_t count)
+{
+    const double c = std::floor((value - origin) / cell);
+    return int32_t(std::clamp(c, 0.0, double(count - 1)));
+}
+
 bool sameRoofPlane(const frameBox& a, const frameBox& b)
 {
     const SmartID& x = a.getRoofPlaneRef();
@@ -224,7 +232,7 @@ void frameBlocking::rebuildEntries()
     rebuildEntriesOver(nullptr);
 }
 
-void frameBlocking::rebuildEntries(const FramingMemberIndex& index)
+void frameBlocking::rebuildEntries(FramingMemberIndex& index)
 {
     if (getPicture() != &index.getPicture()) {
         rebuildEntriesOver(nullptr);
@@ -249,6 +257,9 @@ void frameBlocking::rebuildEntries(const FramingMemberIndex& index)
     index.candidates(std::min(ax, bx) - side, std::min(ay, by) - side, std::max(ax, bx) + side,
                      std::max(ay, by) + side, near);
     rebuildEntriesOver(&near);
+    const Location2 p = mAxis.getStart();
+    const Location2 q = mAxis.getEndPoint(ENDV);
+    index.memberMoved(this, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
 }
 
 FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
@@ -265,17 +276,21 @@ FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
         if (member == nullptr) {
             continue;
         }
-        if (dynamic_cast<frameBlocking*>(member) != nullptr) {
-            mBlockingRows.push_back(i);
-            continue;
-        }
         const Location2 p = member->getAxis().getStart();
         const Location2 q = member->getAxis().getEndPoint(ENDV);
-        const MemberBox box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), i};
+        MemberBox box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), i};
+        const bool row = dynamic_cast<frameBlocking*>(member) != nullptr;
+        if (row) {
+            // Room for the ends trimmed onto the members near them.
+            const double room = 19.0 * gRoundUnitsPerInch + member->getWidth();
+            box = {box.x0 - room, box.y0 - room, box.x1 + room, box.y1 + room, i};
+        }
         if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) {
-            // Kept with the rows: always looked at.
-            mBlockingRows.push_back(i);
+            mAlways.push_back(i);
             continue;
+        }
+        if (row) {
+            mRowBoxes.emplace_back(member, mBoxes.size());
         }
         if (mBoxes.empty()) {
             left = box.x0;
@@ -289,7 +304,7 @@ FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
         top = std::max(top, box.y1);
         mBoxes.push_back(box);
     }
-    std::sort(mBlockingRows.begin(), mBlockingRows.end());
+    std::sort(mRowBoxes.begin(), mRowBoxes.end());
     mLeft = left;
     mBottom = bottom;
     // About one cell a member, no cell smaller than an inch.
@@ -310,8 +325,12 @@ FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
         }
         for (size_t k = 0; k < mBoxes.size(); ++k) {
             const MemberBox& box = mBoxes[k];
-            for (int32_t r = cellRow(box.y0); r <= cellRow(box.y1); ++r) {
-                for (int32_t c = cellColumn(box.x0); c <= cellColumn(box.x1); ++c) {
+            const int32_t r0 = blockingGridCell(box.y0, mBottom, mCell, mRows);
+            const int32_t r1 = blockingGridCell(box.y1, mBottom, mCell, mRows);
+            const int32_t c0 = blockingGridCell(box.x0, mLeft, mCell, mColumns);
+            const int32_t c1 = blockingGridCell(box.x1, mLeft, mCell, mColumns);
+            for (int32_t r = r0; r <= r1; ++r) {
+                for (int32_t c = c0; c <= c1; ++c) {
                     const size_t cell = size_t(r) * size_t(mColumns) + size_t(c);
                     if (pass == 0) {
                         ++mCellStart[cell + 1];
@@ -324,24 +343,17 @@ FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
     }
 }
 
-int32_t FramingMemberIndex::cellColumn(double x) const
-{
-    const double c = std::floor((x - mLeft) / mCell);
-    return int32_t(std::clamp(c, 0.0, double(mColumns - 1)));
-}
-
-int32_t FramingMemberIndex::cellRow(double y) const
-{
-    const double r = std::floor((y - mBottom) / mCell);
-    return int32_t(std::clamp(r, 0.0, double(mRows - 1)));
-}
 
 void FramingMemberIndex::candidates(double x0, double y0, double x1, double y1, std::vector<int32_t>& out) const
 {
     out.clear();
     if (!mBoxes.empty()) {
-        for (int32_t r = cellRow(y0); r <= cellRow(y1); ++r) {
-            for (int32_t c = cellColumn(x0); c <= cellColumn(x1); ++c) {
+        const int32_t r0 = blockingGridCell(y0, mBottom, mCell, mRows);
+        const int32_t r1 = blockingGridCell(y1, mBottom, mCell, mRows);
+        const int32_t c0 = blockingGridCell(x0, mLeft, mCell, mColumns);
+        const int32_t c1 = blockingGridCell(x1, mLeft, mCell, mColumns);
+        for (int32_t r = r0; r <= r1; ++r) {
+            for (int32_t c = c0; c <= c1; ++c) {
                 const size_t cell = size_t(r) * size_t(mColumns) + size_t(c);
                 for (int32_t k = mCellStart[cell]; k < mCellStart[cell + 1]; ++k) {
                     const MemberBox& box = mBoxes[size_t(mCellMembers[size_t(k)])];
@@ -355,8 +367,26 @@ void FramingMemberIndex::candidates(double x0, double y0, double x1, double y1, 
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
     const size_t found = out.size();
-    out.insert(out.end(), mBlockingRows.begin(), mBlockingRows.end());
+    out.insert(out.end(), mAlways.begin(), mAlways.end());
     std::inplace_merge(out.begin(), out.begin() + long(found), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void FramingMemberIndex::memberMoved(const lobject* member, double x0, double y0, double x1, double y1)
+{
+    const auto row = std::lower_bound(mRowBoxes.begin(), mRowBoxes.end(), std::make_pair(member, size_t(0)));
+    if (row == mRowBoxes.end() || row->first != member) {
+        return;
+    }
+    const MemberBox& box = mBoxes[row->second];
+    // Inside its box it is still found through the cells.
+    if (x0 >= box.x0 && y0 >= box.y0 && x1 <= box.x1 && y1 <= box.y1) {
+        return;
+    }
+    const auto at = std::lower_bound(mAlways.begin(), mAlways.end(), box.index);
+    if (at == mAlways.end() || *at != box.index) {
+        mAlways.insert(at, box.index);
+    }
 }
 
 void frameBlocking::rebuildEntriesOver(const std::vector<int32_t>* candidates)

@@ -516,26 +516,26 @@ struct blockEntry {
 
 // The framing members of a picture sorted into a grid of plan cells by the
 // box of their centre lines, so that a blocking row looks only at the
-// members near it. Blocking rows are not sorted in: rebuilding a row moves
-// its ends, so every row is always a candidate. Good while no member other
-// than a row moves.
+// members near it. Built once the members are in place; the rows rebuilt
+// through it keep it true of themselves (a row whose ends moved out of the
+// box it was sorted in by is looked at by every row after), no other member
+// may move while it is in use.
 class FramingMemberIndex {
 public:
     explicit FramingMemberIndex(picture& framing);
 
     // The picture indices, ascending, of the members whose box meets the
-    // box (x0, y0)-(x1, y1), and of every blocking row.
+    // box (x0, y0)-(x1, y1), and of those that are always looked at.
     void candidates(double x0, double y0, double x1, double y1, std::vector<int32_t>& out) const;
     const picture& getPicture() const { return *mPicture; }
+    // A member now reaches over (x0, y0)-(x1, y1).
+    void memberMoved(const lobject* member, double x0, double y0, double x1, double y1);
 
 private:
     struct MemberBox {
         double x0, y0, x1, y1;
         int32_t index;
     };
-    int32_t cellColumn(double x) const;
-    int32_t cellRow(double y) const;
-
     const picture* mPicture = nullptr;
     double mLeft = 0.0;
     double mBottom = 0.0;
@@ -546,7 +546,10 @@ private:
     std::vector<int32_t> mCellStart;
     std::vector<int32_t> mCellMembers;
     std::vector<MemberBox> mBoxes;
-    std::vector<int32_t> mBlockingRows;
+    // The blocking rows, by the place of their box in mBoxes.
+    std::vector<std::pair<const lobject*, size_t>> mRowBoxes;
+    // Picture indices, ascending, looked at whatever the box.
+    std::vector<int32_t> mAlways;
 };
 
 // A row of blocking: a member across the members it braces, with one entry
@@ -572,7 +575,7 @@ public:
     void rebuildEntries();
     // The same, the members near the row taken from an index of the row's
     // picture instead of walking them all: the same entries and ends.
-    void rebuildEntries(const FramingMemberIndex& index);
+    void rebuildEntries(FramingMemberIndex& index);
     // Drops the entries whose member is gone or no longer crosses the row
     // where the entry says.
     void validateEntries();

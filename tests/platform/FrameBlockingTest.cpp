@@ -245,15 +245,16 @@ TEST(BlockingRow, RowsAcrossManyMembersFindTheSameEntriesFromTheIndex)
         Location2 start, end;
         int16_t skew = 0;
     };
-    const auto rebuildAll = [&](const FramingMemberIndex* index) {
+    const auto rebuildAll = [&](bool fromIndex) {
         for (size_t k = 0; k < rows.size(); ++k) {
             rows[k]->setAxis(axes[k]);
             rows[k]->setSkewAngle(0);
         }
+        FramingMemberIndex index(floor.getPicture());
         std::vector<Found> found;
         for (frameBlocking* row : rows) {
-            if (index != nullptr) {
-                row->rebuildEntries(*index);
+            if (fromIndex) {
+                row->rebuildEntries(index);
             } else {
                 row->rebuildEntries();
             }
@@ -262,9 +263,8 @@ TEST(BlockingRow, RowsAcrossManyMembersFindTheSameEntriesFromTheIndex)
         }
         return found;
     };
-    const std::vector<Found> walked = rebuildAll(nullptr);
-    const FramingMemberIndex index(floor.getPicture());
-    const std::vector<Found> indexed = rebuildAll(&index);
+    const std::vector<Found> walked = rebuildAll(false);
+    const std::vector<Found> indexed = rebuildAll(true);
 
     size_t entries = 0;
     size_t trimmed = 0;
@@ -286,7 +286,7 @@ TEST(BlockingRow, RowsAcrossManyMembersFindTheSameEntriesFromTheIndex)
 
     // An index of another picture is not taken.
     plan other(nullptr);
-    const FramingMemberIndex otherIndex(other.getPicture());
+    FramingMemberIndex otherIndex(other.getPicture());
     for (size_t k = 0; k < rows.size(); ++k) {
         rows[k]->setAxis(axes[k]);
     }
