@@ -254,6 +254,7 @@ void frameBlocking::rebuildEntries(FramingMemberIndex& index)
     const double bx = b.x + ux * reach;
     const double by = b.y + uy * reach;
     std::vector<int32_t> near;
+    near.reserve(64);
     index.candidates(std::min(ax, bx) - side, std::min(ay, by) - side, std::max(ax, bx) + side,
                      std::max(ay, by) + side, near);
     rebuildEntriesOver(&near);
@@ -269,6 +270,7 @@ FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
     double bottom = 0.0;
     double right = 0.0;
     double top = 0.0;
+    mBoxes.reserve(size_t(objects.size()));
     for (int32_t i = 0; i < objects.size(); ++i) {
         lobject* object = objects.getAt(i);
         auto* member = object != nullptr && object->which() == kFramingMemberWhich ? dynamic_cast<frameBox*>(object)
