@@ -1,9 +1,11 @@
-// Blocking rows across a floor of 10^2 to 10^4 joists: a line of short rows
-// at mid-span, each across eight bays, every row's entries found again. The
-// rows walking every member of the plan, the rows taking their candidates
-// from an index of the members (built afresh each time, as after an edit),
-// and beside them a Boost.Geometry R-tree built over the same joist segments
-// and queried with each row's segment, its hits sorted along the row.
+// Blocking rows across a floor of 10^2 to 10^4 joists, each beside a
+// Boost.Geometry R-tree of the same joist segments queried with the rows'
+// segments, its hits sorted along the row. Short rows: a line of rows at
+// mid-span, each across eight bays, every row's entries found again, the
+// rows walking every member of the plan or taking their candidates from an
+// index of the members (built afresh each time, as after an edit), the tree
+// built each time too. One long row: a row across every joist, the tree
+// built once.
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -34,6 +36,26 @@ constexpr int64_t kBaysPerRow = 8;
 double rowJoistX(int64_t n)
 {
     return 8.0 + static_cast<double>(n) * kRowSpacing;
+}
+
+std::vector<RowBenchValue> joistSegments(int64_t count)
+{
+    std::vector<RowBenchValue> joists;
+    for (int64_t n = 0; n < count; ++n) {
+        joists.emplace_back(
+            RowBenchSegment(RowBenchPoint(rowJoistX(n), 0.0), RowBenchPoint(rowJoistX(n), kRowJoistLength)),
+            int32_t(n));
+    }
+    return joists;
+}
+
+// The tree's hits in order along a row in x, ties by the joist's number.
+void sortAlongRow(std::vector<RowBenchValue>& found)
+{
+    std::sort(found.begin(), found.end(), [](const RowBenchValue& a, const RowBenchValue& b) {
+        return bg::get<0, 0>(a.first) < bg::get<0, 0>(b.first) ||
+               (bg::get<0, 0>(a.first) == bg::get<0, 0>(b.first) && a.second < b.second);
+    });
 }
 
 template <class T>
@@ -118,12 +140,7 @@ void BM_RowsFromTheMemberIndex(benchmark::State& state)
 void BM_RtreeRowCrossings(benchmark::State& state)
 {
     const int64_t count = state.range(0);
-    std::vector<RowBenchValue> joists;
-    for (int64_t n = 0; n < count; ++n) {
-        joists.emplace_back(
-            RowBenchSegment(RowBenchPoint(rowJoistX(n), 0.0), RowBenchPoint(rowJoistX(n), kRowJoistLength)),
-            int32_t(n));
-    }
+    const std::vector<RowBenchValue> joists = joistSegments(count);
     std::vector<RowBenchSegment> rows;
     for (const pvector& axis : rowAxes(count)) {
         const Location2 a = axis.getStart();
@@ -138,10 +155,7 @@ void BM_RtreeRowCrossings(benchmark::State& state)
         for (const RowBenchSegment& row : rows) {
             found.clear();
             tree.query(bgi::intersects(row), std::back_inserter(found));
-            std::sort(found.begin(), found.end(), [](const RowBenchValue& a, const RowBenchValue& b) {
-                return bg::get<0, 0>(a.first) < bg::get<0, 0>(b.first) ||
-                       (bg::get<0, 0>(a.first) == bg::get<0, 0>(b.first) && a.second < b.second);
-            });
+            sortAlongRow(found);
             entries += found.size();
             benchmark::DoNotOptimize(found.data());
         }
@@ -149,8 +163,46 @@ void BM_RtreeRowCrossings(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(entries);
 }
 
+void BM_OneRowAcrossEveryJoist(benchmark::State& state)
+{
+    UnitSystemGuard units(false);
+    const int64_t count = state.range(0);
+    plan floor(nullptr);
+    for (int64_t n = 0; n < count; ++n) {
+        addFloorMember<frameBox>(floor, {rowJoistX(n), 0.0}, {rowJoistX(n), kRowJoistLength});
+    }
+    const pvector axis(Location2(0.0, kRowJoistLength / 2.0),
+                       Location2(rowJoistX(count - 1) + 8.0, kRowJoistLength / 2.0));
+    auto* row = addFloorMember<frameBlocking>(floor, axis.getStart(), axis.getEndPoint(ENDV));
+    for (auto _ : state) {
+        row->setAxis(axis);
+        row->rebuildEntries();
+        benchmark::DoNotOptimize(row->getEntries().data());
+    }
+    state.counters["entries"] = static_cast<double>(row->getEntries().size());
+}
+
+void BM_RtreeOneRow(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const std::vector<RowBenchValue> joists = joistSegments(count);
+    const bgi::rtree<RowBenchValue, bgi::quadratic<16>> tree(joists.begin(), joists.end());
+    const RowBenchSegment row(RowBenchPoint(0.0, kRowJoistLength / 2.0),
+                              RowBenchPoint(rowJoistX(count - 1) + 8.0, kRowJoistLength / 2.0));
+    std::vector<RowBenchValue> found;
+    for (auto _ : state) {
+        found.clear();
+        tree.query(bgi::intersects(row), std::back_inserter(found));
+        sortAlongRow(found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["entries"] = static_cast<double>(found.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_OneRowAcrossEveryJoist)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RtreeOneRow)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RowsWalkingEveryMember)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RowsFromTheMemberIndex)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RtreeRowCrossings)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond);
