@@ -239,6 +239,14 @@ TEST(BlockingRow, RowsAcrossManyMembersFindTheSameEntriesFromTheIndex)
         axes.emplace_back(Location2(x, y), Location2(x + next(20.0, 200.0), y + rise));
         rows.push_back(addMember<frameBlocking>(floor, axes.back().getStart(), axes.back().getEndPoint(ENDV), 1.5));
     }
+    // A row that grows to the joist past its end, and after it a shallower
+    // row (one the first does not brace) across the part it grew by.
+    addMember(floor, {2100.0, 0.0}, {2100.0, 200.0}, 1.5);
+    axes.emplace_back(Location2(2000.0, 50.0), Location2(2090.0, 50.0));
+    rows.push_back(addMember<frameBlocking>(floor, axes.back().getStart(), axes.back().getEndPoint(ENDV), 1.5));
+    axes.emplace_back(Location2(2095.0, 20.0), Location2(2095.0, 80.0));
+    rows.push_back(addMember<frameBlocking>(floor, axes.back().getStart(), axes.back().getEndPoint(ENDV), 1.5));
+    rows.back()->setDepth(2.0);
 
     struct Found {
         std::vector<blockEntry> entries;
@@ -279,6 +287,8 @@ TEST(BlockingRow, RowsAcrossManyMembersFindTheSameEntriesFromTheIndex)
         trimmed += walked[k].start != axes[k].getStart() || walked[k].end != axes[k].getEndPoint(ENDV) ? 1 : 0;
         skewed += walked[k].skew != 0 ? 1 : 0;
     }
+    ASSERT_EQ(walked.back().entries.size(), 1u);
+    EXPECT_EQ(walked.back().entries[0].memberIndex, floor.getPicture().getObjectList().size() - 2);
     // The layout reaches every rule: many crossings, ends trimmed, skews.
     EXPECT_GT(entries, 200u);
     EXPECT_GT(trimmed, 20u);
