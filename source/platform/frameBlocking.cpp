@@ -28,6 +28,14 @@ Location2 blockOffset(const Location2& p, const Vector2& unit, double distance)
     return {p.x + unit.dx * distance, p.y + unit.dy * distance};
 }
 
+// The cell of a coordinate in a row of count cells from origin, those
+// outside taken to the nearest.
+int32_t blockingGridCell(double value, double origin, double cell, int32_t count)
+{
+    const double c = std::floor((value - origin) / cell);
+    return int32_t(std::clamp(c, 0.0, double(count - 1)));
+}
+
 bool sameRoofPlane(const frameBox& a, const frameBox& b)
 {
     const SmartID& x = a.getRoofPlaneRef();
@@ -221,6 +229,170 @@ int32_t frameBlocking::update(int32_t flags)
 
 void frameBlocking::rebuildEntries()
 {
+    rebuildEntriesOver(nullptr);
+}
+
+void frameBlocking::rebuildEntries(FramingMemberIndex& index)
+{
+    if (getPicture() != &index.getPicture()) {
+        rebuildEntriesOver(nullptr);
+        return;
+    }
+    // The walk only shortens the row, so every member it can meet passes
+    // through the row's line within the reach of a stop beyond either end
+    // (18 in), or lies alongside within the row's width.
+    const double s = gRoundUnitsPerInch;
+    const Vector2& v = mAxis.getVector();
+    const double ux = v.dx;
+    const double uy = v.dy;
+    const double reach = 19.0 * s;
+    const double side = getWidth() + s;
+    const Location2 a = mAxis.getStart();
+    const Location2 b = mAxis.getEndPoint(ENDV);
+    const double ax = a.x - ux * reach;
+    const double ay = a.y - uy * reach;
+    const double bx = b.x + ux * reach;
+    const double by = b.y + uy * reach;
+    std::vector<int32_t> near;
+    near.reserve(64);
+    index.candidates(std::min(ax, bx) - side, std::min(ay, by) - side, std::max(ax, bx) + side,
+                     std::max(ay, by) + side, near);
+    rebuildEntriesOver(&near);
+    const Location2 p = mAxis.getStart();
+    const Location2 q = mAxis.getEndPoint(ENDV);
+    index.memberMoved(this, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+}
+
+FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
+{
+    SparsePtrArray<lobject*>& objects = framing.getObjectList();
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    mBoxes.reserve(size_t(objects.size()));
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        lobject* object = objects.getAt(i);
+        auto* member = object != nullptr && object->which() == kFramingMemberWhich ? dynamic_cast<frameBox*>(object)
+                                                                                   : nullptr;
+        if (member == nullptr) {
+            continue;
+        }
+        const Location2 p = member->getAxis().getStart();
+        const Location2 q = member->getAxis().getEndPoint(ENDV);
+        MemberBox box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), i};
+        const bool row = dynamic_cast<frameBlocking*>(member) != nullptr;
+        if (row) {
+            // Room for the ends trimmed onto the members near them.
+            const double room = 19.0 * gRoundUnitsPerInch + member->getWidth();
+            box = {box.x0 - room, box.y0 - room, box.x1 + room, box.y1 + room, i};
+        }
+        if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) {
+            mAlways.push_back(i);
+            continue;
+        }
+        if (row) {
+            mRowBoxes.emplace_back(member, mBoxes.size());
+        }
+        if (mBoxes.empty()) {
+            left = box.x0;
+            bottom = box.y0;
+            right = box.x1;
+            top = box.y1;
+        }
+        left = std::min(left, box.x0);
+        bottom = std::min(bottom, box.y0);
+        right = std::max(right, box.x1);
+        top = std::max(top, box.y1);
+        mBoxes.push_back(box);
+    }
+    std::sort(mRowBoxes.begin(), mRowBoxes.end());
+    mLeft = left;
+    mBottom = bottom;
+    // About one cell a member, no cell smaller than an inch.
+    const double area = std::max(right - left, 1.0) * std::max(top - bottom, 1.0);
+    mCell = std::max(std::sqrt(area / double(std::max<size_t>(mBoxes.size(), 1))), gRoundUnitsPerInch);
+    mColumns = int32_t(std::min(std::floor((right - left) / mCell) + 1.0, 4096.0));
+    mRows = int32_t(std::min(std::floor((top - bottom) / mCell) + 1.0, 4096.0));
+    const size_t cells = size_t(mColumns) * size_t(mRows);
+    mCellStart.assign(cells + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int32_t> fill;
+        if (pass == 1) {
+            for (size_t c = 0; c < cells; ++c) {
+                mCellStart[c + 1] += mCellStart[c];
+            }
+            mCellMembers.assign(size_t(mCellStart[cells]), 0);
+            fill.assign(mCellStart.begin(), mCellStart.end() - 1);
+        }
+        for (size_t k = 0; k < mBoxes.size(); ++k) {
+            const MemberBox& box = mBoxes[k];
+            const int32_t r0 = blockingGridCell(box.y0, mBottom, mCell, mRows);
+            const int32_t r1 = blockingGridCell(box.y1, mBottom, mCell, mRows);
+            const int32_t c0 = blockingGridCell(box.x0, mLeft, mCell, mColumns);
+            const int32_t c1 = blockingGridCell(box.x1, mLeft, mCell, mColumns);
+            for (int32_t r = r0; r <= r1; ++r) {
+                for (int32_t c = c0; c <= c1; ++c) {
+                    const size_t cell = size_t(r) * size_t(mColumns) + size_t(c);
+                    if (pass == 0) {
+                        ++mCellStart[cell + 1];
+                    } else {
+                        mCellMembers[size_t(fill[cell]++)] = int32_t(k);
+                    }
+                }
+            }
+        }
+    }
+}
+
+
+void FramingMemberIndex::candidates(double x0, double y0, double x1, double y1, std::vector<int32_t>& out) const
+{
+    out.clear();
+    if (!mBoxes.empty()) {
+        const int32_t r0 = blockingGridCell(y0, mBottom, mCell, mRows);
+        const int32_t r1 = blockingGridCell(y1, mBottom, mCell, mRows);
+        const int32_t c0 = blockingGridCell(x0, mLeft, mCell, mColumns);
+        const int32_t c1 = blockingGridCell(x1, mLeft, mCell, mColumns);
+        for (int32_t r = r0; r <= r1; ++r) {
+            for (int32_t c = c0; c <= c1; ++c) {
+                const size_t cell = size_t(r) * size_t(mColumns) + size_t(c);
+                for (int32_t k = mCellStart[cell]; k < mCellStart[cell + 1]; ++k) {
+                    const MemberBox& box = mBoxes[size_t(mCellMembers[size_t(k)])];
+                    if (box.x0 <= x1 && box.x1 >= x0 && box.y0 <= y1 && box.y1 >= y0) {
+                        out.push_back(box.index);
+                    }
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    const size_t found = out.size();
+    out.insert(out.end(), mAlways.begin(), mAlways.end());
+    std::inplace_merge(out.begin(), out.begin() + long(found), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void FramingMemberIndex::memberMoved(const lobject* member, double x0, double y0, double x1, double y1)
+{
+    const auto row = std::lower_bound(mRowBoxes.begin(), mRowBoxes.end(), std::make_pair(member, size_t(0)));
+    if (row == mRowBoxes.end() || row->first != member) {
+        return;
+    }
+    const MemberBox& box = mBoxes[row->second];
+    // Inside its box it is still found through the cells.
+    if (x0 >= box.x0 && y0 >= box.y0 && x1 <= box.x1 && y1 <= box.y1) {
+        return;
+    }
+    const auto at = std::lower_bound(mAlways.begin(), mAlways.end(), box.index);
+    if (at == mAlways.end() || *at != box.index) {
+        mAlways.insert(at, box.index);
+    }
+}
+
+void frameBlocking::rebuildEntriesOver(const std::vector<int32_t>* candidates)
+{
     const double s = gRoundUnitsPerInch;
     mEntries.clear();
     picture* owner = getPicture();
@@ -232,7 +404,12 @@ void frameBlocking::rebuildEntries()
     bool skewSet = false;
     double firstSkew = 0.0;
     SparsePtrArray<lobject*>& objects = owner->getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
+    const int32_t walked = candidates != nullptr ? int32_t(candidates->size()) : objects.size();
+    for (int32_t k = 0; k < walked; ++k) {
+        const int32_t i = candidates != nullptr ? (*candidates)[size_t(k)] : k;
+        if (i < 0 || i >= objects.size()) {
+            continue;
+        }
         lobject* object = objects.getAt(i);
         auto* member = object != nullptr && object->which() == kFramingMemberWhich ? dynamic_cast<frameBox*>(object)
                                                                                    : nullptr;

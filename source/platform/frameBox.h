@@ -514,6 +514,44 @@ struct blockEntry {
     int32_t memberIndex = -1;
 };
 
+// The framing members of a picture sorted into a grid of plan cells by the
+// box of their centre lines, so that a blocking row looks only at the
+// members near it. Built once the members are in place; the rows rebuilt
+// through it keep it true of themselves (a row whose ends moved out of the
+// box it was sorted in by is looked at by every row after), no other member
+// may move while it is in use.
+class FramingMemberIndex {
+public:
+    explicit FramingMemberIndex(picture& framing);
+
+    // The picture indices, ascending, of the members whose box meets the
+    // box (x0, y0)-(x1, y1), and of those that are always looked at.
+    void candidates(double x0, double y0, double x1, double y1, std::vector<int32_t>& out) const;
+    const picture& getPicture() const { return *mPicture; }
+    // A member now reaches over (x0, y0)-(x1, y1).
+    void memberMoved(const lobject* member, double x0, double y0, double x1, double y1);
+
+private:
+    struct MemberBox {
+        double x0, y0, x1, y1;
+        int32_t index;
+    };
+    const picture* mPicture = nullptr;
+    double mLeft = 0.0;
+    double mBottom = 0.0;
+    double mCell = 1.0;
+    int32_t mColumns = 1;
+    int32_t mRows = 1;
+    // Cell c holds mBoxes[mCellMembers[mCellStart[c]] .. mCellMembers[mCellStart[c + 1]]).
+    std::vector<int32_t> mCellStart;
+    std::vector<int32_t> mCellMembers;
+    std::vector<MemberBox> mBoxes;
+    // The blocking rows, by the place of their box in mBoxes.
+    std::vector<std::pair<const lobject*, size_t>> mRowBoxes;
+    // Picture indices, ascending, looked at whatever the box.
+    std::vector<int32_t> mAlways;
+};
+
 // A row of blocking: a member across the members it braces, with one entry
 // per member crossed.
 class frameBlocking : public frameBox {
@@ -535,6 +573,9 @@ public:
     // than 2 in merged) and trims the row's ends at the members it runs
     // into or along.
     void rebuildEntries();
+    // The same, the members near the row taken from an index of the row's
+    // picture instead of walking them all: the same entries and ends.
+    void rebuildEntries(FramingMemberIndex& index);
     // Drops the entries whose member is gone or no longer crosses the row
     // where the entry says.
     void validateEntries();
@@ -563,6 +604,10 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
 private:
+    // The walk over the given picture indices, ascending (every member when
+    // null).
+    void rebuildEntriesOver(const std::vector<int32_t>* candidates);
+
     std::vector<blockEntry> mEntries;
 };
 

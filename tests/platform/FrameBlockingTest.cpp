@@ -202,3 +202,104 @@ TEST(BlockingRow, BlocksAreDrawnInTheGapsBetweenTheMembers)
 }
 
 } // namespace
+
+// A floor of joists, members at every angle and members alongside the rows,
+// crossed by rows square, skewed and past the members' ends: the rows find
+// the same entries, ends and skews from an index of the members as walking
+// every member, rebuilt one after another in the same picture.
+TEST(BlockingRow, RowsAcrossManyMembersFindTheSameEntriesFromTheIndex)
+{
+    UnitSystemGuard units(false);
+    plan floor(nullptr);
+    uint32_t seed = 12345;
+    const auto next = [&seed](double lo, double hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * double(seed >> 8) / double(1u << 24);
+    };
+    for (int k = 0; k < 60; ++k) {
+        const double x = 8.0 + 16.0 * k;
+        addMember(floor, {x, k % 7 == 0 ? 210.0 : 0.0}, {x, k % 5 == 0 ? 190.0 : 400.0}, 1.5);
+    }
+    for (int k = 0; k < 150; ++k) {
+        const Location2 a{next(0.0, 960.0), next(0.0, 400.0)};
+        const double angle = next(0.0, 6.283185307179586);
+        const double length = next(20.0, 300.0);
+        addMember(floor, a, {a.x + length * std::cos(angle), a.y + length * std::sin(angle)}, next(1.5, 3.5));
+    }
+    for (int k = 0; k < 10; ++k) {
+        const double x = next(0.0, 900.0);
+        addMember(floor, {x, 100.0 + next(-1.0, 1.0)}, {x + next(10.0, 80.0), 100.0 + next(-1.0, 1.0)}, 1.5);
+    }
+    std::vector<frameBlocking*> rows;
+    std::vector<pvector> axes;
+    for (int k = 0; k < 60; ++k) {
+        const double y = 20.0 + 30.0 * (k % 12);
+        const double x = next(0.0, 900.0);
+        const double rise = k % 3 == 0 ? next(-60.0, 60.0) : 0.0;
+        axes.emplace_back(Location2(x, y), Location2(x + next(20.0, 200.0), y + rise));
+        rows.push_back(addMember<frameBlocking>(floor, axes.back().getStart(), axes.back().getEndPoint(ENDV), 1.5));
+    }
+    // A row that grows to the joist past its end, and after it a shallower
+    // row (one the first does not brace) across the part it grew by.
+    addMember(floor, {2100.0, 0.0}, {2100.0, 200.0}, 1.5);
+    axes.emplace_back(Location2(2000.0, 50.0), Location2(2090.0, 50.0));
+    rows.push_back(addMember<frameBlocking>(floor, axes.back().getStart(), axes.back().getEndPoint(ENDV), 1.5));
+    axes.emplace_back(Location2(2095.0, 20.0), Location2(2095.0, 80.0));
+    rows.push_back(addMember<frameBlocking>(floor, axes.back().getStart(), axes.back().getEndPoint(ENDV), 1.5));
+    rows.back()->setDepth(2.0);
+
+    struct Found {
+        std::vector<blockEntry> entries;
+        Location2 start, end;
+        int16_t skew = 0;
+    };
+    const auto rebuildAll = [&](bool fromIndex) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            rows[k]->setAxis(axes[k]);
+            rows[k]->setSkewAngle(0);
+        }
+        FramingMemberIndex index(floor.getPicture());
+        std::vector<Found> found;
+        for (frameBlocking* row : rows) {
+            if (fromIndex) {
+                row->rebuildEntries(index);
+            } else {
+                row->rebuildEntries();
+            }
+            found.push_back({row->getEntries(), row->getAxis().getStart(), row->getAxis().getEndPoint(ENDV),
+                             row->getSkewAngle()});
+        }
+        return found;
+    };
+    const std::vector<Found> walked = rebuildAll(false);
+    const std::vector<Found> indexed = rebuildAll(true);
+
+    size_t entries = 0;
+    size_t trimmed = 0;
+    size_t skewed = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(indexed[k].entries, walked[k].entries);
+        EXPECT_EQ(indexed[k].start, walked[k].start);
+        EXPECT_EQ(indexed[k].end, walked[k].end);
+        EXPECT_EQ(indexed[k].skew, walked[k].skew);
+        entries += walked[k].entries.size();
+        trimmed += walked[k].start != axes[k].getStart() || walked[k].end != axes[k].getEndPoint(ENDV) ? 1 : 0;
+        skewed += walked[k].skew != 0 ? 1 : 0;
+    }
+    ASSERT_EQ(walked.back().entries.size(), 1u);
+    EXPECT_EQ(walked.back().entries[0].memberIndex, floor.getPicture().getObjectList().size() - 2);
+    // The layout reaches every rule: many crossings, ends trimmed, skews.
+    EXPECT_GT(entries, 200u);
+    EXPECT_GT(trimmed, 20u);
+    EXPECT_GT(skewed, 5u);
+
+    // An index of another picture is not taken.
+    plan other(nullptr);
+    FramingMemberIndex otherIndex(other.getPicture());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        rows[k]->setAxis(axes[k]);
+    }
+    rows[0]->rebuildEntries(otherIndex);
+    EXPECT_EQ(rows[0]->getEntries(), walked[0].entries);
+}
