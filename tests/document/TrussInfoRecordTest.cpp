@@ -246,20 +246,26 @@ TEST(TrussInfoRecord, ARecordCutAtAnyByteIsRefusedAndChangesNothing)
         EXPECT_THROW(read = readObject(part), baseIOStream::exception) << "cut at " << cut;
         delete read;
     }
-    // The record's own part cut short leaves a record as it was.
+    // The record's own part cut short leaves the record it was read into
+    // as it was.
     memoryBufferIOStream own;
     record.write(own);
     for (size_t cut = 0; cut < own.bytes().size(); ++cut) {
         memoryBufferIOStream part(std::vector<uint8_t>(own.bytes().begin(), own.bytes().begin() + cut));
+        UnitSystemGuard unitSystem(false);
         trussInfo kept;
-        fillTrussRecord(kept);
         try {
             kept.read(part);
             ADD_FAILURE() << "a record cut at " << cut << " read";
         } catch (const baseIOStream::exception& error) {
             EXPECT_EQ(error.getCode(), baseIOStream::kReadPastEnd) << "cut at " << cut;
         }
-        expectFilledTrussRecord(kept);
+        EXPECT_EQ(kept.getValue(0), 0) << "cut at " << cut;
+        EXPECT_EQ(kept.getTrussFlags(), 0) << "cut at " << cut;
+        EXPECT_EQ(kept.getLabelAcross(), 0) << "cut at " << cut;
+        EXPECT_EQ(kept.getLabelAlong(), 0) << "cut at " << cut;
+        EXPECT_TRUE(kept.getText() == trussInfo::Text{}) << "cut at " << cut;
+        EXPECT_EQ(kept.getTrussLength(), 48.0) << "cut at " << cut;
     }
 }
 
