@@ -1,15 +1,49 @@
 #pragma once
 // Roof truss records.
-#include "model/PendingObject.h"
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "model/utility.h"
 
-// The truss information of a roof; attached to a truss, it places the
-// truss's label: offsets in length steps across the truss (positive to the
-// right of its direction) and along it from its midpoint.
-class trussInfo : public PendingObject<trussInfo, "trussInfo", 0, 230, utility> {
+// The truss information of a roof; attached to a framing member that is a
+// truss, it carries the values and flags the truss code fills, the place of
+// the truss's label and a fixed text field. The label offsets are in length
+// steps across the truss (positive to the right of its direction) and along
+// it from its midpoint.
+class trussInfo : public utility {
 public:
-    lobject* clone() const override { return new trussInfo(*this); }
+    static constexpr size_t kTextSize = 48;
+    using Text = std::array<uint8_t, kTextSize>;
+    // Flag bit of a truss that lies in a floor.
+    static constexpr int32_t kFloorTrussFlag = 0x1000;
+
+    // Every integer 0, an empty text, and a length of 4 ft (120 cm in metric
+    // plans).
+    trussInfo();
+    trussInfo(const trussInfo&) = default;
+    trussInfo& operator=(const trussInfo&) = default;
+    ~trussInfo() override;
+
+    VISITABLE_AS(trussInfo, utility)
+
+    int16_t which() const override { return 0; }
+    int16_t getRecordType() const override { return 230; }
     int16_t getUtilityType() const override { return kTrussInfo; }
+    lobject* clone() const override { return new trussInfo(*this); }
+    // Takes every field of another truss information record.
+    void copyFrom(const utility& record) override;
+
+    // Values 0 to 2 and the pair (0 and 1); other indexes give 0 and set
+    // nothing.
+    int16_t getValue(int index) const;
+    void setValue(int index, int16_t value);
+    int16_t getPairValue(int index) const;
+    void setPairValue(int index, int16_t value);
+    int32_t getTrussFlags() const { return mFlags; }
+    void setTrussFlags(int32_t flags) { mFlags = flags; }
+    bool hasTrussFlag(int32_t bit) const { return (mFlags & bit) != 0; }
+
     int16_t getLabelAcross() const { return mLabelAcross; }
     int16_t getLabelAlong() const { return mLabelAlong; }
     void setLabelOffsets(int16_t across, int16_t along)
@@ -18,9 +52,27 @@ public:
         mLabelAlong = along;
     }
 
+    const Text& getText() const { return mText; }
+    void setText(const Text& text) { mText = text; }
+    double getTrussLength() const { return mLength; }
+    void setTrussLength(double length) { mLength = length; }
+
+    // The record part, the three values, the pair, the flags, then (files
+    // after version 180) the label offsets and the text, and (after version
+    // 1492) the length. A record read whole is kept; one cut off throws and
+    // leaves the fields as they were. Empty records of earlier builds of
+    // this program read nothing and keep the defaults.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
 private:
+    std::array<int16_t, 3> mValues{};
+    std::array<int16_t, 2> mPair{};
+    int32_t mFlags = 0;
     int16_t mLabelAcross = 0;
     int16_t mLabelAlong = 0;
+    Text mText{};
+    double mLength = 0.0;
 };
 
 // The edge record of a truss polygon: seven flag bits and a value that the

@@ -58,6 +58,8 @@ struct MemberSeen {
     std::array<uint8_t, frameBox::kKindCount> kinds{};
     std::vector<blockEntry> entries;
     bool hasTrussRecord = false;
+    int16_t labelAcross = 0;
+    int16_t labelAlong = 0;
 };
 
 std::vector<MemberSeen> seenMembers(plan& floor)
@@ -80,7 +82,11 @@ std::vector<MemberSeen> seenMembers(plan& floor)
         if (const auto* row = dynamic_cast<const frameBlocking*>(member)) {
             m.entries = row->getEntries();
         }
-        m.hasTrussRecord = dynamic_cast<const trussInfo*>(member->getUtility()) != nullptr;
+        if (const auto* label = dynamic_cast<const trussInfo*>(member->getUtility())) {
+            m.hasTrussRecord = true;
+            m.labelAcross = label->getLabelAcross();
+            m.labelAlong = label->getLabelAlong();
+        }
         seen.push_back(m);
     }
     return seen;
@@ -114,7 +120,11 @@ std::optional<std::vector<MemberSeen>> writeFramingPlan(const std::string& path)
     frameBox* truss = addRoadMember(floor, new frameBox(), kTrussAxis, kTrussWidth);
     truss->setKind(RoadKind::isTruss, true);
     truss->setMemberNumber(12);
-    delete truss->setUtility(new trussInfo());
+    // The label a step off the truss's middle: 1 in along it, 1 in to its
+    // left.
+    auto* label = new trussInfo();
+    label->setLabelOffsets(-16, 16);
+    delete truss->setUtility(label);
     // Framing lies on layers of its own, which the floor plan shows.
     for (const frameBox* member : std::vector<const frameBox*>{row, truss}) {
         LayerID layer;
@@ -441,6 +451,8 @@ TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
         EXPECT_EQ(b.number, a.number) << "member " << i;
         EXPECT_TRUE(b.kinds == a.kinds) << "member " << i;
         EXPECT_EQ(b.hasTrussRecord, a.hasTrussRecord) << "member " << i;
+        EXPECT_EQ(b.labelAcross, a.labelAcross) << "member " << i;
+        EXPECT_EQ(b.labelAlong, a.labelAlong) << "member " << i;
         EXPECT_EQ(b.entries.size(), a.entries.size()) << "member " << i;
         for (size_t k = 0; k < std::min(a.entries.size(), b.entries.size()); ++k) {
             EXPECT_TRUE(b.entries[k] == a.entries[k]) << "entry " << k << " of member " << i;
