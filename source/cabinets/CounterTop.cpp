@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <typeinfo>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
@@ -134,38 +133,9 @@ void CounterTop::convertOldCountertops(picture& pict, int32_t version)
     if (version >= kVersionCountertopsOwnType) {
         return;
     }
-    SparsePtrArray<lobject*>& list = pict.getObjectList();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        auto* old = dynamic_cast<polyLineS2*>(list.getAt(i));
-        // Holes come along with their outline.
-        if (old == nullptr || typeid(*old) != typeid(polyLineS2) || old->isContained() ||
-            old->getPolyType() != kCounterTopKind) {
-            continue;
-        }
-        std::unique_ptr<polyLineS2> owned(old);
-        // The slots the holes held, in chain order (-1 for none).
-        std::vector<int32_t> holeSlots;
-        for (polyLineS* hole = old->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-            const int32_t slot = hole->getPicture() == &pict ? hole->getPictureIndex() : -1;
-            holeSlots.push_back(slot >= 0 && list.getAt(slot) == hole ? slot : -1);
-        }
-        auto* top = new CounterTop(*old, true);
-        for (const int32_t slot : holeSlots) {
-            if (slot >= 0) {
-                pict.takeObjectAt(slot);
-            }
-        }
-        pict.removeObject(old, 0);
-        pict.addObject(top, i, 1);
-        size_t k = 0;
-        for (polyLineS* hole = top->getNextLoop(); hole != nullptr && k < holeSlots.size(); hole = hole->getNextLoop(), ++k) {
-            if (holeSlots[k] >= 0) {
-                pict.addObject(hole, holeSlots[k], 1);
-            }
-        }
-        // The old outline goes with its old holes.
-        owned.reset();
-    }
+    replacePlainPolylines(
+        pict, [](const polyLineS2& old) { return old.getPolyType() == kCounterTopKind; },
+        [](const polyLineS2& old) -> Slab* { return new CounterTop(old, true); });
 }
 
 void CounterTop::addMergedPart(CounterTop* part)

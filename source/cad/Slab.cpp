@@ -362,12 +362,19 @@ void Slab::convertOldSlabs(picture& pict, int32_t version)
     if (version >= kVersionSlabsOwnType) {
         return;
     }
+    replacePlainPolylines(
+        pict,
+        [](const polyLineS2& old) { return old.getPolyType() == kSlabKind || old.getPolyType() == kFootingSlabKind; },
+        [](const polyLineS2& old) -> Slab* { return new Slab(old, true); });
+}
+
+void Slab::replacePlainPolylines(picture& pict, bool (*takes)(const polyLineS2&), Slab* (*make)(const polyLineS2&))
+{
     SparsePtrArray<lobject*>& list = pict.getObjectList();
     for (int32_t i = 0; i < list.size(); ++i) {
         auto* old = dynamic_cast<polyLineS2*>(list.getAt(i));
         // Holes come along with their outline.
-        if (old == nullptr || typeid(*old) != typeid(polyLineS2) || old->isContained() ||
-            (old->getPolyType() != kSlabKind && old->getPolyType() != kFootingSlabKind)) {
+        if (old == nullptr || typeid(*old) != typeid(polyLineS2) || old->isContained() || !takes(*old)) {
             continue;
         }
         std::unique_ptr<polyLineS2> owned(old);
@@ -377,16 +384,17 @@ void Slab::convertOldSlabs(picture& pict, int32_t version)
             const int32_t slot = hole->getPicture() == &pict ? hole->getPictureIndex() : -1;
             holeSlots.push_back(slot >= 0 && list.getAt(slot) == hole ? slot : -1);
         }
-        auto* slab = new Slab(*old, true);
+        Slab* replacement = make(*old);
         for (const int32_t slot : holeSlots) {
             if (slot >= 0) {
                 pict.takeObjectAt(slot);
             }
         }
         pict.removeObject(old, 0);
-        pict.addObject(slab, i, 1);
+        pict.addObject(replacement, i, 1);
         size_t k = 0;
-        for (polyLineS* hole = slab->getNextLoop(); hole != nullptr && k < holeSlots.size(); hole = hole->getNextLoop(), ++k) {
+        for (polyLineS* hole = replacement->getNextLoop(); hole != nullptr && k < holeSlots.size();
+             hole = hole->getNextLoop(), ++k) {
             if (holeSlots[k] >= 0) {
                 pict.addObject(hole, holeSlots[k], 1);
             }

@@ -119,6 +119,12 @@ public:
 
 protected:
     polyLineS* copyAsLoop() const override;
+    // Puts what `make` builds from each plain polyline of the picture that
+    // `takes` accepts in that polyline's slot; the holes chained to it come
+    // along and keep their slots. For records of older files that stored
+    // these objects as plain polylines.
+    static void replacePlainPolylines(picture& pict, bool (*takes)(const polyLineS2&),
+                                      Slab* (*make)(const polyLineS2&));
 
 private:
     std::unique_ptr<Slab> mFootingOutline;
