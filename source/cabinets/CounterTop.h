@@ -67,7 +67,7 @@ public:
     void unlink();
 
     // --- Materials -----------------------------------------------------------------
-    // Part 0 is the countertop's own material; the others are the moldings'
+    // Material part 0 is the countertop's own; the others are the moldings'
     // parts, one lower.
     int32_t numMaterialParts() const override;
     using polyLineS2::getMaterialNumber;

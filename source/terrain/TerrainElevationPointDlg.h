@@ -1,5 +1,5 @@
 #pragma once
-// The specification dialog of elevation points: the elevation, the plan
+// The dialog that edits elevation points: the elevation, the plan
 // position, the text, the marker radius, the character height and the colour
 // of one or several points at once. A field fed with differing values shows
 // "No Change" and changes nothing.

@@ -371,7 +371,7 @@ TEST_F(CounterTops, OldCountertopPolylinesBecomeCountertops)
     EXPECT_EQ(hole->getContainer(), top);
 }
 
-// Part 0 of the materials is the countertop's own; merged parts take the
+// Material part 0 is the countertop's own; merged parts take the
 // group's heights and options, and unlinking forgets the cabinet.
 TEST_F(CounterTops, MaterialPartZeroMergedPartsAndUnlinking)
 {
