@@ -134,12 +134,7 @@ void cabinet::placeCornerFixture(baseSymbol* symbol)
     }
     const double rounded = getRoundedDepth();
     if (!isCorner()) {
-        double offset = 0.0;
-        if (symbol != nullptr && (symbol->getSymbolFlags() & kCornerFixtureSymbolFlag) != 0) {
-            const double free = rounded - symbol->getDimension(1) * symbol->getScale(1);
-            offset = std::max(0.0, std::min(free - 3.0 * gRoundUnitsPerInch, free / 2.0));
-        }
-        mFixtureOffset = {offset, 0.0, 0.0};
+        mFixtureOffset = {getDefaultFixtureOffset(symbol), 0.0, 0.0};
         return;
     }
     if (symbol == nullptr) {
@@ -175,6 +170,15 @@ void cabinet::placeCornerFixture(baseSymbol* symbol)
     mFixtureOffset[0] = (p.x - s.x) * d.dx + (p.y - s.y) * d.dy;
     mFixtureOffset[1] = (s.y - p.y) * d.dx - (s.x - p.x) * d.dy;
     mFixtureOffset[2] = -45.0;
+}
+
+double cabinet::getDefaultFixtureOffset(const baseSymbol* symbol) const
+{
+    if (symbol == nullptr || (symbol->getSymbolFlags() & kCornerFixtureSymbolFlag) == 0) {
+        return 0.0;
+    }
+    const double free = getRoundedDepth() - symbol->getDimension(1) * symbol->getScale(1);
+    return std::max(0.0, std::min(free - 3.0 * gRoundUnitsPerInch, free / 2.0));
 }
 
 bool cabinet::isApronSymbol(const baseSymbol& symbol)

@@ -9,6 +9,7 @@
 #include "cabinets/cabFaceSpec.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Clr2Matl.h"
 #include "symbols/baseSymbol.h"
@@ -193,6 +194,14 @@ cabinet::cabinet(const cabinet& other)
 
 cabinet::~cabinet()
 {
+    // A custom countertop that rested on this base cabinet is fitted again
+    // without it when the plan next needs its countertops.
+    if (hasOption(kCustomCounterTop) && mKind == kBase && mSequenceNumber >= 0 && mInBlock == 0) {
+        plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
+        if (floor != nullptr && floor->getCabinets().getAt(mSequenceNumber) == this) {
+            floor->setCounterTopsDirty(true);
+        }
+    }
     // It leaves its plan's list; the walls and cabinets it stood against
     // forget it; they stay.
     detach();

@@ -123,6 +123,12 @@ public:
     // cabinets. With the plan information, the material slots take the
     // plan's default materials.
     cabinet(uint8_t kind, genPlanInfo* info);
+    // A cabinet read from the current record of an old record file, with
+    // the records that follow it. With addToPlan it joins the plan's
+    // cabinet list (at its stored number when that slot is free); without,
+    // its sequence number is kUnplacedRecord.
+    cabinet(pictIO& file, plan* floor, bool addToPlan);
+    static constexpr int32_t kUnplacedRecord = -100;
     // A copy outside every plan list: no sequence number, room or outline,
     // its own copies of faces, symbols and member objects.
     cabinet(const cabinet& other);
@@ -859,6 +865,10 @@ public:
     // Makes the symbol the fixture and places it: along the depth line, or
     // on the bisector of a corner cabinet.
     void placeCornerFixture(baseSymbol* symbol);
+    // How far along the depth line a fixture of a cabinet that is no corner
+    // starts: 0 unless it is a corner fixture (flag 0x400), which stands 3
+    // inches back from the front, centred when the cabinet is too shallow.
+    double getDefaultFixtureOffset(const baseSymbol* symbol) const;
     // Sinks and cooktops set into a top drawer: the drawer becomes a blank
     // area for an apron sink and a false drawer otherwise.
     static bool isApronSymbol(const baseSymbol& symbol);

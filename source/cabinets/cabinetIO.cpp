@@ -9,6 +9,7 @@
 #include "cabinets/cabinet.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
 #include "document/legacy_objList.h"
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
@@ -43,6 +44,12 @@ constexpr int16_t kCabinetMemberListType = 60;
 constexpr int32_t kCabinetBacksplashLimit = 10000;
 // The bytes of door symbol data old files kept in place of a door symbol.
 constexpr size_t kCabinetLegacyDoorBytes = 38;
+// Symbol flags: a corner fixture, placed by its offset along the depth
+// line; an appliance standing against the front.
+constexpr uint32_t kCabinetCornerFixtureFlag = 0x400;
+constexpr uint32_t kCabinetApplianceFlag = 0x800;
+// Record files number their cabinets in two bytes.
+constexpr int32_t kCabinetMostRecordSlots = 0x8000;
 
 // An int16 of an old stream where 32766 stood for the default marker of an
 // int32 setting.
@@ -100,6 +107,39 @@ baseSymbol* readCabinetSymbolRecord(pictIO& file)
 }
 
 } // namespace
+
+cabinet::cabinet(pictIO& file, plan* floor, bool addToPlan) : cabinet()
+{
+    mPlan = floor;
+    const int32_t v = file.getVersion();
+    file.readObject(*this);
+    if (!addToPlan) {
+        mSequenceNumber = kUnplacedRecord;
+        return;
+    }
+    if (floor == nullptr) {
+        reportCabinetIOCheck(__LINE__, "!addtoplan || getBasePlanPtrAs<plan>() != NULL");
+        return;
+    }
+    SparsePtrArray<cabinet*>& list = floor->getCabinets();
+    // A number whose slot another cabinet already holds comes from a
+    // damaged file: that cabinet keeps its slot and this one takes the
+    // first free one.
+    if (mSequenceNumber >= 0 && mSequenceNumber < kCabinetMostRecordSlots && list.getAt(mSequenceNumber) == nullptr) {
+        list.setAt(mSequenceNumber, this);
+    } else {
+        mSequenceNumber = floor->addCabinet(this);
+    }
+    if (v < kVersionCabinetDoorMaterials) {
+        applyDoorMaterials();
+    }
+    if (v < kVersionCabinetFillColor) {
+        mFill.setAngle(0);
+    }
+    if (v < kVersionCabinetFieldsWide && mKind == kWall) {
+        mOptionFlags |= kDiagonalCornerFace;
+    }
+}
 
 baseIOStream& cabinet::write(baseIOStream& stream)
 {
@@ -612,9 +652,14 @@ baseIOStream& cabinet::read(baseIOStream& stream)
         }
     }
     readFill(stream, v);
-    // 61: the inset of a corner fixture.
+    // 61: the inset of a corner fixture from the front.
     if (v >= kVersionCabinetFixtureInset && v < kVersionCabinetFixtureInsetGone) {
-        stream.readInt32();
+        const int32_t inset = stream.readInt32();
+        const baseSymbol* fixture = getFixtureSymbol();
+        if (inset >= 0 && fixture != nullptr && (fixture->getSymbolFlags() & kCabinetCornerFixtureFlag) != 0) {
+            mFixtureOffset[0] =
+                getRoundedDepth() - fixture->getDimension(1) * fixture->getScale(1) - inset * gFineIncrement;
+        }
     }
     // 62: auxiliary value.
     if (v >= kVersionCabinetAuxValue) {
@@ -649,9 +694,9 @@ void cabinet::readFixtureAndDoors(baseIOStream& stream, int32_t v)
                                                                    : readTypedObject<baseSymbol>(stream);
             setFixtureSymbol(fixture);
             if (v < kVersionCabinetFixtureOffset) {
-                // Older files keep no offsets: the fixture starts at the
-                // depth line until the cabinet's geometry places it.
-                mFixtureOffset = {0.0, 0.0, 0.0};
+                // Older files keep no offsets: a corner fixture takes the
+                // place a new one gets.
+                mFixtureOffset = {getDefaultFixtureOffset(fixture), 0.0, 0.0};
             } else {
                 for (double& offset : mFixtureOffset) {
                     offset = stream.readDouble();
@@ -822,7 +867,7 @@ void cabinet::moveFixtureIntoAppliance()
 {
     baseSymbol* fixture = getFixtureSymbol();
     cabFaceSpec* front = mFaceSpecs[3].get();
-    if (fixture == nullptr || front == nullptr || (fixture->getSymbolFlags() & 0x800) == 0) {
+    if (fixture == nullptr || front == nullptr || (fixture->getSymbolFlags() & kCabinetApplianceFlag) == 0) {
         return;
     }
     for (int32_t i = 0; i < front->numSections(); ++i) {
@@ -847,6 +892,14 @@ void cabinet::convertAfterRead(pictIO& file)
     if (legacy->fixtureFlag != 0) {
         if (baseSymbol* fixture = readCabinetSymbolRecord(file)) {
             setFixtureSymbol(fixture);
+            // The oldest fixtures took the cabinet's first materials.
+            if (v >= kVersionCabinetMaterialNumbers && v < kVersionObjectUnpadded &&
+                (fixture->getSymbolFlags() & (kCabinetCornerFixtureFlag | kCabinetApplianceFlag)) == 0) {
+                for (int32_t slot = 0; slot < 4; ++slot) {
+                    fixture->setMaterialNumber(slot, mMaterialNumbers[size_t(slot)]);
+                }
+            }
+            mFixtureOffset = {getDefaultFixtureOffset(fixture), 0.0, 0.0};
         }
     }
     if (legacy->doorSymbolFlag != 0) {
@@ -876,6 +929,7 @@ void cabinet::convertAfterRead(pictIO& file)
                 mPullKinds[size_t(i)] = 0;
             } else if (symbol != nullptr) {
                 mPullSymbols[size_t(i)].setTarget(symbol);
+                mPullKinds[size_t(i)] = getLibraryPullKind(i);
             }
         }
     }
@@ -913,4 +967,5 @@ void cabinet::convertAfterRead(pictIO& file)
         mListComponent.getExtraRows().readRecords(file);
     }
     moveFixtureIntoAppliance();
+    updateFaces(3);
 }

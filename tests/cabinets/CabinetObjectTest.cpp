@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 
+#include "cabinets/CabinetFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "common/ReportWatch.h"
@@ -214,6 +215,29 @@ TEST(Cabinet, DeletingACabinetDeletesWhatItOwnsButNotWhatItStandsAgainst)
     EXPECT_EQ(neighbour->getSideNeighbour(1), nullptr);
     EXPECT_EQ(neighbour->getKind(), 0);
     EXPECT_EQ(wall->which(), Wall::kTypeNumber);
+}
+
+TEST(Cabinet, DeletingABaseCabinetUnderACustomCountertopRefitsTheCountertops)
+{
+    struct Case {
+        uint8_t kind;
+        bool custom;
+        bool refits;
+    };
+    CabinetFloor home;
+    for (const Case c : {Case{cabinet::kBase, true, true}, Case{cabinet::kBase, false, false},
+                         Case{cabinet::kWall, true, false}}) {
+        auto* box = new cabinet(c.kind, home.info);
+        box->setPlan(home.floor);
+        box->setSequenceNumber(home.floor->addCabinet(box));
+        if (c.custom) {
+            box->setCabinetFlags(box->getCabinetFlags() | cabinet::kCustomCounterTop);
+        }
+        home.floor->setCounterTopsDirty(false);
+        delete box;
+        EXPECT_EQ(home.floor->areCounterTopsDirty(), c.refits) << int(c.kind) << c.custom;
+        EXPECT_EQ(home.floor->getCabinets().getAt(0), nullptr);
+    }
 }
 
 TEST(Cabinet, ADeletedCabinetIsForgottenOnEverySideOfItsNeighbour)

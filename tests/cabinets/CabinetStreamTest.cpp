@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cabinets/CabinetFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "common/ByteBuilder.h"
@@ -325,6 +327,7 @@ struct OldCabinet {
     int32_t bottom = 0;
     std::array<int32_t, 4> againstSeq{-1, -1, -1, -1};
     uint8_t kind = 0;
+    int32_t sequence = -1;
     int32_t hardwareCount = 6; // written from version 941
     int32_t positionCount = 6;
     int32_t backsplashHeight = INT_MAX;
@@ -335,6 +338,13 @@ struct OldCabinet {
     int32_t fixtureFlag = 0;
     int32_t doorFlag = 0;
     std::array<int32_t, 4> faceMarkers{};
+    // Files before version 939: the hardware slots whose symbols follow.
+    std::array<int32_t, 6> hardwareFlags{};
+    // The fixture's own data (none when empty), the offsets stored with it
+    // from version 923 and its inset of versions 657 to 959.
+    std::vector<uint8_t> fixture;
+    std::array<double, 3> fixtureOffset{};
+    int32_t fixtureInset = -1;
     // Files of version 309 and later: whether a molding list follows.
     bool members = false;
 
@@ -401,7 +411,7 @@ struct OldCabinet {
         if (v < kVersionCabinetNoConversion) {
             b.i32(fixtureFlag);
         }
-        wide ? b.i32(-1) : b.i16(-1); // sequence number
+        wide ? b.i32(sequence) : b.i16(sequence);
         wide ? b.i32(0) : b.u8(0);  // door style
         if (v >= kVersionCabinetDrawerStyle) {
             b.i32(0);
@@ -446,7 +456,7 @@ struct OldCabinet {
             b.i16(i + 1);
         }
         for (int32_t i = 0; i < hardware; ++i) {
-            v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(0);
+            v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(hardwareFlags[size_t(i)]);
         }
         const int32_t positions = v < 937 ? 3 : (v < 941 ? 5 : positionCount);
         if (v >= kVersionCabinetHardwareCounts) {
@@ -463,7 +473,11 @@ struct OldCabinet {
             v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(faceMarkers[size_t(side)]);
         }
         if (v >= kVersionCabinetNoConversion) {
-            b.u8(0); // no fixture
+            b.u8(fixture.empty() ? 0 : 1);
+            b.append(fixture);
+            if (!fixture.empty() && v >= kVersionCabinetFixtureOffset) {
+                b.f64(fixtureOffset[0]).f64(fixtureOffset[1]).f64(fixtureOffset[2]);
+            }
         }
         if (v >= kVersionCabinetFlatCorner) {
             b.i16(0);
@@ -503,7 +517,7 @@ struct OldCabinet {
             }
         }
         if (v >= kVersionCabinetFixtureInset && v < kVersionCabinetFixtureInsetGone) {
-            b.i32(-1);
+            b.i32(fixtureInset);
         }
         if (v >= kVersionCabinetAuxValue) {
             b.u8(0);
@@ -523,6 +537,50 @@ struct OldCabinet {
         return b.get();
     }
 };
+
+// A corner fixture 10 deep as the untagged data of a version from 900 to
+// 1027: today's data without the identity in front and the manufacturer
+// at the end (and the insertion offset before 944), with the older base
+// parts and a colour of four bytes.
+std::vector<uint8_t> cornerFixtureBytes(int32_t v)
+{
+    baseSymbol symbol(nullptr);
+    symbol.setSymbolFlags(0x400);
+    symbol.setDimension(1, 10.0);
+    memoryBufferIOStream today;
+    symbol.write(today);
+    memoryBufferIOStream identity;
+    symbol.writeIdentity(identity);
+    memoryBufferIOStream attributes;
+    privilegedObject().writePrivileged(attributes);
+    memoryBufferIOStream component;
+    materialListComponentObj().write(component);
+    const size_t ownStart = identity.bytes().size() + attributes.bytes().size() + component.bytes().size();
+    std::vector<uint8_t> own(today.bytes().begin() + long(ownStart), today.bytes().end() - 1);
+    // Flags, subtype, kind, block, mesh, elevation and light length come
+    // before the colour.
+    constexpr size_t kColourAt = 4 + 2 + 4 + 4 + 4 + 4 + 8;
+    own.insert(own.begin() + long(kColourAt + 3), uint8_t(0));
+    if (v < kVersionSymbolInsertOffset) {
+        own.resize(own.size() - (1 + 3 * 8)); // no insertion offset
+    }
+    CabinetStreamBytes b;
+    b.append(partBytes(
+        v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
+        [](baseIOStream& s) { privilegedObject().readPrivileged(s); }, 8));
+    std::vector<uint8_t> oldComponent = partBytes(
+        v, [](baseIOStream& s) { materialListComponentObj().write(s); },
+        [](baseIOStream& s) { materialListComponentObj().read(s); }, 0, 0, true);
+    memoryBufferIOStream in(oldComponent);
+    in.setVersion(v);
+    materialListComponentObj().read(in);
+    oldComponent.resize(in.tell());
+    b.append(oldComponent);
+    b.append(own);
+    return partBytes(
+        v, [&b](baseIOStream& s) { s.writeBytes(b.get().data(), b.get().size()); },
+        [](baseIOStream& s) { std::unique_ptr<baseSymbol> back(baseSymbol::readUntagged(s)); });
+}
 
 struct VersionCase {
     const char* name;
@@ -632,6 +690,34 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         VersionCase{"V623HardwareAsStored", 623, nullptr,
                     [](const cabinet& box) { EXPECT_EQ(box.getPullKind(2), 3); }},
+        // A corner fixture of a cabinet 24 deep stands its inset (one inch)
+        // back from the front: 24 - 10 - 1.
+        VersionCase{"V950CornerFixtureStandsItsInsetBackFromTheFront", 950,
+                    [](OldCabinet& r) {
+                        r.fixture = cornerFixtureBytes(950);
+                        r.fixtureOffset = {5.0, 2.0, 0.0};
+                        r.fixtureInset = 16;
+                    },
+                    [](const cabinet& box) {
+                        ASSERT_NE(box.getFixtureSymbol(), nullptr);
+                        EXPECT_DOUBLE_EQ(box.getFixtureOffset()[0], 13.0);
+                        EXPECT_DOUBLE_EQ(box.getFixtureOffset()[1], 2.0);
+                    }},
+        VersionCase{"V950NoInsetKeepsTheStoredOffset", 950,
+                    [](OldCabinet& r) {
+                        r.fixture = cornerFixtureBytes(950);
+                        r.fixtureOffset = {5.0, 0.0, 0.0};
+                    },
+                    [](const cabinet& box) { EXPECT_DOUBLE_EQ(box.getFixtureOffset()[0], 5.0); }},
+        // Without stored offsets a corner fixture takes a new one's place:
+        // 3 inches back from the front, or centred in the free depth when
+        // that is further back: the smaller of 24 - 10 - 3 and (24 - 10) / 2.
+        VersionCase{"V922CornerFixtureTakesTheDefaultPlace", 922,
+                    [](OldCabinet& r) { r.fixture = cornerFixtureBytes(922); },
+                    [](const cabinet& box) {
+                        ASSERT_NE(box.getFixtureSymbol(), nullptr);
+                        EXPECT_DOUBLE_EQ(box.getFixtureOffset()[0], 7.0);
+                    }},
         VersionCase{"V1536", 1536, nullptr, [](const cabinet& box) { EXPECT_EQ(box.getWidth(), 384); }}),
     versionCaseName);
 
@@ -680,6 +766,115 @@ TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfter
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), 57);
     in.close();
+}
+
+TEST(CabinetStream, ARecordFileCabinetMarksItsLibraryHardwareAndFitsItsFront)
+{
+    constexpr int32_t v = 560;
+    OldCabinet record;
+    record.hardwareFlags = {1, 0, 1}; // a door handle and hinges
+    record.faceMarkers = {0, 0, 0, 1};
+    CabinetStreamBytes file;
+    addRecord(file, cabinet::kType, record.bytes(v));
+    addRecord(file, 114, {}); // the door handle
+    addRecord(file, 114, {}); // the hinges
+    CabinetStreamBytes face;
+    face.i16(7).i16(0).i16(16).i16(16).i16(32766).i16(32766).i16(32766).u8(1);
+    addRecord(file, cabFaceSpec::kType, face.get());
+    // The face's items: two taken slots, a drawer of 96 over a door of 100.
+    CabinetStreamBytes items;
+    items.i32(4).i32(2).i32(1).i32(2).i32(0).i32(1);
+    items.i16(cabFaceSpec::cfDRAWER).i16(96).i16(0).i16(0).i16(0).i16(0).u8(0).u8(0);
+    items.i16(cabFaceSpec::cfRIGHTDOOR).i16(100).i16(0).i16(0).i16(0).i16(0).u8(0).u8(0);
+    addRecord(file, 60, items.get());
+
+    const auto folder = testing_support::makeTempFolder("cabinethardware");
+    const auto path = folder / "cabinets.pl1";
+    testing_support::writeFile(path, std::string(file.get().begin(), file.get().end()));
+    pictIO in;
+    ASSERT_GE(in.open(path.string(), 0), 0);
+    in.setVersion(v);
+    int16_t length = 0;
+    ASSERT_NE(in.readRecord(length, false), nullptr);
+    cabinet box;
+    ASSERT_TRUE(in.readObject(box));
+    in.close();
+    // The symbols read from records are library hardware; the slot without
+    // one keeps its stored style.
+    ASSERT_NE(box.getPullSymbol(0), nullptr);
+    ASSERT_NE(box.getPullSymbol(2), nullptr);
+    EXPECT_EQ(box.getPullSymbol(1), nullptr);
+    EXPECT_EQ(box.getPullKind(0), cabinet::getLibraryPullKind(0));
+    EXPECT_EQ(box.getPullKind(2), cabinet::getLibraryPullKind(2));
+    EXPECT_EQ(box.getPullKind(1), 2);
+    // The front fills the face height: 576 less the countertop of 24 and
+    // the toe kick of 64, taken up by the bottom item.
+    ASSERT_NE(box.getCabFace(3), nullptr);
+    const cabFaceSpec& front = *box.getCabFace(3);
+    ASSERT_EQ(front.numSections(), 2);
+    EXPECT_EQ(front.getSections()[0].getSize(), 96);
+    EXPECT_EQ(front.getSections()[1].getSize(), 488 - 96);
+}
+
+// A record file of cabinet records, opened at its first record.
+struct CabinetRecordFile {
+    std::filesystem::path folder = testing_support::makeTempFolder("cabinetplanrecords");
+    pictIO file;
+
+    CabinetRecordFile(int32_t v, const std::vector<OldCabinet>& records)
+    {
+        CabinetStreamBytes bytes;
+        for (const OldCabinet& record : records) {
+            addRecord(bytes, cabinet::kType, record.bytes(v));
+        }
+        const auto path = folder / "cabinets.pl1";
+        testing_support::writeFile(path, std::string(bytes.get().begin(), bytes.get().end()));
+        EXPECT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(v);
+    }
+    ~CabinetRecordFile() { file.close(); }
+    void next()
+    {
+        int16_t length = 0;
+        ASSERT_NE(file.readRecord(length, false), nullptr);
+    }
+};
+
+TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
+{
+    CabinetFloor home;
+    OldCabinet numbered;
+    numbered.sequence = 3;
+    OldCabinet sameNumber = numbered;
+    OldCabinet wall;
+    wall.kind = cabinet::kWall;
+    CabinetRecordFile records(560, {numbered, sameNumber, wall, numbered});
+    records.next();
+    auto* first = new cabinet(records.file, home.floor, true);
+    records.next();
+    auto* second = new cabinet(records.file, home.floor, true);
+    records.next();
+    auto* third = new cabinet(records.file, home.floor, true);
+    SparsePtrArray<cabinet*>& list = home.floor->getCabinets();
+    EXPECT_EQ(list.getAt(3), first);
+    EXPECT_EQ(first->getSequenceNumber(), 3);
+    // The taken slot sends the second one to the first free slot.
+    EXPECT_EQ(list.getAt(0), second);
+    EXPECT_EQ(second->getSequenceNumber(), 0);
+    EXPECT_EQ(list.getAt(1), third);
+    EXPECT_EQ(third->getSequenceNumber(), 1);
+    EXPECT_EQ(third->getPlan(), home.floor);
+    // Files this old: the fill's second value is 0 and wall cabinets have
+    // the diagonal corner face.
+    EXPECT_EQ(first->getFill().getAngle(), 0);
+    EXPECT_TRUE(third->hasOption(cabinet::kDiagonalCornerFace));
+    EXPECT_FALSE(first->hasOption(cabinet::kDiagonalCornerFace));
+    // Read for another use, a cabinet joins no list.
+    records.next();
+    cabinet loose(records.file, home.floor, false);
+    EXPECT_EQ(loose.getSequenceNumber(), cabinet::kUnplacedRecord);
+    EXPECT_EQ(list.getAt(2), nullptr);
+    EXPECT_EQ(list.getAt(4), nullptr);
 }
 
 // The moldings of old record files cannot be read yet: the molding list
@@ -773,6 +968,80 @@ TEST(CabinetStream, HugeCountsAreRefusedAndTheObjectAfterTheRecordStillReads)
         EXPECT_EQ(next->getKind(), 2);
         EXPECT_EQ(next->getWidth(), 999);
     }
+}
+
+// What a read into a plan must leave as it was: everything the document
+// stores and the identities it has handed out.
+struct CabinetStreamPlanState {
+    std::vector<uint8_t> stored;
+    std::vector<int> ids;
+    bool operator==(const CabinetStreamPlanState&) const = default;
+};
+
+CabinetStreamPlanState planStateOf(CabinetFloor& home)
+{
+    CabinetStreamPlanState state;
+    memoryBufferIOStream out;
+    home.document.write(out);
+    state.stored = out.bytes();
+    home.document.getIDManager().collectIDs(state.ids);
+    return state;
+}
+
+TEST(CabinetStream, ADamagedRecordReadIntoAPlanLeavesThePlanAsItWas)
+{
+    CabinetFloor home;
+    home.floor->addCabinet(new cabinet(0, home.info));
+    auto box = makeFullCabinet();
+    object_test::FileLikeStream out;
+    box->writeObject(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    // The record cut at every length, and every four bytes in turn set to
+    // the largest count.
+    std::vector<std::vector<uint8_t>> cuts;
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        cuts.emplace_back(bytes.begin(), bytes.begin() + long(length));
+    }
+    std::vector<std::vector<uint8_t>> huge;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] = 0xFF;
+        damaged[at + 1] = 0xFF;
+        damaged[at + 2] = 0xFF;
+        damaged[at + 3] = 0x7F;
+        huge.push_back(std::move(damaged));
+    }
+    planStateOf(home); // the first write settles what writing settles
+    const CabinetStreamPlanState before = planStateOf(home);
+    testing_support::ReportWatch watch;
+    for (const bool cut : {true, false}) {
+        const auto& cases = cut ? cuts : huge;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            object_test::FileLikeStream in(cases[i]);
+            in.setDocument(&home.document);
+            in.setCurrentPlan(home.floor);
+            bool refused = false;
+            std::unique_ptr<lobject> read;
+            try {
+                // A damaged type can name no object at all.
+                lobject* object = readObject(in);
+                if (!isNullObject(object)) {
+                    read.reset(object);
+                }
+                refused = read == nullptr;
+            } catch (const baseIOStream::exception&) {
+                refused = true;
+            }
+            if (cut) {
+                EXPECT_TRUE(refused) << "cut at " << i;
+            }
+            // A damaged value that still reads gives a cabinet of its own,
+            // never one of the plan's.
+            read.reset();
+            EXPECT_TRUE(planStateOf(home) == before) << (cut ? "cut at " : "count at ") << i;
+        }
+    }
+    EXPECT_EQ(home.floor->getCabinets().size(), 1);
 }
 
 TEST(CabinetStream, OnFilesTheLibraryDoorIsStoredAndTheCabinetReadsBack)
