@@ -729,6 +729,42 @@ void addRecord(CabinetStreamBytes& file, int16_t type, const std::vector<uint8_t
     file.i16(static_cast<int>(payload.size() + 4)).i16(type).append(payload);
 }
 
+// An old record file of the bytes, opened at its first record.
+struct CabinetRecordFile {
+    std::filesystem::path folder;
+    pictIO file;
+
+    CabinetRecordFile(int32_t v, const std::vector<uint8_t>& bytes, const std::string& name)
+        : folder(testing_support::makeTempFolder(name))
+    {
+        const auto path = folder / "cabinets.pl1";
+        testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        EXPECT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(v);
+        EXPECT_NE(nextType(), 0);
+    }
+    CabinetRecordFile(int32_t v, const std::vector<OldCabinet>& records, const std::string& name)
+        : CabinetRecordFile(v, cabinetRecords(v, records), name)
+    {
+    }
+    ~CabinetRecordFile() { file.close(); }
+    // Moves on to the next record; its type, 0 at the end.
+    int16_t nextType()
+    {
+        int16_t length = 0;
+        const uint8_t* record = file.readRecord(length, false);
+        return record != nullptr ? static_cast<int16_t>(record[2] | (record[3] << 8)) : 0;
+    }
+    static std::vector<uint8_t> cabinetRecords(int32_t v, const std::vector<OldCabinet>& records)
+    {
+        CabinetStreamBytes bytes;
+        for (const OldCabinet& record : records) {
+            addRecord(bytes, cabinet::kType, record.bytes(v));
+        }
+        return bytes.get();
+    }
+};
+
 TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfterIt)
 {
     constexpr int32_t v = 560;
@@ -744,17 +780,9 @@ TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfter
     face.i16(7).i16(0).i16(16).i16(16).i16(32766).i16(32766).i16(32766).u8(0);
     addRecord(file, cabFaceSpec::kType, face.get());
     addRecord(file, 57, {1, 2, 3}); // the next object's record
-
-    const auto folder = testing_support::makeTempFolder("cabinetrecords");
-    const auto path = folder / "cabinets.pl1";
-    testing_support::writeFile(path, std::string(file.get().begin(), file.get().end()));
-    pictIO in;
-    ASSERT_GE(in.open(path.string(), 0), 0);
-    in.setVersion(v);
-    int16_t length = 0;
-    ASSERT_NE(in.readRecord(length, false), nullptr);
+    CabinetRecordFile in(v, file.get(), "cabinetrecords");
     cabinet box;
-    ASSERT_TRUE(in.readObject(box));
+    ASSERT_TRUE(in.file.readObject(box));
     EXPECT_NE(box.getFixtureSymbol(), nullptr);
     EXPECT_NE(box.getDoorSymbol(), nullptr);
     EXPECT_EQ(box.getDoorStyle(), 2);
@@ -762,10 +790,7 @@ TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfter
     EXPECT_EQ(box.getCabFace(3)->getFaceType(), 7);
     EXPECT_EQ(box.getCabFace(3)->getOwnerCabinet(), &box);
     // The record after the cabinet's own is left for the next reader.
-    const uint8_t* next = in.readRecord(length, false);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), 57);
-    in.close();
+    EXPECT_EQ(in.nextType(), 57);
 }
 
 TEST(CabinetStream, ARecordFileCabinetMarksItsLibraryHardwareAndFitsItsFront)
@@ -787,18 +812,9 @@ TEST(CabinetStream, ARecordFileCabinetMarksItsLibraryHardwareAndFitsItsFront)
     items.i16(cabFaceSpec::cfDRAWER).i16(96).i16(0).i16(0).i16(0).i16(0).u8(0).u8(0);
     items.i16(cabFaceSpec::cfRIGHTDOOR).i16(100).i16(0).i16(0).i16(0).i16(0).u8(0).u8(0);
     addRecord(file, 60, items.get());
-
-    const auto folder = testing_support::makeTempFolder("cabinethardware");
-    const auto path = folder / "cabinets.pl1";
-    testing_support::writeFile(path, std::string(file.get().begin(), file.get().end()));
-    pictIO in;
-    ASSERT_GE(in.open(path.string(), 0), 0);
-    in.setVersion(v);
-    int16_t length = 0;
-    ASSERT_NE(in.readRecord(length, false), nullptr);
+    CabinetRecordFile in(v, file.get(), "cabinethardware");
     cabinet box;
-    ASSERT_TRUE(in.readObject(box));
-    in.close();
+    ASSERT_TRUE(in.file.readObject(box));
     // The symbols read from records are library hardware; the slot without
     // one keeps its stored style.
     ASSERT_NE(box.getPullSymbol(0), nullptr);
@@ -816,30 +832,6 @@ TEST(CabinetStream, ARecordFileCabinetMarksItsLibraryHardwareAndFitsItsFront)
     EXPECT_EQ(front.getSections()[1].getSize(), 488 - 96);
 }
 
-// A record file of cabinet records, opened at its first record.
-struct CabinetRecordFile {
-    std::filesystem::path folder = testing_support::makeTempFolder("cabinetplanrecords");
-    pictIO file;
-
-    CabinetRecordFile(int32_t v, const std::vector<OldCabinet>& records)
-    {
-        CabinetStreamBytes bytes;
-        for (const OldCabinet& record : records) {
-            addRecord(bytes, cabinet::kType, record.bytes(v));
-        }
-        const auto path = folder / "cabinets.pl1";
-        testing_support::writeFile(path, std::string(bytes.get().begin(), bytes.get().end()));
-        EXPECT_GE(file.open(path.string(), 0), 0);
-        file.setVersion(v);
-    }
-    ~CabinetRecordFile() { file.close(); }
-    void next()
-    {
-        int16_t length = 0;
-        ASSERT_NE(file.readRecord(length, false), nullptr);
-    }
-};
-
 TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
 {
     CabinetFloor home;
@@ -848,12 +840,11 @@ TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
     OldCabinet sameNumber = numbered;
     OldCabinet wall;
     wall.kind = cabinet::kWall;
-    CabinetRecordFile records(560, {numbered, sameNumber, wall, numbered});
-    records.next();
+    CabinetRecordFile records(560, {numbered, sameNumber, wall, numbered}, "cabinetplanrecords");
     auto* first = new cabinet(records.file, home.floor, true);
-    records.next();
+    ASSERT_EQ(records.nextType(), cabinet::kType);
     auto* second = new cabinet(records.file, home.floor, true);
-    records.next();
+    ASSERT_EQ(records.nextType(), cabinet::kType);
     auto* third = new cabinet(records.file, home.floor, true);
     SparsePtrArray<cabinet*>& list = home.floor->getCabinets();
     EXPECT_EQ(list.getAt(3), first);
@@ -870,7 +861,7 @@ TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
     EXPECT_TRUE(third->hasOption(cabinet::kDiagonalCornerFace));
     EXPECT_FALSE(first->hasOption(cabinet::kDiagonalCornerFace));
     // Read for another use, a cabinet joins no list.
-    records.next();
+    ASSERT_EQ(records.nextType(), cabinet::kType);
     cabinet loose(records.file, home.floor, false);
     EXPECT_EQ(loose.getSequenceNumber(), cabinet::kUnplacedRecord);
     EXPECT_EQ(list.getAt(2), nullptr);
@@ -893,22 +884,11 @@ TEST(CabinetStream, ARecordFileCabinetStepsOverItsMoldingRecords)
     addRecord(file, 93, {}); // the molding of slot 0
     addRecord(file, 93, {}); // the molding of slot 2
     addRecord(file, 57, {1, 2, 3}); // the next object's record
-
-    const auto folder = testing_support::makeTempFolder("cabinetmoldings");
-    const auto path = folder / "cabinets.pl1";
-    testing_support::writeFile(path, std::string(file.get().begin(), file.get().end()));
-    pictIO in;
-    ASSERT_GE(in.open(path.string(), 0), 0);
-    in.setVersion(v);
-    int16_t length = 0;
-    ASSERT_NE(in.readRecord(length, false), nullptr);
+    CabinetRecordFile in(v, file.get(), "cabinetmoldings");
     cabinet box;
-    ASSERT_TRUE(in.readObject(box));
+    ASSERT_TRUE(in.file.readObject(box));
     EXPECT_EQ(box.getMemberCount(), 0);
-    const uint8_t* next = in.readRecord(length, false);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), 57);
-    in.close();
+    EXPECT_EQ(in.nextType(), 57);
 }
 
 // --- Damaged and cut records -----------------------------------------------------------------
