@@ -125,8 +125,9 @@ public:
     cabinet(uint8_t kind, genPlanInfo* info);
     // A cabinet read from the current record of an old record file, with
     // the records that follow it. With addToPlan it joins the plan's
-    // cabinet list (at its stored number when that slot is free); without,
-    // its sequence number is kUnplacedRecord.
+    // cabinet list (at its stored number when that slot is free). A
+    // cabinet read without addToPlan, or whose record could not be read
+    // whole, joins no list and has the sequence number kUnplacedRecord.
     cabinet(pictIO& file, plan* floor, bool addToPlan);
     static constexpr int32_t kUnplacedRecord = -100;
     // A copy outside every plan list: no sequence number, room or outline,
@@ -866,8 +867,9 @@ public:
     // on the bisector of a corner cabinet.
     void placeCornerFixture(baseSymbol* symbol);
     // How far along the depth line a fixture of a cabinet that is no corner
-    // starts: 0 unless it is a corner fixture (flag 0x400), which stands 3
-    // inches back from the front, centred when the cabinet is too shallow.
+    // starts: 0 unless it is a corner fixture (flag 0x400), which takes the
+    // nearer to the back of two places, 3 inches back from the front and
+    // centred in the free depth, but never behind the back.
     double getDefaultFixtureOffset(const baseSymbol* symbol) const;
     // Sinks and cooktops set into a top drawer: the drawer becomes a blank
     // area for an apron sink and a false drawer otherwise.

@@ -112,8 +112,7 @@ cabinet::cabinet(pictIO& file, plan* floor, bool addToPlan) : cabinet()
 {
     mPlan = floor;
     const int32_t v = file.getVersion();
-    file.readObject(*this);
-    if (!addToPlan) {
+    if (!file.readObject(*this) || !addToPlan) {
         mSequenceNumber = kUnplacedRecord;
         return;
     }

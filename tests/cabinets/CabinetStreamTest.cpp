@@ -840,7 +840,14 @@ TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
     OldCabinet sameNumber = numbered;
     OldCabinet wall;
     wall.kind = cabinet::kWall;
-    CabinetRecordFile records(560, {numbered, sameNumber, wall, numbered}, "cabinetplanrecords");
+    // The last record is cut short.
+    std::vector<uint8_t> bytes = CabinetRecordFile::cabinetRecords(560, {numbered, sameNumber, wall, numbered});
+    std::vector<uint8_t> cut = numbered.bytes(560);
+    cut.resize(cut.size() / 2);
+    CabinetStreamBytes last;
+    addRecord(last, cabinet::kType, cut);
+    bytes.insert(bytes.end(), last.get().begin(), last.get().end());
+    CabinetRecordFile records(560, bytes, "cabinetplanrecords");
     auto* first = new cabinet(records.file, home.floor, true);
     ASSERT_EQ(records.nextType(), cabinet::kType);
     auto* second = new cabinet(records.file, home.floor, true);
@@ -864,6 +871,19 @@ TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
     ASSERT_EQ(records.nextType(), cabinet::kType);
     cabinet loose(records.file, home.floor, false);
     EXPECT_EQ(loose.getSequenceNumber(), cabinet::kUnplacedRecord);
+    // A record that cannot be read whole gives a cabinet that joins no list.
+    ASSERT_EQ(records.nextType(), cabinet::kType);
+    {
+        testing_support::ReportWatch watch;
+        cabinet damaged(records.file, home.floor, true);
+        EXPECT_EQ(damaged.getSequenceNumber(), cabinet::kUnplacedRecord);
+        EXPECT_FALSE(watch.added().empty());
+    }
+    int32_t inList = 0;
+    for (int32_t i = 0; i < list.size(); ++i) {
+        inList += list.getAt(i) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(inList, 3);
     EXPECT_EQ(list.getAt(2), nullptr);
     EXPECT_EQ(list.getAt(4), nullptr);
 }
