@@ -1031,9 +1031,13 @@ TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)
         makeDeck(border, true);
         deckRoom->frameDeckAt(Location2(60, 60));
         const double band = border * 5.6875;
+        // Edge blocks run square to the outline's straight edges, at most
+        // 4 in past the band (less once trimmed at the members they meet).
         size_t edgeBlocks = 0;
         for (const frameBox* m : deckMembersIn(*floor)) {
-            edgeBlocks += m->getRecordType() == 249 && std::fabs(m->getLength() - (4.0 + band)) < 1e-6 ? 1 : 0;
+            const Vector2& d = m->getAxis().getVector();
+            const bool square = std::fabs(d.dx) < 1e-9 || std::fabs(d.dy) < 1e-9;
+            edgeBlocks += m->getRecordType() == 249 && square && m->getLength() <= 4.0 + band + 1e-6 ? 1 : 0;
         }
         EXPECT_EQ(edgeBlocks > 0, border == 2) << border;
         EXPECT_EQ(leftOverGuides(*floor), 0u);
