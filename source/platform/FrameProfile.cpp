@@ -32,7 +32,7 @@ constexpr double kNarrowestSolid = 1.0 / 8388608.0;
 constexpr int kHalfTurnMinutes = 180 * 60;
 constexpr double kProfileMinutesToRadians = 3.141592653589793 / (180.0 * 60.0);
 
-bool isFinitePoint(const Location3& p)
+bool isFiniteProfileCorner(const Location3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -137,7 +137,7 @@ TopoDS_Shape FrameProfile::buildSolid(const frameBox& member)
     const double width = x.magnitude();
     const double depth = z.magnitude();
     const double length = y.magnitude();
-    if (!isFinitePoint(origin) || !std::isfinite(width + depth + length) || !(width > 0.0) || !(depth > 0.0) ||
+    if (!isFiniteProfileCorner(origin) || !std::isfinite(width + depth + length) || !(width > 0.0) || !(depth > 0.0) ||
         !(length > 0.0)) {
         return {};
     }

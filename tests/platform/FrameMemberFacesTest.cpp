@@ -81,21 +81,29 @@ frameBlocking rowOfTwoBlocks()
     return row;
 }
 
-// The area of a member type's section and the x of its centroid.
-std::pair<double, double> channelSectionAreaAndCentre(int16_t type, double width, double depth)
+// The area of a member type's section and its centroid (x across, y up).
+struct ChannelSection {
+    double area;
+    double centreX;
+    double centreY;
+};
+
+ChannelSection channelSectionOf(int16_t type, double width, double depth)
 {
     std::vector<Location2> points;
     FrameProfile::forMemberType(type).outline(points, width, depth);
     double twiceArea = 0.0;
-    double moment = 0.0;
+    double momentX = 0.0;
+    double momentY = 0.0;
     for (size_t i = 0; i < points.size(); ++i) {
         const Location2& p = points[i];
         const Location2& q = points[(i + 1) % points.size()];
         const double c = p.x * q.y - q.x * p.y;
         twiceArea += c;
-        moment += (p.x + q.x) * c;
+        momentX += (p.x + q.x) * c;
+        momentY += (p.y + q.y) * c;
     }
-    return {std::fabs(twiceArea) / 2.0, moment / (3.0 * twiceArea)};
+    return {std::fabs(twiceArea) / 2.0, momentX / (3.0 * twiceArea), momentY / (3.0 * twiceArea)};
 }
 
 double channelSolidVolume(const TopoDS_Shape& shape)
@@ -105,11 +113,19 @@ double channelSolidVolume(const TopoDS_Shape& shape)
     return properties.Mass();
 }
 
-Bnd_Box channelSolidBox(const TopoDS_Shape& shape)
+// The least and greatest x, y and z of a solid.
+struct ChannelSolidExtent {
+    double lo[3];
+    double hi[3];
+};
+
+ChannelSolidExtent channelSolidExtent(const TopoDS_Shape& shape)
 {
     Bnd_Box box;
     BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    return box;
+    ChannelSolidExtent e{};
+    box.Get(e.lo[0], e.lo[1], e.lo[2], e.hi[0], e.hi[1], e.hi[2]);
+    return e;
 }
 
 } // namespace
@@ -125,7 +141,8 @@ TEST(FrameMemberFaces, ASteelSolidHoldsItsSectionAlongTheMembersAxisLevelSlopedO
     const double width = 1.625;
     const double depth = 3.625;
     for (const int16_t type : {frameBox::kCChannel, frameBox::kUChannel, frameBox::kLumber}) {
-        const auto [area, centre] = channelSectionAreaAndCentre(type, width, depth);
+        const ChannelSection section = channelSectionOf(type, width, depth);
+        const double area = section.area;
         for (const Case c : {Case{0.0, 0.0}, Case{0.0, 60.0}, Case{0.5235987755982988, 0.0}, Case{2.2, -30.0}}) {
             frameBox member;
             const Location2 start(10.0, -4.0);
@@ -150,19 +167,8 @@ TEST(FrameMemberFaces, ASteelSolidHoldsItsSectionAlongTheMembersAxisLevelSlopedO
             // moved by it, and by half the axis.
             GProp_GProps properties;
             BRepGProp::VolumeProperties(solid, properties);
-            std::vector<Location2> points;
-            FrameProfile::forMemberType(type).outline(points, width, depth);
-            double twiceArea = 0.0;
-            double momentY = 0.0;
-            for (size_t i = 0; i < points.size(); ++i) {
-                const Location2& p = points[i];
-                const Location2& q = points[(i + 1) % points.size()];
-                const double cr = p.x * q.y - q.x * p.y;
-                twiceArea += cr;
-                momentY += (p.y + q.y) * cr;
-            }
-            const double centreUp = momentY / (3.0 * twiceArea);
-            const Location3 expected = origin + x.scaled(centre / width) + y.scaled(0.5) + z.scaled(centreUp / depth);
+            const Location3 expected = origin + x.scaled(section.centreX / width) + y.scaled(0.5) +
+                                       z.scaled(section.centreY / depth);
             const gp_Pnt mass = properties.CentreOfMass();
             EXPECT_NEAR(mass.X(), expected.x, 1e-6) << type << " " << c.angle << " " << c.rise;
             EXPECT_NEAR(mass.Y(), expected.y, 1e-6) << type << " " << c.angle << " " << c.rise;
@@ -184,19 +190,11 @@ TEST(FrameMemberFaces, ASteelSolidHoldsItsSectionAlongTheMembersAxisLevelSlopedO
                         }
                     }
                 }
-                double xmin = 0.0;
-                double ymin = 0.0;
-                double zmin = 0.0;
-                double xmax = 0.0;
-                double ymax = 0.0;
-                double zmax = 0.0;
-                channelSolidBox(solid).Get(xmin, ymin, zmin, xmax, ymax, zmax);
-                EXPECT_NEAR(xmin, lo[0], 1e-6);
-                EXPECT_NEAR(ymin, lo[1], 1e-6);
-                EXPECT_NEAR(zmin, lo[2], 1e-6);
-                EXPECT_NEAR(xmax, hi[0], 1e-6);
-                EXPECT_NEAR(ymax, hi[1], 1e-6);
-                EXPECT_NEAR(zmax, hi[2], 1e-6);
+                const ChannelSolidExtent e = channelSolidExtent(solid);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(e.lo[k], lo[k], 1e-6) << k;
+                    EXPECT_NEAR(e.hi[k], hi[k], 1e-6) << k;
+                }
             }
         }
     }
@@ -208,7 +206,9 @@ TEST(FrameMemberFaces, ASteelSolidsCutEndsLieWhereThePlanOutlineCutsThemAndAHalf
     const double length = 120.0;
     const double width = 1.625;
     const double depth = 3.625;
-    const auto [area, centre] = channelSectionAreaAndCentre(frameBox::kCChannel, width, depth);
+    const ChannelSection section = channelSectionOf(frameBox::kCChannel, width, depth);
+    const double area = section.area;
+    const double centre = section.centreX;
     struct Case {
         int16_t cut0; // minutes
         int16_t cut1;
@@ -243,13 +243,11 @@ TEST(FrameMemberFaces, ASteelSolidsCutEndsLieWhereThePlanOutlineCutsThemAndAHalf
         };
         const double expected = area * (length + (tangent(c.cut1) - tangent(c.cut0)) * (centre - half));
         EXPECT_NEAR(channelSolidVolume(solid), expected, 1e-6 * expected) << c.cut0 << " " << c.cut1;
-        double xmin = 0.0;
-        double ymin = 0.0;
-        double zmin = 0.0;
-        double xmax = 0.0;
-        double ymax = 0.0;
-        double zmax = 0.0;
-        channelSolidBox(solid).Get(xmin, ymin, zmin, xmax, ymax, zmax);
+        const ChannelSolidExtent e = channelSolidExtent(solid);
+        const double xmin = e.lo[0];
+        const double xmax = e.hi[0];
+        const double zmin = e.lo[2];
+        const double zmax = e.hi[2];
         EXPECT_NEAR(xmin, -c.before, 1e-6) << c.cut0 << " " << c.cut1;
         EXPECT_NEAR(xmax, length + c.past, 1e-6) << c.cut0 << " " << c.cut1;
         EXPECT_NEAR(zmax - zmin, depth - 2.0 * FrameProfile::sheetThickness(), 1e-6) << "the C's outer height";
