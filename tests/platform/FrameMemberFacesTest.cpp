@@ -327,6 +327,17 @@ TEST(FrameMemberFaces, AChannelMemberBuildsTheFacesOfItsSolidKeepsItUntilAnUpdat
         member->update(0);
         EXPECT_EQ(member->getCachedSolid(), nullptr);
     }
+    // The blocks of a row of channels are channel solids owned by the row.
+    frameBlocking row = rowOfTwoBlocks();
+    row.setMemberType(frameBox::kCChannel);
+    const size_t blocks = row.makeBlocks(true).size();
+    plan3D rowModel(nullptr, nullptr);
+    row.build3DFaces(rowModel);
+    const std::vector<const Face*> rowFaces = facesOf(rowModel);
+    EXPECT_EQ(rowFaces.size(), blocks * (12 + 2));
+    for (const Face* face : rowFaces) {
+        EXPECT_EQ(face->getOwner(), &row);
+    }
     // A channel the kernel cannot make a solid of builds nothing and keeps
     // no solid.
     std::unique_ptr<frameBox> broken =
