@@ -81,12 +81,13 @@ frameBox* createDeckPlank(const pvector& axis, double width, int32_t thicknessSt
 void addDeckBlockingRows(const deckLineList& lines, const platForm& platform, plan& where)
 {
     const double w = floorFramingLength(where, kDeckJoistWidthWord, 1.5 * gRoundUnitsPerInch);
+    // Each new row looks for the members it crosses among those near it.
+    FramingMemberIndex index(where.getPicture());
     for (const Line* line : lines) {
         if (line == nullptr) {
             continue;
         }
-        auto* row = new frameBlocking();
-        row->placeOnPlatform(line->getPvector(), w, where.getPicture(), platform);
+        auto* row = new frameBlocking(line->getPvector(), w, where.getPicture(), platform, &index);
         row->setKind(frameBox::Kind::isDeck, true);
     }
 }
@@ -101,6 +102,9 @@ void addEdgeBlocking(const platForm& platform, plan& where, const deckRegionList
         return;
     }
     SparsePtrArray<lobject*>& objects = where.getPicture().getObjectList();
+    // Each new block looks for the members it crosses among those near it;
+    // the joists deleted on the way leave their places empty.
+    FramingMemberIndex index(where.getPicture());
     for (size_t i = 1; i < regions.size(); ++i) {
         const polyLineS* strip = regions[i].outline.get();
         const Line* first = strip != nullptr ? strip->getFirstLine() : nullptr;
@@ -139,8 +143,7 @@ void addEdgeBlocking(const platForm& platform, plan& where, const deckRegionList
         for (double d = s; d < e.getLength(); d += s) {
             const Location2 at = e.getPointAlong(d, STARTV);
             const Vector2 across(along.dy, -along.dx, 4.0 * inch + bandWidth);
-            auto* block = new frameBlocking();
-            block->placeOnPlatform(pvector(at, across), w, where.getPicture(), platform);
+            auto* block = new frameBlocking(pvector(at, across), w, where.getPicture(), platform, &index);
             block->setKind(frameBox::Kind::isDeck, true);
         }
     }

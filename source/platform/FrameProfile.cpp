@@ -1,8 +1,19 @@
 #include "platform/FrameProfile.h"
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include <Geom_Plane.hxx>
+#include <gp_Ax3.hxx>
+
 #include "cad/BoxInterface.h"
+#include "cad/PolyLineSolidBuilder.h"
 #include "cad/polyLine.h"
+#include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "platform/frameBox.h"
+#include "shape/Surface.h"
 
 namespace {
 
@@ -14,6 +25,27 @@ constexpr double kLipInches = 0.5;
 
 constexpr int16_t kCChannelType = 8;
 constexpr int16_t kUChannelType = 9;
+
+// Members narrower than single-precision epsilon (2^-23) have no solid.
+constexpr double kNarrowestSolid = 1.0 / 8388608.0;
+// A cut of half a turn, in minutes of arc, leaves the end square.
+constexpr int kHalfTurnMinutes = 180 * 60;
+constexpr double kProfileMinutesToRadians = 3.141592653589793 / (180.0 * 60.0);
+
+bool isFiniteProfileCorner(const Location3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+gp_Pnt profilePoint(const Location3& p)
+{
+    return {p.x, p.y, p.z};
+}
+
+gp_Dir profileDirection(const Location3& v)
+{
+    return {v.x, v.y, v.z};
+}
 
 } // namespace
 
@@ -89,4 +121,74 @@ void FrameProfile::makeCrossSection(const BoxInterface& box, polyLine& polyline)
     }
     polyline.setFromPoints(placed, false, true);
     polyline.setFillStyleNumber(1);
+}
+
+TopoDS_Shape FrameProfile::buildSolid(const frameBox& member)
+{
+    // Written so that a width that is no number builds nothing either.
+    if (!(member.getWidth() >= kNarrowestSolid)) {
+        return {};
+    }
+    Location3 origin;
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    member.getAxes(origin, x, y, z);
+    const double width = x.magnitude();
+    const double depth = z.magnitude();
+    const double length = y.magnitude();
+    if (!isFiniteProfileCorner(origin) || !std::isfinite(width + depth + length) || !(width > 0.0) || !(depth > 0.0) ||
+        !(length > 0.0)) {
+        return {};
+    }
+    const Location3 across = x.scaled(1.0 / width);
+    const Location3 up = z.scaled(1.0 / depth);
+    // Both sections look back along the axis.
+    const Location3 normal = y.scaled(-1.0 / length);
+    std::vector<Location2> section;
+    forMemberType(member.getMemberType()).outline(section, width, depth);
+
+    std::array<std::vector<Location2>, 2> polygons;
+    std::array<Handle(Geom_Surface), 2> planes;
+    for (int16_t end = 0; end < 2; ++end) {
+        const Location3 corner = end == 0 ? origin : origin + y;
+        const int minutes = member.getEndCutAngle(end);
+        if (minutes == 0 || std::abs(minutes) == kHalfTurnMinutes) {
+            polygons[size_t(end)] = section;
+            planes[size_t(end)] = new Geom_Plane(gp_Ax3(profilePoint(corner), profileDirection(normal),
+                                                        profileDirection(across)));
+            continue;
+        }
+        // The end's normal turned about the depth by the cut, as the plan
+        // outline turns the end's line; kept on the side the section looks
+        // to, so that the two sections run the same way round.
+        const double angle = minutes * kProfileMinutesToRadians;
+        Location3 cutNormal = normal.scaled(std::cos(angle)) + up.cross(normal).scaled(std::sin(angle));
+        if (cutNormal.dot(normal) < 0.0) {
+            cutNormal = cutNormal.scaled(-1.0);
+        }
+        // The cut plane's first axis is the section's, carried along the
+        // axis onto it.
+        const double facing = cutNormal.dot(normal);
+        if (!(std::fabs(facing) > 1e-9)) {
+            return {};
+        }
+        const Location3 u = (across + normal.scaled(-across.dot(cutNormal) / facing)).normalized();
+        const Location3 v = cutNormal.cross(u);
+        const Location3 topCentre = corner + z + x.scaled(0.5);
+        const Surface cut(topCentre, u, v);
+        std::vector<Location2>& polygon = polygons[size_t(end)];
+        for (const Location2& p : section) {
+            const Location3 onSection = corner + across.scaled(p.x) + up.scaled(p.y);
+            if (const std::optional<Location2> hit = cut.intersectRay(onSection, normal)) {
+                polygon.push_back(*hit);
+            }
+        }
+        planes[size_t(end)] =
+            new Geom_Plane(gp_Ax3(profilePoint(topCentre), profileDirection(cutNormal), profileDirection(u)));
+    }
+    if (polygons[0].size() < 3 || polygons[0].size() != polygons[1].size()) {
+        return {};
+    }
+    return PolyLineSolidBuilder(polygons[0], polygons[1], planes[0], planes[1]).getShape();
 }

@@ -7,6 +7,8 @@
 #include "foundation/Location2.h"
 
 class BoxInterface;
+class TopoDS_Shape;
+class frameBox;
 class polyLine;
 
 class FrameProfile {
@@ -28,6 +30,15 @@ public:
     // for every other type. The profiles hold no data and live for the
     // whole run.
     static const FrameProfile& forMemberType(int16_t memberType);
+
+    // The member's solid: its type's section laid square to its axis at
+    // each end of its 3D frame and, at an end cut in plan, carried along the
+    // axis onto the cut's plane (upright through the end of the centre line
+    // at the top), the two sections joined into one solid. A null shape for
+    // a member narrower than single-precision epsilon or without a frame to
+    // lay a section in. Kernel failures are thrown as Standard_Failure for
+    // the caller to catch.
+    static TopoDS_Shape buildSolid(const frameBox& member);
 
     // The thickness of the sheet steel and the length of a C-channel's lips,
     // in model units of the current unit system.

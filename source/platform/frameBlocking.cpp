@@ -22,6 +22,14 @@ constexpr int16_t kFramingMemberWhich = 68;
 // The joist widths of a floor's framing entry, in unit steps.
 constexpr size_t kCeilingJoistWidthWord = 8;
 constexpr size_t kFloorJoistWidthWord = 11;
+// The word of a floor's framing entry that picks the block style of new
+// rows: staggered or cross bridging, one pair of bits for rows under floor
+// platforms and one for the others.
+constexpr size_t kBlockStyleWord = 17;
+constexpr uint16_t kFloorRowsStaggered = 0x100;
+constexpr uint16_t kFloorRowsBridging = 0x200;
+constexpr uint16_t kOtherRowsStaggered = 0x20;
+constexpr uint16_t kOtherRowsBridging = 0x40;
 
 Location2 blockOffset(const Location2& p, const Vector2& unit, double distance)
 {
@@ -220,6 +228,33 @@ pvector frameBox::getMemberSide(int kind) const
 
 // --- Blocking rows ----------------------------------------------------------------------
 
+frameBlocking::frameBlocking(const pvector& axis, double width, picture& where, const platForm& platform,
+                             FramingMemberIndex* index)
+    : frameBlocking()
+{
+    placeOnPlatform(axis, width, where, platform);
+    const auto* floorPlan = dynamic_cast<const plan*>(where.getOwner());
+    Document* document = floorPlan != nullptr ? floorPlan->getDocument() : nullptr;
+    const roofParms::FloorParms* words =
+        document != nullptr ? document->getRoofParms().getFloorParms(floorPlan->getFloorNumber()) : nullptr;
+    if (words != nullptr) {
+        const auto style = static_cast<uint16_t>((*words)[kBlockStyleWord]);
+        const bool underFloor = platform.getPlatKind() == platForm::kFloor;
+        const uint16_t staggered = underFloor ? kFloorRowsStaggered : kOtherRowsStaggered;
+        const uint16_t bridging = underFloor ? kFloorRowsBridging : kOtherRowsBridging;
+        if ((style & staggered) != 0) {
+            setKind(Kind::staggeredRight, true);
+        } else if ((style & bridging) != 0) {
+            setKind(Kind::crossBridging, true);
+        }
+    }
+    if (index != nullptr) {
+        rebuildEntries(*index);
+    } else {
+        rebuildEntries();
+    }
+}
+
 int32_t frameBlocking::update(int32_t flags)
 {
     frameBox::update(flags);
@@ -260,7 +295,8 @@ void frameBlocking::rebuildEntries(FramingMemberIndex& index)
     rebuildEntriesOver(&near);
     const Location2 p = mAxis.getStart();
     const Location2 q = mAxis.getEndPoint(ENDV);
-    index.memberMoved(this, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+    index.memberMoved(this, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y),
+                      getPictureIndex());
 }
 
 FramingMemberIndex::FramingMemberIndex(picture& framing) : mPicture(&framing)
@@ -365,6 +401,14 @@ void FramingMemberIndex::candidates(double x0, double y0, double x1, double y1, 
                 }
             }
         }
+    }
+    for (const auto& added : mAdded) {
+        const MemberBox& box = added.second;
+        if (box.x0 <= x1 && box.x1 >= x0 && box.y0 <= y1 && box.y1 >= y0) {
+            out.push_back(box.index);
+        }
+    }
+    if (!out.empty()) {
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
@@ -374,10 +418,30 @@ void FramingMemberIndex::candidates(double x0, double y0, double x1, double y1, 
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-void FramingMemberIndex::memberMoved(const lobject* member, double x0, double y0, double x1, double y1)
+void FramingMemberIndex::memberMoved(const lobject* member, double x0, double y0, double x1, double y1,
+                                     int32_t pictureIndex)
 {
     const auto row = std::lower_bound(mRowBoxes.begin(), mRowBoxes.end(), std::make_pair(member, size_t(0)));
-    if (row == mRowBoxes.end() || row->first != member) {
+    // A row of the index is the one at its place in the picture (a new row
+    // may be given the memory of one deleted since).
+    if (row == mRowBoxes.end() || row->first != member ||
+        (pictureIndex >= 0 && mBoxes[row->second].index != pictureIndex)) {
+        // A member placed since the index was built: its box from now on,
+        // grown over where it reached before.
+        const auto added = std::find_if(mAdded.begin(), mAdded.end(),
+                                        [member](const auto& entry) { return entry.first == member; });
+        if (added != mAdded.end()) {
+            MemberBox& box = added->second;
+            box = {std::min(box.x0, x0), std::min(box.y0, y0), std::max(box.x1, x1), std::max(box.y1, y1), box.index};
+        } else if (pictureIndex >= 0 && std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) &&
+                   std::isfinite(y1)) {
+            mAdded.emplace_back(member, MemberBox{x0, y0, x1, y1, pictureIndex});
+        } else if (pictureIndex >= 0) {
+            const auto at = std::lower_bound(mAlways.begin(), mAlways.end(), pictureIndex);
+            if (at == mAlways.end() || *at != pictureIndex) {
+                mAlways.insert(at, pictureIndex);
+            }
+        }
         return;
     }
     const MemberBox& box = mBoxes[row->second];

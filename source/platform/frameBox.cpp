@@ -165,6 +165,8 @@ void frameBox::copyStored(const frameBox& other)
     mWallRoles = other.mWallRoles;
     mFinished = other.mFinished;
     mRaisedHeader = other.mRaisedHeader;
+    // The solid is built again from the copied fields when it is needed.
+    mCachedSolid.reset();
 }
 
 // --- Per-end values ------------------------------------------------------------------

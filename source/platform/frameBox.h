@@ -13,6 +13,7 @@
 
 class CrossBox;
 class Line;
+class TopoDS_Shape;
 class cirArc;
 class Roof;
 class platForm;
@@ -312,6 +313,13 @@ public:
     // when one is given, else to the member.
     void build3DFaces(plan3D& model) override;
     int32_t buildFaces(plan3D& model, frameBox* faceOwner = nullptr);
+    // The solid of a C- or U-channel member, kept from its last 3D build
+    // (FrameProfile::buildSolid); null before a build, after a build the
+    // kernel refused, and after every update.
+    const TopoDS_Shape* getCachedSolid() const { return mCachedSolid.get(); }
+    // The box update; the kept solid no longer fits and goes.
+    void update() override;
+    int32_t update(int32_t flags) override;
     // The category its faces are filed under: 98 wall framing, 112 truss,
     // 109 deck and 95 other floor framing, 96 ceiling, 97 roof framing, 94
     // any other member.
@@ -483,6 +491,8 @@ private:
     std::unique_ptr<polyLineS2> mCustomOutline;
     std::unique_ptr<polyLineS2> mSecondOutline;
     ConcreteInfo mConcrete;
+    // Derived from the fields above; never copied nor stored.
+    std::shared_ptr<const TopoDS_Shape> mCachedSolid;
 
     int16_t mPlatformIndex = -1;
     int16_t mTrussSpecNumber = 0;
@@ -528,8 +538,10 @@ public:
     // box (x0, y0)-(x1, y1), and of those that are always looked at.
     void candidates(double x0, double y0, double x1, double y1, std::vector<int32_t>& out) const;
     const picture& getPicture() const { return *mPicture; }
-    // A member now reaches over (x0, y0)-(x1, y1).
-    void memberMoved(const lobject* member, double x0, double y0, double x1, double y1);
+    // A member now reaches over (x0, y0)-(x1, y1). A member the index was
+    // not built with (a row placed after it, at picture index
+    // pictureIndex) is looked at from now on wherever its box is met.
+    void memberMoved(const lobject* member, double x0, double y0, double x1, double y1, int32_t pictureIndex = -1);
 
 private:
     struct MemberBox {
@@ -550,6 +562,9 @@ private:
     std::vector<std::pair<const lobject*, size_t>> mRowBoxes;
     // Picture indices, ascending, looked at whatever the box.
     std::vector<int32_t> mAlways;
+    // Members placed since the index was built, with their boxes, looked
+    // through one by one.
+    std::vector<std::pair<const lobject*, MemberBox>> mAdded;
 };
 
 // A row of blocking: a member across the members it braces, with one entry
@@ -557,6 +572,12 @@ private:
 class frameBlocking : public frameBox {
 public:
     frameBlocking();
+    // A new row on a platform, in the platform's floor plan picture: placed
+    // as a platform member, its block style from the floor's framing entry,
+    // then its entries found (through the index of the picture's members
+    // when one is given, which then knows the row too).
+    frameBlocking(const pvector& axis, double width, picture& where, const platForm& platform,
+                  FramingMemberIndex* index = nullptr);
     frameBlocking(const frameBlocking& other) = default;
 
     VISITABLE_AS(frameBlocking, frameBox)

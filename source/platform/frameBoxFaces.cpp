@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -15,7 +18,10 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "model/Object3DBounds.h"
+#include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
+#include "shape/ShapeFaces.h"
+#include "view3d/Face.h"
 #include "view3d/FaceBuilders.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -40,6 +46,12 @@ constexpr int32_t kOtherFramingFaces = 94;
 constexpr int32_t kBridgingFaces = 93;
 // 7.5 degrees.
 constexpr double kDefaultMeshAngle = 0.1308996938995747;
+// The members built from their steel section's solid.
+constexpr int16_t kCChannelMember = 8;
+constexpr int16_t kUChannelMember = 9;
+// How closely the faces of a channel's solid follow it (its faces are all
+// planar, so this only bounds the kernel's work).
+constexpr double kChannelPrecisionInches = 0.01;
 
 } // namespace
 
@@ -111,6 +123,19 @@ Location3 frameBox::getEndDepthVector(int16_t end) const
     const double length = mAxis.getLength();
     const double g = length > 0.0 ? (getEndHeight(1) - getEndHeight(0)) / length : 0.0;
     return Location3(0.0, 0.0, -mDepth * std::sqrt(1.0 + g * g));
+}
+
+void frameBox::update()
+{
+    BoxInterface::update();
+    mCachedSolid.reset();
+}
+
+int32_t frameBox::update(int32_t flags)
+{
+    const int32_t result = BoxInterface::update(flags);
+    mCachedSolid.reset();
+    return result;
 }
 
 void frameBox::build3DFaces(plan3D& model)
@@ -213,6 +238,39 @@ int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
         return buildPrismFaces(model, upper.data(), n, along, startDepth.scaled(to - from), endDepth.scaled(to - from),
                                number, category, nullptr, owner, 0, false);
     };
+    if (mMemberType == kCChannelMember || mMemberType == kUChannelMember) {
+        // The channel's own section, its solid kept for later builds. A
+        // solid the kernel refuses leaves the member without one (and
+        // without faces) rather than failing the whole view.
+        if (mCachedSolid == nullptr) {
+            try {
+                TopoDS_Shape solid = FrameProfile::buildSolid(*this);
+                if (!solid.IsNull()) {
+                    mCachedSolid = std::make_shared<const TopoDS_Shape>(std::move(solid));
+                }
+            } catch (const Standard_Failure&) {
+                mCachedSolid.reset();
+            }
+        }
+        if (mCachedSolid == nullptr) {
+            return 0;
+        }
+        std::vector<std::unique_ptr<Face>> made;
+        try {
+            made = extractShapeFaces(*mCachedSolid, 1.0, 0, kChannelPrecisionInches * gRoundUnitsPerInch);
+        } catch (const Standard_Failure&) {
+            mCachedSolid.reset();
+            return 0;
+        }
+        int32_t built = 0;
+        for (std::unique_ptr<Face>& face : made) {
+            Face& filed = *face;
+            model.appendFace(std::move(face));
+            model.registerFace(filed, number, category, 0, owner, false);
+            ++built;
+        }
+        return built;
+    }
     const bool flanged = (mMemberType == kIJoistType || mMemberType == kSteelIType) && !getKind(isPost);
     if (!flanged) {
         return prism(top, count, 0.0, 1.0);

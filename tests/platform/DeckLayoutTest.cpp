@@ -138,6 +138,72 @@ TEST(DeckMembers, EdgeBlockingFollowsTheJoistSpacingAndOnlyEdgesAlongTheJoists)
     }
 }
 
+TEST(DeckMembers, BlockingRowsFindTheJoistsAndRowsTheyCrossAndTakeTheFloorsBlockStyle)
+{
+    using Kind = frameBox::Kind;
+    struct Case {
+        int32_t platformKind;
+        int16_t style; // word 17 of the floor's framing entry
+        bool staggered;
+        bool bridging;
+    };
+    const Case cases[] = {
+        {platForm::kFloor, 0, false, false},
+        {platForm::kFloor, 0x100, true, false},
+        {platForm::kFloor, 0x200, false, true},
+        {platForm::kFloor, 0x300, true, false},
+        {platForm::kFloor, 0x60, false, false},
+        {platForm::kTopCeiling, 0x20, true, false},
+        {platForm::kTopCeiling, 0x40, false, true},
+        {platForm::kTopCeiling, 0x300, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platformKind << " " << c.style);
+        DeckFloor floors;
+        platForm* platform = floors.add(1, facedPlatform(box(0, 0, 120, 120), c.platformKind, 100.0));
+        roofParms::FloorParms words{};
+        words.fill(32766);
+        words[17] = c.style;
+        floors.document.getRoofParms().setFloorParms(0, words);
+        plan& below = floors.floor(0);
+        std::vector<int32_t> joistSlots;
+        for (const double x : {16.0, 32.0, 48.0, 64.0, 80.0, 96.0}) {
+            frameBox* joist =
+                createPlatformMember(pvector(Location2(x, 0), Location2(x, 120)), 1.5, below.getPicture(), *platform);
+            joistSlots.push_back(joist->getPictureIndex());
+        }
+        // A row across the joists and one between two of them across the
+        // first row: the second crosses the first, placed just before it.
+        Line across(pvector(Location2(0, 60), Location2(120, 60)));
+        Line between(pvector(Location2(56, 10), Location2(56, 110)));
+        addDeckBlockingRows({&across, &between}, *platform, below);
+        std::vector<frameBlocking*> rows;
+        for (frameBox* member : deckMembersIn(below)) {
+            if (auto* row = dynamic_cast<frameBlocking*>(member)) {
+                rows.push_back(row);
+            }
+        }
+        ASSERT_EQ(rows.size(), 2u);
+        const frameBlocking& first = *rows[0];
+        EXPECT_TRUE(first.getKind(Kind::isDeck));
+        EXPECT_EQ(first.getKind(Kind::staggeredRight), c.staggered);
+        EXPECT_EQ(first.getKind(Kind::crossBridging), c.bridging);
+        EXPECT_FALSE(first.getKind(Kind::staggeredLeft));
+        ASSERT_EQ(first.getEntries().size(), joistSlots.size());
+        for (size_t k = 0; k < joistSlots.size(); ++k) {
+            EXPECT_NEAR(first.getEntries()[k].position, 16.0 * double(k + 1), 1e-9) << k;
+            EXPECT_EQ(first.getEntries()[k].memberIndex, joistSlots[k]) << k;
+        }
+        ASSERT_EQ(rows[1]->getEntries().size(), 1u) << "the row placed before it is crossed";
+        EXPECT_NEAR(rows[1]->getEntries()[0].position, 50.0, 1e-9);
+        EXPECT_EQ(rows[1]->getEntries()[0].memberIndex, first.getPictureIndex());
+        // The rows found through the index what walking every member finds.
+        const std::vector<blockEntry> found = rows[1]->getEntries();
+        rows[1]->rebuildEntries();
+        EXPECT_EQ(rows[1]->getEntries(), found);
+    }
+}
+
 TEST(DeckMembers, AJoistAlongAnEdgeGoesBeforeItsBlockingAndARimStays)
 {
     DeckFloor floors;
@@ -965,9 +1031,13 @@ TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)
         makeDeck(border, true);
         deckRoom->frameDeckAt(Location2(60, 60));
         const double band = border * 5.6875;
+        // Edge blocks run square to the outline's straight edges, at most
+        // 4 in past the band (less once trimmed at the members they meet).
         size_t edgeBlocks = 0;
         for (const frameBox* m : deckMembersIn(*floor)) {
-            edgeBlocks += m->getRecordType() == 249 && std::fabs(m->getLength() - (4.0 + band)) < 1e-6 ? 1 : 0;
+            const Vector2& d = m->getAxis().getVector();
+            const bool square = std::fabs(d.dx) < 1e-9 || std::fabs(d.dy) < 1e-9;
+            edgeBlocks += m->getRecordType() == 249 && square && m->getLength() <= 4.0 + band + 1e-6 ? 1 : 0;
         }
         EXPECT_EQ(edgeBlocks > 0, border == 2) << border;
         EXPECT_EQ(leftOverGuides(*floor), 0u);

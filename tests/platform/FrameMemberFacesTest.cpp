@@ -1,18 +1,25 @@
 // The 3D faces of framing members: the prism of a plain member with its
-// plumb ends, flanges and webs of I-shaped members, the face categories,
-// blocks owned by their row, and the members that make no faces.
+// plumb ends, flanges and webs of I-shaped members, the solids of steel
+// channels, the face categories, blocks owned by their row, and the members
+// that make no faces.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
 #include "foundation/Units.h"
+#include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -74,7 +81,272 @@ frameBlocking rowOfTwoBlocks()
     return row;
 }
 
+// The area of a member type's section and its centroid (x across, y up).
+struct ChannelSection {
+    double area;
+    double centreX;
+    double centreY;
+};
+
+ChannelSection channelSectionOf(int16_t type, double width, double depth)
+{
+    std::vector<Location2> points;
+    FrameProfile::forMemberType(type).outline(points, width, depth);
+    double twiceArea = 0.0;
+    double momentX = 0.0;
+    double momentY = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location2& p = points[i];
+        const Location2& q = points[(i + 1) % points.size()];
+        const double c = p.x * q.y - q.x * p.y;
+        twiceArea += c;
+        momentX += (p.x + q.x) * c;
+        momentY += (p.y + q.y) * c;
+    }
+    return {std::fabs(twiceArea) / 2.0, momentX / (3.0 * twiceArea), momentY / (3.0 * twiceArea)};
+}
+
+double channelSolidVolume(const TopoDS_Shape& shape)
+{
+    GProp_GProps properties;
+    BRepGProp::VolumeProperties(shape, properties);
+    return properties.Mass();
+}
+
+// The least and greatest x, y and z of a solid.
+struct ChannelSolidExtent {
+    double lo[3];
+    double hi[3];
+};
+
+ChannelSolidExtent channelSolidExtent(const TopoDS_Shape& shape)
+{
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+    ChannelSolidExtent e{};
+    box.Get(e.lo[0], e.lo[1], e.lo[2], e.hi[0], e.hi[1], e.hi[2]);
+    return e;
+}
+
 } // namespace
+
+TEST(FrameMemberFaces, ASteelSolidHoldsItsSectionAlongTheMembersAxisLevelSlopedOrTurned)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double angle; // plan direction, radians
+        double rise;  // end 1 above end 0
+    };
+    const double length = 120.0;
+    const double width = 1.625;
+    const double depth = 3.625;
+    for (const int16_t type : {frameBox::kCChannel, frameBox::kUChannel, frameBox::kLumber}) {
+        const ChannelSection section = channelSectionOf(type, width, depth);
+        const double area = section.area;
+        for (const Case c : {Case{0.0, 0.0}, Case{0.0, 60.0}, Case{0.5235987755982988, 0.0}, Case{2.2, -30.0}}) {
+            frameBox member;
+            const Location2 start(10.0, -4.0);
+            member.setAxis(pvector(start, Location2(start.x + length * std::cos(c.angle),
+                                                    start.y + length * std::sin(c.angle))));
+            member.setWidth(width);
+            member.setDepth(depth);
+            member.setEndHeights(96.0, 96.0 + c.rise);
+            member.setMemberType(type);
+            const TopoDS_Shape solid = FrameProfile::buildSolid(member);
+            ASSERT_FALSE(solid.IsNull()) << type << " " << c.angle << " " << c.rise;
+            // The section runs square to the sloped axis for its whole length.
+            const double axis = std::hypot(length, c.rise);
+            EXPECT_NEAR(channelSolidVolume(solid), area * axis, 1e-6 * area * axis) << type << " " << c.rise;
+            Location3 origin;
+            Location3 x;
+            Location3 y;
+            Location3 z;
+            member.getAxes(origin, x, y, z);
+            // The section's centroid lies where the outline puts it across
+            // the frame: the solid's centre of mass is the frame's corner
+            // moved by it, and by half the axis.
+            GProp_GProps properties;
+            BRepGProp::VolumeProperties(solid, properties);
+            const Location3 expected = origin + x.scaled(section.centreX / width) + y.scaled(0.5) +
+                                       z.scaled(section.centreY / depth);
+            const gp_Pnt mass = properties.CentreOfMass();
+            EXPECT_NEAR(mass.X(), expected.x, 1e-6) << type << " " << c.angle << " " << c.rise;
+            EXPECT_NEAR(mass.Y(), expected.y, 1e-6) << type << " " << c.angle << " " << c.rise;
+            EXPECT_NEAR(mass.Z(), expected.z, 1e-6) << type << " " << c.angle << " " << c.rise;
+            if (type == frameBox::kLumber) {
+                // A box section fills the frame: the solid reaches its eight
+                // corners and no further.
+                double lo[3] = {1e300, 1e300, 1e300};
+                double hi[3] = {-1e300, -1e300, -1e300};
+                for (const double u : {0.0, 1.0}) {
+                    for (const double v : {0.0, 1.0}) {
+                        for (const double w : {0.0, 1.0}) {
+                            const Location3 p = origin + x.scaled(u) + y.scaled(v) + z.scaled(w);
+                            const double at[3] = {p.x, p.y, p.z};
+                            for (int k = 0; k < 3; ++k) {
+                                lo[k] = std::min(lo[k], at[k]);
+                                hi[k] = std::max(hi[k], at[k]);
+                            }
+                        }
+                    }
+                }
+                const ChannelSolidExtent e = channelSolidExtent(solid);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(e.lo[k], lo[k], 1e-6) << k;
+                    EXPECT_NEAR(e.hi[k], hi[k], 1e-6) << k;
+                }
+            }
+        }
+    }
+}
+
+TEST(FrameMemberFaces, ASteelSolidsCutEndsLieWhereThePlanOutlineCutsThemAndAHalfTurnIsSquare)
+{
+    UnitSystemGuard units(false);
+    const double length = 120.0;
+    const double width = 1.625;
+    const double depth = 3.625;
+    const ChannelSection section = channelSectionOf(frameBox::kCChannel, width, depth);
+    const double area = section.area;
+    const double centre = section.centreX;
+    struct Case {
+        int16_t cut0; // minutes
+        int16_t cut1;
+        // How far the solid reaches before end 0 and past end 1 in plan.
+        double before;
+        double past;
+    };
+    const double half = width / 2.0;
+    const double t225 = std::tan(3.141592653589793 / 8.0);
+    const std::vector<Case> cases = {
+        {0, 2700, 0.0, half},               // 45 degrees at end 1
+        {-1350, 0, t225 * half, 0.0},       // -22.5 degrees at end 0
+        {-1350, 2700, t225 * half, half},   // both
+        {2700, 2700, half, half},           // parallel cuts
+        {10800, -10800, 0.0, 0.0},          // half a turn counts as square
+    };
+    for (const Case& c : cases) {
+        frameBox member;
+        member.setAxis(pvector(Location2(0.0, 0.0), Location2(length, 0.0)));
+        member.setWidth(width);
+        member.setDepth(depth);
+        member.setEndHeights(96.0, 96.0);
+        member.setMemberType(frameBox::kCChannel);
+        member.setEndCutAngle(0, c.cut0);
+        member.setEndCutAngle(1, c.cut1);
+        const TopoDS_Shape solid = FrameProfile::buildSolid(member);
+        ASSERT_FALSE(solid.IsNull()) << c.cut0 << " " << c.cut1;
+        // Each line of the section along the axis is as long as the plan
+        // outline's cuts leave it at its place across the member.
+        auto tangent = [](int16_t minutes) {
+            return std::abs(minutes) == 10800 ? 0.0 : std::tan(minutes * 3.141592653589793 / 10800.0);
+        };
+        const double expected = area * (length + (tangent(c.cut1) - tangent(c.cut0)) * (centre - half));
+        EXPECT_NEAR(channelSolidVolume(solid), expected, 1e-6 * expected) << c.cut0 << " " << c.cut1;
+        const ChannelSolidExtent e = channelSolidExtent(solid);
+        const double xmin = e.lo[0];
+        const double xmax = e.hi[0];
+        const double zmin = e.lo[2];
+        const double zmax = e.hi[2];
+        EXPECT_NEAR(xmin, -c.before, 1e-6) << c.cut0 << " " << c.cut1;
+        EXPECT_NEAR(xmax, length + c.past, 1e-6) << c.cut0 << " " << c.cut1;
+        EXPECT_NEAR(zmax - zmin, depth - 2.0 * FrameProfile::sheetThickness(), 1e-6) << "the C's outer height";
+        std::vector<Location2> outline;
+        member.getOutline(outline);
+        double planMin = 1e300;
+        double planMax = -1e300;
+        for (const Location2& p : outline) {
+            planMin = std::min(planMin, p.x);
+            planMax = std::max(planMax, p.x);
+        }
+        EXPECT_NEAR(xmin, planMin, 1e-6) << "the plan outline cuts end 0 the same way";
+        EXPECT_NEAR(xmax, planMax, 1e-6) << "the plan outline cuts end 1 the same way";
+    }
+}
+
+TEST(FrameMemberFaces, ASteelSolidNeedsAWidthOfSinglePrecisionEpsilonAndAFrameOfNumbers)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double width;
+        double top;
+        bool built;
+    };
+    const double epsilon = 1.0 / 8388608.0;
+    for (const Case c : {Case{epsilon / 2.0, 96.0, false}, Case{epsilon, 96.0, true}, Case{0.0, 96.0, false},
+                         Case{std::nan(""), 96.0, false}, Case{1.5, std::numeric_limits<double>::infinity(), false}}) {
+        frameBox member;
+        member.setAxis(pvector(Location2(0.0, 0.0), Location2(120.0, 0.0)));
+        member.setWidth(c.width);
+        member.setDepth(3.625);
+        member.setEndHeights(96.0, c.top);
+        member.setMemberType(frameBox::kLumber);
+        EXPECT_EQ(!FrameProfile::buildSolid(member).IsNull(), c.built) << c.width << " " << c.top;
+    }
+}
+
+TEST(FrameMemberFaces, AChannelMemberBuildsTheFacesOfItsSolidKeepsItUntilAnUpdateAndACopyHasNone)
+{
+    UnitSystemGuard units(false);
+    for (const int16_t type : {frameBox::kCChannel, frameBox::kUChannel}) {
+        std::unique_ptr<frameBox> member = memberAlongX(120.0, 1.625, 3.625, 96.0, 96.0, type);
+        member->setKind(frameBox::Kind::isFloor, true);
+        member->setEndCutAngle(1, 2700);
+        plan3D model(nullptr, nullptr);
+        // Both ends and one side face per edge of the section.
+        std::vector<Location2> section;
+        FrameProfile::forMemberType(type).outline(section, 1.625, 3.625);
+        const auto sides = static_cast<int32_t>(section.size());
+        ASSERT_EQ(member->buildFaces(model), sides + 2) << type;
+        const TopoDS_Shape* kept = member->getCachedSolid();
+        ASSERT_NE(kept, nullptr);
+        const std::vector<const Face*> faces = facesOf(model);
+        ASSERT_EQ(static_cast<int32_t>(faces.size()), sides + 2);
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->getOwner(), member.get());
+            EXPECT_EQ(face->mKind, 95) << "filed as floor framing";
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_GE(p.z, 96.0 - 3.625 - 1e-9);
+                EXPECT_LE(p.z, 96.0 + 1e-9);
+                EXPECT_LE(p.x, 120.0 + 1.625 / 2.0 + 1e-9) << "the 45 degree cut reaches half the width past end 1";
+            }
+        }
+        plan3D again(nullptr, nullptr);
+        EXPECT_EQ(member->buildFaces(again), sides + 2);
+        EXPECT_EQ(member->getCachedSolid(), kept) << "the second build takes the kept solid";
+        frameBox copy(*member);
+        EXPECT_EQ(copy.getCachedSolid(), nullptr);
+        plan3D third(nullptr, nullptr);
+        std::unique_ptr<frameBox> other = memberAlongX(60.0, 1.625, 3.625, 96.0, 96.0, type);
+        ASSERT_GT(other->buildFaces(third), 0);
+        *other = *member;
+        EXPECT_EQ(other->getCachedSolid(), nullptr) << "an assigned member drops the solid of its old fields";
+        member->update();
+        EXPECT_EQ(member->getCachedSolid(), nullptr);
+        ASSERT_EQ(member->buildFaces(again), sides + 2);
+        member->update(0);
+        EXPECT_EQ(member->getCachedSolid(), nullptr);
+    }
+    // The blocks of a row of channels are channel solids owned by the row.
+    frameBlocking row = rowOfTwoBlocks();
+    row.setMemberType(frameBox::kCChannel);
+    const size_t blocks = row.makeBlocks(true).size();
+    plan3D rowModel(nullptr, nullptr);
+    row.build3DFaces(rowModel);
+    const std::vector<const Face*> rowFaces = facesOf(rowModel);
+    EXPECT_EQ(rowFaces.size(), blocks * (12 + 2));
+    for (const Face* face : rowFaces) {
+        EXPECT_EQ(face->getOwner(), &row);
+    }
+    // A channel the kernel cannot make a solid of builds nothing and keeps
+    // no solid.
+    std::unique_ptr<frameBox> broken =
+        memberAlongX(120.0, 1.625, 3.625, 96.0, std::numeric_limits<double>::infinity(), frameBox::kCChannel);
+    plan3D model(nullptr, nullptr);
+    EXPECT_EQ(broken->buildFaces(model), 0);
+    EXPECT_EQ(broken->getCachedSolid(), nullptr);
+    EXPECT_TRUE(model.getFaces().empty());
+}
 
 TEST(FrameMemberFaces, APlainMemberIsAPrismFromItsTopDownThroughItsDepthAndADegenerateOneMakesNone)
 {
