@@ -1939,22 +1939,35 @@ TEST_F(LayerFloor, ACurvedWallMeetingAnotherAtACornerEndsItsLayersOnTheOthersBou
 
 TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutOverlap)
 {
-    // A one-layer wall 6 thick ends against the middle of a curved wall of
-    // type 1 on its outer side (side 1): it passes through the outer layer
-    // (1.5 thick) to the main layer's face, 1.75 out from the line, and the
-    // outer layer is cut out where it passes.
-    Wall* arc = addArcWallBetween(*this, {0, 0}, 120.0, 0.0, 1.5, false, 1);
-    const Location2 middle(120.0 * std::cos(0.75), 120.0 * std::sin(0.75));
-    auto vertex = std::make_shared<WallVertex>(middle);
-    arc->insertVertexOrdered(vertex);
-    Wall* butt = addWall(middle, {middle.x + 80.0 * std::cos(0.75), middle.y + 80.0 * std::sin(0.75)}, 2, 96.0, vertex);
-    ASSERT_EQ(arc->getVertexEnd(vertex.get()), -1);
-    Wall* walls[2] = {arc, butt};
-    const int16_t ends[2] = {-1, 0};
-    const double common = checkCurvedCorner(walls, ends);
-    Location2 side0;
-    Location2 side1;
-    ASSERT_TRUE(butt->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
-    EXPECT_NEAR(wallFaceOffsetOf(*arc, side0), 1.75, 1e-7);
-    EXPECT_LT(common, chordSlivers({6.0}, 121.75, 96.0));
+    // A one-layer wall 6 thick, 80 long, ends against the middle of a curved
+    // wall of type 1 square to it: from outside (side 1) it passes through
+    // the outer layer (1.5 thick) to the main layer's face 1.75 out from the
+    // line; from the hollow side (side 0), reaching past the curved wall's
+    // chord, through the inner layer (1 thick) to the face 2.25 in. The
+    // layer it passes through is cut out there.
+    struct Case {
+        double out;
+        double stopsAt;
+        bool hollow;
+    };
+    double x = 0.0;
+    for (const Case c : {Case{80.0, 1.75, false}, Case{-80.0, -2.25, true}}) {
+        SCOPED_TRACE(c.out);
+        Wall* arc = addArcWallBetween(*this, {x, 0}, 120.0, 0.0, 1.5, false, 1);
+        const Location2 middle(x + 120.0 * std::cos(0.75), 120.0 * std::sin(0.75));
+        x += 1000.0;
+        auto vertex = std::make_shared<WallVertex>(middle);
+        arc->insertVertexOrdered(vertex);
+        Wall* butt = addWall(middle, {middle.x + c.out * std::cos(0.75), middle.y + c.out * std::sin(0.75)}, 2,
+                             96.0, vertex);
+        ASSERT_EQ(arc->getVertexEnd(vertex.get()), -1);
+        Wall* walls[2] = {arc, butt};
+        const int16_t ends[2] = {-1, 0};
+        const double common = checkCurvedCorner(walls, ends);
+        Location2 side0;
+        Location2 side1;
+        ASSERT_TRUE(butt->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
+        EXPECT_NEAR(wallFaceOffsetOf(*arc, side0), c.stopsAt, 1e-7);
+        EXPECT_LT(common, c.hollow ? 1e-6 : chordSlivers({6.0}, 121.75, 96.0));
+    }
 }
