@@ -1971,3 +1971,68 @@ TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutO
         EXPECT_LT(common, c.hollow ? 1e-6 : chordSlivers({6.0}, 121.75, 96.0));
     }
 }
+
+TEST_F(LayerFloor, ACurvedWallEndingAgainstAStraightWallsSideStopsAtItsMainLayerWithoutOverlap)
+{
+    // A curved wall of type 2 (one layer 6 thick) on a circle of radius 120
+    // leaves the middle of a straight wall of type 1 square to it, toward
+    // side 1 of the straight wall (turning counter-clockwise) or side 0
+    // (clockwise), and stops at that side's main layer face. The outer
+    // layer it passes through is cut out square, between the places along
+    // the straight wall where the curved wall's faces cross the layer's
+    // inner face: across the layer, t thick from d1 to d2 = 3.25 off the
+    // line, a face of radius r turns aside by less than (d2^2 - d1^2) / 2r,
+    // on one side into the cut, on the other over the layer.
+    struct Case {
+        bool clockwise;
+        double stopsAt;
+        double layer;
+    };
+    double y = 0.0;
+    for (const Case c : {Case{false, 1.75, 1.5}, Case{true, -2.25, 1.0}}) {
+        SCOPED_TRACE(c.clockwise);
+        Wall* through = addWall({0, y}, {200, y}, 1);
+        auto vertex = std::make_shared<WallVertex>(Location2(100, y));
+        through->insertVertexOrdered(vertex);
+        const double to = c.clockwise ? Vector2::kPi - 1.0 : Vector2::kPi + 1.0;
+        Wall* arc = addArcWallBetween(*this, {220, y}, 120.0, Vector2::kPi, to, c.clockwise, 2, vertex);
+        y += 1000.0;
+        ASSERT_EQ(arc->getVertices().front(), vertex);
+        Wall* walls[2] = {through, arc};
+        const int16_t ends[2] = {-1, 0};
+        const double common = checkCurvedCorner(walls, ends);
+        Location2 side0;
+        Location2 side1;
+        ASSERT_TRUE(arc->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
+        EXPECT_NEAR(wallFaceOffsetOf(*through, side0), c.stopsAt, 1e-7);
+        const double turnedAside = (3.25 * 3.25 - c.stopsAt * c.stopsAt) / (2.0 * 117.0);
+        EXPECT_LT(common, c.layer * turnedAside * 96.0);
+    }
+}
+
+TEST_F(LayerFloor, CurvedWallsGoingOnRoundOneCircleKeepTheirLayerEndsSquareToIt)
+{
+    // Four quarter circles of type 1 joined end to end into a ring: each
+    // goes on in line with the next, so every layer is its annulus sector.
+    const double quarter = Vector2::kPi / 2.0;
+    std::vector<Wall*> ring;
+    WallVertexPtr previous;
+    for (int k = 0; k < 4; ++k) {
+        WallVertexPtr closing = k == 3 ? ring.front()->getVertices().front() : WallVertexPtr{};
+        ring.push_back(addArcWallBetween(*this, {0, 0}, 120.0, k * quarter, (k + 1) * quarter, false, 1, previous,
+                                         closing));
+        previous = ring.back()->getVertices().back();
+    }
+    ASSERT_EQ(ring.back()->getVertices().back(), ring.front()->getVertices().front());
+    floorVolume(ring);
+    for (Wall* wall : ring) {
+        for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
+            ASSERT_TRUE(piece.hasSolid());
+            EXPECT_TRUE(isValidSolid(piece.getSolid()));
+            const double r0 = arcFaceRadius(piece.getFaceOffset(0), false);
+            const double r1 = arcFaceRadius(piece.getFaceOffset(1), false);
+            const double sector = sectorVolume(r0, r1, quarter, 96.0);
+            EXPECT_NEAR(preciseVolume(piece.getSolid()), sector, sector * 1e-8);
+        }
+    }
+}
