@@ -12,8 +12,16 @@
 // BM_WallBoxes/N makes as many BRepPrimAPI_MakeBox boxes of the same layer
 // sizes.
 //
+// BM_CurvedWallLayerSolids/N: N curved walls of the three-layer type,
+// quarter circles of radius 30 joined end to end in rings of four, every
+// layer's solid built between its two cylinders. Its anchor
+// BM_CurvedWallLayerRevolutions/N turns, for the same layers, the layer's
+// rectangle across the wall a quarter turn about the ring's axis with
+// BRepPrimAPI_MakeRevol.
+//
 // Each reports the total volume made ("volume"), which must agree between
 // a figure and its anchor where the shapes are the same.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -24,6 +32,8 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <gp_Ax1.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Shape.hxx>
 #include <benchmark/benchmark.h>
@@ -34,6 +44,7 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "cad/cirArc.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -217,6 +228,79 @@ void BM_WallBoxes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WallBoxes)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+constexpr double kRingRadius = 30.0;
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+// The centre of the ring that curved wall i belongs to: rings of four on a
+// grid of 100-unit cells.
+Location2 ringCentre(int64_t i, int64_t rings)
+{
+    const auto side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(rings))));
+    const int64_t ring = i / 4;
+    return Location2(100.0 * static_cast<double>(ring % side), 100.0 * static_cast<double>(ring / side));
+}
+
+void BM_CurvedWallLayerSolids(benchmark::State& state)
+{
+    BenchFloor bench;
+    const int64_t count = state.range(0);
+    const int64_t rings = (count + 3) / 4;
+    WallVertexPtr first;
+    WallVertexPtr previous;
+    for (int64_t i = 0; i < count; ++i) {
+        const Location2 centre = ringCentre(i, rings);
+        const double from = kQuarterTurn * static_cast<double>(i % 4);
+        const double to = from + kQuarterTurn;
+        const Location2 a(centre.x + kRingRadius * std::cos(from), centre.y + kRingRadius * std::sin(from));
+        const Location2 b(centre.x + kRingRadius * std::cos(to), centre.y + kRingRadius * std::sin(to));
+        const bool closes = i % 4 == 3;
+        Wall* wall = bench.addWall(pvector(a, b), 1, i % 4 == 0 ? WallVertexPtr{} : previous,
+                                   closes ? first : WallVertexPtr{});
+        wall->setReferenceLine(cirArc(centre, kRingRadius, from, to, false));
+        if (i % 4 == 0) {
+            first = wall->getVertices().front();
+        }
+        previous = wall->getVertices().back();
+    }
+    bench.run(state);
+}
+BENCHMARK(BM_CurvedWallLayerSolids)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+void BM_CurvedWallLayerRevolutions(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const int64_t rings = (count + 3) / 4;
+    const double offsets[] = {0.0, 1.0, 5.0, 6.5};
+    double volume = 0.0;
+    for (auto _ : state) {
+        volume = 0.0;
+        for (int64_t i = 0; i < count; ++i) {
+            const Location2 centre = ringCentre(i, rings);
+            const double from = kQuarterTurn * static_cast<double>(i % 4);
+            const double c = std::cos(from);
+            const double s = std::sin(from);
+            // Turning counter-clockwise, side 0 (the first layer) is toward
+            // the centre.
+            for (int layer = 0; layer < 3; ++layer) {
+                const double inner = kRingRadius - 3.25 + offsets[layer];
+                const double outer = kRingRadius - 3.25 + offsets[layer + 1];
+                const gp_Pnt p0(centre.x + inner * c, centre.y + inner * s, 0.0);
+                const gp_Pnt p1(centre.x + outer * c, centre.y + outer * s, 0.0);
+                BRepBuilderAPI_MakePolygon face(p0, p1, gp_Pnt(p1.X(), p1.Y(), kBenchWallHeight),
+                                                gp_Pnt(p0.X(), p0.Y(), kBenchWallHeight), Standard_True);
+                BRepBuilderAPI_MakeFace planar(face.Wire(), Standard_True);
+                const gp_Ax1 axis(gp_Pnt(centre.x, centre.y, 0.0), gp_Dir(0.0, 0.0, 1.0));
+                BRepPrimAPI_MakeRevol turned(planar.Face(), axis, kQuarterTurn);
+                volume += volumeOf(turned.Shape());
+            }
+        }
+        benchmark::DoNotOptimize(volume);
+    }
+    state.counters["volume"] = volume;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CurvedWallLayerRevolutions)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
 #include "wall/WallJunction.h"
+#include "wall/WallLayerCorners.h"
 
 bool showWallEnds()
 {
@@ -45,11 +46,13 @@ double alongFromEndAtJunction(const Wall& wall, int16_t end, const Location2& po
 }
 
 // The side of owall's reference line on which a segment lies: 0 or 1; 4 on
-// the line; 5 across it.
+// the line; 5 across it. A curved wall's sides are those of its arc's
+// circle, not of its chord: a wall ending against its hollow side may reach
+// past the chord.
 int16_t segmentSideOf(const Wall& owall, const Location2& a, const Location2& b)
 {
-    const double da = owall.getSignedDistance(a);
-    const double db = owall.getSignedDistance(b);
+    const double da = wallFaceOffsetOf(owall, a);
+    const double db = wallFaceOffsetOf(owall, b);
     if (std::abs(da) + std::abs(db) < 0.001) {
         return 4;
     }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cfloat>
+#include <memory>
 #include <vector>
+
+#include "cad/CadIntersection.h"
+#include "cad/Line.h"
 
 #include "foundation/Units.h"
 #include "wall/Wall.h"
@@ -34,7 +38,34 @@ bool crossFaceLines(const Location2& p, const Vector2& u, const Location2& q, co
     return crossOutlineEdgeLines(first, second, at);
 }
 
+// Whether two walls run on in line: straight ones parallel, curved ones
+// about one centre.
+bool wallsRunInLine(const Wall& a, const Wall& b)
+{
+    if (!a.isCurved() && !b.isCurved()) {
+        return a.isParallelToWall(b, kCornerInLineTolerance);
+    }
+    bool sameSense = false;
+    return a.isCoaxialWith(b, sameSense);
+}
+
 } // namespace
+
+bool crossWallFaces(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& hint,
+                    Location2& at)
+{
+    if (!a.isCurved() && !b.isCurved()) {
+        return crossFaceLines(wallFacePointAt(a, 0.0, offsetA), a.getUnitDirection(), wallFacePointAt(b, 0.0, offsetB),
+                              b.getUnitDirection(), at);
+    }
+    // A curved wall's face is its whole circle: a line may cross it twice,
+    // and the crossing nearest the hint is the one meant.
+    const std::unique_ptr<Line> faceA = a.makeOffsetLine(offsetA);
+    const std::unique_ptr<Line> faceB = b.makeOffsetLine(offsetB);
+    bool none = false;
+    at = nearestIntersectionPoint(*faceA, *faceB, hint, none);
+    return !none;
+}
 
 void LayerPieceEnds::computeEndPositions(double positions[4]) const
 {
@@ -70,20 +101,14 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
     for (int side = 0; side < 2; ++side) {
         const int32_t boundary = mPiece.getLayerIndex() + side;
         const double offset = mPiece.getFaceOffset(side);
-        const Vector2 across = wall->getRightNormal();
         for (int16_t end = 0; end < 2; ++end) {
             double& position = positions[side * 2 + end];
-            const Location2 on = wall->getPointAlong(position);
-            Location2 point(on.x + across.dx * offset, on.y + across.dy * offset);
+            Location2 point = wallFacePointAt(*wall, position, offset);
             extremeJunctionPoint(boundary, end, point, position);
         }
     }
     // Each end fitted to the wall met there: the main layer to a wall both
     // faces meet, another layer to the wall on its side of the main layer.
-    if (wall->isCurved()) {
-        return;
-    }
-    const Vector2 right = wall->getRightNormal();
     const int sideOfMain = mPiece.getSideOfMain();
     for (int16_t end = 0; end < 2; ++end) {
         WallVertex* vertex = wall->getEndVertex(end);
@@ -97,14 +122,12 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
         }
         Location2 points[2];
         for (int side = 0; side < 2; ++side) {
-            const Location2 on = wall->getPointAlong(positions[side * 2 + end]);
-            const double offset = mPiece.getFaceOffset(side);
-            points[side] = Location2(on.x + right.dx * offset, on.y + right.dy * offset);
+            points[side] = wallFacePointAt(*wall, positions[side * 2 + end], mPiece.getFaceOffset(side));
         }
         // Each face first meets the matching boundary of the other wall,
         // unless the two run on in line or the other passes through.
         const int16_t otherEnd = other->getVertexEnd(vertex);
-        if (otherEnd >= 0 && !wall->isParallelToWall(*other, kCornerInLineTolerance)) {
+        if (otherEnd >= 0 && !wallsRunInLine(*wall, *other)) {
             intersectWithWall(*other, end, otherEnd, 4, points);
         }
         fitCornerByPriority(*other, end, otherEnd, *vertex, points);
@@ -124,7 +147,7 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
                                const WallVertex& vertex, Location2 points[2]) const
 {
     Wall* wall = mPiece.getWall();
-    if (wall == nullptr || mPiece.isBuilding() || wall->getMainWallOfOwner() != wall || wall->isCurved()) {
+    if (wall == nullptr || mPiece.isBuilding() || wall->getMainWallOfOwner() != wall) {
         return;
     }
     // The end tangents point from each end into its wall.
@@ -139,7 +162,6 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
     // The face point that stays: the one further along at the end (further
     // back at the start) for the winner, the other one for the wall that
     // yields.
-    const Vector2 along = wall->getUnitDirection();
     const double a0 = wall->getDistanceAlong(points[0]);
     const double a1 = wall->getDistanceAlong(points[1]);
     int stay = a1 > a0 ? 1 : 0;
@@ -150,11 +172,12 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
         stay = 1 - stay;
     }
     const int moving = 1 - stay;
-    // The moving point's face line meets the line through the staying point
-    // parallel to the other wall.
-    const Vector2 t = otherEnd >= 0 ? other.getEndTangent(otherEnd) : other.getTangentAt(vertex.getLocation());
+    // The moving point's face meets the line through the staying point
+    // parallel to the other wall (about the other's centre when it is
+    // curved), at the crossing nearest the moving point.
     Location2 meet;
-    if (crossFaceLines(points[moving], along, points[stay], t, meet)) {
+    if (crossWallFaces(*wall, wallFaceOffsetOf(*wall, points[moving]), other, wallFaceOffsetOf(other, points[stay]),
+                       points[moving], meet)) {
         points[moving] = meet;
     }
 }
@@ -167,16 +190,13 @@ void LayerPieceEnds::extremeJunctionPoint(int32_t boundary, int16_t end, Locatio
         return;
     }
     const double offset = part->getLayerBoundaryOffset(boundary);
-    const Location2 origin = wall->getEndPoint(0);
-    const Vector2 right = wall->getRightNormal();
     const double tolerance = kCornerAngleSlack * std::max(1.0, std::fabs(offset));
     bool found = false;
     Location2 best;
     double bestAlong = 0.0;
     for (const WallLineRecord& record : part->getJoinLists()[size_t(end)]) {
         for (const Location2& candidate : record.points) {
-            const double across = (candidate.x - origin.x) * right.dx + (candidate.y - origin.y) * right.dy;
-            if (std::fabs(across - offset) > tolerance) {
+            if (std::fabs(wallFaceOffsetOf(*wall, candidate) - offset) > tolerance) {
                 continue;
             }
             const double along = wall->getDistanceAlong(candidate);
@@ -226,16 +246,10 @@ void LayerPieceEnds::intersectWithWall(const Wall& other, int16_t end, int16_t o
 {
     Wall* wall = mPiece.getWall();
     const WallPart* part = mPiece.getOwner();
-    if (wall == nullptr || part == nullptr || wall->isCurved() || other.isCurved()) {
+    if (wall == nullptr || part == nullptr) {
         return;
     }
     const int kind = part->getPartCode();
-    const Vector2 along = wall->getUnitDirection();
-    const Vector2 right = wall->getRightNormal();
-    const Vector2 otherAlong = other.getUnitDirection();
-    const Vector2 otherRight = other.getRightNormal();
-    const Location2 origin = wall->getEndPoint(0);
-    const Location2 otherOrigin = other.getEndPoint(0);
     const bool sameEnds = end == otherEnd;
     const double reach = kIntersectionReach * part->getThickness();
     for (int side = 0; side < 2; ++side) {
@@ -247,13 +261,11 @@ void LayerPieceEnds::intersectWithWall(const Wall& other, int16_t end, int16_t o
         }
         const int32_t otherLine = other.getLineAtLevelOrOutermost(otherSide, level, kind);
         const double offset = mPiece.getFaceOffset(side);
-        const Location2 faceAt(origin.x + right.dx * offset, origin.y + right.dy * offset);
         Location2 meet;
         if (otherLine >= 0) {
             const double otherOffset = other.getLayerBoundaryOffset(otherLine, kind);
-            const Location2 otherAt(otherOrigin.x + otherRight.dx * otherOffset,
-                                    otherOrigin.y + otherRight.dy * otherOffset);
-            if (crossFaceLines(faceAt, along, otherAt, otherAlong, meet) && meet.distanceTo(points[side]) <= reach) {
+            if (crossWallFaces(*wall, offset, other, otherOffset, points[side], meet) &&
+                meet.distanceTo(points[side]) <= reach) {
                 points[side] = meet;
                 continue;
             }
@@ -262,8 +274,7 @@ void LayerPieceEnds::intersectWithWall(const Wall& other, int16_t end, int16_t o
         const Location2 mine = end == 0 || end == 1 ? wall->getEndPoint(end) : points[side];
         const Location2 theirs = otherEnd == 0 || otherEnd == 1 ? other.getEndPoint(otherEnd) : points[side];
         const Location2 middle((mine.x + theirs.x) / 2.0, (mine.y + theirs.y) / 2.0);
-        const double s = (middle.x - faceAt.x) * along.dx + (middle.y - faceAt.y) * along.dy;
-        points[side] = Location2(faceAt.x + along.dx * s, faceAt.y + along.dy * s);
+        points[side] = wallFacePointAt(*wall, wall->getDistanceAlong(middle), offset);
     }
 }
 
@@ -319,12 +330,9 @@ void LayerPieceEnds::measureStep(const ElevationEdge& edge, double positions[2],
     } else if (edge.offset > 0.0) {
         positions[1] += down ? edge.offset : -edge.offset;
     }
-    const Vector2 right = wall->getRightNormal();
     Location2 points[2];
     for (int side = 0; side < 2; ++side) {
-        const Location2 on = wall->getPointAlong(positions[side]);
-        const double offset = mPiece.getFaceOffset(side);
-        points[side] = Location2(on.x + right.dx * offset, on.y + right.dy * offset);
+        points[side] = wallFacePointAt(*wall, positions[side], mPiece.getFaceOffset(side));
     }
     std::vector<LayerJunctionEntry> entries;
     collectJunctionEntries(*vertex, entries);
@@ -510,3 +518,4 @@ bool LayerPieceEnds::stepInnerEdges(ElevationLoop& outline) const
     }
     return true;
 }
+

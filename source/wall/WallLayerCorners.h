@@ -13,6 +13,23 @@ class Wall;
 class WallLayerPiece;
 class WallVertex;
 
+// The plan point of a wall's face at the offset (from the wall line,
+// positive toward side 1) whose place along the wall is the distance: on a
+// straight wall the point along moved by the offset along the right normal,
+// on a curved wall the point of the face's circle at the wall's surface
+// parameters (its distances run along the chord). wallFaceOffsetOf answers
+// the offset of the face through a point: the signed distance from the
+// line, on a curved wall from the arc's circle.
+Location2 wallFacePointAt(const Wall& wall, double along, double offset);
+double wallFaceOffsetOf(const Wall& wall, const Location2& point);
+
+// Where the face of one wall at an offset from its line meets the face of
+// another at its offset, true when they meet: two straight walls' faces
+// cross as lines; a curved wall's face is its whole circle, and of two
+// crossings the one nearest the hint is taken.
+bool crossWallFaces(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& hint,
+                    Location2& at);
+
 // A wall met at a junction, as seen from one of its directions there: the
 // wall, which of its ends is at the vertex (0 start, 1 end; a wall passing
 // through gives one entry each way), the side code it was found under for
@@ -64,8 +81,9 @@ public:
     // wall, so that the winner runs through and the other butts against it.
     // Nothing while the piece builds a covering, for a wall of a bay or bow
     // window, and, when both walls end at the vertex, when they continue
-    // nearly straight (more than 135 degrees between them). A curved wall's
-    // points stay as they are.
+    // nearly straight (more than 135 degrees between them). On a curved wall
+    // the point moves round its face's circle; a curved other wall's
+    // parallel is its concentric circle through the staying point.
     void fitCorner(const Wall& other, int16_t end, int16_t otherEnd, bool priority, const WallVertex& vertex,
                    Location2 points[2]) const;
     // fitCorner with this wall's priority over the other at the vertex.

@@ -156,7 +156,8 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
     const int16_t side = first ? 0 : 1;
     const Vector2 right = wall->getRightNormal();
     const Location2 origin = wall->getEndPoint(0);
-    const Vector2 along = wall->getUnitDirection();
+    // Directions at the vertex: along a curved wall they turn.
+    const Vector2 along = wall->getTangentAt(vertex->getLocation());
     double gap = -DBL_MAX;
     for (const Wall* other : vertex->getWalls()) {
         if (other == nullptr || other == wall || other->isInvisible()) {
@@ -172,7 +173,7 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
         }
         if (!wall->isParallelToWall(*other, kLayerEndInLineTolerance)) {
             // A wall turning toward the layer's side meets it at a corner.
-            const Vector2 turn = other->getUnitDirection();
+            const Vector2 turn = other->getTangentAt(vertex->getLocation());
             const double cross = along.dx * turn.dy - along.dy * turn.dx;
             if ((first && cross > 0.0) || (!first && cross < 0.0)) {
                 return false;

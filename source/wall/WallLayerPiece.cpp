@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerCorners.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
@@ -215,11 +216,7 @@ bool WallLayerPiece::getEndPoints(int end, Location2& side0, Location2& side1)
             low = std::min({low, edge.a.x, edge.b.x});
             high = std::max({high, edge.a.x, edge.b.x});
         }
-        const double along = end == 0 ? low : high;
-        const Location2 onLine = wall->getPointAlong(along);
-        const Vector2 right = wall->getRightNormal();
-        const double offset = getFaceOffset(side);
-        *out[side] = Location2(onLine.x + right.dx * offset, onLine.y + right.dy * offset);
+        *out[side] = wallFacePointAt(*wall, end == 0 ? low : high, getFaceOffset(side));
     }
     return true;
 }
@@ -260,6 +257,16 @@ double WallLayerPiece::getTopSetback(int end) const
         const int16_t otherSide = metEnds[size_t(side)] == end ? int16_t(1 - side) : side;
         const double mine = wall->getSurfaceOffset(side, part);
         const double theirs = other->getSurfaceOffset(otherSide, part);
+        if (wall->isCurved() || other->isCurved()) {
+            // A curved face meets the other at the crossing nearest the
+            // corner.
+            Location2 meet;
+            if (crossWallFaces(*wall, mine, *other, theirs, vertex->getLocation(), meet)) {
+                const double t = wall->getDistanceAlong(meet);
+                setback = std::max(setback, end == 0 ? t : length - t);
+            }
+            continue;
+        }
         const Location2 p(start.x + right.dx * mine, start.y + right.dy * mine);
         const Location2 otherStart = other->getEndPoint(0);
         const Vector2 otherAlong = other->getUnitDirection();

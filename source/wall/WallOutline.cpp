@@ -21,6 +21,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerCorners.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallEndRecord.h"
 #include "wall/WallOverlapResolver.h"
@@ -204,17 +205,47 @@ Location2 Wall::getSurfaceParameters(const Location2& elevation, double offset) 
     }
     // Distances along a curved wall are measured on its chord: the point of
     // the surface's circle whose foot on the chord lies at x (the chord's
-    // middle is the centre's foot for every radius). Past the circle's end
-    // the angle runs on at the rate it had there.
+    // middle is the centre's foot for every radius). Layer ends fitted at a
+    // corner lie a little past the arc's ends, and an outer face's circle
+    // reaches less far along the chord than the wall line's: the feet stay
+    // exact up to halfway between the arc's end and a quarter circle from
+    // the middle, where they turn back; past that the angle runs on at the
+    // rate it had there.
     const double t = (elevation.x - frame.chord / 2.0) / radius;
-    const double limit = std::sin(half);
+    const double reach = (half + Vector2::kPi / 2.0) / 2.0;
+    const double limit = std::sin(reach);
     double fromMiddle = 0.0;
     if (std::fabs(t) <= limit) {
         fromMiddle = std::asin(t);
     } else {
-        fromMiddle = std::copysign(half + (std::fabs(t) - limit) / std::cos(half), t);
+        fromMiddle = std::copysign(reach + (std::fabs(t) - limit) / std::cos(reach), t);
     }
     return Location2(frame.startAngle + half + fromMiddle, elevation.y);
+}
+
+Location2 wallFacePointAt(const Wall& wall, double along, double offset)
+{
+    CurvedWallFrame frame;
+    if (!wall.isCurved() || !curvedWallFrame(wall, frame)) {
+        const Location2 on = wall.getPointAlong(along);
+        const Vector2 right = wall.getRightNormal();
+        return Location2(on.x + right.dx * offset, on.y + right.dy * offset);
+    }
+    // The angle of getSurfaceParameters is measured the way the wall turns.
+    const double angle = wall.getSurfaceParameters(Location2(along, 0.0), offset).x;
+    const double radius = frame.radius + frame.outward * offset;
+    const Location2 centre = wall.getArcCenter();
+    return Location2(centre.x + radius * std::cos(angle), centre.y + frame.turning * radius * std::sin(angle));
+}
+
+double wallFaceOffsetOf(const Wall& wall, const Location2& point)
+{
+    CurvedWallFrame frame;
+    if (!wall.isCurved() || !curvedWallFrame(wall, frame)) {
+        return wall.getSignedDistance(point);
+    }
+    const Location2 centre = wall.getArcCenter();
+    return frame.outward * (std::hypot(point.x - centre.x, point.y - centre.y) - frame.radius);
 }
 
 opencascade::handle<Geom_Surface> Wall::makeSurfaceAtOffset(double offset) const

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -1789,6 +1790,249 @@ TEST_F(LayerFloor, TheSidesOfACurvedWallAreSurfacesOfTheSideTheyLookOutOf)
                 ++looked;
             }
             EXPECT_EQ(looked, 1) << clockwise << " " << side;
+        }
+    }
+}
+
+namespace {
+
+// A curved wall of the type on the arc about the centre from one angle to
+// another (counter-clockwise unless clockwise), standing from 0 to 96,
+// joined at the vertices given.
+Wall* addArcWallBetween(LayerFloor& fixture, Location2 centre, double radius, double from, double to, bool clockwise,
+                        int16_t type, WallVertexPtr start = {}, WallVertexPtr end = {})
+{
+    const Location2 first(centre.x + radius * std::cos(from), centre.y + radius * std::sin(from));
+    const Location2 last(centre.x + radius * std::cos(to), centre.y + radius * std::sin(to));
+    Wall* wall = fixture.addWall(first, last, type, 96.0, start, end);
+    wall->setReferenceLine(cirArc(centre, radius, from, to, clockwise));
+    LayerFloor::setFlatHeights(*wall, 0.0, 96.0);
+    return wall;
+}
+
+// The other wall's layer boundary (its index) that the face point lies on,
+// -1 for none.
+int boundaryUnder(const Wall& other, const Location2& point)
+{
+    const int count = int(other.getLayerCount(0)) + 1;
+    for (int k = 0; k < count; ++k) {
+        if (std::fabs(wallFaceOffsetOf(other, point) - other.getLayerBoundaryOffset(k, 0)) < 1e-7) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// Checks that every layer of the two walls has a valid solid, that each
+// layer's two faces end at the corner on one boundary of the other wall
+// (the end runs along it), and answers the volume the two walls' layers
+// have in common.
+double checkCurvedCorner(Wall* walls[2], const int16_t ends[2])
+{
+    floorVolume({walls[0], walls[1]});
+    for (int w = 0; w < 2; ++w) {
+        const Wall& other = *walls[1 - w];
+        WallPart& part = walls[w]->getMainPart();
+        for (size_t i = 0; i < part.getLayerPieces().size(); ++i) {
+            WallLayerPiece& piece = part.getLayerPiece(int32_t(i));
+            EXPECT_TRUE(isValidSolid(piece.getSolid())) << "wall " << w << " layer " << i;
+            if (ends[w] < 0) {
+                continue;
+            }
+            Location2 side0;
+            Location2 side1;
+            if (!piece.getEndPoints(ends[w], side0, side1)) {
+                ADD_FAILURE() << "no end points: wall " << w << " layer " << i;
+                continue;
+            }
+            const int under = boundaryUnder(other, side0);
+            EXPECT_GE(under, 0) << "wall " << w << " layer " << i << " offset " << wallFaceOffsetOf(other, side0);
+            EXPECT_EQ(boundaryUnder(other, side1), under)
+                << "wall " << w << " layer " << i << " offset " << wallFaceOffsetOf(other, side1);
+        }
+    }
+    double common = 0.0;
+    for (const WallLayerPiece& a : walls[0]->getMainPart().getLayerPieces()) {
+        for (const WallLayerPiece& b : walls[1]->getMainPart().getLayerPieces()) {
+            BRepAlgoAPI_Common both(a.getSolid(), b.getSolid());
+            EXPECT_TRUE(both.IsDone());
+            common += solidVolume(both.Shape());
+        }
+    }
+    return common;
+}
+
+// A layer's end is a plane face between its two face points: where it lies
+// on a curved face it leaves the segment between the chord and the arc of
+// the circle, for a layer w thick against a circle of radius r (at least)
+// r^2 / 2 (a - sin a) with a = 2 asin(w / 2r), times the height.
+double chordSlivers(const std::vector<double>& thicknesses, double radius, double height)
+{
+    double total = 0.0;
+    for (const double w : thicknesses) {
+        const double a = 2.0 * std::asin(w / (2.0 * radius));
+        total += radius * radius / 2.0 * (a - std::sin(a)) * height;
+    }
+    // Volumes of the common parts are measured to about 1e-4.
+    return total * 1.001;
+}
+
+} // namespace
+
+TEST_F(LayerFloor, ACurvedWallMeetingAnotherAtACornerEndsItsLayersOnTheOthersBoundariesWithoutOverlap)
+{
+    // A curved wall of type 1 on the arc of radius 120 from angle 0 to 1.5,
+    // and at its end a second wall of type 1 leaving square to it: a
+    // straight one going out from the centre (the corner turns toward side
+    // 1 of the curved wall) or toward it (side 0), or a curved one of
+    // radius 100 turning either way. The curved wall, first in the plan,
+    // runs through.
+    struct Case {
+        const char* name;
+        bool curved;
+        bool outward;
+        // Whether the ends that butt against a circle lie on its hollow
+        // side, where the chord leaves a gap and no overlap.
+        bool hollow;
+    };
+    const Case cases[] = {
+        {"straight out", false, true, false},
+        {"straight in", false, false, true},
+        {"curved turning left", true, true, false},
+        {"curved turning right", true, false, false},
+    };
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* arc = addArcWallBetween(*this, {x, 0.0}, 120.0, 0.0, 1.5, false, 1);
+        x += 1000.0;
+        const Location2 p = arc->getEndPoint(1);
+        const Vector2 radial(std::cos(1.5), std::sin(1.5), 1.0);
+        Wall* second = nullptr;
+        if (!c.curved) {
+            const double s = c.outward ? 80.0 : -80.0;
+            second = addWall(p, {p.x + radial.dx * s, p.y + radial.dy * s}, 1, 96.0, arc->getVertices().back());
+        } else {
+            // Its centre 100 off the corner square to the radial direction,
+            // so that it leaves the corner going straight out.
+            const bool clockwise = !c.outward;
+            const Location2 centre = clockwise ? Location2(p.x + 100.0 * radial.dy, p.y - 100.0 * radial.dx)
+                                               : Location2(p.x - 100.0 * radial.dy, p.y + 100.0 * radial.dx);
+            const double from = std::atan2(p.y - centre.y, p.x - centre.x);
+            second = addArcWallBetween(*this, centre, 100.0, from, from + (clockwise ? -1.2 : 1.2), clockwise, 1,
+                                       arc->getVertices().back());
+        }
+        ASSERT_EQ(arc->getVertices().back(), second->getVertices().front());
+        ASSERT_TRUE(LayerPieceEnds(arc->getMainPart().getMainLayerPiece()).hasPriorityOver(*second, *arc->getEndVertex(1)));
+        Wall* walls[2] = {arc, second};
+        const int16_t ends[2] = {1, 0};
+        const double common = checkCurvedCorner(walls, ends);
+        // The second wall's ends lie on the curved wall's circles, and the
+        // curved wall's on those of a curved second wall.
+        double slivers = chordSlivers({1.0, 4.0, 1.5}, 116.75, 96.0);
+        if (c.curved) {
+            slivers += chordSlivers({1.0, 4.0, 1.5}, 96.75, 96.0);
+        }
+        EXPECT_LT(common, c.hollow ? 1e-6 : slivers);
+    }
+}
+
+TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutOverlap)
+{
+    // A one-layer wall 6 thick, 80 long, ends against the middle of a curved
+    // wall of type 1 square to it: from outside (side 1) it passes through
+    // the outer layer (1.5 thick) to the main layer's face 1.75 out from the
+    // line; from the hollow side (side 0), reaching past the curved wall's
+    // chord, through the inner layer (1 thick) to the face 2.25 in. The
+    // layer it passes through is cut out there.
+    struct Case {
+        double out;
+        double stopsAt;
+        bool hollow;
+    };
+    double x = 0.0;
+    for (const Case c : {Case{80.0, 1.75, false}, Case{-80.0, -2.25, true}}) {
+        SCOPED_TRACE(c.out);
+        Wall* arc = addArcWallBetween(*this, {x, 0}, 120.0, 0.0, 1.5, false, 1);
+        const Location2 middle(x + 120.0 * std::cos(0.75), 120.0 * std::sin(0.75));
+        x += 1000.0;
+        auto vertex = std::make_shared<WallVertex>(middle);
+        arc->insertVertexOrdered(vertex);
+        Wall* butt = addWall(middle, {middle.x + c.out * std::cos(0.75), middle.y + c.out * std::sin(0.75)}, 2,
+                             96.0, vertex);
+        ASSERT_EQ(arc->getVertexEnd(vertex.get()), -1);
+        Wall* walls[2] = {arc, butt};
+        const int16_t ends[2] = {-1, 0};
+        const double common = checkCurvedCorner(walls, ends);
+        Location2 side0;
+        Location2 side1;
+        ASSERT_TRUE(butt->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
+        EXPECT_NEAR(wallFaceOffsetOf(*arc, side0), c.stopsAt, 1e-7);
+        EXPECT_LT(common, c.hollow ? 1e-6 : chordSlivers({6.0}, 121.75, 96.0));
+    }
+}
+
+TEST_F(LayerFloor, ACurvedWallEndingAgainstAStraightWallsSideStopsAtItsMainLayerWithoutOverlap)
+{
+    // A curved wall of type 2 (one layer 6 thick) on a circle of radius 120
+    // leaves the middle of a straight wall of type 1 square to it, toward
+    // side 1 of the straight wall (turning counter-clockwise) or side 0
+    // (clockwise), and stops at that side's main layer face. The outer
+    // layer it passes through is cut out square, between the places along
+    // the straight wall where the curved wall's faces cross the layer's
+    // inner face: across the layer, t thick from d1 to d2 = 3.25 off the
+    // line, a face of radius r turns aside by less than (d2^2 - d1^2) / 2r,
+    // on one side into the cut, on the other over the layer.
+    struct Case {
+        bool clockwise;
+        double stopsAt;
+        double layer;
+    };
+    double y = 0.0;
+    for (const Case c : {Case{false, 1.75, 1.5}, Case{true, -2.25, 1.0}}) {
+        SCOPED_TRACE(c.clockwise);
+        Wall* through = addWall({0, y}, {200, y}, 1);
+        auto vertex = std::make_shared<WallVertex>(Location2(100, y));
+        through->insertVertexOrdered(vertex);
+        const double to = c.clockwise ? Vector2::kPi - 1.0 : Vector2::kPi + 1.0;
+        Wall* arc = addArcWallBetween(*this, {220, y}, 120.0, Vector2::kPi, to, c.clockwise, 2, vertex);
+        y += 1000.0;
+        ASSERT_EQ(arc->getVertices().front(), vertex);
+        Wall* walls[2] = {through, arc};
+        const int16_t ends[2] = {-1, 0};
+        const double common = checkCurvedCorner(walls, ends);
+        Location2 side0;
+        Location2 side1;
+        ASSERT_TRUE(arc->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
+        EXPECT_NEAR(wallFaceOffsetOf(*through, side0), c.stopsAt, 1e-7);
+        const double turnedAside = (3.25 * 3.25 - c.stopsAt * c.stopsAt) / (2.0 * 117.0);
+        EXPECT_LT(common, c.layer * turnedAside * 96.0);
+    }
+}
+
+TEST_F(LayerFloor, CurvedWallsGoingOnRoundOneCircleKeepTheirLayerEndsSquareToIt)
+{
+    // Four quarter circles of type 1 joined end to end into a ring: each
+    // goes on in line with the next, so every layer is its annulus sector.
+    const double quarter = Vector2::kPi / 2.0;
+    std::vector<Wall*> ring;
+    WallVertexPtr previous;
+    for (int k = 0; k < 4; ++k) {
+        WallVertexPtr closing = k == 3 ? ring.front()->getVertices().front() : WallVertexPtr{};
+        ring.push_back(addArcWallBetween(*this, {0, 0}, 120.0, k * quarter, (k + 1) * quarter, false, 1, previous,
+                                         closing));
+        previous = ring.back()->getVertices().back();
+    }
+    ASSERT_EQ(ring.back()->getVertices().back(), ring.front()->getVertices().front());
+    floorVolume(ring);
+    for (Wall* wall : ring) {
+        for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
+            ASSERT_TRUE(piece.hasSolid());
+            EXPECT_TRUE(isValidSolid(piece.getSolid()));
+            const double r0 = arcFaceRadius(piece.getFaceOffset(0), false);
+            const double r1 = arcFaceRadius(piece.getFaceOffset(1), false);
+            const double sector = sectorVolume(r0, r1, quarter, 96.0);
+            EXPECT_NEAR(preciseVolume(piece.getSolid()), sector, sector * 1e-8);
         }
     }
 }
