@@ -104,8 +104,15 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [empty: Floor Plan]", 20s)) << session.windowName(*frame);
     session.moveOffWindow();
     session.settle();
-    const auto blank = session.screenshot();
-    ASSERT_TRUE(blank.has_value());
+    // The window's name comes before its plan window is painted: a busy
+    // machine shows the frame's bare background for a while, which is no
+    // empty canvas to compare with.
+    auto paperShown = [](const road::Screenshot& shot) {
+        const road::Box canvas = canvasOf(shot);
+        return shot.at((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2) == 0xFFFFFFu;
+    };
+    const auto blank = session.screenshotWhen(paperShown, std::chrono::milliseconds(15000));
+    ASSERT_TRUE(blank.has_value()) << "the empty design's canvas was not painted";
     session.keys({"alt+f"});
     session.settle(1000ms);
     session.keys({"c"});
