@@ -14,6 +14,9 @@
 #include "document/Document.h"
 #include "document/LegacyPlanFile.h"
 #include "document/WallType.h"
+#include "cabinets/OldCabinetRecord.h"
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
@@ -992,4 +995,135 @@ TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
     int16_t again = 0;
     getClr2Matl().convertColor(5, &again);
     EXPECT_EQ(again, sixth);
+}
+
+namespace {
+
+// Cabinets among the object records: a wall before them and a dimension
+// after them, both of kinds the pass steps over and tells.
+constexpr int16_t kWallRecordType = 6;
+constexpr int16_t kDimensionRecordType = 24;
+// "A record of the cabinet that should follow it is missing."
+constexpr int kCabinetFaceMissing = 314000791;
+
+// The record of a face of a version-560 cabinet: a door front of kind 7
+// with its items in a record of their own when hasItems is set.
+std::vector<uint8_t> oldFaceRecord(bool hasItems)
+{
+    ByteBuilder face;
+    face.i16(7).i16(0).i16(16).i16(16).i16(32766).i16(32766).i16(32766).u8(hasItems ? 1 : 0);
+    return face.get();
+}
+
+// A version-560 floor: a wall record, a cabinet 30 inches wide numbered 2
+// whose front face follows it, then a dimension record.
+struct OldFloorWithACabinet {
+    ByteBuilder beforeCabinet;
+    std::vector<uint8_t> cabinetPayload;
+    std::vector<uint8_t> faceRecords;
+
+    OldFloorWithACabinet()
+    {
+        addRecord(beforeCabinet, 30, narrowFloorRecord(560));
+        addRecord(beforeCabinet, kWallRecordType, {1, 2, 3});
+        old_cabinet_record::OldCabinet record;
+        record.width = 480;
+        record.sequence = 2;
+        record.faceMarkers = {0, 0, 0, 1};
+        cabinetPayload = record.bytes(560);
+        ByteBuilder faces;
+        addRecord(faces, cabFaceSpec::kType, oldFaceRecord(false));
+        faceRecords = faces.get();
+    }
+    // The file with the cabinet record's payload given and the face record
+    // when withFace is set.
+    std::vector<uint8_t> bytes(const std::vector<uint8_t>& payload, bool withFace = true) const
+    {
+        ByteBuilder file;
+        file.append(beforeCabinet.get());
+        addRecord(file, cabinet::kType, payload);
+        if (withFace) {
+            file.append(faceRecords);
+        }
+        addRecord(file, kDimensionRecordType, {4, 5});
+        return file.get();
+    }
+};
+
+int cabinetsOfLegacyFloor(plan& floor)
+{
+    int count = 0;
+    for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+        count += floor.getCabinets().getAt(i) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// A cabinet record joins the floor's cabinets at its number with the face
+// whose record follows it; the pass goes on with the record after the face.
+TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
+{
+    const OldFloorWithACabinet old;
+    LegacyPlanFileLegacyFixture f;
+    f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+    ReportWatch watch(true);
+    plan* floor = f.read(old.bytes(old.cabinetPayload), 1);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+    EXPECT_EQ(leftOutReports(watch, cabinet::kType), 0);
+    EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 1) << "the record after the cabinet's face";
+    EXPECT_EQ(watch.count("314011619"), 0) << "the face record is the cabinet's, not a stray one";
+    EXPECT_EQ(cabinetsOfLegacyFloor(*floor), 1);
+    auto* box = floor->getCabinets().getAt(2);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getSequenceNumber(), 2);
+    EXPECT_EQ(box->getWidth(), 480);
+    EXPECT_EQ(box->getPlan(), floor);
+    ASSERT_NE(box->getCabFace(3), nullptr);
+    EXPECT_EQ(box->getCabFace(3)->getFaceType(), 7);
+    EXPECT_EQ(box->getCabFace(3)->getOwnerCabinet(), box);
+}
+
+// A cabinet record cut short at any length, or one whose face record is
+// missing, is told as damaged data and ends the pass: the records after it
+// are not read as objects of their own. A cut record leaves no cabinet; a
+// whole one whose face is missing stays without the face.
+TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
+{
+    const OldFloorWithACabinet old;
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> bytes;
+        int cabinets;
+        int faceMissing;
+    };
+    std::vector<Case> cases;
+    for (size_t length = 0; length < old.cabinetPayload.size(); ++length) {
+        const std::vector<uint8_t> cut(old.cabinetPayload.begin(),
+                                       old.cabinetPayload.begin() + static_cast<std::ptrdiff_t>(length));
+        cases.push_back({"cut at " + std::to_string(length), old.bytes(cut), 0, 0});
+    }
+    cases.push_back({"the face record missing", old.bytes(old.cabinetPayload, false), 1, 1});
+    // The file itself ends inside the cabinet record.
+    const std::vector<uint8_t> whole = old.bytes(old.cabinetPayload);
+    const size_t cabinetEnd = old.beforeCabinet.get().size() + 4 + old.cabinetPayload.size();
+    cases.push_back({"the file ends in the record",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cabinetEnd - 9)),
+                     0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LegacyPlanFileLegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ReportWatch watch(true);
+        plan* floor = f.read(c.bytes, 1);
+        ASSERT_NE(floor, nullptr) << "the floor keeps what was read before the damage";
+        EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.cabinets);
+        EXPECT_GE(watch.countCode(272030113), 1);
+        EXPECT_EQ(watch.count(std::to_string(kCabinetFaceMissing)), c.faceMissing);
+        EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 0);
+        EXPECT_EQ(watch.count("314011619"), 0);
+    }
 }
