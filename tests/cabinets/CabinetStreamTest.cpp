@@ -27,6 +27,7 @@
 #include "model/fillStyle.h"
 #include "model/privilegedObject.h"
 #include "shape/firePlaceC.h"
+#include "symbols/OldSymbolRecord.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 
@@ -669,6 +670,57 @@ TEST(CabinetStream, ARecordFileCabinetStepsOverItsMoldingRecords)
     ASSERT_TRUE(in.file.readObject(box));
     EXPECT_EQ(box.getMemberCount(), 0);
     EXPECT_EQ(in.nextType(), 57);
+}
+
+// The fixture whose record follows a cabinet of the files from 200 to 299
+// takes the cabinet's first four materials, unless it is a corner fixture
+// or an appliance; a corner fixture takes the place of a new one: the
+// smaller of 3 inches back from the front and the middle of the free depth,
+// here 24 - 20 - 3 = 1.
+TEST(CabinetStream, ARecordFileFixtureTakesTheCabinetMaterialsAndItsPlace)
+{
+    struct Case {
+        int32_t version;
+        int16_t symbolOptions;
+        bool takesMaterials;
+        double offset;
+    };
+    for (const Case c : {Case{250, 0x10, true, 0.0}, Case{200, 0x10, true, 0.0}, Case{300, 0x10, false, 0.0},
+                         Case{250, 0x400, false, 1.0}, Case{250, 0x800, false, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << c.version << " options " << c.symbolOptions);
+        OldCabinet record;
+        record.fixtureFlag = 1;
+        record.materials = {11, 12, 13, 14, 15, 16, 17};
+        old_symbol_record::OldRecord fixture;
+        fixture.version = c.version;
+        fixture.fixture = false;
+        fixture.options = c.symbolOptions;
+        CabinetStreamBytes file;
+        addRecord(file, cabinet::kType, record.bytes(c.version));
+        addRecord(file, 114, fixture.bytes());
+        if (c.version >= kVersionSymbolLibraryNameRecord) {
+            // The name of the fixture's library file.
+            addRecord(file, 245, {'K', 'I', 'T', 'C', 'H', 'E', 'N', 0});
+        }
+        addRecord(file, 57, {1, 2, 3}); // the next object's record
+        CabinetFloor home;
+        CabinetRecordFile in(c.version, file.get(), "cabinetfixture");
+        in.file.setDocument(&home.document);
+        testing_support::ReportWatch watch;
+        cabinet box;
+        ASSERT_TRUE(in.file.readObject(box));
+        EXPECT_TRUE(watch.added().empty()) << "the fixture's record is read whole";
+        const baseSymbol* symbol = box.getFixtureSymbol();
+        ASSERT_NE(symbol, nullptr);
+        ASSERT_GE(symbol->getMaterials().size(), 5u);
+        for (size_t slot = 0; slot < 4; ++slot) {
+            // The record's own numbers are 1 to 8.
+            EXPECT_EQ(symbol->getMaterials()[slot], c.takesMaterials ? 11 + int(slot) : 1 + int(slot)) << slot;
+        }
+        EXPECT_EQ(symbol->getMaterials()[4], 5);
+        EXPECT_DOUBLE_EQ(box.getFixtureOffset()[0], c.offset);
+        EXPECT_EQ(in.nextType(), 57);
+    }
 }
 
 // --- Damaged and cut records -----------------------------------------------------------------

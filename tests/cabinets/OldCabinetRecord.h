@@ -73,16 +73,29 @@ struct OldCabinet {
     int32_t fixtureInset = -1;
     // Files of version 309 and later: whether a molding list follows.
     bool members = false;
+    std::array<int16_t, 7> materials{-32768, -32768, -32768, -32768, -32768, -32768, -32768};
 
     std::vector<uint8_t> bytes(int32_t v) const
     {
         CabinetStreamBytes b;
-        // The privileged part: name, description, size format, materials.
-        b.append(partBytes(
-            v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
-            [](baseIOStream& s) { privilegedObject().readPrivileged(s); },
-            v < 1003 ? 8 : (v <= 1265 ? 4 : 0), v > 1041 && v <= 1265 ? 4 : 0));
+        // Before 300 every object began with 4 bytes of its own.
+        if (v < kVersionObjectUnpadded) {
+            b.zeros(4);
+        }
+        // The privileged part: name, description, size format, materials;
+        // none before library objects had names.
+        if (v >= kVersionLibraryName) {
+            b.append(partBytes(
+                v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
+                [](baseIOStream& s) { privilegedObject().readPrivileged(s); },
+                v < 1003 ? 8 : (v <= 1265 ? 4 : 0), v > 1041 && v <= 1265 ? 4 : 0));
+        }
         auto depthLine = [&] {
+            if (v < kVersionGeometryUnpadded) {
+                // The point and the vector each after 4 bytes of their own.
+                b.zeros(4).f64(0).f64(0).zeros(4).f64(0).f64(-1).f64(24).zeros(2);
+                return;
+            }
             b.append(partBytes(
                 v, [](baseIOStream& s) { pvector(Location2(0, 0), Vector2(0, -1, 24)).write(s); },
                 [](baseIOStream& s) { pvector().read(s); }, 0, v < kVersionVectorUnpadded ? 2 : 0));
@@ -123,8 +136,8 @@ struct OldCabinet {
         }
         b.i16(0).i16(0).i16(0).i16(0);
         b.i32(-1).i32(-1);
-        for (int i = 0; i < 7; ++i) {
-            b.i16(-32768);
+        for (int16_t number : materials) {
+            b.i16(number);
         }
         const bool wide = v >= kVersionCabinetFieldsWide;
         if (v >= kVersionCabinetLabelOffset) {
