@@ -1006,8 +1006,9 @@ constexpr int16_t kDimensionRecordType = 24;
 // "A record of the cabinet that should follow it is missing."
 constexpr int kCabinetFaceMissing = 314000791;
 
-// The record of a face of a version-560 cabinet: a door front of kind 7
-// with its items in a record of their own when hasItems is set.
+// The record of a face of a version-550 or 560 cabinet: a door front of
+// kind 7 whose items follow in a list record of their own when hasItems is
+// set.
 std::vector<uint8_t> oldFaceRecord(bool hasItems)
 {
     ByteBuilder face;
@@ -1015,27 +1016,48 @@ std::vector<uint8_t> oldFaceRecord(bool hasItems)
     return face.get();
 }
 
-// A version-560 floor: a wall record, a cabinet 30 inches wide numbered 2
-// whose front face follows it, then a dimension record.
+// The records of a version-550 face's items: the list record taking two
+// slots, then an item record each: a drawer 96 high over a door.
+std::vector<uint8_t> oldFaceItemRecords()
+{
+    ByteBuilder records;
+    ByteBuilder list;
+    list.i32(4).i32(2).i32(1).i32(2).i32(0).i32(1);
+    addRecord(records, 60, list.get());
+    for (const int16_t kind : {cabFaceSpec::cfDRAWER, cabFaceSpec::cfRIGHTDOOR}) {
+        ByteBuilder item;
+        item.i16(kind).i16(kind == cabFaceSpec::cfDRAWER ? 96 : 100).i16(0).i16(0).i16(0).i16(0).i32(0).i32(0);
+        addRecord(records, 61, item.get());
+    }
+    return records.get();
+}
+
+// A floor of the version: a wall record, a cabinet 30 inches wide numbered
+// 2 whose front face follows it (with its items in records of their own
+// when withItems is set), then a dimension record.
 struct OldFloorWithACabinet {
+    int16_t version;
     ByteBuilder beforeCabinet;
     std::vector<uint8_t> cabinetPayload;
     std::vector<uint8_t> faceRecords;
 
-    OldFloorWithACabinet()
+    explicit OldFloorWithACabinet(int16_t v = 560, bool withItems = false) : version(v)
     {
-        addRecord(beforeCabinet, 30, narrowFloorRecord(560));
+        addRecord(beforeCabinet, 30, narrowFloorRecord(v));
         addRecord(beforeCabinet, kWallRecordType, {1, 2, 3});
         old_cabinet_record::OldCabinet record;
         record.width = 480;
         record.sequence = 2;
         record.faceMarkers = {0, 0, 0, 1};
-        cabinetPayload = record.bytes(560);
+        cabinetPayload = record.bytes(v);
         ByteBuilder faces;
-        addRecord(faces, cabFaceSpec::kType, oldFaceRecord(false));
+        addRecord(faces, cabFaceSpec::kType, oldFaceRecord(withItems));
+        if (withItems) {
+            faces.append(oldFaceItemRecords());
+        }
         faceRecords = faces.get();
     }
-    // The file with the cabinet record's payload given and the face record
+    // The file with the cabinet record's payload given and the face records
     // when withFace is set.
     std::vector<uint8_t> bytes(const std::vector<uint8_t>& payload, bool withFace = true) const
     {
@@ -1062,34 +1084,68 @@ int cabinetsOfLegacyFloor(plan& floor)
 } // namespace
 
 // A cabinet record joins the floor's cabinets at its number with the face
-// whose record follows it; the pass goes on with the record after the face.
+// whose records follow it; the pass goes on with the record after them. A
+// face record met without a cabinet still ends the pass as one out of place.
 TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
 {
-    const OldFloorWithACabinet old;
-    LegacyPlanFileLegacyFixture f;
-    f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
-    ReportWatch watch(true);
-    plan* floor = f.read(old.bytes(old.cabinetPayload), 1);
-    ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
-    EXPECT_EQ(leftOutReports(watch, cabinet::kType), 0);
-    EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 1) << "the record after the cabinet's face";
-    EXPECT_EQ(watch.count("314011619"), 0) << "the face record is the cabinet's, not a stray one";
-    EXPECT_EQ(cabinetsOfLegacyFloor(*floor), 1);
-    auto* box = floor->getCabinets().getAt(2);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getSequenceNumber(), 2);
-    EXPECT_EQ(box->getWidth(), 480);
-    EXPECT_EQ(box->getPlan(), floor);
-    ASSERT_NE(box->getCabFace(3), nullptr);
-    EXPECT_EQ(box->getCabFace(3)->getFaceType(), 7);
-    EXPECT_EQ(box->getCabFace(3)->getOwnerCabinet(), box);
+    struct Case {
+        const char* what;
+        int16_t version;
+        bool withItems;
+        bool withCabinet;
+    };
+    const Case cases[] = {
+        {"a face without items", 560, false, true},
+        {"a face whose items follow in records", 550, true, true},
+        {"the face record alone", 560, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OldFloorWithACabinet old(c.version, c.withItems);
+        std::vector<uint8_t> bytes = old.bytes(old.cabinetPayload);
+        if (!c.withCabinet) {
+            ByteBuilder file;
+            file.append(old.beforeCabinet.get()).append(old.faceRecords);
+            addRecord(file, kDimensionRecordType, {4, 5});
+            bytes = file.get();
+        }
+        LegacyPlanFileLegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ReportWatch watch(true);
+        plan* floor = f.read(bytes, 1);
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, cabinet::kType), 0);
+        // The record after the cabinet's face, or the face out of place.
+        EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), c.withCabinet ? 1 : 0);
+        EXPECT_EQ(watch.count("314011619"), c.withCabinet ? 0 : 1);
+        EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.withCabinet ? 1 : 0);
+        if (!c.withCabinet) {
+            continue;
+        }
+        auto* box = floor->getCabinets().getAt(2);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getSequenceNumber(), 2);
+        EXPECT_EQ(box->getWidth(), 480);
+        EXPECT_EQ(box->getPlan(), floor);
+        const cabFaceSpec* front = box->getCabFace(3);
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->getFaceType(), 7);
+        EXPECT_EQ(front->getOwnerCabinet(), box);
+        ASSERT_EQ(front->numSections(), c.withItems ? 2 : 0);
+        if (c.withItems) {
+            EXPECT_EQ(front->getSections()[0].getType(), cabFaceSpec::cfDRAWER);
+            EXPECT_EQ(front->getSections()[0].getSize(), 96);
+            EXPECT_EQ(front->getSections()[1].getType(), cabFaceSpec::cfRIGHTDOOR);
+        }
+    }
 }
 
-// A cabinet record cut short at any length, or one whose face record is
-// missing, is told as damaged data and ends the pass: the records after it
-// are not read as objects of their own. A cut record leaves no cabinet; a
-// whole one whose face is missing stays without the face.
+// A cabinet record cut short at any length, or one whose face record or
+// one of its item records is missing, is told as damaged data and ends the
+// pass: the records after it are not read as objects of their own. A cut
+// record leaves no cabinet; a whole one whose face or item is missing stays
+// without it.
 TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
 {
     const OldFloorWithACabinet old;
@@ -1106,6 +1162,19 @@ TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
         cases.push_back({"cut at " + std::to_string(length), old.bytes(cut), 0, 0});
     }
     cases.push_back({"the face record missing", old.bytes(old.cabinetPayload, false), 1, 1});
+    {
+        // The face's second item record missing: the dimension record
+        // stands where it should be.
+        const OldFloorWithACabinet withItems(550, true);
+        const size_t itemRecord = 4 + 20;
+        ByteBuilder file;
+        file.append(withItems.beforeCabinet.get());
+        addRecord(file, cabinet::kType, withItems.cabinetPayload);
+        file.append(std::vector<uint8_t>(withItems.faceRecords.begin(),
+                                         withItems.faceRecords.end() - static_cast<std::ptrdiff_t>(itemRecord)));
+        addRecord(file, kDimensionRecordType, {4, 5});
+        cases.push_back({"an item record of the face missing", file.get(), 1, 0});
+    }
     // The file itself ends inside the cabinet record.
     const std::vector<uint8_t> whole = old.bytes(old.cabinetPayload);
     const size_t cabinetEnd = old.beforeCabinet.get().size() + 4 + old.cabinetPayload.size();
