@@ -12,6 +12,7 @@
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/LegacyPlanFile.h"
 #include "document/WallType.h"
 #include "cabinets/OldCabinetRecord.h"
@@ -1033,8 +1034,8 @@ std::vector<uint8_t> oldFaceItemRecords()
 }
 
 // A floor of the version: a wall record, a cabinet 30 inches wide numbered
-// 2 whose front face follows it (with its items in records of their own
-// when withItems is set), then a dimension record.
+// 2 whose front face follows it up to version 570 (with its items in
+// records of their own when withItems is set), then a dimension record.
 struct OldFloorWithACabinet {
     int16_t version;
     ByteBuilder beforeCabinet;
@@ -1043,11 +1044,15 @@ struct OldFloorWithACabinet {
 
     explicit OldFloorWithACabinet(int16_t v = 560, bool withItems = false) : version(v)
     {
-        addRecord(beforeCabinet, 30, narrowFloorRecord(v));
+        addRecord(beforeCabinet, 30, v < 900 ? narrowFloorRecord(v) : floorRecord(v));
         addRecord(beforeCabinet, kWallRecordType, {1, 2, 3});
         old_cabinet_record::OldCabinet record;
         record.width = 480;
         record.sequence = 2;
+        if (v >= kVersionCabinetNoConversion) {
+            cabinetPayload = record.bytes(v);
+            return;
+        }
         record.faceMarkers = {0, 0, 0, 1};
         cabinetPayload = record.bytes(v);
         ByteBuilder faces;
@@ -1098,6 +1103,7 @@ TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
         {"a face without items", 560, false, true},
         {"a face whose items follow in records", 550, true, true},
         {"the face record alone", 560, false, false},
+        {"a cabinet whose parts stand in its own record", 938, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1129,6 +1135,10 @@ TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
         EXPECT_EQ(box->getWidth(), 480);
         EXPECT_EQ(box->getPlan(), floor);
         const cabFaceSpec* front = box->getCabFace(3);
+        if (c.version >= kVersionCabinetNoConversion) {
+            EXPECT_EQ(front, nullptr);
+            continue;
+        }
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(front->getFaceType(), 7);
         EXPECT_EQ(front->getOwnerCabinet(), box);
