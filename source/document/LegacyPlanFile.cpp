@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int16_t kFloorRecord = 30;
 constexpr int16_t kVertexRecord = 4;
 constexpr int16_t kPictureRecord = 98;
+constexpr int16_t kCabinetRecord = 15;
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The document defaults' table of file patterns.
 constexpr int16_t kFilePatternRecord = 224;
@@ -99,6 +101,9 @@ struct LegacyPass {
     // The kinds already told to be left out.
     std::set<int16_t> leftOut;
     int32_t objects = 0;
+    // Set when a record could not be read whole: the pass ends and the
+    // floor keeps what was read before it.
+    bool damaged = false;
 };
 
 // Tells the user once per kind and pass that records of the type were
@@ -120,8 +125,32 @@ genPlanInfo* documentDefaults(pictIO& file)
     return document != nullptr ? document->getGenInfo() : nullptr;
 }
 
+// A cabinet from its record and the records of its symbols, faces and items
+// that follow it; it joins the floor's cabinets. A record that cannot be
+// read whole, or a record of the cabinet's missing where it should stand,
+// ends the pass: the records after it cannot be told apart from garbage.
+bool readLegacyCabinetRecord(pictIO& file, plan& floor, LegacyPass& pass)
+{
+    const bool failedBefore = file.hasFailed();
+    auto box = std::make_unique<cabinet>(file, &floor, true);
+    if (box->getSequenceNumber() == cabinet::kUnplacedRecord) {
+        // The record reader has told the user of the damage.
+        pass.damaged = true;
+        return false;
+    }
+    // The floor's cabinet list holds it now.
+    box.release();
+    ++pass.objects;
+    if (file.hasFailed() && !failedBefore) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
+        pass.damaged = true;
+        return false;
+    }
+    return true;
+}
+
 // Reads the next object record; false ends the pass.
-bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
+bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
 {
     const int16_t type = nextRecordType(file);
     switch (type) {
@@ -132,6 +161,8 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
         return false;
     case 7:
         return true;
+    case kCabinetRecord:
+        return readLegacyCabinetRecord(file, floor, pass);
     case 31:
     case 40:
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldCurveRecord);
@@ -423,8 +454,9 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
         if (floorNumber == 1 && document != nullptr && document->getGenInfo() != nullptr) {
             document->getGenInfo()->updateClr2Matl();
         }
-        while (readLegacyObjectRecord(file, pass)) {
+        while (readLegacyObjectRecord(file, floor, pass)) {
         }
+        passed = !pass.damaged;
     } catch (const baseIOStream::exception& error) {
         emptyVertexTable(vertices);
         if (error.getCode() == baseIOStream::kCancelled) {

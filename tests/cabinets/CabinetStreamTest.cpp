@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/OldCabinetRecord.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "common/ByteBuilder.h"
@@ -26,12 +27,15 @@
 #include "model/fillStyle.h"
 #include "model/privilegedObject.h"
 #include "shape/firePlaceC.h"
+#include "symbols/OldSymbolRecord.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
 
-using CabinetStreamBytes = testing_support::ByteBuilder;
+using old_cabinet_record::CabinetStreamBytes;
+using old_cabinet_record::OldCabinet;
+using old_cabinet_record::partBytes;
 
 std::vector<uint8_t> cabinetBytes(cabinet& box)
 {
@@ -294,249 +298,6 @@ TEST(CabinetStream, ObjectsWithoutAFrontDropTheirDoorSymbol)
 
 // --- Older layouts ---------------------------------------------------------------------------
 
-// The bytes of a part written by today's writer, checked to be what a
-// reader of the version takes whole.
-template <class Write, class Read>
-std::vector<uint8_t> partBytes(int32_t v, Write write, Read read, size_t trimmed = 0, size_t padded = 0,
-                               bool allowShorter = false)
-{
-    memoryBufferIOStream out;
-    write(out);
-    std::vector<uint8_t> bytes = out.bytes();
-    bytes.resize(bytes.size() - trimmed);
-    bytes.resize(bytes.size() + padded, 0);
-    memoryBufferIOStream in(bytes);
-    in.setVersion(v);
-    try {
-        read(in);
-    } catch (...) {
-        ADD_FAILURE() << "part of " << bytes.size() << " bytes stopped at " << in.tell();
-        throw;
-    }
-    if (!allowShorter) {
-        EXPECT_EQ(in.tell(), bytes.size()) << "part of version " << v;
-    }
-    return bytes;
-}
-
-// A cabinet record of an older version (571 and later), field by field in
-// the order the reader takes them.
-struct OldCabinet {
-    int32_t width = 384;
-    int32_t top = 576;
-    int32_t bottom = 0;
-    std::array<int32_t, 4> againstSeq{-1, -1, -1, -1};
-    uint8_t kind = 0;
-    int32_t sequence = -1;
-    int32_t hardwareCount = 6; // written from version 941
-    int32_t positionCount = 6;
-    int32_t backsplashHeight = INT_MAX;
-    bool doorSymbol = false;
-    uint32_t options = 0;
-    // Files of version 570 and older: the fixture and door symbol flags and
-    // the sides whose faces follow in records of their own.
-    int32_t fixtureFlag = 0;
-    int32_t doorFlag = 0;
-    std::array<int32_t, 4> faceMarkers{};
-    // Files before version 939: the hardware slots whose symbols follow.
-    std::array<int32_t, 6> hardwareFlags{};
-    // The fixture's own data (none when empty), the offsets stored with it
-    // from version 923 and its inset of versions 657 to 959.
-    std::vector<uint8_t> fixture;
-    std::array<double, 3> fixtureOffset{};
-    int32_t fixtureInset = -1;
-    // Files of version 309 and later: whether a molding list follows.
-    bool members = false;
-
-    std::vector<uint8_t> bytes(int32_t v) const
-    {
-        CabinetStreamBytes b;
-        // The privileged part: name, description, size format, materials.
-        b.append(partBytes(
-            v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
-            [](baseIOStream& s) { privilegedObject().readPrivileged(s); },
-            v < 1003 ? 8 : (v <= 1265 ? 4 : 0), v > 1041 && v <= 1265 ? 4 : 0));
-        auto depthLine = [&] {
-            b.append(partBytes(
-                v, [](baseIOStream& s) { pvector(Location2(0, 0), Vector2(0, -1, 24)).write(s); },
-                [](baseIOStream& s) { pvector().read(s); }, 0, v < kVersionVectorUnpadded ? 2 : 0));
-        };
-        if (v < kVersionCabinetDepthLineMoved) {
-            depthLine();
-        }
-        std::vector<uint8_t> component;
-        if (v >= kVersionMatComponentExtra) {
-            component = partBytes(
-                v, [](baseIOStream& s) { materialListComponentObj().write(s); },
-                [](baseIOStream& s) { materialListComponentObj().read(s); },
-                v < kVersionMatComponentRows ? 4 : 0, 0, true);
-            // Older extra rows hold less of what an empty component writes.
-            memoryBufferIOStream in(component);
-            in.setVersion(v);
-            materialListComponentObj().read(in);
-            component.resize(in.tell());
-        }
-        b.append(component);
-        if (v >= kVersionLabelSettings) {
-            b.i16(0).str("").u8(1);
-        }
-        if (v >= kVersionCabinetIdentity) {
-            b.i32(-1);
-        }
-        if (v >= kVersionCabinetDepthLineMoved) {
-            depthLine();
-        }
-        v >= kVersionCabinetWidthWide ? b.i32(width) : b.i16(width);
-        if (v >= kVersionCabinetHeightsWide) {
-            b.i32(top).i32(bottom);
-        } else {
-            b.i16(top == INT_MAX ? 32766 : top).i16(bottom);
-        }
-        for (int32_t seq : againstSeq) {
-            b.i32(seq);
-        }
-        b.i16(0).i16(0).i16(0).i16(0);
-        b.i32(-1).i32(-1);
-        for (int i = 0; i < 7; ++i) {
-            b.i16(-32768);
-        }
-        const bool wide = v >= kVersionCabinetFieldsWide;
-        if (v >= kVersionCabinetLabelOffset) {
-            b.f64(0).f64(0);
-        } else {
-            b.u8(0);
-        }
-        b.u8(0).u8(kind);          // shape class, kind
-        wide ? b.i16(16) : b.u8(16); // panel separation
-        if (v < kVersionCabinetNoConversion) {
-            b.i32(fixtureFlag);
-        }
-        wide ? b.i32(sequence) : b.i16(sequence);
-        wide ? b.i32(0) : b.u8(0);  // door style
-        if (v >= kVersionCabinetDrawerStyle) {
-            b.i32(0);
-        }
-        if (v >= kVersionCabinetEndPanel) {
-            b.i32(0);
-        }
-        if (wide) {
-            b.i16(0).f32(0).u8(0); // bevel, corner size, corner
-        } else {
-            b.u8(0).u8(0);
-        }
-        b.i16(64).i16(48);         // toe kick
-        b.u8(members ? 1 : 0);     // member objects
-        wide ? b.i32(-1) : b.i16(-1); // extra index
-        b.u32(options);
-        if (v >= kVersionCabinetMoreFlag0) {
-            b.u8(1);
-        }
-        wide ? b.i32(-1) : b.i16(-1); // room
-        if (v < kVersionCabinetNoFloorPad) {
-            b.i16(0);
-        }
-        if (v < kVersionCabinetNoConversion) {
-            b.i32(doorFlag);
-        }
-        b.i16(0).i16(0);           // shape values
-        b.i16(24).i16(16);         // countertop
-        if (v >= kVersionCabinetHeightsWide) {
-            b.i32(12).i32(backsplashHeight);
-        } else {
-            b.i16(12).i16(static_cast<int16_t>(backsplashHeight == INT_MAX ? 32766 : backsplashHeight));
-        }
-        if (v >= kVersionCabinetOutline) {
-            b.u8(0);
-        }
-        const int32_t hardware = v < 537 ? 2 : (v < 937 ? 3 : (v < 941 ? 5 : hardwareCount));
-        if (v >= kVersionCabinetHardwareCounts) {
-            b.i32(hardwareCount);
-        }
-        for (int32_t i = 0; i < hardware; ++i) {
-            b.i16(i + 1);
-        }
-        for (int32_t i = 0; i < hardware; ++i) {
-            v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(hardwareFlags[size_t(i)]);
-        }
-        const int32_t positions = v < 937 ? 3 : (v < 941 ? 5 : positionCount);
-        if (v >= kVersionCabinetHardwareCounts) {
-            b.i32(positionCount);
-        }
-        for (int32_t i = 0; i < positions; ++i) {
-            b.i16(100 + i);
-        }
-        if (v >= kVersionCabinetDrawerThickness) {
-            b.i16(12);
-        }
-        b.i16(12);                 // door thickness
-        for (int side = 0; side < 4; ++side) {
-            v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(faceMarkers[size_t(side)]);
-        }
-        if (v >= kVersionCabinetNoConversion) {
-            b.u8(fixture.empty() ? 0 : 1);
-            b.append(fixture);
-            if (!fixture.empty() && v >= kVersionCabinetFixtureOffset) {
-                b.f64(fixtureOffset[0]).f64(fixtureOffset[1]).f64(fixtureOffset[2]);
-            }
-        }
-        if (v >= kVersionCabinetFlatCorner) {
-            b.i16(0);
-        }
-        b.u8(doorSymbol ? 1 : 0);
-        if (v < kVersionCabinetDoorSymbol) {
-            b.zeros(38);
-        }
-        if (v >= kVersionCabinetDrawerStyle) {
-            b.u8(0);
-        }
-        if (v >= kVersionCabinetEndPanel) {
-            b.u8(0);
-        }
-        if (v >= kVersionCabinetFieldsWide) {
-            v >= kVersionLayerIdFourBytes ? b.i32(-55) : b.i16(-55);
-        } else if (v >= kVersionCabinetLayer) {
-            b.i32(5);
-        }
-        if (v >= kVersionCabinetScheduleRef) {
-            b.i32(-1);
-        } else {
-            if (v >= kVersionCabinetScheduleId) {
-                b.i16(-1);
-            }
-            if (v >= kVersionCabinetScheduleName) {
-                b.str("");
-            }
-        }
-        if (v >= kVersionCabinetFillStyle) {
-            b.append(partBytes(
-                v, [](baseIOStream& s) { fillStyle().write(s); }, [](baseIOStream& s) { fillStyle().read(s); }));
-        } else if (v >= kVersionCabinetFillColor) {
-            b.u8(1).u8(2).u8(3);
-            if (v < kVersionColorThreeBytes) {
-                b.u8(0);
-            }
-        }
-        if (v >= kVersionCabinetFixtureInset && v < kVersionCabinetFixtureInsetGone) {
-            b.i32(fixtureInset);
-        }
-        if (v >= kVersionCabinetAuxValue) {
-            b.u8(0);
-        }
-        if (v >= kVersionCabinetMoreFlag1) {
-            b.u8(0);
-        }
-        if (v >= kVersionCabinetMoreFlag2) {
-            b.u8(0);
-        }
-        if (v >= kVersionCabinetMoreFlags3to6) {
-            b.u8(1).u8(1).u8(1).u8(1);
-        }
-        if (v >= kVersionCabinetEndPanel) {
-            b.u8(0);
-        }
-        return b.get();
-    }
-};
 
 // A corner fixture 10 deep as the untagged data of a version from 900 to
 // 1027: today's data without the identity in front and the manufacturer
@@ -909,6 +670,57 @@ TEST(CabinetStream, ARecordFileCabinetStepsOverItsMoldingRecords)
     ASSERT_TRUE(in.file.readObject(box));
     EXPECT_EQ(box.getMemberCount(), 0);
     EXPECT_EQ(in.nextType(), 57);
+}
+
+// The fixture whose record follows a cabinet of the files from 200 to 299
+// takes the cabinet's first four materials, unless it is a corner fixture
+// or an appliance; a corner fixture takes the place of a new one: the
+// smaller of 3 inches back from the front and the middle of the free depth,
+// here 24 - 20 - 3 = 1.
+TEST(CabinetStream, ARecordFileFixtureTakesTheCabinetMaterialsAndItsPlace)
+{
+    struct Case {
+        int32_t version;
+        int16_t symbolOptions;
+        bool takesMaterials;
+        double offset;
+    };
+    for (const Case c : {Case{250, 0x10, true, 0.0}, Case{200, 0x10, true, 0.0}, Case{300, 0x10, false, 0.0},
+                         Case{250, 0x400, false, 1.0}, Case{250, 0x800, false, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << c.version << " options " << c.symbolOptions);
+        OldCabinet record;
+        record.fixtureFlag = 1;
+        record.materials = {11, 12, 13, 14, 15, 16, 17};
+        old_symbol_record::OldRecord fixture;
+        fixture.version = c.version;
+        fixture.fixture = false;
+        fixture.options = c.symbolOptions;
+        CabinetStreamBytes file;
+        addRecord(file, cabinet::kType, record.bytes(c.version));
+        addRecord(file, 114, fixture.bytes());
+        if (c.version >= kVersionSymbolLibraryNameRecord) {
+            // The name of the fixture's library file.
+            addRecord(file, 245, {'K', 'I', 'T', 'C', 'H', 'E', 'N', 0});
+        }
+        addRecord(file, 57, {1, 2, 3}); // the next object's record
+        CabinetFloor home;
+        CabinetRecordFile in(c.version, file.get(), "cabinetfixture");
+        in.file.setDocument(&home.document);
+        testing_support::ReportWatch watch;
+        cabinet box;
+        ASSERT_TRUE(in.file.readObject(box));
+        EXPECT_TRUE(watch.added().empty()) << "the fixture's record is read whole";
+        const baseSymbol* symbol = box.getFixtureSymbol();
+        ASSERT_NE(symbol, nullptr);
+        ASSERT_GE(symbol->getMaterials().size(), 5u);
+        for (size_t slot = 0; slot < 4; ++slot) {
+            // The record's own numbers are 1 to 8.
+            EXPECT_EQ(symbol->getMaterials()[slot], c.takesMaterials ? 11 + int(slot) : 1 + int(slot)) << slot;
+        }
+        EXPECT_EQ(symbol->getMaterials()[4], 5);
+        EXPECT_DOUBLE_EQ(box.getFixtureOffset()[0], c.offset);
+        EXPECT_EQ(in.nextType(), 57);
+    }
 }
 
 // --- Damaged and cut records -----------------------------------------------------------------

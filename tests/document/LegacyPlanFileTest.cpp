@@ -12,8 +12,12 @@
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/LegacyPlanFile.h"
 #include "document/WallType.h"
+#include "cabinets/OldCabinetRecord.h"
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
@@ -992,4 +996,213 @@ TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
     int16_t again = 0;
     getClr2Matl().convertColor(5, &again);
     EXPECT_EQ(again, sixth);
+}
+
+namespace {
+
+// Cabinets among the object records: a wall before them and a dimension
+// after them, both of kinds the pass steps over and tells.
+constexpr int16_t kWallRecordType = 6;
+constexpr int16_t kDimensionRecordType = 24;
+// "A record of the cabinet that should follow it is missing."
+constexpr int kCabinetFaceMissing = 314000791;
+
+// The record of a face of a version-550 or 560 cabinet: a door front of
+// kind 7 whose items follow in a list record of their own when hasItems is
+// set.
+std::vector<uint8_t> oldFaceRecord(bool hasItems)
+{
+    ByteBuilder face;
+    face.i16(7).i16(0).i16(16).i16(16).i16(32766).i16(32766).i16(32766).u8(hasItems ? 1 : 0);
+    return face.get();
+}
+
+// The records of a version-550 face's items: the list record taking two
+// slots, then an item record each: a drawer 96 high over a door.
+std::vector<uint8_t> oldFaceItemRecords()
+{
+    ByteBuilder records;
+    ByteBuilder list;
+    list.i32(4).i32(2).i32(1).i32(2).i32(0).i32(1);
+    addRecord(records, 60, list.get());
+    for (const int16_t kind : {cabFaceSpec::cfDRAWER, cabFaceSpec::cfRIGHTDOOR}) {
+        ByteBuilder item;
+        item.i16(kind).i16(kind == cabFaceSpec::cfDRAWER ? 96 : 100).i16(0).i16(0).i16(0).i16(0).i32(0).i32(0);
+        addRecord(records, 61, item.get());
+    }
+    return records.get();
+}
+
+// A floor of the version: a wall record, a cabinet 30 inches wide numbered
+// 2 whose front face follows it up to version 570 (with its items in
+// records of their own when withItems is set), then a dimension record.
+struct OldFloorWithACabinet {
+    int16_t version;
+    ByteBuilder beforeCabinet;
+    std::vector<uint8_t> cabinetPayload;
+    std::vector<uint8_t> faceRecords;
+
+    explicit OldFloorWithACabinet(int16_t v = 560, bool withItems = false) : version(v)
+    {
+        addRecord(beforeCabinet, 30, v < 900 ? narrowFloorRecord(v) : floorRecord(v));
+        addRecord(beforeCabinet, kWallRecordType, {1, 2, 3});
+        old_cabinet_record::OldCabinet record;
+        record.width = 480;
+        record.sequence = 2;
+        if (v >= kVersionCabinetNoConversion) {
+            cabinetPayload = record.bytes(v);
+            return;
+        }
+        record.faceMarkers = {0, 0, 0, 1};
+        cabinetPayload = record.bytes(v);
+        ByteBuilder faces;
+        addRecord(faces, cabFaceSpec::kType, oldFaceRecord(withItems));
+        if (withItems) {
+            faces.append(oldFaceItemRecords());
+        }
+        faceRecords = faces.get();
+    }
+    // The file with the cabinet record's payload given and the face records
+    // when withFace is set.
+    std::vector<uint8_t> bytes(const std::vector<uint8_t>& payload, bool withFace = true) const
+    {
+        ByteBuilder file;
+        file.append(beforeCabinet.get());
+        addRecord(file, cabinet::kType, payload);
+        if (withFace) {
+            file.append(faceRecords);
+        }
+        addRecord(file, kDimensionRecordType, {4, 5});
+        return file.get();
+    }
+};
+
+int cabinetsOfLegacyFloor(plan& floor)
+{
+    int count = 0;
+    for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+        count += floor.getCabinets().getAt(i) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// A cabinet record joins the floor's cabinets at its number with the face
+// whose records follow it; the pass goes on with the record after them. A
+// face record met without a cabinet still ends the pass as one out of place.
+TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
+{
+    struct Case {
+        const char* what;
+        int16_t version;
+        bool withItems;
+        bool withCabinet;
+    };
+    const Case cases[] = {
+        {"a face without items", 560, false, true},
+        {"a face whose items follow in records", 550, true, true},
+        {"the face record alone", 560, false, false},
+        {"a cabinet whose parts stand in its own record", 938, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OldFloorWithACabinet old(c.version, c.withItems);
+        std::vector<uint8_t> bytes = old.bytes(old.cabinetPayload);
+        if (!c.withCabinet) {
+            ByteBuilder file;
+            file.append(old.beforeCabinet.get()).append(old.faceRecords);
+            addRecord(file, kDimensionRecordType, {4, 5});
+            bytes = file.get();
+        }
+        LegacyPlanFileLegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ReportWatch watch(true);
+        plan* floor = f.read(bytes, 1);
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, cabinet::kType), 0);
+        // The record after the cabinet's face, or the face out of place.
+        EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), c.withCabinet ? 1 : 0);
+        EXPECT_EQ(watch.count("314011619"), c.withCabinet ? 0 : 1);
+        EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.withCabinet ? 1 : 0);
+        if (!c.withCabinet) {
+            continue;
+        }
+        auto* box = floor->getCabinets().getAt(2);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getSequenceNumber(), 2);
+        EXPECT_EQ(box->getWidth(), 480);
+        EXPECT_EQ(box->getPlan(), floor);
+        const cabFaceSpec* front = box->getCabFace(3);
+        if (c.version >= kVersionCabinetNoConversion) {
+            EXPECT_EQ(front, nullptr);
+            continue;
+        }
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->getFaceType(), 7);
+        EXPECT_EQ(front->getOwnerCabinet(), box);
+        ASSERT_EQ(front->numSections(), c.withItems ? 2 : 0);
+        if (c.withItems) {
+            EXPECT_EQ(front->getSections()[0].getType(), cabFaceSpec::cfDRAWER);
+            EXPECT_EQ(front->getSections()[0].getSize(), 96);
+            EXPECT_EQ(front->getSections()[1].getType(), cabFaceSpec::cfRIGHTDOOR);
+        }
+    }
+}
+
+// A cabinet record cut short at any length, or one whose face record or
+// one of its item records is missing, is told as damaged data and ends the
+// pass: the records after it are not read as objects of their own. A cut
+// record leaves no cabinet; a whole one whose face or item is missing stays
+// without it.
+TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
+{
+    const OldFloorWithACabinet old;
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> bytes;
+        int cabinets;
+        int faceMissing;
+    };
+    std::vector<Case> cases;
+    for (size_t length = 0; length < old.cabinetPayload.size(); ++length) {
+        const std::vector<uint8_t> cut(old.cabinetPayload.begin(),
+                                       old.cabinetPayload.begin() + static_cast<std::ptrdiff_t>(length));
+        cases.push_back({"cut at " + std::to_string(length), old.bytes(cut), 0, 0});
+    }
+    cases.push_back({"the face record missing", old.bytes(old.cabinetPayload, false), 1, 1});
+    {
+        // The face's second item record missing: the dimension record
+        // stands where it should be.
+        const OldFloorWithACabinet withItems(550, true);
+        const size_t itemRecord = 4 + 20;
+        ByteBuilder file;
+        file.append(withItems.beforeCabinet.get());
+        addRecord(file, cabinet::kType, withItems.cabinetPayload);
+        file.append(std::vector<uint8_t>(withItems.faceRecords.begin(),
+                                         withItems.faceRecords.end() - static_cast<std::ptrdiff_t>(itemRecord)));
+        addRecord(file, kDimensionRecordType, {4, 5});
+        cases.push_back({"an item record of the face missing", file.get(), 1, 0});
+    }
+    // The file itself ends inside the cabinet record.
+    const std::vector<uint8_t> whole = old.bytes(old.cabinetPayload);
+    const size_t cabinetEnd = old.beforeCabinet.get().size() + 4 + old.cabinetPayload.size();
+    cases.push_back({"the file ends in the record",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cabinetEnd - 9)),
+                     0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LegacyPlanFileLegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ReportWatch watch(true);
+        plan* floor = f.read(c.bytes, 1);
+        ASSERT_NE(floor, nullptr) << "the floor keeps what was read before the damage";
+        EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.cabinets);
+        EXPECT_GE(watch.countCode(272030113), 1);
+        EXPECT_EQ(watch.count(std::to_string(kCabinetFaceMissing)), c.faceMissing);
+        EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 0);
+        EXPECT_EQ(watch.count("314011619"), 0);
+    }
 }
