@@ -327,10 +327,16 @@ void addFoundationCornerSteps(plan& floor, std::vector<SavedWallHeights>& saved)
                 nearest->setHeight(cutEnd, cutHeight);
             }
             nearest->setPosition(cutEnd, cutAt);
-            WallHeightSegment step(WallHeightSegment::kBase, theirs, theirs);
+            // The step covers the layers the cut segment covers and stands
+            // beside it, so that the bottoms stay in order along the wall
+            // (the faces follow them in list order).
+            WallHeightSegment step = *nearest;
+            step.setHeight(0, theirs);
+            step.setHeight(1, theirs);
             step.setPosition(0, from);
             step.setPosition(1, to);
-            segments.push_back(step);
+            const auto at = segments.begin() + (nearest - segments.data()) + (end == 0 ? 0 : 1);
+            segments.insert(at, step);
         }
     }
 }

@@ -337,11 +337,14 @@ TEST_F(WallFloor, CornerStepsLastOnlyWhileTheViewIsBuilt)
         addFoundationCornerSteps(*floor, saved);
         const auto bottoms = ofKind(*wall, WallHeightSegment::kBase);
         if (c.steps) {
+            // In order along the wall: the step at the corner first.
             ASSERT_EQ(bottoms.size(), 2u);
-            EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 8.016);
-            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(0), 0.0);
-            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(1), 8.016);
-            EXPECT_DOUBLE_EQ(bottoms[1].getHeight(0), c.otherBottom);
+            EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 0.0);
+            EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 8.016);
+            EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), c.otherBottom);
+            EXPECT_DOUBLE_EQ(bottoms[0].getHeight(1), c.otherBottom);
+            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(0), 8.016);
+            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(1), 100.0);
         } else {
             EXPECT_EQ(wall->getHeightSegments(), before);
         }
