@@ -615,12 +615,14 @@ TEST_F(WallFacesFloor, AFoundationCornerStepsTheHigherBottomOnlyWhileTheModelIsB
     struct Case {
         double x;
         double otherBottom;
+        bool endsAtCorner; // the corner is the wall's end, not its start
         double lowest;
-    } cases[] = {{0.0, -1.9, 0.0}, {400.0, -2.0, -2.0}};
+    } cases[] = {{0.0, -1.9, false, 0.0}, {400.0, -2.0, false, -2.0}, {800.0, -2.0, true, -2.0}};
     std::vector<std::pair<Wall*, Wall*>> corners;
     for (const Case& c : cases) {
-        Wall* along = addWall({c.x, 0}, {c.x + 100, 0});
-        Wall* up = addWall({c.x, 0}, {c.x, 100}, along->getVertices().front());
+        Wall* along = c.endsAtCorner ? addWall({c.x + 100, 0}, {c.x, 0}) : addWall({c.x, 0}, {c.x + 100, 0});
+        Wall* up = addWall({c.x, 0}, {c.x, 100},
+                           c.endsAtCorner ? along->getVertices().back() : along->getVertices().front());
         for (Wall* w : {along, up}) {
             w->setFoundationWall(true);
         }
@@ -644,6 +646,14 @@ TEST_F(WallFacesFloor, AFoundationCornerStepsTheHigherBottomOnlyWhileTheModelIsB
         }
         ASSERT_FALSE(faces.empty()) << cases[i].otherBottom;
         EXPECT_NEAR(lowestZ(faces), cases[i].lowest, 1e-9) << cases[i].otherBottom;
+        // Only next to the corner (0.501 of the 16 inch footing, 8.016).
+        for (const Face* face : faces) {
+            for (const Location3& p : face->getVertices()) {
+                if (p.z < -1.0) {
+                    EXPECT_LT(std::fabs(p.x - cases[i].x), 10.0) << i << ": " << p.x << "," << p.y << "," << p.z;
+                }
+            }
+        }
         EXPECT_EQ(corners[i].first->getHeightSegments(), before[2 * i]) << cases[i].otherBottom;
         EXPECT_EQ(corners[i].second->getHeightSegments(), before[2 * i + 1]) << cases[i].otherBottom;
     }
