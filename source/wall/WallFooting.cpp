@@ -70,6 +70,64 @@ double footingFacesReach(const Wall& wall, const Wall& other, int16_t end)
     return reach;
 }
 
+// The wall joined at one of the wall's vertices whose identity a footing
+// line piece keeps for one of its ends; null for none.
+const Wall* footingLineStopWall(const Wall& wall, simpleID id)
+{
+    if (id == simpleID::none()) {
+        return nullptr;
+    }
+    for (const WallVertexPtr& vertex : wall.getVertices()) {
+        const auto& walls = vertex ? vertex->getWalls() : std::vector<Wall*>{};
+        const auto found = std::find_if(walls.begin(), walls.end(),
+                                        [&](const Wall* w) { return w != nullptr && w != &wall && w->getID() == id; });
+        if (found != walls.end()) {
+            return *found;
+        }
+    }
+    return nullptr;
+}
+
+// Where the footing's bottom steps at x along the wall (sense +1: the pieces
+// beyond it lie towards the wall's end, -1 towards its start), a footing
+// line piece lying wholly beyond the step that stops against a wall close to
+// the step is drawn back across it, so that the footing's face reaches the
+// step: its nearer end moves to where its line crosses the step line and on
+// a tenth of an inch past it.
+void reachFootingLinesToStep(Wall& wall, double x, double sense)
+{
+    const double width = wall.getFootingThickness();
+    const Location2 at = wall.getPointAlong(x);
+    const Vector2 normal = wall.getRightNormalAt(at);
+    const pvector stepLine(at, Location2(at.x + normal.dx * sense, at.y + normal.dy * sense));
+    for (auto& list : wall.getFootingPart().getLineLists()) {
+        for (WallLineRecord& piece : list) {
+            const std::array<double, 2> along{wall.getDistanceFromStart(piece.points[0]),
+                                              wall.getDistanceFromStart(piece.points[1])};
+            const bool beyond = sense > 0.0 ? along[0] > x && along[1] > x : along[0] < x && along[1] < x;
+            if (!beyond) {
+                continue;
+            }
+            const size_t nearer = std::abs(along[0] - x) <= std::abs(along[1] - x) ? 0 : 1;
+            const size_t other = 1 - nearer;
+            const Wall* stop = footingLineStopWall(wall, piece.objects[nearer]);
+            if (stop == nullptr ||
+                !(std::abs(along[nearer] - x) < kStepEndMargin * (width / 2.0 - stop->getThickness() / 2.0))) {
+                continue;
+            }
+            const pvector line(piece.points[other], piece.points[nearer]);
+            bool parallel = false;
+            const Location2 crossing = line.intersect(stepLine, parallel, 0.01);
+            if (parallel || !(line.getVector().length > 0.0)) {
+                continue;
+            }
+            const double past = 0.1 * gRoundUnitsPerInch;
+            const Vector2& d = line.getVector();
+            piece.points[nearer] = Location2(crossing.x + d.dx * past, crossing.y + d.dy * past);
+        }
+    }
+}
+
 } // namespace
 
 bool isFootingSegment(const WallHeightSegment& segment)
@@ -166,14 +224,36 @@ void Wall::updateFooting(bool rebuild, bool adjust)
             extendFootingLine(last, end, reach);
         }
     }
+    const double margin = kStepEndMargin * width / 2.0;
+    const double length = getLength();
+    // A step counts where the footing's bottom changes by a footing height or
+    // more, unless it lies too close to an end against another wall's side.
+    auto stepAt = [&](const WallHeightSegment& previous, const WallHeightSegment& current, double& sense) {
+        const double step = previous.getHeight(1) - current.getHeight(0);
+        const double x = current.getPosition(0);
+        sense = step > height ? -1.0 : 1.0;
+        return std::abs(step) >= height && (x >= margin || !tee[0]) && (length - x >= margin || !tee[1]);
+    };
     if (!rebuild) {
+        // The steps stand where an earlier rebuild set them.
+        if (adjust) {
+            const WallHeightSegment* previous = nullptr;
+            for (const WallHeightSegment& current : mHeightSegments) {
+                if (!isFootingSegment(current)) {
+                    continue;
+                }
+                double sense = 1.0;
+                if (previous != nullptr && stepAt(*previous, current, sense)) {
+                    reachFootingLinesToStep(*this, current.getPosition(0), sense);
+                }
+                previous = &current;
+            }
+        }
         return;
     }
     // 2 and 3: the footing follows the bottom, set back by one footing
     // height where the bottom steps by a footing height or more.
     rebuildFootingSegments();
-    const double margin = kStepEndMargin * width / 2.0;
-    const double length = getLength();
     WallHeightSegment* previous = nullptr;
     for (WallHeightSegment& current : mHeightSegments) {
         if (!isFootingSegment(current)) {
@@ -183,14 +263,12 @@ void Wall::updateFooting(bool rebuild, bool adjust)
             previous = &current;
             continue;
         }
-        const double step = previous->getHeight(1) - current.getHeight(0);
         const double x = current.getPosition(0);
-        const bool handled = std::abs(step) >= height && (x >= margin || !tee[0]) && (length - x >= margin || !tee[1]);
-        if (!handled) {
+        double sense = 1.0;
+        if (!stepAt(*previous, current, sense)) {
             previous = &current;
             continue;
         }
-        const double sense = step > height ? -1.0 : 1.0;
         previous->setPosition(1, x + sense * height);
         current.setPosition(0, x + sense * height);
         if (!(previous->getPosition(0) < previous->getPosition(1))) {
@@ -201,6 +279,9 @@ void Wall::updateFooting(bool rebuild, bool adjust)
             current.setKind(0);
             previous->setPosition(1, current.getPosition(1));
         } else {
+            if (adjust) {
+                reachFootingLinesToStep(*this, current.getPosition(0), sense);
+            }
             previous = &current;
         }
     }
@@ -327,10 +408,16 @@ void addFoundationCornerSteps(plan& floor, std::vector<SavedWallHeights>& saved)
                 nearest->setHeight(cutEnd, cutHeight);
             }
             nearest->setPosition(cutEnd, cutAt);
-            WallHeightSegment step(WallHeightSegment::kBase, theirs, theirs);
+            // The step covers the layers the cut segment covers and stands
+            // beside it, so that the bottoms stay in order along the wall
+            // (the faces follow them in list order).
+            WallHeightSegment step = *nearest;
+            step.setHeight(0, theirs);
+            step.setHeight(1, theirs);
             step.setPosition(0, from);
             step.setPosition(1, to);
-            segments.push_back(step);
+            const auto at = segments.begin() + (nearest - segments.data()) + (end == 0 ? 0 : 1);
+            segments.insert(at, step);
         }
     }
 }

@@ -1258,7 +1258,7 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
 {
     for (const bool ok : {true, false}) {
         Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
-        railing->setSymbolMode(2, 0);
+        railing->setSymbolKind(2, 0);
         std::vector<std::string> offered;
         bool shown = false;
         int choice = -3, modeShown = -3;
@@ -1271,7 +1271,7 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
                       shown = driver.wasShown();
                       offered = driver.entries();
                       choice = dialog.getPanelChooser() != nullptr ? dialog.getPanelChooser()->getChoice() : -2;
-                      modeShown = dialog.getWorkingWall()->getSymbolMode(2);
+                      modeShown = dialog.getWorkingWall()->getSymbolKind(2);
                       press(dialog, ok ? wxID_OK : wxID_CANCEL);
                   }),
                   ok ? 1 : 0);
@@ -1279,7 +1279,7 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
         EXPECT_EQ(offered, (std::vector<std::string>{"solid", "frame", "none"}));
         EXPECT_EQ(choice, 1);
         EXPECT_EQ(modeShown, 1);
-        EXPECT_EQ(railing->getSymbolMode(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
+        EXPECT_EQ(railing->getSymbolKind(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
     }
 }
 

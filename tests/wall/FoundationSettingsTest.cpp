@@ -17,7 +17,6 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
-#include "wall/WallFacingSpans.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 #include "wall/ponyWallDefaults.h"
@@ -311,7 +310,7 @@ TEST_F(FacingRooms, NoRoomBehindGivesOneGap)
     room own;
     RoomWallSide& side = link(own, 1, 0, 0, 3);
     FacingSpan spans[4];
-    ASSERT_EQ(getFacingSpans(side, spans, 4), 1);
+    ASSERT_EQ(side.getFacingSpans(spans, 4), 1);
     EXPECT_EQ(spans[0].facing, nullptr);
     EXPECT_DOUBLE_EQ(spans[0].start, 0.0);
     EXPECT_DOUBLE_EQ(spans[0].end, 100.0);
@@ -324,7 +323,7 @@ TEST_F(FacingRooms, ARoomCoveringTheStretchIsOneSpan)
     RoomWallSide& side = link(own, 1, 0, 0, 3);
     RoomWallSide& facing = link(behind, 1, 1, 3, 0);
     FacingSpan spans[4];
-    ASSERT_EQ(getFacingSpans(side, spans, 4), 1);
+    ASSERT_EQ(side.getFacingSpans(spans, 4), 1);
     EXPECT_EQ(spans[0].facing, &facing);
     EXPECT_DOUBLE_EQ(spans[0].start, 0.0);
     EXPECT_DOUBLE_EQ(spans[0].end, 100.0);
@@ -337,7 +336,7 @@ TEST_F(FacingRooms, GapsAndRoomsStandInOrderAlongTheSide)
     RoomWallSide& side = link(own, 1, 0, 0, 3);
     RoomWallSide& facing = link(behind, 1, 1, 2, 1);
     FacingSpan spans[4];
-    ASSERT_EQ(getFacingSpans(side, spans, 4), 3);
+    ASSERT_EQ(side.getFacingSpans(spans, 4), 3);
     EXPECT_EQ(spans[0].facing, nullptr);
     EXPECT_DOUBLE_EQ(spans[0].start, 0.0);
     EXPECT_DOUBLE_EQ(spans[0].end, 30.0);
@@ -350,7 +349,7 @@ TEST_F(FacingRooms, GapsAndRoomsStandInOrderAlongTheSide)
 
     // Measured on side 1 the same rooms face the other way round.
     FacingSpan back[4];
-    ASSERT_EQ(getFacingSpans(facing, back, 4), 1);
+    ASSERT_EQ(facing.getFacingSpans(back, 4), 1);
     EXPECT_EQ(back[0].facing, &side);
     EXPECT_DOUBLE_EQ(back[0].start, 40.0);
     EXPECT_DOUBLE_EQ(back[0].end, 70.0);
@@ -364,7 +363,7 @@ TEST_F(FacingRooms, TooFewSlotsAreReportedOnceAndKeepWhatWasFound)
     link(behind, 1, 1, 2, 1);
     testing_support::ReportWatch watch(true);
     FacingSpan spans[1];
-    ASSERT_EQ(getFacingSpans(side, spans, 1), 1);
+    ASSERT_EQ(side.getFacingSpans(spans, 1), 1);
     EXPECT_EQ(watch.count("314010034"), 1);
     EXPECT_EQ(spans[0].facing, nullptr);
     EXPECT_DOUBLE_EQ(spans[0].start, 60.0);
@@ -379,7 +378,7 @@ TEST_F(FacingRooms, SpecialRoomsSeeOnlyTheirOwnType)
     link(ordinary, 1, 1, 3, 2);
     RoomWallSide& same = link(special, 200, 1, 2, 1);
     FacingSpan spans[4];
-    ASSERT_EQ(getFacingSpans(side, spans, 4), 3);
+    ASSERT_EQ(side.getFacingSpans(spans, 4), 3);
     EXPECT_EQ(spans[0].facing, nullptr);
     EXPECT_EQ(spans[1].facing, &same);
     EXPECT_EQ(spans[2].facing, nullptr);
@@ -390,7 +389,7 @@ TEST_F(FacingRooms, SpecialRoomsSeeOnlyTheirOwnType)
     room plainOwn;
     RoomWallSide& plainSide = link(plainOwn, 1, 0, 0, 3);
     FacingSpan plainSpans[4];
-    ASSERT_EQ(getFacingSpans(plainSide, plainSpans, 4), 2);
+    ASSERT_EQ(plainSide.getFacingSpans(plainSpans, 4), 2);
     EXPECT_EQ(plainSpans[0].facing, nullptr);
     EXPECT_DOUBLE_EQ(plainSpans[0].end, 60.0);
 }

@@ -78,17 +78,17 @@ struct WallFloor : ::testing::Test {
 TEST(WallBehaviour, SymbolKindsAreKeptInRange)
 {
     Wall wall;
-    wall.setSymbolMode(0, 7);
-    EXPECT_EQ(wall.getSymbolMode(0), 0);
-    wall.setSymbolModeChecked(1, -3);
-    EXPECT_EQ(wall.getSymbolMode(1), 255);
-    wall.setSymbolModeChecked(2, 2);
-    EXPECT_EQ(wall.getSymbolMode(2), 2);
-    EXPECT_EQ(Wall::validateSymbolMode(0, -1), -1);
-    EXPECT_FALSE(wall.symbolKindUsed(2));
+    wall.setSymbolKind(0, 7);
+    EXPECT_EQ(wall.getSymbolKind(0), 0);
+    wall.setSymbolKindChecked(1, -3);
+    EXPECT_EQ(wall.getSymbolKind(1), 255);
+    wall.setSymbolKindChecked(2, 2);
+    EXPECT_EQ(wall.getSymbolKind(2), 2);
+    EXPECT_EQ(Wall::validateSymbolKind(0, -1), -1);
+    EXPECT_FALSE(wall.usesDefaultSymbol(2));
     testing_support::ReportWatch watch(true);
-    wall.setSymbolMode(3, 1);
-    EXPECT_EQ(wall.getSymbolMode(3), 0);
+    wall.setSymbolKind(3, 1);
+    EXPECT_EQ(wall.getSymbolKind(3), 0);
     EXPECT_GE(watch.count("314007940"), 1);
 }
 
@@ -337,11 +337,14 @@ TEST_F(WallFloor, CornerStepsLastOnlyWhileTheViewIsBuilt)
         addFoundationCornerSteps(*floor, saved);
         const auto bottoms = ofKind(*wall, WallHeightSegment::kBase);
         if (c.steps) {
+            // In order along the wall: the step at the corner first.
             ASSERT_EQ(bottoms.size(), 2u);
-            EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 8.016);
-            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(0), 0.0);
-            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(1), 8.016);
-            EXPECT_DOUBLE_EQ(bottoms[1].getHeight(0), c.otherBottom);
+            EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 0.0);
+            EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 8.016);
+            EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), c.otherBottom);
+            EXPECT_DOUBLE_EQ(bottoms[0].getHeight(1), c.otherBottom);
+            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(0), 8.016);
+            EXPECT_DOUBLE_EQ(bottoms[1].getPosition(1), 100.0);
         } else {
             EXPECT_EQ(wall->getHeightSegments(), before);
         }

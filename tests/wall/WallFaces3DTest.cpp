@@ -602,3 +602,61 @@ TEST_F(WallFacesFloor, AWallsSurfaceIsItsFacesInItsFloorsModelOfTheFacesKindAndS
     EXPECT_EQ(surface, expected);
     floor->setPlan3D(shared);
 }
+
+namespace {
+
+// Two foundation corners built into one model: at each a wall whose bottom
+// lies higher than the bottom of the wall it meets takes that lower bottom
+// next to the corner while its faces are made, when the two differ by 2
+// inches or more; the walls' own heights are as before once the model is
+// built.
+TEST_F(WallFacesFloor, AFoundationCornerStepsTheHigherBottomOnlyWhileTheModelIsBuilt)
+{
+    struct Case {
+        double x;
+        double otherBottom;
+        bool endsAtCorner; // the corner is the wall's end, not its start
+        double lowest;
+    } cases[] = {{0.0, -1.9, false, 0.0}, {400.0, -2.0, false, -2.0}, {800.0, -2.0, true, -2.0}};
+    std::vector<std::pair<Wall*, Wall*>> corners;
+    for (const Case& c : cases) {
+        Wall* along = c.endsAtCorner ? addWall({c.x + 100, 0}, {c.x, 0}) : addWall({c.x, 0}, {c.x + 100, 0});
+        Wall* up = addWall({c.x, 0}, {c.x, 100},
+                           c.endsAtCorner ? along->getVertices().back() : along->getVertices().front());
+        for (Wall* w : {along, up}) {
+            w->setFoundationWall(true);
+        }
+        setHeights(*along, 0.0, 24.0);
+        setHeights(*up, c.otherBottom, 24.0);
+        corners.emplace_back(along, up);
+    }
+    std::vector<std::vector<WallHeightSegment>> before;
+    for (const auto& [along, up] : corners) {
+        before.push_back(along->getHeightSegments());
+        before.push_back(up->getHeightSegments());
+    }
+    plan3D model(floor, document.getGenInfo());
+    model.build(nullptr);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        std::vector<Face*> faces;
+        for (auto& face : model.getFaces()) {
+            if (face != nullptr && face->getOwnerObject() == corners[i].first) {
+                faces.push_back(face.get());
+            }
+        }
+        ASSERT_FALSE(faces.empty()) << cases[i].otherBottom;
+        EXPECT_NEAR(lowestZ(faces), cases[i].lowest, 1e-9) << cases[i].otherBottom;
+        // Only next to the corner (0.501 of the 16 inch footing, 8.016).
+        for (const Face* face : faces) {
+            for (const Location3& p : face->getVertices()) {
+                if (p.z < -1.0) {
+                    EXPECT_LT(std::fabs(p.x - cases[i].x), 10.0) << i << ": " << p.x << "," << p.y << "," << p.z;
+                }
+            }
+        }
+        EXPECT_EQ(corners[i].first->getHeightSegments(), before[2 * i]) << cases[i].otherBottom;
+        EXPECT_EQ(corners[i].second->getHeightSegments(), before[2 * i + 1]) << cases[i].otherBottom;
+    }
+}
+
+} // namespace

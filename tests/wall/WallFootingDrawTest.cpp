@@ -1,6 +1,7 @@
 // Footings drawn in plan, by pixels on an off-screen bitmap.
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/foundation.h"
+#include "draw/windContext.h"
 
 using namespace draw_test;
 
@@ -74,6 +76,31 @@ TEST(WallFootingDraw, FootingFacesAreDrawnInTheFootingsLayersColour)
     EXPECT_EQ(*rows.rbegin() - *rows.begin(), 16);
     // The walls layer is shown again afterwards.
     EXPECT_TRUE(scene.context.isLayerDisplayed(kWallsLayerId));
+}
+
+// A context that notes, for every line drawn, whether the walls layer was
+// shown then.
+struct WallsLayerWatch : windContext {
+    explicit WallsLayerWatch(const drawingContext& other) : windContext(other) {}
+    void drawLine(const Location2& a, const Location2& b) override
+    {
+        wallsShown.push_back(isLayerDisplayed(kWallsLayerId));
+        windContext::drawLine(a, b);
+    }
+    std::vector<bool> wallsShown;
+};
+
+TEST(WallFootingDraw, TheWallsLayerIsHiddenWhileTheFootingsAreDrawn)
+{
+    FootingScene scene;
+    scene.addFoundationWall(60.0);
+    WallsLayerWatch watch(scene.context);
+    ASSERT_TRUE(watch.isLayerDisplayed(kWallsLayerId));
+    ASSERT_TRUE(watch.isLayerDisplayed(kFootingsLayerId));
+    scene.floor->drawFootings(watch);
+    ASSERT_EQ(watch.wallsShown.size(), 2u);
+    EXPECT_EQ(watch.wallsShown, std::vector<bool>(2, false));
+    EXPECT_TRUE(watch.isLayerDisplayed(kWallsLayerId));
 }
 
 TEST(WallFootingDraw, AHiddenWallsLayerStaysHidden)

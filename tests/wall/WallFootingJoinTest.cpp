@@ -121,3 +121,62 @@ TEST_F(FootingJoinFloor, AWallMetAtItsOwnEndIsNoTee)
 }
 
 } // namespace
+
+namespace {
+
+// Where the footing steps, a footing line piece lying wholly beyond the step
+// that stops against a wall within 1.3 x (8 - 3) = 6.5 of the step is drawn
+// back across it, 0.1 past the step; one farther off, one stopping against
+// no wall and one reaching over the step stay.
+TEST_F(FootingJoinFloor, AFootingLineStoppingAgainstAWallNearAStepIsDrawnBackAcrossIt)
+{
+    struct Case {
+        const char* name;
+        double drop;      // of the bottom from x = 50 on; 8 steps at 58, 12 at 42
+        double from, to;  // the piece along the wall
+        bool stopsAtWall; // its end nearer the step names the wall met there
+        double fromAfter, toAfter;
+    } cases[] = {
+        {"beyond a step down, close", 8.0, 63.0, 100.0, true, 57.9, 100.0},
+        {"beyond a step down, too far", 8.0, 65.0, 100.0, true, 65.0, 100.0},
+        {"stopping against no wall", 8.0, 63.0, 100.0, false, 63.0, 100.0},
+        {"over the step", 8.0, 50.0, 100.0, true, 50.0, 100.0},
+        {"before a deep step, close", 12.0, 0.0, 37.0, true, 0.0, 42.1},
+        {"before a deep step, too far", 12.0, 0.0, 35.0, true, 0.0, 35.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({0, 200}, {100, 200}, true, 0.0);
+        WallHeightSegment upper(WallHeightSegment::kBase, 0.0, 0.0);
+        upper.setPosition(1, 50.0);
+        WallHeightSegment lower(WallHeightSegment::kBase, -c.drop, -c.drop);
+        lower.setPosition(0, 50.0);
+        lower.setPosition(1, 100.0);
+        wall->getHeightSegments() = {upper, lower};
+        wall->refreshFooting();
+        const double stop = c.from > 50.0 ? c.from - 3.0 : c.to + 3.0;
+        Wall* met = addWall({stop, 200}, {stop, 260}, false, 0.0);
+        met->setThickness(6.0);
+        wall->insertVertexOrdered(met->getVertices().front());
+        auto& lists = wall->getFootingPart().getLineLists();
+        lists.assign(2, {});
+        for (size_t i = 0; i < 2; ++i) {
+            WallLineRecord piece;
+            const double y = 200.0 + (i == 0 ? -8.0 : 8.0);
+            piece.points = {Location2(c.from, y), Location2(c.to, y)};
+            if (c.stopsAtWall) {
+                piece.objects[c.from > 50.0 ? 0 : 1] = met->getID();
+            }
+            lists[i].push_back(piece);
+        }
+        wall->adjustFootingLines();
+        for (size_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(lists[i].size(), 1u);
+            EXPECT_NEAR(lists[i].front().points[0].x, c.fromAfter, 1e-9) << i;
+            EXPECT_NEAR(lists[i].front().points[1].x, c.toAfter, 1e-9) << i;
+            EXPECT_DOUBLE_EQ(lists[i].front().points[0].y, 200.0 + (i == 0 ? -8.0 : 8.0)) << i;
+        }
+    }
+}
+
+} // namespace

@@ -21,8 +21,9 @@
 
 namespace {
 
-// A floor whose document has two wall types: 0 the default and 1 a type of
-// three layers 1, 4 and 1.5 thick whose middle one is the main layer.
+// A floor whose document has three wall types: 0 the default, 1 a type of
+// three layers 1, 4 and 1.5 thick whose middle one is the main layer, and 2
+// the layers 4, 1 and 1.5 whose first (on side 0) is the main layer.
 struct TypedWalls : ::testing::Test {
     TypedWalls()
     {
@@ -31,6 +32,7 @@ struct TypedWalls : ::testing::Test {
         info.clearWallTypes();
         info.addWallType(std::make_shared<WallType>());
         info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(wallTypeWithLines({0.0, 4.0, 5.0, 6.5}, 0));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }
@@ -116,6 +118,33 @@ TEST_F(TypedWalls, AMirroredTypeKeepsItsLinesInsideThePartsSurfaces)
     // Line sides mirror the main layer index (4 - 1 - 2 = 1) and keep the side.
     EXPECT_EQ(wall->getLineAtLevel(1, 0, 1), 2);
     EXPECT_EQ(wall->getLineSide(2, 1), 1);
+
+    // A main layer on side 0 of its type lies on side 1 of the mirrored
+    // part: its faces are -0.75 and 3.25 (-3.25 and 0.75 unmirrored), and
+    // line levels count from the mirrored main index 4 - 0 - 2 = 2.
+    struct Case {
+        int16_t type;
+        double face0, face1;
+        int32_t side0Level0, side0Level2, side1Level0, side1Level1;
+        int16_t sideOfLine1, sideOfLine3;
+    } cases[] = {
+        {2, -3.25, 0.75, 0, -1, 1, 2, 1, 1},
+        {-2, -0.75, 3.25, 2, 0, 3, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Wall* typed = addWall({0, 10}, {100, 10}, c.type);
+        EXPECT_DOUBLE_EQ(typed->getLayerLineOffset(0, 0, 1), c.face0) << c.type;
+        EXPECT_DOUBLE_EQ(typed->getLayerLineOffset(1, 0, 1), c.face1) << c.type;
+        EXPECT_DOUBLE_EQ(typed->getLayerLineOffset(0, 100, 1), -3.25) << c.type;
+        EXPECT_DOUBLE_EQ(typed->getLayerLineOffset(1, 100, 1), 3.25) << c.type;
+        EXPECT_EQ(typed->getLineAtLevel(0, 0, 1), c.side0Level0) << c.type;
+        EXPECT_EQ(typed->getLineAtLevel(0, 2, 1), c.side0Level2) << c.type;
+        EXPECT_EQ(typed->getLineAtLevel(1, 0, 1), c.side1Level0) << c.type;
+        EXPECT_EQ(typed->getLineAtLevel(1, 1, 1), c.side1Level1) << c.type;
+        EXPECT_EQ(typed->getLineSide(1, 1), c.sideOfLine1) << c.type;
+        EXPECT_EQ(typed->getLineSide(3, 1), c.sideOfLine3) << c.type;
+        EXPECT_FALSE(typed->isPonyWall());
+    }
 }
 
 TEST_F(TypedWalls, ANegativeLowerTypeMakesNoPonyWall)

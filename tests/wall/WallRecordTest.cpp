@@ -356,9 +356,9 @@ TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
     for (int part = 0; part < 4; ++part) {
         wall.setWallMaterial(part, static_cast<uint16_t>(10 + part));
     }
-    wall.setSymbolMode(0, 1);
-    wall.setSymbolMode(1, 2);
-    wall.setSymbolModeChecked(2, -1);
+    wall.setSymbolKind(0, 1);
+    wall.setSymbolKind(1, 2);
+    wall.setSymbolKindChecked(2, -1);
     wall.setLayerId(-24);
     wall.setDisplayPart(2);
     WallHeightSegment top(WallHeightSegment::kTop, 96.0, 108.0);
@@ -388,9 +388,9 @@ TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
     for (int part = 0; part < 4; ++part) {
         EXPECT_EQ(back->getWallMaterial(part), 10 + part) << part;
     }
-    EXPECT_EQ(back->getSymbolMode(0), 1);
-    EXPECT_EQ(back->getSymbolMode(1), 2);
-    EXPECT_EQ(back->getSymbolMode(2), 255);
+    EXPECT_EQ(back->getSymbolKind(0), 1);
+    EXPECT_EQ(back->getSymbolKind(1), 2);
+    EXPECT_EQ(back->getSymbolKind(2), 255);
     LayerID layer;
     back->getLayerId(layer);
     EXPECT_EQ(layer.value(), -24);
@@ -546,7 +546,7 @@ TEST(WallRecord, AnOldRailingRecordGetsItsFlagsConverted)
     record.mainThickness = 64; // 4 inches
     std::unique_ptr<Wall> wall = readRecord(record.bytes(400), 400);
     EXPECT_EQ(wall->getRailingFlags(), 0x24u);
-    EXPECT_EQ(wall->getSymbolMode(1), 1);
+    EXPECT_EQ(wall->getSymbolKind(1), 1);
     // The thickness less an eighth of an inch, in sixteenths.
     EXPECT_EQ(wall->getNewelWidth(), 62);
 }

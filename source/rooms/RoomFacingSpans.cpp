@@ -1,5 +1,5 @@
-#include "wall/WallFacingSpans.h"
-
+// What lies on the other side of a wall along the stretch where a room
+// touches it: the rooms facing that stretch, and the gaps where none does.
 #include <algorithm>
 
 #include "error/MessagingSystem.h"
@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr double kSpanTolerance = 0.01;
-constexpr long long kNoRoomForSpan = 314010034;
+constexpr double kFacingSpanTolerance = 0.01;
+constexpr long long kNoRoomForFacingSpan = 314010034;
 
-bool isSpecialRoomType(int16_t type)
+bool isSpecialFacingRoomType(int16_t type)
 {
     return type == 200 || type == 201;
 }
 
-int16_t roomTypeOf(const RoomWallSide& link)
+int16_t facingRoomTypeOf(const RoomWallSide& link)
 {
     return link.roomPtr != nullptr ? link.roomPtr->getRoomType() : 0;
 }
@@ -25,26 +25,25 @@ int16_t roomTypeOf(const RoomWallSide& link)
 // Whether a link of the other side counts for a room of the given type.
 bool facesRoomOfType(const RoomWallSide& link, int16_t ownType)
 {
-    const int16_t type = roomTypeOf(link);
+    const int16_t type = facingRoomTypeOf(link);
     if (type == 0) {
         return true;
     }
-    return isSpecialRoomType(ownType) ? type == ownType : !isSpecialRoomType(type);
+    return isSpecialFacingRoomType(ownType) ? type == ownType : !isSpecialFacingRoomType(type);
 }
 
 } // namespace
 
-int32_t getFacingSpans(const RoomWallSide& side, FacingSpan* spans, int32_t capacity)
+int32_t RoomWallSide::getFacingSpans(FacingSpan spans[], int32_t capacity) const
 {
-    const Wall* wall = side.wall;
-    if (wall == nullptr || spans == nullptr || capacity <= 0 || (side.side != 0 && side.side != 1)) {
+    if (wall == nullptr || spans == nullptr || capacity <= 0 || (side != 0 && side != 1)) {
         return 0;
     }
     // Every distance is measured along this side.
-    const int16_t own = side.side;
-    const double a = wall->getVertexPosition(side.startVertex, own);
-    const double b = wall->getVertexPosition(side.endVertex, own);
-    const int16_t ownType = roomTypeOf(side);
+    const int16_t own = side;
+    const double a = wall->getVertexPosition(startVertex, own);
+    const double b = wall->getVertexPosition(endVertex, own);
+    const int16_t ownType = facingRoomTypeOf(*this);
 
     // The links of the other side run against this side's direction, so
     // their stretches come from b down to a: the spans are written from the
@@ -53,7 +52,7 @@ int32_t getFacingSpans(const RoomWallSide& side, FacingSpan* spans, int32_t capa
     bool full = false;
     auto put = [&](RoomWallSide* facing, double from, double to) {
         if (slot == 0) {
-            reportInternalError(__FILE_NAME__, __LINE__, kNoRoomForSpan);
+            reportInternalError(__FILE_NAME__, __LINE__, kNoRoomForFacingSpan);
             full = true;
             return;
         }
@@ -61,21 +60,21 @@ int32_t getFacingSpans(const RoomWallSide& side, FacingSpan* spans, int32_t capa
     };
 
     double cursor = b;
-    for (RoomWallSide* link = wall->getRoomSides(side.getOtherSide()); link != nullptr && !full; link = link->next) {
+    for (RoomWallSide* link = wall->getRoomSides(getOtherSide()); link != nullptr && !full; link = link->next) {
         if (!facesRoomOfType(*link, ownType)) {
             continue;
         }
         double u = wall->getVertexPosition(link->startVertex, own);
         double v = wall->getVertexPosition(link->endVertex, own);
-        if (u <= a + kSpanTolerance) {
+        if (u <= a + kFacingSpanTolerance) {
             break;
         }
-        if (v >= b - kSpanTolerance) {
+        if (v >= b - kFacingSpanTolerance) {
             continue;
         }
         u = std::min(u, b);
         v = std::max(v, a);
-        if (u < cursor - kSpanTolerance) {
+        if (u < cursor - kFacingSpanTolerance) {
             put(nullptr, u, cursor);
             if (full) {
                 break;
@@ -84,7 +83,7 @@ int32_t getFacingSpans(const RoomWallSide& side, FacingSpan* spans, int32_t capa
         put(link, v, u);
         cursor = v;
     }
-    if (!full && a < cursor - kSpanTolerance) {
+    if (!full && a < cursor - kFacingSpanTolerance) {
         put(nullptr, a, cursor);
     }
     const int32_t count = capacity - slot;
