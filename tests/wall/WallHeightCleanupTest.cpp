@@ -1372,7 +1372,7 @@ TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
             above->getHeightSegments() = {
                 heightSpan(2, 100, 200, 96, 96, 1, 1),    // on the old top: marked
                 heightSpan(2, 90, 200, 96.5, 96.5, 1, 1), // 10/110 outside: marked
-                heightSpan(2, 0, 90, 96, 96, 1, 1),       // beyond the wall under it
+                heightSpan(2, 0, 150, 96, 96, 1, 1),      // a third over the wall under it
                 heightSpan(2, 100, 200, 98, 98, 1, 1),    // 2 in above the old top
                 heightSpan(2, 100, 200, 96, 96, 0, 0),    // layer 0 of four lines
                 heightSpan(2, 100, 100.5, 96, 96, 1, 1),  // under an inch long
@@ -1396,6 +1396,21 @@ TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
             EXPECT_EQ(marked, c.lowered ? expected : none);
         }
     }
+    // The wall-height pass brings a foundation wall's platform tops down
+    // and leaves its drawn ones.
+    defaults->setSillAllowance(int16_t(2 * steps));
+    defaults->setReservedLength(int16_t(5 * steps));
+    Wall* wall = addWall({0, y + 1000.0}, {100, y + 1000.0});
+    wall->setFoundationWall(true);
+    wall->setWallTypeIndex(flaggedType);
+    WallHeightSegment platformTop = heightSpan(1, 0, 100, 96, 96, 0, 0);
+    platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
+    wall->getHeightSegments() = {platformTop, heightSpan(1, 0, 100, 90, 90, 1, 2), heightSpan(2, 0, 100, 0, 0, 0, 2)};
+    computeWallHeights(document, 0, wall);
+    const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_NEAR(tops[0].getHeight(0), 96.0 - 2.0 * inch, 1e-9);
+    EXPECT_EQ(tops[1].getHeight(0), 90.0);
 }
 
 TEST_F(HeightFloor, EndCornersWhereTheFacesMeetTheJoinedWall)
@@ -1499,5 +1514,33 @@ TEST_F(HeightFloor, TopsHiddenInAJoinedCornerGoAtTheEnd)
         EXPECT_EQ(segmentsOfKind(*b, 1).size(), 1u) << "the other wall's top stays";
         y += 1000.0;
     }
+    // Where another top runs over two inches past the corner, the corner
+    // hides nothing: the tops stay even where one ends within it.
+    Wall* a = addWall({0, y}, {100, y});
+    Wall* b = addWall({100, y}, {100, y + 100});
+    join(a, 1, b);
+    a->getHeightSegments() = {heightSpan(1, 0, 95, 96, 96, 0, 0), heightSpan(1, 95, 97, 100, 100, 0, 0),
+                              heightSpan(1, 97, 100, 110, 110, 0, 0), heightSpan(1, 0, 100, 96, 96, 1, 1)};
+    trimWallEndTops(document, a);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 4u);
+    // Every floor when no object is given; another floor's object leaves
+    // this floor alone.
+    a->getHeightSegments() = {heightSpan(1, 0, 97, 96, 96, 0, 0), heightSpan(1, 97, 100, 110, 110, 0, 0),
+                              heightSpan(1, 0, 100, 96, 96, 1, 1)};
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    made->createEndVertices(false);
+    Wall* elsewhere = made.release();
+    elsewhere->moveToPlan(document.getFloorPlan(2), nullptr);
+    trimWallEndTops(document, elsewhere);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 3u);
+    trimWallEndTops(document, nullptr);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 2u);
+    // The wall-height pass ends with it.
+    a->getHeightSegments() = {heightSpan(1, 0, 97, 96, 96, 0, 0), heightSpan(1, 97, 100, 110, 110, 0, 0),
+                              heightSpan(1, 0, 100, 96, 96, 1, 1), heightSpan(2, 0, 100, 0, 0, 0, 1)};
+    computeWallHeights(document, 0, nullptr);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 2u);
     (void)inch;
 }
