@@ -245,6 +245,23 @@ TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
     wall->getHeightSegments() = {heightSpan(1, 0, 100, 50, 50), heightSpan(2, 0, 100, 3, 3)};
     wall->addDefaultTopAndBottom();
     EXPECT_EQ(wall->getHeightSegments().size(), 2u);
+
+    // A foundation wall drawn under the plan's default foundation has its
+    // tops brought down by the foundation's drop.
+    auto* defaults = new foundation();
+    document.getGenInfo()->setDefaultObject(26, defaults);
+    const auto drawnTop = [&](int16_t drop) {
+        defaults->setSillAllowance(drop);
+        Wall* drawn = addWall({0, 500}, {100, 500});
+        drawn->setFoundationWall(true);
+        drawn->setDefaultHeights();
+        const auto tops = segmentsOfKind(*drawn, 1);
+        drawn->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
+        return tops.empty() ? 0.0 : tops.front().getHeight(0);
+    };
+    const double undropped = drawnTop(0);
+    EXPECT_NEAR(drawnTop(int16_t(std::lround(1.5 * gRoundUnitsPerInch / gFineIncrement))),
+                undropped - 1.5 * gRoundUnitsPerInch, 1e-9);
 }
 
 TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
