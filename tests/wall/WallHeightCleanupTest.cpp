@@ -1424,6 +1424,8 @@ TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
     platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
     wall->getHeightSegments() = {platformTop, heightSpan(1, 0, 100, 90, 90, 1, 2), heightSpan(2, 0, 100, 0, 0, 0, 2)};
     computeWallHeights(document, 0, wall);
+    // Run again, as after the roofs are built, it leaves them.
+    computeWallHeights(document, 0, wall);
     const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
     ASSERT_EQ(tops.size(), 2u);
     EXPECT_NEAR(tops[0].getHeight(0), 96.0 - 2.0 * inch, 1e-9);
