@@ -377,6 +377,11 @@ void Wall::setDefaultHeights()
 
 namespace {
 
+// A segment flag kept in memory only (outside the stored bits): a top
+// already brought down by the foundation's drop.
+constexpr uint8_t kLoweredByFoundation = 0x40;
+static_assert((kLoweredByFoundation & WallHeightSegment::kStoredFlags) == 0);
+
 // A material's core flag: the stored type byte that follows its colours.
 bool hasMaterialCoreFlag(const matDesc& material)
 {
@@ -409,12 +414,16 @@ void Wall::applyFoundationTopOffset(bool rebuiltTopsOnly)
     bool lowered = false;
     double lastTop = 0.0;
     for (WallHeightSegment& s : mHeightSegments) {
-        if (s.getKind() != WallHeightSegment::kTop || (s.getFlags() & WallHeightSegment::kFromPlatformEdge) != 0 ||
+        // A top comes down once: a pass run again without the platforms
+        // being rebuilt (as after the roofs are) finds it marked.
+        if (s.getKind() != WallHeightSegment::kTop ||
+            (s.getFlags() & (WallHeightSegment::kFromPlatformEdge | kLoweredByFoundation)) != 0 ||
             (rebuiltTopsOnly && s.getSourceType() != WallHeightSegment::kSourcePlatform)) {
             continue;
         }
         lastTop = s.getHeight(0);
         s.shiftHeights(-drop);
+        s.setFlags(uint8_t(s.getFlags() | kLoweredByFoundation));
         lowered = true;
     }
     removeEmptyHeightSegments();
