@@ -311,9 +311,18 @@ public:
     // A wall without a top (or bottom) gets one on each side from the
     // platform or room heights, or from the walls joined at its ends.
     void addDefaultTopAndBottom();
-    // The heights of a newly drawn wall: its default top and bottom; nothing
-    // off a floor or on a floor without room defaults.
+    // The heights of a newly drawn wall: its default top and bottom, the
+    // foundation top offset; nothing off a floor or on a floor without room
+    // defaults.
     void setDefaultHeights();
+    // On a foundation wall of a plan whose default foundation has a drop
+    // and a second value, unless its core material or that of the wall on
+    // it says otherwise: its tops (but those from platform edges) come down
+    // by the drop, and the bottoms of the walls standing on it that sat on
+    // the old top are marked as measured from the foundation. With
+    // rebuiltTopsOnly only the tops a rebuild makes anew (the platforms')
+    // come down, so that a pass run again never lowers a top twice.
+    void applyFoundationTopOffset(bool rebuiltTopsOnly = false);
     // Whether a top or bottom segment of the kind (0 both) lies on the wrong
     // side of the other kind's line at 0.5, 0.1 or 0.9 of its stretch.
     bool checkTopBottomOrder(int32_t kind) const;
@@ -1865,6 +1874,18 @@ public:
     // (curved walls) the one nearest this wall's end. False (and the end
     // point) when they do not meet, as for a wall that runs on in line.
     bool intersectWithJoinedWall(int32_t mode, int16_t end, const Wall& other, Location2& point) const;
+    // The corners of an end (0 start, 1 end) with the walls joined there:
+    // for each side, the joined wall met first turning from this wall
+    // toward the side (null for none) and how far into the wall from the
+    // end that side's outer face meets the joined wall's face bounding the
+    // corner (at least -thickness; -thickness where they do not meet), and
+    // whether any of the faces met.
+    struct EndCorners {
+        double offsets[2] = {0.0, 0.0};
+        Wall* joined[2] = {nullptr, nullptr};
+        bool crossed = false;
+    };
+    EndCorners getEndCorners(int16_t end) const;
     // The offset from the reference line of the main part's line of the
     // wall-line mode.
     double getWallLineModeOffset(int32_t mode) const;

@@ -12,6 +12,10 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "cad/cirArc.h"
+#include "document/WallType.h"
+#include "roof/Roof.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/foundation.h"
@@ -566,6 +570,87 @@ void applyHeightOverrides(WallHeightSegmentList& list, double tolerance)
     });
 }
 
+double sideLineScale(const Wall& wall, int16_t side, int part)
+{
+    if (!wall.isCurved()) {
+        return 1.0;
+    }
+    const double radius = wall.getArcRadius();
+    if (!(radius > 0.01 * gRoundUnitsPerInch)) {
+        return 1.0;
+    }
+    double offset = wall.getLayerLineOffset(side % 2 == 0 ? 0 : 1, WallPart::kOutermost, part == 0 ? 1 : part);
+    if (wall.getArc().isClockwise()) {
+        offset = -offset;
+    }
+    return (radius + offset) / radius;
+}
+
+namespace {
+
+// The side (0 or 1) whose room a roof-made bottom follows: a side whose room
+// is of group 0, else the first whose room is of group 9; side 0 is asked
+// first and the asking stops after a room whose flag word is zero. -1 for
+// none.
+int16_t roofBottomRoomSide(const Wall& wall, double along)
+{
+    int16_t found = -1;
+    for (int16_t side = 0; side < 2; ++side) {
+        // Selector 1 reads side 0, selector 0 side 1.
+        const RoomWallSide* link = wall.getRoomWallSideAt(side == 0 ? 1 : 0, along, false);
+        const room* beside = link != nullptr ? link->roomPtr : nullptr;
+        if (beside == nullptr) {
+            continue;
+        }
+        const int16_t group = beside->getRoomTypeGroup();
+        if (group == 0) {
+            return side;
+        }
+        if (group == 9 && found < 0) {
+            found = side;
+        }
+        if (beside->getRoomFlags() == 0) {
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side, int part, double startOffset)
+{
+    if (wall.getWallOption12() == 0 || segment.getKind() != WallHeightSegment::kBase ||
+        wall.getMainPart().getWallTypeIndex() == 0) {
+        return;
+    }
+    const WallType& type = wall.getMainPart().getWallType();
+    if (type.getRealLayerCount() <= 2 || type.isSymmetric()) {
+        return;
+    }
+    const Roof* roof = segment.getSourceRoof();
+    if (roof == nullptr) {
+        return;
+    }
+    // Positions along the side line back to distances along the wall.
+    const double scale = sideLineScale(wall, side, part);
+    const auto alongWall = [&](double position) { return startOffset + position / scale; };
+    const double middle = alongWall((segment.getPosition(0) + segment.getPosition(1)) / 2.0);
+    // Codes 2 and 3 name the main layer's faces of sides 0 and 1; 4 neither.
+    if (side < 0 || side > 3 || roofBottomRoomSide(wall, middle) != side % 2) {
+        return;
+    }
+    // The side's outer layer boundary of the part the bottom belongs to.
+    const int onPart = wall.isPonyWall() ? 2 : 1;
+    const double offset = wall.getLayerLineOffset(int16_t(side % 2), WallPart::kOutermost, onPart);
+    for (int end = 0; end < 2; ++end) {
+        const Location2 on = wall.getPointAlong(alongWall(segment.getPosition(end)));
+        const Vector2 normal = wall.getRightNormalAt(on);
+        const Location2 face(on.x + normal.dx * offset, on.y + normal.dy * offset);
+        segment.setHeight(end, roof->getSurfaceHeightAt(face, 2, -1));
+    }
+}
+
 void collectSideSegments(const Wall& wall, double lineLength, double startOffset, int16_t side,
                          WallHeightSegmentList& out, int part, bool recursive)
 {
@@ -640,19 +725,15 @@ void collectSideSegments(const Wall& wall, double lineLength, double startOffset
         }
     }
     // Along a curved wall the side runs on its own radius.
-    if (wall.isCurved()) {
-        const double radius = wall.getArcRadius();
-        if (radius > 0.01 * tolerance) {
-            double offset = wall.getLayerLineOffset(side % 2 == 0 ? 0 : 1, WallPart::kOutermost, part == 0 ? 1 : part);
-            if (wall.getArc().isClockwise()) {
-                offset = -offset;
-            }
-            const double scale = (radius + offset) / radius;
-            for (WallHeightSegment& s : own) {
-                s.setPosition(0, s.getPosition(0) * scale);
-                s.setPosition(1, s.getPosition(1) * scale);
-            }
+    const double scale = sideLineScale(wall, side, part);
+    if (scale != 1.0) {
+        for (WallHeightSegment& s : own) {
+            s.setPosition(0, s.getPosition(0) * scale);
+            s.setPosition(1, s.getPosition(1) * scale);
         }
+    }
+    for (WallHeightSegment& s : own) {
+        fitBottomToRoof(wall, s, side, part, startOffset);
     }
     // A short piece goes where another of its kind remains.
     for (size_t i = 0; i < own.size();) {

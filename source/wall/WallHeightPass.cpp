@@ -12,6 +12,7 @@
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "rooms/RoomWallSide.h"
@@ -19,6 +20,7 @@
 #include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "wall/foundation.h"
 
 namespace {
 
@@ -156,6 +158,7 @@ void passOneWall(Document& document, Wall& wall)
         return;
     }
     wall.mergeTopSegmentsAtCrossing();
+    wall.applyFoundationTopOffset(true);
     wall.removeEmptyHeightSegments();
     for (const WallHeightSegment& s : held) {
         wall.addHeightSegment(s);
@@ -184,7 +187,112 @@ Wall* onlyOtherWallAt(const WallVertex* vertex, const Wall* wall)
     return walls[0] == wall ? walls[1] : walls[0];
 }
 
+// The index of the top on the side at a place along the wall; -1 for none.
+int32_t endTopIndexAt(const Wall& wall, double along, int16_t side)
+{
+    bool failed = false;
+    int code = 0;
+    int32_t index = -1;
+    wall.getHeightAt(wall.getPointAlong(along), WallHeightSegment::kTop, side, failed, 0.0, code, index);
+    return failed ? -1 : index;
+}
+
+// A top flat within a hundredth of an inch (and of a unit).
+bool isFlatEndTop(const WallHeightSegment& s)
+{
+    return std::fabs(s.getHeight(0) - s.getHeight(1)) < std::min(0.01 * gRoundUnitsPerInch, 0.01);
+}
+
+// Empties the short tops of a side at a joined end that the corner hides:
+// those reaching no farther from the end than two inches past the corner,
+// while one top runs on from there to 42 inches (or the middle).
+void trimEndTopsOfWall(Wall& wall)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double length = wall.getLength();
+    const double thickness = wall.getThickness();
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    for (int16_t end = 0; end < 2; ++end) {
+        const WallVertex* vertex = wall.getEndVertex(end);
+        if (vertex == nullptr || vertex->getWalls().size() < 2) {
+            continue;
+        }
+        const Wall::EndCorners corners = wall.getEndCorners(end);
+        // Distances from this end as positions along the wall.
+        const auto place = [&](double fromEnd) { return end == 0 ? fromEnd : length - fromEnd; };
+        for (int16_t side = 0; side < 2; ++side) {
+            const double corner = corners.offsets[side];
+            const double reach = std::min(42.0 * inch, length / 2.0);
+            double beyond = corner + 2.0 * inch;
+            const int32_t atReach = endTopIndexAt(wall, place(reach), side);
+            int32_t kept = atReach == endTopIndexAt(wall, place(beyond), side) ? atReach : -1;
+            const Wall* joined = corners.joined[side];
+            if (!corners.crossed && corner < 0.0 && joined != nullptr && joined->isEndVertex(vertex)) {
+                // A wall running on in line at the same flat top: what lies
+                // within half the thickness of the joint goes.
+                const int16_t joinedEnd = joined->getVertexEnd(vertex);
+                const int16_t joinedSide = joinedEnd == end ? int16_t(1 - side) : side;
+                const double mine = std::min(gUnitsPerFoot * 1.0, length / 2.0);
+                const double theirs = std::min(gUnitsPerFoot * 1.0, joined->getLength() / 2.0);
+                const int32_t a = endTopIndexAt(wall, place(mine), side);
+                const int32_t b = endTopIndexAt(*joined, joinedEnd == 0 ? theirs : joined->getLength() - theirs,
+                                                joinedSide);
+                if (a >= 0 && b >= 0) {
+                    const WallHeightSegment& ours = segments[size_t(a)];
+                    const WallHeightSegment& other = joined->getHeightSegments()[size_t(b)];
+                    if (isFlatEndTop(ours) && isFlatEndTop(other) &&
+                        std::fabs(ours.getHeight(0) - other.getHeight(0)) < 0.01 * inch) {
+                        beyond = std::max(beyond, thickness / 2.0);
+                        kept = atReach;
+                    }
+                }
+            }
+            if (kept < 0) {
+                continue;
+            }
+            // The tops before it toward the end, nearest first.
+            const double limit = place(beyond);
+            std::vector<size_t> hidden;
+            int32_t at = kept;
+            for (size_t steps = 0; steps < segments.size(); ++steps) {
+                at = findNearestHeightSegment(segments, at, end == 0 ? 0 : 1);
+                if (at < 0) {
+                    break;
+                }
+                const WallHeightSegment& s = segments[size_t(at)];
+                if (end == 0 ? s.getPosition(1) < limit : s.getPosition(0) > limit) {
+                    hidden.push_back(size_t(at));
+                }
+            }
+            for (const size_t i : hidden) {
+                segments[i].setKind(WallHeightSegment::kEmpty);
+            }
+        }
+    }
+    wall.removeEmptyHeightSegments();
+}
+
 } // namespace
+
+void trimWallEndTops(Document& document, const lobject* object)
+{
+    const basePlan* only = object != nullptr ? object->getBasePlanPtr() : nullptr;
+    if (object != nullptr && only == nullptr) {
+        return;
+    }
+    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
+        plan* floor = document.getFloorPlan(index);
+        if (floor == nullptr || (only != nullptr && floor != only)) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            if (Wall* wall = walls.getAt(w)) {
+                trimEndTopsOfWall(*wall);
+            }
+        }
+    }
+}
 
 void computeWallHeights(Document& document, int32_t options, Wall* only)
 {
@@ -207,6 +315,7 @@ void computeWallHeights(Document& document, int32_t options, Wall* only)
             passOneWall(document, *wall);
         }
     }
+    trimWallEndTops(document, nullptr);
 }
 
 void settleWallHeights(Document& document, bool addDefaults)
@@ -263,6 +372,100 @@ void settleWallHeights(Document& document, bool addDefaults)
 void Wall::setDefaultHeights()
 {
     addDefaultTopAndBottom();
+    applyFoundationTopOffset();
+}
+
+namespace {
+
+// A segment flag kept in memory only (outside the stored bits): a top
+// already brought down by the foundation's drop.
+constexpr uint8_t kLoweredByFoundation = 0x40;
+static_assert((kLoweredByFoundation & WallHeightSegment::kStoredFlags) == 0);
+
+// A material's core flag: the stored type byte that follows its colours.
+bool hasMaterialCoreFlag(const matDesc& material)
+{
+    return material.getMaterialType() != 0;
+}
+
+} // namespace
+
+void Wall::applyFoundationTopOffset(bool rebuiltTopsOnly)
+{
+    // Every wall takes its tops from the platforms (a wall keeps no setting
+    // that says otherwise).
+    const foundation* defaults = findDefaultFoundation(getPlan());
+    if (defaults == nullptr || defaults->getSillAllowance() <= 0 || defaults->getReservedLength() <= 0 ||
+        !isFoundationWall()) {
+        return;
+    }
+    Wall* above = findWallAboveOrBelowAtMiddle(1, 0.0);
+    const matDesc* own = getMainLayerMaterial(1);
+    if (own != nullptr && !hasMaterialCoreFlag(*own)) {
+        return;
+    }
+    if (above != nullptr) {
+        const matDesc* theirs = above->getMainLayerMaterial(2);
+        if (theirs != nullptr && hasMaterialCoreFlag(*theirs)) {
+            return;
+        }
+    }
+    const double drop = defaults->getSillAllowance() * gFineIncrement;
+    bool lowered = false;
+    double lastTop = 0.0;
+    for (WallHeightSegment& s : mHeightSegments) {
+        // A top comes down once: a pass run again without the platforms
+        // being rebuilt (as after the roofs are) finds it marked.
+        if (s.getKind() != WallHeightSegment::kTop ||
+            (s.getFlags() & (WallHeightSegment::kFromPlatformEdge | kLoweredByFoundation)) != 0 ||
+            (rebuiltTopsOnly && s.getSourceType() != WallHeightSegment::kSourcePlatform)) {
+            continue;
+        }
+        lastTop = s.getHeight(0);
+        s.shiftHeights(-drop);
+        s.setFlags(uint8_t(s.getFlags() | kLoweredByFoundation));
+        lowered = true;
+    }
+    removeEmptyHeightSegments();
+    plan* upper = above != nullptr ? above->getFloor() : nullptr;
+    if (upper == nullptr || !lowered) {
+        return;
+    }
+    // The walls standing on this one measure their bottoms from the
+    // foundation where they sat on the top before it came down.
+    const double inch = gRoundUnitsPerInch;
+    const double length = getLength();
+    Wall* previous = nullptr;
+    for (const double fraction : {0.2, 0.5, 0.8}) {
+        Wall* found[2] = {nullptr, nullptr};
+        double distances[2] = {0.0, 0.0};
+        double positions[2] = {0.0, 0.0};
+        Wall* standing = upper->findWallsAtPoint(getPointAlong(fraction * length), found, distances, positions, 0.01,
+                                                 false, true) > 0
+                             ? found[0]
+                             : nullptr;
+        if (standing == nullptr || standing == previous) {
+            previous = standing;
+            continue;
+        }
+        previous = standing;
+        const double a = standing->getDistanceAlong(getEndPoint(0));
+        const double b = standing->getDistanceAlong(getEndPoint(1));
+        const double from = std::min(a, b);
+        const double to = std::max(a, b);
+        const bool twoLines = standing->getPartLineCount(1) == 2;
+        for (WallHeightSegment& s : standing->getHeightSegments()) {
+            const double span = s.getLength();
+            if (s.getKind() != WallHeightSegment::kBase || std::fabs(s.getHeight(0) - lastTop) > inch || span < inch ||
+                !(s.getFirstLayer() > 0 || twoLines)) {
+                continue;
+            }
+            const double inside = std::min(s.getPosition(1), to) - std::max(s.getPosition(0), from);
+            if (inside > 0.7 * span) {
+                s.setFlags(uint8_t(s.getFlags() | WallHeightSegment::kFoundationRelative));
+            }
+        }
+    }
 }
 
 bool Wall::removeShortEndSegment(int16_t& index)

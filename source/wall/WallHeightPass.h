@@ -12,6 +12,7 @@ class Vector2;
 class platForm;
 class Wall;
 class WallHeightSegment;
+class lobject;
 
 // The layers' own tops and bottoms (kinds 14 and 15) laid over the list:
 // each replaces, over its stretch, the platform tops (bottoms) of its first
@@ -28,14 +29,35 @@ void applyHeightOverrides(std::vector<WallHeightSegment>& list, double tolerance
 // foundation brought down by its height, the layers' own tops and bottoms
 // laid over them; a top or bottom the side lacks is taken from the other
 // side (unless recursive), a curved wall's positions scale to the side's
-// radius, and pieces under two tolerances go where another of their kind
-// remains. Appended to out.
+// radius, roof-made bottoms are fitted to the roof (fitBottomToRoof), and
+// pieces under two tolerances go where another of their kind remains.
+// Appended to out.
 void collectSideSegments(const Wall& wall, double lineLength, double startOffset, int16_t side,
                          std::vector<WallHeightSegment>& out, int part, bool recursive);
+
+// How much longer than the wall line a side's line of a part runs: the
+// ratio of the side's radius to the wall's on a curved wall, else 1.
+double sideLineScale(const Wall& wall, int16_t side, int part);
+
+// A bottom made by a roof plane, of a wall set to follow the roof (option
+// 12) whose main wall type has more than two layers and is not symmetric,
+// on the side (0 or 1; 2 and 3 their main layer faces) where the wall's room
+// lies: its heights become the roof's over the side's outer layer line of
+// the part (the lower part of a pony wall) at its two ends. Positions are
+// along the side line of collectSideSegments (startOffset along the wall).
+void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side, int part, double startOffset);
 
 // Options bit 0: attic floors only. wall: only that wall, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
 void computeWallHeights(Document& document, int32_t options, Wall* wall);
+
+// At each joined end of every wall (only the walls of the object's floor
+// when one is given), on each side: the tops before the one that runs from
+// two inches past the corner to 42 inches from the end (or the middle) are
+// emptied where they end nearer the end than that; past a wall running on
+// in line at the same flat top, nearer than half the thickness. Empty
+// segments are then removed.
+void trimWallEndTops(Document& document, const lobject* object);
 
 // After the platforms have handed out their segments: on every floor each
 // wall's pending platform segments fill the stretches nothing else covers

@@ -20,11 +20,13 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
@@ -243,6 +245,23 @@ TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
     wall->getHeightSegments() = {heightSpan(1, 0, 100, 50, 50), heightSpan(2, 0, 100, 3, 3)};
     wall->addDefaultTopAndBottom();
     EXPECT_EQ(wall->getHeightSegments().size(), 2u);
+
+    // A foundation wall drawn under the plan's default foundation has its
+    // tops brought down by the foundation's drop.
+    auto* defaults = new foundation();
+    document.getGenInfo()->setDefaultObject(26, defaults);
+    const auto drawnTop = [&](int16_t drop) {
+        defaults->setSillAllowance(drop);
+        Wall* drawn = addWall({0, 500}, {100, 500});
+        drawn->setFoundationWall(true);
+        drawn->setDefaultHeights();
+        const auto tops = segmentsOfKind(*drawn, 1);
+        drawn->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
+        return tops.empty() ? 0.0 : tops.front().getHeight(0);
+    };
+    const double undropped = drawnTop(0);
+    EXPECT_NEAR(drawnTop(int16_t(std::lround(1.5 * gRoundUnitsPerInch / gFineIncrement))),
+                undropped - 1.5 * gRoundUnitsPerInch, 1e-9);
 }
 
 TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
@@ -1204,4 +1223,343 @@ TEST_F(HeightFloor, PartHasHeightWhereTopsStandAboveBottoms)
         wall->getHeightSegments() = c.segments;
         EXPECT_EQ(partHasHeight(*wall, c.part), c.expected);
     }
+}
+
+TEST_F(HeightFloor, ARoofBottomFollowsTheRoofOverTheRoomSidesOuterFace)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>());
+    // 1: four layers, not symmetric; 2: three layers, symmetric; 3: two
+    // layers. Each 5.5 thick.
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 4.0, 4.5, 5.5}, 1));
+    info.addWallType(wallTypeWithLines({0.0, 0.75, 4.75, 5.5}, 1));
+    info.addWallType(wallTypeWithLines({0.0, 1.0, 5.5}, 1));
+    // Rising 1 in 2 from its baseline along y = -50, from 100.
+    Roof* roof = addOutline<Roof>(-50, -50, 150, 50);
+    roof->setDocument(document);
+    roof->setPitch(std::atan(0.5));
+    roof->setElevation(100.0);
+    room rooms[3];
+    for (room& r : rooms) {
+        r.setValid(true);
+    }
+    rooms[0].setRoomTypeGroup(0);
+    rooms[1].setRoomTypeGroup(9);
+    rooms[2].setRoomTypeGroup(6);
+    const double side0Face = 100.0 + 0.5 * (50.0 + 2.75);
+    const double side1Face = 100.0 + 0.5 * (50.0 - 2.75);
+    struct Case {
+        const char* name;
+        int16_t type;
+        uint8_t option12;
+        int32_t kind;
+        bool fromRoof;
+        room* side0Room;
+        uint32_t side0Flags;
+        room* side1Room;
+        int16_t side;
+        double expected;
+    };
+    const Case cases[] = {
+        {"room on side 1, side 1 asked", 1, 1, 2, true, nullptr, 0, &rooms[0], 1, side1Face},
+        {"room on side 0, side 0 asked", 1, 1, 2, true, &rooms[0], 0, nullptr, 0, side0Face},
+        {"room on side 1, side 0 asked", 1, 1, 2, true, nullptr, 0, &rooms[0], 0, 40.0},
+        {"the wall does not follow the roof", 1, 0, 2, true, nullptr, 0, &rooms[0], 1, 40.0},
+        {"a symmetric wall type", 2, 1, 2, true, nullptr, 0, &rooms[0], 1, 40.0},
+        {"two layers", 3, 1, 2, true, nullptr, 0, &rooms[0], 1, 40.0},
+        {"a bottom from no roof", 1, 1, 2, false, nullptr, 0, &rooms[0], 1, 40.0},
+        {"a top from the roof", 1, 1, 1, true, nullptr, 0, &rooms[0], 1, 40.0},
+        {"group 9 gives way to group 0", 1, 1, 2, true, &rooms[1], 4, &rooms[0], 1, side1Face},
+        {"group 9 without group 0", 1, 1, 2, true, &rooms[1], 4, &rooms[2], 0, side0Face},
+        {"the asking stops at a room with no flags", 1, 1, 2, true, &rooms[2], 0, &rooms[0], 1, 40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->setWallTypeIndex(c.type);
+        wall->setWallOption12(c.option12);
+        WallHeightSegment bottom = heightSpan(c.kind, 0, 100, 40, 40, 0, 3);
+        if (c.fromRoof) {
+            bottom.setSourceObject(roof);
+        } else {
+            bottom.setSourceType(WallHeightSegment::kSourcePlatform);
+        }
+        wall->getHeightSegments() = {bottom, heightSpan(c.kind == 1 ? 2 : 1, 0, 100, 120, 120, 0, 3)};
+        RoomWallSide links[2];
+        room* beside[2] = {c.side0Room, c.side1Room};
+        for (int16_t s = 0; s < 2; ++s) {
+            if (beside[s] == nullptr) {
+                continue;
+            }
+            links[s].set(wall, s, wall->getVertices().front().get(), wall->getVertices().back().get());
+            links[s].roomPtr = beside[s];
+            *wall->getRoomSideHead(s) = &links[s];
+        }
+        if (c.side0Room != nullptr) {
+            c.side0Room->setRoomFlags(c.side0Flags);
+        }
+        std::vector<WallHeightSegment> out;
+        collectSideSegments(*wall, 100, 0, c.side, out, 0, false);
+        *wall->getRoomSideHead(0) = nullptr;
+        *wall->getRoomSideHead(1) = nullptr;
+        const auto found = std::find_if(out.begin(), out.end(), [&](const WallHeightSegment& s) {
+            return s.getKind() == c.kind;
+        });
+        ASSERT_NE(found, out.end());
+        EXPECT_NEAR(found->getHeight(0), c.expected, 1e-9);
+        EXPECT_NEAR(found->getHeight(1), c.expected, 1e-9);
+        wall->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
+    }
+}
+
+TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    const auto material = [&](uint8_t type) {
+        auto made = std::make_shared<matDesc>();
+        made->setName(type != 0 ? "Concrete" : "Lumber");
+        made->setMaterialType(type);
+        return info.addMatDesc(made);
+    };
+    const int16_t flagged = material(matDesc::kTypeArea);
+    const int16_t clear = material(matDesc::kTypeFraming);
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>());
+    const auto typeOf = [&](int16_t number) {
+        std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 1.0, 5.0, 6.0}, 1);
+        type->getLine(1).wloMaterialID = uint16_t(number);
+        info.addWallType(type);
+        return int16_t(info.getWallTypeCount() - 1);
+    };
+    const int16_t flaggedType = typeOf(flagged);
+    const int16_t clearType = typeOf(clear);
+    auto* defaults = new foundation();
+    info.setDefaultObject(26, defaults);
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upper = document.getFloorPlan(2);
+    const double inch = gRoundUnitsPerInch;
+    const int16_t steps = int16_t(std::lround(inch / gFineIncrement));
+
+    struct Case {
+        const char* name;
+        int16_t drop, second;
+        bool foundationWall;
+        int16_t ownType, aboveType; // -1: no wall above
+        bool rebuiltOnly;
+        uint8_t topSource;
+        bool lowered;
+    };
+    const Case cases[] = {
+        {"a concrete wall under a framed one", 2, 5, true, flaggedType, clearType, false, 52, true},
+        {"no drop", 0, 5, true, flaggedType, clearType, false, 52, false},
+        {"no second value", 2, 0, true, flaggedType, clearType, false, 52, false},
+        {"not a foundation wall", 2, 5, false, flaggedType, clearType, false, 52, false},
+        {"its core is framed", 2, 5, true, clearType, clearType, false, 52, false},
+        {"the wall above is concrete", 2, 5, true, flaggedType, flaggedType, false, 52, false},
+        {"nothing above", 2, 5, true, flaggedType, -1, false, 52, true},
+        {"the pass leaves a drawn top", 2, 5, true, flaggedType, clearType, true, 0, false},
+        {"the pass lowers a platform's top", 2, 5, true, flaggedType, clearType, true, 52, true},
+    };
+    double y = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 1000.0;
+        defaults->setSillAllowance(int16_t(c.drop * steps));
+        defaults->setReservedLength(int16_t(c.second * steps));
+        Wall* wall = addWall({0, y}, {100, y});
+        wall->setFoundationWall(c.foundationWall);
+        wall->setWallTypeIndex(c.ownType);
+        WallHeightSegment top = heightSpan(1, 0, 50, 96, 96, 0, 2);
+        top.setSourceType(c.topSource);
+        WallHeightSegment edgeTop = heightSpan(1, 50, 100, 96, 96, 0, 2);
+        edgeTop.setSourceType(52);
+        edgeTop.setFlags(WallHeightSegment::kFromPlatformEdge);
+        wall->getHeightSegments() = {top, edgeTop, heightSpan(2, 0, 100, 0, 0, 0, 2)};
+        // The wall standing on it runs on 100 beyond its start: this
+        // wall's ends fall at 100 and 200 along it.
+        Wall* above = nullptr;
+        if (c.aboveType >= 0) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(-100, y), Location2(100, y)));
+            made->createEndVertices(false);
+            above = made.release();
+            above->moveToPlan(upper, nullptr);
+            above->setWallTypeIndex(c.aboveType);
+            above->getHeightSegments() = {
+                heightSpan(2, 100, 200, 96, 96, 1, 1),    // on the old top: marked
+                heightSpan(2, 90, 200, 96.5, 96.5, 1, 1), // 10/110 outside: marked
+                heightSpan(2, 0, 150, 96, 96, 1, 1),      // a third over the wall under it
+                heightSpan(2, 100, 200, 98, 98, 1, 1),    // 2 in above the old top
+                heightSpan(2, 100, 200, 96, 96, 0, 0),    // layer 0 of four lines
+                heightSpan(2, 100, 100.5, 96, 96, 1, 1),  // under an inch long
+                heightSpan(1, 100, 200, 96, 96, 1, 1)};   // a top
+        }
+        wall->applyFoundationTopOffset(c.rebuiltOnly);
+        const std::vector<WallHeightSegment>& after = wall->getHeightSegments();
+        ASSERT_EQ(after.size(), 3u);
+        const double want = c.lowered ? 96.0 - c.drop * inch : 96.0;
+        EXPECT_NEAR(after[0].getHeight(0), want, 1e-9);
+        EXPECT_NEAR(after[0].getHeight(1), want, 1e-9);
+        EXPECT_EQ(after[1].getHeight(0), 96.0) << "a top from a platform edge stays";
+        EXPECT_EQ(after[2].getHeight(0), 0.0) << "bottoms stay";
+        if (above != nullptr) {
+            std::vector<bool> marked;
+            for (const WallHeightSegment& s : above->getHeightSegments()) {
+                marked.push_back((s.getFlags() & WallHeightSegment::kFoundationRelative) != 0);
+            }
+            const std::vector<bool> none(7, false);
+            const std::vector<bool> expected = {true, true, false, false, false, false, false};
+            EXPECT_EQ(marked, c.lowered ? expected : none);
+        }
+    }
+    // The wall-height pass brings a foundation wall's platform tops down
+    // and leaves its drawn ones.
+    defaults->setSillAllowance(int16_t(2 * steps));
+    defaults->setReservedLength(int16_t(5 * steps));
+    Wall* wall = addWall({0, y + 1000.0}, {100, y + 1000.0});
+    wall->setFoundationWall(true);
+    wall->setWallTypeIndex(flaggedType);
+    WallHeightSegment platformTop = heightSpan(1, 0, 100, 96, 96, 0, 0);
+    platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
+    wall->getHeightSegments() = {platformTop, heightSpan(1, 0, 100, 90, 90, 1, 2), heightSpan(2, 0, 100, 0, 0, 0, 2)};
+    computeWallHeights(document, 0, wall);
+    // Run again, as after the roofs are built, it leaves them.
+    computeWallHeights(document, 0, wall);
+    const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_NEAR(tops[0].getHeight(0), 96.0 - 2.0 * inch, 1e-9);
+    EXPECT_EQ(tops[1].getHeight(0), 90.0);
+}
+
+TEST_F(HeightFloor, EndCornersWhereTheFacesMeetTheJoinedWall)
+{
+    // A runs along x, 4 thick; side 0 lies toward +y. The joined wall
+    // leaves A's end at the angle, its thickness given.
+    struct Case {
+        const char* name;
+        Location2 to;
+        double thickness;
+        bool crossed;
+        double side0, side1;
+    };
+    const double mitre45 = (2.0 + 2.0 * std::cos(M_PI / 4)) / std::sin(M_PI / 4);
+    const Case cases[] = {
+        {"running on in line", {200, 0}, 4.0, false, -4.0, -4.0},
+        {"square corner", {100, 100}, 4.0, true, 2.0, -2.0},
+        {"square corner with a thicker wall", {100, 100}, 8.0, true, 4.0, -4.0},
+        {"square corner the other way", {100, -100}, 4.0, true, -2.0, 2.0},
+        {"a sharp corner, the outside held at the thickness", {0, 100}, 4.0, true, mitre45, -4.0},
+    };
+    double y = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* a = addWall({0, y}, {100, y});
+        Wall* b = addWall({100, y}, {c.to.x, c.to.y + y});
+        b->getMainPart().setOwnThickness(c.thickness);
+        join(a, 1, b);
+        const Wall::EndCorners corners = a->getEndCorners(1);
+        EXPECT_EQ(corners.crossed, c.crossed);
+        EXPECT_NEAR(corners.offsets[0], c.side0, 1e-9);
+        EXPECT_NEAR(corners.offsets[1], c.side1, 1e-9);
+        EXPECT_EQ(corners.joined[0], b);
+        EXPECT_EQ(corners.joined[1], b);
+        const Wall::EndCorners open = a->getEndCorners(0);
+        EXPECT_FALSE(open.crossed);
+        EXPECT_EQ(open.joined[0], nullptr);
+        EXPECT_EQ(open.offsets[0], -4.0);
+        y += 1000.0;
+    }
+    // Of two walls at the end, each side takes the one it turns to first.
+    Wall* a = addWall({0, y}, {100, y});
+    Wall* up = addWall({100, y}, {100, y + 100});
+    Wall* down = addWall({100, y}, {100, y - 100});
+    down->getMainPart().setOwnThickness(8.0);
+    join(a, 1, up);
+    join(a, 1, down);
+    const Wall::EndCorners corners = a->getEndCorners(1);
+    EXPECT_EQ(corners.joined[0], up);
+    EXPECT_EQ(corners.joined[1], down);
+    EXPECT_NEAR(corners.offsets[0], 2.0, 1e-9);
+    EXPECT_NEAR(corners.offsets[1], 4.0, 1e-9);
+}
+
+TEST_F(HeightFloor, TopsHiddenInAJoinedCornerGoAtTheEnd)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        int16_t end;         // the end of A the other wall joins (-1 none)
+        Location2 from, to;  // the other wall, from the joint
+        double otherTop;     // the other wall's top
+        int16_t first, last; // the layers of A's tops under test
+        double stubFrom, stubTo;
+        bool stubStays;
+    };
+    const Case cases[] = {
+        {"inside a square corner, within 2 in past it", 1, {100, 0}, {100, 100}, 96, 0, 0, 97, 100, false},
+        {"inside a square corner, reaching farther", 1, {100, 0}, {100, 100}, 96, 0, 0, 95, 100, true},
+        {"outside a square corner", 1, {100, 0}, {100, 100}, 96, 1, 1, 97, 100, true},
+        {"at an end joined to nothing", -1, {100, 0}, {100, 100}, 96, 0, 0, 97, 100, true},
+        {"at the start, inside the corner", 0, {0, 0}, {0, 100}, 96, 0, 0, 0, 3, false},
+        {"on in line at the same top, within half the thickness", 1, {100, 0}, {200, 0}, 96, 0, 0, 98.5, 100,
+         false},
+        {"on in line at the same top, farther", 1, {100, 0}, {200, 0}, 96, 0, 0, 97.5, 100, true},
+        {"on in line at another top", 1, {100, 0}, {200, 0}, 100, 0, 0, 98.5, 100, true},
+    };
+    double y = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* a = addWall({0, y}, {100, y});
+        Wall* b = addWall({c.from.x, c.from.y + y}, {c.to.x, c.to.y + y});
+        if (c.end >= 0) {
+            join(a, c.end, b);
+        }
+        b->getHeightSegments() = {heightSpan(1, 0, 100, c.otherTop, c.otherTop, 0, 1)};
+        // The main top, the stub at the end and the other side's top.
+        const double mainFrom = c.stubFrom > 50 ? 0.0 : c.stubTo;
+        const double mainTo = c.stubFrom > 50 ? c.stubFrom : 100.0;
+        const int16_t other = c.first == 0 ? 1 : 0;
+        a->getHeightSegments() = {heightSpan(1, mainFrom, mainTo, 96, 96, c.first, c.last),
+                                  heightSpan(1, c.stubFrom, c.stubTo, 110, 110, c.first, c.last),
+                                  heightSpan(1, 0, 100, 96, 96, other, other), heightSpan(2, 0, 100, 0, 0, 0, 1)};
+        trimWallEndTops(document, a);
+        const std::vector<WallHeightSegment> tops = segmentsOfKind(*a, 1);
+        const bool stub = std::any_of(tops.begin(), tops.end(), [](const WallHeightSegment& s) {
+            return s.getHeight(0) == 110.0;
+        });
+        EXPECT_EQ(stub, c.stubStays);
+        EXPECT_EQ(tops.size(), c.stubStays ? 3u : 2u);
+        EXPECT_EQ(segmentsOfKind(*b, 1).size(), 1u) << "the other wall's top stays";
+        y += 1000.0;
+    }
+    // Where another top runs over two inches past the corner, the corner
+    // hides nothing: the tops stay even where one ends within it.
+    Wall* a = addWall({0, y}, {100, y});
+    Wall* b = addWall({100, y}, {100, y + 100});
+    join(a, 1, b);
+    a->getHeightSegments() = {heightSpan(1, 0, 95, 96, 96, 0, 0), heightSpan(1, 95, 97, 100, 100, 0, 0),
+                              heightSpan(1, 97, 100, 110, 110, 0, 0), heightSpan(1, 0, 100, 96, 96, 1, 1)};
+    trimWallEndTops(document, a);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 4u);
+    // Every floor when no object is given; another floor's object leaves
+    // this floor alone.
+    a->getHeightSegments() = {heightSpan(1, 0, 97, 96, 96, 0, 0), heightSpan(1, 97, 100, 110, 110, 0, 0),
+                              heightSpan(1, 0, 100, 96, 96, 1, 1)};
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    made->createEndVertices(false);
+    Wall* elsewhere = made.release();
+    elsewhere->moveToPlan(document.getFloorPlan(2), nullptr);
+    trimWallEndTops(document, elsewhere);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 3u);
+    trimWallEndTops(document, nullptr);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 2u);
+    // The wall-height pass ends with it.
+    a->getHeightSegments() = {heightSpan(1, 0, 97, 96, 96, 0, 0), heightSpan(1, 97, 100, 110, 110, 0, 0),
+                              heightSpan(1, 0, 100, 96, 96, 1, 1), heightSpan(2, 0, 100, 0, 0, 0, 1)};
+    computeWallHeights(document, 0, nullptr);
+    EXPECT_EQ(segmentsOfKind(*a, 1).size(), 2u);
+    (void)inch;
 }
