@@ -122,6 +122,34 @@ TEST(CabinetPlanSymbol, AnEndTurningTheCornerWithAPartnerIsDrawnOnlyAsAModuleLin
     }
 }
 
+// A neighbour whose front corner is cut off flat leaves the front of the
+// shared side open: the other cabinet draws its side there, up to where the
+// cut starts (8 inches back from the front).
+TEST(CabinetPlanSymbol, ANeighboursFlatCornerLeavesTheFrontOfTheSharedSideDrawn)
+{
+    for (const int16_t flatCorner : {int16_t(0), int16_t(8 * 16)}) {
+        PlanDrawFloor f;
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        right.setFlatCornerWidth(flatCorner);
+        left.setFlatCornerWidth(0);
+        PlanDrawFloor::join(right, left);
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(false);
+        right.drawObject(scene.context);
+        left.drawObject(scene.context);
+        // x = 55 is the shared side; rows 0, 60 and 120 hold the backs and
+        // fronts either way up.
+        const int painted = paintedInColumn(scene.target, 55, 2, 58) + paintedInColumn(scene.target, 55, 62, 118);
+        if (flatCorner == 0) {
+            EXPECT_LE(painted, 1);
+        } else {
+            EXPECT_GE(painted, 6);
+            EXPECT_LE(painted, 10);
+        }
+    }
+}
+
 TEST(CabinetPlanSymbol, ANeighbourOfAnotherHeightLeavesTheSharedSideDrawn)
 {
     PlanDrawFloor f;
