@@ -1341,8 +1341,8 @@ public:
     // How far, per unit of outline offset, the end of a wing of a corner
     // cabinet with a diagonal face and the side of the neighbour there move
     // for the offset face to meet the neighbour's offset front; 0 when the
-    // diagonal has no length.
-    double getCornerFactor() const;
+    // diagonal has no length and for cabinets that are not corner cabinets.
+    double getCornerOffsetFactor() const;
     // The closed outline of the box (31), the toe kick (33) or the
     // countertop (34), with the box's elevation and thickness; the edges
     // before the front edges and the shaped front's count come back. With a

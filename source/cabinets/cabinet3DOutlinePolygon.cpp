@@ -52,16 +52,20 @@ int32_t cabinet::getToeKickInset() const
     return std::min(depth, std::max(0, (boxDepth - 2 * a) / f));
 }
 
-double cabinet::getCornerFactor() const
+double cabinet::getCornerOffsetFactor() const
 {
     // The half angle the offset turns through where the diagonal face (an
     // arc bowed out by the second depth) meets the end of a wing.
+    if (!isCorner()) {
+        return 0.0;
+    }
     const double depth = std::lround(getDepthLine().getLength() / gFineIncrement) * gFineIncrement;
     const double w = std::sqrt(2.0) * (depth - getCornerSize());
     if (std::fabs(w) <= 0.0001) {
         return 0.0;
     }
-    const double c = getShapeParam(0) * gFineIncrement;
+    // An L-shaped box cabinet's second depth bows no face.
+    const double c = getKind() >= kShelf || hasDiagonalCornerFace() ? getShapeParam(0) * gFineIncrement : 0.0;
     return std::tan((kPolygonQuarterPi - 2.0 * std::atan(-c / (w / 2.0))) / 2.0);
 }
 
@@ -94,7 +98,7 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     bool fitSkip[2] = {false, false};
     if (std::fabs(offset) > kPolygonMinOffset) {
         if (hasDiagonalCornerFace()) {
-            const double factor = getCornerFactor();
+            const double factor = getCornerOffsetFactor();
             if (getAgainstCabinet(kPolygonFront) != nullptr) {
                 outline->moveEdge(3, -factor * offset, 0);
             }
@@ -105,7 +109,7 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
             for (const int16_t side : {kPolygonLeft, kPolygonRight}) {
                 const cabinet* neighbour = getAgainstCabinet(side);
                 if (neighbour != nullptr && neighbour->hasDiagonalCornerFace()) {
-                    outline->moveEdge(side == kPolygonLeft ? 2 : 0, neighbour->getCornerFactor() * offset, 0);
+                    outline->moveEdge(side == kPolygonLeft ? 2 : 0, neighbour->getCornerOffsetFactor() * offset, 0);
                     fitSkip[side] = true;
                 }
             }

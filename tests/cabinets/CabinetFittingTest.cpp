@@ -237,7 +237,7 @@ TEST(CabinetOutlineFitting, ACornerCabinetsDiagonalMeetsTheNeighboursFrontAtThei
         corner->setCornerSize(24.0f);
         corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
         ASSERT_TRUE(corner->hasDiagonalCornerFace());
-        EXPECT_NEAR(corner->getCornerFactor(), f, 1e-12);
+        EXPECT_NEAR(corner->getCornerOffsetFactor(), f, 1e-12);
         std::unique_ptr<cabinet> beside;
         if (c.onRight) {
             beside = fittingBoxAt(floor, 30.0);
@@ -290,7 +290,7 @@ TEST(CabinetOutlineFitting, ADiagonalOfNoLengthMovesNoEnd)
     corner->setCorner(true);
     corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
     corner->setCornerSize(36.0f);
-    EXPECT_EQ(corner->getCornerFactor(), 0.0);
+    EXPECT_EQ(corner->getCornerOffsetFactor(), 0.0);
     const std::unique_ptr<cabinet> beside = fittingBoxAt(floor, 30.0);
     corner->setContact(1, beside.get(), 0);
     beside->setContact(0, corner.get(), 1);
