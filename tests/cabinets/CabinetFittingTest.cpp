@@ -303,3 +303,37 @@ TEST(CabinetOutlineFitting, ADiagonalOfNoLengthMovesNoEnd)
     corner->setContact(1, nullptr, 0);
     beside->setContact(0, nullptr, 0);
 }
+
+// The top of a corner cabinet and of the cabinet beside it is one slab
+// without a notch where the diagonal meets the neighbour's front: the L of
+// the corner cabinet and the neighbour's box, each an inch out where free.
+TEST(CabinetOutlineFitting, ACornerCabinetAndItsNeighbourShareOneTopWithoutANotch)
+{
+    const double f = std::tan(std::atan(1.0) / 2.0);
+    CabinetWallFloor floor;
+    const std::unique_ptr<cabinet> corner = fittingBoxAt(floor, 0.0, 36.0);
+    corner->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 36.0)));
+    corner->setCorner(true);
+    corner->setCornerSize(24.0f);
+    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    const std::unique_ptr<cabinet> beside = fittingBoxAt(floor, 30.0);
+    corner->setContact(1, beside.get(), 0);
+    beside->setContact(0, corner.get(), 1);
+    std::vector<std::unique_ptr<CounterTop>> slabs;
+    corner->buildCountertopPieces(slabs, false);
+    ASSERT_EQ(slabs.size(), 1U);
+    const double r = std::sqrt(2.0);
+    const std::vector<Location2> expected{{-19, -1}, {43, -1}, {43, 25}, {18 + f, 25}, {5 + r, 37}, {-19, 37}};
+    double area = 0.0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Location2& a = expected[i];
+        const Location2& b = expected[(i + 1) % expected.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_NEAR(std::fabs(slabs[0]->getSignedArea()), std::fabs(area) / 2.0, 1e-6);
+    for (const Location2& p : expected) {
+        EXPECT_TRUE(fittingHasVertex(*slabs[0], p, 1e-6)) << p.x << " " << p.y;
+    }
+    corner->setContact(1, nullptr, 0);
+    beside->setContact(0, nullptr, 0);
+}
