@@ -4,6 +4,7 @@
 // merges the countertops of neighbouring cabinets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
 #include "document/PlanCounterTops.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
@@ -278,6 +280,45 @@ TEST(CabinetPlanPass, MatchingCountertopsMergeAndOthersStayApart)
     cabinet::makeCountertopSlabs({&a, &b}, grouped);
     ASSERT_EQ(grouped.size(), 1U);
     EXPECT_NEAR(std::fabs(grouped[0]->getArea()), 60.0 * 60.0, 1e-6);
+}
+
+// The union is taken of each cluster of tops that touch, one after the
+// other included: three in a row listed out of order join, a long top joins
+// a small one at its far end, and tops that touch nothing stay alone even
+// within the long one's reach across.
+TEST(CabinetPlanPass, CountertopsJoinThroughEveryTopTheyTouchAndOnlyThose)
+{
+    auto rectangle = [](double left, double low, double right, double high) {
+        auto top = std::make_unique<CounterTop>();
+        const Location2 corners[4] = {{left, low}, {left, high}, {right, high}, {right, low}};
+        for (int k = 0; k < 4; ++k) {
+            top->appendEdge(new Line(pvector(corners[k], corners[(k + 1) % 4])));
+        }
+        top->setClosed(true);
+        top->recalculate();
+        top->setElevation(36.0);
+        top->setThickness(1.5);
+        return top;
+    };
+    std::vector<std::unique_ptr<CounterTop>> tops;
+    tops.push_back(rectangle(0, 100, 10, 110));
+    tops.push_back(rectangle(20, 100, 30, 110));
+    tops.push_back(rectangle(100, 100, 110, 110));
+    tops.push_back(rectangle(0, 0, 100, 10));
+    tops.push_back(rectangle(50, 30, 60, 40));
+    tops.push_back(rectangle(90, 10, 95, 15));
+    tops.push_back(rectangle(10, 100, 20, 110));
+    mergeCountertops(tops);
+    std::vector<double> areas;
+    for (const std::unique_ptr<CounterTop>& top : tops) {
+        areas.push_back(std::fabs(top->getArea()));
+    }
+    std::sort(areas.begin(), areas.end());
+    ASSERT_EQ(areas.size(), 4U);
+    EXPECT_NEAR(areas[0], 100.0, 1e-6);
+    EXPECT_NEAR(areas[1], 100.0, 1e-6);
+    EXPECT_NEAR(areas[2], 300.0, 1e-6);
+    EXPECT_NEAR(areas[3], 1025.0, 1e-6);
 }
 
 TEST(CabinetPlanPass, TwoMatchingCountertopsShowOneOutlineAndDifferentFillsTwo)
