@@ -284,8 +284,8 @@ TEST(CabinetPlanPass, MatchingCountertopsMergeAndOthersStayApart)
 
 // The union is taken of each cluster of tops that touch, one after the
 // other included: three in a row listed out of order join, a long top joins
-// a small one at its far end, and tops that touch nothing stay alone even
-// within the long one's reach across.
+// a small one at its far end, one top joins two that lie apart, and tops
+// that touch nothing stay alone even within the long one's reach across.
 TEST(CabinetPlanPass, CountertopsJoinThroughEveryTopTheyTouchAndOnlyThose)
 {
     auto rectangle = [](double left, double low, double right, double high) {
@@ -308,17 +308,22 @@ TEST(CabinetPlanPass, CountertopsJoinThroughEveryTopTheyTouchAndOnlyThose)
     tops.push_back(rectangle(50, 30, 60, 40));
     tops.push_back(rectangle(90, 10, 95, 15));
     tops.push_back(rectangle(10, 100, 20, 110));
+    // Two apart, and one overlapping both that comes after them.
+    tops.push_back(rectangle(0, 200, 10, 210));
+    tops.push_back(rectangle(0, 220, 10, 230));
+    tops.push_back(rectangle(5, 205, 15, 225));
     mergeCountertops(tops);
     std::vector<double> areas;
     for (const std::unique_ptr<CounterTop>& top : tops) {
         areas.push_back(std::fabs(top->getArea()));
     }
     std::sort(areas.begin(), areas.end());
-    ASSERT_EQ(areas.size(), 4U);
+    ASSERT_EQ(areas.size(), 5U);
     EXPECT_NEAR(areas[0], 100.0, 1e-6);
     EXPECT_NEAR(areas[1], 100.0, 1e-6);
     EXPECT_NEAR(areas[2], 300.0, 1e-6);
-    EXPECT_NEAR(areas[3], 1025.0, 1e-6);
+    EXPECT_NEAR(areas[3], 100.0 + 100.0 + 200.0 - 25.0 - 25.0, 1e-6);
+    EXPECT_NEAR(areas[4], 1025.0, 1e-6);
 }
 
 TEST(CabinetPlanPass, TwoMatchingCountertopsShowOneOutlineAndDifferentFillsTwo)
