@@ -194,6 +194,18 @@ TEST(CabinetOutlineFitting, ABowFrontsToeKickIsTrimmedBesideItsArc)
 
 namespace {
 
+// A 36 by 36 corner cabinet with a diagonal face, its back's middle at the
+// origin, facing +y, its wings as deep as given.
+std::unique_ptr<cabinet> fittingCornerAt(CabinetWallFloor& floor, float wings = 24.0f)
+{
+    std::unique_ptr<cabinet> corner = fittingBoxAt(floor, 0.0, 36.0);
+    corner->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 36.0)));
+    corner->setCorner(true);
+    corner->setCornerSize(wings);
+    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    return corner;
+}
+
 // Whether the outline has a corner at the point.
 bool fittingHasVertex(const polyLine& outline, const Location2& p, double tolerance = 1e-9)
 {
@@ -231,11 +243,7 @@ TEST(CabinetOutlineFitting, ACornerCabinetsDiagonalMeetsTheNeighboursFrontAtThei
     };
     for (const Case& c : cases) {
         CabinetWallFloor floor;
-        const std::unique_ptr<cabinet> corner = fittingBoxAt(floor, 0.0, 36.0);
-        corner->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 36.0)));
-        corner->setCorner(true);
-        corner->setCornerSize(24.0f);
-        corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+        const std::unique_ptr<cabinet> corner = fittingCornerAt(floor);
         ASSERT_TRUE(corner->hasDiagonalCornerFace());
         EXPECT_NEAR(corner->getCornerOffsetFactor(), f, 1e-12);
         std::unique_ptr<cabinet> beside;
@@ -285,11 +293,7 @@ TEST(CabinetOutlineFitting, ACornerCabinetsDiagonalMeetsTheNeighboursFrontAtThei
 TEST(CabinetOutlineFitting, ADiagonalOfNoLengthMovesNoEnd)
 {
     CabinetWallFloor floor;
-    const std::unique_ptr<cabinet> corner = fittingBoxAt(floor, 0.0, 36.0);
-    corner->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 36.0)));
-    corner->setCorner(true);
-    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
-    corner->setCornerSize(36.0f);
+    const std::unique_ptr<cabinet> corner = fittingCornerAt(floor, 36.0f);
     EXPECT_EQ(corner->getCornerOffsetFactor(), 0.0);
     const std::unique_ptr<cabinet> beside = fittingBoxAt(floor, 30.0);
     corner->setContact(1, beside.get(), 0);
@@ -311,11 +315,7 @@ TEST(CabinetOutlineFitting, ACornerCabinetAndItsNeighbourShareOneTopWithoutANotc
 {
     const double f = std::tan(std::atan(1.0) / 2.0);
     CabinetWallFloor floor;
-    const std::unique_ptr<cabinet> corner = fittingBoxAt(floor, 0.0, 36.0);
-    corner->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 36.0)));
-    corner->setCorner(true);
-    corner->setCornerSize(24.0f);
-    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    const std::unique_ptr<cabinet> corner = fittingCornerAt(floor);
     const std::unique_ptr<cabinet> beside = fittingBoxAt(floor, 30.0);
     corner->setContact(1, beside.get(), 0);
     beside->setContact(0, corner.get(), 1);
