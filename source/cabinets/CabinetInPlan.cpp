@@ -354,8 +354,9 @@ void cabinet::drawOutlineEdges(drawingContext& context, const polyLine* outline,
             continue;
         }
         // Beside a neighbour of the same height the shared side is drawn
-        // only as far as the neighbour's own side reaches.
-        const pvector theirs = neighbour->getSide(getFacingSide(side));
+        // only as far as the neighbour's own side reaches, which ends where
+        // its flat corner is cut off.
+        const pvector theirs = neighbour->getFlatCornerSideLine(getFacingSide(side));
         const double reach = line.distanceAlong(STARTV, theirs.getEndPoint(ENDV));
         appendSegment(line.getStart(), line.getPointAlong(reach, STARTV), pieces);
     }

@@ -76,6 +76,31 @@ bool cabinet::cutsFlatCorners() const
     return getFlatCornerWidth(false) > 0 && mPullKinds[size_t(kCornerPilasterHardwareSlot)] == 0;
 }
 
+pvector cabinet::getFlatCornerSideLine(int16_t side) const
+{
+    pvector line = getSide(side);
+    if (side < 0 || side >= ALLSIDES || side == 2 || !cutsFlatCorners()) {
+        return line;
+    }
+    // The plan outline cuts the corner where one side ends and the next
+    // starts (the left side into the front, the front into the right side)
+    // when the cut fits both sides.
+    const double cut = getFlatCornerWidth(false) * gFineIncrement;
+    auto isCut = [&](int16_t before, int16_t after) {
+        const pvector in = getSide(before);
+        const pvector out = getSide(after);
+        return in.getEndPoint(ENDV).distanceTo(out.getStart()) < 1e-9 && cut < in.getLength() &&
+               cut < out.getLength();
+    };
+    if ((side == 0 || side == 3) && isCut(0, 3)) {
+        line.extendBy(side == 0 ? ENDV : STARTV, -cut);
+    }
+    if ((side == 3 || side == 1) && isCut(3, 1)) {
+        line.extendBy(side == 3 ? ENDV : STARTV, -cut);
+    }
+    return line;
+}
+
 std::array<double, 2> cabinet::getOutlineAdjustment(int16_t side, matList* counting) const
 {
     std::array<double, 2> moved{0.0, 0.0};

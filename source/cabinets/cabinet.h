@@ -477,9 +477,12 @@ public:
     // steps above the floor), as point pairs: mode 1 for the room finder
     // (walls count as nothing, sides shared with a cabinet that spans the
     // height are cut back), mode 0 for module-line ticks on a context that
-    // shows them. Answers the number of points added (always even).
+    // shows them. An end that turns the corner with a partner is left open
+    // and the back and front run on to meet the partner's; with the run
+    // being outlined given, an end towards a partner outside it is closed.
+    // Answers the number of points added (always even).
     int16_t getOutlineAtHeight(int32_t mode, int32_t height, std::vector<Location2>& points,
-                               drawingContext* context) const;
+                               drawingContext* context, const std::vector<const cabinet*>* run = nullptr) const;
     // Whether the height (integer length steps) lies within the cabinet's
     // range above the floor.
     bool spansHeight(int32_t height) const;
@@ -927,6 +930,10 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
+    // The side line (0..3) without the part the flat corners cut off: the
+    // front end of a side, both ends of the front; the whole line where no
+    // corner is cut.
+    pvector getFlatCornerSideLine(int16_t side) const;
     // --- Floor changes and sloped soffit faces (CabinetHeights.cpp) -----------------------------------
     // The face height of a soffit with a drop measured along the slope the
     // drop gives it over its depth; the plain face height otherwise.
@@ -1343,6 +1350,11 @@ public:
     static constexpr int32_t kEdgeCovered = 0x80000;
     // The toe-kick depth limited by the box (integer steps).
     int32_t getToeKickInset() const;
+    // How far, per unit of outline offset, the end of a wing of a corner
+    // cabinet with a diagonal face and the side of the neighbour there move
+    // for the offset face to meet the neighbour's offset front; 0 when the
+    // diagonal has no length and for cabinets that are not corner cabinets.
+    double getCornerOffsetFactor() const;
     // The closed outline of the box (31), the toe kick (33) or the
     // countertop (34), with the box's elevation and thickness; the edges
     // before the front edges and the shaped front's count come back. With a

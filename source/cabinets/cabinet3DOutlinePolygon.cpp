@@ -21,6 +21,10 @@ constexpr double kPolygonMinOffset = 0.001;
 constexpr double kPolygonShortEdge = 0.02;
 constexpr double kPolygonAngledShortEdge = 0.5;
 constexpr double kPolygonCoverTolerance = 0.01;
+constexpr int16_t kPolygonLeft = 0;
+constexpr int16_t kPolygonRight = 1;
+constexpr int16_t kPolygonFront = 3;
+constexpr double kPolygonQuarterPi = 0.78539816339744830962;
 
 // The side each edge index of the outline looks at for its neighbour.
 constexpr std::array<int16_t, 6> kPolygonSideOrder{1, 2, 0, 3, 4, 5};
@@ -48,6 +52,23 @@ int32_t cabinet::getToeKickInset() const
     return std::min(depth, std::max(0, (boxDepth - 2 * a) / f));
 }
 
+double cabinet::getCornerOffsetFactor() const
+{
+    // The half angle the offset turns through where the diagonal face (an
+    // arc bowed out by the second depth) meets the end of a wing.
+    if (!isCorner()) {
+        return 0.0;
+    }
+    const double depth = std::lround(getDepthLine().getLength() / gFineIncrement) * gFineIncrement;
+    const double w = std::sqrt(2.0) * (depth - getCornerSize());
+    if (std::fabs(w) <= 0.0001) {
+        return 0.0;
+    }
+    // An L-shaped box cabinet's second depth bows no face.
+    const double c = getKind() >= kShelf || hasDiagonalCornerFace() ? getShapeParam(0) * gFineIncrement : 0.0;
+    return std::tan((kPolygonQuarterPi - 2.0 * std::atan(-c / (w / 2.0))) / 2.0);
+}
+
 std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStart, int32_t& frontCount,
                                                 std::vector<std::unique_ptr<CounterTop>>* pieces) const
 {
@@ -68,6 +89,32 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     if (kind == kSurfaceToeKick && getShapeClass() == 5) {
         trimBowFrontToeKick(outline.get(), std::fabs(offset));
     }
+    // Where a corner cabinet's diagonal face meets a neighbour, the offset
+    // face and the neighbour's offset front cross beyond the end they share
+    // (the ends against each other are hidden and stay): the corner
+    // cabinet's end moves out to that crossing and the neighbour's side in
+    // to it, so that the two tops or toe kicks meet there. The neighbour's
+    // side is then left out of the fitting.
+    bool fitSkip[2] = {false, false};
+    if (std::fabs(offset) > kPolygonMinOffset) {
+        if (hasDiagonalCornerFace()) {
+            const double factor = getCornerOffsetFactor();
+            if (getAgainstCabinet(kPolygonFront) != nullptr) {
+                outline->moveEdge(3, -factor * offset, 0);
+            }
+            if (getAgainstCabinet(kPolygonRight) != nullptr) {
+                outline->moveEdge(0, -factor * offset, 0);
+            }
+        } else if (getShapeClass() == 0 && !isCorner()) {
+            for (const int16_t side : {kPolygonLeft, kPolygonRight}) {
+                const cabinet* neighbour = getAgainstCabinet(side);
+                if (neighbour != nullptr && neighbour->hasDiagonalCornerFace()) {
+                    outline->moveEdge(side == kPolygonLeft ? 2 : 0, neighbour->getCornerOffsetFactor() * offset, 0);
+                    fitSkip[side] = true;
+                }
+            }
+        }
+    }
     const double shortest =
         getShapeClass() == 4 && kind != kSurfaceCountertop ? kPolygonAngledShortEdge : kPolygonShortEdge;
     if (outline->removeShortEdges(shortest, 0.0, 0.0, true)) {
@@ -82,7 +129,7 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     const std::array<int16_t, 6>* order = &kPolygonSideOrder;
     if (hasPlainEnds()) {
         if (kind == kSurfaceCountertop && !isCorner()) {
-            fitOutlineToNeighbours(*outline, kSurfaceCountertop, 0.0, 0, nullptr);
+            fitOutlineToNeighbours(*outline, kSurfaceCountertop, 0.0, 0, fitSkip);
         }
         frontStart = isCorner() ? 4 : outline->numEdges() - 1;
         frontCount = 0;

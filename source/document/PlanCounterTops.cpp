@@ -1,4 +1,5 @@
 // Custom counter tops sit on the cabinets under them.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -218,6 +219,85 @@ bool countertopsMatch(const polyLine& a, const polyLine& b)
     return fa.getPattern() == 0 || fa.getStoredColor() == fb.getStoredColor();
 }
 
+namespace {
+
+// How far apart two countertops' boxes may lie and still be united
+// together: more than the polygon engine's own closeness, so that splitting
+// a group by it never separates two tops that the union would join.
+constexpr double kMergeClusterSlack = 0.1;
+
+// The members of a group split into clusters whose boxes touch, directly or
+// through others. Only tops of one cluster can join, so each cluster is
+// united on its own: the union of a plan's tops then grows with the size of
+// its runs, not with the number of tops in the plan.
+std::vector<std::vector<size_t>> touchingCountertopClusters(const std::vector<std::unique_ptr<CounterTop>>& work,
+                                                            const std::vector<size_t>& members)
+{
+    struct Box {
+        double left, low, right, high;
+    };
+    std::vector<Box> boxes(members.size());
+    for (size_t k = 0; k < members.size(); ++k) {
+        Box& b = boxes[k];
+        work[members[k]]->getBox2D(b.left, b.low, b.right, b.high);
+        if (b.low > b.high) {
+            std::swap(b.low, b.high);
+        }
+        if (b.left > b.right) {
+            std::swap(b.left, b.right);
+        }
+    }
+    std::vector<size_t> parent(members.size());
+    for (size_t k = 0; k < parent.size(); ++k) {
+        parent[k] = k;
+    }
+    auto root = [&parent](size_t k) {
+        while (parent[k] != k) {
+            parent[k] = parent[parent[k]];
+            k = parent[k];
+        }
+        return k;
+    };
+    // A sweep from left to right over the boxes: each meets only those still
+    // open when it starts.
+    std::vector<size_t> order(members.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    std::sort(order.begin(), order.end(), [&boxes](size_t a, size_t b) { return boxes[a].left < boxes[b].left; });
+    std::vector<size_t> open;
+    for (const size_t k : order) {
+        const Box& b = boxes[k];
+        size_t kept = 0;
+        for (const size_t other : open) {
+            const Box& o = boxes[other];
+            if (o.right < b.left - kMergeClusterSlack) {
+                continue;
+            }
+            open[kept++] = other;
+            if (o.low <= b.high + kMergeClusterSlack && b.low <= o.high + kMergeClusterSlack) {
+                parent[root(k)] = root(other);
+            }
+        }
+        open.resize(kept);
+        open.push_back(k);
+    }
+    // The clusters in the order of their first member.
+    std::vector<std::vector<size_t>> clusters;
+    std::vector<size_t> slot(members.size(), members.size());
+    for (size_t k = 0; k < members.size(); ++k) {
+        const size_t r = root(k);
+        if (slot[r] == members.size()) {
+            slot[r] = clusters.size();
+            clusters.emplace_back();
+        }
+        clusters[slot[r]].push_back(members[k]);
+    }
+    return clusters;
+}
+
+} // namespace
+
 void mergeCountertops(std::vector<std::unique_ptr<CounterTop>>& tops)
 {
     if (tops.size() < 2) {
@@ -231,19 +311,25 @@ void mergeCountertops(std::vector<std::unique_ptr<CounterTop>>& tops)
             continue;
         }
         grouped[leader] = true;
-        PolyLineSPtrList group{std::make_shared<CounterTop>(*work[leader])};
+        std::vector<size_t> members{leader};
         for (size_t other = leader + 1; other < work.size(); ++other) {
             if (!grouped[other] && countertopsMatch(*work[leader], *work[other])) {
                 grouped[other] = true;
-                group.push_back(std::make_shared<CounterTop>(*work[other]));
+                members.push_back(other);
             }
         }
-        PolyLineSPtrList merged;
-        if (group.size() < 2 || !unitePolyLines(group, merged)) {
-            merged = group;
-        }
-        for (const std::shared_ptr<polyLineS>& piece : merged) {
-            tops.push_back(makeCountertopLike(*piece, *work[leader]));
+        for (const std::vector<size_t>& cluster : touchingCountertopClusters(work, members)) {
+            PolyLineSPtrList group;
+            for (const size_t member : cluster) {
+                group.push_back(std::make_shared<CounterTop>(*work[member]));
+            }
+            PolyLineSPtrList merged;
+            if (group.size() < 2 || !unitePolyLines(group, merged)) {
+                merged = group;
+            }
+            for (const std::shared_ptr<polyLineS>& piece : merged) {
+                tops.push_back(makeCountertopLike(*piece, *work[leader]));
+            }
         }
     }
 }

@@ -325,15 +325,20 @@ int32_t connectCabinetOutlines(std::span<lobject* const> planObjects, int32_t he
     const std::size_t pointRoom = planObjects.size() * 24;
     std::vector<Location2> points;
     std::vector<int32_t> owners;
+    // The cabinets outlined together: an end turning the corner with a
+    // partner among them is left open for the partner's outline to go on.
+    std::vector<const cabinet*> outlined;
     for (lobject* object : planObjects) {
         const auto* box = dynamic_cast<const cabinet*>(object);
-        if (box == nullptr || box->getKind() != kind) {
-            continue;
+        if (box != nullptr && box->getKind() == kind) {
+            outlined.push_back(box);
         }
+    }
+    for (const cabinet* box : outlined) {
         if (!box->spansHeight(height) || points.size() + 12 > pointRoom) {
             continue;
         }
-        const int32_t added = box->getOutlineAtHeight(1, height, points, nullptr);
+        const int32_t added = box->getOutlineAtHeight(1, height, points, nullptr, &outlined);
         owners.insert(owners.end(), static_cast<std::size_t>(std::max(added, 0)), box->getSequenceNumber());
     }
 

@@ -191,3 +191,149 @@ TEST(CabinetOutlineFitting, ABowFrontsToeKickIsTrimmedBesideItsArc)
     EXPECT_FALSE(cabinet::trimBowFrontToeKick(plain.get(), 1.0));
     EXPECT_THROW(cabinet::trimBowFrontToeKick(nullptr, 1.0), VixException);
 }
+
+namespace {
+
+// A 36 by 36 corner cabinet with a diagonal face, its back's middle at the
+// origin, facing +y, its wings as deep as given.
+std::unique_ptr<cabinet> fittingCornerAt(CabinetWallFloor& floor, float wings = 24.0f)
+{
+    std::unique_ptr<cabinet> corner = fittingBoxAt(floor, 0.0, 36.0);
+    corner->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 36.0)));
+    corner->setCorner(true);
+    corner->setCornerSize(wings);
+    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    return corner;
+}
+
+// Whether the outline has a corner at the point.
+bool fittingHasVertex(const polyLine& outline, const Location2& p, double tolerance = 1e-9)
+{
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        if (outline.getLine(i).getStart().distanceTo(p) < tolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A 36 by 36 corner cabinet with a diagonal face from (6, 36) to (18, 24)
+// (wings 24 deep) and a 24-deep normal cabinet against the end of one wing:
+// on its right (standing along the back) or on its front (standing round the
+// corner, facing +x). The ends against each other are hidden, so the offset
+// leaves them; the corner cabinet's end and the neighbour's side then move
+// so that the offset diagonal meets the neighbour's offset front exactly at
+// the end they share: for the countertop 1 inch out, for the toe kick by
+// the inset in, tan(22.5 degrees) of the offset along the end.
+TEST(CabinetOutlineFitting, ACornerCabinetsDiagonalMeetsTheNeighboursFrontAtTheirEnd)
+{
+    const double f = std::tan(std::atan(1.0) / 2.0);
+    struct Case {
+        const char* what;
+        bool onRight;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"right, countertop", true, cabinet::kSurfaceCountertop},
+        {"right, toe kick", true, cabinet::kSurfaceToeKick},
+        {"front, countertop", false, cabinet::kSurfaceCountertop},
+        {"front, toe kick", false, cabinet::kSurfaceToeKick},
+    };
+    for (const Case& c : cases) {
+        CabinetWallFloor floor;
+        const std::unique_ptr<cabinet> corner = fittingCornerAt(floor);
+        ASSERT_TRUE(corner->hasDiagonalCornerFace());
+        EXPECT_NEAR(corner->getCornerOffsetFactor(), f, 1e-12);
+        std::unique_ptr<cabinet> beside;
+        if (c.onRight) {
+            beside = fittingBoxAt(floor, 30.0);
+            corner->setContact(1, beside.get(), 0);
+            beside->setContact(0, corner.get(), 1);
+        } else {
+            beside = fittingBoxAt(floor, 0.0);
+            beside->setDepthLine(pvector(Location2(-18.0, 48.0), Vector2(1.0, 0.0, 24.0)));
+            corner->setContact(3, beside.get(), 1);
+            beside->setContact(1, corner.get(), 3);
+        }
+        ASSERT_EQ(beside->getSide(c.onRight ? 0 : 1).getStart().distanceTo(c.onRight ? Location2(18, 0)
+                                                                                   : Location2(6, 36)),
+                  0.0)
+            << c.what;
+        const bool top = c.kind == cabinet::kSurfaceCountertop;
+        const double o = top ? 1.0 : -corner->getToeKickInset() / 16.0;
+        ASSERT_NEAR(beside->getToeKickInset(), corner->getToeKickInset(), 0) << c.what;
+        ASSERT_GT(std::fabs(o), 0.5) << c.what;
+        // Where the offset diagonal (x + y = 42 + o sqrt 2) crosses the
+        // neighbour's offset front.
+        const Location2 meet = c.onRight ? Location2(18.0 + f * o, 24.0 + o) : Location2(6.0 + o, 36.0 + f * o);
+        ASSERT_NEAR(meet.x + meet.y, 42.0 + o * std::sqrt(2.0), 1e-12) << c.what;
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> mine = corner->getOutline(c.kind, frontStart, frontCount, nullptr);
+        const std::unique_ptr<CounterTop> theirs = beside->getOutline(c.kind, frontStart, frontCount, nullptr);
+        ASSERT_NE(mine, nullptr) << c.what;
+        ASSERT_NE(theirs, nullptr) << c.what;
+        ASSERT_EQ(theirs->numEdges(), 4) << c.what;
+        EXPECT_TRUE(fittingHasVertex(*mine, meet)) << c.what;
+        EXPECT_TRUE(fittingHasVertex(*theirs, meet)) << c.what;
+        // The neighbour's side along the corner cabinet's end runs back to
+        // its back, square to it.
+        const Line& side = theirs->getLine(c.onRight ? 2 : 0);
+        const Vector2 d = side.getDirection(STARTV);
+        EXPECT_NEAR(c.onRight ? d.dx : d.dy, 0.0, 1e-9) << c.what;
+        corner->setContact(c.onRight ? 1 : 3, nullptr, 0);
+        beside->setContact(c.onRight ? 0 : 1, nullptr, 0);
+    }
+}
+
+// A corner cabinet whose wings are as deep as the cabinet has no diagonal
+// to meet: nothing moves.
+TEST(CabinetOutlineFitting, ADiagonalOfNoLengthMovesNoEnd)
+{
+    CabinetWallFloor floor;
+    const std::unique_ptr<cabinet> corner = fittingCornerAt(floor, 36.0f);
+    EXPECT_EQ(corner->getCornerOffsetFactor(), 0.0);
+    const std::unique_ptr<cabinet> beside = fittingBoxAt(floor, 30.0);
+    corner->setContact(1, beside.get(), 0);
+    beside->setContact(0, corner.get(), 1);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    const std::unique_ptr<CounterTop> theirs =
+        beside->getOutline(cabinet::kSurfaceCountertop, frontStart, frontCount, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NEAR(sideX(*theirs, 2), 18.0, 1e-9);
+    corner->setContact(1, nullptr, 0);
+    beside->setContact(0, nullptr, 0);
+}
+
+// The top of a corner cabinet and of the cabinet beside it is one slab
+// without a notch where the diagonal meets the neighbour's front: the L of
+// the corner cabinet and the neighbour's box, each an inch out where free.
+TEST(CabinetOutlineFitting, ACornerCabinetAndItsNeighbourShareOneTopWithoutANotch)
+{
+    const double f = std::tan(std::atan(1.0) / 2.0);
+    CabinetWallFloor floor;
+    const std::unique_ptr<cabinet> corner = fittingCornerAt(floor);
+    const std::unique_ptr<cabinet> beside = fittingBoxAt(floor, 30.0);
+    corner->setContact(1, beside.get(), 0);
+    beside->setContact(0, corner.get(), 1);
+    std::vector<std::unique_ptr<CounterTop>> slabs;
+    corner->buildCountertopPieces(slabs, false);
+    ASSERT_EQ(slabs.size(), 1U);
+    const double r = std::sqrt(2.0);
+    const std::vector<Location2> expected{{-19, -1}, {43, -1}, {43, 25}, {18 + f, 25}, {5 + r, 37}, {-19, 37}};
+    double area = 0.0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Location2& a = expected[i];
+        const Location2& b = expected[(i + 1) % expected.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_NEAR(std::fabs(slabs[0]->getSignedArea()), std::fabs(area) / 2.0, 1e-6);
+    for (const Location2& p : expected) {
+        EXPECT_TRUE(fittingHasVertex(*slabs[0], p, 1e-6)) << p.x << " " << p.y;
+    }
+    corner->setContact(1, nullptr, 0);
+    beside->setContact(0, nullptr, 0);
+}

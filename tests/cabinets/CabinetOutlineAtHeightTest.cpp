@@ -160,3 +160,113 @@ TEST(CabinetOutlineAtHeight, CornerCabinetsAddTheirInnerReturnsOrTheirDiagonal)
         expectClosed(points);
     }
 }
+
+namespace {
+
+// A 36 by 12 soffit in a room's corner (its back on y = 0, its left end on
+// x = -60 against the wall there) and a 24-wide, 12-deep one round the
+// corner facing +x, its back on x = -60 and its right end `gap` in front of
+// the first one's front; each is the other's corner partner.
+struct CornerSoffits : SoffitFloor {
+    Wall wall;
+    cabinet* first = nullptr;
+    cabinet* second = nullptr;
+
+    explicit CornerSoffits(double gap)
+    {
+        first = &make(-42.0, 36.0, 12.0);
+        second = &make(0.0, 24.0, 12.0);
+        second->setDepthLine(pvector(Location2(-60.0, 24.0 + gap), Vector2(1.0, 0.0, 12.0)));
+        first->setNearWall(0, &wall);
+        first->setSideNeighbour(0, second);
+        second->setSideNeighbour(1, first);
+    }
+    ~CornerSoffits() { first->setNearWall(0, nullptr); }
+};
+
+bool hasPiece(const std::vector<Location2>& points, Location2 a, Location2 b)
+{
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        if ((points[i].distanceTo(a) < 1e-9 && points[i + 1].distanceTo(b) < 1e-9) ||
+            (points[i].distanceTo(b) < 1e-9 && points[i + 1].distanceTo(a) < 1e-9)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The end that turns the corner is left open and the back and front run on
+// to the partner's back and front lines, wherever the partner stands; a
+// partner left out of the run being outlined gets the end closed across to
+// the back, and one that does not reach the height holds nothing.
+TEST(CabinetOutlineAtHeight, AnEndTurningTheCornerRunsOnToThePartnersBackAndFront)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        double gap;
+        int run;  // 0 no run given, 1 both soffits, 2 only the first
+        bool partnerLow;
+        double length;
+    };
+    const double mitre = 12.0 * std::sqrt(2.0);
+    const Case cases[] = {
+        {"touching, no run", 0.0, 0, false, 36.0 + 24.0 + 12.0},
+        {"half an inch apart", 0.5, 1, false, 36.0 + 24.0 + 12.0},
+        {"overlapping", -0.5, 1, false, 36.0 + 24.0 + 12.0},
+        {"partner not in the run", 0.5, 2, false, 36.0 + 24.0 + 12.0 + mitre},
+        {"partner below the height", 0.5, 1, true, 36.0 + 36.0 + 12.0 + 12.0},
+    };
+    for (const Case& c : cases) {
+        CornerSoffits f(c.gap);
+        if (c.partnerLow) {
+            f.second->setBottomHeight(inSixteenths(60.0));
+            f.second->setTopHeight(inSixteenths(80.0));
+        }
+        const std::vector<const cabinet*> both{f.first, f.second};
+        const std::vector<const cabinet*> alone{f.first};
+        const std::vector<const cabinet*>* run = c.run == 0 ? nullptr : c.run == 1 ? &both : &alone;
+        std::vector<Location2> points;
+        f.first->getOutlineAtHeight(1, f.at(90.0), points, nullptr, run);
+        EXPECT_NEAR(lengthOf(points), c.length, 1e-9) << c.what;
+        if (c.partnerLow) {
+            EXPECT_TRUE(hasPiece(points, Location2(-60, 0), Location2(-60, 12))) << c.what;
+            continue;
+        }
+        // The back reaches the partner's back line, the front stops on the
+        // partner's front line; the end itself is not drawn.
+        EXPECT_TRUE(hasPiece(points, Location2(-24, 0), Location2(-60, 0))) << c.what;
+        EXPECT_TRUE(hasPiece(points, Location2(-48, 12), Location2(-24, 12))) << c.what;
+        EXPECT_FALSE(hasPiece(points, Location2(-60, 0), Location2(-60, 12))) << c.what;
+        EXPECT_EQ(hasPiece(points, Location2(-48, 12), Location2(-60, 0)), c.run == 2) << c.what;
+        // The partner's back runs down to the first one's back, its front
+        // to the first one's front line, its right end open.
+        std::vector<Location2> theirs;
+        f.second->getOutlineAtHeight(1, f.at(90.0), theirs, nullptr, run == &alone ? nullptr : run);
+        const double top = 36.0 + c.gap;
+        EXPECT_TRUE(hasPiece(theirs, Location2(-60, top), Location2(-60, 0))) << c.what;
+        EXPECT_TRUE(hasPiece(theirs, Location2(-48, top), Location2(-48, 12))) << c.what;
+        EXPECT_NEAR(lengthOf(theirs), 12.0 + top + (top - 12.0), 1e-9) << c.what;
+    }
+}
+
+// A partner facing the same way, set back by 2 inches: the back steps
+// across to the partner's back, the front to its front.
+TEST(CabinetOutlineAtHeight, APartnerInLineGetsTheStepsAcrossToItsBackAndFront)
+{
+    UnitSystemGuard imperial(false);
+    SoffitFloor f;
+    cabinet& a = f.make(0.0);
+    cabinet& b = f.make(-24.0);
+    b.setDepthLine(pvector(Location2(-24.0, 2.0), Vector2(0.0, 1.0, 12.0)));
+    a.setSideNeighbour(0, &b);
+    b.setSideNeighbour(1, &a);
+    std::vector<Location2> points;
+    EXPECT_EQ(a.getOutlineAtHeight(1, f.at(90.0), points, nullptr), 10);
+    EXPECT_TRUE(hasPiece(points, Location2(-12, 0), Location2(-12, 2)));
+    EXPECT_TRUE(hasPiece(points, Location2(-12, 12), Location2(-12, 14)));
+    EXPECT_FALSE(hasPiece(points, Location2(-12, 0), Location2(-12, 12)));
+    EXPECT_NEAR(lengthOf(points), 24.0 + 24.0 + 12.0 + 2.0 + 2.0, 1e-9);
+}

@@ -4,6 +4,7 @@
 // merges the countertops of neighbouring cabinets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
 #include "document/PlanCounterTops.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
@@ -119,6 +121,34 @@ TEST(CabinetPlanSymbol, AnEndTurningTheCornerWithAPartnerIsDrawnOnlyAsAModuleLin
         EXPECT_EQ(paintedInColumn(scene.target, 55, 20, 50) > 25, c.drawn) << c.partner << c.moduleLayer;
         EXPECT_GT(paintedInColumn(scene.target, 85, 20, 50), 25) << c.partner << c.moduleLayer;
         box.setSideNeighbour(0, nullptr);
+    }
+}
+
+// A neighbour whose front corner is cut off flat leaves the front of the
+// shared side open: the other cabinet draws its side there, up to where the
+// cut starts (8 inches back from the front).
+TEST(CabinetPlanSymbol, ANeighboursFlatCornerLeavesTheFrontOfTheSharedSideDrawn)
+{
+    for (const int16_t flatCorner : {int16_t(0), int16_t(8 * 16)}) {
+        PlanDrawFloor f;
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        right.setFlatCornerWidth(flatCorner);
+        left.setFlatCornerWidth(0);
+        PlanDrawFloor::join(right, left);
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(false);
+        right.drawObject(scene.context);
+        left.drawObject(scene.context);
+        // x = 55 is the shared side; rows 0, 60 and 120 hold the backs and
+        // fronts either way up.
+        const int painted = paintedInColumn(scene.target, 55, 2, 58) + paintedInColumn(scene.target, 55, 62, 118);
+        if (flatCorner == 0) {
+            EXPECT_LE(painted, 1);
+        } else {
+            EXPECT_GE(painted, 6);
+            EXPECT_LE(painted, 10);
+        }
     }
 }
 
@@ -250,6 +280,50 @@ TEST(CabinetPlanPass, MatchingCountertopsMergeAndOthersStayApart)
     cabinet::makeCountertopSlabs({&a, &b}, grouped);
     ASSERT_EQ(grouped.size(), 1U);
     EXPECT_NEAR(std::fabs(grouped[0]->getArea()), 60.0 * 60.0, 1e-6);
+}
+
+// The union is taken of each cluster of tops that touch, one after the
+// other included: three in a row listed out of order join, a long top joins
+// a small one at its far end, one top joins two that lie apart, and tops
+// that touch nothing stay alone even within the long one's reach across.
+TEST(CabinetPlanPass, CountertopsJoinThroughEveryTopTheyTouchAndOnlyThose)
+{
+    auto rectangle = [](double left, double low, double right, double high) {
+        auto top = std::make_unique<CounterTop>();
+        const Location2 corners[4] = {{left, low}, {left, high}, {right, high}, {right, low}};
+        for (int k = 0; k < 4; ++k) {
+            top->appendEdge(new Line(pvector(corners[k], corners[(k + 1) % 4])));
+        }
+        top->setClosed(true);
+        top->recalculate();
+        top->setElevation(36.0);
+        top->setThickness(1.5);
+        return top;
+    };
+    std::vector<std::unique_ptr<CounterTop>> tops;
+    tops.push_back(rectangle(0, 100, 10, 110));
+    tops.push_back(rectangle(20, 100, 30, 110));
+    tops.push_back(rectangle(100, 100, 110, 110));
+    tops.push_back(rectangle(0, 0, 100, 10));
+    tops.push_back(rectangle(50, 30, 60, 40));
+    tops.push_back(rectangle(90, 10, 95, 15));
+    tops.push_back(rectangle(10, 100, 20, 110));
+    // Two apart, and one overlapping both that comes after them.
+    tops.push_back(rectangle(0, 200, 10, 210));
+    tops.push_back(rectangle(0, 220, 10, 230));
+    tops.push_back(rectangle(5, 205, 15, 225));
+    mergeCountertops(tops);
+    std::vector<double> areas;
+    for (const std::unique_ptr<CounterTop>& top : tops) {
+        areas.push_back(std::fabs(top->getArea()));
+    }
+    std::sort(areas.begin(), areas.end());
+    ASSERT_EQ(areas.size(), 5U);
+    EXPECT_NEAR(areas[0], 100.0, 1e-6);
+    EXPECT_NEAR(areas[1], 100.0, 1e-6);
+    EXPECT_NEAR(areas[2], 300.0, 1e-6);
+    EXPECT_NEAR(areas[3], 100.0 + 100.0 + 200.0 - 25.0 - 25.0, 1e-6);
+    EXPECT_NEAR(areas[4], 1025.0, 1e-6);
 }
 
 TEST(CabinetPlanPass, TwoMatchingCountertopsShowOneOutlineAndDifferentFillsTwo)

@@ -297,6 +297,30 @@ TEST(ConnectCabinetOutlines, SideBySideCabinetsGiveOneOutline)
     }
 }
 
+// Two soffits turning a room's corner as partners: a 36-wide one along the
+// back wall and a 24-wide one round the corner whose end stands just in
+// front of the first one's front, on it or just into it. Their outlines run
+// on to each other's back and front lines, so they close into one L
+// whatever the gap.
+TEST(ConnectCabinetOutlines, CornerPartnersCloseIntoOneOutlineAcrossAGap)
+{
+    for (const double gap : {0.5, 0.0, -0.5}) {
+        std::vector<std::unique_ptr<cabinet>> cabinets;
+        cabinets.push_back(makeCabinet(-42, 0, 0, 1, 12, 36, 4, 1));
+        cabinets.push_back(makeCabinet(-60, 24 + gap, 1, 0, 12, 24, 4, 2));
+        cabinets[0]->setSideNeighbour(0, cabinets[1].get());
+        cabinets[1]->setSideNeighbour(1, cabinets[0].get());
+        const std::vector<lobject*> objects = objectsOf(cabinets);
+        Outlines out(24);
+        ASSERT_EQ(connectCabinetOutlines(objects, 90 * gLengthSubdivisions, 4, out.span(), 0), 1) << gap;
+        EXPECT_EQ(out.slots[0]->numEdges(), 6) << gap;
+        EXPECT_NEAR(absArea(*out.slots[0]), 36.0 * 12.0 + 12.0 * (24.0 + gap), 1e-9) << gap;
+        expectExactCorners(*out.slots[0]);
+        cabinets[0]->setSideNeighbour(0, nullptr);
+        cabinets[1]->setSideNeighbour(1, nullptr);
+    }
+}
+
 TEST(ConnectCabinetOutlines, OnlyCabinetsOfTheKindAtTheHeightCount)
 {
     std::vector<std::unique_ptr<cabinet>> cabinets;
