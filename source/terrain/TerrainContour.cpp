@@ -33,6 +33,8 @@ constexpr int kTooManyContoursQuestion = 272032261;
 // A contour ends inside the terrain.
 constexpr long long kContourEndsInside = 314010040;
 constexpr int32_t kMostContourLevels = 1000;
+// The most pieces room is made for before tracing.
+constexpr size_t kMostReservedPieces = size_t(1) << 24;
 
 } // namespace
 
@@ -59,6 +61,8 @@ public:
             mBox = surface.getPerimeter().getBox();
         }
     }
+
+    void reserve(size_t pieces) { mEnds.reserve(2 * pieces); }
 
     void addSegment(const Location3& first, const Location3& second)
     {
@@ -555,6 +559,18 @@ void TerrainContour::traceTriangles(ContourGraph& graph, const TerrainSurface& s
     Location3 first;
     Location3 second;
     TreeCursor<TerrainTriangle> cursor{surface.getTriangleTree().getRootSlot()};
+    // Room for the pieces, from the levels each triangle spans, so that
+    // keeping them copies none; a count out of reason makes no room.
+    double spanned = 0.0;
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & TerrainTriangle::kHidden) == 0) {
+            spanned += std::floor((t->highestZ() - offset) / interval) -
+                       std::ceil((t->lowestZ() - offset) / interval) + 1.0;
+        }
+    }
+    if (spanned > 0.0 && spanned < double(kMostReservedPieces)) {
+        graph.reserve(size_t(spanned));
+    }
     for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
         if ((t->flags & TerrainTriangle::kHidden) != 0) {
             continue;
