@@ -476,36 +476,48 @@ inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t ca
                                                const std::vector<TBspPlace>& places)
 {
     // The points are moved about with their places, so that each pass over
-    // a node's points reads them in a row.
+    // a node's points reads them in a row. A node's points lie at the same
+    // range in one of two buffers; its split writes them to the other one,
+    // the lower side's forwards from the range's start and the upper side's
+    // backwards from its end, so that each pass reads and writes every
+    // point once. A range written backwards is read backwards.
     struct Entry {
         TBspPlace place;
         uint32_t index;
     };
-    std::vector<Entry> items(places.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        items[i] = Entry{places[i], uint32_t(i)};
+    const size_t count = places.size();
+    std::unique_ptr<Entry[]> buffers[2] = {std::make_unique_for_overwrite<Entry[]>(count),
+                                           std::make_unique_for_overwrite<Entry[]>(count)};
+    for (size_t i = 0; i < count; ++i) {
+        buffers[0][i] = Entry{places[i], uint32_t(i)};
     }
-    std::vector<Entry> upperItems;
     std::vector<uint32_t> order;
-    order.reserve(places.size());
-    // A node: its box, its points in insertion order (a range of items),
-    // and how many of them it held when it was made.
+    order.reserve(count);
+    // A node: its box, its points in insertion order (a range of a
+    // buffer), and how many of them it held when it was made.
     struct Pending {
         TerrainBox box;
         size_t begin;
         size_t end;
         size_t heldAtStart;
+        uint8_t buffer;
+        bool backwards;
     };
-    std::vector<Pending> stack{Pending{box, 0, items.size(), 0}};
+    std::vector<Pending> stack{Pending{box, 0, count, 0, 0, false}};
     while (!stack.empty()) {
         const Pending node = stack.back();
         stack.pop_back();
+        const Entry* from = buffers[node.buffer].get();
+        const size_t held = node.end - node.begin;
+        const auto itemAt = [&node, from](size_t k) -> const Entry& {
+            return node.backwards ? from[node.end - 1 - k] : from[node.begin + k];
+        };
         // The insertion that splits the node: the first one that leaves it
         // with more than the capacity.
         const size_t splitAt = std::max(size_t(std::max(capacity, 0)) + 1, node.heldAtStart + 1);
-        if (node.end - node.begin < splitAt) {
-            for (size_t k = node.begin; k < node.end; ++k) {
-                order.push_back(items[k].index);
+        if (held < splitAt) {
+            for (size_t k = 0; k < held; ++k) {
+                order.push_back(itemAt(k).index);
             }
             continue;
         }
@@ -515,24 +527,27 @@ inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t ca
         Location3 lineEnd;
         node.box.split(lower, upper, lineStart, lineEnd);
         const bool vertical = lineStart.x == lineEnd.x;
-        // The lower side's points stay in the range, in order; the upper
-        // side's follow them.
-        upperItems.clear();
+        Entry* to = buffers[1 - node.buffer].get();
         size_t lowEnd = node.begin;
+        size_t highBegin = node.end;
         size_t lowAtSplit = 0;
-        for (size_t k = node.begin; k < node.end; ++k) {
-            const Entry item = items[k];
-            const bool upperSide = vertical ? item.place.x >= lineStart.x : item.place.y >= lineStart.y;
-            if (upperSide) {
-                upperItems.push_back(item);
-            } else {
-                items[lowEnd++] = item;
-                lowAtSplit += k - node.begin < splitAt ? 1 : 0;
-            }
+        // Each point is written at both sides' next places, and the side
+        // it is on moves on: which side a point is on is not predictable,
+        // and a branch on it would be missed half the time. The other place
+        // is one no point has taken yet.
+        const double line = vertical ? lineStart.x : lineStart.y;
+        for (size_t k = 0; k < held; ++k) {
+            const Entry item = itemAt(k);
+            const size_t upperSide = (vertical ? item.place.x : item.place.y) >= line ? 1 : 0;
+            to[lowEnd] = item;
+            to[highBegin - 1] = item;
+            lowEnd += 1 - upperSide;
+            highBegin -= upperSide;
+            lowAtSplit += (1 - upperSide) & (k < splitAt ? 1 : 0);
         }
-        std::copy(upperItems.begin(), upperItems.end(), items.begin() + std::ptrdiff_t(lowEnd));
-        stack.push_back(Pending{upper, lowEnd, node.end, splitAt - lowAtSplit});
-        stack.push_back(Pending{lower, node.begin, lowEnd, lowAtSplit});
+        const uint8_t other = uint8_t(1 - node.buffer);
+        stack.push_back(Pending{upper, lowEnd, node.end, splitAt - lowAtSplit, other, true});
+        stack.push_back(Pending{lower, node.begin, lowEnd, lowAtSplit, other, false});
     }
     return order;
 }

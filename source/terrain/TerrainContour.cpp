@@ -33,33 +33,27 @@ constexpr int kTooManyContoursQuestion = 272032261;
 // A contour ends inside the terrain.
 constexpr long long kContourEndsInside = 314010040;
 constexpr int32_t kMostContourLevels = 1000;
+// The most pieces room is made for before tracing.
+constexpr size_t kMostReservedPieces = size_t(1) << 24;
 
 } // namespace
 
-// A point where contour pieces meet, kept by its index in the graph. Its
-// component kind: 1 an open chain, 2 a closed loop, 3 a component that
-// branches. Most nodes have two neighbours, kept in place; a node with more
-// than fits keeps them all in a list of the graph's.
-struct ContourGraphNode : Location3 {
-    explicit ContourGraphNode(const Location3& point) : Location3(point) {}
-    static constexpr uint32_t kNone = UINT32_MAX;
-    static constexpr uint8_t kFixed = 4;
-    uint32_t fixed[kFixed] = {};
-    uint32_t spill = kNone;
-    uint8_t count = 0;
-    uint8_t kind = 0;
-    bool visited = false;
-};
-
 // The pieces of all levels, joined where their ends are the same point
 // (equal in x, y and z to the last bit), over the outline and holes of the
-// surface (contours may end there). The nodes are found through a hash of
-// their coordinates; they are walked in the order of a point tree over the
-// surface's box that held them in the order they were made, so that where
-// the lines start and which comes first stays as it was when such a tree
-// kept them.
+// surface (contours may end there). The pieces are kept as they come and
+// joined once all are in, with the nodes and their neighbours as they
+// would be had each piece been joined as it came: a node is made at the
+// first end at its point (a piece whose ends are one new point makes two),
+// later ends there join it, and a piece whose ends are both the one node
+// already made is left out. The nodes are walked in the order of a point
+// tree over the surface's box that held them in the order they were made,
+// so that where the lines start and which comes first stays as it was
+// when such a tree kept them. A node's component kind: 1 an open chain,
+// 2 a closed loop, 3 a component that branches.
 class ContourGraph {
 public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     ContourGraph(const TerrainSurface& surface) : mPerimeter(surface.getPerimeter()), mHoles(surface.getHoles())
     {
         mBox = surface.getBounds();
@@ -68,59 +62,107 @@ public:
         }
     }
 
+    void reserve(size_t pieces) { mEnds.reserve(2 * pieces); }
+
     void addSegment(const Location3& first, const Location3& second)
     {
-        uint32_t a = find(first);
-        uint32_t b = find(second);
-        if (a != ContourGraphNode::kNone && a == b) {
-            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
-                                                 "(gn1 == NULL) || (gn2 == NULL) || (gn1 != gn2)");
-            return;
+        mEnds.push_back(first);
+        mEnds.push_back(second);
+    }
+
+    // Makes the nodes and their neighbour lists from the pieces.
+    void connect()
+    {
+        const size_t ends = mEnds.size();
+        if (ends >= size_t(kNone) - 1) {
+            throw std::length_error("too many contour points");
         }
-        if (a == ContourGraphNode::kNone) {
-            a = add(first);
+        // At first the first end at each end's point; then, piece by piece,
+        // the node of each end, or kNone at a piece's second end when the
+        // piece is left out.
+        std::vector<uint32_t> nodeOf = firstEndsAtTheirPoints();
+        mPoints.clear();
+        mPoints.reserve(ends / 2 + 1);
+        const auto makeNode = [this](size_t end) {
+            mPoints.push_back(mEnds[end]);
+            return uint32_t(mPoints.size() - 1);
+        };
+        for (size_t i = 0; i < ends; i += 2) {
+            const uint32_t a = nodeOf[i];
+            const uint32_t b = nodeOf[i + 1];
+            if (a == b && a != i) {
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                                     "(gn1 == NULL) || (gn2 == NULL) || (gn1 != gn2)");
+                nodeOf[i + 1] = kNone;
+                continue;
+            }
+            // An end before this piece holds its node's number by now.
+            nodeOf[i] = a == i ? makeNode(i) : nodeOf[a];
+            nodeOf[i + 1] = b == i + 1 || b == i ? makeNode(i + 1) : nodeOf[b];
         }
-        if (b == ContourGraphNode::kNone) {
-            b = add(second);
+        const size_t nodes = mPoints.size();
+        // The walk follows the point tree's order over the nodes as made.
+        {
+            std::vector<TBspPlace> places;
+            places.reserve(nodes);
+            for (const Location3& p : mPoints) {
+                places.push_back({p.x, p.y});
+            }
+            mWalk = tbspInsertionWalk(mBox, kTreeCapacity, places);
         }
-        link(a, b);
-        link(b, a);
+        // Room for every link of a node, counted first; a piece joining two
+        // nodes joined before adds none.
+        mLinkStart.assign(nodes + 1, 0);
+        for (size_t i = 0; i < ends; i += 2) {
+            if (nodeOf[i + 1] != kNone) {
+                ++mLinkStart[nodeOf[i] + 1];
+                ++mLinkStart[nodeOf[i + 1] + 1];
+            }
+        }
+        for (size_t n = 0; n < nodes; ++n) {
+            mLinkStart[n + 1] += mLinkStart[n];
+        }
+        mLinks.assign(mLinkStart[nodes], kNone);
+        mDegree.assign(nodes, 0);
+        for (size_t i = 0; i < ends; i += 2) {
+            if (nodeOf[i + 1] != kNone) {
+                link(nodeOf[i], nodeOf[i + 1]);
+                link(nodeOf[i + 1], nodeOf[i]);
+            }
+        }
+        mKind.assign(nodes, 0);
+        mVisited.assign((nodes + 63) / 64, 0);
+        std::vector<Location3>().swap(mEnds);
     }
 
     // Gives every node the kind of its component, and traces the ends that
     // lie inside the terrain.
     void classifyComponents()
     {
-        std::vector<TBspPlace> places;
-        places.reserve(mNodes.size());
-        for (const ContourGraphNode& n : mNodes) {
-            places.push_back({n.x, n.y});
-        }
-        mOrder = tbspInsertionWalk(mBox, kTreeCapacity, places);
-        for (ContourGraphNode& n : mNodes) {
-            n.visited = false;
-        }
+        std::fill(mVisited.begin(), mVisited.end(), uint64_t(0));
         std::vector<uint32_t> stack;
         std::vector<uint32_t> component;
-        for (const uint32_t start : mOrder) {
-            if (mNodes[start].visited) {
+        std::vector<uint32_t> visits;
+        visits.reserve(mPoints.size());
+        for (const uint32_t start : mWalk) {
+            if (isVisited(start)) {
                 continue;
             }
             component.clear();
             uint8_t kind = 2;
             stack.assign(1, start);
             uint32_t current = start;
-            while (current != ContourGraphNode::kNone) {
-                ContourGraphNode& node = mNodes[current];
-                if (!node.visited) {
-                    node.visited = true;
+            while (current != kNone) {
+                if (!isVisited(current)) {
+                    markVisited(current);
                     component.push_back(current);
-                    const size_t degree = degreeOf(node);
+                    const size_t degree = degreeOf(current);
                     if (degree >= 3) {
                         kind = 3;
                     } else if (degree == 1 && kind != 3) {
                         kind = 1;
                     }
+                    const Location3& node = mPoints[current];
                     if (degree % 2 == 1 && !onAnyOutline(node)) {
                         reportInternalError(__FILE_NAME__, __LINE__, kContourEndsInside);
                         std::ostringstream line;
@@ -130,16 +172,16 @@ public:
                         host::outputDebugString(line.str());
                     }
                 }
-                const uint32_t next = firstUnvisited(node);
-                if (next != ContourGraphNode::kNone) {
+                const uint32_t next = firstUnvisited(current);
+                if (next != kNone) {
                     stack.push_back(current);
                     current = next;
                     continue;
                 }
-                current = ContourGraphNode::kNone;
+                current = kNone;
                 while (!stack.empty()) {
                     const uint32_t back = stack.back();
-                    if (firstUnvisited(mNodes[back]) != ContourGraphNode::kNone) {
+                    if (firstUnvisited(back) != kNone) {
                         current = back;
                         break;
                     }
@@ -147,17 +189,17 @@ public:
                 }
             }
             for (const uint32_t n : component) {
-                mNodes[n].kind = kind;
+                mKind[n] = kind;
             }
+            visits.insert(visits.end(), component.begin(), component.end());
         }
+        numberInOrder(visits);
     }
 
     // Starts the walk over the nodes again, every node unvisited.
     void restart()
     {
-        for (ContourGraphNode& n : mNodes) {
-            n.visited = false;
-        }
+        std::fill(mVisited.begin(), mVisited.end(), uint64_t(0));
         mCursor = 0;
     }
 
@@ -165,18 +207,18 @@ public:
     // false when there is none left.
     bool nextPolylines(std::vector<TerrainPolygon>& out)
     {
-        while (mCursor < mOrder.size()) {
-            const uint32_t index = mOrder[mCursor++];
-            const ContourGraphNode& node = mNodes[index];
-            if (node.visited) {
+        while (mCursor < mWalk.size()) {
+            const uint32_t index = mWalk[mCursor++];
+            if (isVisited(index)) {
                 continue;
             }
-            const bool end = degreeOf(node) == 1;
-            if (node.kind == 2 || (node.kind == 1 && end)) {
+            const bool end = degreeOf(index) == 1;
+            const uint8_t kind = mKind[index];
+            if (kind == 2 || (kind == 1 && end)) {
                 out.push_back(traceSimple(index));
                 return true;
             }
-            if (node.kind == 3 && end) {
+            if (kind == 3 && end) {
                 traceBranches(index, out);
                 return true;
             }
@@ -187,45 +229,36 @@ public:
 private:
     // The leaf size of the point tree whose order the walk follows.
     static constexpr int32_t kTreeCapacity = 64;
+    // The ends are matched in groups of about this many, by their hash, so
+    // that each group and its table stay in the cache.
+    static constexpr size_t kEndsPerGroup = 2048;
+    static constexpr int kMostGroupBits = 12;
 
-    const uint32_t* neighboursOf(const ContourGraphNode& node) const
-    {
-        return node.spill == ContourGraphNode::kNone ? node.fixed : mSpills[node.spill].data();
-    }
-    size_t degreeOf(const ContourGraphNode& node) const
-    {
-        return node.spill == ContourGraphNode::kNone ? node.count : mSpills[node.spill].size();
-    }
-    bool isAdjacent(const ContourGraphNode& node, uint32_t other) const
+    bool isVisited(uint32_t node) const { return ((mVisited[node >> 6] >> (node & 63)) & 1) != 0; }
+    void markVisited(uint32_t node) { mVisited[node >> 6] |= uint64_t(1) << (node & 63); }
+    const uint32_t* neighboursOf(uint32_t node) const { return mLinks.data() + mLinkStart[node]; }
+    size_t degreeOf(uint32_t node) const { return mDegree[node]; }
+    bool isAdjacent(uint32_t node, uint32_t other) const
     {
         const uint32_t* begin = neighboursOf(node);
-        const uint32_t* end = begin + degreeOf(node);
+        const uint32_t* end = begin + mDegree[node];
         return std::find(begin, end, other) != end;
     }
-    uint32_t firstUnvisited(const ContourGraphNode& node) const
+    uint32_t firstUnvisited(uint32_t node) const
     {
         const uint32_t* neighbours = neighboursOf(node);
-        for (size_t i = 0, n = degreeOf(node); i < n; ++i) {
-            if (!mNodes[neighbours[i]].visited) {
+        for (size_t i = 0, n = mDegree[node]; i < n; ++i) {
+            if (!isVisited(neighbours[i])) {
                 return neighbours[i];
             }
         }
-        return ContourGraphNode::kNone;
+        return kNone;
     }
+    // Appends the link in the node's room unless the node has it.
     void link(uint32_t from, uint32_t to)
     {
-        ContourGraphNode& node = mNodes[from];
-        if (isAdjacent(node, to)) {
-            return;
-        }
-        if (node.spill != ContourGraphNode::kNone) {
-            mSpills[node.spill].push_back(to);
-        } else if (node.count < ContourGraphNode::kFixed) {
-            node.fixed[node.count++] = to;
-        } else {
-            node.spill = uint32_t(mSpills.size());
-            mSpills.emplace_back(node.fixed, node.fixed + node.count);
-            mSpills.back().push_back(to);
+        if (!isAdjacent(from, to)) {
+            mLinks[mLinkStart[from] + mDegree[from]++] = to;
         }
     }
 
@@ -234,60 +267,119 @@ private:
         // 0 and -0 are the same coordinate.
         return std::bit_cast<uint64_t>(v == 0.0 ? 0.0 : v);
     }
-    static size_t hashOf(const Location3& p)
+    static uint64_t hashOf(const Location3& p)
     {
         uint64_t h = coordinateBits(p.x) * 0x9E3779B97F4A7C15ull;
         h = (h ^ (h >> 29) ^ coordinateBits(p.y)) * 0xBF58476D1CE4E5B9ull;
         h = (h ^ (h >> 31) ^ coordinateBits(p.z)) * 0x94D049BB133111EBull;
-        return size_t(h ^ (h >> 32));
+        return h ^ (h >> 32);
     }
-    // The first node made at exactly this point, or kNone. A point that is
-    // not equal to itself (not a number) is never found.
-    uint32_t find(const Location3& p) const
+    // For every end the first end at exactly its point (the end itself when
+    // it is the first). A point that is not equal to itself (not a number)
+    // matches no other. The ends go into groups by the high bits of their
+    // hash, in their order, and each group is matched through a table of
+    // its own.
+    std::vector<uint32_t> firstEndsAtTheirPoints() const
     {
-        if (mSlots.empty()) {
-            return ContourGraphNode::kNone;
+        const size_t ends = mEnds.size();
+        int bits = 0;
+        while (bits < kMostGroupBits && (ends >> bits) > kEndsPerGroup) {
+            ++bits;
         }
-        const size_t mask = mSlots.size() - 1;
-        for (size_t i = hashOf(p) & mask;; i = (i + 1) & mask) {
-            const uint32_t slot = mSlots[i];
-            if (slot == 0) {
-                return ContourGraphNode::kNone;
+        const auto groupOf = [bits](uint64_t h) { return bits == 0 ? size_t(0) : size_t(h >> (64 - bits)); };
+        const size_t groups = size_t(1) << bits;
+        std::vector<size_t> bounds(groups + 1, 0);
+        for (const Location3& p : mEnds) {
+            ++bounds[groupOf(hashOf(p)) + 1];
+        }
+        for (size_t g = 0; g < groups; ++g) {
+            bounds[g + 1] += bounds[g];
+        }
+        struct GroupedEnd {
+            double x;
+            double y;
+            double z;
+            uint32_t end;
+            uint32_t hash;
+        };
+        std::vector<GroupedEnd> grouped(ends);
+        std::vector<size_t> fill(bounds.begin(), bounds.end() - 1);
+        for (size_t i = 0; i < ends; ++i) {
+            const Location3& p = mEnds[i];
+            const uint64_t h = hashOf(p);
+            grouped[fill[groupOf(h)]++] = GroupedEnd{p.x, p.y, p.z, uint32_t(i), uint32_t(h)};
+        }
+        std::vector<uint32_t> first(ends);
+        // Place + 1 in the group of each used slot, 0 for a free one; at
+        // most half of them used.
+        std::vector<uint32_t> slots;
+        for (size_t g = 0; g < groups; ++g) {
+            const GroupedEnd* group = grouped.data() + bounds[g];
+            const size_t count = bounds[g + 1] - bounds[g];
+            size_t size = 16;
+            while (size < 2 * count) {
+                size *= 2;
             }
-            const ContourGraphNode& n = mNodes[slot - 1];
-            if (n.x == p.x && n.y == p.y && n.z == p.z) {
-                return slot - 1;
+            slots.assign(size, 0);
+            const size_t mask = size - 1;
+            for (size_t e = 0; e < count; ++e) {
+                const GroupedEnd& item = group[e];
+                for (size_t s = item.hash & mask;; s = (s + 1) & mask) {
+                    if (slots[s] == 0) {
+                        slots[s] = uint32_t(e + 1);
+                        first[item.end] = item.end;
+                        break;
+                    }
+                    const GroupedEnd& other = group[slots[s] - 1];
+                    if (other.x == item.x && other.y == item.y && other.z == item.z) {
+                        first[item.end] = other.end;
+                        break;
+                    }
+                }
             }
         }
+        return first;
     }
-    // Puts the node into the first free slot of its probe sequence: after
-    // any node made before it at the same point.
-    void place(uint32_t index)
+
+    // Numbers the nodes anew in the order given (each node once), their
+    // links, kinds and the walk with them. Numbered in the order the
+    // components were first visited, the nodes of a line lie mostly in a
+    // row, and tracing it reads memory in order instead of waiting on each
+    // node in turn.
+    void numberInOrder(const std::vector<uint32_t>& order)
     {
-        const size_t mask = mSlots.size() - 1;
-        size_t i = hashOf(mNodes[index]) & mask;
-        while (mSlots[i] != 0) {
-            i = (i + 1) & mask;
+        const size_t nodes = order.size();
+        std::vector<uint32_t> renumbered(nodes);
+        for (size_t k = 0; k < nodes; ++k) {
+            renumbered[order[k]] = uint32_t(k);
         }
-        mSlots[i] = index + 1;
-    }
-    uint32_t add(const Location3& p)
-    {
-        if (mNodes.size() >= size_t(ContourGraphNode::kNone - 1)) {
-            throw std::length_error("too many contour points");
+        std::vector<Location3> points(nodes);
+        std::vector<uint32_t> degrees(nodes);
+        std::vector<uint8_t> kinds(nodes);
+        std::vector<uint32_t> starts(nodes + 1);
+        starts[0] = 0;
+        for (size_t k = 0; k < nodes; ++k) {
+            const uint32_t old = order[k];
+            points[k] = mPoints[old];
+            degrees[k] = mDegree[old];
+            kinds[k] = mKind[old];
+            starts[k + 1] = starts[k] + mDegree[old];
         }
-        const uint32_t index = uint32_t(mNodes.size());
-        mNodes.emplace_back(p);
-        // At most half the slots are used, so that most searches end at
-        // their first slot.
-        if (2 * mNodes.size() > mSlots.size()) {
-            mSlots.assign(std::max<size_t>(1024, 2 * mSlots.size()), 0);
-            for (uint32_t i = 0; i < index; ++i) {
-                place(i);
+        std::vector<uint32_t> links(starts[nodes]);
+        for (size_t k = 0; k < nodes; ++k) {
+            const uint32_t* from = neighboursOf(order[k]);
+            for (uint32_t j = 0; j < degrees[k]; ++j) {
+                links[starts[k] + j] = renumbered[from[j]];
             }
         }
-        place(index);
-        return index;
+        for (uint32_t& n : mWalk) {
+            n = renumbered[n];
+        }
+        mPoints = std::move(points);
+        mDegree = std::move(degrees);
+        mKind = std::move(kinds);
+        mLinkStart = std::move(starts);
+        mLinks = std::move(links);
     }
 
     bool onAnyOutline(const Location3& point) const
@@ -304,14 +396,13 @@ private:
         TerrainPolygon line;
         uint32_t current = start;
         uint32_t last = start;
-        while (current != ContourGraphNode::kNone) {
-            ContourGraphNode& node = mNodes[current];
-            node.visited = true;
-            line.getVertices().push_back(node);
+        while (current != kNone) {
+            markVisited(current);
+            line.getVertices().push_back(mPoints[current]);
             last = current;
-            current = firstUnvisited(node);
+            current = firstUnvisited(current);
         }
-        line.setClosed(last != start && isAdjacent(mNodes[last], start));
+        line.setClosed(last != start && isAdjacent(last, start));
         return line;
     }
 
@@ -319,30 +410,28 @@ private:
     // then joined where their ends meet.
     void traceBranches(uint32_t start, std::vector<TerrainPolygon>& out)
     {
-        constexpr uint32_t kNone = ContourGraphNode::kNone;
         std::vector<TerrainPolygon> pieces;
         std::vector<uint32_t> stack;
         TerrainPolygon piece;
         uint32_t p = start;
-        mNodes[p].visited = true;
-        piece.getVertices().push_back(mNodes[p]);
+        markVisited(p);
+        piece.getVertices().push_back(mPoints[p]);
         stack.push_back(p);
         while (p != kNone) {
-            uint32_t r = firstUnvisited(mNodes[p]);
+            uint32_t r = firstUnvisited(p);
             if (r != kNone) {
-                piece.getVertices().push_back(mNodes[r]);
-                mNodes[r].visited = true;
+                piece.getVertices().push_back(mPoints[r]);
+                markVisited(r);
             }
-            if (r == kNone || degreeOf(mNodes[r]) >= 3) {
+            if (r == kNone || degreeOf(r) >= 3) {
                 std::vector<Location3>& points = piece.getVertices();
                 if (points.size() > 1) {
-                    const ContourGraphNode& at = mNodes[p];
-                    if (r == kNone && degreeOf(at) >= 2) {
+                    if (r == kNone && degreeOf(p) >= 2) {
                         // A loop closing back onto a visited node.
                         const Location3& before = points[points.size() - 2];
-                        const uint32_t* neighbours = neighboursOf(at);
-                        for (size_t i = 0, n = degreeOf(at); i < n; ++i) {
-                            const ContourGraphNode& other = mNodes[neighbours[i]];
+                        const uint32_t* neighbours = neighboursOf(p);
+                        for (size_t i = 0, n = degreeOf(p); i < n; ++i) {
+                            const Location3& other = mPoints[neighbours[i]];
                             if (other.x != before.x || other.y != before.y) {
                                 points.push_back(other);
                                 break;
@@ -354,7 +443,7 @@ private:
                 piece = TerrainPolygon();
                 uint32_t from = r;
                 if (from == kNone) {
-                    while (!stack.empty() && firstUnvisited(mNodes[stack.back()]) == kNone) {
+                    while (!stack.empty() && firstUnvisited(stack.back()) == kNone) {
                         stack.pop_back();
                     }
                     from = stack.empty() ? kNone : stack.back();
@@ -362,7 +451,7 @@ private:
                 if (from == kNone) {
                     break;
                 }
-                piece.getVertices().push_back(mNodes[from]);
+                piece.getVertices().push_back(mPoints[from]);
                 stack.push_back(from);
                 r = from;
             }
@@ -387,11 +476,21 @@ private:
     const TerrainPolygon& mPerimeter;
     const std::vector<TerrainPolygon>& mHoles;
     TerrainBox mBox;
-    std::vector<ContourGraphNode> mNodes;
-    std::vector<std::vector<uint32_t>> mSpills;
-    // Node index + 1 of each used slot, 0 for a free one; a power of two.
-    std::vector<uint32_t> mSlots;
-    std::vector<uint32_t> mOrder;
+    // The pieces' ends, two a piece, until the nodes are made.
+    std::vector<Location3> mEnds;
+    std::vector<Location3> mPoints;
+    // Each node's neighbours, in the order they were linked, from its
+    // start in the links; the room is counted, the degree is how much of
+    // it is used.
+    std::vector<uint32_t> mLinkStart;
+    std::vector<uint32_t> mDegree;
+    std::vector<uint32_t> mLinks;
+    std::vector<uint8_t> mKind;
+    // One bit a node, so that the walk's many looks at its neighbours
+    // stay in the cache.
+    std::vector<uint64_t> mVisited;
+    // The nodes in the order of the walk.
+    std::vector<uint32_t> mWalk;
     size_t mCursor = 0;
 };
 
@@ -460,6 +559,18 @@ void TerrainContour::traceTriangles(ContourGraph& graph, const TerrainSurface& s
     Location3 first;
     Location3 second;
     TreeCursor<TerrainTriangle> cursor{surface.getTriangleTree().getRootSlot()};
+    // Room for the pieces, from the levels each triangle spans, so that
+    // keeping them copies none; a count out of reason makes no room.
+    double spanned = 0.0;
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & TerrainTriangle::kHidden) == 0) {
+            spanned += std::floor((t->highestZ() - offset) / interval) -
+                       std::ceil((t->lowestZ() - offset) / interval) + 1.0;
+        }
+    }
+    if (spanned > 0.0 && spanned < double(kMostReservedPieces)) {
+        graph.reserve(size_t(spanned));
+    }
     for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
         if ((t->flags & TerrainTriangle::kHidden) != 0) {
             continue;
@@ -486,6 +597,7 @@ void TerrainContour::traceTriangles(ContourGraph& graph, const TerrainSurface& s
             level = k * interval + offset;
         }
     }
+    graph.connect();
     graph.classifyComponents();
 }
 

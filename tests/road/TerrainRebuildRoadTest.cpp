@@ -11,6 +11,7 @@
 // Terrain asks), and 3D > Create Camera View > Full Overview shows its faces.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -155,16 +156,21 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     ASSERT_TRUE(built.has_value());
     EXPECT_TRUE(built->savePng(road::artifactFolder() / "terrain-contours.png"));
     const road::Box canvasBox = road::planCanvas(*built);
-    const auto labelPixels = [&](const road::Screenshot& shot) {
+    const auto pixelsOf = [&](const road::Screenshot& shot, uint32_t colour) {
         int count = 0;
         for (int y = canvasBox.top; y <= canvasBox.bottom; ++y) {
             for (int x = canvasBox.left; x <= canvasBox.right; ++x) {
-                count += shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+                count += shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) == colour ? 1 : 0;
             }
         }
         return count;
     };
-    EXPECT_GT(labelPixels(*built) - labelPixels(*withRoad), 50) << "no contour labels in the plan";
+    EXPECT_GT(pixelsOf(*built, 0x0000FF) - pixelsOf(*withRoad, 0x0000FF), 50) << "no contour labels in the plan";
+    // The primary contours in their layer's brown, which nothing else in
+    // the plan is drawn in before the build.
+    constexpr uint32_t kPrimaryContourBrown = 0x804000;
+    EXPECT_EQ(pixelsOf(*withRoad, kPrimaryContourBrown), 0) << "the plan was brown before the build";
+    EXPECT_GT(pixelsOf(*built, kPrimaryContourBrown), 100) << "no primary contour lines in the plan";
     EXPECT_GT(road::differingPixels(*withRoad, *built, cx - dx, row - dy, cx + dx, row + dy), 500)
         << "no contour lines in the plan";
 
