@@ -913,6 +913,53 @@ TEST_F(FramingFloor, MidHeightBlockingHasABlockInEveryStudBayInTheStyleTheSettin
     }
 }
 
+// A row made in a wall's framing detail is wall blocking across the wall's
+// studs, staggered when the settings ask so; made in any other picture it
+// is a plain member that braces no stud.
+TEST_F(FramingFloor, ANewRowIsWallBlockingInAWallsFramingDetailOnly)
+{
+    enum class Where { wallDetail, otherDetail, floorPlan };
+    struct Case {
+        const char* what;
+        Where where;
+        uint16_t options;
+        bool wallBlocking;
+        bool staggered;
+    };
+    const std::vector<Case> cases = {
+        {"the wall's detail, staggered", Where::wallDetail, wallFrameSpec::kFlagNewBlocking, true, true},
+        {"the wall's detail, solid", Where::wallDetail, 0, true, false},
+        {"a detail of no wall", Where::otherDetail, wallFrameSpec::kFlagNewBlocking, false, false},
+        {"the floor plan", Where::floorPlan, wallFrameSpec::kFlagNewBlocking, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture* where = &floor->getPicture();
+        if (c.where == Where::wallDetail) {
+            where = &createWallFramingDetail(*addWall({0, 0}, {120, 0}))->getPicture();
+        } else if (c.where == Where::otherDetail) {
+            auto* sheet = new cadDetail(&document);
+            floor->addCadDetail(sheet);
+            where = &sheet->getPicture();
+        }
+        spec().options = c.options;
+        for (const double x : {20.0, 40.0}) {
+            createFramingMember(pvector(Location2(x, 0), Location2(x, 90)), 1.5, *where)
+                ->setKind(frameBox::Kind::isWallFraming, true);
+        }
+        auto* row = new frameBlocking(pvector(Location2(0, 45), Location2(60, 45)), 1.5, *where);
+        EXPECT_TRUE(row->getKind(frameBox::Kind::isBlocking));
+        EXPECT_EQ(row->isWallFraming(), c.wallBlocking);
+        EXPECT_EQ(row->getKind(frameBox::Kind::staggeredRight), c.staggered);
+        std::vector<double> crossed;
+        for (const blockEntry& entry : row->getEntries()) {
+            crossed.push_back(entry.position);
+        }
+        const std::vector<double> studs = {20.0, 40.0};
+        EXPECT_EQ(crossed, c.wallBlocking ? studs : std::vector<double>{});
+    }
+}
+
 TEST_F(FramingFloor, ACurvedWallsPlatesAreCurvedItsStudsAreNot)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
