@@ -883,9 +883,20 @@ TEST_F(FramingFloor, MidHeightBlockingHasABlockInEveryStudBayInTheStyleTheSettin
         ASSERT_FALSE(rows.empty());
         const bool staggered = c.options & wallFrameSpec::kFlagNewBlocking;
         std::vector<Span> blocks;
-        for (const frameBox* member : rows) {
-            const auto* row = dynamic_cast<const frameBlocking*>(member);
+        for (frameBox* member : rows) {
+            auto* row = dynamic_cast<frameBlocking*>(member);
             ASSERT_NE(row, nullptr);
+            // Found again (as every update of the row does), the entries and
+            // ends stay as the framing made them.
+            const std::vector<blockEntry> made = row->getEntries();
+            const pvector axis = row->getAxis();
+            row->rebuildEntries();
+            ASSERT_EQ(row->getEntries().size(), made.size());
+            for (size_t i = 0; i < made.size(); ++i) {
+                EXPECT_NEAR(row->getEntries()[i].position, made[i].position, 1e-9);
+            }
+            EXPECT_NEAR(row->getAxis().getStart().x, axis.getStart().x, 1e-9);
+            EXPECT_NEAR(row->getLength(), axis.getLength(), 1e-9);
             EXPECT_TRUE(row->isWallFraming());
             EXPECT_EQ(row->getKind(frameBox::Kind::staggeredRight), staggered);
             EXPECT_FALSE(row->getKind(frameBox::Kind::crossBridging));
