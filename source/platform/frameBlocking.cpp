@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -14,6 +16,7 @@
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
+#include "wall/wallFrameSpec.h"
 
 namespace {
 
@@ -227,6 +230,27 @@ pvector frameBox::getMemberSide(int kind) const
 }
 
 // --- Blocking rows ----------------------------------------------------------------------
+
+frameBlocking::frameBlocking(const pvector& axis, double width, picture& where, FramingMemberIndex* index)
+    : frameBlocking()
+{
+    place(axis, width, where);
+    const auto* detail = dynamic_cast<const cadDetail*>(where.getOwner());
+    if (detail != nullptr && detail->getKind() == cadDetail::kWallFramingKind && detail->getLink() != 0) {
+        setKind(Kind::isWallFraming, true);
+        const Document* document = detail->getDocument();
+        const genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+        const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
+        if (spec != nullptr && spec->hasOption(wallFrameSpec::kFlagNewBlocking)) {
+            setKind(Kind::staggeredRight, true);
+        }
+    }
+    if (index != nullptr) {
+        rebuildEntries(*index);
+    } else {
+        rebuildEntries();
+    }
+}
 
 frameBlocking::frameBlocking(const pvector& axis, double width, picture& where, const platForm& platform,
                              FramingMemberIndex* index)

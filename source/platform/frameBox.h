@@ -572,6 +572,11 @@ private:
 class frameBlocking : public frameBox {
 public:
     frameBlocking();
+    // A new row in a picture: placed as a member; in the framing picture of
+    // a wall a wall framing row, staggered when the wall framing settings
+    // ask new blocking so; then its entries found (through the index of the
+    // picture's members when one is given, which then knows the row too).
+    frameBlocking(const pvector& axis, double width, picture& where, FramingMemberIndex* index = nullptr);
     // A new row on a platform, in the platform's floor plan picture: placed
     // as a platform member, its block style from the floor's framing entry,
     // then its entries found (through the index of the picture's members

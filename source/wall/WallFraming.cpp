@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "app/StatusText.h"
 #include "cad/cadDetail.h"
@@ -455,6 +456,7 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
         return;
     }
     const double width = gUseMetric != 0 ? 3.8 : 1.5;
+    std::vector<pvector> segments;
     for (const FramingPanel& panel : panels) {
         if (panel.loops.empty() || panel.loops.front().empty()) {
             continue;
@@ -475,15 +477,25 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
         const double ym = (ymin + ymax) / 2.0;
         const double xc = (xmin + xmax) / 2.0;
         for (const auto& [a, b] : panelSpansAt(panel, ym, xc - (xmax - xmin), xc + (xmax - xmin))) {
-            auto* row = new frameBlocking();
-            row->place(pvector(Location2(a, ym), Location2(b, ym)), width, detail->getPicture());
-            row->setKind(frameBox::Kind::isWallFraming, true);
-            row->setKind(frameBox::Kind::isBlocking, true);
-            row->setDepth(0.0);
-            if (info.collector != nullptr) {
-                info.collector->members0.push_back(row);
-                info.collector->members1.push_back(row);
-            }
+            segments.emplace_back(Location2(a, ym), Location2(b, ym));
+        }
+    }
+    // Each row finds the studs it crosses and ends at the members it runs
+    // into; with several rows the members near each are taken from an index
+    // of the detail's members instead of walking them all for every row.
+    picture& drawing = detail->getPicture();
+    std::optional<FramingMemberIndex> index;
+    if (segments.size() > 1) {
+        index.emplace(drawing);
+    }
+    for (const pvector& segment : segments) {
+        auto* row = new frameBlocking(segment, width, drawing, index ? &*index : nullptr);
+        row->setDepth(0.0);
+        if (info.collector != nullptr) {
+            row->setMemberNumber(info.collector->ownerId0);
+            row->setMemberSubNumber(info.collector->ownerId1);
+            info.collector->members0.push_back(row);
+            info.collector->members1.push_back(row);
         }
     }
 }

@@ -1727,10 +1727,10 @@ frameBox* addMember(picture& drawing, Location2 a, Location2 b, double width, do
 // member of its framing by its role: studs one by one with their length,
 // plates, headers and short studs by running length; the doors' widths go
 // once onto the first plate.
-TEST_F(Gathered, AFramedWallListsItsMembersByTheirRoles)
+// A 10 ft wall 96 high on the floor, of a wall type that is one layer of a
+// material counted by its framing members.
+Wall* addStudWall(Document& document, plan& floor, int16_t studs)
 {
-    defaults().ensureWallFrameSpec();
-    const int16_t studs = addMaterial("Studs", 0);
     auto type = std::make_shared<WallType>("Studs");
     type->clearLines();
     for (const auto& [offset, material] : std::vector<std::pair<double, int16_t>>{{0.0, studs}, {3.5, studs}}) {
@@ -1740,12 +1740,19 @@ TEST_F(Gathered, AFramedWallListsItsMembersByTheirRoles)
         type->addLine(line);
     }
     type->setMain(0);
-    const int16_t typeIndex = addWallTypeOf(defaults(), type);
+    const int16_t typeIndex = addWallTypeOf(*document.getGenInfo(), type);
     auto* wall = new Wall();
-    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 3.5, &floor(1), 8);
-    wall->setDocument(mDocument);
+    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 3.5, &floor, 8);
+    wall->setDocument(document);
     wall->setWallTypeIndexes(typeIndex, 0, 0);
     setWallHeights(*wall, 96, 0);
+    return wall;
+}
+
+TEST_F(Gathered, AFramedWallListsItsMembersByTheirRoles)
+{
+    defaults().ensureWallFrameSpec();
+    Wall* wall = addStudWall(mDocument, floor(1), addMaterial("Studs", 0));
     for (const double width : {36.0, 32.0}) {
         wall->getOpeningList().push_back(new SizedOpening(9, 60.0, width, 80 * 16));
     }
@@ -1799,6 +1806,27 @@ TEST_F(Gathered, AFramedWallListsItsMembersByTheirRoles)
     EXPECT_EQ(countOf(part, kFramingRows, Wall::kPlateEntry), 20 + 68 + 20);
     EXPECT_EQ(countOf(part, kFramingRows, Wall::kStudEntry), 1);
     EXPECT_EQ(findItemInGatheredRows(part, kFramingRows, Wall::kHeaderRunEntry), nullptr);
+}
+
+// A framed wall's mid-height blocking is listed by the length of its row,
+// from the face of one end stud to the face of the other, and its fastenings
+// count one for the row and one for each stud it crosses: one per block.
+TEST_F(Gathered, AFramedWallsBlockingIsListedByItsRowWithAFasteningPerBlock)
+{
+    defaults().ensureWallFrameSpec();
+    wallFrameSpec& spec = *defaults().getWallFrameSpec();
+    spec.options = wallFrameSpec::kBlockInteriorWalls;
+    spec.setHardwareEntry(8, {1, 0, 0, 0, 0, 0, 0, 0});
+    Wall* wall = addStudWall(mDocument, floor(1), addMaterial("Studs", 0));
+    ASSERT_TRUE(wall->noRoomOfGroupZero());
+    cadDetail* detail = frameWallPart(*wall, spec);
+    ASSERT_NE(detail, nullptr);
+
+    matList list;
+    wall->addMaterialListRows(list);
+    // End studs at 3/4 and 119 1/4, seven studs on 16 centres between.
+    EXPECT_EQ(countOf(list, kFramingRows, Wall::kBlockingEntry), 117);
+    EXPECT_EQ(countOf(list, kFramingRows, 21), 8);
 }
 
 // Foundation walls add their footing, the concrete of their layers and their

@@ -834,9 +834,140 @@ TEST_F(FramingFloor, MidHeightBlockingGoesIntoPanelsTallerThanSevenFeetWhenItsWa
         ASSERT_EQ(rows.size(), c.rows) << c.height << " " << c.options;
         if (c.rows == 1) {
             EXPECT_NEAR(rows[0]->getAxis().getStart().y, c.height / 2.0, 1e-9);
-            EXPECT_NEAR(rows[0]->getAxis().getLength(), 120.0, 1e-9);
+            // From the inner face of one end stud to that of the other.
+            EXPECT_NEAR(rows[0]->getAxis().getLength(), 117.0, 1e-9);
             EXPECT_DOUBLE_EQ(rows[0]->getWidth(), 1.5);
         }
+    }
+}
+
+// A blocking row holds a block in every bay between the members it
+// crosses, each from the face of one to the face of the next, and ends at
+// the faces of the members it runs into; new rows are staggered when the
+// settings ask so.
+TEST_F(FramingFloor, MidHeightBlockingHasABlockInEveryStudBayInTheStyleTheSettingsGive)
+{
+    struct Span {
+        double from;
+        double to;
+    };
+    struct Case {
+        const char* what;
+        uint16_t options;
+        bool openings;
+        std::vector<Span> blocks;
+    };
+    // Studs 1 1/2 at 16 on centre, end studs at 3/4 and 119 1/4.
+    const std::vector<Span> plain = {{1.5, 15.25},   {16.75, 31.25}, {32.75, 47.25},  {48.75, 63.25},
+                                     {64.75, 79.25}, {80.75, 95.25}, {96.75, 111.25}, {112.75, 118.5}};
+    // A window from 30 to 80 high centred at 60 (kings at 39 3/4 and
+    // 80 1/4) and a door centred at 100 (kings at 87 3/4 and 112 1/4) leave
+    // three rows at mid height: the first crosses the studs at 16 and 32, the
+    // others cross nothing and are one block each.
+    const std::vector<Span> cut = {{1.5, 15.25}, {16.75, 31.25}, {32.75, 39.0}, {81.0, 87.0}, {113.0, 118.5}};
+    const std::vector<Case> cases = {
+        {"solid blocks", 128, false, plain},
+        {"staggered blocks", 128 | wallFrameSpec::kFlagNewBlocking, false, plain},
+        {"rows between openings", 128 | wallFrameSpec::kFlagNewBlocking, true, cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall* wall = addWall({0, 0}, {120, 0}, 100.0);
+        if (c.openings) {
+            addOpening<nwindow>(*wall, 60.0, 36.0, 30 * 16, 80 * 16);
+            addOpening<door>(*wall, 100.0, 20.0, 0, 80 * 16);
+        }
+        spec().options = c.options;
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto rows = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isBlocking); });
+        ASSERT_FALSE(rows.empty());
+        const bool staggered = c.options & wallFrameSpec::kFlagNewBlocking;
+        std::vector<Span> blocks;
+        for (frameBox* member : rows) {
+            auto* row = dynamic_cast<frameBlocking*>(member);
+            ASSERT_NE(row, nullptr);
+            // Found again (as every update of the row does), the entries and
+            // ends stay as the framing made them.
+            const std::vector<blockEntry> made = row->getEntries();
+            const pvector axis = row->getAxis();
+            row->rebuildEntries();
+            ASSERT_EQ(row->getEntries().size(), made.size());
+            for (size_t i = 0; i < made.size(); ++i) {
+                EXPECT_NEAR(row->getEntries()[i].position, made[i].position, 1e-9);
+            }
+            EXPECT_NEAR(row->getAxis().getStart().x, axis.getStart().x, 1e-9);
+            EXPECT_NEAR(row->getLength(), axis.getLength(), 1e-9);
+            EXPECT_TRUE(row->isWallFraming());
+            EXPECT_EQ(row->getKind(frameBox::Kind::staggeredRight), staggered);
+            EXPECT_FALSE(row->getKind(frameBox::Kind::crossBridging));
+            const auto pieces = row->makeBlocks(false);
+            if (pieces.empty()) {
+                // A row that crosses no member is one block.
+                blocks.push_back({row->getAxis().getStart().x, row->getAxis().getEndPoint(ENDV).x});
+                continue;
+            }
+            double side = -0.75;
+            for (const auto& piece : pieces) {
+                const pvector& axis = piece->getAxis();
+                blocks.push_back({axis.getStart().x, axis.getEndPoint(ENDV).x});
+                // Staggered blocks sit half their width off the row's line,
+                // the first to the row's right (below it), then alternating.
+                EXPECT_NEAR(axis.getStart().y, 50.0 + (staggered ? side : 0.0), 1e-9) << axis.getStart().x;
+                side = -side;
+            }
+        }
+        ASSERT_EQ(blocks.size(), c.blocks.size());
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_NEAR(blocks[i].from, c.blocks[i].from, 1e-9) << i;
+            EXPECT_NEAR(blocks[i].to, c.blocks[i].to, 1e-9) << i;
+        }
+    }
+}
+
+// A row made in a wall's framing detail is wall blocking across the wall's
+// studs, staggered when the settings ask so; made in any other picture it
+// is a plain member that braces no stud.
+TEST_F(FramingFloor, ANewRowIsWallBlockingInAWallsFramingDetailOnly)
+{
+    enum class Where { wallDetail, otherDetail, floorPlan };
+    struct Case {
+        const char* what;
+        Where where;
+        uint16_t options;
+        bool wallBlocking;
+        bool staggered;
+    };
+    const std::vector<Case> cases = {
+        {"the wall's detail, staggered", Where::wallDetail, wallFrameSpec::kFlagNewBlocking, true, true},
+        {"the wall's detail, solid", Where::wallDetail, 0, true, false},
+        {"a detail of no wall", Where::otherDetail, wallFrameSpec::kFlagNewBlocking, false, false},
+        {"the floor plan", Where::floorPlan, wallFrameSpec::kFlagNewBlocking, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture* where = &floor->getPicture();
+        if (c.where == Where::wallDetail) {
+            where = &createWallFramingDetail(*addWall({0, 0}, {120, 0}))->getPicture();
+        } else if (c.where == Where::otherDetail) {
+            auto* sheet = new cadDetail(&document);
+            floor->addCadDetail(sheet);
+            where = &sheet->getPicture();
+        }
+        spec().options = c.options;
+        for (const double x : {20.0, 40.0}) {
+            createFramingMember(pvector(Location2(x, 0), Location2(x, 90)), 1.5, *where)
+                ->setKind(frameBox::Kind::isWallFraming, true);
+        }
+        auto* row = new frameBlocking(pvector(Location2(0, 45), Location2(60, 45)), 1.5, *where);
+        EXPECT_TRUE(row->getKind(frameBox::Kind::isBlocking));
+        EXPECT_EQ(row->isWallFraming(), c.wallBlocking);
+        EXPECT_EQ(row->getKind(frameBox::Kind::staggeredRight), c.staggered);
+        std::vector<double> crossed;
+        for (const blockEntry& entry : row->getEntries()) {
+            crossed.push_back(entry.position);
+        }
+        const std::vector<double> studs = {20.0, 40.0};
+        EXPECT_EQ(crossed, c.wallBlocking ? studs : std::vector<double>{});
     }
 }
 
@@ -2284,3 +2415,4 @@ TEST_F(FramingFloor, TheNthBayOrBowWindowOfAWallCountsOnlyThoseInItsOpeningOrder
     std::erase(list, static_cast<lobject*>(&bay));
     std::erase(list, static_cast<lobject*>(&bow));
 }
+
