@@ -754,9 +754,28 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     }
     const int32_t floor = mPlan != nullptr ? mPlan->getFloorNumber() : mFloorNumber;
     Document* document = mPlan != nullptr ? mPlan->getDocument() : nullptr;
+    auto takesPart = [](const Face* face) {
+        return face != nullptr && !face->hasFlag(Face::kNoCleanUp) && !face->hasFlag(Face::kHiddenUnfiltered);
+    };
+    // The passes below walk the build list's faces in order; on a large
+    // floor they lie far apart in memory, so the faces a few entries ahead
+    // are fetched while one is read.
+    constexpr size_t kFacesAhead = 8;
+    auto fetchAhead = [this](size_t at) {
+        if (at < mBuildList.size() && mBuildList[at] != nullptr) {
+            const Face* const face = mBuildList[at];
+            __builtin_prefetch(&face->getVertices());
+            __builtin_prefetch(&face->mFloor);
+            __builtin_prefetch(&face->mListIndex);
+        }
+    };
     // Entries whose faces left the model that should hold them are dropped;
-    // faces of a floor without a model stay.
-    for (Face*& entry : mBuildList) {
+    // faces of a floor without a model stay. The edges of the faces that
+    // stay and take part are counted on the way.
+    size_t edges = 0;
+    for (size_t at = 0; at < mBuildList.size(); ++at) {
+        fetchAhead(at + kFacesAhead);
+        Face*& entry = mBuildList[at];
         if (entry == nullptr) {
             continue;
         }
@@ -765,13 +784,14 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
             plan* other = document != nullptr ? document->getFloorPlan(entry->mFloor) : nullptr;
             holder = other != nullptr ? other->getPlan3D() : nullptr;
         }
-        if (holder == nullptr) {
-            continue;
+        if (holder != nullptr) {
+            const int32_t index = entry->mListIndex;
+            if (index < 0 || size_t(index) >= holder->mFaces.size() || holder->mFaces[size_t(index)].get() != entry) {
+                entry = nullptr;
+                continue;
+            }
         }
-        const int32_t index = entry->mListIndex;
-        if (index < 0 || size_t(index) >= holder->mFaces.size() || holder->mFaces[size_t(index)].get() != entry) {
-            entry = nullptr;
-        }
+        edges += takesPart(entry) ? size_t(entry->getVertexCount()) : 0;
     }
     plan3DAdjacentVertEngine engine(*this);
     engine.setEdgeMarking(markEdges);
@@ -785,9 +805,6 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     across.dx = 1.0;
     across.length = 1.0;
     across.normalized = 1;
-    auto takesPart = [](const Face* face) {
-        return face != nullptr && !face->hasFlag(Face::kNoCleanUp) && !face->hasFlag(Face::kHiddenUnfiltered);
-    };
     // The wall faces of the floor below meet this floor's.
     const plan3D* below = nullptr;
     if (floor > 0 && floorBelowWallFaces != nullptr && document != nullptr) {
@@ -797,10 +814,6 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     auto belowFace = [below](int32_t index) -> const Face* {
         return index >= 0 && size_t(index) < below->mFaces.size() ? below->mFaces[size_t(index)].get() : nullptr;
     };
-    size_t edges = 0;
-    for (const Face* face : mBuildList) {
-        edges += takesPart(face) ? size_t(face->getVertexCount()) : 0;
-    }
     if (below != nullptr) {
         for (const int32_t index : *floorBelowWallFaces) {
             const Face* face = belowFace(index);
@@ -808,7 +821,12 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
         }
     }
     engine.reserveEdges(edges);
-    for (Face* face : mBuildList) {
+    for (size_t at = 0; at < mBuildList.size(); ++at) {
+        fetchAhead(at + 2 * kFacesAhead);
+        if (at + kFacesAhead < mBuildList.size() && mBuildList[at + kFacesAhead] != nullptr) {
+            __builtin_prefetch(mBuildList[at + kFacesAhead]->getVertices().data());
+        }
+        Face* const face = mBuildList[at];
         if (!takesPart(face)) {
             continue;
         }
