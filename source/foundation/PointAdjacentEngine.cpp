@@ -535,6 +535,8 @@ void PointAdjacentEngine::orderRunsAlongLines()
     auto key1At = [this](int32_t k) { return records[std::size_t(k)].key1; };
     int32_t start = 0;
     std::vector<std::pair<double, int32_t>> order;
+    std::vector<std::pair<double, int32_t>> along;
+    std::vector<int32_t> placed;
     std::vector<AdjacentPointRecord> run;
     while (start < count) {
         // A run: records whose first keys follow each other within the
@@ -560,48 +562,53 @@ void PointAdjacentEngine::orderRunsAlongLines()
         mAlongRunEnd.push_back(end);
         // The run's lines by their second keys: records whose second keys
         // lie more than the tolerance apart are never a pair, so each group
-        // of close second keys (one line, mostly) is ordered on its own.
+        // of close second keys (one line, mostly) is ordered on its own. The
+        // run's new order is worked out on the positions first, and the
+        // records are then moved once.
         order.clear();
         for (int32_t k = start; k < end; ++k) {
             order.emplace_back(records[std::size_t(k)].key2, k);
         }
         std::sort(order.begin(), order.end());
-        run.clear();
-        for (const auto& [key, k] : order) {
-            run.push_back(records[std::size_t(k)]);
-        }
-        std::copy(run.begin(), run.end(), records.begin() + start);
-        int32_t from = start;
-        while (from < end) {
+        placed.clear();
+        const auto size = static_cast<int32_t>(order.size());
+        int32_t from = 0;
+        while (from < size) {
             int32_t to = from + 1;
-            while (to < end && records[std::size_t(to)].key2 - records[std::size_t(to - 1)].key2 <= tolerance) {
+            while (to < size && order[std::size_t(to)].first - order[std::size_t(to - 1)].first <= tolerance) {
                 ++to;
             }
-            Location3 low = records[std::size_t(from)].point;
+            auto recordAt = [this, &order](int32_t j) -> const AdjacentPointRecord& {
+                return records[std::size_t(order[std::size_t(j)].second)];
+            };
+            Location3 low = recordAt(from).point;
             Location3 high = low;
-            for (int32_t k = from; k < to; ++k) {
-                low.minWith(records[std::size_t(k)].point);
-                high.maxWith(records[std::size_t(k)].point);
+            for (int32_t j = from; j < to; ++j) {
+                low.minWith(recordAt(j).point);
+                high.maxWith(recordAt(j).point);
             }
             const Location3 spread = high.difference(low);
             const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-            order.clear();
-            for (int32_t k = from; k < to; ++k) {
-                order.emplace_back(extentAlong(records[std::size_t(k)], axis).first, k);
+            // Equal beginnings keep the order the second keys gave.
+            along.clear();
+            for (int32_t j = from; j < to; ++j) {
+                along.emplace_back(extentAlong(recordAt(j), axis).first, j);
             }
-            // Equal beginnings keep the order the keys gave.
-            std::sort(order.begin(), order.end());
-            run.clear();
-            for (const auto& [along, k] : order) {
-                run.push_back(records[std::size_t(k)]);
+            std::sort(along.begin(), along.end());
+            for (const auto& [begin, j] : along) {
+                placed.push_back(order[std::size_t(j)].second);
             }
-            std::copy(run.begin(), run.end(), records.begin() + from);
             const auto group = static_cast<int32_t>(mAlongAxis.size());
             mAlongAxis.push_back(static_cast<int8_t>(axis));
-            std::fill(mAlongRun.begin() + from, mAlongRun.begin() + to, runId);
-            std::fill(mAlongGroup.begin() + from, mAlongGroup.begin() + to, group);
+            std::fill(mAlongRun.begin() + start + from, mAlongRun.begin() + start + to, runId);
+            std::fill(mAlongGroup.begin() + start + from, mAlongGroup.begin() + start + to, group);
             from = to;
         }
+        run.clear();
+        for (const int32_t k : placed) {
+            run.push_back(records[std::size_t(k)]);
+        }
+        std::copy(run.begin(), run.end(), records.begin() + start);
         start = end;
     }
 }

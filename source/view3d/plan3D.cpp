@@ -761,9 +761,8 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     // floor they lie far apart in memory, so the faces a few entries ahead
     // are fetched while one is read.
     constexpr size_t kFacesAhead = 8;
-    auto fetchAhead = [this](size_t at) {
-        if (at < mBuildList.size() && mBuildList[at] != nullptr) {
-            const Face* const face = mBuildList[at];
+    auto fetchAhead = [](const Face* face) {
+        if (face != nullptr) {
             __builtin_prefetch(&face->getVertices());
             __builtin_prefetch(&face->mFloor);
             __builtin_prefetch(&face->mListIndex);
@@ -774,7 +773,9 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     // stay and take part are counted on the way.
     size_t edges = 0;
     for (size_t at = 0; at < mBuildList.size(); ++at) {
-        fetchAhead(at + kFacesAhead);
+        if (at + kFacesAhead < mBuildList.size()) {
+            fetchAhead(mBuildList[at + kFacesAhead]);
+        }
         Face*& entry = mBuildList[at];
         if (entry == nullptr) {
             continue;
@@ -822,7 +823,9 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     }
     engine.reserveEdges(edges);
     for (size_t at = 0; at < mBuildList.size(); ++at) {
-        fetchAhead(at + 2 * kFacesAhead);
+        if (at + 2 * kFacesAhead < mBuildList.size()) {
+            fetchAhead(mBuildList[at + 2 * kFacesAhead]);
+        }
         if (at + kFacesAhead < mBuildList.size() && mBuildList[at + kFacesAhead] != nullptr) {
             __builtin_prefetch(mBuildList[at + kFacesAhead]->getVertices().data());
         }
@@ -853,7 +856,7 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     }
     engine.setTolerance(plan3DAdjacentVertEngine::kTolerance);
     engine.run();
-    if (engine.compactKept()) {
+    if (engine.marksRecords() && engine.compactKept()) {
         engine.run();
         mBuildList.clear();
     }
