@@ -757,26 +757,12 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     auto takesPart = [](const Face* face) {
         return face != nullptr && !face->hasFlag(Face::kNoCleanUp) && !face->hasFlag(Face::kHiddenUnfiltered);
     };
-    // The passes below walk the build list's faces in order; on a large
-    // floor they lie far apart in memory, so the faces a few entries ahead
-    // are fetched while one is read.
-    constexpr size_t kFacesAhead = 8;
-    auto fetchAhead = [](const Face* face) {
-        if (face != nullptr) {
-            __builtin_prefetch(&face->getVertices());
-            __builtin_prefetch(&face->mFloor);
-            __builtin_prefetch(&face->mListIndex);
-        }
-    };
     // Entries whose faces left the model that should hold them are dropped;
     // faces of a floor without a model stay. The edges of the faces that
-    // stay and take part are counted on the way.
+    // stay and take part are counted on the way: on a large floor the faces
+    // lie far apart in memory, and each walk over them costs a miss a face.
     size_t edges = 0;
-    for (size_t at = 0; at < mBuildList.size(); ++at) {
-        if (at + kFacesAhead < mBuildList.size()) {
-            fetchAhead(mBuildList[at + kFacesAhead]);
-        }
-        Face*& entry = mBuildList[at];
+    for (Face*& entry : mBuildList) {
         if (entry == nullptr) {
             continue;
         }
@@ -822,14 +808,7 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
         }
     }
     engine.reserveEdges(edges);
-    for (size_t at = 0; at < mBuildList.size(); ++at) {
-        if (at + 2 * kFacesAhead < mBuildList.size()) {
-            fetchAhead(mBuildList[at + 2 * kFacesAhead]);
-        }
-        if (at + kFacesAhead < mBuildList.size() && mBuildList[at + kFacesAhead] != nullptr) {
-            __builtin_prefetch(mBuildList[at + kFacesAhead]->getVertices().data());
-        }
-        Face* const face = mBuildList[at];
+    for (Face* face : mBuildList) {
         if (!takesPart(face)) {
             continue;
         }
