@@ -194,7 +194,11 @@ std::pair<double, double> keysOf(const Location3& point, const Location3& direct
 // key at position p, prefetch(p), called for each position from start up to
 // prefetchAhead past the window being formed, once and in order, when
 // prefetchAhead is positive, and offer(p, q, window), which hands a pair on
-// and answers true to end the sweep.
+// and answers true to end the sweep. alongEnd(p) is the end of the run
+// ordered along its lines that holds p, or -1: inside such a run the keys
+// are no longer in order, so the windows and the records past them reach to
+// the run's end, and a pair is offered only when its keys lie within the
+// limit, as the plain sweep offers them.
 template <class Source>
 void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchAhead,
                   std::array<int32_t, PointAdjacentEngine::kMaxWindow + 1>& window, std::vector<int32_t>& beyond)
@@ -213,18 +217,24 @@ void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchA
                 source.prefetch(++offered);
             }
         }
-        if (std::fabs(source.key(a + 1) - source.key(a)) > limit) {
+        const int32_t runEnd = source.alongEnd(a);
+        if (runEnd >= 0 ? a + 1 >= runEnd : std::fabs(source.key(a + 1) - source.key(a)) > limit) {
             ++a;
             continue;
         }
+        auto keysMeet = [&source, limit, runEnd](int32_t p, int32_t q) {
+            return runEnd < 0 || std::fabs(source.key(q) - source.key(p)) <= limit;
+        };
 
         // The window: a, a + 1 and the records after them whose key lies
-        // within the tolerance of a's, up to kMaxWindow positions.
+        // within the tolerance of a's (or that lie in a's ordered run), up to
+        // kMaxWindow positions.
         int32_t size = 0;
         window[size++] = a;
         window[size++] = a + 1;
         int32_t last = a + 1;
-        while (size < kMaxWindow && last + 1 < count && std::fabs(source.key(last + 1) - source.key(a)) <= limit) {
+        while (size < kMaxWindow && last + 1 < count &&
+               (runEnd >= 0 ? last + 1 < runEnd : std::fabs(source.key(last + 1) - source.key(a)) <= limit)) {
             window[size++] = ++last;
         }
         window[size] = -1;
@@ -236,7 +246,7 @@ void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchA
                 if (source.beginsPastAlong(window[pi], window[qi])) {
                     break;
                 }
-                if (source.offer(window[pi], window[qi], window.data())) {
+                if (keysMeet(window[pi], window[qi]) && source.offer(window[pi], window[qi], window.data())) {
                     return;
                 }
             }
@@ -256,11 +266,14 @@ void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchA
             if (p >= now) {
                 continue;
             }
-            for (int32_t q = last + 1; q < now && std::fabs(source.key(q) - source.key(p)) <= limit; ++q) {
+            for (int32_t q = last + 1;
+                 q < now && (runEnd >= 0 ? q < runEnd : std::fabs(source.key(q) - source.key(p)) <= limit); ++q) {
                 if (source.beginsPastAlong(p, q)) {
                     break;
                 }
-                beyond.push_back(q);
+                if (keysMeet(p, q)) {
+                    beyond.push_back(q);
+                }
             }
             if (beyond.size() == 1) {
                 continue;
@@ -389,7 +402,10 @@ bool PointAdjacentEngine::compactKept()
         restartIndex = -1;
         prepared = false;
         mAlongRun.clear();
+        mAlongGroup.clear();
         mAlongAxis.clear();
+        mAlongRunEnd.clear();
+        mAlongRunCount = 0;
         return false;
     }
     // Up to four records ahead of the first kept one stay where they are.
@@ -410,6 +426,7 @@ bool PointAdjacentEngine::compactKept()
     mAlongRun.clear();
     mAlongGroup.clear();
     mAlongAxis.clear();
+    mAlongRunEnd.clear();
     mAlongRunCount = 0;
     return true;
 }
@@ -478,6 +495,7 @@ void PointAdjacentEngine::prepare()
     mAlongRun.clear();
     mAlongGroup.clear();
     mAlongAxis.clear();
+    mAlongRunEnd.clear();
     mAlongRunCount = 0;
     if (acrossDirection && ordersAlongLines) {
         orderRunsAlongLines();
@@ -504,6 +522,11 @@ std::pair<double, double> extentAlong(const AdjacentPointRecord& record, int axi
 namespace {
 // Runs this short are cheaper to compare pair by pair than to order.
 constexpr int32_t kLeastRunAlongLines = 8;
+// A run whose first keys spread over more than this many tolerances is left
+// in key order: inside an ordered run the first keys no longer bound which
+// records are compared, and among densely spread keys (a mesh) that bound is
+// what keeps the comparisons few.
+constexpr double kMostRunSpreadAlongLines = 4.0;
 } // namespace
 
 void PointAdjacentEngine::orderRunsAlongLines()
@@ -512,18 +535,22 @@ void PointAdjacentEngine::orderRunsAlongLines()
     auto key1At = [this](int32_t k) { return records[std::size_t(k)].key1; };
     int32_t start = 0;
     std::vector<std::pair<double, int32_t>> order;
+    std::vector<std::pair<double, int32_t>> along;
+    std::vector<int32_t> placed;
     std::vector<AdjacentPointRecord> run;
     while (start < count) {
-        // A run: first keys within the tolerance of the run's first one.
+        // A run: records whose first keys follow each other within the
+        // tolerance, so that the keys around it lie more than the tolerance
+        // away and no pair reaches out of it. A line's records share one key,
+        // and the records of other lines that fall between them (the edges
+        // of a grid of walls standing across a row) join its run rather than
+        // breaking it up.
         int32_t end = start + 1;
-        while (end < count && key1At(end) - key1At(start) <= tolerance) {
+        while (end < count && key1At(end) - key1At(end - 1) <= tolerance) {
             ++end;
         }
-        // Only a run set apart from its neighbours keeps every pair that the
-        // sweep can form inside it, whatever its order.
-        const bool apartBefore = start == 0 || key1At(start) - key1At(start - 1) > tolerance;
-        const bool apartAfter = end == count || key1At(end) - key1At(end - 1) > tolerance;
-        if (end - start <= kLeastRunAlongLines || !apartBefore || !apartAfter) {
+        if (end - start <= kLeastRunAlongLines ||
+            !(key1At(end - 1) - key1At(start) <= kMostRunSpreadAlongLines * tolerance)) {
             start = end;
             continue;
         }
@@ -532,52 +559,67 @@ void PointAdjacentEngine::orderRunsAlongLines()
             mAlongGroup.assign(std::size_t(count), -1);
         }
         const auto runId = static_cast<int32_t>(mAlongRunCount++);
+        mAlongRunEnd.push_back(end);
         // The run's lines by their second keys: records whose second keys
         // lie more than the tolerance apart are never a pair, so each group
-        // of close second keys (one line, mostly) is ordered on its own.
+        // of close second keys (one line, mostly) is ordered on its own. The
+        // run's new order is worked out on the positions first, and the
+        // records are then moved once.
         order.clear();
         for (int32_t k = start; k < end; ++k) {
             order.emplace_back(records[std::size_t(k)].key2, k);
         }
         std::sort(order.begin(), order.end());
-        run.clear();
-        for (const auto& [key, k] : order) {
-            run.push_back(records[std::size_t(k)]);
-        }
-        std::copy(run.begin(), run.end(), records.begin() + start);
-        int32_t from = start;
-        while (from < end) {
+        placed.clear();
+        const auto size = static_cast<int32_t>(order.size());
+        int32_t from = 0;
+        while (from < size) {
             int32_t to = from + 1;
-            while (to < end && records[std::size_t(to)].key2 - records[std::size_t(to - 1)].key2 <= tolerance) {
+            while (to < size && order[std::size_t(to)].first - order[std::size_t(to - 1)].first <= tolerance) {
                 ++to;
             }
-            Location3 low = records[std::size_t(from)].point;
+            auto recordAt = [this, &order](int32_t j) -> const AdjacentPointRecord& {
+                return records[std::size_t(order[std::size_t(j)].second)];
+            };
+            Location3 low = recordAt(from).point;
             Location3 high = low;
-            for (int32_t k = from; k < to; ++k) {
-                low.minWith(records[std::size_t(k)].point);
-                high.maxWith(records[std::size_t(k)].point);
+            for (int32_t j = from; j < to; ++j) {
+                low.minWith(recordAt(j).point);
+                high.maxWith(recordAt(j).point);
             }
             const Location3 spread = high.difference(low);
             const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-            order.clear();
-            for (int32_t k = from; k < to; ++k) {
-                order.emplace_back(extentAlong(records[std::size_t(k)], axis).first, k);
+            // Equal beginnings keep the order the second keys gave.
+            along.clear();
+            for (int32_t j = from; j < to; ++j) {
+                along.emplace_back(extentAlong(recordAt(j), axis).first, j);
             }
-            // Equal beginnings keep the order the keys gave.
-            std::sort(order.begin(), order.end());
-            run.clear();
-            for (const auto& [along, k] : order) {
-                run.push_back(records[std::size_t(k)]);
+            std::sort(along.begin(), along.end());
+            for (const auto& [begin, j] : along) {
+                placed.push_back(order[std::size_t(j)].second);
             }
-            std::copy(run.begin(), run.end(), records.begin() + from);
             const auto group = static_cast<int32_t>(mAlongAxis.size());
             mAlongAxis.push_back(static_cast<int8_t>(axis));
-            std::fill(mAlongRun.begin() + from, mAlongRun.begin() + to, runId);
-            std::fill(mAlongGroup.begin() + from, mAlongGroup.begin() + to, group);
+            std::fill(mAlongRun.begin() + start + from, mAlongRun.begin() + start + to, runId);
+            std::fill(mAlongGroup.begin() + start + from, mAlongGroup.begin() + start + to, group);
             from = to;
         }
+        run.clear();
+        for (const int32_t k : placed) {
+            run.push_back(records[std::size_t(k)]);
+        }
+        std::copy(run.begin(), run.end(), records.begin() + start);
         start = end;
     }
+}
+
+int32_t PointAdjacentEngine::alongRunEnd(int32_t p) const
+{
+    if (p < 0 || std::size_t(p) >= mAlongRun.size()) {
+        return -1;
+    }
+    const int32_t run = mAlongRun[std::size_t(p)];
+    return run < 0 ? -1 : mAlongRunEnd[std::size_t(run)];
 }
 
 bool PointAdjacentEngine::beginsPastAlong(int32_t p, int32_t q) const
@@ -676,6 +718,7 @@ void PointAdjacentEngine::sweep(int32_t start)
         void prefetch(int32_t p) const { engine.prefetchRecord(p); }
         bool offer(int32_t p, int32_t q, const int32_t* window) { return engine.offerPair(p, q, window); }
         bool beginsPastAlong(int32_t p, int32_t q) const { return engine.beginsPastAlong(p, q); }
+        int32_t alongEnd(int32_t p) const { return engine.alongRunEnd(p); }
     } source{*this};
     sweepWindows(source, start, tolerance, prefetchesRecords ? kPrefetchAhead : 0, mWindow, mBeyond);
 }
@@ -725,6 +768,7 @@ void PointAdjacentEngine::runOnPlainPoints(std::span<const Location2> points)
         double key(int32_t p) const { return sorted[static_cast<std::size_t>(p)].key; }
         void prefetch(int32_t p) const { engine.prefetchPlainPoint(sorted[static_cast<std::size_t>(p)].position); }
         bool beginsPastAlong(int32_t, int32_t) const { return false; }
+        int32_t alongEnd(int32_t) const { return -1; }
         bool offer(int32_t p, int32_t q, const int32_t*)
         {
             const PlainPoint& first = sorted[static_cast<std::size_t>(p)];

@@ -154,16 +154,18 @@ protected:
     // long run of them (a row of walls) would fall into one window after
     // another with every pair offered, and a shorter run into one window
     // with every pair offered. With this set, each run of more than a few
-    // records whose first keys lie within the tolerance of each
-    // other (and more than it from the keys around the run) is ordered by
-    // second key, and each group of close second keys in it (one line,
-    // mostly) by where its segments begin along the coordinate in which the
-    // group spreads most; a record is then no longer compared with the
-    // records of its run past its group, nor with those of its group that
-    // begin past its own end (by more than the tolerance), inside a window
-    // as beyond it. Pairs whose keys
-    // and segments meet are offered as before, in another order; the first
-    // sweep after a compaction sweeps plainly.
+    // records whose first keys follow one another within the tolerance
+    // (more than it from the keys around the run, and spread over no more
+    // than a few tolerances: the records of other lines that fall among a
+    // line's keys join its run) is ordered by second key, and each group of
+    // close second keys in it (one line, mostly) by where its segments begin
+    // along the coordinate in which the group spreads most; a record is then
+    // no longer compared with the records of its run past its group, nor
+    // with those of its group that begin past its own end (by more than the
+    // tolerance), inside a window as beyond it, and of the others only those
+    // whose first keys lie within the tolerance of its own are offered.
+    // Pairs whose keys and segments meet are offered as before, in another
+    // order; the first sweep after a compaction sweeps plainly.
     bool ordersAlongLines = false;
     int32_t restartIndex = -1;
 
@@ -185,12 +187,15 @@ private:
     void orderRunsAlongLines();
     // Whether q lies in p's ordered run and begins past p's end there.
     bool beginsPastAlong(int32_t p, int32_t q) const;
+    // The position past the end of p's ordered run; -1 outside one.
+    int32_t alongRunEnd(int32_t p) const;
 
     // For each position: its ordered run and its group of close second keys
     // there (-1 for none), and for each group the coordinate it is ordered by.
     std::vector<int32_t> mAlongRun;
     std::vector<int32_t> mAlongGroup;
     std::vector<int8_t> mAlongAxis;
+    std::vector<int32_t> mAlongRunEnd; // for each ordered run, the position past its end
     std::size_t mAlongRunCount = 0;
 
     std::array<int32_t, kMaxWindow + 1> mWindow{}; // positions of the current window, then -1

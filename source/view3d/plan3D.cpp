@@ -754,8 +754,14 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     }
     const int32_t floor = mPlan != nullptr ? mPlan->getFloorNumber() : mFloorNumber;
     Document* document = mPlan != nullptr ? mPlan->getDocument() : nullptr;
+    auto takesPart = [](const Face* face) {
+        return face != nullptr && !face->hasFlag(Face::kNoCleanUp) && !face->hasFlag(Face::kHiddenUnfiltered);
+    };
     // Entries whose faces left the model that should hold them are dropped;
-    // faces of a floor without a model stay.
+    // faces of a floor without a model stay. The edges of the faces that
+    // stay and take part are counted on the way: on a large floor the faces
+    // lie far apart in memory, and each walk over them costs a miss a face.
+    size_t edges = 0;
     for (Face*& entry : mBuildList) {
         if (entry == nullptr) {
             continue;
@@ -765,13 +771,14 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
             plan* other = document != nullptr ? document->getFloorPlan(entry->mFloor) : nullptr;
             holder = other != nullptr ? other->getPlan3D() : nullptr;
         }
-        if (holder == nullptr) {
-            continue;
+        if (holder != nullptr) {
+            const int32_t index = entry->mListIndex;
+            if (index < 0 || size_t(index) >= holder->mFaces.size() || holder->mFaces[size_t(index)].get() != entry) {
+                entry = nullptr;
+                continue;
+            }
         }
-        const int32_t index = entry->mListIndex;
-        if (index < 0 || size_t(index) >= holder->mFaces.size() || holder->mFaces[size_t(index)].get() != entry) {
-            entry = nullptr;
-        }
+        edges += takesPart(entry) ? size_t(entry->getVertexCount()) : 0;
     }
     plan3DAdjacentVertEngine engine(*this);
     engine.setEdgeMarking(markEdges);
@@ -785,9 +792,6 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     across.dx = 1.0;
     across.length = 1.0;
     across.normalized = 1;
-    auto takesPart = [](const Face* face) {
-        return face != nullptr && !face->hasFlag(Face::kNoCleanUp) && !face->hasFlag(Face::kHiddenUnfiltered);
-    };
     // The wall faces of the floor below meet this floor's.
     const plan3D* below = nullptr;
     if (floor > 0 && floorBelowWallFaces != nullptr && document != nullptr) {
@@ -797,10 +801,6 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     auto belowFace = [below](int32_t index) -> const Face* {
         return index >= 0 && size_t(index) < below->mFaces.size() ? below->mFaces[size_t(index)].get() : nullptr;
     };
-    size_t edges = 0;
-    for (const Face* face : mBuildList) {
-        edges += takesPart(face) ? size_t(face->getVertexCount()) : 0;
-    }
     if (below != nullptr) {
         for (const int32_t index : *floorBelowWallFaces) {
             const Face* face = belowFace(index);
@@ -835,7 +835,7 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     }
     engine.setTolerance(plan3DAdjacentVertEngine::kTolerance);
     engine.run();
-    if (engine.compactKept()) {
+    if (engine.marksRecords() && engine.compactKept()) {
         engine.run();
         mBuildList.clear();
     }

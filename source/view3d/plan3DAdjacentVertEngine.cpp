@@ -227,6 +227,7 @@ void plan3DAdjacentVertEngine::handlePair(int32_t i, int32_t j, const int32_t* w
         // same stretch, wait for the second pass.
         recA.setKept(true);
         recB.setKept(true);
+        mMarkedRecords = true;
         const segment3 unitA(recA.point, recA.direction);
         const segment3 unitB(recB.point, recB.direction);
         bool noPart = false;

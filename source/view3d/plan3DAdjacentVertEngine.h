@@ -39,6 +39,9 @@ public:
     void applyJoin(Face& a, int32_t edgeA, Face& b, int32_t edgeB, int joinClass, bool link) const;
     bool areApart(int32_t i, int32_t j) const override;
     void handlePair(int32_t i, int32_t j, const int32_t* window) override;
+    // Whether a pair left records marked for the second pass; without such
+    // marks the records need no compaction (nothing would be kept).
+    bool marksRecords() const { return mMarkedRecords; }
 
 protected:
     // The seam test of a pair reads both faces' kinds, materials and
@@ -58,4 +61,5 @@ private:
     Document* mDocument;
     bool mEdgeMarking = false;
     double mCreaseAngle = -1.0;
+    bool mMarkedRecords = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -514,7 +515,10 @@ TEST(PointAdjacentEngineTest, SameResultWithOneAndManyThreads)
 
 // Long rows of segments on a few lines (more to a line than a window
 // holds), two of the lines sharing their first key, run with and without the
-// ordering along lines: the pairs whose segments meet are the same.
+// ordering along lines: the pairs whose segments meet are the same. With
+// stragglers, short upright segments whose first keys fall just beside the
+// first row's (as the edges of walls standing across a row do), the row is
+// still ordered along its line.
 TEST(PointAdjacentEngineTest, OrderingAlongLinesKeepsThePairsWhoseSegmentsMeet)
 {
     class AlongCollector : public PairCollector {
@@ -525,9 +529,11 @@ TEST(PointAdjacentEngineTest, OrderingAlongLinesKeepsThePairsWhoseSegmentsMeet)
         Location3 start;
         Location3 offset;
     };
+    // The pairs offered along the lines without stragglers, by line length.
+    std::map<int, std::size_t> offeredAlong;
     // Lines longer than a sweep window, and lines that fit one.
-    for (const int perLine : {150, 20}) {
-        SCOPED_TRACE(perLine);
+    for (const auto [perLine, stragglers] : {std::pair{150, false}, {20, false}, {150, true}, {20, true}}) {
+        SCOPED_TRACE(testing::Message() << perLine << (stragglers ? " with stragglers" : ""));
         std::mt19937_64 generator(5);
         std::vector<Segment> segments;
         // Rows along x at y = 0 and y = 20, a column along y at x = 20 (the
@@ -547,6 +553,20 @@ TEST(PointAdjacentEngineTest, OrderingAlongLinesKeepsThePairsWhoseSegmentsMeet)
                 }
                 segments.push_back({a, b.difference(a)});
                 at = from + length;
+            }
+        }
+        if (stragglers) {
+            // The first row's first key is the high corner's y (all the
+            // segments start at z = 0); an upright segment at (x, high y)
+            // has the first key high x - x. Two of them, 0.008 below and
+            // above the row's key, join the row's run of keys.
+            Location3 high = segments.front().start;
+            for (const Segment& segment : segments) {
+                high.maxWith(segment.start);
+            }
+            for (const double off : {-0.008, 0.008}) {
+                const Location3 at(high.x - high.y - off, high.y, 0.0);
+                segments.push_back({at, Location3(0.0, 0.0, 3.0)});
             }
         }
         auto meet = [&segments](const IdPair& pair) {
@@ -578,8 +598,14 @@ TEST(PointAdjacentEngineTest, OrderingAlongLinesKeepsThePairsWhoseSegmentsMeet)
         EXPECT_FALSE(found[0].empty());
         EXPECT_EQ(found[1], found[0]);
         EXPECT_FALSE(containsDuplicates(found[1]));
-        // Fewer than half the pairs reach the handler along the lines.
+        // Fewer than half the pairs reach the handler along the lines, and
+        // the stragglers add a few of their own, not the row's pairs.
         EXPECT_LT(offered[1] * 2, offered[0]);
+        if (stragglers) {
+            EXPECT_LE(offered[1], offeredAlong[perLine] + 8);
+        } else {
+            offeredAlong[perLine] = offered[1];
+        }
     }
 }
 
