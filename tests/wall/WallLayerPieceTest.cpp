@@ -43,6 +43,7 @@
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallLayerCorners.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
@@ -1823,6 +1824,45 @@ int boundaryUnder(const Wall& other, const Location2& point)
     return -1;
 }
 
+// The solids of a wall's layers (each junction fill, end wrap or return a
+// solid of its own).
+std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
+        for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+            solids.push_back(it.Current());
+        }
+    }
+    return solids;
+}
+
+// The volume that the layer solids of one wall have in common with those
+// of the other, solid by solid: a common of two compounds whose solids
+// touch can come out empty where they overlap.
+double overlapOfLayerSolids(Wall& a, Wall& b)
+{
+    double common = 0.0;
+    for (const TopoDS_Shape& one : layerSolidsOf(a)) {
+        for (const TopoDS_Shape& other : layerSolidsOf(b)) {
+            BRepAlgoAPI_Common both(one, other);
+            EXPECT_TRUE(both.IsDone());
+            common += solidVolume(both.Shape());
+        }
+    }
+    return common;
+}
+
+// The number of solids a layer's solid is made of.
+int solidCount(const TopoDS_Shape& shape)
+{
+    int count = 0;
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+        ++count;
+    }
+    return count;
+}
+
 // Checks that every layer of the two walls has a valid solid, that each
 // layer's two faces end at the corner on one boundary of the other wall
 // (the end runs along it), and answers the volume the two walls' layers
@@ -1851,15 +1891,7 @@ double checkCurvedCorner(Wall* walls[2], const int16_t ends[2])
                 << "wall " << w << " layer " << i << " offset " << wallFaceOffsetOf(other, side1);
         }
     }
-    double common = 0.0;
-    for (const WallLayerPiece& a : walls[0]->getMainPart().getLayerPieces()) {
-        for (const WallLayerPiece& b : walls[1]->getMainPart().getLayerPieces()) {
-            BRepAlgoAPI_Common both(a.getSolid(), b.getSolid());
-            EXPECT_TRUE(both.IsDone());
-            common += solidVolume(both.Shape());
-        }
-    }
-    return common;
+    return overlapOfLayerSolids(*walls[0], *walls[1]);
 }
 
 // A layer's end is a plane face between its two face points: where it lies
@@ -2033,6 +2065,69 @@ TEST_F(LayerFloor, CurvedWallsGoingOnRoundOneCircleKeepTheirLayerEndsSquareToIt)
             const double r1 = arcFaceRadius(piece.getFaceOffset(1), false);
             const double sector = sectorVolume(r0, r1, quarter, 96.0);
             EXPECT_NEAR(preciseVolume(piece.getSolid()), sector, sector * 1e-8);
+        }
+    }
+}
+
+TEST_F(LayerFloor, AJunctionFillIsLeftOutWhereTheCornerFittingClosesTheCorner)
+{
+    // A wall of type 1 (6.5 thick) ends at a corner where one of type 2 (6
+    // thick) leaves square to it, toward its side 0 or side 1, standing as
+    // high (96) or higher (120). The first is curved (on the circle of
+    // radius 120) or, for comparison, straight. The thicker first wall
+    // answers for the junction, and the plan's junction polygon between the
+    // two walls' main-layer ends is a triangle; but in 3D the corner is
+    // fitted: the winner (the first by plan index, the higher by height)
+    // runs through and the other butts against it, and that triangle would
+    // lie in the layers of both.
+    struct Case {
+        bool curved;
+        bool outward;
+        double height;
+    };
+    const Case cases[] = {
+        {true, true, 120.0}, {true, false, 120.0}, {true, true, 96.0}, {true, false, 96.0},
+        {false, true, 120.0}, {false, false, 120.0}, {false, true, 96.0}, {false, false, 96.0},
+    };
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.curved ? "curved" : "straight") + (c.outward ? " out " : " in ") +
+                     std::to_string(c.height));
+        Wall* first = c.curved ? addArcWallBetween(*this, {x, 0.0}, 120.0, 0.0, 1.5, false, 1)
+                               : addWall({x, 0.0}, {x + 180.0, 0.0}, 1);
+        x += 1000.0;
+        const Location2 p = first->getEndPoint(1);
+        // Away from the centre is side 1 of the curved wall, and the left
+        // (+y) is side 0 of the straight one.
+        const Vector2 square = c.curved ? Vector2(std::cos(1.5), std::sin(1.5), 1.0) : Vector2(0.0, 1.0, 1.0);
+        const double s = c.outward ? 80.0 : -80.0;
+        Wall* second =
+            addWall(p, {p.x + square.dx * s, p.y + square.dy * s}, 2, c.height, first->getVertices().back());
+        const WallVertex& corner = *first->getVertices().back();
+        ASSERT_EQ(&corner, second->getVertices().front().get());
+        const bool secondWins = c.height > 96.0;
+        EXPECT_EQ(LayerPieceEnds(second->getMainPart().getMainLayerPiece()).hasPriorityOver(*first, corner),
+                  secondWins);
+        const std::vector<std::vector<Location2>> polygons = buildJunctionFill(*first, corner, 0);
+        ASSERT_EQ(polygons.size(), 1u);
+        EXPECT_EQ(polygons[0].size(), 3u);
+        const double volume = floorVolume({first, second});
+        const double overlap = overlapOfLayerSolids(*first, *second);
+        // A layer's plane end against a curved face: the chord's sliver (on
+        // the hollow side a gap).
+        EXPECT_LT(overlap, c.curved ? chordSlivers({6.0}, 117.75, c.height) : 1e-6);
+        // The first wall's main layer is its own band alone, with no fill.
+        const TopoDS_Shape& main = first->getMainPart().getMainLayerPiece().getSolid();
+        EXPECT_EQ(solidCount(main), 1);
+        if (!c.curved && secondWins) {
+            // It butts against the second wall's face, 3 short of the
+            // corner; the second runs through to the first's main layer's
+            // far face, 1.75 or 2.25 past the line.
+            EXPECT_NEAR(solidVolume(main), 4.0 * 177.0 * 96.0, 1e-6);
+            const double past = c.outward ? 1.75 : 2.25;
+            const double footprint = 6.5 * 183.0 * 96.0 + 6.5 * 96.0 - 6.0 * (3.25 + past) * 96.0 +
+                                     6.0 * (80.0 + past) * 120.0;
+            EXPECT_NEAR(volume, footprint, footprint * 1e-9);
         }
     }
 }
