@@ -2131,3 +2131,88 @@ TEST_F(LayerFloor, AJunctionFillIsLeftOutWhereTheCornerFittingClosesTheCorner)
         }
     }
 }
+
+TEST_F(LayerFloor, ACurvedWallGoingOnAlongItsTangentIntoAThinnerWallCoversTheStepWithItsOuterLayers)
+{
+    // Type 4: one layer 2 thick about the line. A curved wall of type 1 on
+    // the circle of radius 120 goes on at its end into a thin wall: a
+    // straight one along its end tangent, or a curved one on the same
+    // circle. Both surfaces of the thin wall lie 2.25 inside the thick
+    // one's, measured across the walls at the vertex.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    double x = 0.0;
+    for (const bool curvedNext : {false, true}) {
+        SCOPED_TRACE(curvedNext);
+        Wall* arc = addArcWallBetween(*this, {x, 0.0}, 120.0, 0.0, 1.5, false, 1);
+        const Location2 p = arc->getEndPoint(1);
+        const Vector2 ahead(-std::sin(1.5), std::cos(1.5), 1.0);
+        Wall* next = curvedNext ? addArcWallBetween(*this, {x, 0.0}, 120.0, 1.5, 2.5, false, thin,
+                                                    arc->getVertices().back())
+                                : addWall(p, {p.x + ahead.dx * 100.0, p.y + ahead.dy * 100.0}, thin, 96.0,
+                                          arc->getVertices().back());
+        x += 1000.0;
+        ASSERT_EQ(arc->getVertices().back(), next->getVertices().front());
+        for (const int32_t layer : {0, 2}) {
+            WallLayerPiece& piece = arc->getMainPart().getLayerPiece(layer);
+            ElevationLoop outline;
+            LayerOutlineBuilder(piece).buildPieceOutline(outline);
+            ASSERT_FALSE(outline.empty());
+            const ElevationLoop before = outline;
+            WallLayerEnds(piece).shapeEndEdges(outline);
+            int ends = 0;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                if ((outline[i].flags & wPolyEdge::kEndEnd) == 0) {
+                    continue;
+                }
+                ++ends;
+                EXPECT_NEAR(outline[i].value2, 2.25, 1e-9) << layer;
+                // Moved out along the wall by the layer's thickness.
+                EXPECT_NEAR(outline[i].a.x - before[i].a.x, piece.getThickness(), 1e-9) << layer;
+            }
+            EXPECT_EQ(ends, 1) << layer;
+        }
+        // The main layer and the thin wall keep their ends.
+        WallLayerPiece& main = arc->getMainPart().getLayerPiece(1);
+        ElevationLoop outline;
+        LayerOutlineBuilder(main).buildPieceOutline(outline);
+        WallLayerEnds(main).shapeEndEdges(outline);
+        for (const ElevationEdge& edge : outline) {
+            EXPECT_EQ(edge.value2, 0.0);
+        }
+    }
+}
+
+TEST_F(LayerFloor, TheTopSetbackAtACurvedWallsCornerIsWhereTheFacesCircleCrossesTheOthersFace)
+{
+    // A curved wall of type 1 (faces 3.25 either side, on circles of radius
+    // 123.25 and 116.75 about the origin) ends at angle 1.5, where a
+    // straight wall of type 2 (faces 3 either side) leaves straight out
+    // from the centre. On the inside of the corner the curved wall's outer
+    // face crosses the straight wall's face 3 back along the end tangent,
+    // on the outside its inner face crosses the other 3 ahead.
+    Wall* arc = addArcWallBetween(*this, {0.0, 0.0}, 120.0, 0.0, 1.5, false, 1);
+    const Location2 p = arc->getEndPoint(1);
+    const Vector2 out(std::cos(1.5), std::sin(1.5), 1.0);
+    const Vector2 ahead(-std::sin(1.5), std::cos(1.5), 1.0);
+    Wall* straight = addWall(p, {p.x + out.dx * 80.0, p.y + out.dy * 80.0}, 2, 96.0, arc->getVertices().back());
+    // Where the circle of the radius crosses the line 3 ahead (or back) of
+    // the corner square to it: how far out from the centre that lies.
+    auto outAt = [](double radius) { return std::sqrt(radius * radius - 9.0); };
+    const Location2 inside(outAt(123.25) * out.dx - 3.0 * ahead.dx, outAt(123.25) * out.dy - 3.0 * ahead.dy);
+    const Location2 outside(outAt(116.75) * out.dx + 3.0 * ahead.dx, outAt(116.75) * out.dy + 3.0 * ahead.dy);
+    // The curved wall measures along its chord (at 0.75 to the end
+    // tangent, so both lie near its end); the setback is from its end.
+    const double length = arc->getLength();
+    const double insideBack = length - arc->getDistanceAlong(inside);
+    const double outsideBack = length - arc->getDistanceAlong(outside);
+    // The main layer takes the further back of the two; the last layer
+    // looks only at its side 1 (away from the centre), the first at side 0.
+    EXPECT_NEAR(arc->getMainPart().getLayerPiece(1).getTopSetback(1), std::max(insideBack, outsideBack), 1e-9);
+    EXPECT_NEAR(arc->getMainPart().getLayerPiece(2).getTopSetback(1), insideBack, 1e-9);
+    EXPECT_NEAR(arc->getMainPart().getLayerPiece(0).getTopSetback(1), outsideBack, 1e-9);
+    EXPECT_EQ(arc->getMainPart().getLayerPiece(1).getTopSetback(0), -DBL_MAX) << "a free end sets nothing back";
+    // The straight wall, from its start out: its faces meet the curved
+    // wall's circles, the inside one 3.2 and more along it.
+    EXPECT_NEAR(straight->getMainPart().getLayerPiece(0).getTopSetback(0), outAt(123.25) - 120.0, 1e-9);
+}
