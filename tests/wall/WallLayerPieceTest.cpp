@@ -2216,3 +2216,44 @@ TEST_F(LayerFloor, TheTopSetbackAtACurvedWallsCornerIsWhereTheFacesCircleCrosses
     // wall's circles, the inside one 3.2 and more along it.
     EXPECT_NEAR(straight->getMainPart().getLayerPiece(0).getTopSetback(0), outAt(123.25) - 120.0, 1e-9);
 }
+
+TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
+{
+    // A lone curved wall of type 1 (radius 120 from angle 0 to 1.5): its
+    // layers end on the radii of the arc's ends, which cross its chord (the
+    // measure along the wall) at 0.75 from square. The first layer runs on
+    // one unit (along the chord) past each free end, and its wrap covers the
+    // rest of the part there, beyond the other layers' ends: at radius r
+    // the ends' feet on the chord lie r sin 0.75 from its middle, so a unit
+    // further spans asin(sin 0.75 + 1 / r) - 0.75 of the circle.
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise);
+        Wall* wall = addArcWall(*this, 1, clockwise);
+        floorVolume({wall});
+        const std::vector<TopoDS_Shape> solids = layerSolidsOf(*wall);
+        double volume = 0.0;
+        for (const TopoDS_Shape& solid : solids) {
+            volume += preciseVolume(solid);
+        }
+        ASSERT_GE(solids.size(), 5u) << "three layers and two wraps";
+        double overlap = 0.0;
+        for (size_t i = 0; i < solids.size(); ++i) {
+            for (size_t j = i + 1; j < solids.size(); ++j) {
+                overlap += solidVolume(BRepAlgoAPI_Common(solids[i], solids[j]).Shape());
+            }
+        }
+        EXPECT_LT(overlap, 1e-6);
+        const int steps = 400;
+        const double h = (123.25 - 116.75) / steps;
+        auto strip = [](double r) { return r * (std::asin(std::sin(0.75) + 1.0 / r) - 0.75); };
+        double beyond = strip(116.75) + strip(123.25);
+        for (int k = 1; k < steps; ++k) {
+            beyond += strip(116.75 + k * h) * (k % 2 == 1 ? 4.0 : 2.0);
+        }
+        beyond *= h / 3.0;
+        // Within 1e-7: a wrap built on the chord's end lines left out or
+        // doubled some 3e-4.
+        const double expected = sectorVolume(116.75, 123.25, 1.5, 96.0) + 2.0 * beyond * 96.0;
+        EXPECT_NEAR(volume, expected, expected * 1e-7);
+    }
+}
