@@ -49,6 +49,15 @@ bool wallsRunInLine(const Wall& a, const Wall& b)
     return a.isCoaxialWith(b, sameSense);
 }
 
+// Whether two walls ending at one vertex continue nearly straight there
+// (their end tangents, pointing into each wall, more than 135 degrees apart).
+bool continueNearlyStraight(const Wall& wall, int16_t end, const Wall& other, int16_t otherEnd)
+{
+    const Vector2 a = wall.getEndTangent(end);
+    const Vector2 b = other.getEndTangent(otherEnd);
+    return a.dx * b.dx + a.dy * b.dy < kNearlyStraightCosine - kCornerAngleSlack;
+}
+
 } // namespace
 
 bool crossWallFaces(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& hint,
@@ -107,17 +116,14 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
             extremeJunctionPoint(boundary, end, point, position);
         }
     }
-    // Each end fitted to the wall met there: the main layer to a wall both
-    // faces meet, another layer to the wall on its side of the main layer.
-    const int sideOfMain = mPiece.getSideOfMain();
+    // Each end fitted to the wall met there.
     for (int16_t end = 0; end < 2; ++end) {
         WallVertex* vertex = wall->getEndVertex(end);
         if (vertex == nullptr) {
             continue;
         }
-        const Wall* met[2] = {wall->findJoinedWall(end, kJoinedOnSide0), wall->findJoinedWall(end, kJoinedOnSide1)};
-        const Wall* other = sideOfMain == 0 || sideOfMain == 1 ? met[sideOfMain] : (met[0] == met[1] ? met[0] : nullptr);
-        if (other == nullptr || other == wall) {
+        const Wall* other = cornerWallAt(end);
+        if (other == nullptr) {
             continue;
         }
         Location2 points[2];
@@ -137,6 +143,49 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
     }
 }
 
+const Wall* LayerPieceEnds::cornerWallAt(int16_t end) const
+{
+    const Wall* wall = mPiece.getWall();
+    if (wall == nullptr || wall->getEndVertex(end) == nullptr) {
+        return nullptr;
+    }
+    // The main layer to a wall both faces meet, another layer to the wall on
+    // its side of the main layer.
+    const int sideOfMain = mPiece.getSideOfMain();
+    const Wall* met[2] = {wall->findJoinedWall(end, kJoinedOnSide0), wall->findJoinedWall(end, kJoinedOnSide1)};
+    const Wall* other = sideOfMain == 0 || sideOfMain == 1 ? met[sideOfMain] : (met[0] == met[1] ? met[0] : nullptr);
+    return other == wall ? nullptr : other;
+}
+
+bool LayerPieceEnds::closesCornerAt(const WallVertex& vertex) const
+{
+    Wall* wall = mPiece.getWall();
+    WallPart* part = mPiece.getOwner();
+    if (wall == nullptr || part == nullptr || wall->getPlan() == nullptr || mPiece.isBuilding() ||
+        wall->getMainWallOfOwner() != wall) {
+        return false;
+    }
+    const int16_t end = wall->getVertexEnd(&vertex);
+    if ((end != 0 && end != 1) || wall->getEndVertex(end) != &vertex) {
+        return false;
+    }
+    const Wall* found = cornerWallAt(end);
+    if (found == nullptr) {
+        return false;
+    }
+    Wall& other = *const_cast<Wall*>(found);
+    if (other.getMainWallOfOwner() != &other) {
+        return false;
+    }
+    const int16_t otherEnd = other.getVertexEnd(&vertex);
+    if ((otherEnd != 0 && otherEnd != 1) || continueNearlyStraight(*wall, end, other, otherEnd)) {
+        return false;
+    }
+    // The other wall's layer of the same part fitted back to this one.
+    WallLayerPiece& otherMain = other.getPart(part->getPartCode()).getMainLayerPiece();
+    return LayerPieceEnds(otherMain).cornerWallAt(otherEnd) == wall;
+}
+
 void LayerPieceEnds::fitCornerByPriority(const Wall& other, int16_t end, int16_t otherEnd, const WallVertex& vertex,
                                          Location2 points[2]) const
 {
@@ -152,12 +201,8 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
     }
     // The end tangents point from each end into its wall.
     const bool thisEnds = wall->getVertexEnd(&vertex) >= 0;
-    if (thisEnds && otherEnd >= 0) {
-        const Vector2 a = wall->getEndTangent(end);
-        const Vector2 b = other.getEndTangent(otherEnd);
-        if (a.dx * b.dx + a.dy * b.dy < kNearlyStraightCosine - kCornerAngleSlack) {
-            return;
-        }
+    if (thisEnds && otherEnd >= 0 && continueNearlyStraight(*wall, end, other, otherEnd)) {
+        return;
     }
     // The face point that stays: the one further along at the end (further
     // back at the start) for the winner, the other one for the wall that

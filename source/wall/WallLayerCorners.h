@@ -86,6 +86,15 @@ public:
     // parallel is its concentric circle through the staying point.
     void fitCorner(const Wall& other, int16_t end, int16_t otherEnd, bool priority, const WallVertex& vertex,
                    Location2 points[2]) const;
+    // The other wall this piece's end (0 start, 1 end) is fitted to: for the
+    // main layer a wall that both faces meet, for another layer the wall on
+    // its side of the main layer; null for none.
+    const Wall* cornerWallAt(int16_t end) const;
+    // Whether this piece's end at the vertex and the matching layer's end
+    // of the one other wall ending there are fitted to each other as a
+    // corner (not nearly straight): the winner runs through and the other
+    // butts against it, so their layers close the corner between them.
+    bool closesCornerAt(const WallVertex& vertex) const;
     // fitCorner with this wall's priority over the other at the vertex.
     void fitCornerByPriority(const Wall& other, int16_t end, int16_t otherEnd, const WallVertex& vertex,
                              Location2 points[2]) const;

@@ -154,10 +154,10 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
     }
     const int part = mPiece.getOwner()->getPartCode();
     const int16_t side = first ? 0 : 1;
-    const Vector2 right = wall->getRightNormal();
-    const Location2 origin = wall->getEndPoint(0);
     // Directions at the vertex: along a curved wall they turn.
-    const Vector2 along = wall->getTangentAt(vertex->getLocation());
+    const Location2 at = vertex->getLocation();
+    const Vector2 along = wall->getTangentAt(at);
+    const Vector2 right = wall->getRightNormalAt(at);
     double gap = -DBL_MAX;
     for (const Wall* other : vertex->getWalls()) {
         if (other == nullptr || other == wall || other->isInvisible()) {
@@ -171,23 +171,24 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
         if (otherEnd < 0) {
             return false;
         }
-        if (!wall->isParallelToWall(*other, kLayerEndInLineTolerance)) {
+        // In line when their directions at the vertex are: a curved wall
+        // going on along its tangent, or round its circle, is.
+        const Vector2 turn = other->getTangentAt(at);
+        const double cross = along.dx * turn.dy - along.dy * turn.dx;
+        if (std::fabs(cross) >= kLayerEndInLineTolerance) {
             // A wall turning toward the layer's side meets it at a corner.
-            const Vector2 turn = other->getTangentAt(vertex->getLocation());
-            const double cross = along.dx * turn.dy - along.dy * turn.dx;
             if ((first && cross > 0.0) || (!first && cross < 0.0)) {
                 return false;
             }
             continue;
         }
         // The neighbour's surface on the matching side, where it meets the
-        // vertex: the same side when the two run the same way.
+        // vertex (the same side when the two run the same way), as an
+        // offset of this wall's: their normals there are one line.
         const int16_t otherSide = otherEnd != end ? side : int16_t(1 - side);
-        const Location2 at = other->getEndPoint(otherEnd);
-        const Vector2 otherRight = other->getRightNormal();
+        const Vector2 otherRight = other->getRightNormalAt(at);
         const double otherOffset = other->getSurfaceOffset(otherSide, 1);
-        const Location2 p(at.x + otherRight.dx * otherOffset, at.y + otherRight.dy * otherOffset);
-        const double offset = (p.x - origin.x) * right.dx + (p.y - origin.y) * right.dy;
+        const double offset = otherOffset * (otherRight.dx * right.dx + otherRight.dy * right.dy);
         const double step = first ? offset - wall->getSurfaceOffset(0, part) : wall->getSurfaceOffset(1, part) - offset;
         gap = std::max(gap, step);
     }

@@ -143,13 +143,21 @@ void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance)
 
 ElevationLoop applyEndOffsets(const ElevationLoop& loop, int side)
 {
+    return applyEndOffsetsAcross(loop, side == 0 ? 0.0 : 1.0);
+}
+
+ElevationLoop applyEndOffsetsAcross(const ElevationLoop& loop, double share)
+{
     ElevationLoop face = loop;
     for (size_t i = 0; i < face.size(); ++i) {
+        // A negative offset is the side-0 face's move, a positive one the
+        // side-1 face's move back.
         const double offset = face[i].offset;
-        if (side == 0 && offset < 0.0) {
-            offsetLoopEdge(face, i, offset);
-        } else if (side == 1 && offset > 0.0) {
-            offsetLoopEdge(face, i, -offset);
+        const double onSide0 = offset < 0.0 ? offset : 0.0;
+        const double onSide1 = offset > 0.0 ? -offset : 0.0;
+        const double move = onSide0 + (onSide1 - onSide0) * share;
+        if (move != 0.0) {
+            offsetLoopEdge(face, i, move);
         }
     }
     return face;

@@ -36,6 +36,11 @@ bool isWrongWayEndEdge(const ElevationEdge& edge);
 // negative offset moves by it along its right normal, for side 1 every edge
 // with a positive offset by its negation; neighbours are joined again.
 ElevationLoop applyEndOffsets(const ElevationLoop& loop, int side);
+// The outline at a place across the layer: share 0 at its side-0 face, 1 at
+// its side-1 face, other shares between or beyond them. Each edge moves by
+// the share's part of the way between where it lies on the two faces, so
+// that a slanted end runs on in line past the layer's faces.
+ElevationLoop applyEndOffsetsAcross(const ElevationLoop& loop, double share);
 // Moves edge i of a closed loop by distance along its right normal and
 // joins both neighbours to it.
 void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance);

@@ -27,6 +27,7 @@
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallJunctionFill.h"
+#include "wall/WallLayerCorners.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
@@ -504,6 +505,14 @@ int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compo
         }
         const std::vector<std::vector<Location2>> polygons = buildJunctionFill(*wall, *vertex, partCode);
         if (polygons.empty()) {
+            continue;
+        }
+        // The plan's junction polygon lies between the layer ends of the
+        // plan's join. Where two walls' layers are fitted to each other as a
+        // corner instead, the one running through and the butting one close
+        // the corner on their own, and that polygon would lie inside them.
+        if (collectVertexWalls(*vertex, partCode).size() == 2 &&
+            LayerPieceEnds(const_cast<WallLayerPiece&>(*this)).closesCornerAt(*vertex)) {
             continue;
         }
         bool topFailed = false;

@@ -120,13 +120,22 @@ int WallLayerSolidBuilder::build(BRep_Builder& builder, TopoDS_Compound& compoun
             if (std::fabs(to - from) <= 1e-7) {
                 continue;
             }
-            const std::vector<Location2> band = makeBand(loop, run, width);
-            std::vector<Location2> bandA;
-            std::vector<Location2> bandB;
-            for (const Location2& corner : band) {
-                bandA.push_back(wall->getSurfaceParameters(corner, from));
-                bandB.push_back(wall->getSurfaceParameters(corner, to));
-            }
+            // At each of its two offsets the band follows the layer's ends
+            // as they run on across the part: on a curved wall they lie on a
+            // radius, at another place along the chord at every offset.
+            const double f0 = mPiece.getFaceOffset(0);
+            const double f1 = mPiece.getFaceOffset(1);
+            auto bandAt = [&](double offset) {
+                const double share = std::fabs(f1 - f0) > 1e-12 ? (offset - f0) / (f1 - f0) : 0.0;
+                std::vector<Location2> corners;
+                for (const Location2& corner : makeBand(applyEndOffsetsAcross(loop, share), run, width)) {
+                    corners.push_back(wall->getSurfaceParameters(corner, offset));
+                }
+                return corners;
+            };
+            const std::vector<Location2> bandA = bandAt(from);
+            const std::vector<Location2> bandB = bandAt(to);
+            const std::vector<Location2>& band = bandA;
             const Handle(Geom_Surface) surfaceA = wall->makeSurfaceAtOffset(from);
             const Handle(Geom_Surface) surfaceB = wall->makeSurfaceAtOffset(to);
             if (surfaceA.IsNull() || surfaceB.IsNull() || band.size() < 3) {

@@ -43,6 +43,7 @@
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallLayerCorners.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
@@ -1823,6 +1824,45 @@ int boundaryUnder(const Wall& other, const Location2& point)
     return -1;
 }
 
+// The solids of a wall's layers (each junction fill, end wrap or return a
+// solid of its own).
+std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
+        for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+            solids.push_back(it.Current());
+        }
+    }
+    return solids;
+}
+
+// The volume that the layer solids of one wall have in common with those
+// of the other, solid by solid: a common of two compounds whose solids
+// touch can come out empty where they overlap.
+double overlapOfLayerSolids(Wall& a, Wall& b)
+{
+    double common = 0.0;
+    for (const TopoDS_Shape& one : layerSolidsOf(a)) {
+        for (const TopoDS_Shape& other : layerSolidsOf(b)) {
+            BRepAlgoAPI_Common both(one, other);
+            EXPECT_TRUE(both.IsDone());
+            common += solidVolume(both.Shape());
+        }
+    }
+    return common;
+}
+
+// The number of solids a layer's solid is made of.
+int solidCount(const TopoDS_Shape& shape)
+{
+    int count = 0;
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+        ++count;
+    }
+    return count;
+}
+
 // Checks that every layer of the two walls has a valid solid, that each
 // layer's two faces end at the corner on one boundary of the other wall
 // (the end runs along it), and answers the volume the two walls' layers
@@ -1851,15 +1891,7 @@ double checkCurvedCorner(Wall* walls[2], const int16_t ends[2])
                 << "wall " << w << " layer " << i << " offset " << wallFaceOffsetOf(other, side1);
         }
     }
-    double common = 0.0;
-    for (const WallLayerPiece& a : walls[0]->getMainPart().getLayerPieces()) {
-        for (const WallLayerPiece& b : walls[1]->getMainPart().getLayerPieces()) {
-            BRepAlgoAPI_Common both(a.getSolid(), b.getSolid());
-            EXPECT_TRUE(both.IsDone());
-            common += solidVolume(both.Shape());
-        }
-    }
-    return common;
+    return overlapOfLayerSolids(*walls[0], *walls[1]);
 }
 
 // A layer's end is a plane face between its two face points: where it lies
@@ -2034,5 +2066,194 @@ TEST_F(LayerFloor, CurvedWallsGoingOnRoundOneCircleKeepTheirLayerEndsSquareToIt)
             const double sector = sectorVolume(r0, r1, quarter, 96.0);
             EXPECT_NEAR(preciseVolume(piece.getSolid()), sector, sector * 1e-8);
         }
+    }
+}
+
+TEST_F(LayerFloor, AJunctionFillIsLeftOutWhereTheCornerFittingClosesTheCorner)
+{
+    // A wall of type 1 (6.5 thick) ends at a corner where one of type 2 (6
+    // thick) leaves square to it, toward its side 0 or side 1, standing as
+    // high (96) or higher (120). The first is curved (on the circle of
+    // radius 120) or, for comparison, straight. The thicker first wall
+    // answers for the junction, and the plan's junction polygon between the
+    // two walls' main-layer ends is a triangle; but in 3D the corner is
+    // fitted: the winner (the first by plan index, the higher by height)
+    // runs through and the other butts against it, and that triangle would
+    // lie in the layers of both.
+    struct Case {
+        bool curved;
+        bool outward;
+        double height;
+    };
+    const Case cases[] = {
+        {true, true, 120.0}, {true, false, 120.0}, {true, true, 96.0}, {true, false, 96.0},
+        {false, true, 120.0}, {false, false, 120.0}, {false, true, 96.0}, {false, false, 96.0},
+    };
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.curved ? "curved" : "straight") + (c.outward ? " out " : " in ") +
+                     std::to_string(c.height));
+        Wall* first = c.curved ? addArcWallBetween(*this, {x, 0.0}, 120.0, 0.0, 1.5, false, 1)
+                               : addWall({x, 0.0}, {x + 180.0, 0.0}, 1);
+        x += 1000.0;
+        const Location2 p = first->getEndPoint(1);
+        // Away from the centre is side 1 of the curved wall, and the left
+        // (+y) is side 0 of the straight one.
+        const Vector2 square = c.curved ? Vector2(std::cos(1.5), std::sin(1.5), 1.0) : Vector2(0.0, 1.0, 1.0);
+        const double s = c.outward ? 80.0 : -80.0;
+        Wall* second =
+            addWall(p, {p.x + square.dx * s, p.y + square.dy * s}, 2, c.height, first->getVertices().back());
+        const WallVertex& corner = *first->getVertices().back();
+        ASSERT_EQ(&corner, second->getVertices().front().get());
+        const bool secondWins = c.height > 96.0;
+        EXPECT_EQ(LayerPieceEnds(second->getMainPart().getMainLayerPiece()).hasPriorityOver(*first, corner),
+                  secondWins);
+        const std::vector<std::vector<Location2>> polygons = buildJunctionFill(*first, corner, 0);
+        ASSERT_EQ(polygons.size(), 1u);
+        EXPECT_EQ(polygons[0].size(), 3u);
+        const double volume = floorVolume({first, second});
+        const double overlap = overlapOfLayerSolids(*first, *second);
+        // A layer's plane end against a curved face: the chord's sliver (on
+        // the hollow side a gap).
+        EXPECT_LT(overlap, c.curved ? chordSlivers({6.0}, 117.75, c.height) : 1e-6);
+        // The first wall's main layer is its own band alone, with no fill.
+        const TopoDS_Shape& main = first->getMainPart().getMainLayerPiece().getSolid();
+        EXPECT_EQ(solidCount(main), 1);
+        if (!c.curved && secondWins) {
+            // It butts against the second wall's face, 3 short of the
+            // corner; the second runs through to the first's main layer's
+            // far face, 1.75 or 2.25 past the line.
+            EXPECT_NEAR(solidVolume(main), 4.0 * 177.0 * 96.0, 1e-6);
+            const double past = c.outward ? 1.75 : 2.25;
+            const double footprint = 6.5 * 183.0 * 96.0 + 6.5 * 96.0 - 6.0 * (3.25 + past) * 96.0 +
+                                     6.0 * (80.0 + past) * 120.0;
+            EXPECT_NEAR(volume, footprint, footprint * 1e-9);
+        }
+    }
+}
+
+TEST_F(LayerFloor, ACurvedWallGoingOnAlongItsTangentIntoAThinnerWallCoversTheStepWithItsOuterLayers)
+{
+    // Type 4: one layer 2 thick about the line. A curved wall of type 1 on
+    // the circle of radius 120 goes on at its end into a thin wall: a
+    // straight one along its end tangent, or a curved one on the same
+    // circle. Both surfaces of the thin wall lie 2.25 inside the thick
+    // one's, measured across the walls at the vertex.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    double x = 0.0;
+    for (const bool curvedNext : {false, true}) {
+        SCOPED_TRACE(curvedNext);
+        Wall* arc = addArcWallBetween(*this, {x, 0.0}, 120.0, 0.0, 1.5, false, 1);
+        const Location2 p = arc->getEndPoint(1);
+        const Vector2 ahead(-std::sin(1.5), std::cos(1.5), 1.0);
+        Wall* next = curvedNext ? addArcWallBetween(*this, {x, 0.0}, 120.0, 1.5, 2.5, false, thin,
+                                                    arc->getVertices().back())
+                                : addWall(p, {p.x + ahead.dx * 100.0, p.y + ahead.dy * 100.0}, thin, 96.0,
+                                          arc->getVertices().back());
+        x += 1000.0;
+        ASSERT_EQ(arc->getVertices().back(), next->getVertices().front());
+        for (const int32_t layer : {0, 2}) {
+            WallLayerPiece& piece = arc->getMainPart().getLayerPiece(layer);
+            ElevationLoop outline;
+            LayerOutlineBuilder(piece).buildPieceOutline(outline);
+            ASSERT_FALSE(outline.empty());
+            const ElevationLoop before = outline;
+            WallLayerEnds(piece).shapeEndEdges(outline);
+            int ends = 0;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                if ((outline[i].flags & wPolyEdge::kEndEnd) == 0) {
+                    continue;
+                }
+                ++ends;
+                EXPECT_NEAR(outline[i].value2, 2.25, 1e-9) << layer;
+                // Moved out along the wall by the layer's thickness.
+                EXPECT_NEAR(outline[i].a.x - before[i].a.x, piece.getThickness(), 1e-9) << layer;
+            }
+            EXPECT_EQ(ends, 1) << layer;
+        }
+        // The main layer and the thin wall keep their ends.
+        WallLayerPiece& main = arc->getMainPart().getLayerPiece(1);
+        ElevationLoop outline;
+        LayerOutlineBuilder(main).buildPieceOutline(outline);
+        WallLayerEnds(main).shapeEndEdges(outline);
+        for (const ElevationEdge& edge : outline) {
+            EXPECT_EQ(edge.value2, 0.0);
+        }
+    }
+}
+
+TEST_F(LayerFloor, TheTopSetbackAtACurvedWallsCornerIsWhereTheFacesCircleCrossesTheOthersFace)
+{
+    // A curved wall of type 1 (faces 3.25 either side, on circles of radius
+    // 123.25 and 116.75 about the origin) ends at angle 1.5, where a
+    // straight wall of type 2 (faces 3 either side) leaves straight out
+    // from the centre. On the inside of the corner the curved wall's outer
+    // face crosses the straight wall's face 3 back along the end tangent,
+    // on the outside its inner face crosses the other 3 ahead.
+    Wall* arc = addArcWallBetween(*this, {0.0, 0.0}, 120.0, 0.0, 1.5, false, 1);
+    const Location2 p = arc->getEndPoint(1);
+    const Vector2 out(std::cos(1.5), std::sin(1.5), 1.0);
+    const Vector2 ahead(-std::sin(1.5), std::cos(1.5), 1.0);
+    Wall* straight = addWall(p, {p.x + out.dx * 80.0, p.y + out.dy * 80.0}, 2, 96.0, arc->getVertices().back());
+    // Where the circle of the radius crosses the line 3 ahead (or back) of
+    // the corner square to it: how far out from the centre that lies.
+    auto outAt = [](double radius) { return std::sqrt(radius * radius - 9.0); };
+    const Location2 inside(outAt(123.25) * out.dx - 3.0 * ahead.dx, outAt(123.25) * out.dy - 3.0 * ahead.dy);
+    const Location2 outside(outAt(116.75) * out.dx + 3.0 * ahead.dx, outAt(116.75) * out.dy + 3.0 * ahead.dy);
+    // The curved wall measures along its chord (at 0.75 to the end
+    // tangent, so both lie near its end); the setback is from its end.
+    const double length = arc->getLength();
+    const double insideBack = length - arc->getDistanceAlong(inside);
+    const double outsideBack = length - arc->getDistanceAlong(outside);
+    // The main layer takes the further back of the two; the last layer
+    // looks only at its side 1 (away from the centre), the first at side 0.
+    EXPECT_NEAR(arc->getMainPart().getLayerPiece(1).getTopSetback(1), std::max(insideBack, outsideBack), 1e-9);
+    EXPECT_NEAR(arc->getMainPart().getLayerPiece(2).getTopSetback(1), insideBack, 1e-9);
+    EXPECT_NEAR(arc->getMainPart().getLayerPiece(0).getTopSetback(1), outsideBack, 1e-9);
+    EXPECT_EQ(arc->getMainPart().getLayerPiece(1).getTopSetback(0), -DBL_MAX) << "a free end sets nothing back";
+    // The straight wall, from its start out: its faces meet the curved
+    // wall's circles, the inside one 3.2 and more along it.
+    EXPECT_NEAR(straight->getMainPart().getLayerPiece(0).getTopSetback(0), outAt(123.25) - 120.0, 1e-9);
+}
+
+TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
+{
+    // A lone curved wall of type 1 (radius 120 from angle 0 to 1.5): its
+    // layers end on the radii of the arc's ends, which cross its chord (the
+    // measure along the wall) at 0.75 from square. The first layer runs on
+    // one unit (along the chord) past each free end, and its wrap covers the
+    // rest of the part there, beyond the other layers' ends: at radius r
+    // the ends' feet on the chord lie r sin 0.75 from its middle, so a unit
+    // further spans asin(sin 0.75 + 1 / r) - 0.75 of the circle.
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise);
+        Wall* wall = addArcWall(*this, 1, clockwise);
+        floorVolume({wall});
+        const std::vector<TopoDS_Shape> solids = layerSolidsOf(*wall);
+        double volume = 0.0;
+        for (const TopoDS_Shape& solid : solids) {
+            volume += preciseVolume(solid);
+        }
+        ASSERT_GE(solids.size(), 5u) << "three layers and two wraps";
+        double overlap = 0.0;
+        for (size_t i = 0; i < solids.size(); ++i) {
+            for (size_t j = i + 1; j < solids.size(); ++j) {
+                overlap += solidVolume(BRepAlgoAPI_Common(solids[i], solids[j]).Shape());
+            }
+        }
+        EXPECT_LT(overlap, 1e-6);
+        const int steps = 400;
+        const double h = (123.25 - 116.75) / steps;
+        auto strip = [](double r) { return r * (std::asin(std::sin(0.75) + 1.0 / r) - 0.75); };
+        double beyond = strip(116.75) + strip(123.25);
+        for (int k = 1; k < steps; ++k) {
+            beyond += strip(116.75 + k * h) * (k % 2 == 1 ? 4.0 : 2.0);
+        }
+        beyond *= h / 3.0;
+        // Within 1e-7: a wrap built on the chord's end lines left out or
+        // doubled some 3e-4.
+        const double expected = sectorVolume(116.75, 123.25, 1.5, 96.0) + 2.0 * beyond * 96.0;
+        EXPECT_NEAR(volume, expected, expected * 1e-7);
     }
 }
