@@ -337,22 +337,32 @@ void expectFootingsUnderTheBottoms(Document& document)
     }
 }
 
-TEST(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZeroStaysTheFoundationWhenReopened)
-{
+// A real document whose first floor is a closed rectangle of walls, and
+// the foundation Build Foundation makes under it.
+struct FoundationRebuild : ::testing::Test {
+    plan* buildUnderARectangle()
+    {
+        newBlankDocument(drawn, false);
+        plan* first = drawn != nullptr ? drawn->getFloorPlan(1) : nullptr;
+        if (first == nullptr) {
+            return nullptr;
+        }
+        walls.floor = first;
+        walls.loop({Location2(0, 0), Location2(240, 0), Location2(240, 192), Location2(0, 192)});
+        drawn->rebuildIfNeeded(nullptr);
+        drawn->getGenInfo()->makeDefault(26);
+        foundation settings(*getDefaultFoundation(first));
+        return buildFoundationFloor(*first, nullptr, &settings, 0);
+    }
     testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(false);
+    UnitSystemGuard units{false};
     std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* first = drawn->getFloorPlan(1);
-    ASSERT_NE(first, nullptr);
     rooms_test::WallPlan walls;
-    walls.floor = first;
-    walls.loop({Location2(0, 0), Location2(240, 0), Location2(240, 192), Location2(0, 192)});
-    drawn->rebuildIfNeeded(nullptr);
-    drawn->getGenInfo()->makeDefault(26);
-    foundation settings(*getDefaultFoundation(first));
-    plan* made = buildFoundationFloor(*first, nullptr, &settings, 0);
+};
+
+TEST_F(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZeroStaysTheFoundationWhenReopened)
+{
+    plan* made = buildUnderARectangle();
     ASSERT_NE(made, nullptr);
     ASSERT_TRUE(made->isFoundationFloor());
 
@@ -398,22 +408,11 @@ TEST(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZer
 
 // The foundation's stem walls made 12 in taller: at the next rebuild the
 // walls' bottoms go deeper and their footings with them.
-TEST(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
+TEST_F(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(false);
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* first = drawn->getFloorPlan(1);
-    rooms_test::WallPlan walls;
-    walls.floor = first;
-    walls.loop({Location2(0, 0), Location2(240, 0), Location2(240, 192), Location2(0, 192)});
-    drawn->rebuildIfNeeded(nullptr);
-    drawn->getGenInfo()->makeDefault(26);
-    foundation settings(*getDefaultFoundation(first));
-    plan* made = buildFoundationFloor(*first, nullptr, &settings, 0);
+    plan* made = buildUnderARectangle();
     ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->isFoundationFloor());
     drawn->makeAllPlats();
     const std::vector<double> before = foundationBottoms(*drawn);
     ASSERT_EQ(before.size(), 4u);
