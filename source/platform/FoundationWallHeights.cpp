@@ -277,10 +277,37 @@ void setBottomFromRooms(Wall& wall)
     });
 }
 
-bool lowerWallBottom(Wall& wall)
+namespace {
+
+// Whether a wall joined at one of the wall's ends answers a bottom there:
+// a new wall's default bottom is then that wall's.
+bool joinedWallGivesBottom(const Wall& wall)
+{
+    for (int16_t end = 0; end < 2; ++end) {
+        const WallVertex* vertex = wall.getEndVertex(end);
+        if (vertex == nullptr) {
+            continue;
+        }
+        for (const Wall* other : vertex->getWalls()) {
+            bool failed = true;
+            if (other != nullptr && other != &wall) {
+                other->getHeightAt(wall.getEndPoint(end), WallHeightSegment::kBase, 0, failed);
+            }
+            if (!failed) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool lowerWallBottom(Wall& wall, bool newWall)
 {
     plan* floor = wall.getFloor();
-    if (floor == nullptr || !wall.isFoundationWall() || !wall.isBottomHeightAuto()) {
+    if (floor == nullptr || !wall.isFoundationWall() || !wall.isBottomHeightAuto() ||
+        (newWall && joinedWallGivesBottom(wall))) {
         return false;
     }
     const double stored = floor->getFineIncrement();
@@ -289,7 +316,7 @@ bool lowerWallBottom(Wall& wall)
     const double length = wall.getLength();
     bool moved = false;
     for (WallHeightSegment& segment : wall.getHeightSegments()) {
-        if (segment.getKind() != WallHeightSegment::kBase || !madeByRebuild(segment)) {
+        if (segment.getKind() != WallHeightSegment::kBase || !(newWall || madeByRebuild(segment))) {
             continue;
         }
         double drop = slab;
@@ -336,6 +363,8 @@ void lowerFoundationWalls(Document& document, int32_t floorIndex)
     for (int32_t i = 0; i < walls.size(); ++i) {
         if (Wall* wall = walls.getAt(i)) {
             lowerWallBottom(*wall);
+            // The footing follows the bottoms.
+            wall->refreshFooting();
         }
     }
 }

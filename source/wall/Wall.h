@@ -312,9 +312,15 @@ public:
     // platform or room heights, or from the walls joined at its ends.
     void addDefaultTopAndBottom();
     // The heights of a newly drawn wall: its default top and bottom, the
-    // foundation top offset; nothing off a floor or on a floor without room
+    // foundation top offset, its bottoms lowered and its footing made as the
+    // foundation asks; nothing off a floor or on a floor without room
     // defaults.
     void setDefaultHeights();
+    // A new foundation wall's bottoms go under the floor structure beside it
+    // as the rebuild takes them (not when a joined wall gave them).
+    void lowerFoundationBottoms();
+    // The footing of a foundation wall follows its bottoms.
+    void applyFoundationHeights();
     // On a foundation wall of a plan whose default foundation has a drop
     // and a second value, unless its core material or that of the wall on
     // it says otherwise: its tops (but those from platform edges) come down

@@ -27,7 +27,7 @@ void Wall::build3DFaces(plan3D& model)
 namespace {
 
 // The parts a wall shows in 3D: its main part, the lower part of a pony
-// wall, and the footing part while it is shown.
+// wall, and the footing of a foundation wall that has one.
 template <class Visit>
 void forEachShownPart(Wall& wall, Visit&& visit)
 {
@@ -35,7 +35,7 @@ void forEachShownPart(Wall& wall, Visit&& visit)
     if (wall.isPonyWall()) {
         visit(wall.getLowerPart());
     }
-    if (wall.isShowingFootingPart()) {
+    if (wall.hasFooting()) {
         visit(wall.getFootingPart());
     }
 }

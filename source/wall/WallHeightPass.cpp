@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "platform/FoundationWallHeights.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "rooms/RoomWallSide.h"
@@ -373,6 +374,18 @@ void Wall::setDefaultHeights()
 {
     addDefaultTopAndBottom();
     applyFoundationTopOffset();
+    lowerFoundationBottoms();
+    applyFoundationHeights();
+}
+
+void Wall::lowerFoundationBottoms()
+{
+    lowerWallBottom(*this, true);
+}
+
+void Wall::applyFoundationHeights()
+{
+    refreshFooting();
 }
 
 namespace {

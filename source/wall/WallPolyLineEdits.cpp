@@ -328,8 +328,10 @@ bool WallPolyLine::applyToWall()
     if (footingSwitchOff) {
         wall->setAutoFootingBottom(false);
     }
+    // The footing follows edited bottoms unless its own bottom was edited
+    // too (then it is no longer automatic and keeps the edit).
     if (bottomSwitchOff) {
-        wall->rebuildFootingSegments();
+        wall->refreshFooting();
     }
     wall->invalidatePartSolids();
     return true;

@@ -1,5 +1,6 @@
 // The document's floor commands: inserting and deleting storeys with what
 // stands above them, and building the foundation.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -304,22 +305,64 @@ std::vector<double> foundationBottoms(Document& document)
     return bottoms;
 }
 
-TEST(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZeroStaysTheFoundationWhenReopened)
+// Every foundation wall of floor 0 has its footing one footing height under
+// each of its bottoms, over the same stretch.
+void expectFootingsUnderTheBottoms(Document& document)
 {
+    plan* floor = document.getFloorPlan(0);
+    ASSERT_NE(floor, nullptr);
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        const Wall* wall = floor->getWalls().getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        ASSERT_TRUE(wall->hasFooting());
+        std::vector<WallHeightSegment> bottoms;
+        std::vector<WallHeightSegment> footings;
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            if (s.getKind() == WallHeightSegment::kBase) {
+                bottoms.push_back(s);
+            } else if (s.getKind() == WallHeightSegment::kFootingBottom) {
+                footings.push_back(s);
+            }
+        }
+        ASSERT_FALSE(bottoms.empty());
+        ASSERT_EQ(footings.size(), bottoms.size()) << "wall " << i;
+        for (size_t k = 0; k < bottoms.size(); ++k) {
+            for (int16_t end = 0; end < 2; ++end) {
+                EXPECT_DOUBLE_EQ(footings[k].getHeight(end), bottoms[k].getHeight(end) - wall->getFootingHeight());
+                EXPECT_DOUBLE_EQ(footings[k].getPosition(end), bottoms[k].getPosition(end));
+            }
+        }
+    }
+}
+
+// A real document whose first floor is a closed rectangle of walls, and
+// the foundation Build Foundation makes under it.
+struct FoundationRebuild : ::testing::Test {
+    plan* buildUnderARectangle()
+    {
+        newBlankDocument(drawn, false);
+        plan* first = drawn != nullptr ? drawn->getFloorPlan(1) : nullptr;
+        if (first == nullptr) {
+            return nullptr;
+        }
+        walls.floor = first;
+        walls.loop({Location2(0, 0), Location2(240, 0), Location2(240, 192), Location2(0, 192)});
+        drawn->rebuildIfNeeded(nullptr);
+        drawn->getGenInfo()->makeDefault(26);
+        foundation settings(*getDefaultFoundation(first));
+        return buildFoundationFloor(*first, nullptr, &settings, 0);
+    }
     testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(false);
+    UnitSystemGuard units{false};
     std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* first = drawn->getFloorPlan(1);
-    ASSERT_NE(first, nullptr);
     rooms_test::WallPlan walls;
-    walls.floor = first;
-    walls.loop({Location2(0, 0), Location2(240, 0), Location2(240, 192), Location2(0, 192)});
-    drawn->rebuildIfNeeded(nullptr);
-    drawn->getGenInfo()->makeDefault(26);
-    foundation settings(*getDefaultFoundation(first));
-    plan* made = buildFoundationFloor(*first, nullptr, &settings, 0);
+};
+
+TEST_F(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZeroStaysTheFoundationWhenReopened)
+{
+    plan* made = buildUnderARectangle();
     ASSERT_NE(made, nullptr);
     ASSERT_TRUE(made->isFoundationFloor());
 
@@ -340,8 +383,12 @@ TEST(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZer
         EXPECT_DOUBLE_EQ(bottom, stem);
         EXPECT_DOUBLE_EQ(bottom, -36.0);
     }
+    // The walls Build Foundation made stand on their footings, 8 in high.
+    EXPECT_DOUBLE_EQ(made->getWalls().getAt(0)->getFootingHeight(), 8.0);
+    expectFootingsUnderTheBottoms(*drawn);
     drawn->makeAllPlats();
     EXPECT_EQ(foundationBottoms(*drawn), once);
+    expectFootingsUnderTheBottoms(*drawn);
 
     // Saved and opened: floor 0 is the foundation again, the first floor
     // is not, and the rebuild gives the same bottoms.
@@ -356,6 +403,29 @@ TEST(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZer
     EXPECT_FALSE(opened->getFloorPlan(1)->isFoundationFloor());
     opened->makeAllPlats();
     EXPECT_EQ(foundationBottoms(*opened), once);
+    expectFootingsUnderTheBottoms(*opened);
+}
+
+// The foundation's stem walls made 12 in taller: at the next rebuild the
+// walls' bottoms go deeper and their footings with them.
+TEST_F(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
+{
+    plan* made = buildUnderARectangle();
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->isFoundationFloor());
+    drawn->makeAllPlats();
+    const std::vector<double> before = foundationBottoms(*drawn);
+    ASSERT_EQ(before.size(), 4u);
+    roomParam* defaults = made->getRoomParam();
+    ASSERT_NE(defaults, nullptr);
+    defaults->setStemWallHeight(defaults->getStemWallHeight() + int32_t(std::lround(12.0 / made->getFineIncrement())));
+    drawn->makeAllPlats();
+    const std::vector<double> after = foundationBottoms(*drawn);
+    ASSERT_EQ(after.size(), 4u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_LT(after[i], before[i] - 4.0) << "the bottoms went deeper";
+    }
+    expectFootingsUnderTheBottoms(*drawn);
 }
 
 } // namespace

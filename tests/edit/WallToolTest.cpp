@@ -521,6 +521,24 @@ TEST_F(WallToolFixture, InvisibleAndRetainingWallsCarryTheirFlagsAndTheFoundatio
     EXPECT_FALSE(retaining.isInvisible());
     EXPECT_DOUBLE_EQ(retaining.getFootingThickness(), settings->getFootingWidth() * gFineIncrement);
     EXPECT_DOUBLE_EQ(retaining.getFootingHeight(), settings->getFootingHeight() * gFineIncrement);
+    // It is drawn standing on its footing: one footing height under each of
+    // its bottoms, over the same stretch.
+    std::vector<WallHeightSegment> bottoms;
+    std::vector<WallHeightSegment> footings;
+    for (const WallHeightSegment& s : retaining.getHeightSegments()) {
+        if (s.getKind() == WallHeightSegment::kBase) {
+            bottoms.push_back(s);
+        } else if (s.getKind() == WallHeightSegment::kFootingBottom) {
+            footings.push_back(s);
+        }
+    }
+    ASSERT_FALSE(bottoms.empty());
+    ASSERT_EQ(footings.size(), bottoms.size());
+    for (size_t i = 0; i < bottoms.size(); ++i) {
+        EXPECT_DOUBLE_EQ(footings[i].getHeight(0), bottoms[i].getHeight(0) - retaining.getFootingHeight());
+        EXPECT_DOUBLE_EQ(footings[i].getPosition(0), bottoms[i].getPosition(0));
+        EXPECT_DOUBLE_EQ(footings[i].getPosition(1), bottoms[i].getPosition(1));
+    }
 }
 
 TEST_F(WallToolFixture, ADeckEdgeIsAnInvisibleCopyOfTheDeckRailingPrototype)

@@ -27,6 +27,7 @@
 #include "wall/WallLayerPiece.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
+#include "wall/foundation.h"
 
 namespace {
 
@@ -601,6 +602,53 @@ TEST_F(WallFacesFloor, AWallsSurfaceIsItsFacesInItsFloorsModelOfTheFacesKindAndS
     wall->collectRelatedFaces(*faces[0], surface);
     EXPECT_EQ(surface, expected);
     floor->setPlan3D(shared);
+}
+
+// A foundation wall's footing is in its floor's model: faces of the footing
+// kind, as wide as the footing and reaching from the wall's bottom down to
+// the footing's; on piers there is none.
+TEST_F(WallFacesFloor, AFoundationWallsFootingIsInTheModelUnlessTheFoundationStandsOnPiers)
+{
+    auto* settings = dynamic_cast<foundation*>(document.getGenInfo()->getDefault(26));
+    ASSERT_NE(settings, nullptr);
+    for (const int16_t kind : {foundation::kWallsWithFootings, foundation::kPiers}) {
+        settings->setKind(kind);
+        const double y = kind == foundation::kPiers ? 500.0 : 0.0;
+        Wall* wall = addWall({0, y}, {120, y});
+        wall->setFoundationWall(true);
+        wall->setFootingThickness(16.0);
+        wall->setFootingHeight(8.0);
+        setHeights(*wall, -20.0, 24.0);
+        wall->refreshFooting();
+        plan3D model(floor, document.getGenInfo());
+        std::vector<Face*> footing;
+        double lowestMain = 1e300;
+        for (Face* face : facesOf(model, *wall)) {
+            if (face->mKind == 64) {
+                footing.push_back(face);
+            } else {
+                lowestMain = std::min(lowestMain, lowestZ({face}));
+            }
+        }
+        EXPECT_DOUBLE_EQ(lowestMain, -20.0) << kind;
+        if (kind == foundation::kPiers) {
+            EXPECT_TRUE(footing.empty());
+            continue;
+        }
+        ASSERT_FALSE(footing.empty());
+        double low = 1e300, high = -1e300, near = 1e300, far = -1e300;
+        for (const Face* face : footing) {
+            for (const Location3& p : face->getVertices()) {
+                low = std::min(low, p.z);
+                high = std::max(high, p.z);
+                near = std::min(near, p.y - y);
+                far = std::max(far, p.y - y);
+            }
+        }
+        EXPECT_NEAR(low, -28.0, 1e-9);
+        EXPECT_NEAR(high, -20.0, 1e-9);
+        EXPECT_NEAR(far - near, 16.0, 1e-9);
+    }
 }
 
 namespace {

@@ -264,6 +264,68 @@ TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
                 undropped - 1.5 * gRoundUnitsPerInch, 1e-9);
 }
 
+// A new foundation wall goes as deep as the rebuild takes one: its bottom
+// under the foundation's 4 in slab, unless a joined wall gave it its bottom
+// or it is a retaining wall (its bottom is its own); and its footing, one
+// footing height under the bottom along the whole wall, unless the
+// foundation stands on piers.
+TEST_F(HeightFloor, ANewFoundationWallGoesUnderTheSlabAndGetsItsFootingAtOnce)
+{
+    auto* defaults = new foundation();
+    document.getGenInfo()->setDefaultObject(26, defaults);
+    ASSERT_DOUBLE_EQ(defaults->getSlabThickness() * floor->getFineIncrement(), 4.0);
+    const double base = floor->getFloorElevation();
+    struct Case {
+        const char* name;
+        bool foundationWall;
+        bool retaining;
+        int16_t kind;
+        bool joined; // joined at its start to a foundation wall with a bottom 30 below
+        double bottom; // below the floor's level
+        bool footing;
+    } cases[] = {
+        {"foundation wall", true, false, foundation::kWallsWithFootings, false, -4.0, true},
+        {"retaining wall", true, true, foundation::kWallsWithFootings, false, 0.0, true},
+        {"joined to a foundation wall", true, false, foundation::kWallsWithFootings, true, -30.0, true},
+        {"on piers", true, false, foundation::kPiers, false, -4.0, false},
+        {"not a foundation wall", false, false, foundation::kWallsWithFootings, false, 0.0, false},
+    };
+    double y = 0.0;
+    for (const Case& c : cases) {
+        y += 500.0;
+        defaults->setKind(c.kind);
+        Wall* wall = addWall({0, y}, {100, y});
+        wall->setFoundationWall(c.foundationWall);
+        wall->setWallOption18(c.retaining);
+        if (c.joined) {
+            Wall* other = addWall({0, y}, {0, y + 100});
+            other->setFoundationWall(true);
+            other->getHeightSegments() = {heightSpan(2, 0, 100, base - 30.0, base - 30.0, 0, 0)};
+            join(other, 0, wall);
+        }
+        wall->setDefaultHeights();
+        const auto bottoms = segmentsOfKind(*wall, 2);
+        const auto footings = segmentsOfKind(*wall, 16);
+        ASSERT_FALSE(bottoms.empty()) << c.name;
+        for (const WallHeightSegment& b : bottoms) {
+            EXPECT_DOUBLE_EQ(b.getHeight(0), base + c.bottom) << c.name;
+            EXPECT_DOUBLE_EQ(b.getHeight(1), base + c.bottom) << c.name;
+        }
+        if (!c.footing) {
+            EXPECT_TRUE(footings.empty()) << c.name;
+            continue;
+        }
+        ASSERT_DOUBLE_EQ(wall->getFootingHeight(), 8.0);
+        ASSERT_EQ(footings.size(), bottoms.size()) << c.name;
+        for (size_t i = 0; i < footings.size(); ++i) {
+            EXPECT_DOUBLE_EQ(footings[i].getHeight(0), base + c.bottom - 8.0) << c.name;
+            EXPECT_DOUBLE_EQ(footings[i].getHeight(1), base + c.bottom - 8.0) << c.name;
+            EXPECT_DOUBLE_EQ(footings[i].getPosition(0), 0.0) << c.name;
+            EXPECT_DOUBLE_EQ(footings[i].getPosition(1), 100.0) << c.name;
+        }
+    }
+}
+
 TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
 {
     Wall* wall = addWall({0, 0}, {100, 0});

@@ -136,6 +136,38 @@ TEST_F(OutlineEditFloor, DraggingTheBottomDownLowersOnlyTheWallsBottom)
     EXPECT_NE(wall->getWallFlags() & 0x200u, 0u);
 }
 
+// The footing's outline of a foundation wall runs from the wall's bottom
+// down to the footing's. Its top dragged down lowers the wall's bottom and
+// the footing follows one footing height under it; with its bottom dragged
+// in the same edit, the footing keeps the edit and is no longer automatic.
+TEST_F(OutlineEditFloor, AFootingFollowsAnEditedBottomUnlessItsOwnBottomWasEditedToo)
+{
+    ASSERT_NE(document.getGenInfo()->getDefault(26), nullptr) << "the foundation that gives walls footings";
+    for (const bool footingEdited : {false, true}) {
+        Wall* wall = addWall({0, footingEdited ? 300.0 : 0.0}, {120, footingEdited ? 300.0 : 0.0});
+        wall->setFoundationWall(true);
+        wall->refreshFooting();
+        ASSERT_EQ(segmentsOfKind(*wall, 16).size(), 1u);
+        ASSERT_DOUBLE_EQ(segmentsOfKind(*wall, 16)[0].getHeight(0), -8.0);
+        const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 3, 0);
+        outline->offsetEdge(edgeWith(*outline, wPolyEdge::kTopEdge), -4.0, nullptr);
+        if (footingEdited) {
+            outline->offsetEdge(edgeWith(*outline, wPolyEdge::kBottomEdge), 6.0, nullptr);
+        }
+        outline->update(0);
+        const std::vector<WallHeightSegment> bottoms = segmentsOfKind(*wall, 2);
+        ASSERT_EQ(bottoms.size(), 1u) << footingEdited;
+        EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), -4.0) << footingEdited;
+        const std::vector<WallHeightSegment> footings = segmentsOfKind(*wall, 16);
+        ASSERT_EQ(footings.size(), 1u) << footingEdited;
+        EXPECT_DOUBLE_EQ(footings[0].getHeight(0), footingEdited ? -14.0 : -12.0) << footingEdited;
+        EXPECT_DOUBLE_EQ(footings[0].getHeight(1), footingEdited ? -14.0 : -12.0) << footingEdited;
+        EXPECT_DOUBLE_EQ(footings[0].getPosition(0), 0.0) << footingEdited;
+        EXPECT_DOUBLE_EQ(footings[0].getPosition(1), 120.0) << footingEdited;
+        EXPECT_EQ(wall->isAutoFootingBottom(), !footingEdited);
+    }
+}
+
 TEST_F(OutlineEditFloor, ANearlyLevelTopIsLevelledAtItsMeanAndASteeperOneKept)
 {
     struct Case {
