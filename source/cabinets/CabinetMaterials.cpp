@@ -183,6 +183,23 @@ void forEachMemberMaterialPart(SparsePtrArray<lobject*>* members, Each each)
     }
 }
 
+// Every face of the cabinet, then the symbol of every one of its ten slots
+// that holds one.
+template <typename FaceStep, typename SymbolStep>
+void forEachFaceAndSlotSymbol(const cabinet& box, FaceStep onFace, SymbolStep onSymbol)
+{
+    for (int side = 0; side < cabinet::ALLSIDES; ++side) {
+        if (cabFaceSpec* face = box.getCabFace(side)) {
+            onFace(*face);
+        }
+    }
+    for (int32_t slot = 0; slot < cabinet::kSymbolSlotCount; ++slot) {
+        if (baseSymbol* symbol = box.getSymbol(slot)) {
+            onSymbol(*symbol);
+        }
+    }
+}
+
 } // namespace
 
 void cabinet::recordMaterials(const genPlanInfo* info)
@@ -192,16 +209,8 @@ void cabinet::recordMaterials(const genPlanInfo* info)
     if (info == nullptr) {
         info = mPlan != nullptr ? mPlan->getGenInfo() : nullptr;
     }
-    for (int side = 0; side < ALLSIDES; ++side) {
-        if (cabFaceSpec* face = getCabFace(side)) {
-            face->recordSectionMaterials(info);
-        }
-    }
-    for (int32_t slot = 0; slot < kSymbolSlotCount; ++slot) {
-        if (baseSymbol* symbol = getSymbol(slot)) {
-            symbol->recordMaterials(info);
-        }
-    }
+    forEachFaceAndSlotSymbol(
+        *this, [info](cabFaceSpec& face) { face.recordSectionMaterials(info); }, [info](baseSymbol& symbol) { symbol.recordMaterials(info); });
     if (info == nullptr) {
         return;
     }
@@ -216,16 +225,8 @@ void cabinet::recordMaterials(const genPlanInfo* info)
 void cabinet::dropRecordedMaterials()
 {
     MaterialObject::dropRecordedMaterials();
-    for (int side = 0; side < ALLSIDES; ++side) {
-        if (cabFaceSpec* face = getCabFace(side)) {
-            face->dropSectionMaterials();
-        }
-    }
-    for (int32_t slot = 0; slot < kSymbolSlotCount; ++slot) {
-        if (baseSymbol* symbol = getSymbol(slot)) {
-            symbol->dropRecordedMaterials();
-        }
-    }
+    forEachFaceAndSlotSymbol(
+        *this, [](cabFaceSpec& face) { face.dropSectionMaterials(); }, [](baseSymbol& symbol) { symbol.dropRecordedMaterials(); });
     forEachMemberMaterialPart(mSubObjects.get(), [](MaterialObject& own) { own.dropRecordedMaterials(); });
 }
 
@@ -242,16 +243,8 @@ void cabinet::propagateAttribute(genPlanInfo& info)
         }
     }
     clearMaterials();
-    for (int side = 0; side < ALLSIDES; ++side) {
-        if (cabFaceSpec* face = getCabFace(side)) {
-            face->resolveSectionMaterials(info);
-        }
-    }
-    for (int32_t slot = 0; slot < kSymbolSlotCount; ++slot) {
-        if (baseSymbol* symbol = getSymbol(slot)) {
-            symbol->registerMaterials(info);
-        }
-    }
+    forEachFaceAndSlotSymbol(
+        *this, [&info](cabFaceSpec& face) { face.resolveSectionMaterials(info); }, [&info](baseSymbol& symbol) { symbol.registerMaterials(info); });
     forEachMemberMaterialPart(mSubObjects.get(), [&info](MaterialObject& own) { own.registerMaterials(info); });
 }
 
