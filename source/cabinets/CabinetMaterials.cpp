@@ -258,7 +258,10 @@ void cabinet::detachFromDocument()
             }
         }
     }
-    attachToPlan(nullptr);
+    // It leaves the plan's cabinet list before it forgets the plan, so that
+    // the list never keeps a cabinet that no longer knows it.
+    detach();
+    joinPlan(nullptr);
     if (hasManager()) {
         releaseIdentity();
     }

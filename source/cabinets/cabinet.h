@@ -1019,8 +1019,8 @@ public:
     void propagateAttribute(genPlanInfo& info);
     void registerMaterials(genPlanInfo& defaults) override { propagateAttribute(defaults); }
     // The cabinet leaves its document: it records its materials there, so
-    // that their names go with it, leaves its plan and gives up the
-    // identities of itself and its members.
+    // that their names go with it, leaves its plan (and the plan's cabinet
+    // list) and gives up the identities of itself and its members.
     void detachFromDocument();
     void releaseFromDocument() override { detachFromDocument(); }
 

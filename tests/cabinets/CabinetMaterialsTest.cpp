@@ -494,3 +494,35 @@ TEST(CabinetMaterials, ACabinetCopiedWithinItsDocumentKeepsItsNumbers)
     EXPECT_TRUE(copy->hasNoMaterials());
     copy->detach();
 }
+
+// A cabinet that leaves its document takes the names of its materials and
+// leaves its plan and the document's identities; joining a plan of another
+// document it takes that document's numbers of those names.
+TEST(CabinetMaterials, ACabinetLeavingItsDocumentTakesItsMaterialNames)
+{
+    UnitSystemGuard units(false);
+    NamedMaterialsFloor from({"Oak", "Granite"});
+    NamedMaterialsFloor to({"Granite"});
+    auto box = std::make_unique<cabinet>(cabinet::kBase, from.info);
+    box->setPlan(from.floor);
+    const int32_t slot = from.floor->addCabinet(box.get());
+    box->setSequenceNumber(slot);
+    if (!box->hasManager()) {
+        box->setDocument(from.document);
+    }
+    const simpleID id = box->getID();
+    box->setMaterialNumber(1, 1);
+
+    box->detachFromDocument();
+    EXPECT_FALSE(box->hasManager());
+    EXPECT_FALSE(from.document.getIDManager().holdsObject(id, box.get()));
+    EXPECT_EQ(box->getPlan(), nullptr);
+    EXPECT_EQ(from.floor->getCabinets().getAt(slot), nullptr);
+    ASSERT_GE(box->findMaterialIndex(1), 0);
+    EXPECT_EQ(box->getPartMaterial(box->findMaterialIndex(1))->getName(), "Granite");
+
+    box->moveToPlan(to.floor, nullptr);
+    EXPECT_EQ(box->getMaterialNumber(1), 0);
+    EXPECT_TRUE(box->hasNoMaterials());
+    box->detach();
+}
