@@ -17,6 +17,7 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/PlanCounterTops.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
@@ -70,13 +71,25 @@ void cabinet::detach()
     mSequenceNumber = -1;
 }
 
-void cabinet::moveToPlan(basePlan* target, basePlan*)
+void cabinet::moveToPlan(basePlan* target, basePlan* source)
 {
     plan* P = target != nullptr ? target->getPlanPtr() : nullptr;
     if (P == nullptr) {
         return;
     }
     if (P != (mPlan != nullptr ? mPlan->getPlanPtr() : nullptr)) {
+        // The material numbers name entries of the source document's table:
+        // they travel as names and are looked up (or added) in the target's.
+        // Within one table they already mean the same, and are left alone.
+        genPlanInfo* into = P->getGenInfo();
+        const genPlanInfo* from = source != nullptr && source != target ? source->getGenInfo() : nullptr;
+        if (from != nullptr && from != into) {
+            recordMaterials(from);
+        }
+        if (into != nullptr) {
+            propagateAttribute(*into);
+            clearUndefinedMaterials(into->getMaterialCount());
+        }
         if (mSequenceNumber >= 0) {
             detach();
         }

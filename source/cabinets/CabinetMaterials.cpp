@@ -9,6 +9,7 @@
 #include "cabinets/cabinet.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "materials/matDesc.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/lobject.h"
@@ -133,6 +134,142 @@ void cabFaceSpec::clearUndefinedMaterials(int32_t materialCount)
     for (int32_t i = 0; i < numSections(); ++i) {
         if (baseSymbol* symbol = getSectionSymbol(i)) {
             clearUndefinedMaterialsOf(*symbol, count);
+        }
+    }
+}
+
+// --- Material names across documents --------------------------------------------------------
+
+void cabFaceSpec::recordSectionMaterials(const genPlanInfo* info)
+{
+    for (int32_t i = 0; i < numSections(); ++i) {
+        if (baseSymbol* symbol = getSectionSymbol(i)) {
+            symbol->recordMaterials(info);
+        }
+    }
+}
+
+void cabFaceSpec::resolveSectionMaterials(genPlanInfo& info)
+{
+    for (int32_t i = 0; i < numSections(); ++i) {
+        if (baseSymbol* symbol = getSectionSymbol(i)) {
+            symbol->registerMaterials(info);
+        }
+    }
+}
+
+void cabFaceSpec::dropSectionMaterials()
+{
+    for (int32_t i = 0; i < numSections(); ++i) {
+        if (baseSymbol* symbol = getSectionSymbol(i)) {
+            symbol->dropRecordedMaterials();
+        }
+    }
+}
+
+namespace {
+
+// The material part of every member object of the cabinet that has one.
+template <typename Each>
+void forEachMemberMaterialPart(SparsePtrArray<lobject*>* members, Each each)
+{
+    if (members == nullptr) {
+        return;
+    }
+    for (lobject* member : members->getSlots()) {
+        if (MaterialObject* own = member != nullptr ? member->getMaterialObject() : nullptr) {
+            each(*own);
+        }
+    }
+}
+
+// Every face of the cabinet, then the symbol of every one of its ten slots
+// that holds one.
+template <typename FaceStep, typename SymbolStep>
+void forEachFaceAndSlotSymbol(const cabinet& box, FaceStep onFace, SymbolStep onSymbol)
+{
+    for (int side = 0; side < cabinet::ALLSIDES; ++side) {
+        if (cabFaceSpec* face = box.getCabFace(side)) {
+            onFace(*face);
+        }
+    }
+    for (int32_t slot = 0; slot < cabinet::kSymbolSlotCount; ++slot) {
+        if (baseSymbol* symbol = box.getSymbol(slot)) {
+            onSymbol(*symbol);
+        }
+    }
+}
+
+} // namespace
+
+void cabinet::recordMaterials(const genPlanInfo* info)
+{
+    // The symbols' numbers refer to the cabinet's table as much as its own
+    // do; only a cabinet without a plan leaves them to find their own.
+    if (info == nullptr) {
+        info = mPlan != nullptr ? mPlan->getGenInfo() : nullptr;
+    }
+    forEachFaceAndSlotSymbol(
+        *this, [info](cabFaceSpec& face) { face.recordSectionMaterials(info); }, [info](baseSymbol& symbol) { symbol.recordMaterials(info); });
+    if (info == nullptr) {
+        return;
+    }
+    forEachMemberMaterialPart(mSubObjects.get(), [info](MaterialObject& own) { own.recordMaterials(info); });
+    // The slots themselves, not what getMaterialNumber makes of them for
+    // single-material kinds: each description goes back to its own slot.
+    for (int32_t slot = 0; slot < cabNumberOfMaterials; ++slot) {
+        captureMaterial(*info, slot, mMaterialNumbers[size_t(slot)]);
+    }
+}
+
+void cabinet::dropRecordedMaterials()
+{
+    MaterialObject::dropRecordedMaterials();
+    forEachFaceAndSlotSymbol(
+        *this, [](cabFaceSpec& face) { face.dropSectionMaterials(); }, [](baseSymbol& symbol) { symbol.dropRecordedMaterials(); });
+    forEachMemberMaterialPart(mSubObjects.get(), [](MaterialObject& own) { own.dropRecordedMaterials(); });
+}
+
+void cabinet::propagateAttribute(genPlanInfo& info)
+{
+    for (int32_t i = 0; i < getMaterialListSize(); ++i) {
+        const matDesc* recorded = getPartMaterial(i);
+        const int16_t slot = recorded->getNumber();
+        if (slot < 0 || slot >= cabNumberOfMaterials) {
+            continue;
+        }
+        if (const int16_t number = info.findOrAddMaterial(*recorded); number >= 0) {
+            mMaterialNumbers[size_t(slot)] = number;
+        }
+    }
+    clearMaterials();
+    forEachFaceAndSlotSymbol(
+        *this, [&info](cabFaceSpec& face) { face.resolveSectionMaterials(info); }, [&info](baseSymbol& symbol) { symbol.registerMaterials(info); });
+    forEachMemberMaterialPart(mSubObjects.get(), [&info](MaterialObject& own) { own.registerMaterials(info); });
+}
+
+void cabinet::detachFromDocument()
+{
+    recordMaterials(nullptr);
+    if (mSubObjects != nullptr) {
+        for (lobject* member : mSubObjects->getSlots()) {
+            if (member != nullptr) {
+                member->releaseFromDocument();
+            }
+        }
+    }
+    // It leaves the plan's cabinet list before it forgets the plan, so that
+    // the list never keeps a cabinet that no longer knows it.
+    detach();
+    joinPlan(nullptr);
+    if (hasManager()) {
+        releaseIdentity();
+    }
+    if (mSubObjects != nullptr) {
+        for (lobject* member : mSubObjects->getSlots()) {
+            if (auto* managed = dynamic_cast<ManagedObject*>(member); managed != nullptr && managed->hasManager()) {
+                managed->releaseIdentity();
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "model/lobject.h"
 
 class cabinet;
+class genPlanInfo;
 class pictIO;
 class plan3D;
 class polyLineS;
@@ -147,6 +148,13 @@ public:
     // On the symbol of every item, every material number not below the
     // count (65 for a negative count: no table) becomes unset.
     void clearUndefinedMaterials(int32_t materialCount);
+    // The symbol of every item records the names its material numbers stand
+    // for in the table (null: its own document's), resolves what it recorded
+    // through a table, or forgets it; the cabinet does the same to its faces
+    // when it does it to itself.
+    void recordSectionMaterials(const genPlanInfo* info);
+    void resolveSectionMaterials(genPlanInfo& info);
+    void dropSectionMaterials();
 
 private:
     bool checkIndex(int32_t index, const char* condition) const;

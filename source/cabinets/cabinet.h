@@ -1003,6 +1003,27 @@ public:
     // slots (a fireplace's own material), cleared with them; null for none.
     virtual int16_t* getExtraMaterialSlot() { return nullptr; }
 
+    // --- Material names across documents (CabinetMaterials.cpp) ----------------------------------------
+    // Records, for a trip to another document, the descriptions the numbers
+    // of the faces' item symbols, the ten slot symbols, the member objects
+    // and the seven slots stand for in the table (null: the cabinet's plan's;
+    // nothing of the cabinet's own without one). A slot left to its default
+    // forgets what it had recorded.
+    void recordMaterials(const genPlanInfo* info) override;
+    // Forgets what the cabinet, its faces, its symbols and its members
+    // recorded.
+    void dropRecordedMaterials() override;
+    // On arrival: each recorded description is found in (or added to) the
+    // table and its number stored in the slot it was recorded for; the faces,
+    // symbols and members resolve theirs; nothing stays recorded.
+    void propagateAttribute(genPlanInfo& info);
+    void registerMaterials(genPlanInfo& defaults) override { propagateAttribute(defaults); }
+    // The cabinet leaves its document: it records its materials there, so
+    // that their names go with it, leaves its plan (and the plan's cabinet
+    // list) and gives up the identities of itself and its members.
+    void detachFromDocument();
+    void releaseFromDocument() override { detachFromDocument(); }
+
     // --- Library door, drawer, end panel and hardware symbols (CabinetLibrarySymbols.cpp) ----------
     // The door, drawer or end panel symbol becomes one the library object
     // makes for the plan's document, and the style the library style;

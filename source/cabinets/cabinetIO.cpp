@@ -138,6 +138,9 @@ cabinet::cabinet(pictIO& file, plan* floor, bool addToPlan) : cabinet()
     if (v < kVersionCabinetFieldsWide && mKind == kWall) {
         mOptionFlags |= kDiagonalCornerFace;
     }
+    // A cabinet read into its plan is home: names it carried from another
+    // document have nothing left to resolve.
+    dropRecordedMaterials();
 }
 
 baseIOStream& cabinet::write(baseIOStream& stream)

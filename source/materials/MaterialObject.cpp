@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "materials/MaterialImageCollector.h"
 #include "materials/matDesc.h"
 #include "model/lobject.h"
+#include "model/managedObject.h"
 
 namespace {
 
@@ -17,6 +20,21 @@ constexpr size_t kMinStoredMaterialBytes = 64;
 std::unique_ptr<matDesc> copyOf(const matDesc& material)
 {
     return std::make_unique<matDesc>(material);
+}
+
+// The material table an object's numbers refer to: its plan's, else that
+// of the document that manages it; null when it has neither.
+const genPlanInfo* homeTableOfMaterialOwner(const lobject& owner)
+{
+    if (const basePlan* home = owner.getBasePlanPtr(); home != nullptr && home->getGenInfo() != nullptr) {
+        return home->getGenInfo();
+    }
+    const auto* managed = dynamic_cast<const ManagedObject*>(&owner);
+    if (managed == nullptr || !managed->hasManager()) {
+        return nullptr;
+    }
+    const auto* document = dynamic_cast<const Document*>(&managed->getManager());
+    return document != nullptr ? document->getGenInfo() : nullptr;
 }
 
 } // namespace
@@ -152,6 +170,28 @@ void MaterialObject::captureMaterials(const genPlanInfo& defaults)
             own->captureMaterials(defaults);
         }
     }
+}
+
+void MaterialObject::recordMaterials(const genPlanInfo* info)
+{
+    const lobject* owner = getOwnerObject();
+    if (owner == nullptr) {
+        return;
+    }
+    if (info == nullptr) {
+        info = homeTableOfMaterialOwner(*owner);
+    }
+    if (info == nullptr) {
+        return;
+    }
+    for (int32_t part = 0; part < owner->numMaterialParts(); ++part) {
+        captureMaterial(*info, part, owner->getMaterialNumber(part));
+    }
+}
+
+void MaterialObject::dropRecordedMaterials()
+{
+    clearMaterials();
 }
 
 void MaterialObject::setMaterialNumber(int32_t, int16_t) {}

@@ -39,6 +39,13 @@ public:
     // (0x8003) does nothing; any other number with bit 15 removes the part's
     // entry.
     void captureMaterial(const genPlanInfo& defaults, int32_t part, int16_t number);
+    // Recording for a trip to another document: for each part of the owner
+    // the copy its number stands for in the plan information joins the list
+    // (captureMaterial). Without information the owner's own plan's is taken,
+    // else its document's; with none at all nothing is recorded.
+    virtual void recordMaterials(const genPlanInfo* info);
+    // Forgets what was recorded: the list ends empty.
+    virtual void dropRecordedMaterials();
     // Stores a number for a part of the owner; owners give it a body.
     virtual void setMaterialNumber(int32_t part, int16_t number);
     virtual void clearMaterials();

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -17,6 +20,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -339,4 +343,186 @@ TEST(CabinetMaterials, AnExtraMaterialIsClearedWithTheSlots)
     box.extra = 65;
     box.clearUndefinedMaterials(-1);
     EXPECT_EQ(box.extra, cabinet::kDefaultMaterial);
+}
+
+namespace {
+
+// A cabinet document whose material table holds the named materials, in
+// order from number 0.
+struct NamedMaterialsFloor : CabinetFloor {
+    explicit NamedMaterialsFloor(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            auto material = std::make_shared<matDesc>();
+            material->setName(name);
+            EXPECT_TRUE(info->addSharedMaterial(material));
+        }
+    }
+    // The name the number stands for here; "" for none.
+    std::string nameOf(int16_t number) const
+    {
+        const matDesc* material = info->getMatDesc(number);
+        return material != nullptr ? material->getName() : std::string();
+    }
+};
+
+// Eight parts (what a symbol keeps at least), the first three as given,
+// the rest unset.
+std::vector<int32_t> eightParts(int32_t a, int32_t b, int32_t c)
+{
+    std::vector<int32_t> parts(8, cabinet::kDefaultMaterial);
+    parts[0] = a;
+    parts[1] = b;
+    parts[2] = c;
+    return parts;
+}
+
+baseSymbol* symbolWithMaterials(int32_t a, int32_t b, int32_t c)
+{
+    auto* symbol = new baseSymbol(nullptr);
+    symbol->setMaterials(eightParts(a, b, c));
+    return symbol;
+}
+
+// The symbol of the front's first item that takes one.
+baseSymbol* firstFrontItemSymbol(const cabinet& box)
+{
+    const cabFaceSpec* front = box.getCabFace(3);
+    for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
+        if (baseSymbol* symbol = front->getSectionSymbol(i)) {
+            return symbol;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A cabinet copied into a plan of another document keeps its materials by
+// name: each slot, its slot symbols and its front items' symbols take the
+// target's numbers of the same names; a slot left to its default stays
+// so, even when a name was recorded for it before it was reset; a name the
+// target lacks is added to the target's table. Nothing stays recorded, and
+// the original keeps its numbers.
+TEST(CabinetMaterials, ACabinetCopiedIntoAnotherDocumentKeepsItsMaterialNames)
+{
+    UnitSystemGuard units(false);
+    NamedMaterialsFloor from({"Oak", "Granite", "Brick", "Glass"});
+    NamedMaterialsFloor to({"Glass", "Steel", "Oak", "Granite"});
+    auto* box = new cabinet(cabinet::kBase, from.info);
+    box->setPlan(from.floor);
+    from.floor->addCabinet(box);
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->buildStandardFront();
+    const int32_t item = [&] {
+        const cabFaceSpec* front = box->getCabFace(3);
+        for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
+            if (cabSectionSpec::hasSymbolKind(front->getSectionKind(i))) {
+                return i;
+            }
+        }
+        return -1;
+    }();
+    ASSERT_GE(item, 0);
+    box->getCabFace(3)->setSectionSymbol(symbolWithMaterials(2, cabinet::kDefaultMaterial, cabinet::kDefaultMaterial), item);
+    box->setSymbol(1, symbolWithMaterials(3, cabinet::kDefaultMaterial, 0));
+    box->setMaterialNumber(0, 1);
+    box->setMaterialNumber(1, 0);
+    box->setMaterialNumber(2, 0);
+    box->setMaterialNumber(5, 2);
+    // Slot 2 is recorded as Oak, then reset to its default.
+    box->recordMaterials(nullptr);
+    ASSERT_GE(box->findMaterialIndex(2), 0);
+    box->setMaterialNumber(2, cabinet::kDefaultMaterial);
+    const int32_t tableBefore = to.info->getMaterialCount();
+
+    std::unique_ptr<lobject> made(box->copyToPlan(to.floor, Location2(0, 0), false));
+    auto* copy = dynamic_cast<cabinet*>(made.get());
+    ASSERT_NE(copy, nullptr);
+
+    EXPECT_EQ(to.nameOf(copy->getMaterialNumber(0)), "Granite");
+    EXPECT_EQ(copy->getMaterialNumber(0), 3);
+    EXPECT_EQ(to.nameOf(copy->getMaterialNumber(1)), "Oak");
+    EXPECT_EQ(copy->getMaterialNumber(1), 2);
+    EXPECT_EQ(copy->getMaterialNumber(2), cabinet::kDefaultMaterial);
+    EXPECT_EQ(copy->getMaterialNumber(3), cabinet::kDefaultMaterial);
+    // Brick was not in the target: it arrives there as a new entry.
+    EXPECT_EQ(to.info->getMaterialCount(), tableBefore + 1);
+    EXPECT_EQ(copy->getMaterialNumber(5), tableBefore);
+    EXPECT_EQ(to.nameOf(copy->getMaterialNumber(5)), "Brick");
+    ASSERT_NE(copy->getDoorSymbol(), nullptr);
+    EXPECT_EQ(copy->getDoorSymbol()->getMaterials(), eightParts(0, cabinet::kDefaultMaterial, 2));
+    ASSERT_NE(firstFrontItemSymbol(*copy), nullptr);
+    EXPECT_EQ(firstFrontItemSymbol(*copy)->getMaterials(),
+              eightParts(tableBefore, cabinet::kDefaultMaterial, cabinet::kDefaultMaterial));
+    EXPECT_TRUE(copy->hasNoMaterials());
+    EXPECT_TRUE(copy->getDoorSymbol()->hasNoMaterials());
+    EXPECT_TRUE(firstFrontItemSymbol(*copy)->hasNoMaterials());
+    EXPECT_EQ(copy->getPlan(), to.floor);
+
+    EXPECT_EQ(box->getMaterialNumber(0), 1);
+    EXPECT_EQ(box->getMaterialNumber(5), 2);
+    EXPECT_EQ(box->getDoorSymbol()->getMaterials(), eightParts(3, cabinet::kDefaultMaterial, 0));
+    // What the original recorded is dropped with its faces' and symbols'.
+    EXPECT_FALSE(box->hasNoMaterials());
+    EXPECT_FALSE(firstFrontItemSymbol(*box)->hasNoMaterials());
+    box->dropRecordedMaterials();
+    EXPECT_TRUE(box->hasNoMaterials());
+    EXPECT_TRUE(box->getDoorSymbol()->hasNoMaterials());
+    EXPECT_TRUE(firstFrontItemSymbol(*box)->hasNoMaterials());
+    copy->detach();
+}
+
+// Copied to another floor of its own document, a cabinet keeps its numbers
+// and the table gains nothing.
+TEST(CabinetMaterials, ACabinetCopiedWithinItsDocumentKeepsItsNumbers)
+{
+    UnitSystemGuard units(false);
+    NamedMaterialsFloor doc({"Oak", "Oak", "Brick"});
+    doc.document.setFloorPlan(2, std::make_unique<plan>(&doc.document));
+    plan* upper = doc.document.getFloorPlan(2);
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    doc.floor->addCabinet(box);
+    box->setMaterialNumber(1, 1);
+    std::unique_ptr<lobject> made(box->copyToPlan(upper, Location2(0, 0), false));
+    auto* copy = dynamic_cast<cabinet*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getMaterialNumber(1), 1);
+    EXPECT_EQ(doc.info->getMaterialCount(), 3);
+    EXPECT_TRUE(copy->hasNoMaterials());
+    copy->detach();
+}
+
+// A cabinet that leaves its document takes the names of its materials and
+// leaves its plan and the document's identities; joining a plan of another
+// document it takes that document's numbers of those names.
+TEST(CabinetMaterials, ACabinetLeavingItsDocumentTakesItsMaterialNames)
+{
+    UnitSystemGuard units(false);
+    NamedMaterialsFloor from({"Oak", "Granite"});
+    NamedMaterialsFloor to({"Granite"});
+    auto box = std::make_unique<cabinet>(cabinet::kBase, from.info);
+    box->setPlan(from.floor);
+    const int32_t slot = from.floor->addCabinet(box.get());
+    box->setSequenceNumber(slot);
+    if (!box->hasManager()) {
+        box->setDocument(from.document);
+    }
+    const simpleID id = box->getID();
+    box->setMaterialNumber(1, 1);
+
+    box->detachFromDocument();
+    EXPECT_FALSE(box->hasManager());
+    EXPECT_FALSE(from.document.getIDManager().holdsObject(id, box.get()));
+    EXPECT_EQ(box->getPlan(), nullptr);
+    EXPECT_EQ(from.floor->getCabinets().getAt(slot), nullptr);
+    ASSERT_GE(box->findMaterialIndex(1), 0);
+    EXPECT_EQ(box->getPartMaterial(box->findMaterialIndex(1))->getName(), "Granite");
+
+    box->moveToPlan(to.floor, nullptr);
+    EXPECT_EQ(box->getMaterialNumber(1), 0);
+    EXPECT_TRUE(box->hasNoMaterials());
+    box->detach();
 }

@@ -649,6 +649,24 @@ TEST(CabinetStream, ARecordFileCabinetJoinsThePlanAtItsNumberWhenThatSlotIsFree)
     EXPECT_EQ(list.getAt(4), nullptr);
 }
 
+// A cabinet read into its plan from a record file keeps none of the
+// material names its record carried; read for another use it keeps them.
+TEST(CabinetStream, ARecordFileCabinetReadIntoItsPlanKeepsNoMaterialNames)
+{
+    constexpr int32_t v = 1536;
+    CabinetFloor home;
+    OldCabinet carrying;
+    carrying.carried = {"Granite", "Oak"};
+    CabinetRecordFile records(v, {carrying, carrying}, "cabinetcarriednames");
+    auto* placed = new cabinet(records.file, home.floor, true);
+    EXPECT_EQ(placed->getSequenceNumber(), 0);
+    EXPECT_TRUE(placed->hasNoMaterials());
+    ASSERT_EQ(records.nextType(), cabinet::kType);
+    cabinet loose(records.file, home.floor, false);
+    ASSERT_EQ(loose.getMaterialListSize(), 2);
+    EXPECT_EQ(loose.getPartMaterial(loose.findMaterialIndex(1))->getName(), "Oak");
+}
+
 // The moldings of old record files cannot be read yet: the molding list
 // and the molding records it names are stepped over, and the object after
 // them reads from its own record.

@@ -6,12 +6,14 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/ByteBuilder.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/pvector.h"
+#include "materials/matDesc.h"
 #include "materials/materialListAPI.h"
 #include "model/fillStyle.h"
 #include "model/privilegedObject.h"
@@ -74,6 +76,9 @@ struct OldCabinet {
     // Files of version 309 and later: whether a molding list follows.
     bool members = false;
     std::array<int16_t, 7> materials{-32768, -32768, -32768, -32768, -32768, -32768, -32768};
+    // Names of materials the record carries for slots 0, 1, ... (files of
+    // version 501 and later).
+    std::vector<std::string> carried;
 
     std::vector<uint8_t> bytes(int32_t v) const
     {
@@ -86,7 +91,17 @@ struct OldCabinet {
         // none before library objects had names.
         if (v >= kVersionLibraryName) {
             b.append(partBytes(
-                v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
+                v,
+                [this](baseIOStream& s) {
+                    privilegedObject part;
+                    for (size_t i = 0; i < carried.size(); ++i) {
+                        matDesc material;
+                        material.setName(carried[i]);
+                        material.setNumber(static_cast<int16_t>(i));
+                        part.setPartMaterial(material);
+                    }
+                    part.writePrivileged(s);
+                },
                 [](baseIOStream& s) { privilegedObject().readPrivileged(s); },
                 v < 1003 ? 8 : (v <= 1265 ? 4 : 0), v > 1041 && v <= 1265 ? 4 : 0));
         }
