@@ -333,6 +333,7 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
         }
     }
     int32_t skipping = 0;
+    std::vector<CADObject*> drawn;
     for (int32_t i = 0; i < list.size(); ++i) {
         CADObject* object = list.getAt(i);
         if (object == nullptr) {
@@ -343,6 +344,14 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
             continue;
         }
         skipping = step;
+        drawn.push_back(object);
+    }
+    // Group by group, lower groups underneath; a group keeps the block's
+    // order.
+    std::stable_sort(drawn.begin(), drawn.end(), [](const CADObject* a, const CADObject* b) {
+        return a->getDrawOrderGroup() < b->getDrawOrderGroup();
+    });
+    for (CADObject* object : drawn) {
         drawBlockObject(context, object);
     }
     const SparsePtrArray<lobject*>& objects = block->getObjectList();

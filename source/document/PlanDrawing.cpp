@@ -1,6 +1,7 @@
 // How a floor measures and paints itself: its bounds (cached per mode), the
 // order in which its kinds of objects are painted, and the passes over its
 // lists that grow a box or draw into a context.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
 #include "images/BillBoard.h"
+#include "model/CADObject.h"
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "platform/PlatformWallLines.h"
@@ -427,6 +429,18 @@ void plan::forEachBillboard(const std::function<void(BillBoard&)>& call)
     }
 }
 
+namespace {
+
+// The drawing group of a picture object; objects that are no plan objects
+// draw with the plain ones.
+int planDrawOrderGroupOf(const lobject& object)
+{
+    const CADObject* cad = object.asCADObject();
+    return cad != nullptr ? cad->getDrawOrderGroup() : 4;
+}
+
+} // namespace
+
 void plan::draw(drawingContext& context, const DoubleRect& clip)
 {
     if (mCounterTopsDirty) {
@@ -472,10 +486,19 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
     // The foundation walls once more, as their footings' lines.
     drawFootings(context);
     drawCabinets(context, clip);
+    // The picture's objects draw group by group, lower groups underneath;
+    // within a group they keep the picture's order.
+    std::vector<lobject*> drawnObjects;
     for (lobject* object : sparseObjects(mPicture->getObjectList())) {
         if (object != nullptr && isShownIn(context, *object)) {
-            object->draw(context);
+            drawnObjects.push_back(object);
         }
+    }
+    std::stable_sort(drawnObjects.begin(), drawnObjects.end(), [](const lobject* a, const lobject* b) {
+        return planDrawOrderGroupOf(*a) < planDrawOrderGroupOf(*b);
+    });
+    for (lobject* object : drawnObjects) {
+        object->draw(context);
     }
     drawElectrical(context, area);
     drawRooms(context);

@@ -518,6 +518,17 @@ bool CADObject::isSelectable() const
     return isLocked();
 }
 
+int CADObject::getDrawOrderGroup() const
+{
+    if (getExclusiveMarkA()) {
+        return 1;
+    }
+    if (getExclusiveMarkB()) {
+        return 13;
+    }
+    return 4;
+}
+
 void CADObject::detach()
 {
     if (mPicture != nullptr) {

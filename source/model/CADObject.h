@@ -128,6 +128,10 @@ public:
     // Whether the object may be kept as a member of a new block: not for the
     // structural line kinds (flag bits 1 to 3), else the object's isLocked.
     virtual bool isSelectable() const;
+    // The group the object is drawn in, 1 to 13: plan and block drawing draw
+    // the groups in ascending order, so a higher group lies on top. Marked
+    // draw-first (mark A) 1, marked draw-last (mark B) 13, else 4.
+    virtual int getDrawOrderGroup() const;
     // The object's own colour. The colour operations of plan objects carry no
     // by-layer bit: setColor keeps it, getByLayerColor and setByLayerColor
     // carry it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
@@ -10,6 +11,8 @@
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "document/pictIO.h"
+#include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Angles.h"
@@ -21,6 +24,7 @@
 #include "platform/CrossBox.h"
 #include "platform/PlatformFraming.h"
 #include "roof/Roof.h"
+#include "roof/trussInfo.h"
 #include "shape/moldingObject.h"
 #include "shell/StringTable.h"
 
@@ -745,6 +749,58 @@ void frameBox::readMembers(baseIOStream& stream)
     if (version >= kVersionFrameConcrete) {
         mConcrete.read(stream);
     }
+}
+
+void frameBox::convertAfterRead(pictIO& file)
+{
+    BoxInterface::convertAfterRead(file);
+    if (file.getVersion() >= kVersionFrameAttachedFirst) {
+        return;
+    }
+    delete setUtility(nullptr);
+    int16_t length = 0;
+    const uint8_t* next = file.readRecord(length, false);
+    if (next == nullptr) {
+        return;
+    }
+    const auto type = static_cast<int16_t>(next[2] | (next[3] << 8));
+    auto label = std::make_unique<trussInfo>();
+    if (length < pictIO::kHeaderSize || type != label->getRecordType()) {
+        file.unreadRecord();
+        return;
+    }
+    if (!file.readObject(*label)) {
+        file.setFailed();
+        return;
+    }
+    delete setUtility(label.release());
+}
+
+int frameBox::getDrawOrderGroup() const
+{
+    using enum Kind;
+    if (getExclusiveMarkA() || getExclusiveMarkB()) {
+        return BoxInterface::getDrawOrderGroup();
+    }
+    if (getKind(isFloor) || getKind(isCeiling)) {
+        if (getKind(isBeam) || getKind(isSillPlate)) {
+            return 6;
+        }
+        return isDeckPlank() ? 8 : 7;
+    }
+    if (getKind(isRafter)) {
+        return 10;
+    }
+    if (!getKind(isTruss)) {
+        return 5;
+    }
+    const picture* owner = getPicture();
+    const auto* record = dynamic_cast<const trussInfo*>(getUtility());
+    if (owner != nullptr && dynamic_cast<const plan*>(owner->getOwner()) != nullptr && record != nullptr &&
+        record->hasTrussFlag(trussInfo::kFloorTrussFlag)) {
+        return 10;
+    }
+    return 9;
 }
 
 baseIOStream& frameBox::write(baseIOStream& stream)

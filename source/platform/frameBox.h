@@ -364,6 +364,11 @@ public:
     // a post is dimensioned by its centre line: kind 4 its start, 104 and
     // 105 its two ends.
     Location2 getDimensionPoint(int16_t kind) const override;
+    // The draw-first and draw-last marks as for any object; floor and
+    // ceiling members: beams and sill plates 6, deck planks 8, others 7;
+    // rafters 10; other members that are no trusses 5; trusses 9, a floor
+    // truss in a floor plan whose record flags it a floor truss 10.
+    int getDrawOrderGroup() const override;
     // Mirrored with its end cuts.
     void mirror(const pvector& axis) override;
     // Splits the member at the point: this member keeps end 0 up to it, the
@@ -453,6 +458,11 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
     // The member's own part, after its box.
     void readMembers(baseIOStream& stream);
+    // Files up to the version whose members stored no attached record: an
+    // attached record is dropped, and a truss information record that
+    // follows the member in the file is read and becomes its label record.
+    // A cut one fails the file.
+    void convertAfterRead(pictIO& file) override;
     void writeMembers(baseIOStream& stream) const;
 
 private:

@@ -1,5 +1,6 @@
 // How framing members are drawn in plan and elevation, their truss labels,
 // and the edits that reshape them (mirror, split, break).
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/GeometryMath.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -20,6 +22,7 @@
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
 #include "shell/TovelView.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -55,6 +58,115 @@ bool framesAsCentreLines(const frameBox& member)
 {
     const picture* owner = member.getPicture();
     return owner != nullptr && (owner->getFlags() & BoxInterface::kPictureFramingAxes) != 0;
+}
+
+double distanceAlongEdge(const Location2& from, const Location2& to, const Location2& point)
+{
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0)) {
+        return 0.0;
+    }
+    return ((point.x - from.x) * dx + (point.y - from.y) * dy) / length;
+}
+
+void fillMemberOutline(drawingContext& context, const frameBox& member, const std::vector<Location2>& points)
+{
+    if (!context.isSingleColorMode() && !context.suppressFills() && member.getFillStyleNumber() > 0) {
+        fillPolygonVectorWithStyle(context, points, member.getFill());
+    }
+}
+
+void drawMemberEdges(drawingContext& context, const std::vector<Location2>& points)
+{
+    for (size_t i = 0; i < points.size(); ++i) {
+        context.drawLine(points[i], points[(i + 1) % points.size()]);
+    }
+}
+
+// A member of a wall's framing seen in the wall's elevation: the face nearer
+// the viewer is drawn whole; of the face behind it only what shows past it
+// at the ends (a square member) or, for a member turned about its own axis,
+// the edge the turn brings into view.
+void drawWallFramingMember(drawingContext& context, const frameBox& member)
+{
+    const bool farSide = member.getKind(frameBox::Kind::wallDrawSide);
+    std::vector<Location2> nearFace;
+    std::vector<Location2> farFace;
+    member.getOutline(nearFace, farSide ? 0 : 1);
+    member.getOutline(farFace, farSide ? 1 : 0);
+    if (nearFace.size() != 4 || farFace.size() != 4) {
+        fillMemberOutline(context, member, nearFace);
+        drawMemberEdges(context, nearFace);
+        return;
+    }
+    constexpr double kPi = 3.141592653589793;
+    const double rotation = member.getRotation();
+    const bool square = nearlyEqual(rotation, 0.0, 1000.0) || nearlyEqual(rotation, kPi, 1000.0);
+    if (square) {
+        fillMemberOutline(context, member, nearFace);
+        drawMemberEdges(context, nearFace);
+        if (distanceAlongEdge(nearFace[0], nearFace[1], farFace[0]) < -0.01) {
+            context.drawLine(nearFace[0], farFace[0]);
+            context.drawLine(farFace[0], farFace[3]);
+            context.drawLine(farFace[3], nearFace[3]);
+        }
+        if (distanceAlongEdge(nearFace[1], nearFace[0], farFace[1]) < -0.01) {
+            context.drawLine(nearFace[1], farFace[1]);
+            context.drawLine(farFace[1], farFace[2]);
+            context.drawLine(farFace[2], nearFace[2]);
+        }
+        return;
+    }
+    // Turned about its axis, the member shows the box of its turned section.
+    // The section's corners lie h from the centre line at the turn plus or
+    // minus a; seen square to the member they stand o1, -o2, -o1 and o2 from
+    // the centre line (to the right), and each long edge is moved there.
+    const double w = member.getWidth();
+    double t = member.getDepth();
+    if (t <= 0.0) {
+        const Wall* wall = member.getOwnerWall();
+        t = wall != nullptr ? wall->getMainLayerThickness(0) : 0.0;
+    }
+    const double h = std::sqrt(w * w + t * t) / 2.0;
+    const double a = std::atan2(w, t);
+    Vector2 n(nearFace[1].y - nearFace[0].y, nearFace[0].x - nearFace[1].x, 1.0);
+    const double nl = std::hypot(n.dx, n.dy);
+    if (nl > 0.0) {
+        n = Vector2(n.dx / nl, n.dy / nl, 1.0);
+    }
+    const double o1 = h * std::sin(rotation - a);
+    const double o2 = h * std::sin(rotation + a);
+    struct EdgeLine {
+        Location2 start;
+        Location2 end;
+    };
+    auto moved = [&n](const Location2& from, const Location2& to, double by) {
+        return EdgeLine{memberOffsetBy(from, n, by), memberOffsetBy(to, n, by)};
+    };
+    // The left edges lie w/2 left of the centre line, the right edges w/2
+    // right of it.
+    const double half = w / 2.0;
+    const std::array<EdgeLine, 4> lines = {
+        moved(nearFace[0], nearFace[1], o1 + half),
+        moved(farFace[0], farFace[1], -o2 + half),
+        moved(farFace[3], farFace[2], -o1 - half),
+        moved(nearFace[3], nearFace[2], o2 - half),
+    };
+    size_t j = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].start.x < lines[j].start.x) {
+            j = i;
+        }
+    }
+    const EdgeLine& first = lines[j];
+    const EdgeLine& opposite = lines[(j + 2) % 4];
+    const EdgeLine& behind = lines[(j + 3) % 4];
+    const std::vector<Location2> box = {first.start, first.end, opposite.end, opposite.start};
+    fillMemberOutline(context, member, box);
+    drawMemberEdges(context, box);
+    context.drawLine(behind.start, behind.end);
 }
 
 } // namespace
@@ -112,17 +224,15 @@ void frameBox::drawObject(drawingContext& context)
     using enum Kind;
     const bool cut = mEndCutAngle[0] != 0 || mEndCutAngle[1] != 0 ||
                      (getKind(hasDoubleEndCut) && (mSecondCutAngle[0] != 0 || mSecondCutAngle[1] != 0));
-    if (!getKind(isWallFraming) && framesAsCentreLines(*this) && !getKind(isPost)) {
+    if (getKind(isWallFraming)) {
+        drawWallFramingMember(context, *this);
+    } else if (framesAsCentreLines(*this) && !getKind(isPost)) {
         context.drawLine(mAxis.getStart(), mAxis.getEndPoint(ENDV));
     } else if (cut) {
         std::vector<Location2> points;
         getOutline(points);
-        if (!context.isSingleColorMode() && !context.suppressFills() && getFillStyleNumber() > 0) {
-            fillPolygonVectorWithStyle(context, points, getFill());
-        }
-        for (size_t i = 0; i < points.size(); ++i) {
-            context.drawLine(points[i], points[(i + 1) % points.size()]);
-        }
+        fillMemberOutline(context, *this, points);
+        drawMemberEdges(context, points);
     } else {
         BoxInterface::drawObject(context);
     }

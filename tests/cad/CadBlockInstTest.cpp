@@ -1,6 +1,7 @@
 // Placed block instances: their stored form of every version, the block
 // they find, the mapping of block points into the plan, and drawing the
 // block through the instance.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -281,6 +282,37 @@ TEST(CadBlockInst, ABlockThatHoldsItselfIsDrawnOnce)
     CountingContext context(&layers.mGroup);
     instance.drawObject(context);
     EXPECT_EQ(context.lines.size(), 1u);
+}
+
+// A block draws its objects group by group: one marked draw-first under
+// the rest, one marked draw-last over them, the others in the block's order.
+TEST(CadBlockInst, MarkedObjectsDrawFirstOrLast)
+{
+    BlockDocument doc;
+    auto* last = new Line(pvector(Location2(1.0, 0.0), Location2(1.0, 20.0)));
+    last->setExclusiveMarkB(true);
+    doc.block->addContentObject(last);
+    doc.block->addContentObject(new Line(pvector(Location2(2.0, 0.0), Location2(2.0, 20.0))));
+    auto* first = new Line(pvector(Location2(3.0, 0.0), Location2(3.0, 20.0)));
+    first->setExclusiveMarkA(true);
+    doc.block->addContentObject(first);
+    EXPECT_EQ(first->getDrawOrderGroup(), 1);
+    EXPECT_EQ(last->getDrawOrderGroup(), 13);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 10.0));
+    draw_test::Layers layers;
+    CountingContext context(&layers.mGroup);
+    instance.drawObject(context);
+    ASSERT_EQ(context.lines.size(), 4u);
+    // The lines by their distance from the block's own line at x 0, drawn
+    // second: 3 first, then 0 and 2 in the block's order, 1 last.
+    const Location2 base = context.lines[1].first;
+    std::vector<double> apart;
+    for (const auto& line : context.lines) {
+        apart.push_back(std::hypot(line.first.x - base.x, line.first.y - base.y));
+    }
+    ASSERT_GT(apart[2], 0.0);
+    EXPECT_NEAR(apart[0] / apart[2], 1.5, 1e-9);
+    EXPECT_NEAR(apart[3] / apart[2], 0.5, 1e-9);
 }
 
 TEST(CadBlockInst, LargeBlocksAreThinnedInOutlineDrawing)

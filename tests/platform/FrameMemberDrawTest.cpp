@@ -23,6 +23,7 @@
 #include "foundation/drawTextAlongLine.h"
 #include "model/FindInfo.h"
 #include "model/Object3DBounds.h"
+#include "model/fillStyle.h"
 #include "model/layerSpec.h"
 #include "platform/CrossBox.h"
 #include "platform/frameBox.h"
@@ -105,6 +106,173 @@ TEST(FrameMemberDrawing, SquareCutsDrawAPlainBoxAndCutsDrawTheirOutline)
     ASSERT_EQ(member->getOutline(outline), 4);
     EXPECT_NEAR(outline[1].x, 194.0, 1e-9);
     EXPECT_NEAR(outline[2].x, 206.0, 1e-9);
+}
+
+// A stud of a wall's framing: width 12 across the elevation, depth 28 into
+// the wall, no fill, on the plan's picture.
+frameBox* stud(plan& where, const Location2& a, const Location2& b)
+{
+    frameBox* member = joist(where, a, b);
+    member->setKind(DrawnKind::isFloor, false);
+    member->setKind(DrawnKind::isWallFraming, true);
+    member->setDepth(28.0);
+    member->setFillStyleNumber(0);
+    return member;
+}
+
+// The painted columns of one pixel row.
+std::set<int32_t> paintedColumns(const Pixels& pixels, int32_t row)
+{
+    std::set<int32_t> columns;
+    for (const auto& [x, y] : pixels) {
+        if (y == row) {
+            columns.insert(x);
+        }
+    }
+    return columns;
+}
+
+bool paintedNear(const std::set<int32_t>& columns, double x)
+{
+    const auto at = int32_t(std::lround(x));
+    return columns.count(at - 1) + columns.count(at) + columns.count(at + 1) > 0;
+}
+
+// A square stud draws its near face; of the face behind it only the part
+// that its end shift carries past the near face's end shows, closed by the
+// far end and its two edges.
+TEST(FrameMemberDrawing, AWallStudDrawsItsNearFaceAndTheFarFaceWhereItReachesFurther)
+{
+    UnitSystemGuard units(false);
+    const auto shift = int16_t(std::lround(10.0 / gFineIncrement));
+    struct Case {
+        const char* name;
+        int16_t shift;
+        bool farSide;
+        std::vector<double> lines;  // columns of row 80 that are drawn
+        std::vector<double> clear;  // columns that are not
+    };
+    const Case cases[] = {
+        // The near face (side 1) has the shift negated: starts at 50, the
+        // far face at 30.
+        {"far face reaches past", int16_t(-shift), false, {30, 50, 200}, {40, 120}},
+        // Here the far face starts at 50, hidden behind the near one.
+        {"far face hidden", shift, false, {30, 200}, {40, 50}},
+        // Drawn from the other side, the faces change places.
+        {"other side", shift, true, {30, 50, 200}, {40, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene s;
+        frameBox* member = stud(s.floor, {40, 80}, {200, 80});
+        member->setWallEndShift(STARTV, c.shift);
+        member->setKind(DrawnKind::wallDrawSide, c.farSide);
+        member->drawObject(s.scene.context);
+        const std::set<int32_t> row = paintedColumns(s.scene.target.painted(), 80);
+        for (const double x : c.lines) {
+            EXPECT_TRUE(paintedNear(row, x)) << "column " << x;
+        }
+        for (const double x : c.clear) {
+            EXPECT_EQ(row.count(int32_t(x)), 0u) << "column " << x;
+        }
+    }
+}
+
+// A stud turned about its own axis shows the box its turned section spans
+// across the elevation, w |cos r| + t |sin r| wide, and the edge of the
+// section behind that the turn brings into view.
+TEST(FrameMemberDrawing, ATurnedWallStudDrawsTheWidthOfItsTurnedSection)
+{
+    UnitSystemGuard units(false);
+    const double pi = 3.141592653589793;
+    struct Case {
+        double rotation;
+        double half;               // half the drawn width
+        std::vector<double> inner; // columns of lines inside the box
+    };
+    const double h = std::sqrt(12.0 * 12.0 + 28.0 * 28.0) / 2.0;
+    const double a = std::atan2(12.0, 28.0);
+    const Case cases[] = {
+        {pi / 2.0, 14.0, {}},
+        {pi / 4.0, h * std::sin(pi / 4.0 + a), {120.0 + h * std::sin(pi / 4.0 - a)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        PlanScene s;
+        // Running up the elevation: the width lies along x.
+        frameBox* member = stud(s.floor, {120, 20}, {120, 140});
+        member->setRotation(c.rotation);
+        member->drawObject(s.scene.context);
+        const std::set<int32_t> row = paintedColumns(s.scene.target.painted(), 80);
+        ASSERT_FALSE(row.empty());
+        EXPECT_NEAR(*row.begin(), 120.0 - c.half, 1.0);
+        EXPECT_NEAR(*row.rbegin(), 120.0 + c.half, 1.0);
+        for (const double x : c.inner) {
+            EXPECT_TRUE(paintedNear(row, x)) << "column " << x;
+        }
+        // Only the box's sides and the edge behind are drawn in the row.
+        EXPECT_LE(row.size(), 6u + 3u * c.inner.size());
+    }
+}
+
+// A floor plan draws its framing group by group: where two members cross,
+// the one of the higher group lies on top whichever came first in the plan,
+// and members of one group keep the plan's order. A rafter lies over floor
+// joists and trusses; a truss whose record flags it a floor truss rises to
+// the rafters' group; the draw-first mark puts a rafter under a joist.
+TEST(FrameMemberDrawing, APlanDrawsItsFramingGroupByGroup)
+{
+    UnitSystemGuard units(false);
+    auto filled = [](frameBox* member, const rgbColor& colour) {
+        fillStyle fill;
+        fill.setPattern(1);
+        fill.setColor(byLayerColor(colour));
+        member->setFill(fill);
+        // A cut end draws the member as its filled outline.
+        member->setEndCutAngle(ENDV, 600);
+    };
+    enum class Second { joist, truss, flaggedTruss };
+    struct Case {
+        const char* name;
+        Second second;
+        bool firstMarkedFirst;
+        uint32_t atCrossing; // red: the first member (a rafter), blue: the second
+    };
+    const Case cases[] = {
+        {"rafter over a joist", Second::joist, false, 0xFF0000},
+        {"rafter over a truss", Second::truss, false, 0xFF0000},
+        {"floor truss with a rafter: plan order", Second::flaggedTruss, false, 0x0000FF},
+        {"rafter marked draw-first under a joist", Second::joist, true, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene s;
+        frameBox* first = joist(s.floor, {20, 80}, {220, 80});
+        first->setKind(DrawnKind::isFloor, false);
+        first->setKind(DrawnKind::isRafter, true);
+        first->setExclusiveMarkA(c.firstMarkedFirst);
+        filled(first, rgbColor(255, 0, 0));
+        // Its midpoint, where a truss label goes, lies off the scene.
+        frameBox* second = joist(s.floor, {120, 20}, {120, 300});
+        if (c.second != Second::joist) {
+            second->setKind(DrawnKind::isFloor, false);
+            second->setKind(DrawnKind::isTruss, true);
+            auto* record = new trussInfo();
+            record->setTrussFlags(c.second == Second::flaggedTruss ? trussInfo::kFloorTrussFlag : 0);
+            delete second->setUtility(record);
+        }
+        filled(second, rgbColor(0, 0, 255));
+        // Framing layers may start hidden; the plan draws only shown layers.
+        for (const frameBox* member : {first, second}) {
+            s.scene.context.setLayerDisplayed(member->getEffectiveLayerId(), true);
+            ASSERT_TRUE(s.scene.context.isLayerDisplayed(member->getEffectiveLayerId()));
+        }
+        s.floor.draw(s.scene.context, DoubleRect{0.0, 0.0, 240.0, 160.0});
+        EXPECT_EQ(s.scene.target.at(120, 80) & 0xFFFFFFu, c.atCrossing);
+        // Away from the crossing each member shows its own colour.
+        EXPECT_EQ(s.scene.target.at(60, 80) & 0xFFFFFFu, 0xFF0000u);
+        EXPECT_EQ(s.scene.target.at(120, 40) & 0xFFFFFFu, 0x0000FFu);
+    }
 }
 
 TEST(FrameMemberDrawing, CentreLinePicturesDrawOneLineExceptForPosts)

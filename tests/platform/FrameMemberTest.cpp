@@ -13,9 +13,11 @@
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -23,6 +25,7 @@
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
+#include "roof/trussInfo.h"
 
 namespace {
 
@@ -529,7 +532,125 @@ TEST(FrameMemberStream, AnAttachedObjectThatIsNoEdgeRecordFailsTheRead)
     EXPECT_EQ(watch.countCode(272011607), 1);
 }
 
+// Files up to version 417 keep a member's truss record as the record after
+// it: the member takes it as its label record in place of what it held; a
+// record of another type stays for the next reader, and a cut truss record
+// fails the file.
+TEST(FrameMemberStream, OldFilesGiveAMemberTheTrussRecordThatFollowsIt)
+{
+    UnitSystemGuard units(false);
+    auto record = [](std::vector<uint8_t>& file, int16_t type, const std::vector<uint8_t>& payload) {
+        MemberBytes b;
+        b.i16(int16_t(payload.size() + 4)).i16(type);
+        file.insert(file.end(), b.data.begin(), b.data.end());
+        file.insert(file.end(), payload.begin(), payload.end());
+    };
+    MemberBytes truss; // three values, the pair, the flags, the label offsets, the text
+    truss.i16(5).i16(6).i16(-7).i16(8).i16(9).i32(trussInfo::kFloorTrussFlag).i16(-16).i16(33).zeros(48);
+    const std::vector<uint8_t> cut(truss.data.begin(), truss.data.begin() + 20);
+    struct Case {
+        const char* name;
+        int32_t version;
+        bool withTruss;
+        bool cutTruss;
+        bool keepsOld;      // the member keeps the record it held
+        bool takesTruss;    // the member holds the file's truss record
+        int16_t nextType;   // the record the next reader finds
+        bool fails;
+    };
+    const Case cases[] = {
+        {"truss record follows", 417, true, false, false, true, 57, false},
+        {"another record follows", 417, false, false, false, false, 57, false},
+        {"file of 418", 418, true, false, true, false, 230, false},
+        {"cut truss record", 417, true, true, false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file;
+        if (c.withTruss) {
+            record(file, 230, c.cutTruss ? cut : truss.data);
+        }
+        record(file, 57, {3});
+        const auto folder = testing_support::makeTempFolder("frame-old-truss");
+        const auto path = folder / "member.pl1";
+        testing_support::writeFile(path, std::string(file.begin(), file.end()));
+        pictIO in;
+        ASSERT_GE(in.open(path.string(), 0), 0);
+        in.setVersion(c.version);
+        frameBox member;
+        member.setKind(MemberKind::isTruss, true);
+        auto* held = new trussPolyEdge();
+        delete member.setUtility(held);
+        testing_support::ReportWatch watch;
+        member.convertAfterRead(in);
+        EXPECT_EQ(in.hasFailed(), c.fails);
+        EXPECT_EQ(member.getUtility() == held, c.keepsOld);
+        const auto* label = dynamic_cast<const trussInfo*>(member.getUtility());
+        EXPECT_EQ(label != nullptr, c.takesTruss);
+        if (label != nullptr) {
+            EXPECT_EQ(label->getValue(2), -7);
+            EXPECT_TRUE(label->hasTrussFlag(trussInfo::kFloorTrussFlag));
+            EXPECT_EQ(label->getLabelAcross(), -16);
+            EXPECT_EQ(label->getLabelAlong(), 33);
+            EXPECT_EQ(label->getOwnerObject(), &member);
+        }
+        if (c.fails) {
+            EXPECT_FALSE(watch.added().empty());
+        } else {
+            EXPECT_TRUE(watch.added().empty());
+            int16_t length = 0;
+            const uint8_t* next = in.readRecord(length, false);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), c.nextType);
+        }
+        in.close();
+    }
+}
+
 // --- Kinds, names, sizes -----------------------------------------------------------------
+
+// Members draw in groups by kind so that floor framing lies under rafters
+// and trusses; the draw-first and draw-last marks win over the kind, and a
+// floor truss rises to the rafters' group only in a floor plan with its
+// record's floor truss flag.
+TEST(FrameMemberKinds, DrawOrderGroupsByKindAndMark)
+{
+    using enum frameBox::Kind;
+    struct Case {
+        std::vector<frameBox::Kind> kinds;
+        int group;
+    };
+    const Case cases[] = {
+        {{isFloor, isBeam}, 6},  {{isCeiling, isSillPlate}, 6}, {{isFloor, isPlank}, 8}, {{isFloor}, 7},
+        {{isCeiling}, 7},        {{isRafter}, 10},              {{isPost}, 5},           {{isWallFraming}, 5},
+        {{isTruss}, 9},          {{isFloor, isTruss}, 7},
+    };
+    for (const Case& c : cases) {
+        frameBox member;
+        for (const frameBox::Kind kind : c.kinds) {
+            member.setKind(kind, true);
+        }
+        EXPECT_EQ(member.getDrawOrderGroup(), c.group) << c.group;
+        member.setExclusiveMarkA(true);
+        EXPECT_EQ(member.getDrawOrderGroup(), 1);
+        member.setExclusiveMarkB(true);
+        EXPECT_EQ(member.getDrawOrderGroup(), 13);
+    }
+    Document document;
+    plan floor(&document);
+    auto* truss = new frameBox();
+    truss->setAxis(pvector(Location2(0, 0), Location2(96, 0)));
+    truss->setKind(isTruss, true);
+    auto* record = new trussInfo();
+    delete truss->setUtility(record);
+    EXPECT_EQ(truss->getDrawOrderGroup(), 9) << "in no plan";
+    record->setTrussFlags(trussInfo::kFloorTrussFlag);
+    EXPECT_EQ(truss->getDrawOrderGroup(), 9) << "in no plan";
+    floor.getPicture().addObject(truss, 0, 1);
+    EXPECT_EQ(truss->getDrawOrderGroup(), 10);
+    record->setTrussFlags(0x80);
+    EXPECT_EQ(truss->getDrawOrderGroup(), 9);
+}
 
 TEST(FrameMemberKinds, TypeLayersByKind)
 {
