@@ -445,6 +445,68 @@ double floorVolume(const std::vector<Wall*>& walls)
     return total;
 }
 
+// The solids of a wall's layers (each junction fill, end wrap or return a
+// solid of its own).
+std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
+        for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+            solids.push_back(it.Current());
+        }
+    }
+    return solids;
+}
+
+// The volume that the layer solids of one wall have in common with those
+// of the other, solid by solid: a common of two compounds whose solids
+// touch can come out empty where they overlap.
+double overlapOfLayerSolids(Wall& a, Wall& b)
+{
+    double common = 0.0;
+    for (const TopoDS_Shape& one : layerSolidsOf(a)) {
+        for (const TopoDS_Shape& other : layerSolidsOf(b)) {
+            BRepAlgoAPI_Common both(one, other);
+            EXPECT_TRUE(both.IsDone());
+            common += solidVolume(both.Shape());
+        }
+    }
+    return common;
+}
+
+// The volume that any two of the walls' layer solids have in common, a
+// wall's own layers among them, solid by solid; a layer's own solids are
+// not set against each other.
+double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
+{
+    struct Layer {
+        std::vector<TopoDS_Shape> solids;
+    };
+    std::vector<Layer> layers;
+    for (Wall* wall : walls) {
+        for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
+            Layer layer;
+            for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+                layer.solids.push_back(it.Current());
+            }
+            layers.push_back(std::move(layer));
+        }
+    }
+    double common = 0.0;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        for (size_t j = i + 1; j < layers.size(); ++j) {
+            for (const TopoDS_Shape& one : layers[i].solids) {
+                for (const TopoDS_Shape& other : layers[j].solids) {
+                    BRepAlgoAPI_Common both(one, other);
+                    EXPECT_TRUE(both.IsDone());
+                    common += solidVolume(both.Shape());
+                }
+            }
+        }
+    }
+    return common;
+}
+
 TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
 {
     // Type 1 is 6.5 thick about the line: the L covers the first wall's
@@ -454,6 +516,7 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
     const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
     // The first wall, first in the plan, runs through: both faces of each
     // of its layers end square where the layer meets the second wall's
     // matching layer line furthest out. The second wall's layers butt
@@ -490,6 +553,7 @@ TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
     Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
     const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, ATopSegmentInsideACornersOverlapIsPassedOver)
@@ -537,6 +601,7 @@ TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
     const double ring = 206.5 * 156.5 - 193.5 * 143.5;
     const double expected = ring * 96.0;
     EXPECT_NEAR(floorVolume({a, b, c, d}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b, c, d}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, AWallThatRisesAlongItsLengthKeepsItsSlopedTopInTheSolid)
@@ -1353,6 +1418,8 @@ TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLay
     ASSERT_TRUE(first.hasSolid());
     const double expected = 1.0 * 96.0 * (100.0 + 1.0 + 1.0) + 1.0 * (6.5 - 1.0) * 96.0 + 1.0 * (2.25 - 1.0) * 96.0;
     EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
+    floorVolume({thick, next});
+    EXPECT_NEAR(overlapAmongLayerSolids({thick, next}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomToTop)
@@ -1372,6 +1439,7 @@ TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomT
     const double band = 10.0 * 77.0 * 96.0;
     const double footprint = 200.0 * 6.0 * 96.0 + band;
     EXPECT_NEAR(floorVolume({a, b, c}), footprint, footprint * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b, c}), 0.0, 1e-6);
     auto mainVolume = [](Wall* wall) { return solidVolume(wall->getMainPart().getMainLayerPiece().getSolid()); };
     EXPECT_NEAR(mainVolume(a), slanted + triangle, footprint * 1e-9) << "the wall that answers fills the junction";
     EXPECT_NEAR(mainVolume(c), slanted, footprint * 1e-9) << "the others add no fill";
@@ -1420,6 +1488,9 @@ TEST_F(LayerFloor, ALayerStopsWhereAWallEndingAgainstItsSidePassesThroughIt)
         EXPECT_NEAR(cut[0], whole[0] - hole, whole[0] * 1e-9) << c.bottom << " to " << c.top;
         EXPECT_NEAR(cut[1], whole[1], whole[1] * 1e-9) << "the main layer is not cut";
         EXPECT_NEAR(cut[2], whole[2], whole[2] * 1e-9) << "nor the layer on the other side";
+        abutting->getMainPart().resetLayerPieces();
+        floorVolume({abutting});
+        EXPECT_NEAR(overlapAmongLayerSolids({passed, abutting}), 0.0, 1e-6) << c.bottom << " to " << c.top;
     }
     // One cut-out for the outer layer, none for the main layer.
     std::vector<ElevationLoop> cutOuts;
@@ -1462,6 +1533,7 @@ TEST_F(LayerFloor, AboveALowerWallThatWinsTheCornerTheHigherWallRunsOverIt)
         const double blockVolume = 6.0 * 83.0 * 60.0;
         const double framedVolume = 97.0 * 6.0 * 96.0 + 6.0 * 6.0 * 36.0;
         EXPECT_NEAR(floorVolume({framed, block}), blockVolume + framedVolume, framedVolume * 1e-9) << c.atEnd;
+        EXPECT_NEAR(overlapAmongLayerSolids({framed, block}), 0.0, 1e-6) << c.atEnd;
         EXPECT_NEAR(solidVolume(block->getMainPart().getMainLayerPiece().getSolid()), blockVolume, blockVolume * 1e-9);
         // The outline's end: a horizontal edge at 60 between the butting
         // stretch below and the stepped-out stretch above.
@@ -1550,6 +1622,7 @@ TEST_F(LayerFloor, AOneLayerWallWinningACornerEndsAtTheOtherWallsMainLayerFace)
     const double footprint = (103.25 * 6.0 + 6.5 * 77.0) * 96.0 + kFreeEndWraps / 2.0;
     EXPECT_NEAR(layers, footprint, footprint * 1e-9);
     EXPECT_NEAR(volume(b, 2), 1.5 * 83.0 * 96.0, footprint * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, AStepInAPassingWallsTopMovesToTheFarFaceOfAWallAsHighAsItsHigherSide)
@@ -1583,6 +1656,7 @@ TEST_F(LayerFloor, AStepInAPassingWallsTopMovesToTheFarFaceOfAWallAsHighAsItsHig
     EXPECT_EQ(steps, 1);
     const double expected = 6.0 * (97.0 * 96.0 + 103.0 * 120.0) + 6.0 * 77.0 * 120.0;
     EXPECT_NEAR(floorVolume({through, butt}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({through, butt}), 0.0, 1e-6);
 }
 
 namespace {
@@ -1822,35 +1896,6 @@ int boundaryUnder(const Wall& other, const Location2& point)
         }
     }
     return -1;
-}
-
-// The solids of a wall's layers (each junction fill, end wrap or return a
-// solid of its own).
-std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
-{
-    std::vector<TopoDS_Shape> solids;
-    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
-        for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
-            solids.push_back(it.Current());
-        }
-    }
-    return solids;
-}
-
-// The volume that the layer solids of one wall have in common with those
-// of the other, solid by solid: a common of two compounds whose solids
-// touch can come out empty where they overlap.
-double overlapOfLayerSolids(Wall& a, Wall& b)
-{
-    double common = 0.0;
-    for (const TopoDS_Shape& one : layerSolidsOf(a)) {
-        for (const TopoDS_Shape& other : layerSolidsOf(b)) {
-            BRepAlgoAPI_Common both(one, other);
-            EXPECT_TRUE(both.IsDone());
-            common += solidVolume(both.Shape());
-        }
-    }
-    return common;
 }
 
 // The number of solids a layer's solid is made of.
