@@ -1223,8 +1223,12 @@ TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFitte
     struct Case {
         double turn;
         bool fitted;
+        // The wall that yields keeps its side-1 point: the parallel through
+        // the side-0 point would move it out past that point.
+        bool yieldingKeepsSide1;
     };
-    const Case cases[] = {{30.0, false}, {44.0, false}, {46.0, true}, {90.0, true}, {120.0, true}};
+    const Case cases[] = {
+        {30.0, false, false}, {44.0, false, false}, {46.0, true, false}, {90.0, true, false}, {120.0, true, true}};
     double y0 = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
@@ -1244,11 +1248,15 @@ TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFitte
             }
             // The end face runs parallel to the other wall through the point
             // that stays: the one further along for the winner, the other
-            // for the wall that yields; each point keeps to its face.
-            const int stay = priority ? 1 : 0;
+            // for the wall that yields unless that would move its other
+            // point out; each point keeps to its face.
+            const int stay = priority || c.yieldingKeepsSide1 ? 1 : 0;
             const Location2& kept = points[stay];
             const Location2& moved = points[1 - stay];
-            EXPECT_DOUBLE_EQ(kept.x, priority ? 99.0 : 98.0);
+            EXPECT_DOUBLE_EQ(kept.x, stay == 1 ? 99.0 : 98.0);
+            if (!priority) {
+                EXPECT_LE(moved.x, stay == 1 ? 98.0 : 99.0) << "the wall that yields only draws back";
+            }
             EXPECT_DOUBLE_EQ(moved.y, y0 - 1000.0 + (stay == 1 ? 3.25 : -3.25));
             const double cross = (moved.x - kept.x) * std::sin(r) - (moved.y - kept.y) * std::cos(r);
             EXPECT_NEAR(cross, 0.0, 1e-9);
@@ -2300,5 +2308,46 @@ TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
         // doubled some 3e-4.
         const double expected = sectorVolume(116.75, 123.25, 1.5, 96.0) + 2.0 * beyond * 96.0;
         EXPECT_NEAR(volume, expected, expected * 1e-7);
+    }
+}
+
+TEST_F(LayerFloor, TheWallThatYieldsAWideCornerEndsOnTheWinnersFaceTowardItWithoutOverlap)
+{
+    // The second wall leaves the first's end at (60, 80) per 100: 127
+    // degrees between the two, fitted. Where a wall 10 thick yields to the
+    // three-layer one, the join leaves its face points on the winner's
+    // main-layer faces, the one on its outer face (on the winner's far
+    // face) further along it: keeping that one would pull its inner face
+    // out across the winner's main layer. Its end lies on the main layer's
+    // face toward it instead.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 10.0}, 0));
+    const int16_t thick = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    const int16_t masonry = addMasonryType(8.0);
+    struct Case {
+        int16_t first;
+        int16_t second;
+        double secondHeight; // higher than the first's 96 wins
+    };
+    const Case cases[] = {{1, thick, 96.0}, {thick, 1, 120.0}, {thick, 2, 120.0}, {1, masonry, 96.0}};
+    double y0 = 0.0;
+    for (const Case& c : cases) {
+        for (const double turn : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << turn);
+            Wall* a = addWall({0, y0}, {100, y0}, c.first);
+            Wall* b = addWall({100, y0}, {160, y0 + turn * 80}, c.second, c.secondHeight, a->getVertices().back());
+            floorVolume({a, b});
+            EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
+            if (c.first == 1 && c.second == thick) {
+                // Its two face points on the main layer's face toward it,
+                // 2.25 (or 1.75) off the first wall's line.
+                Location2 side0;
+                Location2 side1;
+                ASSERT_TRUE(b->getMainPart().getMainLayerPiece().getEndPoints(0, side0, side1));
+                const double face = turn > 0 ? y0 + 2.25 : y0 - 1.75;
+                EXPECT_NEAR(side0.y, face, 1e-9);
+                EXPECT_NEAR(side1.y, face, 1e-9);
+            }
+            y0 += 1000.0;
+        }
     }
 }
