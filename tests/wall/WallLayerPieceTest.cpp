@@ -458,45 +458,25 @@ std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
     return solids;
 }
 
-// The volume that the layer solids of one wall have in common with those
-// of the other, solid by solid: a common of two compounds whose solids
-// touch can come out empty where they overlap.
-double overlapOfLayerSolids(Wall& a, Wall& b)
-{
-    double common = 0.0;
-    for (const TopoDS_Shape& one : layerSolidsOf(a)) {
-        for (const TopoDS_Shape& other : layerSolidsOf(b)) {
-            BRepAlgoAPI_Common both(one, other);
-            EXPECT_TRUE(both.IsDone());
-            common += solidVolume(both.Shape());
-        }
-    }
-    return common;
-}
-
 // The volume that any two of the walls' layer solids have in common, a
 // wall's own layers among them, solid by solid; a layer's own solids are
 // not set against each other.
 double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
 {
-    struct Layer {
-        std::vector<TopoDS_Shape> solids;
-    };
-    std::vector<Layer> layers;
+    std::vector<std::vector<TopoDS_Shape>> layers;
     for (Wall* wall : walls) {
         for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
-            Layer layer;
+            std::vector<TopoDS_Shape>& solids = layers.emplace_back();
             for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
-                layer.solids.push_back(it.Current());
+                solids.push_back(it.Current());
             }
-            layers.push_back(std::move(layer));
         }
     }
     double common = 0.0;
     for (size_t i = 0; i < layers.size(); ++i) {
         for (size_t j = i + 1; j < layers.size(); ++j) {
-            for (const TopoDS_Shape& one : layers[i].solids) {
-                for (const TopoDS_Shape& other : layers[j].solids) {
+            for (const TopoDS_Shape& one : layers[i]) {
+                for (const TopoDS_Shape& other : layers[j]) {
                     BRepAlgoAPI_Common both(one, other);
                     EXPECT_TRUE(both.IsDone());
                     common += solidVolume(both.Shape());
@@ -1944,7 +1924,7 @@ double checkCurvedCorner(Wall* walls[2], const int16_t ends[2])
                 << "wall " << w << " layer " << i << " offset " << wallFaceOffsetOf(other, side1);
         }
     }
-    return overlapOfLayerSolids(*walls[0], *walls[1]);
+    return overlapAmongLayerSolids({walls[0], walls[1]});
 }
 
 // A layer's end is a plane face between its two face points: where it lies
@@ -2165,7 +2145,7 @@ TEST_F(LayerFloor, AJunctionFillIsLeftOutWhereTheCornerFittingClosesTheCorner)
         ASSERT_EQ(polygons.size(), 1u);
         EXPECT_EQ(polygons[0].size(), 3u);
         const double volume = floorVolume({first, second});
-        const double overlap = overlapOfLayerSolids(*first, *second);
+        const double overlap = overlapAmongLayerSolids({first, second});
         // A layer's plane end against a curved face: the chord's sliver (on
         // the hollow side a gap).
         EXPECT_LT(overlap, c.curved ? chordSlivers({6.0}, 117.75, c.height) : 1e-6);
