@@ -488,22 +488,6 @@ TopoDS_Shape WallPart::makeCoveringShell(int side, double bottom, double top, do
     return piece.makeCoveringShell(side, bottom, top, from, to);
 }
 
-namespace {
-
-// The area a junction polygon encloses.
-double junctionFillArea(const std::vector<Location2>& polygon)
-{
-    double twice = 0.0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const Location2& p = polygon[i];
-        const Location2& q = polygon[(i + 1) % polygon.size()];
-        twice += p.x * q.y - q.x * p.y;
-    }
-    return std::fabs(twice) / 2.0;
-}
-
-} // namespace
-
 int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compound) const
 {
     Wall* wall = getWall();
@@ -545,7 +529,7 @@ int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compo
             // Walls going on in line leave their end lines on one line: the
             // polygon between them encloses nothing, and a prism of it would
             // be a solid without volume.
-            if (junctionFillArea(polygon) <= kLayerSolidEpsilon) {
+            if (std::fabs(doubledLoopArea(polygon)) / 2.0 <= kLayerSolidEpsilon) {
                 continue;
             }
             const TopoDS_Shape prism = PolyLineSolidBuilder(polygon, polygon, low, high).getShape();
