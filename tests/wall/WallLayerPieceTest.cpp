@@ -458,30 +458,23 @@ std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
     return solids;
 }
 
-// The volume that any two of the walls' layer solids have in common, a
-// wall's own layers among them, solid by solid; a layer's own solids are
-// not set against each other.
+// The volume that any two of the walls' layer solids have in common (a
+// wall's own layers, and the junction fills, wraps and returns of one
+// layer, among them), solid by solid: a common of two compounds whose
+// solids touch can come out empty where they overlap.
 double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
 {
-    std::vector<std::vector<TopoDS_Shape>> layers;
+    std::vector<TopoDS_Shape> solids;
     for (Wall* wall : walls) {
-        for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
-            std::vector<TopoDS_Shape>& solids = layers.emplace_back();
-            for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
-                solids.push_back(it.Current());
-            }
-        }
+        const std::vector<TopoDS_Shape> own = layerSolidsOf(*wall);
+        solids.insert(solids.end(), own.begin(), own.end());
     }
     double common = 0.0;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        for (size_t j = i + 1; j < layers.size(); ++j) {
-            for (const TopoDS_Shape& one : layers[i]) {
-                for (const TopoDS_Shape& other : layers[j]) {
-                    BRepAlgoAPI_Common both(one, other);
-                    EXPECT_TRUE(both.IsDone());
-                    common += solidVolume(both.Shape());
-                }
-            }
+    for (size_t i = 0; i < solids.size(); ++i) {
+        for (size_t j = i + 1; j < solids.size(); ++j) {
+            BRepAlgoAPI_Common both(solids[i], solids[j]);
+            EXPECT_TRUE(both.IsDone());
+            common += solidVolume(both.Shape());
         }
     }
     return common;
@@ -2269,13 +2262,7 @@ TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
             volume += preciseVolume(solid);
         }
         ASSERT_GE(solids.size(), 5u) << "three layers and two wraps";
-        double overlap = 0.0;
-        for (size_t i = 0; i < solids.size(); ++i) {
-            for (size_t j = i + 1; j < solids.size(); ++j) {
-                overlap += solidVolume(BRepAlgoAPI_Common(solids[i], solids[j]).Shape());
-            }
-        }
-        EXPECT_LT(overlap, 1e-6);
+        EXPECT_LT(overlapAmongLayerSolids({wall}), 1e-6);
         const int steps = 400;
         const double h = (123.25 - 116.75) / steps;
         auto strip = [](double r) { return r * (std::asin(std::sin(0.75) + 1.0 / r) - 0.75); };
@@ -2291,43 +2278,56 @@ TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
     }
 }
 
-TEST_F(LayerFloor, TheWallThatYieldsAWideCornerEndsOnTheWinnersFaceTowardItWithoutOverlap)
+TEST_F(LayerFloor, WallsUnlikeInTypeMeetingAtAnAngleShareNoVolume)
 {
-    // The second wall leaves the first's end at (60, 80) per 100: 127
-    // degrees between the two, fitted. Where a wall 10 thick yields to the
-    // three-layer one, the join leaves its face points on the winner's
-    // main-layer faces, the one on its outer face (on the winner's far
-    // face) further along it: keeping that one would pull its inner face
-    // out across the winner's main layer. Its end lies on the main layer's
-    // face toward it instead.
+    // The second wall leaves the first's end turned by the angle (degrees,
+    // to side 0 or 1). At 53.13 (127 degrees between the two, fitted) a
+    // wall 10 thick yielding to the three-layer one gets its face points
+    // from the join on the winner's two main-layer faces, the one on its
+    // outer face (on the winner's far face) further along it: keeping that
+    // one pulled its inner face out across the winner's main layer. Turned
+    // by 20 or 40 the walls keep the ends the join gives them: both main
+    // layers end on one line, and the plan's junction polygon between
+    // their main-layer lines lay inside the thicker wall's layers.
     document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 10.0}, 0));
     const int16_t thick = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
     const int16_t masonry = addMasonryType(8.0);
+    const double wide = std::atan2(80.0, 60.0) * 180.0 / Vector2::kPi;
     struct Case {
+        double turn;
         int16_t first;
         int16_t second;
         double secondHeight; // higher than the first's 96 wins
     };
-    const Case cases[] = {{1, thick, 96.0}, {thick, 1, 120.0}, {thick, 2, 120.0}, {1, masonry, 96.0}};
+    const Case cases[] = {
+        {wide, 1, thick, 96.0},  {-wide, 1, thick, 96.0}, {wide, thick, 1, 120.0}, {-wide, thick, 2, 120.0},
+        {wide, 1, masonry, 96.0}, {20.0, 1, 2, 96.0},      {-40.0, 1, 2, 96.0},    {20.0, 1, thick, 96.0},
+        {-40.0, 2, masonry, 96.0},
+    };
     double y0 = 0.0;
     for (const Case& c : cases) {
-        for (const double turn : {1.0, -1.0}) {
-            SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << turn);
-            Wall* a = addWall({0, y0}, {100, y0}, c.first);
-            Wall* b = addWall({100, y0}, {160, y0 + turn * 80}, c.second, c.secondHeight, a->getVertices().back());
-            floorVolume({a, b});
-            EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
+        SCOPED_TRACE(testing::Message() << c.turn << " " << c.first << " " << c.second);
+        const double r = c.turn * Vector2::kPi / 180.0;
+        Wall* a = addWall({0, y0}, {100, y0}, c.first);
+        Wall* b = addWall({100, y0}, {100 + 100 * std::cos(r), y0 + 100 * std::sin(r)}, c.second, c.secondHeight,
+                          a->getVertices().back());
+        floorVolume({a, b});
+        EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
+        EXPECT_EQ(solidCount(b->getMainPart().getMainLayerPiece().getSolid()), 1) << "no junction fill";
+        if (c.turn == wide || c.turn == -wide) {
             if (c.first == 1 && c.second == thick) {
-                // Its two face points on the main layer's face toward it,
-                // 2.25 (or 1.75) off the first wall's line.
+                // The yielding wall's face points lie on the main layer's
+                // face toward it, 2.25 (or 1.75) off the first wall's line.
                 Location2 side0;
                 Location2 side1;
                 ASSERT_TRUE(b->getMainPart().getMainLayerPiece().getEndPoints(0, side0, side1));
-                const double face = turn > 0 ? y0 + 2.25 : y0 - 1.75;
+                const double face = c.turn > 0 ? y0 + 2.25 : y0 - 1.75;
                 EXPECT_NEAR(side0.y, face, 1e-9);
                 EXPECT_NEAR(side1.y, face, 1e-9);
             }
-            y0 += 1000.0;
+        } else {
+            EXPECT_EQ(solidCount(a->getMainPart().getMainLayerPiece().getSolid()), 1) << "no junction fill";
         }
+        y0 += 1000.0;
     }
 }
