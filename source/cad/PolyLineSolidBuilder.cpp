@@ -285,8 +285,9 @@ TopoDS_Face facingOutward(TopoDS_Face face, const gp_Vec& outward)
     return face;
 }
 
-// Twice the signed area of a loop (positive counter-clockwise).
-double doubledArea(const std::vector<Location2>& loop)
+} // namespace
+
+double doubledLoopArea(const std::vector<Location2>& loop)
 {
     double sum = 0.0;
     for (size_t i = 0; i < loop.size(); ++i) {
@@ -296,8 +297,6 @@ double doubledArea(const std::vector<Location2>& loop)
     }
     return sum;
 }
-
-} // namespace
 
 namespace {
 
@@ -355,7 +354,7 @@ TopoDS_Face curvedFaceOfLoops(const std::vector<SurfaceLoop>& loops,
 {
     auto wireRunning = [&](size_t k, bool counterClockwise) {
         TopoDS_Wire wire = wireOf(loops[k].edges);
-        if ((doubledArea(parameters[k]) > 0.0) != counterClockwise) {
+        if ((doubledLoopArea(parameters[k]) > 0.0) != counterClockwise) {
             wire.Reverse();
         }
         return wire;
@@ -490,7 +489,7 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
         const SurfaceLoop& la = loopsA[k];
         const SurfaceLoop& lb = loopsB[k];
         const size_t n = la.vertices.size();
-        const bool clockwise = doubledArea(a[k]) < 0.0;
+        const bool clockwise = doubledLoopArea(a[k]) < 0.0;
         // The material's side: +1 on the right of the edges, -1 on the left.
         const double materialRight = (k == 0) == clockwise ? 1.0 : -1.0;
         // A corner repeated on both surfaces shares the edge across of the

@@ -49,3 +49,6 @@ private:
 // than three edges. Kernel failures are thrown as Standard_Failure.
 TopoDS_Face makePlanarFaceOnSurface(const std::vector<std::vector<Location2>>& loops,
                                     const Handle(Geom_Surface)& surface);
+
+// Twice the signed area a loop of points encloses (positive counter-clockwise).
+double doubledLoopArea(const std::vector<Location2>& loop);

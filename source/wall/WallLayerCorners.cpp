@@ -216,15 +216,37 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
     if (!priority) {
         stay = 1 - stay;
     }
-    const int moving = 1 - stay;
     // The moving point's face meets the line through the staying point
     // parallel to the other wall (about the other's centre when it is
     // curved), at the crossing nearest the moving point.
+    auto meetFor = [&](int kept, Location2& meet) {
+        const int moved = 1 - kept;
+        return crossWallFaces(*wall, wallFaceOffsetOf(*wall, points[moved]), other,
+                              wallFaceOffsetOf(other, points[kept]), points[moved], meet);
+    };
+    // The wall that yields only draws back: its layer ends on the winner's
+    // face toward it, and along either of its faces that face lies further
+    // in than the winner's other boundaries. Where the walls meet at a wide
+    // angle and differ in thickness, the face point chosen above can lie on
+    // the winner's far face, and the other point would move out into the
+    // winner; the other face point stays instead.
+    auto outward = [&](const Location2& from, const Location2& to) {
+        const double moved = wall->getDistanceAlong(to) - wall->getDistanceAlong(from);
+        return end == 0 ? -moved : moved;
+    };
     Location2 meet;
-    if (crossWallFaces(*wall, wallFaceOffsetOf(*wall, points[moving]), other, wallFaceOffsetOf(other, points[stay]),
-                       points[moving], meet)) {
-        points[moving] = meet;
+    if (!meetFor(stay, meet)) {
+        return;
     }
+    const double slack = kCornerAngleSlack * std::max(1.0, wall->getLength());
+    if (!priority && outward(points[1 - stay], meet) > slack) {
+        Location2 swapped;
+        if (meetFor(1 - stay, swapped) && outward(points[stay], swapped) <= slack) {
+            stay = 1 - stay;
+            meet = swapped;
+        }
+    }
+    points[1 - stay] = meet;
 }
 
 void LayerPieceEnds::extremeJunctionPoint(int32_t boundary, int16_t end, Location2& point, double& distance) const

@@ -9,6 +9,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -488,6 +489,48 @@ TopoDS_Shape WallPart::makeCoveringShell(int side, double bottom, double top, do
     return piece.makeCoveringShell(side, bottom, top, from, to);
 }
 
+namespace {
+
+// Points this close are one face point of two layer ends.
+constexpr double kSameEndPoint = 1e-6;
+
+// The two face points of a main layer's end at the vertex (side 0, side 1).
+bool mainLayerEndAt(WallLayerPiece& piece, const WallVertex& vertex, std::array<Location2, 2>& points)
+{
+    const Wall* wall = piece.getWall();
+    const int16_t end = wall != nullptr ? wall->getVertexEnd(&vertex) : int16_t(-1);
+    if (end != 0 && end != 1) {
+        return false;
+    }
+    double positions[4];
+    LayerPieceEnds(piece).computeEndPositions(positions);
+    points[0] = wallFacePointAt(*wall, positions[end], piece.getFaceOffset(0));
+    points[1] = wallFacePointAt(*wall, positions[2 + end], piece.getFaceOffset(1));
+    return true;
+}
+
+// Whether the main layers of the two walls end on the same two face points
+// at the vertex: their end faces meet and close the junction between them.
+bool mainLayerEndsMeet(WallLayerPiece& piece, const std::vector<Wall*>& walls, const WallVertex& vertex,
+                       int partCode)
+{
+    if (walls.size() != 2) {
+        return false;
+    }
+    Wall* other = walls[0] == piece.getWall() ? walls[1] : walls[0];
+    std::array<Location2, 2> own{};
+    std::array<Location2, 2> theirs{};
+    if (!mainLayerEndAt(piece, vertex, own) ||
+        !mainLayerEndAt(other->getPart(partCode).getMainLayerPiece(), vertex, theirs)) {
+        return false;
+    }
+    auto same = [](const Location2& p, const Location2& q) { return p.distanceTo(q) <= kSameEndPoint; };
+    return (same(own[0], theirs[0]) && same(own[1], theirs[1])) ||
+           (same(own[0], theirs[1]) && same(own[1], theirs[0]));
+}
+
+} // namespace
+
 int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compound) const
 {
     Wall* wall = getWall();
@@ -511,8 +554,13 @@ int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compo
         // plan's join. Where two walls' layers are fitted to each other as a
         // corner instead, the one running through and the butting one close
         // the corner on their own, and that polygon would lie inside them.
-        if (collectVertexWalls(*vertex, partCode).size() == 2 &&
-            LayerPieceEnds(const_cast<WallLayerPiece&>(*this)).closesCornerAt(*vertex)) {
+        // Where their main layers' end faces meet (walls going on nearly
+        // straight, whose ends the join leaves on one line) it would lie
+        // inside them too.
+        const std::vector<Wall*> meeting = collectVertexWalls(*vertex, partCode);
+        WallLayerPiece& self = const_cast<WallLayerPiece&>(*this);
+        if (meeting.size() == 2 &&
+            (LayerPieceEnds(self).closesCornerAt(*vertex) || mainLayerEndsMeet(self, meeting, *vertex, partCode))) {
             continue;
         }
         bool topFailed = false;
@@ -526,6 +574,12 @@ int WallLayerPiece::addCornerFills(BRep_Builder& builder, TopoDS_Compound& compo
         const Handle(Geom_Surface) low = new Geom_Plane(gp_Ax3(gp_Pnt(0.0, 0.0, bottom), gp_Dir(0.0, 0.0, 1.0)));
         const Handle(Geom_Surface) high = new Geom_Plane(gp_Ax3(gp_Pnt(0.0, 0.0, top), gp_Dir(0.0, 0.0, 1.0)));
         for (const std::vector<Location2>& polygon : polygons) {
+            // Walls going on in line leave their end lines on one line: the
+            // polygon between them encloses nothing, and a prism of it would
+            // be a solid without volume.
+            if (std::fabs(doubledLoopArea(polygon)) / 2.0 <= kLayerSolidEpsilon) {
+                continue;
+            }
             const TopoDS_Shape prism = PolyLineSolidBuilder(polygon, polygon, low, high).getShape();
             if (!prism.IsNull()) {
                 builder.Add(compound, prism);

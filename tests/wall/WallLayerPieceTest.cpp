@@ -445,6 +445,41 @@ double floorVolume(const std::vector<Wall*>& walls)
     return total;
 }
 
+// The solids of a wall's layers (each junction fill, end wrap or return a
+// solid of its own).
+std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
+        for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+            solids.push_back(it.Current());
+        }
+    }
+    return solids;
+}
+
+// The volume that any two of the walls' layer solids have in common (a
+// wall's own layers, and the junction fills, wraps and returns of one
+// layer, among them), solid by solid: a common of two compounds whose
+// solids touch can come out empty where they overlap.
+double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (Wall* wall : walls) {
+        const std::vector<TopoDS_Shape> own = layerSolidsOf(*wall);
+        solids.insert(solids.end(), own.begin(), own.end());
+    }
+    double common = 0.0;
+    for (size_t i = 0; i < solids.size(); ++i) {
+        for (size_t j = i + 1; j < solids.size(); ++j) {
+            BRepAlgoAPI_Common both(solids[i], solids[j]);
+            EXPECT_TRUE(both.IsDone());
+            common += solidVolume(both.Shape());
+        }
+    }
+    return common;
+}
+
 TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
 {
     // Type 1 is 6.5 thick about the line: the L covers the first wall's
@@ -454,6 +489,7 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
     const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
     // The first wall, first in the plan, runs through: both faces of each
     // of its layers end square where the layer meets the second wall's
     // matching layer line furthest out. The second wall's layers butt
@@ -490,6 +526,7 @@ TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
     Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
     const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, ATopSegmentInsideACornersOverlapIsPassedOver)
@@ -537,6 +574,7 @@ TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
     const double ring = 206.5 * 156.5 - 193.5 * 143.5;
     const double expected = ring * 96.0;
     EXPECT_NEAR(floorVolume({a, b, c, d}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b, c, d}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, AWallThatRisesAlongItsLengthKeepsItsSlopedTopInTheSolid)
@@ -1158,8 +1196,12 @@ TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFitte
     struct Case {
         double turn;
         bool fitted;
+        // The wall that yields keeps its side-1 point: the parallel through
+        // the side-0 point would move it out past that point.
+        bool yieldingKeepsSide1;
     };
-    const Case cases[] = {{30.0, false}, {44.0, false}, {46.0, true}, {90.0, true}, {120.0, true}};
+    const Case cases[] = {
+        {30.0, false, false}, {44.0, false, false}, {46.0, true, false}, {90.0, true, false}, {120.0, true, true}};
     double y0 = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
@@ -1179,11 +1221,15 @@ TEST_F(LayerFloor, WallsMeetingNearlyStraightKeepTheirLayerEndsAndOthersAreFitte
             }
             // The end face runs parallel to the other wall through the point
             // that stays: the one further along for the winner, the other
-            // for the wall that yields; each point keeps to its face.
-            const int stay = priority ? 1 : 0;
+            // for the wall that yields unless that would move its other
+            // point out; each point keeps to its face.
+            const int stay = priority || c.yieldingKeepsSide1 ? 1 : 0;
             const Location2& kept = points[stay];
             const Location2& moved = points[1 - stay];
-            EXPECT_DOUBLE_EQ(kept.x, priority ? 99.0 : 98.0);
+            EXPECT_DOUBLE_EQ(kept.x, stay == 1 ? 99.0 : 98.0);
+            if (!priority) {
+                EXPECT_LE(moved.x, stay == 1 ? 98.0 : 99.0) << "the wall that yields only draws back";
+            }
             EXPECT_DOUBLE_EQ(moved.y, y0 - 1000.0 + (stay == 1 ? 3.25 : -3.25));
             const double cross = (moved.x - kept.x) * std::sin(r) - (moved.y - kept.y) * std::cos(r);
             EXPECT_NEAR(cross, 0.0, 1e-9);
@@ -1353,6 +1399,8 @@ TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLay
     ASSERT_TRUE(first.hasSolid());
     const double expected = 1.0 * 96.0 * (100.0 + 1.0 + 1.0) + 1.0 * (6.5 - 1.0) * 96.0 + 1.0 * (2.25 - 1.0) * 96.0;
     EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
+    floorVolume({thick, next});
+    EXPECT_NEAR(overlapAmongLayerSolids({thick, next}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomToTop)
@@ -1372,6 +1420,7 @@ TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomT
     const double band = 10.0 * 77.0 * 96.0;
     const double footprint = 200.0 * 6.0 * 96.0 + band;
     EXPECT_NEAR(floorVolume({a, b, c}), footprint, footprint * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b, c}), 0.0, 1e-6);
     auto mainVolume = [](Wall* wall) { return solidVolume(wall->getMainPart().getMainLayerPiece().getSolid()); };
     EXPECT_NEAR(mainVolume(a), slanted + triangle, footprint * 1e-9) << "the wall that answers fills the junction";
     EXPECT_NEAR(mainVolume(c), slanted, footprint * 1e-9) << "the others add no fill";
@@ -1420,6 +1469,9 @@ TEST_F(LayerFloor, ALayerStopsWhereAWallEndingAgainstItsSidePassesThroughIt)
         EXPECT_NEAR(cut[0], whole[0] - hole, whole[0] * 1e-9) << c.bottom << " to " << c.top;
         EXPECT_NEAR(cut[1], whole[1], whole[1] * 1e-9) << "the main layer is not cut";
         EXPECT_NEAR(cut[2], whole[2], whole[2] * 1e-9) << "nor the layer on the other side";
+        abutting->getMainPart().resetLayerPieces();
+        floorVolume({abutting});
+        EXPECT_NEAR(overlapAmongLayerSolids({passed, abutting}), 0.0, 1e-6) << c.bottom << " to " << c.top;
     }
     // One cut-out for the outer layer, none for the main layer.
     std::vector<ElevationLoop> cutOuts;
@@ -1462,6 +1514,7 @@ TEST_F(LayerFloor, AboveALowerWallThatWinsTheCornerTheHigherWallRunsOverIt)
         const double blockVolume = 6.0 * 83.0 * 60.0;
         const double framedVolume = 97.0 * 6.0 * 96.0 + 6.0 * 6.0 * 36.0;
         EXPECT_NEAR(floorVolume({framed, block}), blockVolume + framedVolume, framedVolume * 1e-9) << c.atEnd;
+        EXPECT_NEAR(overlapAmongLayerSolids({framed, block}), 0.0, 1e-6) << c.atEnd;
         EXPECT_NEAR(solidVolume(block->getMainPart().getMainLayerPiece().getSolid()), blockVolume, blockVolume * 1e-9);
         // The outline's end: a horizontal edge at 60 between the butting
         // stretch below and the stepped-out stretch above.
@@ -1550,6 +1603,7 @@ TEST_F(LayerFloor, AOneLayerWallWinningACornerEndsAtTheOtherWallsMainLayerFace)
     const double footprint = (103.25 * 6.0 + 6.5 * 77.0) * 96.0 + kFreeEndWraps / 2.0;
     EXPECT_NEAR(layers, footprint, footprint * 1e-9);
     EXPECT_NEAR(volume(b, 2), 1.5 * 83.0 * 96.0, footprint * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, AStepInAPassingWallsTopMovesToTheFarFaceOfAWallAsHighAsItsHigherSide)
@@ -1583,6 +1637,7 @@ TEST_F(LayerFloor, AStepInAPassingWallsTopMovesToTheFarFaceOfAWallAsHighAsItsHig
     EXPECT_EQ(steps, 1);
     const double expected = 6.0 * (97.0 * 96.0 + 103.0 * 120.0) + 6.0 * 77.0 * 120.0;
     EXPECT_NEAR(floorVolume({through, butt}), expected, expected * 1e-9);
+    EXPECT_NEAR(overlapAmongLayerSolids({through, butt}), 0.0, 1e-6);
 }
 
 namespace {
@@ -1824,35 +1879,6 @@ int boundaryUnder(const Wall& other, const Location2& point)
     return -1;
 }
 
-// The solids of a wall's layers (each junction fill, end wrap or return a
-// solid of its own).
-std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
-{
-    std::vector<TopoDS_Shape> solids;
-    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
-        for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
-            solids.push_back(it.Current());
-        }
-    }
-    return solids;
-}
-
-// The volume that the layer solids of one wall have in common with those
-// of the other, solid by solid: a common of two compounds whose solids
-// touch can come out empty where they overlap.
-double overlapOfLayerSolids(Wall& a, Wall& b)
-{
-    double common = 0.0;
-    for (const TopoDS_Shape& one : layerSolidsOf(a)) {
-        for (const TopoDS_Shape& other : layerSolidsOf(b)) {
-            BRepAlgoAPI_Common both(one, other);
-            EXPECT_TRUE(both.IsDone());
-            common += solidVolume(both.Shape());
-        }
-    }
-    return common;
-}
-
 // The number of solids a layer's solid is made of.
 int solidCount(const TopoDS_Shape& shape)
 {
@@ -1891,7 +1917,7 @@ double checkCurvedCorner(Wall* walls[2], const int16_t ends[2])
                 << "wall " << w << " layer " << i << " offset " << wallFaceOffsetOf(other, side1);
         }
     }
-    return overlapOfLayerSolids(*walls[0], *walls[1]);
+    return overlapAmongLayerSolids({walls[0], walls[1]});
 }
 
 // A layer's end is a plane face between its two face points: where it lies
@@ -2112,7 +2138,7 @@ TEST_F(LayerFloor, AJunctionFillIsLeftOutWhereTheCornerFittingClosesTheCorner)
         ASSERT_EQ(polygons.size(), 1u);
         EXPECT_EQ(polygons[0].size(), 3u);
         const double volume = floorVolume({first, second});
-        const double overlap = overlapOfLayerSolids(*first, *second);
+        const double overlap = overlapAmongLayerSolids({first, second});
         // A layer's plane end against a curved face: the chord's sliver (on
         // the hollow side a gap).
         EXPECT_LT(overlap, c.curved ? chordSlivers({6.0}, 117.75, c.height) : 1e-6);
@@ -2236,13 +2262,7 @@ TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
             volume += preciseVolume(solid);
         }
         ASSERT_GE(solids.size(), 5u) << "three layers and two wraps";
-        double overlap = 0.0;
-        for (size_t i = 0; i < solids.size(); ++i) {
-            for (size_t j = i + 1; j < solids.size(); ++j) {
-                overlap += solidVolume(BRepAlgoAPI_Common(solids[i], solids[j]).Shape());
-            }
-        }
-        EXPECT_LT(overlap, 1e-6);
+        EXPECT_LT(overlapAmongLayerSolids({wall}), 1e-6);
         const int steps = 400;
         const double h = (123.25 - 116.75) / steps;
         auto strip = [](double r) { return r * (std::asin(std::sin(0.75) + 1.0 / r) - 0.75); };
@@ -2255,5 +2275,59 @@ TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
         // doubled some 3e-4.
         const double expected = sectorVolume(116.75, 123.25, 1.5, 96.0) + 2.0 * beyond * 96.0;
         EXPECT_NEAR(volume, expected, expected * 1e-7);
+    }
+}
+
+TEST_F(LayerFloor, WallsUnlikeInTypeMeetingAtAnAngleShareNoVolume)
+{
+    // The second wall leaves the first's end turned by the angle (degrees,
+    // to side 0 or 1). At 53.13 (127 degrees between the two, fitted) a
+    // wall 10 thick yielding to the three-layer one gets its face points
+    // from the join on the winner's two main-layer faces, the one on its
+    // outer face (on the winner's far face) further along it: keeping that
+    // one pulled its inner face out across the winner's main layer. Turned
+    // by 20 or 40 the walls keep the ends the join gives them: both main
+    // layers end on one line, and the plan's junction polygon between
+    // their main-layer lines lay inside the thicker wall's layers.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 10.0}, 0));
+    const int16_t thick = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    const int16_t masonry = addMasonryType(8.0);
+    const double wide = std::atan2(80.0, 60.0) * 180.0 / Vector2::kPi;
+    struct Case {
+        double turn;
+        int16_t first;
+        int16_t second;
+        double secondHeight; // higher than the first's 96 wins
+    };
+    const Case cases[] = {
+        {wide, 1, thick, 96.0},  {-wide, 1, thick, 96.0}, {wide, thick, 1, 120.0}, {-wide, thick, 2, 120.0},
+        {wide, 1, masonry, 96.0}, {20.0, 1, 2, 96.0},      {-40.0, 1, 2, 96.0},    {20.0, 1, thick, 96.0},
+        {-40.0, 2, masonry, 96.0},
+    };
+    double y0 = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turn << " " << c.first << " " << c.second);
+        const double r = c.turn * Vector2::kPi / 180.0;
+        Wall* a = addWall({0, y0}, {100, y0}, c.first);
+        Wall* b = addWall({100, y0}, {100 + 100 * std::cos(r), y0 + 100 * std::sin(r)}, c.second, c.secondHeight,
+                          a->getVertices().back());
+        floorVolume({a, b});
+        EXPECT_NEAR(overlapAmongLayerSolids({a, b}), 0.0, 1e-6);
+        EXPECT_EQ(solidCount(b->getMainPart().getMainLayerPiece().getSolid()), 1) << "no junction fill";
+        if (c.turn == wide || c.turn == -wide) {
+            if (c.first == 1 && c.second == thick) {
+                // The yielding wall's face points lie on the main layer's
+                // face toward it, 2.25 (or 1.75) off the first wall's line.
+                Location2 side0;
+                Location2 side1;
+                ASSERT_TRUE(b->getMainPart().getMainLayerPiece().getEndPoints(0, side0, side1));
+                const double face = c.turn > 0 ? y0 + 2.25 : y0 - 1.75;
+                EXPECT_NEAR(side0.y, face, 1e-9);
+                EXPECT_NEAR(side1.y, face, 1e-9);
+            }
+        } else {
+            EXPECT_EQ(solidCount(a->getMainPart().getMainLayerPiece().getSolid()), 1) << "no junction fill";
+        }
+        y0 += 1000.0;
     }
 }
