@@ -34,6 +34,9 @@
 #include "wall/Wallcovering.h"
 
 class Document;
+namespace TerrainSpace {
+class RetainingWall;
+}
 struct FloorWallIntersections;
 struct WallFramingInfo;
 class wallFrameSpec;
@@ -877,6 +880,12 @@ public:
     // The retaining-wall byte.
     bool isRetainingWall() const { return getWallOption18(); }
     void setRetainingWall(bool on) { setWallOption18(on); }
+    // A retaining wall's terrain companion, made on first use and kept while
+    // the wall lives; null for any other wall (none is made for it).
+    TerrainSpace::RetainingWall* getRetainingWallObject();
+    // Moving into another plan's document takes the three railing symbols
+    // there too (their blocks and meshes join that document's tables).
+    void transferToPlan(basePlan& from, basePlan& to) override;
     // A wall of a bay or bow window: the window's main wall when it has one;
     // any other wall answers itself.
     Wall* getMainWallOfOwner();

@@ -1,7 +1,8 @@
 // A wall as a plain plan object: stale faces drop its solids, whether it
 // still needs an update, symbols kept or deleted when replaced, its offset
-// lines and dimension lines, its document, and the points beside openings
-// on curved walls.
+// lines and dimension lines, its document, the points beside openings on
+// curved walls, its terrain companion and its symbols moving to another
+// document.
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,10 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
+#include "terrain/RetainingWall.h"
+#include "terrain/RetainingWallParts.h"
+#include "terrain/Terrain.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -203,6 +208,85 @@ TEST_F(OpsFloor, AnOutlineIntoAHolderIsTheMainPartsNewEachTime)
     // An edge it does not have gives an empty outline.
     EXPECT_EQ(wall->getOutlinePolyLine(holder, 9)->numEdges(), 0);
     delete holder;
+}
+
+TEST_F(OpsFloor, OnlyARetainingWallHasATerrainCompanionAndKeepsIt)
+{
+    Wall* plain = addWall({0, 0}, {100, 0});
+    EXPECT_EQ(plain->getRetainingWallObject(), nullptr);
+    EXPECT_EQ(TerrainSpace::findRetainingWall(*plain), nullptr) << "none is made for a plain wall";
+    Wall* retaining = addWall({0, 50}, {100, 50});
+    retaining->setRetainingWall(true);
+    TerrainSpace::RetainingWall* part = retaining->getRetainingWallObject();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getWall(), retaining);
+    EXPECT_EQ(retaining->getRetainingWallObject(), part) << "made once, then kept";
+    EXPECT_EQ(TerrainSpace::findRetainingWall(*retaining), part);
+}
+
+TEST_F(OpsFloor, TurningAHeightAutomaticAgainTellsTheTerrainOrTheRooms)
+{
+    // The companion is not asked for here: it would outlive this terrain.
+    TerrainSpace::Terrain terrain;
+    document.getGenInfo()->setTerrain(&terrain);
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->setRetainingWall(true);
+    wall->setTopHeightAuto(false);
+    terrain.setStageFlags(0);
+    terrain.clearRebuildFlags();
+    document.setRoomsValid();
+    const int32_t invalidations = document.getRoomInvalidations();
+    wall->setTopHeightAuto(true);
+    EXPECT_EQ(terrain.getRebuildFlags(), TerrainSpace::Terrain::kRetainingWallChanged);
+    EXPECT_NE(terrain.getStageFlags() & TerrainSpace::Terrain::kDirtyInterpolation, 0u);
+    EXPECT_EQ(document.getRoomInvalidations(), invalidations) << "a retaining wall follows the terrain, not the rooms";
+
+    wall->setRetainingWall(false);
+    wall->setBottomHeightAuto(false);
+    terrain.setStageFlags(0);
+    terrain.clearRebuildFlags();
+    wall->setBottomHeightAuto(true);
+    EXPECT_EQ(document.getRoomInvalidations(), invalidations + 1);
+    EXPECT_EQ(terrain.getRebuildFlags(), 0u);
+    document.getGenInfo()->setTerrain(nullptr);
+}
+
+TEST_F(OpsFloor, ARailingsSymbolsFollowItIntoAnotherDocument)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    genPlanInfo& sourceInfo = *document.getGenInfo();
+    sym3DDxf mesh;
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[1] = Location3(1, 0, 0);
+    face.mVertices[2] = Location3(0, 1, 0);
+    mesh.mFaces.push_back(face);
+    const int32_t meshId = sourceInfo.addSymbolDxf(mesh);
+    for (int32_t link = 0; link < 3; ++link) {
+        auto* symbol = new baseSymbol(&document);
+        symbol->setStoreIndices(-1, meshId);
+        wall->setSymbol(link, symbol, false);
+    }
+    Document target;
+    target.setGenInfo(std::make_unique<genPlanInfo>(&target));
+    target.setFloorPlan(1, std::make_unique<plan>(&target));
+    plan& to = *target.getFloorPlan(1);
+
+    // Within one plan nothing moves.
+    wall->transferToPlan(*floor, *floor);
+    EXPECT_EQ(wall->getSymbol(2)->getDocument(), &document);
+    wall->transferToPlan(*floor, to);
+    for (int32_t link = 0; link < 3; ++link) {
+        baseSymbol* symbol = wall->getSymbol(link);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->getDocument(), &target) << link;
+        EXPECT_TRUE(symbol->isMeshRegistered(*target.getGenInfo())) << link;
+    }
+    EXPECT_EQ(target.getGenInfo()->getSymbolDxfMap().size(), 1u) << "one equal mesh serves all three";
+    // The symbols now live and die with the target document.
+    for (int32_t link = 0; link < 3; ++link) {
+        wall->setSymbol(link, nullptr, true);
+    }
 }
 
 TEST(WallOpeningPoints, OnACurvedWallThePointLandsOnTheArcOfItsOffset)
