@@ -926,6 +926,12 @@ public:
     int32_t findNearestVertexIndex(const Location2& point, double maxDistance) const;
     // The nearest vertex that an ordinary (or solid railing) other wall uses.
     WallVertex* findNearestJoinedVertex(const Location2& point) const;
+    // The vertex an upright edge of the wall's elevation outline stands at
+    // (x along the wall): the start or end edge its wall end's vertex, any
+    // other the joined vertex nearest that point of the wall line, when
+    // another wall there passes within 1.1 of its thickness of the point.
+    // Null for an edge that is not upright, or for no such vertex.
+    WallVertex* findVertexForLine(const Line& line) const;
     // Whether the end may move to the point: always when it does not grow
     // the wall; growing, not with an end offset or when another wall at the
     // end's vertex does not end there.

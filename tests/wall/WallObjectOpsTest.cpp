@@ -23,6 +23,8 @@
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
+#include "wall/WallVertex.h"
+#include "wall/wPolyEdge.h"
 
 namespace {
 
@@ -287,6 +289,43 @@ TEST_F(OpsFloor, ARailingsSymbolsFollowItIntoAnotherDocument)
     for (int32_t link = 0; link < 3; ++link) {
         wall->setSymbol(link, nullptr, true);
     }
+}
+
+// Upright edges of a wall's elevation outline (x along the wall) find the
+// vertex they stand at: the end edges their ends' vertices, others the tee
+// of a wall 6 thick that passes within 1.1 of its thickness.
+TEST_F(OpsFloor, AnUprightOutlineEdgeFindsTheVertexItStandsAt)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    Wall* tee = addWall({40, 0}, {40, 80});
+    wall->insertVertexOrdered(tee->getVertices().front());
+    WallVertex* teeVertex = tee->getEndVertex(0);
+    ASSERT_NE(teeVertex, nullptr);
+    struct Case {
+        const char* what;
+        Location2 from;
+        Location2 to;
+        uint16_t edgeFlags;
+        WallVertex* expected;
+    };
+    const Case cases[] = {
+        {"at the tee", {40, 0}, {40, 96}, 0, teeVertex},
+        {"pointing down", {40, 96}, {40, 0}, 0, teeVertex},
+        {"within 1.1 thicknesses", {46.5, 0}, {46.5, 96}, 0, teeVertex},
+        {"beyond 1.1 thicknesses", {46.7, 0}, {46.7, 96}, 0, nullptr},
+        {"not upright", {40, 0}, {40.1, 96}, 0, nullptr},
+        {"the start edge", {0, 96}, {0, 0}, wPolyEdge::kStartEnd, wall->getEndVertex(0)},
+        {"the end edge wherever it lies", {40, 0}, {40, 96}, wPolyEdge::kEndEnd, wall->getEndVertex(1)},
+    };
+    for (const Case& c : cases) {
+        Line edge(pvector(c.from, c.to));
+        edge.getOrCreateWallPolyEdge().setEdgeFlags(c.edgeFlags);
+        EXPECT_EQ(wall->findVertexForLine(edge), c.expected) << c.what;
+    }
+    // Without a wall joined anywhere there is no vertex to find.
+    Wall* alone = addWall({0, 200}, {100, 200});
+    const Line upright(pvector(Location2(40, 0), Location2(40, 96)));
+    EXPECT_EQ(alone->findVertexForLine(upright), nullptr);
 }
 
 TEST(WallOpeningPoints, OnACurvedWallThePointLandsOnTheArcOfItsOffset)
