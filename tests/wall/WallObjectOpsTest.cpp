@@ -16,7 +16,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "symbols/baseSymbol.h"
-#include "symbols/sym3DDxf.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "terrain/RetainingWall.h"
 #include "terrain/RetainingWallParts.h"
 #include "terrain/Terrain.h"
@@ -257,13 +257,7 @@ TEST_F(OpsFloor, ARailingsSymbolsFollowItIntoAnotherDocument)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
     genPlanInfo& sourceInfo = *document.getGenInfo();
-    sym3DDxf mesh;
-    sym3DFace face;
-    face.vertCount = 3;
-    face.mVertices[1] = Location3(1, 0, 0);
-    face.mVertices[2] = Location3(0, 1, 0);
-    mesh.mFaces.push_back(face);
-    const int32_t meshId = sourceInfo.addSymbolDxf(mesh);
+    const int32_t meshId = sourceInfo.addSymbolDxf(symbol_test::oneTriangleMesh());
     for (int32_t link = 0; link < 3; ++link) {
         auto* symbol = new baseSymbol(&document);
         symbol->setStoreIndices(-1, meshId);
