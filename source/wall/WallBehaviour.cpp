@@ -1,6 +1,7 @@
 // A wall's settings as other subsystems change them: materials, railing
-// sizes and defaults, its footing sizes, the checks of its openings and the
-// height at which a new pony wall splits.
+// sizes and defaults, its footing sizes, the checks of its openings, the
+// height at which a new pony wall splits, its terrain companion and its
+// railing symbols when it moves to another document.
 #include <algorithm>
 #include <cmath>
 #include <limits>
