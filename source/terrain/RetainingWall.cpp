@@ -229,7 +229,7 @@ void RetainingWall::buildRetainingWallBreaks(const Terrain& terrain, std::vector
     std::vector<std::unique_ptr<Line>> owned;
     std::vector<Line*> loose;
     for (Wall* wall : walls) {
-        RetainingWall& part = getRetainingWall(*wall);
+        RetainingWall& part = *wall->getRetainingWallObject();
         part.updateBreak(terrain);
         copies.push_back(std::make_shared<Break>(part.getBreak()));
         std::unique_ptr<Line> edge(static_cast<Line*>(copies.back()->getFirstLine()->clone()));

@@ -34,6 +34,9 @@
 #include "wall/Wallcovering.h"
 
 class Document;
+namespace TerrainSpace {
+class RetainingWall;
+}
 struct FloorWallIntersections;
 struct WallFramingInfo;
 class wallFrameSpec;
@@ -883,6 +886,12 @@ public:
     // The retaining-wall byte.
     bool isRetainingWall() const { return getWallOption18(); }
     void setRetainingWall(bool on) { setWallOption18(on); }
+    // A retaining wall's terrain companion, made on first use and kept while
+    // the wall lives; null for any other wall (none is made for it).
+    TerrainSpace::RetainingWall* getRetainingWallObject();
+    // Moving into another plan's document takes the three railing symbols
+    // there too (their blocks and meshes join that document's tables).
+    void transferToPlan(basePlan& from, basePlan& to) override;
     // A wall of a bay or bow window: the window's main wall when it has one;
     // any other wall answers itself.
     Wall* getMainWallOfOwner();
@@ -923,6 +932,12 @@ public:
     int32_t findNearestVertexIndex(const Location2& point, double maxDistance) const;
     // The nearest vertex that an ordinary (or solid railing) other wall uses.
     WallVertex* findNearestJoinedVertex(const Location2& point) const;
+    // The vertex an upright edge of the wall's elevation outline stands at
+    // (x along the wall): the start or end edge its wall end's vertex, any
+    // other the joined vertex nearest that point of the wall line, when
+    // another wall there passes within 1.1 of its thickness of the point.
+    // Null for an edge that is not upright, or for no such vertex.
+    WallVertex* findVertexForLine(const Line& line) const;
     // Whether the end may move to the point: always when it does not grow
     // the wall; growing, not with an end offset or when another wall at the
     // end's vertex does not end there.

@@ -1,6 +1,7 @@
 // A wall's settings as other subsystems change them: materials, railing
-// sizes and defaults, its footing sizes, the checks of its openings and the
-// height at which a new pony wall splits.
+// sizes and defaults, its footing sizes, the checks of its openings, the
+// height at which a new pony wall splits, its terrain companion and its
+// railing symbols when it moves to another document.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,6 +22,8 @@
 #include "rooms/room.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
+#include "terrain/RetainingWallParts.h"
+#include "terrain/Terrain.h"
 #include "wall/Wall.h"
 #include "wall/foundation.h"
 #include "wall/ponyWallDefaults.h"
@@ -313,11 +316,43 @@ void Wall::setHeightAutoBit(uint32_t bit, bool on)
         return;
     }
     mWallFlags &= ~bit;
-    // A retaining wall's heights follow the terrain, which keeps no
-    // retaining walls yet; any other wall has the rooms rebuilt.
-    Document* document = mPlan != nullptr ? mPlan->getDocument() : nullptr;
-    if (document != nullptr && !isRetainingWall()) {
+    if (mPlan == nullptr) {
+        return;
+    }
+    // A retaining wall's heights follow the terrain, which is told to take
+    // them again; any other wall has the rooms rebuilt.
+    if (isRetainingWall()) {
+        if (TerrainSpace::Terrain* terrain = mPlan->getTerrain()) {
+            terrain->noteWallChanged(*this);
+        }
+        return;
+    }
+    if (Document* document = mPlan->getDocument()) {
         document->invalidateRooms();
+    }
+}
+
+// --- The terrain companion and other documents ---------------------------------------
+
+TerrainSpace::RetainingWall* Wall::getRetainingWallObject()
+{
+    if (!isRetainingWall()) {
+        return nullptr;
+    }
+    return &TerrainSpace::getRetainingWall(*this);
+}
+
+void Wall::transferToPlan(basePlan& from, basePlan& to)
+{
+    lobject::transferToPlan(from, to);
+    Document* target = to.getDocument();
+    if (&from == &to || target == nullptr) {
+        return;
+    }
+    for (SymbolLink* link : {&mBalusterSymbol, &mNewelSymbol, &mPanelSymbol}) {
+        if (auto* symbol = dynamic_cast<baseSymbol*>(link->getTarget())) {
+            symbol->transferToDocument(*target);
+        }
     }
 }
 

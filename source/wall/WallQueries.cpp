@@ -17,6 +17,7 @@
 #include "wall/Wall.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
+#include "wall/wPolyEdge.h"
 
 namespace {
 
@@ -339,6 +340,35 @@ WallVertex* Wall::findNearestJoinedVertex(const Location2& point) const
         }
     }
     return best;
+}
+
+WallVertex* Wall::findVertexForLine(const Line& line) const
+{
+    constexpr double kUprightTolerance = 0.0001;
+    constexpr double kPassingFactor = 1.1;
+    if (std::abs(line.getPvector().getVector().dx) > kUprightTolerance) {
+        return nullptr;
+    }
+    if (const auto* record = dynamic_cast<const wPolyEdge*>(line.getUtility())) {
+        if (record->hasFlag(wPolyEdge::kStartEnd)) {
+            return getEndVertex(0);
+        }
+        if (record->hasFlag(wPolyEdge::kEndEnd)) {
+            return getEndVertex(1);
+        }
+    }
+    const Location2 point = getPointAlong(line.getEndPoint(STARTV).x);
+    WallVertex* vertex = findNearestJoinedVertex(point);
+    if (vertex == nullptr) {
+        return nullptr;
+    }
+    for (const Wall* other : vertex->getWalls()) {
+        if (other != nullptr && other != this &&
+            std::abs(other->getSignedDistance(point)) <= kPassingFactor * other->getThickness()) {
+            return vertex;
+        }
+    }
+    return nullptr;
 }
 
 bool Wall::canExtendEndTo(int16_t end, const Location2& point) const

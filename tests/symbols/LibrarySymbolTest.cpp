@@ -154,16 +154,7 @@ baseSymbol stretchedSymbol(int axis, uint8_t count, std::array<int32_t, 2> numbe
 }
 
 // A mesh of one triangle.
-sym3DDxf oneTriangleMesh()
-{
-    sym3DDxf mesh;
-    sym3DFace face;
-    face.vertCount = 3;
-    face.mVertices[1] = Location3(1, 0, 0);
-    face.mVertices[2] = Location3(0, 1, 0);
-    mesh.mFaces.push_back(face);
-    return mesh;
-}
+using symbol_test::oneTriangleMesh;
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // A wall as a plain plan object: stale faces drop its solids, whether it
 // still needs an update, symbols kept or deleted when replaced, its offset
-// lines and dimension lines, its document, and the points beside openings
-// on curved walls.
+// lines and dimension lines, its document, the points beside openings on
+// curved walls, its terrain companion and its symbols moving to another
+// document.
 #include <cmath>
 #include <memory>
 
@@ -15,9 +16,15 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/SymbolBlockFixture.h"
+#include "terrain/RetainingWall.h"
+#include "terrain/RetainingWallParts.h"
+#include "terrain/Terrain.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
+#include "wall/WallVertex.h"
+#include "wall/wPolyEdge.h"
 
 namespace {
 
@@ -203,6 +210,116 @@ TEST_F(OpsFloor, AnOutlineIntoAHolderIsTheMainPartsNewEachTime)
     // An edge it does not have gives an empty outline.
     EXPECT_EQ(wall->getOutlinePolyLine(holder, 9)->numEdges(), 0);
     delete holder;
+}
+
+TEST_F(OpsFloor, OnlyARetainingWallHasATerrainCompanionAndKeepsIt)
+{
+    Wall* plain = addWall({0, 0}, {100, 0});
+    EXPECT_EQ(plain->getRetainingWallObject(), nullptr);
+    EXPECT_EQ(TerrainSpace::findRetainingWall(*plain), nullptr) << "none is made for a plain wall";
+    Wall* retaining = addWall({0, 50}, {100, 50});
+    retaining->setRetainingWall(true);
+    TerrainSpace::RetainingWall* part = retaining->getRetainingWallObject();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getWall(), retaining);
+    EXPECT_EQ(retaining->getRetainingWallObject(), part) << "made once, then kept";
+    EXPECT_EQ(TerrainSpace::findRetainingWall(*retaining), part);
+}
+
+TEST_F(OpsFloor, TurningAHeightAutomaticAgainTellsTheTerrainOrTheRooms)
+{
+    // The companion is not asked for here: it would outlive this terrain.
+    TerrainSpace::Terrain terrain;
+    document.getGenInfo()->setTerrain(&terrain);
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->setRetainingWall(true);
+    wall->setTopHeightAuto(false);
+    terrain.setStageFlags(0);
+    terrain.clearRebuildFlags();
+    document.setRoomsValid();
+    const int32_t invalidations = document.getRoomInvalidations();
+    wall->setTopHeightAuto(true);
+    EXPECT_EQ(terrain.getRebuildFlags(), TerrainSpace::Terrain::kRetainingWallChanged);
+    EXPECT_NE(terrain.getStageFlags() & TerrainSpace::Terrain::kDirtyInterpolation, 0u);
+    EXPECT_EQ(document.getRoomInvalidations(), invalidations) << "a retaining wall follows the terrain, not the rooms";
+
+    wall->setRetainingWall(false);
+    wall->setBottomHeightAuto(false);
+    terrain.setStageFlags(0);
+    terrain.clearRebuildFlags();
+    wall->setBottomHeightAuto(true);
+    EXPECT_EQ(document.getRoomInvalidations(), invalidations + 1);
+    EXPECT_EQ(terrain.getRebuildFlags(), 0u);
+    document.getGenInfo()->setTerrain(nullptr);
+}
+
+TEST_F(OpsFloor, ARailingsSymbolsFollowItIntoAnotherDocument)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    genPlanInfo& sourceInfo = *document.getGenInfo();
+    const int32_t meshId = sourceInfo.addSymbolDxf(symbol_test::oneTriangleMesh());
+    for (int32_t link = 0; link < 3; ++link) {
+        auto* symbol = new baseSymbol(&document);
+        symbol->setStoreIndices(-1, meshId);
+        wall->setSymbol(link, symbol, false);
+    }
+    Document target;
+    target.setGenInfo(std::make_unique<genPlanInfo>(&target));
+    target.setFloorPlan(1, std::make_unique<plan>(&target));
+    plan& to = *target.getFloorPlan(1);
+
+    // Within one plan nothing moves.
+    wall->transferToPlan(*floor, *floor);
+    EXPECT_EQ(wall->getSymbol(2)->getDocument(), &document);
+    wall->transferToPlan(*floor, to);
+    for (int32_t link = 0; link < 3; ++link) {
+        baseSymbol* symbol = wall->getSymbol(link);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->getDocument(), &target) << link;
+        EXPECT_TRUE(symbol->isMeshRegistered(*target.getGenInfo())) << link;
+    }
+    EXPECT_EQ(target.getGenInfo()->getSymbolDxfMap().size(), 1u) << "one equal mesh serves all three";
+    // The symbols now live and die with the target document.
+    for (int32_t link = 0; link < 3; ++link) {
+        wall->setSymbol(link, nullptr, true);
+    }
+}
+
+// Upright edges of a wall's elevation outline (x along the wall) find the
+// vertex they stand at: the end edges their ends' vertices, others the tee
+// of a wall 6 thick that passes within 1.1 of its thickness.
+TEST_F(OpsFloor, AnUprightOutlineEdgeFindsTheVertexItStandsAt)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    Wall* tee = addWall({40, 0}, {40, 80});
+    wall->insertVertexOrdered(tee->getVertices().front());
+    WallVertex* teeVertex = tee->getEndVertex(0);
+    ASSERT_NE(teeVertex, nullptr);
+    struct Case {
+        const char* what;
+        Location2 from;
+        Location2 to;
+        uint16_t edgeFlags;
+        WallVertex* expected;
+    };
+    const Case cases[] = {
+        {"at the tee", {40, 0}, {40, 96}, 0, teeVertex},
+        {"pointing down", {40, 96}, {40, 0}, 0, teeVertex},
+        {"within 1.1 thicknesses", {46.5, 0}, {46.5, 96}, 0, teeVertex},
+        {"beyond 1.1 thicknesses", {46.7, 0}, {46.7, 96}, 0, nullptr},
+        {"not upright", {40, 0}, {40.1, 96}, 0, nullptr},
+        {"the start edge", {0, 96}, {0, 0}, wPolyEdge::kStartEnd, wall->getEndVertex(0)},
+        {"the end edge wherever it lies", {40, 0}, {40, 96}, wPolyEdge::kEndEnd, wall->getEndVertex(1)},
+    };
+    for (const Case& c : cases) {
+        Line edge(pvector(c.from, c.to));
+        edge.getOrCreateWallPolyEdge().setEdgeFlags(c.edgeFlags);
+        EXPECT_EQ(wall->findVertexForLine(edge), c.expected) << c.what;
+    }
+    // Without a wall joined anywhere there is no vertex to find.
+    Wall* alone = addWall({0, 200}, {100, 200});
+    const Line upright(pvector(Location2(40, 0), Location2(40, 96)));
+    EXPECT_EQ(alone->findVertexForLine(upright), nullptr);
 }
 
 TEST(WallOpeningPoints, OnACurvedWallThePointLandsOnTheArcOfItsOffset)
