@@ -160,21 +160,20 @@ public:
     {
         std::fill(mVisited.begin(), mVisited.end(), uint64_t(0));
         std::vector<uint32_t> stack;
-        std::vector<uint32_t> component;
         std::vector<uint32_t> visits;
         visits.reserve(mPoints.size());
         for (const uint32_t start : mWalk) {
             if (isVisited(start)) {
                 continue;
             }
-            component.clear();
+            const size_t componentStart = visits.size();
             uint8_t kind = 2;
             stack.assign(1, start);
             uint32_t current = start;
             while (current != kNone) {
                 if (!isVisited(current)) {
                     markVisited(current);
-                    component.push_back(current);
+                    visits.push_back(current);
                     const size_t degree = degreeOf(current);
                     if (degree >= 3) {
                         kind = 3;
@@ -191,10 +190,23 @@ public:
                         host::outputDebugString(line.str());
                     }
                 }
-                const uint32_t next = firstUnvisited(current);
-                if (next != kNone) {
-                    stack.push_back(current);
-                    current = next;
+                // The node is come back to only if it has another way on:
+                // one without would be passed over when the walk goes back.
+                const uint32_t* neighbours = neighboursOf(current);
+                const size_t degree = degreeOf(current);
+                size_t at = 0;
+                while (at < degree && isVisited(neighbours[at])) {
+                    ++at;
+                }
+                if (at < degree) {
+                    size_t other = at + 1;
+                    while (other < degree && isVisited(neighbours[other])) {
+                        ++other;
+                    }
+                    if (other < degree) {
+                        stack.push_back(current);
+                    }
+                    current = neighbours[at];
                     continue;
                 }
                 current = kNone;
@@ -207,10 +219,9 @@ public:
                     stack.pop_back();
                 }
             }
-            for (const uint32_t n : component) {
-                mKind[n] = kind;
+            for (size_t v = componentStart; v < visits.size(); ++v) {
+                mKind[visits[v]] = kind;
             }
-            visits.insert(visits.end(), component.begin(), component.end());
         }
         numberInOrder(visits);
     }
