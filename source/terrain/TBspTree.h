@@ -471,9 +471,10 @@ struct TBspPlace {
 // tree's nodes and its descents. It follows the tree's rules: a leaf splits
 // at the insertion that takes it over the capacity, its items move to the
 // halves in list order, and a half that was filled by the split splits only
-// at the next insertion that reaches it.
-inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t capacity,
-                                               const std::vector<TBspPlace>& places)
+// at the next insertion that reaches it. A place is anything with an x
+// and a y (a TBspPlace, a Location3).
+template <class Place>
+std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t capacity, const std::vector<Place>& places)
 {
     // The points are moved about with their places, so that each pass over
     // a node's points reads them in a row. A node's points lie at the same
@@ -547,7 +548,7 @@ inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t ca
             const float rounded = vertical ? item.x : item.y;
             size_t upperSide = rounded > roundedLine ? 1 : 0;
             if (rounded == roundedLine) [[unlikely]] {
-                const TBspPlace& place = places[item.index];
+                const Place& place = places[item.index];
                 upperSide = (vertical ? place.x : place.y) >= line ? 1 : 0;
             }
             to[lowEnd] = item;

@@ -125,14 +125,7 @@ public:
         std::vector<uint32_t>().swap(mFirstInCell);
         std::vector<uint32_t>().swap(mNextInCell);
         // The walk follows the point tree's order over the nodes as made.
-        {
-            std::vector<TBspPlace> places;
-            places.reserve(nodes);
-            for (const Location3& p : mPoints) {
-                places.push_back({p.x, p.y});
-            }
-            mWalk = tbspInsertionWalk(mBox, kTreeCapacity, places);
-        }
+        mWalk = tbspInsertionWalk(mBox, kTreeCapacity, mPoints);
         // Room for every link of a node, counted first; a piece joining two
         // nodes joined before adds none.
         mLinkStart.assign(nodes + 1, 0);
@@ -384,15 +377,18 @@ private:
 
     TerrainPolygon traceSimple(uint32_t start)
     {
-        TerrainPolygon line;
+        // Gathered first, so that the line's points are allocated once.
+        mLinePoints.clear();
         uint32_t current = start;
         uint32_t last = start;
         while (current != kNone) {
             markVisited(current);
-            line.getVertices().push_back(mPoints[current]);
+            mLinePoints.push_back(mPoints[current]);
             last = current;
             current = firstUnvisited(current);
         }
+        TerrainPolygon line;
+        line.getVertices().assign(mLinePoints.begin(), mLinePoints.end());
         line.setClosed(last != start && isAdjacent(last, start));
         return line;
     }
@@ -491,6 +487,7 @@ private:
     std::vector<uint64_t> mVisited;
     // The nodes in the order of the walk.
     std::vector<uint32_t> mWalk;
+    std::vector<Location3> mLinePoints;
     size_t mCursor = 0;
 };
 
