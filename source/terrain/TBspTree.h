@@ -471,9 +471,10 @@ struct TBspPlace {
 // tree's nodes and its descents. It follows the tree's rules: a leaf splits
 // at the insertion that takes it over the capacity, its items move to the
 // halves in list order, and a half that was filled by the split splits only
-// at the next insertion that reaches it.
-inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t capacity,
-                                               const std::vector<TBspPlace>& places)
+// at the next insertion that reaches it. A place is anything with an x
+// and a y (a TBspPlace, a Location3).
+template <class Place>
+std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t capacity, const std::vector<Place>& places)
 {
     // The points are moved about with their places, so that each pass over
     // a node's points reads them in a row. A node's points lie at the same
@@ -481,15 +482,20 @@ inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t ca
     // the lower side's forwards from the range's start and the upper side's
     // backwards from its end, so that each pass reads and writes every
     // point once. A range written backwards is read backwards.
+    // The points move with their places rounded to floats, half the bytes
+    // to move: rounding keeps order, so a rounded place on the far side of
+    // the rounded line is on that side; only one rounded to the line itself
+    // is looked at in full.
     struct Entry {
-        TBspPlace place;
+        float x;
+        float y;
         uint32_t index;
     };
     const size_t count = places.size();
     std::unique_ptr<Entry[]> buffers[2] = {std::make_unique_for_overwrite<Entry[]>(count),
                                            std::make_unique_for_overwrite<Entry[]>(count)};
     for (size_t i = 0; i < count; ++i) {
-        buffers[0][i] = Entry{places[i], uint32_t(i)};
+        buffers[0][i] = Entry{float(places[i].x), float(places[i].y), uint32_t(i)};
     }
     std::vector<uint32_t> order;
     order.reserve(count);
@@ -536,9 +542,15 @@ inline std::vector<uint32_t> tbspInsertionWalk(const TerrainBox& box, int32_t ca
         // and a branch on it would be missed half the time. The other place
         // is one no point has taken yet.
         const double line = vertical ? lineStart.x : lineStart.y;
+        const auto roundedLine = float(line);
         for (size_t k = 0; k < held; ++k) {
             const Entry item = itemAt(k);
-            const size_t upperSide = (vertical ? item.place.x : item.place.y) >= line ? 1 : 0;
+            const float rounded = vertical ? item.x : item.y;
+            size_t upperSide = rounded > roundedLine ? 1 : 0;
+            if (rounded == roundedLine) [[unlikely]] {
+                const Place& place = places[item.index];
+                upperSide = (vertical ? place.x : place.y) >= line ? 1 : 0;
+            }
             to[lowEnd] = item;
             to[highBegin - 1] = item;
             lowEnd += 1 - upperSide;

@@ -4,7 +4,6 @@
 #include "terrain/TerrainContour.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -40,16 +40,17 @@ constexpr size_t kMostReservedPieces = size_t(1) << 24;
 
 // The pieces of all levels, joined where their ends are the same point
 // (equal in x, y and z to the last bit), over the outline and holes of the
-// surface (contours may end there). The pieces are kept as they come and
-// joined once all are in, with the nodes and their neighbours as they
-// would be had each piece been joined as it came: a node is made at the
-// first end at its point (a piece whose ends are one new point makes two),
-// later ends there join it, and a piece whose ends are both the one node
-// already made is left out. The nodes are walked in the order of a point
-// tree over the surface's box that held them in the order they were made,
-// so that where the lines start and which comes first stays as it was
-// when such a tree kept them. A node's component kind: 1 an open chain,
-// 2 a closed loop, 3 a component that branches.
+// surface (contours may end there). Each end is matched as its piece comes:
+// a node is made at the first end at its point (a piece whose ends are one
+// new point makes two), later ends there join it, and a piece whose ends
+// are both the one node already made is left out. The nodes are found by
+// the cell of a grid over the surface's box that their point lies in, so
+// that the pieces of nearby triangles, traced one after another, look in
+// nearby cells. The nodes are walked in the order of a point tree over the
+// surface's box that held them in the order they were made, so that where
+// the lines start and which comes first stays as it was when such a tree
+// kept them. A node's component kind: 1 an open chain, 2 a closed loop,
+// 3 a component that branches.
 class ContourGraph {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
@@ -62,77 +63,88 @@ public:
         }
     }
 
-    void reserve(size_t pieces) { mEnds.reserve(2 * pieces); }
+    // Makes room for about this many pieces (0 when not known) and lays
+    // the grid out for them: about one cell a piece.
+    void reserve(size_t pieces)
+    {
+        if (pieces > 0) {
+            mPieces.reserve(pieces);
+            mPoints.reserve(pieces + pieces / 8 + 16);
+            mNextInCell.reserve(pieces + pieces / 8 + 16);
+        }
+        const double cells = double(std::clamp<size_t>(pieces, kFewestCells, kMostCells));
+        const double width = mBox.xTo - mBox.xFrom;
+        const double height = mBox.yTo - mBox.yFrom;
+        double columns = 1.0;
+        double rows = 1.0;
+        if (width > 0.0 && height > 0.0 && std::isfinite(width) && std::isfinite(height)) {
+            columns = std::clamp(std::round(std::sqrt(cells * width / height)), 1.0, cells);
+            rows = std::clamp(std::round(cells / columns), 1.0, cells);
+            mColumnScale = columns / width;
+            mRowScale = rows / height;
+        } else {
+            mColumnScale = 0.0;
+            mRowScale = 0.0;
+        }
+        mColumns = size_t(columns);
+        mRows = size_t(rows);
+        mFirstInCell.assign(mColumns * mRows, kNone);
+    }
 
     void addSegment(const Location3& first, const Location3& second)
     {
-        mEnds.push_back(first);
-        mEnds.push_back(second);
-    }
-
-    // Makes the nodes and their neighbour lists from the pieces.
-    void connect()
-    {
-        const size_t ends = mEnds.size();
-        if (ends >= size_t(kNone) - 1) {
-            throw std::length_error("too many contour points");
+        const size_t firstCell = cellOf(first);
+        uint32_t a = nodeAt(first, firstCell);
+        const bool madeFirst = a == kNone;
+        if (madeFirst) {
+            a = makeNode(first, firstCell);
         }
-        // At first the first end at each end's point; then, piece by piece,
-        // the node of each end, or kNone at a piece's second end when the
-        // piece is left out.
-        std::vector<uint32_t> nodeOf = firstEndsAtTheirPoints();
-        mPoints.clear();
-        mPoints.reserve(ends / 2 + 1);
-        const auto makeNode = [this](size_t end) {
-            mPoints.push_back(mEnds[end]);
-            return uint32_t(mPoints.size() - 1);
-        };
-        for (size_t i = 0; i < ends; i += 2) {
-            const uint32_t a = nodeOf[i];
-            const uint32_t b = nodeOf[i + 1];
-            if (a == b && a != i) {
+        uint32_t b = kNone;
+        if (first.x == second.x && first.y == second.y && first.z == second.z) {
+            if (!madeFirst) {
                 getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
                                                      "(gn1 == NULL) || (gn2 == NULL) || (gn1 != gn2)");
-                nodeOf[i + 1] = kNone;
-                continue;
+                return;
             }
-            // An end before this piece holds its node's number by now.
-            nodeOf[i] = a == i ? makeNode(i) : nodeOf[a];
-            nodeOf[i + 1] = b == i + 1 || b == i ? makeNode(i + 1) : nodeOf[b];
+            // The second end is a node of its own that no later end joins.
+            b = makeNode(second, kNoCell);
+        } else {
+            const size_t secondCell = cellOf(second);
+            b = nodeAt(second, secondCell);
+            if (b == kNone) {
+                b = makeNode(second, secondCell);
+            }
         }
+        mPieces.push_back({a, b});
+    }
+
+    // Makes the neighbour lists from the pieces.
+    void connect()
+    {
         const size_t nodes = mPoints.size();
+        std::vector<uint32_t>().swap(mFirstInCell);
+        std::vector<uint32_t>().swap(mNextInCell);
         // The walk follows the point tree's order over the nodes as made.
-        {
-            std::vector<TBspPlace> places;
-            places.reserve(nodes);
-            for (const Location3& p : mPoints) {
-                places.push_back({p.x, p.y});
-            }
-            mWalk = tbspInsertionWalk(mBox, kTreeCapacity, places);
-        }
+        mWalk = tbspInsertionWalk(mBox, kTreeCapacity, mPoints);
         // Room for every link of a node, counted first; a piece joining two
         // nodes joined before adds none.
         mLinkStart.assign(nodes + 1, 0);
-        for (size_t i = 0; i < ends; i += 2) {
-            if (nodeOf[i + 1] != kNone) {
-                ++mLinkStart[nodeOf[i] + 1];
-                ++mLinkStart[nodeOf[i + 1] + 1];
-            }
+        for (const auto& [a, b] : mPieces) {
+            ++mLinkStart[a + 1];
+            ++mLinkStart[b + 1];
         }
         for (size_t n = 0; n < nodes; ++n) {
             mLinkStart[n + 1] += mLinkStart[n];
         }
         mLinks.assign(mLinkStart[nodes], kNone);
         mDegree.assign(nodes, 0);
-        for (size_t i = 0; i < ends; i += 2) {
-            if (nodeOf[i + 1] != kNone) {
-                link(nodeOf[i], nodeOf[i + 1]);
-                link(nodeOf[i + 1], nodeOf[i]);
-            }
+        for (const auto& [a, b] : mPieces) {
+            link(a, b);
+            link(b, a);
         }
         mKind.assign(nodes, 0);
         mVisited.assign((nodes + 63) / 64, 0);
-        std::vector<Location3>().swap(mEnds);
+        std::vector<std::pair<uint32_t, uint32_t>>().swap(mPieces);
     }
 
     // Gives every node the kind of its component, and traces the ends that
@@ -141,21 +153,20 @@ public:
     {
         std::fill(mVisited.begin(), mVisited.end(), uint64_t(0));
         std::vector<uint32_t> stack;
-        std::vector<uint32_t> component;
         std::vector<uint32_t> visits;
         visits.reserve(mPoints.size());
         for (const uint32_t start : mWalk) {
             if (isVisited(start)) {
                 continue;
             }
-            component.clear();
+            const size_t componentStart = visits.size();
             uint8_t kind = 2;
             stack.assign(1, start);
             uint32_t current = start;
             while (current != kNone) {
                 if (!isVisited(current)) {
                     markVisited(current);
-                    component.push_back(current);
+                    visits.push_back(current);
                     const size_t degree = degreeOf(current);
                     if (degree >= 3) {
                         kind = 3;
@@ -172,10 +183,23 @@ public:
                         host::outputDebugString(line.str());
                     }
                 }
-                const uint32_t next = firstUnvisited(current);
-                if (next != kNone) {
-                    stack.push_back(current);
-                    current = next;
+                // The node is come back to only if it has another way on:
+                // one without would be passed over when the walk goes back.
+                const uint32_t* neighbours = neighboursOf(current);
+                const size_t degree = degreeOf(current);
+                size_t at = 0;
+                while (at < degree && isVisited(neighbours[at])) {
+                    ++at;
+                }
+                if (at < degree) {
+                    size_t other = at + 1;
+                    while (other < degree && isVisited(neighbours[other])) {
+                        ++other;
+                    }
+                    if (other < degree) {
+                        stack.push_back(current);
+                    }
+                    current = neighbours[at];
                     continue;
                 }
                 current = kNone;
@@ -188,10 +212,9 @@ public:
                     stack.pop_back();
                 }
             }
-            for (const uint32_t n : component) {
-                mKind[n] = kind;
+            for (size_t v = componentStart; v < visits.size(); ++v) {
+                mKind[visits[v]] = kind;
             }
-            visits.insert(visits.end(), component.begin(), component.end());
         }
         numberInOrder(visits);
     }
@@ -229,10 +252,10 @@ public:
 private:
     // The leaf size of the point tree whose order the walk follows.
     static constexpr int32_t kTreeCapacity = 64;
-    // The ends are matched in groups of about this many, by their hash, so
-    // that each group and its table stay in the cache.
-    static constexpr size_t kEndsPerGroup = 2048;
-    static constexpr int kMostGroupBits = 12;
+    // The fewest and most cells of the grid the nodes are found by.
+    static constexpr size_t kFewestCells = 64;
+    static constexpr size_t kMostCells = size_t(1) << 24;
+    static constexpr size_t kNoCell = SIZE_MAX;
 
     bool isVisited(uint32_t node) const { return ((mVisited[node >> 6] >> (node & 63)) & 1) != 0; }
     void markVisited(uint32_t node) { mVisited[node >> 6] |= uint64_t(1) << (node & 63); }
@@ -262,83 +285,44 @@ private:
         }
     }
 
-    static uint64_t coordinateBits(double v)
+    // The cell of the grid a point lies in; points off the box (or not a
+    // number) in the nearest cell, the same for the same point.
+    size_t cellOf(const Location3& p) const
     {
-        // 0 and -0 are the same coordinate.
-        return std::bit_cast<uint64_t>(v == 0.0 ? 0.0 : v);
+        const double column = (p.x - mBox.xFrom) * mColumnScale;
+        const double row = (p.y - mBox.yFrom) * mRowScale;
+        const size_t c = column > 0.0 ? (column < double(mColumns) ? size_t(column) : mColumns - 1) : 0;
+        const size_t r = row > 0.0 ? (row < double(mRows) ? size_t(row) : mRows - 1) : 0;
+        return r * mColumns + c;
     }
-    static uint64_t hashOf(const Location3& p)
+    // The node at exactly the point, kNone when there is none (a point that
+    // is not equal to itself, not a number, matches none).
+    uint32_t nodeAt(const Location3& p, size_t cell) const
     {
-        uint64_t h = coordinateBits(p.x) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29) ^ coordinateBits(p.y)) * 0xBF58476D1CE4E5B9ull;
-        h = (h ^ (h >> 31) ^ coordinateBits(p.z)) * 0x94D049BB133111EBull;
-        return h ^ (h >> 32);
-    }
-    // For every end the first end at exactly its point (the end itself when
-    // it is the first). A point that is not equal to itself (not a number)
-    // matches no other. The ends go into groups by the high bits of their
-    // hash, in their order, and each group is matched through a table of
-    // its own.
-    std::vector<uint32_t> firstEndsAtTheirPoints() const
-    {
-        const size_t ends = mEnds.size();
-        int bits = 0;
-        while (bits < kMostGroupBits && (ends >> bits) > kEndsPerGroup) {
-            ++bits;
-        }
-        const auto groupOf = [bits](uint64_t h) { return bits == 0 ? size_t(0) : size_t(h >> (64 - bits)); };
-        const size_t groups = size_t(1) << bits;
-        std::vector<size_t> bounds(groups + 1, 0);
-        for (const Location3& p : mEnds) {
-            ++bounds[groupOf(hashOf(p)) + 1];
-        }
-        for (size_t g = 0; g < groups; ++g) {
-            bounds[g + 1] += bounds[g];
-        }
-        struct GroupedEnd {
-            double x;
-            double y;
-            double z;
-            uint32_t end;
-            uint32_t hash;
-        };
-        std::vector<GroupedEnd> grouped(ends);
-        std::vector<size_t> fill(bounds.begin(), bounds.end() - 1);
-        for (size_t i = 0; i < ends; ++i) {
-            const Location3& p = mEnds[i];
-            const uint64_t h = hashOf(p);
-            grouped[fill[groupOf(h)]++] = GroupedEnd{p.x, p.y, p.z, uint32_t(i), uint32_t(h)};
-        }
-        std::vector<uint32_t> first(ends);
-        // Place + 1 in the group of each used slot, 0 for a free one; at
-        // most half of them used.
-        std::vector<uint32_t> slots;
-        for (size_t g = 0; g < groups; ++g) {
-            const GroupedEnd* group = grouped.data() + bounds[g];
-            const size_t count = bounds[g + 1] - bounds[g];
-            size_t size = 16;
-            while (size < 2 * count) {
-                size *= 2;
-            }
-            slots.assign(size, 0);
-            const size_t mask = size - 1;
-            for (size_t e = 0; e < count; ++e) {
-                const GroupedEnd& item = group[e];
-                for (size_t s = item.hash & mask;; s = (s + 1) & mask) {
-                    if (slots[s] == 0) {
-                        slots[s] = uint32_t(e + 1);
-                        first[item.end] = item.end;
-                        break;
-                    }
-                    const GroupedEnd& other = group[slots[s] - 1];
-                    if (other.x == item.x && other.y == item.y && other.z == item.z) {
-                        first[item.end] = other.end;
-                        break;
-                    }
-                }
+        for (uint32_t n = mFirstInCell[cell]; n != kNone; n = mNextInCell[n]) {
+            const Location3& q = mPoints[n];
+            if (q.x == p.x && q.y == p.y && q.z == p.z) {
+                return n;
             }
         }
-        return first;
+        return kNone;
+    }
+    // A new node at the point, found from now on in the cell (kNoCell: in
+    // none).
+    uint32_t makeNode(const Location3& p, size_t cell)
+    {
+        if (mPoints.size() >= size_t(kNone) - 1) {
+            throw std::length_error("too many contour points");
+        }
+        const auto n = uint32_t(mPoints.size());
+        mPoints.push_back(p);
+        if (cell == kNoCell) {
+            mNextInCell.push_back(kNone);
+        } else {
+            mNextInCell.push_back(mFirstInCell[cell]);
+            mFirstInCell[cell] = n;
+        }
+        return n;
     }
 
     // Numbers the nodes anew in the order given (each node once), their
@@ -393,15 +377,18 @@ private:
 
     TerrainPolygon traceSimple(uint32_t start)
     {
-        TerrainPolygon line;
+        // Gathered first, so that the line's points are allocated once.
+        mLinePoints.clear();
         uint32_t current = start;
         uint32_t last = start;
         while (current != kNone) {
             markVisited(current);
-            line.getVertices().push_back(mPoints[current]);
+            mLinePoints.push_back(mPoints[current]);
             last = current;
             current = firstUnvisited(current);
         }
+        TerrainPolygon line;
+        line.getVertices().assign(mLinePoints.begin(), mLinePoints.end());
         line.setClosed(last != start && isAdjacent(last, start));
         return line;
     }
@@ -476,9 +463,18 @@ private:
     const TerrainPolygon& mPerimeter;
     const std::vector<TerrainPolygon>& mHoles;
     TerrainBox mBox;
-    // The pieces' ends, two a piece, until the nodes are made.
-    std::vector<Location3> mEnds;
+    // The nodes of each piece, until the neighbour lists are made.
+    std::vector<std::pair<uint32_t, uint32_t>> mPieces;
     std::vector<Location3> mPoints;
+    // The grid's cells, columns in rows over the box, each with the last
+    // node made in it, and for every node the one made before it in its
+    // cell; until the neighbour lists are made.
+    size_t mColumns = 1;
+    size_t mRows = 1;
+    double mColumnScale = 0.0;
+    double mRowScale = 0.0;
+    std::vector<uint32_t> mFirstInCell;
+    std::vector<uint32_t> mNextInCell;
     // Each node's neighbours, in the order they were linked, from its
     // start in the links; the room is counted, the degree is how much of
     // it is used.
@@ -491,6 +487,7 @@ private:
     std::vector<uint64_t> mVisited;
     // The nodes in the order of the walk.
     std::vector<uint32_t> mWalk;
+    std::vector<Location3> mLinePoints;
     size_t mCursor = 0;
 };
 
@@ -568,9 +565,7 @@ void TerrainContour::traceTriangles(ContourGraph& graph, const TerrainSurface& s
                        std::ceil((t->lowestZ() - offset) / interval) + 1.0;
         }
     }
-    if (spanned > 0.0 && spanned < double(kMostReservedPieces)) {
-        graph.reserve(size_t(spanned));
-    }
+    graph.reserve(spanned > 0.0 && spanned < double(kMostReservedPieces) ? size_t(spanned) : 0);
     for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
         if ((t->flags & TerrainTriangle::kHidden) != 0) {
             continue;

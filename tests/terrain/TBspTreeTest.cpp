@@ -3,6 +3,7 @@
 // searches, and the pre-order walk.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -332,6 +333,14 @@ TEST(TBspTree, TheInsertionWalkIsTheWalkOfTheBuiltTree)
         onLines.points.emplace_back(double(i % 9) * 8.0, double((i * 5) % 9) * 8.0, i);
     }
     cases.push_back(onLines);
+    // A hair either side of the lines, nearer than a float can tell.
+    Case besideLines{"beside split lines", box(0, 64, 0, 64), 2, {}};
+    for (int i = 0; i < 200; ++i) {
+        const double towards = i % 2 == 0 ? -1.0 : 100.0;
+        besideLines.points.emplace_back(std::nextafter(double(i % 7 + 1) * 8.0, towards),
+                                        std::nextafter(double((i * 5) % 7 + 1) * 8.0, 100.0 - towards), i);
+    }
+    cases.push_back(besideLines);
     Case flat{"flat box", box(5, 5, 0, 50), 3, {}};
     for (int i = 0; i < 50; ++i) {
         flat.points.emplace_back(5.0, coordinate(random) / 2.0, i);
