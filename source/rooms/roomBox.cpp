@@ -191,6 +191,9 @@ void roomBox::drawObject(drawingContext& context)
     if (info == nullptr) {
         throw VixException(__FILE_NAME__, __LINE__, kVixNullPointer, "context.getViewPtr()->getGenInfo()");
     }
+    if (mCommand == kStairsCommand || mCommand == kStairwellCommand) {
+        drawStairArrow(context);
+    }
     const LabelLayout layout = getLabelLayout();
     if (layout.scale <= 0.0) {
         return;  // a box too small for its own label
@@ -202,6 +205,29 @@ void roomBox::drawObject(drawingContext& context)
                       colour);
     drawTextAlongLine(context, line, 0.0, inch, getSizeText(info->getNumberFormat().getFormat()),
                       15.0 * layout.scale, kTextAlongLineBackground, colour);
+}
+
+void roomBox::drawStairArrow(drawingContext& context) const
+{
+    // Up the run: along the centre line of the longer side, from 0.78 to
+    // 0.93 of it, the head at the far end.
+    const Vector2 d = getAxisDirection(STARTV);
+    const bool alongDepth = getLength() < getDepth();
+    const double ux = alongDepth ? -d.dy : d.dx;
+    const double uy = alongDepth ? d.dx : d.dy;
+    const double side = alongDepth ? getDepth() : getLength();
+    const Location2 centre = getPosition();
+    const Location2 tail(centre.x + ux * side * (0.78 - 0.5), centre.y + uy * side * (0.78 - 0.5));
+    const Location2 tip(centre.x + ux * side * (0.93 - 0.5), centre.y + uy * side * (0.93 - 0.5));
+    context.drawLine(tail, tip);
+    const double head = std::min(10.0 * roomBoxInch(), 0.15 * side);
+    const double c = std::cos(0.5235987755982988);
+    const double s = std::sin(0.5235987755982988);
+    for (const double turn : {s, -s}) {
+        const double bx = -(ux * c - uy * turn);
+        const double by = -(uy * c + ux * turn);
+        context.drawLine(tip, Location2(tip.x + bx * head, tip.y + by * head));
+    }
 }
 
 // --- Arrangement -------------------------------------------------------------------------

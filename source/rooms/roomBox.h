@@ -98,6 +98,7 @@ public:
     void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
 
 private:
+    void drawStairArrow(drawingContext& context) const;
     void arrange(bool sizeChanged);
     void followWithStairwell();
 

@@ -159,6 +159,35 @@ TEST_F(RoomBoxScene, TheLabelShowsTheTypeAndTheSizesAndReadsUpANarrowBox)
     }
 }
 
+TEST_F(RoomBoxScene, StairsAndStairwellsShowAnArrowUpTheirLongerSide)
+{
+    UnitSystemGuard units(false);
+    const struct {
+        int16_t command;
+        bool arrow;
+    } cases[] = {{roomBox::kStairsCommand, true}, {roomBox::kStairwellCommand, true}, {roomBox::kDefaultCommand, false}};
+    for (const auto& c : cases) {
+        for (const bool alongDepth : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.command) + (alongDepth ? " deeper than long" : " longer than deep"));
+            std::fill(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+            // 200 by 60 along x, or 60 long and 200 deep: the run goes along x either way.
+            roomBox box = alongDepth ? boxAlong(Vector2(0.0, -1.0, 60.0), 200.0) : boxAlong(Vector2(1.0, 0.0, 200.0), 60.0);
+            box.setAxis(pvector(alongDepth ? Location2(130, 160) : Location2(30, 130), box.getAxis().getVector()));
+            box.setRoomBoxCommand(c.command);
+            box.drawObject(scene.context);
+            // The shaft on the centre line between 0.78 and 0.93 of the run
+            // (x 186 to 216), clear of the label round the centre.
+            int shaft = 0;
+            for (int x = 190; x <= 212; ++x) {
+                shaft += scene.target.at(x, 130) != draw_test::kWhite ? 1 : 0;
+            }
+            EXPECT_EQ(shaft > 15, c.arrow) << shaft;
+            // Nothing of it before 0.78.
+            EXPECT_EQ(scene.target.at(180, 130), draw_test::kWhite);
+        }
+    }
+}
+
 TEST_F(RoomBoxScene, TheLabelNeedsTheViewAndItsPlanDefaults)
 {
     roomBox box = boxAlong(Vector2(1.0, 0.0, 200.0), 100.0);
