@@ -1,6 +1,7 @@
 #include "dialogs/RoomDialog.h"
 
 #include "dialogs/DeckPanel.h"
+#include "edit/edit.h"
 #include "rooms/room.h"
 
 RoomDialog::RoomDialog(room& edited, std::vector<lobject*> objects, TovelView* view, coreWindow* owner,
@@ -25,4 +26,12 @@ int openRoomDialog(room& edited, std::vector<lobject*> objects, TovelView* view,
 {
     RoomDialog dialog(edited, std::move(objects), view, owner, location);
     return dialog.doModal();
+}
+
+int32_t room::openDialog(edit& context)
+{
+    if (context.isSuppressUpdates()) {
+        return 0;
+    }
+    return openRoomDialog(*this, getDialogSelection(context), &context.getView(), nullptr, context.getPickPoint());
 }

@@ -8,6 +8,9 @@
 #include <set>
 
 #include "cabinets/cabinet.h"
+#include "cad/ArcGeometry.h"
+#include "cad/cirArc.h"
+#include "foundation/BoundingBox.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/VixException.h"
@@ -48,21 +51,46 @@ bool rayHitsChord(const Location2& from, double dx, double dy, const Location2& 
 
 void room::getWallSideBounds(double box[4]) const
 {
-    box[0] = DBL_MAX;
-    box[1] = -DBL_MAX;
-    box[2] = -DBL_MAX;
-    box[3] = DBL_MAX;
+    // (left, top, right, bottom) of the wall centre lines the room's sides
+    // run along; a side along a curved wall takes in the arc it follows, so
+    // that a room bulging past its corners still holds the points there.
+    box[0] = 2147483647.0;
+    box[1] = -2147483647.0;
+    box[2] = -2147483647.0;
+    box[3] = 2147483647.0;
+    const auto include = [box](const Location2& p) {
+        box[0] = std::min(box[0], p.x);
+        box[2] = std::max(box[2], p.x);
+        box[1] = std::max(box[1], p.y);
+        box[3] = std::min(box[3], p.y);
+    };
     for (const auto& link : mWallSides) {
-        for (const WallVertex* vertex : {link->startVertex, link->endVertex}) {
-            if (vertex == nullptr) {
-                continue;
+        if (link->startVertex == nullptr || link->endVertex == nullptr) {
+            for (const WallVertex* vertex : {link->startVertex, link->endVertex}) {
+                if (vertex != nullptr) {
+                    include(vertex->getLocation());
+                }
             }
-            const Location2 p = vertex->getLocation();
-            box[0] = std::min(box[0], p.x);
-            box[2] = std::max(box[2], p.x);
-            box[1] = std::max(box[1], p.y);
-            box[3] = std::min(box[3], p.y);
+            continue;
         }
+        const Location2 start = link->startVertex->getLocation();
+        const Location2 end = link->endVertex->getLocation();
+        include(start);
+        include(end);
+        if (link->wall == nullptr || !link->wall->isCurved()) {
+            continue;
+        }
+        // The link runs the way the room does: against the wall on side 1.
+        const int16_t wallTurn = link->wall->getArc().getArcGeometry().direction;
+        ArcGeometry arc;
+        arc.setFromPoints(start, end, link->wall->getArc().getCenter(),
+                          int16_t(link->side == 1 ? 1 - wallTurn : wallTurn));
+        BoundingBox bounds;
+        const bool anticlockwise = arc.direction == 1;
+        bounds.extendArc(anticlockwise ? arc.angle[0] : arc.angle[1], anticlockwise ? arc.angle[1] : arc.angle[0],
+                         arc.center, arc.radius);
+        include(Location2(bounds.minX, bounds.minY));
+        include(Location2(bounds.maxX, bounds.maxY));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/genPlanInfo.h"
@@ -17,6 +18,7 @@
 #include "foundation/AreaFormat.h"
 #include "foundation/GenProp.h"
 #include "foundation/NameLists.h"
+#include "foundation/SplitText.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
@@ -175,6 +177,48 @@ int32_t room::getMoldingElevation(int kind) const
     }
     const int32_t roomHeight = getCeilingHeight(1) - getFloorHeight(true);
     return e > roomHeight ? roomHeight : e;
+}
+
+int32_t room::numMaterialChildren() const
+{
+    return int32_t(mWallCoverings.size()) + (mRoomPar != nullptr ? 3 : 0);
+}
+
+const lobject* room::getMaterialChild(int32_t index) const
+{
+    if (index < 0 || index >= numMaterialChildren()) {
+        reportRoomCheck(__LINE__, "false");
+        return nullptr;
+    }
+    if (mRoomPar != nullptr) {
+        if (index < 3) {
+            const moldingObject* molding = mRoomPar->getMolding(index);
+            return molding != nullptr && molding->getProfileSource() != nullptr ? molding : nullptr;
+        }
+        index -= 3;
+    }
+    return &mWallCoverings[size_t(index)];
+}
+
+lobject* room::getMaterialChild(int32_t index)
+{
+    return const_cast<lobject*>(std::as_const(*this).getMaterialChild(index));
+}
+
+std::string room::getMaterialChildName(const std::string& text, int32_t index) const
+{
+    if (index < 0 || index >= numMaterialChildren()) {
+        return "";
+    }
+    if (mRoomPar != nullptr) {
+        if (index < 3) {
+            static const std::vector<std::string> kinds = splitText(loadResourceString(2643), ',');
+            const std::string kind = size_t(index) < kinds.size() ? kinds[size_t(index)] : std::string();
+            return kind + " (" + text + ")";
+        }
+        index -= 3;
+    }
+    return mWallCoverings[size_t(index)].getTypeName() + " " + std::to_string(index + 1);
 }
 
 moldingObject* room::getMolding(int kind) const

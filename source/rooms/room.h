@@ -551,6 +551,11 @@ public:
     int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;
     using lobject::getDefaultMaterialNumber;
 
+    // The room's specification dialog on the rooms of the edit's selection,
+    // at the edit's pick point; nothing (0) while the edit holds updates
+    // back. Built with the dialog (source/dialogs/RoomDialog.cpp).
+    int32_t openDialog(edit& context) override;
+
     // --- Material parts, properties and label fields (RoomProperties.cpp) ------------
     // Four public parts ("Walls", "Floor Covering", "Ceiling Covering",
     // "Moldings"); the exterior room has one, "Exterior Walls".
@@ -568,6 +573,15 @@ public:
     int32_t getMoldingHeight(int kind) const;
     int32_t getMoldingElevation(int kind) const;
     moldingObject* getMolding(int kind) const;
+    // Material children: the base molding, chair rail and crown of the
+    // room's parameters (null when missing or without a profile), then the
+    // wall coverings in order; the wall coverings alone without parameters.
+    int32_t numMaterialChildren() const override;
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    // "Chair Rail (text)" for a molding child, "Wall Covering 2" for the
+    // second covering; "" for an index the room has no child at.
+    std::string getMaterialChildName(const std::string& text, int32_t index) const;
     // 38 properties; the value's tag is 1 for a room of negative area. Sets
     // change nothing on the exterior room.
     GenPropList* getGenericPropertyList(edit& controller) override;

@@ -186,3 +186,31 @@ TEST_F(RoomDialogTest, TheWallHatchDialogOpensOnThePageLastShownAlsoAfterCancel)
     });
     EXPECT_EQ(startedOn, 1);
 }
+
+TEST_F(RoomDialogTest, OpeningARoomShowsItsDialogUnlessTheEditHoldsUpdatesBack)
+{
+    Document document;
+    TovelView view;
+    dialog_driving::showFirstFloor(document, view);
+    room& first = deck(96);
+    bool shown = false;
+    const int answer = dialog_driving::openObjectDialog(view, first, objects(), [&](attributesDlg& dialog) {
+        auto* roomDialog = dynamic_cast<RoomDialog*>(&dialog);
+        ASSERT_NE(roomDialog, nullptr);
+        shown = true;
+        // The room's own plank width: 96 sixteenths, in inches.
+        EXPECT_EQ(roomDialog->getItemText(kPlankWidth, 0), "6\"");
+        clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(answer, 0);
+
+    ::edit held(view);
+    held.selectObjects(objects());
+    held.setSuppressUpdates(true);
+    testing_support::WhenShown<attributesDlg> never([&](attributesDlg& dialog) {
+        ADD_FAILURE() << "a dialog opened";
+        dialog.dismissDialog(0);
+    });
+    EXPECT_EQ(first.openDialog(held), 0);
+}

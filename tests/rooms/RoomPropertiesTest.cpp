@@ -378,3 +378,43 @@ TEST_F(RoomLabelFields, MoldingElevationIsClampedToTheRoomsHeight)
     EXPECT_EQ(lower->getMoldingHeight(0), 0);
     EXPECT_EQ(lower->getMoldingHeight(1), lowerPlan->getRoomParam()->getMoldingHeight(1));
 }
+
+TEST(RoomMaterialChildren, TheMoldingsComeFirstThenTheWallCoveringsByNumber)
+{
+    room plain;
+    plain.setRoomPar(nullptr);
+    plain.getWallCoverings().resize(2);
+    // Without parameters the coverings alone.
+    EXPECT_EQ(plain.numMaterialChildren(), 2);
+    EXPECT_EQ(plain.getMaterialChild(1), &plain.getWallCoverings()[1]);
+    EXPECT_EQ(plain.getMaterialChildName("x", 0), "Wall Covering 1");
+
+    room kitchen;
+    kitchen.setRoomPar(std::make_unique<roomParam>());
+    kitchen.getWallCoverings().resize(2);
+    moldingObject rail;
+    rail.setKindValue(1);
+    rail.setProfileSource(new MoldingProfile());
+    kitchen.getRoomPar()->setMolding(1, &rail);
+    ASSERT_EQ(kitchen.numMaterialChildren(), 5);
+    const room& shown = kitchen;
+    // A molding without a profile is no child; the chair rail is.
+    EXPECT_EQ(shown.getMaterialChild(0), nullptr);
+    ASSERT_NE(shown.getMaterialChild(1), nullptr);
+    EXPECT_EQ(shown.getMaterialChild(1), kitchen.getRoomPar()->getMolding(1));
+    EXPECT_EQ(shown.getMaterialChild(3), &kitchen.getWallCoverings()[0]);
+    EXPECT_EQ(kitchen.getMaterialChild(4), &kitchen.getWallCoverings()[1]);
+    const struct {
+        int32_t index;
+        const char* name;
+    } names[] = {{0, "Base Molding (Oak)"}, {1, "Chair Rail (Oak)"}, {2, "Crown Molding (Oak)"},
+                 {3, "Wall Covering 1"},    {4, "Wall Covering 2"},  {5, ""},
+                 {-1, ""}};
+    for (const auto& n : names) {
+        EXPECT_EQ(kitchen.getMaterialChildName("Oak", n.index), n.name) << n.index;
+    }
+    ReportWatch reports;
+    EXPECT_EQ(shown.getMaterialChild(5), nullptr);
+    EXPECT_EQ(kitchen.getMaterialChild(-1), nullptr);
+    EXPECT_EQ(reports.count("false"), 2);
+}

@@ -265,6 +265,32 @@ TEST_F(RoomTracing, AFreeWallEndTurnsTheWalkOntoTheOtherFace)
 // towards the lower right: the walk arriving along the arc turns onto the
 // stub first, which it would skip if the arc were taken to arrive along its
 // chord (heading up and to the left).
+TEST_F(RoomTracing, ARoomBulgingPastItsCornersHoldsThePointsInTheBulge)
+{
+    // A rectangle 240 by 60 whose top is a half circle reaching y = 180.
+    wall({0, 0}, {240, 0}, false);
+    wall({240, 0}, {240, 60}, false);
+    Wall* curved = arcWall({240, 60}, {0, 60}, {120, 60}, false, false);
+    wall({0, 60}, {0, 0});
+    ASSERT_TRUE(curved->isCurved());
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    room* inside = roomsOfType(255).front();
+    double box[4];
+    inside->getWallSideBounds(box);
+    EXPECT_NEAR(box[0], 0.0, 1e-9);
+    EXPECT_NEAR(box[1], 180.0, 1e-9);
+    EXPECT_NEAR(box[2], 240.0, 1e-9);
+    EXPECT_NEAR(box[3], 0.0, 1e-9);
+    for (const Location2 p : {Location2(120, 150), Location2(60, 100), Location2(120, 30)}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(floor->findRoomAt(p, -1, nullptr), inside);
+        // What the room holds (its cabinets, its objects) is asked this way.
+        EXPECT_TRUE(inside->containsPoint(p, nullptr, 0, 0));
+    }
+    EXPECT_NE(floor->findRoomAt({10, 170}, -1, nullptr), inside);
+    EXPECT_FALSE(inside->containsPoint({10, 170}, nullptr, 0, 0));
+}
+
 TEST_F(RoomTracing, AWalkAlongACurvedWallTurnsAtItsEndByTheEndsTangent)
 {
     wall({0, 0}, {120, 0}, false);
