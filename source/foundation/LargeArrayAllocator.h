@@ -11,11 +11,12 @@
 
 namespace large_array {
 
-// From this many bytes a block is mapped on its own. Arrays of a few hundred
-// thousand small records (the ends of the lines of one plan, their sort keys)
-// come from the heap otherwise, which hands blocks of that size back to the
-// system when they are freed: every run then touched fresh pages again.
-inline constexpr std::size_t kMappedBytes = std::size_t(1) << 20;
+// From this many bytes a block is mapped on its own. Arrays of a few ten
+// thousand small records (the ends of the lines of one plan, the sort keys of
+// a floor's face edges) come from the heap otherwise, which hands blocks of
+// that size back to the system when they are freed at its top: every run
+// then touched fresh pages again.
+inline constexpr std::size_t kMappedBytes = std::size_t(512) << 10;
 // The huge page size the mapped blocks are rounded to.
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Freed mapped blocks kept for the next operation, at most this many bytes

@@ -192,8 +192,8 @@ private:
 
     // For each position: its ordered run and its group of close second keys
     // there (-1 for none), and for each group the coordinate it is ordered by.
-    std::vector<int32_t> mAlongRun;
-    std::vector<int32_t> mAlongGroup;
+    std::vector<int32_t, LargeArrayAllocator<int32_t>> mAlongRun;
+    std::vector<int32_t, LargeArrayAllocator<int32_t>> mAlongGroup;
     std::vector<int8_t> mAlongAxis;
     std::vector<int32_t> mAlongRunEnd; // for each ordered run, the position past its end
     std::size_t mAlongRunCount = 0;

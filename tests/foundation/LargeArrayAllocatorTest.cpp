@@ -59,6 +59,24 @@ TEST(LargeArrayAllocator, BlocksOfEverySizeHoldTheirValuesToTheEnd)
     EXPECT_TRUE(LargeArrayAllocator<int>() == LargeArrayAllocator<double>());
 }
 
+TEST(LargeArrayAllocator, TheSortKeysOfTenThousandFacesAreKeptForTheNextRun)
+{
+    // The sort keys (16 bytes each) of the 40,000 edges of a floor of
+    // 10,000 quads: from the heap, freed at its top, every clean-up of the
+    // floor would fault in fresh pages again.
+    large_array::releaseKept();
+    const std::size_t bytes = 40000 * 16;
+    auto* keys = static_cast<uint64_t*>(large_array::allocate(bytes));
+    keys[bytes / sizeof(uint64_t) - 1] = valueAt(3);
+    large_array::deallocate(keys, bytes);
+    EXPECT_EQ(large_array::keptBytes(), large_array::mappedSize(bytes));
+    auto* again = static_cast<uint64_t*>(large_array::allocate(bytes));
+    EXPECT_EQ(again, keys);
+    EXPECT_EQ(large_array::keptBytes(), 0u);
+    large_array::deallocate(again, bytes);
+    large_array::releaseKept();
+}
+
 TEST(LargeArrayAllocator, AFreedMappedBlockServesTheNextRequestOfItsSize)
 {
     large_array::releaseKept();
