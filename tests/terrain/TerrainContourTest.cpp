@@ -184,6 +184,62 @@ TEST_F(Contours, ASaddleThroughALevelBranchesAndIsJoinedIntoTwoLinesThroughIt)
     EXPECT_EQ(ends, (std::set<std::pair<double, double>>{{7.5, 7.5}, {2.5, 7.5}, {2.5, 2.5}, {7.5, 2.5}}));
 }
 
+TEST_F(Contours, ASaddleWhoseArmsCrossThreeTrianglesIsJoinedWholeWhereverItsWalkStarts)
+{
+    // The saddle above, its two eastern triangles each cut in three at two
+    // points on the side from the centre to the east corner: the level's
+    // north-east and south-east arms each cross three triangles, so the
+    // level has two nodes inside each of them as well as the fork and the
+    // four ends. The triangles are traced in the order given, each rotation
+    // of the list in turn. In the first the walk starts inside the
+    // north-east arm; from the fork it goes down the south-east arm first,
+    // and the north-west end, made before the south-east and north-east
+    // ends, is the first end the lines are traced from: the whole
+    // component must be known to branch by then.
+    const std::vector<Location3> points{{10, 5, 10}, {5, 10, 0},    {0, 5, 10},    {5, 0, 0},
+                                        {5, 5, 5},   {7.5, 5, 7.5}, {8.75, 5, 8.75}};
+    const std::vector<std::array<int, 3>> triangles{{1, 5, 6}, {4, 3, 5}, {4, 1, 2}, {4, 2, 3},
+                                                    {4, 5, 1}, {5, 3, 6}, {6, 3, 0}, {1, 6, 0}};
+    for (size_t first = 0; first < triangles.size(); ++first) {
+        SCOPED_TRACE(first);
+        std::vector<std::array<int, 3>> order(triangles.begin() + std::ptrdiff_t(first), triangles.end());
+        order.insert(order.end(), triangles.begin(), triangles.begin() + std::ptrdiff_t(first));
+        makeSurface(outline({{10, 5, 0}, {5, 10, 0}, {0, 5, 0}, {5, 0, 0}}), points, order);
+        ReportWatch watch(true);
+        trace();
+        const auto cut = linesAt(5.0);
+        ASSERT_EQ(cut.size(), 2u);
+        std::set<std::pair<double, double>> ends;
+        std::set<std::pair<double, double>> passed;
+        size_t total = 0;
+        for (const ContourLine* line : cut) {
+            const auto& vertices = line->getPolygon().getVertices();
+            ASSERT_GE(vertices.size(), 3u);
+            EXPECT_FALSE(line->getPolygon().isClosed());
+            total += vertices.size();
+            ends.emplace(vertices.front().x, vertices.front().y);
+            ends.emplace(vertices.back().x, vertices.back().y);
+            // Each line goes through the fork, which is neither of its ends.
+            int forks = 0;
+            for (size_t i = 0; i < vertices.size(); ++i) {
+                passed.emplace(vertices[i].x, vertices[i].y);
+                if (vertices[i].x == 5.0 && vertices[i].y == 5.0) {
+                    ++forks;
+                    EXPECT_TRUE(i > 0 && i + 1 < vertices.size()) << "the fork at point " << i;
+                }
+            }
+            EXPECT_EQ(forks, 1);
+        }
+        // The ends halve the outline's sides.
+        EXPECT_EQ(ends, (std::set<std::pair<double, double>>{{7.5, 7.5}, {2.5, 7.5}, {2.5, 2.5}, {7.5, 2.5}}));
+        // All nine nodes (four inside the arms, the fork, four ends), only
+        // the fork in both lines.
+        EXPECT_EQ(passed.size(), 9u);
+        EXPECT_EQ(total, 10u);
+        EXPECT_EQ(watch.count("314010040"), 0);
+    }
+}
+
 TEST_F(Contours, OnATiltedPlaneEveryLineLiesOnItsLevelAndEachLevelIsOneLine)
 {
     // z = x + y over a refined triangulation of a square site.
