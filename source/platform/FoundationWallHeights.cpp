@@ -227,6 +227,8 @@ void setBottomFromRooms(Wall& wall)
     const double stored = floor->getFineIncrement();
     const double snap = kBottomSnapInches * gRoundUnitsPerInch;
     std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    // The rooms' bottoms, put into the profile once all are made.
+    std::vector<WallHeightSegment> fromRooms;
     for (int16_t side = 0; side < 2; ++side) {
         for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
             const room* r = link->roomPtr;
@@ -266,8 +268,30 @@ void setBottomFromRooms(Wall& wall)
                     }
                 }
             }
-            wall.addHeightSegment(made);
+            fromRooms.push_back(made);
         }
+    }
+    // Over a room's span its stem wall bottom is the wall's bottom: the
+    // bottoms already there (those the platforms gave, dropped under the
+    // floor structure) give way to it, or a deeper stem wall would be held
+    // at the structure's underside. Where two rooms' bottoms overlap the
+    // profile decides between them as usual.
+    for (const WallHeightSegment& made : fromRooms) {
+        std::vector<WallHeightSegment> rightParts;
+        for (WallHeightSegment& other : segments) {
+            if (other.getKind() != WallHeightSegment::kBase || !other.layersOverlap(made)) {
+                continue;
+            }
+            WallHeightSegment right;
+            if (other.subtract(made, right) == 3) {
+                rightParts.push_back(right);
+            }
+        }
+        segments.insert(segments.end(), rightParts.begin(), rightParts.end());
+    }
+    wall.removeEmptyHeightSegments();
+    for (const WallHeightSegment& made : fromRooms) {
+        wall.addHeightSegment(made);
     }
     // Bottoms lying wholly off the wall go.
     const double length = wall.getLength();

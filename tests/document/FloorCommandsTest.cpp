@@ -407,7 +407,8 @@ TEST_F(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZ
 }
 
 // The foundation's stem walls made 12 in taller: at the next rebuild the
-// walls' bottoms go deeper and their footings with them.
+// walls' bottoms go 12 in deeper, under the underside of the floor
+// structure beside them, and their footings with them.
 TEST_F(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
 {
     plan* made = buildUnderARectangle();
@@ -423,7 +424,8 @@ TEST_F(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
     const std::vector<double> after = foundationBottoms(*drawn);
     ASSERT_EQ(after.size(), 4u);
     for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_LT(after[i], before[i] - 4.0) << "the bottoms went deeper";
+        EXPECT_DOUBLE_EQ(after[i], before[i] - 12.0) << "wall " << i;
+        EXPECT_DOUBLE_EQ(after[i], -48.0) << "wall " << i;
     }
     expectFootingsUnderTheBottoms(*drawn);
 }
