@@ -240,8 +240,8 @@ frameBlocking::frameBlocking(const pvector& axis, double width, picture& where, 
         setKind(Kind::isWallFraming, true);
         const Document* document = detail->getDocument();
         const genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
-        const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
-        if (spec != nullptr && spec->hasOption(wallFrameSpec::kFlagNewBlocking)) {
+        const wallFrameSpec* framing = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
+        if (framing != nullptr && framing->hasOption(wallFrameSpec::kFlagNewBlocking)) {
             setKind(Kind::staggeredRight, true);
         }
     }

@@ -551,7 +551,7 @@ public:
     int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;
     using lobject::getDefaultMaterialNumber;
 
-    // The room's specification dialog on the rooms of the edit's selection,
+    // The room dialog on the rooms of the edit's selection,
     // at the edit's pick point; nothing (0) while the edit holds updates
     // back. Built with the dialog (source/dialogs/RoomDialog.cpp).
     int32_t openDialog(edit& context) override;

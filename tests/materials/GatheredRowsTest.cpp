@@ -1814,12 +1814,12 @@ TEST_F(Gathered, AFramedWallListsItsMembersByTheirRoles)
 TEST_F(Gathered, AFramedWallsBlockingIsListedByItsRowWithAFasteningPerBlock)
 {
     defaults().ensureWallFrameSpec();
-    wallFrameSpec& spec = *defaults().getWallFrameSpec();
-    spec.options = wallFrameSpec::kBlockInteriorWalls;
-    spec.setHardwareEntry(8, {1, 0, 0, 0, 0, 0, 0, 0});
+    wallFrameSpec& framing = *defaults().getWallFrameSpec();
+    framing.options = wallFrameSpec::kBlockInteriorWalls;
+    framing.setHardwareEntry(8, {1, 0, 0, 0, 0, 0, 0, 0});
     Wall* wall = addStudWall(mDocument, floor(1), addMaterial("Studs", 0));
     ASSERT_TRUE(wall->noRoomOfGroupZero());
-    cadDetail* detail = frameWallPart(*wall, spec);
+    cadDetail* detail = frameWallPart(*wall, framing);
     ASSERT_NE(detail, nullptr);
 
     matList list;
