@@ -15,6 +15,7 @@
 #include "foundation/devTrans.h"
 #include "host/DebugOutput.h"
 #include "library/libSymbolElement.h"
+#include "model/DrawOrder.h"
 #include "shell/PrefMgr.h"
 
 namespace {
@@ -348,9 +349,7 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
     }
     // Group by group, lower groups underneath; a group keeps the block's
     // order.
-    std::stable_sort(drawn.begin(), drawn.end(), [](const CADObject* a, const CADObject* b) {
-        return a->getDrawOrderGroup() < b->getDrawOrderGroup();
-    });
+    draw_order::orderByGroup(drawn, [](const CADObject& object) { return object.getDrawOrderGroup(); });
     for (CADObject* object : drawn) {
         drawBlockObject(context, object);
     }

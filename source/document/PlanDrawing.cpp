@@ -1,7 +1,6 @@
 // How a floor measures and paints itself: its bounds (cached per mode), the
 // order in which its kinds of objects are painted, and the passes over its
 // lists that grow a box or draw into a context.
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "foundation/pvector.h"
 #include "images/BillBoard.h"
 #include "model/CADObject.h"
+#include "model/DrawOrder.h"
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "platform/PlatformWallLines.h"
@@ -436,7 +436,7 @@ namespace {
 int planDrawOrderGroupOf(const lobject& object)
 {
     const CADObject* cad = object.asCADObject();
-    return cad != nullptr ? cad->getDrawOrderGroup() : 4;
+    return cad != nullptr ? cad->getDrawOrderGroup() : draw_order::kPlainGroup;
 }
 
 } // namespace
@@ -494,9 +494,7 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
             drawnObjects.push_back(object);
         }
     }
-    std::stable_sort(drawnObjects.begin(), drawnObjects.end(), [](const lobject* a, const lobject* b) {
-        return planDrawOrderGroupOf(*a) < planDrawOrderGroupOf(*b);
-    });
+    draw_order::orderByGroup(drawnObjects, planDrawOrderGroupOf);
     for (lobject* object : drawnObjects) {
         object->draw(context);
     }

@@ -10,6 +10,7 @@
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
+#include "model/DrawOrder.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
@@ -524,9 +525,9 @@ int CADObject::getDrawOrderGroup() const
         return 1;
     }
     if (getExclusiveMarkB()) {
-        return 13;
+        return draw_order::kLastGroup;
     }
-    return 4;
+    return draw_order::kPlainGroup;
 }
 
 void CADObject::detach()
