@@ -20,6 +20,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -939,6 +940,13 @@ std::pair<int, std::string> runThisProgram(const std::string& filter, const std:
 {
     std::vector<std::string> environment(added);
     for (char** entry = environ; *entry != nullptr; ++entry) {
+        // A run split into shards hands its share to its children too: the
+        // one test asked for would then fall outside the second run's share.
+        const std::string_view text(*entry);
+        if (text.starts_with("GTEST_TOTAL_SHARDS=") || text.starts_with("GTEST_SHARD_INDEX=") ||
+            text.starts_with("GTEST_SHARD_STATUS_FILE=")) {
+            continue;
+        }
         environment.emplace_back(*entry);
     }
     std::vector<char*> envp;
