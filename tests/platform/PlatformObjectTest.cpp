@@ -2,7 +2,6 @@
 // copies, the floor's platform list and the lookups of the platform over or
 // under a point.
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +13,6 @@
 #include "cad/PolyLineRecordBytes.h"
 #include "cad/cirArc.h"
 #include "common/ByteBuilder.h"
-#include "common/TestSupport.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -194,25 +192,6 @@ TEST(PlatformRecord, OlderEdgeRecordsReadWithTheirWidthsAndDefaults)
     }
 }
 
-// A file of records, each a 16-bit length (header included), a 16-bit type
-// and its bytes.
-std::filesystem::path platformRecordFile(const std::string& name,
-                                         const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
-{
-    std::string bytes;
-    for (const auto& [type, payload] : records) {
-        const int length = int(payload.size()) + 4;
-        for (const int value : {length, int(type)}) {
-            bytes += char(value & 0xFF);
-            bytes += char((value >> 8) & 0xFF);
-        }
-        bytes.append(payload.begin(), payload.end());
-    }
-    const auto path = testing_support::makeTempFolder("platform-records") / name;
-    testing_support::writeFile(path, bytes);
-    return path;
-}
-
 TEST(PlatformRecordFile, EdgesKeptAsRecordsAfterAnOldPlatformBecomeItsOutline)
 {
     constexpr int32_t v = 403;
@@ -233,7 +212,7 @@ TEST(PlatformRecordFile, EdgesKeptAsRecordsAfterAnOldPlatformBecomeItsOutline)
     records.push_back({40, arc.get()});
     records.push_back({77, std::vector<uint8_t>(6, 0)}); // the next object's record
     pictIO file;
-    ASSERT_GE(file.open(platformRecordFile("v403.plan", records).string(), 0), 0);
+    ASSERT_GE(file.open(poly_bytes::recordFile("v403.plan", records).string(), 0), 0);
     file.setVersion(v);
     int16_t length = 0;
     ASSERT_NE(file.readRecord(length, false), nullptr);
