@@ -16,6 +16,7 @@
 #include "platform/AtticWallMemory.h"
 #include "platform/AtticWalls.h"
 #include "platform/FloorPlatformBoxes.h"
+#include "platform/SlabRebuild.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
@@ -154,6 +155,11 @@ int32_t buildAtticWalls(platForm& platform, Line& edge, platEd& record, plan& fl
         Wall* support = below != nullptr ? findSupportWall(line, *below, offset, half) : nullptr;
         snapAtticLineEnds(floor, line);
         if (line.getLength() < std::max(3.0 * af_inch(), 1.5 * half)) {
+            continue;
+        }
+        // A wall below that goes on up past the platform there stands where
+        // the attic wall would.
+        if (support != nullptr && wallRisesAbovePlatform(*support, line, platform)) {
             continue;
         }
         if (support != nullptr && support->hasRoofBottom()) {

@@ -20,6 +20,7 @@
 #include "rooms/room.h"
 #include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
+#include "wall/WallNextAtEnd.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -317,6 +318,16 @@ void computeWallHeights(Document& document, int32_t options, Wall* only)
         }
     }
     trimWallEndTops(document, nullptr);
+    if (only != nullptr) {
+        return;
+    }
+    // Short roof tops at wall ends stepping away from the rest go.
+    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
+        plan* floor = document.getFloorPlan(index);
+        if (floor != nullptr && ((options & kWallHeightsAtticOnly) == 0 || floor->isAtticFloor())) {
+            dropShortRoofTopEnds(*floor);
+        }
+    }
 }
 
 void settleWallHeights(Document& document, bool addDefaults)

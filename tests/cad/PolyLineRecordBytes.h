@@ -1,9 +1,13 @@
 #pragma once
 // Polyline records of older file versions, built by hand.
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CadStreamBytes.h"
+#include "common/TestSupport.h"
 
 namespace poly_bytes {
 
@@ -195,6 +199,25 @@ inline Bytes heightsHead(int32_t version, int flags = 0x01)
         bytes.i32(0);
     }
     return bytes;
+}
+
+// A file of records in a new temporary folder: each record a 16-bit length
+// (header included), a 16-bit type and its bytes.
+inline std::filesystem::path recordFile(const std::string& name,
+                                        const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
+{
+    std::string bytes;
+    for (const auto& [type, payload] : records) {
+        const int length = int(payload.size()) + 4;
+        bytes += char(length & 0xFF);
+        bytes += char((length >> 8) & 0xFF);
+        bytes += char(type & 0xFF);
+        bytes += char((type >> 8) & 0xFF);
+        bytes.append(payload.begin(), payload.end());
+    }
+    const auto path = testing_support::makeTempFolder("polyline-records") / name;
+    testing_support::writeFile(path, bytes);
+    return path;
 }
 
 } // namespace poly_bytes

@@ -23,6 +23,7 @@ using cad_test::Bytes;
 using poly_bytes::PolyFields;
 using poly_bytes::lineRecord;
 using poly_bytes::polyRecordHead;
+using poly_bytes::recordFile;
 using poly_test::chain;
 
 namespace {
@@ -65,24 +66,6 @@ std::unique_ptr<Poly> readBody(int32_t version, const std::vector<uint8_t>& byte
         *left = in.remaining();
     }
     return poly;
-}
-
-// A record file: each record a 16-bit length (header included), a 16-bit
-// type and the payload.
-std::filesystem::path recordFile(const std::string& name, const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
-{
-    std::string bytes;
-    for (const auto& [type, payload] : records) {
-        const int length = int(payload.size()) + 4;
-        bytes += char(length & 0xFF);
-        bytes += char((length >> 8) & 0xFF);
-        bytes += char(type & 0xFF);
-        bytes += char((type >> 8) & 0xFF);
-        bytes.append(payload.begin(), payload.end());
-    }
-    const auto path = testing_support::makeTempFolder("polyline-records") / name;
-    testing_support::writeFile(path, bytes);
-    return path;
 }
 
 } // namespace

@@ -516,6 +516,41 @@ TEST_F(EdgeSpans, AnEdgeUnderARoofGetsAnAtticWallThatComesBackWithItsDoor)
     EXPECT_DOUBLE_EQ(back[0]->getPositionAlong(), 60.0);
 }
 
+TEST_F(EdgeSpans, AWallBelowThatRisesPastTheCeilingTakesThePlaceOfAnAtticWall)
+{
+    // The wall below carries on upwards (flag 0x100): its top over the whole
+    // edge stands 12 in over the ceiling's underside, then only 3 in.
+    struct Case {
+        uint32_t flags;
+        double rise;
+        int32_t made;
+    };
+    for (const Case c : {Case{0x100, 12.0, 0}, Case{0x100, 3.0, 1}, Case{0x000, 12.0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.rise);
+        for (const int n : {1, 2}) {
+            SparsePtrArray<Wall*>& walls = floor(n).getWalls();
+            for (int32_t i = 0; i < walls.size(); ++i) {
+                if (Wall* old = walls.getAt(i)) {
+                    old->releaseVertices();
+                    old->removeFromPlanList();
+                    delete old;
+                }
+            }
+        }
+        platEd::of(*edge)->heightSegments.clear();
+        roofAlong(0, 200, 150);
+        Wall* below = addWall(floor(1), {0, 0}, {200, 0});
+        below->setWallFlags(below->getWallFlags() | c.flags);
+        WallHeightSegment top(WallHeightSegment::kTop, ceiling->getUnderside() + c.rise,
+                              ceiling->getUnderside() + c.rise);
+        top.setPosition(0, 0.0);
+        top.setPosition(1, 200.0);
+        below->getHeightSegments().push_back(top);
+        EXPECT_EQ(generateEdgeAtticWalls(*ceiling, floor(2)), c.made);
+        EXPECT_EQ(floor(2).getWalls().countObjects(), c.made);
+    }
+}
+
 // --- Making attic walls -------------------------------------------------------------------------
 
 TEST_F(AtticFloors, ASegmentAlongAWallWithSixInchesOrLessLeftMakesNoWall)

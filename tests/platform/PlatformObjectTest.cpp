@@ -1,17 +1,23 @@
 // The platform object: its stored form in every version, its edge records,
 // copies, the floor's platform list and the lookups of the platform over or
 // under a point.
+#include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/PolyLineRecordBytes.h"
+#include "cad/cirArc.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "platform/platEd.h"
@@ -184,6 +190,54 @@ TEST(PlatformRecord, OlderEdgeRecordsReadWithTheirWidthsAndDefaults)
         EXPECT_EQ(back.wallNo, c.wall ? 6 : -1);
         EXPECT_EQ(back.edgeReal, c.moveIn ? 2.25 : 0.0);
     }
+}
+
+TEST(PlatformRecordFile, EdgesKeptAsRecordsAfterAnOldPlatformBecomeItsOutline)
+{
+    constexpr int32_t v = 403;
+    // The platform: its polyline part without edges, then its own part.
+    // The polyline part: closed, edges to follow, then a chain word that
+    // makes it an outline of its own.
+    cad_test::Bytes platform = poly_bytes::polyRecordHead(v, {.legacyCount = 0, .boxWord = 0x0001});
+    platform.i32(0).i32(1).zeros(4);
+    platform.append(OldMembers().bytes(v));
+    std::vector<std::pair<int16_t, std::vector<uint8_t>>> records{{52, platform.get()}};
+    // Three lines and a half circle from (0, 100) round (-50, 50) to (0, 0).
+    records.push_back({31, poly_bytes::lineRecord(v, 0, 0, 100, 0)});
+    records.push_back({31, poly_bytes::lineRecord(v, 100, 0, 100, 100)});
+    records.push_back({31, poly_bytes::lineRecord(v, 100, 100, 0, 100)});
+    cad_test::Bytes arc;
+    arc.append(poly_bytes::lineRecord(v, 0, 100, 0, 0));
+    arc.f64(0).f64(50).f64(50).f64(M_PI / 2.0).f64(3.0 * M_PI / 2.0).i16(1).zeros(2);
+    records.push_back({40, arc.get()});
+    records.push_back({77, std::vector<uint8_t>(6, 0)}); // the next object's record
+    pictIO file;
+    ASSERT_GE(file.open(poly_bytes::recordFile("v403.plan", records).string(), 0), 0);
+    file.setVersion(v);
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    platForm back;
+    file.readObject(back);
+    EXPECT_EQ(back.getElevation(), double(float(OldMembers().elevation)));
+    ASSERT_EQ(back.numEdges(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Line& edge = back.getLine(i);
+        EXPECT_EQ(edge.getOwnerPolyLine(), &back);
+        const platEd* record = platEd::of(edge);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->getOwnerObject(), &edge);
+        EXPECT_EQ(record->wallNo, -1);
+        EXPECT_EQ(dynamic_cast<const cirArc*>(&edge) != nullptr, i == 3);
+    }
+    EXPECT_EQ(back.getLine(1).getStart(), Location2(100, 0));
+    EXPECT_TRUE(back.isClosed());
+    // The square and the half circle beside it.
+    EXPECT_NEAR(std::fabs(back.getArea()), 100.0 * 100.0 + M_PI * 50.0 * 50.0 / 2.0, 1.0);
+    // The record that is no edge is left for the next reader.
+    const uint8_t* next = file.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next[2], 77);
 }
 
 // A floor platform with two holes and edge records that carry values.

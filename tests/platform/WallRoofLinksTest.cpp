@@ -96,6 +96,75 @@ TEST(NextWallAtEnd, SpecialWallsCountOnlyForTheirOwnKind)
     EXPECT_EQ(findNextWallAtEnd(*hidden, 0, 1, foundEnd, turn), main);
 }
 
+// A top of the wall over [from, to] at height, from a roof plane or not.
+void giveTop(Wall& wall, double from, double to, double height, int16_t source)
+{
+    WallHeightSegment top(WallHeightSegment::kTop, height, height);
+    top.setPosition(0, from);
+    top.setPosition(1, to);
+    top.setSourceType(source);
+    wall.getHeightSegments().push_back(top);
+}
+
+int countTops(const Wall& wall)
+{
+    int n = 0;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        n += s.getKind() == WallHeightSegment::kTop ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(ShortRoofTopEnds, AShortRoofTopSteppingAwayAtAnEndGoes)
+{
+    UnitSystemGuard units(false);
+    // A 6 in wall: a roof top over its last 8 in (under 9 in) at a free end.
+    struct Case {
+        double start;  // where the end top starts
+        double height; // its height (the rest of the wall is at 96)
+        int16_t source;
+        int tops;      // tops left
+    };
+    const Case cases[] = {
+        {92.0, 110.0, WallHeightSegment::kSourceRoof, 1},   // 14 in up: goes
+        {92.0, 80.0, WallHeightSegment::kSourceRoof, 1},    // 16 in down: goes
+        {92.0, 100.0, WallHeightSegment::kSourceRoof, 2},   // 4 in: stays
+        {88.0, 110.0, WallHeightSegment::kSourceRoof, 2},   // 12 in long: stays
+        {92.0, 110.0, WallHeightSegment::kSourcePlatform, 2}, // not a roof's: stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.height << " " << c.source);
+        CornerFloor f;
+        Wall* wall = f.wall({0, 0}, {100, 0});
+        wall->setThickness(6.0);
+        wall->getHeightSegments().clear();
+        giveTop(*wall, 0.0, c.start, 96.0, WallHeightSegment::kSourceRoof);
+        giveTop(*wall, c.start, 100.0, c.height, c.source);
+        dropShortRoofTopEnds(f.floor());
+        EXPECT_EQ(countTops(*wall), c.tops);
+    }
+    // Round a corner that turns away from the left, both short tops go when
+    // they step the same way, neither when they do not.
+    for (const double other : {112.0, 80.0}) {
+        SCOPED_TRACE(other);
+        CornerFloor f;
+        Wall* a = f.wall({0, 0}, {100, 0});
+        Wall* b = f.wall({100, 0}, {100, -100});
+        for (Wall* w : {a, b}) {
+            w->setThickness(6.0);
+            w->getHeightSegments().clear();
+        }
+        giveTop(*a, 0.0, 92.0, 96.0, WallHeightSegment::kSourceRoof);
+        giveTop(*a, 92.0, 100.0, 110.0, WallHeightSegment::kSourceRoof);
+        giveTop(*b, 0.0, 8.0, other, WallHeightSegment::kSourceRoof);
+        giveTop(*b, 8.0, 100.0, 96.0, WallHeightSegment::kSourceRoof);
+        dropShortRoofTopEnds(f.floor());
+        const int left = other > 96.0 ? 1 : 2;
+        EXPECT_EQ(countTops(*a), left);
+        EXPECT_EQ(countTops(*b), left);
+    }
+}
+
 TEST(RoofWalls, PlanesListTheWallsTheySetOnceAndOnlyThose)
 {
     UnitSystemGuard units(false);
