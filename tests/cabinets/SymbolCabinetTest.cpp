@@ -20,7 +20,6 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "symbols/baseSymbol.h"
-#include "symbols/sym3DDxf.h"
 #include "view3d/plan3D.h"
 
 using testing_support::ByteBuilder;
@@ -52,14 +51,7 @@ baseSymbol* symbolWithTriangle(uint32_t flags)
     symbol->setDimension(0, 4.0);
     symbol->setDimension(1, 2.0);
     symbol->setDimension(2, 1.0);
-    auto mesh = std::make_unique<sym3DDxf>();
-    sym3DFace triangle;
-    triangle.vertCount = 3;
-    triangle.mVertices[0] = Location3(-2, 0, 0);
-    triangle.mVertices[1] = Location3(2, 0, 0);
-    triangle.mVertices[2] = Location3(0, 2, 1);
-    mesh->mFaces.push_back(triangle);
-    symbol->setMeshFromLibrary(nullptr, std::move(mesh));
+    cabinet_test::giveTriangleMesh(*symbol, Location3(-2, 0, 0), Location3(2, 0, 0), Location3(0, 2, 1));
     return symbol;
 }
 
