@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,11 +54,13 @@
 #include "images/sheetSetup.h"
 #include "shell/AppServices.h"
 #include "images/imageFiles.h"
+#include "library/LibMgr.h"
 #include "library/libraryManager.h"
 #include "model/lobject.h"
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
+#include "symbols/sprinklerObject.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -286,6 +289,47 @@ void basePlanWindow::onImportBackdrop()
         BackdropFromImageStrategy backdrop;
         backdrop.create(*picture);
     }
+}
+
+namespace {
+
+constexpr int32_t kSprinklerHeadCommand = 20129;
+
+// The head the Sprinkler Head command starts the library's choice from: a
+// new head at first, then the one chosen last; the program keeps one.
+std::unique_ptr<sprinklerObject>& sprinklerHeadPrototype()
+{
+    static std::unique_ptr<sprinklerObject> prototype;
+    return prototype;
+}
+
+} // namespace
+
+void basePlanWindow::onSprinklerHead()
+{
+    if (isRunningPostedCommand(kSprinklerHeadCommand)) {
+        setEditMode(kSprinklerHeadCommand, true);
+        return;
+    }
+    std::unique_ptr<sprinklerObject>& prototype = sprinklerHeadPrototype();
+    if (prototype == nullptr) {
+        prototype = std::make_unique<sprinklerObject>(nullptr);
+    }
+    libraryManager& library = libraryManager::getInstance();
+    if (!library.chooseLibraryItem(gFrameWindow, *prototype)) {
+        return;
+    }
+    std::shared_ptr<libObjectElement> element;
+    library.getCurrentElement(element);
+    const lobject* chosen = element != nullptr ? element->getObject().get() : nullptr;
+    if (chosen == nullptr) {
+        return;
+    }
+    if (const auto* head = dynamic_cast<const sprinklerObject*>(chosen)) {
+        prototype = std::make_unique<sprinklerObject>(*head);
+    }
+    // Each click places the library's chosen item.
+    setEditMode(kSprinklerHeadCommand, true);
 }
 
 void basePlanWindow::onResetLibraryBrowserLayout()

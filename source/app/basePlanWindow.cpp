@@ -276,6 +276,30 @@ void basePlanWindow::postFrameCommand(int32_t id)
     gFrameWindow->GetEventHandler()->QueueEvent(event);
 }
 
+namespace {
+
+// The command a posted call runs, 0 outside one. Kept outside the window:
+// the command may close it.
+int32_t gRunningPostedCommand = 0;
+
+class PostedCommandScope {
+public:
+    explicit PostedCommandScope(int32_t id) : mPrevious(std::exchange(gRunningPostedCommand, id)) {}
+    ~PostedCommandScope() { gRunningPostedCommand = mPrevious; }
+    PostedCommandScope(const PostedCommandScope&) = delete;
+    PostedCommandScope& operator=(const PostedCommandScope&) = delete;
+
+private:
+    int32_t mPrevious;
+};
+
+} // namespace
+
+bool basePlanWindow::isRunningPostedCommand(int32_t id)
+{
+    return id != 0 && gRunningPostedCommand == id;
+}
+
 void basePlanWindow::postCommand(int32_t id)
 {
     // The native frame drops what it still has queued when it is destroyed;
@@ -285,6 +309,7 @@ void basePlanWindow::postCommand(int32_t id)
         // the window's look at a command before its command tables run it.
         native->CallAfter([native, id]() {
             if (mdiWindow* owner = native->getOwner()) {
+                const PostedCommandScope posted(id);
                 owner->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
             }
         });
@@ -1474,7 +1499,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         CommandTable t;
         const auto mode = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onModeCommand(id); };
         for (const int32_t id : {476, 457, 355, 356, 357, 335, 20051, 336, 337, 338, 339, 462, 463, 464, 465, 874,
-                                 466, 467, 20037, 225, 431, 455, 458, 552, 877, 878, 879, 20129, 23481}) {
+                                 466, 467, 20037, 225, 431, 455, 458, 552, 877, 878, 879, 23481}) {
             t[id] = mode;
         }
         const auto commandEdit = [](mdiWindow& w, int32_t id) {
@@ -1551,6 +1576,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[109] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrint(); };
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
+        t[20129] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSprinklerHead(); };
         t[20125] = [](mdiWindow&, int32_t) { showZoneMapDialog(gFrameWindow); };
         t[20134] = [](mdiWindow&, int32_t) { libraryManager::getInstance().openPlantChooser(gFrameWindow); };
         t[20123] = [](mdiWindow& w, int32_t) {

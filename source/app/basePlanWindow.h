@@ -353,6 +353,13 @@ public:
     // Backdrop: a picture file the user chooses becomes a backdrop of the
     // user's library.
     void onImportBackdrop();
+    // Sprinkler Head: the user chooses a head from the library, starting at
+    // the one chosen last, and the window places it at each click. The
+    // library's own placing of a head it already chose comes as the posted
+    // command and goes straight to placing.
+    void onSprinklerHead();
+    // Whether the command being run is one posted with postCommand.
+    static bool isRunningPostedCommand(int32_t id);
     // Restore Position/Size Defaults of the library browser.
     void onResetLibraryBrowserLayout();
     // One floor down (-1) or up (+1).

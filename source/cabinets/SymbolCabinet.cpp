@@ -2,6 +2,7 @@
 // resize, and the 3D build of the body and the front openings.
 #include "cabinets/SymbolCabinet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/polyLine.h"
@@ -9,6 +10,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Angles.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "foundation/transform3.h"
@@ -205,6 +207,33 @@ double SymbolCabinet::getReportedTop() const
     return (getTopHeight() + getCountertopThickness(true)) * gFineIncrement;
 }
 
+// --- Bounds ----------------------------------------------------------------------------------------------
+
+pvector SymbolCabinet::getSymbolBox() const
+{
+    // The body stands with its origin at the middle of the back, its front
+    // along the reference line.
+    return getDepthLine();
+}
+
+void SymbolCabinet::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    const baseSymbol* body = getBodySymbol();
+    if (body == nullptr) {
+        // Without a body there is only the cabinet's box to show.
+        cabinet::addToBounds(view, box);
+        return;
+    }
+    BoundingBox own(box.kind);
+    body->addToBounds(view, own);
+    constexpr int32_t kPlanOnlyBounds = 1;
+    if (box.kind != kPlanOnlyBounds && own.maxZ > -DBL_MAX) {
+        // The countertop and the backsplash stand on the body.
+        own.maxZ += (getCountertopThickness(true) + std::max<int32_t>(0, getBacksplashHeight(true))) * gFineIncrement;
+    }
+    box.extendBox(own);
+}
+
 // --- Symbols and members ----------------------------------------------------------------------------
 
 int32_t SymbolCabinet::numSymbols() const
@@ -253,9 +282,15 @@ bool SymbolCabinet::isSameAs(const lobject* other) const
 
 void SymbolCabinet::build3DFaces(plan3D& model)
 {
+    // The faces stand on the floor as it is now: a later floor change tells
+    // them out of date.
+    setAppliedFloorElevation(getFloorElevation());
     placeBodySymbol(model);
     buildOpenings(model);
     buildCountertop(model);
+    buildBacksplash(model);
+    placeFixtureSymbol(model);
+    buildMoldings(model);
 }
 
 void SymbolCabinet::placeBodySymbol(plan3D& model)
@@ -305,8 +340,7 @@ int32_t SymbolCabinet::buildOpenings(plan3D& model)
                                 opening.kind);
         } else if (opening.kind == kSymbolCabinetAppliance) {
             if (baseSymbol* symbol = getItemStyleAndSymbol(opening.kind).second) {
-                symbol->drawFitted(&model, nullptr, layout.getStart(), Location2(along.dx, along.dy),
-                                   layout.getLength(), upper, lower, getSequenceNumber(), kSymbolCabinetBodyKind, 0);
+                placeSymbol3D(model, *symbol, lower);
             }
         }
     }

@@ -75,6 +75,13 @@ public:
     // plan units.
     double getReportedTop() const;
 
+    // --- Bounds ----------------------------------------------------------------------------------
+    // Where the body stands: the reference line.
+    pvector getSymbolBox() const override;
+    // The body at its place, topped (beyond plan bounds) by the countertop
+    // and the backsplash; the cabinet's own box while it has no body.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
     // --- Symbols and members -------------------------------------------------------------
     // The cabinet's symbols, then the body symbol.
     int32_t numSymbols() const override;

@@ -50,6 +50,9 @@
 #include "openings/door.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sprinklerObject.h"
+#include "library/FloatingLibraryDialog.h"
+#include "library/LibMgr.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "terrain/Road.h"
@@ -1219,18 +1222,36 @@ TEST_F(PlanWindowFixture, AFailedAutoSaveIsTriedAgainAndLeavesTheOldCopy)
 }
 
 // Each command that places a library item (fixtures, furniture, millwork,
-// shapes, sprinkler heads) turns the plan window to its own mode.
+// shapes) turns the plan window to its own mode; Sprinkler Head does so
+// once a head is chosen from the library, and not when the choice is
+// cancelled.
 TEST_F(PlanWindowFixture, TheLibraryItemCommandsSetTheirModes)
 {
     auto document = makeDocument();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     EditInfo& info = *window->getEditInfo();
-    for (const int32_t command : {455, 458, 552, 877, 878, 879, 20129}) {
+    for (const int32_t command : {455, 458, 552, 877, 878, 879}) {
         info.setMode(20092);
         EXPECT_TRUE(window->dispatchCommand(command)) << command;
         EXPECT_EQ(info.getMode(), command);
     }
+    bool chosen = false;
+    const testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
+        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t, const LibraryItemData&) {
+            if (chosen) {
+                libraryManager::getInstance().setCurrentElement(
+                    std::make_shared<libObjectElement>(std::make_shared<sprinklerObject>(nullptr), false));
+            }
+            return chosen;
+        });
+    for (const bool choose : {false, true}) {
+        chosen = choose;
+        info.setMode(20092);
+        EXPECT_TRUE(window->dispatchCommand(20129));
+        EXPECT_EQ(info.getMode(), choose ? 20129 : 20092) << choose;
+    }
+    libraryManager::getInstance().setCurrentElement(nullptr);
 }
 
 // A left click in a mode that places something where it is clicked never

@@ -21,7 +21,6 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
-#include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -1520,14 +1519,7 @@ TEST(CabinetRun3D, TheFixtureSymbolStandsOnTheTopUnlessItStandsAtTheFarEnd)
         sink->setSymbolFlags(c.flags);
         sink->setDimension(0, 20.0);
         sink->setDimension(1, 16.0);
-        auto mesh = std::make_unique<sym3DDxf>();
-        sym3DFace triangle;
-        triangle.vertCount = 3;
-        triangle.mVertices[0] = Location3(0, 0, 0);
-        triangle.mVertices[1] = Location3(4, 0, 0);
-        triangle.mVertices[2] = Location3(0, -2, 1);
-        mesh->mFaces.push_back(triangle);
-        sink->setMeshFromLibrary(nullptr, std::move(mesh));
+        cabinet_test::giveTriangleMesh(*sink, Location3(0, 0, 0), Location3(4, 0, 0), Location3(0, -2, 1));
         box->setFixtureSymbol(sink);
         plan3D model(f.floor, f.info);
         box->build3D(model);
@@ -1563,15 +1555,8 @@ TEST(CabinetRun3D, AnApplianceSectionsSymbolStandsOnTheBottomOfItsSection)
     front.appendSection(cabFaceSpec::cfAPPLIANCE, 320);
     auto* appliance = new baseSymbol(nullptr);
     appliance->setSymbolFlags(0x800);
-    auto mesh = std::make_unique<sym3DDxf>();
-    sym3DFace triangle;
-    triangle.vertCount = 3;
-    triangle.mVertices[0] = Location3(-2, 0, 0);
-    triangle.mVertices[1] = Location3(2, 0, 0);
     // Reaching back into the box from the front.
-    triangle.mVertices[2] = Location3(0, 2, 3);
-    mesh->mFaces.push_back(triangle);
-    appliance->setMeshFromLibrary(nullptr, std::move(mesh));
+    cabinet_test::giveTriangleMesh(*appliance, Location3(-2, 0, 0), Location3(2, 0, 0), Location3(0, 2, 3));
     front.setSectionSymbol(appliance, 3);
     plan3D model(f.floor, f.info);
     box->build3D(model);

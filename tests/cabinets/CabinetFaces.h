@@ -1,10 +1,14 @@
 #pragma once
-// The faces of one surface kind that a cabinet build added to a model.
+// The faces of one surface kind that a cabinet build added to a model, and
+// the one-triangle meshes of the symbols such tests place.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "foundation/Location3.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -42,6 +46,19 @@ inline Extent extentOf(const std::vector<Face*>& faces)
         }
     }
     return e;
+}
+
+// Gives the symbol a mesh of one triangle, in the symbol's own coordinates.
+inline void giveTriangleMesh(baseSymbol& symbol, const Location3& a, const Location3& b, const Location3& c)
+{
+    auto mesh = std::make_unique<sym3DDxf>();
+    sym3DFace triangle;
+    triangle.vertCount = 3;
+    triangle.mVertices[0] = a;
+    triangle.mVertices[1] = b;
+    triangle.mVertices[2] = c;
+    mesh->mFaces.push_back(triangle);
+    symbol.setMeshFromLibrary(nullptr, std::move(mesh));
 }
 
 } // namespace cabinet_test

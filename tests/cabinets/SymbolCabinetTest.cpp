@@ -7,13 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
 #include "cabinets/SymbolCabinet.h"
+#include "cabinets/cabFaceSpec.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "symbols/baseSymbol.h"
@@ -38,6 +41,41 @@ std::vector<SymbolCabinet::Opening> twoOpenings()
     return {{Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 4.0), 6.0, 5},
             {Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 11.0), 22.0, 16}};
 }
+
+// A symbol whose mesh is one small triangle, 4 wide, reaching 2 back from
+// its front and 1 up.
+baseSymbol* symbolWithTriangle(uint32_t flags)
+{
+    auto* symbol = new baseSymbol(nullptr);
+    symbol->setSymbolFlags(flags);
+    symbol->setDimension(0, 4.0);
+    symbol->setDimension(1, 2.0);
+    symbol->setDimension(2, 1.0);
+    cabinet_test::giveTriangleMesh(*symbol, Location3(-2, 0, 0), Location3(2, 0, 0), Location3(0, 2, 1));
+    return symbol;
+}
+
+// A 24-wide base symbol cabinet, 21 deep and 34.5 high, its back on the
+// x axis and its front towards +y.
+struct BaseSymbolCabinet {
+    CabinetFloor f;
+    SymbolCabinet box{Location2(0.0, 0.0), inSixteenths(24.0), inSixteenths(-21.0), inSixteenths(34.5), 0, f.floor};
+    BaseSymbolCabinet()
+    {
+        box.setKind(cabinet::kBase);
+        box.setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 21.0)));
+        box.setBodySymbol(bodyOfWidth(24.0));
+        box.setCounterTopThickness(inSixteenths(1.5));
+        for (int slot = 0; slot < cabinet::cPullCount; ++slot) {
+            box.setPullKind(slot, 0);
+        }
+    }
+    // The model holds this cabinet's faces only.
+    static cabinet_test::Extent facesOf(plan3D& model, int32_t kind)
+    {
+        return cabinet_test::extentOf(cabinet_test::facesOfKind(model, kind));
+    }
+};
 
 std::vector<uint8_t> symbolPartBytes(SymbolCabinet& box)
 {
@@ -243,4 +281,84 @@ TEST(SymbolCabinet, ADoubleDrawerOpeningBuildsOneLeaf)
     plan3D blank(f.floor, f.info);
     EXPECT_EQ(box.buildOpenings(blank), 0);
     EXPECT_TRUE(blank.getFaces().empty());
+}
+
+// The whole build of a symbol cabinet: the countertop, then the backsplash,
+// then the fixture symbol standing on the top (the countertop's top is the
+// cabinet's top height).
+TEST(SymbolCabinet, TheBuildAddsTheBacksplashAndTheFixtureOnTheTop)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    c.box.setBacksplashHeight(inSixteenths(4.0));
+    c.box.setMoreFlag(2, true);
+    c.box.setFixtureSymbol(symbolWithTriangle(0));
+    plan3D model(c.f.floor, c.f.info);
+    c.box.build3DFaces(model);
+    const cabinet_test::Extent top = c.facesOf(model, cabinet::kSurfaceCountertop);
+    ASSERT_GT(top.faces, 0);
+    EXPECT_NEAR(top.highZ, 34.5, 1e-9) << "the countertop's top is the cabinet's";
+    const cabinet_test::Extent splash = c.facesOf(model, cabinet::kSurfaceBacksplash);
+    ASSERT_GT(splash.faces, 0) << "no backsplash";
+    EXPECT_NEAR(splash.highZ, 38.5, 1e-9) << "4 inches over the countertop";
+    const cabinet_test::Extent fixture = c.facesOf(model, 1);
+    ASSERT_GT(fixture.faces, 0) << "no fixture";
+    EXPECT_NEAR(fixture.lowZ, 34.5, 1e-9) << "the fixture stands on the cabinet's top";
+    EXPECT_GE(fixture.lowX, -12.0 - 1e-9);
+    EXPECT_LE(fixture.highX, 12.0 + 1e-9);
+}
+
+// An appliance opening holds the cabinet's appliance at its own size,
+// standing on the opening's bottom, not stretched over the opening.
+TEST(SymbolCabinet, AnApplianceOpeningPlacesTheApplianceOnItsBottomAtItsOwnSize)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    cabFaceSpec& front = c.box.getOrMakeCabFace(3);
+    front.clearSections();
+    front.appendSection(cabFaceSpec::cfAPPLIANCE, inSixteenths(30.0));
+    front.setSectionSymbol(symbolWithTriangle(0x800), 0);
+    ASSERT_NE(c.box.getItemStyleAndSymbol(cabFaceSpec::cfAPPLIANCE).second, nullptr);
+    c.box.setOpenings({{Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 4.0), 28.0, 15}});
+    plan3D model(c.f.floor, c.f.info);
+    c.box.buildOpenings(model);
+    const cabinet_test::Extent placed = c.facesOf(model, 1);
+    ASSERT_GT(placed.faces, 0);
+    const double end = c.box.getVerticalOverlay(3) * gFineIncrement;
+    EXPECT_NEAR(placed.lowZ, c.box.getFloorElevation() + 4.0 - end, 1e-9);
+    EXPECT_NEAR(placed.highZ - placed.lowZ, 1.0, 1e-9) << "as high as its mesh";
+    EXPECT_NEAR(placed.highX - placed.lowX, 4.0, 1e-9) << "as wide as its mesh, not the opening";
+    EXPECT_NEAR((placed.lowX + placed.highX) / 2.0, 0.0, 1e-9);
+}
+
+// The bounds are the body where it stands, topped by the countertop and
+// the backsplash; plan bounds leave the heights alone.
+TEST(SymbolCabinet, BoundsHoldTheBodyWhereItStandsWithItsTop)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    c.box.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 21.0)));
+    c.box.setBacksplashHeight(inSixteenths(4.0));
+    BoundingBox solid(BoundingBox::kAllAxes);
+    c.box.addToBounds(nullptr, solid);
+    ASSERT_TRUE(solid.isValid());
+    EXPECT_NEAR(solid.minX, 88.0, 1e-9);
+    EXPECT_NEAR(solid.maxX, 112.0, 1e-9);
+    EXPECT_NEAR(solid.minY, 50.0, 1e-9);
+    EXPECT_NEAR(solid.maxY, 71.0, 1e-9);
+    EXPECT_NEAR(solid.minZ, 0.0, 1e-9);
+    EXPECT_NEAR(solid.maxZ, 34.5 + 1.5 + 4.0, 1e-9);
+
+    BoundingBox planOnly(1);
+    c.box.addToBounds(nullptr, planOnly);
+    EXPECT_NEAR(planOnly.minX, 88.0, 1e-9);
+    EXPECT_NEAR(planOnly.maxY, 71.0, 1e-9);
+
+    // Without a body the cabinet's own box still shows where it stands.
+    c.box.deleteBodySymbol();
+    BoundingBox bare(BoundingBox::kAllAxes);
+    c.box.addToBounds(nullptr, bare);
+    ASSERT_TRUE(bare.isValid());
+    EXPECT_GT(bare.minX, 80.0);
+    EXPECT_GT(bare.minY, 40.0);
 }
