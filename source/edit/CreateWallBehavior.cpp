@@ -14,6 +14,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/ToolRegistration.h"
+#include "edit/WallDragSnapOrder.h"
 #include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
@@ -31,7 +32,6 @@
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
-#include "wall/WallSnapAlgorithms.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -57,12 +57,6 @@ constexpr int kDefaultDeckRailingKind = 23;
 
 // The message of a wall drawn on the attic floor.
 constexpr int kAtticWallWarning = 272004460;
-
-// The preference "Walls Only Snap On Allowed Angles".
-constexpr int kPrefWallsOnlySnapOnAllowedAngles = 217;
-
-// The allowed-angle snap of the edit framework.
-constexpr int32_t kAllowedAngleSnapKind = 18;
 
 // Lengths and positions closer than this count as equal.
 constexpr double kWallToolEpsilon = 1.1920928955078125e-07; // 2^-23
@@ -356,18 +350,7 @@ void CreateWallBehavior::drawFeedback(drawingContext& context)
 void CreateWallBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 {
     CreationBehavior::adjustSnapAlgorithms(algorithms);
-    if (getPrefMgr().getFlag(kPrefWallsOnlySnapOnAllowedAngles)) {
-        const auto angle = std::find_if(algorithms.begin(), algorithms.end(), [](const auto& algorithm) {
-            return algorithm && algorithm->getKind() == kAllowedAngleSnapKind;
-        });
-        if (angle != algorithms.end()) {
-            std::rotate(algorithms.begin(), angle, angle + 1);
-        }
-    }
-    // Where the guide lines cross a wall comes before every other snap.
-    if (getPrefMgr().getFlag(kPrefCadSnapToIntersections)) {
-        algorithms.insert(algorithms.begin(), std::make_shared<WallSnapOnAngleIntersectionAlgorithm>());
-    }
+    putWallAngleSnapsFirst(algorithms, true);
 }
 
 void CreateWallBehavior::collectSnapCandidates(SnapQuery& query)
