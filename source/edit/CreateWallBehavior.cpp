@@ -26,6 +26,7 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/pvector.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "model/SnapObject.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -532,6 +533,9 @@ void CreateStraightWallStrategy::setEndPoint(int16_t which, const Location2& poi
 bool CreateStraightWallStrategy::begin()
 {
     CreateLineStrategy::begin();
+    // The wall runs out from its start: the angle guides pass through it,
+    // and where they cross other walls the wall's end can snap.
+    mOwner.markSnapOrigin(getStart(), false);
     mStartVertex.reset();
     plan* floor = mOwner.getFloor();
     if (floor == nullptr) {
@@ -562,6 +566,13 @@ bool CreateStraightWallStrategy::begin()
         setStart(corner);
         setEnd(corner);
         mOwner.setStartPoint(corner);
+        // The guides through the pressed point give way to those through
+        // the corner.
+        if (SnapEngine* engine = mOwner.planWindowSnapEngine()) {
+            engine->clearTracking();
+            engine->clearAcquired();
+        }
+        mOwner.markSnapOrigin(corner, false);
         mStartVertex = vertex;
     }
     return true;
