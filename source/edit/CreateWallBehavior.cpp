@@ -14,6 +14,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/ToolRegistration.h"
+#include "edit/WallDragSnapOrder.h"
 #include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
@@ -25,13 +26,13 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/pvector.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "model/SnapObject.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
-#include "wall/WallSnapAlgorithms.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -57,12 +58,6 @@ constexpr int kDefaultDeckRailingKind = 23;
 
 // The message of a wall drawn on the attic floor.
 constexpr int kAtticWallWarning = 272004460;
-
-// The preference "Walls Only Snap On Allowed Angles".
-constexpr int kPrefWallsOnlySnapOnAllowedAngles = 217;
-
-// The allowed-angle snap of the edit framework.
-constexpr int32_t kAllowedAngleSnapKind = 18;
 
 // Lengths and positions closer than this count as equal.
 constexpr double kWallToolEpsilon = 1.1920928955078125e-07; // 2^-23
@@ -356,18 +351,7 @@ void CreateWallBehavior::drawFeedback(drawingContext& context)
 void CreateWallBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 {
     CreationBehavior::adjustSnapAlgorithms(algorithms);
-    if (getPrefMgr().getFlag(kPrefWallsOnlySnapOnAllowedAngles)) {
-        const auto angle = std::find_if(algorithms.begin(), algorithms.end(), [](const auto& algorithm) {
-            return algorithm && algorithm->getKind() == kAllowedAngleSnapKind;
-        });
-        if (angle != algorithms.end()) {
-            std::rotate(algorithms.begin(), angle, angle + 1);
-        }
-    }
-    // Where the guide lines cross a wall comes before every other snap.
-    if (getPrefMgr().getFlag(kPrefCadSnapToIntersections)) {
-        algorithms.insert(algorithms.begin(), std::make_shared<WallSnapOnAngleIntersectionAlgorithm>());
-    }
+    putWallAngleSnapsFirst(algorithms, true);
 }
 
 void CreateWallBehavior::collectSnapCandidates(SnapQuery& query)
@@ -549,6 +533,9 @@ void CreateStraightWallStrategy::setEndPoint(int16_t which, const Location2& poi
 bool CreateStraightWallStrategy::begin()
 {
     CreateLineStrategy::begin();
+    // The wall runs out from its start: the angle guides pass through it,
+    // and where they cross other walls the wall's end can snap.
+    mOwner.markSnapOrigin(getStart(), false);
     mStartVertex.reset();
     plan* floor = mOwner.getFloor();
     if (floor == nullptr) {
@@ -579,6 +566,13 @@ bool CreateStraightWallStrategy::begin()
         setStart(corner);
         setEnd(corner);
         mOwner.setStartPoint(corner);
+        // The guides through the pressed point give way to those through
+        // the corner.
+        if (SnapEngine* engine = mOwner.planWindowSnapEngine()) {
+            engine->clearTracking();
+            engine->clearAcquired();
+        }
+        mOwner.markSnapOrigin(corner, false);
         mStartVertex = vertex;
     }
     return true;

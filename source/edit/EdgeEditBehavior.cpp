@@ -5,6 +5,7 @@
 
 #include "shell/TovelView.h"
 #include "edit/EditHandleData.h"
+#include "edit/WallDragSnapOrder.h"
 #include "edit/edit.h"
 #include "foundation/GeometryMath.h"
 #include "model/SnapAlgorithm.h"
@@ -103,9 +104,15 @@ int32_t EdgeEditBehavior::getHandleShape(bool selected) const
 
 void EdgeEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 {
-    if (getEditObject2() == nullptr) {
-        return;
+    if (getEditObject2() != nullptr) {
+        raiseObjectSnap(algorithms);
     }
+    // A dragged wall edge lines up with a parallel wall's matching line.
+    putWallOffsetSnapFirst(algorithms);
+}
+
+void EdgeEditBehavior::raiseObjectSnap(SnapAlgorithmList& algorithms)
+{
     const auto ofKind = [&](int32_t kind) {
         return std::find_if(algorithms.begin(), algorithms.end(),
                             [kind](const auto& algorithm) { return algorithm && algorithm->getKind() == kind; });

@@ -19,6 +19,9 @@ public:
 
     bool isSymmetric() const { return mSymmetric; }
 
+    // The object snap before the allowed-angle snap when an object is
+    // edited; with "Cad Snap to Intersections", the offset snap of walls
+    // before all.
     void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
     int32_t getHandleShape(bool selected) const override;
     bool rebuildsFeedbackEachUpdate() const override { return true; }
@@ -55,6 +58,8 @@ public:
     bool applyOffset(const std::vector<lobject*>& objects, double distance) const;
 
 private:
+    // Moves the object snap in front of the allowed-angle snap.
+    static void raiseObjectSnap(SnapAlgorithmList& algorithms);
     double mEdgeOffset = 0.0;
     bool mSymmetric;
     std::vector<double> mAllowedAngles;

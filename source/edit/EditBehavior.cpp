@@ -22,9 +22,11 @@
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/GeometryMath.h"
 #include "foundation/devTrans3.h"
 #include "model/DimensionableInterface.h"
 #include "model/FindInfo.h"
+#include "model/SnapEngine.h"
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"
 #include "host/WindowCursor.h"
@@ -524,6 +526,29 @@ void EditBehavior::restoreMouseSpeed() const
 // --- Snapping -----------------------------------------------------------------------------
 
 void EditBehavior::adjustSnapAlgorithms(SnapAlgorithmList&) {}
+
+SnapEngine* EditBehavior::planWindowSnapEngine() const
+{
+    if (mEdit == nullptr) {
+        return nullptr;
+    }
+    basePlanWindow* window = mEdit->getView().getWindow();
+    EditInfo* info = mEdit->getEditInfo();
+    if (window == nullptr || !window->isPlanWindow() || info == nullptr) {
+        return nullptr;
+    }
+    return info->getSnapEngine();
+}
+
+void EditBehavior::markSnapRay(const Location2& point, double angleDegrees, bool force) const
+{
+    if (!force && !getPrefMgr().getFlag(kPrefCadRestricted)) {
+        return;
+    }
+    if (SnapEngine* engine = planWindowSnapEngine()) {
+        engine->addTrackingLine(mEdit->getEditSurface()->getPoint(point), normalizeAngleDegrees(angleDegrees), force);
+    }
+}
 
 void EditBehavior::configureSnapQuery(SnapQuery&) {}
 

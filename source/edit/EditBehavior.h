@@ -16,6 +16,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 
+class SnapEngine;
 class DocumentHold;
 class EditProxySet;
 class MoveBumpHelper;
@@ -231,6 +232,16 @@ public:
     virtual bool snapsItself() const { return false; }
     // Adds its own algorithms to the window's list, or reorders it.
     virtual void adjustSnapAlgorithms(SnapAlgorithmList& algorithms);
+    // Snap marks for the drag, handed to the window's snap pass: rays
+    // through the point at the angle (degrees) and its opposite, and along
+    // the drawing angles. Only in plan windows, and only with "Cad
+    // Restricted" on unless forced.
+    void markSnapRay(const Location2& point, double angleDegrees, bool force) const;
+    // The angle guides of the snap pass through the point: a snap origin.
+    void markSnapOrigin(const Location2& point, bool force) const { markSnapRay(point, 0.0, force); }
+    // The window's snap pass when the edit runs in a plan window; null
+    // elsewhere.
+    SnapEngine* planWindowSnapEngine() const;
     // Adjusts a query after the window set it up.
     virtual void configureSnapQuery(SnapQuery& query);
     // Adds the positions to snap besides the cursor (the corners of a

@@ -3,6 +3,7 @@
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "dialogs/statusBar.h"
+#include "edit/WallDragSnapOrder.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "foundation/GeometryMath.h"
@@ -10,6 +11,7 @@
 #include "model/lobject.h"
 #include "terrain/RoadCenterLine.h"
 #include "terrain/RoadPolyLine.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -71,6 +73,11 @@ EndEditBehavior::EndEditBehavior(edit* controller, int32_t behaviorId)
 bool EndEditBehavior::canEditObject(const lobject& object) const
 {
     return canMoveEndOf(object);
+}
+
+void EndEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
+{
+    putWallAngleSnapsFirst(algorithms, dynamic_cast<const Wall*>(getEditObject2()) != nullptr);
 }
 
 bool EndEditBehavior::acceptsSnapTarget(const lobject* object) const

@@ -34,6 +34,10 @@ public:
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool canEditObject(const lobject& object) const override;
+    // A wall's end keeps to the allowed angles first when walls only snap
+    // on them; with "Cad Snap to Intersections" the guide-crossing snap of
+    // walls comes before all.
+    void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
     // The object whose end moves gives no snap targets.
     bool acceptsSnapTarget(const lobject* object) const override;
     using GenericEditBehavior::acceptsSnapTarget;

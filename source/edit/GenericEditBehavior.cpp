@@ -143,32 +143,6 @@ void GenericEditBehavior::getObjectsToEdit(std::vector<lobject*>& objects, bool 
 
 // --- Snap marks -------------------------------------------------------------------------------
 
-namespace {
-
-// The window's snap pass when the edit runs in a plan window.
-SnapEngine* planWindowSnapEngine(const edit& controller)
-{
-    basePlanWindow* window = controller.getView().getWindow();
-    EditInfo* info = controller.getEditInfo();
-    if (window == nullptr || !window->isPlanWindow() || info == nullptr) {
-        return nullptr;
-    }
-    return info->getSnapEngine();
-}
-
-} // namespace
-
-void GenericEditBehavior::markSnapRay(const Location2& point, double angleDegrees, bool force) const
-{
-    if (!force && !getPrefMgr().getFlag(kPrefCadRestricted)) {
-        return;
-    }
-    if (SnapEngine* engine = planWindowSnapEngine(getEdit())) {
-        engine->addTrackingLine(getEdit().getEditSurface()->getPoint(point), normalizeAngleDegrees(angleDegrees),
-                                force);
-    }
-}
-
 void GenericEditBehavior::markSnapRayRecord(const editHandle& ray, bool useEnd) const
 {
     const Location2 point = useEnd ? ray.position + Vector2(ray.direction.dx, ray.direction.dy, ray.length) : ray.position;
@@ -178,7 +152,7 @@ void GenericEditBehavior::markSnapRayRecord(const editHandle& ray, bool useEnd) 
 
 void GenericEditBehavior::addLineExtension(const Location2& point, double angleDegrees) const
 {
-    if (SnapEngine* engine = planWindowSnapEngine(getEdit())) {
+    if (SnapEngine* engine = planWindowSnapEngine()) {
         auto line = std::make_shared<snappingExtensionLine>();
         line->setAnchor(getEdit().getEditSurface(), getEdit().getEditSurface()->getPoint(point));
         line->addDirection(normalizeAngleDegrees(angleDegrees), kSnapExtension);
@@ -189,7 +163,7 @@ void GenericEditBehavior::addLineExtension(const Location2& point, double angleD
 
 void GenericEditBehavior::clearSnapMarks() const
 {
-    if (SnapEngine* engine = planWindowSnapEngine(getEdit())) {
+    if (SnapEngine* engine = planWindowSnapEngine()) {
         engine->clearTracking();
         engine->clearAcquired();
     }

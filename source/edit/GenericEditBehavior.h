@@ -44,11 +44,6 @@ protected:
     // The per-type edit of this behaviour's id on one object; the generic
     // base knows none.
     virtual void doEdit(lobject& object);
-    // Snap marks for the drag, handed to the window's snap pass: rays
-    // through the point at the angle (degrees) and its opposite, and along
-    // the drawing angles. Only in plan windows, and only with "Cad
-    // Restricted" on unless forced.
-    void markSnapRay(const Location2& point, double angleDegrees, bool force) const;
     // Rays through the handle's point (its far end with useEnd) along its
     // direction.
     void markSnapRayRecord(const editHandle& ray, bool useEnd) const;

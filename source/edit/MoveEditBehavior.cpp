@@ -10,6 +10,7 @@
 #include "edit/EditInfo.h"
 #include "edit/MoveBumpHelper.h"
 #include "edit/SnapQuery.h"
+#include "edit/WallDragSnapOrder.h"
 #include "edit/edit.h"
 #include "foundation/Angles.h"
 #include "foundation/GeometryMath.h"
@@ -119,6 +120,11 @@ void MoveEditBehavior::snapPoint(const Location2& in, Location2& out) const
     if ((!held && !mAllowedAngles.empty()) || bumped) {
         out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
     }
+}
+
+void MoveEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
+{
+    putWallOffsetSnapFirst(algorithms);
 }
 
 bool MoveEditBehavior::acceptsSnapTarget(const lobject* object) const

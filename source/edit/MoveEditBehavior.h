@@ -26,6 +26,9 @@ public:
     // The window's snap, then the offset from the start point kept to the
     // allowed directions.
     void snapPoint(const Location2& in, Location2& out) const override;
+    // With "Cad Snap to Intersections", the offset snap of walls first: a
+    // moved wall's points line up with a parallel wall's matching line.
+    void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
     // While the drag runs, the end points of the moved objects, carried by
     // the drag so far, snap besides the cursor: a moved line's end lands on
     // another line's end.

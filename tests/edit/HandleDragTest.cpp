@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "common/StateGuards.h"
 #include "shell/PrefMgr.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
@@ -475,6 +476,9 @@ TEST_F(HandleDragTest, TheEdgeDragPutsObjectSnapsBeforeAngleSnaps)
         }
         return list;
     };
+    // The offset snap of walls that snapping to intersections puts first
+    // has a test of its own.
+    const testing_support::FlagPreferenceGuard noWallOffsets(kPrefCadSnapToIntersections, false);
     SnapAlgorithmList list = listOf({3, 18, 5, 17, 9});
     edge.adjustSnapAlgorithms(list);
     EXPECT_EQ(kinds(list), (std::vector<int32_t>{3, 17, 18, 5, 9}));

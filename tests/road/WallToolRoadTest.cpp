@@ -372,6 +372,48 @@ TEST(WallToolRoad, AWallDrawnInLineWithAnotherAndLetGoBesideItsStartLinesUpWithI
     EXPECT_TRUE(session.programRunning());
 }
 
+TEST(WallToolRoad, AWallDrawnTowardsAnotherAndLetGoJustOffLevelBesideItEndsLevelOnIt)
+{
+    road::RoadSession session("road-wallguide");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // One wall drawn down the plan; then, with the angle snaps on as a new
+    // plan has them, a second one drawn level towards it and let go just
+    // short of it, 3 pixels below the row it started on: the guide through
+    // its start holds it level, and it ends where that guide meets the
+    // first wall.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx, cy - 200, cx, cy + 200);
+    session.settle();
+    session.press(cx - 300, cy + 40);
+    session.moveHeld(cx - 300, cy + 40, cx - 60, cy + 40);
+    session.moveHeld(cx - 60, cy + 40, cx - 4, cy + 43, 1);
+    session.release();
+    session.settle();
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / "guide.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedWalls walls = readSavedWalls(saved);
+    EXPECT_EQ(walls.why, "");
+    ASSERT_EQ(walls.walls, 2u);
+    const auto& [start, end] = walls.drawnLines[1];
+    EXPECT_NEAR(end.y, start.y, 1e-6) << "the second wall is not level: from (" << start.x << ", " << start.y
+                                      << ") to (" << end.x << ", " << end.y << ")";
+    // Joined there, it ends on the first wall's line.
+    const double firstX = walls.lines[0].first.x;
+    EXPECT_NEAR(walls.lines[1].second.x, firstX, 1e-6);
+    EXPECT_TRUE(session.programRunning());
+}
+
 // Build > Deck > Polygon Shaped Deck: the settings dialog questions 300
 // sides, takes 6, and a click in the plan builds six railings joined at
 // their corners round it.
