@@ -986,12 +986,17 @@ TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEa
     plain[13] = 16 * 16;
     plain[11] = 24;
     plain[6] = 3;
+    plain[16] = 2;
     lapped.document.getRoofParms().setFloorParms(0, plain);
     platForm* a = lapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
     ASSERT_EQ(framePlatform(*a, lapped.document, false), 0);
     std::vector<double> xs = joistXs(lapped.floor(0));
     ASSERT_FALSE(xs.empty());
     EXPECT_NEAR(xs.front(), 16.0 + 0.75, 1e-9);
+    // Every member, rims and joists alike, is of the floor's member type.
+    for (frameBox* member : framedMembersOf(lapped.floor(0))) {
+        EXPECT_EQ(member->getMemberType(), 2);
+    }
 
     FacedFloors unlapped({0});
     plain[6] = 0;
