@@ -554,7 +554,7 @@ std::string spacedJoists(const std::vector<pvector>& joists, double spacing)
 
 } // namespace
 
-TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreFramedAsTheyAreEditedAndSaved)
+TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAnEdit)
 {
     road::RoadSession session("road-floor-framing");
     ASSERT_TRUE(session.ready()) << session.failure();
