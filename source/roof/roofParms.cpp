@@ -1,5 +1,6 @@
 #include "roof/roofParms.h"
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
@@ -8,6 +9,7 @@ baseIOStream& roofParms::write(baseIOStream& stream)
 {
     stream.writeUInt32(mFlagWord);
     stream.writeUInt8(mSwitchByte);
+    stream.writeUInt8(mRebuildAllFraming);
     stream.writeInt32(mFloorEntryCount);
     return stream;
 }
@@ -16,12 +18,14 @@ baseIOStream& roofParms::read(baseIOStream& stream)
 {
     const uint32_t flags = stream.readUInt32();
     const uint8_t switchByte = stream.readUInt8();
+    const uint8_t rebuildAll = stream.getVersion() >= kVersionRoofRebuildAllFraming ? stream.readUInt8() : 0;
     const int32_t count = stream.readInt32();
     if (count < 0) {
         throw baseIOStream::exception(baseIOStream::kBadData, "The roof settings hold a negative floor count.");
     }
     mFlagWord = flags;
     mSwitchByte = switchByte;
+    mRebuildAllFraming = rebuildAll;
     mFloorEntryCount = count;
     return stream;
 }

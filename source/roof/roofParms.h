@@ -39,14 +39,15 @@ public:
 
     explicit roofParms(Document*) { mMaterials.fill(static_cast<int16_t>(0x8000)); }
 
-    // Stored form: the flag word (uint32), the switch byte and the number of
-    // floor records (int32).
+    // Stored form: the flag word (uint32), the switch byte, from version
+    // 1462 the rebuild-all framing switch (a byte), and the number of floor
+    // records (int32).
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     bool operator==(const roofParms& other) const
     {
         return mFlagWord == other.mFlagWord && mSwitchByte == other.mSwitchByte &&
-               mFloorEntryCount == other.mFloorEntryCount;
+               mRebuildAllFraming == other.mRebuildAllFraming && mFloorEntryCount == other.mFloorEntryCount;
     }
 
     uint32_t getFlagWord() const { return mFlagWord; }
@@ -55,7 +56,8 @@ public:
     uint8_t getSwitchByte() const { return mSwitchByte; }
     void setSwitchByte(uint8_t value) { mSwitchByte = value; }
     // Set: the framing command rebuilds the floor and ceiling framing of
-    // every floor, stale or not. Not part of the stored form yet.
+    // every floor, stale or not, whenever a floor holds a platform not yet
+    // framed (after loading, before saving and after a rebuild).
     uint8_t getRebuildAllFraming() const { return mRebuildAllFraming; }
     void setRebuildAllFraming(uint8_t value) { mRebuildAllFraming = value; }
     // Roof framing requests: the build-now byte asks the next framing

@@ -405,11 +405,13 @@ const std::vector<Item>& items()
          [](genPlanInfo& g) {
              g.getRoofDefaults().setFlagWord(0x25);
              g.getRoofDefaults().setSwitchByte(1);
+             g.getRoofDefaults().setRebuildAllFraming(1);
              g.getRoofDefaults().setFloorEntryCount(4);
          },
          [](genPlanInfo& g) {
              roofParms& r = g.getRoofDefaults();
-             return join({double(r.getFlagWord()), double(r.getSwitchByte()), double(r.getFloorEntryCount())});
+             return join({double(r.getFlagWord()), double(r.getSwitchByte()), double(r.getRebuildAllFraming()),
+                          double(r.getFloorEntryCount())});
          }},
         {"activity log",
          [](genPlanInfo& g) {
@@ -1162,4 +1164,30 @@ TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
         EXPECT_EQ(item.show(*copy.getGenInfo()), item.show(*source.getGenInfo())) << item.name;
     }
     EXPECT_EQ(copy.getRoofParms().getFlagWord(), 0x20u);
+}
+
+TEST(PlanDefaultsItems, RoofDefaultsHoldTheRebuildAllFramingSwitchFromItsVersionOn)
+{
+    // Flag word, switch byte, (the framing switch,) floor count.
+    for (const int32_t version : {kVersionRoofRebuildAllFraming - 1, kVersionRoofRebuildAllFraming}) {
+        SCOPED_TRACE(version);
+        const bool stored = version >= kVersionRoofRebuildAllFraming;
+        memoryBufferIOStream out(version, baseIOStream::kAccessWrite, 0);
+        out.writeUInt32(0x20);
+        out.writeUInt8(1);
+        if (stored) {
+            out.writeUInt8(1);
+        }
+        out.writeInt32(3);
+        Document document;
+        roofParms read(&document);
+        memoryBufferIOStream in(out.bytes());
+        in.setVersion(version);
+        read.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(read.getFlagWord(), 0x20u);
+        EXPECT_EQ(read.getSwitchByte(), 1);
+        EXPECT_EQ(read.getRebuildAllFraming(), stored ? 1 : 0);
+        EXPECT_EQ(read.getFloorEntryCount(), 3);
+    }
 }

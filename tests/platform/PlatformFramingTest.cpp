@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -983,12 +986,17 @@ TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEa
     plain[13] = 16 * 16;
     plain[11] = 24;
     plain[6] = 3;
+    plain[16] = 2;
     lapped.document.getRoofParms().setFloorParms(0, plain);
     platForm* a = lapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
     ASSERT_EQ(framePlatform(*a, lapped.document, false), 0);
     std::vector<double> xs = joistXs(lapped.floor(0));
     ASSERT_FALSE(xs.empty());
     EXPECT_NEAR(xs.front(), 16.0 + 0.75, 1e-9);
+    // Every member, rims and joists alike, is of the floor's member type.
+    for (frameBox* member : framedMembersOf(lapped.floor(0))) {
+        EXPECT_EQ(member->getMemberType(), 2);
+    }
 
     FacedFloors unlapped({0});
     plain[6] = 0;
@@ -1785,4 +1793,59 @@ TEST(FloorCeilingFraming, ARoomCeilingNoCeilingPlatformCarriesIsFramedThroughATe
     floors.add(1, facedPlatform(box(0, 0, 192, 144), platForm::kTopCeiling, 96.0));
     floors.floor(1).frameRoomCeilings();
     EXPECT_EQ(countKind(floors.floor(1), Kind::isCeiling), 0);
+}
+
+namespace {
+
+// The x of the middle of each regular joist of the kind, in order.
+std::vector<double> regularJoistXsOfKind(plan& where, Kind kind)
+{
+    std::vector<double> xs;
+    for (frameBox* member : regularJoistsOf(where)) {
+        if (member->getKind(kind)) {
+            xs.push_back(member->getAxis().getMidPoint().x);
+        }
+    }
+    return xs;
+}
+
+} // namespace
+
+TEST(FloorCeilingFraming, APlanWhoseRoofSettingsRebuildAllIsFramedAsItOpens)
+{
+    UnitSystemGuard units(false);
+    // Two storeys of one 16 x 12 ft room (centre lines) under an attic
+    // floor, written with the switch set, no framing in the file.
+    const std::filesystem::path path = testing_support::makeTempFolder("rebuild-all") / "storeys.plan";
+    {
+        FacedFloors floors({1, 2, 3});
+        const std::vector<Location2> corners = {{0, 0}, {0, 144}, {192, 144}, {192, 0}};
+        for (int f : {1, 2}) {
+            JoinedVertices vertices;
+            for (size_t i = 0; i < corners.size(); ++i) {
+                drawJoinedWall(floors.floor(f), vertices, corners[i], corners[(i + 1) % corners.size()],
+                               i + 1 == corners.size());
+            }
+        }
+        floors.document.getRoofParms().setRebuildAllFraming(1);
+        ASSERT_EQ(floors.document.saveToFile(path.string(), true), 0);
+    }
+    Document opened;
+    ASSERT_TRUE(opened.open(path.string(), false));
+    EXPECT_EQ(opened.getRoofParms().getRebuildAllFraming(), 1);
+    plan* first = opened.getFloorPlan(1);
+    plan* second = opened.getFloorPlan(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // Floor 1 carries the joists of floor 2's floor and of its own ceiling,
+    // 16 in apart across the room; floor 2 those of its ceiling.
+    for (Kind kind : {Kind::isFloor, Kind::isCeiling}) {
+        const std::vector<double> xs = regularJoistXsOfKind(*first, kind);
+        ASSERT_GE(xs.size(), 8u) << int(kind);
+        for (size_t i = 1; i < xs.size(); ++i) {
+            EXPECT_NEAR(xs[i] - xs[i - 1], 16.0, 1e-6) << int(kind) << " joist " << i;
+        }
+    }
+    EXPECT_GE(regularJoistXsOfKind(*second, Kind::isCeiling).size(), 8u);
+    EXPECT_TRUE(regularJoistXsOfKind(*second, Kind::isFloor).empty());
 }

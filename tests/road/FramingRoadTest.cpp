@@ -1,4 +1,4 @@
-// Framing members as a person meets them: a plan written by the program's
+// Framing members as a person meets them. A plan written by the program's
 // writer with three joists, a blocking row across them and a floor truss
 // numbered 12 opens with File > Open Plan...; the plan shows the blocks
 // between the joists and the truss's label "FTR-12". The truss dragged by
@@ -30,7 +30,10 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/WallPlans.h"
+#include "roof/roofParms.h"
 #include "roof/trussInfo.h"
+#include "wall/Wall.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -468,4 +471,154 @@ TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
         EXPECT_NEAR(b.end.x - a.end.x, dx, 1e-6);
         EXPECT_NEAR(b.end.y - a.end.y, dy, 1e-6);
     }
+}
+
+// A two-storey plan written by the program's writer, rooms on both floors
+// and the roof settings asking for all floor and ceiling framing to be
+// rebuilt, opens with File > Open Plan...; a wall drawn along the first
+// floor's room with Build > Wall > Straight Wall and the plan saved with
+// File > Save, the file holds the wall and the framing of both floors: the
+// first floor the joists of the second floor's floor and those of its own
+// ceiling, the second floor the joists of its ceiling, each 16 in apart.
+namespace {
+
+constexpr double kStoreyWallThickness = 6.0;
+// The walls' centre lines run round 0..240 by 0..160 on both floors.
+constexpr double kStoreyRight = 240.0;
+constexpr double kStoreyTop = 160.0;
+constexpr double kJoistSpacingAsWritten = 16.0;
+
+bool writeTwoStoreyPlan(const std::string& path)
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    // Two storeys and the attic floor above them.
+    for (int f : {1, 2, 3}) {
+        document->setFloorPlan(f, std::make_unique<plan>(document.get()));
+    }
+    road::addFourJoinedWalls(*document, kStoreyWallThickness, 1);
+    road::addFourJoinedWalls(*document, kStoreyWallThickness, 2);
+    document->getRoofParms().setRebuildAllFraming(1);
+    return document->saveToFile(path, true) == 0;
+}
+
+// The joists of a framing kind laid on a platform's grid (no rims, nothing
+// along edges or guides).
+std::vector<pvector> gridJoistsOf(plan& floor, frameBox::Kind kind)
+{
+    std::vector<pvector> joists;
+    auto objects = floor.getPicture().getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        const auto* member = dynamic_cast<const frameBox*>(object);
+        if (member != nullptr && member->getKind(kind) && member->getKind(RoadKind::fromJoistRun) &&
+            !member->getKind(RoadKind::alongGuideLine) && !member->getKind(RoadKind::isRimJoist)) {
+            joists.push_back(member->getAxis());
+        }
+    }
+    return joists;
+}
+
+// Whether the joists run parallel on stations the spacing apart, one after
+// the other (joists of neighbouring platforms share the grid's stations),
+// on at least eight stations; what is wrong otherwise.
+std::string spacedJoists(const std::vector<pvector>& joists, double spacing)
+{
+    if (joists.empty()) {
+        return "no joists";
+    }
+    const Vector2 along = joists.front().getDirection(STARTV);
+    std::vector<double> stations;
+    for (const pvector& joist : joists) {
+        const Vector2 d = joist.getDirection(STARTV);
+        if (std::fabs(d.dx * along.dy - d.dy * along.dx) > 1e-9) {
+            return "joists that are not parallel";
+        }
+        const Location2 m = joist.getMidPoint();
+        stations.push_back(m.x * along.dy - m.y * along.dx);
+    }
+    std::sort(stations.begin(), stations.end());
+    stations.erase(std::unique(stations.begin(), stations.end(),
+                               [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+                   stations.end());
+    if (stations.size() < 8) {
+        return std::to_string(stations.size()) + " stations";
+    }
+    for (size_t i = 1; i < stations.size(); ++i) {
+        if (std::fabs(stations[i] - stations[i - 1] - spacing) > 1e-6) {
+            return "stations " + std::to_string(i - 1) + " and " + std::to_string(i) + " lie " +
+                   std::to_string(stations[i] - stations[i - 1]) + " apart";
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAnEdit)
+{
+    road::RoadSession session("road-floor-framing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "storeys.plan";
+    ASSERT_TRUE(writeTwoStoreyPlan(path.string())) << "the plan was not written";
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "floor-framing-opened.png"));
+    const road::Box drawn = road::drawnBox(*opened);
+    ASSERT_FALSE(drawn.empty()) << "the plan shows no walls";
+    // The walls' outer faces bound what is drawn.
+    const double scale = (drawn.right - drawn.left) / (kStoreyRight + kStoreyWallThickness);
+    ASSERT_GT(scale, 0.5);
+    const auto screenX = [&](double x) { return int(std::lround(drawn.left + (x + kStoreyWallThickness / 2.0) * scale)); };
+    const auto screenY = [&](double y) {
+        return int(std::lround(drawn.bottom - (y + kStoreyWallThickness / 2.0) * scale));
+    };
+
+    // Build > Wall > Straight Wall, one wall along the room's middle from
+    // the left wall to the right one.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(screenX(0.0), screenY(kStoreyTop / 2.0), screenX(kStoreyRight), screenY(kStoreyTop / 2.0));
+    session.settle();
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "floor-framing-drawn.png"));
+
+    // File > Save writes the plan over itself.
+    const auto writtenAt = fs::last_write_time(path);
+    road::menu(session, "f", "s");
+    bool saved = false;
+    for (int i = 0; i < 50 && !saved; ++i) {
+        session.settle(300ms);
+        saved = fs::last_write_time(path) != writtenAt;
+    }
+    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
+    session.settle();
+    session.stopProgram();
+
+    const std::string why = road::visitSavedPlan(path, [&](Document& document, plan& first) {
+        EXPECT_EQ(document.getRoofParms().getRebuildAllFraming(), 1);
+        EXPECT_EQ(first.getWalls().countObjects(), 5) << "the drawn wall is not in the plan";
+        // Floor 2's floor, framed on floor 1: joists 16 in apart across
+        // the room.
+        const std::vector<pvector> floorJoists = gridJoistsOf(first, RoadKind::isFloor);
+        EXPECT_EQ(spacedJoists(floorJoists, kJoistSpacingAsWritten), "") << "floor joists of floor 1";
+        // Floor 1's ceiling, framed on floor 1.
+        EXPECT_EQ(spacedJoists(gridJoistsOf(first, RoadKind::isCeiling), kJoistSpacingAsWritten), "")
+            << "ceiling joists of floor 1";
+        // Floor 2's own ceiling, framed on floor 2; floor 2 carries no floor.
+        plan* second = document.getFloorPlan(2);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(spacedJoists(gridJoistsOf(*second, RoadKind::isCeiling), kJoistSpacingAsWritten), "")
+            << "ceiling joists of floor 2";
+        EXPECT_TRUE(gridJoistsOf(*second, RoadKind::isFloor).empty());
+    });
+    EXPECT_EQ(why, "");
 }

@@ -17,10 +17,11 @@
 namespace road {
 
 // Four walls of the thickness round a 240 by 160 rectangle of centre
-// lines on the document's first floor, joined at the corners.
-inline void addFourJoinedWalls(Document& document, double thickness)
+// lines on a floor of the document (the first unless told), joined at the
+// corners.
+inline void addFourJoinedWalls(Document& document, double thickness, int32_t floorNumber = 1)
 {
-    plan* floor = document.getFloorPlan(1);
+    plan* floor = document.getFloorPlan(floorNumber);
     const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
     std::vector<Wall*> walls;
     for (int i = 0; i < 4; ++i) {
