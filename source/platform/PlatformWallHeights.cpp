@@ -16,6 +16,7 @@
 #include "foundation/Units.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/DocumentPlatforms.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformSupports.h"
 #include "platform/platEd.h"
@@ -680,34 +681,23 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
         anyLocked = wall != nullptr && wall->isHeightLocked();
     }
     // An edge is taken only where a point of it lies over the wall within
-    // the reach below of its line: a platform whose edges' box stays clear
-    // of the wall's box grown by that reach has none to take.
-    std::vector<BoundingBox> platformBoxes(size_t(std::max(platformList.size(), 0)));
-    for (int32_t p = 0; p < platformList.size(); ++p) {
-        if (const platForm* platform = platformList.getAt(p)) {
-            for (const polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
-                loop->addToBounds(nullptr, platformBoxes[size_t(p)]);
-            }
-        }
-    }
+    // the reach below of its line: a platform whose box stays clear of the
+    // wall's box grown by that reach has none to take.
+    const FloorPlatformBoxes boxes(platforms);
+    std::vector<platForm*> near;
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
         if (wall == nullptr || wall->isCurved()) {
             continue;
         }
         const double reach = std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) + 0.01 * inch;
-        const Location2 start = wall->getReferenceLine().getEndPoint(STARTV);
-        const Location2 end = wall->getReferenceLine().getEndPoint(ENDV);
-        const double wallBox[4] = {std::min(start.x, end.x) - reach, std::min(start.y, end.y) - reach,
-                                   std::max(start.x, end.x) + reach, std::max(start.y, end.y) + reach};
-        for (int32_t p = 0; p < platformList.size(); ++p) {
-            platForm* platform = platformList.getAt(p);
+        BoundingBox wallBox;
+        wallBox.extendPoint(Location3(wall->getReferenceLine().getEndPoint(STARTV), 0.0));
+        wallBox.extendPoint(Location3(wall->getReferenceLine().getEndPoint(ENDV), 0.0));
+        wallBox.inflate(reach);
+        boxes.collect(wallBox, near);
+        for (platForm* platform : near) {
             if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
-                continue;
-            }
-            const BoundingBox& box = platformBoxes[size_t(p)];
-            if (!box.isValid() || box.maxX < wallBox[0] || box.minX > wallBox[2] || box.maxY < wallBox[1] ||
-                box.minY > wallBox[3]) {
                 continue;
             }
             const int32_t kind = platform->getPlatKind();
