@@ -411,7 +411,10 @@ platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool rev
             bestInHole = inHole;
         }
     };
-    if (boxes != nullptr && boxes->standsFor(*list)) {
+    if (boxes == nullptr || !boxes->standsFor(*list)) {
+        boxes = PlatformLookupScope::boxesFor(*list);
+    }
+    if (boxes != nullptr) {
         // The platforms whose boxes hold the point, in list order.
         BoundingBox at;
         at.extendPoint(Location3(point.x, point.y, 0.0));

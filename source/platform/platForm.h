@@ -280,9 +280,9 @@ bool loopHoldsPoint(const polyLine& loop, const Location2& point);
 // the point outside its holes beats one that holds it in a hole; with
 // skipHoles such a platform is no candidate at all. Equal elevations keep the
 // earlier platform of the list. Null for none.
-// With boxes standing for the list the lookup reads, only the platforms
-// whose boxes hold the point are weighed (the same answer, for callers that
-// look up many points).
+// With boxes standing for the list the lookup reads (given, or of a live
+// PlatformLookupScope), only the platforms whose boxes hold the point are
+// weighed: the same answer, for callers that look up many points.
 platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool reverse, bool skipHoles,
                          const FloorPlatformBoxes* boxes = nullptr);
 // The plan whose platform list findPlatformAt reads for the floor and mode

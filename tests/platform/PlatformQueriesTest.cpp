@@ -429,6 +429,20 @@ TEST(PlatformLookup, TheBoxedLookupAnswersWhatThePassOverTheListAnswers)
         }
     }
     EXPECT_GT(found, 100);
+
+    // Inside a lookup scope of the floor the plain lookup answers the same;
+    // a platform added since is not missed.
+    {
+        const PlatformLookupScope scope(floor);
+        for (double x = -10.0; x <= 190.0; x += 10.0) {
+            const Location2 at(x, 55.0);
+            EXPECT_EQ(findPlatformAt(&floor, at, 2, false, false, &otherFloor),
+                      findPlatformAt(&floor, at, 2, false, false, &boxes))
+                << x;
+        }
+        platForm* added = square(200, 0, 50, platForm::kFloor, -20.0);
+        EXPECT_EQ(findPlatformAt(&floor, Location2(220, 20), 2, false, false), added);
+    }
 }
 
 } // namespace
