@@ -39,3 +39,30 @@ void FloorPlatformBoxes::collect(const BoundingBox& box, std::vector<platForm*>&
         }
     }
 }
+
+namespace {
+
+// The innermost live lookup scope.
+PlatformLookupScope* gInnermostPlatformLookup = nullptr;
+
+} // namespace
+
+PlatformLookupScope::PlatformLookupScope(plan& floor) : mBoxes(floor), mOuter(gInnermostPlatformLookup)
+{
+    gInnermostPlatformLookup = this;
+}
+
+PlatformLookupScope::~PlatformLookupScope()
+{
+    gInnermostPlatformLookup = mOuter;
+}
+
+const FloorPlatformBoxes* PlatformLookupScope::boxesFor(const plan& list)
+{
+    for (const PlatformLookupScope* scope = gInnermostPlatformLookup; scope != nullptr; scope = scope->mOuter) {
+        if (scope->mBoxes.standsFor(list)) {
+            return &scope->mBoxes;
+        }
+    }
+    return nullptr;
+}

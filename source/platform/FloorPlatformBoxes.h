@@ -36,3 +36,22 @@ private:
     std::unique_ptr<BoxGrid> mGrid;
     mutable std::vector<size_t> mNear;
 };
+
+// While a scope lives, findPlatformAt takes its candidates on the floor's
+// list from boxes made once, for a pass that looks up many points and adds
+// or takes no platform of that list meanwhile. Scopes nest; one thread.
+class PlatformLookupScope {
+public:
+    explicit PlatformLookupScope(plan& floor);
+    ~PlatformLookupScope();
+    PlatformLookupScope(const PlatformLookupScope&) = delete;
+    PlatformLookupScope& operator=(const PlatformLookupScope&) = delete;
+
+    // The boxes of the innermost scope that stands for the list; null for
+    // none.
+    static const FloorPlatformBoxes* boxesFor(const plan& list);
+
+private:
+    FloorPlatformBoxes mBoxes;
+    PlatformLookupScope* mOuter;
+};

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "rooms/roomLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -377,6 +382,204 @@ bool lowerWallBottom(Wall& wall, bool newWall)
     return moved;
 }
 
+namespace {
+
+// Rooms of a monolithic slab (0x10) keep the platform the slab gives them;
+// rooms with either of these flags get no temporary slab platform.
+constexpr uint32_t kSlabPlatformRoomFlags = 0x11;
+// A room whose floor lies low over the ground: its slab platform builds no
+// faces.
+constexpr uint32_t kLowFloorRoom = 0x40;
+// How far beside a wall's middle (inches) a slab platform is looked for.
+constexpr double kSlabEdgeProbeInches = 12.0;
+// The room outline of a slab platform: at most this many stored units
+// above the room's floor, and the outline's purpose.
+constexpr int32_t kSlabOutlineRise = 100;
+constexpr uint16_t kSlabOutlineFlags = 0x407;
+// An outline edge along a bay or bow window's wall.
+constexpr uint8_t kOutlineBumpOutEdge = 0x08;
+
+// The first of the platforms that holds the point; -1 for none.
+int32_t slabHolding(const std::vector<platForm*>& platforms, const Location2& point)
+{
+    for (size_t i = 0; i < platforms.size(); ++i) {
+        if (platforms[i] != nullptr && loopHoldsPoint(*platforms[i], point)) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+// The floor platforms a previous pass made over the slab rooms: flag 0x04
+// without 0x01, structure type 7, standing in a room that is no monolithic
+// slab.
+std::vector<platForm*> collectTemporarySlabs(plan& floor)
+{
+    std::vector<platForm*> found;
+    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        platForm* platform = platforms.getAt(i);
+        if (platform == nullptr || platform->getPlatKind() != platForm::kFloor ||
+            !platform->hasPlatFlag(platForm::kRetaining) || platform->hasPlatFlag(platForm::kNoFaces) ||
+            platform->getFloorType() != platForm::kSlabFloorType) {
+            continue;
+        }
+        const room* at = floor.findRoomAt(platform->getInteriorPoint(), -1, nullptr);
+        if (at != nullptr && (at->getRoomFlags() & kMonolithicSlabRoom) == 0) {
+            found.push_back(platform);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void setSegmentHeights(Wall& wall, int32_t kind, const std::vector<platForm*>& platforms, size_t index,
+                       double height)
+{
+    const polyLineS* linked = index < platforms.size() ? platforms[index] : nullptr;
+    for (WallHeightSegment& segment : wall.getHeightSegments()) {
+        if (segment.getKind() != kind) {
+            continue;
+        }
+        if (linked != nullptr && segment.getSource().getCachedObject() == linked) {
+            segment.setHeight(0, height);
+        }
+        segment.setHeight(1, height);
+    }
+    wall.invalidatePartSolids();
+}
+
+void alignWallsOnSlabEdges(plan& floor, const std::vector<platForm*>& old)
+{
+    if (floor.getFloorNumber() == 0 || old.empty()) {
+        return;
+    }
+    const double probe = kSlabEdgeProbeInches * gRoundUnitsPerInch;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        if (wall == nullptr || wall->isFoundationWall() || !wall->isBottomHeightAuto() || wall->getLength() <= 0.0) {
+            continue;
+        }
+        const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+        const Vector2 along = wall->getDirection();
+        // Right of the wall first, then left; the side with a slab is the
+        // last one found.
+        const Location2 beside[2] = {{middle.x + along.dy * probe, middle.y - along.dx * probe},
+                                     {middle.x - along.dy * probe, middle.y + along.dx * probe}};
+        int32_t held[2] = {slabHolding(old, beside[0]), slabHolding(old, beside[1])};
+        if ((held[0] >= 0) == (held[1] >= 0)) {
+            continue;
+        }
+        const int slabSide = held[0] >= 0 ? 0 : 1;
+        Wall* below = wall->findWallAboveOrBelowAtMiddle(2, 0.0);
+        if (below == nullptr || !below->isFoundationWall()) {
+            continue;
+        }
+        // The floor on the other side meets the slab's edge.
+        platForm* other = findPlatformAt(&floor, beside[1 - slabSide], 2, false, false);
+        if (other == nullptr) {
+            continue;
+        }
+        double height = other->getElevation();
+        if (loopHoldsPoint(*other, middle)) {
+            height -= other->getThickness();
+        }
+        const size_t index = size_t(held[slabSide]);
+        setSegmentHeights(*below, WallHeightSegment::kTop, old, index, height);
+        setSegmentHeights(*wall, WallHeightSegment::kBase, old, index, height);
+    }
+}
+
+std::unique_ptr<platForm> makePlatformFromOutline(const polyLine& outline, double elevation, int16_t thickness,
+                                                  int16_t floorNumber)
+{
+    // The outline's edges with the bump-out marks they carry, read before
+    // the copy gives them platform edge records.
+    std::vector<uint8_t> marks;
+    for (Line* edge : outline.getEdges()) {
+        if (edge == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cline != NULL");
+            continue;
+        }
+        const auto* record = dynamic_cast<const roomLine*>(edge->getUtility());
+        marks.push_back(record != nullptr ? uint8_t(record->getFlags() & kOutlineBumpOutEdge) : uint8_t(0));
+    }
+    auto made = std::make_unique<platForm>(outline);
+    made->setPlatKind(platForm::kFloor);
+    made->setElevation(elevation);
+    made->setThicknessSteps(thickness);
+    made->setFloorNo(floorNumber);
+    const std::vector<Line*> edges = made->getEdges();
+    bool inRun = !marks.empty() && marks.back() != 0;
+    for (size_t i = 0; i < edges.size() && i < marks.size(); ++i) {
+        platEd* record = platEd::of(*edges[i]);
+        if (record == nullptr) {
+            continue;
+        }
+        uint8_t flags = uint8_t(record->edgeFlags | platEd::kFloorEdge);
+        if (marks[i] != 0) {
+            // The first of a run of edges along a bump-out is marked so.
+            flags = uint8_t(flags | platEd::kInserted | (inRun ? 0 : platEd::kFirstInserted));
+        }
+        record->edgeFlags = flags;
+        inRun = marks[i] != 0;
+    }
+    made->recalculate();
+    return made;
+}
+
+void rebuildTemporaryPlatforms(plan& floor, const std::vector<platForm*>& old)
+{
+    if (old.empty()) {
+        return;
+    }
+    // Each room standing on a slab gets its own platform: rooms are not
+    // joined across the walls inside the slab.
+    const double stored = floor.getFineIncrement();
+    std::vector<platForm*> made;
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    // The rooms as they stand now: the platforms added do not change them.
+    std::vector<room*> candidates;
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i)) {
+            candidates.push_back(r);
+        }
+    }
+    for (room* q : candidates) {
+        if (q->getRoomType() == RoomType::kExterior || (q->getRoomFlags() & kSlabPlatformRoomFlags) != 0) {
+            continue;
+        }
+        const Location2 at = q->getLabelPoint();
+        if (slabHolding(old, at) < 0 || slabHolding(made, at) >= 0) {
+            continue;
+        }
+        const double floorLevel = q->getFloorElevation();
+        const int32_t ceilingUnits = int32_t(std::lround(q->getCeilingElevation() / stored));
+        const int32_t floorUnits = int32_t(std::lround(floorLevel / stored));
+        const int32_t thickness = q->getStructureValue(&floor, kFloorPlatformStructure);
+        std::vector<std::unique_ptr<polyLineS>> outlines;
+        q->buildOutline(std::min(ceilingUnits, floorUnits + kSlabOutlineRise), outlines, kSlabOutlineFlags, nullptr,
+                        0);
+        for (const std::unique_ptr<polyLineS>& outline : outlines) {
+            if (outline == nullptr || outline->numEdges() == 0) {
+                continue;
+            }
+            std::unique_ptr<platForm> platform = makePlatformFromOutline(
+                *outline, floorLevel, int16_t(std::clamp(thickness, -32768, 32767)), floor.getFloorNumber());
+            platform->setRoomNo(q->getSequence());
+            platform->setInteriorPoint(at);
+            platform->setPlatFlags(platForm::kRetaining |
+                                   ((q->getRoomFlags() & kLowFloorRoom) != 0 ? platForm::kNoFaces : 0u));
+            platform->setFloorType(q->getFloorStructureType());
+            if (floor.addPlatform(platform.get(), -1) >= 0) {
+                made.push_back(platform.release());
+            }
+        }
+    }
+}
+
 void lowerFoundationWalls(Document& document, int32_t floorIndex)
 {
     plan* floor = document.getFloorPlan(floorIndex);
@@ -389,6 +592,16 @@ void lowerFoundationWalls(Document& document, int32_t floorIndex)
             lowerWallBottom(*wall);
             // The footing follows the bottoms.
             wall->refreshFooting();
+        }
+    }
+    // The slab platforms of the last pass give way to new ones made from
+    // the rooms as they are now.
+    const std::vector<platForm*> old = collectTemporarySlabs(*floor);
+    alignWallsOnSlabEdges(*floor, old);
+    rebuildTemporaryPlatforms(*floor, old);
+    for (platForm* platform : old) {
+        if (floor->removePlatform(platform) >= 0) {
+            delete platform;
         }
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Foundation walls follow the rooms around them at each platform rebuild:
 // their bottoms drop under the floor structure of the rooms beside them.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class Document;
 class Wall;
@@ -28,3 +31,27 @@ void setBottomFromRooms(Wall& wall);
 // one wall's top differs from the others', the step in that wall's top
 // moves onto the furthest face of the other corner walls crossing it.
 void fixFoundationCornerSteps(plan& floor);
+
+// --- Temporary slab platforms -----------------------------------------------------
+// The floor platforms standing on a slab (flag 0x04 without 0x01, floor
+// structure type 7) are made anew by lowerFoundationWalls from the rooms on
+// them, the old ones removed in the same step.
+class platForm;
+class polyLine;
+// Each height segment of the kind ends at the height, and starts there too
+// when the platform at the index of the list gave it.
+void setSegmentHeights(Wall& wall, int32_t kind, const std::vector<platForm*>& platforms, size_t index,
+                       double height);
+// A wall of an upper floor standing with a slab platform on exactly one
+// side, over a foundation wall: the foundation wall's top and its bottom
+// meet at the floor on the other side.
+void alignWallsOnSlabEdges(plan& floor, const std::vector<platForm*>& old);
+// A floor platform of the outline (its arcs stay arcs) at the elevation
+// (model units) with the thickness (stored units) on the floor; the edges
+// along a bump-out window keep their mark, the first of each run marked too.
+std::unique_ptr<platForm> makePlatformFromOutline(const polyLine& outline, double elevation, int16_t thickness,
+                                                  int16_t floorNumber);
+// For each typed room without the slab flags 0x11 whose label lies in an
+// old slab platform: a new platform from its outline, with its floor
+// elevation, structure thickness and type, linked to it.
+void rebuildTemporaryPlatforms(plan& floor, const std::vector<platForm*>& old);

@@ -11,10 +11,12 @@
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/Units.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/DocumentPlatforms.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformSupports.h"
 #include "platform/platEd.h"
@@ -678,13 +680,23 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
         const Wall* wall = wallList.getAt(w);
         anyLocked = wall != nullptr && wall->isHeightLocked();
     }
+    // An edge is taken only where a point of it lies over the wall within
+    // the reach below of its line: a platform whose box stays clear of the
+    // wall's box grown by that reach has none to take.
+    const FloorPlatformBoxes boxes(platforms);
+    std::vector<platForm*> near;
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
         if (wall == nullptr || wall->isCurved()) {
             continue;
         }
-        for (int32_t p = 0; p < platformList.size(); ++p) {
-            platForm* platform = platformList.getAt(p);
+        const double reach = std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) + 0.01 * inch;
+        BoundingBox wallBox;
+        wallBox.extendPoint(Location3(wall->getReferenceLine().getEndPoint(STARTV), 0.0));
+        wallBox.extendPoint(Location3(wall->getReferenceLine().getEndPoint(ENDV), 0.0));
+        wallBox.inflate(reach);
+        boxes.collect(wallBox, near);
+        for (platForm* platform : near) {
             if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
                 continue;
             }

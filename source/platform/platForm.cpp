@@ -1,6 +1,7 @@
 #include "platform/platForm.h"
 
 #include <memory>
+#include <vector>
 
 #include "cad/cirArc.h"
 #include "document/Document.h"
@@ -12,6 +13,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/LayerID.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/platEd.h"
 #include "wall/Wall.h"
 
@@ -349,61 +351,83 @@ bool inPlatformHole(const platForm& platform, const Location2& point)
 
 } // namespace
 
-platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool reverse, bool skipHoles)
+plan* platformListFor(plan* floor, int mode, bool& topCeilingsOnly)
 {
+    topCeilingsOnly = false;
     if (floor == nullptr) {
         return nullptr;
     }
     const int32_t f = floor->getFloorNumber();
     Document* document = floor->getDocument();
-    plan* list = floor;
-    bool kind3Only = false;
     if (mode == 2) {
         if (floor->isAtticFloor()) {
-            list = document != nullptr ? document->getFloorPlan(f - 1) : nullptr;
-            kind3Only = true;
+            topCeilingsOnly = true;
+            return document != nullptr ? document->getFloorPlan(f - 1) : nullptr;
         }
-    } else {
-        if (floor->isAtticFloor()) {
-            return nullptr;
-        }
-        plan* above = document != nullptr ? document->getFloorPlan(f + 1) : nullptr;
-        const int32_t last = document != nullptr ? document->getFloorCount() - 1 : f;
-        if (f == last || above == nullptr || above->isAtticFloor()) {
-            kind3Only = true;
-        } else {
-            list = above;
-        }
+        return floor;
     }
+    if (floor->isAtticFloor()) {
+        return nullptr;
+    }
+    plan* above = document != nullptr ? document->getFloorPlan(f + 1) : nullptr;
+    const int32_t last = document != nullptr ? document->getFloorCount() - 1 : f;
+    if (f == last || above == nullptr || above->isAtticFloor()) {
+        topCeilingsOnly = true;
+        return floor;
+    }
+    return above;
+}
+
+platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool reverse, bool skipHoles,
+                         const FloorPlatformBoxes* boxes)
+{
+    bool kind3Only = false;
+    plan* list = platformListFor(floor, mode, kind3Only);
     if (list == nullptr) {
         return nullptr;
     }
     const double sign = mode == 2 ? (reverse ? 1.0 : -1.0) : mode == 1 ? (reverse ? -1.0 : 1.0) : -1.0;
     platForm* best = nullptr;
     bool bestInHole = false;
-    SparsePtrArray<platForm*>& platforms = list->getPlatforms();
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        platForm* candidate = platforms.getAt(i);
+    const auto weigh = [&](platForm* candidate) {
         if (candidate == nullptr) {
-            continue;
+            return;
         }
         const int32_t kind = candidate->getPlatKind();
         if (kind3Only ? kind != platForm::kTopCeiling
                       : kind != platForm::kCeilingBelow && kind != platForm::kFloor) {
-            continue;
+            return;
         }
         if (!loopHoldsPoint(*candidate, point)) {
-            continue;
+            return;
         }
         const bool inHole = inPlatformHole(*candidate, point);
         if (inHole && skipHoles) {
-            continue;
+            return;
         }
         if (best == nullptr || (bestInHole && !inHole) ||
             (sign * candidate->getElevation() > sign * best->getElevation() && (bestInHole || !inHole))) {
             best = candidate;
             bestInHole = inHole;
         }
+    };
+    if (boxes == nullptr || !boxes->standsFor(*list)) {
+        boxes = PlatformLookupScope::boxesFor(*list);
+    }
+    if (boxes != nullptr) {
+        // The platforms whose boxes hold the point, in list order.
+        BoundingBox at;
+        at.extendPoint(Location3(point.x, point.y, 0.0));
+        std::vector<platForm*> near;
+        boxes->collect(at, near);
+        for (platForm* candidate : near) {
+            weigh(candidate);
+        }
+        return best;
+    }
+    SparsePtrArray<platForm*>& platforms = list->getPlatforms();
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        weigh(platforms.getAt(i));
     }
     return best;
 }

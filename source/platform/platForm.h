@@ -12,6 +12,7 @@
 #include "foundation/Vector2.h"
 
 class CADObject;
+class FloorPlatformBoxes;
 class Document;
 class Wall;
 class genPlanInfo;
@@ -279,7 +280,14 @@ bool loopHoldsPoint(const polyLine& loop, const Location2& point);
 // the point outside its holes beats one that holds it in a hole; with
 // skipHoles such a platform is no candidate at all. Equal elevations keep the
 // earlier platform of the list. Null for none.
-platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool reverse, bool skipHoles);
+// With boxes standing for the list the lookup reads (given, or of a live
+// PlatformLookupScope), only the platforms whose boxes hold the point are
+// weighed: the same answer, for callers that look up many points.
+platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool reverse, bool skipHoles,
+                         const FloorPlatformBoxes* boxes = nullptr);
+// The plan whose platform list findPlatformAt reads for the floor and mode
+// (null for none), and whether it weighs only top-storey ceilings there.
+plan* platformListFor(plan* floor, int mode, bool& topCeilingsOnly);
 // The highest (kind 1) or lowest (other kinds) platform of the plan's own
 // list that holds the point outside its holes: kind 2 looks at floor
 // platforms only, other kinds at every other platform.

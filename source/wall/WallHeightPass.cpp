@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -13,6 +14,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/FoundationWallHeights.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
@@ -358,6 +360,18 @@ void settleWallHeights(Document& document, bool addDefaults)
         // once every wall of the floor is trimmed. They are the rebuild's,
         // made again at every rebuild as the platforms' segments are, so
         // that the later steps of a rebuild find them as they find those.
+        // Each wall looks up the platforms over and under its middle.
+        bool topCeilingsOnly = false;
+        plan* over = platformListFor(floor, 1, topCeilingsOnly);
+        plan* under = platformListFor(floor, 2, topCeilingsOnly);
+        std::optional<PlatformLookupScope> overLookup;
+        std::optional<PlatformLookupScope> underLookup;
+        if (over != nullptr) {
+            overLookup.emplace(*over);
+        }
+        if (under != nullptr && under != over) {
+            underLookup.emplace(*under);
+        }
         for (int32_t w = 0; w < walls.size(); ++w) {
             Wall* wall = walls.getAt(w);
             if (wall == nullptr || wall->isAtticWall()) {

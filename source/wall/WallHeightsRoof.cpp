@@ -1,6 +1,7 @@
 // Wall tops that follow the roof planes over them.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "cad/Line.h"
@@ -12,6 +13,7 @@
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
 #include "materials/wallRoomObject.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
@@ -278,7 +280,7 @@ bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platfor
 
 // Samples both sides of the wall for a floor platform of the floor above
 // whose underside stands higher than the wall's top there.
-void findStepUps(Wall& wall, plan& floor, plan& above)
+void findStepUps(Wall& wall, plan& floor, plan& above, const FloorPlatformBoxes* boxes)
 {
     const double inch = gRoundUnitsPerInch;
     const double length = wall.getLength();
@@ -291,7 +293,7 @@ void findStepUps(Wall& wall, plan& floor, plan& above)
         const pvector line = wallLineAt(wall, outsideFace(wall, side));
         for (double position = 3.0 * inch; position <= length - 3.0 * inch;) {
             const Location2 point = line.getPointAlong(position, STARTV);
-            const platForm* platform = findPlatformAt(&floor, point, 1, false, false);
+            const platForm* platform = findPlatformAt(&floor, point, 1, false, false, boxes);
             const room* source = platform != nullptr ? platform->getSourceRoom() : nullptr;
             bool failed = true;
             const double top = platform != nullptr ? wall.getHeightAt(point, WallHeightSegment::kTop, side, failed) : 0.0;
@@ -317,10 +319,19 @@ void addStepUpSegments(Document& document)
     if (document.getGenInfo() == nullptr) {
         return;
     }
-    forEachWallUnderAFloor(document, [](Wall& wall, plan& floor, plan& above) {
-        if (!wall.isInvisible()) {
-            findStepUps(wall, floor, above);
+    // The platforms over the walls of a floor, boxed once for its walls'
+    // many lookups.
+    std::unique_ptr<FloorPlatformBoxes> boxes;
+    forEachWallUnderAFloor(document, [&boxes](Wall& wall, plan& floor, plan& above) {
+        if (wall.isInvisible()) {
+            return;
         }
+        bool topCeilingsOnly = false;
+        plan* over = platformListFor(&floor, 1, topCeilingsOnly);
+        if (over != nullptr && (boxes == nullptr || !boxes->standsFor(*over))) {
+            boxes = std::make_unique<FloorPlatformBoxes>(*over);
+        }
+        findStepUps(wall, floor, above, over != nullptr ? boxes.get() : nullptr);
     });
 }
 

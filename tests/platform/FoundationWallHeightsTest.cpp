@@ -1,12 +1,18 @@
 // Foundation walls in the platform rebuild: their bottoms drop under the
 // floor structure of the rooms beside them.
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "document/FileVersions.h"
 #include "platform/FoundationWallHeights.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
 #include "rooms/WallPlanFixture.h"
+#include "rooms/roomLine.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/WallHeightSegment.h"
@@ -209,6 +215,268 @@ TEST_F(CornerSteps, WhenATopComesFromTheRoomsTheStepStays)
     across->getHeightSegments().clear();
     fixFoundationCornerSteps(*p.floor);
     EXPECT_DOUBLE_EQ(stepOf(), 10.0);
+}
+
+// A slab room of the first floor: a rectangle of walls 6 thick, the room
+// inside on a slab (its floor structure type 7), and the floor platform a
+// previous pass left for it.
+struct TemporarySlabs : ::testing::Test {
+    TemporarySlabs()
+    {
+        p.document.getGenInfo()->makeDefault(26);
+        walls = p.loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        p.floor->rebuildRooms(kVersionNewest);
+        for (room* r : p.rooms()) {
+            if (r->getRoomType() != RoomType::kExterior) {
+                inside = r;
+            }
+        }
+        inside->getRoomPar()->setFlags(inside->getRoomPar()->getFlags() | roomParam::kMonolithicSlab);
+        inside->getRoomPar()->setFloorStructureThickness(4 * 16);
+        inside->getRoomPar()->setSubfloorThickness(0);
+    }
+    // A floor platform over the square with the flags, standing where the
+    // point is.
+    platForm* slab(double x0, double y0, double side, uint32_t flags, Location2 at)
+    {
+        auto* made = new platForm();
+        made->setFromPoints({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, false, true);
+        made->reverse();
+        made->setPlatKind(platForm::kFloor);
+        made->setPlatFlags(flags);
+        made->setFloorType(platForm::kSlabFloorType);
+        made->setInteriorPoint(at);
+        p.floor->addPlatform(made, -1);
+        return made;
+    }
+    std::vector<platForm*> platforms() const
+    {
+        std::vector<platForm*> found;
+        auto all = p.floor->getPlatforms().objects();
+        while (platForm* each = all.next()) {
+            found.push_back(each);
+        }
+        return found;
+    }
+    WallPlan p;
+    std::vector<Wall*> walls;
+    room* inside = nullptr;
+};
+
+TEST_F(TemporarySlabs, TheLastPassesSlabPlatformIsReplacedInTheSameStepByOneFromTheRoom)
+{
+    ASSERT_NE(inside, nullptr);
+    slab(20, 20, 60, platForm::kRetaining, inside->getLabelPoint());
+    lowerFoundationWalls(p.document, 1);
+    std::vector<platForm*> now = platforms();
+    ASSERT_EQ(now.size(), 1u);
+    const platForm& made = *now[0];
+    EXPECT_EQ(made.getPlatKind(), platForm::kFloor);
+    EXPECT_EQ(made.getPlatFlags(), platForm::kRetaining);
+    EXPECT_EQ(made.getFloorType(), platForm::kSlabFloorType);
+    EXPECT_DOUBLE_EQ(made.getElevation(), inside->getFloorElevation());
+    EXPECT_EQ(made.getThicknessSteps(), 4 * 16);
+    EXPECT_EQ(made.getFloorNo(), 1);
+    EXPECT_EQ(made.getRoomNo(), inside->getSequence());
+    EXPECT_EQ(made.getInteriorPoint(), inside->getLabelPoint());
+    EXPECT_EQ(made.getPlatformPlan(), p.floor);
+    // The room's outline along the inner wall faces: 114 x 90.
+    EXPECT_NEAR(std::fabs(made.getArea()), 114.0 * 90.0, 1e-6);
+    for (const Line* edge : made.getEdges()) {
+        const platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->edgeFlags, platEd::kFloorEdge);
+    }
+    // The next pass finds the new one and replaces it in turn.
+    lowerFoundationWalls(p.document, 1);
+    now = platforms();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NEAR(std::fabs(now[0]->getArea()), 114.0 * 90.0, 1e-6);
+}
+
+TEST_F(TemporarySlabs, OnlyAFacedSlabPlatformOverARoomOfNoMonolithicSlabIsReplaced)
+{
+    ASSERT_NE(inside, nullptr);
+    struct Case {
+        uint32_t platformFlags;
+        int16_t floorType;
+        uint32_t roomFlags;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {platForm::kRetaining, platForm::kSlabFloorType, 0, true},
+        // Built without faces, or not a slab: another pass's platform.
+        {platForm::kRetaining | platForm::kNoFaces, platForm::kSlabFloorType, 0, false},
+        {0, platForm::kSlabFloorType, 0, false},
+        {platForm::kRetaining, 3, 0, false},
+        // Over a monolithic slab room.
+        {platForm::kRetaining, platForm::kSlabFloorType, 0x10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platformFlags << " " << c.floorType << " " << c.roomFlags);
+        inside->setRoomFlags(c.roomFlags);
+        platForm* old = slab(20, 20, 60, c.platformFlags, inside->getLabelPoint());
+        old->setFloorType(c.floorType);
+        lowerFoundationWalls(p.document, 1);
+        const std::vector<platForm*> now = platforms();
+        if (c.replaced) {
+            ASSERT_EQ(now.size(), 1u);
+            EXPECT_NE(now[0]->getThicknessSteps(), 0);
+            EXPECT_NEAR(std::fabs(now[0]->getArea()), 114.0 * 90.0, 1e-6);
+        } else {
+            ASSERT_EQ(now.size(), 1u);
+            EXPECT_EQ(now[0], old);
+        }
+        for (platForm* each : now) {
+            p.floor->removePlatform(each);
+            delete each;
+        }
+    }
+}
+
+TEST_F(TemporarySlabs, ALowRoomsSlabBuildsNoFacesAndARoomWithTheSlabFlagsGetsNone)
+{
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomFlags(0x40);
+    slab(20, 20, 60, platForm::kRetaining, inside->getLabelPoint());
+    lowerFoundationWalls(p.document, 1);
+    std::vector<platForm*> now = platforms();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0]->getPlatFlags(), platForm::kRetaining | platForm::kNoFaces);
+
+    // A room that stands on the foundation's slab (flag 0x01) gets no
+    // slab platform of its own; the old one still goes.
+    p.floor->removePlatform(now[0]);
+    delete now[0];
+    inside->setRoomFlags(0x01);
+    slab(20, 20, 60, platForm::kRetaining, inside->getLabelPoint());
+    std::vector<platForm*> old = platforms();
+    rebuildTemporaryPlatforms(*p.floor, old);
+    EXPECT_EQ(platforms().size(), 1u);
+}
+
+TEST_F(TemporarySlabs, TheRebuildReplacesTheSlabPlatformOfARoomBesideARetainingWall)
+{
+    ASSERT_NE(inside, nullptr);
+    // The platform pass marks the slab's floor platform for the wall; the
+    // foundation step then makes it from the room.
+    walls[0]->setRetainingWall(true);
+    p.document.makeAllPlats();
+    std::vector<platForm*> floorsMade;
+    for (platForm* each : platforms()) {
+        if (each->getPlatKind() == platForm::kFloor) {
+            floorsMade.push_back(each);
+        }
+    }
+    ASSERT_EQ(floorsMade.size(), 1u);
+    EXPECT_EQ(floorsMade[0]->getPlatFlags(), platForm::kRetaining);
+    EXPECT_EQ(floorsMade[0]->getFloorType(), platForm::kSlabFloorType);
+    EXPECT_EQ(floorsMade[0]->getRoomNo(), inside->getSequence());
+}
+
+TEST(SlabPlatformOutline, ARunOfBumpOutEdgesKeepsItsMarkAndItsFirstEdgeIsMarkedToo)
+{
+    polyLineS outline;
+    outline.setFromPoints({{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}}, false, true);
+    const std::vector<Line*> edges = outline.getEdges();
+    ASSERT_EQ(edges.size(), 5u);
+    // The two edges round the bump-out.
+    edges[1]->getOrCreateRoomLine().setFlags(0x08);
+    edges[2]->getOrCreateRoomLine().setFlags(0x08);
+    edges[3]->getOrCreateRoomLine().setFlags(0x20);
+    const std::unique_ptr<platForm> made = makePlatformFromOutline(outline, 12.5, 64, 1);
+    EXPECT_EQ(made->getPlatKind(), platForm::kFloor);
+    EXPECT_DOUBLE_EQ(made->getElevation(), 12.5);
+    EXPECT_EQ(made->getThicknessSteps(), 64);
+    EXPECT_EQ(made->getFloorNo(), 1);
+    const std::vector<Line*> copied = made->getEdges();
+    ASSERT_EQ(copied.size(), 5u);
+    const uint8_t expected[5] = {platEd::kFloorEdge, uint8_t(platEd::kFloorEdge | platEd::kInserted | platEd::kFirstInserted),
+                                 uint8_t(platEd::kFloorEdge | platEd::kInserted), platEd::kFloorEdge,
+                                 platEd::kFloorEdge};
+    for (size_t i = 0; i < copied.size(); ++i) {
+        const platEd* record = platEd::of(*copied[i]);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->edgeFlags, expected[i]) << i;
+    }
+}
+
+// A first-floor wall over a foundation wall with a slab platform on one
+// side: the foundation wall's top and the wall's bottom meet at the floor
+// on the other side.
+TEST(SlabEdges, AWallWithASlabOnOneSideMeetsTheFoundationWallBelowAtTheOtherFloor)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    const auto straight = [](plan& on, Location2 a, Location2 b) {
+        auto* made = new Wall;
+        made->setReferenceLine(pvector(a, b));
+        made->setThickness(6.0);
+        made->getVertices() = {std::make_shared<WallVertex>(a), std::make_shared<WallVertex>(b)};
+        for (const WallVertexPtr& vertex : made->getVertices()) {
+            vertex->addWall(made, false);
+        }
+        made->moveToPlan(&on, nullptr);
+        return made;
+    };
+    plan& first = *document.getFloorPlan(1);
+    Wall* upper = straight(first, {0, 0}, {100, 0});
+    Wall* lower = straight(*document.getFloorPlan(0), {0, 0}, {100, 0});
+    lower->setFoundationWall(true);
+    const auto square = [&first](double x0, double y0, double side, uint32_t flags, double elevation) {
+        auto* made = new platForm();
+        made->setFromPoints({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, false, true);
+        made->reverse();
+        made->setPlatKind(platForm::kFloor);
+        made->setPlatFlags(flags);
+        made->setElevation(elevation);
+        made->setThicknessSteps(12 * 16);
+        first.addPlatform(made, -1);
+        return made;
+    };
+    // The slab to the left of the wall (y > 0), the framed floor to its
+    // right, its edge under the wall's middle.
+    platForm* slabBeside = square(0, 5, 100, platForm::kRetaining, -4.0);
+    square(-10, -80, 82, 0, 0.0);
+    for (Wall* wall : {upper, lower}) {
+        WallHeightSegment top(WallHeightSegment::kTop, 90.0, 90.0);
+        top.setPosition(0, 0.0);
+        top.setPosition(1, 100.0);
+        WallHeightSegment bottom(WallHeightSegment::kBase, -30.0, -30.0);
+        bottom.setPosition(0, 0.0);
+        bottom.setPosition(1, 100.0);
+        // The foundation wall's top came from the slab: it starts at the
+        // new height too; the upper wall's bottom from elsewhere.
+        if (wall == lower) {
+            top.setSourceObject(slabBeside);
+        }
+        wall->getHeightSegments() = {top, bottom};
+    }
+    const std::vector<platForm*> old{slabBeside};
+    alignWallsOnSlabEdges(first, old);
+    // The floor on the right holds the wall's middle: its underside.
+    const std::vector<WallHeightSegment>& below = lower->getHeightSegments();
+    EXPECT_DOUBLE_EQ(below[0].getHeight(0), -12.0);
+    EXPECT_DOUBLE_EQ(below[0].getHeight(1), -12.0);
+    EXPECT_DOUBLE_EQ(below[1].getHeight(0), -30.0);
+    const std::vector<WallHeightSegment>& above = upper->getHeightSegments();
+    EXPECT_DOUBLE_EQ(above[1].getHeight(0), -30.0);
+    EXPECT_DOUBLE_EQ(above[1].getHeight(1), -12.0);
+    EXPECT_DOUBLE_EQ(above[0].getHeight(0), 90.0);
+
+    // With a slab on both sides the wall is left alone.
+    square(0, -80, 100, platForm::kRetaining, -4.0);
+    std::vector<platForm*> both{slabBeside, first.getPlatforms().getAt(2)};
+    upper->getHeightSegments()[1].setHeight(0, -30.0);
+    upper->getHeightSegments()[1].setHeight(1, -30.0);
+    alignWallsOnSlabEdges(first, both);
+    EXPECT_DOUBLE_EQ(upper->getHeightSegments()[1].getHeight(1), -30.0);
+    // Over a wall that is no foundation wall neither moves.
+    lower->setFoundationWall(false);
+    alignWallsOnSlabEdges(first, old);
+    EXPECT_DOUBLE_EQ(upper->getHeightSegments()[1].getHeight(1), -30.0);
 }
 
 } // namespace

@@ -9,10 +9,14 @@
 
 #include "cad/Slab.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "common/ReportWatch.h"
 #include "platform/CeilingSplit.h"
 #include "platform/DrawnPlatformHoles.h"
+#include "platform/FloorPlatformBoxes.h"
 #include "platform/JoinedWalls.h"
 #include "platform/PlatformShapes.h"
 #include "platform/SlabRebuild.h"
@@ -374,3 +378,71 @@ TEST(CeilingSplit, AFloorInsideTheCeilingLeavesAPieceWithAHole)
     }
     delete again;
 }
+
+namespace {
+
+// The boxed lookup answers what the pass over the whole list answers:
+// overlapping floors at different heights, a hole, a ceiling of another
+// kind, points on edges and corners and outside every box.
+TEST(PlatformLookup, TheBoxedLookupAnswersWhatThePassOverTheListAnswers)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    const auto square = [&floor](double x0, double y0, double side, int32_t kind, double elevation) {
+        auto* made = new platForm();
+        made->setFromPoints({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, false, true);
+        made->reverse();
+        made->setPlatKind(kind);
+        made->setElevation(elevation);
+        floor.addPlatform(made, -1);
+        return made;
+    };
+    square(0, 0, 100, platForm::kFloor, 0.0);
+    square(50, 50, 100, platForm::kFloor, -10.0);
+    platForm* holed = square(120, 0, 60, platForm::kFloor, 5.0);
+    auto* hole = new platForm();
+    hole->setFromPoints({{130, 10}, {150, 10}, {150, 30}, {130, 30}}, false, true);
+    holed->addContained(hole, true);
+    square(20, 20, 40, platForm::kTopCeiling, 90.0);
+    square(0, 0, 100, platForm::kCeilingBelow, 95.0);
+    const FloorPlatformBoxes boxes(floor);
+    const FloorPlatformBoxes otherFloor(*document.getFloorPlan(2));
+    int32_t found = 0;
+    for (int mode : {1, 2}) {
+        for (bool reverse : {false, true}) {
+            for (bool skipHoles : {false, true}) {
+                for (double x = -10.0; x <= 190.0; x += 10.0) {
+                    for (double y = -10.0; y <= 160.0; y += 10.0) {
+                        const Location2 at(x, y);
+                        platForm* whole = findPlatformAt(&floor, at, mode, reverse, skipHoles);
+                        EXPECT_EQ(findPlatformAt(&floor, at, mode, reverse, skipHoles, &boxes), whole)
+                            << mode << reverse << skipHoles << " " << x << "," << y;
+                        // Boxes of another floor's list are not used.
+                        EXPECT_EQ(findPlatformAt(&floor, at, mode, reverse, skipHoles, &otherFloor), whole);
+                        found += whole != nullptr ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 100);
+
+    // Inside a lookup scope of the floor the plain lookup answers the same;
+    // a platform added since is not missed.
+    {
+        const PlatformLookupScope scope(floor);
+        for (double x = -10.0; x <= 190.0; x += 10.0) {
+            const Location2 at(x, 55.0);
+            EXPECT_EQ(findPlatformAt(&floor, at, 2, false, false, &otherFloor),
+                      findPlatformAt(&floor, at, 2, false, false, &boxes))
+                << x;
+        }
+        platForm* added = square(200, 0, 50, platForm::kFloor, -20.0);
+        EXPECT_EQ(findPlatformAt(&floor, Location2(220, 20), 2, false, false), added);
+    }
+}
+
+} // namespace
