@@ -301,12 +301,12 @@ struct SplitHouse {
 };
 
 // The extent of a platform's outline, by its edges' ends.
-struct Extent {
+struct OutlineExtent {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
 };
-Extent extentOf(const platForm& platform)
+OutlineExtent outlineExtentOf(const platForm& platform)
 {
-    Extent e;
+    OutlineExtent e;
     for (const Line* edge : platform.getEdges()) {
         for (const Location2& p : {edge->getStart(), edge->getEndPoint(ENDV)}) {
             e.minX = std::min(e.minX, p.x);
@@ -319,7 +319,7 @@ Extent extentOf(const platForm& platform)
 }
 bool leftOf(const platForm* a, const platForm* b)
 {
-    return extentOf(*a).minX < extentOf(*b).minX;
+    return outlineExtentOf(*a).minX < outlineExtentOf(*b).minX;
 }
 
 // What a floor platform of the split house should be: its x range along the
@@ -386,7 +386,7 @@ TEST(PlatformRebuild, RoomsOfOneFloorHeightShareAFloorPlatformAndOthersGetTheirO
         std::sort(made.begin(), made.end(), leftOf);
         for (size_t i = 0; i < made.size(); ++i) {
             const ExpectedFloor& want = c.floors[i];
-            const Extent box = extentOf(*made[i]);
+            const OutlineExtent box = outlineExtentOf(*made[i]);
             EXPECT_NEAR(box.minX, want.fromX, 1e-9) << i;
             EXPECT_NEAR(box.maxX, want.toX, 1e-9) << i;
             EXPECT_NEAR(box.minY, 3.0, 1e-9) << i;
