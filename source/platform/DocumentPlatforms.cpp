@@ -3,7 +3,6 @@
 // decks.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -99,7 +98,20 @@ int32_t garageClassOf(const room& r)
 
 } // namespace
 
-std::vector<room*> roomOversOf(plan& floor)
+std::vector<room*> roomOversOf(Document& document, const plan& floor, int16_t type)
+{
+    std::vector<room*> overs;
+    SparsePtrArray<room*>& list = document.getSuperRoomList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        room* over = list.getAt(i);
+        if (over != nullptr && over->getRoomType() == type && over->getFloorPlanPtr() == &floor) {
+            overs.push_back(over);
+        }
+    }
+    return overs;
+}
+
+std::vector<room*> roomsWithOutlinesOf(plan& floor)
 {
     std::vector<room*> overs;
     SparsePtrArray<room*>& rooms = floor.getRooms();
@@ -252,57 +264,88 @@ void detachPlatformWallHeights(Document& document, const platForm& platform)
 
 // --- Garage separation ---------------------------------------------------------------------------
 
-void separateGarages(plan& floor, std::map<const room*, double>& heights)
+namespace {
+
+// A room's floor height (sixteenths, relative to its floor) where it is set,
+// else the floor's default.
+int32_t effectiveFloorHeight(int32_t raw, int32_t floorDefault)
+{
+    return raw == roomParam::kUnset ? floorDefault : raw;
+}
+
+// Every room of every floor keeps its floor height in its saved copy, or
+// takes it back from there.
+void keepRoomFloorHeights(Document& document, bool restore)
+{
+    document.forEachFloor([restore](plan& floor) {
+        SparsePtrArray<room*>& rooms = floor.getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            room* r = rooms.getAt(i);
+            roomParam* par = r != nullptr ? r->getRoomPar() : nullptr;
+            if (par == nullptr) {
+                continue;
+            }
+            if (restore) {
+                par->setFloorHeight(par->getAltFloorHeight());
+            } else {
+                par->setAltFloorHeight(par->getFloorHeight());
+            }
+        }
+    });
+}
+
+} // namespace
+
+void separateGarages(plan& floor)
 {
     struct Entry {
-        room* r;
+        roomParam* par;
         int32_t cls;
-        double saved;
+    };
+    struct Other {
+        const roomParam* par;
+        int32_t cls;
     };
     std::vector<Entry> entries;
-    std::vector<room*> everyRoom;
-    const double defaultHeight = 0.0;
+    std::vector<Other> everyRoom;
+    const int32_t floorDefault = defaultFloorHeight(floor);
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
         room* r = rooms.getAt(i);
-        if (r == nullptr) {
+        if (r == nullptr || r->getRoomPar() == nullptr) {
             continue;
         }
-        everyRoom.push_back(r);
         const int32_t cls = garageClassOf(*r);
+        everyRoom.push_back({r->getRoomPar(), cls});
         if (cls >= 0) {
-            entries.push_back({r, cls, getRoomFloorLevel(r, &floor, false)});
+            entries.push_back({r->getRoomPar(), cls});
         }
     }
+    const auto current = [floorDefault](const roomParam& par) {
+        return effectiveFloorHeight(par.getFloorHeight(), floorDefault);
+    };
+    const auto moved = [](const roomParam& par) { return par.getFloorHeight() != par.getAltFloorHeight(); };
     int32_t offsets[5] = {-1, -2, -3, -4, 700};
     bool marked[5] = {true, true, true, true, true};
-    const auto current = [&heights, &floor](const room* r) {
-        const auto found = heights.find(r);
-        return found != heights.end() ? found->second : getRoomFloorLevel(r, &floor, false);
-    };
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0;; ++round) {
         for (const Entry& e : entries) {
             if (marked[e.cls]) {
-                heights[e.r] = e.saved + offsets[e.cls] * gFineIncrement;
+                e.par->setFloorHeight(effectiveFloorHeight(e.par->getAltFloorHeight(), floorDefault) + offsets[e.cls]);
             }
         }
         std::fill(std::begin(marked), std::end(marked), false);
+        // A moved room that still meets a room at its height, one that
+        // stayed or one of another class, marks its class.
         for (const Entry& s : entries) {
-            const double here = current(s.r);
-            if (marked[s.cls] || here == s.saved) {
+            if (marked[s.cls] || !moved(*s.par)) {
                 continue;
             }
-            for (room* p : everyRoom) {
-                if (p == s.r) {
+            const int32_t here = current(*s.par);
+            for (const Other& p : everyRoom) {
+                if (p.par == s.par || (current(*p.par) != here && here != floorDefault)) {
                     continue;
                 }
-                const double there = current(p);
-                if (there != here && here != defaultHeight) {
-                    continue;
-                }
-                const double pSaved = getRoomFloorLevel(p, &floor, false);
-                const int32_t pClass = garageClassOf(*p);
-                if (there == pSaved || pClass != s.cls) {
+                if (!moved(*p.par) || p.cls != s.cls) {
                     marked[s.cls] = true;
                     break;
                 }
@@ -313,10 +356,6 @@ void separateGarages(plan& floor, std::map<const room*, double>& heights)
             break;
         }
         offsets[first - std::begin(marked)] -= 5;
-        // Only the first marked class moves again.
-        for (bool& m : marked) {
-            m = &m == first;
-        }
     }
 }
 
@@ -341,14 +380,15 @@ void Document::makeAllPlats()
         rememberAtticWalls();
     }
     clearSuperRooms();
+    // Floor-1 rooms of the garage, deck, porch and slab kinds stand apart
+    // from the others at their floor height while the room overs by floor
+    // height are traced (the room overs keep the saved, real heights).
+    keepRoomFloorHeights(*this, false);
+    if (plan* first = getFloorPlan(1)) {
+        separateGarages(*first);
+    }
     rebuildAllFloorRooms(201);
     rebuildAllFloorRooms(200);
-    // The room floor heights the rebuild works with while it keeps floor-1
-    // rooms of different kinds apart; the rooms keep their own.
-    std::map<const room*, double> floorHeights;
-    if (plan* first = getFloorPlan(1)) {
-        separateGarages(*first, floorHeights);
-    }
     clearPlatforms();
     timer.mark("allRoomOvers");
 
@@ -362,17 +402,15 @@ void Document::makeAllPlats()
             break;
         }
         lastHandled = l;
-        for (room* r : roomOversOf(*floor)) {
-            const auto found = floorHeights.find(r);
-            if (platForm* platform =
-                    makePlatformFromRoom(*r, platForm::kFloor, found != floorHeights.end() ? &found->second : nullptr)) {
+        for (room* over : roomOversOf(*this, *floor, RoomType::kFloorGroup)) {
+            if (platForm* platform = makePlatformFromRoom(*over, platForm::kFloor)) {
                 floor->addPlatform(platform, -1);
             }
         }
         plan* below = getFloorPlan(l - 1);
         if (l > 1 && below != nullptr) {
-            for (room* r : roomOversOf(*below)) {
-                if (platForm* platform = makePlatformFromRoom(*r, platForm::kCeilingBelow)) {
+            for (room* over : roomOversOf(*this, *below, RoomType::kCeilingGroup)) {
+                if (platForm* platform = makePlatformFromRoom(*over, platForm::kCeilingBelow)) {
                     floor->addPlatform(platform, -1);
                 }
             }
@@ -380,6 +418,7 @@ void Document::makeAllPlats()
             splitFloorCeilings(*floor);
         }
     }
+    keepRoomFloorHeights(*this, true);
     timer.mark("separateGarage");
 
     forEachFloor([](plan& floor) {
@@ -397,8 +436,11 @@ void Document::makeAllPlats()
         return;
     }
     if (plan* top = getFloorPlan(lastHandled)) {
-        for (room* r : roomOversOf(*top)) {
-            if (platForm* platform = makePlatformFromRoom(*r, platForm::kTopCeiling)) {
+        for (room* over : roomOversOf(*this, *top, RoomType::kCeilingGroup)) {
+            if (over->getWallSides().empty()) {
+                continue;
+            }
+            if (platForm* platform = makePlatformFromRoom(*over, platForm::kTopCeiling)) {
                 top->addPlatform(platform, -1);
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The passes of the platform rebuild that work floor by floor.
-#include <map>
+#include <cstdint>
 #include <vector>
 
 class Document;
@@ -29,10 +29,14 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
 void linkAllPlatformEdgesToWalls(Document& document);
 // Every wall height segment that the platform made is taken off its wall.
 void detachPlatformWallHeights(Document& document, const platForm& platform);
-// The floor heights (model units, relative to the floor) that keep the
-// floor-1 rooms of the garage, deck, porch, slab and monolithic-slab kinds
-// apart from the other rooms while their platforms are made.
-void separateGarages(plan& floor, std::map<const room*, double>& heights);
-// The rooms that stand for the room outlines spanning floors: every valid
-// room with an outline of its own (no exterior, no super room).
-std::vector<room*> roomOversOf(plan& floor);
+// Moves the current floor heights of the floor's rooms of the garage, deck,
+// porch, slab and monolithic-slab kinds off those of the other rooms, from
+// the heights saved in the rooms' copies, so that the room overs traced by
+// floor height keep them apart.
+void separateGarages(plan& floor);
+// The document's room overs of the type (201 by floor, 200 by ceiling
+// height) that lie on the floor, in the order of its list.
+std::vector<room*> roomOversOf(Document& document, const plan& floor, int16_t type);
+// Every valid room of the floor with an outline of its own (no exterior, no
+// room over): the rooms whose ceilings are framed one by one.
+std::vector<room*> roomsWithOutlinesOf(plan& floor);

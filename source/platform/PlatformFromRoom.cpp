@@ -161,7 +161,7 @@ int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)
     return keepPrevious ? 1 : 0;
 }
 
-platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
+platForm* makePlatformFromRoom(room& r, int32_t kind)
 {
     plan* floor = r.getFloorPlanPtr();
     if (floor == nullptr) {
@@ -173,7 +173,11 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
         getMessagingSystem().assertionFailed(kPlatformFromRoomSource, __LINE__, -1, "platS->floorNo != -1");
     }
     platform->setPlatKind(kind);
-    const room* source = floor->getRooms().getAt(r.getSequence());
+    // A room over names the room of its floor it stands for (its largest
+    // room) and its attic room; an ordinary room stands for itself.
+    const int32_t sourceNo = r.isSuperRoom() ? r.getRoundedDimensions()[0] : r.getSequence();
+    const int32_t secondNo = r.isSuperRoom() ? r.getRoundedDimensions()[1] : -1;
+    const room* source = sourceNo >= 0 && sourceNo < floor->getRooms().size() ? floor->getRooms().getAt(sourceNo) : nullptr;
     const uint32_t flags = roomFlags(r);
     const double unit = gFineIncrement;
     double height = 0.0; // model units, relative to the floor's base
@@ -210,9 +214,9 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
         }
         platform->setThicknessSteps(roomPlatformThickness(r, *floor, 2));
         platform->setFloorType((flags & kRoomMonolithicSlab) != 0 ? platForm::kSlabFloorType : int16_t(32766));
-        platform->setRoomNo(r.getSequence());
-        platform->setRoomNo2(-1);
-        height = floorHeight != nullptr ? *floorHeight : getRoomFloorLevel(&r, floor, false);
+        platform->setRoomNo(sourceNo);
+        platform->setRoomNo2(secondNo);
+        height = getRoomFloorLevel(&r, floor, false);
         if ((flags & kRoomNoFloorFaces) != 0) {
             uint32_t platFlags = platForm::kNoFaces;
             if ((flags & kRoomFlag20) != 0 && (flags & kRoomFlag100) != 0) {

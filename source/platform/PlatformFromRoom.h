@@ -14,9 +14,10 @@ class room;
 // The room's floor platform (kind 2), the ceiling of the room kept on the
 // floor above (kind 1) or the ceiling of a top-storey room (kind 3); null
 // when the outline degenerates. The caller owns the platform, which is in no
-// list. floorHeight, when given, stands for the room's floor height
-// (relative to its floor, model units) while the rebuild keeps rooms apart.
-platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight = nullptr);
+// list. A room over (type 200 or 201) names by its pair of room indices the
+// floor's room it stands for and its attic room; the platform keeps them as
+// its room numbers.
+platForm* makePlatformFromRoom(room& r, int32_t kind);
 
 // Makes two consecutive edges of the platform meet: 1 when next was merged
 // into previous (and deleted), else 0; a connecting edge goes in between

@@ -303,6 +303,10 @@ room* plan::buildSuperRoom(Wall* wall, WallVertex* start, int16_t side, int16_t 
         par.setFloorHeight(k.value);
         par.setFloorStructureThickness(int16_t(k.structureA - k.structureB));
         par.setSubfloorThickness(k.structureB);
+        // Row 0 of the floor materials: the subfloor material and the floor
+        // structure type of the rooms grouped.
+        par.getFloorMaterials()[0][4] = k.materialNumber;
+        par.getFloorMaterials()[0][5] = k.floorStructureType;
         uint32_t f = par.getFlags();
         if (t != 0) {
             f |= roomParam::kFloorFromBelow;

@@ -54,7 +54,7 @@ void plan::frameRoomCeilings()
         return;
     }
     plan* above = document->getFloorPlan(getFloorNumber() + 1);
-    for (room* r : roomOversOf(*this)) {
+    for (room* r : roomsWithOutlinesOf(*this)) {
         if (r->getRoomType() == RoomType::kDeck) {
             continue;
         }

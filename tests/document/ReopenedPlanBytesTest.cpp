@@ -74,7 +74,7 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     walls.splitAt(96, 144);
     drawn->rebuildIfNeeded(nullptr);
     ASSERT_GE(floor->getRooms().countObjects(), 2);
-    ASSERT_GE(floor->getPlatforms().countObjects(), 4) << "a floor and a ceiling for each room";
+    ASSERT_EQ(floor->getPlatforms().countObjects(), 2) << "the rooms at one height share a floor and a ceiling";
     const std::vector<uint32_t> drawnIDs = reopenedWallIDs(*floor);
 
     const fs::path first = folder / "house.plan";

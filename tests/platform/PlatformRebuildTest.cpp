@@ -283,24 +283,193 @@ TEST(PlatformRebuild, TwoStoreysCarryTheLowerCeilingsOnTheUpperFloor)
     EXPECT_EQ(findPlatformAt(&floors.floor(1), Location2(96, 72), 1, true, false), lowerCeilings[0]);
 }
 
-TEST(PlatformRebuild, AGarageBesideALivingRoomStandsASixteenthLower)
+// A 12 x 16 ft house on floor 1 split by a wall at x = 120 into a wide room
+// on the left (inner faces 3..117) and a narrow one on the right (123..189).
+struct SplitHouse {
+    WalledFloors floors;
+    room* left = nullptr;
+    room* right = nullptr;
+
+    explicit SplitHouse(std::vector<int> numbers = {0, 1}) : floors(std::move(numbers))
+    {
+        UnitSystemGuard units(false);
+        floors.loop(1, {{0, 0}, {120, 0}, {192, 0}, {192, 144}, {120, 144}, {0, 144}});
+        floors.wall(floors.floor(1), {120, 0}, {120, 144}, true);
+        left = floors.floor(1).findRoomAt({60, 72}, -1, nullptr);
+        right = floors.floor(1).findRoomAt({156, 72}, -1, nullptr);
+    }
+};
+
+// The extent of a platform's outline, by its edges' ends.
+struct OutlineExtent {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+};
+OutlineExtent outlineExtentOf(const platForm& platform)
+{
+    OutlineExtent e;
+    for (const Line* edge : platform.getEdges()) {
+        for (const Location2& p : {edge->getStart(), edge->getEndPoint(ENDV)}) {
+            e.minX = std::min(e.minX, p.x);
+            e.minY = std::min(e.minY, p.y);
+            e.maxX = std::max(e.maxX, p.x);
+            e.maxY = std::max(e.maxY, p.y);
+        }
+    }
+    return e;
+}
+bool leftOf(const platForm* a, const platForm* b)
+{
+    return outlineExtentOf(*a).minX < outlineExtentOf(*b).minX;
+}
+
+// What a floor platform of the split house should be: its x range along the
+// inner faces, its elevation and its room numbers (the wide room, the attic
+// room; -1 for none; 0 and 1 stand for the left and the right room).
+struct ExpectedFloor {
+    double fromX;
+    double toX;
+    double elevation;
+    int roomNo;
+    int roomNo2;
+};
+
+TEST(PlatformRebuild, RoomsOfOneFloorHeightShareAFloorPlatformAndOthersGetTheirOwn)
 {
     UnitSystemGuard units(false);
-    WalledFloors floors({1});
-    floors.loop(1, kRoomCorners);
-    room* garage = floors.insideRoom(1);
-    ASSERT_NE(garage, nullptr);
-    garage->setRoomType(26);
-    std::map<const room*, double> heights;
-    separateGarages(floors.floor(1), heights);
-    ASSERT_EQ(heights.count(garage), 1u);
-    EXPECT_EQ(heights[garage], getRoomFloorLevel(garage, &floors.floor(1), false) - 1.0 / 16.0);
-    floors.document.makeAllPlats();
-    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0]->getElevation(), -1.0 / 16.0);
-    // The room keeps its own height.
-    EXPECT_EQ(getRoomFloorLevel(garage, &floors.floor(1), false), 0.0);
+    struct Case {
+        const char* name;
+        void (*arrange)(SplitHouse&);
+        std::vector<ExpectedFloor> floors;
+        size_t ceilings;
+    };
+    const Case cases[] = {
+        {"two rooms at one height", [](SplitHouse&) {}, {{3, 189, 0.0, 0, -1}}, 1},
+        {"the right room 6 in higher",
+         [](SplitHouse& h) { h.right->getRoomPar()->setFloorHeight(6 * 16); },
+         {{3, 117, 0.0, 0, -1}, {123, 189, 6.0, 1, -1}},
+         1},
+        {"a garage beside a room at its height",
+         [](SplitHouse& h) { h.right->setRoomType(26); },
+         {{3, 117, 0.0, 0, -1}, {123, 189, 0.0, 1, -1}},
+         1},
+        {"a garage beside a slab room",
+         [](SplitHouse& h) {
+             h.left->setRoomType(27);
+             h.right->setRoomType(26);
+         },
+         {{3, 117, 0.0, 0, -1}, {123, 189, 0.0, 1, -1}},
+         1},
+        {"a deck beside a garage",
+         [](SplitHouse& h) {
+             h.left->setRoomType(26);
+             h.right->setRoomType(RoomType::kDeck);
+         },
+         {{3, 117, 0.0, 0, -1}, {123, 189, 0.0, 1, -1}},
+         1},
+        // The attic room's ceiling is not the room's: a ceiling of its own.
+        {"an attic room beside a room", [](SplitHouse& h) { h.right->setRoomType(RoomType::kAttic); },
+         {{3, 189, 0.0, 0, 1}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitHouse house;
+        ASSERT_NE(house.left, nullptr);
+        ASSERT_NE(house.right, nullptr);
+        c.arrange(house);
+        const int32_t leftFloor = house.left->getRoomPar()->getFloorHeight();
+        const int32_t rightFloor = house.right->getRoomPar()->getFloorHeight();
+        house.floors.document.makeAllPlats();
+        const int32_t numbers[2] = {house.left->getSequence(), house.right->getSequence()};
+        std::vector<platForm*> made = house.floors.platforms(1, platForm::kFloor);
+        ASSERT_EQ(made.size(), c.floors.size());
+        std::sort(made.begin(), made.end(), leftOf);
+        for (size_t i = 0; i < made.size(); ++i) {
+            const ExpectedFloor& want = c.floors[i];
+            const OutlineExtent box = outlineExtentOf(*made[i]);
+            EXPECT_NEAR(box.minX, want.fromX, 1e-9) << i;
+            EXPECT_NEAR(box.maxX, want.toX, 1e-9) << i;
+            EXPECT_NEAR(box.minY, 3.0, 1e-9) << i;
+            EXPECT_NEAR(box.maxY, 141.0, 1e-9) << i;
+            EXPECT_NEAR(std::fabs(made[i]->getArea()), (want.toX - want.fromX) * 138.0, 1e-6) << i;
+            EXPECT_DOUBLE_EQ(made[i]->getElevation(), want.elevation) << i;
+            EXPECT_EQ(made[i]->getRoomNo(), numbers[want.roomNo]) << i;
+            EXPECT_EQ(made[i]->getRoomNo2(), want.roomNo2 < 0 ? -1 : numbers[want.roomNo2]) << i;
+        }
+        // One ceiling height: one ceiling over the house.
+        const std::vector<platForm*> ceilings = house.floors.platforms(1, platForm::kTopCeiling);
+        ASSERT_EQ(ceilings.size(), c.ceilings);
+        if (c.ceilings == 1) {
+            EXPECT_NEAR(std::fabs(ceilings[0]->getArea()), 186.0 * 138.0, 1e-6);
+        }
+        // The rooms keep their own floor heights.
+        EXPECT_EQ(house.left->getRoomPar()->getFloorHeight(), leftFloor);
+        EXPECT_EQ(house.right->getRoomPar()->getFloorHeight(), rightFloor);
+    }
+}
+
+TEST(PlatformRebuild, CeilingsOfTwoHeightsAndARoomOverTwoFloors)
+{
+    UnitSystemGuard units(false);
+    // The right room's ceiling 1 ft higher: two ceilings, each at its room's
+    // ceiling, over one floor.
+    {
+        SplitHouse house;
+        ASSERT_NE(house.right, nullptr);
+        const int32_t standard = house.left->getCeilingHeight(0);
+        house.right->getRoomPar()->setCeilingHeight(standard + 12 * 16);
+        house.floors.document.makeAllPlats();
+        EXPECT_EQ(house.floors.platforms(1, platForm::kFloor).size(), 1u);
+        std::vector<platForm*> ceilings = house.floors.platforms(1, platForm::kTopCeiling);
+        ASSERT_EQ(ceilings.size(), 2u);
+        std::sort(ceilings.begin(), ceilings.end(), leftOf);
+        EXPECT_NEAR(std::fabs(ceilings[0]->getArea()), 114.0 * 138.0, 1e-6);
+        EXPECT_NEAR(std::fabs(ceilings[1]->getArea()), 66.0 * 138.0, 1e-6);
+        EXPECT_DOUBLE_EQ(ceilings[0]->getUnderside(), getRoomCeilingLevel(house.left, &house.floors.floor(1), 1));
+        EXPECT_DOUBLE_EQ(ceilings[1]->getUnderside(), getRoomCeilingLevel(house.right, &house.floors.floor(1), 1));
+    }
+    // The split house under a one-room floor 2: floor 2 carries one ceiling
+    // of both rooms below, under its own floor.
+    {
+        SplitHouse house({0, 1, 2});
+        house.floors.loop(2, kRoomCorners);
+        house.floors.document.makeAllPlats();
+        EXPECT_EQ(house.floors.platforms(1, platForm::kFloor).size(), 1u);
+        EXPECT_TRUE(house.floors.platforms(1, platForm::kTopCeiling).empty());
+        const std::vector<platForm*> below = house.floors.platforms(2, platForm::kCeilingBelow);
+        ASSERT_EQ(below.size(), 1u);
+        EXPECT_NEAR(std::fabs(below[0]->getArea()), 186.0 * 138.0, 1e-6);
+        const std::vector<platForm*> upper = house.floors.platforms(2, platForm::kFloor);
+        ASSERT_EQ(upper.size(), 1u);
+        EXPECT_DOUBLE_EQ(upper[0]->getElevation(), below[0]->getElevation());
+        EXPECT_EQ(house.floors.platforms(2, platForm::kTopCeiling).size(), 1u);
+    }
+}
+
+TEST(PlatformRebuild, TheGarageSeparationMovesTheKindsApartFromTheSavedHeights)
+{
+    UnitSystemGuard units(false);
+    SplitHouse house;
+    ASSERT_NE(house.right, nullptr);
+    house.right->setRoomType(26);
+    for (room* r : {house.left, house.right}) {
+        r->getRoomPar()->setAltFloorHeight(r->getRoomPar()->getFloorHeight());
+    }
+    const auto heights = [&house] {
+        separateGarages(house.floors.floor(1));
+        return std::pair{house.left->getRoomPar()->getFloorHeight(), house.right->getRoomPar()->getFloorHeight()};
+    };
+    // The garage goes 1/16 in below its saved height; the room stays.
+    EXPECT_EQ(heights(), std::pair(roomParam::kUnset, -1));
+    // A deck beside it goes 2/16 in down: apart from the garage already.
+    house.left->setRoomType(RoomType::kDeck);
+    EXPECT_EQ(heights(), std::pair(-2, -1));
+    // A room saved 1/16 in low meets the garage there: the garage's class
+    // goes 5/16 in lower again.
+    house.left->setRoomType(RoomType::kUnspecified);
+    house.left->getRoomPar()->setFloorHeight(-1);
+    house.left->getRoomPar()->setAltFloorHeight(-1);
+    EXPECT_EQ(heights(), std::pair(-1, -6));
 }
 
 TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)

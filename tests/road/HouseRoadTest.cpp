@@ -454,8 +454,12 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     }
     EXPECT_EQ(matched.size(), 2u) << "the rooms' outlines are not the walls' inner surfaces";
 
-    // 5. Each room has a floor along its outline at its floor height and a
-    // ceiling at the walls' top.
+    // 5. The two rooms stand at one floor and one ceiling height: they share
+    // one floor along the house's inner wall faces at their floor height and
+    // one ceiling at the walls' top.
+    const std::vector<Location2> houseInside = {
+        Location2(minX + t / 2, minY + t / 2), Location2(maxX - t / 2, minY + t / 2),
+        Location2(maxX - t / 2, maxY - t / 2), Location2(minX + t / 2, maxY - t / 2)};
     auto expectPlatformsOfRooms = [&](const SavedHouse& house, const std::string& when) {
         SCOPED_TRACE(when);
         size_t floors = 0, ceilings = 0;
@@ -463,28 +467,29 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
             floors += platform.kind == 2 ? 1 : 0;
             ceilings += platform.kind == 3 ? 1 : 0;
         }
-        EXPECT_EQ(floors, house.rooms.size());
-        EXPECT_EQ(ceilings, house.rooms.size());
-        for (const SavedRoom& found : house.rooms) {
-            bool floorFound = false, ceilingFound = false;
-            for (const SavedPlatform& platform : house.platforms) {
-                if (sortedCorners(platform.outline) != sortedCorners(found.outline)) {
-                    continue;
-                }
-                if (platform.kind == 2) {
-                    floorFound = true;
-                    EXPECT_NEAR(platform.elevation, found.floorHeight, 1e-9);
-                    EXPECT_EQ(platform.edgesNamingTheirWall, platform.outline.size())
-                        << "a floor edge that does not name the wall it runs along";
-                } else if (platform.kind == 3) {
-                    ceilingFound = true;
-                    ASSERT_FALSE(house.walls.empty());
-                    EXPECT_NEAR(platform.underside, house.walls.front().top, 1e-9);
-                }
+        EXPECT_EQ(floors, 1u);
+        EXPECT_EQ(ceilings, 1u);
+        ASSERT_FALSE(house.rooms.empty());
+        bool floorFound = false, ceilingFound = false;
+        for (const SavedPlatform& platform : house.platforms) {
+            if (sortedCorners(platform.outline) != sortedCorners(houseInside)) {
+                continue;
             }
-            EXPECT_TRUE(floorFound) << "a room without its floor";
-            EXPECT_TRUE(ceilingFound) << "a room without its ceiling";
+            if (platform.kind == 2) {
+                floorFound = true;
+                for (const SavedRoom& found : house.rooms) {
+                    EXPECT_NEAR(platform.elevation, found.floorHeight, 1e-9);
+                }
+                EXPECT_EQ(platform.edgesNamingTheirWall, platform.outline.size())
+                    << "a floor edge that does not name the wall it runs along";
+            } else if (platform.kind == 3) {
+                ceilingFound = true;
+                ASSERT_FALSE(house.walls.empty());
+                EXPECT_NEAR(platform.underside, house.walls.front().top, 1e-9);
+            }
         }
+        EXPECT_TRUE(floorFound) << "no floor along the house's inner faces";
+        EXPECT_TRUE(ceilingFound) << "no ceiling along the house's inner faces";
     };
     expectPlatformsOfRooms(divided, "after the walls were drawn");
 
@@ -717,9 +722,9 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
                 wallRows.push_back(fields);
             }
         }
-        // The floors and ceilings of the two rooms: one row of the plan's
-        // floor material and one of its ceiling material, each the rooms'
-        // area, and no surface without a material.
+        // The floor and ceiling of the two rooms: one row of the plan's
+        // floor material and one of its ceiling material, each the shared
+        // platforms' area, and no surface without a material.
         std::istringstream all(testing_support::readFile(exported));
         std::vector<std::vector<std::string>> floorRows;
         std::vector<std::vector<std::string>> ceilingRows;
@@ -750,13 +755,12 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         ASSERT_EQ(floorRows.size(), 1u) << "the rooms' floors are one row of the floor material";
         ASSERT_EQ(ceilingRows.size(), 1u) << "the rooms' ceilings are one row of the ceiling material:\n"
                                           << testing_support::readFile(exported);
-        // Counted in square metres or feet of the plan's square units.
-        double roomsArea = 0;
-        for (const SavedRoom& room : redone.rooms) {
-            roomsArea += room.interiorArea;
-        }
+        // Counted in square metres or feet of the plan's square units: the
+        // area of the one floor the two rooms share, the house's inside with
+        // the divider's footprint.
+        const double sharedFloorArea = std::fabs(shoelace(houseInside));
         const double squareUnit = redone.metric ? 10000.0 : 144.0;
-        EXPECT_NEAR(std::stod(floorRows.front()[4]), roomsArea / squareUnit, 0.01) << floorRows.front()[3];
+        EXPECT_NEAR(std::stod(floorRows.front()[4]), sharedFloorArea / squareUnit, 0.01) << floorRows.front()[3];
         EXPECT_EQ(floorRows.front()[4], ceilingRows.front()[4]) << "floors and ceilings of the same rooms";
         double drawnLength = 0;
         for (const SavedWall& wall : redone.walls) {
