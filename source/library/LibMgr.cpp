@@ -6,13 +6,16 @@
 #include "document/baseIOStream.h"
 #include "error/VixException.h"
 #include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
+#include "library/MakeCopyForLibraryVisitor.h"
 #include "library/libraryManager.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 #include "model/privilegedObject.h"
 #include "shape/ManufacturerTable.h"
+#include "terrain/Terrain.h"
 
 libObjectElement::libObjectElement(std::shared_ptr<lobject> object, bool isNew)
     : libElement(true, -1), mObject(std::move(object)), mNew(isNew)
@@ -24,13 +27,41 @@ libObjectElement::libObjectElement(const libObjectElement& other)
 {
 }
 
+bool MakeCopyForLibraryVisitor::visit(const lobject& object)
+{
+    mVisited = true;
+    mResult.reset(object.clone());
+    return true;
+}
+
+bool MakeCopyForLibraryVisitor::visit(const TerrainSpace::Terrain& terrain)
+{
+    mVisited = true;
+    mResult = terrain.makeLibraryCopy();
+    return true;
+}
+
+std::shared_ptr<lobject> makeCopyForLibrary(const lobject& object)
+{
+    MakeCopyForLibraryVisitor visitor;
+    object.accept(visitor);
+    if (!visitor.hasVisited()) {
+        // A class whose visit does not reach the plan object's is copied as
+        // any object is.
+        return std::shared_ptr<lobject>(object.clone());
+    }
+    return visitor.getResult();
+}
+
 std::shared_ptr<libObjectElement> libObjectElement::makeLibraryCopy(const lobject& object)
 {
-    std::shared_ptr<lobject> copy(object.cloneAtOrigin());
+    std::shared_ptr<lobject> copy = makeCopyForLibrary(object);
     if (!copy) {
         // A class that cannot copy itself has no library form.
         throw VixException("LibMgr.cpp", __LINE__, kVixNullPointer, "copy");
     }
+    // A library object has its insert point at the origin.
+    copy->moveBy(Location2(0.0, 0.0) - copy->getInsertPoint());
     copy->update(1);
     copy->updateMaterialFromOwner();
     return std::make_shared<libObjectElement>(copy, true);

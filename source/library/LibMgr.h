@@ -72,6 +72,14 @@ public:
     // their plans), its insert point at the origin.
     static std::shared_ptr<libObjectElement> makeLibraryGroup(const std::vector<const lobject*>& objects);
     void reloadImage() override;
+    // A writable item opens when its object is one the library edits: a
+    // material, a line style, an image or plant image, a molding.
+    bool canOpenFromLibrary() const override;
+    // The element's copyright, given also to the object's library data.
+    void setCopyright(const std::string& copyright) override;
+    // The element takes the copyright of the object's library data, when
+    // the object has such data.
+    void refreshCopyright() override;
     void setManufacturerRef(int32_t manufacturerId) override;
     void setSizeIndex(int16_t index) override;
     privilegedObject* getPrivilegedObject() override;

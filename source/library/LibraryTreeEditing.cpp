@@ -308,6 +308,7 @@ void LibraryTreeControl::addSelectedObjects(int32_t commandId)
             throw VixException(kEditingSource, __LINE__, kVixNullPointer, "element");
         }
         element->setName(libraryManager::makeElementName(element.get()));
+        element->refreshCopyright();
         addNewElement(*element);
     }
 }

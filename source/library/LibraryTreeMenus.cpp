@@ -73,22 +73,6 @@ void appendExpandEntries(wxMenu& menu)
     appendEntry(menu, kCollapseAll, 8876);
 }
 
-// The element's object can be opened for editing from the library: the
-// kinds the tree's item editor handles (materials, images, plant images,
-// moldings).
-bool canOpenFromLibrary(const libObjectElement& element)
-{
-    switch (element.getObjectType()) {
-    case 57:
-    case 66:
-    case 93:
-    case 120:
-        return true;
-    default:
-        return false;
-    }
-}
-
 LibraryTreeControl::MenuPresenter& menuPresenter()
 {
     static LibraryTreeControl::MenuPresenter presenter;
@@ -189,7 +173,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createItemMenu(const wxTreeItemId& n
     appendEntry(*menu, kRename, 10250);
     appendEntry(*menu, kCopyToExport, 10252);
     menu->AppendSeparator();
-    if (canOpenFromLibrary(*element)) {
+    if (element->canOpenFromLibrary()) {
         appendEntry(*menu, kOpen, 10260);
     }
     return menu;

@@ -55,7 +55,11 @@ public:
     bool isMetric() const { return mMetric; }
     void setMetric(bool metric) { mMetric = metric; }
     const std::string& getCopyright() const { return mCopyright; }
+    // The element's copyright; object elements also give it to their object.
     virtual void setCopyright(const std::string& copyright) { mCopyright = copyright; }
+    // The copyright becomes that of the element's object (nothing to take
+    // for an element without object).
+    virtual void refreshCopyright() {}
     const std::set<std::string>& getKeywords() const { return mKeywords; }
     void setKeywords(const std::set<std::string>& keywords) { mKeywords = keywords; }
     const ProductSet& getProductSet() const { return mProductSet; }
@@ -103,6 +107,9 @@ public:
     std::string getPath() const { return getQualifiedName(); }
     // Items can be written to; no module of this system is read-only.
     bool isWritableItem() const { return isItem(); }
+    // Whether the library's "Open" edits the element's object: never for a
+    // folder or a plain element.
+    virtual bool canOpenFromLibrary() const { return false; }
     // Takes the units the program works in now.
     void updateMetricFlag();
     // The records of the subtree as a library module file holds them: a

@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "document/pictIO.h"
+#include "draw/lineStyle.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Group.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
+#include "images/BillBoard.h"
 #include "library/LibMgr.h"
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
 #include "cad/cadBlock.h"
+#include "materials/matDesc.h"
+#include "shape/moldingObject.h"
 #include "symbols/SymbolSet.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
@@ -114,6 +118,39 @@ std::shared_ptr<libObjectElement> libObjectElement::makeLibraryGroup(const std::
     group->moveBy(Location2(0.0, 0.0) - group->getInsertPoint());
     group->updateMaterialFromOwner();
     return std::make_shared<libObjectElement>(std::move(group), true);
+}
+
+namespace {
+
+// The objects that the library's "Open" edits: materials, line styles,
+// images (plant images among them) and moldings.
+bool opensFromLibrary(const lobject& object)
+{
+    return dynamic_cast<const matDesc*>(&object) != nullptr || dynamic_cast<const lineStyle*>(&object) != nullptr ||
+           dynamic_cast<const BillBoard*>(&object) != nullptr ||
+           dynamic_cast<const moldingObject*>(&object) != nullptr;
+}
+
+} // namespace
+
+bool libObjectElement::canOpenFromLibrary() const
+{
+    return isWritableItem() && mObject != nullptr && opensFromLibrary(*mObject);
+}
+
+void libObjectElement::setCopyright(const std::string& copyright)
+{
+    if (hasLibraryData()) {
+        mObject->getPrivilegedObject()->setCopyright(copyright);
+    }
+    libElement::setCopyright(copyright);
+}
+
+void libObjectElement::refreshCopyright()
+{
+    if (hasLibraryData()) {
+        libElement::setCopyright(mObject->getPrivilegedObject()->getCopyright());
+    }
 }
 
 void libObjectElement::reloadImage()

@@ -1,5 +1,6 @@
 #include "library/libSymbolElement.h"
 
+#include "cabinets/cabinet.h"
 #include "cad/cadBlock.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -275,4 +276,32 @@ baseIOStream& libSymbolFolder::write(baseIOStream& stream)
 baseSymbol* libSymbolElement::getSymbol() const
 {
     return dynamic_cast<baseSymbol*>(getObject().get());
+}
+
+privilegedObject* libSymbolElement::getCopyrightHolder() const
+{
+    if (baseSymbol* symbol = getSymbol()) {
+        return symbol;
+    }
+    // Windows and doorways (kinds 3 and 4) keep no library data of their
+    // own: an opening has no copyright to hold.
+    const int32_t kind = getKind();
+    if (kind == kCabinetModuleKind || kind == kArchitecturalBlockKind) {
+        return dynamic_cast<cabinet*>(getObject().get());
+    }
+    return nullptr;
+}
+
+void libSymbolElement::setCopyright(const std::string& copyright)
+{
+    if (privilegedObject* holder = getCopyrightHolder()) {
+        holder->setCopyright(copyright);
+    }
+    libElement::setCopyright(copyright);
+}
+
+void libSymbolElement::refreshCopyright()
+{
+    const privilegedObject* holder = getCopyrightHolder();
+    libElement::setCopyright(holder != nullptr ? holder->getCopyright() : std::string());
 }

@@ -16,6 +16,7 @@ class drawingContext;
 struct IntRect;
 class cadBlock;
 class plight;
+class privilegedObject;
 class sym3DDxf;
 
 class libSymbolElement : public libObjectElement {
@@ -23,6 +24,10 @@ public:
     static constexpr int16_t kTypeCode = 100;
     // The library kind whose records carry light sources.
     static constexpr int32_t kElectricalKind = 2;
+    // The kinds whose object is a cabinet: cabinet modules and
+    // architectural blocks.
+    static constexpr int32_t kCabinetModuleKind = 6;
+    static constexpr int32_t kArchitecturalBlockKind = 19;
 
     explicit libSymbolElement(std::shared_ptr<lobject> object);
     libSymbolElement(const libSymbolElement& other);
@@ -47,6 +52,12 @@ public:
     baseSymbol* getSymbol() const;
     // The symbol's name follows the element's.
     bool setName(const std::string& name) override;
+    // The copyright goes to, and comes back from, the library data of what
+    // the element places: its symbol, or the cabinet of a cabinet module or
+    // an architectural block. Without either the element's copyright is
+    // taken back as empty.
+    void setCopyright(const std::string& copyright) override;
+    void refreshCopyright() override;
     // Copies of the mesh and plan block the symbol shows become the
     // element's own (nothing for an object that is no symbol).
     void adoptSymbolParts();
@@ -121,6 +132,10 @@ protected:
     libSymbolDrawInfo& drawInfo() { return mDrawInfo; }
 
 private:
+    // The library data that holds the copyright of what the element places;
+    // null when there is none.
+    privilegedObject* getCopyrightHolder() const;
+
     std::unique_ptr<PlotLineArray> mPlotLines;
     std::unique_ptr<sym3DDxf> mMesh;
     std::unique_ptr<cadBlock> mBlock;

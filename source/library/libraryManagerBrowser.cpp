@@ -164,6 +164,8 @@ void libraryManager::forgetPlantSearchDialog(const plantSearchDlg* dialog)
 LibraryItemData libraryManager::storeInImportLibrary(const std::string& name, libObjectElement& element)
 {
     element.setName(name);
+    // The item keeps the copyright of the object it was made of.
+    element.refreshCopyright();
     LibraryDatabase* database = LibraryDatabaseManager::getInstance().openImportLibrary();
     if (database == nullptr) {
         throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "database");

@@ -325,9 +325,9 @@ void materialEditDialog::setUpGeneralPage()
     }
     matDesc& material = *currentMat;
     setItemString(kNameEdit, material.getName(), kGeneralPage);
-    // Materials keep no copyright text of their own: the copyright line shows
-    // only for a text that is there.
-    const std::string copyright;
+    // The copyright of the library item the material came from; the line
+    // shows only for a text that is there.
+    const std::string& copyright = material.getCopyright();
     setItemString(kCopyrightText, copyright, kGeneralPage);
     setItemVisible(kCopyrightText, !copyright.empty(), kGeneralPage);
     setItemVisible(kCopyrightLabel, !copyright.empty(), kGeneralPage);

@@ -95,13 +95,20 @@ privilegedObject::privilegedObject(const privilegedObject& other)
       mDescription(other.mDescription),
       mSizeFormat(other.mSizeFormat),
       mKeywords(other.mKeywords),
-      mStyleIds(other.mStyleIds)
+      mStyleIds(other.mStyleIds),
+      mCopyright(other.mCopyright)
 {
 }
 
 privilegedObject& privilegedObject::operator=(const privilegedObject& other)
 {
-    if (this == &other || *this == other) {
+    if (this == &other) {
+        return *this;
+    }
+    // Equal parts may still differ in their copyright, which equality leaves
+    // out.
+    mCopyright = other.mCopyright;
+    if (*this == other) {
         return *this;
     }
     MaterialObject::operator=(other);

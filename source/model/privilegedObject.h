@@ -86,10 +86,19 @@ public:
     const std::set<int32_t>& getStyleIds() const { return mStyleIds; }
     void setStyleIds(const std::set<int32_t>& styleIds) { mStyleIds = styleIds; }
 
+    // The copyright text of the library item the object came from. The
+    // library keeps it beside the object (an element's record, a database's
+    // copyright table) and hands it to the object when the item is loaded,
+    // so it is not part of the object's stored form, and two objects that
+    // differ only in it are the same object.
+    const std::string& getCopyright() const { return mCopyright; }
+    void setCopyright(const std::string& copyright) { mCopyright = copyright; }
+
 private:
     std::string mName;
     std::string mDescription;
     sizeFormat mSizeFormat;
     std::set<std::string> mKeywords;
     std::set<int32_t> mStyleIds;
+    std::string mCopyright;
 };

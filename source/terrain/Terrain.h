@@ -41,6 +41,10 @@ public:
     Terrain& operator=(const Terrain&) = delete;
     // A copy for the clipboard or another plan (see the copy constructor).
     lobject* clone() const override { return new Terrain(*this); }
+    // The copy a library keeps of the terrain: its outline and settings,
+    // with fresh elevation data and every stage stale; it joins no plan or
+    // document.
+    std::unique_ptr<Terrain> makeLibraryCopy() const;
     // A copy into another plan stays a terrain only where it can be the
     // document's one: no target, or a floor plan of a document that has no
     // terrain yet and keeps plan objects as they are. Anywhere else the copy

@@ -79,6 +79,13 @@ Terrain::Terrain(const Terrain& other)
 {
 }
 
+std::unique_ptr<Terrain> Terrain::makeLibraryCopy() const
+{
+    // A copy never takes the elevation points of its source, so the library
+    // keeps only what it can place again: the outline and the settings.
+    return std::make_unique<Terrain>(*this);
+}
+
 MasterInterpolator& Terrain::getMasterInterpolator()
 {
     if (!mInterpolator) {

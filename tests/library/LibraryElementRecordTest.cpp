@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "cad/cadBlock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -18,21 +20,29 @@
 #include "document/genPlanInfo.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
+#include "draw/lineStyle.h"
 #include "foundation/Group.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "images/Backdrop.h"
+#include "images/BillBoard.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "library/MakeCopyForLibraryVisitor.h"
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "model/ObjectFactory.h"
 #include "model/managedDocument.h"
+#include "model/privilegedObject.h"
+#include "shape/moldingObject.h"
 #include "symbols/SymbolSet.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/plantImage.h"
 #include "symbols/sym3DDxf.h"
+#include "terrain/Terrain.h"
 #include "view3d/plight.h"
 
 namespace {
@@ -856,4 +866,158 @@ TEST(LibrarySymbolElement, TheElementKeepsCopiesOfItsSymbolsPartsWhichTheSymbolT
     EXPECT_NE(element.getLightSources()[0].get(), &lamp);
     element.clearLightSources();
     EXPECT_FALSE(element.hasLightSources());
+}
+
+// --- Opening items, copyrights and the library copy --------------------------------
+
+TEST(LibraryElementTree, OnlyItemsOfTheObjectsTheLibraryEditsOfferToOpen)
+{
+    const struct {
+        const char* what;
+        std::shared_ptr<lobject> object;
+        bool opens;
+    } rows[] = {
+        {"material", std::make_shared<matDesc>(), true},
+        {"line style", std::make_shared<lineStyle>(), true},
+        {"image", std::make_shared<BillBoard>(nullptr), true},
+        {"plant image", std::make_shared<plantImage>(nullptr), true},
+        {"molding", std::make_shared<moldingObject>(nullptr), true},
+        {"backdrop", std::make_shared<Backdrop>(), false},
+        {"line", std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))), false},
+        {"CAD block", std::make_shared<cadBlock>(), false},
+        {"group", std::make_shared<Group>(), false},
+    };
+    for (const auto& row : rows) {
+        libObjectElement element(row.object, false);
+        EXPECT_EQ(element.canOpenFromLibrary(), row.opens) << row.what;
+    }
+    EXPECT_FALSE(libObjectElement(nullptr, false).canOpenFromLibrary()) << "an item without object";
+    EXPECT_FALSE(libElement(true, 8).canOpenFromLibrary()) << "a plain element";
+    EXPECT_FALSE(libFolder().canOpenFromLibrary()) << "a folder";
+    EXPECT_FALSE(libSymbolElement(std::make_shared<baseSymbol>(nullptr)).canOpenFromLibrary()) << "a symbol";
+    EXPECT_TRUE(libSymbolElement(std::make_shared<matDesc>()).canOpenFromLibrary())
+        << "a symbol element opens what its object opens";
+    libSymbolFolder symbols;
+    EXPECT_FALSE(symbols.canOpenFromLibrary()) << "a symbol folder";
+}
+
+TEST(LibraryElementTree, TheCopyrightGoesToTheObjectAndComesBackFromIt)
+{
+    // A material element gives its copyright to the material, whose copies
+    // keep it, so an element made again of such a copy takes it back.
+    auto oak = std::make_shared<matDesc>();
+    oak->setName("Oak");
+    libObjectElement element(oak, false);
+    element.setCopyright("(c) Maker's \"Woods\"");
+    EXPECT_EQ(oak->getCopyright(), "(c) Maker's \"Woods\"");
+    const auto again = libObjectElement::makeLibraryCopy(*oak);
+    EXPECT_EQ(again->getCopyright(), "") << "a new element starts without one";
+    again->refreshCopyright();
+    EXPECT_EQ(again->getCopyright(), "(c) Maker's \"Woods\"");
+    oak->setCopyright("");
+    element.refreshCopyright();
+    EXPECT_EQ(element.getCopyright(), "") << "the object's text, even an empty one";
+
+    // The copyright is no part of what makes two materials the same, yet an
+    // assignment between two such materials still carries it.
+    matDesc plain;
+    matDesc marked;
+    marked.setCopyright("(c) Other");
+    EXPECT_TRUE(static_cast<const privilegedObject&>(plain) == static_cast<const privilegedObject&>(marked));
+    static_cast<privilegedObject&>(plain) = static_cast<const privilegedObject&>(marked);
+    EXPECT_EQ(plain.getCopyright(), "(c) Other");
+
+    // An object without library data leaves the element's copyright alone.
+    libObjectElement line(std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))), false);
+    line.setCopyright("(c) Lines");
+    line.refreshCopyright();
+    EXPECT_EQ(line.getCopyright(), "(c) Lines");
+
+    // A symbol element: the symbol's library data holds it; for cabinet
+    // modules and architectural blocks the cabinet's; other objects none.
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    libSymbolElement chair(symbol);
+    chair.setName("Chair");
+    chair.setCopyright("(c) Chairs");
+    EXPECT_EQ(symbol->getCopyright(), "(c) Chairs");
+    EXPECT_EQ(symbol->getSymbolName(), "Chair") << "the symbol keeps its name";
+    symbol->setCopyright("(c) Newer");
+    chair.refreshCopyright();
+    EXPECT_EQ(chair.getCopyright(), "(c) Newer");
+    for (const int32_t kind : {6, 19, 1}) {
+        auto box = std::make_shared<cabinet>(cabinet::kBase, nullptr);
+        libSymbolElement module(box);
+        module.setKind(kind);
+        module.setCopyright("(c) Boxes");
+        const bool held = kind != 1;
+        EXPECT_EQ(box->getCopyright(), held ? "(c) Boxes" : "") << kind;
+        box->setCopyright("(c) Later");
+        module.refreshCopyright();
+        EXPECT_EQ(module.getCopyright(), held ? "(c) Later" : "") << kind;
+    }
+}
+
+TEST(LibraryElementTree, ALoadedElementGivesItsStoredCopyrightToItsObject)
+{
+    const auto folder = testing_support::makeTempFolder("library_copyright");
+    LibraryDatabase maker((folder / "maker.brolt").string());
+    auto walnut = std::make_shared<matDesc>();
+    walnut->setName("Walnut");
+    libObjectElement element(walnut, true);
+    element.setName("Walnut");
+    element.setCopyright("x'); DROP TABLE Copyrights;--");
+    const int64_t id = maker.storeLibraryObject(element);
+    const SQL::Blob bytes = maker.loadLibraryObjectRecord(id).data;
+
+    const auto loaded = maker.loadLibraryElement(id);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->getPrivilegedObject(), nullptr);
+    EXPECT_EQ(loaded->getPrivilegedObject()->getCopyright(), "x'); DROP TABLE Copyrights;--");
+
+    // The user's own library keeps it for an item made of that material,
+    // and the material's stored bytes carry none of it.
+    LibraryDatabase user((folder / "user.brolt").string());
+    const auto mine = libObjectElement::makeLibraryCopy(*loaded->getObject());
+    mine->setName("My Walnut");
+    mine->refreshCopyright();
+    const int64_t myId = user.storeLibraryObject(*mine);
+    EXPECT_EQ(user.getElementCopyright(myId), "x'); DROP TABLE Copyrights;--");
+    EXPECT_EQ(user.loadLibraryObjectRecord(myId).data, bytes);
+}
+
+TEST(LibraryElementTree, ATerrainIsKeptAsItsLibraryCopyAndOtherObjectsAsClones)
+{
+    polyLine square;
+    for (const auto& [a, b] : {std::pair{Location2(10, 10), Location2(60, 10)}, {Location2(60, 10), Location2(60, 60)},
+                               {Location2(60, 60), Location2(10, 60)}, {Location2(10, 60), Location2(10, 10)}}) {
+        square.appendEdge(new Line(pvector(a, b)));
+    }
+    TerrainSpace::Terrain ground(square);
+    ground.setBaseElevation(7.0);
+    const Location2 placed = ground.getInsertPoint();
+    ASSERT_FALSE(placed.x == 0.0 && placed.y == 0.0);
+    MakeCopyForLibraryVisitor visitor;
+    static_cast<const lobject&>(ground).accept(visitor);
+    auto* copy = dynamic_cast<TerrainSpace::Terrain*>(visitor.getResult().get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &ground);
+    EXPECT_EQ(copy->getBaseElevation(), 7.0);
+    EXPECT_TRUE(copy->getElevationPoints().empty());
+
+    const auto element = libObjectElement::makeLibraryCopy(ground);
+    auto* kept = dynamic_cast<TerrainSpace::Terrain*>(element->getObject().get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getInsertPoint().x, 0.0);
+    EXPECT_EQ(kept->getInsertPoint().y, 0.0);
+    EXPECT_EQ(ground.getInsertPoint().x, placed.x) << "the plan's terrain stays where it was";
+    EXPECT_EQ(ground.getInsertPoint().y, placed.y);
+
+    matDesc oak;
+    oak.setName("Oak");
+    const std::shared_ptr<lobject> material = makeCopyForLibrary(oak);
+    ASSERT_NE(dynamic_cast<matDesc*>(material.get()), nullptr);
+    EXPECT_NE(material.get(), &oak);
+    EXPECT_EQ(static_cast<matDesc&>(*material).getName(), "Oak");
+    lobject plain;
+    EXPECT_EQ(makeCopyForLibrary(plain), nullptr) << "an object that cannot copy itself";
 }

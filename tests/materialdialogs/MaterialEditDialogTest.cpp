@@ -555,4 +555,25 @@ TEST_F(MaterialEditDialogTest, ACallersMaterialIsEditedOnACopyThatTheCallerReads
     EXPECT_EQ(info->size(), tableSize);
 }
 
+TEST_F(MaterialEditDialogTest, TheCopyrightLineShowsTheLibraryItemsCopyrightAndOnlyWhenThereIsOne)
+{
+    for (const std::string copyright : {"(c) Maker Woods", ""}) {
+        const auto held = makeMaterial("Library Walnut");
+        held->setCopyright(copyright);
+        Dlg dialog(&view, owner.get(), held, -1, -1);
+        std::string shown;
+        bool lineShown = false;
+        bool labelShown = false;
+        dialog_driving::runWhenShown<Dlg>(dialog, [&](Dlg& open) {
+            shown = text(open, Dlg::kCopyrightText);
+            lineShown = open.isItemVisible(Dlg::kCopyrightText, 0);
+            labelShown = open.isItemVisible(Dlg::kCopyrightLabel, 0);
+            pressCancel(open);
+        });
+        EXPECT_EQ(shown, copyright);
+        EXPECT_EQ(lineShown, !copyright.empty()) << copyright;
+        EXPECT_EQ(labelShown, !copyright.empty()) << copyright;
+    }
+}
+
 } // namespace
