@@ -13,14 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "document/plan.h"
-#include "library/LibraryDatabase.h"
-#include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/UserLibrary.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/sprinklerObject.h"
 
@@ -32,30 +31,13 @@ TEST(SprinklerRoad, AHeadPickedInTheLibraryChooserIsPlacedWhereClicked)
     road::RoadSession session("road-sprinklers");
     ASSERT_TRUE(session.ready()) << session.failure();
 
-    // A first run makes the libraries; the user library then gets a head.
-    {
-        const auto frame = session.startAndActivate();
-        ASSERT_TRUE(frame.has_value());
-        session.settle();
-        ASSERT_TRUE(road::exitWithFileMenu(session, *frame).has_value());
-    }
-    const auto userLibrary = road::findFileBelow(session.folder() / "home", "User_Library.brolt");
-    ASSERT_TRUE(userLibrary.has_value());
-    {
-        LibraryDatabase database(userLibrary->string());
-        auto view = database.loadLibraryView(1);
-        ASSERT_NE(view, nullptr);
-        libSymbolElement element(std::make_shared<sprinklerObject>(nullptr));
-        element.setName("Rotor");
-        element.setKind(22);
-        LibraryDatabaseTransaction transaction(database);
-        view->addItem(database.storeLibraryObject(element), {"Sprinklers"});
-        transaction.commit();
-        database.storeLibraryView(1, std::move(view));
-    }
+    libSymbolElement rotor(std::make_shared<sprinklerObject>(nullptr));
+    rotor.setName("Rotor");
+    rotor.setKind(22);
+    std::string failure;
+    ASSERT_TRUE(road::fillUserLibrary(session, {{&rotor, {"Sprinklers"}}}, failure).has_value()) << failure;
 
     std::optional<road::Screenshot> empty;
-    std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
     // "&Stepping Stone" comes before "&Sprinkler": the second S reaches it.
@@ -65,13 +47,13 @@ TEST(SprinklerRoad, AHeadPickedInTheLibraryChooserIsPlacedWhereClicked)
     session.settle(1500ms);
     // The head is picked in the tree: User Libraries clicked, then opened
     // level by level from the keyboard until "Rotor" shows; then clicked.
-    std::optional<road::TextMatch> rotor;
-    for (int level = 0; level < 4 && !rotor; ++level) {
+    std::optional<road::TextMatch> rotorLabel;
+    for (int level = 0; level < 4 && !rotorLabel; ++level) {
         const auto chooser = session.screenshotWithMenus();
         ASSERT_TRUE(chooser.has_value());
         const road::Rect whole{0, 0, chooser->width, chooser->height};
-        rotor = road::findText(*chooser, "Rotor", whole);
-        if (rotor) {
+        rotorLabel = road::findText(*chooser, "Rotor", whole);
+        if (rotorLabel) {
             break;
         }
         if (level == 0) {
@@ -85,12 +67,12 @@ TEST(SprinklerRoad, AHeadPickedInTheLibraryChooserIsPlacedWhereClicked)
         session.keys({"Down"});
         session.settle(500ms);
     }
-    ASSERT_TRUE(rotor.has_value()) << "the chooser shows no head \"Rotor\"";
-    session.click(rotor->x + rotor->width / 2, rotor->y + rotor->height / 2);
+    ASSERT_TRUE(rotorLabel.has_value()) << "the chooser shows no head \"Rotor\"";
+    session.click(rotorLabel->x + rotorLabel->width / 2, rotorLabel->y + rotorLabel->height / 2);
     session.settle();
     const auto picked = session.screenshotWithMenus();
     ASSERT_TRUE(picked.has_value());
-    const road::Rect below{0, rotor->y, picked->width, picked->height};
+    const road::Rect below{0, rotorLabel->y, picked->width, picked->height};
     std::optional<road::TextMatch> ok = road::findText(*picked, "&OK", below, 0.1);
     if (!ok) {
         // Its label read beside the button's edge: OK lies right of Cancel.
