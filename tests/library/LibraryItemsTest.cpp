@@ -741,6 +741,32 @@ TEST_F(LibraryFinding, BackdropsAndSprinklersAreFoundOnlyWhenEqual)
     }
 }
 
+TEST_F(LibraryFinding, AHeadTakenFromTheLibraryFindsItsItemAgain)
+{
+    // Sprinkler Head starts its next choice from a copy of the head the
+    // chooser handed back: the chooser then opens on that head's item.
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    libSymbolElement rotor(std::make_shared<sprinklerObject>(nullptr));
+    rotor.setName("Rotor");
+    rotor.setKind(22);
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(user);
+    ASSERT_NE(database, nullptr);
+    int64_t id = -1;
+    {
+        LibraryDatabaseTransaction transaction(*database);
+        id = database->storeLibraryObject(rotor);
+        transaction.commit();
+    }
+    const auto taken = libraryManager::getInstance().loadElement(LibraryItemData{id, user, ""});
+    ASSERT_NE(taken, nullptr);
+    const auto* head = dynamic_cast<const sprinklerObject*>(taken->getObject().get());
+    ASSERT_NE(head, nullptr);
+    const sprinklerObject next(*head);
+    const FindObjectInLibraryVisitor visitor(next);
+    ASSERT_TRUE(visitor.getRecord().has_value());
+    EXPECT_EQ(visitor.getRecord()->id, id);
+}
+
 TEST_F(LibraryFinding, AMoldingIsFoundWhereverItSitsButNotInAnotherSize)
 {
     moldingObject base(nullptr);
