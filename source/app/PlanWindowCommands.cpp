@@ -319,8 +319,7 @@ void basePlanWindow::onSprinklerHead()
     if (!library.chooseLibraryItem(gFrameWindow, *prototype)) {
         return;
     }
-    std::shared_ptr<libObjectElement> element;
-    library.getCurrentElement(element);
+    const std::shared_ptr<libObjectElement> element = library.getChosenElement();
     const lobject* chosen = element != nullptr ? element->getObject().get() : nullptr;
     if (chosen == nullptr) {
         return;
@@ -328,7 +327,9 @@ void basePlanWindow::onSprinklerHead()
     if (const auto* head = dynamic_cast<const sprinklerObject*>(chosen)) {
         prototype = std::make_unique<sprinklerObject>(*head);
     }
-    // Each click places the library's chosen item.
+    // The chosen item becomes the library's element to place: each click
+    // places it.
+    library.setActiveElement(element);
     setEditMode(kSprinklerHeadCommand, true);
 }
 

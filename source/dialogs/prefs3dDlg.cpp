@@ -157,8 +157,7 @@ void prefs3dDlg::choosePicture()
     if (!manager.chooseLibraryItem(this, *mBackdrop)) {
         return;
     }
-    std::shared_ptr<libObjectElement> element;
-    manager.getCurrentElement(element);
+    const std::shared_ptr<libObjectElement> element = manager.getChosenElement();
     const auto* chosen = element != nullptr ? dynamic_cast<const Backdrop*>(element->getObject().get()) : nullptr;
     if (chosen == nullptr) {
         getMessagingSystem().report(kBackdropDialogSource, __LINE__, kInformation, kNoSuitableItemMessage, nullptr,

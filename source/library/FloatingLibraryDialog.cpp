@@ -220,7 +220,8 @@ FloatingLibraryDialog::ChooserAnswerer FloatingLibraryDialog::setChooserAnswerer
     return std::exchange(chooserAnswerer(), std::move(answerer));
 }
 
-bool FloatingLibraryDialog::runChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem)
+std::shared_ptr<libObjectElement> FloatingLibraryDialog::runChooser(coreWindow* owner, uint32_t typeMask,
+                                                                    const LibraryItemData& startItem)
 {
     if (chooserAnswerer()) {
         return chooserAnswerer()(typeMask, startItem);
@@ -233,12 +234,9 @@ bool libraryManager::chooseFromLibrary(coreWindow* owner, uint32_t typeMask)
     if (owner == nullptr) {
         VIX_THROW(kVixNullPointer, "owner");
     }
-    if (!FloatingLibraryDialog::runChooser(owner, typeMask, LibraryItemData())) {
-        return false;
-    }
-    std::shared_ptr<libObjectElement> element;
-    getCurrentElement(element);
-    return element != nullptr;
+    mChosenElement.reset();
+    mChosenElement = FloatingLibraryDialog::runChooser(owner, typeMask, LibraryItemData());
+    return mChosenElement != nullptr;
 }
 
 bool libraryManager::chooseLibraryItem(coreWindow* owner, const lobject& object)
@@ -246,12 +244,9 @@ bool libraryManager::chooseLibraryItem(coreWindow* owner, const lobject& object)
     const ScopedWaitCursorDisable noWaitCursor(WaitCursorManager::getInstance());
     FindObjectInLibraryVisitor visitor;
     object.accept(visitor);
-    if (!FloatingLibraryDialog::runChooser(owner, visitor.getTypeMask(), visitor.getFoundItem())) {
-        return false;
-    }
-    std::shared_ptr<libObjectElement> element;
-    getCurrentElement(element);
-    return element != nullptr;
+    mChosenElement.reset();
+    mChosenElement = FloatingLibraryDialog::runChooser(owner, visitor.getTypeMask(), visitor.getFoundItem());
+    return mChosenElement != nullptr;
 }
 
 FloatingLibraryDialog::MaterialAnswerer FloatingLibraryDialog::setMaterialAnswerer(MaterialAnswerer answerer)

@@ -102,12 +102,15 @@ public:
     // The choice is left alone on Cancel.
     static bool runMaterialSelection(coreWindow* owner, const MaterialRequest& request, MaterialChoice& choice);
 
-    // Answers for the chooser on a type mask (tests, scripted runs): true for
-    // OK; the answerer makes its choice the library manager's current element.
-    using ChooserAnswerer = std::function<bool(uint32_t typeMask, const LibraryItemData& startItem)>;
+    // Answers for the chooser on a type mask (tests, scripted runs): the
+    // element taken with OK, null for Cancel.
+    using ChooserAnswerer =
+        std::function<std::shared_ptr<libObjectElement>(uint32_t typeMask, const LibraryItemData& startItem)>;
     static ChooserAnswerer setChooserAnswerer(ChooserAnswerer answerer);
-    // Runs the chooser (or the answerer); true after OK.
-    static bool runChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem);
+    // Runs the chooser (or the answerer): the element the user picked and
+    // took with OK; null after Cancel, or when OK found no item picked.
+    static std::shared_ptr<libObjectElement> runChooser(coreWindow* owner, uint32_t typeMask,
+                                                        const LibraryItemData& startItem);
 
     // --- The chooser's material code ---------------------------------------------
     // What the chooser in material mode holds: the material and its 16-bit
@@ -129,9 +132,10 @@ public:
 };
 
 // The chooser window run modally on the categories of the mask, starting on
-// the item (FloatingLibraryWindow.cpp); false without the running program's
-// main window or after Cancel.
-bool runLibraryChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem);
+// the item (FloatingLibraryWindow.cpp): the element taken with OK; null
+// without the running program's main window or after Cancel.
+std::shared_ptr<libObjectElement> runLibraryChooser(coreWindow* owner, uint32_t typeMask,
+                                                    const LibraryItemData& startItem);
 
 // The chooser window run modally in material mode (FloatingLibraryWindow.cpp);
 // false without the running program's main window or after Cancel.

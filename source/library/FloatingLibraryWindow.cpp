@@ -149,6 +149,15 @@ void FloatingLibraryWindow::onClose(wxCommandEvent& event)
 {
     gChooserPosition = GetPosition();
     gChooserSize = GetSize();
+    if (event.GetId() == wxID_OK) {
+        // The panel holds the element of the item the user picked last; a
+        // folder or category selected since then holds none, so no older
+        // pick is handed back. The element comes with its pictures loaded.
+        mChosen = mLibraryPanel->getCurrentElement();
+        if (mChosen != nullptr && mChosen->getObject() != nullptr) {
+            mChosen->getObject()->reloadImage();
+        }
+    }
     event.Skip();
 }
 
@@ -251,12 +260,16 @@ bool runMaterialChooser(coreWindow* owner, const FloatingLibraryDialog::Material
     return true;
 }
 
-bool runLibraryChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem)
+std::shared_ptr<libObjectElement> runLibraryChooser(coreWindow* owner, uint32_t typeMask,
+                                                    const LibraryItemData& startItem)
 {
     if (gFrameWindow == nullptr || wxTheApp == nullptr || !wxTheApp->IsMainLoopRunning()) {
-        return false;
+        return nullptr;
     }
     wxWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner->getWxWindow() : gFrameWindow;
     FloatingLibraryWindow chooser(parent, typeMask, startItem);
-    return chooser.ShowModal() == wxID_OK;
+    if (chooser.ShowModal() != wxID_OK) {
+        return nullptr;
+    }
+    return chooser.getChosenElement();
 }

@@ -32,6 +32,9 @@ public:
     bool canUseAllDefaults() const { return mDefaultMaterialMode == 2; }
     const FloatingLibraryDialog::MaterialState& getMaterialState() const { return mMaterial; }
     LibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
+    // What OK took: the element of the item picked in the panel, null when
+    // none is picked (or a folder or category is selected), and before OK.
+    std::shared_ptr<libObjectElement> getChosenElement() const { return mChosen; }
     wxCheckBox* getDefaultMaterialBox() const { return mDefaultMaterialCheckBox; }
     wxToolBar* getToolBar() const { return mToolBar; }
     // The box 117 clicked: it flips, and the material follows it.
@@ -48,6 +51,7 @@ private:
     void onClose(wxCommandEvent& event);
 
     FloatingLibraryDialog::MaterialState mMaterial;
+    std::shared_ptr<libObjectElement> mChosen;
     int32_t mDefaultMaterialMode = 0;
     LibraryItemData mInitialItem;
     uint32_t mTypeMask;

@@ -322,8 +322,7 @@ void LibraryObjectReplaceDialog::chooseLibraryItem()
     if (!manager.chooseFromLibrary(this, mReplaceMask)) {
         return;
     }
-    std::shared_ptr<libObjectElement> element;
-    manager.getCurrentElement(element);
+    const std::shared_ptr<libObjectElement> element = manager.getChosenElement();
     if (!element) {
         return;
     }

@@ -70,6 +70,7 @@ void libraryManager::release()
         set->clearModules();
     }
     mCurrentElement.reset();
+    mChosenElement.reset();
 }
 
 void libraryManager::shutdown()

@@ -201,6 +201,10 @@ public:
     // after a refused load tells the user why.
     void setActiveElement(std::shared_ptr<libObjectElement> element);
     std::shared_ptr<libObjectElement> getActiveElement() const { return mCurrentElement; }
+    // The element the last chooser (chooseFromLibrary, chooseLibraryItem)
+    // handed back with OK, empty after a Cancel; a chooser leaves the active
+    // element alone.
+    std::shared_ptr<libObjectElement> getChosenElement() const { return mChosenElement; }
 
     // A new library element of the plan object for the kind, or null when
     // that kind cannot hold the object.
@@ -226,7 +230,7 @@ public:
     void nameModuleSets();
     libModuleSet& getModuleSet(int kind);
     // Drops what the manager holds: the kind names (loaded again later), the
-    // search window, the modules and the active element.
+    // search window, the modules, the active and the chosen element.
     void release();
     // Read by the legacy writers of symbol records; nothing sets it.
     bool isLegacyWriteMode() const { return mLegacyWriteMode; }
@@ -241,6 +245,7 @@ private:
     LibraryItemData mCurrentItem;
     std::optional<int> mDatabaseError;
     std::shared_ptr<libObjectElement> mCurrentElement;
+    std::shared_ptr<libObjectElement> mChosenElement;
     bool mResetLayout = false;
 
 public:
@@ -288,10 +293,11 @@ public:
 
     // --- Choosing in the library chooser ----------------------------------------
     // The chooser on the categories of the mask over the owner; true after OK
-    // with a current element.
+    // on a picked item, which getChosenElement then gives.
     bool chooseFromLibrary(coreWindow* owner, uint32_t typeMask);
     // The chooser on the categories that fit the object, on the library item
-    // it came from when one is found; true after OK with a current element.
+    // it came from when one is found; true after OK on a picked item, which
+    // getChosenElement then gives.
     bool chooseLibraryItem(coreWindow* owner, const lobject& object);
 
 private:

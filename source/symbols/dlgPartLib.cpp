@@ -196,9 +196,7 @@ std::shared_ptr<libObjectElement> pickFromLibraryBrowser(coreWindow* owner, cons
     if (!manager.chooseLibraryItem(owner, probe)) {
         return nullptr;
     }
-    std::shared_ptr<libObjectElement> element;
-    manager.getCurrentElement(element);
-    return element;
+    return manager.getChosenElement();
 }
 
 } // namespace

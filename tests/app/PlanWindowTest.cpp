@@ -1238,12 +1238,12 @@ TEST_F(PlanWindowFixture, TheLibraryItemCommandsSetTheirModes)
     }
     bool chosen = false;
     const testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
-        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t, const LibraryItemData&) {
-            if (chosen) {
-                libraryManager::getInstance().setCurrentElement(
-                    std::make_shared<libObjectElement>(std::make_shared<sprinklerObject>(nullptr), false));
+        FloatingLibraryDialog::setChooserAnswerer,
+        [&](uint32_t, const LibraryItemData&) -> std::shared_ptr<libObjectElement> {
+            if (!chosen) {
+                return nullptr;
             }
-            return chosen;
+            return std::make_shared<libObjectElement>(std::make_shared<sprinklerObject>(nullptr), false);
         });
     for (const bool choose : {false, true}) {
         chosen = choose;

@@ -95,8 +95,7 @@ TEST(SprinklerCommandRun, AChosenHeadIsPlacedByAClickWithItsSprayAndALineByADrag
             FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData&) {
                 ++asked;
                 askedMask = mask;
-                libraryManager::getInstance().setCurrentElement(std::make_shared<libObjectElement>(head, false));
-                return true;
+                return std::make_shared<libObjectElement>(head, false);
             });
         libraryManager::getInstance().setCurrentElement(nullptr);
         choose(kSprinklerHead);

@@ -206,10 +206,7 @@ TEST_F(BackdropDialog, ALibraryChoiceThatIsNoBackdropIsRefusedAndABackdropIsTake
     std::shared_ptr<libObjectElement> offered =
         std::make_shared<libObjectElement>(std::make_shared<Line>(), false);
     HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
-        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t, const LibraryItemData&) {
-            libraryManager::getInstance().setCurrentElement(offered);
-            return true;
-        });
+        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t, const LibraryItemData&) { return offered; });
     testing_support::ReportWatch reports;
     std::string refusedPath, takenPath;
     bool takenSpherical = false;

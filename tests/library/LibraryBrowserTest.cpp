@@ -735,6 +735,64 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
+TEST_F(LibraryTree, TheChooserOpensOnItsStartItemAndOKHandsBackWhatTheUserPicked)
+{
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibraryFile(user, UserCategory, {{"Oak Floor", {"Floors"}}, {"Ash Floor", {"Floors"}}});
+    int64_t ash = -1;
+    for (const auto& [id, name] : LibraryDatabase(user).getElementNames()) {
+        ash = name == "Ash Floor" ? id : ash;
+    }
+    ASSERT_GE(ash, 0);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "chooser owner", wxDefaultPosition, wxSize(300, 200));
+    mFrame->Show();
+    libraryManager& manager = libraryManager::getInstance();
+    const auto placing = libraryMaterial("Placed from the browser");
+    manager.setActiveElement(placing);
+    const auto pressOK = [](FloatingLibraryWindow& chooser) {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(chooser.FindWindow(wxID_OK));
+        chooser.GetEventHandler()->ProcessEvent(ok);
+    };
+    const auto selectedLabel = [](LibraryTreeControl& tree) {
+        return tree.GetSelection().IsOk() ? tree.getLabel(tree.GetSelection()) : std::string();
+    };
+    {
+        auto* chooser = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData{ash, user, ""});
+        chooser->Show();
+        LibraryPanel& panel = *chooser->getLibraryPanel();
+        LibraryTreeControl& tree = *panel.getTreeControl();
+        testing_support::pumpEventsUntil([&] { return panel.getCurrentElement() != nullptr; }, 2000);
+        EXPECT_EQ(selectedLabel(tree), "Ash Floor") << "the chooser opens on the item it was started from";
+        const wxTreeItemId floors = childNamed(tree, tree.findCategory(UserCategory), "Floors");
+        tree.SelectItem(childNamed(tree, floors, "Oak Floor"));
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        EXPECT_EQ(chooser->getChosenElement(), nullptr) << "nothing is taken before OK";
+        pressOK(*chooser);
+        ASSERT_NE(chooser->getChosenElement(), nullptr) << "OK hands back the item picked";
+        EXPECT_EQ(chooser->getChosenElement()->getName(), "Oak Floor");
+        EXPECT_EQ(manager.getActiveElement(), placing) << "what the browser places stays";
+        chooser->Destroy();
+        testing_support::pumpEventsUntil([] { return false; }, 50);
+    }
+    {
+        // An item picked, then its folder: OK takes no item.
+        auto* chooser = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData());
+        chooser->Show();
+        LibraryTreeControl& tree = *chooser->getLibraryPanel()->getTreeControl();
+        const wxTreeItemId floors = childNamed(tree, tree.findCategory(UserCategory), "Floors");
+        tree.SelectItem(childNamed(tree, floors, "Ash Floor"));
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        tree.SelectItem(floors);
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        pressOK(*chooser);
+        EXPECT_EQ(chooser->getChosenElement(), nullptr) << "a folder selected hands back no earlier pick";
+        chooser->Destroy();
+        testing_support::pumpEventsUntil([] { return false; }, 50);
+    }
+    manager.setActiveElement(nullptr);
+}
+
 TEST_F(LibraryTree, AddNewMaterialInTheChooserStoresItWithoutTheDockedBrowserAndSelectsIt)
 {
     mFrame = new wxFrame(nullptr, wxID_ANY, "chooser owner", wxDefaultPosition, wxSize(300, 200));

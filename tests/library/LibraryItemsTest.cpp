@@ -390,8 +390,7 @@ TEST(LibraryReplace, TheDialogKeepsDoorsOutOfTheRoomModeAndTakesOnlyItems)
     testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
         FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData&) {
             EXPECT_EQ(mask, 0x10u) << "the chooser shows the door's categories";
-            libraryManager::getInstance().setCurrentElement(offered);
-            return true;
+            return offered;
         });
     ScriptedAnswers answers;
     door aDoor(nullptr);
@@ -742,6 +741,32 @@ TEST_F(LibraryFinding, BackdropsAndSprinklersAreFoundOnlyWhenEqual)
     }
 }
 
+TEST_F(LibraryFinding, AHeadTakenFromTheLibraryFindsItsItemAgain)
+{
+    // Sprinkler Head starts its next choice from a copy of the head the
+    // chooser handed back: the chooser then opens on that head's item.
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    libSymbolElement rotor(std::make_shared<sprinklerObject>(nullptr));
+    rotor.setName("Rotor");
+    rotor.setKind(22);
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(user);
+    ASSERT_NE(database, nullptr);
+    int64_t id = -1;
+    {
+        LibraryDatabaseTransaction transaction(*database);
+        id = database->storeLibraryObject(rotor);
+        transaction.commit();
+    }
+    const auto taken = libraryManager::getInstance().loadElement(LibraryItemData{id, user, ""});
+    ASSERT_NE(taken, nullptr);
+    const auto* head = dynamic_cast<const sprinklerObject*>(taken->getObject().get());
+    ASSERT_NE(head, nullptr);
+    const sprinklerObject next(*head);
+    const FindObjectInLibraryVisitor visitor(next);
+    ASSERT_TRUE(visitor.getRecord().has_value());
+    EXPECT_EQ(visitor.getRecord()->id, id);
+}
+
 TEST_F(LibraryFinding, AMoldingIsFoundWhereverItSitsButNotInAnotherSize)
 {
     moldingObject base(nullptr);
@@ -811,24 +836,32 @@ TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
     const int64_t id = store(LibraryDatabaseManager::getUserLibraryPath(), oak, "Oak Floor", 8);
     std::vector<std::pair<uint32_t, LibraryItemData>> opened;
     std::vector<bool> waitCursorWhileOpen;
+    std::shared_ptr<libObjectElement> picked = libObjectElement::makeLibraryCopy(oak);
     testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
         FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData& start) {
             opened.emplace_back(mask, start);
             waitCursorWhileOpen.push_back(WaitCursorManager::getInstance().isEnabled());
-            return true;
+            return picked;
         });
     WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
     const bool wasEnabled = waitCursor.isEnabled();
     waitCursor.setEnabled(true);
     libraryManager& manager = libraryManager::getInstance();
-    manager.setCurrentElement(nullptr);
+    const auto placing = std::make_shared<libObjectElement>(std::make_shared<matDesc>(), true);
+    manager.setActiveElement(placing);
     coreWindow* noOwner = nullptr;
-    EXPECT_FALSE(manager.chooseLibraryItem(noOwner, oak)) << "OK without a current element chooses nothing";
-    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(manager.chooseLibraryItem(noOwner, oak)) << "OK on a picked item";
+    EXPECT_EQ(manager.getChosenElement(), picked) << "the pick is handed back";
+    EXPECT_EQ(manager.getActiveElement(), placing) << "not what the browser places";
+    picked = nullptr;
+    EXPECT_FALSE(manager.chooseLibraryItem(noOwner, oak)) << "Cancel chooses nothing";
+    EXPECT_EQ(manager.getChosenElement(), nullptr) << "and the earlier pick is not handed back again";
+    manager.setActiveElement(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].first, 0x100u);
     EXPECT_EQ(opened[0].second.id, id);
     EXPECT_EQ(opened[0].second.databasePath, LibraryDatabaseManager::getUserLibraryPath());
-    EXPECT_EQ(waitCursorWhileOpen, std::vector<bool>{false}) << "no wait cursor while the user chooses";
+    EXPECT_EQ(waitCursorWhileOpen, (std::vector<bool>{false, false})) << "no wait cursor while the user chooses";
     EXPECT_TRUE(waitCursor.isEnabled()) << "and it may show again afterwards";
     waitCursor.setEnabled(wasEnabled);
     EXPECT_THROW(manager.chooseFromLibrary(noOwner, 0x8), VixException) << "the plain chooser needs its owner";

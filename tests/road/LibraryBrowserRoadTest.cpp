@@ -25,6 +25,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/UserLibrary.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "document/plan.h"
@@ -179,47 +180,31 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     ASSERT_TRUE(session.ready()) << session.failure();
 
     // A first run makes the fixed libraries; the user library then gets its
-    // material, as an earlier session would have left it.
-    {
-        const auto frame = session.startAndActivate();
-        ASSERT_TRUE(frame.has_value());
-        session.settle();
-        exitProgram(session, *frame);
-        ASSERT_TRUE(session.waitForProgramExit(20s).has_value());
-    }
-    const auto userLibrary = road::findFileBelow(session.folder() / "home", "User_Library.brolt");
-    ASSERT_TRUE(userLibrary.has_value());
-    {
-        LibraryDatabase database(userLibrary->string());
-        auto material = std::make_shared<matDesc>();
-        material->setName("Oak Floor");
-        material->setColour(rgbColor(150, 90, 40));
-        libObjectElement element(material, true);
-        element.setName("Oak Floor");
-        element.setKind(8);
-        auto view = database.loadLibraryView(1);
-        ASSERT_NE(view, nullptr);
-        // A fixture without a plan block: placed, it draws its outline.
-        auto stool = std::make_shared<baseSymbol>(nullptr);
-        stool->setDimension(0, 30);
-        stool->setDimension(1, 22);
-        stool->setDimension(2, 36);
-        stool->setSymbolKind(0);
-        stool->setName("Stool");
-        libSymbolElement fixture(stool);
-        fixture.setName("Stool");
-        fixture.setKind(0);
-        LibraryDatabaseTransaction transaction(database);
-        view->addItem(database.storeLibraryObject(element), {"Floors"});
-        view->addItem(database.storeLibraryObject(fixture), {"Fixtures"});
-        transaction.commit();
-        database.storeLibraryView(1, std::move(view));
-    }
+    // material and a fixture, as an earlier session would have left it.
+    auto material = std::make_shared<matDesc>();
+    material->setName("Oak Floor");
+    material->setColour(rgbColor(150, 90, 40));
+    libObjectElement element(material, true);
+    element.setName("Oak Floor");
+    element.setKind(8);
+    // A fixture without a plan block: placed, it draws its outline.
+    auto stool = std::make_shared<baseSymbol>(nullptr);
+    stool->setDimension(0, 30);
+    stool->setDimension(1, 22);
+    stool->setDimension(2, 36);
+    stool->setSymbolKind(0);
+    stool->setName("Stool");
+    libSymbolElement fixture(stool);
+    fixture.setName("Stool");
+    fixture.setKind(0);
+    std::string failure;
+    const auto userLibrary =
+        road::fillUserLibrary(session, {{&element, {"Floors"}}, {&fixture, {"Fixtures"}}}, failure);
+    ASSERT_TRUE(userLibrary.has_value()) << failure;
     const std::vector<std::string> rowsBefore = libraryRows(*userLibrary);
     ASSERT_EQ(rowsBefore.size(), 2u);
 
     std::optional<road::Screenshot> empty;
-    std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
     road::menu(session, "l", "l");

@@ -20,6 +20,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
+#include "road/UserLibrary.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -97,36 +98,18 @@ TEST(LibraryTransferRoad, AnItemCopiedToExportIsExportedZippedAndImportedAgain)
 {
     road::RoadSession session("road-library-transfer");
     ASSERT_TRUE(session.ready()) << session.failure();
-    {
-        // A first run makes the fixed libraries.
-        const auto frame = session.startAndActivate();
-        ASSERT_TRUE(frame.has_value());
-        session.settle();
-        session.xdotool({"windowactivate", "--sync", *frame});
-        session.keys({"alt+f"});
-        session.settle(1000ms);
-        session.keys({"x"});
-        ASSERT_TRUE(session.waitForProgramExit(20s).has_value());
-    }
-    const auto userLibrary = road::findFileBelow(session.folder() / "home", "User_Library.brolt");
-    ASSERT_TRUE(userLibrary.has_value());
-    {
-        LibraryDatabase database(userLibrary->string());
-        auto material = std::make_shared<matDesc>();
-        material->setName("Oak Floor");
-        libObjectElement element(material, true);
-        element.setName("Oak Floor");
-        element.setKind(8);
-        auto view = database.loadLibraryView(1);
-        ASSERT_NE(view, nullptr);
-        LibraryDatabaseTransaction transaction(database);
-        view->addItem(database.storeLibraryObject(element), {"Floors"});
-        transaction.commit();
-        database.storeLibraryView(1, std::move(view));
-    }
+    // A first run makes the fixed libraries; the user library then gets its
+    // material.
+    auto material = std::make_shared<matDesc>();
+    material->setName("Oak Floor");
+    libObjectElement element(material, true);
+    element.setName("Oak Floor");
+    element.setKind(8);
+    std::string failure;
+    const auto userLibrary = road::fillUserLibrary(session, {{&element, {"Floors"}}}, failure);
+    ASSERT_TRUE(userLibrary.has_value()) << failure;
 
     std::optional<road::Screenshot> empty;
-    std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
     road::menu(session, "l", "l");
