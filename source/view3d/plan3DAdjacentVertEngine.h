@@ -104,7 +104,9 @@ private:
     bool mEdgeMarking = false;
     double mCreaseAngle = -1.0;
     bool mMarkedRecords = false;
-    std::vector<SeamFace> mFaceTable;
+    // A table of about ten thousand faces and more is kept by the allocator
+    // for the next clean-up.
+    std::vector<SeamFace, LargeArrayAllocator<SeamFace>> mFaceTable;
     int32_t mFaceTableFirst = 0;
     bool mHoldsEdgeFlags = false;
 };
