@@ -13,9 +13,11 @@ namespace {
 // the loop is bound by memory, and on a busy machine a thread team waits for
 // its slowest member longer than the loop takes.
 constexpr std::ptrdiff_t kParallelRecords = std::ptrdiff_t(1) << 21;
-// Records up to this many bytes (they fit the caches) are permuted in place;
-// larger ones are copied once into a second array.
-constexpr std::size_t kInPlacePermuteBytes = std::size_t(4) << 20;
+// Records below this many bytes (they fit a core's own cache) are permuted in
+// place; larger ones are copied once into a second array. From this size the
+// large-array allocator keeps that array for the next run: a smaller one
+// would come from the heap, fresh pages each time.
+constexpr std::size_t kInPlacePermuteBytes = large_array::kMappedBytes;
 
 template <class T>
 using Buffer = std::vector<T, LargeArrayAllocator<T>>;

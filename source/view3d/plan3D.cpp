@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "app/StatusText.h"
@@ -41,6 +42,26 @@
 #include "wall/Wall.h"
 
 namespace {
+
+// How many faces of the clean-up's walks over its faces are asked for ahead
+// of the one at hand: on a large floor they lie far apart in memory, and
+// each one waited for costs a miss.
+constexpr size_t kCleanUpFacesAhead = 8;
+
+// Asks for the parts of a face the clean-up reads: its vertex list, flags,
+// kind, floor and slot, and with `withNormal` its normal.
+void prefetchCleanUpFace(const Face* face, bool withNormal)
+{
+    if (face == nullptr) {
+        return;
+    }
+    __builtin_prefetch(&face->getVertices());
+    __builtin_prefetch(&face->mFlagBytes[Face::kFlagByteCount - 1]);
+    __builtin_prefetch(&face->mListIndex);
+    if (withNormal) {
+        __builtin_prefetch(&face->getNormal());
+    }
+}
 
 constexpr int16_t kPlan3DUnset = static_cast<int16_t>(0x8000);
 constexpr int kKindGlass = 22;
@@ -762,7 +783,15 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     // stay and take part are counted on the way: on a large floor the faces
     // lie far apart in memory, and each walk over them costs a miss a face.
     size_t edges = 0;
-    for (Face*& entry : mBuildList) {
+    size_t ownFaces = 0;
+    int32_t firstOwn = std::numeric_limits<int32_t>::max();
+    int32_t lastOwn = -1;
+    const size_t listSize = mBuildList.size();
+    for (size_t k = 0; k < listSize; ++k) {
+        if (k + kCleanUpFacesAhead < listSize) {
+            prefetchCleanUpFace(mBuildList[k + kCleanUpFacesAhead], false);
+        }
+        Face*& entry = mBuildList[k];
         if (entry == nullptr) {
             continue;
         }
@@ -778,7 +807,14 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
                 continue;
             }
         }
-        edges += takesPart(entry) ? size_t(entry->getVertexCount()) : 0;
+        if (takesPart(entry)) {
+            edges += size_t(entry->getVertexCount());
+            if (holder == this && entry->mFloor == mFloorNumber) {
+                ++ownFaces;
+                firstOwn = std::min(firstOwn, entry->mListIndex);
+                lastOwn = std::max(lastOwn, entry->mListIndex);
+            }
+        }
     }
     plan3DAdjacentVertEngine engine(*this);
     engine.setEdgeMarking(markEdges);
@@ -808,7 +844,21 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
         }
     }
     engine.reserveEdges(edges);
-    for (Face* face : mBuildList) {
+    engine.reserveFaceTable(firstOwn, lastOwn, ownFaces);
+    for (size_t k = 0; k < listSize; ++k) {
+        // The vertices of a face are asked for once the face itself, asked
+        // for earlier, has come: where they lie is read from it.
+        if (k + 2 * kCleanUpFacesAhead < listSize) {
+            prefetchCleanUpFace(mBuildList[k + 2 * kCleanUpFacesAhead], true);
+        }
+        if (k + kCleanUpFacesAhead < listSize && mBuildList[k + kCleanUpFacesAhead] != nullptr) {
+            const std::vector<Location3>& v = mBuildList[k + kCleanUpFacesAhead]->getVertices();
+            if (!v.empty()) {
+                __builtin_prefetch(v.data());
+                __builtin_prefetch(&v.back());
+            }
+        }
+        Face* face = mBuildList[k];
         if (!takesPart(face)) {
             continue;
         }
@@ -818,23 +868,20 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
                 overlaps.addFace(*face);
             }
         }
-        for (int32_t edge = 0; edge < face->getVertexCount(); ++edge) {
-            engine.addEdge(*face, edge);
-        }
+        engine.addFace(*face);
     }
     if (below != nullptr) {
         for (const int32_t index : *floorBelowWallFaces) {
             if (belowFace(index) != nullptr) {
                 const Face& face = *belowFace(index);
-                for (int32_t edge = 0; edge < face.getVertexCount(); ++edge) {
-                    engine.addEdge(face, edge);
-                }
+                engine.addFace(face);
                 overlaps.addFace(face);
             }
         }
     }
     engine.setTolerance(plan3DAdjacentVertEngine::kTolerance);
     engine.run();
+    engine.applyHeldEdgeFlags();
     if (engine.marksRecords() && engine.compactKept()) {
         engine.run();
         mBuildList.clear();

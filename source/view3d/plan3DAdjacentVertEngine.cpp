@@ -15,11 +15,6 @@ namespace {
 
 constexpr double kPiValue = 3.14159265358979323846;
 
-Location3 unitOf(const Vector3& v)
-{
-    return Location3(v.dx, v.dy, v.dz).normalized();
-}
-
 double creaseThresholdOfKind(int32_t kind, bool roofAcrossObjects)
 {
     switch (kind) {
@@ -54,9 +49,19 @@ plan3DAdjacentVertEngine::plan3DAdjacentVertEngine(plan3D& model)
     prefetchesRecords = true;
 }
 
+plan3DAdjacentVertEngine::~plan3DAdjacentVertEngine()
+{
+    applyHeldEdgeFlags();
+}
+
 void plan3DAdjacentVertEngine::prefetchRecord(int32_t position) const
 {
     const AdjacentPointRecord& record = records[size_t(position)];
+    if (const SeamFace* slot = tableSlotOf(record)) {
+        __builtin_prefetch(slot);
+        __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(SeamFace) - 1);
+        return;
+    }
     if (record.id != mModel.getFloorNumber() || record.index < 0) {
         return;
     }
@@ -69,11 +74,110 @@ void plan3DAdjacentVertEngine::prefetchRecord(int32_t position) const
     }
 }
 
-void plan3DAdjacentVertEngine::addEdge(const Face& face, int32_t edge)
+void plan3DAdjacentVertEngine::reserveFaceTable(int32_t first, int32_t last, size_t faceCount)
 {
-    AdjacentPointRecord record;
-    remakeRecord(record, face, edge);
-    records.push_back(record);
+    applyHeldEdgeFlags();
+    mFaceTable.clear();
+    if (first < 0 || last < first || size_t(last - first) > 4 * faceCount + 64) {
+        return;
+    }
+    mFaceTable.resize(size_t(last - first) + 1);
+    mFaceTableFirst = first;
+    mHoldsEdgeFlags = true;
+}
+
+void plan3DAdjacentVertEngine::applyHeldEdgeFlags()
+{
+    if (!mHoldsEdgeFlags) {
+        return;
+    }
+    mHoldsEdgeFlags = false;
+    // In slot order, which is mostly the order of the faces in memory.
+    constexpr size_t kAhead = 8;
+    const size_t count = mFaceTable.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            const SeamFace& next = mFaceTable[k + kAhead];
+            if (next.face != nullptr && (next.drawnBits | next.hiddenBits) != 0) {
+                __builtin_prefetch(&next.face->mEdgeFlags, 1);
+            }
+        }
+        SeamFace& seam = mFaceTable[k];
+        if (seam.face != nullptr && (seam.drawnBits | seam.hiddenBits) != 0) {
+            seam.face->mEdgeFlags = (seam.face->mEdgeFlags | seam.drawnBits) & ~seam.hiddenBits;
+        }
+        seam.drawnBits = 0;
+        seam.hiddenBits = 0;
+    }
+}
+
+plan3DAdjacentVertEngine::SeamFace plan3DAdjacentVertEngine::seamFaceFrom(Face& face)
+{
+    SeamFace seam;
+    seam.face = &face;
+    const Vector3& n = face.getNormal();
+    seam.normal = Location3(n.dx, n.dy, n.dz);
+    seam.kind = face.mKind;
+    seam.floor = face.mFloor;
+    seam.materialIndex = face.mMaterialIndex;
+    return seam;
+}
+
+const plan3DAdjacentVertEngine::SeamFace* plan3DAdjacentVertEngine::tableSlotOf(const AdjacentPointRecord& record) const
+{
+    if (mFaceTable.empty() || record.id != mModel.getFloorNumber()) {
+        return nullptr;
+    }
+    const int64_t slot = int64_t(record.index) - mFaceTableFirst;
+    return slot >= 0 && size_t(slot) < mFaceTable.size() ? &mFaceTable[size_t(slot)] : nullptr;
+}
+
+plan3DAdjacentVertEngine::SeamFace* plan3DAdjacentVertEngine::tableEntryOf(const AdjacentPointRecord& record)
+{
+    auto* slot = const_cast<SeamFace*>(tableSlotOf(record));
+    return slot != nullptr && slot->face != nullptr ? slot : nullptr;
+}
+
+plan3DAdjacentVertEngine::SeamFace* plan3DAdjacentVertEngine::seamFaceOf(const AdjacentPointRecord& record,
+                                                                       SeamFace& scratch)
+{
+    if (SeamFace* entry = tableEntryOf(record)) {
+        return entry;
+    }
+    Face* face = faceOfRecord(record);
+    if (face == nullptr) {
+        return nullptr;
+    }
+    scratch = seamFaceFrom(*face);
+    return &scratch;
+}
+
+const plan3DAdjacentVertEngine::SeamFace* plan3DAdjacentVertEngine::seamFaceOf(const AdjacentPointRecord& record,
+                                                                             SeamFace& scratch) const
+{
+    return const_cast<plan3DAdjacentVertEngine*>(this)->seamFaceOf(record, scratch);
+}
+
+void plan3DAdjacentVertEngine::addFace(const Face& face)
+{
+    const auto count = face.getVertexCount();
+    for (int32_t edge = 0; edge < count; ++edge) {
+        AdjacentPointRecord record;
+        remakeRecord(record, face, edge);
+        records.push_back(record);
+    }
+    if (count > 0) {
+        // The model's own slot gives the face to change later.
+        const auto& faces = mModel.getFaces();
+        auto* slot = const_cast<SeamFace*>(tableSlotOf(records.back()));
+        if (slot != nullptr && size_t(face.mListIndex) < faces.size()) {
+            Face* held = faces[size_t(face.mListIndex)].get();
+            if (held == &face) {
+                *slot = seamFaceFrom(*held);
+                slot->inTable = true;
+            }
+        }
+    }
 }
 
 void plan3DAdjacentVertEngine::remakeRecord(AdjacentPointRecord& record, const Face& face, int32_t edge) const
@@ -125,12 +229,15 @@ bool plan3DAdjacentVertEngine::areApart(int32_t i, int32_t j) const
         std::fmin(otherStart, otherEnd) > from + first.length + kTolerance) {
         return true;
     }
-    const Face* a = faceOfRecord(records[size_t(i)]);
-    const Face* b = faceOfRecord(records[size_t(j)]);
-    if (a == nullptr || b == nullptr || a == b || a->mMaterialIndex != b->mMaterialIndex) {
+    SeamFace scratchA;
+    SeamFace scratchB;
+    const SeamFace* a = seamFaceOf(first, scratchA);
+    const SeamFace* b = seamFaceOf(second, scratchB);
+    if (a == nullptr || b == nullptr || a->face == b->face || a->materialIndex != b->materialIndex) {
         return true;
     }
-    if (a->mKind != b->mKind && !faceKindsAdjoin(a->mKind, b->mKind, a->getNormal(), b->getNormal())) {
+    if (a->kind != b->kind &&
+        !faceKindsAdjoin(a->kind, b->kind, Vector3(Location3(), a->normal), Vector3(Location3(), b->normal))) {
         return true;
     }
     return PointAdjacentEngine::areApart(i, j);
@@ -138,16 +245,22 @@ bool plan3DAdjacentVertEngine::areApart(int32_t i, int32_t j) const
 
 int plan3DAdjacentVertEngine::classifyJoin(const Face& a, const Face& b) const
 {
-    const Location3 na = unitOf(a.getNormal());
-    const Location3 nb = unitOf(b.getNormal());
+    return classifySeam(seamFaceFrom(const_cast<Face&>(a)), seamFaceFrom(const_cast<Face&>(b)));
+}
+
+int plan3DAdjacentVertEngine::classifySeam(const SeamFace& a, const SeamFace& b) const
+{
+    const Location3 na = a.normal.normalized();
+    const Location3 nb = b.normal.normalized();
     const double angle = std::acos(std::clamp(na.dot(nb), -1.0, 1.0)) * 180.0 / kPiValue;
     double threshold = mCreaseAngle;
     if (threshold < 0.0) {
         bool roofAcross = false;
-        if (mDocument != nullptr && (a.mKind == 70 || a.mKind == 73)) {
-            roofAcross = (mDocument->getRoofParms().getFlagWord() & 0x80u) != 0 && a.mObjectNumber != b.mObjectNumber;
+        if (mDocument != nullptr && (a.kind == 70 || a.kind == 73)) {
+            roofAcross = (mDocument->getRoofParms().getFlagWord() & 0x80u) != 0 &&
+                         a.face->mObjectNumber != b.face->mObjectNumber;
         }
-        threshold = creaseThresholdOfKind(a.mKind, roofAcross);
+        threshold = creaseThresholdOfKind(int32_t(a.kind), roofAcross);
     }
     if (angle < threshold) {
         return std::fabs(angle) < 0.03 ? kCoplanar : kSmooth;
@@ -158,31 +271,48 @@ int plan3DAdjacentVertEngine::classifyJoin(const Face& a, const Face& b) const
     return mEdgeMarking ? kCrease : kNoJoin;
 }
 
-void plan3DAdjacentVertEngine::applyJoin(Face& a, int32_t edgeA, Face& b, int32_t edgeB, int joinClass,
-                                         bool link) const
+void plan3DAdjacentVertEngine::setEdgeDrawn(SeamFace& seam, int32_t edge, bool drawn) const
 {
-    const bool sameFloor = a.mFloor == b.mFloor;
+    if (!mHoldsEdgeFlags || !seam.inTable) {
+        seam.face->setEdgeDrawn(edge, drawn);
+        return;
+    }
+    // As Face::setEdgeDrawn: edges without a bit of their own keep theirs.
+    if (edge < 0 || edge >= Face::kFlaggedEdges) {
+        return;
+    }
+    const uint32_t bit = 1u << edge;
+    seam.drawnBits = drawn ? (seam.drawnBits | bit) : (seam.drawnBits & ~bit);
+    seam.hiddenBits = drawn ? (seam.hiddenBits & ~bit) : (seam.hiddenBits | bit);
+}
+
+void plan3DAdjacentVertEngine::applyJoin(SeamFace& sa, int32_t edgeA, SeamFace& sb, int32_t edgeB, int joinClass,
+                                         bool link)
+{
+    const bool sameFloor = sa.floor == sb.floor;
     bool linkThem = link && sameFloor;
     switch (joinClass) {
     case kCoplanar:
     case kBackToBack:
-        a.setEdgeDrawn(edgeA, false);
-        b.setEdgeDrawn(edgeB, false);
+        setEdgeDrawn(sa, edgeA, false);
+        setEdgeDrawn(sb, edgeB, false);
         break;
     case kSmooth:
         if (!sameFloor || mEdgeMarking) {
-            a.setEdgeDrawn(edgeA, false);
-            b.setEdgeDrawn(edgeB, false);
+            setEdgeDrawn(sa, edgeA, false);
+            setEdgeDrawn(sb, edgeB, false);
         }
         linkThem = linkThem || sameFloor;
         break;
     case kCrease:
-        a.setEdgeDrawn(edgeA, true);
-        b.setEdgeDrawn(edgeB, true);
+        setEdgeDrawn(sa, edgeA, true);
+        setEdgeDrawn(sb, edgeB, true);
         break;
     default:
         break;
     }
+    Face& a = *sa.face;
+    Face& b = *sb.face;
     if (linkThem && a.getNeighbour(edgeA) == -1 && b.getNeighbour(edgeB) == -1 && edgeA < a.getVertexCount() &&
         edgeB < b.getVertexCount()) {
         a.setNeighbour(edgeA, b.mListIndex);
@@ -199,8 +329,10 @@ void plan3DAdjacentVertEngine::handlePair(int32_t i, int32_t j, const int32_t* w
     if (recA.direction.dot(recB.direction) > -0.999) {
         return;
     }
-    Face* a = faceOfRecord(recA);
-    Face* b = faceOfRecord(recB);
+    SeamFace scratchA;
+    SeamFace scratchB;
+    SeamFace* a = seamFaceOf(recA, scratchA);
+    SeamFace* b = seamFaceOf(recB, scratchB);
     if (a == nullptr || b == nullptr) {
         return;
     }
@@ -213,7 +345,7 @@ void plan3DAdjacentVertEngine::handlePair(int32_t i, int32_t j, const int32_t* w
     if (none || overlapLength < 0.05 * unit) {
         return;
     }
-    const int joinClass = classifyJoin(*a, *b);
+    const int joinClass = classifySeam(*a, *b);
     if (joinClass == kNoJoin) {
         return;
     }
@@ -283,6 +415,11 @@ int32_t plan3DAdjacentVertEngine::splitFaceEdge(int32_t recordNumber, const segm
     int32_t edge = record.vertex;
     const uint32_t result = face->insertEdgePoints(edge, segment.getStart(), segment.getEndPoint(ENDV), -1, false,
                                                    gRoundUnitsPerInch);
+    // New vertices give the face its normal anew.
+    if (SeamFace* entry = tableEntryOf(record)) {
+        const Vector3& n = face->getNormal();
+        entry->normal = Location3(n.dx, n.dy, n.dz);
+    }
     // A vertex put in at the seam's start: the piece before it keeps edge
     // `edge`, and this record moves on to the span.
     if ((result & (1u << 3)) != 0) {

@@ -183,3 +183,34 @@ TEST(SeamRepairTest, RoofFacesOfDifferentObjectsCreaseAtTwoDegreesWithTheRoofSwi
 }
 
 } // namespace
+
+// A face whose edge meets a neighbour whole (hidden in the first pass) and
+// whose other edge meets one in part (split in the second): the split moves
+// the edges after it on, and the hidden edge moves with them. The same with
+// the faces' list slots spread far apart among faces that take no part.
+TEST(SeamRepairTest, AnEdgeHiddenInTheFirstPassMovesOnWhenTheSecondSplitsTheFace)
+{
+    for (const int32_t apart : {0, 300}) {
+        plan3D model(nullptr, nullptr);
+        {
+            const ScopedPlan3DFaceBuild build(model);
+            add(model, {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}}, 51);
+            for (int32_t k = 0; k < apart; ++k) {
+                const double x = 100.0 + 3.0 * k;
+                add(model, {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}, 51)->setFlag(Face::kNoCleanUp, 1);
+            }
+            add(model, {{7, 0, 0}, {3, 0, 0}, {3, -5, 0}, {7, -5, 0}}, 51);
+            add(model, {{10, 5, 0}, {10, 0, 0}, {15, 0, 0}, {15, 5, 0}}, 51);
+        }
+        const Face& longFace = *model.getFaces()[0];
+        const Face& shortFace = *model.getFaces()[size_t(apart) + 1];
+        const Face& side = *model.getFaces()[size_t(apart) + 2];
+        ASSERT_EQ(longFace.getVertexCount(), 6) << apart;
+        EXPECT_EQ(seamRepairDrawnEdgesOf(longFace), (std::vector<uint8_t>{1, 0, 1, 0, 1, 1})) << apart;
+        EXPECT_EQ(seamRepairDrawnEdgesOf(shortFace), (std::vector<uint8_t>{0, 1, 1, 1})) << apart;
+        EXPECT_EQ(seamRepairDrawnEdgesOf(side), (std::vector<uint8_t>{0, 1, 1, 1})) << apart;
+        if (apart > 0) {
+            EXPECT_EQ(seamRepairDrawnEdgesOf(*model.getFaces()[1]), (std::vector<uint8_t>{1, 1, 1, 1}));
+        }
+    }
+}
