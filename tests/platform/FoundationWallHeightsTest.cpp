@@ -218,6 +218,32 @@ TEST_F(CornerSteps, WhenATopComesFromTheRoomsTheStepStays)
     EXPECT_DOUBLE_EQ(stepOf(), 10.0);
 }
 
+// A slab floor platform over the rectangle with the flags, standing where
+// the point is.
+platForm* addSlabPlatform(plan& floor, Location2 low, Location2 high, uint32_t flags, Location2 at)
+{
+    auto* made = new platForm();
+    made->setFromPoints({low, {high.x, low.y}, high, {low.x, high.y}}, false, true);
+    made->reverse();
+    made->setPlatKind(platForm::kFloor);
+    made->setPlatFlags(flags);
+    made->setFloorType(platForm::kSlabFloorType);
+    made->setInteriorPoint(at);
+    floor.addPlatform(made, -1);
+    return made;
+}
+
+// The floor's platforms, in slot order.
+std::vector<platForm*> platformsOf(plan& floor)
+{
+    std::vector<platForm*> found;
+    auto all = floor.getPlatforms().objects();
+    while (platForm* each = all.next()) {
+        found.push_back(each);
+    }
+    return found;
+}
+
 // A slab room of the first floor: a rectangle of walls 6 thick, the room
 // inside on a slab (its floor structure type 7), and the floor platform a
 // previous pass left for it.
@@ -240,25 +266,9 @@ struct TemporarySlabs : ::testing::Test {
     // point is.
     platForm* slab(double x0, double y0, double side, uint32_t flags, Location2 at)
     {
-        auto* made = new platForm();
-        made->setFromPoints({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, false, true);
-        made->reverse();
-        made->setPlatKind(platForm::kFloor);
-        made->setPlatFlags(flags);
-        made->setFloorType(platForm::kSlabFloorType);
-        made->setInteriorPoint(at);
-        p.floor->addPlatform(made, -1);
-        return made;
+        return addSlabPlatform(*p.floor, {x0, y0}, {x0 + side, y0 + side}, flags, at);
     }
-    std::vector<platForm*> platforms() const
-    {
-        std::vector<platForm*> found;
-        auto all = p.floor->getPlatforms().objects();
-        while (platForm* each = all.next()) {
-            found.push_back(each);
-        }
-        return found;
-    }
+    std::vector<platForm*> platforms() const { return platformsOf(*p.floor); }
     WallPlan p;
     std::vector<Wall*> walls;
     room* inside = nullptr;
@@ -496,25 +506,11 @@ struct SlabRoomsMerged : ::testing::Test {
     // standing in the room whose label it holds.
     void slab(double x0, double x1)
     {
-        auto* made = new platForm();
-        made->setFromPoints({{x0, 3}, {x1, 3}, {x1, 93}, {x0, 93}}, false, true);
-        made->reverse();
-        made->setPlatKind(platForm::kFloor);
-        made->setPlatFlags(platForm::kRetaining);
-        made->setFloorType(platForm::kSlabFloorType);
-        made->setInteriorPoint(loopHoldsPoint(*made, left->getLabelPoint()) ? left->getLabelPoint()
-                                                                             : right->getLabelPoint());
-        p.floor->addPlatform(made, -1);
+        const double leftX = left->getLabelPoint().x;
+        const Location2 label = x0 < leftX && leftX < x1 ? left->getLabelPoint() : right->getLabelPoint();
+        addSlabPlatform(*p.floor, {x0, 3}, {x1, 93}, platForm::kRetaining, label);
     }
-    std::vector<platForm*> platforms() const
-    {
-        std::vector<platForm*> found;
-        auto all = p.floor->getPlatforms().objects();
-        while (platForm* each = all.next()) {
-            found.push_back(each);
-        }
-        return found;
-    }
+    std::vector<platForm*> platforms() const { return platformsOf(*p.floor); }
     WallPlan p;
     Wall* inner = nullptr;
     room* left = nullptr;
