@@ -15,6 +15,7 @@
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "rooms/roomLine.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -530,13 +531,64 @@ std::unique_ptr<platForm> makePlatformFromOutline(const polyLine& outline, doubl
     return made;
 }
 
+void markWallsInsidePlatforms(plan& floor, const std::vector<platForm*>& old, std::vector<Wall*>& marked)
+{
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        if (wall == nullptr || wall->isFoundationWall() || wall->isRailing() || !(wall->getLength() > 0.0)) {
+            continue;
+        }
+        const double half = wall->getLength() / 2.0;
+        bool roomsBothSides = true;
+        for (int16_t side = 0; side < 2 && roomsBothSides; ++side) {
+            const room* beside = roomAt(*wall, side, half);
+            roomsBothSides = beside != nullptr && beside->getRoomTypeGroup(false) != 0;
+        }
+        if (!roomsBothSides) {
+            continue;
+        }
+        const Location2 middle = wall->getPointAlong(half);
+        const Vector2 along = wall->getDirection();
+        const double offset = wall->getThickness();
+        const Location2 right{middle.x + along.dy * offset, middle.y - along.dx * offset};
+        const Location2 left{middle.x - along.dy * offset, middle.y + along.dx * offset};
+        for (const platForm* platform : old) {
+            if (platform != nullptr && loopHoldsPoint(*platform, right) && loopHoldsPoint(*platform, left)) {
+                setWallInsideTemporaryPlatform(*wall, true);
+                marked.push_back(wall);
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The marks of one pass's walls inside the old slab platforms, cleared
+// however the pass ends.
+struct InsideSlabMarks {
+    std::vector<Wall*> walls;
+    ~InsideSlabMarks()
+    {
+        for (const Wall* wall : walls) {
+            setWallInsideTemporaryPlatform(*wall, false);
+        }
+    }
+};
+
+} // namespace
+
 void rebuildTemporaryPlatforms(plan& floor, const std::vector<platForm*>& old)
 {
     if (old.empty()) {
         return;
     }
-    // Each room standing on a slab gets its own platform: rooms are not
-    // joined across the walls inside the slab.
+    // Rooms parted only by walls standing inside an old slab platform are
+    // one floor on it: the first of them takes the outline they make
+    // together, the others then stand in its new platform.
+    InsideSlabMarks marks;
+    markWallsInsidePlatforms(floor, old, marks.walls);
     const double stored = floor.getFineIncrement();
     std::vector<platForm*> made;
     SparsePtrArray<room*>& rooms = floor.getRooms();
@@ -559,9 +611,12 @@ void rebuildTemporaryPlatforms(plan& floor, const std::vector<platForm*>& old)
         const int32_t ceilingUnits = int32_t(std::lround(q->getCeilingElevation() / stored));
         const int32_t floorUnits = int32_t(std::lround(floorLevel / stored));
         const int32_t thickness = q->getStructureValue(&floor, kFloorPlatformStructure);
+        // The merged room lives for this room's outline only.
+        const std::unique_ptr<room> merged = marks.walls.empty() ? nullptr : q->mergeAcrossFlaggedWalls();
+        const room& outlined = merged != nullptr ? *merged : *q;
         std::vector<std::unique_ptr<polyLineS>> outlines;
-        q->buildOutline(std::min(ceilingUnits, floorUnits + kSlabOutlineRise), outlines, kSlabOutlineFlags, nullptr,
-                        0);
+        outlined.buildOutline(std::min(ceilingUnits, floorUnits + kSlabOutlineRise), outlines, kSlabOutlineFlags,
+                              nullptr, 0);
         for (const std::unique_ptr<polyLineS>& outline : outlines) {
             if (outline == nullptr || outline->numEdges() == 0) {
                 continue;

@@ -51,7 +51,14 @@ void alignWallsOnSlabEdges(plan& floor, const std::vector<platForm*>& old);
 // along a bump-out window keep their mark, the first of each run marked too.
 std::unique_ptr<platForm> makePlatformFromOutline(const polyLine& outline, double elevation, int16_t thickness,
                                                   int16_t floorNumber);
+// Marks the walls standing inside one old slab platform: walls that are
+// neither foundation walls nor railings, with typed rooms on both sides at
+// their middle, and both points a thickness beside their middle in one
+// platform. The walls marked are added to the list.
+void markWallsInsidePlatforms(plan& floor, const std::vector<platForm*>& old, std::vector<Wall*>& marked);
 // For each typed room without the slab flags 0x11 whose label lies in an
-// old slab platform: a new platform from its outline, with its floor
-// elevation, structure thickness and type, linked to it.
+// old slab platform and in none made in this pass: a new platform from its
+// outline, with its floor elevation, structure thickness and type, linked
+// to it. Rooms parted only by walls inside an old slab platform share one
+// platform, of the outline they make together.
 void rebuildTemporaryPlatforms(plan& floor, const std::vector<platForm*>& old);

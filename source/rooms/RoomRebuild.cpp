@@ -413,7 +413,8 @@ room* plan::traceRoom(RoomTraceRequest& request)
     made->setWallSides(std::move(sides));
     made->computeGeometry();
     made->setRoofGroup(keyMode ? startExtra : 0);
-    if ((request.flags & (RoomTrace::kProbe | RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys)) != 0) {
+    if ((request.flags &
+         (RoomTrace::kProbe | RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys | RoomTrace::kThroughMarkedWalls)) != 0) {
         request.result = made.release();
         return request.result;
     }

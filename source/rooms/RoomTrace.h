@@ -16,6 +16,9 @@ constexpr int16_t kProbe = 0x1;       // the room comes back untyped and unlinke
 constexpr int16_t kDetection = 0x2;   // ordinary detection
 constexpr int16_t kFloorKeys = 0x10;   // super rooms by floor height
 constexpr int16_t kCeilingKeys = 0x20; // super rooms by ceiling height
+// The walk passes through the walls marked inside a temporary slab platform;
+// the room comes back untyped and unlinked.
+constexpr int16_t kThroughMarkedWalls = 0x200;
 // Errors.
 constexpr int16_t kBroken = 1;        // the walk ran out, 400 sides, or a span is taken
 constexpr int16_t kTooSmall = 10;     // no side, or an area of 10 or less
@@ -37,6 +40,14 @@ extern int16_t gRebuildingRooms;
 // While set, the room at a point is searched from the walls that do not bound
 // this room.
 extern room* gRoomTraceExclusion;
+
+// The walls standing inside a temporary slab platform, marked for one pass
+// of the platform rebuild: a trace through marked walls walks on as if they
+// were not there. Every mark is cleared at the end of the pass.
+void setWallInsideTemporaryPlatform(const Wall& wall, bool inside);
+bool isWallInsideTemporaryPlatform(const Wall& wall);
+// Whether any wall is marked so.
+bool anyWallInsideTemporaryPlatform();
 
 // Notes that a room link of the wall came or went: at its floor's next
 // rebuild the rooms along the wall (as it now stands) count the rooms across

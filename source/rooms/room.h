@@ -273,6 +273,12 @@ public:
 
     // The room around the point, found from the walls; null for none.
     static room* findAt(plan& floor, const Location2& point);
+    // The room this one makes with its neighbours when the walls marked
+    // inside a temporary slab platform are walked through: a new room of
+    // the floor with this room's heights and flags, untyped and linked to
+    // no wall, owned by the caller. Null when no wall of this room is
+    // marked, or the walk finds no room.
+    std::unique_ptr<room> mergeAcrossFlaggedWalls() const;
 
     // --- Decks (source/platform/DeckFraming.cpp) ---
     // A deck (type 4) of a floor above the foundation that stands over

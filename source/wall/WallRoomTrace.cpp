@@ -7,6 +7,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "rooms/RoomAllFloorsKeys.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -144,6 +145,10 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
             continue;
         }
         if ((flags & 0x8) != 0 && w->isNoLocate()) {
+            continue;
+        }
+        // A merge across the walls inside a slab walks on past them.
+        if ((flags & RoomTrace::kThroughMarkedWalls) != 0 && isWallInsideTemporaryPlatform(*w)) {
             continue;
         }
         const int16_t end = w->getVertexEnd(vertex);

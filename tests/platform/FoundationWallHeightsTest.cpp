@@ -11,6 +11,7 @@
 #include "platform/FoundationWallHeights.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/roomLine.h"
 #include "rooms/room.h"
@@ -217,6 +218,32 @@ TEST_F(CornerSteps, WhenATopComesFromTheRoomsTheStepStays)
     EXPECT_DOUBLE_EQ(stepOf(), 10.0);
 }
 
+// A slab floor platform over the rectangle with the flags, standing where
+// the point is.
+platForm* addSlabPlatform(plan& floor, Location2 low, Location2 high, uint32_t flags, Location2 at)
+{
+    auto* made = new platForm();
+    made->setFromPoints({low, {high.x, low.y}, high, {low.x, high.y}}, false, true);
+    made->reverse();
+    made->setPlatKind(platForm::kFloor);
+    made->setPlatFlags(flags);
+    made->setFloorType(platForm::kSlabFloorType);
+    made->setInteriorPoint(at);
+    floor.addPlatform(made, -1);
+    return made;
+}
+
+// The floor's platforms, in slot order.
+std::vector<platForm*> platformsOf(plan& floor)
+{
+    std::vector<platForm*> found;
+    auto all = floor.getPlatforms().objects();
+    while (platForm* each = all.next()) {
+        found.push_back(each);
+    }
+    return found;
+}
+
 // A slab room of the first floor: a rectangle of walls 6 thick, the room
 // inside on a slab (its floor structure type 7), and the floor platform a
 // previous pass left for it.
@@ -239,25 +266,9 @@ struct TemporarySlabs : ::testing::Test {
     // point is.
     platForm* slab(double x0, double y0, double side, uint32_t flags, Location2 at)
     {
-        auto* made = new platForm();
-        made->setFromPoints({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, false, true);
-        made->reverse();
-        made->setPlatKind(platForm::kFloor);
-        made->setPlatFlags(flags);
-        made->setFloorType(platForm::kSlabFloorType);
-        made->setInteriorPoint(at);
-        p.floor->addPlatform(made, -1);
-        return made;
+        return addSlabPlatform(*p.floor, {x0, y0}, {x0 + side, y0 + side}, flags, at);
     }
-    std::vector<platForm*> platforms() const
-    {
-        std::vector<platForm*> found;
-        auto all = p.floor->getPlatforms().objects();
-        while (platForm* each = all.next()) {
-            found.push_back(each);
-        }
-        return found;
-    }
+    std::vector<platForm*> platforms() const { return platformsOf(*p.floor); }
     WallPlan p;
     std::vector<Wall*> walls;
     room* inside = nullptr;
@@ -477,6 +488,91 @@ TEST(SlabEdges, AWallWithASlabOnOneSideMeetsTheFoundationWallBelowAtTheOtherFloo
     lower->setFoundationWall(false);
     alignWallsOnSlabEdges(first, old);
     EXPECT_DOUBLE_EQ(upper->getHeightSegments()[1].getHeight(1), -30.0);
+}
+
+// Two slab rooms of the first floor, parted at x = 60 by an inner wall, and
+// the slab platforms a previous pass left over them.
+struct SlabRoomsMerged : ::testing::Test {
+    SlabRoomsMerged()
+    {
+        p.document.getGenInfo()->makeDefault(26);
+        p.loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        inner = p.splitAt(60, 96);
+        p.floor->rebuildRooms(kVersionNewest);
+        left = p.floor->findRoomAt({30, 48}, -1, nullptr);
+        right = p.floor->findRoomAt({90, 48}, -1, nullptr);
+    }
+    // A slab platform over x0..x1 of the rooms' inner faces (y 3 to 93),
+    // standing in the room whose label it holds.
+    void slab(double x0, double x1)
+    {
+        const double leftX = left->getLabelPoint().x;
+        const Location2 label = x0 < leftX && leftX < x1 ? left->getLabelPoint() : right->getLabelPoint();
+        addSlabPlatform(*p.floor, {x0, 3}, {x1, 93}, platForm::kRetaining, label);
+    }
+    std::vector<platForm*> platforms() const { return platformsOf(*p.floor); }
+    WallPlan p;
+    Wall* inner = nullptr;
+    room* left = nullptr;
+    room* right = nullptr;
+};
+
+TEST_F(SlabRoomsMerged, RoomsPartedByAWallInsideTheirSlabGetOneSlabPlatformAndOtherWallsKeepThemApart)
+{
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, right);
+    const double whole = 114.0 * 90.0;
+    const double half = 54.0 * 90.0;
+    enum class Inner { Plain, Railing, Foundation };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> slabs;
+        Inner inner;
+        std::vector<double> areas; // of the platforms made, in order
+    };
+    const Case cases[] = {
+        {"one slab under both rooms", {{3, 117}}, Inner::Plain, {whole}},
+        {"a slab for each room", {{3, 57}, {63, 117}}, Inner::Plain, {half, half}},
+        // The slab stops 2 in past the wall's face: the point a thickness
+        // beside the wall's middle lies off it; the room off the slab gets
+        // none.
+        {"the wall on the slab's edge", {{3, 65}}, Inner::Plain, {half}},
+        // The rooms' outlines meet at a railing's line.
+        {"a railing inside the slab", {{3, 117}}, Inner::Railing, {57.0 * 90.0, 57.0 * 90.0}},
+        {"a foundation wall inside the slab", {{3, 117}}, Inner::Foundation, {half, half}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inner->setRailing(c.inner == Inner::Railing);
+        inner->setFoundationWall(c.inner == Inner::Foundation);
+        for (const auto& [x0, x1] : c.slabs) {
+            slab(x0, x1);
+        }
+        // Twice: the next pass finds the platforms this one made.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            lowerFoundationWalls(p.document, 1);
+            const std::vector<platForm*> now = platforms();
+            ASSERT_EQ(now.size(), c.areas.size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                EXPECT_NEAR(std::fabs(now[i]->getArea()), c.areas[i], 1e-6) << i;
+                // Linked to the room it stands in.
+                const room* linked = p.floor->getRooms().getAt(now[i]->getRoomNo());
+                ASSERT_NE(linked, nullptr);
+                EXPECT_EQ(now[i]->getInteriorPoint(), linked->getLabelPoint());
+                EXPECT_TRUE(linked == left || linked == right);
+            }
+            // The marks go with the pass; the floor's rooms stay as they are.
+            EXPECT_FALSE(anyWallInsideTemporaryPlatform());
+            EXPECT_EQ(p.floor->findRoomAt({30, 48}, -1, nullptr), left);
+            EXPECT_EQ(p.floor->findRoomAt({90, 48}, -1, nullptr), right);
+        }
+        for (platForm* each : platforms()) {
+            p.floor->removePlatform(each);
+            delete each;
+        }
+    }
 }
 
 } // namespace
