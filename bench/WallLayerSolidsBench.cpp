@@ -41,11 +41,13 @@
 #include "../tests/wall/WallTypeLines.h"
 #include "WallGrid.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "cad/cirArc.h"
 #include "openings/opening.h"
+#include "rooms/RoomTrace.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallPart.h"
@@ -60,6 +62,16 @@ double volumeOf(const TopoDS_Shape& shape)
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
 }
+
+// Walls added one by one would each rebuild the floor's rooms, a cost that
+// grows with the square of the count and is none of the solids': while this
+// holds, a rebuild asked for does nothing (as during a rebuild).
+struct RoomRebuildsHeld {
+    RoomRebuildsHeld() { gRebuildingRooms = 1; }
+    ~RoomRebuildsHeld() { gRebuildingRooms = 0; }
+    RoomRebuildsHeld(const RoomRebuildsHeld&) = delete;
+    RoomRebuildsHeld& operator=(const RoomRebuildsHeld&) = delete;
+};
 
 struct BenchFloor {
     BenchFloor()
@@ -107,9 +119,13 @@ struct BenchFloor {
             wall->getMainPart().resetLayerPieces();
         }
     }
-    // Each iteration resets the pieces untimed and builds them all.
+    // The floor's rooms are traced once, after the last wall, as after
+    // reading a file; each iteration resets the pieces untimed and builds
+    // them all.
     void run(benchmark::State& state)
     {
+        gRebuildingRooms = 0;
+        floor->rebuildRooms(kVersionNewest);
         double volume = 0.0;
         for (auto _ : state) {
             state.PauseTiming();
@@ -122,6 +138,11 @@ struct BenchFloor {
         state.SetItemsProcessed(state.iterations() * state.range(0));
     }
 
+    // The floor goes without rebuilding its rooms as each wall leaves.
+    ~BenchFloor() { gRebuildingRooms = 1; }
+
+    // First, so that it is let go last, after the document.
+    RoomRebuildsHeld held;
     Document document;
     plan* floor = nullptr;
     std::vector<Wall*> walls;

@@ -23,9 +23,6 @@ constexpr double kHorizontalCross = 0.0001;
 constexpr double kSmallestStep = 1.1920928955078125e-07;
 // Walls closer to parallel than this go on in line.
 constexpr double kLayerEndInLineTolerance = 0.0001;
-// The lower part of a pony wall and the footing part keep their ends.
-constexpr int kLowerPonyPart = 2;
-constexpr int kFootingPart = 3;
 
 } // namespace
 
@@ -54,12 +51,11 @@ void WallLayerEnds::shapeEndEdge(ElevationLoop& outline, size_t i) const
     if (std::fabs(dy / length) < kHorizontalCross) {
         return;
     }
+    // Only the end edges reach round the wall's ends, in every part: the
+    // lower part of a pony wall and a footing are wrapped and stepped
+    // like the part above them.
     const bool endEdge = (edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0;
     if (!endEdge) {
-        return;
-    }
-    const int code = part->getPartCode();
-    if (wall->isRailing() || code == kLowerPonyPart || code == kFootingPart) {
         return;
     }
     if (!extendAtJoin(outline, i)) {
@@ -152,7 +148,9 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
     if (vertex == nullptr) {
         return false;
     }
-    const int part = mPiece.getOwner()->getPartCode();
+    // Surfaces of this part and of its counterpart on the neighbour: a
+    // lower part steps to the neighbour's lower part, not to the wall above.
+    const int part = mPiece.getOwner()->getCounterpartSelector();
     const int16_t side = first ? 0 : 1;
     // Directions at the vertex: along a curved wall they turn.
     const Location2 at = vertex->getLocation();
@@ -187,7 +185,7 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
         // offset of this wall's: their normals there are one line.
         const int16_t otherSide = otherEnd != end ? side : int16_t(1 - side);
         const Vector2 otherRight = other->getRightNormalAt(at);
-        const double otherOffset = other->getSurfaceOffset(otherSide, 1);
+        const double otherOffset = other->getSurfaceOffset(otherSide, part);
         const double offset = otherOffset * (otherRight.dx * right.dx + otherRight.dy * right.dy);
         const double step = first ? offset - wall->getSurfaceOffset(0, part) : wall->getSurfaceOffset(1, part) - offset;
         gap = std::max(gap, step);

@@ -232,10 +232,8 @@ double WallLayerPiece::getTopSetback(int end) const
     std::array<Wall*, 2> met{};
     std::array<int16_t, 2> metEnds{};
     wall->findNeighboursAt(vertex, met, metEnds);
-    // The parts compared: the third part for a third part, the lower part
-    // of a pony wall for a lower part, else the main part.
-    const int code = mOwner->getPartCode();
-    const int part = code == 3 ? 3 : (code == 2 ? 2 : 1);
+    // The parts compared: this part and its counterpart on the other wall.
+    const int part = mOwner->getCounterpartSelector();
     const bool mainLayer = isMainLayer();
     const double length = wall->getLength();
     const Location2 start = wall->getEndPoint(0);

@@ -135,6 +135,12 @@ int WallPart::getPartCode() const
     return this == &mOwner->getLowerPart() ? 2 : 1;
 }
 
+int WallPart::getCounterpartSelector() const
+{
+    const int code = getPartCode();
+    return code == 3 ? 3 : (code == 2 ? 2 : 1);
+}
+
 int WallPart::getHeightKinds(bool top) const
 {
     switch (getPartCode()) {

@@ -80,6 +80,10 @@ public:
     // 3 the footing part; 0 on a wall that is not a pony wall; else 1 the
     // main part and 2 the lower part.
     int getPartCode() const;
+    // The part selector that names this part's counterpart on another wall:
+    // the third part for a third part, the lower part for the lower part of
+    // a pony wall, else the main part.
+    int getCounterpartSelector() const;
     // The height kinds of the part's top (top flag) or bottom.
     int getHeightKinds(bool top) const;
     // The kind of the part's 3D faces: 51 main, 52 lower, 64 footing.

@@ -370,6 +370,27 @@ std::vector<uint8_t> settingsBytes(wallFrameSpec& spec)
 
 } // namespace
 
+TEST(WallFramingSettingsStream, NewSettingsTakeTheImperialDefaultsOrTheirMetricCounterparts)
+{
+    // Each stored field of fresh settings (in the order of storedFields)
+    // in an imperial, then a metric document: lengths of k sixteenths of an
+    // inch become k times 25 millimetres, rounded down, but for the stud
+    // size and spacing, the header table's least room and the filler
+    // thickness; counts, the "no limit" width and the option bits stay.
+    const std::vector<int> imperial = {24, 256, 193, 24, 2, 0, 2, 24, 1, 24, 1, 24, 0, 0, 12, 0, 0, 16, 0,
+                                       1600, 3200, 352, 640, 816, 1536, 32766, 56, 88, 120, 184, 184, 8, 16, 8};
+    const std::vector<int> metric = {38, 450, 250, 38, 2, 0, 2, 38, 1, 38, 1, 38, 0, 0, 20, 0, 0, 16, 0,
+                                     2500, 5000, 550, 1000, 1275, 2400, 32766, 87, 137, 187, 287, 287, 12, 25, 12};
+    {
+        UnitSystemGuard units(false);
+        EXPECT_EQ(storedFields(wallFrameSpec()), imperial);
+    }
+    {
+        UnitSystemGuard units(true);
+        EXPECT_EQ(storedFields(wallFrameSpec()), metric);
+    }
+}
+
 TEST(WallFramingSettingsStream, EveryFieldSurvivesTheStreamInTheNewestLayout)
 {
     UnitSystemGuard units(false);

@@ -23,6 +23,8 @@
 #include "foundation/Units.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
+#include "wall/wallFrameSpec.h"
+#include "WallFramingSettingsBytes.h"
 
 namespace {
 
@@ -498,4 +500,47 @@ TEST(LegacyDefaultRecords, DamagedPatternRecordsLeaveTheirEntryWithoutAPattern)
         EXPECT_EQ(t.info.getFilePattern(0)->getPattern(), nullptr);
         EXPECT_EQ(t.info.getFilePattern(1)->getPattern(), nullptr);
     }
+}
+
+namespace {
+
+// Framing settings whose reading the user cancels once the first values
+// are in.
+class CancelledFramingSettings : public wallFrameSpec {
+public:
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        stream.readInt16();
+        throw baseIOStream::exception(baseIOStream::kCancelled);
+    }
+};
+
+} // namespace
+
+TEST(LegacyDefaultRecords, AFramingSettingsRecordCutShortIsReportedAndACancelEndsTheRead)
+{
+    wallFrameSpec stored;
+    stored.studSpacing = 384;
+    const std::vector<uint8_t> whole = wall_framing_test::oldSettingsBytes(stored, 938, 0x50);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        Document document;
+        pictIO file;
+        RecordBytes()
+            .add(227, cut ? std::vector<uint8_t>(whole.begin(), whole.end() - 30) : whole)
+            .open(file, 938, document);
+        ReportWatch watch;
+        wallFrameSpec read;
+        EXPECT_EQ(file.readObject(read), !cut);
+        EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), cut ? 1 : 0);
+        EXPECT_EQ(read.studSpacing, cut ? wallFrameSpec().studSpacing : 384) << "a cut record changes nothing";
+    }
+    // A cancel is no damage: it leaves the reader, unreported.
+    Document document;
+    pictIO file;
+    RecordBytes().add(227, whole).open(file, 938, document);
+    ReportWatch watch;
+    CancelledFramingSettings cancelled;
+    EXPECT_EQ(stream_test::errorCodeOf([&] { file.readObject(cancelled); }), baseIOStream::kCancelled);
+    EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), 0);
 }

@@ -188,65 +188,125 @@ inline double signedDistance(const std::vector<Point>& polygon, const Point& p)
 
 } // namespace outline_detail
 
-// The comparison for a view looking along the heading (degrees from the x
-// axis) and down by the pitch (degrees), the picture's house being the
-// box of its pixels that are not sky. Samples nearer the outline than the
-// tolerance (pixels) are left out.
-inline OutlineComparison compareWithOutline(const Screenshot& shot, const Box& picture, const Box& house,
-                                            const std::vector<WallBody>& walls, double headingDegrees,
-                                            double pitchDegrees, double tolerance)
-{
-    using outline_detail::Point;
-    constexpr double kDegree = 3.14159265358979323846 / 180.0;
-    const double h = headingDegrees * kDegree;
-    const double p = pitchDegrees * kDegree;
-    const double vx = std::cos(h) * std::cos(p), vy = std::sin(h) * std::cos(p), vz = -std::sin(p);
-    // Right: the view direction across the vertical; up: right across the
-    // view direction. Screen y runs down.
-    double rx = vy, ry = -vx;
-    const double rl = std::hypot(rx, ry);
-    rx /= rl;
-    ry /= rl;
-    const double ux = ry * vz, uy = -rx * vz, uz = rx * vy - ry * vx;
-    std::vector<Point> corners;
-    for (const WallBody& wall : walls) {
+// The outline of the walls as a view looking along the heading (degrees
+// from the x axis) and down by the pitch (degrees) projects them, scaled
+// and placed onto the box of the picture's house (its pixels that are not
+// sky): where a point of the model lies in the picture, and how far inside
+// the outline (pixels).
+class FittedOutline {
+public:
+    FittedOutline(const Box& house, const std::vector<WallBody>& walls, double headingDegrees, double pitchDegrees)
+        : mHouse(house)
+    {
+        constexpr double kDegree = 3.14159265358979323846 / 180.0;
+        const double h = headingDegrees * kDegree;
+        const double p = pitchDegrees * kDegree;
+        const double vx = std::cos(h) * std::cos(p), vy = std::sin(h) * std::cos(p), vz = -std::sin(p);
+        // Right: the view direction across the vertical; up: right across
+        // the view direction. Screen y runs down.
+        mRx = vy;
+        mRy = -vx;
+        const double rl = std::hypot(mRx, mRy);
+        mRx /= rl;
+        mRy /= rl;
+        mUx = mRy * vz;
+        mUy = -mRx * vz;
+        mUz = mRx * vy - mRy * vx;
+        std::vector<outline_detail::Point> corners;
+        for (const WallBody& wall : walls) {
+            forEachCorner(wall, [&](double x, double y) {
+                for (const double z : {wall.bottom, wall.top}) {
+                    corners.push_back(project(x, y, z));
+                }
+            });
+        }
+        if (corners.size() < 3 || house.empty()) {
+            return;
+        }
+        mOutline = outline_detail::hull(corners);
+        double maxX = -1e300, maxY = -1e300;
+        for (const outline_detail::Point& c : mOutline) {
+            mMinX = std::min(mMinX, c.x);
+            maxX = std::max(maxX, c.x);
+            mMinY = std::min(mMinY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        const double scaleX = (house.right - house.left + 1) / (maxX - mMinX);
+        const double scaleY = (house.bottom - house.top + 1) / (maxY - mMinY);
+        mAspectRatio = scaleX / scaleY;
+        mScale = (scaleX + scaleY) / 2;
+    }
+
+    bool valid() const { return !mOutline.empty(); }
+    // The picture's scale across over its scale down.
+    double aspectRatio() const { return mAspectRatio; }
+
+    // The corners of a body in plan: a body reaches half its thickness
+    // past its ends and to either side of its line.
+    template <class Visit>
+    static void forEachCorner(const WallBody& wall, Visit&& visit)
+    {
         const double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
         const double length = std::hypot(dx, dy);
         if (length <= 0) {
-            continue;
+            return;
         }
         const double ax = dx / length * wall.thickness / 2, ay = dy / length * wall.thickness / 2;
         for (const double along : {-1.0, 1.0}) {
             for (const double across : {-1.0, 1.0}) {
                 const Location2& end = along < 0 ? wall.start : wall.end;
-                const double x = end.x + along * ax - across * ay;
-                const double y = end.y + along * ay + across * ax;
-                for (const double z : {wall.bottom, wall.top}) {
-                    corners.push_back({x * rx + y * ry, -(x * ux + y * uy + z * uz)});
-                }
+                visit(end.x + along * ax - across * ay, end.y + along * ay + across * ax);
             }
         }
     }
+
+    // The pixel a model point shows at, and how far (pixels) inside the
+    // outline it lies (negative outside).
+    void place(double x, double y, double z, int& px, int& py, double& inside) const
+    {
+        const outline_detail::Point at = project(x, y, z);
+        px = static_cast<int>(std::floor(mHouse.left + (at.x - mMinX) * mScale));
+        py = static_cast<int>(std::floor(mHouse.top + (at.y - mMinY) * mScale));
+        inside = outline_detail::signedDistance(mOutline, at) * mScale;
+    }
+    // How far (pixels) inside the outline the centre of a pixel lies.
+    double insideAt(int x, int y) const
+    {
+        const outline_detail::Point at{mMinX + (x + 0.5 - mHouse.left) / mScale,
+                                       mMinY + (y + 0.5 - mHouse.top) / mScale};
+        return outline_detail::signedDistance(mOutline, at) * mScale;
+    }
+
+private:
+    outline_detail::Point project(double x, double y, double z) const
+    {
+        return {x * mRx + y * mRy, -(x * mUx + y * mUy + z * mUz)};
+    }
+
+    Box mHouse;
+    double mRx = 0, mRy = 0, mUx = 0, mUy = 0, mUz = 0;
+    std::vector<outline_detail::Point> mOutline;
+    double mMinX = 1e300, mMinY = 1e300;
+    double mScale = 1;
+    double mAspectRatio = 0;
+};
+
+// The comparison of the picture with the outline: the picture sampled on a
+// grid well inside and well outside it. Samples nearer the outline than
+// the tolerance (pixels) are left out.
+inline OutlineComparison compareWithOutline(const Screenshot& shot, const Box& picture, const Box& house,
+                                            const std::vector<WallBody>& walls, double headingDegrees,
+                                            double pitchDegrees, double tolerance)
+{
     OutlineComparison result;
-    if (corners.size() < 3 || house.empty()) {
+    const FittedOutline fitted(house, walls, headingDegrees, pitchDegrees);
+    if (!fitted.valid()) {
         return result;
     }
-    const std::vector<Point> outline = outline_detail::hull(corners);
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-    for (const Point& c : outline) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    const double scaleX = (house.right - house.left + 1) / (maxX - minX);
-    const double scaleY = (house.bottom - house.top + 1) / (maxY - minY);
-    result.aspectRatio = scaleX / scaleY;
-    const double scale = (scaleX + scaleY) / 2;
+    result.aspectRatio = fitted.aspectRatio();
     for (int y = picture.top + 2; y <= picture.bottom - 2; y += 5) {
         for (int x = picture.left + 2; x <= picture.right - 2; x += 5) {
-            const Point at{minX + (x + 0.5 - house.left) / scale, minY + (y + 0.5 - house.top) / scale};
-            const double distance = outline_detail::signedDistance(outline, at) * scale;
+            const double distance = fitted.insideAt(x, y);
             const bool sky = isSky(shot.at(x, y));
             if (distance > tolerance) {
                 ++result.insideSamples;
@@ -256,6 +316,41 @@ inline OutlineComparison compareWithOutline(const Screenshot& shot, const Box& p
                 result.houseOutside += sky ? 0 : 1;
             }
         }
+    }
+    return result;
+}
+
+// The points sampled along the vertical edges where the walls' bodies turn
+// (each wall's four corners, placed by the fitted outline), from a tenth of the way up to a tenth below
+// the top, that lie further inside the outline than the tolerance; and how
+// many of them show the sky: walls that close at their corners leave none.
+struct CornerEdgeSamples {
+    int samples = 0;
+    int sky = 0;
+};
+
+inline CornerEdgeSamples skyAlongCornerEdges(const Screenshot& shot, const FittedOutline& fitted,
+                                             const std::vector<WallBody>& walls, double tolerance)
+{
+    CornerEdgeSamples result;
+    if (!fitted.valid()) {
+        return result;
+    }
+    constexpr int kSteps = 24;
+    for (const WallBody& wall : walls) {
+        FittedOutline::forEachCorner(wall, [&](double x, double y) {
+            for (int i = 0; i <= kSteps; ++i) {
+                const double z = wall.bottom + (wall.top - wall.bottom) * (0.1 + 0.8 * i / kSteps);
+                int px = 0, py = 0;
+                double inside = 0;
+                fitted.place(x, y, z, px, py, inside);
+                if (inside <= tolerance || px < 0 || py < 0 || px >= shot.width || py >= shot.height) {
+                    continue;
+                }
+                ++result.samples;
+                result.sky += isSky(shot.at(px, py)) ? 1 : 0;
+            }
+        });
     }
     return result;
 }

@@ -501,6 +501,16 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     const std::vector<road::WallBody> slabs = savedSlabs(saved, why);
     ASSERT_EQ(why, "");
     EXPECT_EQ(slabs.size(), 2u) << "the room's floor and ceiling";
+    // The walls stand from the room's floor up to its ceiling.
+    if (slabs.size() == 2u) {
+        const bool firstLower = slabs[0].bottom < slabs[1].bottom;
+        const road::WallBody& floorSlab = firstLower ? slabs[0] : slabs[1];
+        const road::WallBody& ceilingSlab = firstLower ? slabs[1] : slabs[0];
+        for (const road::WallBody& wall : before) {
+            EXPECT_NEAR(wall.top, ceilingSlab.bottom, 1e-9) << "a wall does not reach the ceiling";
+            EXPECT_NEAR(wall.bottom, floorSlab.top, 1e-9) << "a wall does not stand on the floor";
+        }
+    }
     bodies.insert(bodies.end(), slabs.begin(), slabs.end());
     const road::OutlineComparison compared =
         road::compareWithOutline(*shown, picture, house, bodies, kOverviewHeading, kOverviewPitch, 4.0);
@@ -513,6 +523,12 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
         << "sky where the walls project (" << compared.insideSamples << " samples inside)";
     EXPECT_EQ(compared.houseOutside, 0) << "the house where no wall projects";
     EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the walls' parallel projection";
+    // The walls close at their corners: wherever the vertical edges of the
+    // walls' corners project inside the house, a wall shows, not the sky.
+    const road::FittedOutline fitted(house, bodies, kOverviewHeading, kOverviewPitch);
+    const road::CornerEdgeSamples corners = road::skyAlongCornerEdges(*shown, fitted, before, 4.0);
+    EXPECT_GT(corners.samples, 25) << "no corner edge inside the picture";
+    EXPECT_EQ(corners.sky, 0) << "sky along the walls' corner edges (" << corners.samples << " samples)";
 
 
     // A drag across the window (the 3D window starts orbiting the camera

@@ -39,6 +39,8 @@
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "openings/whatch.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -98,11 +100,11 @@ struct LayerFloor : ::testing::Test {
         return wall;
     }
     // A one-layer wall type of the thickness whose layer is of masonry
-    // (material kind 7); its index.
-    int16_t addMasonryType(double thickness)
+    // (material kind 7, or the kind given); its index.
+    int16_t addMasonryType(double thickness, uint8_t kind = 7)
     {
         auto masonry = std::make_shared<matDesc>();
-        masonry->setMaterialType(7);
+        masonry->setMaterialType(kind);
         materialTable& table = document.getGenInfo()->getMaterialTable();
         table.set(0, std::make_shared<matDesc>());
         const int16_t number = int16_t(table.size());
@@ -233,6 +235,52 @@ TEST_F(LayerFloor, PiecesAreStoredAsTheirIndexAndSpareFlag)
     earlier.read(oldIn);
     EXPECT_TRUE(earlier.getLayerPieces().empty());
     EXPECT_EQ(int32_t(oldIn.tell()), 18);
+}
+
+TEST_F(LayerFloor, ARefreshKeepsTheSolidsWhoseOutlinesStandAndDropsTheOthersTellingTheWall)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallPart& part = wall->getMainPart();
+    part.buildLayerSolids();
+    WallLayerPiece& main = part.getLayerPiece(1);
+    ASSERT_TRUE(main.hasSolid());
+    EXPECT_NEAR(solidVolume(main.getSolid()), 4.0 * 120.0 * 96.0, 1e-6);
+    auto allValid = [&part] {
+        return std::all_of(part.getLayerPieces().begin(), part.getLayerPieces().end(),
+                           [](const WallLayerPiece& piece) { return piece.isSolidValid(); });
+    };
+    auto noneValid = [&part] {
+        return std::none_of(part.getLayerPieces().begin(), part.getLayerPieces().end(),
+                            [](const WallLayerPiece& piece) { return piece.isSolidValid(); });
+    };
+    // Nothing changed: every solid stays, and the wall is not told.
+    part.getLayerPiece(0).setSpareFlag(true);
+    wall->setFacesValid(true);
+    part.refreshLayerPieces();
+    EXPECT_TRUE(allValid());
+    EXPECT_TRUE(part.getLayerPiece(0).getSpareFlag());
+    EXPECT_TRUE(wall->areFacesValid());
+    // A lower top: every outline is new, its solid no longer valid and its
+    // spare flag cleared, and the wall is updated (its faces dropped).
+    setFlatHeights(*wall, 0.0, 80.0);
+    part.refreshLayerPieces();
+    EXPECT_TRUE(noneValid());
+    EXPECT_FALSE(part.getLayerPiece(0).getSpareFlag());
+    EXPECT_FALSE(wall->areFacesValid());
+    part.buildLayerSolids();
+    ASSERT_TRUE(main.hasSolid());
+    EXPECT_NEAR(solidVolume(main.getSolid()), 4.0 * 120.0 * 80.0, 1e-6);
+    // Pieces that were not valid lose their outlines and tell nobody.
+    part.resetLayerPieces();
+    ElevationLoop stale;
+    LayerOutlineBuilder(main).buildPieceOutline(stale);
+    setPolyLineFromLoop(main.getOutline(), stale);
+    ASSERT_TRUE(main.hasOutline());
+    wall->setFacesValid(true);
+    part.refreshLayerPieces();
+    EXPECT_FALSE(main.hasOutline());
+    EXPECT_TRUE(noneValid());
+    EXPECT_TRUE(wall->areFacesValid());
 }
 
 TEST_F(LayerFloor, TheOutlineRunsUpTheStartAlongTheTopDownTheEndAndBack)
@@ -445,12 +493,12 @@ double floorVolume(const std::vector<Wall*>& walls)
     return total;
 }
 
-// The solids of a wall's layers (each junction fill, end wrap or return a
-// solid of its own).
-std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
+// The solids of a wall part's layers (each junction fill, end wrap or
+// return a solid of its own).
+std::vector<TopoDS_Shape> partLayerSolidsOf(const WallPart& part)
 {
     std::vector<TopoDS_Shape> solids;
-    for (const WallLayerPiece& piece : wall.getMainPart().getLayerPieces()) {
+    for (const WallLayerPiece& piece : part.getLayerPieces()) {
         for (TopExp_Explorer it(piece.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
             solids.push_back(it.Current());
         }
@@ -458,17 +506,18 @@ std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
     return solids;
 }
 
+// The same of a wall's main part.
+std::vector<TopoDS_Shape> layerSolidsOf(Wall& wall)
+{
+    return partLayerSolidsOf(wall.getMainPart());
+}
+
 // The volume that any two of the walls' layer solids have in common (a
 // wall's own layers, and the junction fills, wraps and returns of one
 // layer, among them), solid by solid: a common of two compounds whose
 // solids touch can come out empty where they overlap.
-double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
+double overlapAmongSolids(const std::vector<TopoDS_Shape>& solids)
 {
-    std::vector<TopoDS_Shape> solids;
-    for (Wall* wall : walls) {
-        const std::vector<TopoDS_Shape> own = layerSolidsOf(*wall);
-        solids.insert(solids.end(), own.begin(), own.end());
-    }
     double common = 0.0;
     for (size_t i = 0; i < solids.size(); ++i) {
         for (size_t j = i + 1; j < solids.size(); ++j) {
@@ -478,6 +527,16 @@ double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
         }
     }
     return common;
+}
+
+double overlapAmongLayerSolids(const std::vector<Wall*>& walls)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (Wall* wall : walls) {
+        const std::vector<TopoDS_Shape> own = layerSolidsOf(*wall);
+        solids.insert(solids.end(), own.begin(), own.end());
+    }
+    return overlapAmongSolids(solids);
 }
 
 TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
@@ -865,6 +924,70 @@ TEST_F(LayerFloor, SurfacesSplitWhereTheyCrossAPositionByMoreThanOneUnit)
     faces.front()->mSurfaceFace = true;
     piece.splitSurfacesAt(scene, 30.0, faces);
     EXPECT_EQ(faces.size(), 3u);
+}
+
+TEST_F(LayerFloor, SurfacesSplitAtTheEndsOfTheRoomsAlongThemButNotForSuperOrInvalidRooms)
+{
+    // A three-layer wall 120 long with three rooms along one side, ending
+    // at 40, 80 and 120: the first layer's surface looks into the rooms of
+    // side 1, the last layer's into those of side 0.
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    std::array<WallVertex, 3> ends = {WallVertex(Location2(40, 0)), WallVertex(Location2(80, 0)),
+                                      WallVertex(Location2(120, 0))};
+    struct Case {
+        const char* what;
+        int16_t side;
+        std::array<int16_t, 3> types;
+        std::array<bool, 3> valid;
+        bool sceneSplits;
+        std::vector<double> firstCuts;
+        std::vector<double> lastCuts;
+    };
+    const Case cases[] = {
+        {"A, B, C on side 1", 1, {1, 1, 1}, {true, true, true}, true, {40, 80}, {}},
+        {"A, B, C on side 0", 0, {1, 1, 1}, {true, true, true}, true, {}, {40, 80}},
+        {"B a super room", 1, {1, 200, 1}, {true, true, true}, true, {40}, {}},
+        {"C a super room", 1, {1, 1, 201}, {true, true, true}, true, {40}, {}},
+        {"A invalid", 1, {1, 1, 1}, {false, true, true}, true, {80}, {}},
+        {"one room left", 1, {1, 201, 1}, {true, true, false}, true, {}, {}},
+        {"the scene splits nothing", 1, {1, 1, 1}, {true, true, true}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<room, 3> rooms;
+        std::array<RoomWallSide, 3> links;
+        for (size_t i = 0; i < 3; ++i) {
+            rooms[i].setRoomType(c.types[i]);
+            rooms[i].setValid(c.valid[i]);
+            links[i].set(wall, c.side, i == 0 ? nullptr : &ends[i - 1], &ends[i]);
+            links[i].roomPtr = &rooms[i];
+            links[i].next = i + 1 < 3 ? &links[i + 1] : nullptr;
+        }
+        *wall->getRoomSideHead(c.side) = &links[0];
+        // Where the pieces of one surface face along the wall start.
+        auto cutsOf = [&](int32_t layer) {
+            plan3D scene(floor, document.getGenInfo());
+            scene.setSplitWallSurfacesAtRooms(c.sceneSplits);
+            std::vector<Face*> faces{scene.getFaces().emplace_back(surfaceFace(120.0)).get()};
+            wall->getMainPart().getLayerPiece(layer).splitSurfacesAtRooms(scene, faces);
+            std::vector<double> cuts;
+            for (const Face* face : faces) {
+                double low = 1e9;
+                for (const Location3& p : face->getVertices()) {
+                    low = std::min(low, p.x);
+                }
+                if (low > 0.0) {
+                    cuts.push_back(low);
+                }
+            }
+            std::sort(cuts.begin(), cuts.end());
+            return cuts;
+        };
+        EXPECT_EQ(cutsOf(0), c.firstCuts);
+        EXPECT_EQ(cutsOf(2), c.lastCuts);
+        EXPECT_TRUE(cutsOf(1).empty()) << "the main layer has no surface";
+        *wall->getRoomSideHead(c.side) = nullptr;
+    }
 }
 
 TEST_F(LayerFloor, TheSplitToleranceFollowsTheCurrentUnits)
@@ -1324,11 +1447,14 @@ TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex
     EXPECT_FALSE(wins(a, b));
     setFlatHeights(*b, 0.0, 96.25);
     EXPECT_TRUE(wins(a, b)) << "0.25 higher is within the tolerance of 0.3";
-    // A masonry main layer wins whatever the heights and indices.
-    b->setWallTypeIndex(addMasonryType(6.5));
-    b->getMainPart().syncLayerPieces();
-    EXPECT_TRUE(wins(b, a));
-    EXPECT_FALSE(wins(a, b));
+    // A masonry main layer (material kind 7 or 1) wins whatever the heights
+    // and indices.
+    for (const int kind : {7, 1}) {
+        b->setWallTypeIndex(addMasonryType(6.5, uint8_t(kind)));
+        b->getMainPart().syncLayerPieces();
+        EXPECT_TRUE(wins(b, a)) << kind;
+        EXPECT_FALSE(wins(a, b)) << kind;
+    }
 }
 
 TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
@@ -1358,6 +1484,25 @@ TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
     EXPECT_FALSE(LayerPieceEnds(butt->getMainPart().getMainLayerPiece()).hasPriorityOver(*through, *middle));
 }
 
+namespace {
+
+// The end edge (flag kStartEnd or kEndEnd) of a layer's outline after its
+// ends are shaped; an empty edge when it has none.
+ElevationEdge shapedEnd(WallLayerPiece& piece, uint16_t flag)
+{
+    ElevationLoop outline;
+    LayerOutlineBuilder(piece).buildPieceOutline(outline);
+    WallLayerEnds(piece).shapeEndEdges(outline);
+    for (const ElevationEdge& edge : outline) {
+        if ((edge.flags & flag) != 0) {
+            return edge;
+        }
+    }
+    return ElevationEdge{};
+}
+
+} // namespace
+
 TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLayers)
 {
     // Type 4: one layer 2 thick about the line.
@@ -1366,18 +1511,6 @@ TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLay
     Wall* thick = addWall({0, 0}, {100, 0}, 1);
     Wall* next = addWall({100, 0}, {200, 0}, thin, 96.0, thick->getVertices().back());
     ASSERT_EQ(thick->getVertices().back(), next->getVertices().front());
-    // The end edge of a layer's outline after its ends are shaped.
-    auto shapedEnd = [](WallLayerPiece& piece, uint16_t flag) {
-        ElevationLoop outline;
-        LayerOutlineBuilder(piece).buildPieceOutline(outline);
-        WallLayerEnds(piece).shapeEndEdges(outline);
-        for (const ElevationEdge& edge : outline) {
-            if ((edge.flags & flag) != 0) {
-                return edge;
-            }
-        }
-        return ElevationEdge{};
-    };
     // Both outer surfaces of the thin wall lie 2.25 inside the thick one's.
     const ElevationEdge outer = shapedEnd(thick->getMainPart().getLayerPiece(0), wPolyEdge::kEndEnd);
     EXPECT_DOUBLE_EQ(outer.value2, 2.25);
@@ -1401,6 +1534,62 @@ TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLay
     EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
     floorVolume({thick, next});
     EXPECT_NEAR(overlapAmongLayerSolids({thick, next}), 0.0, 1e-6);
+}
+
+TEST_F(LayerFloor, ThePartsOfPonyWallsWrapTheirFreeEndsAndCoverStepsToTheSamePartOfTheNext)
+{
+    // Type 4: one layer 2 thick about the line.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    // Two pony walls in line, split at 40, both upper parts of type 1; the
+    // first stands on a lower part of type 1 (6.5 thick), the second on
+    // the thin type.
+    auto addPonyWall = [this](Location2 a, Location2 b, int16_t lowerType, WallVertexPtr start) {
+        Wall* wall = addWall(a, b, 1, 96.0, start);
+        wall->getLowerPart().setWallTypeIndex(lowerType);
+        WallHeightSegment split;
+        split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, wall->getLength());
+        wall->getHeightSegments().push_back(split);
+        return wall;
+    };
+    Wall* first = addPonyWall({0, 0}, {100, 0}, 1, {});
+    Wall* next = addPonyWall({100, 0}, {200, 0}, thin, first->getVertices().back());
+    ASSERT_TRUE(first->isPonyWall() && next->isPonyWall());
+    WallLayerPiece& lowerOuter = first->getLowerPart().getLayerPiece(0);
+    WallLayerPiece& lowerInner = first->getLowerPart().getLayerPiece(2);
+    ASSERT_EQ(first->getLowerPart().getPartCode(), 2);
+    // The free start: the lower part's first layer wraps its whole
+    // thickness, one layer beyond the end, as the upper part's does.
+    const ElevationEdge wrap = shapedEnd(lowerOuter, wPolyEdge::kStartEnd);
+    EXPECT_DOUBLE_EQ(wrap.value2, 6.5);
+    EXPECT_DOUBLE_EQ(wrap.a.x, -1.0);
+    EXPECT_DOUBLE_EQ(shapedEnd(first->getMainPart().getLayerPiece(0), wPolyEdge::kStartEnd).value2, 6.5);
+    // At the next wall the lower parts' surfaces step in by 2.25 on both
+    // sides; the upper parts are alike and leave no step.
+    const ElevationEdge outer = shapedEnd(lowerOuter, wPolyEdge::kEndEnd);
+    EXPECT_DOUBLE_EQ(outer.value2, 2.25);
+    EXPECT_DOUBLE_EQ(outer.a.x, 101.0);
+    const ElevationEdge inner = shapedEnd(lowerInner, wPolyEdge::kEndEnd);
+    EXPECT_DOUBLE_EQ(inner.value2, 2.25);
+    EXPECT_DOUBLE_EQ(inner.a.x, 101.5);
+    EXPECT_DOUBLE_EQ(shapedEnd(first->getMainPart().getLayerPiece(0), wPolyEdge::kEndEnd).value2, 0.0);
+    EXPECT_DOUBLE_EQ(shapedEnd(first->getMainPart().getLayerPiece(2), wPolyEdge::kEndEnd).value2, 0.0);
+    // The lower part's first layer: its face 40 high from -1 to 101, the
+    // wrap across the rest of the part and the cover of the step.
+    lowerOuter.buildSolid();
+    ASSERT_TRUE(lowerOuter.hasSolid());
+    const double expected = 1.0 * 40.0 * 102.0 + 1.0 * (6.5 - 1.0) * 40.0 + 1.0 * (2.25 - 1.0) * 40.0;
+    EXPECT_NEAR(solidVolume(lowerOuter.getSolid()), expected, expected * 1e-9);
+    // The lower parts' layers share no volume.
+    std::vector<TopoDS_Shape> solids;
+    for (Wall* wall : {first, next}) {
+        WallPart& lower = wall->getLowerPart();
+        lower.syncLayerPieces();
+        lower.buildLayerSolids();
+        const std::vector<TopoDS_Shape> own = partLayerSolidsOf(lower);
+        solids.insert(solids.end(), own.begin(), own.end());
+    }
+    EXPECT_NEAR(overlapAmongSolids(solids), 0.0, 1e-6);
 }
 
 TEST_F(LayerFloor, TheWallThatFillsAJunctionAddsTheFillToItsMainLayerFromBottomToTop)
