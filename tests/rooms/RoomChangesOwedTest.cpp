@@ -3,6 +3,7 @@
 // out equal (a room split in two, two rooms made one).
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
