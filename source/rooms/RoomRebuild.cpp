@@ -255,20 +255,81 @@ void finishRebuiltRooms(plan& floor, bool refreshViews)
     forgetRoomLinkChanges(floor);
 }
 
-// A change of the area sums owes the document a rebuild.
-void noteAreaSumChange(plan& floor, const double sumsBefore[6])
-{
-    Document* document = floor.getDocument();
-    if (document != nullptr && !document->roomsInvalid()) {
-        double sumsAfter[6];
-        floor.sumRoomAreas(sumsAfter);
-        const double limit = 10.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
-        for (int k = 0; k < 6; ++k) {
-            if (std::fabs(sumsAfter[k] - sumsBefore[k]) > limit) {
-                document->invalidateRooms();
-                break;
+// What the document builds from a floor's rooms (platforms, framing, roofs)
+// follows their outlines: the rooms as a rebuild found them, to tell after
+// it whether the document must build them again.
+struct RebuildRoomPrint {
+    const room* r = nullptr;
+    double signedArea = 0.0;
+    double interiorArea = 0.0;
+    Location2 labelPoint;
+};
+
+class RoomsBeforeRebuild {
+public:
+    explicit RoomsBeforeRebuild(plan& floor)
+    {
+        const Document* document = floor.getDocument();
+        mWatched = document != nullptr && !document->roomsInvalid();
+        if (!mWatched) {
+            return;
+        }
+        floor.sumRoomAreas(mSums);
+        SparsePtrArray<room*>& rooms = floor.getRooms();
+        mPrints.resize(size_t(std::max<int32_t>(rooms.size(), 0)));
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            if (const room* r = rooms.getAt(i)) {
+                mPrints[size_t(i)] = {r, r->getSignedArea(), r->getInteriorArea(), r->getLabelPoint()};
             }
         }
+    }
+
+    // Whether the document's rooms owe a rebuild after the floor's: an area
+    // sum moved, or the rooms are not the ones there were with the outlines
+    // they had. Equal sums alone miss a room split in two, or a wall moved
+    // between two rooms, while the platforms still follow the old rooms.
+    bool changedIn(plan& floor) const
+    {
+        double sums[6];
+        floor.sumRoomAreas(sums);
+        const double areaLimit = 10.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(sums[k] - mSums[k]) > areaLimit) {
+                return true;
+            }
+        }
+        SparsePtrArray<room*>& rooms = floor.getRooms();
+        const size_t slots = std::max(mPrints.size(), size_t(std::max<int32_t>(rooms.size(), 0)));
+        for (size_t i = 0; i < slots; ++i) {
+            const room* now = int32_t(i) < rooms.size() ? rooms.getAt(int32_t(i)) : nullptr;
+            const RebuildRoomPrint was = i < mPrints.size() ? mPrints[i] : RebuildRoomPrint{};
+            if (now != was.r) {
+                return true;
+            }
+            if (now != nullptr &&
+                (std::fabs(now->getSignedArea() - was.signedArea) > areaLimit ||
+                 std::fabs(now->getInteriorArea() - was.interiorArea) > areaLimit ||
+                 now->getLabelPoint().distanceTo(was.labelPoint) > gRoundUnitsPerInch)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool watched() const { return mWatched; }
+
+private:
+    bool mWatched = false;
+    double mSums[6] = {};
+    std::vector<RebuildRoomPrint> mPrints;
+};
+
+// A change of the floor's rooms owes the document a rebuild.
+void noteRebuiltRoomChanges(plan& floor, const RoomsBeforeRebuild& before)
+{
+    Document* document = floor.getDocument();
+    if (document != nullptr && before.watched() && !document->roomsInvalid() && before.changedIn(floor)) {
+        document->invalidateRooms();
     }
 }
 
@@ -777,8 +838,7 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         return;
     }
     const RebuildGuard guard;
-    double sumsBefore[6];
-    sumRoomAreas(sumsBefore);
+    const RoomsBeforeRebuild before(*this);
 
     // 3: every room joins the floor again; stale rooms leave their walls.
     bool anyExterior = false;
@@ -933,7 +993,7 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         }
     }
     finishRebuiltRooms(*this, staleSeen || traceAll || traced);
-    noteAreaSumChange(*this, sumsBefore);
+    noteRebuiltRoomChanges(*this, before);
     gLastTraceStopped = !traceComplete;
 }
 
@@ -1021,8 +1081,7 @@ void rebuildSettledFloorRooms(plan& floor)
     noteStep("plan::rebuildRooms");
     floor.setRoomsDirty(0);
     const RebuildGuard guard;
-    double sumsBefore[6];
-    floor.sumRoomAreas(sumsBefore);
+    const RoomsBeforeRebuild before(floor);
     bool anyExterior = false;
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
@@ -1038,7 +1097,7 @@ void rebuildSettledFloorRooms(plan& floor)
     // Without an outer loop the rebuild traces as a floor read anew does,
     // and refreshes every room in the views.
     finishRebuiltRooms(floor, !anyExterior);
-    noteAreaSumChange(floor, sumsBefore);
+    noteRebuiltRoomChanges(floor, before);
 }
 
 } // namespace

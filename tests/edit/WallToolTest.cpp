@@ -316,6 +316,60 @@ TEST_F(WallToolOnAFloorFixture, TheDragThatClosesARoomLeavesItsFloorAndCeilingPl
     EXPECT_FALSE(mDocument.roomsInvalid());
 }
 
+TEST_F(WallToolOnAFloorFixture, ADragAcrossARoomUnderAStoreyLeavesThePlatformsOfBothHalvesBuilt)
+{
+    auto above = std::make_unique<plan>(&mDocument);
+    above->createRoomParams();
+    plan* upper = above.get();
+    mDocument.setFloorPlan(2, std::move(above));
+    enterMode(kStraightWall);
+    const Location2 corners[4] = {Location2(-120, -80), Location2(120, -80), Location2(120, 80), Location2(-120, 80)};
+    for (int i = 0; i < 4; ++i) {
+        dragPlan(corners[i], corners[(i + 1) % 4]);
+    }
+    ASSERT_EQ(platformsOfKind(2).size(), 1u);
+    // The ceiling of the room below is kept on the floor above.
+    auto ceilingsAbove = [&] {
+        std::vector<double> areas;
+        for (int32_t i = 0; i < upper->getPlatforms().size(); ++i) {
+            platForm* p = upper->getPlatforms().getAt(i);
+            if (p != nullptr && p->getPlatKind() == platForm::kCeilingBelow) {
+                areas.push_back(p->getArea());
+            }
+        }
+        std::sort(areas.begin(), areas.end());
+        return areas;
+    };
+    ASSERT_EQ(ceilingsAbove().size(), 1u);
+
+    // A wall from the bottom wall to the top one splits the room in two;
+    // the halves' loops meet on its centre line, so their areas add up to
+    // the room's.
+    dragPlan(Location2(20, -80), Location2(20, 80));
+    std::vector<double> halves;
+    for (int32_t i = 0; i < mFloor->getRooms().size(); ++i) {
+        const room* r = mFloor->getRooms().getAt(i);
+        if (r != nullptr && r->isValid() && r->getSignedArea() > 0.0) {
+            halves.push_back(r->getInteriorArea());
+        }
+    }
+    std::sort(halves.begin(), halves.end());
+    ASSERT_EQ(halves.size(), 2u);
+    std::vector<double> floors;
+    for (const platForm* p : platformsOfKind(2)) {
+        floors.push_back(p->getArea());
+    }
+    std::sort(floors.begin(), floors.end());
+    const std::vector<double> ceilings = ceilingsAbove();
+    ASSERT_EQ(floors.size(), 2u);
+    ASSERT_EQ(ceilings.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(floors[k], halves[k], 1e-6) << k;
+        EXPECT_NEAR(ceilings[k], halves[k], 1e-6) << k;
+    }
+    EXPECT_FALSE(mDocument.roomsInvalid());
+}
+
 TEST_F(WallToolFixture, StartingOnTheFreeStartOfALoneWallDrawsTheNewWallReversedHeadToTail)
 {
     Wall& lone = addWall(Location2(0, 0), Location2(40, 0));
