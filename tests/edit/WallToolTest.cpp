@@ -316,7 +316,7 @@ TEST_F(WallToolOnAFloorFixture, TheDragThatClosesARoomLeavesItsFloorAndCeilingPl
     EXPECT_FALSE(mDocument.roomsInvalid());
 }
 
-TEST_F(WallToolOnAFloorFixture, ADragAcrossARoomUnderAStoreyLeavesThePlatformsOfBothHalvesBuilt)
+TEST_F(WallToolOnAFloorFixture, ADragAcrossARoomUnderAStoreyLeavesTheHalvesOnTheirSharedPlatforms)
 {
     auto above = std::make_unique<plan>(&mDocument);
     above->createRoomParams();
@@ -341,6 +341,8 @@ TEST_F(WallToolOnAFloorFixture, ADragAcrossARoomUnderAStoreyLeavesThePlatformsOf
         return areas;
     };
     ASSERT_EQ(ceilingsAbove().size(), 1u);
+    const double floorBefore = platformsOfKind(2)[0]->getArea();
+    const double ceilingBefore = ceilingsAbove()[0];
 
     // A wall from the bottom wall to the top one splits the room in two;
     // the halves' loops meet on its centre line, so their areas add up to
@@ -355,18 +357,15 @@ TEST_F(WallToolOnAFloorFixture, ADragAcrossARoomUnderAStoreyLeavesThePlatformsOf
     }
     std::sort(halves.begin(), halves.end());
     ASSERT_EQ(halves.size(), 2u);
-    std::vector<double> floors;
-    for (const platForm* p : platformsOfKind(2)) {
-        floors.push_back(p->getArea());
-    }
-    std::sort(floors.begin(), floors.end());
+    // The halves stand at one floor height: they share the floor platform
+    // and the ceiling kept above, over the house's inside as before.
+    const std::vector<platForm*> floors = platformsOfKind(2);
     const std::vector<double> ceilings = ceilingsAbove();
-    ASSERT_EQ(floors.size(), 2u);
-    ASSERT_EQ(ceilings.size(), 2u);
-    for (size_t k = 0; k < 2; ++k) {
-        EXPECT_NEAR(floors[k], halves[k], 1e-6) << k;
-        EXPECT_NEAR(ceilings[k], halves[k], 1e-6) << k;
-    }
+    ASSERT_EQ(floors.size(), 1u);
+    ASSERT_EQ(ceilings.size(), 1u);
+    EXPECT_NEAR(floors[0]->getArea(), floorBefore, 1e-6);
+    EXPECT_NEAR(ceilings[0], ceilingBefore, 1e-6);
+    EXPECT_GT(floors[0]->getArea(), halves[0] + halves[1]);
     EXPECT_FALSE(mDocument.roomsInvalid());
 }
 

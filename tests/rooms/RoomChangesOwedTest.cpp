@@ -29,6 +29,9 @@ struct StoreyBelowChanged : TwoFloors {
         moveVertex({120, 96}, {240, 96});
         drawAbove({{0, 0}, {240, 0}, {240, 96}, {0, 96}});
         buildDocument();
+        const std::vector<double> floors = platformAreas(*lowerPlan, platForm::kFloor);
+        ASSERT_EQ(floors.size(), 1u);
+        mHouseInside = floors[0];
     }
     void buildDocument() { document.BuildRoofFloorsCeilings(document.getRebuildFlags(), true); }
 
@@ -67,20 +70,37 @@ struct StoreyBelowChanged : TwoFloors {
         std::sort(areas.begin(), areas.end());
         return areas;
     }
-    // The floor platforms of floor 1 and the ceiling platforms kept on
-    // floor 2 are those of floor 1's rooms.
+    // Rooms of one floor height share one floor platform, and the storey
+    // above keeps one ceiling under them: over the house's inside, whatever
+    // walls part it, named after the largest room of floor 1.
     void expectPlatformsOfTheRoomsBelow()
     {
-        const std::vector<double> rooms = roomAreas(*lowerPlan);
+        int32_t largest = -1;
+        double largestArea = 0.0;
+        for (int32_t i = 0; i < lowerPlan->getRooms().size(); ++i) {
+            const room* r = lowerPlan->getRooms().getAt(i);
+            if (r != nullptr && r->isValid() && r->getSignedArea() > 0.0 && r->getInteriorArea() > largestArea) {
+                largest = i;
+                largestArea = r->getInteriorArea();
+            }
+        }
+        ASSERT_GE(largest, 0);
         for (const auto& [where, kind] : {std::pair{lowerPlan, platForm::kFloor}, {upperPlan, platForm::kCeilingBelow}}) {
             SCOPED_TRACE(kind);
             const std::vector<double> platforms = platformAreas(*where, kind);
-            ASSERT_EQ(platforms.size(), rooms.size());
-            for (size_t k = 0; k < rooms.size(); ++k) {
-                EXPECT_NEAR(platforms[k], rooms[k], 1e-6) << k;
+            ASSERT_EQ(platforms.size(), 1u);
+            EXPECT_NEAR(platforms[0], mHouseInside, 1e-6);
+        }
+        for (int32_t i = 0; i < lowerPlan->getPlatforms().size(); ++i) {
+            const platForm* p = lowerPlan->getPlatforms().getAt(i);
+            if (p != nullptr && p->getPlatKind() == platForm::kFloor) {
+                EXPECT_EQ(p->getRoomNo(), largest);
             }
         }
     }
+    // The area of the floor platform of the house's one room, as built
+    // before any edit.
+    double mHouseInside = 0.0;
     // The edit changes floor 1's rooms but not the sums of their areas (the
     // rooms' loops run along the centre line of a wall between rooms); the
     // document's rooms are owed a rebuild, which builds the platforms of the
@@ -98,7 +118,7 @@ struct StoreyBelowChanged : TwoFloors {
     }
 };
 
-TEST_F(StoreyBelowChanged, AWallDrawnAcrossTheRoomOwesTheDocumentThePlatformsOfBothRooms)
+TEST_F(StoreyBelowChanged, AWallDrawnAcrossTheRoomOwesTheDocumentItsPlatforms)
 {
     ASSERT_FALSE(document.roomsInvalid());
     ASSERT_EQ(roomAreas(*lowerPlan).size(), 1u);
