@@ -11,6 +11,7 @@
 #include "model/SnapAlgorithm.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ constexpr double kEdgeEditBehaviorNullOffsetFactor = 1000.0;
 constexpr int32_t kObjectSnapKind = 17;
 constexpr int32_t kAngleSnapKind = 18;
 
+// A wall is edited through its edit line, one edge that stands for the
+// wall whichever index it is given: in plan the wall moves sideways, on a
+// surface the edit's stand-in takes the grabbed handle's index.
+bool isEdgeEditedWall(const lobject& object)
+{
+    return dynamic_cast<const Wall*>(&object) != nullptr;
+}
+
 } // namespace
 
 EdgeEditBehavior::EdgeEditBehavior(edit* controller, bool symmetric)
@@ -30,7 +39,7 @@ EdgeEditBehavior::EdgeEditBehavior(edit* controller, bool symmetric)
 
 bool EdgeEditBehavior::canEditObject(const lobject& object) const
 {
-    return object.numEdges() > 0;
+    return object.numEdges() > 0 || isEdgeEditedWall(object);
 }
 
 int32_t EdgeEditBehavior::getEdgeIndex() const
@@ -38,6 +47,9 @@ int32_t EdgeEditBehavior::getEdgeIndex() const
     const lobject* object = getEditObject2();
     const int32_t count = object != nullptr ? object->numEdges() : 0;
     const int32_t index = getHandleOrEdgeIndex();
+    if (object != nullptr && isEdgeEditedWall(*object)) {
+        return std::max(index, 0);
+    }
     if (index >= 0 && index < count) {
         return index;
     }

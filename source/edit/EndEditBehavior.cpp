@@ -52,11 +52,16 @@ bool canMoveEndOf(const lobject& object)
     if (const TerrainSpace::RoadCenterLine* centre = drawnRoadCentre(object)) {
         return endEdgeOf(*centre, STARTV) != nullptr;
     }
-    return dynamic_cast<const Line*>(&object) != nullptr || endEdgeOf(object, STARTV) != nullptr;
+    // A wall's ends are those of its edit line (Wall::setEndPoint).
+    return dynamic_cast<const Line*>(&object) != nullptr || dynamic_cast<const Wall*>(&object) != nullptr ||
+           endEdgeOf(object, STARTV) != nullptr;
 }
 
 bool isArcAtEndOf(const lobject& object, int16_t end)
 {
+    if (const auto* wall = dynamic_cast<const Wall*>(&object)) {
+        return wall->isCurved();
+    }
     const auto* line = dynamic_cast<const Line*>(&object);
     if (line == nullptr) {
         const TerrainSpace::RoadCenterLine* centre = drawnRoadCentre(object);

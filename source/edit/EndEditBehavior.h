@@ -11,8 +11,8 @@
 
 class lobject;
 
-// Whether the object lets its end points be dragged (lines, arcs and open
-// polylines).
+// Whether the object lets its end points be dragged (lines, arcs, walls and
+// open polylines).
 bool canMoveEndOf(const lobject& object);
 // Whether the object's segment at the end (0 the start, 1 the end) is
 // curved.

@@ -32,6 +32,7 @@
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallPolyLine.h"
 #include "wall/wallCorner.h"
 
@@ -643,10 +644,12 @@ bool GetEditHandlesVisitor::visit(room& space)
 bool GetEditHandlesVisitor::visit(Wall& wall)
 {
     if (mBehavior.editsOnPlan()) {
-        mSlide = true;
-        if (const std::unique_ptr<polyLineS2> polygon = wall.makeBumpOutline(-1)) {
-            visit(static_cast<polyLine&>(*polygon));
-        }
+        // A wall in plan is edited through its edit line, the line the plan
+        // shows as its reference: it shows that line's handles, and a drag
+        // of one reaches the wall's operation that the line would get.
+        const WallEditLine line = wall.getEditLine(false);
+        const std::unique_ptr<lobject> shown(line.getLine().clone());
+        shown->accept(*this);
     } else if (lobject* proxy = mBehavior.getEdit().getEditProxy()) {
         proxy->accept(*this);
     }

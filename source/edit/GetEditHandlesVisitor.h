@@ -90,8 +90,8 @@ public:
     bool visit(mullOpening& unit) override;
     bool visit(wallCorner& corner) override;
     bool visit(room& space) override;
-    // On the plan the handles of the wall's plan polygon, slid toward the
-    // cursor; on another surface those of the edit's stand-in for the wall.
+    // On the plan the handles of the wall's edit line (a line or an arc);
+    // on another surface those of the edit's stand-in for the wall.
     bool visit(Wall& wall) override;
     // Under the width drag two handles per centre-line edge, on the road's
     // left and right sides; otherwise the outline's or the centre line's.

@@ -2,6 +2,7 @@
 // wall takes the line back; edited on a surface (an elevation or 3D view) the
 // edit's proxy object, a polyline of the wall part, takes the edit and
 // applies itself to the wall.
+#include <cmath>
 #include <memory>
 
 #include "cad/CadCommands.h"
@@ -14,6 +15,7 @@
 #include "model/FindInfo.h"
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
+#include "wall/WallMoveReconnector.h"
 #include "wall/WallSurfaceEdits.h"
 
 namespace {
@@ -62,10 +64,22 @@ int32_t Wall::offsetEdge(int32_t edge, double distance, edit* context)
         return answer;
     }
     // Sideways in plan: along the left normal, a negative distance the other
-    // way; the walls met at the ends are joined again as the line is taken
-    // back.
+    // way. The walls joined at the ends follow the wall itself: they are
+    // trimmed or extended to meet it again. The copy a drag shows is moved
+    // alone (it holds no joins of its own, and the joins it would be given
+    // are the plan's walls').
     const Vector2 normal = getLeftNormal();
-    move(Location3(normal.dx * distance, normal.dy * distance, 0.0));
+    const double sense = distance < 0.0 ? -1.0 : 1.0;
+    const Vector2 along(normal.dx * sense, normal.dy * sense, std::abs(distance));
+    lobject* edited = context != nullptr ? context->getObject() : nullptr;
+    if (edited != nullptr && edited != this) {
+        move(Location3(along.dx * along.length, along.dy * along.length, 0.0));
+        return 1;
+    }
+    WallMoveReconnector joins(*this, *this, distance < 0.0 ? 1 : 0);
+    const Vector2 offset = joins.adjustMove(along);
+    move(Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
+    joins.finish();
     return 1;
 }
 

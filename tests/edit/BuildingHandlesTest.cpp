@@ -28,6 +28,7 @@
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallPolyLine.h"
 #include "wall/wallCorner.h"
 #include "cad/Line.h"
@@ -325,21 +326,27 @@ TEST_F(BuildingHandlesTest, AMulledUnitShowsTheLabelHandlesOfItsParts)
     EXPECT_EQ(handlesFor(unit, kLabelBehaviorId).size(), 1u);
 }
 
-TEST_F(BuildingHandlesTest, AWallShowsTheHandlesOfItsPlanPolygonOnThePlanAndOfItsStandInElsewhere)
+TEST_F(BuildingHandlesTest, AWallShowsTheHandlesOfItsEditLineOnThePlanAndOfItsStandInElsewhere)
 {
     mWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0)));
     mWall.setThickness(4.0);
     // The cursor far from the wall: no handle slides toward it.
     mEdit->setPlanPoint(Location2(500.0, 500.0));
-    const EditHandleDataArray sides = handlesFor(mWall, 26);
-    ASSERT_EQ(sides.size(), 4u);
-    int onLongSides = 0;
-    for (const EditHandleData& handle : sides) {
-        if (std::fabs(handle.position.x - 10.0) < 1e-9 && std::fabs(std::fabs(handle.position.y) - 2.0) < 1e-9) {
-            ++onLongSides;
+    // On the plan the wall shows what a line along its edit line shows (with
+    // no plan setting its own line): the middle of the edge drag, the two
+    // ends, the turn.
+    Line editLine(mWall.getEditLine(false).getLine().getPvector());
+    for (const int32_t id : {26, 23, 8}) {
+        SCOPED_TRACE(id);
+        const EditHandleDataArray ofWall = handlesFor(mWall, id);
+        const EditHandleDataArray ofLine = handlesFor(editLine, id);
+        ASSERT_FALSE(ofWall.empty());
+        ASSERT_EQ(ofWall.size(), ofLine.size());
+        for (size_t i = 0; i < ofWall.size(); ++i) {
+            expectNear(ofWall[i].position, ofLine[i].position);
+            EXPECT_EQ(ofWall[i].shape, ofLine[i].shape);
         }
     }
-    EXPECT_EQ(onLongSides, 2) << "the wall's faces have no handles at their middles";
     // Edited on another surface, the wall shows the handles of the edit's
     // stand-in, here a line of its own.
     GenericEditBehavior asking(mEdit, 26, false);

@@ -38,6 +38,7 @@
 #include "foundation/devTrans.h"
 #include "host/KeyState.h"
 #include "shape/Surface.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -619,6 +620,52 @@ TEST_F(HandleDragTest, ALinesEndDraggedByItsHandleMovesAlongTheLineAndTheOtherEn
         expectNearInHandleDrag(line.getEndPoint(static_cast<int16_t>(c.handle)), Location2(moved.x + offset.x, moved.y), 1e-9);
         expectNearInHandleDrag(line.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-12);
         EXPECT_FALSE(line.isArc());
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
+// A selected wall offers what a line does, through its edit line (here,
+// with no plan setting, its own line): the line group's middle handle drags
+// it across itself, the arc-end group's end handles stretch it along its
+// line; its thickness stays and each drag is one snapshot.
+TEST_F(HandleDragTest, AWallDraggedByItsHandlesMovesAcrossItselfOrStretchesAlongItsLine)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    struct Case {
+        int32_t group;
+        size_t handle;
+        Location2 handleAt;
+        int dx;
+        int dy;
+    };
+    for (const Case& c : {Case{3, 0, {150.0, 100.0}, 20, -30}, Case{24, 1, {200.0, 100.0}, 45, 20},
+                          Case{24, 0, {100.0, 100.0}, -30, -12}}) {
+        SCOPED_TRACE(testing::Message() << c.group << " handle " << c.handle);
+        Wall wall;
+        wall.setReferenceLine(pvector(start, end));
+        wall.setThickness(4.0);
+        mSnapshots = 0;
+        auto& group = endEdit(wall, c.group);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        const Location2 from = group.getHandles()[c.handle].devicePoint;
+        expectNearInHandleDrag(from, c.handleAt, 1e-6);
+        const Location2 offset = planOffset(from, c.dx, c.dy);
+        ASSERT_TRUE(drag(from, c.dx, c.dy));
+        const pvector& line = wall.getReferenceLine();
+        if (c.group == 3) {
+            // The wall runs along x: only the part of the drag across it counts.
+            expectNearInHandleDrag(line.getStart(), Location2(start.x, start.y + offset.y), 1e-9);
+            expectNearInHandleDrag(line.getEndPoint(ENDV), Location2(end.x, end.y + offset.y), 1e-9);
+        } else {
+            const Location2 moved = c.handle == 0 ? start : end;
+            const Location2 fixed = c.handle == 0 ? end : start;
+            expectNearInHandleDrag(wall.getEndPoint(static_cast<int16_t>(c.handle)), Location2(moved.x + offset.x, moved.y),
+                                   1e-9);
+            expectNearInHandleDrag(wall.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-9);
+        }
+        EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
     }

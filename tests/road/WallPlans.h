@@ -1,8 +1,10 @@
 #pragma once
 // Plans of walls that road tests open in the real program, written by the
 // program's own writer.
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -80,6 +84,37 @@ inline bool writeFourJoinedWallsInNewPlan(const std::string& path, double thickn
         change(*document);
     }
     return document->saveToFile(path, true) == 0;
+}
+
+// A plan whose first floor holds one wall, 24 thick, its line from (0, 0)
+// to (240, 0); whether it was written.
+inline bool writeLoneWallPlan(const std::string& path)
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    plan* floor = document->getFloorPlan(1);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 24.0, floor, 8);
+    wall->setDocument(*document);
+    wall->update(Wall::kUpdateInPlan);
+    return document->saveToFile(path, true) == 0;
+}
+
+// The lone wall's plan written as wall.plan into the session's plans folder
+// and opened in Select Objects (openPlanInSelectObjects): the screen then;
+// none, with what failed, when a step did not come.
+inline std::optional<Screenshot> openLoneWallInSelectObjects(RoadSession& session, std::string& frame,
+                                                             std::string& failure)
+{
+    const std::filesystem::path folder = session.folder() / "plans";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "wall.plan").string();
+    if (!writeLoneWallPlan(path)) {
+        failure = "the plan was not written";
+        return std::nullopt;
+    }
+    return openPlanInSelectObjects(session, path, frame, failure);
 }
 
 } // namespace road

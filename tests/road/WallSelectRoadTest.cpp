@@ -3,53 +3,25 @@
 // selects nothing, and a click on empty space or Escape ends the selection.
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "document/Document.h"
-#include "document/genPlanInfo.h"
-#include "document/plan.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
-#include "wall/Wall.h"
+#include "road/WallPlans.h"
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-namespace {
-
-// A plan whose first floor holds one wall, 24 thick, 240 long.
-bool writeOneWallPlan(const std::string& path)
-{
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-    plan* floor = document->getFloorPlan(1);
-    auto* wall = new Wall();
-    wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 24.0, floor, 8);
-    wall->setDocument(*document);
-    wall->update(Wall::kUpdateInPlan);
-    return document->saveToFile(path, true) == 0;
-}
-
-} // namespace
 
 TEST(WallSelectRoad, AClickOnAWallSelectsIt)
 {
     road::RoadSession session("road-wall-select");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const std::string path = (folder / "wall.plan").string();
-    ASSERT_TRUE(writeOneWallPlan(path));
-
     std::string frame;
     std::string failure;
-    const auto unselected = road::openPlanInSelectObjects(session, path, frame, failure);
+    const auto unselected = road::openLoneWallInSelectObjects(session, frame, failure);
     ASSERT_TRUE(unselected.has_value()) << failure;
     EXPECT_TRUE(unselected->savePng(road::artifactFolder() / "wall-select-unselected.png"));
 

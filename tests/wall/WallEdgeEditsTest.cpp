@@ -1,6 +1,7 @@
 // Edge edits of a wall: in plan they reshape the wall's edit line and the
 // wall follows; on a surface they go to the edit's proxy object.
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "cad/Line.h"
 #include "wall/Wall.h"
 #include "wall/WallSurfaceEdits.h"
+#include "wall/WallVertex.h"
+#include "document/plan.h"
 
 namespace {
 
@@ -153,4 +156,48 @@ TEST_F(WallEdges, BreakingAndInsertingAVertexGoToTheSurfaceProxyWhichThenApplies
     EXPECT_EQ(breakWallAt(wall, request), nullptr);
     EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
     EXPECT_EQ(wall.getEndPoint(1), Location2(120, 0));
+}
+
+// A wall of a closed rectangle moved sideways in plan keeps its corners: the
+// two walls joined at its ends follow it. The copy an edit of the wall shows
+// while it is dragged moves alone and leaves the plan's walls as they were.
+TEST(JoinedWallEdges, AWallMovedSidewaysKeepsItsCornersAndTheDraggedCopyLeavesThePlanAlone)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
+    std::vector<Wall*> walls;
+    for (int i = 0; i < 4; ++i) {
+        auto* side = new Wall();
+        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+        WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+        side->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 12.0, floor, 8);
+        side->setDocument(document);
+        walls.push_back(side);
+    }
+    for (Wall* side : walls) {
+        side->update(Wall::kUpdateInPlan);
+    }
+    TovelView view;
+    view.setDocument(&document);
+    edit* controller = new edit(view);
+    controller->setObject(walls[0]);
+
+    const std::unique_ptr<Wall> shown(static_cast<Wall*>(walls[0]->clone()));
+    shown->offsetEdge(0, -12.0, controller);
+    EXPECT_EQ(shown->getEndPoint(0), Location2(0, -12));
+    EXPECT_EQ(shown->getEndPoint(1), Location2(240, -12));
+    EXPECT_EQ(walls[1]->getEndPoint(0), Location2(240, 0)) << "the dragged copy moved a wall of the plan";
+    EXPECT_EQ(walls[3]->getEndPoint(1), Location2(0, 0)) << "the dragged copy moved a wall of the plan";
+
+    walls[0]->offsetEdge(0, -12.0, controller);
+    EXPECT_EQ(walls[0]->getEndPoint(0), Location2(0, -12));
+    EXPECT_EQ(walls[0]->getEndPoint(1), Location2(240, -12));
+    EXPECT_EQ(walls[1]->getEndPoint(0), Location2(240, -12)) << "the wall at the end did not follow";
+    EXPECT_EQ(walls[3]->getEndPoint(1), Location2(0, -12)) << "the wall at the start did not follow";
+    EXPECT_EQ(walls[1]->getEndPoint(1), Location2(240, 160));
+    EXPECT_EQ(walls[3]->getEndPoint(0), Location2(0, 160));
+    edit::destroy(controller);
 }
