@@ -28,6 +28,7 @@
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "document/plan.h"
+#include "openings/LibraryOpeningPlacing.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "host/DebugOutput.h"
@@ -294,12 +295,7 @@ plan* placementFloor(TovelView& view)
 lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, int32_t elevation, bool preview)
 {
     plan* floor = placementFloor(controller.getView());
-    // The pick distance comes from the document's defaults.
-    if (floor == nullptr || floor->getDocument() == nullptr || floor->getDocument()->getGenInfo() == nullptr) {
-        return nullptr;
-    }
-    Wall* wall = floor->findNearestWall(point, plan::WallFilter(), true);
-    if (wall == nullptr) {
+    if (floor == nullptr) {
         return nullptr;
     }
     lobject* libraryObject = nullptr;
@@ -310,15 +306,7 @@ lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, 
             libraryObject = element->getObject().get();
         }
     }
-    opening* made = wall->createOpening(point, elevation, mode, libraryObject, nullptr, preview);
-    if (made == nullptr) {
-        return nullptr;
-    }
-    if (!preview) {
-        wall->addOpening(made, 0, true);
-        wall->update(Wall::kUpdateInPlan);
-    }
-    return made;
+    return placeOpeningInNearestWall(*floor, point, elevation, mode, libraryObject, preview);
 }
 
 // A cabinet of the tool's kind with the sizes of new cabinets of the kind,

@@ -28,6 +28,8 @@
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantObject.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -207,8 +209,16 @@ void LibraryObjectReplaceHandler::replaceOne(lobject* object, const libElement& 
         return;
     }
     const Location2 point = object->getPosition();
-    // The new object first: an element that makes none leaves the old one
-    // in its plan, untouched.
+    // An opening leaves its wall first, so that its replacement finds the
+    // room it took there and the wall never lists a deleted opening; it
+    // goes back when nothing replaces it.
+    auto* oldOpening = dynamic_cast<opening*>(object);
+    Wall* oldWall = oldOpening != nullptr ? oldOpening->getWall() : nullptr;
+    if (oldWall != nullptr) {
+        oldOpening->setOpeningWall(nullptr);
+    }
+    // An element that makes no new object leaves the old one in its plan,
+    // untouched.
     lobject* created = nullptr;
     try {
         created = const_cast<libElement&>(element).createInstance(view, point);
@@ -216,6 +226,10 @@ void LibraryObjectReplaceHandler::replaceOne(lobject* object, const libElement& 
         failure.report();
     }
     if (created == nullptr) {
+        if (oldWall != nullptr) {
+            oldWall->addOpening(oldOpening, Wall::kAddQuiet, false);
+            oldWall->update(Wall::kUpdateInPlan);
+        }
         return;
     }
     plan->invalidateObject(object, -1, true);

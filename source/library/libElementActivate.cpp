@@ -18,6 +18,8 @@
 #include "library/libSymbolElement.h"
 #include "materials/matDesc.h"
 #include "model/LayerObject.h"
+#include "openings/LibraryOpeningPlacing.h"
+#include "openings/opening.h"
 #include "shape/moldingObject.h"
 #include "shell/CommandIds.h"
 #include "shell/TovelView.h"
@@ -215,13 +217,15 @@ lobject* libSymbolElement::createInstance(TovelView& view, const Location2& poin
         }
         return placeLibrarySymbol(&view, view.getPlanPtr(), point, kNoClickHeight, *symbol);
     }
-    case 2:
     case 3:
     case 4:
     case 7:
+        // Windows, doorways and doors go into the wall at the point.
+        return placeLibraryOpening(view, point, placingCommandOfKind(getKind()), *this, kNoClickHeight, false);
+    case 2:
     case 19:
-        // Electrical fixtures, openings and architectural blocks are placed
-        // as a copy of the object at the point.
+        // Electrical fixtures and architectural blocks are placed as a copy
+        // of the object at the point.
         return libObjectElement::createInstance(view, point);
     default:
         reportInternalError(kActivateSource, __LINE__, kSymbolKindInstanceError);

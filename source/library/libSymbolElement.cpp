@@ -2,11 +2,15 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/cadBlock.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
+#include "materials/MaterialObject.h"
+#include "openings/opening.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/plight.h"
@@ -29,9 +33,123 @@ bool kindUsesBlock(int32_t kind)
            kind == 22;
 }
 
+// The copy a symbol element keeps of a plan object: a symbol's own copy in
+// the symbol's document, any other object's clone; its materials become
+// entries of that document's tables.
+std::shared_ptr<lobject> copyPlanObjectForSymbolElement(const lobject& object)
+{
+    std::shared_ptr<lobject> copy;
+    Document* document = nullptr;
+    if (const auto* symbol = dynamic_cast<const baseSymbol*>(&object)) {
+        document = symbol->getDocument();
+        copy.reset(symbol->clone(false, document));
+    } else {
+        copy.reset(object.clone());
+        if (copy != nullptr && copy->getBasePlanPtr() != nullptr) {
+            document = copy->getBasePlanPtr()->getDocument();
+        }
+    }
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    if (MaterialObject* materials = copy->getMaterialObject();
+        materials != nullptr && document != nullptr && document->getGenInfo() != nullptr) {
+        materials->registerMaterials(*document->getGenInfo());
+    }
+    return copy;
+}
+
+// The library copy leaves the plan it was copied with, also when the object
+// keeps its plan without joining it.
+void leavePlanForSymbolElement(lobject& copy)
+{
+    copy.attachToPlan(nullptr);
+    if (copy.getBasePlanPtr() != nullptr) {
+        copy.joinPlan(nullptr);
+    }
+}
+
+// The preparation by library kind of an object copied from a plan.
+void prepareCopyForSymbolKind(lobject& copy, int32_t kind)
+{
+    switch (kind) {
+    case libSymbolElement::kElectricalKind:
+        leavePlanForSymbolElement(copy);
+        break;
+    case 3:
+    case 4:
+        copy.updateMaterialFromOwner();
+        leavePlanForSymbolElement(copy);
+        // A library window or doorway sits in no wall: the wall it was
+        // copied with belongs to a plan.
+        if (auto* libraryOpening = dynamic_cast<opening*>(&copy)) {
+            libraryOpening->setOpeningWall(nullptr);
+            libraryOpening->dropDefaultParts();
+        }
+        break;
+    case libSymbolElement::kCabinetModuleKind:
+        copy.updateMaterialFromOwner();
+        leavePlanForSymbolElement(copy);
+        if (auto* module = dynamic_cast<cabinet*>(&copy)) {
+            module->dropDefaultParts();
+        }
+        break;
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 20:
+        break;
+    default:
+        if (kind >= 0 && kind <= 22) {
+            copy.updateMaterialFromOwner();
+            leavePlanForSymbolElement(copy);
+        }
+        break;
+    }
+}
+
 } // namespace
 
 libSymbolElement::libSymbolElement(std::shared_ptr<lobject> object) : libObjectElement(std::move(object), false) {}
+
+libSymbolElement::libSymbolElement(const libElement* owner, const lobject* object, bool isItem, int32_t kind)
+    : libSymbolElement(owner, object, isItem, kind, nullptr, nullptr)
+{
+}
+
+libSymbolElement::libSymbolElement(const libElement* owner, const lobject* object, bool isItem, int32_t kind,
+                                   std::unique_ptr<PlotLineArray> plotLines, const libSymbolDrawInfo* drawInfo)
+    : libObjectElement(object != nullptr ? copyPlanObjectForSymbolElement(*object) : nullptr, false)
+{
+    if (!isItem) {
+        markAsFolder();
+    }
+    setKind(kind);
+    if (object == nullptr) {
+        return;
+    }
+    lobject* copy = getObject().get();
+    if (copy == nullptr) {
+        return;
+    }
+    // Kind -1 stands for the owner's kind; with neither there is nothing to
+    // prepare by kind.
+    const int32_t preparedKind = kind == -1 && owner != nullptr ? owner->getKind() : kind;
+    if (preparedKind != -1) {
+        prepareCopyForSymbolKind(*copy, preparedKind);
+    }
+    if (copy->getBasePlanPtr() != nullptr) {
+        leavePlanForSymbolElement(*copy);
+    }
+    if (plotLines != nullptr) {
+        if (drawInfo != nullptr) {
+            applyDrawInfo(*drawInfo);
+        }
+        mPlotLines = std::move(plotLines);
+    }
+}
 
 libSymbolElement::libSymbolElement(const libSymbolElement& other)
     : libObjectElement(other),

@@ -30,6 +30,16 @@ public:
     static constexpr int32_t kArchitecturalBlockKind = 19;
 
     explicit libSymbolElement(std::shared_ptr<lobject> object);
+    // The element of a plan object added to the library: the owner (null
+    // for none) stands in for a kind of -1; the element keeps a copy of the
+    // object made ready by kind to live outside any plan (its materials
+    // from its owner, out of its plan, an opening out of its wall, an
+    // opening or cabinet without the parts that follow plan defaults), and
+    // takes over the plot lines with the plot data when given.
+    libSymbolElement(const libElement* owner, const lobject* object, bool isItem, int32_t kind,
+                     std::unique_ptr<PlotLineArray> plotLines, const libSymbolDrawInfo* drawInfo);
+    // The same without plot lines.
+    libSymbolElement(const libElement* owner, const lobject* object, bool isItem, int32_t kind);
     libSymbolElement(const libSymbolElement& other);
     ~libSymbolElement() override;
 
@@ -103,7 +113,8 @@ public:
     bool activate() override;
     // The placed object for the element's kind: fixtures, furnishings,
     // millwork, shapes, plants and sprinklers through the symbol placing
-    // rules; null, with an internal error, for a kind nothing places.
+    // rules, windows, doorways and doors into the wall at the point; null,
+    // with an internal error, for a kind nothing places.
     lobject* createInstance(TovelView& view, const Location2& point) override;
     bool isPreviewOrbitable() const override { return mOrbitable; }
     // The orbit cursor ("CURRORBIT") while the preview can be turned.

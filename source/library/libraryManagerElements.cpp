@@ -128,8 +128,7 @@ std::shared_ptr<libSymbolElement> libraryManager::makeSymbolElement(const lobjec
     if (!symbol) {
         return nullptr;
     }
-    auto element = std::make_shared<libSymbolElement>(std::shared_ptr<lobject>(std::move(symbol)));
-    element->setKind(kind);
+    auto element = std::make_shared<libSymbolElement>(nullptr, symbol.get(), true, kind);
     auto* libraryOpening = dynamic_cast<opening*>(element->getObject().get());
     if ((kind == 3 || kind == 4) && libraryOpening != nullptr && libraryOpening->hasMuntinData()) {
         // The copy's muntins follow its own sizes.

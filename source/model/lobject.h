@@ -482,6 +482,9 @@ public:
     // kind: null when the object gives none for that kind.
     virtual bool isSymbolBased() const { return false; }
     virtual std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const;
+    // A library copy lets go of the sub-parts that only follow the defaults
+    // of the plan it came from; nothing by default.
+    virtual void dropDefaultParts() {}
     // Called on each plan object identical to one being replaced from the
     // library, just before it is replaced: a class that keeps links the
     // replacement must not inherit lets go of them here. Nothing by default.

@@ -44,14 +44,21 @@ void opening::shiftAlongWall(double distance)
     }
 }
 
-void opening::deleteFromPlan()
+void opening::setOpeningWall(Wall* wall)
 {
-    if (Wall* host = mWall) {
+    if (Wall* previous = mWall; previous != nullptr && previous != wall) {
         mWall = nullptr;
-        if (host->unlinkOpening(this)) {
-            host->update(Wall::kUpdateInPlan);
+        // The previous wall closes the hole it kept for the opening.
+        if (previous->unlinkOpening(this)) {
+            previous->update(Wall::kUpdateInPlan);
         }
     }
+    mWall = wall;
+}
+
+void opening::deleteFromPlan()
+{
+    setOpeningWall(nullptr);
     lobject::deleteFromPlan();
 }
 

@@ -90,6 +90,9 @@ public:
     // The wall the opening sits in; null for none. Not owned.
     Wall* getWall() const { return mWall; }
     void setWall(Wall* wall) { mWall = wall; }
+    // The opening's wall becomes the given one (null for none); a previous
+    // wall lets go of the opening first.
+    void setOpeningWall(Wall* wall);
     // The rooms beside the opening: on each side of its wall the room whose
     // stretch of that side holds the opening's position, first side 0, then
     // side 1; rooms without floor and ceiling heights are left out.

@@ -374,3 +374,31 @@ TEST_F(OpeningPlacement, APlacedOpeningDeletedFromThePlanLeavesItsWallsList)
     preview->deleteFromPlan();
     EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{other}));
 }
+
+TEST_F(OpeningPlacement, AnOpeningGivenAnotherWallOrNoneLeavesTheListOfTheWallItHad)
+{
+    Wall* other = addWall(*floor, Location2(0, 60), Location2(120, 60));
+    door* moved = add<door>(30.0, 36.0);
+    nwindow* stays = add<nwindow>(90.0, 12.0);
+    ASSERT_EQ(moved->getWall(), wall);
+    moved->setOpeningWall(other);
+    EXPECT_EQ(moved->getWall(), other);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{stays}));
+    // The same wall again changes nothing; none leaves the wall it has.
+    stays->setOpeningWall(wall);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{stays}));
+    stays->setOpeningWall(nullptr);
+    EXPECT_EQ(stays->getWall(), nullptr);
+    EXPECT_TRUE(wall->getOpeningList().empty());
+    // A copy the wall never listed leaves the wall's list alone.
+    std::unique_ptr<lobject> copy(moved->clone());
+    auto* copied = dynamic_cast<opening*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    wall->addOpening(stays, 0, false);
+    copied->setWall(wall);
+    copied->setOpeningWall(nullptr);
+    EXPECT_EQ(copied->getWall(), nullptr);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{stays}));
+    // The moved door is in no wall's list: the test owns it.
+    delete moved;
+}

@@ -1,0 +1,41 @@
+#include "openings/LibraryOpeningPlacing.h"
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "library/libSymbolElement.h"
+#include "openings/opening.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+opening* placeOpeningInNearestWall(plan& floor, const Location2& point, int32_t elevation, int32_t command,
+                                   lobject* libraryObject, bool preview)
+{
+    // The pick distance comes from the document's defaults.
+    if (floor.getDocument() == nullptr || floor.getDocument()->getGenInfo() == nullptr) {
+        return nullptr;
+    }
+    Wall* wall = floor.findNearestWall(point, plan::WallFilter(), true);
+    if (wall == nullptr) {
+        return nullptr;
+    }
+    opening* made = wall->createOpening(point, elevation, command, libraryObject, nullptr, preview);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    if (!preview) {
+        wall->addOpening(made, 0, true);
+        wall->update(Wall::kUpdateInPlan);
+    }
+    return made;
+}
+
+opening* placeLibraryOpening(TovelView& view, const Location2& point, int32_t command,
+                             const libSymbolElement& element, int32_t elevation, bool preview)
+{
+    plan* floor = view.getPlanPtr();
+    lobject* libraryObject = element.getObject().get();
+    if (floor == nullptr || libraryObject == nullptr) {
+        return nullptr;
+    }
+    return placeOpeningInNearestWall(*floor, point, elevation, command, libraryObject, preview);
+}
