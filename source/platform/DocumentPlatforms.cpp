@@ -12,6 +12,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
+#include "model/idManager.h"
+#include "model/managedObject.h"
 #include "model/simpleID.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/AutomaticPlatforms.h"
@@ -361,6 +363,85 @@ void separateGarages(plan& floor)
 
 // --- The rebuild ---------------------------------------------------------------------------------
 
+namespace {
+
+// The identities of a floor's platforms, their holes and their edges, in
+// slot order, each outline before its edges and its holes after them.
+std::vector<ManagedObject*> platformIdentitiesOfFloor(plan& floor)
+{
+    std::vector<ManagedObject*> pieces;
+    auto all = floor.getPlatforms().objects();
+    while (platForm* outline = all.next()) {
+        if (outline->isContained()) {
+            continue;
+        }
+        for (polyLineS* loop = outline; loop != nullptr; loop = loop->getNextLoop()) {
+            pieces.push_back(loop);
+            for (Line* edge : loop->getEdges()) {
+                if (edge != nullptr) {
+                    pieces.push_back(edge);
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
+std::vector<std::vector<simpleID>> rememberPlatformIdentities(Document& document)
+{
+    std::vector<std::vector<simpleID>> kept(size_t(std::max(0, document.getFloorCount())));
+    for (int32_t l = 0; l < document.getFloorCount(); ++l) {
+        if (plan* floor = document.getFloorPlan(l)) {
+            for (ManagedObject* piece : platformIdentitiesOfFloor(*floor)) {
+                kept[size_t(l)].push_back(piece->hasManager() ? piece->getID().withoutFlag() : simpleID::none());
+            }
+        }
+    }
+    return kept;
+}
+
+// The rebuilt platforms take the numbers of the ones they replace, piece by
+// piece in the same order, where those numbers are still free: a plan opened
+// and saved again writes the numbers it was read with, and the framing made
+// from a platform keeps naming it by the same number. Pieces beyond the old
+// ones, or whose old number another object took meanwhile, keep a new one.
+void restorePlatformIdentities(Document& document, const std::vector<std::vector<simpleID>>& kept)
+{
+    idManager& manager = document.getIDManager();
+    for (int32_t l = 0; l < document.getFloorCount() && size_t(l) < kept.size(); ++l) {
+        plan* floor = document.getFloorPlan(l);
+        if (floor == nullptr) {
+            continue;
+        }
+        const std::vector<simpleID>& old = kept[size_t(l)];
+        const std::vector<ManagedObject*> pieces = platformIdentitiesOfFloor(*floor);
+        std::vector<std::pair<ManagedObject*, simpleID>> moving;
+        for (size_t i = 0; i < pieces.size() && i < old.size(); ++i) {
+            ManagedObject* piece = pieces[i];
+            if (old[i].isNone() || !piece->hasManager() || &piece->getManager() != &document ||
+                piece->getID().withoutFlag() == old[i]) {
+                continue;
+            }
+            moving.emplace_back(piece, old[i]);
+        }
+        // All give their numbers up first, so that one may take a number
+        // another held.
+        for (auto& [piece, id] : moving) {
+            piece->ManagedObject::releaseIdentity();
+        }
+        for (auto& [piece, id] : moving) {
+            if (!manager.findObject(id, idManager::untranslated)) {
+                manager.takeEntry(id, *piece);
+                piece->setIdentity(id, document);
+            } else {
+                piece->ManagedObject::setDocument(document);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void Document::makeAllPlats()
 {
     if (updateFloorElevations()) {
@@ -389,6 +470,7 @@ void Document::makeAllPlats()
     }
     rebuildAllFloorRooms(201);
     rebuildAllFloorRooms(200);
+    const std::vector<std::vector<simpleID>> formerIdentities = rememberPlatformIdentities(*this);
     clearPlatforms();
     timer.mark("allRoomOvers");
 
@@ -453,6 +535,8 @@ void Document::makeAllPlats()
     // Platforms the split left side by side overlap across small jogs.
     forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
+    // Before anything refers to the platforms by number.
+    restorePlatformIdentities(*this, formerIdentities);
 
     // The walls take their tops and bottoms from the platforms over and
     // under them; then the platforms are cut where roof planes come down

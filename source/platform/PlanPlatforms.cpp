@@ -1,5 +1,6 @@
 // The slots of a floor's platforms: only outlines stand in the list; their
 // holes follow them through their chains.
+#include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "platform/platForm.h"
@@ -7,6 +8,18 @@
 namespace {
 
 constexpr const char* kPlanPlatformsSource = "PlanPlatforms";
+
+// A platform joining a floor takes an identity in the floor's document, as
+// every managed object attached to a plan does: the framing members made from
+// it carry that number to tell its members from those of the floor's other
+// platforms. One that has an identity (read from a file, or copied from a
+// platform of the document) keeps it.
+void joinFloorDocumentOfPlatform(platForm& platform, const plan& floor)
+{
+    if (Document* document = floor.getDocument(); document != nullptr && !platform.hasManager()) {
+        platform.setDocument(*document);
+    }
+}
 
 } // namespace
 
@@ -29,6 +42,7 @@ int32_t plan::addPlatform(platForm* platform, int32_t index)
     }
     if (slot >= 0) {
         platform->attachToPlan(this);
+        joinFloorDocumentOfPlatform(*platform, *this);
     }
     return slot;
 }
@@ -60,6 +74,7 @@ void plan::adoptReadPlatforms()
         if (platForm* platform = mPlatforms.getAt(i)) {
             platform->setPictureIndex(i);
             platform->attachToPlan(this);
+            joinFloorDocumentOfPlatform(*platform, *this);
         }
     }
 }

@@ -717,7 +717,9 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                         continue;
                     }
                     const EdgeStretch onWall = stretchAlong(*wall, *edge);
-                    if (onWall.to - onWall.from < inch || record->edgeFlags != 0) {
+                    // The record's edge flags (0x80 on every edge of a floor
+                    // made from a room) say nothing about the link.
+                    if (onWall.to - onWall.from < inch) {
                         continue;
                     }
                     // The edge must lie on the layer-0 line of its side.

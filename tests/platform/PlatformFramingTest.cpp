@@ -940,6 +940,33 @@ TEST(FramePlatform, AFloorOnTheFoundationIsFramedIntoItsOwnPlanOnTheGrid)
     EXPECT_TRUE(rims);
 }
 
+TEST(FramePlatform, TwoFloorsOfOneFloorKeepTheirMembersApartByTheirIdentities)
+{
+    FacedFloors floors({0});
+    platForm* left = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    platForm* right = floors.add(0, facedPlatform(box(240, 0, 360, 96), platForm::kFloor, 0.0));
+    // Each platform joins the floor's document under a number of its own.
+    ASSERT_FALSE(left->getID().isNone());
+    ASSERT_FALSE(right->getID().isNone());
+    ASSERT_NE(left->getID().value(), right->getID().value());
+    ASSERT_EQ(framePlatform(*left, floors.document, false), 0);
+    const size_t leftCount = framedMembersOf(floors.floor(0)).size();
+    ASSERT_GT(leftCount, 0u);
+    ASSERT_EQ(framePlatform(*right, floors.document, false), 0);
+    const size_t all = framedMembersOf(floors.floor(0)).size();
+    // The same outline moved along frames the same way.
+    EXPECT_EQ(all, 2 * leftCount);
+    for (const platForm* platform : {left, right}) {
+        const std::vector<frameBox*> own = collectPlatformMembers(*platform, floors.floor(0).getPicture(), nullptr);
+        EXPECT_EQ(own.size(), leftCount);
+        const bool isLeft = platform == left;
+        for (const frameBox* member : own) {
+            EXPECT_EQ(member->getMemberSubNumber(), int32_t(platform->getID().value()));
+            EXPECT_EQ(member->getAxis().getMidPoint().x < 180.0, isLeft);
+        }
+    }
+}
+
 TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEarlier)
 {
     // Word 13 spacing, 11 width, 16 type, 6 lap (floors); 10, 8, 15, 7

@@ -136,6 +136,42 @@ TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeilin
     EXPECT_EQ(floors.floor(1).getPlatforms().countObjects(), 2);
 }
 
+TEST(PlatformFromRoom, TheRebuildLinksEveryEdgeOfARoomsFloorToTheFaceOfItsWall)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
+    ASSERT_NE(floors.insideRoom(1), nullptr);
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made[0]->numEdges(), 4);
+    for (const Line* edge : made[0]->getEdges()) {
+        const platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        // Every edge of a floor made from a room carries the floor mark; the
+        // link takes it all the same.
+        EXPECT_EQ(record->edgeFlags & platEd::kFloorEdge, platEd::kFloorEdge);
+        ASSERT_EQ(record->wallLinkByte & 0x01, 0x01);
+        const Wall* wall = floors.floor(1).getWalls().getAt(record->wallNo);
+        ASSERT_NE(wall, nullptr);
+        // The face points lie on the wall's two faces, 3 in either side of
+        // its centre line, along the whole inner face of the room's side.
+        const pvector& line = wall->getReferenceLine();
+        for (const Location2& face : record->wallFaces) {
+            EXPECT_NEAR(std::abs((face.x - line.getStart().x) * line.getVector().dy -
+                                 (face.y - line.getStart().y) * line.getVector().dx),
+                        3.0, 1e-9);
+        }
+        EXPECT_NEAR(std::hypot(record->wallFaces[2].x - record->wallFaces[0].x,
+                               record->wallFaces[2].y - record->wallFaces[0].y),
+                    std::hypot(edge->getEndPoint(1).x - edge->getEndPoint(0).x,
+                               edge->getEndPoint(1).y - edge->getEndPoint(0).y),
+                    1e-6);
+        EXPECT_GE(record->wallFaceSide, 0);
+    }
+}
+
 TEST(PlatformFromRoom, AFloorsPlatformsAreKeptThroughSavingAndReopening)
 {
     UnitSystemGuard units(false);
