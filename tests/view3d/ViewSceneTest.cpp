@@ -675,6 +675,41 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     scene.setCamera(nullptr);
 }
 
+// A model face is the model's to delete even when it carries the view-piece
+// flag: turning it towards a camera-clipped view hides it and copies it, as
+// any model face, and never frees it under the model's own pointer.
+TEST(ViewSceneTest, APictureFaceOfTheModelMarkedAsAViewPieceStaysTheModels)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    camera eye(document.get());
+    eye.setClipping(true);
+    scene.setCamera(&eye);
+    devTrans3 view = topView();
+    view.setCameraClipped(true);
+    scene.setConv3D(view);
+    Face* picture = addQuad(model, {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)}, 90);
+    picture->setFlag(Face::kViewPiece, 1);
+    const int slot = model.indexOfView(&scene);
+    ASSERT_GE(slot, 0);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+        ASSERT_EQ(model.getFaces().back().get(), picture);
+        EXPECT_TRUE(picture->isHiddenInView(slot)) << "round " << round;
+        EXPECT_TRUE(picture->isCopiedInView(slot)) << "round " << round;
+        ASSERT_EQ(scene.getViewCopies().size(), 1u) << "round " << round;
+        const Face* copy = scene.getViewCopies().back();
+        EXPECT_NE(copy, picture);
+        EXPECT_EQ(copy->mObjectNumber, picture->mListIndex);
+        EXPECT_EQ(picture->getVertexCount(), 4);
+        scene.refreshScene();
+    }
+    scene.setCamera(nullptr);
+}
+
 TEST(ViewSceneTest, TheFaceFilterRulesTable)
 {
     auto document = sceneDocument(2);
