@@ -437,42 +437,49 @@ template <int N>
     storeUnitNormal(normalXY, normalZ, plane);
 }
 
-// Two faces of N vertices each, N from 1 to 4, side by side: both are read
-// before either is written, and their chains of sums are independent, so
-// that the processor works on the two at once. Each face gets what
-// projectFewFourWide gives it.
-template <int N>
-[[gnu::target("avx2"), gnu::always_inline]] inline void projectTwoFewFourWide(const transform3& points, Face& a,
-                                                                             Face& b)
-{
-    const QuadImages imagesA = projectFour(points, a.getVertices().data(), N);
-    const QuadImages imagesB = projectFour(points, b.getVertices().data(), N);
+// Two faces' Newell's sums, not yet made unit, and where each face's plane
+// goes.
+struct PairSums {
     __m128d normalXYA;
     double normalZA;
     __m128d normalXYB;
     double normalZB;
-    fewNormal<N>(imagesA, normalXYA, normalZA);
-    fewNormal<N>(imagesB, normalXYB, normalZB);
+    double* planeA;
+    double* planeB;
+};
+
+// Two faces of N vertices each, N from 1 to 4, side by side: both are read
+// before either is written, and their chains of sums are independent, so
+// that the processor works on the two at once. Their images and bounds are
+// written; their sums are handed back to be made unit later.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline PairSums projectTwoFewFourWide(const transform3& points, Face& a,
+                                                                                 Face& b)
+{
+    const QuadImages imagesA = projectFour(points, a.getVertices().data(), N);
+    const QuadImages imagesB = projectFour(points, b.getVertices().data(), N);
+    PairSums sums{};
+    fewNormal<N>(imagesA, sums.normalXYA, sums.normalZA);
+    fewNormal<N>(imagesB, sums.normalXYB, sums.normalZB);
     storeFewImagesAndBounds<N>(imagesA, a.getProjected().data(), a.mProjectedBounds);
     storeFewImagesAndBounds<N>(imagesB, b.getProjected().data(), b.mProjectedBounds);
-    storeTwoUnitNormals(normalXYA, normalZA, normalXYB, normalZB, a.mProjectedPlane, b.mProjectedPlane);
+    sums.planeA = a.mProjectedPlane;
+    sums.planeB = b.mProjectedPlane;
+    return sums;
 }
 
-[[gnu::target("avx2"), gnu::noinline]] void projectTwoSmallFourWide(const transform3& points, Face& a, Face& b,
-                                                                   size_t count)
+[[gnu::target("avx2"), gnu::always_inline]] inline PairSums projectTwoSmallFourWide(const transform3& points, Face& a,
+                                                                                   Face& b, size_t count)
 {
     switch (count) {
     case 1:
-        projectTwoFewFourWide<1>(points, a, b);
-        return;
+        return projectTwoFewFourWide<1>(points, a, b);
     case 2:
-        projectTwoFewFourWide<2>(points, a, b);
-        return;
+        return projectTwoFewFourWide<2>(points, a, b);
     case 3:
-        projectTwoFewFourWide<3>(points, a, b);
-        return;
+        return projectTwoFewFourWide<3>(points, a, b);
     default:
-        projectTwoFewFourWide<4>(points, a, b);
+        return projectTwoFewFourWide<4>(points, a, b);
     }
 }
 
@@ -663,18 +670,22 @@ void Face::projectParallel(const devTrans3& view, const transform3& points)
     }
 }
 
-void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points)
+namespace {
+
+// Faces projected together on a processor with AVX2. A face of one to four
+// vertices whose images have their room waits for the next such face of as
+// many vertices; the two go together. A pair's square root and quotients
+// (the long end of its chain of work) are taken after the next pair has
+// been read and projected, so that the two chains overlap. Every face gets
+// what it would get alone: a face listed twice gets the same plane from
+// either projection.
+[[gnu::target("avx2"), gnu::noinline]] void projectFacesFourWide(Face* const* faces, size_t count,
+                                                                 const devTrans3& view, const transform3& points)
 {
-    if (!useFourWide()) {
-        for (size_t i = 0; i < count; ++i) {
-            faces[i]->projectParallel(view, points);
-        }
-        return;
-    }
-    // A face of one to four vertices whose images have their room waits
-    // for the next such face of as many vertices; the two go together.
     const uint8_t generation = view.getGeneration();
     Face* waiting = nullptr;
+    PairSums pending{};
+    bool havePending = false;
     for (size_t i = 0; i < count; ++i) {
         Face& face = *faces[i];
         const size_t vertices = face.getVertices().size();
@@ -685,7 +696,13 @@ void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& vie
         if (waiting != nullptr && waiting->getVertices().size() == vertices) {
             waiting->mProjectionStamp = generation;
             face.mProjectionStamp = generation;
-            projectTwoSmallFourWide(points, *waiting, face, vertices);
+            const PairSums sums = projectTwoSmallFourWide(points, *waiting, face, vertices);
+            if (havePending) {
+                storeTwoUnitNormals(pending.normalXYA, pending.normalZA, pending.normalXYB, pending.normalZB,
+                                    pending.planeA, pending.planeB);
+            }
+            pending = sums;
+            havePending = true;
             waiting = nullptr;
             continue;
         }
@@ -694,9 +711,26 @@ void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& vie
         }
         waiting = &face;
     }
+    if (havePending) {
+        storeTwoUnitNormals(pending.normalXYA, pending.normalZA, pending.normalXYB, pending.normalZB, pending.planeA,
+                            pending.planeB);
+    }
     if (waiting != nullptr) {
         waiting->projectParallel(view, points);
     }
+}
+
+} // namespace
+
+void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points)
+{
+    if (!useFourWide()) {
+        for (size_t i = 0; i < count; ++i) {
+            faces[i]->projectParallel(view, points);
+        }
+        return;
+    }
+    projectFacesFourWide(faces, count, view, points);
 }
 
 void Face::projectPerspective(const devTrans3& view)
