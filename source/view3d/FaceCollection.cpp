@@ -217,7 +217,10 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
             if (isPictureFaceKind(face->mKind)) {
                 Face* copy = face->turnTowardsView(0, transform);
                 copy->mListIndex = mNextCopyNumber++;
-                if (face->hasFlag(Face::kViewPiece)) {
+                // Only a copy this scene made is its to delete; a face the
+                // model holds stays the model's whatever its flags say.
+                if (face->hasFlag(Face::kViewPiece) &&
+                    std::find(mViewCopies.begin(), mViewCopies.end(), face) != mViewCopies.end()) {
                     std::erase(mViewCopies, face);
                     delete face;
                 } else {

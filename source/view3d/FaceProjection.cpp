@@ -244,6 +244,12 @@ struct QuadImages {
     const __m256d hy = mapRow(points, 1, px, py, pz);
     const __m256d hz = mapRow(points, 2, px, py, pz);
     const __m256d hw = mapRow(points, 3, px, py, pz);
+    // A parallel view leaves w exactly 1, and a quotient by 1 is its
+    // dividend bit for bit: the divisions are skipped where every lane
+    // has it.
+    if (_mm256_movemask_pd(_mm256_cmp_pd(hw, _mm256_set1_pd(1.0), _CMP_EQ_OQ)) == 0xF) {
+        return {hx, hy, hz};
+    }
     const __m256d atInfinity = _mm256_cmp_pd(hw, _mm256_setzero_pd(), _CMP_EQ_OQ);
     const __m256d divisor = _mm256_blendv_pd(hw, _mm256_set1_pd(1.0), atInfinity);
     return {_mm256_andnot_pd(atInfinity, _mm256_div_pd(hx, divisor)),
@@ -353,6 +359,35 @@ struct QuadImages {
     }
 }
 
+// Two faces' sums made unit at once, each as storeUnitNormal makes it: one
+// square root instruction for both lengths and two quotients for the six
+// coordinates, so that the pair waits on the divider half as often.
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeTwoUnitNormals(__m128d normalXYA, double normalZA,
+                                                                           __m128d normalXYB, double normalZB,
+                                                                           double* planeA, double* planeB)
+{
+    const double xA = _mm_cvtsd_f64(normalXYA);
+    const double yA = _mm_cvtsd_f64(_mm_unpackhi_pd(normalXYA, normalXYA));
+    const double xB = _mm_cvtsd_f64(normalXYB);
+    const double yB = _mm_cvtsd_f64(_mm_unpackhi_pd(normalXYB, normalXYB));
+    const double squaredA = xA * xA + yA * yA + normalZA * normalZA;
+    const double squaredB = xB * xB + yB * yB + normalZB * normalZB;
+    if (!(squaredA > 0.0) || !(squaredB > 0.0)) {
+        storeUnitNormal(normalXYA, normalZA, planeA);
+        storeUnitNormal(normalXYB, normalZB, planeB);
+        return;
+    }
+    const __m128d lengths = _mm_sqrt_pd(_mm_set_pd(squaredB, squaredA));
+    const __m256d lengthPairs = _mm256_permute4x64_pd(_mm256_castpd128_pd256(lengths), 0x50);
+    const __m256d unitXY = _mm256_div_pd(_mm256_insertf128_pd(_mm256_castpd128_pd256(normalXYA), normalXYB, 1),
+                                         lengthPairs);
+    const __m128d unitZ = _mm_div_pd(_mm_set_pd(normalZB, normalZA), lengths);
+    _mm_storeu_pd(planeA, _mm256_castpd256_pd128(unitXY));
+    _mm_store_sd(planeA + 2, unitZ);
+    _mm_storeu_pd(planeB, _mm256_extractf128_pd(unitXY, 1));
+    _mm_storeh_pd(planeB + 2, unitZ);
+}
+
 // Newell's sum of a face of N vertices, N from 1 to 4, in one group of four
 // lanes: its edges end at the lanes turned by one, the last closing on
 // lane 0.
@@ -368,16 +403,15 @@ template <int N>
     addEdges(images, ends, N, normalXY, normalZ);
 }
 
-// The images, plane and bounds of a face of N vertices, N from 1 to 4,
-// written out. Nothing is read from memory here, so that the stores of one
-// face never hold back the loads of another projected beside it.
+// The images and bounds of a face of N vertices, N from 1 to 4, written
+// out. Nothing is read from memory here, so that the stores of one face
+// never hold back the loads of another projected beside it.
 template <int N>
-[[gnu::target("avx2"), gnu::always_inline]] inline void storeFew(const QuadImages& images, __m128d normalXY,
-                                                                double normalZ, Location3* target, double* plane,
-                                                                double* boundsOut)
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeFewImagesAndBounds(const QuadImages& images,
+                                                                               Location3* target,
+                                                                               double* boundsOut)
 {
     storeFour(images, target, N);
-    storeUnitNormal(normalXY, normalZ, plane);
     // A NaN lane gives way to the extreme start of its bound, so that it
     // never enters the bound.
     const __m256d least = _mm256_set1_pd(DBL_MAX);
@@ -399,44 +433,53 @@ template <int N>
     __m128d normalXY;
     double normalZ;
     fewNormal<N>(images, normalXY, normalZ);
-    storeFew<N>(images, normalXY, normalZ, target, plane, boundsOut);
+    storeFewImagesAndBounds<N>(images, target, boundsOut);
+    storeUnitNormal(normalXY, normalZ, plane);
 }
 
-// Two faces of N vertices each, N from 1 to 4, side by side: both are read
-// before either is written, and their chains of sums are independent, so
-// that the processor works on the two at once. Each face gets what
-// projectFewFourWide gives it.
-template <int N>
-[[gnu::target("avx2"), gnu::always_inline]] inline void projectTwoFewFourWide(const transform3& points, Face& a,
-                                                                             Face& b)
-{
-    const QuadImages imagesA = projectFour(points, a.getVertices().data(), N);
-    const QuadImages imagesB = projectFour(points, b.getVertices().data(), N);
+// Two faces' Newell's sums, not yet made unit, and where each face's plane
+// goes.
+struct PairSums {
     __m128d normalXYA;
     double normalZA;
     __m128d normalXYB;
     double normalZB;
-    fewNormal<N>(imagesA, normalXYA, normalZA);
-    fewNormal<N>(imagesB, normalXYB, normalZB);
-    storeFew<N>(imagesA, normalXYA, normalZA, a.getProjected().data(), a.mProjectedPlane, a.mProjectedBounds);
-    storeFew<N>(imagesB, normalXYB, normalZB, b.getProjected().data(), b.mProjectedPlane, b.mProjectedBounds);
+    double* planeA;
+    double* planeB;
+};
+
+// Two faces of N vertices each, N from 1 to 4, side by side: both are read
+// before either is written, and their chains of sums are independent, so
+// that the processor works on the two at once. Their images and bounds are
+// written; their sums are handed back to be made unit later.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline PairSums projectTwoFewFourWide(const transform3& points, Face& a,
+                                                                                 Face& b)
+{
+    const QuadImages imagesA = projectFour(points, a.getVertices().data(), N);
+    const QuadImages imagesB = projectFour(points, b.getVertices().data(), N);
+    PairSums sums{};
+    fewNormal<N>(imagesA, sums.normalXYA, sums.normalZA);
+    fewNormal<N>(imagesB, sums.normalXYB, sums.normalZB);
+    storeFewImagesAndBounds<N>(imagesA, a.getProjected().data(), a.mProjectedBounds);
+    storeFewImagesAndBounds<N>(imagesB, b.getProjected().data(), b.mProjectedBounds);
+    sums.planeA = a.mProjectedPlane;
+    sums.planeB = b.mProjectedPlane;
+    return sums;
 }
 
-[[gnu::target("avx2"), gnu::noinline]] void projectTwoSmallFourWide(const transform3& points, Face& a, Face& b,
-                                                                   size_t count)
+[[gnu::target("avx2"), gnu::always_inline]] inline PairSums projectTwoSmallFourWide(const transform3& points, Face& a,
+                                                                                   Face& b, size_t count)
 {
     switch (count) {
     case 1:
-        projectTwoFewFourWide<1>(points, a, b);
-        return;
+        return projectTwoFewFourWide<1>(points, a, b);
     case 2:
-        projectTwoFewFourWide<2>(points, a, b);
-        return;
+        return projectTwoFewFourWide<2>(points, a, b);
     case 3:
-        projectTwoFewFourWide<3>(points, a, b);
-        return;
+        return projectTwoFewFourWide<3>(points, a, b);
     default:
-        projectTwoFewFourWide<4>(points, a, b);
+        return projectTwoFewFourWide<4>(points, a, b);
     }
 }
 
@@ -627,18 +670,22 @@ void Face::projectParallel(const devTrans3& view, const transform3& points)
     }
 }
 
-void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points)
+namespace {
+
+// Faces projected together on a processor with AVX2. A face of one to four
+// vertices whose images have their room waits for the next such face of as
+// many vertices; the two go together. A pair's square root and quotients
+// (the long end of its chain of work) are taken after the next pair has
+// been read and projected, so that the two chains overlap. Every face gets
+// what it would get alone: a face listed twice gets the same plane from
+// either projection.
+[[gnu::target("avx2"), gnu::noinline]] void projectFacesFourWide(Face* const* faces, size_t count,
+                                                                 const devTrans3& view, const transform3& points)
 {
-    if (!useFourWide()) {
-        for (size_t i = 0; i < count; ++i) {
-            faces[i]->projectParallel(view, points);
-        }
-        return;
-    }
-    // A face of one to four vertices whose images have their room waits
-    // for the next such face of as many vertices; the two go together.
     const uint8_t generation = view.getGeneration();
     Face* waiting = nullptr;
+    PairSums pending{};
+    bool havePending = false;
     for (size_t i = 0; i < count; ++i) {
         Face& face = *faces[i];
         const size_t vertices = face.getVertices().size();
@@ -649,7 +696,13 @@ void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& vie
         if (waiting != nullptr && waiting->getVertices().size() == vertices) {
             waiting->mProjectionStamp = generation;
             face.mProjectionStamp = generation;
-            projectTwoSmallFourWide(points, *waiting, face, vertices);
+            const PairSums sums = projectTwoSmallFourWide(points, *waiting, face, vertices);
+            if (havePending) {
+                storeTwoUnitNormals(pending.normalXYA, pending.normalZA, pending.normalXYB, pending.normalZB,
+                                    pending.planeA, pending.planeB);
+            }
+            pending = sums;
+            havePending = true;
             waiting = nullptr;
             continue;
         }
@@ -658,9 +711,26 @@ void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& vie
         }
         waiting = &face;
     }
+    if (havePending) {
+        storeTwoUnitNormals(pending.normalXYA, pending.normalZA, pending.normalXYB, pending.normalZB, pending.planeA,
+                            pending.planeB);
+    }
     if (waiting != nullptr) {
         waiting->projectParallel(view, points);
     }
+}
+
+} // namespace
+
+void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points)
+{
+    if (!useFourWide()) {
+        for (size_t i = 0; i < count; ++i) {
+            faces[i]->projectParallel(view, points);
+        }
+        return;
+    }
+    projectFacesFourWide(faces, count, view, points);
 }
 
 void Face::projectPerspective(const devTrans3& view)

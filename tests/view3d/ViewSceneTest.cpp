@@ -277,14 +277,20 @@ bool samePoint(const Location3& a, const Location3& b)
 
 // Compares a projected face with what the plain per-point transform and the
 // plane-and-bounds pass make of its vertices, bit for bit (the sign of a
-// zero and where a NaN lands included).
-void expectProjectedAsReference(const Face& face, const transform3& points, const std::string& where)
+// zero and where a NaN lands included). Given the plane the face had before
+// its projection, a face whose sum has no length (or is NaN) must still
+// have it.
+void expectProjectedAsReference(const Face& face, const transform3& points, const std::string& where,
+                                const std::array<double, 3>* planeBefore = nullptr)
 {
     for (size_t k = 0; k < face.getVertices().size(); ++k) {
         EXPECT_TRUE(samePoint(face.getProjected()[k], points.transformPoint(face.getVertices()[k])))
             << where << ", vertex " << k;
     }
     Face reference(face);
+    if (planeBefore != nullptr) {
+        std::copy(planeBefore->begin(), planeBefore->end(), reference.mProjectedPlane);
+    }
     reference.updateProjectedBounds();
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(sameBits(face.mProjectedPlane[k], reference.mProjectedPlane[k])) << where << ", normal " << k;
@@ -327,6 +333,7 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
         // coordinates in some (where withNaN); tilt moves and tilts the
         // vertices, so that faces of one count have other images, planes
         // and bounds.
+        static constexpr std::array<double, 3> planeBefore = {0.5, 0.0, 0.0};
         const auto makeFace = [](int32_t n, double tilt, bool withNaN) {
             auto face = std::make_unique<Face>(n);
             for (int32_t k = 0; k < n; ++k) {
@@ -342,7 +349,7 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
                 face->getVertices()[0].x = std::nan("");
             }
             face->resizeEdgeData();
-            face->mProjectedPlane[0] = 0.5;
+            std::copy(planeBefore.begin(), planeBefore.end(), face->mProjectedPlane);
             return face;
         };
         for (size_t t = 0; t < 2; ++t) {
@@ -352,7 +359,8 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
                 EXPECT_EQ(face->mProjectionStamp, 9);
                 expectProjectedAsReference(*face, transforms[t],
                                            code + "transform " + std::to_string(t) + ", " + std::to_string(n) +
-                                               " vertices");
+                                               " vertices",
+                                           &planeBefore);
             }
             // Many faces projected together: small faces of one count go
             // in pairs, the others (and one whose images have no room yet)
@@ -370,7 +378,8 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
                 EXPECT_EQ(faces[f]->mProjectionStamp, 9);
                 expectProjectedAsReference(*faces[f], transforms[t],
                                            code + "together, transform " + std::to_string(t) + ", face " +
-                                               std::to_string(f));
+                                               std::to_string(f),
+                                           &planeBefore);
             }
         }
         // Least x and greatest y at zero, reached first as -0 and later as
@@ -672,6 +681,41 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     // The next collection (after a refresh) deletes the old copy.
     scene.refreshScene();
     EXPECT_TRUE(scene.getViewCopies().empty());
+    scene.setCamera(nullptr);
+}
+
+// A model face is the model's to delete even when it carries the view-piece
+// flag: turning it towards a camera-clipped view hides it and copies it, as
+// any model face, and never frees it under the model's own pointer.
+TEST(ViewSceneTest, APictureFaceOfTheModelMarkedAsAViewPieceStaysTheModels)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    camera eye(document.get());
+    eye.setClipping(true);
+    scene.setCamera(&eye);
+    devTrans3 view = topView();
+    view.setCameraClipped(true);
+    scene.setConv3D(view);
+    Face* picture = addQuad(model, {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)}, 90);
+    picture->setFlag(Face::kViewPiece, 1);
+    const int slot = model.indexOfView(&scene);
+    ASSERT_GE(slot, 0);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+        ASSERT_EQ(model.getFaces().back().get(), picture);
+        EXPECT_TRUE(picture->isHiddenInView(slot)) << "round " << round;
+        EXPECT_TRUE(picture->isCopiedInView(slot)) << "round " << round;
+        ASSERT_EQ(scene.getViewCopies().size(), 1u) << "round " << round;
+        const Face* copy = scene.getViewCopies().back();
+        EXPECT_NE(copy, picture);
+        EXPECT_EQ(copy->mObjectNumber, picture->mListIndex);
+        EXPECT_EQ(picture->getVertexCount(), 4);
+        scene.refreshScene();
+    }
     scene.setCamera(nullptr);
 }
 
