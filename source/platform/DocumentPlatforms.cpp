@@ -361,6 +361,31 @@ void separateGarages(plan& floor)
 
 // --- The rebuild ---------------------------------------------------------------------------------
 
+namespace {
+
+// A room's extent and the cabinets standing in it, taken again from the
+// walls as they stand now: a wall or cabinet moved since the room's last
+// update leaves both behind, and the platforms and the cabinet attachment
+// read them.
+void refreshRoomForPlatforms(room& r)
+{
+    double box[4];
+    r.getWallSideBounds(box);
+    r.collectCabinets(box, 0, 1);
+}
+
+void refreshFloorRoomsForPlatforms(plan& floor)
+{
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i)) {
+            refreshRoomForPlatforms(*r);
+        }
+    }
+}
+
+} // namespace
+
 void Document::makeAllPlats()
 {
     if (updateFloorElevations()) {
@@ -402,6 +427,7 @@ void Document::makeAllPlats()
             break;
         }
         lastHandled = l;
+        refreshFloorRoomsForPlatforms(*floor);
         for (room* over : roomOversOf(*this, *floor, RoomType::kFloorGroup)) {
             if (platForm* platform = makePlatformFromRoom(*over, platForm::kFloor)) {
                 floor->addPlatform(platform, -1);
@@ -425,6 +451,7 @@ void Document::makeAllPlats()
         SparsePtrArray<room*>& rooms = floor.getRooms();
         for (int32_t i = 0; i < rooms.size(); ++i) {
             if (room* r = rooms.getAt(i)) {
+                refreshRoomForPlatforms(*r);
                 r->attachCabinetsToWalls();
             }
         }
