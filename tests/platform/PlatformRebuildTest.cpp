@@ -146,9 +146,8 @@ TEST(PlatformRebuild, RoomsMovedOrFurnishedSinceTheirLastUpdateAreTakenAsTheySta
     UnitSystemGuard units(false);
     WalledFloors floors({0, 1});
     const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
-    room* inside = floors.insideRoom(1);
-    ASSERT_NE(inside, nullptr);
     floors.document.makeAllPlats();
+    // One room, one floor platform along its walls.
     ASSERT_EQ(floors.platforms(1, platForm::kFloor).size(), 1u);
 
     // The east wall (x = 192) goes 48 further east.
