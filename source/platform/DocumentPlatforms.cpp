@@ -440,6 +440,27 @@ void restorePlatformIdentities(Document& document, const std::vector<std::vector
     }
 }
 
+// A room's extent and the cabinets standing in it, taken again from the
+// walls as they stand now: a wall or cabinet moved since the room's last
+// update leaves both behind, and the platforms and the cabinet attachment
+// read them.
+void refreshRoomForPlatforms(room& r)
+{
+    double box[4];
+    r.getWallSideBounds(box);
+    r.collectCabinets(box, 0, 1);
+}
+
+void refreshFloorRoomsForPlatforms(plan& floor)
+{
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i)) {
+            refreshRoomForPlatforms(*r);
+        }
+    }
+}
+
 } // namespace
 
 void Document::makeAllPlats()
@@ -484,6 +505,7 @@ void Document::makeAllPlats()
             break;
         }
         lastHandled = l;
+        refreshFloorRoomsForPlatforms(*floor);
         for (room* over : roomOversOf(*this, *floor, RoomType::kFloorGroup)) {
             if (platForm* platform = makePlatformFromRoom(*over, platForm::kFloor)) {
                 floor->addPlatform(platform, -1);
@@ -507,6 +529,7 @@ void Document::makeAllPlats()
         SparsePtrArray<room*>& rooms = floor.getRooms();
         for (int32_t i = 0; i < rooms.size(); ++i) {
             if (room* r = rooms.getAt(i)) {
+                refreshRoomForPlatforms(*r);
                 r->attachCabinetsToWalls();
             }
         }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -170,6 +171,40 @@ TEST(PlatformFromRoom, TheRebuildLinksEveryEdgeOfARoomsFloorToTheFaceOfItsWall)
                     1e-6);
         EXPECT_GE(record->wallFaceSide, 0);
     }
+}
+
+// The rebuild takes each room as its walls stand now: a wall moved after the
+// room's last update (its vertices carried over, nothing updated) moves the
+// floor platform's edge, and a cabinet set down in the room since then is
+// attached to the wall its back stands against.
+TEST(PlatformRebuild, RoomsMovedOrFurnishedSinceTheirLastUpdateAreTakenAsTheyStandNow)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
+    floors.document.makeAllPlats();
+    // One room, one floor platform along its walls.
+    ASSERT_EQ(floors.platforms(1, platForm::kFloor).size(), 1u);
+
+    // The east wall (x = 192) goes 48 further east.
+    Wall* east = walls[1];
+    for (const WallVertexPtr& vertex : east->getVertices()) {
+        vertex->setLocation(Location2(240, vertex->getLocation().y));
+    }
+    east->setReferenceLine(pvector(Location2(240, 0), Location2(240, 144)));
+    // A 24 in cabinet with its back on the south wall's inner face (y = 3).
+    auto* cab = new cabinet;
+    cab->setDepthLine(pvector(Location2(96, 3), Vector2(0.0, 1.0, 24.0)));
+    cab->setWidth(24 * 16);
+    cab->setSequenceNumber(floors.floor(1).addCabinet(cab));
+
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::abs(made[0]->getArea()), 234.0 * 138.0);
+    EXPECT_EQ(cab->getNearWall(2), walls[0]);
+    const auto& registered = walls[0]->getSideCabinets(0);
+    EXPECT_NE(std::find(registered.begin(), registered.end(), cab), registered.end());
 }
 
 TEST(PlatformFromRoom, AFloorsPlatformsAreKeptThroughSavingAndReopening)
