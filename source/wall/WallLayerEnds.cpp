@@ -40,6 +40,11 @@ void WallLayerEnds::shapeEndEdge(ElevationLoop& outline, size_t i) const
     if (part == nullptr || wall == nullptr || mPiece.isMainLayer() || i >= outline.size()) {
         return;
     }
+    // A wall attached to another object ends where that object has it end:
+    // its layers neither wrap its ends nor cover steps to a neighbour.
+    if (wall->isAttached()) {
+        return;
+    }
     const ElevationEdge& edge = outline[i];
     const double dx = edge.b.x - edge.a.x;
     const double dy = edge.b.y - edge.a.y;

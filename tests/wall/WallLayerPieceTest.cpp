@@ -1503,6 +1503,39 @@ ElevationEdge shapedEnd(WallLayerPiece& piece, uint16_t flag)
 
 } // namespace
 
+namespace {
+
+// A wall that answers that it is attached to another object.
+struct AttachedLayerWall : Wall {
+    bool isAttached() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(LayerFloor, AWallAttachedToAnotherObjectNeitherWrapsItsEndsNorCoversSteps)
+{
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    auto* attached = new AttachedLayerWall();
+    attached->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, 6.0, floor, 8);
+    attached->setWallTypeIndex(1);
+    attached->setDocument(document);
+    setFlatHeights(*attached, 0.0, 96.0);
+    // In line into a thinner wall at its end, free at its start.
+    addWall({100, 0}, {200, 0}, thin, 96.0, attached->getVertices().back());
+    for (WallLayerPiece* piece : {&attached->getMainPart().getLayerPiece(0), &attached->getMainPart().getLayerPiece(2)}) {
+        ElevationLoop outline;
+        LayerOutlineBuilder(*piece).buildPieceOutline(outline);
+        const ElevationLoop before = outline;
+        WallLayerEnds(*piece).shapeEndEdges(outline);
+        EXPECT_EQ(outline, before);
+    }
+    WallLayerPiece& first = attached->getMainPart().getLayerPiece(0);
+    first.buildSolid();
+    ASSERT_TRUE(first.hasSolid());
+    EXPECT_NEAR(solidVolume(first.getSolid()), 1.0 * 100.0 * 96.0, 1e-6);
+}
+
 TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLayers)
 {
     // Type 4: one layer 2 thick about the line.
