@@ -23,6 +23,8 @@ constexpr double kHorizontalCross = 0.0001;
 constexpr double kSmallestStep = 1.1920928955078125e-07;
 // Walls closer to parallel than this go on in line.
 constexpr double kLayerEndInLineTolerance = 0.0001;
+// How near an edge must lie to a height segment's line to lie on it.
+constexpr double kMadeHeightTolerance = 0.001;
 
 } // namespace
 
@@ -40,6 +42,11 @@ void WallLayerEnds::shapeEndEdge(ElevationLoop& outline, size_t i) const
     if (part == nullptr || wall == nullptr || mPiece.isMainLayer() || i >= outline.size()) {
         return;
     }
+    // A wall attached to another object ends where that object has it end:
+    // its layers neither wrap its ends nor cover steps to a neighbour.
+    if (wall->isAttached()) {
+        return;
+    }
     const ElevationEdge& edge = outline[i];
     const double dx = edge.b.x - edge.a.x;
     const double dy = edge.b.y - edge.a.y;
@@ -51,12 +58,18 @@ void WallLayerEnds::shapeEndEdge(ElevationLoop& outline, size_t i) const
     if (std::fabs(dy / length) < kHorizontalCross) {
         return;
     }
-    // Only the end edges reach round the wall's ends, in every part: the
-    // lower part of a pony wall and a footing are wrapped and stepped
-    // like the part above them.
+    // The end edges reach round the wall's ends, in every part: the lower
+    // part of a pony wall and a footing are wrapped and stepped like the
+    // part above them. A sloped top is wrapped too, but not on a railing, a
+    // pony wall's lower part or a footing.
     const bool endEdge = (edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0;
     if (!endEdge) {
-        return;
+        const bool slopedTop = (edge.flags & (wPolyEdge::kTopEdge | wPolyEdge::kBottomEdge)) == wPolyEdge::kTopEdge &&
+                               std::fabs(dx / length) >= kHorizontalCross;
+        const int code = part->getPartCode();
+        if (!slopedTop || wall->isRailing() || code == 2 || code == 3) {
+            return;
+        }
     }
     if (!extendAtJoin(outline, i)) {
         extendToNeighbour(outline, i);
@@ -71,8 +84,10 @@ bool WallLayerEnds::extendAtJoin(ElevationLoop& outline, size_t i) const
     const Wall* wall = mPiece.getWall();
     const WallPart* part = mPiece.getOwner();
     const ElevationEdge& edge = outline[i];
+    const bool endEdge = (edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0;
     const int16_t end = (edge.flags & wPolyEdge::kStartEnd) != 0 ? 0 : 1;
-    const WallVertex* vertex = wall->getEndVertex(end);
+    // A top edge meets no wall at a vertex.
+    const WallVertex* vertex = endEdge ? wall->getEndVertex(end) : nullptr;
     // Any visible wall met at the vertex keeps the end as the corner
     // fitting left it.
     if (vertex != nullptr) {
@@ -82,18 +97,46 @@ bool WallLayerEnds::extendAtJoin(ElevationLoop& outline, size_t i) const
             }
         }
     }
-    if (continuedOnOtherFloor(edge, end)) {
+    if (liesOnMadeHeight(edge) || continuedOnOtherFloor(edge)) {
         return false;
     }
     return setEdgeValue(outline, i, part->getThickness(), true);
 }
 
-bool WallLayerEnds::continuedOnOtherFloor(const ElevationEdge& edge, int16_t end) const
+bool WallLayerEnds::liesOnMadeHeight(const ElevationEdge& edge) const
+{
+    if (std::fabs(edge.b.x - edge.a.x) < kEndEdgeEpsilon) {
+        return false;
+    }
+    // The height segment the edge's middle lies on: one made by a roof, a
+    // stair or a platform shapes that stretch of the wall itself.
+    const Wall* wall = mPiece.getWall();
+    const double along = (edge.a.x + edge.b.x) / 2.0;
+    const double height = (edge.a.y + edge.b.y) / 2.0;
+    for (const WallHeightSegment& segment : wall->getHeightSegments()) {
+        if (segment.getSourceType() == 0 || along < segment.getPosition(0) - kMadeHeightTolerance ||
+            along > segment.getPosition(1) + kMadeHeightTolerance) {
+            continue;
+        }
+        if (std::fabs(segment.heightAt(along) - height) < kMadeHeightTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WallLayerEnds::continuedOnOtherFloor(const ElevationEdge& edge) const
 {
     const Wall* wall = mPiece.getWall();
     const double thickness = mPiece.getOwner()->getThickness();
-    const double beyond = end == 0 ? -double(gUnitsPerFoot) : wall->getLength() + double(gUnitsPerFoot);
-    const double height = (edge.a.y + edge.b.y) / 2.0;
+    // One module beyond the edge's middle along its outward normal (the
+    // outline runs clockwise, so that is its left normal).
+    const double dx = edge.b.x - edge.a.x;
+    const double dy = edge.b.y - edge.a.y;
+    const double length = std::hypot(dx, dy);
+    const double module = double(gUnitsPerFoot);
+    const double beyond = (edge.a.x + edge.b.x) / 2.0 - dy / length * module;
+    const double height = (edge.a.y + edge.b.y) / 2.0 + dx / length * module;
     const Location2 point = wall->getPointAlong(beyond);
     for (int16_t direction : {int16_t(2), int16_t(1)}) {
         const Wall* other = wall->findWallAboveOrBelow(direction, thickness, beyond);

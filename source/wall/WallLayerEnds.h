@@ -29,8 +29,10 @@ public:
 
 private:
     // Whether a wall of the floor below rises above, or one of the floor
-    // above reaches below, the edge's middle one module beyond the end.
-    bool continuedOnOtherFloor(const ElevationEdge& edge, int16_t end) const;
+    // above reaches below, the point one module out from the edge's middle.
+    bool continuedOnOtherFloor(const ElevationEdge& edge) const;
+    // Whether a slanted edge lies on a height made by another object.
+    bool liesOnMadeHeight(const ElevationEdge& edge) const;
 
     const WallLayerPiece& mPiece;
 };

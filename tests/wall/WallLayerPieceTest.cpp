@@ -1503,6 +1503,84 @@ ElevationEdge shapedEnd(WallLayerPiece& piece, uint16_t flag)
 
 } // namespace
 
+namespace {
+
+// A wall that answers that it is attached to another object.
+struct AttachedLayerWall : Wall {
+    bool isAttached() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(LayerFloor, AWallAttachedToAnotherObjectNeitherWrapsItsEndsNorCoversSteps)
+{
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    auto* attached = new AttachedLayerWall();
+    attached->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, 6.0, floor, 8);
+    attached->setWallTypeIndex(1);
+    attached->setDocument(document);
+    setFlatHeights(*attached, 0.0, 96.0);
+    // In line into a thinner wall at its end, free at its start.
+    addWall({100, 0}, {200, 0}, thin, 96.0, attached->getVertices().back());
+    for (WallLayerPiece* piece : {&attached->getMainPart().getLayerPiece(0), &attached->getMainPart().getLayerPiece(2)}) {
+        ElevationLoop outline;
+        LayerOutlineBuilder(*piece).buildPieceOutline(outline);
+        const ElevationLoop before = outline;
+        WallLayerEnds(*piece).shapeEndEdges(outline);
+        EXPECT_EQ(outline, before);
+    }
+    WallLayerPiece& first = attached->getMainPart().getLayerPiece(0);
+    first.buildSolid();
+    ASSERT_TRUE(first.hasSolid());
+    EXPECT_NEAR(solidVolume(first.getSolid()), 1.0 * 100.0 * 96.0, 1e-6);
+}
+
+TEST_F(LayerFloor, ASlopedTopIsWrappedByTheFirstLayerUnlessARoofMadeItOrTheWallIsARailing)
+{
+    // Rising from 96 to 120 over its 120: the top slopes.
+    const double topLength = std::hypot(120.0, 24.0);
+    struct Case {
+        int16_t source;
+        bool railing;
+        double value;
+    };
+    double keptVolume = 0.0;
+    double wrappedVolume = 0.0;
+    double y = 0.0;
+    for (const Case& c : {Case{0, false, 6.5}, Case{WallHeightSegment::kSourceRoof, false, 0.0}, Case{0, true, 0.0}}) {
+        Wall* wall = addWall(Location2(0, y), Location2(120, y), 1);
+        y += 50.0;
+        if (c.railing) {
+            wall->makeRailing();
+            wall->setWallTypeIndex(1);
+            setFlatHeights(*wall, 0.0, 96.0);
+        }
+        std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+        segments[0].setHeight(1, 120.0);
+        segments[0].setSourceType(c.source);
+        WallLayerPiece& first = wall->getMainPart().getLayerPiece(0);
+        const ElevationEdge top = shapedEnd(first, wPolyEdge::kTopEdge);
+        EXPECT_DOUBLE_EQ(top.value2, c.value) << c.source << " " << c.railing;
+        if (c.railing) {
+            continue;
+        }
+        if (c.value > 0.0) {
+            // Moved out (up and back) by the layer's thickness.
+            EXPECT_NEAR(top.a.y - (96.0 + 24.0 * top.a.x / 120.0), 1.0 * topLength / 120.0, 1e-9);
+        }
+        // The other layers keep their tops.
+        EXPECT_DOUBLE_EQ(shapedEnd(wall->getMainPart().getLayerPiece(2), wPolyEdge::kTopEdge).value2, 0.0);
+        floorVolume({wall});
+        ASSERT_TRUE(first.hasSolid());
+        (c.value > 0.0 ? wrappedVolume : keptVolume) = solidVolume(first.getSolid());
+        // The cap lies over the other layers' tops, not in them.
+        EXPECT_NEAR(overlapAmongLayerSolids({wall}), 0.0, 1e-6);
+    }
+    // The cap is one layer thick across the whole part along the top.
+    EXPECT_NEAR(wrappedVolume - keptVolume, 6.5 * topLength, 0.03 * 6.5 * topLength);
+}
+
 TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLayers)
 {
     // Type 4: one layer 2 thick about the line.
