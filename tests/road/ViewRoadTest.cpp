@@ -115,9 +115,10 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     canvas.bottom = empty->height - 60;
     const CanvasPoint a{empty->width / 2 - 100, empty->height / 2};
     const CanvasPoint c{empty->width / 2 - 90, empty->height / 2 + 160};
-    // The drag ends about 22 degrees off level, clear of the angle guides
-    // through its start.
-    const CanvasPoint b{empty->width / 2 + 100, empty->height / 2 + 81};
+    // The drag ends about 24 degrees off level, clear of the angle guides
+    // through its start; the pointer's cross hair through b passes between
+    // the tenths along a to c that are looked at.
+    const CanvasPoint b{empty->width / 2 + 100, empty->height / 2 + 88};
 
     // Press, move over c to b, look while the button is held.
     session.press(a.x, a.y);
