@@ -26,6 +26,9 @@ bool CreateLineStrategy::begin()
     behavior().setStartPoint(behavior().getCurrentPoint());
     mStart = behavior().getStartPoint();
     mEnd = mStart;
+    // The edge runs out from its start: the angle guides pass through it,
+    // and where they cross other objects the edge's end can snap.
+    behavior().markSnapOrigin(mStart, false);
     return true;
 }
 

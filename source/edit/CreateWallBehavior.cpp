@@ -533,9 +533,6 @@ void CreateStraightWallStrategy::setEndPoint(int16_t which, const Location2& poi
 bool CreateStraightWallStrategy::begin()
 {
     CreateLineStrategy::begin();
-    // The wall runs out from its start: the angle guides pass through it,
-    // and where they cross other walls the wall's end can snap.
-    mOwner.markSnapOrigin(getStart(), false);
     mStartVertex.reset();
     plan* floor = mOwner.getFloor();
     if (floor == nullptr) {

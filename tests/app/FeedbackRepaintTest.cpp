@@ -209,7 +209,10 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     const int cx = static_cast<int>(std::lround(lineStart.x + 0.5 * (lineEnd.x - lineStart.x)));
     const int cy = lineY + 60;
     const int bx = static_cast<int>(std::lround(lineStart.x + 0.7 * (lineEnd.x - lineStart.x)));
-    const int by = lineY - 70;
+    // The band ends about 22 degrees above level (tan 22 = 0.404), clear of
+    // the angle guides through the drag's start.
+    const int by = ay - static_cast<int>(std::lround(0.404 * (bx - ax)));
+    ASSERT_GT(by, 10) << "the drag leaves the window";
     // A mark put on the screen far from the drag, which only a repaint of
     // that part of the window would cover.
     const Box mark{width - 30, height - 30, width - 10, height - 10};

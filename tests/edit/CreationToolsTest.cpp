@@ -28,6 +28,7 @@
 #include "edit/AngleRestrictionsVisitor.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CreateCurveStrategy.h"
+#include "model/SnapEngine.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/MoveEditBehaviorGroup.h"
@@ -405,6 +406,49 @@ TEST_F(ToolFixture, EachDragStepShowsOneFeedbackLineToThePointer)
     }
     releaseAt(300, 280);
     EXPECT_EQ(planLines().size(), 1u);
+}
+
+// In a plan window with "Cad Restricted" on, the line tool shows the angle
+// guides through the pressed point: a drag a few pixels off level ends on
+// the level guide. Elsewhere, or with the guides off, the line ends under
+// the pointer.
+TEST_F(ToolFixture, ALineDrawnInAPlanWindowEndsOnTheAngleGuidesThroughItsStart)
+{
+    struct Case {
+        bool planWindow;
+        bool restricted;
+        bool snaps;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.planWindow ? "plan window" : "other window")
+                                        << (c.restricted ? ", restricted" : ""));
+        mEditWindow.mPlanWindow = c.planWindow;
+        getPrefMgr().values().setInt(kPrefCadRestricted, c.restricted ? 1 : 0);
+        enterMode(kTextArrowMode);
+        ASSERT_TRUE(pressAt(100, 100));
+        const Location2 start = mEdit->toPlanPoint(Location2(100, 100));
+        const Location2 pointer = mEdit->toPlanPoint(Location2(300, 103));
+        SnapEngine* engine = info().getSnapEngine();
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->getTracking().size(), c.planWindow && c.restricted ? 1u : 0u)
+            << "the guides' origin at the pressed point";
+        move(200, 102);
+        move(300, 103);
+        releaseAt(300, 103);
+        info().resetSnap(true);
+        const std::vector<Line*> lines = planLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0]->getEndPoint(0).distanceTo(start), 0.0, 1e-9);
+        const Location2 end = c.snaps ? Location2(pointer.x, start.y) : pointer;
+        EXPECT_NEAR(lines[0]->getEndPoint(1).distanceTo(end), 0.0, 1e-9)
+            << lines[0]->getEndPoint(1).x << "," << lines[0]->getEndPoint(1).y;
+        endWindowEdits();
+        for (lobject* object : mPlan.getAnnotationList()) {
+            delete object;
+        }
+        mPlan.getAnnotationList().clear();
+    }
+    mEditWindow.mPlanWindow = false;
 }
 
 // The change counts of the document at each snapshot, to tell whether the

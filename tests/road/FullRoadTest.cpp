@@ -966,7 +966,9 @@ protected:
         shown = filled;
         const int x = canvas.left;
         const int y = canvas.bottom - 120;
-        drawLine({{x + 60.0, y + 0.0}, {x + 300.0, y + 60.0}}, {x + 200.0, y - 40.0});
+        // The line and the bend of its drag run about 22 degrees off level,
+        // clear of the angle guides through the line's start.
+        drawLine({{x + 60.0, y - 30.0}, {x + 300.0, y + 67.0}}, {x + 200.0, y - 90.0});
         const std::vector<Segment> changed = shown;
 
         const std::string question = "\"first.plan\" has been modified. Do you wish to save it?";

@@ -115,7 +115,10 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     canvas.bottom = empty->height - 60;
     const CanvasPoint a{empty->width / 2 - 100, empty->height / 2};
     const CanvasPoint c{empty->width / 2 - 90, empty->height / 2 + 160};
-    const CanvasPoint b{empty->width / 2 + 100, empty->height / 2 + 60};
+    // The drag ends about 24 degrees off level, clear of the angle guides
+    // through its start; the pointer's cross hair through b passes between
+    // the tenths along a to c that are looked at.
+    const CanvasPoint b{empty->width / 2 + 100, empty->height / 2 + 88};
 
     // Press, move over c to b, look while the button is held.
     session.press(a.x, a.y);
