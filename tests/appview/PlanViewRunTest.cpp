@@ -252,10 +252,12 @@ struct DrawingScenario {
     int32_t widthAfterMaximize = 0;
     DragResult drag;
     DragResult quick;
-    const Point quickUp{240, 330};
+    // Both lines run about 22 degrees off level, clear of the angle guides
+    // through their starts.
+    const Point quickUp{240, 356};
     const Point a{120, 140};
     const Point c{260, 90};
-    const Point b{330, 200};
+    const Point b{330, 230};
 
     void run()
     {
