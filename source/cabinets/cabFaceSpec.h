@@ -148,10 +148,11 @@ public:
     // On the symbol of every item, every material number not below the
     // count (65 for a negative count: no table) becomes unset.
     void clearUndefinedMaterials(int32_t materialCount);
-    // The symbol of every item records the names its material numbers stand
-    // for in the table (null: its own document's), resolves what it recorded
-    // through a table, or forgets it; the cabinet does the same to its faces
-    // when it does it to itself.
+    // The symbol of every item writes down the names its material numbers
+    // stand for in a document's material list (null: its own document's),
+    // turns what it wrote down into numbers of another document's list, or
+    // forgets it; the cabinet does the same to its faces when it does it to
+    // itself.
     void recordSectionMaterials(const genPlanInfo* info);
     void resolveSectionMaterials(genPlanInfo& info);
     void dropSectionMaterials();
