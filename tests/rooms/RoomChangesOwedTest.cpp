@@ -158,6 +158,50 @@ TEST_F(StoreyBelowChanged, TheWallBetweenTwoRoomsMovedOrNoLongerBoundingRoomsOwe
     }
 }
 
+// The whole storey moved sideways in one edit (every wall selected and
+// dragged): every room keeps its slot and its area, only where it stands
+// changed, and the platforms must follow it there.
+TEST_F(StoreyBelowChanged, TheRoomsMovedWholeOweTheDocumentTheirPlatformsThoughNoAreaChanged)
+{
+    ASSERT_FALSE(document.roomsInvalid());
+    const double sumBefore = signedAreaSum(*lowerPlan);
+    const Location2 labelBefore = lower->getLabelPoint();
+    std::vector<WallVertex*> moved;
+    for (int32_t i = 0; i < lowerPlan->getWalls().size(); ++i) {
+        if (Wall* each = lowerPlan->getWalls().getAt(i)) {
+            for (const WallVertexPtr& vertex : each->getVertices()) {
+                if (std::find(moved.begin(), moved.end(), vertex.get()) == moved.end()) {
+                    moved.push_back(vertex.get());
+                    vertex->setLocation(vertex->getLocation() + Vector2(36.0, 0.0));
+                }
+            }
+        }
+    }
+    for (int32_t i = 0; i < lowerPlan->getWalls().size(); ++i) {
+        if (Wall* each = lowerPlan->getWalls().getAt(i)) {
+            each->setReferenceLine(
+                pvector(each->getVertices().front()->getLocation(), each->getVertices().back()->getLocation()));
+            each->invalidateRooms();
+        }
+    }
+    lowerPlan->rebuildRooms(1, kVersionNewestForTests);
+    ASSERT_EQ(roomAreas(*lowerPlan).size(), 1u);
+    EXPECT_NEAR(signedAreaSum(*lowerPlan), sumBefore, 1e-6);
+    ASSERT_NE(lowerPlan->findRoomAt({60 + 36, 48}, -1, nullptr), nullptr);
+    EXPECT_NEAR(lowerPlan->findRoomAt({60 + 36, 48}, -1, nullptr)->getLabelPoint().x, labelBefore.x + 36.0, 1.0);
+    EXPECT_TRUE(document.roomsInvalid());
+    buildDocument();
+    for (int32_t i = 0; i < lowerPlan->getPlatforms().size(); ++i) {
+        platForm* p = lowerPlan->getPlatforms().getAt(i);
+        if (p != nullptr && p->getPlatKind() == platForm::kFloor) {
+            double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+            p->getBox2D(left, top, right, bottom);
+            EXPECT_GT(left, 36.0);
+            EXPECT_GT(right, 240.0);
+        }
+    }
+}
+
 TEST_F(StoreyBelowChanged, ARebuildThatLeavesEveryRoomAsItWasOwesTheDocumentNothing)
 {
     wall({100, 0}, {100, 96});
