@@ -9,9 +9,12 @@
 #include "cad/Line.h"
 #include "cad/polyLineValidate.h"
 #include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
@@ -38,6 +41,14 @@ constexpr int16_t kDefaultStructureSteps = 192;
 // The line flag of an edge drawn without a border (a connecting edge).
 constexpr uint8_t kNoBorderFlag = 0x20;
 constexpr int32_t kBayWindowBreaks = 20;
+// Material classes of masonry: a slab runs on under such wall layers.
+constexpr uint8_t kMasonryClassA = 7;
+constexpr uint8_t kMasonryClassB = 1;
+// Steps between two platform edges that run on the same way, shorter than
+// this (inches), are taken out where one side follows no real wall.
+constexpr double kShortJogInches = 2.0;
+// How far from an edge's middle its wall is looked for (inches).
+constexpr double kJogWallReachInches = 10.0;
 
 uint32_t roomFlags(const room& r)
 {
@@ -63,23 +74,42 @@ double signedDistance(const pvector& line, const Location2& p)
     return (p.x - s.x) * v.dy - (p.y - s.y) * v.dx;
 }
 
-// The face of a room side's wall towards the room: the stretch of the
-// wall's centre line moved by half the wall to the left of the room's walk
-// (rooms lie on the left of their loops); none for an incomplete link.
-pvector roomSideFace(const RoomWallSide& side)
+// A room side's edge for the platform: where the room's floor (kind 2) or
+// ceiling (the other kinds) meets the side's wall, on the wall surface that
+// governs there, as a new edge with its own edge record; null for a link
+// without its wall or points.
+Line* roomSideEdge(const RoomWallSide& side, bool floorKind)
 {
     if (side.wall == nullptr || side.startVertex == nullptr || side.endVertex == nullptr) {
-        return pvector(Location2(0, 0), Vector2(1.0, 0.0, 0.0));
+        return nullptr;
     }
-    const Location2 p0 = side.startVertex->getLocation();
-    const Location2 p1 = side.endVertex->getLocation();
-    const Vector2 along(p0, p1);
-    if (!(along.length > 0.0)) {
-        return pvector(p0, Vector2(1.0, 0.0, 0.0));
+    Line* edge = side.makeBoundaryLine(floorKind ? int16_t(2) : int16_t(3));
+    if (edge == nullptr) {
+        return nullptr;
     }
-    const double half = side.wall->getThickness() / 2.0;
-    const Vector2 shift(-along.dy * half, along.dx * half, 1.0);
-    return pvector(Location2(p0.x + shift.dx, p0.y + shift.dy), Location2(p1.x + shift.dx, p1.y + shift.dy));
+    if (!(edge->getLength() > 0.0)) {
+        delete edge;
+        return nullptr;
+    }
+    platEd::attachNew(*edge);
+    return edge;
+}
+
+// The wall nearest a point within reach, invisible walls included; null
+// when none.
+Wall* nearestWallForJog(plan& floor, const Location2& point, double reach)
+{
+    Wall* walls[2] = {nullptr, nullptr};
+    double distances[2] = {0.0, 0.0};
+    double positions[2] = {0.0, 0.0};
+    return floor.findWallsAtPoint(point, walls, distances, positions, reach, true, false) > 0 ? walls[0] : nullptr;
+}
+
+// A wall along which a platform edge is not held: an invisible wall, a
+// railing, or a wall of the further kind.
+bool holdsNoPlatformEdge(const Wall* wall)
+{
+    return wall != nullptr && (wall->isInvisible() || wall->isRailing() || wall->getWallOption7() != 0);
 }
 
 } // namespace
@@ -159,6 +189,108 @@ int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)
     kept->setPvector(pvector(from, to));
     platform.deleteEdge(gone);
     return keepPrevious ? 1 : 0;
+}
+
+int32_t moveSlabEdgesUnderMasonry(platForm& slab, plan& floor)
+{
+    const genPlanInfo* info = floor.getGenInfo();
+    int32_t moved = 0;
+    for (int32_t i = 0; i < slab.numEdges(); ++i) {
+        if (slab.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Location2 middle = slab.getLine(i).getPosition();
+        Wall* walls[2] = {nullptr, nullptr};
+        double distances[2] = {0.0, 0.0};
+        double positions[2] = {0.0, 0.0};
+        const int16_t found = floor.findWallsAtPoint(middle, walls, distances, positions, 0.0, false, false);
+        // The first wall whose line runs through the edge's middle decides.
+        const Wall* wall = nullptr;
+        for (int16_t k = 0; k < found; ++k) {
+            if (std::fabs(distances[k]) <= 0.0001) {
+                wall = walls[k];
+                break;
+            }
+        }
+        if (wall == nullptr || wall->getWallTypeIndex() < 1) {
+            continue;
+        }
+        const WallType& type = wall->getMainPart().getWallType();
+        const int32_t layers = type.getLineCount() - 1;
+        const int32_t main = type.getMain();
+        if (layers <= 1 || main >= layers - 1) {
+            continue;
+        }
+        const matDesc* material = info != nullptr ? info->getDefaultMatDesc(type.getLayerMaterial(0)) : nullptr;
+        if (material == nullptr ||
+            (material->getMaterialType() != kMasonryClassA && material->getMaterialType() != kMasonryClassB)) {
+            continue;
+        }
+        // Outlines keep their inside on the right of their edges: a negative
+        // move carries the edge outwards, under the masonry.
+        slab.moveEdge(i, type.getOffset(0) - type.getOffset(main), 2);
+        ++moved;
+    }
+    if (moved > 0) {
+        slab.recalculate();
+    }
+    return moved;
+}
+
+int32_t removePlatformShortJogs(platForm& platform, plan& floor)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double jog = kShortJogInches * inch;
+    int32_t removed = 0;
+    for (polyLineS* loop = &platform; loop != nullptr; loop = loop->getNextLoop()) {
+        // Each removal takes two edges out: the walk starts again until a
+        // pass finds nothing (bounded by the edges there were).
+        const int32_t most = loop->numEdges();
+        for (int32_t round = 0; round < most; ++round) {
+            bool changed = false;
+            for (int32_t i = 0; i < loop->numEdges() && !changed; ++i) {
+                if (loop->isEdgeSlotEmpty(i)) {
+                    continue;
+                }
+                Line* step = &loop->getLine(i);
+                if (!(step->getLength() < jog)) {
+                    continue;
+                }
+                Line* previous = step->next(STARTV);
+                Line* next = step->next(ENDV);
+                if (previous == nullptr || next == nullptr || previous == step || next == step || previous == next) {
+                    continue;
+                }
+                // Both directions as the edges run (an edge's direction at
+                // its end points back into it).
+                if (!previous->getDirection(STARTV).isSameDirection(next->getDirection(STARTV), 0.0001)) {
+                    continue;
+                }
+                const Wall* previousWall = nearestWallForJog(floor, previous->getPosition(), kJogWallReachInches * inch);
+                const Wall* nextWall = nearestWallForJog(floor, next->getPosition(), kJogWallReachInches * inch);
+                Line* gone = nullptr;
+                if (previous->getLength() > next->getLength() && holdsNoPlatformEdge(nextWall)) {
+                    gone = next;
+                } else if (next->getLength() > previous->getLength() && holdsNoPlatformEdge(previousWall)) {
+                    gone = previous;
+                }
+                // The step itself is shorter than the removal's least length,
+                // so it goes with the edge and the longer side runs on to
+                // the edge beyond.
+                if (gone != nullptr && loop->collapseEdge(gone, jog, true)) {
+                    ++removed;
+                    changed = true;
+                }
+            }
+            if (!changed) {
+                break;
+            }
+        }
+    }
+    if (removed > 0) {
+        platform.recalculate();
+    }
+    return removed;
 }
 
 platForm* makePlatformFromRoom(room& r, int32_t kind)
@@ -249,12 +381,10 @@ platForm* makePlatformFromRoom(room& r, int32_t kind)
     const bool floorKind = kind == platForm::kFloor;
     Line* current = nullptr;
     for (const auto& side : r.getWallSides()) {
-        const pvector line = roomSideFace(*side);
-        if (line.getLength() <= 0.0) {
+        Line* edge = roomSideEdge(*side, floorKind);
+        if (edge == nullptr) {
             continue;
         }
-        Line* edge = platForm::makeEdge(false);
-        edge->setPvector(line);
         platEd* record = platEd::of(*edge);
         if (side->wall != nullptr) {
             // The wall's own slot, where it holds it; else the list is searched.
@@ -295,6 +425,9 @@ platForm* makePlatformFromRoom(room& r, int32_t kind)
         platform->recalculate();
     }
     platform->removeShortEdges(0.2 * gRoundUnitsPerInch, 0.0, 3.0 * gRoundUnitsPerInch, true);
+    if (platform->hasPlatFlag(platForm::kMonolithicSlab)) {
+        moveSlabEdgesUnderMasonry(*platform, *floor);
+    }
     // Only the first simple piece of an outline that crosses itself stays.
     std::vector<polyLine*> pieces{platform.release()};
     resolveSelfIntersections(pieces, 0, false, false);
@@ -319,5 +452,6 @@ platForm* makePlatformFromRoom(room& r, int32_t kind)
         return nullptr;
     }
     piece->recalculate();
+    removePlatformShortJogs(*piece, *floor);
     return piece.release();
 }

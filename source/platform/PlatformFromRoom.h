@@ -24,6 +24,20 @@ platForm* makePlatformFromRoom(room& r, int32_t kind);
 // when next starts more than 0.1 in off previous's line.
 int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next);
 
+// A monolithic slab runs on under the masonry facing of its walls: every
+// edge whose middle lies on the line of a wall (0.0001) whose wall type has
+// more than one layer, a layer inside its main layer and a first layer of
+// masonry moves outwards by the layers before the main layer. Answers how
+// many edges moved.
+int32_t moveSlabEdgesUnderMasonry(platForm& slab, plan& floor);
+
+// Takes out the short steps (under 2 in) between two edges that run on the
+// same way where the shorter of the two follows an invisible wall, a
+// railing or a wall of the further kind (the nearest wall within 10 in of
+// its middle): that edge goes with the step, the longer one running on to
+// the edge beyond. Answers how many were taken out.
+int32_t removePlatformShortJogs(platForm& platform, plan& floor);
+
 // The thickness (sixteenths) of a room's ceiling platform (kind 1), floor
 // platform (kind 2: structure and subfloor) or subfloor (kind 3), the floor's
 // defaults standing for values the room leaves unset.

@@ -415,13 +415,17 @@ TEST(PlatformRebuild, RoomsOfOneFloorHeightShareAFloorPlatformAndOthersGetTheirO
     };
     const Case cases[] = {
         {"two rooms at one height", [](SplitHouse&) {}, {{3, 189, 0.0, 0, -1}}, 1},
+        // Where two floors meet, the higher one runs on over the wall to the
+        // lower room's face.
         {"the right room 6 in higher",
          [](SplitHouse& h) { h.right->getRoomPar()->setFloorHeight(6 * 16); },
-         {{3, 117, 0.0, 0, -1}, {123, 189, 6.0, 1, -1}},
+         {{3, 117, 0.0, 0, -1}, {117, 189, 6.0, 1, -1}},
          1},
+        // A garage's floor gives way to the room's beside it: it runs to the
+        // room's face.
         {"a garage beside a room at its height",
          [](SplitHouse& h) { h.right->setRoomType(26); },
-         {{3, 117, 0.0, 0, -1}, {123, 189, 0.0, 1, -1}},
+         {{3, 117, 0.0, 0, -1}, {117, 189, 0.0, 1, -1}},
          1},
         {"a garage beside a slab room",
          [](SplitHouse& h) {
@@ -494,7 +498,11 @@ TEST(PlatformRebuild, CeilingsOfTwoHeightsAndARoomOverTwoFloors)
         std::vector<platForm*> ceilings = house.floors.platforms(1, platForm::kTopCeiling);
         ASSERT_EQ(ceilings.size(), 2u);
         std::sort(ceilings.begin(), ceilings.end(), leftOf);
-        EXPECT_NEAR(std::fabs(ceilings[0]->getArea()), 114.0 * 138.0, 1e-6);
+        // The lower ceiling runs over the wall between to the higher room's
+        // face (x = 123); the higher one keeps to its own.
+        EXPECT_NEAR(outlineExtentOf(*ceilings[0]).maxX, 123.0, 1e-9);
+        EXPECT_NEAR(outlineExtentOf(*ceilings[1]).minX, 123.0, 1e-9);
+        EXPECT_NEAR(std::fabs(ceilings[0]->getArea()), 120.0 * 138.0, 1e-6);
         EXPECT_NEAR(std::fabs(ceilings[1]->getArea()), 66.0 * 138.0, 1e-6);
         EXPECT_DOUBLE_EQ(ceilings[0]->getUnderside(), getRoomCeilingLevel(house.left, &house.floors.floor(1), 1));
         EXPECT_DOUBLE_EQ(ceilings[1]->getUnderside(), getRoomCeilingLevel(house.right, &house.floors.floor(1), 1));
