@@ -9,7 +9,9 @@
 #include "edit/edit.h"
 #include "foundation/GeometryMath.h"
 #include "model/SnapAlgorithm.h"
+#include "model/Visitor.h"
 #include "model/lobject.h"
+#include "openings/opening.h"
 #include "shape/Surface.h"
 #include "wall/Wall.h"
 
@@ -29,6 +31,25 @@ bool isEdgeEditedWall(const lobject& object)
 {
     return dynamic_cast<const Wall*>(&object) != nullptr;
 }
+
+// Whether the edited object lets the object snap go before the
+// allowed-angle snap: every object does but an opening (a door or a
+// window), whose edges keep to the allowed directions first.
+class GetRaiseObjectSnapPriorityVisitor : public BaseVisitor,
+                                          public Visitor<lobject, void>,
+                                          public Visitor<opening, void> {
+public:
+    bool visit(lobject&) override { return true; }
+    bool visit(opening&) override
+    {
+        mRaise = false;
+        return true;
+    }
+    bool raises() const { return mRaise; }
+
+private:
+    bool mRaise = true;
+};
 
 } // namespace
 
@@ -116,8 +137,12 @@ int32_t EdgeEditBehavior::getHandleShape(bool selected) const
 
 void EdgeEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 {
-    if (getEditObject2() != nullptr) {
-        raiseObjectSnap(algorithms);
+    if (lobject* object = getEditObject2(); object != nullptr) {
+        GetRaiseObjectSnapPriorityVisitor visitor;
+        object->accept(visitor);
+        if (visitor.raises()) {
+            raiseObjectSnap(algorithms);
+        }
     }
     // A dragged wall edge lines up with a parallel wall's matching line.
     putWallOffsetSnapFirst(algorithms);

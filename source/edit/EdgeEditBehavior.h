@@ -19,8 +19,8 @@ public:
 
     bool isSymmetric() const { return mSymmetric; }
 
-    // The object snap before the allowed-angle snap when an object is
-    // edited; with "Cad Snap to Intersections", the offset snap of walls
+    // The object snap before the allowed-angle snap when an object other
+    // than a door or window is edited; with "Cad Snap to Intersections", the offset snap of walls
     // before all.
     void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
     int32_t getHandleShape(bool selected) const override;

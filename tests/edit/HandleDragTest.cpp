@@ -37,6 +37,8 @@
 #include "document/plan.h"
 #include "foundation/devTrans.h"
 #include "host/KeyState.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
 #include "shape/Surface.h"
 #include "wall/Wall.h"
 
@@ -495,6 +497,32 @@ TEST_F(HandleDragTest, TheEdgeDragPutsObjectSnapsBeforeAngleSnaps)
     ASSERT_FALSE(edge.getHandles().empty());
     edge.selectHandle(0);
     EXPECT_EQ(edge.getCursorId(), edge.getHandles()[0].cursorId);
+    dropEdit();
+
+    // The edge of a door or a window keeps to the allowed angles first; an
+    // object that only sits beside an opening (its wall) does not.
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(40.0, 0.0)));
+    door entry(nullptr);
+    nwindow pane(nullptr);
+    struct Case {
+        const char* name;
+        lobject* object;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {"door", &entry, {3, 18, 5, 17, 9}},
+        {"window", &pane, {3, 18, 5, 17, 9}},
+        {"wall", &wall, {3, 17, 18, 5, 9}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto& dragged = editWith(*each.object, [](edit& e) { return std::make_unique<EdgeEditBehavior>(&e, false); });
+        list = listOf({3, 18, 5, 17, 9});
+        dragged.adjustSnapAlgorithms(list);
+        EXPECT_EQ(kinds(list), each.expected);
+        dropEdit();
+    }
 }
 
 // A four-sided outline that records the offsets of its edges.

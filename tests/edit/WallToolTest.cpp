@@ -20,7 +20,9 @@
 #include "edit/EditBehaviorFactory.h"
 #include "edit/SnapQuery.h"
 #include "edit/ToolRegistry.h"
+#include "edit/snappingExtension.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "model/SnapObject.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
@@ -420,6 +422,52 @@ TEST_F(WallToolFixture, StartingAtACornerSnapsToItsVertexAndLinesTheOuterSurface
     ASSERT_EQ(walls().size(), 5u);
     EXPECT_NEAR(walls()[4]->getEndPoint(0).x, 0.0, 1e-9);
     EXPECT_NEAR(walls()[4]->getEndPoint(0).y, 0.0, 1e-9);
+}
+
+// A press near a corner moves the start onto the corner: with "Cad
+// Restricted" on, the angle guides then run through the corner and not
+// through the pressed point, and a drag a few pixels off level ends level
+// with the corner.
+TEST_F(WallToolFixture, StartedNearACornerTheAngleGuidesRunThroughTheCornerAndTheWallEndsOnThem)
+{
+    const WallJoinsHeld held;
+    mEditWindow.mPlanWindow = true;
+    getPrefMgr().values().setInt(kPrefCadRestricted, 1);
+    // Only the guides may move the end: no point of the walls pulls it.
+    const testing_support::FlagPreferenceGuard objectSnapping(kPrefObjectSnappingEnabled, false);
+    // Two walls meet at (0, 0), one going north and one south; the new wall
+    // runs east, lined up with neither.
+    Wall& north = addWall(Location2(0, 0), Location2(0, 40));
+    auto* south = new Wall();
+    south->initFromLine(pvector(Location2(0, 0), Location2(0, -40)), north.getVertices().front(), {}, 4.0, &mPlan, 8);
+    ASSERT_EQ(north.getEndVertex(0)->getWalls().size(), 2u);
+    enterMode(kStraightWall);
+    const Location2 corner = deviceAt(Location2(0, 0));
+    const int x0 = static_cast<int>(std::lround(corner.x)) + 2;
+    const int y0 = static_cast<int>(std::lround(corner.y)) + 2;
+    const Location2 pressed = at(x0, y0);
+    ASSERT_GT(std::fabs(pressed.y), 1e-3);
+    ASSERT_LT(pressed.distanceTo(Location2(0, 0)), 4.0);
+    ASSERT_TRUE(pressAt(x0, y0));
+    SnapEngine* engine = info().getSnapEngine();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->getTracking().size(), 1u) << "one origin of guides";
+    const Location3 origin = engine->getTracking().front()->getAnchor3D();
+    EXPECT_NEAR(origin.x, 0.0, 1e-9);
+    EXPECT_NEAR(origin.y, 0.0, 1e-9);
+    // Released 3 pixels above the corner's level, far to the east.
+    const int x1 = x0 + 200;
+    const int y1 = static_cast<int>(std::lround(corner.y)) - 3;
+    for (int step = 1; step <= 4; ++step) {
+        move(x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4);
+    }
+    releaseAt(x1, y1);
+    info().resetSnap(true);
+    ASSERT_EQ(walls().size(), 3u);
+    const Wall& made = *walls()[2];
+    EXPECT_NEAR(made.getEndPoint(0).distanceTo(Location2(0, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(made.getEndPoint(1).x, at(x1, y1).x, 1e-9);
+    EXPECT_NEAR(made.getEndPoint(1).y, 0.0, 1e-9) << "the end lies on the level guide through the corner";
 }
 
 TEST_F(WallToolFixture, ReleasingNearAnotherWallsEndSnapsToItAndTwoCandidatesSnapNeither)

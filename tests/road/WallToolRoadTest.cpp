@@ -414,6 +414,46 @@ TEST(WallToolRoad, AWallDrawnTowardsAnotherAndLetGoJustOffLevelBesideItEndsLevel
     EXPECT_TRUE(session.programRunning());
 }
 
+TEST(WallToolRoad, AWallStartedNearACornerAndLetGoJustOffLevelEndsLevelWithTheCorner)
+{
+    road::RoadSession session("road-wallcorner");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // A corner: one wall drawn up the plan, a second on from its end up and
+    // to the right. Then a third pressed a few pixels off the corner, drawn
+    // level to the right and let go 3 pixels above the corner's row: its
+    // start moves onto the corner, the angle guides follow it there, and
+    // the level guide through the corner holds the end.
+    road::drawStraightWalls(session, {{cx, cy + 200, cx, cy}, {cx, cy, cx + 150, cy - 150}});
+    session.press(cx + 4, cy + 5);
+    session.moveHeld(cx + 4, cy + 5, cx + 200, cy + 5);
+    session.moveHeld(cx + 200, cy + 5, cx + 300, cy - 3, 1);
+    session.release();
+    session.settle();
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / "corner.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedWalls walls = readSavedWalls(saved);
+    EXPECT_EQ(walls.why, "");
+    ASSERT_EQ(walls.walls, 3u);
+    const Location2 corner = walls.lines[0].second;
+    const auto& [start, end] = walls.lines[2];
+    EXPECT_LT(start.distanceTo(corner), 1e-6) << "the third wall does not start on the corner (" << corner.x << ", "
+                                              << corner.y << "): (" << start.x << ", " << start.y << ")";
+    EXPECT_NEAR(end.y, corner.y, 1e-6) << "the third wall is not level with the corner: from (" << start.x << ", "
+                                       << start.y << ") to (" << end.x << ", " << end.y << ")";
+    EXPECT_GT(end.x - start.x, 0.0);
+    EXPECT_TRUE(session.programRunning());
+}
+
 // Build > Deck > Polygon Shaped Deck: the settings dialog questions 300
 // sides, takes 6, and a click in the plan builds six railings joined at
 // their corners round it.
