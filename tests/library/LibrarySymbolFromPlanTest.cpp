@@ -400,4 +400,28 @@ TEST_F(BlockElementFromPlan, ALibraryBlockIsPlacedAtThePointAsANewBlockOfTheFloo
     EXPECT_EQ(listedCabinets(), 2);
 }
 
+TEST_F(BlockElementFromPlan, ABlockThatFindsNoRoomAtThePointIsNotPlacedAndSaysSo)
+{
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(*block, 19);
+    ASSERT_NE(added, nullptr);
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(added);
+    ASSERT_NE(element, nullptr);
+    // Walls all round inside the block's box where it would stand.
+    const Location2 corners[] = {{240, 295}, {260, 295}, {260, 305}, {240, 305}};
+    for (int i = 0; i < 4; ++i) {
+        auto* inside = new Wall();
+        inside->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), {}, {}, 6.0, floor, 8);
+        inside->initForPlan(floor, floor);
+    }
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(element->createInstance(view, Location2(250, 300)), nullptr);
+    EXPECT_EQ(listedCabinets(), 1) << "nothing of the refused copy stays in the floor's list";
+    const std::vector<MessageRecord> said = watch.added();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().code, 272016029) << "the block cannot be placed";
+}
+
 } // namespace
