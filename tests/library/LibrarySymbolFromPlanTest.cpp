@@ -337,6 +337,7 @@ TEST_F(BlockElementFromPlan, ABlockAddedFromThePlanKeepsACopyOfItsMembersOutside
     const auto* keptManaged = dynamic_cast<const ManagedObject*>(kept->getComponents()[0]);
     ASSERT_NE(keptManaged, nullptr);
     EXPECT_FALSE(keptManaged->hasManager());
+    EXPECT_EQ(kept->getComponents()[0]->getBasePlanPtr(), nullptr) << "nor its component";
 
     // The plan's block is as it was.
     EXPECT_EQ(block->getInsertPoint(), insert);
