@@ -32,6 +32,37 @@ ArchitecturalBlock::ArchitecturalBlock()
     setKind(kBlockKind);
 }
 
+ArchitecturalBlock::ArchitecturalBlock(const ArchitecturalBlock& other)
+    : cabinet(other), mUseBlockLayer(other.mUseBlockLayer), mActsAsSingleObject(other.mActsAsSingleObject),
+      mShowsOwnOutline(other.mShowsOwnOutline), mScheduleAs(other.mScheduleAs)
+{
+    for (const cabinet* member : other.mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        // A member of a class that cannot copy itself is not taken along.
+        if (cabinet* copy = member->getPolyLine()) {
+            addMember(copy);
+        }
+    }
+    for (const lobject* component : other.mComponents) {
+        if (component == nullptr) {
+            continue;
+        }
+        if (lobject* copy = component->clone()) {
+            addComponent(copy);
+        }
+    }
+    for (const lobject* content : other.mContents) {
+        if (content == nullptr) {
+            continue;
+        }
+        if (lobject* copy = content->clone()) {
+            mContents.push_back(copy);
+        }
+    }
+}
+
 ArchitecturalBlock::~ArchitecturalBlock()
 {
     for (cabinet* member : mMembers) {
@@ -177,6 +208,63 @@ void ArchitecturalBlock::move(const Location3& offset)
         if (component != nullptr) {
             component->move(offset);
         }
+    }
+}
+
+void ArchitecturalBlock::joinPlan(basePlan* plan)
+{
+    cabinet::joinPlan(plan);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->joinPlan(plan);
+        }
+    }
+}
+
+void ArchitecturalBlock::moveToPlan(basePlan* target, basePlan* source)
+{
+    for (cabinet* member : mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        member->initForPlan(target, source);
+        member->detach();
+        member->setInBlock(true);
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            component->initForPlan(target, source);
+        }
+    }
+    cabinet::moveToPlan(target, source);
+}
+
+void ArchitecturalBlock::setSequenceNumber(int32_t number)
+{
+    cabinet::setSequenceNumber(number);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->setSequenceNumber(number);
+        }
+    }
+}
+
+void ArchitecturalBlock::releaseIdentity()
+{
+    cabinet::releaseIdentity();
+    const auto release = [](lobject* object) {
+        if (auto* managed = dynamic_cast<ManagedObject*>(object); managed != nullptr && managed->hasManager()) {
+            managed->releaseIdentity();
+        }
+    };
+    for (cabinet* member : mMembers) {
+        release(member);
+    }
+    for (lobject* component : mComponents) {
+        release(component);
+    }
+    for (lobject* content : mContents) {
+        release(content);
     }
 }
 

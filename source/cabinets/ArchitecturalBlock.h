@@ -25,8 +25,12 @@ public:
     static constexpr int32_t kMostStoredMembers = 100000;
 
     ArchitecturalBlock();
-    ArchitecturalBlock(const ArchitecturalBlock&) = delete;
+    // The cabinet part, the four settings and a copy of every member: the
+    // copied cabinets and components name the new block as their owner and
+    // take its sequence number.
+    ArchitecturalBlock(const ArchitecturalBlock& other);
     ArchitecturalBlock& operator=(const ArchitecturalBlock&) = delete;
+    lobject* clone() const override { return new ArchitecturalBlock(*this); }
     // Deletes its members, components and further contents.
     ~ArchitecturalBlock() override;
 
@@ -87,6 +91,16 @@ public:
 
     // The block moves with its members.
     void move(const Location3& offset) override;
+    // The member cabinets join (or, with null, leave) the plan with the block.
+    void joinPlan(basePlan* plan) override;
+    // Into a plan with its members: the member cabinets and components are
+    // prepared for the plan and stay the block's, then the block takes its
+    // slot in the plan's cabinet list.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    // The members share the block's slot number.
+    void setSequenceNumber(int32_t number) override;
+    // The members leave the document with the block.
+    void releaseIdentity() override;
     // The block's own box, then every member's bounds.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The cabinet's update, the members', then the box refitted to the

@@ -24,7 +24,9 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
+#include "cabinets/ArchitecturalBlockPlacing.h"
 #include "library/LibMgr.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "document/plan.h"
@@ -357,6 +359,22 @@ lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
 
 namespace {
 
+// The library browser's architectural block placed at the point.
+lobject* placeSelectedLibraryBlock(edit& controller, int mode, const Location2& point)
+{
+    std::shared_ptr<libObjectElement> element;
+    libraryManager::getInstance().getCurrentElement(element);
+    const auto* blockElement = dynamic_cast<const libSymbolElement*>(element.get());
+    if (blockElement == nullptr) {
+        return nullptr;
+    }
+    return placeLibraryArchitecturalBlock(controller.getView(), point, mode, *blockElement);
+}
+
+} // namespace
+
+namespace {
+
 // The deck settings of the preferences, centred on the click.
 void placePolygonDeck(TovelView& view, plan& floor, const Location2& point)
 {
@@ -451,6 +469,16 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             plan* floor = controller.getView().getPlanPtr();
             if (!preview && picture != nullptr && floor != nullptr) {
                 objects.push_back(placeBillboardAt(*floor, *picture, point));
+            }
+            return;
+        }
+        if (mode == kPlaceArchitecturalBlockCommand) {
+            // The block goes into the cabinet list as it is placed, so only
+            // the click places one.
+            if (!preview) {
+                if (lobject* placed = placeSelectedLibraryBlock(controller, mode, point)) {
+                    objects.push_back(placed);
+                }
             }
             return;
         }

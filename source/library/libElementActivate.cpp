@@ -5,6 +5,8 @@
 
 #include "app/basePlanWindow.h"
 #include "app/mdiWindow.h"
+#include "cabinets/ArchitecturalBlockPlacing.h"
+#include "cabinets/cabinet.h"
 #include "cad/cadBlock.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -222,10 +224,13 @@ lobject* libSymbolElement::createInstance(TovelView& view, const Location2& poin
     case 7:
         // Windows, doorways and doors go into the wall at the point.
         return placeLibraryOpening(view, point, placingCommandOfKind(getKind()), *this, kNoClickHeight, false);
-    case 2:
     case 19:
-        // Electrical fixtures and architectural blocks are placed as a copy
-        // of the object at the point.
+        // The block goes into the floor's cabinet list, fitted against what
+        // stands there.
+        return placeLibraryArchitecturalBlock(view, point, placingCommandOfKind(getKind()), *this);
+    case 2:
+        // Electrical fixtures are placed as a copy of the object at the
+        // point.
         return libObjectElement::createInstance(view, point);
     default:
         reportInternalError(kActivateSource, __LINE__, kSymbolKindInstanceError);

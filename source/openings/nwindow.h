@@ -11,6 +11,10 @@ class nwindow : public PendingObject<nwindow, "nwindow", 10, 10, opening> {
 public:
     explicit nwindow(Document*) { setTopHeight(defaultTopHeight()); }
 
+    // A copy keeps the opening part and the window's own settings; the
+    // library keeps such a copy of a window and places copies of it.
+    lobject* clone() const override { return new nwindow(*this); }
+
     // The window's style flags; either of the two lowest bits marks a unit
     // that spans twice its own width in previews.
     uint16_t getStyleFlags() const { return mStyleFlags; }

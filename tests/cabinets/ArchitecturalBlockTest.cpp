@@ -394,3 +394,114 @@ TEST(ArchitecturalBlock, ItsBoundsHoldEveryMember)
     EXPECT_LE(box.minZ, 0.0);
     EXPECT_GE(box.maxZ, 36.0);
 }
+
+TEST(ArchitecturalBlockCopy, ACopyHoldsCopiesOfEveryMemberWithTheirJoinsAndLeavesTheSourceAlone)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    BlockFloor::join(*a, *b);
+    ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
+    block->addComponent(line);
+    block->setUseBlockLayer(true);
+    block->setActsAsSingleObject(true);
+    block->setShowsOwnOutline(false);
+    block->setScheduleAs(ArchitecturalBlock::kScheduleAsFurniture);
+    block->update();
+
+    std::unique_ptr<lobject> made(block->clone());
+    auto* copy = dynamic_cast<ArchitecturalBlock*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getRecordType(), 16);
+    EXPECT_TRUE(copy->getUseBlockLayer());
+    EXPECT_TRUE(copy->actsAsSingleObject());
+    EXPECT_FALSE(copy->showsOwnOutline());
+    EXPECT_EQ(copy->getScheduleAs(), ArchitecturalBlock::kScheduleAsFurniture);
+    EXPECT_EQ(copy->getWidth(), block->getWidth());
+    EXPECT_EQ(copy->getInsertPoint(), block->getInsertPoint());
+    EXPECT_EQ(copy->getSequenceNumber(), -1) << "the copy has no slot of the plan's list yet";
+    EXPECT_EQ(copy->getBlockComponent()->getOwner(), nullptr);
+
+    ASSERT_EQ(copy->getMembers().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const cabinet* source = block->getMembers()[i];
+        const cabinet* member = copy->getMembers()[i];
+        ASSERT_NE(member, nullptr);
+        EXPECT_NE(member, source) << "a member of its own";
+        EXPECT_EQ(typeid(*member), typeid(*source));
+        EXPECT_EQ(member->getBlockComponent()->getOwner(), copy);
+        EXPECT_TRUE(member->isInBlock());
+        EXPECT_EQ(member->getSequenceNumber(), copy->getSequenceNumber());
+        EXPECT_EQ(member->getDepthLine().getStart(), source->getDepthLine().getStart());
+        EXPECT_EQ(member->getWidth(), source->getWidth());
+    }
+    auto* innerCopy = dynamic_cast<ArchitecturalBlock*>(copy->getMembers()[2]);
+    ASSERT_NE(innerCopy, nullptr) << "a nested block is copied as a block";
+    ASSERT_EQ(innerCopy->getMembers().size(), 1u);
+    EXPECT_NE(innerCopy->getMembers()[0], inner->getMembers()[0]);
+    EXPECT_EQ(innerCopy->getMembers()[0]->getBlockComponent()->getOwner(), innerCopy);
+
+    ASSERT_EQ(copy->getComponents().size(), 1u);
+    EXPECT_NE(copy->getComponents()[0], line);
+    EXPECT_EQ(copy->getComponents()[0]->getOwner(), copy);
+    EXPECT_EQ(line->getOwner(), block) << "the source's component stays the source's";
+
+    // The copies stand against each other as the originals do, once their
+    // joins are made from the numbers they carry.
+    cabinet* a2 = copy->getMembers()[0];
+    cabinet* b2 = copy->getMembers()[1];
+    copy->linkAgainstObjects();
+    EXPECT_EQ(a2->getNearWall(0), b2);
+    EXPECT_EQ(b2->getNearWall(1), a2);
+    EXPECT_EQ(a2->getSideNeighbour(0), b2);
+    EXPECT_EQ(a->getNearWall(0), b) << "the source keeps its own joins";
+
+    // Moving the copy moves its members, not the source's.
+    copy->move(Location3(100, 50, 0));
+    EXPECT_EQ(a2->getDepthLine().getStart(), Location2(100, 50));
+    EXPECT_EQ(a->getDepthLine().getStart(), Location2(0, 0));
+
+    // Deleting the copy leaves the source whole.
+    made.reset();
+    ASSERT_EQ(block->getMembers().size(), 3u);
+    EXPECT_EQ(a->getBlockComponent()->getOwner(), block);
+    EXPECT_EQ(block->getComponents()[0], line);
+}
+
+TEST(ArchitecturalBlockCopy, TheMembersJoinAndLeaveThePlanWithTheBlockAndTakeItsSlotNumber)
+{
+    BlockFloor doc;
+    auto* block = new ArchitecturalBlock;
+    cabinet* a = BlockFloor::makeCabinet(0, 0);
+    block->addMember(a);
+    ArchitecturalBlock* inner = new ArchitecturalBlock;
+    block->addMember(inner);
+    cabinet* b = BlockFloor::makeCabinet(40, 0);
+    inner->addMember(b);
+
+    block->initForPlan(doc.floor, doc.floor);
+    EXPECT_EQ(block->getBasePlanPtr(), doc.floor);
+    ASSERT_GE(block->getSequenceNumber(), 0);
+    EXPECT_EQ(doc.floor->getCabinets().getAt(block->getSequenceNumber()), block);
+    for (const cabinet* member : std::vector<const cabinet*>{a, inner, b}) {
+        EXPECT_EQ(member->getBasePlanPtr(), doc.floor);
+        EXPECT_TRUE(member->isInBlock());
+        EXPECT_EQ(member->getSequenceNumber(), block->getSequenceNumber());
+    }
+    int listed = 0;
+    for (int32_t i = 0; i < doc.floor->getCabinets().size(); ++i) {
+        listed += doc.floor->getCabinets().getAt(i) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 1) << "members are not in the plan's list";
+
+    block->detach();
+    block->joinPlan(nullptr);
+    EXPECT_EQ(block->getBasePlanPtr(), nullptr);
+    EXPECT_EQ(a->getBasePlanPtr(), nullptr);
+    EXPECT_EQ(b->getBasePlanPtr(), nullptr);
+    delete block;
+}

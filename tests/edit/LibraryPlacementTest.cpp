@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "cad/Line.h"
 #include "document/plan.h"
 #include "foundation/Group.h"
 #include "library/LibMgr.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 
 namespace {
@@ -125,6 +127,55 @@ TEST_F(LibraryPlacementFixture, WithoutALibrarySelectionNothingIsPlacedAndNoPrev
     EXPECT_TRUE(mPlan.getAnnotationList().empty());
     edit* waiting = info().getEdit();
     EXPECT_TRUE(waiting == nullptr || waiting->getSelection().empty()) << "a preview stayed";
+}
+
+TEST_F(LibraryPlacementFixture, TheBlockCommandPutsACopyOfTheLibrarysBlockAtTheClick)
+{
+    // A library block of two cabinets side by side, kept at the origin.
+    auto* block = new ArchitecturalBlock;
+    for (const double x : {0.0, 24.0}) {
+        auto* member = new cabinet(Location2(x, 0), 24 * 16, 24 * 16, 36 * 16, 0, nullptr);
+        member->setDepthLine(pvector(Location2(x, 0), Vector2(0, 1, 24)));
+        block->addMember(member);
+    }
+    // Its box encloses them: the insert point at the middle of its back.
+    const Location2 insert(12, 24);
+    block->setDepthLine(pvector(insert, Vector2(0, -1, 24)));
+    block->setWidth(48 * 16);
+    auto element = std::make_shared<libSymbolElement>(std::shared_ptr<lobject>(block));
+    element->setKind(libSymbolElement::kArchitecturalBlockKind);
+    libraryManager::getInstance().setCurrentElement(element);
+
+    enterMode(597);
+    const Location2 device = deviceAt(Location2(100, 80));
+    const int x = static_cast<int>(std::lround(device.x));
+    const int y = static_cast<int>(std::lround(device.y));
+    ASSERT_TRUE(pressAt(x, y));
+    releaseAt(x, y);
+
+    std::vector<ArchitecturalBlock*> placed;
+    int listed = 0;
+    for (int32_t i = 0; i < mPlan.getCabinets().size(); ++i) {
+        if (cabinet* item = mPlan.getCabinets().getAt(i)) {
+            ++listed;
+            if (auto* made = dynamic_cast<ArchitecturalBlock*>(item)) {
+                placed.push_back(made);
+            }
+        }
+    }
+    ASSERT_EQ(placed.size(), 1u) << "one click places one block";
+    EXPECT_EQ(listed, 1) << "the block's members are not in the plan's list";
+    ArchitecturalBlock& made = *placed.front();
+    EXPECT_NE(&made, block);
+    const Location2 click = at(x, y);
+    EXPECT_NEAR(made.getInsertPoint().x, click.x, 1e-9);
+    EXPECT_NEAR(made.getInsertPoint().y, click.y, 1e-9);
+    ASSERT_EQ(made.getMembers().size(), 2u);
+    EXPECT_NEAR(made.getMembers()[1]->getDepthLine().getStart().x, click.x + 24.0 - insert.x, 1e-9);
+    EXPECT_NEAR(made.getMembers()[1]->getDepthLine().getStart().y, click.y - insert.y, 1e-9);
+    EXPECT_EQ(made.getMembers()[1]->getBasePlanPtr(), &mPlan);
+    EXPECT_EQ(block->getInsertPoint(), insert) << "the library's block stays where the library keeps it";
+    EXPECT_EQ(block->getMembers()[0]->getBasePlanPtr(), nullptr);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // Symbol elements made from plan objects: the copy each keeps is ready to
 // live outside the plan by its library kind, and library windows, doorways
 // and doors are placed back into walls.
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/ArchitecturalBlockPlacing.h"
 #include "cabinets/cabinet.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -16,6 +21,7 @@
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "openings/door.h"
+#include "openings/nwindow.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 
@@ -194,6 +200,229 @@ TEST_F(SymbolElementFromPlan, ADoorReplacedFromTheLibraryGivesItsPlaceInTheWallT
     ASSERT_EQ(wall->getOpeningList().size(), 1u);
     EXPECT_EQ(wall->getOpeningList().front(), made);
     EXPECT_EQ(made->getWall(), wall);
+}
+
+
+TEST_F(SymbolElementFromPlan, AWindowAddedFromThePlanIsCopiedAndPlacedBackIntoTheWall)
+{
+    auto* window = new nwindow(&document);
+    window->setPositionAlong(200.0);
+    window->setWidth(30.0);
+    window->setBottomHeight(24 * 16);
+    window->setTopHeight(72 * 16);
+    window->setStyleFlags(0x41);
+    wall->addOpening(window, 0, false);
+    window->setPosition(wall->getPointAlong(200.0));
+    ASSERT_EQ(window->getWall(), wall);
+
+    // "Add to Library" as a window.
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(*window, 3);
+    ASSERT_NE(added, nullptr) << "a window can be added to the library";
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(added);
+    ASSERT_NE(element, nullptr);
+    const auto* kept = dynamic_cast<const nwindow*>(element->getObject().get());
+    ASSERT_NE(kept, nullptr) << "the element keeps a window";
+    EXPECT_NE(kept, window);
+    EXPECT_EQ(kept->getWidth(), 30.0);
+    EXPECT_EQ(kept->getBottomHeight(), 24 * 16);
+    EXPECT_EQ(kept->getTopHeight(), 72 * 16);
+    EXPECT_EQ(kept->getStyleFlags(), 0x41);
+    EXPECT_EQ(kept->getWall(), nullptr) << "the library's window sits in no wall";
+    EXPECT_EQ(kept->getBasePlanPtr(), nullptr);
+    const size_t inPlan = wall->getOpeningList().size();
+    EXPECT_EQ(window->getWall(), wall) << "the plan's window stays where it was";
+
+    // Placed back: a new window in the wall at the point, of the library's
+    // window's size and style.
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch(true);
+    lobject* placed = element->createInstance(view, Location2(320, 0));
+    auto* made = dynamic_cast<nwindow*>(placed);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, window);
+    EXPECT_NE(made, kept);
+    EXPECT_EQ(made->getWall(), wall);
+    EXPECT_NEAR(made->getPositionAlong(), 320.0, 1e-6);
+    EXPECT_EQ(made->getWidth(), 30.0);
+    EXPECT_EQ(made->getBottomHeight(), 24 * 16);
+    EXPECT_EQ(made->getTopHeight(), 72 * 16);
+    EXPECT_EQ(made->getStyleFlags(), 0x41);
+    ASSERT_EQ(wall->getOpeningList().size(), inPlan + 1);
+    EXPECT_EQ(wall->getOpeningList().back(), made);
+    EXPECT_EQ(kept->getWall(), nullptr) << "the library's window stays out of the wall";
+    EXPECT_TRUE(watch.added().empty());
+}
+
+// Points equal up to the rounding of a move.
+::testing::AssertionResult nearPoint(const Location2& a, const Location2& b)
+{
+    if (std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
+
+// A block of two cabinets and a polyline, in the plan away from the wall.
+struct BlockElementFromPlan : SymbolElementFromPlan {
+    BlockElementFromPlan()
+    {
+        block = new ArchitecturalBlock;
+        left = makeMember(100, 150);
+        right = makeMember(124, 150);
+        outline = new polyLineS2;
+        outline->setFromPoints({{100, 180}, {150, 180}, {150, 190}}, false, false);
+        block->addComponent(outline);
+        floor->createRoomParams();
+        block->initForPlan(floor, floor);
+        block->update();
+    }
+    // A base cabinet 24 wide and deep, its back centre at the point.
+    cabinet* makeMember(double x, double y)
+    {
+        auto* member = new cabinet(Location2(x, y), 24 * 16, 24 * 16, 36 * 16, 0, nullptr);
+        member->setKind(cabinet::kBase);
+        member->setDepthLine(pvector(Location2(x, y), Vector2(0, 1, 24)));
+        block->addMember(member);
+        return member;
+    }
+    int listedCabinets() const
+    {
+        int listed = 0;
+        for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
+            listed += floor->getCabinets().getAt(i) != nullptr ? 1 : 0;
+        }
+        return listed;
+    }
+
+    ArchitecturalBlock* block = nullptr;
+    cabinet* left = nullptr;
+    cabinet* right = nullptr;
+    polyLineS2* outline = nullptr;
+};
+
+TEST_F(BlockElementFromPlan, ABlockAddedFromThePlanKeepsACopyOfItsMembersOutsideThePlan)
+{
+    ASSERT_GE(block->getSequenceNumber(), 0);
+    ASSERT_EQ(left->getBasePlanPtr(), floor);
+    const Location2 insert = block->getInsertPoint();
+
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(*block, 19);
+    ASSERT_NE(added, nullptr) << "a block can be added to the library";
+    auto* kept = dynamic_cast<ArchitecturalBlock*>(added->getObject().get());
+    ASSERT_NE(kept, nullptr) << "the element keeps a block";
+    EXPECT_NE(kept, block);
+    EXPECT_TRUE(nearPoint(kept->getInsertPoint(), Location2(0, 0))) << "the library keeps it at the origin";
+    EXPECT_EQ(kept->getWidth(), block->getWidth());
+    EXPECT_EQ(kept->getBasePlanPtr(), nullptr);
+    EXPECT_FALSE(kept->hasManager());
+    ASSERT_EQ(kept->getMembers().size(), 2u);
+    const cabinet* sources[] = {left, right};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const cabinet* member = kept->getMembers()[i];
+        EXPECT_NE(member, sources[i]);
+        EXPECT_EQ(member->getBlockComponent()->getOwner(), kept);
+        EXPECT_TRUE(nearPoint(member->getDepthLine().getStart(),
+                              Location2(0, 0) + (sources[i]->getDepthLine().getStart() - insert)))
+            << "each member keeps its place in the block";
+        EXPECT_EQ(member->getWidth(), sources[i]->getWidth());
+        EXPECT_EQ(member->getBasePlanPtr(), nullptr) << "no member of the library's block is in a plan";
+        EXPECT_FALSE(member->hasManager()) << "nor in the plan's document";
+    }
+    ASSERT_EQ(kept->getComponents().size(), 1u);
+    EXPECT_NE(kept->getComponents()[0], outline);
+    EXPECT_EQ(kept->getComponents()[0]->getOwner(), kept);
+    const auto* keptManaged = dynamic_cast<const ManagedObject*>(kept->getComponents()[0]);
+    ASSERT_NE(keptManaged, nullptr);
+    EXPECT_FALSE(keptManaged->hasManager());
+    EXPECT_EQ(kept->getComponents()[0]->getBasePlanPtr(), nullptr) << "nor its component";
+
+    // The plan's block is as it was.
+    EXPECT_EQ(block->getInsertPoint(), insert);
+    EXPECT_EQ(left->getBlockComponent()->getOwner(), block);
+    EXPECT_EQ(left->getBasePlanPtr(), floor);
+    EXPECT_EQ(listedCabinets(), 1);
+}
+
+TEST_F(BlockElementFromPlan, ALibraryBlockIsPlacedAtThePointAsANewBlockOfTheFloor)
+{
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(*block, 19);
+    ASSERT_NE(added, nullptr);
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(added);
+    ASSERT_NE(element, nullptr);
+    auto* kept = dynamic_cast<ArchitecturalBlock*>(element->getObject().get());
+    ASSERT_NE(kept, nullptr);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch(true);
+
+    const Location2 at(250, 300);
+    lobject* placed = element->createInstance(view, at);
+    auto* made = dynamic_cast<ArchitecturalBlock*>(placed);
+    ASSERT_NE(made, nullptr) << "kind 19 places a block";
+    EXPECT_NE(made, block);
+    EXPECT_NE(made, kept);
+    EXPECT_TRUE(nearPoint(made->getInsertPoint(), at));
+    EXPECT_EQ(made->getBasePlanPtr(), floor);
+    ASSERT_GE(made->getSequenceNumber(), 0);
+    EXPECT_EQ(floor->getCabinets().getAt(made->getSequenceNumber()), made) << "the block is in the floor's list";
+    EXPECT_EQ(listedCabinets(), 2) << "its members are not";
+    EXPECT_FALSE(made->hasOption(cabinet::kBeingPlaced));
+    ASSERT_EQ(made->getMembers().size(), 2u);
+    const cabinet* sources[] = {left, right};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const cabinet* member = made->getMembers()[i];
+        EXPECT_NE(member, sources[i]);
+        EXPECT_NE(member, kept->getMembers()[i]);
+        EXPECT_EQ(member->getBlockComponent()->getOwner(), made);
+        EXPECT_EQ(member->getBasePlanPtr(), floor);
+        EXPECT_TRUE(member->isInBlock());
+        EXPECT_EQ(member->getSequenceNumber(), made->getSequenceNumber());
+        EXPECT_TRUE(nearPoint(member->getDepthLine().getStart(),
+                              at + (sources[i]->getDepthLine().getStart() - block->getInsertPoint())));
+    }
+    ASSERT_EQ(made->getComponents().size(), 1u);
+    EXPECT_EQ(made->getComponents()[0]->getOwner(), made);
+    EXPECT_FALSE(floor->holdsObject(made->getComponents()[0])) << "a component stays the block's";
+    // The library's block stays where the library keeps it, out of the plan.
+    EXPECT_TRUE(nearPoint(kept->getInsertPoint(), Location2(0, 0)));
+    EXPECT_EQ(kept->getMembers()[0]->getBasePlanPtr(), nullptr);
+    EXPECT_TRUE(watch.added().empty());
+
+    // Only the block command places it, and only into a floor plan.
+    EXPECT_EQ(placeLibraryArchitecturalBlock(view, Location2(250, 450), 522, *element), nullptr);
+    TovelView planless;
+    EXPECT_EQ(placeLibraryArchitecturalBlock(planless, Location2(250, 450), kPlaceArchitecturalBlockCommand, *element),
+              nullptr);
+    EXPECT_EQ(listedCabinets(), 2);
+}
+
+TEST_F(BlockElementFromPlan, ABlockThatFindsNoRoomAtThePointIsNotPlacedAndSaysSo)
+{
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(*block, 19);
+    ASSERT_NE(added, nullptr);
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(added);
+    ASSERT_NE(element, nullptr);
+    // Walls all round inside the block's box where it would stand.
+    const Location2 corners[] = {{240, 295}, {260, 295}, {260, 305}, {240, 305}};
+    for (int i = 0; i < 4; ++i) {
+        auto* inside = new Wall();
+        inside->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), {}, {}, 6.0, floor, 8);
+        inside->initForPlan(floor, floor);
+    }
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(element->createInstance(view, Location2(250, 300)), nullptr);
+    EXPECT_EQ(listedCabinets(), 1) << "nothing of the refused copy stays in the floor's list";
+    const std::vector<MessageRecord> said = watch.added();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().code, 272016029) << "the block cannot be placed";
 }
 
 } // namespace
