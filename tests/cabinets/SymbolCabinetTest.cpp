@@ -370,16 +370,19 @@ namespace {
 // The plan outline of BaseSymbolCabinet with a notch 8 wide and 3 deep cut
 // into the middle of its front, in the order of the box outline (sides 1,
 // 2, 0, then the front in three runs round the notch).
-std::unique_ptr<polyLineS2> notchedSymbolOutline()
+std::unique_ptr<polyLineS2> closedSymbolOutline(const std::vector<Location2>& corners)
 {
-    const std::vector<Location2> corners = {{12, 21}, {12, 0},  {-12, 0}, {-12, 21},
-                                            {-4, 21}, {-4, 18}, {4, 18},  {4, 21}};
     auto outline = std::make_unique<polyLineS2>();
     for (size_t i = 0; i < corners.size(); ++i) {
         outline->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
     }
     outline->setClosed(true);
     return outline;
+}
+
+std::unique_ptr<polyLineS2> notchedSymbolOutline()
+{
+    return closedSymbolOutline({{12, 21}, {12, 0}, {-12, 0}, {-12, 21}, {-4, 21}, {-4, 18}, {4, 18}, {4, 21}});
 }
 
 // Reads the cabinet back the way a plan file holds it.
@@ -545,13 +548,8 @@ TEST(SymbolCabinet, TheToeKickOutlineStandsWhereTheCabinetStands)
     BaseSymbolCabinet c;
     // Back at (100, 50), its front towards +x.
     c.box.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(1.0, 0.0, 21.0)));
-    auto toeKick = std::make_unique<polyLineS2>();
     const std::vector<Location2> corners = {{-10, -1}, {10, -1}, {10, -18}, {-10, -18}};
-    for (size_t i = 0; i < corners.size(); ++i) {
-        toeKick->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
-    }
-    toeKick->setClosed(true);
-    c.box.setToeKickOutline(std::move(toeKick));
+    c.box.setToeKickOutline(closedSymbolOutline(corners));
     std::unique_ptr<SymbolCabinet> read = symbolCabinetReadBack(c.box);
     ASSERT_NE(read, nullptr);
 

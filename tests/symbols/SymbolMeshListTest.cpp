@@ -9,6 +9,7 @@
 
 #include "cad/cadBlock.h"
 #include "common/ByteBuilder.h"
+#include "common/LegacyFloorFiles.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
@@ -138,13 +139,7 @@ namespace {
 // included), its type and its payload.
 struct MeshRecordFile {
     ByteBuilder bytes;
-    void record(int16_t type, const std::vector<uint8_t>& payload)
-    {
-        bytes.i16(int16_t(payload.size() + 4)).i16(type);
-        for (uint8_t b : payload) {
-            bytes.u8(b);
-        }
-    }
+    void record(int16_t type, const std::vector<uint8_t>& payload) { testing_support::addLegacyRecord(bytes, type, payload); }
     std::string path(const char* name) const
     {
         const auto file = testing_support::makeTempFolder(name) / "meshes.pl1";
