@@ -20,6 +20,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -573,4 +574,38 @@ TEST(SymbolCabinet, TheToeKickOutlineStandsWhereTheCabinetStands)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->numEdges(), 4);
     EXPECT_EQ(frontStart, 3) << "the box outline of a cabinet";
+}
+
+// A molding low enough to lie on the toe kick runs round the toe-kick
+// outline, not round the body's box.
+TEST(SymbolCabinet, AMoldingOnTheToeKickFollowsTheToeKickOutline)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    c.box.setFlatCornerWidth(0);
+    ASSERT_GT(c.box.getToeKickHeight(true), inSixteenths(2.0));
+    moldingObject base;
+    base.setHeight(2.0);
+    base.setProjection(0.5);
+    base.setElevation(0.0);
+    base.setElevationReference(1);
+    SparsePtrArray<lobject*> moldings;
+    moldings.setAt(0, &base);
+    c.box.setMoldings(&moldings);
+    auto lengthOfRuns = [](const SymbolCabinet& box) {
+        cabinet::MoldingRunList runs;
+        box.addMoldingRuns(runs);
+        double length = 0.0;
+        for (const cabinet::MoldingRun& entry : runs) {
+            if (entry.run != nullptr) {
+                for (const Line* edge : entry.run->getEdges()) {
+                    length += edge->getLength();
+                }
+            }
+        }
+        return length;
+    };
+    EXPECT_NEAR(lengthOfRuns(c.box), 24.0 + 2.0 * 21.0, 1e-6) << "round the box, the back left out";
+    c.box.setToeKickOutline(closedSymbolOutline({{-10, -1}, {10, -1}, {10, -18}, {-10, -18}}));
+    EXPECT_NEAR(lengthOfRuns(c.box), 2.0 * (20.0 + 17.0), 1e-6) << "round the toe-kick outline";
 }
