@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cabinets/CounterTop.h"
+#include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "document/basePlan.h"
 #include "document/FileVersions.h"
@@ -13,12 +15,14 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "model/TaggedObjectStream.h"
 #include "symbols/OwnedSymbol.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -44,6 +48,37 @@ bool isOpeningLeafKind(int16_t kind)
     // Door kinds 8 to 11 and 16 to 18, drawer kinds 5 and 6.
     return kind == 5 || kind == 6 || (kind >= 8 && kind <= 11) || (kind >= 16 && kind <= 18);
 }
+
+// Below this an edge and a side line run the same way, and an edge's start
+// lies on the side's line.
+constexpr double kSymbolCabinetSameDirection = 0.0001;
+constexpr double kSymbolCabinetOnSideLine = 0.001;
+constexpr double kSymbolCabinetMinOffset = 0.001;
+
+// A closed polygon of the outline's edges, at the cabinet's top elevation
+// and as thick as the box, as every outline of a cabinet is.
+std::unique_ptr<CounterTop> symbolCabinetPolygonOf(const polyLine& outline, double elevation, double thickness)
+{
+    auto polygon = std::make_unique<CounterTop>();
+    polygon->copyEdgesFrom(outline);
+    polygon->setClosed(true);
+    polygon->setElevation(elevation);
+    polygon->setThickness(thickness);
+    return polygon;
+}
+
+// Puts the outline's place back when the stream write is over, thrown or not.
+class SymbolCabinetHeldOutline {
+public:
+    explicit SymbolCabinetHeldOutline(cabinet& owner) : mOwner(owner), mHeld(owner.takeOutline()) {}
+    SymbolCabinetHeldOutline(const SymbolCabinetHeldOutline&) = delete;
+    SymbolCabinetHeldOutline& operator=(const SymbolCabinetHeldOutline&) = delete;
+    ~SymbolCabinetHeldOutline() { mOwner.setOutline(std::move(mHeld)); }
+
+private:
+    cabinet& mOwner;
+    std::unique_ptr<lobject> mHeld;
+};
 
 void readOpeningPoint(baseIOStream& stream, Location3& point)
 {
@@ -72,6 +107,11 @@ SymbolCabinet::SymbolCabinet(const SymbolCabinet& other) : cabinet(other), mOpen
     if (other.mToeKickOutline != nullptr) {
         mToeKickOutline = std::make_unique<polyLineS2>(*other.mToeKickOutline);
     }
+    // The cabinet's copy builds its box outline afresh; an outline of its
+    // own comes along.
+    if (other.hasCustomOutline()) {
+        setCustomOutline(std::unique_ptr<polyLine>(static_cast<polyLine*>(other.getOutline()->clone())));
+    }
     if (const baseSymbol* body = other.getBodySymbol()) {
         setBodySymbol(static_cast<baseSymbol*>(body->clone()));
     }
@@ -86,14 +126,28 @@ SymbolCabinet::~SymbolCabinet()
 
 baseIOStream& SymbolCabinet::write(baseIOStream& stream)
 {
-    cabinet::write(stream);
+    if (hasCustomOutline()) {
+        cabinet::write(stream);
+    } else {
+        // A box outline built for the plan is not stored: read back it
+        // would count as an outline of its own and stop following resizes.
+        const SymbolCabinetHeldOutline held(*this);
+        cabinet::write(stream);
+    }
     writeSymbolPart(stream);
     return stream;
 }
 
 baseIOStream& SymbolCabinet::read(baseIOStream& stream)
 {
+    mOutlineIsCustom = false;
     cabinet::read(stream);
+    // An outline stored with the cabinet is one it was given; a stale mark
+    // stored with it must not throw it away.
+    mOutlineIsCustom = dynamic_cast<const polyLine*>(cabinet::getOutline()) != nullptr;
+    if (mOutlineIsCustom) {
+        setCabinetFlags(getCabinetFlags() & ~kOutlineStale);
+    }
     readSymbolPart(stream);
     return stream;
 }
@@ -165,6 +219,124 @@ const baseSymbol& SymbolCabinet::querySymbol() const
 {
     const baseSymbol* body = getBodySymbol();
     return body != nullptr ? *body : sharedEmptyBodySymbol();
+}
+
+// --- Outlines ---------------------------------------------------------------------------------
+
+bool SymbolCabinet::hasCustomOutline() const
+{
+    return mOutlineIsCustom && dynamic_cast<const polyLine*>(cabinet::getOutline()) != nullptr;
+}
+
+void SymbolCabinet::setCustomOutline(std::unique_ptr<polyLine> outline)
+{
+    // Marked for a rebuild while the old one goes, so that nothing takes the
+    // outline being deleted for the cabinet's.
+    setCabinetFlags(getCabinetFlags() | kOutlineStale);
+    setOutline(nullptr);
+    mOutlineIsCustom = outline != nullptr;
+    setOutline(std::unique_ptr<lobject>(outline.release()));
+    setCabinetFlags(getCabinetFlags() & ~kOutlineStale);
+    if (!mOutlineIsCustom) {
+        cabinet::invalidateOutline();
+    }
+}
+
+void SymbolCabinet::invalidateOutline()
+{
+    if (!hasCustomOutline()) {
+        cabinet::invalidateOutline();
+    }
+}
+
+void SymbolCabinet::move(const Location3& offset)
+{
+    cabinet::move(offset);
+    if (hasCustomOutline()) {
+        const_cast<lobject*>(cabinet::getOutline())->move(offset);
+    }
+}
+
+std::unique_ptr<CounterTop> SymbolCabinet::getPlacedToeKickOutline() const
+{
+    if (mToeKickOutline == nullptr) {
+        return nullptr;
+    }
+    // The symbol's front faces -y: turned so that it faces the cabinet's
+    // front, then moved to the middle of the back.
+    const pvector& line = getDepthLine();
+    const Vector2 d = line.getDirection(STARTV);
+    const double turn = std::atan2(d.dy, d.dx) - 270.0 * kSymbolCabinetPi / 180.0;
+    ::transform placement;
+    placement.applyOperation(::transform::kRotate, std::cos(turn), std::sin(turn));
+    placement.applyOperation(::transform::kTranslate, line.getStart().x, line.getStart().y);
+    std::unique_ptr<CounterTop> placed =
+        symbolCabinetPolygonOf(*mToeKickOutline, getFloorElevation() + getTopHeight() * gFineIncrement,
+                               (getTopHeight() - getBottomHeight()) * gFineIncrement);
+    placed->transform(placement);
+    return placed;
+}
+
+void SymbolCabinet::tagOutlineEdges(polyLine& outline, int32_t kind) const
+{
+    const std::vector<Line*> edges = outline.getEdges();
+    for (int16_t side = 0; side < 4; ++side) {
+        const pvector segment = getSide(side);
+        if (segment.getLength() <= 0.0) {
+            continue;
+        }
+        const Vector2 along = segment.getDirection(STARTV);
+        const Location2& origin = segment.getStart();
+        for (Line* edge : edges) {
+            const Location2& start = edge->getStart();
+            const Location2 end = edge->getEndPoint(ENDV);
+            const double length = std::hypot(end.x - start.x, end.y - start.y);
+            if (edge->isArc() || length <= 0.0) {
+                continue;
+            }
+            const double dx = (end.x - start.x) / length;
+            const double dy = (end.y - start.y) / length;
+            const double off = std::fabs((start.x - origin.x) * along.dy - (start.y - origin.y) * along.dx);
+            if (std::fabs(dx - along.dx) >= kSymbolCabinetSameDirection ||
+                std::fabs(dy - along.dy) >= kSymbolCabinetSameDirection || off >= kSymbolCabinetOnSideLine) {
+                continue;
+            }
+            setEdgeTag(*edge, side);
+            setHiddenEdge(*edge, !isSideExposed(side, kind));
+            if (dynamic_cast<const Wall*>(getNearWall(side)) != nullptr) {
+                edge->setTag(edge->getTag() | kEdgeAgainstWall);
+            }
+            break;
+        }
+    }
+}
+
+std::unique_ptr<CounterTop> SymbolCabinet::getOutline(int32_t kind, int32_t& frontStart, int32_t& frontCount,
+                                                      std::vector<std::unique_ptr<CounterTop>>* pieces) const
+{
+    frontStart = 0;
+    frontCount = 0;
+    std::unique_ptr<CounterTop> result;
+    if (kind == kSurfaceToeKick && mToeKickOutline != nullptr) {
+        result = getPlacedToeKickOutline();
+    } else if (!hasCustomOutline()) {
+        return cabinet::getOutline(kind, frontStart, frontCount, pieces);
+    } else {
+        const auto& custom = *static_cast<const polyLine*>(cabinet::getOutline());
+        result = symbolCabinetPolygonOf(custom, getFloorElevation() + getTopHeight() * gFineIncrement,
+                                        (getTopHeight() - getBottomHeight()) * gFineIncrement);
+        tagOutlineEdges(*result, kind);
+        const double overhang = getCountertopOverhang(true) * gFineIncrement;
+        if (kind == kSurfaceCountertop && std::fabs(overhang) > kSymbolCabinetMinOffset) {
+            result->offsetOutline(overhang);
+        }
+    }
+    if (pieces != nullptr) {
+        // The outline is its one piece.
+        pieces->clear();
+        pieces->push_back(std::make_unique<CounterTop>(*result));
+    }
+    return result;
 }
 
 // --- Sizes ------------------------------------------------------------------------------------------

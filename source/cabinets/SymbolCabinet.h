@@ -64,8 +64,34 @@ public:
     void deleteBodySymbol() { setBodySymbol(nullptr); }
     const std::vector<Opening>& getOpenings() const { return mOpenings; }
     void setOpenings(const std::vector<Opening>& openings) { mOpenings = openings; }
+    // The outline of the toe-kick area, in the symbol's own coordinates.
     const polyLineS2* getToeKickOutline() const { return mToeKickOutline.get(); }
     void setToeKickOutline(std::unique_ptr<polyLineS2> outline) { mToeKickOutline = std::move(outline); }
+    // The toe-kick outline where the cabinet stands (a new polygon the
+    // caller owns); null without one.
+    std::unique_ptr<CounterTop> getPlacedToeKickOutline() const;
+
+    // --- The outline it was given -----------------------------------------------------------
+    // A plan outline of its own (read with the cabinet, or given here) that
+    // the cabinet keeps through its changes instead of building its box
+    // outline; the 3D outlines follow it. Null gives the box outline back.
+    bool hasCustomOutline() const;
+    void setCustomOutline(std::unique_ptr<polyLine> outline);
+    // With an outline of its own the outline is kept as it is.
+    void invalidateOutline() override;
+    // The outline of its own moves with the cabinet.
+    void move(const Location3& offset) override;
+    // The toe kick (33) from the toe-kick outline when there is one, the
+    // others from the outline of its own with its edges tagged by the
+    // sides they lie on, the countertop (34) offset by the overhang; the
+    // box outline otherwise.
+    using cabinet::getOutline;
+    std::unique_ptr<CounterTop> getOutline(int32_t kind, int32_t& frontStart, int32_t& frontCount,
+                                           std::vector<std::unique_ptr<CounterTop>>* pieces) const override;
+    // Tags the first edge lying on each side's line with that side, hidden
+    // where the side is not exposed for the kind, marked where a wall stands
+    // against it.
+    void tagOutlineEdges(polyLine& outline, int32_t kind) const;
 
     // --- Sizes: each change rescales the body symbol into the box -----------------------
     void resizeWidth(int32_t width) override;
@@ -105,6 +131,9 @@ private:
     const baseSymbol& querySymbol() const;
 
     std::unique_ptr<polyLineS2> mToeKickOutline;
+    // Whether the cabinet's stored outline is one it was given rather than
+    // its built box outline.
+    bool mOutlineIsCustom = false;
     SymbolLink mBody;
     std::vector<Opening> mOpenings;
 };

@@ -237,7 +237,9 @@ public:
     uint32_t getCabinetFlags() const { return mOptionFlags; }
     void setCabinetFlags(uint32_t flags) { mOptionFlags = flags; }
     bool hasOption(uint32_t bit) const { return (mOptionFlags & bit) != 0; }
-    void invalidateOutline() { mOptionFlags |= kOutlineStale; }
+    // The plan outline is built again when next asked for (a class whose
+    // outline was given to it may keep it).
+    virtual void invalidateOutline() { mOptionFlags |= kOutlineStale; }
     bool isOutlineStale() const { return hasOption(kOutlineStale); }
     // The front and countertop flags (bits 0 to 7).
     uint8_t getOptionByte() const { return mMoreFlags; }
@@ -406,6 +408,7 @@ public:
     void setSubObjects(std::unique_ptr<SparsePtrArray<lobject*>> objects);
     const lobject* getOutline() const { return mOutline.get(); }
     void setOutline(std::unique_ptr<lobject> outline) { mOutline = std::move(outline); }
+    std::unique_ptr<lobject> takeOutline() { return std::move(mOutline); }
 
     // --- Following the wall it stands against (CabinetWallFollow.cpp) --------------------------------
     // The cabinet's direction angle (degrees): the angle of its front

@@ -14,6 +14,7 @@
 #include "cad/circle.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/LengthFormatting.h"
@@ -86,6 +87,18 @@ sprinklerObject::sprinklerObject(const sprinklerObject& other)
     : baseSymbol(other), FillInterface(other), mSprayRadius(other.mSprayRadius), mSprayArc(other.mSprayArc),
       mFill(other.mFill)
 {
+}
+
+sprinklerObject::sprinklerObject(pictIO& reader, libSymbolElement* element) : baseSymbol(reader.getDocument())
+{
+    const uint8_t* record = reader.getBuffer();
+    const auto type = int16_t(uint16_t(record[2] | (record[3] << 8)));
+    if (type != kType) {
+        reader.unreadRecord();
+        throw baseIOStream::exception(baseIOStream::kBadData, "A sprinkler head was expected in the record file.");
+    }
+    setLibraryElement(element);
+    reader.readObject(*this);
 }
 
 baseSymbol* sprinklerObject::clone(bool detach, Document* target) const

@@ -23,6 +23,11 @@ public:
     static constexpr double kDefaultArc = 360.0;
 
     explicit sprinklerObject(Document* document) : baseSymbol(document) {}
+    // A head of an old library's record file: made for the file's document,
+    // it remembers the element it came with and reads itself from the
+    // file's current record (errors in the record are reported there). A
+    // record of another kind is refused and left for the next reader.
+    sprinklerObject(pictIO& reader, libSymbolElement* element);
     sprinklerObject(const sprinklerObject& other);
     sprinklerObject& operator=(const sprinklerObject&) = delete;
 

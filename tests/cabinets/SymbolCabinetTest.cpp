@@ -9,6 +9,7 @@
 
 #include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/CounterTop.h"
 #include "cabinets/SymbolCabinet.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cad/Line.h"
@@ -19,8 +20,10 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 using testing_support::ByteBuilder;
 
@@ -361,4 +364,248 @@ TEST(SymbolCabinet, BoundsHoldTheBodyWhereItStandsWithItsTop)
     ASSERT_TRUE(bare.isValid());
     EXPECT_GT(bare.minX, 80.0);
     EXPECT_GT(bare.minY, 40.0);
+}
+
+namespace {
+
+// The plan outline of BaseSymbolCabinet with a notch 8 wide and 3 deep cut
+// into the middle of its front, in the order of the box outline (sides 1,
+// 2, 0, then the front in three runs round the notch).
+std::unique_ptr<polyLineS2> closedSymbolOutline(const std::vector<Location2>& corners)
+{
+    auto outline = std::make_unique<polyLineS2>();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        outline->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    outline->setClosed(true);
+    return outline;
+}
+
+std::unique_ptr<polyLineS2> notchedSymbolOutline()
+{
+    return closedSymbolOutline({{12, 21}, {12, 0}, {-12, 0}, {-12, 21}, {-4, 21}, {-4, 18}, {4, 18}, {4, 21}});
+}
+
+// Reads the cabinet back the way a plan file holds it.
+std::unique_ptr<SymbolCabinet> symbolCabinetReadBack(SymbolCabinet& box)
+{
+    memoryBufferIOStream in(taggedBytes(box));
+    std::unique_ptr<SymbolCabinet> read(readTypedObject<SymbolCabinet>(in));
+    EXPECT_EQ(in.remaining(), 0u);
+    return read;
+}
+
+bool hasSymbolCountertopVertex(const std::vector<Face*>& faces, double x, double y)
+{
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// An outline the cabinet was given comes back with it from the stored form;
+// its 3D outlines are that outline, the first edge on each side's line
+// tagged with the side, hidden where the side is not exposed and marked
+// where a wall stands against it.
+TEST(SymbolCabinet, AnOutlineOfItsOwnIsReadBackAndTaggedBySides)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    c.box.setCustomOutline(notchedSymbolOutline());
+    ASSERT_TRUE(c.box.hasCustomOutline());
+    std::unique_ptr<SymbolCabinet> read = symbolCabinetReadBack(c.box);
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->hasCustomOutline()) << "the stored outline is the cabinet's own";
+    Wall wall;
+    read->setNearWall(2, &wall);
+
+    int32_t frontStart = -1;
+    int32_t frontCount = -1;
+    std::vector<std::unique_ptr<CounterTop>> pieces;
+    std::unique_ptr<CounterTop> box = read->getOutline(cabinet::kSurfaceBox, frontStart, frontCount, &pieces);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(frontStart, 0);
+    EXPECT_EQ(frontCount, 0);
+    ASSERT_EQ(box->numEdges(), 8) << "the notched outline, not the box";
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->numEdges(), 8);
+    EXPECT_NEAR(box->getElevation(), read->getFloorElevation() + 34.5, 1e-9);
+    EXPECT_NEAR(box->getThickness(), 34.5, 1e-9);
+    // Edge i lies on side expected[i]; -1: on no side's line, or a second
+    // edge on the front's line.
+    const int16_t expected[8] = {1, 2, 0, 3, -1, -1, -1, -1};
+    const std::vector<Line*> edges = box->getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Line& edge = *edges[i];
+        const bool against = (edge.getTag() & cabinet::kEdgeAgainstWall) != 0;
+        if (expected[i] < 0) {
+            EXPECT_EQ(edge.getTag(), 0) << "edge " << i << " is left untagged";
+            continue;
+        }
+        EXPECT_EQ(cabinet::getEdgeTag(edge), expected[i]) << "edge " << i;
+        EXPECT_EQ(cabinet::isHiddenEdge(edge), !read->isSideExposed(expected[i], cabinet::kSurfaceBox)) << i;
+        EXPECT_EQ(against, expected[i] == 2) << "edge " << i;
+    }
+    EXPECT_TRUE(cabinet::isHiddenEdge(*edges[1])) << "the back against the wall is hidden";
+    EXPECT_FALSE(cabinet::isHiddenEdge(*edges[3]));
+    // The stored outline itself is left as it was given.
+    for (Line* edge : static_cast<const polyLine*>(read->getOutline())->getEdges()) {
+        EXPECT_EQ(edge->getTag(), 0);
+    }
+
+    // The plan outline is the notched one, and stays through a resize, a
+    // wall change and a stale mark stored with it.
+    read->resizeWidth(inSixteenths(30.0));
+    read->setNearWall(2, nullptr);
+    EXPECT_EQ(read->getPlanOutline()->numEdges(), 8);
+    read->setCabinetFlags(read->getCabinetFlags() | cabinet::kOutlineStale);
+    std::unique_ptr<SymbolCabinet> again = symbolCabinetReadBack(*read);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->hasCustomOutline());
+    EXPECT_EQ(again->getPlanOutline()->numEdges(), 8);
+    const SymbolCabinet copy(*again);
+    ASSERT_TRUE(copy.hasCustomOutline());
+    EXPECT_NE(copy.getOutline(), again->getOutline());
+
+    // Moved, the outline goes along; given none, the box outline is back.
+    again->move(Location3(10.0, 5.0, 0.0));
+    const polyLine* moved = again->getPlanOutline();
+    ASSERT_EQ(moved->numEdges(), 8);
+    EXPECT_NEAR(moved->getEdges()[0]->getStart().x, 22.0, 1e-9);
+    EXPECT_NEAR(moved->getEdges()[0]->getStart().y, 26.0, 1e-9);
+    again->setCustomOutline(nullptr);
+    EXPECT_FALSE(again->hasCustomOutline());
+    EXPECT_EQ(again->getPlanOutline()->numEdges(), 4);
+}
+
+// The countertop of a cabinet with an outline of its own follows the
+// outline, widened by the overhang where its sides are exposed.
+TEST(SymbolCabinet, TheCountertopFollowsTheOutlineOfItsOwn)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    c.box.setCountertopOverhang(inSixteenths(1.0));
+    c.box.setCustomOutline(notchedSymbolOutline());
+    std::unique_ptr<SymbolCabinet> read = symbolCabinetReadBack(c.box);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getCountertopOverhang(true), inSixteenths(1.0));
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::unique_ptr<CounterTop> top = read->getOutline(cabinet::kSurfaceCountertop, frontStart, frontCount, nullptr);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->numEdges(), 8);
+    // The notch's bottom corner moves out by the overhang, into the notch.
+    bool notchCorner = false;
+    for (Line* edge : top->getEdges()) {
+        notchCorner = notchCorner || (std::fabs(edge->getStart().x + 3.0) < 1e-9 && std::fabs(edge->getStart().y - 19.0) < 1e-9);
+    }
+    EXPECT_TRUE(notchCorner);
+
+    plan3D model(c.f.floor, c.f.info);
+    read->build3DFaces(model);
+    const std::vector<Face*> faces = cabinet_test::facesOfKind(model, cabinet::kSurfaceCountertop);
+    ASSERT_FALSE(faces.empty());
+    EXPECT_TRUE(hasSymbolCountertopVertex(faces, -3.0, 19.0)) << "the countertop is cut round the notch";
+    EXPECT_TRUE(hasSymbolCountertopVertex(faces, 3.0, 19.0));
+    const cabinet_test::Extent extent = cabinet_test::extentOf(faces);
+    EXPECT_NEAR(extent.highY, 22.0, 1e-9) << "the front overhangs by an inch";
+}
+
+// A box outline built for the plan is not stored as an outline of the
+// cabinet's own: read back, the cabinet still follows its resizes.
+TEST(SymbolCabinet, ABuiltPlanOutlineIsNotStoredAsItsOwn)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    ASSERT_EQ(c.box.getPlanOutline()->numEdges(), 4);
+    ASSERT_NE(c.box.getOutline(), nullptr);
+    EXPECT_FALSE(c.box.hasCustomOutline());
+    std::unique_ptr<SymbolCabinet> read = symbolCabinetReadBack(c.box);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(c.box.getOutline(), nullptr) << "the written cabinet keeps its outline";
+    EXPECT_FALSE(read->hasCustomOutline());
+    read->resizeWidth(inSixteenths(30.0));
+    const polyLine* outline = read->getPlanOutline();
+    double lowX = 1e9;
+    double highX = -1e9;
+    for (Line* edge : outline->getEdges()) {
+        lowX = std::min(lowX, edge->getStart().x);
+        highX = std::max(highX, edge->getStart().x);
+    }
+    EXPECT_NEAR(highX - lowX, 30.0, 1e-9) << "the outline follows the new width";
+}
+
+// The toe-kick outline is kept in the symbol's own coordinates (its front
+// towards -y) and turned and moved to where the cabinet stands.
+TEST(SymbolCabinet, TheToeKickOutlineStandsWhereTheCabinetStands)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    // Back at (100, 50), its front towards +x.
+    c.box.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(1.0, 0.0, 21.0)));
+    const std::vector<Location2> corners = {{-10, -1}, {10, -1}, {10, -18}, {-10, -18}};
+    c.box.setToeKickOutline(closedSymbolOutline(corners));
+    std::unique_ptr<SymbolCabinet> read = symbolCabinetReadBack(c.box);
+    ASSERT_NE(read, nullptr);
+
+    int32_t frontStart = -1;
+    int32_t frontCount = -1;
+    std::vector<std::unique_ptr<CounterTop>> pieces;
+    std::unique_ptr<CounterTop> kick = read->getOutline(cabinet::kSurfaceToeKick, frontStart, frontCount, &pieces);
+    ASSERT_NE(kick, nullptr);
+    EXPECT_EQ(frontStart, 0);
+    ASSERT_EQ(kick->numEdges(), 4);
+    ASSERT_EQ(pieces.size(), 1u);
+    // (x, y) of the symbol lands at (100 - y, 50 + x).
+    const std::vector<Line*> edges = kick->getEdges();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(edges[i]->getStart().x, 100.0 - corners[i].y, 1e-9) << i;
+        EXPECT_NEAR(edges[i]->getStart().y, 50.0 + corners[i].x, 1e-9) << i;
+    }
+    // The symbol's outline is left where it was; the box keeps its own.
+    EXPECT_NEAR(read->getToeKickOutline()->getEdges()[0]->getStart().x, -10.0, 1e-9);
+    std::unique_ptr<CounterTop> box = read->getOutline(cabinet::kSurfaceBox, frontStart, frontCount, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->numEdges(), 4);
+    EXPECT_EQ(frontStart, 3) << "the box outline of a cabinet";
+}
+
+// A molding low enough to lie on the toe kick runs round the toe-kick
+// outline, not round the body's box.
+TEST(SymbolCabinet, AMoldingOnTheToeKickFollowsTheToeKickOutline)
+{
+    UnitSystemGuard imperial(false);
+    BaseSymbolCabinet c;
+    c.box.setFlatCornerWidth(0);
+    ASSERT_GT(c.box.getToeKickHeight(true), inSixteenths(2.0));
+    moldingObject base;
+    base.setHeight(2.0);
+    base.setProjection(0.5);
+    base.setElevation(0.0);
+    base.setElevationReference(1);
+    SparsePtrArray<lobject*> moldings;
+    moldings.setAt(0, &base);
+    c.box.setMoldings(&moldings);
+    auto lengthOfRuns = [](const SymbolCabinet& box) {
+        cabinet::MoldingRunList runs;
+        box.addMoldingRuns(runs);
+        double length = 0.0;
+        for (const cabinet::MoldingRun& entry : runs) {
+            if (entry.run != nullptr) {
+                for (const Line* edge : entry.run->getEdges()) {
+                    length += edge->getLength();
+                }
+            }
+        }
+        return length;
+    };
+    EXPECT_NEAR(lengthOfRuns(c.box), 24.0 + 2.0 * 21.0, 1e-6) << "round the box, the back left out";
+    c.box.setToeKickOutline(closedSymbolOutline({{-10, -1}, {10, -1}, {10, -18}, {-10, -18}}));
+    EXPECT_NEAR(lengthOfRuns(c.box), 2.0 * (20.0 + 17.0), 1e-6) << "round the toe-kick outline";
 }

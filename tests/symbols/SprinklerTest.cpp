@@ -3,15 +3,24 @@
 // distance, and the materials-list rows of heads and lines.
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <limits>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/FileVersions.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -23,11 +32,13 @@
 #include "model/TaggedObjectStream.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "library/libSymbolElement.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/sprinklerObject.h"
 #include "symbols/ZeroBytes.h"
 
 using testing_support::ByteBuilder;
+using testing_support::ReportWatch;
 
 namespace {
 
@@ -391,4 +402,106 @@ TEST(Sprinkler, ALineKeepsItsEdgesInItsStoredForm)
     ASSERT_EQ(read->numEdges(), 2);
     EXPECT_FALSE(read->isClosed());
     EXPECT_EQ(read->getEdges()[1]->getEndPoint(ENDV), Location2(100.0, 50.0));
+}
+
+namespace {
+
+// The record a file keeps a head in, as a record file of the newest version
+// writes it: its length (header included), its type and its data.
+std::vector<uint8_t> sprinklerHeadRecordBytes(sprinklerObject& head, const std::filesystem::path& folder)
+{
+    const std::string path = (folder / "written.pl1").string();
+    pictIO out;
+    EXPECT_GE(out.open(path, 4), 0);
+    out.setVersion(kVersionNewest);
+    out.writeObject(head);
+    out.close();
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string writeSprinklerRecordFile(const std::filesystem::path& folder, const char* name, const std::vector<uint8_t>& bytes)
+{
+    const auto file = folder / name;
+    testing_support::writeFile(file, std::string(bytes.begin(), bytes.end()));
+    return file.string();
+}
+
+} // namespace
+
+// A head of an old library is read from the record file's current record,
+// for the file's document and remembering its library element; another
+// object's record is refused and left, a record cut short is reported.
+TEST(Sprinkler, AHeadOfALibraryRecordReadsItselfFromTheRecord)
+{
+    UnitSystemGuard imperial(false);
+    const std::filesystem::path folder = testing_support::makeTempFolder("sprinkler-records");
+    // The head of a library element stores that it has one.
+    libSymbolElement element(nullptr);
+    Document source;
+    sprinklerObject head(&source);
+    head.setSprayRadius(75.0);
+    head.setSprayArc(90.0);
+    head.setFill(blueSolidFill());
+    head.setLibraryElement(&element);
+    const std::vector<uint8_t> bytes = sprinklerHeadRecordBytes(head, folder);
+    ASSERT_GE(bytes.size(), 4u);
+    ASSERT_EQ(int16_t(bytes[2] | (bytes[3] << 8)), sprinklerObject::kType);
+    const size_t recordLength = size_t(uint16_t(bytes[0] | (bytes[1] << 8)));
+    ASSERT_EQ(recordLength, bytes.size()) << "one record";
+
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    int16_t length = 0;
+    {
+        pictIO in;
+        ASSERT_GE(in.open(writeSprinklerRecordFile(folder, "head.pl1", bytes), 0), 0);
+        in.setVersion(kVersionNewest);
+        in.setDocument(&document);
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        const sprinklerObject read(in, &element);
+        EXPECT_EQ(read.getSprayRadius(), 75.0);
+        EXPECT_EQ(read.getSprayArc(), 90.0);
+        EXPECT_TRUE(read.getFill() == blueSolidFill());
+        EXPECT_EQ(read.getLibraryElement(), &element);
+        EXPECT_EQ(read.getDocument(), &document);
+        in.close();
+    }
+    {
+        ByteBuilder other;
+        other.i16(7).i16(57).u8(1).u8(2).u8(3);
+        pictIO in;
+        ASSERT_GE(in.open(writeSprinklerRecordFile(folder, "other.pl1", other.data), 0), 0);
+        in.setVersion(kVersionNewest);
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        int code = 0;
+        try {
+            const sprinklerObject refused(in, &element);
+        } catch (const baseIOStream::exception& error) {
+            code = error.getCode();
+        }
+        EXPECT_EQ(code, baseIOStream::kBadData);
+        const uint8_t* next = in.readRecord(length, false);
+        ASSERT_NE(next, nullptr) << "the record is left for the next reader";
+        EXPECT_EQ(int16_t(next[2] | (next[3] << 8)), 57);
+        in.close();
+    }
+    {
+        // The record ends inside the spray's radius.
+        std::vector<uint8_t> cut = bytes;
+        const size_t keep = bytes.size() - (8 + 8 + 4) - 4;
+        cut.resize(keep);
+        cut[0] = uint8_t(keep & 0xFF);
+        cut[1] = uint8_t(keep >> 8);
+        pictIO in;
+        ASSERT_GE(in.open(writeSprinklerRecordFile(folder, "cut.pl1", cut), 0), 0);
+        in.setVersion(kVersionNewest);
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        ReportWatch watch;
+        const sprinklerObject partial(in, &element);
+        EXPECT_FALSE(watch.added().empty()) << "the short record is reported";
+        EXPECT_EQ(partial.getSprayRadius(), sprinklerObject::kDefaultRadius);
+        EXPECT_EQ(partial.getSprayArc(), sprinklerObject::kDefaultArc);
+        in.close();
+    }
 }

@@ -3,19 +3,26 @@
 // older streams, and damaged slot counts.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
 #include "cad/cadBlock.h"
 #include "common/ByteBuilder.h"
+#include "common/LegacyFloorFiles.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/legacy_objList.h"
+#include "document/pictIO.h"
 #include "model/lobject.h"
 #include "symbols/SymbolSet.h"
 #include "symbols/sym3DDxf.h"
 #include "symbols/ZeroBytes.h"
 
 using testing_support::ByteBuilder;
+using testing_support::ReportWatch;
 
 namespace {
 
@@ -124,4 +131,114 @@ TEST(SymbolMeshList, SlotCountsBeyondTheStreamAreRefused)
         SymbolSet truncated;
         EXPECT_THROW(truncated.read(part), baseIOStream::exception) << cut;
     }
+}
+
+namespace {
+
+// A record file of the oldest layout: each record its length (header
+// included), its type and its payload.
+struct MeshRecordFile {
+    ByteBuilder bytes;
+    void record(int16_t type, const std::vector<uint8_t>& payload) { testing_support::addLegacyRecord(bytes, type, payload); }
+    std::string path(const char* name) const
+    {
+        const auto file = testing_support::makeTempFolder(name) / "meshes.pl1";
+        testing_support::writeFile(file, std::string(bytes.data.begin(), bytes.data.end()));
+        return file.string();
+    }
+};
+
+constexpr int32_t kOldestMeshFile = 300;
+
+// The list record of a version-300 file: the object part, an unused word
+// and the number of slots, every one in use.
+std::vector<uint8_t> oldestMeshList(int16_t slots)
+{
+    const size_t objectPart = zeroBytesReadAt(kOldestMeshFile, [](baseIOStream& in) { lobject().read(in); });
+    ByteBuilder b;
+    b.zeros(objectPart).i16(0).i16(slots);
+    return b.data;
+}
+
+std::vector<uint8_t> emptyMeshRecord()
+{
+    return std::vector<uint8_t>(zeroBytesReadAt(kOldestMeshFile, [](baseIOStream& in) { sym3DDxf().read(in); }), 0);
+}
+
+// Reads the list from the file's first record, its meshes from the records
+// after it; the next record's type comes back (0 at the end of the file).
+int16_t readOldestList(const std::string& path, legacy_objList<sym3DDxf>& list, bool& failed)
+{
+    pictIO in;
+    EXPECT_GE(in.open(path, 0), 0);
+    in.setVersion(kOldestMeshFile);
+    int16_t length = 0;
+    EXPECT_NE(in.readRecord(length, false), nullptr);
+    in.readObject(list);
+    failed = in.hasFailed();
+    const uint8_t* next = in.readRecord(length, false);
+    const int16_t type = next != nullptr ? int16_t(next[2] | (next[3] << 8)) : 0;
+    in.close();
+    return type;
+}
+
+} // namespace
+
+// A version-300 file keeps a list's meshes in the records after the list's
+// own, one for each slot; a record of another kind, or the end of the file,
+// ends them and is left for the reader after.
+TEST(SymbolMeshList, TheOldestFilesKeepTheMeshesInTheRecordsAfterTheList)
+{
+    MeshRecordFile whole;
+    whole.record(1, oldestMeshList(3));
+    for (int i = 0; i < 3; ++i) {
+        whole.record(sym3DDxf::kType, emptyMeshRecord());
+    }
+    whole.record(57, {1, 2, 3});
+    legacy_objList<sym3DDxf> list;
+    bool failed = true;
+    EXPECT_EQ(readOldestList(whole.path("oldest-mesh-list"), list, failed), 57) << "the next object's record stays";
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(list.hadBodies());
+    ASSERT_EQ(list.getFilledSlotRange(), 3);
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        EXPECT_NE(list.getAt(slot), nullptr) << slot;
+    }
+
+    // Another object's record where the second mesh should be.
+    MeshRecordFile damaged;
+    damaged.record(1, oldestMeshList(3));
+    damaged.record(sym3DDxf::kType, emptyMeshRecord());
+    damaged.record(57, {1, 2, 3});
+    legacy_objList<sym3DDxf> stopped;
+    EXPECT_EQ(readOldestList(damaged.path("oldest-mesh-list-damaged"), stopped, failed), 57);
+    EXPECT_TRUE(failed) << "the file is marked failed";
+    EXPECT_NE(stopped.getAt(0), nullptr);
+    EXPECT_EQ(stopped.getAt(1), nullptr);
+    EXPECT_EQ(stopped.getAt(2), nullptr);
+
+    // The file ends after two of the three.
+    MeshRecordFile truncated;
+    truncated.record(1, oldestMeshList(3));
+    truncated.record(sym3DDxf::kType, emptyMeshRecord());
+    truncated.record(sym3DDxf::kType, emptyMeshRecord());
+    legacy_objList<sym3DDxf> cut;
+    EXPECT_EQ(readOldestList(truncated.path("oldest-mesh-list-cut"), cut, failed), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_NE(cut.getAt(1), nullptr);
+    EXPECT_EQ(cut.getAt(2), nullptr);
+
+    // A mesh record cut short is reported, and the meshes after it read on.
+    std::vector<uint8_t> shortMesh = emptyMeshRecord();
+    ASSERT_GE(shortMesh.size(), 2u);
+    shortMesh.resize(shortMesh.size() / 2);
+    MeshRecordFile shortened;
+    shortened.record(1, oldestMeshList(2));
+    shortened.record(sym3DDxf::kType, shortMesh);
+    shortened.record(sym3DDxf::kType, emptyMeshRecord());
+    legacy_objList<sym3DDxf> reported;
+    ReportWatch watch;
+    EXPECT_EQ(readOldestList(shortened.path("oldest-mesh-list-short"), reported, failed), 0);
+    EXPECT_FALSE(watch.added().empty()) << "the short record is reported";
+    EXPECT_NE(reported.getAt(1), nullptr);
 }
