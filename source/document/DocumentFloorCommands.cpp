@@ -32,9 +32,6 @@ constexpr int kFloorMissing = 272028905;
 // that say a room's floor is a slab.
 constexpr uint32_t kFoundationRoomFlags = 0x321;
 constexpr uint32_t kSlabRoomFlags = 0x300;
-// Room floor kinds that stay off a slab.
-constexpr int16_t kNoFloorKind = 0;
-constexpr int16_t kOpenFloorKind = 4;
 // The default object that holds the foundation settings.
 constexpr int kDefaultFoundationKind = 26;
 // The built-in layers of foundation walls and of footings, shown once a
@@ -227,8 +224,16 @@ void Document::buildFoundation(TovelView* view)
         SparsePtrArray<room*>& rooms = first->getRooms();
         for (int32_t i = 0; i < rooms.size(); ++i) {
             room* r = rooms.getAt(i);
-            if (r != nullptr && r->getFloorKind() != kNoFloorKind && r->getFloorKind() != kOpenFloorKind) {
+            // Every room but the outside of the building and decks stands
+            // on the slab.
+            if (r != nullptr && r->getRoomType() != RoomType::kExterior && r->getRoomType() != RoomType::kDeck) {
                 r->setRoomFlags(r->getRoomFlags() | kSlabRoomFlags);
+                // The platform rebuild and the room heights read the flags
+                // of the room's parameter record: there the slab makes the
+                // room's floor platform a slab, saved with the room.
+                if (roomParam* par = r->getRoomPar()) {
+                    par->setFlags(par->getFlags() | kSlabRoomFlags);
+                }
             }
         }
         createFloor(0);

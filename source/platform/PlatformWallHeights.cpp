@@ -3,6 +3,7 @@
 // bottoms to the walls standing on it; beams hang under floor platforms.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "cad/Line.h"
@@ -684,6 +685,14 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
     // the reach below of its line: a platform whose box stays clear of the
     // wall's box grown by that reach has none to take.
     const FloorPlatformBoxes boxes(platforms);
+    // The floor beyond each edge taken is looked up on the walls' floor:
+    // from these boxes when that is the list linked, else from boxes made
+    // once for it, not by a pass over all its platforms at every edge.
+    bool topCeilingsOnly = false;
+    std::optional<PlatformLookupScope> beyondLookup;
+    if (plan* list = platformListFor(&walls, 2, topCeilingsOnly); list != nullptr && !boxes.standsFor(*list)) {
+        beyondLookup.emplace(*list);
+    }
     std::vector<platForm*> near;
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
@@ -780,7 +789,7 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                     if (kind != platForm::kTopCeiling) {
                         const Location2 probe(stretch.point.x + away.dx * gUnitsPerFoot,
                                               stretch.point.y + away.dy * gUnitsPerFoot);
-                        beyond = findPlatformAt(&walls, probe, 2, false, false);
+                        beyond = findPlatformAt(&walls, probe, 2, false, false, &boxes);
                     }
                     // A floor passing the wall into another floor at its level
                     // has no edge at the wall.

@@ -20,8 +20,10 @@
 #include "document/PlanFileCommands.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "platform/platForm.h"
 #include "host/SystemMessageBox.h"
 #include "roof/Roof.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -209,10 +211,13 @@ TEST_F(FloorCommands, DeletingTheFoundationFreesTheFirstFloorsRooms)
     plan* first = addFloor(1);
     auto* r = new room;
     r->setRoomFlags(0xFFF);
+    r->getRoomPar()->setFlags(0xFFF);
     first->getRooms().setAt(0, r);
     document.deleteFloor(nullptr, 0);
     EXPECT_EQ(document.getFloorPlan(0), nullptr);
     EXPECT_EQ(r->getRoomFlags(), 0xFFFu & ~0x321u);
+    // The slab marks of the parameter record, which the rebuild reads.
+    EXPECT_EQ(r->getRoomPar()->getFlags() & 0x320u, 0u);
 }
 
 TEST_F(FloorCommands, AMissingFloorIsReportedAndNothingChanges)
@@ -250,11 +255,16 @@ TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
     auto* wall = new Wall;
     wall->setReferenceLine(pvector(Location2(0, 0), Location2(30, 0)));
     first->getWalls().setAt(0, wall);
+    // A room of no named type stands on a slab; a deck and the outside of
+    // the building do not.
     auto* onSlab = new room;
-    onSlab->setFloorKind(1);
     auto* noFloor = new room;
+    noFloor->setRoomType(RoomType::kDeck);
+    auto* outside = new room;
+    outside->setRoomType(RoomType::kExterior);
     first->getRooms().setAt(0, onSlab);
     first->getRooms().setAt(1, noFloor);
+    first->getRooms().setAt(2, outside);
 
     answer({2});
     document.buildFoundation(nullptr);
@@ -280,7 +290,10 @@ TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
     ASSERT_NE(document.getFloorPlan(0), nullptr);
     EXPECT_EQ(document.getFloorPlan(0)->getWalls().countObjects(), 0);
     EXPECT_EQ(onSlab->getRoomFlags(), 0x300u);
+    EXPECT_EQ(onSlab->getRoomPar()->getFlags() & 0x300u, 0x300u);
     EXPECT_EQ(noFloor->getRoomFlags(), 0u);
+    EXPECT_EQ(noFloor->getRoomPar()->getFlags() & 0x300u, 0u);
+    EXPECT_EQ(outside->getRoomFlags(), 0u);
     EXPECT_EQ(asked.size(), 1u);
 }
 
@@ -428,6 +441,106 @@ TEST_F(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
         EXPECT_DOUBLE_EQ(after[i], -48.0) << "wall " << i;
     }
     expectFootingsUnderTheBottoms(*drawn);
+}
+
+// A real document whose first floor is a rectangle of walls 240 by 192 in
+// parted at x = 120 by an inner wall into two rooms at one height, the left
+// wall a retaining wall or not, and Build Foundation run on it as a slab
+// (its dialog answered OK with that kind).
+struct SlabFoundationUnderTwoRooms {
+    explicit SlabFoundationUnderTwoRooms(bool retaining)
+    {
+        newBlankDocument(drawn, false);
+        first = drawn != nullptr ? drawn->getFloorPlan(1) : nullptr;
+        if (first == nullptr) {
+            return;
+        }
+        walls.floor = first;
+        const std::vector<Wall*> outer = walls.loop({{0, 0}, {240, 0}, {240, 192}, {0, 192}});
+        walls.splitAt(120, 192);
+        outer[3]->setRetainingWall(retaining);
+        drawn->rebuildIfNeeded(nullptr);
+        HookGuard<DialogRunner> runner(setDialogRunner, [](const DialogRequest& request) {
+            if (request.resourceId == kFoundationDialogId && !request.objects.empty()) {
+                static_cast<foundation*>(request.objects[0])->setKind(foundation::kSlab);
+            }
+            return 1;
+        });
+        drawn->buildFoundation(nullptr);
+    }
+    room* roomAt(Location2 p) const { return first->findRoomAt(p, -1, nullptr); }
+    std::vector<const platForm*> floorPlatforms() const
+    {
+        std::vector<const platForm*> found;
+        for (int32_t i = 0; i < first->getPlatforms().size(); ++i) {
+            const platForm* each = first->getPlatforms().getAt(i);
+            if (each != nullptr && each->getPlatKind() == platForm::kFloor) {
+                found.push_back(each);
+            }
+        }
+        return found;
+    }
+    std::shared_ptr<Document> drawn;
+    plan* first = nullptr;
+    rooms_test::WallPlan walls;
+};
+
+// The slab's rooms stand on one slab platform under both, through the
+// rebuild the command runs and every rebuild after it: the room over of the
+// two gives it, and beside a retaining wall the foundation step replaces
+// that one by its own, made from the rooms merged across the inner wall.
+TEST(SlabFoundationRebuild, TwoSlabRoomsPartedByAWallStandOnOneSlabPlatformAtEveryRebuild)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units{false};
+    struct Case {
+        bool retaining;
+        uint32_t flags; // of the slab platform
+    };
+    const Case cases[] = {
+        // The room over's platform: a monolithic slab.
+        {false, platForm::kMonolithicSlab},
+        // The foundation step's own platform.
+        {true, platForm::kRetaining},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.retaining ? "beside a retaining wall" : "no retaining wall");
+        SlabFoundationUnderTwoRooms built(c.retaining);
+        ASSERT_NE(built.first, nullptr);
+        ASSERT_NE(built.drawn->getFloorPlan(0), nullptr);
+        room* left = built.roomAt({60, 96});
+        room* right = built.roomAt({180, 96});
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, right);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            if (pass == 1) {
+                built.drawn->makeAllPlats();
+            }
+            // Both rooms' floors are the slab.
+            for (const room* r : {left, right}) {
+                EXPECT_EQ(r->getRoomPar()->getFlags() & 0x300u, 0x300u);
+                EXPECT_EQ(r->getFloorStructureType(), platForm::kSlabFloorType);
+            }
+            const std::vector<const platForm*> slabs = built.floorPlatforms();
+            ASSERT_EQ(slabs.size(), 1u);
+            const platForm& slab = *slabs[0];
+            EXPECT_EQ(slab.getPlatFlags(), c.flags);
+            EXPECT_EQ(slab.getFloorType(), platForm::kSlabFloorType);
+            // The inner faces of the outer walls, across the inner wall.
+            EXPECT_NEAR(std::fabs(slab.getArea()), 234.0 * 186.0, 1e-6);
+            for (const Location2 at : {Location2(60, 96), Location2(120, 96), Location2(180, 96)}) {
+                EXPECT_TRUE(loopHoldsPoint(slab, at)) << at.x;
+            }
+            const room* linked = built.first->getRooms().getAt(slab.getRoomNo());
+            EXPECT_TRUE(linked == left || linked == right);
+            // The marks of the merge go with the pass; the rooms stay two.
+            EXPECT_FALSE(anyWallInsideTemporaryPlatform());
+            EXPECT_EQ(built.roomAt({60, 96}), left);
+            EXPECT_EQ(built.roomAt({180, 96}), right);
+        }
+    }
 }
 
 } // namespace
