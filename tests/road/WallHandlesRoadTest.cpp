@@ -5,7 +5,6 @@
 // left it.
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,14 +218,21 @@ TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesI
     ASSERT_TRUE(road::saveAs(session, frame, stretched));
     const road::SavedWalls afterStretch = road::readSavedWalls(stretched);
     ASSERT_EQ(afterStretch.why, "");
-    ASSERT_GE(afterStretch.walls, 4u);
-    // The walls' lines and how the vertices are shared, for the report.
-    for (size_t i = 0; i < afterStretch.lines.size(); ++i) {
-        const auto& line = afterStretch.lines[i];
-        std::cerr << "stretched wall " << i << ": (" << line.first.x << ", " << line.first.y << ") - (" << line.second.x
-                  << ", " << line.second.y << ")\n";
+    ASSERT_EQ(afterStretch.walls, 4u);
+    // The wall runs on along its line by the dragged amount ...
+    const std::pair<Location2, Location2> stretchedLine = afterStretch.lines[size_t(bottom)];
+    EXPECT_LT(stretchedLine.first.distanceTo(Location2(0, 0)), 1e-6) << "the start moved";
+    EXPECT_NEAR(stretchedLine.second.y, 0.0, 1e-6) << "the end left the wall's line";
+    EXPECT_NEAR(stretchedLine.second.x, 240.0 + 40.0 / pixelsPerUnit, 1.5) << "not stretched as dragged";
+    // ... the other walls stay where they were ...
+    for (size_t i = 0; i < 4; ++i) {
+        if (static_cast<int>(i) != bottom) {
+            EXPECT_LT(afterStretch.lines[i].first.distanceTo(original.lines[i].first), 1e-9) << i;
+            EXPECT_LT(afterStretch.lines[i].second.distanceTo(original.lines[i].second), 1e-9) << i;
+        }
     }
-    for (const size_t count : afterStretch.wallsPerVertex) {
-        std::cerr << "vertex walls " << count << "\n";
-    }
+    // ... the corner at its start is still shared, the wall it met at the
+    // stretched corner meets it there on a vertex of both, and only the
+    // wall's new end is free.
+    EXPECT_EQ(afterStretch.wallsPerVertex, (std::vector<size_t>{1, 2, 2, 2, 2})) << "a corner came loose";
 }
