@@ -171,17 +171,26 @@ TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesI
         session.moveOffWindow();
         session.settle();
     };
+    // A handle dragged from one point to another, then the plan saved under
+    // the name: what the saved file holds.
+    const auto dragAndSave = [&](int fromX, int fromY, int toX, int toY, const std::string& name) {
+        session.waitPastDoubleClick();
+        session.press(fromX, fromY);
+        session.moveHeld(fromX, fromY, toX, toY);
+        session.release();
+        session.settle();
+        const fs::path saved = folder / name;
+        if (!road::saveAs(session, frame, saved)) {
+            road::SavedWalls none;
+            none.why = "not saved as " + name;
+            return none;
+        }
+        return road::readSavedWalls(saved);
+    };
 
     // The middle handle dragged 30 pixels into the rectangle.
     selectBottomWall();
-    session.waitPastDoubleClick();
-    session.press(middleX, lineY);
-    session.moveHeld(middleX, lineY, middleX, lineY - 30);
-    session.release();
-    session.settle();
-    const fs::path moved = folder / "moved.plan";
-    ASSERT_TRUE(road::saveAs(session, frame, moved));
-    const road::SavedWalls afterMove = road::readSavedWalls(moved);
+    const road::SavedWalls afterMove = dragAndSave(middleX, lineY, middleX, lineY - 30, "moved.plan");
     ASSERT_EQ(afterMove.why, "");
     ASSERT_EQ(afterMove.walls, 4u);
     EXPECT_EQ(afterMove.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2})) << "a corner came loose";
@@ -209,14 +218,7 @@ TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesI
     // Stretched at its end corner by 40 pixels along its line.
     selectBottomWall();
     const int endX = screenX(edited.second.x);
-    session.waitPastDoubleClick();
-    session.press(endX, lineY);
-    session.moveHeld(endX, lineY, endX + 40, lineY);
-    session.release();
-    session.settle();
-    const fs::path stretched = folder / "stretched.plan";
-    ASSERT_TRUE(road::saveAs(session, frame, stretched));
-    const road::SavedWalls afterStretch = road::readSavedWalls(stretched);
+    const road::SavedWalls afterStretch = dragAndSave(endX, lineY, endX + 40, lineY, "stretched.plan");
     ASSERT_EQ(afterStretch.why, "");
     ASSERT_EQ(afterStretch.walls, 4u);
     // The wall runs on along its line by the dragged amount ...
