@@ -1,5 +1,7 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 
+#include <memory>
+
 #include "cabinets/CounterTop.h"
 #include "cabinets/EditCabinetSymbolInst.h"
 #include "cad/ExtrusionPolyLine.h"
@@ -621,9 +623,10 @@ bool MainAllowedBehaviorsVisitor::visit(Wall& object)
     const bool single = !hasMultipleSelection();
     if (isDefaultSurface()) {
         // The wall offers what its reference line offers, less what only
-        // lines do.
-        Line reference;
-        lineRules(reference);
+        // lines do: a curved wall's line is an arc, whose curve handles
+        // reshape the wall through its edit line.
+        const std::unique_ptr<lobject> reference(object.getRefLine().clone());
+        reference->accept(*this);
         disallow(15);
         disallow(157);
         if (single && object.isJoined() && getPrefMgr().values().getInt(kPrefPolyEdit) == 0) {

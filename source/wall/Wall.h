@@ -54,6 +54,7 @@ struct FillSettings;
 class room;
 struct railingSpec;
 class WallEditLine;
+struct ArcGeometry;
 class cabinet;
 class edit;
 class opening;
@@ -1716,6 +1717,12 @@ public:
     // The edit line's answers; the wall is left as it is.
     pvector getEdgeBox(int32_t edge, int16_t end) const override;
     bool edgeOperation2(int32_t edge, int16_t operation) override;
+    // The curve drags reshape the wall's edit line: its arc is the edit
+    // line's (none for a straight wall), and an arc given to the edge is
+    // given to the edit line, which the wall takes back.
+    bool canCurveEdges() const override { return true; }
+    bool getArcRecord(edit* context, int16_t end, int32_t edge, ArcGeometry& arc) const override;
+    bool setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc) override;
 
     // --- Drawing while selected (WallSelectedDraw.cpp) -------------------------------
     // The outline of the wall part shown, built from the edit line, drawn as

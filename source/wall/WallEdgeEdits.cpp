@@ -119,6 +119,19 @@ bool Wall::edgeOperation2(int32_t edge, int16_t operation)
     return copy->edgeOperation2(edge, operation);
 }
 
+bool Wall::getArcRecord(edit* context, int16_t end, int32_t edge, ArcGeometry& arc) const
+{
+    const WallEditLine line = getEditLine(false);
+    return line.getLine().getArcRecord(context, end, edge, arc);
+}
+
+bool Wall::setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc)
+{
+    bool taken = false;
+    changeEditLineOf(*this, [&](WallEditLine& line) { taken = line.setEdgeArc(context, edge, arc); });
+    return taken;
+}
+
 // --- Edits only the surface proxy takes -----------------------------------------------------
 
 lobject* breakWallAt(Wall& wall, BreakRequest& request)

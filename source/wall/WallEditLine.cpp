@@ -57,10 +57,11 @@ void WallEditLine::offsetParallel(double distance)
 
 void WallEditLine::setEndPoint(int16_t end, const Location2& point)
 {
+    // The line's editing form of the end move: an arc stays an arc.
     if (end == 0) {
-        keepingStart([&] { mLine->setEndPoint(0, point); });
+        keepingStart([&] { mLine->moveEndPoint(0, point); });
     } else {
-        mLine->setEndPoint(1, point);
+        mLine->moveEndPoint(1, point);
     }
 }
 
@@ -105,4 +106,9 @@ void WallEditLine::edgeOperation(int32_t edge, int16_t operation)
 void WallEditLine::curveEdgeAtEnd(int32_t edge, bool atEnd)
 {
     takeAnswer(mLine->curveEdgeAtEnd(edge, atEnd), true);
+}
+
+bool WallEditLine::setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc)
+{
+    return mLine->setEdgeArc(context, edge, arc);
 }

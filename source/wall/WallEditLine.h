@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+struct ArcGeometry;
+class edit;
 class Line;
 class Location2;
 class Location3;
@@ -47,6 +49,8 @@ public:
     void edgeOperation(int32_t edge, int16_t operation);
     // Turns an end's edge into an arc; a clone of the answer becomes the line.
     void curveEdgeAtEnd(int32_t edge, bool atEnd);
+    // Gives the line's edge the arc; false when the line cannot take it.
+    bool setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc);
 
 private:
     std::unique_ptr<Line> mLine;

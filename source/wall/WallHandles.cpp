@@ -94,9 +94,15 @@ void Wall::setEditEnds(int16_t end, const Location2& point)
     WallEditLine line = getEditLine(false);
     line.setEndPoint(end, point);
     // A line too short to stand for the wall leaves it as it was.
-    if (line.getLine().getLength() >= kShortestEditLine) {
-        setEditLine(line, false);
+    if (line.getLine().getLength() < kShortestEditLine) {
+        return;
     }
+    setEditLine(line, false);
+    // The wall took new vertices of its own at both ends: it joins the walls
+    // around it again, so that the corner at the end that stayed is shared
+    // once more and the walls met at the moved end meet it. (A copy outside
+    // the plan's list, as a drag shows, is left alone by the update.)
+    update();
 }
 
 Location2 Wall::getEditEndPoint(int16_t end) const

@@ -939,6 +939,29 @@ TEST_F(ToolFixture, RoomsDimensionsRoofsAndOpeningsOfferTheirOwnSets)
     }
 }
 
+// A wall offers what its own line offers: a curved wall's line is an arc,
+// whose two curve drags (29 moves the arc in or out, 30 bends it) the wall
+// offers too; a straight wall offers neither. Both keep the line's end and
+// edge drags.
+TEST_F(ToolFixture, ACurvedWallOffersTheCurveDragsOfItsArcAndAStraightWallNone)
+{
+    Wall straight;
+    straight.setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+    Wall curved;
+    curved.setReferenceLine(cirArc(Location2(60, 0), 60.0, 0.0, M_PI / 2.0, false));
+    ASSERT_TRUE(curved.isCurved());
+    const std::set<int32_t> straightIds = allowedFor(mView, straight);
+    const std::set<int32_t> curvedIds = allowedFor(mView, curved);
+    for (const int32_t id : {29, 30}) {
+        EXPECT_EQ(straightIds.count(id), 0u) << id;
+        EXPECT_EQ(curvedIds.count(id), 1u) << id;
+    }
+    for (const int32_t id : {3, 8, 24}) {
+        EXPECT_EQ(straightIds.count(id), 1u) << id;
+        EXPECT_EQ(curvedIds.count(id), 1u) << id;
+    }
+}
+
 TEST_F(ToolFixture, ARoomWithAWallKeepsWhatBothOffer)
 {
     room space;

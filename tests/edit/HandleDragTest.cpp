@@ -699,6 +699,119 @@ TEST_F(HandleDragTest, AWallDraggedByItsHandlesMovesAcrossItselfOrStretchesAlong
     }
 }
 
+// A curved wall is edited through its arc: the arc-end group's end handle
+// moves that end with the arc keeping its sweep; the arc-move handle in the
+// arc's middle takes the arc in or out round its centre; the line group's
+// handle moves it across its chord. The wall stays curved and keeps its
+// thickness, each drag one snapshot.
+TEST_F(HandleDragTest, ACurvedWallDraggedByItsHandlesKeepsItsArcAndTakesTheDraggedShape)
+{
+    const Location2 centre = at(200.0, 150.0);
+    const double radius = pixels(80.0);
+    const cirArc drawn(centre, radius, 0.0, M_PI / 2.0, false);
+    const Location2 start = drawn.getEndPoint(STARTV);
+    const Location2 end = drawn.getEndPoint(ENDV);
+    struct Case {
+        int32_t id;
+        size_t handle;
+        int dx;
+        int dy;
+    };
+    for (const Case& c : {Case{3, 0, 15, -20}, Case{24, 1, 25, 12}, Case{24, 0, -10, 30}, Case{29, 0, 14, -14}}) {
+        SCOPED_TRACE(testing::Message() << c.id << " handle " << c.handle);
+        Wall wall;
+        wall.setReferenceLine(drawn);
+        wall.setThickness(4.0);
+        mSnapshots = 0;
+        auto& behavior = endEdit(wall, c.id);
+        ASSERT_GT(behavior.getHandles().size(), c.handle);
+        const Location2 from = behavior.getHandles()[c.handle].devicePoint;
+        const Location2 offset = planOffset(from, c.dx, c.dy);
+        // Where the pointer is let go: the press is on the handle's pixel.
+        const Location2 target = mEdit->toPlanPoint(
+            Location2(double(std::lround(from.x) + c.dx), double(std::lround(from.y) + c.dy)));
+        ASSERT_TRUE(drag(from, c.dx, c.dy));
+        ASSERT_TRUE(wall.isCurved()) << "the wall lost its arc";
+        const auto& arc = dynamic_cast<const cirArc&>(wall.getRefLine());
+        // The ends of the wall's line are the arc's.
+        expectNearInHandleDrag(wall.getEndPoint(0), arc.getEndPoint(STARTV), 1e-9);
+        expectNearInHandleDrag(wall.getEndPoint(1), arc.getEndPoint(ENDV), 1e-9);
+        EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(STARTV)), arc.getRadius(), 1e-9);
+        EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(ENDV)), arc.getRadius(), 1e-9);
+        if (c.id == 3) {
+            // Moved across its chord as a whole: only the part of the drag
+            // across the chord counts.
+            // The drag runs from the handle to where the pointer is let go.
+            const Vector2 chord(start, end);
+            const Location2 handle = behavior.getHandles()[c.handle].position;
+            const double across = (target.y - handle.y) * chord.dx - (target.x - handle.x) * chord.dy;
+            // Across the chord only, by about the dragged distance (the
+            // drag keeps to the snapped directions and lengths).
+            const Vector2 shift(centre, arc.getCenter());
+            EXPECT_NEAR(shift.length * (shift.dx * chord.dx + shift.dy * chord.dy), 0.0, 1e-9);
+            EXPECT_NEAR(shift.length, std::abs(across), pixels(2.0));
+            EXPECT_GT(shift.length * (shift.dy * chord.dx - shift.dx * chord.dy) * across, 0.0) << "moved the other way";
+            EXPECT_NEAR(arc.getRadius(), radius, 1e-9);
+            EXPECT_NEAR(arc.getSweep(), drawn.getSweep(), 1e-9);
+            EXPECT_GT(std::abs(across), pixels(5.0));
+        } else if (c.id == 24) {
+            const Location2 moved = c.handle == 0 ? start : end;
+            const Location2 fixed = c.handle == 0 ? end : start;
+            expectNearInHandleDrag(wall.getEndPoint(static_cast<int16_t>(c.handle)),
+                                   Location2(moved.x + offset.x, moved.y + offset.y), 1e-9);
+            expectNearInHandleDrag(wall.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-9);
+            EXPECT_NEAR(arc.getSweep(), drawn.getSweep(), 1e-9);
+        } else {
+            expectNearInHandleDrag(arc.getCenter(), centre, 1e-9);
+            EXPECT_NEAR(arc.getRadius(), centre.distanceTo(target), 1e-9);
+            EXPECT_GT(std::abs(arc.getRadius() - radius), pixels(10.0)) << "not taken in or out";
+        }
+        EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
+// A wall's turn handle sits out along its line from the line's middle; a
+// drag round that middle turns the wall about it by the angle the pointer
+// swept, its length and thickness kept, one snapshot.
+TEST_F(HandleDragTest, AWallTurnedByItsTurnHandleTurnsAboutItsMiddleByTheDraggedAngle)
+{
+    const Location2 start = at(100.0, 150.0);
+    const Location2 end = at(200.0, 150.0);
+    const Location2 middle((start.x + end.x) / 2.0, (start.y + end.y) / 2.0);
+    const double length = start.distanceTo(end);
+    for (const int dy : {-40, 55}) {
+        SCOPED_TRACE(dy);
+        Wall wall;
+        wall.setReferenceLine(pvector(start, end));
+        wall.setThickness(4.0);
+        mSnapshots = 0;
+        auto& behavior = endEdit(wall, 8);
+        ASSERT_EQ(behavior.getHandles().size(), 1u);
+        const editHandle& handle = behavior.getHandles().front();
+        EXPECT_EQ(handle.promptId, kPromptRotateHandle);
+        // Out beyond the wall's end along its line.
+        EXPECT_GT(handle.position.x, end.x);
+        EXPECT_NEAR(handle.position.y, middle.y, 1e-9);
+        const Location2 grabbed = handle.position;
+        const Location2 from = handle.devicePoint;
+        const Location2 released = mEdit->toPlanPoint(
+            Location2(double(std::lround(from.x) + 10), double(std::lround(from.y) + dy)));
+        const double turned = std::atan2(released.y - middle.y, released.x - middle.x) -
+                              std::atan2(grabbed.y - middle.y, grabbed.x - middle.x);
+        ASSERT_TRUE(drag(from, 10, dy));
+        const pvector& line = wall.getReferenceLine();
+        EXPECT_NEAR(line.getLength(), length, 1e-9);
+        expectNearInHandleDrag(line.getMidPoint(), middle, 1e-9);
+        EXPECT_NEAR(std::atan2(line.getVector().dy, line.getVector().dx), turned, 1e-9);
+        EXPECT_GT(std::abs(turned), 0.2);
+        EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
 // An open polyline's end drags its end edge alone: the vertex with its
 // neighbour and the other edges stay; a closed one has no ends to drag.
 TEST_F(HandleDragTest, AnOpenPolylinesEndDragsItsEndEdgeAlone)

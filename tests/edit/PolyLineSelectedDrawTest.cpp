@@ -26,6 +26,7 @@
 #include "foundation/devTrans3.h"
 #include "shell/PrefMgr.h"
 #include "terrain/RoadPolyLine.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -295,6 +296,38 @@ TEST_F(PolyLineSelectedDraw, TheSelectedEdgeIsMarkedAtItsStartAndEndWhenThePrefe
         const double d = context.toPlanLength(12.0);
         EXPECT_NEAR(context.texts[0].position.distanceTo(Location2(10, d)), 0.0, 1e-9) << c.name;
         EXPECT_NEAR(context.texts[1].position.distanceTo(Location2(10, 10 - d)), 0.0, 1e-9) << c.name;
+    }
+}
+
+// A selected wall marks the start and the end of the line it is edited by
+// with "S" and "E", each near its own end, when the preference asks for the
+// marks; without it, none.
+TEST_F(PolyLineSelectedDraw, ASelectedWallMarksTheStartAndEndOfTheLineItIsEditedBy)
+{
+    for (const bool preference : {true, false}) {
+        SCOPED_TRACE(preference);
+        testing_support::FlagPreferenceGuard marks(kPrefStartEndLineIndicators2, preference);
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        wall.setThickness(6.0);
+        endEdit();
+        mEdit = new edit(mView);
+        mEdit->setObject(&wall);
+        TextRecordingContext context;
+        wall.drawSelected(context, *mEdit);
+        if (!preference) {
+            EXPECT_TRUE(context.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(context.texts.size(), 2u);
+        EXPECT_EQ(context.texts[0].text, "S");
+        EXPECT_EQ(context.texts[1].text, "E");
+        const Location2 start(0, 0);
+        const Location2 end(100, 0);
+        EXPECT_LT(context.texts[0].position.distanceTo(start), context.texts[0].position.distanceTo(end));
+        EXPECT_LT(context.texts[1].position.distanceTo(end), context.texts[1].position.distanceTo(start));
+        EXPECT_LT(context.texts[0].position.distanceTo(start), context.toPlanLength(12.0) + 6.0);
+        EXPECT_LT(context.texts[1].position.distanceTo(end), context.toPlanLength(12.0) + 6.0);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "wall/Wall.h"
+
 #include "EditTestSupport.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -450,6 +452,31 @@ TEST_F(ArcDragTest, TheBendHandleRefitsTheArcThroughThePointerKeepingItsEnds)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getRadius(), arc->getRadius());
     EXPECT_EQ(read->getCenter(), arc->getCenter());
+}
+
+// A curved wall's bend handle refits the wall's arc through the pointer,
+// its ends kept: the wall takes the bent line back.
+TEST_F(ArcDragTest, ACurvedWallsBendHandleRefitsItsArcThroughThePointerKeepingItsEnds)
+{
+    const std::unique_ptr<cirArc> drawn(upperHalf(200, 200, 60));
+    Wall wall;
+    wall.setReferenceLine(*drawn);
+    wall.setThickness(4.0);
+    const Location2 start = wall.getEndPoint(0);
+    const Location2 end = wall.getEndPoint(1);
+    EditBehavior& bend = editWith(wall, ArcCurveEditBehavior::kBehaviorId);
+    ASSERT_EQ(bend.getHandles().size(), 1u);
+    const Location2 from = bend.getHandles().front().devicePoint;
+    const Location2 released = releasedAt(from, 15, -25);
+    ASSERT_TRUE(drag(from, 15, -25));
+    EXPECT_EQ(mSnapshots, 1);
+    ASSERT_TRUE(wall.isCurved());
+    const auto& arc = dynamic_cast<const cirArc&>(wall.getRefLine());
+    EXPECT_NEAR(wall.getEndPoint(0).distanceTo(start), 0.0, 1e-9);
+    EXPECT_NEAR(wall.getEndPoint(1).distanceTo(end), 0.0, 1e-9);
+    EXPECT_NEAR(arc.getCenter().distanceTo(released), arc.getRadius(), 1e-9);
+    EXPECT_GT(arc.getRadius(), drawn->getRadius() + 1e-6);
+    EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
 }
 
 TEST_F(ArcDragTest, AMovedArcKeepsItsCentreAndTakesThePointersDistanceUnlessReleasedOnTheCentre)

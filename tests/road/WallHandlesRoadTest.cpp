@@ -3,8 +3,11 @@
 // middle: the middle one drags the wall sideways, an end one stretches it
 // along its line, and the plan saved then holds the wall where the drags
 // left it.
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,4 +110,131 @@ TEST(WallHandlesRoad, ASelectedWallIsMovedAndStretchedByItsHandles)
     EXPECT_NEAR(start.y, -down, 1.0) << "not moved sideways as dragged";
     EXPECT_NEAR(end.y, start.y, 1e-6) << "the end left the wall's line";
     EXPECT_NEAR(end.x, 240.0 + 60.0 / pixelsPerUnit, 1.5) << "not stretched as dragged";
+}
+
+namespace {
+
+// The wall of the saved walls whose line runs along y = 0 (the bottom of
+// the rectangle), -1 for none.
+int bottomWallOf(const road::SavedWalls& walls)
+{
+    for (size_t i = 0; i < walls.lines.size(); ++i) {
+        if (std::abs(walls.lines[i].first.y) < 1e-6 && std::abs(walls.lines[i].second.y) < 1e-6) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// A wall of a closed rectangle of walls, selected in the real program:
+// dragged sideways by its middle handle it takes its corners along (the
+// side walls follow it and the corners stay shared); Edit > Undo gives the
+// plan back exactly, corners and all; stretched at a corner by its end
+// handle, the wall runs on past the corner along its line and the wall it
+// met there still meets it.
+TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesItBackAndAStretchKeepsTheCornerMet)
+{
+    road::RoadSession session("road-wall-handles-corners");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "rectangle.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(written.string(), 12.0));
+    const road::SavedWalls original = road::readSavedWalls(written);
+    ASSERT_EQ(original.why, "");
+    ASSERT_EQ(original.walls, 4u);
+    ASSERT_EQ(original.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2}));
+    const int bottom = bottomWallOf(original);
+    ASSERT_GE(bottom, 0);
+
+    std::string frame;
+    std::string failure;
+    const auto unselected = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(unselected.has_value()) << failure;
+    // The rectangle as drawn: its outer faces 6 outside the centre lines of
+    // a 240 by 160 rectangle; plan y runs up the screen.
+    const road::Box drawn = road::drawnBox(*unselected);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
+    const double pixelsPerUnit = (drawn.right - drawn.left) / 252.0;
+    const auto screenX = [&](double x) { return static_cast<int>(std::lround(drawn.left + (x + 6.0) * pixelsPerUnit)); };
+    const auto screenY = [&](double y) { return static_cast<int>(std::lround(drawn.bottom - (y + 6.0) * pixelsPerUnit)); };
+    // The line the bottom wall is edited by, where its handles sit.
+    const std::pair<Location2, Location2> edited = original.drawnLines[size_t(bottom)];
+    const int lineY = screenY(edited.first.y);
+    const int middleX = screenX((edited.first.x + edited.second.x) / 2.0);
+    const auto selectBottomWall = [&] {
+        session.waitPastDoubleClick();
+        session.click(middleX, screenY(0.0));
+        session.settle();
+        session.moveOffWindow();
+        session.settle();
+    };
+    // A handle dragged from one point to another, then the plan saved under
+    // the name: what the saved file holds.
+    const auto dragAndSave = [&](int fromX, int fromY, int toX, int toY, const std::string& name) {
+        session.waitPastDoubleClick();
+        session.press(fromX, fromY);
+        session.moveHeld(fromX, fromY, toX, toY);
+        session.release();
+        session.settle();
+        const fs::path saved = folder / name;
+        if (!road::saveAs(session, frame, saved)) {
+            road::SavedWalls none;
+            none.why = "not saved as " + name;
+            return none;
+        }
+        return road::readSavedWalls(saved);
+    };
+
+    // The middle handle dragged 30 pixels into the rectangle.
+    selectBottomWall();
+    const road::SavedWalls afterMove = dragAndSave(middleX, lineY, middleX, lineY - 30, "moved.plan");
+    ASSERT_EQ(afterMove.why, "");
+    ASSERT_EQ(afterMove.walls, 4u);
+    EXPECT_EQ(afterMove.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2})) << "a corner came loose";
+    const std::pair<Location2, Location2> movedLine = afterMove.lines[size_t(bottom)];
+    EXPECT_NEAR(movedLine.first.y, 30.0 / pixelsPerUnit, 1.0) << "not moved as dragged";
+    EXPECT_NEAR(movedLine.second.y, movedLine.first.y, 1e-6);
+    EXPECT_NEAR(movedLine.first.x, 0.0, 1e-6) << "the start left the side wall's line";
+    EXPECT_NEAR(movedLine.second.x, 240.0, 1e-6) << "the end left the side wall's line";
+
+    // Edit > Undo: the plan as it was opened, every wall and every corner.
+    road::menu(session, "e", "u");
+    session.settle();
+    const fs::path undone = folder / "undone.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, undone));
+    const road::SavedWalls afterUndo = road::readSavedWalls(undone);
+    ASSERT_EQ(afterUndo.why, "");
+    ASSERT_EQ(afterUndo.walls, 4u);
+    EXPECT_EQ(afterUndo.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2})) << "Undo left a corner loose";
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_LT(afterUndo.lines[i].first.distanceTo(original.lines[i].first), 1e-9) << i;
+        EXPECT_LT(afterUndo.lines[i].second.distanceTo(original.lines[i].second), 1e-9) << i;
+        EXPECT_DOUBLE_EQ(afterUndo.thicknesses[i], original.thicknesses[i]) << i;
+    }
+
+    // Stretched at its end corner by 40 pixels along its line.
+    selectBottomWall();
+    const int endX = screenX(edited.second.x);
+    const road::SavedWalls afterStretch = dragAndSave(endX, lineY, endX + 40, lineY, "stretched.plan");
+    ASSERT_EQ(afterStretch.why, "");
+    ASSERT_EQ(afterStretch.walls, 4u);
+    // The wall runs on along its line by the dragged amount ...
+    const std::pair<Location2, Location2> stretchedLine = afterStretch.lines[size_t(bottom)];
+    EXPECT_LT(stretchedLine.first.distanceTo(Location2(0, 0)), 1e-6) << "the start moved";
+    EXPECT_NEAR(stretchedLine.second.y, 0.0, 1e-6) << "the end left the wall's line";
+    EXPECT_NEAR(stretchedLine.second.x, 240.0 + 40.0 / pixelsPerUnit, 1.5) << "not stretched as dragged";
+    // ... the other walls stay where they were ...
+    for (size_t i = 0; i < 4; ++i) {
+        if (static_cast<int>(i) != bottom) {
+            EXPECT_LT(afterStretch.lines[i].first.distanceTo(original.lines[i].first), 1e-9) << i;
+            EXPECT_LT(afterStretch.lines[i].second.distanceTo(original.lines[i].second), 1e-9) << i;
+        }
+    }
+    // ... the corner at its start is still shared, the wall it met at the
+    // stretched corner meets it there on a vertex of both, and only the
+    // wall's new end is free.
+    EXPECT_EQ(afterStretch.wallsPerVertex, (std::vector<size_t>{1, 2, 2, 2, 2})) << "a corner came loose";
 }

@@ -1,13 +1,17 @@
 #pragma once
 // Plans of walls that road tests open in the real program, written by the
 // program's own writer.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cad/Line.h"
 #include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
@@ -15,7 +19,9 @@
 #include "document/plan.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "wall/Wall.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 
 namespace road {
@@ -115,6 +121,49 @@ inline std::optional<Screenshot> openLoneWallInSelectObjects(RoadSession& sessio
         return std::nullopt;
     }
     return openPlanInSelectObjects(session, path, frame, failure);
+}
+
+// The walls of the first floor of a saved plan, as the reader gives them.
+struct SavedWalls {
+    std::string why;
+    size_t walls = 0;
+    // The distinct vertices of the walls and how many walls list each.
+    std::vector<size_t> wallsPerVertex;
+    // The end points of every wall, in plan order.
+    std::vector<std::pair<Location2, Location2>> lines;
+    // The thickness of every wall, in plan order.
+    std::vector<double> thicknesses;
+    // The ends of every wall's line at the plan's reference kind (the line a
+    // drag draws), in plan order.
+    std::vector<std::pair<Location2, Location2>> drawnLines;
+};
+
+inline SavedWalls readSavedWalls(const std::filesystem::path& path)
+{
+    SavedWalls saved;
+    saved.why = visitSavedFirstFloor(path, [&saved](plan& floor) {
+        std::set<WallVertex*> vertices;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            ++saved.walls;
+            saved.lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
+            saved.thicknesses.push_back(wall->getThickness());
+            const WallEditLine drawn = wall->getEditLine(false);
+            const pvector& edge = drawn.getLine().getPvector();
+            saved.drawnLines.emplace_back(edge.getStart(), edge.getEndPoint(ENDV));
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                vertices.insert(vertex.get());
+            }
+        }
+        for (WallVertex* vertex : vertices) {
+            saved.wallsPerVertex.push_back(vertex->getWalls().size());
+        }
+        std::sort(saved.wallsPerVertex.begin(), saved.wallsPerVertex.end());
+    });
+    return saved;
 }
 
 } // namespace road

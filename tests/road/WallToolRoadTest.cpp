@@ -23,6 +23,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/WallPlans.h"
 #include "road/ScreenChecks.h"
 #include "cad/Line.h"
 #include "foundation/pvector.h"
@@ -39,49 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStraightWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
-
-// The walls of the first floor of a saved plan, as the reader gives them.
-struct SavedWalls {
-    std::string why;
-    size_t walls = 0;
-    // The distinct vertices of the walls and how many walls list each.
-    std::vector<size_t> wallsPerVertex;
-    // The end points of every wall, in plan order.
-    std::vector<std::pair<Location2, Location2>> lines;
-    // The thickness of every wall, in plan order.
-    std::vector<double> thicknesses;
-    // The ends of every wall's line at the plan's reference kind (the line a
-    // drag draws), in plan order.
-    std::vector<std::pair<Location2, Location2>> drawnLines;
-};
-
-SavedWalls readSavedWalls(const fs::path& path)
-{
-    SavedWalls saved;
-    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
-        std::set<WallVertex*> vertices;
-        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
-            const Wall* wall = floor.getWalls().getAt(i);
-            if (wall == nullptr) {
-                continue;
-            }
-            ++saved.walls;
-            saved.lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
-            saved.thicknesses.push_back(wall->getThickness());
-            const WallEditLine drawn = wall->getEditLine(false);
-            const pvector& edge = drawn.getLine().getPvector();
-            saved.drawnLines.emplace_back(edge.getStart(), edge.getEndPoint(ENDV));
-            for (const WallVertexPtr& vertex : wall->getVertices()) {
-                vertices.insert(vertex.get());
-            }
-        }
-        for (WallVertex* vertex : vertices) {
-            saved.wallsPerVertex.push_back(vertex->getWalls().size());
-        }
-        std::sort(saved.wallsPerVertex.begin(), saved.wallsPerVertex.end());
-    });
-    return saved;
-}
 
 // Build > Deck > Polygon Shaped Deck...: true when its settings dialog opened.
 bool openPolygonDeckDialog(road::RoadSession& session)
@@ -196,7 +154,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     fs::create_directories(folder);
     const fs::path undone = folder / "undone.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, undone)) << session.windowName(*frame);
-    const SavedWalls afterUndo = readSavedWalls(undone);
+    const road::SavedWalls afterUndo = road::readSavedWalls(undone);
     EXPECT_EQ(afterUndo.why, "");
     EXPECT_EQ(afterUndo.walls, 3u) << "Edit > Undo did not take the last wall back";
 
@@ -205,7 +163,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     const fs::path walls = folder / "walls.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, walls)) << session.windowName(*frame);
 
-    const SavedWalls rectangle = readSavedWalls(walls);
+    const road::SavedWalls rectangle = road::readSavedWalls(walls);
     EXPECT_EQ(rectangle.why, "");
     ASSERT_EQ(rectangle.walls, 4u);
     // Four corners, each shared by the two walls that meet there.
@@ -224,7 +182,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     session.settle();
     road::menu(session, "f", "s");
     session.settle();
-    const SavedWalls broken = readSavedWalls(walls);
+    const road::SavedWalls broken = road::readSavedWalls(walls);
     EXPECT_EQ(broken.why, "");
     EXPECT_EQ(broken.walls, 5u) << "Break Wall did not break the clicked wall";
     // The break is a corner of its own, shared by the two halves.
@@ -237,7 +195,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     session.settle();
     road::menu(session, "f", "s");
     session.settle();
-    EXPECT_EQ(readSavedWalls(walls).walls, 5u) << "the reopened plan lost a wall";
+    EXPECT_EQ(road::readSavedWalls(walls).walls, 5u) << "the reopened plan lost a wall";
     EXPECT_TRUE(session.programRunning());
 }
 
@@ -260,7 +218,7 @@ TEST(WallToolRoad, ADragEndingNearAnotherWallsEndJoinsItThere)
     fs::create_directories(folder);
     const fs::path joined = folder / "joined.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, joined)) << session.windowName(*frame);
-    const SavedWalls saved = readSavedWalls(joined);
+    const road::SavedWalls saved = road::readSavedWalls(joined);
     EXPECT_EQ(saved.why, "");
     ASSERT_EQ(saved.walls, 2u);
     // The second wall ends on the first wall's start, and the two share that
@@ -296,7 +254,7 @@ TEST(WallToolRoad, ADragEndingJustBesideTheMiddleOfAnotherWallsSurfaceEndsOnThat
     fs::create_directories(folder);
     const fs::path saved = folder / "middle.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    const SavedWalls walls = readSavedWalls(saved);
+    const road::SavedWalls walls = road::readSavedWalls(saved);
     EXPECT_EQ(walls.why, "");
     ASSERT_EQ(walls.walls, 2u);
     // The released end snapped to the middle of the near surface of the
@@ -351,7 +309,7 @@ TEST(WallToolRoad, AWallDrawnInLineWithAnotherAndLetGoBesideItsStartLinesUpWithI
     fs::create_directories(folder);
     const fs::path saved = folder / "inline.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    const SavedWalls walls = readSavedWalls(saved);
+    const road::SavedWalls walls = road::readSavedWalls(saved);
     EXPECT_EQ(walls.why, "");
     ASSERT_GE(walls.walls, 1u);
     ASSERT_LE(walls.walls, 2u);
@@ -402,7 +360,7 @@ TEST(WallToolRoad, AWallDrawnTowardsAnotherAndLetGoJustOffLevelBesideItEndsLevel
     fs::create_directories(folder);
     const fs::path saved = folder / "guide.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    const SavedWalls walls = readSavedWalls(saved);
+    const road::SavedWalls walls = road::readSavedWalls(saved);
     EXPECT_EQ(walls.why, "");
     ASSERT_EQ(walls.walls, 2u);
     const auto& [start, end] = walls.drawnLines[1];
@@ -482,7 +440,7 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     ASSERT_EQ(enterPolygonDeckValues(session, {{"Number of Sides:", "6"}}), "");
     const fs::path deck = session.folder() / "plans" / "deck.plan";
     ASSERT_TRUE(placePolygonDeckAndSave(session, *frame, *empty, deck)) << session.windowName(*frame);
-    const SavedWalls saved = readSavedWalls(deck);
+    const road::SavedWalls saved = road::readSavedWalls(deck);
     EXPECT_EQ(saved.why, "");
     EXPECT_EQ(saved.walls, 6u);
     EXPECT_EQ(saved.wallsPerVertex, (std::vector<size_t>(6, 2)));

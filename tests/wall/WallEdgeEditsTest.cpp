@@ -1,5 +1,6 @@
 // Edge edits of a wall: in plan they reshape the wall's edit line and the
 // wall follows; on a surface they go to the edit's proxy object.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -161,9 +162,10 @@ TEST_F(WallEdges, BreakingAndInsertingAVertexGoToTheSurfaceProxyWhichThenApplies
 // A wall of a closed rectangle moved sideways in plan keeps its corners: the
 // two walls joined at its ends follow it. The copy an edit of the wall shows
 // while it is dragged moves alone and leaves the plan's walls as they were.
-TEST(JoinedWallEdges, AWallMovedSidewaysKeepsItsCornersAndTheDraggedCopyLeavesThePlanAlone)
+// Four walls 12 thick round a 240 by 160 rectangle of centre lines on the
+// document's first floor, joined at the corners; in plan order.
+static std::vector<Wall*> addJoinedEdgeRectangle(Document& document)
 {
-    Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     plan* floor = document.getFloorPlan(1);
@@ -180,6 +182,13 @@ TEST(JoinedWallEdges, AWallMovedSidewaysKeepsItsCornersAndTheDraggedCopyLeavesTh
     for (Wall* side : walls) {
         side->update(Wall::kUpdateInPlan);
     }
+    return walls;
+}
+
+TEST(JoinedWallEdges, AWallMovedSidewaysKeepsItsCornersAndTheDraggedCopyLeavesThePlanAlone)
+{
+    Document document;
+    const std::vector<Wall*> walls = addJoinedEdgeRectangle(document);
     TovelView view;
     view.setDocument(&document);
     edit* controller = new edit(view);
@@ -200,4 +209,36 @@ TEST(JoinedWallEdges, AWallMovedSidewaysKeepsItsCornersAndTheDraggedCopyLeavesTh
     EXPECT_EQ(walls[1]->getEndPoint(1), Location2(240, 160));
     EXPECT_EQ(walls[3]->getEndPoint(0), Location2(0, 160));
     edit::destroy(controller);
+}
+
+// A wall of a closed rectangle stretched at a corner by its end runs on
+// past the corner; the corner at its other end stays shared, and the wall it
+// met at the stretched corner meets it on a vertex of both. A copy outside
+// the plan, as a drag shows, is stretched alone.
+TEST(JoinedWallEdges, AWallStretchedAtACornerKeepsItsOtherCornerAndTheWallItMetStillMeetsIt)
+{
+    Document document;
+    const std::vector<Wall*> walls = addJoinedEdgeRectangle(document);
+    // The end is dragged along the line the wall is edited by (a face of
+    // the wall here), 40 on.
+    const Location2 lineEnd = walls[0]->getEditEndPoint(1);
+    const Location2 dragged(lineEnd.x + 40.0, lineEnd.y);
+    const std::unique_ptr<Wall> shown(static_cast<Wall*>(walls[0]->clone()));
+    shown->setEndPoint(1, dragged, 0);
+    EXPECT_LT(shown->getEndPoint(1).distanceTo(Location2(280, 0)), 1e-9);
+    EXPECT_EQ(walls[0]->getEndPoint(1), Location2(240, 0)) << "the stretched copy moved a wall of the plan";
+    EXPECT_EQ(walls[0]->getEndVertex(1), walls[1]->getEndVertex(0)) << "the stretched copy loosened a corner";
+
+    walls[0]->setEndPoint(1, dragged, 0);
+    EXPECT_LT(walls[0]->getEndPoint(0).distanceTo(Location2(0, 0)), 1e-9);
+    EXPECT_LT(walls[0]->getEndPoint(1).distanceTo(Location2(280, 0)), 1e-9);
+    EXPECT_EQ(walls[1]->getEndPoint(0), Location2(240, 0)) << "the wall met at the corner moved";
+    EXPECT_EQ(walls[3]->getEndPoint(1), Location2(0, 0));
+    ASSERT_NE(walls[0]->getEndVertex(0), nullptr);
+    EXPECT_EQ(walls[0]->getEndVertex(0), walls[3]->getEndVertex(1)) << "the corner at the start came loose";
+    const std::vector<WallVertexPtr>& along = walls[0]->getVertices();
+    const WallVertex* met = walls[1]->getEndVertex(0);
+    EXPECT_TRUE(std::any_of(along.begin(), along.end(), [&](const WallVertexPtr& v) { return v.get() == met; }))
+        << "the wall met at the stretched corner does not meet the wall";
+    EXPECT_NE(walls[0]->getEndVertex(1), met);
 }
