@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <limits>
 
 #include "cad/Line.h"
@@ -1110,17 +1111,27 @@ void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2
     using Kind = frameBox::Kind;
     const std::vector<frameBox*> members = collectPlatformMembers(platform, objects, &direction);
     const double foot = double(gUnitsPerFoot);
+    // The members' start points side by side, kept as the pairs move them:
+    // every guide or trimmer member is held against all later members, and
+    // on a large grid reaching into each member for its start costs more
+    // than the test itself.
+    std::vector<Location2> starts;
+    starts.reserve(members.size());
+    for (const frameBox* member : members) {
+        starts.push_back(member->getAxis().getStart());
+    }
     int32_t pairs = 0;
     for (size_t i = 0; i < members.size() && pairs < kMaxOverlapPairs; ++i) {
         frameBox* first = members[i];
         if (!first->getKind(Kind::alongGuideLine) && !first->getKind(Kind::isTrimmer)) {
             continue;
         }
+        std::optional<Line> firstLine(std::in_place, first->getAxis());
         for (size_t j = i + 1; j < members.size() && pairs < kMaxOverlapPairs; ++j) {
-            frameBox* second = members[j];
-            if (!(std::fabs(signedAcross(first->getAxis(), second->getAxis().getStart())) < 0.7 * width)) {
+            if (!(std::fabs(firstLine->sideOf(starts[j])) < 0.7 * width)) {
                 continue;
             }
+            frameBox* second = members[j];
             bool none = false;
             const pvector overlap = first->getAxis().overlapWith(second->getAxis(), none);
             if (none || !(overlap.getLength() > 0.1) || !(overlap.getLength() < 3.0 * foot)) {
@@ -1133,6 +1144,9 @@ void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2
                     axis.getStart().distanceTo(middle) <= axis.getEndPoint(ENDV).distanceTo(middle) ? STARTV : ENDV;
                 member->setCorner(nearer, middle);
             }
+            starts[i] = first->getAxis().getStart();
+            starts[j] = second->getAxis().getStart();
+            firstLine.emplace(first->getAxis());
             ++pairs;
         }
     }
