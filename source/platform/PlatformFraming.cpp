@@ -224,9 +224,26 @@ MergeMemberIndex::MergeMemberIndex(picture& objects, const Vector2& direction, d
     for (int32_t i = 0; i < list.size(); ++i) {
         auto* member = dynamic_cast<frameBox*>(list.getAt(i));
         if (member != nullptr && member->getAxis().getVector().isParallelTo(mDirection, 0.0001)) {
-            mBuckets[bucketOf(acrossOf(member->getAxis().getStart()))].emplace_back(i, member);
+            insert({bucketOf(acrossOf(member->getAxis().getStart())), i, member});
         }
     }
+}
+
+void MergeMemberIndex::insert(const Entry& entry)
+{
+    // findNear takes a bucket's members in slot order, whatever order they
+    // lie in here.
+    if (mEntries.empty() || mEntries.back().bucket <= entry.bucket) {
+        mEntries.push_back(entry);
+        return;
+    }
+    if (entry.bucket <= mEntries.front().bucket) {
+        mEntries.push_front(entry);
+        return;
+    }
+    const auto at = std::upper_bound(mEntries.begin(), mEntries.end(), entry.bucket,
+                                     [](int64_t bucket, const Entry& e) { return bucket < e.bucket; });
+    mEntries.insert(at, entry);
 }
 
 double MergeMemberIndex::acrossOf(const Location2& point) const
@@ -247,7 +264,7 @@ void MergeMemberIndex::add(frameBox* member)
         --slot;
     }
     if (slot >= 0) {
-        mBuckets[bucketOf(acrossOf(member->getAxis().getStart()))].emplace_back(slot, member);
+        insert({bucketOf(acrossOf(member->getAxis().getStart())), slot, member});
     }
 }
 
@@ -258,17 +275,16 @@ frameBox* MergeMemberIndex::findNear(const pvector& line, const platForm& platfo
     const double across = acrossOf(line.getStart());
     // Members whose place lies within reach of the line, still where they
     // were found, in picture order as the full walk takes them.
-    std::vector<std::pair<int32_t, frameBox*>> near;
+    std::vector<std::pair<int32_t, frameBox*>>& near = mNear;
+    near.clear();
     const SparsePtrArray<lobject*>& list = mObjects.getObjectList();
-    for (int64_t b = bucketOf(across - mReach) - 1; b <= bucketOf(across + mReach) + 1; ++b) {
-        const auto found = mBuckets.find(b);
-        if (found == mBuckets.end()) {
-            continue;
-        }
-        for (const auto& [slot, member] : found->second) {
-            if (list.getAt(slot) == member) {
-                near.emplace_back(slot, member);
-            }
+    const int64_t lowest = bucketOf(across - mReach) - 1;
+    const int64_t highest = bucketOf(across + mReach) + 1;
+    auto at = std::lower_bound(mEntries.begin(), mEntries.end(), lowest,
+                               [](const Entry& e, int64_t bucket) { return e.bucket < bucket; });
+    for (; at != mEntries.end() && at->bucket <= highest; ++at) {
+        if (list.getAt(at->slot) == at->member) {
+            near.emplace_back(at->slot, at->member);
         }
     }
     std::sort(near.begin(), near.end());
