@@ -3,6 +3,7 @@
 // layouts built byte by byte; damaged and cut records refused.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1300,5 +1301,16 @@ TEST(PlanDefaultsItems, DamagedFloorFramingEntriesAreRefusedWithAMessage)
             EXPECT_NE(std::string(e.what()).find(damage.message), std::string::npos) << e.what();
         }
         EXPECT_EQ(read.getFloorParms(0), nullptr) << "a damaged entry was kept";
+    }
+
+    // More entries than the count can hold are refused, not cut short.
+    roofParms tooMany(&document);
+    tooMany.setFloorParms(INT16_MAX + 1, words);
+    memoryBufferIOStream big(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    try {
+        tooMany.write(big);
+        ADD_FAILURE() << "written without complaint";
+    } catch (const baseIOStream::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("too many floor framing entries"), std::string::npos) << e.what();
     }
 }
