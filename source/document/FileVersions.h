@@ -114,6 +114,7 @@ constexpr int32_t kVersionLayerPlantLabelsHidden = 1469;     // the plant label 
 constexpr int32_t kVersionEarlyWallOpenings = 179;   // openings of foundation walls no longer stand higher than the wall leaves free
 constexpr int32_t kVersionRoofDefaultMaterials = 468; // the roof defaults keep their materials 9 and 10 apart from material 5
 constexpr int32_t kVersionRoofRebuildAllFraming = 1462; // the roof defaults store the switch that rebuilds all floor and ceiling framing
+constexpr int32_t kVersionRoofFloorFramingEntries = 300; // the roof defaults store the framing entries of the floors
 constexpr int32_t kVersionOpeningFloorUpdate = 629;   // old openings no longer need their update with the floor
 constexpr int32_t kVersionOpeningsCurrent = 645;      // old default openings and wall openings no longer need their old-file updates
 constexpr int32_t kVersionOpeningRecordCurrent = 1527; // doors and windows store their sizes as 16-bit values: today's record (older ones are stepped over)

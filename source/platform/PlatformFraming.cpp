@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <limits>
 
 #include "cad/Line.h"
@@ -223,9 +224,26 @@ MergeMemberIndex::MergeMemberIndex(picture& objects, const Vector2& direction, d
     for (int32_t i = 0; i < list.size(); ++i) {
         auto* member = dynamic_cast<frameBox*>(list.getAt(i));
         if (member != nullptr && member->getAxis().getVector().isParallelTo(mDirection, 0.0001)) {
-            mBuckets[bucketOf(acrossOf(member->getAxis().getStart()))].emplace_back(i, member);
+            insert({bucketOf(acrossOf(member->getAxis().getStart())), i, member});
         }
     }
+}
+
+void MergeMemberIndex::insert(const Entry& entry)
+{
+    // findNear takes a bucket's members in slot order, whatever order they
+    // lie in here.
+    if (mEntries.empty() || mEntries.back().bucket <= entry.bucket) {
+        mEntries.push_back(entry);
+        return;
+    }
+    if (entry.bucket <= mEntries.front().bucket) {
+        mEntries.push_front(entry);
+        return;
+    }
+    const auto at = std::upper_bound(mEntries.begin(), mEntries.end(), entry.bucket,
+                                     [](int64_t bucket, const Entry& e) { return bucket < e.bucket; });
+    mEntries.insert(at, entry);
 }
 
 double MergeMemberIndex::acrossOf(const Location2& point) const
@@ -246,7 +264,7 @@ void MergeMemberIndex::add(frameBox* member)
         --slot;
     }
     if (slot >= 0) {
-        mBuckets[bucketOf(acrossOf(member->getAxis().getStart()))].emplace_back(slot, member);
+        insert({bucketOf(acrossOf(member->getAxis().getStart())), slot, member});
     }
 }
 
@@ -257,17 +275,16 @@ frameBox* MergeMemberIndex::findNear(const pvector& line, const platForm& platfo
     const double across = acrossOf(line.getStart());
     // Members whose place lies within reach of the line, still where they
     // were found, in picture order as the full walk takes them.
-    std::vector<std::pair<int32_t, frameBox*>> near;
+    std::vector<std::pair<int32_t, frameBox*>>& near = mNear;
+    near.clear();
     const SparsePtrArray<lobject*>& list = mObjects.getObjectList();
-    for (int64_t b = bucketOf(across - mReach) - 1; b <= bucketOf(across + mReach) + 1; ++b) {
-        const auto found = mBuckets.find(b);
-        if (found == mBuckets.end()) {
-            continue;
-        }
-        for (const auto& [slot, member] : found->second) {
-            if (list.getAt(slot) == member) {
-                near.emplace_back(slot, member);
-            }
+    const int64_t lowest = bucketOf(across - mReach) - 1;
+    const int64_t highest = bucketOf(across + mReach) + 1;
+    auto at = std::lower_bound(mEntries.begin(), mEntries.end(), lowest,
+                               [](const Entry& e, int64_t bucket) { return e.bucket < bucket; });
+    for (; at != mEntries.end() && at->bucket <= highest; ++at) {
+        if (list.getAt(at->slot) == at->member) {
+            near.emplace_back(at->slot, at->member);
         }
     }
     std::sort(near.begin(), near.end());
@@ -1110,17 +1127,27 @@ void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2
     using Kind = frameBox::Kind;
     const std::vector<frameBox*> members = collectPlatformMembers(platform, objects, &direction);
     const double foot = double(gUnitsPerFoot);
+    // The members' start points side by side, kept as the pairs move them:
+    // every guide or trimmer member is held against all later members, and
+    // on a large grid reaching into each member for its start costs more
+    // than the test itself.
+    std::vector<Location2> starts;
+    starts.reserve(members.size());
+    for (const frameBox* member : members) {
+        starts.push_back(member->getAxis().getStart());
+    }
     int32_t pairs = 0;
     for (size_t i = 0; i < members.size() && pairs < kMaxOverlapPairs; ++i) {
         frameBox* first = members[i];
         if (!first->getKind(Kind::alongGuideLine) && !first->getKind(Kind::isTrimmer)) {
             continue;
         }
+        std::optional<Line> firstLine(std::in_place, first->getAxis());
         for (size_t j = i + 1; j < members.size() && pairs < kMaxOverlapPairs; ++j) {
-            frameBox* second = members[j];
-            if (!(std::fabs(signedAcross(first->getAxis(), second->getAxis().getStart())) < 0.7 * width)) {
+            if (!(std::fabs(firstLine->sideOf(starts[j])) < 0.7 * width)) {
                 continue;
             }
+            frameBox* second = members[j];
             bool none = false;
             const pvector overlap = first->getAxis().overlapWith(second->getAxis(), none);
             if (none || !(overlap.getLength() > 0.1) || !(overlap.getLength() < 3.0 * foot)) {
@@ -1133,6 +1160,9 @@ void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2
                     axis.getStart().distanceTo(middle) <= axis.getEndPoint(ENDV).distanceTo(middle) ? STARTV : ENDV;
                 member->setCorner(nearer, middle);
             }
+            starts[i] = first->getAxis().getStart();
+            starts[j] = second->getAxis().getStart();
+            firstLine.emplace(first->getAxis());
             ++pairs;
         }
     }

@@ -3,7 +3,7 @@
 // line, where inset edges meet at a corner, which member a new joist joins,
 // which edges carry rims, and the joist runs laid across the platform.
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -123,8 +123,20 @@ private:
     picture& mObjects;
     Vector2 mDirection;
     double mReach;
-    // Members by bucket, each with the picture slot it was found in.
-    std::unordered_map<int64_t, std::vector<std::pair<int32_t, frameBox*>>> mBuckets;
+    // Members with their bucket and the picture slot they were found in,
+    // in bucket order (a grid adds its joists in that order or the reverse,
+    // at one end or the other): one flat list, not a list per bucket, as a
+    // grid of many joists otherwise gives nearly every joist a bucket of its
+    // own.
+    struct Entry {
+        int64_t bucket = 0;
+        int32_t slot = 0;
+        frameBox* member = nullptr;
+    };
+    void insert(const Entry& entry);
+    std::deque<Entry> mEntries;
+    // Scratch of findNear, kept between the calls.
+    mutable std::vector<std::pair<int32_t, frameBox*>> mNear;
 };
 
 // A joist over a bearing wall record (its centre within the wall's faces

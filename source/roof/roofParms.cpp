@@ -1,5 +1,7 @@
 #include "roof/roofParms.h"
 
+#include <cstdint>
+
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -11,7 +13,49 @@ baseIOStream& roofParms::write(baseIOStream& stream)
     stream.writeUInt8(mSwitchByte);
     stream.writeUInt8(mRebuildAllFraming);
     stream.writeInt32(mFloorEntryCount);
+    writeFloorParms(stream);
     return stream;
+}
+
+void roofParms::writeFloorParms(baseIOStream& stream) const
+{
+    if (mFloorParms.size() > size_t(INT16_MAX)) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "The roof settings hold too many floor framing entries.");
+    }
+    stream.writeInt16(static_cast<int16_t>(mFloorParms.size()));
+    for (const auto& [words, held] : mFloorParms) {
+        stream.writeUInt8(held ? 1 : 0);
+        if (held) {
+            for (size_t i = kFirstStoredFloorParmWord; i < kFloorParmWords; ++i) {
+                stream.writeInt16(words[i]);
+            }
+        }
+    }
+}
+
+std::vector<std::pair<roofParms::FloorParms, bool>> roofParms::readFloorParms(baseIOStream& stream)
+{
+    const int16_t count = stream.readInt16();
+    if (count < 0) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "The roof settings hold a negative floor framing count.");
+    }
+    // Each entry takes at least its presence byte.
+    stream.checkCount(count, 1);
+    std::vector<std::pair<FloorParms, bool>> entries(static_cast<size_t>(count));
+    for (auto& [words, held] : entries) {
+        const uint8_t presence = stream.readUInt8();
+        if (presence > 1) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A floor framing entry of the roof settings is damaged.");
+        }
+        held = presence == 1;
+        words.fill(0);
+        if (held) {
+            for (size_t i = kFirstStoredFloorParmWord; i < kFloorParmWords; ++i) {
+                words[i] = stream.readInt16();
+            }
+        }
+    }
+    return entries;
 }
 
 baseIOStream& roofParms::read(baseIOStream& stream)
@@ -23,10 +67,15 @@ baseIOStream& roofParms::read(baseIOStream& stream)
     if (count < 0) {
         throw baseIOStream::exception(baseIOStream::kBadData, "The roof settings hold a negative floor count.");
     }
+    std::vector<std::pair<FloorParms, bool>> floorParms;
+    if (stream.getVersion() >= kVersionRoofFloorFramingEntries) {
+        floorParms = readFloorParms(stream);
+    }
     mFlagWord = flags;
     mSwitchByte = switchByte;
     mRebuildAllFraming = rebuildAll;
     mFloorEntryCount = count;
+    mFloorParms = std::move(floorParms);
     return stream;
 }
 

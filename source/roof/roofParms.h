@@ -40,14 +40,18 @@ public:
     explicit roofParms(Document*) { mMaterials.fill(static_cast<int16_t>(0x8000)); }
 
     // Stored form: the flag word (uint32), the switch byte, from version
-    // 1462 the rebuild-all framing switch (a byte), and the number of floor
-    // records (int32).
+    // 1462 the rebuild-all framing switch (a byte), the number of floor
+    // records (int32), and from version 300 the framing entries of the
+    // floor slots: their number (int16), then per slot a byte (1 when it
+    // holds an entry) and, when held, words 6 to 17 of the entry (twelve
+    // int16).
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     bool operator==(const roofParms& other) const
     {
         return mFlagWord == other.mFlagWord && mSwitchByte == other.mSwitchByte &&
-               mRebuildAllFraming == other.mRebuildAllFraming && mFloorEntryCount == other.mFloorEntryCount;
+               mRebuildAllFraming == other.mRebuildAllFraming && mFloorEntryCount == other.mFloorEntryCount &&
+               mFloorParms == other.mFloorParms;
     }
 
     uint32_t getFlagWord() const { return mFlagWord; }
@@ -71,11 +75,16 @@ public:
     // One record per floor slot of the document.
     int32_t getFloorEntryCount() const { return mFloorEntryCount; }
     void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
-    // The framing entry of a floor slot: 18 16-bit words (word 9 the floor
-    // structure under an attic, 12 and 14 the floor structure otherwise, in
-    // sixteenths). Null for a slot without one. Not part of the stored form
-    // yet.
+    // The framing entry of a floor slot: 18 16-bit words, lengths in
+    // sixteenths. Words 6 to 17 are the entry's twelve settings in order:
+    // 6 and 7 the floor and ceiling laps (whole inches), 8 to 10 the ceiling
+    // joists' width, depth and spacing (9 also the floor structure under an
+    // attic), 11 to 13 the floor joists' width, depth and spacing, 14 the
+    // subfloor (12 and 14 the floor structure otherwise), 15 and 16 the
+    // ceiling and floor member types, 17 the entry's flags. Words 0 to 5
+    // are not stored (they read back as 0). Null for a slot without one.
     static constexpr size_t kFloorParmWords = 18;
+    static constexpr size_t kFirstStoredFloorParmWord = 6;
     using FloorParms = std::array<int16_t, kFloorParmWords>;
     const FloorParms* getFloorParms(int32_t floor) const
     {
@@ -193,6 +202,9 @@ public:
     void setStructureDepth(double depth) { mStructureDepth = depth > 0.0 ? depth : 0.0; }
 
 private:
+    void writeFloorParms(baseIOStream& stream) const;
+    static std::vector<std::pair<FloorParms, bool>> readFloorParms(baseIOStream& stream);
+
     double mDefaultPitchRatio = 0.0;
     int32_t mDefaultRoofLength = -1;
     double mStructureDepth = 0.0;

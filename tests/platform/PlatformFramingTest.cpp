@@ -18,6 +18,8 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -1049,6 +1051,32 @@ TEST(FramePlatform, ASpacingThatIsNotPositiveCountsAsUnset)
         EXPECT_DOUBLE_EQ(p.width, 1.5);
         ASSERT_EQ(framePlatform(*platform, floors.document, false), 0);
         EXPECT_EQ(joistXs(floors.floor(0)).size(), 7u);
+    }
+}
+
+TEST(FramePlatform, FloorWordsWrittenAndReadBackSetTheJoistSpacing)
+{
+    // A floor entry of 24 in joists written with the roof settings and read
+    // into another document's: that document frames on its 24 in grid.
+    Document source;
+    roofParms::FloorParms words{};
+    words[13] = 24 * 16;
+    words[11] = 24;
+    words[6] = 3;
+    source.getRoofParms().setFloorParms(0, words);
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    source.getRoofParms().write(out);
+
+    FacedFloors floors({0});
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    floors.document.getRoofParms().read(in);
+    platForm* platform = floors.add(0, facedPlatform(box(0, 0, 240, 96), platForm::kFloor, 0.0));
+    ASSERT_EQ(framePlatform(*platform, floors.document, false), 0);
+    const std::vector<double> xs = joistXs(floors.floor(0));
+    ASSERT_EQ(xs.size(), 9u);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_NEAR(xs[i], 24.0 * double(i + 1) + 0.75, 1e-9) << i;
     }
 }
 

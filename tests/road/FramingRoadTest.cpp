@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -473,20 +474,27 @@ TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
     }
 }
 
-// A two-storey plan written by the program's writer, rooms on both floors
-// and the roof settings asking for all floor and ceiling framing to be
-// rebuilt, opens with File > Open Plan...; a wall drawn along the first
-// floor's room with Build > Wall > Straight Wall and the plan saved with
-// File > Save, the file holds the wall and the framing of both floors: the
-// first floor the joists of the second floor's floor and those of its own
-// ceiling, the second floor the joists of its ceiling, each 16 in apart.
+// A two-storey plan written by the program's writer, rooms on both floors,
+// the first floor's framing entry asking for 24 in floor joists and 12 in
+// ceiling joists and the roof settings asking for all floor and ceiling
+// framing to be rebuilt, opens with File > Open Plan...; the first floor's
+// right wall dragged 48 in further right by its middle handle in Select
+// Objects and the plan saved with File > Save, the file holds the framing
+// of both floors: on the first floor the joists of the second floor's floor
+// (24 in apart, across the second floor's room as it was) and those of its
+// own ceiling (12 in apart, across the room as it was and across the strip
+// the drag added, up to the dragged wall), on the second floor the joists
+// of its ceiling at the 16 in of a floor without an entry.
 namespace {
 
 constexpr double kStoreyWallThickness = 6.0;
 // The walls' centre lines run round 0..240 by 0..160 on both floors.
 constexpr double kStoreyRight = 240.0;
 constexpr double kStoreyTop = 160.0;
-constexpr double kJoistSpacingAsWritten = 16.0;
+constexpr double kFloorJoistSpacing = 24.0;
+constexpr double kCeilingJoistSpacing = 12.0;
+constexpr double kDefaultJoistSpacing = 16.0;
+constexpr double kWallDrag = 48.0;
 
 bool writeTwoStoreyPlan(const std::string& path)
 {
@@ -498,7 +506,23 @@ bool writeTwoStoreyPlan(const std::string& path)
     }
     road::addFourJoinedWalls(*document, kStoreyWallThickness, 1);
     road::addFourJoinedWalls(*document, kStoreyWallThickness, 2);
-    document->getRoofParms().setRebuildAllFraming(1);
+    roofParms& roof = document->getRoofParms();
+    roof.setRebuildAllFraming(1);
+    // The first floor's entry, in sixteenths: laps of 3 in, 1.5 in wide
+    // joists, the floor structure of 12 in the second floor stands on, and
+    // the two spacings.
+    roofParms::FloorParms words{};
+    words[6] = 3;
+    words[7] = 3;
+    words[8] = 24;
+    words[9] = 88;
+    words[10] = int16_t(kCeilingJoistSpacing * 16);
+    words[11] = 24;
+    words[12] = 180;
+    words[13] = int16_t(kFloorJoistSpacing * 16);
+    words[14] = 12;
+    words[17] = 4;
+    roof.setFloorParms(1, words);
     return document->saveToFile(path, true) == 0;
 }
 
@@ -552,9 +576,36 @@ std::string spacedJoists(const std::vector<pvector>& joists, double spacing)
     return "";
 }
 
+// The joists' ends, for a failure message.
+std::string joistEnds(const std::vector<pvector>& joists)
+{
+    std::string text;
+    for (const pvector& joist : joists) {
+        const Location2 a = joist.getStart();
+        const Location2 b = joist.getEndPoint(ENDV);
+        text += " (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ")-(" + std::to_string(b.x) + ", " +
+                std::to_string(b.y) + ")";
+    }
+    return text;
+}
+
+// The least and greatest x the joists reach, ends included.
+std::pair<double, double> joistSpanX(const std::vector<pvector>& joists)
+{
+    double least = 1e300;
+    double greatest = -1e300;
+    for (const pvector& joist : joists) {
+        for (const Location2& p : {joist.getStart(), joist.getEndPoint(ENDV)}) {
+            least = std::min(least, p.x);
+            greatest = std::max(greatest, p.x);
+        }
+    }
+    return {least, greatest};
+}
+
 } // namespace
 
-TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAnEdit)
+TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAWallDrag)
 {
     road::RoadSession session("road-floor-framing");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -578,18 +629,42 @@ TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAnEdit)
         return int(std::lround(drawn.bottom - (y + kStoreyWallThickness / 2.0) * scale));
     };
 
-    // Build > Wall > Straight Wall, one wall along the room's middle from
-    // the left wall to the right one.
-    session.chooseMenu({"alt+b", "w", "w"});
+    // The right wall selected by a click on it shows its middle handle on
+    // one of its faces.
+    const int middleY = screenY(kStoreyTop / 2.0);
+    session.click(screenX(kStoreyRight), middleY);
     session.settle();
-    session.drag(screenX(0.0), screenY(kStoreyTop / 2.0), screenX(kStoreyRight), screenY(kStoreyTop / 2.0));
+    session.moveOffWindow();
     session.settle();
-    session.keys({"Escape"});
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "floor-framing-selected.png"));
+    int handleX = 0;
+    int mostChanged = 0;
+    for (const double faceX : {kStoreyRight - kStoreyWallThickness / 2.0, kStoreyRight + kStoreyWallThickness / 2.0}) {
+        const int x = screenX(faceX);
+        const int changed = road::differingPixels(*opened, *selected, x - 6, middleY - 6, x + 6, middleY + 6);
+        if (changed > mostChanged) {
+            mostChanged = changed;
+            handleX = x;
+        }
+    }
+    ASSERT_GT(mostChanged, 3) << "no handle shows in the middle of the selected wall";
+
+    // The middle handle dragged right: the wall follows sideways, the walls
+    // joined at its ends are stretched to meet it.
+    session.waitPastDoubleClick();
+    session.press(handleX, middleY);
+    const int dragTo = handleX + int(std::lround(kWallDrag * scale));
+    session.moveHeld(handleX, middleY, dragTo, middleY);
+    session.release();
+    session.settle();
     session.moveOffWindow();
     session.settle();
     const auto after = session.screenshot();
     ASSERT_TRUE(after.has_value());
-    EXPECT_TRUE(after->savePng(road::artifactFolder() / "floor-framing-drawn.png"));
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "floor-framing-dragged.png"));
+    const double dragged = (dragTo - handleX) / scale;
 
     // File > Save writes the plan over itself.
     const auto writtenAt = fs::last_write_time(path);
@@ -605,18 +680,54 @@ TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAnEdit)
 
     const std::string why = road::visitSavedPlan(path, [&](Document& document, plan& first) {
         EXPECT_EQ(document.getRoofParms().getRebuildAllFraming(), 1);
-        EXPECT_EQ(first.getWalls().countObjects(), 5) << "the drawn wall is not in the plan";
-        // Floor 2's floor, framed on floor 1: joists 16 in apart across
-        // the room.
+        ASSERT_NE(document.getRoofParms().getFloorParms(1), nullptr) << "the framing entry was not kept";
+        EXPECT_EQ((*document.getRoofParms().getFloorParms(1))[13], int16_t(kFloorJoistSpacing * 16));
+        // The right wall stands where the drag left it.
+        double rightmost = -1e300;
+        for (int32_t i = 0; i < first.getWalls().size(); ++i) {
+            if (const Wall* wall = first.getWalls().getAt(i)) {
+                const pvector line = wall->getReferenceLine();
+                rightmost = std::max({rightmost, line.getStart().x, line.getEndPoint(ENDV).x});
+            }
+        }
+        EXPECT_NEAR(rightmost, kStoreyRight + dragged, 1.5) << "the wall was not dragged";
+        EXPECT_EQ(first.getWalls().countObjects(), 4);
+
+        // Floor 2's floor, framed on floor 1: joists 24 in apart across
+        // floor 2's room, which the drag left as it was.
         const std::vector<pvector> floorJoists = gridJoistsOf(first, RoadKind::isFloor);
-        EXPECT_EQ(spacedJoists(floorJoists, kJoistSpacingAsWritten), "") << "floor joists of floor 1";
-        // Floor 1's ceiling, framed on floor 1.
-        EXPECT_EQ(spacedJoists(gridJoistsOf(first, RoadKind::isCeiling), kJoistSpacingAsWritten), "")
-            << "ceiling joists of floor 1";
-        // Floor 2's own ceiling, framed on floor 2; floor 2 carries no floor.
+        EXPECT_EQ(spacedJoists(floorJoists, kFloorJoistSpacing), "") << "floor joists of floor 1";
+        if (!floorJoists.empty()) {
+            EXPECT_LT(joistSpanX(floorJoists).second, kStoreyRight) << "floor joists beyond floor 2's room";
+        }
+        // Floor 1's ceiling, framed on floor 1, 12 in apart: across the
+        // room as it was, under floor 2's right wall, the joists run up the
+        // plan as before; the strip the drag added beyond that wall is a
+        // ceiling of its own, its joists running across its short way to
+        // the dragged wall.
+        std::vector<pvector> upThePlan;
+        std::vector<pvector> acrossTheStrip;
+        for (const pvector& joist : gridJoistsOf(first, RoadKind::isCeiling)) {
+            (std::fabs(joist.getDirection(STARTV).dx) < 1e-9 ? upThePlan : acrossTheStrip).push_back(joist);
+        }
+        const std::string ends = joistEnds(upThePlan) + " |" + joistEnds(acrossTheStrip);
+        EXPECT_EQ(spacedJoists(upThePlan, kCeilingJoistSpacing), "") << "ceiling joists of floor 1:" << ends;
+        EXPECT_EQ(spacedJoists(acrossTheStrip, kCeilingJoistSpacing), "") << "ceiling joists of floor 1:" << ends;
+        if (!upThePlan.empty()) {
+            EXPECT_LT(joistSpanX(upThePlan).second, kStoreyRight) << ends;
+        }
+        if (!acrossTheStrip.empty()) {
+            const double inside = kStoreyRight + dragged - kStoreyWallThickness / 2.0;
+            const auto [least, greatest] = joistSpanX(acrossTheStrip);
+            EXPECT_GT(least, kStoreyRight - kStoreyWallThickness) << "strip joists reach into the old room:" << ends;
+            EXPECT_GT(greatest, inside - kStoreyWallThickness) << "the strip's joists stop short of the dragged wall";
+            EXPECT_LT(greatest, inside + 0.01) << "ceiling joists beyond the dragged wall:" << ends;
+        }
+        // Floor 2's own ceiling, framed on floor 2 (no entry: 16 in); floor
+        // 2 carries no floor.
         plan* second = document.getFloorPlan(2);
         ASSERT_NE(second, nullptr);
-        EXPECT_EQ(spacedJoists(gridJoistsOf(*second, RoadKind::isCeiling), kJoistSpacingAsWritten), "")
+        EXPECT_EQ(spacedJoists(gridJoistsOf(*second, RoadKind::isCeiling), kDefaultJoistSpacing), "")
             << "ceiling joists of floor 2";
         EXPECT_TRUE(gridJoistsOf(*second, RoadKind::isFloor).empty());
     });
