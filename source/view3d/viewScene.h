@@ -1,7 +1,6 @@
 #pragma once
 // The scene of a 3D view: a sheet built from the faces of the floor plan it
 // shows. Objects copied into a 3D view go into the floor plan behind it.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -342,15 +341,17 @@ public:
         double y0 = 2147483647.0;
         double x1 = -2147483647.0;
         double y1 = -2147483647.0;
+        // As std::min and std::max take them: the value held stays on a
+        // tie and when either is a NaN.
         void addX(double minX, double maxX)
         {
-            x0 = std::min(x0, minX);
-            x1 = std::max(x1, maxX);
+            x0 = minX < x0 ? minX : x0;
+            x1 = x1 < maxX ? maxX : x1;
         }
         void addY(double minY, double maxY)
         {
-            y0 = std::min(y0, minY);
-            y1 = std::max(y1, maxY);
+            y0 = minY < y0 ? minY : y0;
+            y1 = y1 < maxY ? maxY : y1;
         }
     };
     // One floor's faces appended to the list; 1 (-1 abandons the collection).
