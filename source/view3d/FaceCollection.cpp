@@ -105,7 +105,9 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
     }
     bool transformChanged = false;
     if (mTransformStamp != transform.getUpdateStamp()) {
-        resetViewCopies();
+        // The hidden bits of the models' faces are cleared as the
+        // collection reaches each face: one walk over them, not two.
+        resetViewCopies(false);
         mTransformStamp = transform.getUpdateStamp();
         transformChanged = true;
         // Faces projected with the old matrices are projected again.
@@ -133,11 +135,14 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
             }
         }
     }
+    // The window is fitted to the extent of the models' faces, gathered while
+    // they are collected.
+    ProjectedExtent modelExtent;
     for (int32_t floor : floors) {
         if (getPlan3D(floor) == nullptr) {
             continue;
         }
-        if (collectFloorFaces(view, list, rect, floor, transformChanged, wallsFilter) == -1) {
+        if (collectFloorFaces(view, list, rect, floor, transformChanged, wallsFilter, &modelExtent) == -1) {
             deleteScratchFaces();
             return 0;
         }
@@ -145,7 +150,7 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
     const devTrans3::Window2D& window = transform.getWindow2D();
     if (transformChanged || transform.getReferenceWidth() / 2.0 > window.x1 - window.x0) {
         if (view == nullptr || !view->isOffScreen()) {
-            fitWindowToFaces(view, list);
+            fitWindowToFaces(view, list, &modelExtent);
             if (view != nullptr && (mSceneFlags & kSceneNoRefit) == 0) {
                 WindUtilState::updateScrollBars(*view);
             }
@@ -156,9 +161,9 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
 }
 
 int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, const std::array<double, 4>& rect,
-                                 int32_t floor, bool transformChanged, bool wallsNextToCameraFilter)
+                                 int32_t floor, bool transformChanged, bool wallsNextToCameraFilter,
+                                 ProjectedExtent* modelExtent)
 {
-    (void)transformChanged;
     devTrans3& transform = conv3D();
     double nearDistance = transform.getNearDist();
     double farDistance = transform.getFarDist();
@@ -291,8 +296,18 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
             }
             projectFacesParallel(due.data(), dueCount, transform, points);
         }
-        if (faces[i] != nullptr) {
-            collect(faces[i].get(), true);
+        Face* face = faces[i].get();
+        if (face == nullptr) {
+            continue;
+        }
+        if (transformChanged) {
+            face->setHiddenInView(slot, false);
+        }
+        collect(face, true);
+        // Nothing later in the collection moves a model face's projection.
+        if (modelExtent != nullptr && face->mProjectionStamp == generation) {
+            modelExtent->addX(face->getProjectedMinX(), face->getProjectedMaxX());
+            modelExtent->addY(face->getProjectedMinY(), face->getProjectedMaxY());
         }
     }
     const std::vector<Face*> copies = mViewCopies;

@@ -141,10 +141,13 @@ void viewScene::invalidateCollection()
     mFaces.clear();
 }
 
-void viewScene::resetViewCopies()
+void viewScene::resetViewCopies(bool clearHiddenBits)
 {
     for (Face* copy : std::exchange(mViewCopies, {})) {
         delete copy;
+    }
+    if (!clearHiddenBits) {
+        return;
     }
     for (int32_t floor : shownFloors()) {
         plan3D* model = getPlan3D(floor);

@@ -90,12 +90,7 @@ void viewScene::restoreTransform()
 
 namespace {
 
-struct ProjectedWindow {
-    double x0 = 2147483647.0;
-    double y0 = 2147483647.0;
-    double x1 = -2147483647.0;
-    double y1 = -2147483647.0;
-};
+using ProjectedWindow = viewScene::ProjectedExtent;
 
 // Faces projected with another transform are left out; with focus, the
 // kinds that would widen the window along the view are too.
@@ -105,18 +100,16 @@ void addProjectedBounds(ProjectedWindow& window, const Face& face, uint8_t gener
         return;
     }
     if (!focus || (face.mKind != 77 && face.mKind != 80)) {
-        window.x0 = std::min(window.x0, face.getProjectedMinX());
-        window.x1 = std::max(window.x1, face.getProjectedMaxX());
+        window.addX(face.getProjectedMinX(), face.getProjectedMaxX());
     }
     if (!focus || (face.mKind != 38 && face.mKind != 39)) {
-        window.y0 = std::min(window.y0, face.getProjectedMinY());
-        window.y1 = std::max(window.y1, face.getProjectedMaxY());
+        window.addY(face.getProjectedMinY(), face.getProjectedMaxY());
     }
 }
 
 } // namespace
 
-void viewScene::fitWindowToFaces(TovelView* view, const std::vector<Face*>& faces)
+void viewScene::fitWindowToFaces(TovelView* view, const std::vector<Face*>& faces, const ProjectedExtent* modelExtent)
 {
     if (view != nullptr && view->isOffScreen()) {
         return;
@@ -131,6 +124,8 @@ void viewScene::fitWindowToFaces(TovelView* view, const std::vector<Face*>& face
                 addProjectedBounds(window, *face, generation, true);
             }
         }
+    } else if (modelExtent != nullptr) {
+        window = *modelExtent;
     } else {
         for (int32_t floor : shownFloors()) {
             if (plan3D* model = getPlan3D(floor)) {

@@ -316,9 +316,10 @@ public:
     // Forgets the last collection (the models' records of it fail the reuse
     // test) and empties the collected list.
     void invalidateCollection();
-    // Deletes the view's own copies and clears the hidden bit of its slot
-    // in every face of the models it holds a slot in.
-    void resetViewCopies();
+    // Deletes the view's own copies and, unless the caller clears them face
+    // by face, the hidden bit of its slot in every face of the models it
+    // holds a slot in.
+    void resetViewCopies(bool clearHiddenBits = true);
     // Deletes the pieces of the list that are not view copies and empties it.
     static void clearFaceList(std::vector<Face*>& list);
     void deleteScratchFaces();
@@ -333,9 +334,34 @@ public:
     // collected, 0 when the last collection still serves (a point request
     // inside its rectangle) or a floor's collection was abandoned.
     int collectFaces(TovelView* view, std::vector<Face*>& list, const std::array<double, 4>& rect);
+    // The projected extent of faces, gathered face by face: minimum x and
+    // y, maximum x and y (empty: the minimum above the maximum).
+    struct ProjectedExtent {
+        double x0 = 2147483647.0;
+        double y0 = 2147483647.0;
+        double x1 = -2147483647.0;
+        double y1 = -2147483647.0;
+        // As std::min and std::max take them: the value held stays on a
+        // tie and when either is a NaN.
+        void addX(double minX, double maxX)
+        {
+            x0 = minX < x0 ? minX : x0;
+            x1 = x1 < maxX ? maxX : x1;
+        }
+        void addY(double minY, double maxY)
+        {
+            y0 = minY < y0 ? minY : y0;
+            y1 = y1 < maxY ? maxY : y1;
+        }
+    };
     // One floor's faces appended to the list; 1 (-1 abandons the collection).
+    // After a change of transform (the copies reset without their hidden
+    // bits) each face's bit of the view's slot is cleared as it is reached;
+    // the extent, when given, takes the projected bounds of each face of the
+    // model, in list order, as fitWindowToFaces would.
     int collectFloorFaces(TovelView* view, std::vector<Face*>& list, const std::array<double, 4>& rect,
-                          int32_t floor, bool transformChanged, bool wallsNextToCameraFilter);
+                          int32_t floor, bool transformChanged, bool wallsNextToCameraFilter,
+                          ProjectedExtent* modelExtent = nullptr);
     // Clips a face to the view volume: the face, its last piece, or null.
     Face* clipFaceToView(Face* face, double nearDistance, double farDistance);
     Face* clipAgainstViewPlanes(Face* face, double nearDistance, double farDistance, std::vector<Face*>& pieces);
@@ -470,7 +496,10 @@ public:
     bool isTransformSaved() const { return mTransformSaved; }
     void restoreTransform();
     // The 2D window round the projected faces, widened by 1/40 of its width.
-    void fitWindowToFaces(TovelView* view, const std::vector<Face*>& faces);
+    // The models' faces' extent, when the collection gathered it, stands for
+    // a walk over them.
+    void fitWindowToFaces(TovelView* view, const std::vector<Face*>& faces,
+                          const ProjectedExtent* modelExtent = nullptr);
     // The device area of the face, widened by 3, invalidated in the views.
     void invalidateFaceArea(const Face* face);
     const std::array<int32_t, 4>& getLastInvalidatedArea() const { return mLastInvalidatedArea; }

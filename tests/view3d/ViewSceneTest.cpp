@@ -630,6 +630,66 @@ TEST(ViewSceneTest, AFaceAcrossTheNearPlaneAndTheLeftSideIsCutAtBoth)
     scene.setCamera(nullptr);
 }
 
+// A new transform shows again what the last one hid, and the window it is
+// fitted to spans every face of the model, also those the request left out.
+TEST(ViewSceneTest, ANewTransformShowsTheHiddenFacesAndFitsTheWindowToTheWholeModel)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    const int slot = model.indexOfView(&scene);
+    camera eye(document.get());
+    eye.setClipping(true);
+    eye.setNearDistance(100.0);
+    scene.setCamera(&eye);
+    devTrans3 clippedView = topView();
+    clippedView.setCameraClipped(true);
+    clippedView.setDepthRange(100.0, 900.0);
+    scene.setConv3D(clippedView);
+    Face* above = addQuad(model, {Location3(-5, 5, 450), Location3(5, 5, 450), Location3(5, -5, 450), Location3(-5, -5, 450)});
+    Face* below = addQuad(model, {Location3(-5, 5, 0), Location3(5, 5, 0), Location3(5, -5, 0), Location3(-5, -5, 0)});
+    Face* aside = addQuad(model, {Location3(150, 5, 0), Location3(160, 5, 0), Location3(160, -5, 0), Location3(150, -5, 0)});
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    ASSERT_TRUE(above->isHiddenInView(slot)) << "nearer than the near plane";
+
+    // A parallel view without the camera's clipping, asked for the part of
+    // the picture left of the face aside.
+    scene.setCamera(nullptr);
+    devTrans3 plainView(400.0, 300.0);
+    plainView.placeCamera(Location3(0, 0, 0), 700.0, 0.0, 0.0);
+    scene.setConv3D(plainView);
+    const double asideX = plainView.planToDevice3(Location3(155, 0, 0)).x;
+    const double belowX = plainView.planToDevice3(Location3(0, 0, 0)).x;
+    const double between = (asideX + belowX) / 2.0;
+    const std::array<double, 4> part = {asideX > belowX ? -1e6 : between, -1e6, asideX > belowX ? between : 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), part), 1);
+    const std::vector<Face*>& got = scene.getFaces();
+    const auto has = [&](const Face* f) { return std::find(got.begin(), got.end(), f) != got.end(); };
+    EXPECT_FALSE(above->isHiddenInView(slot));
+    EXPECT_TRUE(has(above)) << "the new transform shows it";
+    EXPECT_TRUE(has(below));
+    EXPECT_FALSE(has(aside)) << "outside the request";
+
+    double x0 = DBL_MAX;
+    double y0 = DBL_MAX;
+    double x1 = -DBL_MAX;
+    double y1 = -DBL_MAX;
+    for (const Face* face : {above, below, aside}) {
+        x0 = std::min(x0, face->getProjectedMinX());
+        y0 = std::min(y0, face->getProjectedMinY());
+        x1 = std::max(x1, face->getProjectedMaxX());
+        y1 = std::max(y1, face->getProjectedMaxY());
+    }
+    const double margin = (x1 - x0) / 40.0;
+    const devTrans3::Window2D& window = scene.getConv3D()->getWindow2D();
+    EXPECT_EQ(window.x0, x0 - margin);
+    EXPECT_EQ(window.y0, y0 - margin);
+    EXPECT_EQ(window.x1, x1 + margin);
+    EXPECT_EQ(window.y1, y1 + margin);
+}
+
 TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
 {
     auto document = sceneDocument(2);
