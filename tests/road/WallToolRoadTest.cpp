@@ -399,7 +399,7 @@ TEST(WallToolRoad, AWallStartedNearACornerAndLetGoJustOffLevelEndsLevelWithTheCo
     fs::create_directories(folder);
     const fs::path saved = folder / "corner.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    const SavedWalls walls = readSavedWalls(saved);
+    const road::SavedWalls walls = road::readSavedWalls(saved);
     EXPECT_EQ(walls.why, "");
     ASSERT_EQ(walls.walls, 3u);
     const Location2 corner = walls.lines[0].second;
