@@ -133,4 +133,30 @@ TEST(MulledUnit, ThePartsTakeTheUnitsWallSideAndMovesAlongIt)
     delete unit;
 }
 
+TEST(MulledUnit, ACopiedWallHoldsACopyOfItsUnitWithItsParts)
+{
+    Wall wall;
+    wall.initFromLine(pvector(Location2(0, 0), Location2(200, 0)), {}, {}, 6.0, nullptr, 8);
+    auto* unit = new mullOpening(nullptr);
+    unit->setPositionAlong(100.0);
+    unit->addPart(std::make_unique<nwindow>(nullptr))->setPositionAlong(90.0);
+    unit->addPart(std::make_unique<nwindow>(nullptr))->setPositionAlong(110.0);
+    wall.addOpening(unit, 0, false);
+
+    const Wall copy(wall);
+    ASSERT_EQ(copy.getOpeningList().size(), 1u) << "the unit is copied with the wall";
+    const auto* copied = dynamic_cast<const mullOpening*>(copy.getOpeningList().front());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, unit);
+    EXPECT_EQ(copied->getWall(), &copy);
+    ASSERT_EQ(copied->getNopens(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_NE(copied->getPart(i), unit->getPart(i));
+        EXPECT_EQ(copied->getPart(i)->getWall(), &copy);
+        EXPECT_EQ(copied->getPart(i)->getParentO(), copied);
+        EXPECT_EQ(copied->getPart(i)->getPositionAlong(), unit->getPart(i)->getPositionAlong());
+    }
+    EXPECT_EQ(unit->getPart(0)->getWall(), &wall);
+}
+
 } // namespace
