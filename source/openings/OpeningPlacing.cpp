@@ -36,11 +36,11 @@ void opening::placeAlongWall(Wall* wall, double position, double freeWidth, int1
     }
 }
 
-void opening::shiftAlongWall(double distance)
+void opening::moveAlongWall(double distance)
 {
-    setPositionAlong(getPositionAlong() + distance);
+    setPositionAlong(distance);
     if (mWall != nullptr) {
-        setPosition(mWall->getPointAlong(getPositionAlong()));
+        setPosition(mWall->getPointAlong(distance));
     }
 }
 
@@ -53,7 +53,7 @@ void opening::setOpeningWall(Wall* wall)
             previous->update(Wall::kUpdateInPlan);
         }
     }
-    mWall = wall;
+    setWall(wall);
 }
 
 void opening::deleteFromPlan()

@@ -163,7 +163,7 @@ baseIOStream& opening::write(baseIOStream& stream)
         stream.writeInt16(material);
     }
     stream.writeInt32(kept.schedule);
-    stream.writeUInt32(mStateFlags);
+    stream.writeUInt32(mStateFlags.bits);
     stream.writeUInt32(kept.secondFlags);
     stream.writeInt16(getSideGap());
     stream.writeInt16(getTopGap());
@@ -271,7 +271,7 @@ baseIOStream& opening::read(baseIOStream& stream)
     mBottomHeight = bottom;
     mSide = side;
     mThirdOptions = options;
-    mStateFlags = flags;
+    mStateFlags.bits = flags;
     mLayer = layer;
     mStoredSettings = kept;
     setHeadPoints(std::move(head));

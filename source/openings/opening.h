@@ -47,7 +47,7 @@ public:
     virtual bool isBayWindowComponent() const { return false; }
     virtual bool isBowWindowComponent() const { return false; }
     // A member of a mulled unit.
-    virtual bool isMullMember() const { return false; }
+    virtual bool isMullMember() const { return getParentO() != nullptr; }
     // Whether a gable can be built over the opening, and whether it has one.
     virtual bool canMakeGable() const { return false; }
     virtual bool hasGable() const { return false; }
@@ -87,9 +87,10 @@ public:
     virtual void updateOldForFloor(plan&) { noteStep("opening::updateOldForFloor"); }
     virtual void updateOldForDefaults(genPlanInfo&) { noteStep("opening::updateOldForDefaults"); }
 
-    // The wall the opening sits in; null for none. Not owned.
+    // The wall the opening sits in; null for none. Not owned. A mulled unit
+    // gives its members the same wall.
     Wall* getWall() const { return mWall; }
-    void setWall(Wall* wall) { mWall = wall; }
+    virtual void setWall(Wall* wall) { mWall = wall; }
     // The opening's wall becomes the given one (null for none); a previous
     // wall lets go of the opening first.
     void setOpeningWall(Wall* wall);
@@ -104,11 +105,28 @@ public:
     // The opening's state flags (0x2000 to 0x10000 follow the shape of its
     // wall). Sets (on) or clears the bits of the mask; answers the mask when
     // set, 0 when cleared.
-    uint32_t getStateFlags() const { return mStateFlags; }
+    uint32_t getStateFlags() const { return mStateFlags.bits; }
     uint32_t setStateFlags(uint32_t mask, bool on)
     {
-        mStateFlags = on ? (mStateFlags | mask) : (mStateFlags & ~mask);
+        mStateFlags.bits = on ? (mStateFlags.bits | mask) : (mStateFlags.bits & ~mask);
         return on ? mask : 0;
+    }
+
+    // --- Membership of a mulled unit --------------------------------------------------
+    // State flag of a member of a mulled unit; the unit it names is followed
+    // only while the flag is set. A copy of an opening belongs to no unit.
+    static constexpr uint32_t kMulledMemberFlag = 0x1000;
+    // The mulled unit that holds the opening as one of its parts; null for
+    // none. Not owned.
+    opening* getParentO() const
+    {
+        return (mStateFlags.bits & kMulledMemberFlag) != 0 ? mMulledUnit.unit : nullptr;
+    }
+    // The opening becomes a member of the unit (null: of none).
+    void setParentO(opening* unit)
+    {
+        mMulledUnit.unit = unit;
+        setStateFlags(kMulledMemberFlag, unit != nullptr);
     }
 
     // The three framing settings (in integer units) the opening takes from
@@ -233,8 +251,14 @@ public:
     // as the free width allows up to its own width; the wall does not list
     // it yet.
     void placeAlongWall(Wall* wall, double position, double freeWidth, int16_t side, double ownWidth);
+    // Moves the opening to the distance along its wall, its plan point
+    // following on the wall; a mulled unit moves its members by as much.
+    virtual void moveAlongWall(double distance);
     // Moves the opening along its wall by the distance.
-    void shiftAlongWall(double distance);
+    void shiftAlongWall(double distance) { moveAlongWall(getPositionAlong() + distance); }
+    // The side of its wall the opening faces out on; a mulled unit's members
+    // take it too.
+    virtual void setExteriorSide(int16_t side) { setSide(side); }
     // A deleted opening leaves its wall's list first, and the wall is
     // brought up to date without it.
     void deleteFromPlan() override;
@@ -306,7 +330,28 @@ private:
     int16_t mFramingHeaderDepth = -1;
     int16_t mFramingJackAllowance = -1;
     std::vector<HeadPoint> mHeadPoints;
-    uint32_t mStateFlags = 0;
+    // The state flag word; its copy leaves out the membership of a mulled
+    // unit, and an assignment keeps the membership the opening has.
+    struct StateFlagWord {
+        uint32_t bits = 0;
+        StateFlagWord() = default;
+        StateFlagWord(const StateFlagWord& other) : bits(other.bits & ~kMulledMemberFlag) {}
+        StateFlagWord& operator=(const StateFlagWord& other)
+        {
+            bits = (bits & kMulledMemberFlag) | (other.bits & ~kMulledMemberFlag);
+            return *this;
+        }
+    };
+    StateFlagWord mStateFlags;
+    // The mulled unit that holds the opening; a copy starts without one, and
+    // an assignment keeps the opening's own.
+    struct MulledUnitLink {
+        opening* unit = nullptr;
+        MulledUnitLink() = default;
+        MulledUnitLink(const MulledUnitLink&) {}
+        MulledUnitLink& operator=(const MulledUnitLink&) { return *this; }
+    };
+    MulledUnitLink mMulledUnit;
     LayerID mLayer{kTypeDefaultLayer};
     std::optional<StoredSettings> mStoredSettings;
     int32_t mCustomClearance = 0;

@@ -18,10 +18,6 @@
 
 namespace {
 
-// An opening that is a unit of a mulled opening keeps no place of its own
-// in the wall's list.
-constexpr uint32_t kMulledUnitFlag = 0x1000;
-
 // The openings of the wall and, depth first, the units of its mulled
 // openings that the list does not hold itself, each once.
 std::vector<opening*> openingWalk(const std::vector<lobject*>& list)
@@ -74,12 +70,13 @@ void Wall::flip()
 
     std::vector<opening*> reinserted;
     for (opening* placed : walk) {
-        if ((placed->getStateFlags() & kMulledUnitFlag) == 0 &&
+        // A member of a mulled unit keeps no place of its own in the list.
+        if ((placed->getStateFlags() & opening::kMulledMemberFlag) == 0 &&
             std::find(mOpenings.begin(), mOpenings.end(), placed) != mOpenings.end()) {
             reinserted.push_back(placed);
         }
         if (auto* mulled = dynamic_cast<mullOpening*>(placed); mulled != nullptr && !mulled->isSingleUnit()) {
-            std::reverse(mulled->getParts().begin(), mulled->getParts().end());
+            mulled->reverseParts();
         }
         placed->setPositionAlong(length - placed->getPositionAlong());
         if (placed->getSide() == 0 || placed->getSide() == 1) {

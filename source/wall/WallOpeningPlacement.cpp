@@ -296,10 +296,10 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
                 made->adaptToDocument(*document);
             }
             made->attachToPlan(mPlan);
+            // A mulled unit takes its members along into the wall.
             made->setWall(this);
-            made->setPositionAlong(position);
-            made->setPosition(getPointAlong(position));
-            made->setSide(side);
+            made->moveAlongWall(position);
+            made->setExteriorSide(side);
         } else {
             auto window =
                 std::make_unique<nwindow>(document, position, freeWidth, side, this, command, creationData, preview);

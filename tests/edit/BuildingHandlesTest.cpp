@@ -318,9 +318,8 @@ TEST_F(BuildingHandlesTest, AMulledUnitShowsTheLabelHandlesOfItsParts)
         Location2 mLabel;
     };
     mullOpening unit(nullptr);
-    LabelledPart left(Location2(0.0, 20.0));
-    LabelledPart right(Location2(30.0, 20.0));
-    unit.getParts() = {&left, &right};
+    unit.addPart(std::make_unique<LabelledPart>(Location2(0.0, 20.0)));
+    unit.addPart(std::make_unique<LabelledPart>(Location2(30.0, 20.0)));
     EXPECT_EQ(handlesFor(unit, kLabelBehaviorId).size(), 2u);
     unit.setSingleUnit(true);
     EXPECT_EQ(handlesFor(unit, kLabelBehaviorId).size(), 1u);

@@ -187,9 +187,8 @@ TEST_F(GenericEditTest, DimensionNumbersMoveBetweenTheirMarks)
 TEST_F(GenericEditTest, MulledUnitsPassTheLabelDragToTheirPart)
 {
     Labelled<mullOpening> unit(nullptr);
-    Labelled<opening> left;
-    Labelled<opening> right;
-    unit.getParts() = {&left, &right};
+    auto& left = static_cast<Labelled<opening>&>(*unit.addPart(std::make_unique<Labelled<opening>>()));
+    auto& right = static_cast<Labelled<opening>&>(*unit.addPart(std::make_unique<Labelled<opening>>()));
     dragTo(unit, 5, 1, Location2(3.0, 4.0));
     EXPECT_EQ(right.mLabel, Location2(3.0, 4.0));
     EXPECT_EQ(left.mLabel, Location2(-1.0, -1.0));

@@ -468,11 +468,10 @@ TEST(AddToLibraryCategories, EachClassOffersItsCategories)
     door leafDoor(nullptr);
     leafDoor.setLibraryDoor(std::make_shared<BillBoard>(nullptr));
     nwindow window(nullptr);
-    door part(nullptr);
     mullOpening unitWithDoor(nullptr);
-    unitWithDoor.getParts().push_back(&part);
+    unitWithDoor.addPart(std::make_unique<door>(nullptr));
     mullOpening unitOfWindows(nullptr);
-    unitOfWindows.getParts().push_back(&window);
+    unitOfWindows.addPart(std::make_unique<nwindow>(nullptr));
     BillBoard billboard(nullptr);
     plantImage plant(nullptr);
     Electrical outlet(nullptr);

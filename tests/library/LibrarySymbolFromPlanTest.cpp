@@ -21,6 +21,7 @@
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -262,6 +263,130 @@ TEST_F(SymbolElementFromPlan, AWindowAddedFromThePlanIsCopiedAndPlacedBackIntoTh
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
+
+// Every opening of a mulled unit, the unit first and nested units before
+// their own parts.
+std::vector<const opening*> unitAndParts(const opening& unit)
+{
+    std::vector<const opening*> all{&unit};
+    if (const auto* mulled = dynamic_cast<const mullOpening*>(&unit)) {
+        for (const opening* part : mulled->getParts()) {
+            const std::vector<const opening*> inner = unitAndParts(*part);
+            all.insert(all.end(), inner.begin(), inner.end());
+        }
+    }
+    return all;
+}
+
+TEST_F(SymbolElementFromPlan, AMulledUnitAddedFromThePlanIsCopiedWithItsPartsAndPlacedBackIntoTheWall)
+{
+    // A unit 60 wide at 200: a window beside a stack of two windows.
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(200.0);
+    unit->setWidth(60.0);
+    unit->setBottomHeight(24 * 16);
+    unit->setTopHeight(80 * 16);
+    const auto addWindow = [](mullOpening& to, double along, double width, int32_t bottom, int32_t top,
+                              uint16_t style) {
+        auto window = std::make_unique<nwindow>(nullptr);
+        window->setPositionAlong(along);
+        window->setWidth(width);
+        window->setBottomHeight(bottom);
+        window->setTopHeight(top);
+        window->setStyleFlags(style);
+        return to.addPart(std::move(window));
+    };
+    addWindow(*unit, 185.0, 30.0, 24 * 16, 80 * 16, 0x41);
+    auto* stack = static_cast<mullOpening*>(unit->addPart(std::make_unique<mullOpening>(nullptr)));
+    stack->setPositionAlong(215.0);
+    stack->setWidth(30.0);
+    addWindow(*stack, 215.0, 30.0, 24 * 16, 50 * 16, 0x2);
+    addWindow(*stack, 215.0, 30.0, 52 * 16, 80 * 16, 0x80);
+    wall->addOpening(unit, 0, false);
+    unit->moveAlongWall(200.0);
+    const std::vector<const opening*> source = unitAndParts(*unit);
+    ASSERT_EQ(source.size(), 5u);
+    for (const opening* each : source) {
+        ASSERT_EQ(each->getWall(), wall) << "the parts sit in the unit's wall";
+    }
+    ASSERT_EQ(wall->getOpeningList().size(), 2u) << "the doorway and the unit; the parts are the unit's";
+
+    // "Add to Library" as a window.
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(*unit, 3);
+    ASSERT_NE(added, nullptr) << "a mulled unit can be added to the library";
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(added);
+    ASSERT_NE(element, nullptr);
+    const auto* kept = dynamic_cast<const mullOpening*>(element->getObject().get());
+    ASSERT_NE(kept, nullptr) << "the element keeps a mulled unit";
+    const std::vector<const opening*> library = unitAndParts(*kept);
+    ASSERT_EQ(library.size(), source.size());
+    for (size_t i = 0; i < library.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(library[i]->which(), source[i]->which());
+        EXPECT_EQ(library[i]->getWidth(), source[i]->getWidth());
+        EXPECT_EQ(library[i]->getBottomHeight(), source[i]->getBottomHeight());
+        EXPECT_EQ(library[i]->getTopHeight(), source[i]->getTopHeight());
+        EXPECT_EQ(library[i]->getWall(), nullptr) << "nothing of the library's unit sits in the plan's wall";
+        for (const opening* plans : source) {
+            EXPECT_NE(library[i], plans) << "the library holds copies of its own";
+        }
+    }
+    EXPECT_EQ(kept->getParentO(), nullptr);
+    EXPECT_EQ(kept->getPart(0)->getParentO(), kept);
+    EXPECT_EQ(kept->getPart(1)->getParentO(), kept);
+    const auto* keptStack = dynamic_cast<const mullOpening*>(kept->getPart(1));
+    ASSERT_NE(keptStack, nullptr);
+    EXPECT_EQ(keptStack->getPart(0)->getParentO(), keptStack);
+    EXPECT_EQ(dynamic_cast<const nwindow&>(*keptStack->getPart(1)).getStyleFlags(), 0x80);
+    // The plan's unit keeps its own parts where they were.
+    for (const opening* each : source) {
+        EXPECT_EQ(each->getWall(), wall);
+    }
+    EXPECT_EQ(unit->getPart(1), stack);
+    EXPECT_EQ(stack->getParentO(), unit);
+
+    // Placed back at 320: a new unit in the wall whose parts keep their
+    // places in it.
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch(true);
+    auto* made = dynamic_cast<mullOpening*>(element->createInstance(view, Location2(320, 0)));
+    ASSERT_NE(made, nullptr);
+    const std::vector<const opening*> placed = unitAndParts(*made);
+    ASSERT_EQ(placed.size(), source.size());
+    const double offsets[] = {0.0, -15.0, 15.0, 15.0, 15.0};
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(placed[i]->which(), source[i]->which());
+        EXPECT_EQ(placed[i]->getWall(), wall);
+        EXPECT_NEAR(placed[i]->getPositionAlong(), 320.0 + offsets[i], 1e-6);
+        EXPECT_TRUE(nearPoint(placed[i]->getPosition(), wall->getPointAlong(320.0 + offsets[i])));
+        EXPECT_EQ(placed[i]->getWidth(), source[i]->getWidth());
+        EXPECT_EQ(placed[i]->getTopHeight(), source[i]->getTopHeight());
+        for (const opening* other : source) {
+            EXPECT_NE(placed[i], other);
+        }
+        for (const opening* other : library) {
+            EXPECT_NE(placed[i], other);
+        }
+    }
+    EXPECT_EQ(made->getPart(1)->getParentO(), made);
+    ASSERT_EQ(wall->getOpeningList().size(), 3u) << "the new unit alone joins the wall's list";
+    EXPECT_EQ(wall->getOpeningList().back(), made);
+    for (const opening* each : library) {
+        EXPECT_EQ(each->getWall(), nullptr) << "the library's unit stays out of the wall";
+    }
+    EXPECT_TRUE(watch.added().empty());
+
+    // The plan's unit deleted (with its parts) leaves the library's and the
+    // placed units theirs.
+    unit->deleteFromPlan();
+    EXPECT_EQ(wall->getOpeningList().size(), 2u);
+    EXPECT_EQ(kept->getNopens(), 2);
+    EXPECT_EQ(keptStack->getNopens(), 2);
+    EXPECT_EQ(made->getPart(1)->getWidth(), 30.0);
 }
 
 // A block of two cabinets and a polyline, in the plan away from the wall.

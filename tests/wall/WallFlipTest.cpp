@@ -130,22 +130,18 @@ TEST_F(FlipFloor, ACabinetAgainstSideZeroStandsAgainstSideOneAndMulledUnitsRever
     standing->setFacingSide(0, 2);
     wall.registerCabinet(0, standing);
     auto* mulled = new mullOpening(&document);
-    opening a;
-    opening b;
-    opening c;
-    mulled->getParts() = {&a, &b, &c};
+    opening* a = mulled->addPart(std::make_unique<opening>());
+    opening* b = mulled->addPart(std::make_unique<opening>());
+    opening* c = mulled->addPart(std::make_unique<opening>());
     mulled->setPositionAlong(60.0);
     wall.addOpening(mulled, 0, false);
-    a.setStateFlags(0x1000, true);
-    b.setStateFlags(0x1000, true);
-    c.setStateFlags(0x1000, true);
 
     wall.flip();
     ASSERT_EQ(wall.getSideCabinets(1).size(), 1u);
     EXPECT_EQ(wall.getSideCabinets(1)[0], standing);
     EXPECT_TRUE(wall.getSideCabinets(0).empty());
     EXPECT_EQ(standing->getFacingSide(2), 1);
-    EXPECT_EQ(mulled->getParts(), (std::vector<opening*>{&c, &b, &a}));
+    EXPECT_EQ(mulled->getParts(), (std::vector<opening*>{c, b, a}));
     // The units keep out of the wall's list.
     ASSERT_EQ(wall.getOpeningList().size(), 1u);
     EXPECT_EQ(wall.getOpeningList()[0], mulled);
