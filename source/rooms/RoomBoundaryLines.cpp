@@ -170,38 +170,78 @@ int16_t RoomWallSide::getGoverningSide(int16_t kind, int16_t& acrossGoverns) con
     return far ? oppositeSide(side) : side;
 }
 
+namespace {
+
+// The part whose wall type gives a boundary line its layer: the lower part,
+// falling back to the main part.
+constexpr int kBoundaryPart = 2;
+
+// The layer selector of a wall's boundary surface on a side: on side 0 the
+// type's layer count (as many layers out as there are, its outermost line),
+// on any other side the main layer's face.
+int32_t boundaryLayerOf(const Wall& wall, int16_t side)
+{
+    if (side != 0 || wall.getFloor() == nullptr) {
+        return 0;
+    }
+    return wall.getLayerCount(kBoundaryPart);
+}
+
+// Where this link's line on surface c meets the line of the neighbouring
+// link n (the previous link at the start vertex, the next at the end).
+Location2 boundaryCornerWith(const RoomWallSide& link, int16_t kind, int16_t c, bool far,
+                             const RoomWallSide& n, const Location2& at)
+{
+    const Wall& wall = *link.wall;
+    const int32_t layer = boundaryLayerOf(wall, c);
+    if (n.wall == nullptr || n.wall == link.wall) {
+        // Along one wall the vertex is moved straight across onto the surface.
+        const Vector2 normal = wall.getRightNormalAt(at);
+        const double offset = wallLayerOffset(wall, c, layer, kBoundaryPart);
+        return Location2(at.x + normal.dx * offset, at.y + normal.dy * offset);
+    }
+    int16_t nFar = 0;
+    n.getGoverningSide(kind, nFar);
+    const bool differ = far != (nFar != 0);
+    // The neighbour's surface: the same code as this one's when the two walls
+    // run the same way round the room, the opposite when they run opposite
+    // ways, and turned once more when the two decide differently.
+    int16_t g = c;
+    if (1 - n.side == link.side) {
+        g = oppositeSide(g);
+    }
+    if (differ) {
+        g = oppositeSide(g);
+    }
+    // The neighbour's line is its own boundary surface on that side, so that
+    // its corner here and this one are the same point.
+    const int32_t nLayer = boundaryLayerOf(*n.wall, g);
+    return getSideCornerAt(wall, wallLayerOffset(wall, c, layer, kBoundaryPart), *n.wall,
+                           wallLayerOffset(*n.wall, g, nLayer, kBoundaryPart), at);
+}
+
+} // namespace
+
 Location2 RoomWallSide::getStartCorner(int16_t kind) const
 {
-    int16_t across = 0;
-    const int16_t c = getGoverningSide(kind, across);
-    const RoomWallSide& p = *previousInRoom();
     const Location2 at = startVertex != nullptr ? startVertex->getLocation() : Location2();
     if (wall == nullptr) {
         return at;
     }
-    if (p.wall == nullptr || p.wall == wall) {
-        return getSideCorner(*wall, c, *wall, c, at);
-    }
-    int16_t pAcross = 0;
-    const int16_t pc = p.getGoverningSide(kind, pAcross);
-    return getSideCorner(*wall, c, *p.wall, pc, at);
+    int16_t across = 0;
+    const int16_t c = getGoverningSide(kind, across);
+    return boundaryCornerWith(*this, kind, c, across != 0, *previousInRoom(), at);
 }
 
 Location2 RoomWallSide::getEndCorner(int16_t kind) const
 {
-    int16_t across = 0;
-    const int16_t c = getGoverningSide(kind, across);
-    const RoomWallSide& n = *nextInRoom();
     const Location2 at = endVertex != nullptr ? endVertex->getLocation() : Location2();
     if (wall == nullptr) {
         return at;
     }
-    if (n.wall == nullptr || n.wall == wall) {
-        return getSideCorner(*wall, c, *wall, c, at);
-    }
-    int16_t nAcross = 0;
-    const int16_t nc = n.getGoverningSide(kind, nAcross);
-    return getSideCorner(*wall, c, *n.wall, nc, at);
+    int16_t across = 0;
+    const int16_t c = getGoverningSide(kind, across);
+    return boundaryCornerWith(*this, kind, c, across != 0, *nextInRoom(), at);
 }
 
 pvector RoomWallSide::getBoundarySegment(int16_t kind) const
@@ -244,7 +284,10 @@ pvector RoomWallSide::getBoundarySegment(int16_t kind) const
                 }
             }
         } else if (const RoomWallSide* facing = getFacingSide()) {
-            corner = end == STARTV ? facing->getStartCorner(kind) : facing->getEndCorner(kind);
+            // The facing link runs the other way along the wall: its corner
+            // at this end's vertex is its end corner here at the start, its
+            // start corner at the end.
+            corner = end == STARTV ? facing->getEndCorner(kind) : facing->getStartCorner(kind);
         }
     }
     segment.setEnds(a, b);

@@ -550,11 +550,18 @@ bool outlinesMatchWithin(const polyLine& a, const polyLine& b, double distance)
 
 double OutlineEdge::length() const { return std::hypot(b.x - a.x, b.y - a.y); }
 
-pvector wallFaceLine(const Wall& wall, int16_t side)
+double wallLayerOffset(const Wall& wall, int16_t side, int32_t layer, int part)
 {
     // A wall outside a plan has no wall types to ask: its own surfaces.
-    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOutlineOuterSurface, 0)
-                                                     : wall.getSurfaceOffset(side, 0);
+    return wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, layer, part) : wall.getSurfaceOffset(side, part);
+}
+
+namespace {
+
+// The wall's line through its own start and end, moved across by an offset
+// along its right normal.
+pvector outlineFaceAtOffset(const Wall& wall, double offset)
+{
     const Vector2 n = wall.getRightNormal();
     const pvector& ref = wall.getReferenceLine();
     const Location2 start(ref.getStart().x + n.dx * offset, ref.getStart().y + n.dy * offset);
@@ -562,22 +569,32 @@ pvector wallFaceLine(const Wall& wall, int16_t side)
     return pvector(start, Location2(end.x + n.dx * offset, end.y + n.dy * offset));
 }
 
+} // namespace
+
+pvector wallFaceLine(const Wall& wall, int16_t side)
+{
+    return outlineFaceAtOffset(wall, wallLayerOffset(wall, side, kOutlineOuterSurface, 0));
+}
+
 namespace {
 
 // The circle of a curved wall's face towards a side; false for a straight
 // wall.
-bool wallFaceCircle(const Wall& wall, int16_t side, Location2& centre, double& radius)
+bool wallCircleAtOffset(const Wall& wall, double offset, Location2& centre, double& radius)
 {
     if (!wall.isCurved()) {
         return false;
     }
-    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOutlineOuterSurface, 0)
-                                                     : wall.getSurfaceOffset(side, 0);
     const Location2 on = wall.getReferenceLine().getStart();
     const Vector2 n = wall.getRightNormalAt(on);
     centre = wall.getArcCenter();
     radius = Location2(on.x + n.dx * offset, on.y + n.dy * offset).distanceTo(centre);
     return radius > 0.0;
+}
+
+bool wallFaceCircle(const Wall& wall, int16_t side, Location2& centre, double& radius)
+{
+    return wallCircleAtOffset(wall, wallLayerOffset(wall, side, kOutlineOuterSurface, 0), centre, radius);
 }
 
 // A face as a circle (radius above 0) or, for a straight wall, a line.
@@ -587,11 +604,11 @@ struct WallFace {
     double radius = 0.0;
 };
 
-WallFace wallFaceOf(const Wall& wall, int16_t side)
+WallFace wallFaceAt(const Wall& wall, double offset)
 {
     WallFace face;
-    if (!wallFaceCircle(wall, side, face.centre, face.radius)) {
-        face.line = wallFaceLine(wall, side);
+    if (!wallCircleAtOffset(wall, offset, face.centre, face.radius)) {
+        face.line = outlineFaceAtOffset(wall, offset);
     }
     return face;
 }
@@ -622,14 +639,15 @@ void addChordEnds(const pvector& chord, std::vector<Location2>& out)
 // and 6 thicknesses; then (or where the faces do not meet, as a straight
 // wall running on along the arc's tangent does not quite) the vertex moved
 // onto this wall's face.
-Location2 curvedSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex)
+Location2 curvedSideCorner(const Wall& wall, double offset, const Wall& other, double otherOffset,
+                           const Location2& vertex)
 {
-    const WallFace own = wallFaceOf(wall, side);
+    const WallFace own = wallFaceAt(wall, offset);
     const Location2 onOwn = projectOntoWallFace(own, vertex);
     if (&wall == &other) {
         return onOwn;
     }
-    const WallFace theirs = wallFaceOf(other, otherSide);
+    const WallFace theirs = wallFaceAt(other, otherOffset);
     std::vector<Location2> crossings;
     if (own.radius > 0.0 && theirs.radius > 0.0) {
         pvector chord;
@@ -664,15 +682,22 @@ Location2 curvedSideCorner(const Wall& wall, int16_t side, const Wall& other, in
 
 Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex)
 {
+    return getSideCornerAt(wall, wallLayerOffset(wall, side, kOutlineOuterSurface, 0), other,
+                           wallLayerOffset(other, otherSide, kOutlineOuterSurface, 0), vertex);
+}
+
+Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, double otherOffset,
+                          const Location2& vertex)
+{
     if (wall.isCurved() || other.isCurved()) {
-        return curvedSideCorner(wall, side, other, otherSide, vertex);
+        return curvedSideCorner(wall, offset, other, otherOffset, vertex);
     }
-    const pvector l = wallFaceLine(wall, side);
+    const pvector l = outlineFaceAtOffset(wall, offset);
     const Location2 own = projectOntoFace(l, vertex);
     if (&wall == &other) {
         return own;
     }
-    const pvector m = wallFaceLine(other, otherSide);
+    const pvector m = outlineFaceAtOffset(other, otherOffset);
     Location2 at;
     if (!meetLines(l, m, at, 0.005)) {
         return own;

@@ -79,6 +79,10 @@ using OutlineEdges = std::vector<OutlineEdge>;
 // The face of a wall towards a side (0 or 1) as an infinite line, through
 // the wall's own start and end moved across to the outer surface.
 pvector wallFaceLine(const Wall& wall, int16_t side);
+// The offset from the reference line of a layer line of a part of the
+// wall (Wall::getLayerLineOffset); a wall outside a plan has only its
+// surfaces.
+double wallLayerOffset(const Wall& wall, int16_t side, int32_t layer, int part);
 
 // Where the face of `wall` on `side` meets the face of `other` on
 // `otherSide` next to the shared vertex: their intersection, unless the two
@@ -86,6 +90,10 @@ pvector wallFaceLine(const Wall& wall, int16_t side);
 // and 6 thicknesses, or more than 0.8 of the longer wall), or they are
 // parallel; then the vertex moved onto this wall's face.
 Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex);
+// getSideCorner with the two lines given by their offsets from the walls'
+// reference lines (a layer line of each wall instead of its outer face).
+Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, double otherOffset,
+                          const Location2& vertex);
 
 // Inserts a connecting edge wherever an edge starts more than 0.05 inch
 // (the sum of the coordinate differences) from where its predecessor ends.

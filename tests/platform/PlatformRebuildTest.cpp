@@ -26,9 +26,12 @@
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallPart.h"
+#include "wall/WallTypeLines.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -480,6 +483,56 @@ TEST(PlatformRebuild, RoomsOfOneFloorHeightShareAFloorPlatformAndOthersGetTheirO
         // The rooms keep their own floor heights.
         EXPECT_EQ(house.left->getRoomPar()->getFloorHeight(), leftFloor);
         EXPECT_EQ(house.right->getRoomPar()->getFloorHeight(), rightFloor);
+    }
+}
+
+// The wall between the two rooms of a layered type, 6 thick: drywall half
+// an inch thick on its left (side 0), studs to 5, siding an inch thick on
+// its right (side 1). The floor lines on the right room's side lie on the
+// studs' face (x = 122), on the left room's side on the drywall (x = 117).
+TEST(PlatformRebuild, AFloorOverALayeredWallRunsToTheLineOfTheSideThatGoverns)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        int32_t leftFloor;
+        int32_t rightFloor;
+        double leftTo;
+        double rightFrom;
+    };
+    const Case cases[] = {
+        {"the left room 6 in higher: on over the wall to the studs' face", 6 * 16, 0, 122, 122},
+        {"the right room 6 in higher: on over the wall to the drywall", 0, 6 * 16, 117, 117},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitHouse house;
+        ASSERT_NE(house.right, nullptr);
+        genPlanInfo& info = *house.floors.document.getGenInfo();
+        const int16_t type = int16_t(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.0, 6.0}, 1));
+        Wall* divider = nullptr;
+        for (const auto& link : house.left->getWallSides()) {
+            if (link->wall->getReferenceLine().getStart().x == 120 && link->wall->getEndPoint(ENDV).x == 120) {
+                divider = link->wall;
+            }
+        }
+        ASSERT_NE(divider, nullptr);
+        divider->getMainPart().setWallTypeIndex(type);
+        house.left->getRoomPar()->setFloorHeight(c.leftFloor);
+        house.right->getRoomPar()->setFloorHeight(c.rightFloor);
+        house.floors.document.makeAllPlats();
+        std::vector<platForm*> made = house.floors.platforms(1, platForm::kFloor);
+        ASSERT_EQ(made.size(), 2u);
+        std::sort(made.begin(), made.end(), leftOf);
+        const OutlineExtent leftBox = outlineExtentOf(*made[0]);
+        const OutlineExtent rightBox = outlineExtentOf(*made[1]);
+        EXPECT_NEAR(leftBox.minX, 3.0, 1e-9);
+        EXPECT_NEAR(leftBox.maxX, c.leftTo, 1e-9);
+        EXPECT_NEAR(rightBox.minX, c.rightFrom, 1e-9);
+        EXPECT_NEAR(rightBox.maxX, 189.0, 1e-9);
+        EXPECT_NEAR(std::fabs(made[0]->getArea()), (c.leftTo - 3.0) * 138.0, 1e-6);
+        EXPECT_NEAR(std::fabs(made[1]->getArea()), (189.0 - c.rightFrom) * 138.0, 1e-6);
     }
 }
 

@@ -9,7 +9,10 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "document/genPlanInfo.h"
 #include "wall/Wall.h"
+#include "wall/WallPart.h"
+#include "wall/WallTypeLines.h"
 #include "WallPlanFixture.h"
 
 namespace {
@@ -115,6 +118,156 @@ TEST_F(BoundaryFloor, AFarSideDecisionPutsTheCornersOnTheOtherSurface)
     EXPECT_NEAR(boundary.getStart().x, farEdge.getStart().x, 1e-9);
     EXPECT_NEAR(boundary.getEndPoint(ENDV).x, farEdge.getStart().x, 1e-9);
     EXPECT_GT(boundary.getStart().x, own.getEdgeLine().getStart().x + 1.0);
+}
+
+// A wall type 6 thick: half an inch of drywall on side 0, the main layer
+// (studs) from 0.5 to 5, an inch of siding on side 1. From the wall line:
+// side 0's surface at -3 and its main face at -2.5, side 1's main face at
+// +2 and its surface at +3.
+constexpr double kSide0Surface = -3.0;
+constexpr double kSide1MainFace = 2.0;
+constexpr double kSide1Surface = 3.0;
+
+int16_t addLayeredType(Document& document)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t index = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.0, 6.0}, 1));
+    return index;
+}
+
+void expectAt(const Location2& got, double x, double y, const char* what)
+{
+    EXPECT_NEAR(got.x, x, 1e-9) << what;
+    EXPECT_NEAR(got.y, y, 1e-9) << what;
+}
+
+TEST_F(BoundaryFloor, EachSideOfALayeredWallHasItsOwnLayerLineAndTheLinesMeetAtTheTJunctions)
+{
+    divider->getMainPart().setWallTypeIndex(addLayeredType(document));
+    ASSERT_NEAR(divider->getLayerLineOffset(1, 0, 2), kSide1MainFace, 1e-9);
+    // The divider runs up x = 40: the left room lies on its side 0, the
+    // right room on side 1. Each room keeps its own side here.
+    const RoomWallSide& leftOnDivider = *linkOn(left, divider);
+    const RoomWallSide& rightOnDivider = *linkOn(right, divider);
+    ASSERT_EQ(leftOnDivider.side, 0);
+    ASSERT_EQ(rightOnDivider.side, 1);
+    // Side 0 on its outer surface, side 1 on the main layer's face, each
+    // meeting the bottom and top walls' faces (y = 3, y = 93).
+    const pvector l = leftOnDivider.getBoundarySegment(2);
+    expectAt(l.getStart(), 40 + kSide0Surface, 3, "left room, divider start");
+    expectAt(l.getEndPoint(ENDV), 40 + kSide0Surface, 93, "left room, divider end");
+    const pvector r = rightOnDivider.getBoundarySegment(2);
+    expectAt(r.getStart(), 40 + kSide1MainFace, 93, "right room, divider start");
+    expectAt(r.getEndPoint(ENDV), 40 + kSide1MainFace, 3, "right room, divider end");
+    // The right room's lines along the bottom and top walls start and end
+    // where its line along the divider does.
+    expectAt(linkOn(right, walls[0])->getBoundarySegment(2).getStart(), 40 + kSide1MainFace, 3,
+             "right room, bottom start");
+    std::unique_ptr<Line> top(linkOn(right, walls[2])->makeBoundaryLine(2));
+    expectAt(top->getEndPoint(ENDV), 40 + kSide1MainFace, 93, "right room, top end");
+}
+
+TEST_F(BoundaryFloor, TheLowerFloorAcrossGovernsOnItsOwnLayerLine)
+{
+    divider->getMainPart().setWallTypeIndex(addLayeredType(document));
+    left->getRoomPar()->setFloorHeight(6 * 16);
+    EXPECT_EQ(governs(left, divider, 2), 1);
+    EXPECT_EQ(governs(right, divider, 2), 0);
+    // The left room's floor line along the divider lies on the right room's
+    // line, the divider's main face on side 1, not on its siding.
+    const pvector l = linkOn(left, divider)->getBoundarySegment(2);
+    expectAt(l.getStart(), 40 + kSide1MainFace, 3, "left room, divider start");
+    expectAt(l.getEndPoint(ENDV), 40 + kSide1MainFace, 93, "left room, divider end");
+    // Its bottom and top lines run on to meet it.
+    expectAt(linkOn(left, walls[0])->getBoundarySegment(2).getEndPoint(ENDV), 40 + kSide1MainFace, 3,
+             "left room, bottom end");
+    expectAt(linkOn(left, walls[2])->getBoundarySegment(2).getStart(), 40 + kSide1MainFace, 93,
+             "left room, top start");
+    // The ceilings are alike: each room keeps to its own side's line.
+    expectAt(linkOn(left, divider)->getBoundarySegment(1).getStart(), 40 + kSide0Surface, 3, "left ceiling");
+}
+
+// A room drawn clockwise lies on side 1 of its walls: at each L corner its
+// lines meet on the main layer's faces of the two walls.
+TEST(BoundaryCorners, ARoomOnTheSide1OfLayeredWallsHasItsCornersOnTheMainLayerFaces)
+{
+    WallPlan plan;
+    const std::vector<Wall*> walls = plan.loop({{0, 0}, {0, 96}, {120, 96}, {120, 0}});
+    const int16_t type = addLayeredType(plan.document);
+    for (Wall* each : walls) {
+        each->getMainPart().setWallTypeIndex(type);
+    }
+    room* inside = plan.floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    const double in = kSide1MainFace;
+    std::vector<Location2> corners;
+    for (const auto& link : inside->getWallSides()) {
+        ASSERT_EQ(link->side, 1);
+        const pvector line = link->getBoundarySegment(2);
+        corners.push_back(line.getStart());
+        // Every line ends where the next one starts.
+        EXPECT_NEAR(line.getEndPoint(ENDV).distanceTo(link->nextInRoom()->getStartCorner(2)), 0.0, 1e-9);
+    }
+    ASSERT_EQ(corners.size(), 4u);
+    for (const Location2& expected : {Location2(in, in), Location2(in, 96 - in), Location2(120 - in, 96 - in),
+                                      Location2(120 - in, in)}) {
+        bool found = false;
+        for (const Location2& corner : corners) {
+            found = found || corner.distanceTo(expected) < 1e-9;
+        }
+        EXPECT_TRUE(found) << expected.x << ", " << expected.y;
+    }
+}
+
+// The bottom of a room made of two walls in one line, with a room of a
+// lower floor below the left one and the outside below the right one.
+TEST(BoundaryCorners, AStraightNeighbourThatDecidesOtherwiseJoinsAtTheLowerRoomsCorner)
+{
+    WallPlan plan;
+    // (The upper room's left wall leans, so that it does not run on in line
+    // with the lower room's.)
+    plan.loop({{0, 0}, {60, 0}, {120, 0}, {120, 96}, {-30, 96}});
+    plan.wall({0, 0}, {0, -96});
+    plan.wall({0, -96}, {60, -96});
+    plan.wall({60, -96}, {60, 0});
+    plan.floor->rebuildRooms(0, WallPlan::kVersionNewestForTests);
+    room* upper = plan.floor->findRoomAt({60, 48}, -1, nullptr);
+    room* lower = plan.floor->findRoomAt({30, -48}, -1, nullptr);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, lower);
+    upper->getRoomPar()->setFloorHeight(6 * 16);
+    const RoomWallSide* first = nullptr;
+    const RoomWallSide* second = nullptr;
+    for (const auto& link : upper->getWallSides()) {
+        const Location2 a = link->startVertex->getLocation();
+        const Location2 b = link->endVertex->getLocation();
+        if (a == Location2(0, 0) && b == Location2(60, 0)) {
+            first = link.get();
+        }
+        if (a == Location2(60, 0) && b == Location2(120, 0)) {
+            second = link.get();
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int16_t far = 0;
+    first->getGoverningSide(2, far);
+    ASSERT_EQ(far, 1);
+    second->getGoverningSide(2, far);
+    ASSERT_EQ(far, 0);
+    // Over the lower room the floor line lies on the lower room's face
+    // (y = -3) up to the lower room's corner at its right wall (x = 57);
+    // beyond, on the upper room's own face (y = 3), from that wall's line.
+    const pvector over = first->getBoundarySegment(2);
+    EXPECT_NEAR(over.getStart().y, -3, 1e-9);
+    expectAt(over.getEndPoint(ENDV), 57, -3, "over the lower room, end");
+    const pvector beyond = second->getBoundarySegment(2);
+    expectAt(beyond.getStart(), 57, 3, "beyond, start");
+    expectAt(beyond.getEndPoint(ENDV), 117, 3, "beyond, end");
+    std::unique_ptr<Line> line(first->makeBoundaryLine(2));
+    expectAt(line->getEndPoint(ENDV), 57, -3, "the line over the lower room, end");
 }
 
 } // namespace
