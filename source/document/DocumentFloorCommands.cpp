@@ -228,12 +228,6 @@ void Document::buildFoundation(TovelView* view)
             // on the slab.
             if (r != nullptr && r->getRoomType() != RoomType::kExterior && r->getRoomType() != RoomType::kDeck) {
                 r->setRoomFlags(r->getRoomFlags() | kSlabRoomFlags);
-                // The platform rebuild and the room heights read the flags
-                // of the room's parameter record: there the slab makes the
-                // room's floor platform a slab, saved with the room.
-                if (roomParam* par = r->getRoomPar()) {
-                    par->setFlags(par->getFlags() | kSlabRoomFlags);
-                }
             }
         }
         createFloor(0);

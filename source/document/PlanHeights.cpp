@@ -149,11 +149,6 @@ void plan::clearRoomFlagsOfFloorAbove(int32_t floorIndex)
     for (int32_t i = 0; i < rooms.size(); ++i) {
         if (room* r = rooms.getAt(i)) {
             r->setRoomFlags(r->getRoomFlags() & ~0x320u);
-            // The slab marks the foundation command left in the parameter
-            // record go with the foundation too.
-            if (roomParam* par = r->getRoomPar()) {
-                par->setFlags(par->getFlags() & ~0x320u);
-            }
         }
     }
 }

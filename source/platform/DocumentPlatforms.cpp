@@ -78,8 +78,7 @@ void setDefaultFloorHeight(plan& floor, int32_t height)
 // The class of a floor-1 room in the garage separation; -1 for none.
 int32_t garageClassOf(const room& r)
 {
-    const roomParam* par = r.getRoomPar();
-    const uint32_t flags = par != nullptr ? par->getFlags() : 0u;
+    const uint32_t flags = r.getRoomFlags();
     if ((flags & 0x200) != 0) {
         return 4;
     }

@@ -52,8 +52,7 @@ constexpr double kJogWallReachInches = 10.0;
 
 uint32_t roomFlags(const room& r)
 {
-    const roomParam* par = r.getRoomPar();
-    return par != nullptr ? par->getFlags() : 0u;
+    return r.getRoomFlags();
 }
 
 // The room's value, else the floor defaults', else the built-in default.

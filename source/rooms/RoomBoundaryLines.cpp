@@ -49,7 +49,7 @@ bool isFloorKind(int16_t kind)
 
 uint32_t flagsOf(const room& r)
 {
-    return r.getRoomPar() != nullptr ? r.getRoomPar()->getFlags() : 0;
+    return r.getRoomFlags();
 }
 
 // The floor's value a floor comparison goes by at a stage: the floor

@@ -60,7 +60,7 @@ void fixAllRoomCeilings(Document& document)
 
 double room::getStandingElevation()
 {
-    const uint32_t flags = mRoomPar != nullptr ? mRoomPar->getFlags() : 0;
+    const uint32_t flags = getRoomFlags();
     const bool ownFloor = (flags & roomParam::kFloorFromBelow) == 0 && getRoomType() != RoomType::kOpenBelow;
     if (getRoomType() == RoomType::kExterior || ownFloor) {
         return getFloorElevation();

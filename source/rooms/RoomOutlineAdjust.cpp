@@ -87,7 +87,7 @@ double firstLayerThickness(const Wall& wall)
     return 0.0;
 }
 
-uint32_t roomFlagsOf(const room* r) { return r != nullptr && r->getRoomPar() != nullptr ? r->getRoomPar()->getFlags() : 0u; }
+uint32_t roomFlagsOf(const room* r) { return r != nullptr ? r->getRoomFlags() : 0u; }
 
 // How far an open edge moves into its wall: half the wall between rooms of
 // one level, the whole wall when the levels differ or the room across is

@@ -138,7 +138,7 @@ int16_t room::fitCeilingToFloorAbove(int16_t keepHigher)
     for (room* r : above) {
         const plan* upper = r->getFloorPlanPtr();
         const int32_t e = roomFloorUnits(*r) + baseUnits(upper);
-        const uint32_t flags = r->getRoomPar() != nullptr ? r->getRoomPar()->getFlags() : 0;
+        const uint32_t flags = r->getRoomFlags();
         if ((flags & roomParam::kFloorFromBelow) != 0 || r->getRoomType() == RoomType::kOpenBelow) {
             openBelow = std::max(openBelow, e);
             onlyOpen = true;
@@ -193,7 +193,7 @@ double getCeilingSurfaceHeightAt(const Location2& point, plan* floor, double nor
     // The planes over the point: one search stands for both plane kinds.
     double planeHeight = -1.0;
     Roof* plane = findRoofPlaneAbove(*document, point, planeHeight, kPlaneSearchLimit, false);
-    const uint32_t flags = r != nullptr && r->getRoomPar() != nullptr ? r->getRoomPar()->getFlags() : 0;
+    const uint32_t flags = r != nullptr ? r->getRoomFlags() : 0;
     Roof* chosen = nullptr;
     double result = h;
     if (r == nullptr || (flags & roomParam::kCeilingPresent) != 0) {

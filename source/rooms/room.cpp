@@ -48,7 +48,7 @@ room::room(const room& other)
       mMoldings(this, other.mMoldings),
       mLivingArea(other.mLivingArea), mFill(other.mFill), mWallCoverings(other.mWallCoverings),
       mHasTracedOutline(other.mHasTracedOutline), mWallMaterial(other.mWallMaterial), mAreaFlag(other.mAreaFlag),
-      mStoredArea(other.mStoredArea), mKindBits(other.mKindBits), mRoomFlags(other.mRoomFlags),
+      mStoredArea(other.mStoredArea), mKindBits(other.mKindBits),
       mFlagByte2(other.mFlagByte2), mFloorKind(other.mFloorKind), mTypeDefaultName(other.mTypeDefaultName),
       mUsesDefaultName(other.mUsesDefaultName), mOwnName(other.mOwnName), mOutline(other.mOutline),
       mSkipped(other.mSkipped), mRoomTypeGroup(other.mRoomTypeGroup),
@@ -100,6 +100,22 @@ bool room::isDetached() const
 void room::setRoomPar(std::unique_ptr<roomParam> par)
 {
     mRoomPar = std::move(par);
+}
+
+uint32_t room::getRoomFlags() const
+{
+    return mRoomPar != nullptr ? mRoomPar->getFlags() : 0u;
+}
+
+void room::setRoomFlags(uint32_t flags)
+{
+    if (mRoomPar == nullptr) {
+        if (flags == 0) {
+            return;
+        }
+        mRoomPar = std::make_unique<roomParam>(false);
+    }
+    mRoomPar->setFlags(flags);
 }
 
 RoomWallSide& room::addWallSide(Wall* wall, int16_t side, WallVertex* start, WallVertex* end)

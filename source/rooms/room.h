@@ -244,10 +244,12 @@ public:
     // outdoor room (type 4) with any of it set stays a cross section.
     uint8_t getFlagByte2() const { return mFlagByte2; }
     void setFlagByte2(uint8_t flags) { mFlagByte2 = flags; }
-    // The room's parameter flags: bits 0x321 tell how it stands on the
-    // foundation below, 0x300 that its floor is a slab.
-    uint32_t getRoomFlags() const { return mRoomFlags; }
-    void setRoomFlags(uint32_t flags) { mRoomFlags = flags; }
+    // The flag word of the room's parameter record, the one the platforms,
+    // the room heights and the file read: bits 0x321 tell how the room stands
+    // on the foundation below, 0x300 that its floor is a slab. A room without
+    // a record reads 0; setting flags on it gives it an unset record first.
+    uint32_t getRoomFlags() const;
+    void setRoomFlags(uint32_t flags);
     void setKindBits(uint32_t bits) { mKindBits = bits; }
     int16_t getFloorKind() const { return mFloorKind; }
     void setFloorKind(int16_t kind) { mFloorKind = kind; }
@@ -471,7 +473,6 @@ private:
     bool mAreaFlag = false;
     double mStoredArea = 0.0;
     uint32_t mKindBits = 0;
-    uint32_t mRoomFlags = 0;
     uint8_t mFlagByte2 = 0;
     int16_t mFloorKind = 0;
     int32_t mLabelId = -1;

@@ -211,13 +211,11 @@ TEST_F(FloorCommands, DeletingTheFoundationFreesTheFirstFloorsRooms)
     plan* first = addFloor(1);
     auto* r = new room;
     r->setRoomFlags(0xFFF);
-    r->getRoomPar()->setFlags(0xFFF);
     first->getRooms().setAt(0, r);
     document.deleteFloor(nullptr, 0);
     EXPECT_EQ(document.getFloorPlan(0), nullptr);
-    EXPECT_EQ(r->getRoomFlags(), 0xFFFu & ~0x321u);
-    // The slab marks of the parameter record, which the rebuild reads.
-    EXPECT_EQ(r->getRoomPar()->getFlags() & 0x320u, 0u);
+    // The room's flags are its parameter record's, which the rebuild reads.
+    EXPECT_EQ(r->getRoomPar()->getFlags(), 0xFFFu & ~0x321u);
 }
 
 TEST_F(FloorCommands, AMissingFloorIsReportedAndNothingChanges)
@@ -289,11 +287,9 @@ TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
     document.buildFoundation(nullptr);
     ASSERT_NE(document.getFloorPlan(0), nullptr);
     EXPECT_EQ(document.getFloorPlan(0)->getWalls().countObjects(), 0);
-    EXPECT_EQ(onSlab->getRoomFlags(), 0x300u);
-    EXPECT_EQ(onSlab->getRoomPar()->getFlags() & 0x300u, 0x300u);
-    EXPECT_EQ(noFloor->getRoomFlags(), 0u);
-    EXPECT_EQ(noFloor->getRoomPar()->getFlags() & 0x300u, 0u);
-    EXPECT_EQ(outside->getRoomFlags(), 0u);
+    EXPECT_EQ(onSlab->getRoomPar()->getFlags(), 0x300u);
+    EXPECT_EQ(noFloor->getRoomPar()->getFlags(), 0u);
+    EXPECT_EQ(outside->getRoomPar()->getFlags(), 0u);
     EXPECT_EQ(asked.size(), 1u);
 }
 
@@ -539,6 +535,144 @@ TEST(SlabFoundationRebuild, TwoSlabRoomsPartedByAWallStandOnOneSlabPlatformAtEve
             EXPECT_FALSE(anyWallInsideTemporaryPlatform());
             EXPECT_EQ(built.roomAt({60, 96}), left);
             EXPECT_EQ(built.roomAt({180, 96}), right);
+        }
+    }
+}
+
+// Build Foundation answered through its dialogs on a real document whose
+// first floor is a closed rectangle of walls: the settings' kind and flags,
+// the foundation built from the floor above unless it is a slab. Direct: the
+// foundation level built from the first floor with the settings, as a floor
+// built from another is.
+struct BuiltFoundation {
+    BuiltFoundation(int16_t kind, uint32_t settingsFlags, bool direct)
+    {
+        newBlankDocument(drawn, false);
+        first = drawn != nullptr ? drawn->getFloorPlan(1) : nullptr;
+        if (first == nullptr) {
+            return;
+        }
+        walls.floor = first;
+        walls.loop({{0, 0}, {240, 0}, {240, 192}, {0, 192}});
+        drawn->rebuildIfNeeded(nullptr);
+        if (direct) {
+            drawn->getGenInfo()->makeDefault(26);
+            foundation settings(*getDefaultFoundation(first));
+            settings.setKind(kind);
+            settings.setFlags(settings.getFlags() | settingsFlags);
+            buildFoundationFloor(*first, nullptr, &settings, 0);
+            return;
+        }
+        HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            if (request.resourceId == kFoundationDialogId && !request.objects.empty()) {
+                auto* settings = static_cast<foundation*>(request.objects[0]);
+                settings->setKind(kind);
+                settings->setFlags(settings->getFlags() | settingsFlags);
+                return 1;
+            }
+            return int(kNewFloorFromBelow);
+        });
+        drawn->buildFoundation(nullptr);
+    }
+    std::shared_ptr<Document> drawn;
+    plan* first = nullptr;
+    rooms_test::WallPlan walls;
+};
+
+// The room of a floor inside the rectangle, and that floor's one floor
+// platform.
+const room* roomInside(Document& document, int32_t floor)
+{
+    plan* p = document.getFloorPlan(floor);
+    return p != nullptr ? p->findRoomAt({120, 96}, -1, nullptr) : nullptr;
+}
+
+const platForm* onlyFloorPlatform(Document& document, int32_t floor)
+{
+    plan* p = document.getFloorPlan(floor);
+    const platForm* found = nullptr;
+    int count = 0;
+    for (int32_t i = 0; p != nullptr && i < p->getPlatforms().size(); ++i) {
+        const platForm* each = p->getPlatforms().getAt(i);
+        if (each != nullptr && each->getPlatKind() == platForm::kFloor) {
+            found = each;
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 1) << "floor " << floor;
+    return count == 1 ? found : nullptr;
+}
+
+// The marks Build Foundation leaves on the rooms over and in the foundation
+// are the rooms' parameter flags: the platform rebuild makes the first
+// floor's platform by them, and a saved and reopened plan has them and
+// rebuilds the same platform.
+TEST(FoundationMarks, TheRoomsMarksReachTheirPlatformsAndTheFile)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units{false};
+    struct Case {
+        const char* what;
+        int16_t kind;
+        uint32_t settingsFlags;
+        bool direct;
+        uint32_t firstFloorRoom;  // flags of the room over the foundation
+        uint32_t foundationRoom;  // flags of the room under it, when built
+        uint32_t platformFlags;   // of the first floor's floor platform
+        int16_t platformType;     // its floor structure type
+        int16_t platformThickness;
+        uint32_t foundationPlatformFlags; // of floor 0's, when built
+    };
+    const Case cases[] = {
+        // The floor is carried by the slab on the stem walls: the room over
+        // has no floor platform of its own, drawn or thick.
+        {"slab floor on stem walls", 0, foundation::kStemWallSlab, false, 0x121, 0x02,
+         platForm::kNoFaces | platForm::kNoFacesBoth, 32766, 0, 0},
+        // A foundation room less than 72 in under the room over it.
+        {"stem walls", 0, 0, false, 0, 0x40, 0, 32766, 192, 0},
+        // A slab foundation (floor 0 made blank): the room's floor is the
+        // slab.
+        {"slab", foundation::kSlab, 0, false, 0x300, 0, platForm::kMonolithicSlab, platForm::kSlabFloorType, 192, 0},
+        // A monolithic slab level under the floor: the foundation room is
+        // the slab and carries the floor over it; neither has a floor
+        // platform of its own.
+        {"monolithic slab level", foundation::kSlab, 0, true, 0x21, 0x13, platForm::kNoFaces, 32766, 0,
+         platForm::kNoFaces},
+    };
+    const std::filesystem::path folder = testing_support::makeTempFolder("foundation-marks");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuiltFoundation built(c.kind, c.settingsFlags, c.direct);
+        ASSERT_NE(built.first, nullptr);
+        ASSERT_NE(built.drawn->getFloorPlan(0), nullptr);
+        const std::filesystem::path path = folder / (std::string(c.what) + ".plan");
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "built" : "reopened");
+            std::shared_ptr<Document> document = built.drawn;
+            if (pass == 1) {
+                ASSERT_EQ(built.drawn->saveToFile(path.string(), true), 0);
+                ASSERT_TRUE(openDocument(path.string(), document));
+                ASSERT_NE(document->getFloorPlan(0), nullptr);
+            }
+            document->makeAllPlats();
+            const room* over = roomInside(*document, 1);
+            ASSERT_NE(over, nullptr);
+            ASSERT_NE(over->getRoomPar(), nullptr);
+            EXPECT_EQ(over->getRoomPar()->getFlags(), c.firstFloorRoom);
+            if (c.kind != foundation::kSlab || c.direct) {
+                const room* under = roomInside(*document, 0);
+                ASSERT_NE(under, nullptr);
+                ASSERT_NE(under->getRoomPar(), nullptr);
+                EXPECT_EQ(under->getRoomPar()->getFlags(), c.foundationRoom);
+                const platForm* below = onlyFloorPlatform(*document, 0);
+                ASSERT_NE(below, nullptr);
+                EXPECT_EQ(below->getPlatFlags(), c.foundationPlatformFlags);
+            }
+            const platForm* platform = onlyFloorPlatform(*document, 1);
+            ASSERT_NE(platform, nullptr);
+            EXPECT_EQ(platform->getPlatFlags(), c.platformFlags);
+            EXPECT_EQ(platform->getFloorType(), c.platformType);
+            EXPECT_EQ(platform->getThicknessSteps(), c.platformThickness);
         }
     }
 }

@@ -504,6 +504,41 @@ TEST(RoomRecord, TheNewestRecordReadsBackAndEveryCutIsAStreamError)
     }
 }
 
+// A room's flags are the flags of its parameter record, so they are stored
+// with it; a room that has no record (one read from a file without it) reads
+// none, and marking it gives it a record of unset values first.
+TEST(RoomRecord, TheRoomsFlagsAreItsParameterRecordsAndAreStoredWithIt)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    room marked;
+    marked.setRoomFlags(0x121);
+    ASSERT_NE(marked.getRoomPar(), nullptr);
+    EXPECT_EQ(marked.getRoomPar()->getFlags(), 0x121u);
+    marked.getRoomPar()->setFlags(0x302);
+    EXPECT_EQ(marked.getRoomFlags(), 0x302u);
+
+    room bare;
+    bare.setRoomPar(nullptr);
+    EXPECT_EQ(bare.getRoomFlags(), 0u);
+    bare.setRoomFlags(0);
+    EXPECT_EQ(bare.getRoomPar(), nullptr);
+    bare.setRoomFlags(0x21);
+    ASSERT_NE(bare.getRoomPar(), nullptr);
+    EXPECT_EQ(bare.getRoomPar()->getFlags(), 0x21u);
+    EXPECT_EQ(bare.getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    EXPECT_EQ(bare.getRoomPar()->getFloorHeight(), roomParam::kUnset);
+
+    for (room* r : {&marked, &bare}) {
+        const std::vector<uint8_t> bytes = written(*r);
+        memoryBufferIOStream in(bytes);
+        room back;
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(back.getRoomFlags(), r->getRoomFlags());
+    }
+}
+
 TEST(RoomRecord, DamagedCountsAndSlotsAreRefusedBeforeAnythingIsMade)
 {
     Document document;
