@@ -329,6 +329,38 @@ TEST_F(FacingRooms, ARoomCoveringTheStretchIsOneSpan)
     EXPECT_DOUBLE_EQ(spans[0].end, 100.0);
 }
 
+// A room behind that stops short of either end by less than 0.01 still
+// covers the stretch; 0.02 short leaves a gap at that end.
+TEST(FacingRoomsNearEnds, ARoomWithinAHundredthOfTheEndsLeavesNoGap)
+{
+    struct Case {
+        double shortBy;
+        int32_t spans;
+    } cases[] = {{0.005, 1}, {0.02, 3}};
+    for (const Case& c : cases) {
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        wall.createEndVertices(false);
+        wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(c.shortBy, 0)));
+        wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(100 - c.shortBy, 0)));
+        const auto at = [&](int i) { return wall.getVertices()[size_t(i)].get(); };
+        room own;
+        room behind;
+        own.setRoomType(1);
+        behind.setRoomType(1);
+        RoomWallSide& side = own.addWallSide(&wall, 0, at(0), at(3));
+        RoomWallSide& facing = behind.addWallSide(&wall, 1, at(2), at(1));
+        ASSERT_TRUE(own.linkWallSides());
+        ASSERT_TRUE(behind.linkWallSides());
+        FacingSpan spans[4];
+        ASSERT_EQ(side.getFacingSpans(spans, 4), c.spans) << c.shortBy;
+        const FacingSpan& room = spans[c.spans == 1 ? 0 : 1];
+        EXPECT_EQ(room.facing, &facing) << c.shortBy;
+        EXPECT_DOUBLE_EQ(room.start, c.shortBy);
+        EXPECT_DOUBLE_EQ(room.end, 100 - c.shortBy);
+    }
+}
+
 TEST_F(FacingRooms, GapsAndRoomsStandInOrderAlongTheSide)
 {
     room own;

@@ -157,26 +157,33 @@ TEST(WallBehaviour, TypeNamesFollowTheKindAndTheShape)
         void (*make)(Wall&);
         int32_t straight;
         int32_t curved;
+        const char* straightName;
+        const char* curvedName;
     } cases[] = {
-        {"pony", [](Wall& w) { w.setLowerWallTypeIndex(1); }, 6288, 6289},
-        {"fence", [](Wall& w) { w.setRailing(true); w.setRailingFlags(0x2000); }, 6294, 6295},
-        {"deck", [](Wall& w) { w.setRailing(true); w.setRailingFlags(0x20000); }, 6285, 6286},
-        {"railing", [](Wall& w) { w.setRailing(true); }, 6290, 6291},
-        {"attic", [](Wall& w) { w.setAtticWall(true); }, 6292, 6293},
-        {"foundation", [](Wall& w) { w.setFoundationWall(true); }, 6296, 6297},
-        {"invisible", [](Wall& w) { w.setInvisible(true); }, 6298, 6299},
-        {"plain", [](Wall&) {}, 6006, 6008},
+        {"pony", [](Wall& w) { w.setLowerWallTypeIndex(1); }, 6288, 6289, "Pony wall", "Curved pony wall"},
+        {"fence", [](Wall& w) { w.setRailing(true); w.setRailingFlags(0x2000); }, 6294, 6295, "Fencing",
+         "Curved fencing"},
+        {"deck", [](Wall& w) { w.setRailing(true); w.setRailingFlags(0x20000); }, 6285, 6286, "Deck Railing",
+         "Curved Deck Railing"},
+        {"railing", [](Wall& w) { w.setRailing(true); }, 6290, 6291, "Railing", "Curved railing"},
+        {"attic", [](Wall& w) { w.setAtticWall(true); }, 6292, 6293, "Attic wall", "Curved attic wall"},
+        {"foundation", [](Wall& w) { w.setFoundationWall(true); }, 6296, 6297, "Foundation wall",
+         "Curved foundation wall"},
+        {"invisible", [](Wall& w) { w.setInvisible(true); }, 6298, 6299, "Invisible wall", "Curved invisible wall"},
+        {"plain", [](Wall&) {}, 6006, 6008, "Wall", "Curved Wall"},
     };
     for (const Case& c : cases) {
         Wall straight;
         straight.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
         c.make(straight);
         EXPECT_EQ(straight.getTypeNameStringId(), c.straight) << c.kind;
+        EXPECT_EQ(straight.getTypeName(), c.straightName) << c.kind;
         Wall curved;
         curved.setReferenceLine(cirArc(Location2(0, 0), 10.0, 0.0, 1.0, false));
         c.make(curved);
         ASSERT_TRUE(curved.isCurved());
         EXPECT_EQ(curved.getTypeNameStringId(), c.curved) << c.kind;
+        EXPECT_EQ(curved.getTypeName(), c.curvedName) << c.kind;
     }
 }
 
@@ -293,17 +300,25 @@ TEST_F(WallFloor, TheFootingStepsWhereTheBottomStepsByAFootingHeight)
 
 TEST_F(WallFloor, AStepNearATeeEndIsLeft)
 {
-    // The step lies 10 from the start; 1.3 x 16 / 2 = 10.4.
-    for (const bool tee : {false, true}) {
-        Wall* wall = addFoundationWall({0, 0}, {100, 0}, {{0, 10, 0}, {10, 100, -8}});
-        if (tee) {
-            Wall* through = addWall({0, -50}, {0, 50});
+    // Steps 10 and 11 from the start, where 1.3 x 16 / 2 = 10.4: at a tee
+    // only the one beyond that is set back by the footing height.
+    struct Case {
+        double stepAt;
+        bool tee;
+        double footingStepAt;
+    } cases[] = {{10.0, false, 18.0}, {10.0, true, 10.0}, {11.0, true, 19.0}};
+    double y = 0.0;
+    for (const Case& c : cases) {
+        y += 200.0;
+        Wall* wall = addFoundationWall({0, y}, {100, y}, {{0, c.stepAt, 0}, {c.stepAt, 100, -8}});
+        if (c.tee) {
+            Wall* through = addWall({0, y - 50}, {0, y + 50});
             through->insertVertexOrdered(wall->getVertices().front());
         }
         wall->refreshFooting();
         const auto footing = ofKind(*wall, WallHeightSegment::kFootingBottom);
         ASSERT_EQ(footing.size(), 2u);
-        EXPECT_DOUBLE_EQ(footing[1].getPosition(0), tee ? 10.0 : 18.0) << tee;
+        EXPECT_DOUBLE_EQ(footing[1].getPosition(0), c.footingStepAt) << c.stepAt << " " << c.tee;
     }
 }
 

@@ -88,6 +88,14 @@ TEST_F(TypedWalls, SideCodesNameTheReferenceLineTheFacesAndTheirMiddles)
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(wall->getOffsetForSideCode(c.code), c.offset) << c.code;
     }
+    // With the part's centre off the reference line, -11 is the middle of
+    // the outer surfaces (-2.25 and 4.25) and no longer the reference line.
+    Wall* shifted = addWall({0, 20}, {100, 20}, 1);
+    shifted->getMainPart().setCentreOffset(1.0);
+    const Case shiftedCases[] = {{-10, 0.0}, {-11, 1.0}, {0, 0.75}, {-1, -1.25}, {1, 2.75}, {-2, -2.25}, {5, 4.25}};
+    for (const Case& c : shiftedCases) {
+        EXPECT_DOUBLE_EQ(shifted->getOffsetForSideCode(c.code), c.offset) << c.code;
+    }
 }
 
 TEST_F(TypedWalls, AnUntypedPartHasOnlyItsSurfaces)
