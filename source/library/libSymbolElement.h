@@ -10,6 +10,7 @@
 
 #include "library/LibMgr.h"
 
+class ArchitecturalBlock;
 class PlotLineArray;
 class baseSymbol;
 class drawingContext;
@@ -143,6 +144,14 @@ protected:
     libSymbolDrawInfo& drawInfo() { return mDrawInfo; }
 
 private:
+    // A copy of the block, in the element's unit system, drawn as its
+    // preview into the cell.
+    void drawBlockThumbnail(ArchitecturalBlock& stored, drawingContext& context, const IntRect& cell) const;
+    // The element's plan block placed as an instance turned as the symbol
+    // turns it, fitted into the cell below a fifth of its height and
+    // between a fifth of its width at either side.
+    void drawElectricalThumbnail(drawingContext& context, const IntRect& cell) const;
+
     // The library data that holds the copyright of what the element places;
     // null when there is none.
     privilegedObject* getCopyrightHolder() const;

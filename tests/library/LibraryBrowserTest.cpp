@@ -36,7 +36,14 @@
 #include "library/SQL.h"
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
 #include "shell/TovelView.h"
@@ -342,6 +349,167 @@ TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
         EXPECT_EQ(box.bottom, labelTop / 2 + 26);
         EXPECT_EQ(box.left, 5);
         EXPECT_NE(canvas.drawnBox(labelTop, 80).right, 0) << "the name";
+    }
+}
+
+// A document with a first floor shown by a plan view in front.
+struct FrontFloor {
+    FrontFloor() : saved(getFrontView())
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        view.setDocument(&document);
+        view.setBasePlanPtr(floor);
+        setFrontView(&view);
+    }
+    ~FrontFloor() { setFrontView(saved); }
+    FrontFloor(const FrontFloor&) = delete;
+    FrontFloor& operator=(const FrontFloor&) = delete;
+
+    TovelView* saved;
+    Document document;
+    plan* floor = nullptr;
+    TovelView view;
+};
+
+// The library element of a block of the floor: two base cabinets side by
+// side and a polyline in front of them.
+std::shared_ptr<libSymbolElement> blockElementOn(FrontFloor& front, bool outline, bool single)
+{
+    auto* block = new ArchitecturalBlock;
+    for (const double x : {100.0, 124.0}) {
+        auto* member = new cabinet(Location2(x, 150), 24 * 16, 24 * 16, 36 * 16, 0, nullptr);
+        member->setKind(cabinet::kBase);
+        member->setDepthLine(pvector(Location2(x, 150), Vector2(0, 1, 24)));
+        block->addMember(member);
+    }
+    auto* line = new polyLineS2;
+    line->setFromPoints({{100, 180}, {150, 180}, {150, 190}}, false, false);
+    block->addComponent(line);
+    block->setShowsOwnOutline(outline);
+    block->setActsAsSingleObject(single);
+    front.floor->createRoomParams();
+    block->initForPlan(front.floor, front.floor);
+    block->update();
+    return std::dynamic_pointer_cast<libSymbolElement>(libraryManager::makeLibraryElement(*block, 19));
+}
+
+TEST_F(LibraryThumbnails, ABlockShowsACopyOfItselfWithItsMembersFittedIntoTheCell)
+{
+    FrontFloor front;
+    struct Case {
+        const char* what;
+        bool outline;
+        bool single;
+        bool drawn;
+    } const cases[] = {
+        {"box and members", true, false, true},
+        {"members alone", false, false, true},
+        {"one object without its box", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto element = blockElementOn(front, c.outline, c.single);
+        ASSERT_NE(element, nullptr);
+        auto* stored = dynamic_cast<ArchitecturalBlock*>(element->getObject().get());
+        ASSERT_NE(stored, nullptr);
+        Canvas canvas(120, 100, &front.view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{10, 0, 110, 100}, false, 0);
+        EXPECT_EQ(watch.added().size(), 0u) << "a block needs no plot lines";
+        const IntRect box = canvas.drawnBox();
+        if (!c.drawn) {
+            EXPECT_EQ(box.right, 0);
+            continue;
+        }
+        ASSERT_NE(box.right, 0);
+        // The cabinets' labels may reach a few pixels past the fitted bounds.
+        EXPECT_GE(box.left, 10 - 5);
+        EXPECT_LE(box.right, 110 + 5);
+        EXPECT_GE(std::max(box.right - box.left, box.bottom - box.top), 80) << "fitted to the cell";
+        EXPECT_EQ(stored->getMembers().size(), 2u) << "the stored block keeps its members";
+        EXPECT_EQ(stored->getComponents().size(), 1u);
+    }
+    // The members alone show in the same place as with the box: the polyline
+    // runs across the whole picture below the cabinets.
+    const auto withBox = blockElementOn(front, true, false);
+    const auto membersOnly = blockElementOn(front, false, false);
+    Canvas a(120, 100, &front.view);
+    Canvas b(120, 100, &front.view);
+    library_thumbnails::drawThumbnail(*withBox, *a.context, IntRect{10, 0, 110, 100}, false, 0);
+    library_thumbnails::drawThumbnail(*membersOnly, *b.context, IntRect{10, 0, 110, 100}, false, 0);
+    EXPECT_NE(a.bitmap->pixels, b.bitmap->pixels) << "the box is drawn only when the block shows it";
+}
+
+// A kind-2 symbol of a document whose plan block is a line along the block's
+// axis: from (0, 0) to (0, 10) in a box 10 wide and 10 long along +y.
+std::shared_ptr<libSymbolElement> electricalElement(Document& document, double planRotation, bool withBlock)
+{
+    auto symbol = std::make_shared<baseSymbol>(&document);
+    symbol->setPlanRotation(planRotation);
+    auto element = std::make_shared<libSymbolElement>(symbol);
+    element->setKind(2);
+    if (withBlock) {
+        auto block = std::make_unique<cadBlock>();
+        block->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 10.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(0.0, 10.0))));
+        element->setBlock(std::move(block));
+    }
+    return element;
+}
+
+TEST_F(LibraryThumbnails, AnElectricalItemShowsItsPlanBlockTurnedBelowAFifthOfItsCell)
+{
+    FrontFloor front;
+    // Turned half round (180 + 180) the block stays as it is: its line runs
+    // down the cell; turned by 0 degrees in all it lies across.
+    struct Case {
+        const char* what;
+        double rotation;
+        bool upright;
+    } const cases[] = {
+        {"not turned", 180.0, true},
+        {"turned a quarter", -90.0, true},
+        {"lying across", -180.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto element = electricalElement(front.document, c.rotation, true);
+        Canvas canvas(100, 100, &front.view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{0, 0, 100, 100}, false, 0);
+        EXPECT_EQ(watch.added().size(), 0u) << "no plot lines are asked for";
+        const IntRect box = canvas.drawnBox();
+        ASSERT_NE(box.right, 0);
+        // A fifth of the width stays free on the left and on the right, and a
+        // fifth of the height at the top (a pixel of the pen's ends aside).
+        EXPECT_GE(box.left, 19);
+        EXPECT_LE(box.right, 81);
+        EXPECT_GE(box.top, 19);
+        const int wide = box.right - box.left;
+        const int high = box.bottom - box.top;
+        // Fitted to the cell: the line spans most of the free part.
+        if (c.upright) {
+            EXPECT_GT(high, 4 * wide);
+            EXPECT_GE(high, 50);
+        } else {
+            EXPECT_GT(wide, 4 * high);
+            EXPECT_GE(wide, 50);
+        }
+    }
+    {
+        // Without its block, or in a view without a plan, nothing shows.
+        const auto bare = electricalElement(front.document, 180.0, false);
+        Canvas canvas(100, 100, &front.view);
+        library_thumbnails::drawThumbnail(*bare, *canvas.context, IntRect{0, 0, 100, 100}, false, 0);
+        EXPECT_EQ(canvas.drawnBox().right, 0);
+        TovelView planless;
+        const auto element = electricalElement(front.document, 180.0, true);
+        Canvas off(100, 100, &planless);
+        library_thumbnails::drawThumbnail(*element, *off.context, IntRect{0, 0, 100, 100}, false, 0);
+        EXPECT_EQ(off.drawnBox().right, 0);
     }
 }
 
