@@ -233,3 +233,21 @@ std::unique_ptr<host::Bitmap> generateBitmap(const libElement& element, int32_t 
 }
 
 } // namespace library_thumbnails
+
+bool libElement::drawWindowPreview(LibraryRender&, TovelView&, int32_t, int32_t, double, double, double)
+{
+    return false;
+}
+
+bool libObjectElement::drawWindowPreview(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height,
+                                         double orbit, double tilt, double zoom)
+{
+    if (!getObject()) {
+        return false;
+    }
+    // The picture takes its turns in degrees.
+    constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+    const library_thumbnails::PictureView view{orbit * kDegreesPerRadian, tilt * kDegreesPerRadian, zoom};
+    return library_thumbnails::renderObjectPicture(renderer, *getObject(), front.getPlanPtr(), front.getGenInfo(),
+                                                   width, height, view);
+}

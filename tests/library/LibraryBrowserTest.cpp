@@ -41,6 +41,15 @@
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/polyLine.h"
+#include "openings/door.h"
+#include "symbols/sym3DDxf.h"
+#include "view3d/LibraryRender.h"
+#include "wall/Wall.h"
+#include "symbols/SymbolObject.h"
+#include "view3d/plan3D.h"
+#include "view3d/Face.h"
+#include <wx/glcanvas.h>
+#include <wx/image.h>
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -512,6 +521,129 @@ TEST_F(LibraryThumbnails, AnElectricalItemShowsItsPlanBlockTurnedBelowAFifthOfIt
         EXPECT_EQ(off.drawnBox().right, 0);
     }
 }
+
+// --- Previews by their pixels ---------------------------------------------------------
+
+constexpr int kPreviewWidth = 120;
+constexpr int kPreviewHeight = 100;
+
+// The front floor and a renderer on a canvas on the screen.
+class LibraryPreviews : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::ensureGui();
+        mFrame = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(0, 0), wxSize(kPreviewWidth + 40, kPreviewHeight + 60));
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+        mCanvas = new wxGLCanvas(mFrame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(kPreviewWidth, kPreviewHeight));
+        mFrame->Show();
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return mCanvas->IsShownOnScreen(); }));
+        mRender = std::make_unique<LibraryRender>(mCanvas);
+    }
+    void TearDown() override
+    {
+        mRender.reset();
+        if (mFrame != nullptr) {
+            mFrame->Destroy();
+            testing_support::pumpEventsUntil([] { return false; }, 50);
+        }
+    }
+    // The picture of the element, or an empty image when nothing was drawn.
+    wxImage preview(libElement& element, double orbit = 0.0, double tilt = 0.0, double zoom = 1.0,
+                    int height = kPreviewHeight)
+    {
+        if (!element.drawWindowPreview(*mRender, front.view, kPreviewWidth, height, orbit, tilt, zoom)) {
+            return wxImage();
+        }
+        return mRender->getBitmap().ConvertToImage();
+    }
+    static int drawnPixels(const wxImage& image)
+    {
+        int drawn = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                drawn += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255;
+            }
+        }
+        return drawn;
+    }
+    static bool samePixels(const wxImage& a, const wxImage& b)
+    {
+        return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    }
+
+    testing_support::PreferencesGuard mPrefs;
+    FrontFloor front;
+    wxFrame* mFrame = nullptr;
+    wxGLCanvas* mCanvas = nullptr;
+    std::unique_ptr<LibraryRender> mRender;
+};
+
+// Slots of the floor's wall list that hold a wall.
+int listedWalls(plan& floor)
+{
+    int listed = 0;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        listed += floor.getWalls().getAt(i) != nullptr ? 1 : 0;
+    }
+    return listed;
+}
+
+TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanAndTheElementAlone)
+{
+    const cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    libSymbolElement cabinetItem(nullptr, &module, true, 6);
+    const auto* kept = dynamic_cast<const cabinet*>(cabinetItem.getObject().get());
+    ASSERT_NE(kept, nullptr);
+    const Location2 keptAt = kept->getInsertPoint();
+    const int cabinetsBefore = front.floor->getCabinets().size();
+    EXPECT_TRUE(preview(cabinetItem).IsOk());
+    EXPECT_TRUE(preview(cabinetItem, 2.0 * Vector2::kPi, -0.2, 6.0).IsOk());
+    EXPECT_TRUE(cabinetItem.isPreviewOrbitable());
+    EXPECT_EQ(kept->getInsertPoint(), keptAt) << "the copy moves to the origin, not the element's cabinet";
+    EXPECT_EQ(front.floor->getCabinets().size(), cabinetsBefore) << "the copy never enters the floor's list";
+
+    const auto block = blockElementOn(front, true, false);
+    auto* stored = dynamic_cast<ArchitecturalBlock*>(block->getObject().get());
+    ASSERT_NE(stored, nullptr);
+    const Location2 storedAt = stored->getInsertPoint();
+    EXPECT_TRUE(preview(*block).IsOk());
+    EXPECT_EQ(stored->getInsertPoint(), storedAt);
+    EXPECT_EQ(stored->getMembers().size(), 2u);
+
+    // A window 9 pixels high, and kinds that place nothing, draw nothing.
+    EXPECT_FALSE(preview(cabinetItem, 0.0, 0.0, 1.0, 9).IsOk());
+    EXPECT_TRUE(preview(cabinetItem, 0.0, 0.0, 1.0, 10).IsOk());
+    libSymbolElement material(nullptr, &module, true, 8);
+    EXPECT_FALSE(preview(material).IsOk());
+}
+
+TEST_F(LibraryPreviews, AnOpeningIsPreviewedInATemporaryWallThatLeavesThePlan)
+{
+    auto* doorway = new door(&front.document);
+    doorway->setWidth(36.0);
+    doorway->setBottomHeight(0);
+    doorway->setTopHeight(80 * 16);
+    libSymbolElement doorItem(nullptr, doorway, true, 4);
+    delete doorway;
+    const auto* kept = dynamic_cast<const opening*>(doorItem.getObject().get());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(listedWalls(*front.floor), 0);
+    testing_support::ReportWatch watch(true);
+    preview(doorItem);
+    preview(doorItem, Vector2::kPi / 3.0);
+    EXPECT_EQ(listedWalls(*front.floor), 0) << "the preview's wall is gone from the floor";
+    EXPECT_EQ(kept->getWall(), nullptr) << "the element's opening stays out of every wall";
+    EXPECT_EQ(watch.count("314007875"), 0);
+
+    // An element of the doorway kind without an opening is reported.
+    libSymbolElement empty(nullptr, nullptr, true, 4);
+    EXPECT_FALSE(preview(empty).IsOk());
+    EXPECT_EQ(watch.count("314007875"), 1);
+}
+
 
 TEST(LibrarySymbolSizes, ASymbolsPreviewNeedsTenPixelsOfHeight)
 {
