@@ -18,6 +18,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans3.h"
 #include "library/libSymbolElement.h"
+#include "materials/SurfaceMaterialPass.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "shell/TovelView.h"
@@ -135,6 +136,8 @@ bool renderPreviewShot(LibraryRender& renderer, TovelView& front, int32_t width,
     } catch (const std::exception&) {
         return false;
     }
+    // The faces take the materials their parts name, as in a 3D view.
+    applySurfaceMaterials(model);
     std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
     BoundingBox box;
     for (const std::unique_ptr<Face>& face : faces) {

@@ -568,6 +568,18 @@ protected:
         }
         return drawn;
     }
+    static bool isRed(const wxImage& image, int x, int y)
+    {
+        const int r = image.GetRed(x, y);
+        return r > 60 && r > image.GetGreen(x, y) + 40 && r > image.GetBlue(x, y) + 40;
+    }
+    int16_t addRed()
+    {
+        auto material = std::make_shared<matDesc>();
+        material->setName("Preview red");
+        material->setColour(rgbColor(255, 0, 0));
+        return front.document.getGenInfo()->addMatDesc(material);
+    }
     static bool samePixels(const wxImage& a, const wxImage& b)
     {
         return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
@@ -593,31 +605,61 @@ int listedWalls(plan& floor)
 
 TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanAndTheElementAlone)
 {
-    const cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    const int16_t red = addRed();
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        module.setMaterialNumber(part, red);
+    }
     libSymbolElement cabinetItem(nullptr, &module, true, 6);
     const auto* kept = dynamic_cast<const cabinet*>(cabinetItem.getObject().get());
     ASSERT_NE(kept, nullptr);
     const Location2 keptAt = kept->getInsertPoint();
     const int cabinetsBefore = front.floor->getCabinets().size();
-    EXPECT_TRUE(preview(cabinetItem).IsOk());
-    EXPECT_TRUE(preview(cabinetItem, 2.0 * Vector2::kPi, -0.2, 6.0).IsOk());
+
+    const wxImage still = preview(cabinetItem);
+    ASSERT_TRUE(still.IsOk());
+    const int drawn = drawnPixels(still);
+    EXPECT_GT(drawn, kPreviewWidth * kPreviewHeight / 10) << "the cabinet fills a good part of the pane";
+    EXPECT_TRUE(isRed(still, kPreviewWidth / 2, kPreviewHeight / 2)) << "seen at the centre, in its material";
     EXPECT_TRUE(cabinetItem.isPreviewOrbitable());
     EXPECT_EQ(kept->getInsertPoint(), keptAt) << "the copy moves to the origin, not the element's cabinet";
     EXPECT_EQ(front.floor->getCabinets().size(), cabinetsBefore) << "the copy never enters the floor's list";
 
-    const auto block = blockElementOn(front, true, false);
-    auto* stored = dynamic_cast<ArchitecturalBlock*>(block->getObject().get());
-    ASSERT_NE(stored, nullptr);
-    const Location2 storedAt = stored->getInsertPoint();
-    EXPECT_TRUE(preview(*block).IsOk());
-    EXPECT_EQ(stored->getInsertPoint(), storedAt);
-    EXPECT_EQ(stored->getMembers().size(), 2u);
+    // A full orbit is no orbit; a quarter one shows another side.
+    EXPECT_TRUE(samePixels(preview(cabinetItem, 2.0 * Vector2::kPi), still));
+    EXPECT_FALSE(samePixels(preview(cabinetItem, Vector2::kPi / 2.0), still));
+    // The tilt counts in whole degrees: 0.999 adds nothing, -10.5 as -10.
+    constexpr double kDegree = Vector2::kPi / 180.0;
+    EXPECT_TRUE(samePixels(preview(cabinetItem, 0.0, 0.999 * kDegree), still));
+    const wxImage lowered = preview(cabinetItem, 0.0, -10.5 * kDegree);
+    EXPECT_TRUE(samePixels(lowered, preview(cabinetItem, 0.0, -10.0 * kDegree)));
+    EXPECT_FALSE(samePixels(lowered, still));
+    // Zooming in brings the camera closer: the cabinet fills more of the pane.
+    EXPECT_GT(drawnPixels(preview(cabinetItem, 0.0, 0.0, 2.0)), drawn);
 
     // A window 9 pixels high, and kinds that place nothing, draw nothing.
     EXPECT_FALSE(preview(cabinetItem, 0.0, 0.0, 1.0, 9).IsOk());
     EXPECT_TRUE(preview(cabinetItem, 0.0, 0.0, 1.0, 10).IsOk());
     libSymbolElement material(nullptr, &module, true, 8);
     EXPECT_FALSE(preview(material).IsOk());
+}
+
+TEST_F(LibraryPreviews, ABlockIsPreviewedAsACopyAndKeepsItsMembers)
+{
+    const auto block = blockElementOn(front, true, false);
+    auto* stored = dynamic_cast<ArchitecturalBlock*>(block->getObject().get());
+    ASSERT_NE(stored, nullptr);
+    const int16_t red = addRed();
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        stored->setMaterialNumber(part, red);
+    }
+    const Location2 storedAt = stored->getInsertPoint();
+    const wxImage picture = preview(*block);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
+    EXPECT_EQ(stored->getInsertPoint(), storedAt);
+    EXPECT_EQ(stored->getMembers().size(), 2u);
+    EXPECT_EQ(stored->getComponents().size(), 1u);
 }
 
 TEST_F(LibraryPreviews, AnOpeningIsPreviewedInATemporaryWallThatLeavesThePlan)
