@@ -1530,6 +1530,56 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
     }
 }
 
+TEST_F(LibraryTree, TheDockedPreviewRendersACabinetModuleInItsMaterial)
+{
+    FrontFloor front;
+    auto red = std::make_shared<matDesc>();
+    red->setName("Preview red");
+    red->setColour(rgbColor(255, 0, 0));
+    const int16_t redIndex = front.document.getGenInfo()->addMatDesc(red);
+    cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        module.setMaterialNumber(part, redIndex);
+    }
+    const std::string path = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibraryFile(path, UserCategory, {{"Oak Floor", {"Floors"}}});
+    {
+        LibraryDatabase database(path);
+        libSymbolElement element(nullptr, &module, true, 6);
+        element.setName("Base");
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(element), {"Cabinets"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    getPrefMgr().setFlag(kRenderPreviewPreference, true);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
+    auto* docked = new DockedLibraryPanel(mFrame);
+    mFrame->Show();
+    LibraryPanel& panel = *docked->getLibraryPanel();
+    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+    const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Cabinets"), "Base");
+    ASSERT_TRUE(node.IsOk());
+    tree.SelectItem(node);
+    ASSERT_TRUE(testing_support::pumpEventsUntil(
+        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Base"; }, 2000));
+    preview.Refresh();
+    preview.Update();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
+                                                 3000))
+        << "the pane shows its render";
+    ASSERT_NE(preview.getLibraryRender(), nullptr);
+    const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
+    const wxSize size = preview.GetClientSize();
+    ASSERT_EQ(shown.GetWidth(), size.x);
+    const int r = shown.GetRed(size.x / 2, size.y / 2);
+    EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the red cabinet at the middle of the pane";
+    EXPECT_GT(r, shown.GetBlue(size.x / 2, size.y / 2) + 40);
+    EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+}
+
 TEST_F(LibraryTree, ShutdownLetsGoOfTheSearchWindowAndTheActiveElementAndMakesNoManager)
 {
     LibraryPanel& panel = makePanel();
