@@ -196,6 +196,8 @@ class LibraryRender;
 class genPlanInfo;
 class lobject;
 class plan;
+class plan3D;
+class BoundingBox;
 namespace host {
 class Bitmap;
 }
@@ -236,4 +238,7 @@ struct PictureView {
 // when the object builds no face or its build fails.
 bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPlan, genPlanInfo* defaults,
                          int32_t width, int32_t height, const PictureView& view);
+// Builds the object's 3D faces into the model and grows the box by their
+// vertices; false when the build fails or gives no face.
+bool buildPictureFaces(lobject& object, plan3D& model, BoundingBox& box);
 } // namespace library_thumbnails

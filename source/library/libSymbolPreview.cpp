@@ -2,7 +2,6 @@
 // like the placed one, a camera set up for it in a preview scene of the front
 // view's plan, and the object's faces drawn through that camera.
 #include <cmath>
-#include <exception>
 #include <memory>
 
 #include "cabinets/ArchitecturalBlock.h"
@@ -129,31 +128,15 @@ bool renderPreviewShot(LibraryRender& renderer, TovelView& front, int32_t width,
     }
     plan3D model(front.getPlanPtr(), front.getGenInfo());
     model.setFlags(model.getFlags() | plan3D::kFlagPreview);
-    try {
-        object.build3DFaces(model);
-    } catch (const VixException&) {
-        return false;
-    } catch (const std::exception&) {
+    BoundingBox box;
+    if (!library_thumbnails::buildPictureFaces(object, model, box)) {
         return false;
     }
     // The faces take the materials their parts name, as in a 3D view.
     applySurfaceMaterials(model);
-    std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
-    BoundingBox box;
-    for (const std::unique_ptr<Face>& face : faces) {
-        if (face == nullptr) {
-            continue;
-        }
-        for (const Location3& vertex : face->getVertices()) {
-            box.extendPoint(vertex);
-        }
-    }
-    if (!box.isValid()) {
-        return false;
-    }
     camera->updateMatrices();
     fitCameraDepthRange(*camera, box);
-    renderer.render(width, height, *camera, faces, front.getGenInfo());
+    renderer.render(width, height, *camera, model.getFaces(), front.getGenInfo());
     return true;
 }
 

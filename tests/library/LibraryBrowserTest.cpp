@@ -361,6 +361,15 @@ TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
     }
 }
 
+// A plain red material added to the defaults; its number.
+int16_t addRedMaterial(genPlanInfo& defaults)
+{
+    auto material = std::make_shared<matDesc>();
+    material->setName("Preview red");
+    material->setColour(rgbColor(255, 0, 0));
+    return defaults.addMatDesc(material);
+}
+
 // A document with a first floor shown by a plan view in front.
 struct FrontFloor {
     FrontFloor() : saved(getFrontView())
@@ -573,13 +582,7 @@ protected:
         const int r = image.GetRed(x, y);
         return r > 60 && r > image.GetGreen(x, y) + 40 && r > image.GetBlue(x, y) + 40;
     }
-    int16_t addRed()
-    {
-        auto material = std::make_shared<matDesc>();
-        material->setName("Preview red");
-        material->setColour(rgbColor(255, 0, 0));
-        return front.document.getGenInfo()->addMatDesc(material);
-    }
+    int16_t addRed() { return addRedMaterial(*front.document.getGenInfo()); }
     static bool samePixels(const wxImage& a, const wxImage& b)
     {
         return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
@@ -1533,10 +1536,7 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
 TEST_F(LibraryTree, TheDockedPreviewRendersACabinetModuleInItsMaterial)
 {
     FrontFloor front;
-    auto red = std::make_shared<matDesc>();
-    red->setName("Preview red");
-    red->setColour(rgbColor(255, 0, 0));
-    const int16_t redIndex = front.document.getGenInfo()->addMatDesc(red);
+    const int16_t redIndex = addRedMaterial(*front.document.getGenInfo());
     cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
     for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
         module.setMaterialNumber(part, redIndex);
