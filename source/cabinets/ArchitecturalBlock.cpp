@@ -11,6 +11,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 
 namespace {
@@ -272,6 +273,46 @@ void ArchitecturalBlock::addToBounds(TovelView* view, BoundingBox& box) const
 {
     addFullExtent(view, box);
     forEachMember([&](const lobject& member) { member.addToBounds(view, box); });
+}
+
+void ArchitecturalBlock::drawObject(drawingContext& context)
+{
+    if (mShowsOwnOutline != 0) {
+        cabinet::drawObject(context);
+    }
+    if (mActsAsSingleObject != 0) {
+        return;
+    }
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->drawObject(context);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component == nullptr) {
+            continue;
+        }
+        if (auto* line = dynamic_cast<CADObject*>(component)) {
+            line->draw(context);
+        } else {
+            component->drawObject(context);
+        }
+    }
+}
+
+void ArchitecturalBlock::adaptToUnits(bool objectIsMetric, bool both)
+{
+    lobject::adaptToUnits(objectIsMetric, both);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->adaptToUnits(objectIsMetric, both);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            component->adaptToUnits(objectIsMetric, both);
+        }
+    }
 }
 
 void ArchitecturalBlock::update()

@@ -103,6 +103,13 @@ public:
     void releaseIdentity() override;
     // The block's own box, then every member's bounds.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The block's box (when it shows its own outline), then, unless it acts
+    // as one object, every member: cabinets and nested blocks by their own
+    // drawing, line objects with their pen.
+    void drawObject(drawingContext& context) override;
+    // The block's own size settings, then every member's, follow the unit
+    // system.
+    void adaptToUnits(bool objectIsMetric, bool both) override;
     // The cabinet's update, the members', then the box refitted to the
     // members' bounds (axis-aligned) and the member links stored.
     void update() override;

@@ -479,9 +479,7 @@ bool LibraryPreviewPanel::renderPicture()
         mRender->resetTextureCache();
         mRenderedObject = element->getObject();
     }
-    const library_thumbnails::PictureView view{mSpin, mTilt, mZoom};
-    if (!library_thumbnails::renderObjectPicture(*mRender, *element->getObject(), front->getPlanPtr(),
-                                                 front->getGenInfo(), size.x, size.y, view)) {
+    if (!element->drawWindowPreview(*mRender, *front, size.x, size.y, mSpin, mTilt, mZoom)) {
         // The pane shows this object's 2D picture from now on.
         mUnrenderedObject = element->getObject();
         hideCanvas();

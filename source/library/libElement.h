@@ -11,6 +11,7 @@
 
 #include "model/lobject.h"
 
+class LibraryRender;
 class SymbolSet;
 class TovelView;
 class pictIO;
@@ -96,6 +97,13 @@ public:
     // Whether the element has a preview to draw in a window of that many
     // pixels high.
     virtual bool drawsPreviewAt(int32_t height) const { return height > 0; }
+    // The element's 3D picture drawn by the renderer into a width x height
+    // frame of the front view's plan, turned by the orbit angle round the
+    // vertical and by the tilt (both radians), the camera's distance divided
+    // by the zoom; false when nothing was drawn (the pane then shows the
+    // element's own 2D drawing).
+    virtual bool drawWindowPreview(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height,
+                                   double orbit, double tilt, double zoom);
 
     // --- Paths in the tree ----------------------------------------------------------
     // The ancestors' names from the top down, each followed by "/"; empty at
@@ -188,6 +196,8 @@ class LibraryRender;
 class genPlanInfo;
 class lobject;
 class plan;
+class plan3D;
+class BoundingBox;
 namespace host {
 class Bitmap;
 }
@@ -228,4 +238,7 @@ struct PictureView {
 // when the object builds no face or its build fails.
 bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPlan, genPlanInfo* defaults,
                          int32_t width, int32_t height, const PictureView& view);
+// Builds the object's 3D faces into the model and grows the box by their
+// vertices; false when the build fails or gives no face.
+bool buildPictureFaces(lobject& object, plan3D& model, BoundingBox& box);
 } // namespace library_thumbnails

@@ -88,13 +88,8 @@ constexpr double kPictureZenith = 65.0;
 
 } // namespace
 
-bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPlan, genPlanInfo* defaults,
-                         int32_t width, int32_t height, const PictureView& view)
+bool buildPictureFaces(lobject& object, plan3D& model, BoundingBox& box)
 {
-    if (width < 1 || height < 1) {
-        return false;
-    }
-    plan3D model(floorPlan, defaults);
     try {
         object.build3DFaces(model);
     } catch (const VixException&) {
@@ -102,9 +97,7 @@ bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPl
     } catch (const std::exception&) {
         return false;
     }
-    std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
-    BoundingBox box;
-    for (const std::unique_ptr<Face>& face : faces) {
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
         if (face == nullptr) {
             continue;
         }
@@ -112,9 +105,21 @@ bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPl
             box.extendPoint(vertex);
         }
     }
-    if (!box.isValid()) {
+    return box.isValid();
+}
+
+bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPlan, genPlanInfo* defaults,
+                         int32_t width, int32_t height, const PictureView& view)
+{
+    if (width < 1 || height < 1) {
         return false;
     }
+    plan3D model(floorPlan, defaults);
+    BoundingBox box;
+    if (!buildPictureFaces(object, model, box)) {
+        return false;
+    }
+    std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
     const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
     const double extent = std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ, 1.0});
     devTrans3 camera(width, height);
@@ -233,3 +238,21 @@ std::unique_ptr<host::Bitmap> generateBitmap(const libElement& element, int32_t 
 }
 
 } // namespace library_thumbnails
+
+bool libElement::drawWindowPreview(LibraryRender&, TovelView&, int32_t, int32_t, double, double, double)
+{
+    return false;
+}
+
+bool libObjectElement::drawWindowPreview(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height,
+                                         double orbit, double tilt, double zoom)
+{
+    if (!getObject()) {
+        return false;
+    }
+    // The picture takes its turns in degrees.
+    constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+    const library_thumbnails::PictureView view{orbit * kDegreesPerRadian, tilt * kDegreesPerRadian, zoom};
+    return library_thumbnails::renderObjectPicture(renderer, *getObject(), front.getPlanPtr(), front.getGenInfo(),
+                                                   width, height, view);
+}

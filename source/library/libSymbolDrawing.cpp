@@ -1,9 +1,18 @@
 // How a library symbol shows itself in the browser: the size of what it
 // places, its folders' largest size, and its plan drawing in a thumbnail cell.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/TwoThreeTrans.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "shell/TovelView.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TransformTypes.h"
@@ -26,6 +35,12 @@ constexpr double kFlatHeight = 150.0;
 constexpr int32_t kPlanMargin = 5;
 // Cells narrower or lower than this keep only their label.
 constexpr int32_t kSmallestPicture = 3;
+// An electrical item's plan block keeps a fifth of the cell free on the
+// left, on the right and at the top.
+constexpr double kElectricalInset = 0.2;
+// The plan extent (in length units) the electrical block's mapping starts
+// from before it is fitted to the block.
+constexpr double kElectricalExtent = 10.0;
 
 std::pair<double, double> cabinetSize(const cabinet& box)
 {
@@ -144,6 +159,14 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
     if (context.getViewPtr() == nullptr) {
         return;
     }
+    if (auto* block = dynamic_cast<ArchitecturalBlock*>(getObject().get())) {
+        drawBlockThumbnail(*block, context, cell);
+        return;
+    }
+    if (getKind() == kElectricalKind) {
+        drawElectricalThumbnail(context, cell);
+        return;
+    }
     if (mPlotLines == nullptr) {
         reportInternalError(kSymbolDrawingSource, 841, kNoPlotLinesError);
         return;
@@ -172,6 +195,72 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
     mPlotLines->edgeWeight = 1;
     mPlotLines->draw(context, -1, scale / divisor, scale / divisor, offsetX, offsetY);
     mPlotLines->edgeWeight = savedWeight;
+}
+
+void libSymbolElement::drawBlockThumbnail(ArchitecturalBlock& stored, drawingContext& context,
+                                          const IntRect& cell) const
+{
+    // The stored block stays where the library keeps it; the copy follows
+    // the unit system the element was made in and draws the preview.
+    const std::unique_ptr<lobject> copy(stored.clone());
+    stored.moveBy(Location2(0.0, 0.0) - stored.getInsertPoint());
+    if (copy == nullptr) {
+        return;
+    }
+    copy->adaptToUnits(isMetric(), true);
+    copy->drawPreview(context, cell);
+}
+
+void libSymbolElement::drawElectricalThumbnail(drawingContext& context, const IntRect& cell) const
+{
+    TovelView* view = context.getViewPtr();
+    if (view->getBasePlanPtr() == nullptr) {
+        return;
+    }
+    const cadBlock* block = loadBlock(true);
+    if (block == nullptr) {
+        return;
+    }
+    cadBlockInst instance(view->getDocument());
+    instance.setCachedBlock(const_cast<cadBlock*>(block), true);
+    instance.reverseAxis();
+
+    const int32_t width = cell.right - cell.left;
+    const int32_t height = cell.bottom - cell.top;
+    const int32_t sideInset = int32_t(std::lround(width * kElectricalInset));
+    const IntRect inner{cell.left + sideInset, cell.top + int32_t(std::lround(height * kElectricalInset)),
+                        cell.right - sideInset, cell.bottom};
+    const double extent = kElectricalExtent * gRoundUnitsPerInch;
+    devTrans mapping(inner.right - inner.left, inner.bottom - inner.top, extent, extent);
+
+    const baseSymbol* symbol = getSymbol();
+    if (symbol == nullptr) {
+        getMessagingSystem().assertionFailed(kSymbolDrawingSource, 809, -1, "symbol != NULL");
+        return;
+    }
+    double degrees = 0.0;
+    if (symbol->getBlockTurn(degrees)) {
+        // Turned about the middle of its axis, keeping its length.
+        const pvector axis = instance.getAxis();
+        const double turn = degrees * Vector2::kPi / 180.0;
+        const Vector2 direction(std::cos(turn), std::sin(turn), axis.getLength());
+        const Location2 middle = axis.getMidPoint();
+        const double half = axis.getLength() / 2.0;
+        instance.setAxis(pvector(Location2(middle.x - direction.dx * half, middle.y - direction.dy * half), direction));
+    }
+    if (TovelView* front = getFrontView()) {
+        BoundingBox bounds(1);
+        instance.addBoundsWithMargin(*front, bounds, TwoThreeTrans(&mapping, &mapping, nullptr));
+        if (bounds.isValid()) {
+            mapping.fitToBox(DoubleRect{bounds.minX, bounds.minY, bounds.maxX, bounds.maxY});
+        }
+    }
+    mapping.translate(inner.left, inner.top);
+    if (host::Device* device = context.getHDC()) {
+        device->setTextColor(0);
+    }
+    drawingContext::transformSelector keep(context, mapping);
+    instance.drawObject(context);
 }
 
 std::string libSymbolElement::getCursor() const

@@ -10,6 +10,9 @@
 
 #include "library/LibMgr.h"
 
+class ArchitecturalBlock;
+class cabinet;
+class opening;
 class PlotLineArray;
 class baseSymbol;
 class drawingContext;
@@ -122,6 +125,13 @@ public:
     // A symbol's preview needs a window more than 9 pixels high.
     bool drawsPreviewAt(int32_t height) const override { return height > kLowestPreview; }
     static constexpr int32_t kLowestPreview = 9;
+    // The preview of what the element places, built for the one picture
+    // and seen through the camera of a preview scene of the front view: a
+    // symbol as a placed symbol object, a cabinet module or architectural
+    // block as a copy of its own at the origin, an opening in a temporary
+    // wall; nothing for the kinds that place no object.
+    bool drawWindowPreview(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height, double orbit,
+                           double tilt, double zoom) override;
 
     // --- How the element shows itself in the browser --------------------------------
     // Width and height (model units) of what the element places: a symbol's
@@ -143,6 +153,21 @@ protected:
     libSymbolDrawInfo& drawInfo() { return mDrawInfo; }
 
 private:
+    // A copy of the block, in the element's unit system, drawn as its
+    // preview into the cell.
+    void drawBlockThumbnail(ArchitecturalBlock& stored, drawingContext& context, const IntRect& cell) const;
+    // The element's plan block placed as an instance turned as the symbol
+    // turns it, fitted into the cell below a fifth of its height and
+    // between a fifth of its width at either side.
+    void drawElectricalThumbnail(drawingContext& context, const IntRect& cell) const;
+    // The temporary object of a placed preview: a copy of the cabinet, or
+    // an object placed for the symbol, joined to the front view's plan.
+    std::unique_ptr<lobject> makePreviewObject(TovelView& front, const cabinet* box, const baseSymbol* symbol) const;
+    bool previewPlacedObject(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height,
+                             lobject& object, const baseSymbol* symbol, double orbit, double tilt, double zoom) const;
+    bool drawOpeningPreview(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height,
+                            const opening* hole, double orbit, double tilt, double zoom) const;
+
     // The library data that holds the copyright of what the element places;
     // null when there is none.
     privilegedObject* getCopyrightHolder() const;

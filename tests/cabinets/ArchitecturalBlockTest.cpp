@@ -505,3 +505,28 @@ TEST(ArchitecturalBlockCopy, TheMembersJoinAndLeaveThePlanWithTheBlockAndTakeIts
     EXPECT_EQ(b->getBasePlanPtr(), nullptr);
     delete block;
 }
+
+namespace {
+
+TEST(ArchitecturalBlock, ItsLineMembersFollowTheUnitSystemWithTheBlock)
+{
+    const double savedMetric = gUseMetric;
+    gUseMetric = 1;
+    ArchitecturalBlock block;
+    auto* outline = new polyLineS2;
+    outline->setFromPoints({{10, 20}, {30, 20}, {30, 40}}, false, false);
+    block.addComponent(outline);
+    // An imperial block shown in a metric plan: its lines grow two and a
+    // half times about the origin.
+    block.adaptToUnits(false, true);
+    BoundingBox box(BoundingBox::kAllAxes);
+    outline->addToBounds(nullptr, box);
+    gUseMetric = savedMetric;
+    ASSERT_TRUE(box.isValid());
+    EXPECT_NEAR(box.minX, 25.0, 1e-9);
+    EXPECT_NEAR(box.minY, 50.0, 1e-9);
+    EXPECT_NEAR(box.maxX, 75.0, 1e-9);
+    EXPECT_NEAR(box.maxY, 100.0, 1e-9);
+}
+
+} // namespace

@@ -36,7 +36,23 @@
 #include "library/SQL.h"
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
+#include "cad/polyLine.h"
+#include "openings/door.h"
+#include "symbols/sym3DDxf.h"
+#include "view3d/LibraryRender.h"
+#include "wall/Wall.h"
+#include "symbols/SymbolObject.h"
+#include "view3d/plan3D.h"
+#include "view3d/Face.h"
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
 #include "shell/TovelView.h"
@@ -344,6 +360,335 @@ TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
         EXPECT_NE(canvas.drawnBox(labelTop, 80).right, 0) << "the name";
     }
 }
+
+// A plain red material added to the defaults; its number.
+int16_t addRedMaterial(genPlanInfo& defaults)
+{
+    auto material = std::make_shared<matDesc>();
+    material->setName("Preview red");
+    material->setColour(rgbColor(255, 0, 0));
+    return defaults.addMatDesc(material);
+}
+
+// A document with a first floor shown by a plan view in front.
+struct FrontFloor {
+    FrontFloor() : saved(getFrontView())
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        view.setDocument(&document);
+        view.setBasePlanPtr(floor);
+        setFrontView(&view);
+    }
+    ~FrontFloor() { setFrontView(saved); }
+    FrontFloor(const FrontFloor&) = delete;
+    FrontFloor& operator=(const FrontFloor&) = delete;
+
+    TovelView* saved;
+    Document document;
+    plan* floor = nullptr;
+    TovelView view;
+};
+
+// The library element of a block of the floor: two base cabinets side by
+// side and a polyline in front of them.
+std::shared_ptr<libSymbolElement> blockElementOn(FrontFloor& front, bool outline, bool single)
+{
+    auto* block = new ArchitecturalBlock;
+    for (const double x : {100.0, 124.0}) {
+        auto* member = new cabinet(Location2(x, 150), 24 * 16, 24 * 16, 36 * 16, 0, nullptr);
+        member->setKind(cabinet::kBase);
+        member->setDepthLine(pvector(Location2(x, 150), Vector2(0, 1, 24)));
+        block->addMember(member);
+    }
+    auto* line = new polyLineS2;
+    line->setFromPoints({{100, 180}, {150, 180}, {150, 190}}, false, false);
+    block->addComponent(line);
+    block->setShowsOwnOutline(outline);
+    block->setActsAsSingleObject(single);
+    front.floor->createRoomParams();
+    block->initForPlan(front.floor, front.floor);
+    block->update();
+    return std::dynamic_pointer_cast<libSymbolElement>(libraryManager::makeLibraryElement(*block, 19));
+}
+
+TEST_F(LibraryThumbnails, ABlockShowsACopyOfItselfWithItsMembersFittedIntoTheCell)
+{
+    FrontFloor front;
+    struct Case {
+        const char* what;
+        bool outline;
+        bool single;
+        bool drawn;
+    } const cases[] = {
+        {"box and members", true, false, true},
+        {"members alone", false, false, true},
+        {"one object without its box", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto element = blockElementOn(front, c.outline, c.single);
+        ASSERT_NE(element, nullptr);
+        auto* stored = dynamic_cast<ArchitecturalBlock*>(element->getObject().get());
+        ASSERT_NE(stored, nullptr);
+        Canvas canvas(120, 100, &front.view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{10, 0, 110, 100}, false, 0);
+        EXPECT_EQ(watch.added().size(), 0u) << "a block needs no plot lines";
+        const IntRect box = canvas.drawnBox();
+        if (!c.drawn) {
+            EXPECT_EQ(box.right, 0);
+            continue;
+        }
+        ASSERT_NE(box.right, 0);
+        // The cabinets' labels may reach a few pixels past the fitted bounds.
+        EXPECT_GE(box.left, 10 - 5);
+        EXPECT_LE(box.right, 110 + 5);
+        EXPECT_GE(std::max(box.right - box.left, box.bottom - box.top), 80) << "fitted to the cell";
+        EXPECT_EQ(stored->getMembers().size(), 2u) << "the stored block keeps its members";
+        EXPECT_EQ(stored->getComponents().size(), 1u);
+    }
+    // The members alone show in the same place as with the box: the polyline
+    // runs across the whole picture below the cabinets.
+    const auto withBox = blockElementOn(front, true, false);
+    const auto membersOnly = blockElementOn(front, false, false);
+    Canvas a(120, 100, &front.view);
+    Canvas b(120, 100, &front.view);
+    library_thumbnails::drawThumbnail(*withBox, *a.context, IntRect{10, 0, 110, 100}, false, 0);
+    library_thumbnails::drawThumbnail(*membersOnly, *b.context, IntRect{10, 0, 110, 100}, false, 0);
+    EXPECT_NE(a.bitmap->pixels, b.bitmap->pixels) << "the box is drawn only when the block shows it";
+}
+
+// A kind-2 symbol of a document whose plan block is a line along the block's
+// axis: from (0, 0) to (0, 10) in a box 10 wide and 10 long along +y.
+std::shared_ptr<libSymbolElement> electricalElement(Document& document, double planRotation, bool withBlock)
+{
+    auto symbol = std::make_shared<baseSymbol>(&document);
+    symbol->setPlanRotation(planRotation);
+    auto element = std::make_shared<libSymbolElement>(symbol);
+    element->setKind(2);
+    if (withBlock) {
+        auto block = std::make_unique<cadBlock>();
+        block->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 10.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(0.0, 10.0))));
+        element->setBlock(std::move(block));
+    }
+    return element;
+}
+
+TEST_F(LibraryThumbnails, AnElectricalItemShowsItsPlanBlockTurnedBelowAFifthOfItsCell)
+{
+    FrontFloor front;
+    // Turned half round (180 + 180) the block stays as it is: its line runs
+    // down the cell; turned by 0 degrees in all it lies across.
+    struct Case {
+        const char* what;
+        double rotation;
+        bool upright;
+    } const cases[] = {
+        {"not turned", 180.0, true},
+        {"turned a quarter", -90.0, true},
+        {"lying across", -180.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto element = electricalElement(front.document, c.rotation, true);
+        Canvas canvas(100, 100, &front.view);
+        testing_support::ReportWatch watch(true);
+        library_thumbnails::drawThumbnail(*element, *canvas.context, IntRect{0, 0, 100, 100}, false, 0);
+        EXPECT_EQ(watch.added().size(), 0u) << "no plot lines are asked for";
+        const IntRect box = canvas.drawnBox();
+        ASSERT_NE(box.right, 0);
+        // A fifth of the width stays free on the left and on the right, and a
+        // fifth of the height at the top (a pixel of the pen's ends aside).
+        EXPECT_GE(box.left, 19);
+        EXPECT_LE(box.right, 81);
+        EXPECT_GE(box.top, 19);
+        const int wide = box.right - box.left;
+        const int high = box.bottom - box.top;
+        // Fitted to the cell: the line spans most of the free part.
+        if (c.upright) {
+            EXPECT_GT(high, 4 * wide);
+            EXPECT_GE(high, 50);
+        } else {
+            EXPECT_GT(wide, 4 * high);
+            EXPECT_GE(wide, 50);
+        }
+    }
+    {
+        // Without its block, or in a view without a plan, nothing shows.
+        const auto bare = electricalElement(front.document, 180.0, false);
+        Canvas canvas(100, 100, &front.view);
+        library_thumbnails::drawThumbnail(*bare, *canvas.context, IntRect{0, 0, 100, 100}, false, 0);
+        EXPECT_EQ(canvas.drawnBox().right, 0);
+        TovelView planless;
+        const auto element = electricalElement(front.document, 180.0, true);
+        Canvas off(100, 100, &planless);
+        library_thumbnails::drawThumbnail(*element, *off.context, IntRect{0, 0, 100, 100}, false, 0);
+        EXPECT_EQ(off.drawnBox().right, 0);
+    }
+}
+
+// --- Previews by their pixels ---------------------------------------------------------
+
+constexpr int kPreviewWidth = 120;
+constexpr int kPreviewHeight = 100;
+
+// The front floor and a renderer on a canvas on the screen.
+class LibraryPreviews : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::ensureGui();
+        mFrame = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(0, 0), wxSize(kPreviewWidth + 40, kPreviewHeight + 60));
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+        mCanvas = new wxGLCanvas(mFrame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(kPreviewWidth, kPreviewHeight));
+        mFrame->Show();
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return mCanvas->IsShownOnScreen(); }));
+        mRender = std::make_unique<LibraryRender>(mCanvas);
+    }
+    void TearDown() override
+    {
+        mRender.reset();
+        if (mFrame != nullptr) {
+            mFrame->Destroy();
+            testing_support::pumpEventsUntil([] { return false; }, 50);
+        }
+    }
+    // The picture of the element, or an empty image when nothing was drawn.
+    wxImage preview(libElement& element, double orbit = 0.0, double tilt = 0.0, double zoom = 1.0,
+                    int height = kPreviewHeight)
+    {
+        if (!element.drawWindowPreview(*mRender, front.view, kPreviewWidth, height, orbit, tilt, zoom)) {
+            return wxImage();
+        }
+        return mRender->getBitmap().ConvertToImage();
+    }
+    static int drawnPixels(const wxImage& image)
+    {
+        int drawn = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                drawn += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255;
+            }
+        }
+        return drawn;
+    }
+    static bool isRed(const wxImage& image, int x, int y)
+    {
+        const int r = image.GetRed(x, y);
+        return r > 60 && r > image.GetGreen(x, y) + 40 && r > image.GetBlue(x, y) + 40;
+    }
+    int16_t addRed() { return addRedMaterial(*front.document.getGenInfo()); }
+    static bool samePixels(const wxImage& a, const wxImage& b)
+    {
+        return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    }
+
+    testing_support::PreferencesGuard mPrefs;
+    FrontFloor front;
+    wxFrame* mFrame = nullptr;
+    wxGLCanvas* mCanvas = nullptr;
+    std::unique_ptr<LibraryRender> mRender;
+};
+
+// Slots of the floor's wall list that hold a wall.
+int listedWalls(plan& floor)
+{
+    int listed = 0;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        listed += floor.getWalls().getAt(i) != nullptr ? 1 : 0;
+    }
+    return listed;
+}
+
+TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanAndTheElementAlone)
+{
+    cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    const int16_t red = addRed();
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        module.setMaterialNumber(part, red);
+    }
+    libSymbolElement cabinetItem(nullptr, &module, true, 6);
+    const auto* kept = dynamic_cast<const cabinet*>(cabinetItem.getObject().get());
+    ASSERT_NE(kept, nullptr);
+    const Location2 keptAt = kept->getInsertPoint();
+    const int cabinetsBefore = front.floor->getCabinets().size();
+
+    const wxImage still = preview(cabinetItem);
+    ASSERT_TRUE(still.IsOk());
+    const int drawn = drawnPixels(still);
+    EXPECT_GT(drawn, kPreviewWidth * kPreviewHeight / 10) << "the cabinet fills a good part of the pane";
+    EXPECT_TRUE(isRed(still, kPreviewWidth / 2, kPreviewHeight / 2)) << "seen at the centre, in its material";
+    EXPECT_TRUE(cabinetItem.isPreviewOrbitable());
+    EXPECT_EQ(kept->getInsertPoint(), keptAt) << "the copy moves to the origin, not the element's cabinet";
+    EXPECT_EQ(front.floor->getCabinets().size(), cabinetsBefore) << "the copy never enters the floor's list";
+
+    // A full orbit is no orbit; a quarter one shows another side.
+    EXPECT_TRUE(samePixels(preview(cabinetItem, 2.0 * Vector2::kPi), still));
+    EXPECT_FALSE(samePixels(preview(cabinetItem, Vector2::kPi / 2.0), still));
+    // The tilt counts in whole degrees: 0.999 adds nothing, -10.5 as -10.
+    constexpr double kDegree = Vector2::kPi / 180.0;
+    EXPECT_TRUE(samePixels(preview(cabinetItem, 0.0, 0.999 * kDegree), still));
+    const wxImage lowered = preview(cabinetItem, 0.0, -10.5 * kDegree);
+    EXPECT_TRUE(samePixels(lowered, preview(cabinetItem, 0.0, -10.0 * kDegree)));
+    EXPECT_FALSE(samePixels(lowered, still));
+    // Zooming in brings the camera closer: the cabinet fills more of the pane.
+    EXPECT_GT(drawnPixels(preview(cabinetItem, 0.0, 0.0, 2.0)), drawn);
+
+    // A window 9 pixels high, and kinds that place nothing, draw nothing.
+    EXPECT_FALSE(preview(cabinetItem, 0.0, 0.0, 1.0, 9).IsOk());
+    EXPECT_TRUE(preview(cabinetItem, 0.0, 0.0, 1.0, 10).IsOk());
+    libSymbolElement material(nullptr, &module, true, 8);
+    EXPECT_FALSE(preview(material).IsOk());
+}
+
+TEST_F(LibraryPreviews, ABlockIsPreviewedAsACopyAndKeepsItsMembers)
+{
+    const auto block = blockElementOn(front, true, false);
+    auto* stored = dynamic_cast<ArchitecturalBlock*>(block->getObject().get());
+    ASSERT_NE(stored, nullptr);
+    const int16_t red = addRed();
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        stored->setMaterialNumber(part, red);
+    }
+    const Location2 storedAt = stored->getInsertPoint();
+    const wxImage picture = preview(*block);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
+    EXPECT_EQ(stored->getInsertPoint(), storedAt);
+    EXPECT_EQ(stored->getMembers().size(), 2u);
+    EXPECT_EQ(stored->getComponents().size(), 1u);
+}
+
+TEST_F(LibraryPreviews, AnOpeningIsPreviewedInATemporaryWallThatLeavesThePlan)
+{
+    auto* doorway = new door(&front.document);
+    doorway->setWidth(36.0);
+    doorway->setBottomHeight(0);
+    doorway->setTopHeight(80 * 16);
+    libSymbolElement doorItem(nullptr, doorway, true, 4);
+    delete doorway;
+    const auto* kept = dynamic_cast<const opening*>(doorItem.getObject().get());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(listedWalls(*front.floor), 0);
+    testing_support::ReportWatch watch(true);
+    preview(doorItem);
+    preview(doorItem, Vector2::kPi / 3.0);
+    EXPECT_EQ(listedWalls(*front.floor), 0) << "the preview's wall is gone from the floor";
+    EXPECT_EQ(kept->getWall(), nullptr) << "the element's opening stays out of every wall";
+    EXPECT_EQ(watch.count("314007875"), 0);
+
+    // An element of the doorway kind without an opening is reported.
+    libSymbolElement empty(nullptr, nullptr, true, 4);
+    EXPECT_FALSE(preview(empty).IsOk());
+    EXPECT_EQ(watch.count("314007875"), 1);
+}
+
 
 TEST(LibrarySymbolSizes, ASymbolsPreviewNeedsTenPixelsOfHeight)
 {
@@ -1186,6 +1531,53 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
         EXPECT_EQ(preview.getSpin(), 0.0);
         EXPECT_EQ(preview.getTilt(), 0.0);
     }
+}
+
+TEST_F(LibraryTree, TheDockedPreviewRendersACabinetModuleInItsMaterial)
+{
+    FrontFloor front;
+    const int16_t redIndex = addRedMaterial(*front.document.getGenInfo());
+    cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        module.setMaterialNumber(part, redIndex);
+    }
+    const std::string path = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibraryFile(path, UserCategory, {{"Oak Floor", {"Floors"}}});
+    {
+        LibraryDatabase database(path);
+        libSymbolElement element(nullptr, &module, true, 6);
+        element.setName("Base");
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(element), {"Cabinets"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    getPrefMgr().setFlag(kRenderPreviewPreference, true);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
+    auto* docked = new DockedLibraryPanel(mFrame);
+    mFrame->Show();
+    LibraryPanel& panel = *docked->getLibraryPanel();
+    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+    const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Cabinets"), "Base");
+    ASSERT_TRUE(node.IsOk());
+    tree.SelectItem(node);
+    ASSERT_TRUE(testing_support::pumpEventsUntil(
+        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Base"; }, 2000));
+    preview.Refresh();
+    preview.Update();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
+                                                 3000))
+        << "the pane shows its render";
+    ASSERT_NE(preview.getLibraryRender(), nullptr);
+    const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
+    const wxSize size = preview.GetClientSize();
+    ASSERT_EQ(shown.GetWidth(), size.x);
+    const int r = shown.GetRed(size.x / 2, size.y / 2);
+    EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the red cabinet at the middle of the pane";
+    EXPECT_GT(r, shown.GetBlue(size.x / 2, size.y / 2) + 40);
+    EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
 }
 
 TEST_F(LibraryTree, ShutdownLetsGoOfTheSearchWindowAndTheActiveElementAndMakesNoManager)
