@@ -6,6 +6,7 @@
 // thickness, and the rooms made again when a wall starts to bound them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -611,6 +612,44 @@ TEST_F(WallDialogTest, TheRailingPageShowsTheWorkingRailingInItsPreview)
     EXPECT_GT(drawn, inside / 20) << drawn << " of " << inside << " drawn for balusters";
     EXPECT_GT(middleRail, inside / 100) << middleRail << " of " << inside << " drawn with a middle rail";
     EXPECT_NE(middleRail, drawn) << "the preview follows the type";
+}
+
+// A click on "Solid" shows the railing as its solid layers, standing from the
+// ground to its rail over the whole frame, in the railing's material (red
+// here); its balusters showed the frame's face between them.
+TEST_F(WallDialogTest, ASolidRailingFillsItsPreviewWithItsFaces)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    matDesc red;
+    red.setName("Preview Red");
+    red.setColour(rgbColor(255, 0, 0));
+    const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
+    for (int32_t part = 0; part < railing->numMaterialParts(); ++part) {
+        railing->setMaterialNumber(part, number);
+    }
+    int balusters = -1, solid = -1, inside = 0;
+    const auto redIn = [&inside](wxWindow& frame) {
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
+            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+            return r > 150 && g < 90 && b < 90;
+        });
+    };
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  wxWindow* frame = dialog.getItemHandle(wallDlg::kRailingPreview, page);
+                  ASSERT_NE(frame, nullptr);
+                  frame->GetParent()->Refresh();
+                  testing_support::pumpEventsUntil([&] { return (balusters = redIn(*frame)) > inside / 20; }, 3000);
+                  clickOn(user, dialog.FindWindow(wallDlg::kSolidItem));
+                  settle(60);
+                  testing_support::pumpEventsUntil([&] { return (solid = redIn(*frame)) > inside * 8 / 10; }, 3000);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    ASSERT_GT(inside, 0);
+    EXPECT_GT(balusters, inside / 20) << balusters << " of " << inside << " red for balusters";
+    EXPECT_LT(balusters, inside * 8 / 10) << "the balusters leave the frame's face between them";
+    EXPECT_GT(solid, inside * 8 / 10) << "the solid railing's faces fill " << solid << " of " << inside;
 }
 
 // The Materials page shows the railing beside its tree and buttons, where

@@ -5,7 +5,8 @@
 // 8 typed and taken with OK draws the wall wider, and the saved plan holds
 // it 8 thick, still joined to its neighbours. A straight railing drawn with
 // Build > Wall > Straight Railing opens "Railing Specification" with a
-// "Railing" tab.
+// "Railing" tab, whose preview shows the balusters, and after a click on
+// "Solid" the railing's faces.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -69,6 +70,25 @@ std::optional<road::Screenshot> dialogShot(road::RoadSession& session, const std
         return true;
     });
     return found;
+}
+
+// The share of the box's pixels that a face colours: neither the white of
+// an empty preview nor grey of the page or a drawn line.
+double facedShare(const road::Screenshot& shot, const road::Rect& box)
+{
+    int faced = 0, all = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            if (!shot.contains(x, y)) {
+                continue;
+            }
+            ++all;
+            const uint32_t c = shot.at(x, y);
+            const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+            faced += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+        }
+    }
+    return all > 0 ? double(faced) / all : 0.0;
 }
 
 void clickText(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
@@ -297,7 +317,30 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     EXPECT_GE(strokesOnTab(*page, "Materials", "Select Material", "railing-dialog-materials-page.png", materials), 8)
         << "no balusters in the Materials page's preview";
     ASSERT_TRUE(materials.has_value());
-    clickText(session, *materials, "Cancel");
+
+    // Back on the Railing tab, "Solid": the preview shows the railing's
+    // faces, filling the frame above the note.
+    clickText(session, *materials, "Railing");
+    const auto back = dialogShot(session, {"Railing Height", sectionNote});
+    ASSERT_TRUE(back.has_value());
+    const auto solidLabel = road::findMarkedLabel(*back, "Solid", all, 0.1);
+    ASSERT_TRUE(solidLabel.has_value()) << "no Solid on the Railing tab";
+    session.click(solidLabel->x + solidLabel->width / 2, solidLabel->y + solidLabel->height / 2);
+    double filled = 0;
+    std::optional<road::Screenshot> solid;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        solid = session.screenshotWithMenus();
+        const auto note = solid ? road::findText(*solid, sectionNote, all, 0.1) : std::nullopt;
+        if (!note.has_value()) {
+            return false;
+        }
+        filled = facedShare(*solid, {note->x + 4, note->y - 120, note->x + note->width - 4, note->y - 20});
+        return filled > 0.8;
+    });
+    ASSERT_TRUE(solid.has_value());
+    EXPECT_TRUE(solid->savePng(road::artifactFolder() / "railing-dialog-solid.png"));
+    EXPECT_GT(filled, 0.8) << "the preview shows no faces of the solid railing";
+    clickText(session, *back, "Cancel");
     waitClosed(session, "^Railing Specification$");
     EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
 }
