@@ -229,6 +229,22 @@ protected:
     {
         return countInFrame(frame, inside, [](uint32_t pixel, uint32_t face) { return pixel != face; });
     }
+    // The pixels drawn in the red of previewRed.
+    static int redInFrame(wxWindow& frame, int& inside)
+    {
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
+            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+            return r > 150 && g < 90 && b < 90;
+        });
+    }
+    // The number of a plain red material in the document's material table.
+    int16_t previewRed()
+    {
+        matDesc red;
+        red.setName("Preview Red");
+        red.setColour(rgbColor(255, 0, 0));
+        return document.getGenInfo()->findOrAddMaterial(red);
+    }
 
     int countCode(const testing_support::ReportWatch& watch, long long code)
     {
@@ -620,20 +636,12 @@ TEST_F(WallDialogTest, TheRailingPageShowsTheWorkingRailingInItsPreview)
 TEST_F(WallDialogTest, ASolidRailingFillsItsPreviewWithItsFaces)
 {
     Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
-    matDesc red;
-    red.setName("Preview Red");
-    red.setColour(rgbColor(255, 0, 0));
-    const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
+    const int16_t number = previewRed();
     for (int32_t part = 0; part < railing->numMaterialParts(); ++part) {
         railing->setMaterialNumber(part, number);
     }
     int balusters = -1, solid = -1, inside = 0;
-    const auto redIn = [&inside](wxWindow& frame) {
-        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
-            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
-            return r > 150 && g < 90 && b < 90;
-        });
-    };
+    const auto redIn = [&inside](wxWindow& frame) { return redInFrame(frame, inside); };
     EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
                   const int page = showRailingPage(dialog);
                   wxWindow* frame = dialog.getItemHandle(wallDlg::kRailingPreview, page);
@@ -742,17 +750,9 @@ TEST_F(WallDialogTest, TheMaterialsPageShowsTheRailingPreviewBesideItsItems)
 TEST_F(WallDialogTest, TheMaterialsPagePreviewShowsTheChosenMaterials)
 {
     Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
-    matDesc red;
-    red.setName("Preview Red");
-    red.setColour(rgbColor(255, 0, 0));
-    const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
+    const int16_t number = previewRed();
     int before = -1, after = -1, inside = 0;
-    const auto redIn = [&inside](wxWindow& frame) {
-        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
-            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
-            return r > 150 && g < 90 && b < 90;
-        });
-    };
+    const auto redIn = [&inside](wxWindow& frame) { return redInFrame(frame, inside); };
     EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
                   wxNotebook* book = dialog.getSheetBook();
                   const int page = int(book->GetPageCount()) - 1;

@@ -6,7 +6,8 @@
 // it 8 thick, still joined to its neighbours. A straight railing drawn with
 // Build > Wall > Straight Railing opens "Railing Specification" with a
 // "Railing" tab, whose preview shows the balusters, and after a click on
-// "Solid" the railing's faces.
+// "Solid" the railing's faces; with a panel in the user library, "Panel
+// Library..." takes it for the railing.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
