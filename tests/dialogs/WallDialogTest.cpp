@@ -52,7 +52,12 @@
 #include "rooms/room.h"
 #include "wall/WallVertex.h"
 #include "shape/firePlaceO.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/dlgPartLib.h"
+#include "library/LibraryDatabase.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -1319,6 +1324,101 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
         EXPECT_EQ(choice, 1);
         EXPECT_EQ(modeShown, 1);
         EXPECT_EQ(railing->getSymbolKind(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
+    }
+}
+
+// A library home of its own for one case: the settings and the referenced
+// library folder below a temporary folder, holding one library file with a
+// railing panel, and no library manager before or after.
+class PanelLibraryHome {
+public:
+    PanelLibraryHome()
+        : mRoot(testing_support::makeTempFolder("panel_library")), mData("XDG_DATA_HOME", (mRoot / "data").string())
+    {
+        LibraryDatabaseManager::terminate();
+        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+        std::filesystem::create_directories(mRoot / "referenced");
+        LibraryDatabase database((mRoot / "referenced" / "Panels.brolt").string());
+        LibraryDatabaseTransaction transaction(database);
+        database.storeLibraryObject(*panelElement(15));
+        transaction.commit();
+        // The program opens its libraries when it starts.
+        LibraryDatabaseManager::getInstance();
+    }
+    ~PanelLibraryHome() { LibraryDatabaseManager::terminate(); }
+    PanelLibraryHome(const PanelLibraryHome&) = delete;
+    PanelLibraryHome& operator=(const PanelLibraryHome&) = delete;
+
+    // A library element of a panel 36 wide and 40 high, of the category.
+    static std::shared_ptr<libSymbolElement> panelElement(int32_t category)
+    {
+        auto symbol = std::make_shared<baseSymbol>(nullptr);
+        symbol->setSymbolKind(category);
+        symbol->setDimension(0, 36.0);
+        symbol->setDimension(1, 2.0);
+        symbol->setDimension(2, 40.0);
+        auto element = std::make_shared<libSymbolElement>(symbol);
+        element->setName("Test Panel");
+        element->setKind(category);
+        return element;
+    }
+
+private:
+    std::filesystem::path mRoot;
+    testing_support::PreferencesGuard mPrefs;
+    testing_support::EnvironmentGuard mData;
+};
+
+// With a library holding a railing symbol the panel chooser ends with
+// "Library": the symbol the library chooser gives becomes the railing's
+// panel in the library mode and sets its railing height, and only OK keeps
+// it; a symbol of another category, or the library chooser cancelled,
+// changes nothing.
+TEST_F(WallDialogTest, ThePanelLibraryTakesARailingSymbolFromALibrary)
+{
+    const PanelLibraryHome home;
+    struct Case {
+        const char* name;
+        int32_t category;  // of the symbol the library chooser gives; -1: cancelled
+        bool ok;
+        bool taken;
+    };
+    for (const Case& one : {Case{"taken, OK", 15, true, true}, Case{"taken, Cancel", 15, false, true},
+                            Case{"another category", 5, true, false}, Case{"library cancelled", -1, true, false}}) {
+        SCOPED_TRACE(one.name);
+        HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) {
+            EXPECT_EQ(probe.getSymbolKind(), 15) << "the library opens on the railing symbols";
+            return one.category < 0 ? nullptr
+                                    : std::shared_ptr<libObjectElement>(PanelLibraryHome::panelElement(one.category));
+        });
+        Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
+        railing->setSymbolKind(2, 0);
+        std::vector<std::string> offered;
+        int modeShown = -3;
+        bool symbolShown = false;
+        std::string heightShown;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      showRailingPage(dialog);
+                      ChooserDriver driver(user, "Panel Library", 3, true);
+                      clickOn(user, railingItem(dialog, wallDlg::kPanelLibraryItem));
+                      testing_support::pumpEventsUntil([&] { return driver.wasShown(); }, 3000);
+                      settle(100);
+                      offered = driver.entries();
+                      modeShown = dialog.getWorkingWall()->getSymbolKind(2);
+                      symbolShown = dialog.getWorkingWall()->getSymbol(2) != nullptr;
+                      heightShown = railingField(dialog, wallDlg::kRailingHeightItem)->GetValue().utf8_string();
+                      press(dialog, one.ok ? wxID_OK : wxID_CANCEL);
+                  }),
+                  one.ok ? 1 : 0);
+        EXPECT_EQ(offered, (std::vector<std::string>{"solid", "frame", "none", "Library"}));
+        EXPECT_EQ(symbolShown, one.taken);
+        EXPECT_EQ(modeShown, one.taken ? 2 : 0);
+        EXPECT_EQ(heightShown, one.taken ? "40\"" : "36\"");
+        const bool kept = one.taken && one.ok;
+        EXPECT_EQ(railing->getSymbol(2) != nullptr, kept);
+        EXPECT_EQ(railing->getSymbolKind(2), kept ? 2 : 0);
+        EXPECT_EQ(railing->getRailingHeight(), kept ? 640 : 576);
     }
 }
 
