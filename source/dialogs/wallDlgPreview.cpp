@@ -4,6 +4,8 @@
 // railing.
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <wx/window.h>
 
@@ -90,6 +92,19 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
     const double bottom = shown->getHeightAt(start, WallHeightSegment::kBase, 0, failed);
     // A railing's top is its rail, not the wall height of its floor.
     const double top = shown->getSurfaceHeightAt(start, WallHeightSegment::kTop, failed, 0);
+    // A solid railing is built from its layers, which stand between the
+    // wall's height segments: the preview's railing has none of its own, so
+    // it stands level from the ground to its rail along the whole line.
+    std::vector<WallHeightSegment>& heights = shown->getHeightSegments();
+    heights.clear();
+    for (const auto& [kind, height] :
+         {std::pair{WallHeightSegment::kTop, top}, std::pair{WallHeightSegment::kBase, bottom}}) {
+        WallHeightSegment level(kind, height, height);
+        level.setPosition(0, 0.0);
+        level.setPosition(1, shown->getLength());
+        heights.push_back(level);
+    }
+    shown->invalidatePartSolids();
     const pvector stretch(start, Location2((kRailingStretchStart + kRailingStretchLength) * unit, 0));
     std::unique_ptr<devTrans3> camera;
     std::unique_ptr<viewScene> scene;

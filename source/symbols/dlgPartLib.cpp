@@ -27,6 +27,10 @@ namespace {
 
 // The chooser's own window ids.
 constexpr int16_t kPartChoiceDialogId = 1190;
+// The entry that opens the library ("Library"), and the symbol mode of a
+// library symbol.
+constexpr int kLibraryText = 8127;
+constexpr int16_t kLibrarySymbolMode = 2;
 constexpr int32_t kPartChoiceList = 100;
 
 class partChoiceDlg : public modalDialog {
@@ -120,9 +124,23 @@ bool dlgPartLib::choose()
             }
         }
     }
-    const int32_t picked = runPartChoiceDialog(mDialog, title, mExtras);
-    if (picked < 0 || picked >= static_cast<int32_t>(mExtras.size())) {
+    // A library that holds symbols of the kind's category is offered after
+    // the extra choices.
+    std::vector<std::string> entries = mExtras;
+    const auto libraryEntry = static_cast<int32_t>(entries.size());
+    if (libraryHoldsKind()) {
+        entries.push_back(loadResourceString(kLibraryText));
+    }
+    const int32_t picked = runPartChoiceDialog(mDialog, title, entries);
+    if (picked < 0 || picked >= static_cast<int32_t>(entries.size())) {
         return false;
+    }
+    std::unique_ptr<baseSymbol> symbol;
+    if (picked == libraryEntry) {
+        symbol = symbolFromLibrary();
+        if (symbol == nullptr) {
+            return false;
+        }
     }
     SymbolLink* link = partLink(*mObject, mKind);
     if (!mTaken) {
@@ -134,7 +152,14 @@ bool dlgPartLib::choose()
     } else if (link != nullptr) {
         link->setTarget(nullptr);
     }
-    setPartMode(*mObject, mKind, static_cast<int16_t>(picked));
+    if (symbol != nullptr) {
+        if (link != nullptr) {
+            link->setTarget(symbol.release());
+        }
+        setPartMode(*mObject, mKind, kLibrarySymbolMode);
+    } else {
+        setPartMode(*mObject, mKind, static_cast<int16_t>(picked));
+    }
     mChoice = picked;
     return true;
 }
@@ -179,8 +204,9 @@ namespace {
 
 constexpr const char* kPartLibSource = "dlgPartLib";
 constexpr int kPartNoChangeText = 8068;
-constexpr int kLibraryText = 8127;
 constexpr int kNoUsableSymbol = 272032116;
+// The library category of a railing's baluster, newel and panel symbols.
+constexpr int32_t kRailingSymbolCategory = 15;
 
 dlgPartLib::LibraryPick& libraryPick()
 {
@@ -204,6 +230,58 @@ std::shared_ptr<libObjectElement> pickFromLibraryBrowser(coreWindow* owner, cons
 dlgPartLib::LibraryPick dlgPartLib::setLibraryPick(LibraryPick pick)
 {
     return std::exchange(libraryPick(), std::move(pick));
+}
+
+int32_t dlgPartLib::libraryCategory() const
+{
+    return mKind >= 0 && mKind <= 2 ? kRailingSymbolCategory : -1;
+}
+
+bool dlgPartLib::libraryHoldsKind() const
+{
+    const int32_t category = libraryCategory();
+    if (category < 0 || !LibraryDatabaseManager::exists()) {
+        return false;
+    }
+    std::vector<ElementQueryRow> rows;
+    LibraryDatabaseManager::getInstance().search(LibrarySearchCriteria::fromTypeMask(1u << category, 1), rows);
+    return !rows.empty();
+}
+
+std::unique_ptr<baseSymbol> dlgPartLib::symbolFromLibrary() const
+{
+    if (mDialog == nullptr) {
+        getMessagingSystem().assertionFailed(kPartLibSource, __LINE__, -1, "dlgOwner != NULL");
+        return nullptr;
+    }
+    // The library opens on the kind's category.
+    Document* document = mDialog->getDocPtr();
+    baseSymbol probe(document);
+    probe.setSymbolKind(libraryCategory());
+    const LibraryPick& pick = libraryPick();
+    const std::shared_ptr<libObjectElement> element = pick ? pick(mDialog, probe) : pickFromLibraryBrowser(mDialog, probe);
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const auto* chosen = dynamic_cast<const baseSymbol*>(element->getObject().get());
+    if (chosen == nullptr) {
+        getMessagingSystem().report(kPartLibSource, __LINE__, kInformation, kNoUsableSymbol);
+        return nullptr;
+    }
+    std::unique_ptr<baseSymbol> symbol(chosen->clone(true, document));
+    // A symbol of another category is no part of this kind: it is dropped.
+    if (symbol->getSymbolKind() != libraryCategory()) {
+        return nullptr;
+    }
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        if (MaterialObject* materials = symbol->getMaterialObject()) {
+            materials->registerMaterials(*document->getGenInfo());
+        }
+    }
+    if (!symbol->hasInsertOffset()) {
+        symbol->setInsertOffset(symbol->getAnchorPoint());
+    }
+    return symbol;
 }
 
 dlgPartLib::dlgPartLib(lobject* owner, int32_t part, std::vector<lobject*> selection, modalDialog* dialog,

@@ -15,7 +15,9 @@
 // Without a symbol library the chooser offers its extra choices only; extra
 // choice i sets the object's symbol mode of the kind to i with no symbol
 // ("solid", "frame" and "none" for panels: mode 2, the library symbol, with
-// none linked draws no panel).
+// none linked draws no panel). When a library holds symbols of the kind's
+// category a last entry, "Library", opens the library chooser there: the
+// symbol taken becomes the object's, in mode 2.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +88,14 @@ public:
     int32_t getPreviewId() const { return mPreviewId; }
 
 private:
+    // The library category of the kind's symbols, -1 for a kind without one.
+    int32_t libraryCategory() const;
+    // Whether an open library holds a symbol of that category.
+    bool libraryHoldsKind() const;
+    // The symbol the user takes in the library for the kind, ready for the
+    // object's document; null after Cancel or for anything else.
+    std::unique_ptr<baseSymbol> symbolFromLibrary() const;
+
     lobject* mObject;
     int32_t mKind;
     std::vector<lobject*> mSelection;

@@ -6,6 +6,7 @@
 // thickness, and the rooms made again when a wall starts to bound them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -51,7 +52,12 @@
 #include "rooms/room.h"
 #include "wall/WallVertex.h"
 #include "shape/firePlaceO.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/dlgPartLib.h"
+#include "library/LibraryDatabase.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -227,6 +233,22 @@ protected:
     static int markedInFrame(wxWindow& frame, int& inside)
     {
         return countInFrame(frame, inside, [](uint32_t pixel, uint32_t face) { return pixel != face; });
+    }
+    // The pixels drawn in the red of previewRed.
+    static int redInFrame(wxWindow& frame, int& inside)
+    {
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
+            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+            return r > 150 && g < 90 && b < 90;
+        });
+    }
+    // The number of a plain red material in the document's material table.
+    int16_t previewRed()
+    {
+        matDesc red;
+        red.setName("Preview Red");
+        red.setColour(rgbColor(255, 0, 0));
+        return document.getGenInfo()->findOrAddMaterial(red);
     }
 
     int countCode(const testing_support::ReportWatch& watch, long long code)
@@ -613,6 +635,36 @@ TEST_F(WallDialogTest, TheRailingPageShowsTheWorkingRailingInItsPreview)
     EXPECT_NE(middleRail, drawn) << "the preview follows the type";
 }
 
+// A click on "Solid" shows the railing as its solid layers, standing from the
+// ground to its rail over the whole frame, in the railing's material (red
+// here); its balusters showed the frame's face between them.
+TEST_F(WallDialogTest, ASolidRailingFillsItsPreviewWithItsFaces)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    const int16_t number = previewRed();
+    for (int32_t part = 0; part < railing->numMaterialParts(); ++part) {
+        railing->setMaterialNumber(part, number);
+    }
+    int balusters = -1, solid = -1, inside = 0;
+    const auto redIn = [&inside](wxWindow& frame) { return redInFrame(frame, inside); };
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  wxWindow* frame = dialog.getItemHandle(wallDlg::kRailingPreview, page);
+                  ASSERT_NE(frame, nullptr);
+                  frame->GetParent()->Refresh();
+                  testing_support::pumpEventsUntil([&] { return (balusters = redIn(*frame)) > inside / 20; }, 3000);
+                  clickOn(user, dialog.FindWindow(wallDlg::kSolidItem));
+                  settle(60);
+                  testing_support::pumpEventsUntil([&] { return (solid = redIn(*frame)) > inside * 8 / 10; }, 3000);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    ASSERT_GT(inside, 0);
+    EXPECT_GT(balusters, inside / 20) << balusters << " of " << inside << " red for balusters";
+    EXPECT_LT(balusters, inside * 8 / 10) << "the balusters leave the frame's face between them";
+    EXPECT_GT(solid, inside * 8 / 10) << "the solid railing's faces fill " << solid << " of " << inside;
+}
+
 // The Materials page shows the railing beside its tree and buttons, where
 // the Railing page shows it once that page is laid out (whichever page came
 // first), with the note of the section; a plain wall's frame stays empty
@@ -703,17 +755,9 @@ TEST_F(WallDialogTest, TheMaterialsPageShowsTheRailingPreviewBesideItsItems)
 TEST_F(WallDialogTest, TheMaterialsPagePreviewShowsTheChosenMaterials)
 {
     Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
-    matDesc red;
-    red.setName("Preview Red");
-    red.setColour(rgbColor(255, 0, 0));
-    const int16_t number = document.getGenInfo()->findOrAddMaterial(red);
+    const int16_t number = previewRed();
     int before = -1, after = -1, inside = 0;
-    const auto redIn = [&inside](wxWindow& frame) {
-        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
-            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
-            return r > 150 && g < 90 && b < 90;
-        });
-    };
+    const auto redIn = [&inside](wxWindow& frame) { return redInFrame(frame, inside); };
     EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
                   wxNotebook* book = dialog.getSheetBook();
                   const int page = int(book->GetPageCount()) - 1;
@@ -1280,6 +1324,101 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
         EXPECT_EQ(choice, 1);
         EXPECT_EQ(modeShown, 1);
         EXPECT_EQ(railing->getSymbolKind(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
+    }
+}
+
+// A library home of its own for one case: the settings and the referenced
+// library folder below a temporary folder, holding one library file with a
+// railing panel, and no library manager before or after.
+class PanelLibraryHome {
+public:
+    PanelLibraryHome()
+        : mRoot(testing_support::makeTempFolder("panel_library")), mData("XDG_DATA_HOME", (mRoot / "data").string())
+    {
+        LibraryDatabaseManager::terminate();
+        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+        std::filesystem::create_directories(mRoot / "referenced");
+        LibraryDatabase database((mRoot / "referenced" / "Panels.brolt").string());
+        LibraryDatabaseTransaction transaction(database);
+        database.storeLibraryObject(*panelElement(15));
+        transaction.commit();
+        // The program opens its libraries when it starts.
+        LibraryDatabaseManager::getInstance();
+    }
+    ~PanelLibraryHome() { LibraryDatabaseManager::terminate(); }
+    PanelLibraryHome(const PanelLibraryHome&) = delete;
+    PanelLibraryHome& operator=(const PanelLibraryHome&) = delete;
+
+    // A library element of a panel 36 wide and 40 high, of the category.
+    static std::shared_ptr<libSymbolElement> panelElement(int32_t category)
+    {
+        auto symbol = std::make_shared<baseSymbol>(nullptr);
+        symbol->setSymbolKind(category);
+        symbol->setDimension(0, 36.0);
+        symbol->setDimension(1, 2.0);
+        symbol->setDimension(2, 40.0);
+        auto element = std::make_shared<libSymbolElement>(symbol);
+        element->setName("Test Panel");
+        element->setKind(category);
+        return element;
+    }
+
+private:
+    std::filesystem::path mRoot;
+    testing_support::PreferencesGuard mPrefs;
+    testing_support::EnvironmentGuard mData;
+};
+
+// With a library holding a railing symbol the panel chooser ends with
+// "Library": the symbol the library chooser gives becomes the railing's
+// panel in the library mode and sets its railing height, and only OK keeps
+// it; a symbol of another category, or the library chooser cancelled,
+// changes nothing.
+TEST_F(WallDialogTest, ThePanelLibraryTakesARailingSymbolFromALibrary)
+{
+    const PanelLibraryHome home;
+    struct Case {
+        const char* name;
+        int32_t category;  // of the symbol the library chooser gives; -1: cancelled
+        bool ok;
+        bool taken;
+    };
+    for (const Case& one : {Case{"taken, OK", 15, true, true}, Case{"taken, Cancel", 15, false, true},
+                            Case{"another category", 5, true, false}, Case{"library cancelled", -1, true, false}}) {
+        SCOPED_TRACE(one.name);
+        HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) {
+            EXPECT_EQ(probe.getSymbolKind(), 15) << "the library opens on the railing symbols";
+            return one.category < 0 ? nullptr
+                                    : std::shared_ptr<libObjectElement>(PanelLibraryHome::panelElement(one.category));
+        });
+        Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
+        railing->setSymbolKind(2, 0);
+        std::vector<std::string> offered;
+        int modeShown = -3;
+        bool symbolShown = false;
+        std::string heightShown;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      showRailingPage(dialog);
+                      ChooserDriver driver(user, "Panel Library", 3, true);
+                      clickOn(user, railingItem(dialog, wallDlg::kPanelLibraryItem));
+                      testing_support::pumpEventsUntil([&] { return driver.wasShown(); }, 3000);
+                      settle(100);
+                      offered = driver.entries();
+                      modeShown = dialog.getWorkingWall()->getSymbolKind(2);
+                      symbolShown = dialog.getWorkingWall()->getSymbol(2) != nullptr;
+                      heightShown = railingField(dialog, wallDlg::kRailingHeightItem)->GetValue().utf8_string();
+                      press(dialog, one.ok ? wxID_OK : wxID_CANCEL);
+                  }),
+                  one.ok ? 1 : 0);
+        EXPECT_EQ(offered, (std::vector<std::string>{"solid", "frame", "none", "Library"}));
+        EXPECT_EQ(symbolShown, one.taken);
+        EXPECT_EQ(modeShown, one.taken ? 2 : 0);
+        EXPECT_EQ(heightShown, one.taken ? "40\"" : "36\"");
+        const bool kept = one.taken && one.ok;
+        EXPECT_EQ(railing->getSymbol(2) != nullptr, kept);
+        EXPECT_EQ(railing->getSymbolKind(2), kept ? 2 : 0);
+        EXPECT_EQ(railing->getRailingHeight(), kept ? 640 : 576);
     }
 }
 

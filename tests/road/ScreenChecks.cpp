@@ -117,7 +117,8 @@ Glyphs renderLabel(const std::string& text, bool underlineMnemonic)
     return glyphs;
 }
 
-std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs, const Rect& area, double tolerance)
+std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs, const Rect& area, double tolerance,
+                                   bool markOnLeft = false)
 {
     std::optional<TextMatch> best;
     if (glyphs.solid.empty()) {
@@ -167,11 +168,12 @@ std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs,
             if (difference > limit) {
                 continue;
             }
-            // A whole label: the background goes on for a few pixels on either side.
+            // A whole label: the background goes on for a few pixels on either
+            // side (on the right only when a mark stands left of it).
             bool alone = true;
             for (int j = 0; j < glyphs.height && alone; ++j) {
                 for (int i = 1; i <= 5 && alone; ++i) {
-                    for (int side : {x - i, x + glyphs.width - 1 + i}) {
+                    for (int side : {markOnLeft ? x + glyphs.width - 1 + i : x - i, x + glyphs.width - 1 + i}) {
                         if (side >= 0 && side < shot.width && std::abs(grey(shot.at(side, y + j)) - background) > 30) {
                             alone = false;
                         }
@@ -209,6 +211,12 @@ std::optional<TextMatch> findText(const Screenshot& shot, const std::string& tex
         }
     }
     return found;
+}
+
+std::optional<TextMatch> findMarkedLabel(const Screenshot& shot, const std::string& text, const Rect& area,
+                                         double tolerance)
+{
+    return bestMatch(shot, renderLabel(text, false), area, tolerance, true);
 }
 
 uint32_t overlayColour(uint32_t drawn, uint32_t under, uint32_t background)

@@ -42,49 +42,9 @@ TEST(SprinklerRoad, AHeadPickedInTheLibraryChooserIsPlacedWhereClicked)
     ASSERT_TRUE(frame.has_value()) << failure;
     // "&Stepping Stone" comes before "&Sprinkler": the second S reaches it.
     session.chooseMenu({"alt+r", "s", "s", "Right", "h"});
-    ASSERT_TRUE(session.waitForWindow("^Select Library Object$", 15s).has_value())
-        << "no library chooser: " << road::otherWindows(session);
-    session.settle(1500ms);
-    // The head is picked in the tree: User Libraries clicked, then opened
-    // level by level from the keyboard until "Rotor" shows; then clicked.
-    std::optional<road::TextMatch> rotorLabel;
-    for (int level = 0; level < 4 && !rotorLabel; ++level) {
-        const auto chooser = session.screenshotWithMenus();
-        ASSERT_TRUE(chooser.has_value());
-        const road::Rect whole{0, 0, chooser->width, chooser->height};
-        rotorLabel = road::findText(*chooser, "Rotor", whole);
-        if (rotorLabel) {
-            break;
-        }
-        if (level == 0) {
-            const auto user = road::findText(*chooser, "User Libraries", whole);
-            ASSERT_TRUE(user.has_value()) << "no User Libraries in the chooser";
-            session.click(user->x + user->width / 2, user->y + user->height / 2);
-            session.settle(500ms);
-        }
-        session.keys({"Right"});
-        session.settle(500ms);
-        session.keys({"Down"});
-        session.settle(500ms);
-    }
-    ASSERT_TRUE(rotorLabel.has_value()) << "the chooser shows no head \"Rotor\"";
-    session.click(rotorLabel->x + rotorLabel->width / 2, rotorLabel->y + rotorLabel->height / 2);
-    session.settle();
-    const auto picked = session.screenshotWithMenus();
-    ASSERT_TRUE(picked.has_value());
-    const road::Rect below{0, rotorLabel->y, picked->width, picked->height};
-    std::optional<road::TextMatch> ok = road::findText(*picked, "&OK", below, 0.1);
-    if (!ok) {
-        // Its label read beside the button's edge: OK lies right of Cancel.
-        const auto cancel = road::findText(*picked, "&Cancel", below, 0.1);
-        ASSERT_TRUE(cancel.has_value()) << "no Cancel and OK buttons in the chooser";
-        ok = road::TextMatch{};
-        ok->x = cancel->x + cancel->width + 70;
-        ok->y = cancel->y;
-        ok->height = cancel->height;
-    }
-    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
-    session.settle();
+    // The head is picked in the tree and taken with OK.
+    const std::string picked = road::pickInLibraryChooser(session, "Rotor");
+    ASSERT_EQ(picked, "");
     EXPECT_EQ(road::otherWindows(session), "") << "OK left the chooser open";
     session.moveOffWindow();
     session.settle();

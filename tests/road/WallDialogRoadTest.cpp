@@ -5,7 +5,9 @@
 // 8 typed and taken with OK draws the wall wider, and the saved plan holds
 // it 8 thick, still joined to its neighbours. A straight railing drawn with
 // Build > Wall > Straight Railing opens "Railing Specification" with a
-// "Railing" tab.
+// "Railing" tab, whose preview shows the balusters, and after a click on
+// "Solid" the railing's faces; with a panel in the user library, "Panel
+// Library..." takes it for the railing.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "road/FileDialogs.h"
+#include "road/UserLibrary.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -23,6 +26,8 @@
 #include "road/WallPlans.h"
 #include "road/ScreenChecks.h"
 #include "document/plan.h"
+#include "library/libSymbolElement.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -30,6 +35,9 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The library category of railing symbols.
+constexpr int32_t kRailingPanelCategory = 15;
 
 bool isWallDialogBackground(uint32_t pixel)
 {
@@ -71,6 +79,25 @@ std::optional<road::Screenshot> dialogShot(road::RoadSession& session, const std
     return found;
 }
 
+// The share of the box's pixels that a face colours: neither the white of
+// an empty preview nor grey of the page or a drawn line.
+double facedShare(const road::Screenshot& shot, const road::Rect& box)
+{
+    int faced = 0, all = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            if (!shot.contains(x, y)) {
+                continue;
+            }
+            ++all;
+            const uint32_t c = shot.at(x, y);
+            const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+            faced += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+        }
+    }
+    return all > 0 ? double(faced) / all : 0.0;
+}
+
 void clickText(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
 {
     const auto at = road::findText(shot, text, {0, 0, shot.width, shot.height}, 0.1);
@@ -99,6 +126,47 @@ void waitClosed(road::RoadSession& session, const std::string& name)
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (session.waitForWindow(name, 200ms) && std::chrono::steady_clock::now() < end) {
     }
+}
+
+// In a new plan: a straight railing drawn across the middle with Build >
+// Wall > Straight Railing, and its dialog opened with a double click in
+// Select Objects; the dialog's window, none when it did not open.
+std::optional<std::string> drawRailingAndOpenItsDialog(road::RoadSession& session, std::optional<std::string>& frame,
+                                                       const std::string& drawnPng)
+{
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    frame = road::startWithNewPlan(session, empty, failure);
+    if (!frame.has_value()) {
+        ADD_FAILURE() << failure;
+        return std::nullopt;
+    }
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    session.chooseMenu({"alt+b", "w", "r"});
+    session.drag(cx - 200, cy, cx + 200, cy);
+    session.moveMouse(cx, 5);
+    session.settle();
+    if (const auto drawnRailing = session.screenshot()) {
+        EXPECT_TRUE(drawnRailing->savePng(road::artifactFolder() / drawnPng));
+    }
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.settle();
+    // The drag laid the railing's first surface: the railing lies just
+    // below the line dragged.
+    const auto dialog = road::doubleClickFor(session, cx - 50, cy + 6, "^Railing ");
+    if (!dialog.has_value()) {
+        for (const std::string& name : session.visibleWindowNames()) {
+            ADD_FAILURE() << "window: " << name;
+        }
+        if (const auto shot = session.screenshotWithMenus()) {
+            shot->savePng(road::artifactFolder() / "railing-no-dialog.png");
+        }
+        return std::nullopt;
+    }
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    return dialog;
 }
 
 } // namespace
@@ -220,37 +288,10 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
 {
     road::RoadSession session("road-railing-dialog");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
-    std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    const int cx = empty->width / 2;
-    const int cy = empty->height / 2;
-    // Build > Wall > Straight Railing, one drag.
-    session.chooseMenu({"alt+b", "w", "r"});
-    session.drag(cx - 200, cy, cx + 200, cy);
-    session.moveMouse(cx, 5);
-    session.settle();
-    const auto drawnRailing = session.screenshot();
-    ASSERT_TRUE(drawnRailing.has_value());
-    EXPECT_TRUE(drawnRailing->savePng(road::artifactFolder() / "railing-drawn.png"));
-    session.chooseMenu({"alt+e", "s", "Return"});
-    session.settle();
-    // The drag laid the railing's first surface: the railing lies just
-    // below the line dragged.
-    const auto dialog = road::doubleClickFor(session, cx - 50, cy + 6, "^Railing ");
-    if (!dialog.has_value()) {
-        for (const std::string& name : session.visibleWindowNames()) {
-            ADD_FAILURE() << "window: " << name;
-        }
-        if (const auto shot = session.screenshotWithMenus()) {
-            shot->savePng(road::artifactFolder() / "railing-no-dialog.png");
-        }
-    }
+    std::optional<std::string> frame;
+    const auto dialog = drawRailingAndOpenItsDialog(session, frame, "railing-drawn.png");
     ASSERT_TRUE(dialog.has_value()) << "the double click opened no Railing Specification";
     EXPECT_EQ(session.windowName(*dialog), "Railing Specification");
-    session.xdotool({"windowactivate", "--sync", *dialog});
-    session.settle(1000ms);
     const auto shown = dialogShot(session, {"General", "Railing", "Layer"});
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "railing-dialog.png"));
@@ -297,7 +338,130 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     EXPECT_GE(strokesOnTab(*page, "Materials", "Select Material", "railing-dialog-materials-page.png", materials), 8)
         << "no balusters in the Materials page's preview";
     ASSERT_TRUE(materials.has_value());
-    clickText(session, *materials, "Cancel");
+
+    // Back on the Railing tab, "Solid": the preview shows the railing's
+    // faces, filling the frame above the note.
+    clickText(session, *materials, "Railing");
+    const auto back = dialogShot(session, {"Railing Height", sectionNote});
+    ASSERT_TRUE(back.has_value());
+    const auto solidLabel = road::findMarkedLabel(*back, "Solid", all, 0.1);
+    ASSERT_TRUE(solidLabel.has_value()) << "no Solid on the Railing tab";
+    session.click(solidLabel->x + solidLabel->width / 2, solidLabel->y + solidLabel->height / 2);
+    double filled = 0;
+    std::optional<road::Screenshot> solid;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        solid = session.screenshotWithMenus();
+        const auto note = solid ? road::findText(*solid, sectionNote, all, 0.1) : std::nullopt;
+        if (!note.has_value()) {
+            return false;
+        }
+        filled = facedShare(*solid, {note->x + 4, note->y - 120, note->x + note->width - 4, note->y - 20});
+        return filled > 0.8;
+    });
+    ASSERT_TRUE(solid.has_value());
+    EXPECT_TRUE(solid->savePng(road::artifactFolder() / "railing-dialog-solid.png"));
+    EXPECT_GT(filled, 0.8) << "the preview shows no faces of the solid railing";
+    clickText(session, *back, "Cancel");
     waitClosed(session, "^Railing Specification$");
     EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
+}
+
+// A user library holding a panel: on the Railing tab "Panels", then "Panel
+// Library..." lists "frame", "none" and "Library" after "solid" (picked at
+// first, so drawn inverted, and not looked for); "Library" opens
+// the library chooser, where the panel is picked; OK takes it, and the saved
+// plan holds the railing with that panel, in the library mode, as high as
+// the panel.
+TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
+{
+    road::RoadSession session("road-railing-panel");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    auto panelSymbol = std::make_shared<baseSymbol>(nullptr);
+    panelSymbol->setSymbolKind(kRailingPanelCategory);
+    panelSymbol->setDimension(0, 36.0);
+    panelSymbol->setDimension(1, 2.0);
+    panelSymbol->setDimension(2, 40.0);
+    libSymbolElement panel(panelSymbol);
+    panel.setName("Test Panel");
+    panel.setKind(kRailingPanelCategory);
+    std::string failure;
+    ASSERT_TRUE(road::fillUserLibrary(session, {{&panel, {"Panels"}}}, failure).has_value()) << failure;
+
+    std::optional<std::string> frame;
+    const auto dialog = drawRailingAndOpenItsDialog(session, frame, "railing-panel-drawn.png");
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Railing Specification";
+    const auto shown = dialogShot(session, {"General", "Railing", "Layer"});
+    ASSERT_TRUE(shown.has_value());
+    const road::Rect all{0, 0, shown->width, shown->height};
+    clickText(session, *shown, "Railing");
+    const auto page = dialogShot(session, {"Railing Height", "Panel Library..."});
+    ASSERT_TRUE(page.has_value());
+    const auto panels = road::findMarkedLabel(*page, "Panels", all, 0.1);
+    ASSERT_TRUE(panels.has_value()) << "no Panels on the Railing tab";
+    session.click(panels->x + panels->width / 2, panels->y + panels->height / 2);
+    session.settle();
+    clickText(session, *page, "Panel Library...");
+    ASSERT_TRUE(session.waitForWindow("^Panel Library$", 10s).has_value()) << road::otherWindows(session);
+    // The entries stand just right of the list's border; the frame's menu
+    // bar, which has a Library menu, is left out.
+    const road::Rect belowMenus{0, 100, shown->width, shown->height};
+    std::optional<road::TextMatch> library;
+    std::optional<road::Screenshot> list;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        list = session.screenshotWithMenus();
+        library = list ? road::findMarkedLabel(*list, "Library", belowMenus, 0.1) : std::nullopt;
+        return library.has_value();
+    });
+    ASSERT_TRUE(list.has_value());
+    EXPECT_TRUE(list->savePng(road::artifactFolder() / "railing-panel-choices.png"));
+    for (const char* entry : {"frame", "none"}) {
+        EXPECT_TRUE(road::findMarkedLabel(*list, entry, belowMenus, 0.1).has_value()) << "no " << entry << " among the choices";
+    }
+    ASSERT_TRUE(library.has_value()) << "no Library among the choices";
+    ASSERT_TRUE(road::doubleClickFor(session, library->x + library->width / 2, library->y + library->height / 2,
+                                     "^Select Library Object$")
+                    .has_value())
+        << "Library opened no library chooser: " << road::otherWindows(session);
+    const std::string picked = road::pickInLibraryChooser(session, "Test Panel");
+    if (!picked.empty()) {
+        if (const auto chooser = session.screenshotWithMenus()) {
+            chooser->savePng(road::artifactFolder() / "railing-panel-chooser.png");
+        }
+    }
+    ASSERT_EQ(picked, "");
+    session.settle();
+    if (const auto taken = session.screenshotWithMenus()) {
+        EXPECT_TRUE(taken->savePng(road::artifactFolder() / "railing-panel-taken.png"));
+    }
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    const auto before = dialogShot(session, {"Railing Height", "OK"});
+    ASSERT_TRUE(before.has_value());
+    clickText(session, *before, "OK");
+    waitClosed(session, "^Railing Specification$");
+    ASSERT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value()) << "OK did not close the dialog";
+
+    const fs::path saved = session.folder() / "railing-panel.plan";
+    session.xdotool({"windowactivate", "--sync", *frame});
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    int railings = 0;
+    EXPECT_EQ(road::visitSavedFirstFloor(saved,
+                                         [&](plan& floor) {
+                                             for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+                                                 const Wall* wall = floor.getWalls().getAt(i);
+                                                 if (wall == nullptr || !wall->isRailing()) {
+                                                     continue;
+                                                 }
+                                                 ++railings;
+                                                 const baseSymbol* taken = wall->getSymbol(2);
+                                                 ASSERT_NE(taken, nullptr) << "the railing has no panel";
+                                                 EXPECT_EQ(taken->getSymbolKind(), kRailingPanelCategory);
+                                                 EXPECT_EQ(wall->getSymbolKind(2), 2) << "the panel is no library panel";
+                                                 EXPECT_EQ(wall->getRailingFlags() & 0x507, 0x400u);
+                                                 // 40 nominal inches: 100 cm in the metric
+                                                 // plan, held in millimetres.
+                                                 EXPECT_EQ(wall->getRailingHeight(), 1000);
+                                             }
+                                         }),
+              "");
+    EXPECT_EQ(railings, 1);
 }
