@@ -93,8 +93,8 @@ std::string bothIndexMatches(const std::string& first, const std::string& second
 }
 
 // The index rows whose body holds the runs of the bound match (its value
-// first), kept when they meet the condition on their name, keywords and
-// lines. The condition names those columns as +name, +lines: the full-text
+// first), kept when they meet the condition on their name, keywords, lines
+// and words. The condition names those columns as +name, +lines: the full-text
 // table would take a LIKE on a plain column of its own as a question to its
 // index, and those columns are not indexed.
 std::string indexCandidates(const std::string& condition)
@@ -102,32 +102,55 @@ std::string indexCandidates(const std::string& condition)
     return "SELECT rowid, name FROM LibrarySearchIndex WHERE LibrarySearchIndex MATCH ? AND (" + condition + ")";
 }
 
+// Whether the text may be compared with the lines or words of an index row
+// at once: a text without LIKE's wildcards and line ends cannot match across
+// a line end into the next entry; " w " lies within " k " exactly when w is k
+// or k starts with "w ", ends with " w" or holds " w " (the whole word); and
+// w lies within " k " exactly when k holds it, unless w starts or ends with
+// a blank (the part of a text).
+bool fitsIndexLines(const std::string& text, bool wholeWords)
+{
+    if (text.empty() || text.find_first_of("%_\n") != std::string::npos) {
+        return false;
+    }
+    return wholeWords || (text.front() != ' ' && text.back() != ' ');
+}
+
+// The one comparison of a fitting text with the column's lines.
+std::string indexLinesMatch(const char* column, const std::string& text, bool wholeWords,
+                            std::vector<SQL::Value>& values)
+{
+    values.emplace_back(wholeWords ? "% " + text + " %" : "%" + text + "%");
+    return std::string("+") + column + " LIKE +?";
+}
+
 // The condition on an index row that one of its keywords matches the text as
-// the tables' search matches it. A text without LIKE's wildcards and line
-// ends is compared with the keyword lines at once (no match can then reach
-// over a line end into the next keyword); otherwise, and for rows whose
-// keywords hold line ends, keyword by keyword.
+// the tables' search matches it: keyword by keyword, or through the keyword
+// lines at once where the text fits them and the row has them.
 std::string indexKeywordMatch(const std::string& text, bool wholeWords, std::vector<SQL::Value>& values)
 {
     const std::string eachKeyword =
         "EXISTS (SELECT 1 FROM json_each(+keywords) WHERE " +
         matchText("value", text, wholeWords, values, kIndexPlaceholder) + ")";
-    if (text.empty() || text.find_first_of("%_\n") != std::string::npos) {
+    if (!fitsIndexLines(text, wholeWords)) {
         return eachKeyword;
     }
-    std::string lines;
-    if (!wholeWords) {
-        values.emplace_back("%" + text + "%");
-        lines = "+lines LIKE +?";
-    } else {
-        // The keyword alone, inside, at its end, at its start.
-        values.emplace_back("%\n" + text + "\n%");
-        values.emplace_back("% " + text + " %");
-        values.emplace_back("% " + text + "\n%");
-        values.emplace_back("%\n" + text + " %");
-        lines = "(+lines LIKE +? OR +lines LIKE +? OR +lines LIKE +? OR +lines LIKE +?)";
+    return "(CASE WHEN +lines IS NULL THEN " + eachKeyword + " ELSE " +
+           indexLinesMatch("lines", text, wholeWords, values) + " END)";
+}
+
+// The same for the name or one of the keywords, through the row's words at
+// once where it can.
+std::string indexNameOrKeywordMatch(const std::string& text, bool wholeWords, std::vector<SQL::Value>& values)
+{
+    std::string each = matchText("+name", text, wholeWords, values, kIndexPlaceholder);
+    each += " OR EXISTS (SELECT 1 FROM json_each(+keywords) WHERE " +
+            matchText("value", text, wholeWords, values, kIndexPlaceholder) + ")";
+    if (!fitsIndexLines(text, wholeWords)) {
+        return each;
     }
-    return "(CASE WHEN +lines IS NULL THEN " + eachKeyword + " ELSE " + lines + " END)";
+    return "(CASE WHEN +words IS NULL THEN " + each + " ELSE " + indexLinesMatch("words", text, wholeWords, values) +
+           " END)";
 }
 
 template <typename Numbers>
@@ -204,11 +227,9 @@ LibraryQuery LibraryQueryBuilder::buildSearchQuery() const
         const std::string match = indexMatchText(word);
         if (!match.empty()) {
             indexedText.values.emplace_back(match);
-            std::string condition = matchText("+name", word, c.wholeWords, indexedText.values, kIndexPlaceholder);
-            if (c.searchKeywords) {
-                condition += " OR " + indexKeywordMatch(word, c.wholeWords, indexedText.values);
-            }
-            indexedText.text = indexCandidates(condition);
+            indexedText.text = indexCandidates(
+                c.searchKeywords ? indexNameOrKeywordMatch(word, c.wholeWords, indexedText.values)
+                                 : matchText("+name", word, c.wholeWords, indexedText.values, kIndexPlaceholder));
         }
     }
     std::vector<LibraryQuery> filters;

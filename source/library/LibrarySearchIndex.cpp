@@ -21,12 +21,14 @@ const char* const kSearchIndexTable = "LibrarySearchIndex";
 
 // body: the name and every keyword, one per line (what the trigrams index);
 // name: the element's name; keywords: its keywords as a JSON array; lines:
-// its keywords each between line ends ("\nDoor\nentry\n"), empty without
-// keywords, NULL when a keyword holds a line end itself (then only the array
-// tells the keywords apart).
+// each keyword between a line end and a blank before and a blank and a line
+// end after ("\n Door \n entry \n"), empty without keywords; words: the
+// same with the name first ("\n Front Door \n Door \n entry \n"). lines is
+// NULL when a keyword holds a line end itself, words also when the name
+// does or there is none: then only the array tells the keywords apart.
 const char* const kCreateSearchIndex =
     "CREATE VIRTUAL TABLE LibrarySearchIndex USING fts5(body, name UNINDEXED, keywords UNINDEXED, lines UNINDEXED, "
-    "tokenize = 'trigram');";
+    "words UNINDEXED, tokenize = 'trigram');";
 
 const char* const kSearchIndexTriggers[] = {
     "LibrarySearchObjectInsert", "LibrarySearchObjectUpdate", "LibrarySearchObjectDelete",
@@ -41,12 +43,17 @@ std::string insertRows(const std::string& condition)
     const std::string keywordsOf =
         "FROM Keywords4LibraryObjects kl JOIN Keywords k ON k.KeywordId = kl.KeywordId WHERE kl.LibraryObjectId = "
         "l.LibraryObjectId";
-    return "INSERT INTO LibrarySearchIndex(rowid, body, name, keywords, lines) SELECT l.LibraryObjectId, "
-           "IFNULL(l.Name, '') || char(10) || IFNULL((SELECT group_concat(k.Keyword, char(10)) " +
-           keywordsOf + "), ''), l.Name, IFNULL((SELECT json_group_array(k.Keyword) " + keywordsOf +
-           "), '[]'), (SELECT CASE WHEN count(*) = 0 THEN '' WHEN max(instr(k.Keyword, char(10))) > 0 THEN NULL ELSE "
-           "char(10) || group_concat(k.Keyword, char(10)) || char(10) END " +
-           keywordsOf + ") FROM LibraryObjects l WHERE " + condition + ";";
+    const std::string rows =
+        "SELECT l.LibraryObjectId AS id, IFNULL(l.Name, '') || char(10) || IFNULL((SELECT group_concat(k.Keyword, "
+        "char(10)) " +
+        keywordsOf + "), '') AS body, l.Name AS name, IFNULL((SELECT json_group_array(k.Keyword) " + keywordsOf +
+        "), '[]') AS keywords, (SELECT CASE WHEN count(*) = 0 THEN '' WHEN max(instr(k.Keyword, char(10))) > 0 THEN "
+        "NULL ELSE char(10) || ' ' || group_concat(k.Keyword, ' ' || char(10) || ' ') || ' ' || char(10) END " +
+        keywordsOf + ") AS lines FROM LibraryObjects l WHERE " + condition;
+    return "INSERT INTO LibrarySearchIndex(rowid, body, name, keywords, lines, words) SELECT id, body, name, keywords, "
+           "lines, CASE WHEN name IS NULL OR instr(name, char(10)) > 0 OR lines IS NULL THEN NULL ELSE char(10) || ' "
+           "' || name || ' ' || CASE WHEN lines = '' THEN char(10) ELSE lines END END FROM (" +
+           rows + ");";
 }
 
 // The statements that make the index rows of the elements the condition

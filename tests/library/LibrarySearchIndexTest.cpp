@@ -87,6 +87,8 @@ const std::vector<std::pair<std::string, std::set<std::string>>> kElements = {
     {"Window", {"glass", "Door"}},
     {"Line Door", {"two\nlines", "Door"}},
     {"Bench", {"Garden Door Bench", "teak"}},
+    {"Two\nLine Name", {"plain", " spaced "}},
+    {"Sign", {"X TÜRE", "türe"}},
 };
 
 // Words meeting the cases that matter: case (ASCII and not), LIKE's own
@@ -96,6 +98,8 @@ const std::vector<std::string> kWords = {
     "50%", "% o", "a_b", "_b", "sale_5", "o'B", "'s c", "\"hi\"", "hi\"", "\"", "ab", "x", "Do", "%", "_",
     "D_or", "Fr%me", "ay \"h", "knob\nDoor", "Window glass", "Passage", "nothing here",
     "two", "o\nl", "two\nlines", "lines", "Door Bench", "Garden Door", "door b", "Bench", "teak",
+    " door", "door ", " Door Bench", "Bench ", "Line Name", "o\nLine", " spaced", "spaced ", " spaced ", "lain",
+    " türe", "türe ",
 };
 
 // Keyword paths meeting the same cases, and paths whose keywords match
