@@ -26,8 +26,8 @@ constexpr uint32_t kAllLibraryKinds = 0x1FFFFFF;
 // whole word (alone, inside, at the end, at the start). The text goes into the
 // values only; its LIKE wildcards keep their meaning.
 // The placeholder may be written "+?": the engine then never plans the
-// statement by the value bound to it, so a kept statement is not compiled
-// anew for each new word (as the questions to the search index are kept).
+// statement by the value bound to it, so a statement kept compiled (as the
+// questions to the search index are) is not compiled anew for each new word.
 std::string matchText(const std::string& column, const std::string& text, bool wholeWords,
                       std::vector<SQL::Value>& values, const char* placeholder = "?")
 {
@@ -83,7 +83,7 @@ std::string indexMatchText(const std::string& text)
     return match;
 }
 
-// Both searches of every run of a pattern: "a" AND "b" of each part.
+// The index question asking for the runs of both parts ("a" AND "b").
 std::string bothIndexMatches(const std::string& first, const std::string& second)
 {
     if (first.empty() || second.empty()) {
