@@ -107,7 +107,7 @@ std::string indexCandidates(const std::string& condition)
 // a line end into the next entry; " w " lies within " k " exactly when w is k
 // or k starts with "w ", ends with " w" or holds " w " (the whole word); and
 // w lies within " k " exactly when k holds it, unless w starts or ends with
-// a blank (the part of a text).
+// a blank (a match anywhere inside).
 bool fitsIndexLines(const std::string& text, bool wholeWords)
 {
     if (text.empty() || text.find_first_of("%_\n") != std::string::npos) {

@@ -156,7 +156,7 @@ namespace {
 
 constexpr int64_t kMergeAfterRows = 1000;
 
-// Many rows written at once leave the index in many pieces, each of which
+// Many rows written at once leave the index in many segments, each of which
 // every search then reads: they are merged into one.
 void mergeSearchIndex(const SQL::ConnectionPtr& connection)
 {
