@@ -9,6 +9,9 @@
 //   read-only library without its index does).
 // BM_LibrarySearchFts5Anchor/N: the same names and keywords in an SQLite
 //   FTS5 table with the trigram tokenizer, asked for the substring "4711".
+// BM_LibraryKeywordPath/N, BM_LibraryKeywordPathLike/N: the lookup of the
+//   keyword path "group 11:own 4711:element 4711" (one element) through the
+//   index and through the tables alone.
 // Goal: under 5 ms at N = 100000, within twice the anchor.
 #include <filesystem>
 #include <map>
@@ -38,6 +41,9 @@ LibraryDatabase& searchLibraryOf(int64_t count)
     held = std::make_unique<LibraryDatabase>(path.string());
     held->getConnection()->set_synchronous_flag(0);
     LibraryDatabaseTransaction transaction(*held);
+    // Stored as an import stores a catalog: the index brought up to date
+    // once, at the end.
+    LibrarySearchIndexPause indexing(held->getConnection());
     const SQL::Blob data(3 * 1024, 0x5A);
     for (int64_t i = 0; i < count; ++i) {
         LibraryObjectRecord record;
@@ -49,6 +55,7 @@ LibraryDatabase& searchLibraryOf(int64_t count)
         record.keywords = {"own " + std::to_string(i), "group " + std::to_string(i % 100), "all"};
         held->insertLibraryObjectRecord(record, LibrarySymbolDataRecord{}, PlantDataRecord{});
     }
+    indexing.resume();
     // The anchor's index, beside the library's own tables.
     const SQL::ConnectionPtr& connection = held->getConnection();
     SQL::Command(connection, "CREATE VIRTUAL TABLE SearchText USING fts5(body, tokenize = 'trigram');");
@@ -60,13 +67,11 @@ LibraryDatabase& searchLibraryOf(int64_t count)
     return *held;
 }
 
-void runLibrarySearch(benchmark::State& state, bool useIndex)
+// Runs the query on the library of the state's size, through its index or
+// (useIndex false) through the tables alone.
+void runLibraryQuery(benchmark::State& state, LibraryQuery query, bool useIndex)
 {
     LibraryDatabase& database = searchLibraryOf(state.range(0));
-    LibrarySearchCriteria criteria;
-    criteria.words = {"4711"};
-    criteria.wholeWords = state.range(1) != 0;
-    LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
     if (!useIndex) {
         query.indexed.reset();
     } else if (!query.indexed || !database.hasSearchIndex()) {
@@ -81,6 +86,31 @@ void runLibrarySearch(benchmark::State& state, bool useIndex)
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["rows"] = static_cast<double>(found);
+}
+
+void runLibrarySearch(benchmark::State& state, bool useIndex)
+{
+    LibrarySearchCriteria criteria;
+    criteria.words = {"4711"};
+    criteria.wholeWords = state.range(1) != 0;
+    runLibraryQuery(state, LibraryQueryBuilder(criteria).buildSearchQuery(), useIndex);
+}
+
+void runKeywordPath(benchmark::State& state, bool useIndex)
+{
+    LibrarySearchCriteria criteria;
+    criteria.words = splitKeywordPath("group 11:own 4711:element 4711");
+    runLibraryQuery(state, LibraryQueryBuilder(criteria).buildKeywordPathQuery(), useIndex);
+}
+
+void BM_LibraryKeywordPath(benchmark::State& state)
+{
+    runKeywordPath(state, true);
+}
+
+void BM_LibraryKeywordPathLike(benchmark::State& state)
+{
+    runKeywordPath(state, false);
 }
 
 void BM_LibrarySearch(benchmark::State& state)
@@ -116,4 +146,6 @@ void BM_LibrarySearchFts5Anchor(benchmark::State& state)
 BENCHMARK(BM_LibrarySearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchLike)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryKeywordPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryKeywordPathLike)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -241,9 +241,15 @@ public:
     void makeSearchIndexIfMissing();
 
 private:
+    // A search through the index failed on damage to it: a writable file's
+    // index is made anew; a file that cannot be mended is searched through
+    // its tables from then on. Either way the user is told once.
+    void mendDamagedSearchIndex();
+
     // The answer of hasSearchIndex for the schema version it was found at.
     int64_t mSearchIndexSchema = -1;
     bool mSearchIndexPresent = false;
+    bool mSearchIndexUnusable = false;
 };
 
 using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;

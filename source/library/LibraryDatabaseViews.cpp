@@ -26,7 +26,9 @@ template <typename Visitor>
 void runLibraryQuery(const SQL::ConnectionPtr& connection, const LibraryQuery& query, Visitor&& visit)
 {
     try {
-        SQL::Query rows(connection, query.text, query.values);
+        // Searches are asked again and again with other words: their
+        // statements stay compiled.
+        SQL::Query rows(connection, query.text, query.values, SQL::Query::Kept{});
         for (; rows.has_row() && !rows.is_null(0); rows.next_row()) {
             visit(rows);
         }
@@ -118,11 +120,28 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
     // A file without its index (an older one) gains it at its first search
     // that can use it, when it may be written: not at opening, where a file
     // is still to be checked for damage before it is kept.
-    if (query.indexed && !hasSearchIndex()) {
+    bool throughIndex = query.indexed && !mSearchIndexUnusable && hasSearchIndex();
+    if (query.indexed && !mSearchIndexUnusable && !throughIndex) {
         makeSearchIndexIfMissing();
+        throughIndex = hasSearchIndex();
     }
-    const LibraryQuery& asked = query.indexed && hasSearchIndex() ? *query.indexed : query;
-    runLibraryQuery(getConnection(), asked, [&](const SQL::Query& row) {
+    if (throughIndex) {
+        std::vector<ElementQueryRow> found;
+        try {
+            SQL::Query indexed(getConnection(), query.indexed->text, query.indexed->values, SQL::Query::Kept{});
+            for (; indexed.has_row() && !indexed.is_null(0); indexed.next_row()) {
+                found.push_back({indexed.get_string(1), getPath(), indexed.get_int64(0)});
+            }
+            rows.insert(rows.end(), found.begin(), found.end());
+            return;
+        } catch (const SQL::Exception& failure) {
+            // The tables answer in its place, whatever stopped the index.
+            if (isSearchIndexDamage(failure)) {
+                mendDamagedSearchIndex();
+            }
+        }
+    }
+    runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
         rows.push_back({row.get_string(1), getPath(), row.get_int64(0)});
     });
 }

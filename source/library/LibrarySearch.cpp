@@ -25,19 +25,26 @@ constexpr uint32_t kAllLibraryKinds = 0x1FFFFFF;
 // The column compared with the text: one LIKE for a partial match, four for a
 // whole word (alone, inside, at the end, at the start). The text goes into the
 // values only; its LIKE wildcards keep their meaning.
+// The placeholder may be written "+?": the engine then never plans the
+// statement by the value bound to it, so a statement kept compiled (as the
+// questions to the search index are) is not compiled anew for each new word.
 std::string matchText(const std::string& column, const std::string& text, bool wholeWords,
-                      std::vector<SQL::Value>& values)
+                      std::vector<SQL::Value>& values, const char* placeholder = "?")
 {
+    const std::string like = column + " LIKE " + placeholder;
     if (!wholeWords) {
         values.emplace_back("%" + text + "%");
-        return column + " LIKE ?";
+        return like;
     }
     values.emplace_back(text);
     values.emplace_back("% " + text + " %");
     values.emplace_back("% " + text);
     values.emplace_back(text + " %");
-    return "(" + column + " LIKE ? OR " + column + " LIKE ? OR " + column + " LIKE ? OR " + column + " LIKE ?)";
+    return "(" + like + " OR " + like + " OR " + like + " OR " + like + ")";
 }
+
+// The placeholder of the questions to the search index.
+constexpr const char* kIndexPlaceholder = "+?";
 
 // The search index finds every text holding each run of three or more
 // characters between the pattern's wildcards, case folded; a text the LIKE
@@ -74,6 +81,76 @@ std::string indexMatchText(const std::string& text)
     }
     endRun();
     return match;
+}
+
+// The index question asking for the runs of both parts ("a" AND "b").
+std::string bothIndexMatches(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty()) {
+        return first.empty() ? second : first;
+    }
+    return first + " AND " + second;
+}
+
+// The index rows whose body holds the runs of the bound match (its value
+// first), kept when they meet the condition on their name, keywords, lines
+// and words. The condition names those columns as +name, +lines: the full-text
+// table would take a LIKE on a plain column of its own as a question to its
+// index, and those columns are not indexed.
+std::string indexCandidates(const std::string& condition)
+{
+    return "SELECT rowid, name FROM LibrarySearchIndex WHERE LibrarySearchIndex MATCH ? AND (" + condition + ")";
+}
+
+// Whether the text may be compared with the lines or words of an index row
+// at once: a text without LIKE's wildcards and line ends cannot match across
+// a line end into the next entry; " w " lies within " k " exactly when w is k
+// or k starts with "w ", ends with " w" or holds " w " (the whole word); and
+// w lies within " k " exactly when k holds it, unless w starts or ends with
+// a blank (a match anywhere inside).
+bool fitsIndexLines(const std::string& text, bool wholeWords)
+{
+    if (text.empty() || text.find_first_of("%_\n") != std::string::npos) {
+        return false;
+    }
+    return wholeWords || (text.front() != ' ' && text.back() != ' ');
+}
+
+// The one comparison of a fitting text with the column's lines.
+std::string indexLinesMatch(const char* column, const std::string& text, bool wholeWords,
+                            std::vector<SQL::Value>& values)
+{
+    values.emplace_back(wholeWords ? "% " + text + " %" : "%" + text + "%");
+    return std::string("+") + column + " LIKE +?";
+}
+
+// The condition on an index row that one of its keywords matches the text as
+// the tables' search matches it: keyword by keyword, or through the keyword
+// lines at once where the text fits them and the row has them.
+std::string indexKeywordMatch(const std::string& text, bool wholeWords, std::vector<SQL::Value>& values)
+{
+    const std::string eachKeyword =
+        "EXISTS (SELECT 1 FROM json_each(+keywords) WHERE " +
+        matchText("value", text, wholeWords, values, kIndexPlaceholder) + ")";
+    if (!fitsIndexLines(text, wholeWords)) {
+        return eachKeyword;
+    }
+    return "(CASE WHEN +lines IS NULL THEN " + eachKeyword + " ELSE " +
+           indexLinesMatch("lines", text, wholeWords, values) + " END)";
+}
+
+// The same for the name or one of the keywords, through the row's words at
+// once where it can.
+std::string indexNameOrKeywordMatch(const std::string& text, bool wholeWords, std::vector<SQL::Value>& values)
+{
+    std::string each = matchText("+name", text, wholeWords, values, kIndexPlaceholder);
+    each += " OR EXISTS (SELECT 1 FROM json_each(+keywords) WHERE " +
+            matchText("value", text, wholeWords, values, kIndexPlaceholder) + ")";
+    if (!fitsIndexLines(text, wholeWords)) {
+        return each;
+    }
+    return "(CASE WHEN +words IS NULL THEN " + each + " ELSE " + indexLinesMatch("words", text, wholeWords, values) +
+           " END)";
 }
 
 template <typename Numbers>
@@ -150,18 +227,9 @@ LibraryQuery LibraryQueryBuilder::buildSearchQuery() const
         const std::string match = indexMatchText(word);
         if (!match.empty()) {
             indexedText.values.emplace_back(match);
-            // The candidates are taken first: the full-text table would take a
-            // LIKE on its own columns as a question to its index, and its
-            // name and keywords columns are not indexed.
-            indexedText.text = "SELECT * FROM (WITH candidates AS MATERIALIZED (SELECT rowid AS id, name, keywords "
-                               "FROM LibrarySearchIndex WHERE LibrarySearchIndex MATCH ?) SELECT id, name FROM "
-                               "candidates WHERE " +
-                               matchText("name", word, c.wholeWords, indexedText.values);
-            if (c.searchKeywords) {
-                indexedText.text += " OR EXISTS (SELECT 1 FROM json_each(keywords) WHERE " +
-                                    matchText("value", word, c.wholeWords, indexedText.values) + ")";
-            }
-            indexedText.text += ")";
+            indexedText.text = indexCandidates(
+                c.searchKeywords ? indexNameOrKeywordMatch(word, c.wholeWords, indexedText.values)
+                                 : matchText("+name", word, c.wholeWords, indexedText.values, kIndexPlaceholder));
         }
     }
     std::vector<LibraryQuery> filters;
@@ -290,8 +358,30 @@ LibraryQuery LibraryQueryBuilder::buildKeywordPathQuery() const
     for (SQL::Value& value : values) {
         query.values.push_back(std::move(value));
     }
-    if (c.filterTypes && !c.types.empty()) {
-        query.text += " AND Type = " + std::to_string(c.types.front());
+    const std::string type = c.filterTypes && !c.types.empty() ? std::to_string(c.types.front()) : std::string();
+    if (!type.empty()) {
+        query.text += " AND Type = " + type;
+    }
+
+    // Through the index: the rows holding the runs of the name and of every
+    // keyword, whose name matches and each of whose path keywords matches one
+    // of the row's keywords. Both give their rows in the order of the ids.
+    std::string match = indexMatchText(name);
+    for (const std::string& keyword : keywords) {
+        match = bothIndexMatches(match, indexMatchText(keyword));
+    }
+    if (!match.empty()) {
+        auto indexed = std::make_shared<LibraryQuery>();
+        indexed->values.emplace_back(match);
+        std::string condition = matchText("+name", name, c.wholeWords, indexed->values, kIndexPlaceholder);
+        for (const std::string& keyword : keywords) {
+            condition += " AND " + indexKeywordMatch(keyword, c.wholeWords, indexed->values);
+        }
+        if (!type.empty()) {
+            condition += " AND +rowid IN (SELECT LibraryObjectId FROM LibraryObjects WHERE Type = " + type + ")";
+        }
+        indexed->text = indexCandidates(condition) + " ORDER BY rowid";
+        query.indexed = std::move(indexed);
     }
     return query;
 }

@@ -80,6 +80,9 @@ std::vector<std::string> splitKeywordPath(const std::string& path);
 // the file holds it whole, and making it anew (in the caller's transaction).
 bool hasLibrarySearchIndex(const SQL::ConnectionPtr& connection);
 void createLibrarySearchIndex(const SQL::ConnectionPtr& connection);
+// Whether a failed search through the index failed on damage to the index
+// (or to the file beneath it).
+bool isSearchIndexDamage(const SQL::Exception& failure);
 
 // Storing many elements in one transaction: the index's triggers would
 // rewrite an element's row once for the element and once for each of its

@@ -105,6 +105,7 @@ std::shared_ptr<Connection> Connection::createMemoryConnection()
 
 Connection::~Connection()
 {
+    finalizeKeptStatements();
     if (mDatabase != nullptr) {
         // Every statement holds its connection, so none is open here.
         sqlite3_close_v2(mDatabase);
@@ -122,11 +123,63 @@ sqlite3* Connection::handle() const
 void Connection::close()
 {
     sqlite3* database = handle();
+    finalizeKeptStatements();
     const int result = sqlite3_close(database);
     if (result != SQLITE_OK) {
         throwEngineError(database, result, "close");
     }
     mDatabase = nullptr;
+}
+
+namespace {
+constexpr size_t kKeptStatementLimit = 8;
+}
+
+sqlite3_stmt* Connection::takeKeptStatement(const std::string& sql)
+{
+    for (auto kept = mKeptStatements.begin(); kept != mKeptStatements.end(); ++kept) {
+        if (kept->first == sql) {
+            sqlite3_stmt* statement = kept->second;
+            mKeptStatements.erase(kept);
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
+void Connection::keepStatement(const std::string& sql, sqlite3_stmt* statement) noexcept
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    try {
+        if (mDatabase == nullptr) {
+            throw Exception("the database connection is closed");
+        }
+        // The newest last; one of the same text (kept while this one was
+        // out) gives way.
+        for (auto kept = mKeptStatements.begin(); kept != mKeptStatements.end(); ++kept) {
+            if (kept->first == sql) {
+                sqlite3_finalize(kept->second);
+                mKeptStatements.erase(kept);
+                break;
+            }
+        }
+        if (mKeptStatements.size() >= kKeptStatementLimit) {
+            sqlite3_finalize(mKeptStatements.front().second);
+            mKeptStatements.erase(mKeptStatements.begin());
+        }
+        mKeptStatements.emplace_back(sql, statement);
+    } catch (...) {
+        sqlite3_finalize(statement);
+    }
+}
+
+void Connection::finalizeKeptStatements() noexcept
+{
+    for (const auto& kept : mKeptStatements) {
+        sqlite3_finalize(kept.second);
+    }
+    mKeptStatements.clear();
 }
 
 bool Connection::in_transaction() const
@@ -188,27 +241,54 @@ void Connection::set_busy_timeout(int milliseconds)
 
 // ---------------------------------------------------------------------------
 
-Statement::Statement(const ConnectionPtr& connection, const std::string& sql) : mConnection(connection)
+namespace {
+
+sqlite3_stmt* compileStatement(sqlite3* database, const std::string& sql, unsigned int flags)
+{
+    if (sql.size() > static_cast<size_t>(INT_MAX)) {
+        throw Exception("statement too long");
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int result = sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()), flags, &statement, &tail);
+    if (result != SQLITE_OK) {
+        throwEngineError(database, result, sql);
+    }
+    if (statement == nullptr) {
+        throw Exception("empty statement: " + sql);
+    }
+    return statement;
+}
+
+} // namespace
+
+Statement::Statement(const ConnectionPtr& connection, const std::string& sql) : Statement(connection, sql, false)
+{
+}
+
+Statement::Statement(const ConnectionPtr& connection, const std::string& sql, bool kept) : mConnection(connection)
 {
     if (!mConnection) {
         throw Exception("no database connection");
     }
     sqlite3* database = mConnection->handle();
-    const char* tail = nullptr;
-    if (sql.size() > static_cast<size_t>(INT_MAX)) {
-        throw Exception("statement too long");
-    }
-    const int result = sqlite3_prepare_v2(database, sql.c_str(), static_cast<int>(sql.size()), &mStatement, &tail);
-    if (result != SQLITE_OK) {
-        throwEngineError(database, result, sql);
+    if (kept) {
+        mStatement = mConnection->takeKeptStatement(sql);
     }
     if (mStatement == nullptr) {
-        throw Exception("empty statement: " + sql);
+        mStatement = compileStatement(database, sql, kept ? SQLITE_PREPARE_PERSISTENT : 0);
+    }
+    if (kept) {
+        mKeptAs = sql;
     }
 }
 
 Statement::~Statement()
 {
+    if (!mKeptAs.empty() && mStatement != nullptr) {
+        mConnection->keepStatement(mKeptAs, mStatement);
+        return;
+    }
     sqlite3_finalize(mStatement);
 }
 
@@ -304,6 +384,15 @@ Query::Query(const ConnectionPtr& connection, const std::string& sql) : Statemen
 
 Query::Query(const ConnectionPtr& connection, const std::string& sql, const std::vector<Value>& values)
     : Statement(connection, sql)
+{
+    for (const Value& value : values) {
+        bindNext(value);
+    }
+    run();
+}
+
+Query::Query(const ConnectionPtr& connection, const std::string& sql, const std::vector<Value>& values, Kept)
+    : Statement(connection, sql, true)
 {
     for (const Value& value : values) {
         bindNext(value);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -73,12 +74,20 @@ public:
     // The text of the next savepoint of this connection.
     std::string nextSavepointName();
 
+    // Compiled statements kept for asking again (see Query's kept form):
+    // taking one hands it over (null when none of that text is kept);
+    // keeping one hands it back, reset, the oldest let go beyond a few.
+    sqlite3_stmt* takeKeptStatement(const std::string& sql);
+    void keepStatement(const std::string& sql, sqlite3_stmt* statement) noexcept;
+
 private:
     Connection(sqlite3* database, bool readOnly) : mDatabase(database), mReadOnly(readOnly) {}
+    void finalizeKeptStatements() noexcept;
 
     sqlite3* mDatabase;
     bool mReadOnly;
     uint64_t mSavepoints = 0;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> mKeptStatements;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -87,6 +96,9 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 class Statement {
 public:
     Statement(const ConnectionPtr& connection, const std::string& sql);
+    // kept: compiled once and kept by the connection for the next statement
+    // of the same text (for questions asked again and again).
+    Statement(const ConnectionPtr& connection, const std::string& sql, bool kept);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -102,6 +114,8 @@ protected:
 
     ConnectionPtr mConnection;
     sqlite3_stmt* mStatement = nullptr;
+    // The text under which a kept statement goes back; empty otherwise.
+    std::string mKeptAs;
     int mNextParameter = 1;
     bool mHasRow = false;
 };
@@ -119,6 +133,9 @@ public:
     Query(const ConnectionPtr& connection, const std::string& sql);
     // With the values bound to its "?" placeholders from the left.
     Query(const ConnectionPtr& connection, const std::string& sql, const std::vector<Value>& values);
+    // The same through a statement the connection keeps compiled.
+    struct Kept {};
+    Query(const ConnectionPtr& connection, const std::string& sql, const std::vector<Value>& values, Kept);
 
     bool next_row();
     // Runs the query again from its first row.

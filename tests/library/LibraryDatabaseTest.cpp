@@ -263,6 +263,54 @@ TEST(LibrarySql, FailuresOfWritesCommitsAndCloseAreThrown)
     EXPECT_THROW(SQL::Query(reader, "SELECT 1;"), SQL::Exception) << "a closed connection refuses statements";
 }
 
+TEST(LibrarySql, KeptStatementsAnswerEveryTimeAndHoldNoLockNorTheConnection)
+{
+    const fs::path path = freshFolder("sqlkept") / "k.brolt";
+    auto connection = rawConnection(path);
+    SQL::Command(connection, "CREATE TABLE T (a INTEGER, b TEXT);");
+    SQL::Command(connection, "INSERT INTO T VALUES(1, 'one'), (2, 'two'), (3, 'three');");
+    const std::string byKey = "SELECT b FROM T WHERE a = ?;";
+    auto valueOf = [&](int64_t key) {
+        SQL::Query kept(connection, byKey, {SQL::Value(key)}, SQL::Query::Kept{});
+        return kept.has_row() ? kept.get_string(0) : std::string("none");
+    };
+    EXPECT_EQ(valueOf(1), "one");
+    EXPECT_EQ(valueOf(2), "two") << "new values for the kept statement";
+    {
+        // The same text twice at once: each its own statement.
+        SQL::Query outer(connection, byKey, {SQL::Value(int64_t{3})}, SQL::Query::Kept{});
+        EXPECT_EQ(valueOf(1), "one");
+        EXPECT_EQ(outer.get_string(0), "three");
+    }
+    EXPECT_THROW(SQL::Query(connection, byKey, {SQL::Value(int64_t{1}), SQL::Value(int64_t{2})}, SQL::Query::Kept{}),
+                 SQL::Exception);
+    EXPECT_EQ(valueOf(3), "three") << "a refused use leaves no values behind";
+    SQL::Command(connection, "ALTER TABLE T ADD COLUMN c INTEGER;");
+    SQL::Command(connection, "UPDATE T SET b = 'uno' WHERE a = 1;");
+    EXPECT_EQ(valueOf(1), "uno") << "after a change of the schema";
+    for (int i = 0; i < 20; ++i) {
+        SQL::Query other(connection, "SELECT " + std::to_string(i) + " + a FROM T WHERE a = ?;",
+                         {SQL::Value(int64_t{2})}, SQL::Query::Kept{});
+        EXPECT_EQ(other.get_int(0), i + 2);
+    }
+    EXPECT_EQ(valueOf(2), "two");
+
+    // Left after its first row, a kept query holds no lock: another
+    // connection writes at once.
+    { SQL::Query first(connection, "SELECT a FROM T ORDER BY a;", {}, SQL::Query::Kept{}); }
+    auto writer = rawConnection(path);
+    writer->set_busy_timeout(0);
+    {
+        SQL::Transaction transaction(writer);
+        SQL::Command(writer, "INSERT INTO T VALUES(4, 'four', NULL);");
+        EXPECT_NO_THROW(transaction.commit());
+    }
+    EXPECT_EQ(valueOf(4), "four");
+    // Kept statements do not keep the connection from closing.
+    EXPECT_NO_THROW(connection->close());
+    EXPECT_THROW(valueOf(1), SQL::Exception);
+}
+
 TEST(LibrarySql, PlaceholderCountsAreChecked)
 {
     auto connection = SQL::Connection::createMemoryConnection();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibrarySearch.h"
@@ -21,39 +22,43 @@ namespace {
 
 using FoundRows = std::vector<std::pair<int64_t, std::string>>;
 
-FoundRows sortedRows(const std::vector<ElementQueryRow>& rows)
-{
-    FoundRows found;
-    for (const ElementQueryRow& row : rows) {
-        found.emplace_back(row.id, row.name);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 struct Asked {
     FoundRows plain;
     FoundRows indexed;
     bool usedIndex = false;
 };
 
-// The rows of the search asked without and with the index.
-Asked askBothWays(LibraryDatabase& database, const LibrarySearchCriteria& criteria)
+// The rows of a query asked of the tables alone and as the library answers
+// it (through its index when it has one), sorted or in the order given.
+Asked askQueryBothWays(LibraryDatabase& database, const LibraryQuery& query, bool sorted)
 {
-    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
     LibraryQuery plain = query;
     plain.indexed.reset();
     std::vector<ElementQueryRow> plainRows;
     database.runElementQuery(plain, plainRows);
-    std::vector<ElementQueryRow> indexedRows;
+    std::vector<ElementQueryRow> rows;
     Asked asked;
-    if (query.indexed) {
-        asked.usedIndex = database.hasSearchIndex();
-        database.runElementQuery(*query.indexed, indexedRows);
-    }
-    asked.plain = sortedRows(plainRows);
-    asked.indexed = query.indexed ? sortedRows(indexedRows) : asked.plain;
+    database.runElementQuery(query, rows);
+    // (A file that lacks its index gains it at the search, where it may.)
+    asked.usedIndex = query.indexed && database.hasSearchIndex();
+    auto found = [sorted](const std::vector<ElementQueryRow>& answer) {
+        FoundRows found;
+        for (const ElementQueryRow& row : answer) {
+            found.emplace_back(row.id, row.name);
+        }
+        if (sorted) {
+            std::sort(found.begin(), found.end());
+        }
+        return found;
+    };
+    asked.plain = found(plainRows);
+    asked.indexed = found(rows);
     return asked;
+}
+
+Asked askBothWays(LibraryDatabase& database, const LibrarySearchCriteria& criteria)
+{
+    return askQueryBothWays(database, LibraryQueryBuilder(criteria).buildSearchQuery(), true);
 }
 
 int64_t addElement(LibraryDatabase& database, const std::string& name, std::set<std::string> keywords)
@@ -80,6 +85,10 @@ const std::vector<std::pair<std::string, std::set<std::string>>> kElements = {
     {"o'Brien's chair", {"say \"hi\""}},
     {"ab", {"x"}},
     {"Window", {"glass", "Door"}},
+    {"Line Door", {"two\nlines", "Door"}},
+    {"Bench", {"Garden Door Bench", "teak"}},
+    {"Two\nLine Name", {"plain", " spaced "}},
+    {"Sign", {"X TÜRE", "türe"}},
 };
 
 // Words meeting the cases that matter: case (ASCII and not), LIKE's own
@@ -88,7 +97,46 @@ const std::vector<std::string> kWords = {
     "door", "DOOR", "Door", "oor", "tür", "TÜR", "über", "Über", "möbel", "MÖBEL", "étagère", "ÉTAGÈRE",
     "50%", "% o", "a_b", "_b", "sale_5", "o'B", "'s c", "\"hi\"", "hi\"", "\"", "ab", "x", "Do", "%", "_",
     "D_or", "Fr%me", "ay \"h", "knob\nDoor", "Window glass", "Passage", "nothing here",
+    "two", "o\nl", "two\nlines", "lines", "Door Bench", "Garden Door", "door b", "Bench", "teak",
+    " door", "door ", " Door Bench", "Bench ", "Line Name", "o\nLine", " spaced", "spaced ", " spaced ", "lain",
+    " türe", "türe ",
 };
+
+// Keyword paths meeting the same cases, and paths whose keywords match
+// several of an element's keywords or one keyword twice.
+const std::vector<std::string> kPaths = {
+    "Door:Front Door", "door:DOOR:front", "Door:entry:Front", "Door:Doors:Front", "entry/door/Fr", "Möbel:Über",
+    "MÖBEL:über", "möbel:tür", "sale_50:off", "sale%:5", "say \"hi\":chair", "\"hi\":'s",
+    "a::b", ":Door", "Door:", "glass:Door:Win", "gla:Win", "two\nlines:Line", "o\nl:Door", "lines:Door:Line",
+    "Garden Door Bench:Bench", "Door Bench:teak:Ben", "Door:Bench", "Door:Passage:Doorway", "x:ab", "zzz:Door",
+};
+
+// Every path, partial and whole word, without a kind and with the stored
+// kind (8) or another one: the index gives the plain lookup's rows in the
+// same order. Answers how many paths the index answered and found rows.
+std::pair<size_t, size_t> expectSameRowsForEveryPath(LibraryDatabase& database, const std::string& stage)
+{
+    size_t indexed = 0;
+    size_t found = 0;
+    for (const std::string& path : kPaths) {
+        for (const bool whole : {false, true}) {
+            for (const int kinds : {0, 1 << 8, 1 << 5}) {
+                LibrarySearchCriteria criteria =
+                    kinds == 0 ? LibrarySearchCriteria() : LibrarySearchCriteria::fromTypeMask(kinds, 1);
+                criteria.words = splitKeywordPath(path);
+                criteria.wholeWords = whole;
+                // In the order given: the lookup takes the first row.
+                const Asked asked =
+                    askQueryBothWays(database, LibraryQueryBuilder(criteria).buildKeywordPathQuery(), false);
+                EXPECT_EQ(asked.indexed, asked.plain)
+                    << stage << ": '" << path << "' whole " << whole << " kinds " << kinds;
+                indexed += asked.usedIndex ? 1 : 0;
+                found += asked.plain.empty() ? 0 : 1;
+            }
+        }
+    }
+    return {indexed, found};
+}
 
 // Every word as a substring and as a whole word, with and without keywords:
 // the index gives the plain search's rows, and for words with a run of three
@@ -108,6 +156,7 @@ void expectSameRowsForEveryWord(LibraryDatabase& database, const std::string& st
             }
         }
     }
+    expectSameRowsForEveryPath(database, stage);
 }
 
 } // namespace
@@ -140,6 +189,14 @@ TEST(LibrarySearchIndex, IndexedSearchesFindThePlainSearchsRowsThroughEveryChang
         EXPECT_FALSE(LibraryQueryBuilder(criteria).buildSearchQuery().indexed) << shortWord;
     }
     expectSameRowsForEveryWord(database, "inserted");
+    const auto [pathsIndexed, pathsFound] = expectSameRowsForEveryPath(database, "inserted");
+    EXPECT_GE(pathsIndexed, 100u);
+    EXPECT_GE(pathsFound, 30u);
+    {
+        LibrarySearchCriteria shortPath;
+        shortPath.words = splitKeywordPath("x:ab");
+        EXPECT_FALSE(LibraryQueryBuilder(shortPath).buildKeywordPathQuery().indexed) << "no run of three";
+    }
 
     database.renameLibraryObject(ids[2], "Glass Door Knob");
     database.renameLibraryObject(ids[4], "ÜBER TÜR");
@@ -199,7 +256,7 @@ TEST(LibrarySearchIndex, OlderFilesGainTheIndexAtTheirFirstSearchWhenWritableOnl
         ASSERT_TRUE(query.indexed);
         std::vector<ElementQueryRow> rows;
         database.runElementQuery(query, rows);
-        EXPECT_EQ(rows.size(), 5u) << "the plain search answered";
+        EXPECT_EQ(rows.size(), 7u) << "the plain search answered";
     }
     EXPECT_EQ(testing_support::readFile(path), before);
 
@@ -214,7 +271,7 @@ TEST(LibrarySearchIndex, OlderFilesGainTheIndexAtTheirFirstSearchWhenWritableOnl
         criteria.words = {"door"};
         std::vector<ElementQueryRow> rows;
         database.runElementQuery(LibraryQueryBuilder(criteria).buildSearchQuery(), rows);
-        EXPECT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows.size(), 7u);
     }
     EXPECT_TRUE(database.hasSearchIndex());
     EXPECT_NE(testing_support::readFile(path), before);
@@ -226,4 +283,167 @@ TEST(LibrarySearchIndex, OlderFilesGainTheIndexAtTheirFirstSearchWhenWritableOnl
     }
     database.renameLibraryObject(id, "Gate");
     expectSameRowsForEveryWord(database, "renamed after reopening");
+}
+
+namespace {
+
+// A library file of the elements, closed.
+fs::path libraryOfElements(const fs::path& folder, const std::string& name)
+{
+    const fs::path path = folder / name;
+    LibraryDatabase database(path.string());
+    for (const auto& [elementName, keywords] : kElements) {
+        addElement(database, elementName, keywords);
+    }
+    return path;
+}
+
+int64_t elementCount(const fs::path& path)
+{
+    auto connection = SQL::Connection::createConnection(path.string());
+    SQL::Query count(connection, "SELECT count(*) FROM LibraryObjects;");
+    return count.get_int64(0);
+}
+
+// The search for "door" as the library answers it, beside the plain answer.
+Asked askForDoor(LibraryDatabase& database)
+{
+    LibrarySearchCriteria criteria;
+    criteria.words = {"door"};
+    return askBothWays(database, criteria);
+}
+
+// The texts reported since the watch began, as one line each (the records
+// break long texts into lines).
+std::vector<std::string> reportedTexts(const testing_support::ReportWatch& watch)
+{
+    std::vector<std::string> texts;
+    for (const MessageRecord& record : watch.added()) {
+        std::string text = record.text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+bool anyReportHolds(const testing_support::ReportWatch& watch, const std::vector<std::string>& parts)
+{
+    for (const std::string& text : reportedTexts(watch)) {
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&text](const std::string& part) { return text.find(part) != std::string::npos; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The engine's own check of the full-text index against its rows.
+void expectSoundIndex(LibraryDatabase& database)
+{
+    EXPECT_NO_THROW(SQL::Command(database.getConnection(),
+                                 "INSERT INTO LibrarySearchIndex(LibrarySearchIndex) VALUES('integrity-check');"));
+}
+
+} // namespace
+
+TEST(LibrarySearchIndex, ADamagedIndexIsMadeAnewOrPassedByAndTheUserIsToldOnce)
+{
+    const fs::path folder = testing_support::makeTempFolder("library_index_damaged");
+    const fs::path path = libraryOfElements(folder, "damaged.brolt");
+    {
+        // The index's stored segments gone: every search through it fails.
+        auto connection = SQL::Connection::createConnection(path.string());
+        SQL::Command(connection, "DELETE FROM LibrarySearchIndex_data WHERE id > 10;");
+    }
+    const fs::path readOnly = folder / "read-only.brolt";
+    fs::copy_file(path, readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string readOnlyBytes = testing_support::readFile(readOnly);
+    {
+        LibraryDatabase database(readOnly.string());
+        testing_support::ReportWatch watch;
+        for (int search = 0; search < 2; ++search) {
+            const Asked asked = askForDoor(database);
+            EXPECT_EQ(asked.plain.size(), 7u);
+            EXPECT_EQ(asked.indexed, asked.plain) << "search " << search;
+        }
+        EXPECT_EQ(watch.countCode(272032175), 1) << "told once";
+        EXPECT_TRUE(anyReportHolds(watch, {"The search index of", readOnly.filename().string(),
+                                           "is damaged; searches read the library's items instead."}));
+    }
+    EXPECT_EQ(testing_support::readFile(readOnly), readOnlyBytes) << "a read-only file is never written";
+
+    {
+        LibraryDatabase database(path.string());
+        testing_support::ReportWatch watch;
+        const Asked asked = askForDoor(database);
+        EXPECT_EQ(asked.plain.size(), 7u);
+        EXPECT_EQ(asked.indexed, asked.plain);
+        EXPECT_EQ(watch.countCode(272032175), 1);
+        EXPECT_TRUE(anyReportHolds(watch, {"The search index of", path.filename().string(),
+                                           "was damaged and has been made anew from the library's items."}));
+        ASSERT_TRUE(database.hasSearchIndex());
+        expectSoundIndex(database);
+        // The mended index is kept by later changes, and no more is said.
+        database.renameLibraryObject(addElement(database, "Barn", {"outdoor"}), "Barn Door");
+        EXPECT_EQ(askForDoor(database).indexed.size(), 8u);
+        expectSameRowsForEveryWord(database, "mended");
+        EXPECT_EQ(watch.countCode(272032175), 1);
+    }
+    EXPECT_EQ(elementCount(path), static_cast<int64_t>(kElements.size()) + 1) << "nothing lost";
+}
+
+TEST(LibrarySearchIndex, AnIndexNotAsThisProgramMakesItIsNotUsedAndIsMadeAnewWhereWritable)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> change;
+    };
+    const Case cases[] = {
+        {"an earlier layout of the table",
+         {"DROP TABLE LibrarySearchIndex;",
+          "CREATE VIRTUAL TABLE LibrarySearchIndex USING fts5(body, name UNINDEXED, keywords UNINDEXED, tokenize = "
+          "'trigram');",
+          "INSERT INTO LibrarySearchIndex(rowid, body, name, keywords) SELECT LibraryObjectId, Name, Name, '[]' FROM "
+          "LibraryObjects;"}},
+        {"a trigger of another body",
+         {"DROP TRIGGER LibrarySearchObjectDelete;",
+          "CREATE TRIGGER LibrarySearchObjectDelete AFTER DELETE ON LibraryObjects BEGIN SELECT 1; END;"}},
+        {"a trigger gone", {"DROP TRIGGER LibrarySearchKeywordUpdate;"}},
+    };
+    const fs::path folder = testing_support::makeTempFolder("library_index_layout");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = libraryOfElements(folder, "layout" + std::to_string(n++) + ".brolt");
+        {
+            auto connection = SQL::Connection::createConnection(path.string());
+            for (const std::string& statement : c.change) {
+                SQL::Command(connection, statement);
+            }
+            EXPECT_FALSE(hasLibrarySearchIndex(connection));
+        }
+        const fs::path readOnly = path.string() + ".ro.brolt";
+        fs::copy_file(path, readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read);
+        const std::string bytes = testing_support::readFile(readOnly);
+        {
+            LibraryDatabase database(readOnly.string());
+            const Asked asked = askForDoor(database);
+            EXPECT_FALSE(asked.usedIndex);
+            EXPECT_EQ(asked.indexed, asked.plain);
+            EXPECT_EQ(asked.plain.size(), 7u);
+        }
+        EXPECT_EQ(testing_support::readFile(readOnly), bytes);
+
+        LibraryDatabase database(path.string());
+        testing_support::ReportWatch watch;
+        const Asked asked = askForDoor(database);
+        EXPECT_TRUE(asked.usedIndex) << "made anew at the first search";
+        EXPECT_EQ(asked.indexed, asked.plain);
+        expectSoundIndex(database);
+        database.deleteLibraryObject(asked.plain.front().first);
+        EXPECT_EQ(askForDoor(database).indexed.size(), 6u);
+        EXPECT_EQ(watch.countCode(272032175), 0) << "nothing to tell";
+    }
 }
