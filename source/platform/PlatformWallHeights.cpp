@@ -342,7 +342,7 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
 namespace {
 
 // The signed offset of a point from the wall line, along its right normal.
-double offsetFromWallLine(const Wall& wall, const Location2& point)
+double edgeOffsetFromWallLine(const Wall& wall, const Location2& point)
 {
     const Location2 start = wall.getReferenceLine().getStart();
     const Vector2 normal = wall.getRightNormal();
@@ -436,12 +436,12 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
             const Location2 a = edge->getEndPoint(STARTV);
             const Location2 b = edge->getEndPoint(ENDV);
             const Location2 mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-            const double offset = offsetFromWallLine(wall, mid);
+            const double offset = edgeOffsetFromWallLine(wall, mid);
             if (!(std::fabs(offset - base) < reach)) {
                 continue;
             }
             // The wall's centre must lie on the platform's side of the edge.
-            const double towards = offsetFromWallLine(wall, centrePoint) - offset;
+            const double towards = edgeOffsetFromWallLine(wall, centrePoint) - offset;
             const double step = towards > 0.0 ? 0.01 : -0.01;
             const Location2 inside(mid.x + normal.dx * step, mid.y + normal.dy * step);
             if (towards == 0.0 || !platformHoldsPoint(platform, inside)) {
