@@ -24,6 +24,7 @@
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "model/TaggedObjectStream.h"
+#include "openings/door.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -630,6 +631,84 @@ TEST(WallRecord, AnElectricalListWithAGapKeepsBothObjects)
     for (lobject* object : wall->getMountedObjects()) {
         EXPECT_EQ(dynamic_cast<Electrical*>(object)->getAttachedWall(), wall.get());
     }
+}
+
+// A memory stream that frames its tagged objects with a length word, as a
+// file does: a damaged object inside it can be stepped over.
+class FramedWallStream : public memoryBufferIOStream {
+public:
+    FramedWallStream() { keepWindowedTransfers(); }
+    explicit FramedWallStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
+    bool isFileStream() const override { return true; }
+};
+
+TEST(WallRecord, AnOpeningThatFailsToReadIsSkippedAndTheRestOfTheWallLoads)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    wall.createEndVertices(false);
+    for (double at : {10.0, 20.0, 30.0}) {
+        auto* placed = new door(&document);
+        placed->setPositionAlong(at);
+        wall.insertOpening(placed);
+    }
+    wall.getCoverings().emplace_back();
+    wall.setDisplayPart(2);
+    FramedWallStream out;
+    out.setVersion(kVersionNewest);
+    out.setDocument(&document);
+    wall.write(out);
+    std::vector<uint8_t> bytes = out.bytes();
+
+    // The openings' records as the wall wrote them, one after another.
+    std::vector<std::vector<uint8_t>> records;
+    std::vector<uint8_t> all;
+    for (lobject* placed : wall.getOpeningList()) {
+        FramedWallStream one;
+        one.setVersion(kVersionNewest);
+        one.setDocument(&document);
+        placed->writeObject(one);
+        records.push_back(one.bytes());
+        all.insert(all.end(), records.back().begin(), records.back().end());
+    }
+    const auto found = std::search(bytes.begin(), bytes.end(), all.begin(), all.end());
+    ASSERT_NE(found, bytes.end()) << "the openings' records are not in the wall's";
+    // The middle door keeps two bytes of its data, and its length word says
+    // so: its reader runs out of data inside its own record.
+    const size_t middle = static_cast<size_t>(found - bytes.begin()) + records[0].size();
+    constexpr size_t kHeader = 8; // marker, type, length word
+    ASSERT_GT(records[1].size(), kHeader + 2);
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(middle + kHeader + 2),
+                bytes.begin() + static_cast<std::ptrdiff_t>(middle + records[1].size()));
+    const std::array<uint8_t, 4> shortLength = {6, 0, 0, 0};
+    std::copy(shortLength.begin(), shortLength.end(), bytes.begin() + static_cast<std::ptrdiff_t>(middle + 4));
+
+    testing_support::ReportWatch watch(true);
+    FramedWallStream in(bytes);
+    in.setVersion(kVersionNewest);
+    in.setDocument(&document);
+    Wall back;
+    back.read(in);
+    EXPECT_EQ(in.tell(), bytes.size());
+    std::vector<double> along;
+    for (lobject* placed : back.getOpeningList()) {
+        auto* read = dynamic_cast<opening*>(placed);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getWall(), &back);
+        along.push_back(read->getPositionAlong());
+    }
+    EXPECT_EQ(along, (std::vector<double>{10, 30}));
+    // What follows the openings in the record is read too.
+    EXPECT_EQ(back.getVertices().size(), 2u);
+    EXPECT_EQ(back.getCoverings().size(), 1u);
+    EXPECT_EQ(back.getDisplayPart(), 2);
+    // The damage was told.
+    EXPECT_GE(watch.countCode(272030113), 1);
 }
 
 TEST(WallRecord, ACountBeyondTheBytesLeftIsRefusedBeforeAnythingIsMade)
