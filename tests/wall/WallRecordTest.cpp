@@ -841,6 +841,61 @@ TEST(WallRecord, ACountBeyondTheBytesLeftIsRefusedBeforeAnythingIsMade)
     EXPECT_TRUE(probe.getMountedObjects().empty());
 }
 
+TEST(WallRecord, EachCountBeyondTheBytesLeftIsRefusedAsDamage)
+{
+    // A newest record with one height segment, two own vertices and every
+    // other list empty; each of its counts in turn claims more items than
+    // bytes are left, or fewer than none.
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    wall.createEndVertices(false);
+    wall.getHeightSegments().emplace_back(WallHeightSegment::kTop, 90.0, 100.0);
+    const std::array<uint16_t, 4> materials = {0x0A1B, 0x0A2B, 0x0A3B, 0x0A4B};
+    for (int part = 0; part < 4; ++part) {
+        wall.setWallMaterial(part, materials[size_t(part)]);
+    }
+    const std::vector<uint8_t> bytes = writeRecord(wall);
+    Line line(wall.getReferenceLine());
+    const size_t lineSize = taggedBytes(line).size();
+    const std::vector<uint8_t> anchor = {0x1B, 0x0A, 0x2B, 0x0A, 0x3B, 0x0A, 0x4B, 0x0A};
+    const auto found = std::search(bytes.begin(), bytes.end(), anchor.begin(), anchor.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t m = static_cast<size_t>(found - bytes.begin());
+    struct Case {
+        const char* name;
+        size_t at;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {"first height segment count", lineSize, 1},
+        {"height segments", lineSize + 25, 1},
+        {"attached walls", m - 32, 0},
+        {"openings", bytes.size() - 45, 0},
+        {"vertices", bytes.size() - 41, 2},
+        {"coverings", bytes.size() - 29, 0},
+        {"electrical objects", bytes.size() - 12, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t stored = 0;
+        std::memcpy(&stored, bytes.data() + c.at, sizeof stored);
+        ASSERT_EQ(stored, c.stored) << "the count is not where the record keeps it";
+        for (const int32_t count : {static_cast<int32_t>(bytes.size()), 0x7FFFFFF0, -3}) {
+            std::vector<uint8_t> damaged = bytes;
+            std::memcpy(damaged.data() + c.at, &count, sizeof count);
+            memoryBufferIOStream stream(damaged);
+            stream.setVersion(kVersionNewest);
+            Wall probe;
+            try {
+                probe.read(stream);
+                ADD_FAILURE() << "read a count of " << count;
+            } catch (const baseIOStream::exception& error) {
+                EXPECT_EQ(error.getCode(), baseIOStream::kBadData) << count << ": " << error.what();
+            }
+        }
+    }
+}
+
 TEST(WallRecord, AFloorKeepsTheVerticesItsWallsShare)
 {
     UnitSystemGuard units(gUseMetric != 0);
