@@ -775,6 +775,8 @@ public:
     void setFootingThickness(double thickness) { mFootingPart.setOwnThickness(thickness); }
     double getFootingHeight() const { return mFootingHeight; }
     void setFootingHeight(double height) { mFootingHeight = height; }
+    // The length of the roof return at the wall's ends, in divisions.
+    int32_t getRoofReturnLength() const { return mRoofReturnLength; }
     bool hasFooting() const;
     // The wall's own rows (addMaterialListRows): its row by height and
     // length, its layers and framing, the forms and the concrete of its

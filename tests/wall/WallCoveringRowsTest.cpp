@@ -1,5 +1,6 @@
 // What wall coverings give the materials list, their default material and
 // plan, and the objects they are linked to.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -57,11 +58,13 @@ TEST_F(CoveredWall, ABandGivesOneRowOfItsAreaInTheCoveringsCategory)
     covering().setMaterial(static_cast<uint16_t>(addMaterial("Oak Wainscot")));
     std::unique_ptr<matList> list = collecting();
     covering().addMaterialRow(*list, 120.0);
-    const std::vector<matRecord>& rows = list->rows(Wallcovering::kRowCategory);
+    // Category 16; the band from 36 to 44 along 120 covers 960 square
+    // inches, which the list counts in whole square feet.
+    const std::vector<matRecord>& rows = list->rows(16);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].getDescription(), "Oak Wainscot");
     const int32_t count = rows[0].getCount();
-    EXPECT_GT(count, 0);
+    EXPECT_EQ(count, std::lround(960.0 / 144.0));
     // A band turned upside down adds nothing; nor does a list without plan.
     covering().setHeights(50.0, 40.0);
     covering().addMaterialRow(*list, 120.0);

@@ -82,6 +82,7 @@ TEST(WallObject, ANewWallHasTheDefaultsOfItsUnitSystem)
         EXPECT_TRUE(wall.getVertices().empty());
         EXPECT_EQ(wall.getPlanIndex(), -1);
         EXPECT_DOUBLE_EQ(wall.getFootingPart().getOwnThickness(), c.footing) << c.metric;
+        EXPECT_EQ(wall.getRoofReturnLength(), c.returnLength) << c.metric;
         EXPECT_EQ(wall.getRailingHeight(), c.railing) << c.metric;
         EXPECT_EQ(wall.getRailingFlags(), 8u);
         EXPECT_EQ(wall.getRailingBits(), 1);
@@ -414,8 +415,10 @@ TEST(WallRailings, SymbolModesAreCheckedAndUnknownKindsReported)
     wall.setSymbolKindChecked(0, -3);
     EXPECT_EQ(wall.getSymbolKind(0), 255);
     testing_support::ReportWatch watch(true);
+    EXPECT_EQ(wall.getSymbol(3), nullptr);
+    EXPECT_EQ(watch.count("314007940"), 1);
     EXPECT_EQ(wall.getSymbolLink(3), nullptr);
-    EXPECT_GE(watch.count("314007940"), 1);
+    EXPECT_EQ(watch.count("314007940"), 2);
 }
 
 TEST(WallCoverings, ANewCoveringCoversSideOneFrom36To44)

@@ -2,6 +2,7 @@
 // layouts of older versions read, and damaged records refused.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "model/TaggedObjectStream.h"
+#include "openings/door.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -413,6 +415,107 @@ TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
     EXPECT_EQ(again, bytes);
 }
 
+// Little-endian values put into a record in place.
+void pokeRecordValue(std::vector<uint8_t>& bytes, size_t at, uint64_t value, size_t width)
+{
+    ASSERT_LE(at + width, bytes.size());
+    for (size_t i = 0; i < width; ++i) {
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+TEST(WallRecord, EveryStoredValueOfTheNewestRecordIsReadIntoItsOwnPlace)
+{
+    // Each scalar field of the record is given a value of its own, unlike
+    // the defaults and its neighbours; read and written again, every byte
+    // comes back where it was. A value read into another member, or not
+    // read at all, comes back elsewhere or as the default.
+    UnitSystemGuard units(false);
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(3, 4), Location2(103, 4)));
+    wall.createEndVertices(false);
+    const std::array<uint16_t, 4> materials = {0x0A1B, 0x0A2B, 0x0A3B, 0x0A4B};
+    for (int part = 0; part < 4; ++part) {
+        wall.setWallMaterial(part, materials[size_t(part)]);
+    }
+    std::vector<uint8_t> bytes = writeRecord(wall);
+    const std::vector<uint8_t> anchor = {0x1B, 0x0A, 0x2B, 0x0A, 0x3B, 0x0A, 0x4B, 0x0A};
+    const auto found = std::search(bytes.begin(), bytes.end(), anchor.begin(), anchor.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t m = static_cast<size_t>(found - bytes.begin());
+    ASSERT_GE(m, 57u);
+    // The 25 flag bytes, no attached walls, the two last flag bytes.
+    const uint32_t flagPattern = 0x1B3C7A5u;
+    for (size_t i = 0; i < 25; ++i) {
+        pokeRecordValue(bytes, m - 57 + i, (flagPattern >> i) & 1u, 1);
+    }
+    pokeRecordValue(bytes, m - 28, 1, 1); // wallOption29
+    pokeRecordValue(bytes, m - 27, 0, 1); // noMerge
+    // Places from the materials, or back from the record's end.
+    struct Field {
+        ptrdiff_t at;
+        uint64_t value;
+        size_t width;
+        bool fromEnd = false;
+    };
+    const Field fields[] = {
+        {-26, 7, 2},         // lower pitch
+        {-24, 9, 2},         // upper pitch
+        {-22, 1234, 4},      // upper pitch start
+        {-18, 2345, 4},      // roof length
+        {-12, 700, 4},       // railing height
+        {8, 1111, 2},        // newel spacing
+        {10, 77, 2},         // baluster spacing
+        {12, 5, 2},          // rail value
+        {14, 999, 4},        // newel height
+        {18, 33, 2},         // newel width
+        {20, 22, 2},         // baluster width
+        {22, 0x20049, 4},    // railing flags
+        {26, 3, 2},          // lower type for split
+        {28, 1, 2},          // baluster mode
+        {30, 2, 2},          // newel mode
+        {32, 1, 2},          // panel mode
+        {25, 640, 4, true},  // roof return length
+        {21, 12, 4, true},   // roof return size
+        {17, 2, 4, true},    // roof return kind
+        {13, 1, 1, true},    // roof return option
+        {8, 1, 4, true},     // display part
+        {4, 42, 4, true},    // extra value
+    };
+    for (const Field& f : fields) {
+        const size_t at = f.fromEnd ? bytes.size() - size_t(f.at) : size_t(ptrdiff_t(m) + f.at);
+        pokeRecordValue(bytes, at, f.value, f.width);
+    }
+    double footing = 11.25;
+    uint64_t footingBits = 0;
+    std::memcpy(&footingBits, &footing, sizeof footing);
+    pokeRecordValue(bytes, m - 8, footingBits, 8);
+    // The reserved word is ignored when read and written as 0.
+    std::vector<uint8_t> expected = bytes;
+    pokeRecordValue(bytes, m - 14, 0x5A5A, 2);
+
+    std::unique_ptr<Wall> back = readRecord(bytes, kVersionNewest);
+    EXPECT_EQ(back->getRailingHeight(), 700);
+    EXPECT_DOUBLE_EQ(back->getFootingHeight(), 11.25);
+    EXPECT_EQ(back->getNewelWidth(), 33);
+    EXPECT_EQ(back->getRailingFlags(), 0x20049u);
+    EXPECT_EQ(back->getSymbolKind(1), 2);
+    EXPECT_EQ(back->getRoofReturnLength(), 640);
+    EXPECT_EQ(back->getDisplayPart(), 1);
+    EXPECT_EQ(back->isInvisible(), (flagPattern & 1u) != 0);
+    EXPECT_EQ(back->isFurred(), ((flagPattern >> 23) & 1u) != 0);
+    const std::vector<uint8_t> again = writeRecord(*back);
+    ASSERT_EQ(again.size(), expected.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        if (again[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at byte " << i << ", " << ptrdiff_t(i) - ptrdiff_t(m)
+                          << " from the materials, " << ptrdiff_t(again.size() - i) << " from the end";
+            break;
+        }
+    }
+    EXPECT_EQ(again, expected);
+}
+
 TEST(WallRecord, Version1400ReadsABareLineAndTheLegacyFlagWord)
 {
     UnitSystemGuard units(false);
@@ -632,6 +735,84 @@ TEST(WallRecord, AnElectricalListWithAGapKeepsBothObjects)
     }
 }
 
+// A memory stream that frames its tagged objects with a length word, as a
+// file does: a damaged object inside it can be stepped over.
+class FramedWallStream : public memoryBufferIOStream {
+public:
+    FramedWallStream() { keepWindowedTransfers(); }
+    explicit FramedWallStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
+    bool isFileStream() const override { return true; }
+};
+
+TEST(WallRecord, AnOpeningThatFailsToReadIsSkippedAndTheRestOfTheWallLoads)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    wall.createEndVertices(false);
+    for (double at : {10.0, 20.0, 30.0}) {
+        auto* placed = new door(&document);
+        placed->setPositionAlong(at);
+        wall.insertOpening(placed);
+    }
+    wall.getCoverings().emplace_back();
+    wall.setDisplayPart(2);
+    FramedWallStream out;
+    out.setVersion(kVersionNewest);
+    out.setDocument(&document);
+    wall.write(out);
+    std::vector<uint8_t> bytes = out.bytes();
+
+    // The openings' records as the wall wrote them, one after another.
+    std::vector<std::vector<uint8_t>> records;
+    std::vector<uint8_t> all;
+    for (lobject* placed : wall.getOpeningList()) {
+        FramedWallStream one;
+        one.setVersion(kVersionNewest);
+        one.setDocument(&document);
+        placed->writeObject(one);
+        records.push_back(one.bytes());
+        all.insert(all.end(), records.back().begin(), records.back().end());
+    }
+    const auto found = std::search(bytes.begin(), bytes.end(), all.begin(), all.end());
+    ASSERT_NE(found, bytes.end()) << "the openings' records are not in the wall's";
+    // The middle door keeps two bytes of its data, and its length word says
+    // so: its reader runs out of data inside its own record.
+    const size_t middle = static_cast<size_t>(found - bytes.begin()) + records[0].size();
+    constexpr size_t kHeader = 8; // marker, type, length word
+    ASSERT_GT(records[1].size(), kHeader + 2);
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(middle + kHeader + 2),
+                bytes.begin() + static_cast<std::ptrdiff_t>(middle + records[1].size()));
+    const std::array<uint8_t, 4> shortLength = {6, 0, 0, 0};
+    std::copy(shortLength.begin(), shortLength.end(), bytes.begin() + static_cast<std::ptrdiff_t>(middle + 4));
+
+    testing_support::ReportWatch watch(true);
+    FramedWallStream in(bytes);
+    in.setVersion(kVersionNewest);
+    in.setDocument(&document);
+    Wall back;
+    back.read(in);
+    EXPECT_EQ(in.tell(), bytes.size());
+    std::vector<double> along;
+    for (lobject* placed : back.getOpeningList()) {
+        auto* read = dynamic_cast<opening*>(placed);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getWall(), &back);
+        along.push_back(read->getPositionAlong());
+    }
+    EXPECT_EQ(along, (std::vector<double>{10, 30}));
+    // What follows the openings in the record is read too.
+    EXPECT_EQ(back.getVertices().size(), 2u);
+    EXPECT_EQ(back.getCoverings().size(), 1u);
+    EXPECT_EQ(back.getDisplayPart(), 2);
+    // The damage was told.
+    EXPECT_GE(watch.countCode(272030113), 1);
+}
+
 TEST(WallRecord, ACountBeyondTheBytesLeftIsRefusedBeforeAnythingIsMade)
 {
     // Every cut of a newest record fails as a stream error, never a crash;
@@ -658,6 +839,61 @@ TEST(WallRecord, ACountBeyondTheBytesLeftIsRefusedBeforeAnythingIsMade)
         EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
     }
     EXPECT_TRUE(probe.getMountedObjects().empty());
+}
+
+TEST(WallRecord, EachCountBeyondTheBytesLeftIsRefusedAsDamage)
+{
+    // A newest record with one height segment, two own vertices and every
+    // other list empty; each of its counts in turn claims more items than
+    // bytes are left, or fewer than none.
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    wall.createEndVertices(false);
+    wall.getHeightSegments().emplace_back(WallHeightSegment::kTop, 90.0, 100.0);
+    const std::array<uint16_t, 4> materials = {0x0A1B, 0x0A2B, 0x0A3B, 0x0A4B};
+    for (int part = 0; part < 4; ++part) {
+        wall.setWallMaterial(part, materials[size_t(part)]);
+    }
+    const std::vector<uint8_t> bytes = writeRecord(wall);
+    Line line(wall.getReferenceLine());
+    const size_t lineSize = taggedBytes(line).size();
+    const std::vector<uint8_t> anchor = {0x1B, 0x0A, 0x2B, 0x0A, 0x3B, 0x0A, 0x4B, 0x0A};
+    const auto found = std::search(bytes.begin(), bytes.end(), anchor.begin(), anchor.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t m = static_cast<size_t>(found - bytes.begin());
+    struct Case {
+        const char* name;
+        size_t at;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {"first height segment count", lineSize, 1},
+        {"height segments", lineSize + 25, 1},
+        {"attached walls", m - 32, 0},
+        {"openings", bytes.size() - 45, 0},
+        {"vertices", bytes.size() - 41, 2},
+        {"coverings", bytes.size() - 29, 0},
+        {"electrical objects", bytes.size() - 12, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t stored = 0;
+        std::memcpy(&stored, bytes.data() + c.at, sizeof stored);
+        ASSERT_EQ(stored, c.stored) << "the count is not where the record keeps it";
+        for (const int32_t count : {static_cast<int32_t>(bytes.size()), 0x7FFFFFF0, -3}) {
+            std::vector<uint8_t> damaged = bytes;
+            std::memcpy(damaged.data() + c.at, &count, sizeof count);
+            memoryBufferIOStream stream(damaged);
+            stream.setVersion(kVersionNewest);
+            Wall probe;
+            try {
+                probe.read(stream);
+                ADD_FAILURE() << "read a count of " << count;
+            } catch (const baseIOStream::exception& error) {
+                EXPECT_EQ(error.getCode(), baseIOStream::kBadData) << count << ": " << error.what();
+            }
+        }
+    }
 }
 
 TEST(WallRecord, AFloorKeepsTheVerticesItsWallsShare)
