@@ -48,8 +48,32 @@ constexpr int16_t kGarageType = 26;
 constexpr int16_t kCourtType = 2;
 constexpr int16_t kPorchType = 3;
 constexpr int16_t kSlabType = 27;
-// Wall height segments that a platform made.
-constexpr int16_t kPlatformSegmentSource = 52;
+// The wall flag that the clearing pass lowers.
+constexpr uint32_t kWallRebuildFlag = 0x8000;
+
+// What the rebuild makes again on a wall goes before it runs: of its heights
+// only those the user fixed stay (tops and bases whose automatic switch is
+// off, a footing bottom set by hand, pony splits), and its flag 0x8000 is
+// lowered. Its platform openings stay: the rebuild does not lay them out
+// again, so those a file holds would be lost.
+void clearRebuiltWallParts(Wall& wall)
+{
+    std::erase_if(wall.getHeightSegments(), [&wall](const WallHeightSegment& segment) {
+        switch (segment.getKind()) {
+        case WallHeightSegment::kTop:
+            return wall.isTopHeightAuto();
+        case WallHeightSegment::kBase:
+            return wall.isBottomHeightAuto();
+        case WallHeightSegment::kFootingBottom:
+            return wall.isAutoFootingBottom();
+        case WallHeightSegment::kPonySplit:
+            return false;
+        default:
+            return true;
+        }
+    });
+    wall.setWallFlags(wall.getWallFlags() & ~kWallRebuildFlag);
+}
 
 // First validations of the application's run; only the first rebuild
 // collects the problem points.
@@ -198,13 +222,10 @@ void Document::clearPlatforms()
             platforms.setAt(i, nullptr);
             delete platform;
         }
-        // The wall heights that platforms made go with them.
         SparsePtrArray<Wall*>& walls = floor.getWalls();
         for (int32_t i = 0; i < walls.size(); ++i) {
             if (Wall* wall = walls.getAt(i)) {
-                std::erase_if(wall->getHeightSegments(), [](const WallHeightSegment& segment) {
-                    return segment.getSourceType() == kPlatformSegmentSource;
-                });
+                clearRebuiltWallParts(*wall);
             }
         }
     });
