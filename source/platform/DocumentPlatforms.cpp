@@ -51,26 +51,33 @@ constexpr int16_t kSlabType = 27;
 // The wall flag that the clearing pass lowers.
 constexpr uint32_t kWallRebuildFlag = 0x8000;
 
-// What the rebuild makes again on a wall goes before it runs: of its heights
-// only those the user fixed stay (tops and bases whose automatic switch is
-// off, a footing bottom set by hand, pony splits), and its flag 0x8000 is
-// lowered. Its platform openings stay: the rebuild does not lay them out
-// again, so those a file holds would be lost.
+// What the platforms made on a wall goes before the rebuild makes it again,
+// but for the heights the user fixed: tops and bases whose automatic switch
+// is off, a footing bottom set by hand and pony splits stay whatever made
+// them. Its flag 0x8000 is lowered. Heights no platform made stay too (the
+// rebuild does not give every wall its drawn heights back alike, and a house
+// opened and saved again would change), and so do its platform openings (the
+// rebuild does not lay them out again, so those a file holds would be lost).
+bool userFixedHeight(const Wall& wall, const WallHeightSegment& segment)
+{
+    switch (segment.getKind()) {
+    case WallHeightSegment::kTop:
+        return !wall.isTopHeightAuto();
+    case WallHeightSegment::kBase:
+        return !wall.isBottomHeightAuto();
+    case WallHeightSegment::kFootingBottom:
+        return !wall.isAutoFootingBottom();
+    case WallHeightSegment::kPonySplit:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void clearRebuiltWallParts(Wall& wall)
 {
     std::erase_if(wall.getHeightSegments(), [&wall](const WallHeightSegment& segment) {
-        switch (segment.getKind()) {
-        case WallHeightSegment::kTop:
-            return wall.isTopHeightAuto();
-        case WallHeightSegment::kBase:
-            return wall.isBottomHeightAuto();
-        case WallHeightSegment::kFootingBottom:
-            return wall.isAutoFootingBottom();
-        case WallHeightSegment::kPonySplit:
-            return false;
-        default:
-            return true;
-        }
+        return segment.getSourceType() == WallHeightSegment::kSourcePlatform && !userFixedHeight(wall, segment);
     });
     wall.setWallFlags(wall.getWallFlags() & ~kWallRebuildFlag);
 }

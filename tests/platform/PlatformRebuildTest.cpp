@@ -177,12 +177,12 @@ TEST(PlatformFromRoom, TheRebuildLinksEveryEdgeOfARoomsFloorToTheFaceOfItsWall)
     }
 }
 
-// The rebuild clears what it makes again on the walls before it starts: of
-// the heights only those the user fixed stay (a top or base whose automatic
-// switch is off, a footing bottom set by hand, a pony split), and wall flag
-// 0x8000 is lowered. Each segment has a
-// height no rebuild gives, apart from the others', as the defaults a wall
-// gets afterwards may take a fixed height from the wall joined at its end.
+// The rebuild clears the heights platforms made on the walls before it
+// starts, but for those the user fixed (a top or base whose automatic switch
+// is off, a footing bottom set by hand, a pony split), and lowers wall flag
+// 0x8000. Each segment, made by a platform, has a height no rebuild gives,
+// apart from the others', as the defaults a wall gets afterwards may take a
+// fixed height from the wall joined at its end.
 TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersTheRebuildFlag)
 {
     UnitSystemGuard units(false);
@@ -191,6 +191,7 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
     ASSERT_NE(floors.insideRoom(1), nullptr);
     const auto addSegment = [](Wall& wall, int32_t kind, double height) {
         WallHeightSegment segment(kind, height, height);
+        segment.setSourceType(WallHeightSegment::kSourcePlatform);
         segment.setPosition(0, 0.0);
         segment.setPosition(1, wall.getLength());
         wall.getHeightSegments().push_back(segment);
