@@ -48,8 +48,39 @@ constexpr int16_t kGarageType = 26;
 constexpr int16_t kCourtType = 2;
 constexpr int16_t kPorchType = 3;
 constexpr int16_t kSlabType = 27;
-// Wall height segments that a platform made.
-constexpr int16_t kPlatformSegmentSource = 52;
+// The wall flag that the clearing pass lowers.
+constexpr uint32_t kWallRebuildFlag = 0x8000;
+
+// What the platforms made on a wall goes before the rebuild makes it again,
+// but for the heights the user fixed: tops and bases whose automatic switch
+// is off, a footing bottom set by hand and pony splits stay whatever made
+// them. Its flag 0x8000 is lowered. Heights no platform made stay too (the
+// rebuild does not give every wall its drawn heights back alike, and a house
+// opened and saved again would change), and so do its platform openings (the
+// rebuild does not lay them out again, so those a file holds would be lost).
+bool userFixedHeight(const Wall& wall, const WallHeightSegment& segment)
+{
+    switch (segment.getKind()) {
+    case WallHeightSegment::kTop:
+        return !wall.isTopHeightAuto();
+    case WallHeightSegment::kBase:
+        return !wall.isBottomHeightAuto();
+    case WallHeightSegment::kFootingBottom:
+        return !wall.isAutoFootingBottom();
+    case WallHeightSegment::kPonySplit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void clearRebuiltWallParts(Wall& wall)
+{
+    std::erase_if(wall.getHeightSegments(), [&wall](const WallHeightSegment& segment) {
+        return segment.getSourceType() == WallHeightSegment::kSourcePlatform && !userFixedHeight(wall, segment);
+    });
+    wall.setWallFlags(wall.getWallFlags() & ~kWallRebuildFlag);
+}
 
 // First validations of the application's run; only the first rebuild
 // collects the problem points.
@@ -197,13 +228,10 @@ void Document::clearPlatforms()
             platforms.setAt(i, nullptr);
             delete platform;
         }
-        // The wall heights that platforms made go with them.
         SparsePtrArray<Wall*>& walls = floor.getWalls();
         for (int32_t i = 0; i < walls.size(); ++i) {
             if (Wall* wall = walls.getAt(i)) {
-                std::erase_if(wall->getHeightSegments(), [](const WallHeightSegment& segment) {
-                    return segment.getSourceType() == kPlatformSegmentSource;
-                });
+                clearRebuiltWallParts(*wall);
             }
         }
     });

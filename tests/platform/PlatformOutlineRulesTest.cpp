@@ -19,7 +19,11 @@
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallPart.h"
 #include "wall/WallTypeLines.h"
 
 namespace {
@@ -202,6 +206,94 @@ TEST(SlabUnderMasonry, AnEdgeOnTheLineOfAMasonryFacedWallMovesOutUnderTheFacing)
         EXPECT_EQ(moved, c.expectedY != c.edgeY ? 1 : 0);
         expectCorners(*slab, {{0, c.expectedY}, {0, 100}, {200, 100}, {200, c.expectedY}});
         EXPECT_NEAR(slab->getArea(), 200.0 * (100.0 - c.expectedY), 1e-6);
+    }
+}
+
+// A 16 x 12 ft room of monolithic slab inside four walls of a brick-faced
+// type (brick 3.5, an air gap 1, framing 3.5 as the main layer, board 0.5),
+// through the whole rebuild. Where the brick faces the room and the walls
+// were drawn along that face, the floor's edges lie on the walls' lines and
+// the slab runs on under the brick and the gap to the framing: 4.5 in out on
+// every side, while the ceiling stays on the brick. Brick facing away, on
+// walls drawn by their centres, leaves the floor on the framing's face.
+TEST(SlabUnderMasonry, ARoomsSlabRunsUnderTheBrickItFacesWhenTheWallsRunAlongThatFace)
+{
+    struct Case {
+        const char* name;
+        uint8_t firstLayerClass;
+        bool brickTowardTheRoom;
+        double floorFrom;
+        double floorTo;
+        double ceilingFrom;
+    };
+    const Case cases[] = {
+        {"brick toward the room, walls along it", 7, true, -4.5, 196.5, 0.0},
+        {"siding toward the room, walls along it", 0, true, 0.0, 192.0, 0.0},
+        {"brick facing away, walls by their centres", 7, false, 3.75, 188.25, 3.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlineFloor scene;
+        scene.document.setFloorPlan(0, std::make_unique<plan>(&scene.document));
+        genPlanInfo& info = *scene.document.getGenInfo();
+        matDesc facing;
+        facing.setName("Facing");
+        facing.setMaterialType(c.firstLayerClass);
+        const int16_t material = info.addMaterial(facing);
+        std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 3.5, 4.5, 8.0, 8.5}, 2);
+        type->getLine(0).wloMaterialID = material;
+        info.clearWallTypes();
+        info.addWallType(std::make_shared<WallType>());
+        info.addWallType(type);
+        // Drawn counter-clockwise the room lies on each wall's side 0, the
+        // side of the type's first layer.
+        std::vector<Location2> corners = {{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+        if (!c.brickTowardTheRoom) {
+            std::reverse(corners.begin(), corners.end());
+        }
+        std::vector<Wall*> walls;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            Wall* wall = scene.wall(corners[i], corners[(i + 1) % corners.size()]);
+            wall->setWallTypeIndex(1);
+            wall->setThickness(type->getThickness());
+            if (c.brickTowardTheRoom) {
+                // The wall's line along its side-0 face.
+                wall->getMainPart().setCentreOffset(type->getThickness() / 2.0);
+            }
+            walls.push_back(wall);
+        }
+        walls.back()->update();
+        room* slabRoom = nullptr;
+        auto rooms = scene.floor->getRooms().objects();
+        while (room* r = rooms.next()) {
+            if (r->getRoomType() != RoomType::kExterior && r->getSignedArea() > 0.0) {
+                slabRoom = r;
+            }
+        }
+        ASSERT_NE(slabRoom, nullptr);
+        slabRoom->getRoomPar()->setFlags(slabRoom->getRoomPar()->getFlags() | roomParam::kMonolithicSlab);
+        scene.document.makeAllPlats();
+
+        const platForm* slab = nullptr;
+        const platForm* ceiling = nullptr;
+        auto all = scene.floor->getPlatforms().objects();
+        while (platForm* p = all.next()) {
+            (p->getPlatKind() == platForm::kFloor ? slab : ceiling) = p;
+        }
+        ASSERT_NE(slab, nullptr);
+        ASSERT_NE(ceiling, nullptr);
+        EXPECT_TRUE(slab->hasPlatFlag(platForm::kMonolithicSlab));
+        const double wide = c.floorTo - c.floorFrom;
+        EXPECT_NEAR(std::fabs(slab->getArea()), wide * (wide - 48.0), 1e-6);
+        for (const Line* edge : slab->getEdges()) {
+            for (const Location2& at : {edge->getStart(), edge->getEndPoint(ENDV)}) {
+                EXPECT_TRUE(std::fabs(at.x - c.floorFrom) < 1e-9 || std::fabs(at.x - c.floorTo) < 1e-9) << at.x;
+                EXPECT_TRUE(std::fabs(at.y - c.floorFrom) < 1e-9 || std::fabs(at.y - (c.floorTo - 48.0)) < 1e-9)
+                    << at.y;
+            }
+        }
+        const double ceilingWide = 192.0 - 2.0 * c.ceilingFrom;
+        EXPECT_NEAR(std::fabs(ceiling->getArea()), ceilingWide * (ceilingWide - 48.0), 1e-6);
     }
 }
 

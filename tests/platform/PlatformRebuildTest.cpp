@@ -30,6 +30,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallPart.h"
 #include "wall/WallTypeLines.h"
 #include "wall/WallVertex.h"
@@ -173,6 +174,76 @@ TEST(PlatformFromRoom, TheRebuildLinksEveryEdgeOfARoomsFloorToTheFaceOfItsWall)
                                edge->getEndPoint(1).y - edge->getEndPoint(0).y),
                     1e-6);
         EXPECT_GE(record->wallFaceSide, 0);
+    }
+}
+
+// The rebuild clears the heights platforms made on the walls before it
+// starts, but for those the user fixed (a top or base whose automatic switch
+// is off, a footing bottom set by hand, a pony split), and lowers wall flag
+// 0x8000. Each segment, made by a platform, has a height no rebuild gives,
+// apart from the others', as the defaults a wall gets afterwards may take a
+// fixed height from the wall joined at its end.
+TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersTheRebuildFlag)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
+    ASSERT_NE(floors.insideRoom(1), nullptr);
+    const auto addSegment = [](Wall& wall, int32_t kind, double height) {
+        WallHeightSegment segment(kind, height, height);
+        segment.setSourceType(WallHeightSegment::kSourcePlatform);
+        segment.setPosition(0, 0.0);
+        segment.setPosition(1, wall.getLength());
+        wall.getHeightSegments().push_back(segment);
+    };
+    const auto holds = [](const Wall& wall, int32_t kind, double height) {
+        const std::vector<WallHeightSegment>& list = wall.getHeightSegments();
+        return std::any_of(list.begin(), list.end(), [&](const WallHeightSegment& s) {
+            return s.getKind() == kind && s.getHeight(0) == height;
+        });
+    };
+    struct Case {
+        const char* what;
+        int wall;
+        int32_t kind;
+        double height;
+        uint32_t flags;
+        bool footingByHand;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"automatic top", 0, WallHeightSegment::kTop, 777.0, 0, false, false},
+        {"top with its switch off", 1, WallHeightSegment::kTop, 555.0, Wall::kFixedTopHeights, false, true},
+        {"automatic base", 2, WallHeightSegment::kBase, -333.0, 0, false, false},
+        {"base with its switch off", 3, WallHeightSegment::kBase, -222.0, Wall::kFixedBaseHeights, false, true},
+        {"automatic footing bottom", 0, WallHeightSegment::kFootingBottom, -444.0, 0, false, false},
+        {"footing bottom by hand", 1, WallHeightSegment::kFootingBottom, -111.0, 0, true, true},
+        {"pony split", 2, WallHeightSegment::kPonySplit, 666.0, 0, false, true},
+        {"override top", 3, WallHeightSegment::kOverrideTop, 888.0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Wall& wall = *walls[size_t(c.wall)];
+        wall.setWallFlags(wall.getWallFlags() | c.flags);
+        if (c.footingByHand) {
+            wall.setAutoFootingBottom(false);
+        }
+        addSegment(wall, c.kind, c.height);
+    }
+    Wall& flagged = *walls[0];
+    flagged.setWallFlags(flagged.getWallFlags() | 0x8000u);
+
+    floors.document.makeAllPlats();
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(holds(*walls[size_t(c.wall)], c.kind, c.height), c.kept) << c.what;
+    }
+    EXPECT_EQ(flagged.getWallFlags() & 0x8000u, 0u);
+    // The walls still stand on the room's floor and reach its ceiling.
+    for (Wall* wall : walls) {
+        bool failed = false;
+        EXPECT_FALSE(wall->getHeightSegments().empty());
+        (void)wall->getHeightAt(wall->getPointAlong(wall->getLength() / 2.0), WallHeightSegment::kTop, 0, failed);
+        EXPECT_FALSE(failed);
     }
 }
 
