@@ -497,7 +497,7 @@ void wallDlg::applyRailingPage()
     } else {
         mPanelChooser->keep();
     }
-    target->setSymbolKind(2, working.getSymbolKind(2));
+    target->setSymbolMode(2, working.getSymbolMode(2));
     // The panel the page shows goes over to the real wall; its own goes.
     SymbolLink* from = working.getSymbolLink(2);
     SymbolLink* to = target->getSymbolLink(2);

@@ -85,13 +85,13 @@ SymbolLink* partLink(lobject& object, int32_t kind)
 int16_t partMode(const lobject& object, int32_t kind)
 {
     const auto* wall = dynamic_cast<const Wall*>(&object);
-    return wall != nullptr && kind >= 0 && kind <= 2 ? wall->getSymbolKind(kind) : 0;
+    return wall != nullptr && kind >= 0 && kind <= 2 ? wall->getSymbolMode(kind) : 0;
 }
 
 void setPartMode(lobject& object, int32_t kind, int16_t mode)
 {
     if (auto* wall = dynamic_cast<Wall*>(&object); wall != nullptr && kind >= 0 && kind <= 2) {
-        wall->setSymbolKind(kind, mode);
+        wall->setSymbolMode(kind, mode);
     }
 }
 

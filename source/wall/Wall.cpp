@@ -802,7 +802,7 @@ SymbolLink* Wall::getSymbolLink(int32_t kind)
     }
 }
 
-int16_t Wall::getSymbolKind(int32_t kind) const
+int16_t Wall::getSymbolMode(int32_t kind) const
 {
     if (kind < 0 || kind > 2) {
         reportInternalError(__FILE__, __LINE__, 314007940);
@@ -811,7 +811,7 @@ int16_t Wall::getSymbolKind(int32_t kind) const
     return mSymbolModes[size_t(kind)];
 }
 
-void Wall::setSymbolKind(int32_t kind, int16_t mode)
+void Wall::setSymbolMode(int32_t kind, int16_t mode)
 {
     if (kind < 0 || kind > 2) {
         reportInternalError(__FILE__, __LINE__, 314007940);
@@ -820,7 +820,7 @@ void Wall::setSymbolKind(int32_t kind, int16_t mode)
     mSymbolModes[size_t(kind)] = mode >= 0 && mode <= 2 ? mode : 0;
 }
 
-void Wall::setSymbolKindChecked(int32_t kind, int16_t mode)
+void Wall::setSymbolModeChecked(int32_t kind, int16_t mode)
 {
     if (kind < 0 || kind > 2) {
         reportInternalError(__FILE__, __LINE__, 314007940);
@@ -856,7 +856,7 @@ lobject* Wall::getPartObject(int32_t index)
     }
 }
 
-int16_t Wall::validateSymbolKind(int32_t kind, int16_t mode)
+int16_t Wall::validateSymbolMode(int32_t kind, int16_t mode)
 {
     if (mode == -1) {
         return -1;
@@ -867,7 +867,7 @@ int16_t Wall::validateSymbolKind(int32_t kind, int16_t mode)
     return symbolModeOf(mode);
 }
 
-bool Wall::usesDefaultSymbol(int32_t kind) const
+bool Wall::symbolKindUsed(int32_t kind) const
 {
     return kind >= 0 && kind <= 2 && mSymbolModes[size_t(kind)] != 2;
 }

@@ -695,11 +695,11 @@ public:
     // reports 314007940 and gives none.
     SymbolLink* getSymbolLink(int32_t kind);
     int32_t numSymbols() const override { return 3; }
-    int16_t getSymbolKind(int32_t kind) const;
+    int16_t getSymbolMode(int32_t kind) const;
     // Values outside 0 to 2 are stored as 0.
-    void setSymbolKind(int32_t kind, int16_t mode);
+    void setSymbolMode(int32_t kind, int16_t mode);
     // A negative value stores 255 (unset), any other the valid mode.
-    void setSymbolKindChecked(int32_t kind, int16_t mode);
+    void setSymbolModeChecked(int32_t kind, int16_t mode);
     // The symbol target of a kind (0 baluster, 1 newel, 2 panel); another
     // kind reports 314007940 and gives none.
     baseSymbol* getSymbol(int32_t kind) const override;
@@ -709,13 +709,13 @@ public:
     // (panel).
     lobject* getPartObject(int32_t index) override;
     // -1 stays; kinds 0 to 2 keep modes 1 and 2, anything else gives 0.
-    static int16_t validateSymbolKind(int32_t kind, int16_t mode);
+    static int16_t validateSymbolMode(int32_t kind, int16_t mode);
     static int16_t symbolModeOf(int16_t mode) { return mode == 1 || mode == 2 ? mode : 0; }
     // A symbol kind takes part unless its mode is 2 (the library symbol).
-    bool usesDefaultSymbol(int32_t kind) const;
-    static int32_t getSymbolKindCount(int32_t kind) { return kind >= 0 && kind <= 2 ? 2 : 0; }
-    static int32_t getSymbolNoMaterial(int32_t kind) { return kind >= 0 && kind <= 2 ? 0x8000 : 0; }
-    static int32_t getSymbolFlags(int32_t kind) { return kind >= 0 && kind <= 2 ? 15 : 0; }
+    bool symbolKindUsed(int32_t kind) const;
+    static int32_t symbolKindColumns(int32_t kind) { return kind >= 0 && kind <= 2 ? 2 : 0; }
+    static int32_t symbolKindDefaultMaterial(int32_t kind) { return kind >= 0 && kind <= 2 ? 0x8000 : 0; }
+    static int32_t symbolKindMask(int32_t kind) { return kind >= 0 && kind <= 2 ? 15 : 0; }
     // The rail profile's width when set, else the wall's thickness; its
     // height in divisions when set, else 2 nominal inches.
     double getRailWidth() const;

@@ -145,8 +145,8 @@ void Wall::makeRailingSpec(RailingSpec& spec) const
         }
     }
     spec.flags = flags;
-    spec.type = getSymbolKind(1);
-    spec.balusterStyle = getSymbolKind(0);
+    spec.type = getSymbolMode(1);
+    spec.balusterStyle = getSymbolMode(0);
     spec.newelSides = 4;
     if (spec.type == 1 || spec.type == 2) {
         spec.newelSides = std::max<int16_t>(spec.newelSides, 14);

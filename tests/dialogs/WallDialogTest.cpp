@@ -1302,7 +1302,7 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
 {
     for (const bool ok : {true, false}) {
         Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
-        railing->setSymbolKind(2, 0);
+        railing->setSymbolMode(2, 0);
         std::vector<std::string> offered;
         bool shown = false;
         int choice = -3, modeShown = -3;
@@ -1315,7 +1315,7 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
                       shown = driver.wasShown();
                       offered = driver.entries();
                       choice = dialog.getPanelChooser() != nullptr ? dialog.getPanelChooser()->getChoice() : -2;
-                      modeShown = dialog.getWorkingWall()->getSymbolKind(2);
+                      modeShown = dialog.getWorkingWall()->getSymbolMode(2);
                       press(dialog, ok ? wxID_OK : wxID_CANCEL);
                   }),
                   ok ? 1 : 0);
@@ -1323,7 +1323,7 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
         EXPECT_EQ(offered, (std::vector<std::string>{"solid", "frame", "none"}));
         EXPECT_EQ(choice, 1);
         EXPECT_EQ(modeShown, 1);
-        EXPECT_EQ(railing->getSymbolKind(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
+        EXPECT_EQ(railing->getSymbolMode(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
     }
 }
 
@@ -1393,7 +1393,7 @@ TEST_F(WallDialogTest, ThePanelLibraryTakesARailingSymbolFromALibrary)
                                     : std::shared_ptr<libObjectElement>(PanelLibraryHome::panelElement(one.category));
         });
         Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
-        railing->setSymbolKind(2, 0);
+        railing->setSymbolMode(2, 0);
         std::vector<std::string> offered;
         int modeShown = -3;
         bool symbolShown = false;
@@ -1405,7 +1405,7 @@ TEST_F(WallDialogTest, ThePanelLibraryTakesARailingSymbolFromALibrary)
                       testing_support::pumpEventsUntil([&] { return driver.wasShown(); }, 3000);
                       settle(100);
                       offered = driver.entries();
-                      modeShown = dialog.getWorkingWall()->getSymbolKind(2);
+                      modeShown = dialog.getWorkingWall()->getSymbolMode(2);
                       symbolShown = dialog.getWorkingWall()->getSymbol(2) != nullptr;
                       heightShown = railingField(dialog, wallDlg::kRailingHeightItem)->GetValue().utf8_string();
                       press(dialog, one.ok ? wxID_OK : wxID_CANCEL);
@@ -1417,7 +1417,7 @@ TEST_F(WallDialogTest, ThePanelLibraryTakesARailingSymbolFromALibrary)
         EXPECT_EQ(heightShown, one.taken ? "40\"" : "36\"");
         const bool kept = one.taken && one.ok;
         EXPECT_EQ(railing->getSymbol(2) != nullptr, kept);
-        EXPECT_EQ(railing->getSymbolKind(2), kept ? 2 : 0);
+        EXPECT_EQ(railing->getSymbolMode(2), kept ? 2 : 0);
         EXPECT_EQ(railing->getRailingHeight(), kept ? 640 : 576);
     }
 }

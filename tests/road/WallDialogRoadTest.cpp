@@ -455,7 +455,7 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
                                                  const baseSymbol* taken = wall->getSymbol(2);
                                                  ASSERT_NE(taken, nullptr) << "the railing has no panel";
                                                  EXPECT_EQ(taken->getSymbolKind(), kRailingPanelCategory);
-                                                 EXPECT_EQ(wall->getSymbolKind(2), 2) << "the panel is no library panel";
+                                                 EXPECT_EQ(wall->getSymbolMode(2), 2) << "the panel is no library panel";
                                                  EXPECT_EQ(wall->getRailingFlags() & 0x507, 0x400u);
                                                  // 40 nominal inches: 100 cm in the metric
                                                  // plan, held in millimetres.

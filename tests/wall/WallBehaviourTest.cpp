@@ -75,20 +75,20 @@ struct WallFloor : ::testing::Test {
     foundation* settings = nullptr;
 };
 
-TEST(WallBehaviour, SymbolKindsAreKeptInRange)
+TEST(WallBehaviour, SymbolModesAreKeptInRange)
 {
     Wall wall;
-    wall.setSymbolKind(0, 7);
-    EXPECT_EQ(wall.getSymbolKind(0), 0);
-    wall.setSymbolKindChecked(1, -3);
-    EXPECT_EQ(wall.getSymbolKind(1), 255);
-    wall.setSymbolKindChecked(2, 2);
-    EXPECT_EQ(wall.getSymbolKind(2), 2);
-    EXPECT_EQ(Wall::validateSymbolKind(0, -1), -1);
-    EXPECT_FALSE(wall.usesDefaultSymbol(2));
+    wall.setSymbolMode(0, 7);
+    EXPECT_EQ(wall.getSymbolMode(0), 0);
+    wall.setSymbolModeChecked(1, -3);
+    EXPECT_EQ(wall.getSymbolMode(1), 255);
+    wall.setSymbolModeChecked(2, 2);
+    EXPECT_EQ(wall.getSymbolMode(2), 2);
+    EXPECT_EQ(Wall::validateSymbolMode(0, -1), -1);
+    EXPECT_FALSE(wall.symbolKindUsed(2));
     testing_support::ReportWatch watch(true);
-    wall.setSymbolKind(3, 1);
-    EXPECT_EQ(wall.getSymbolKind(3), 0);
+    wall.setSymbolMode(3, 1);
+    EXPECT_EQ(wall.getSymbolMode(3), 0);
     EXPECT_GE(watch.count("314007940"), 1);
 }
 

@@ -408,12 +408,12 @@ TEST(WallRailings, ThePrototypesHaveTheirSizesAndFlags)
 TEST(WallRailings, SymbolModesAreCheckedAndUnknownKindsReported)
 {
     Wall wall;
-    wall.setSymbolKind(1, 7);
-    EXPECT_EQ(wall.getSymbolKind(1), 0);
-    wall.setSymbolKind(1, 2);
-    EXPECT_EQ(wall.getSymbolKind(1), 2);
-    wall.setSymbolKindChecked(0, -3);
-    EXPECT_EQ(wall.getSymbolKind(0), 255);
+    wall.setSymbolMode(1, 7);
+    EXPECT_EQ(wall.getSymbolMode(1), 0);
+    wall.setSymbolMode(1, 2);
+    EXPECT_EQ(wall.getSymbolMode(1), 2);
+    wall.setSymbolModeChecked(0, -3);
+    EXPECT_EQ(wall.getSymbolMode(0), 255);
     testing_support::ReportWatch watch(true);
     EXPECT_EQ(wall.getSymbol(3), nullptr);
     EXPECT_EQ(watch.count("314007940"), 1);

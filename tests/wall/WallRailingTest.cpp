@@ -73,7 +73,7 @@ TEST(WallRailingSpec, OptionsOfTheRailingChangeWhatTheBuilderIsTold)
     // Posts to an overhead beam take the thickness in divisions.
     wall->setRailingFlags(0x10 | 0x1);
     wall->setThickness(6.0);
-    wall->setSymbolKind(1, 1);
+    wall->setSymbolMode(1, 1);
     wall->fillRailingSpec(spec);
     EXPECT_EQ(spec.overheadBeam, 96);
     EXPECT_EQ(spec.newelMode, 1);
@@ -81,7 +81,7 @@ TEST(WallRailingSpec, OptionsOfTheRailingChangeWhatTheBuilderIsTold)
     // Panels of the railing's own: a frame under the rail on an inch and a
     // half of margin.
     wall->setRailingFlags(0x400);
-    wall->setSymbolKind(2, 1);
+    wall->setSymbolMode(2, 1);
     wall->fillRailingSpec(spec);
     EXPECT_EQ(spec.panelWidth, 24);
     EXPECT_EQ(spec.panelFrameWidth, 24);
@@ -147,17 +147,17 @@ TEST_F(RailingFloor, TheRailingDefaultsComeFromThePrototypeOfTheRailingsKind)
 {
     genPlanInfo& info = *document.getGenInfo();
     auto& fence = info.getDefaultAs<Wall>(15);
-    fence.setSymbolKind(0, 2);
+    fence.setSymbolMode(0, 2);
     auto* post = new baseSymbol(nullptr);
     fence.setSymbol(0, post);
-    info.getDefaultAs<Wall>(4).setSymbolKind(0, 1);
+    info.getDefaultAs<Wall>(4).setSymbolMode(0, 1);
     Wall* railing = addRailing(0);
     railing->applyRailingDefaults(0);
-    EXPECT_EQ(railing->getSymbolKind(0), 1);
+    EXPECT_EQ(railing->getSymbolMode(0), 1);
     EXPECT_EQ(railing->getSymbol(0), nullptr);
     Wall* ownFence = addRailing(1);
     ownFence->applyRailingDefaults(0);
-    EXPECT_EQ(ownFence->getSymbolKind(0), 2);
+    EXPECT_EQ(ownFence->getSymbolMode(0), 2);
     ASSERT_NE(ownFence->getSymbol(0), nullptr);
     EXPECT_NE(ownFence->getSymbol(0), post);
     EXPECT_EQ(fence.getSymbol(0), post);
@@ -165,7 +165,7 @@ TEST_F(RailingFloor, TheRailingDefaultsComeFromThePrototypeOfTheRailingsKind)
     Wall* plain = addRailing(0);
     plain->setRailing(false);
     plain->applyRailingDefaults(0);
-    EXPECT_EQ(plain->getSymbolKind(0), 0);
+    EXPECT_EQ(plain->getSymbolMode(0), 0);
 }
 
 TEST(WallRailingDefaults, WithoutPlanDataThePrototypeIsMissing)

@@ -358,9 +358,9 @@ TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
     for (int part = 0; part < 4; ++part) {
         wall.setWallMaterial(part, static_cast<uint16_t>(10 + part));
     }
-    wall.setSymbolKind(0, 1);
-    wall.setSymbolKind(1, 2);
-    wall.setSymbolKindChecked(2, -1);
+    wall.setSymbolMode(0, 1);
+    wall.setSymbolMode(1, 2);
+    wall.setSymbolModeChecked(2, -1);
     wall.setLayerId(-24);
     wall.setDisplayPart(2);
     WallHeightSegment top(WallHeightSegment::kTop, 96.0, 108.0);
@@ -390,9 +390,9 @@ TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
     for (int part = 0; part < 4; ++part) {
         EXPECT_EQ(back->getWallMaterial(part), 10 + part) << part;
     }
-    EXPECT_EQ(back->getSymbolKind(0), 1);
-    EXPECT_EQ(back->getSymbolKind(1), 2);
-    EXPECT_EQ(back->getSymbolKind(2), 255);
+    EXPECT_EQ(back->getSymbolMode(0), 1);
+    EXPECT_EQ(back->getSymbolMode(1), 2);
+    EXPECT_EQ(back->getSymbolMode(2), 255);
     LayerID layer;
     back->getLayerId(layer);
     EXPECT_EQ(layer.value(), -24);
@@ -499,7 +499,7 @@ TEST(WallRecord, EveryStoredValueOfTheNewestRecordIsReadIntoItsOwnPlace)
     EXPECT_DOUBLE_EQ(back->getFootingHeight(), 11.25);
     EXPECT_EQ(back->getNewelWidth(), 33);
     EXPECT_EQ(back->getRailingFlags(), 0x20049u);
-    EXPECT_EQ(back->getSymbolKind(1), 2);
+    EXPECT_EQ(back->getSymbolMode(1), 2);
     EXPECT_EQ(back->getRoofReturnLength(), 640);
     EXPECT_EQ(back->getDisplayPart(), 1);
     EXPECT_EQ(back->isInvisible(), (flagPattern & 1u) != 0);
@@ -649,7 +649,7 @@ TEST(WallRecord, AnOldRailingRecordGetsItsFlagsConverted)
     record.mainThickness = 64; // 4 inches
     std::unique_ptr<Wall> wall = readRecord(record.bytes(400), 400);
     EXPECT_EQ(wall->getRailingFlags(), 0x24u);
-    EXPECT_EQ(wall->getSymbolKind(1), 1);
+    EXPECT_EQ(wall->getSymbolMode(1), 1);
     // The thickness less an eighth of an inch, in sixteenths.
     EXPECT_EQ(wall->getNewelWidth(), 62);
 }
