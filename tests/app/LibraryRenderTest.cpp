@@ -16,6 +16,7 @@
 #include <wx/image.h>
 
 #include "common/StateGuards.h"
+#include "common/RenderCanvas.h"
 #include "common/TestSupport.h"
 #include "document/genPlanInfo.h"
 #include "foundation/BoundingBox.h"
@@ -101,23 +102,14 @@ class LibraryRenders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::ensureGui();
-        mFrame = new wxFrame(nullptr, wxID_ANY, "Library picture", wxPoint(0, 0), wxSize(kPictureWidth + 40, kPictureHeight + 60));
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
-        mCanvas = new wxGLCanvas(mFrame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(kPictureWidth, kPictureHeight));
-        mFrame->Show();
-        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return mCanvas->IsShownOnScreen(); }));
+        ASSERT_TRUE(testing_support::openRenderCanvas("Library picture", kPictureWidth, kPictureHeight, mFrame, mCanvas));
         mRender = std::make_unique<LibraryRender>(mCanvas);
     }
 
     void TearDown() override
     {
         mRender.reset();
-        if (mFrame != nullptr) {
-            mFrame->Destroy();
-            testing_support::pumpEventsUntil([] { return false; }, 50);
-        }
+        testing_support::closeRenderCanvas(mFrame);
     }
 
     int16_t addMaterial(const rgbColor& colour, const std::string& texture = std::string(), uint8_t transparency = 0)

@@ -21,6 +21,7 @@
 #include "common/ReportWatch.h"
 #include "library/LibraryTreeHome.h"
 #include "common/StateGuards.h"
+#include "common/RenderCanvas.h"
 #include "common/TestSupport.h"
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
@@ -541,22 +542,13 @@ class LibraryPreviews : public testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::ensureGui();
-        mFrame = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(0, 0), wxSize(kPreviewWidth + 40, kPreviewHeight + 60));
-        wxGLAttributes attributes;
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
-        mCanvas = new wxGLCanvas(mFrame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(kPreviewWidth, kPreviewHeight));
-        mFrame->Show();
-        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return mCanvas->IsShownOnScreen(); }));
+        ASSERT_TRUE(testing_support::openRenderCanvas("Preview", kPreviewWidth, kPreviewHeight, mFrame, mCanvas));
         mRender = std::make_unique<LibraryRender>(mCanvas);
     }
     void TearDown() override
     {
         mRender.reset();
-        if (mFrame != nullptr) {
-            mFrame->Destroy();
-            testing_support::pumpEventsUntil([] { return false; }, 50);
-        }
+        testing_support::closeRenderCanvas(mFrame);
     }
     // The picture of the element, or an empty image when nothing was drawn.
     wxImage preview(libElement& element, double orbit = 0.0, double tilt = 0.0, double zoom = 1.0,
