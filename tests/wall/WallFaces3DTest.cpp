@@ -15,15 +15,18 @@
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "host/DebugOutput.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "shell/PrefMgr.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
@@ -705,6 +708,82 @@ TEST_F(WallFacesFloor, AFoundationCornerStepsTheHigherBottomOnlyWhileTheModelIsB
         EXPECT_EQ(corners[i].first->getHeightSegments(), before[2 * i]) << cases[i].otherBottom;
         EXPECT_EQ(corners[i].second->getHeightSegments(), before[2 * i + 1]) << cases[i].otherBottom;
     }
+}
+
+// The layer solids a build makes, told by the trace the preference turns
+// on: one line for every solid built.
+struct SolidTrace {
+    SolidTrace() : wasOn(getPrefMgr().getFlag(190))
+    {
+        getPrefMgr().setFlag(190, true);
+        before = host::setDebugOutputSink([this](const std::string& text) {
+            if (text.rfind("Making Wall solid", 0) == 0) {
+                lines.push_back(text);
+            }
+        });
+    }
+    ~SolidTrace()
+    {
+        host::setDebugOutputSink(before);
+        getPrefMgr().setFlag(190, wasOn);
+    }
+    SolidTrace(const SolidTrace&) = delete;
+    SolidTrace& operator=(const SolidTrace&) = delete;
+    size_t countFor(const Wall& wall) const
+    {
+        const std::string mark = " w=" + std::to_string(wall.getPlanIndex()) + " ";
+        return size_t(std::count_if(lines.begin(), lines.end(),
+                                    [&mark](const std::string& line) { return line.find(mark) != std::string::npos; }));
+    }
+    bool wasOn;
+    host::DebugOutputSink before;
+    std::vector<std::string> lines;
+};
+
+size_t wallFaceCount(plan3D& model)
+{
+    return size_t(std::count_if(model.getFaces().begin(), model.getFaces().end(), [](const auto& face) {
+        return face != nullptr && dynamic_cast<const Wall*>(face->getOwnerObject()) != nullptr;
+    }));
+}
+
+TEST_F(WallFacesFloor, ASecondViewOfAnUnchangedFloorBuildsNoSolidsAndAnEditedWallBuildsItsOwnAgain)
+{
+    std::vector<Wall*> walls = addRectangle(120.0, 80.0);
+    for (Wall* wall : walls) {
+        setHeights(*wall, 0.0, 96.0);
+    }
+    const size_t layers = walls[0]->getMainPart().getLayerPieces().size();
+    ASSERT_GE(layers, 2u);
+    floor->setPlan3D(std::make_shared<plan3D>(floor, document.getGenInfo()));
+    plan3D& model = *floor->getPlan3D();
+    SolidTrace trace;
+    model.build(nullptr);
+    const size_t built = wallFaceCount(model);
+    ASSERT_GT(built, 0u);
+    for (Wall* wall : walls) {
+        EXPECT_EQ(trace.countFor(*wall), layers) << "every layer of every wall is built once";
+    }
+    // A second view of the floor has its model build again.
+    trace.lines.clear();
+    model.invalidateBuild();
+    model.build(nullptr);
+    EXPECT_EQ(wallFaceCount(model), built);
+    EXPECT_TRUE(trace.lines.empty()) << trace.lines.front();
+    // Faces made again from outlines that did not change come from the
+    // solids the layers kept.
+    {
+        plan3D scratch(floor, document.getGenInfo());
+        walls[0]->buildFaces(scratch);
+        EXPECT_EQ(wallFaceCount(scratch), built / walls.size());
+    }
+    EXPECT_TRUE(trace.lines.empty()) << trace.lines.front();
+    // One wall made lower: its solids are built again.
+    setHeights(*walls[2], 0.0, 80.0);
+    walls[2]->update(Wall::kUpdateInPlan);
+    model.build(nullptr);
+    EXPECT_EQ(trace.countFor(*walls[2]), layers);
+    EXPECT_EQ(wallFaceCount(model), built);
 }
 
 } // namespace

@@ -769,6 +769,73 @@ TEST_F(LayerFloor, ALayerTheKernelCannotBuildIsReportedAndLeftEmpty)
     EXPECT_TRUE(next->getMainPart().getLayerPieces()[0].hasSolid());
 }
 
+TEST_F(LayerFloor, FailedLayersLeaveOnlyTheirOwnFacesOutOfTheFloorsModel)
+{
+    Wall* broken = addWall(Location2(0, 0), Location2(120, 0), 1);
+    Wall* sound = addWall(Location2(0, 40), Location2(120, 40), 1);
+    // Tops and bottoms of the outer layers' own, the last one's end height
+    // no number: the kernel can make no edge of the outlines that follow it
+    // (the last layer's and the main layer's).
+    WallPart& part = broken->getMainPart();
+    part.syncLayerPieces();
+    ASSERT_EQ(part.getLayerPieces().size(), 3u);
+    std::vector<WallHeightSegment>& segments = broken->getHeightSegments();
+    segments.clear();
+    for (const int16_t layer : {int16_t(0), int16_t(2)}) {
+        WallHeightSegment s;
+        s.init(WallHeightSegment::kTop, 96.0, layer, 0.0, 120.0);
+        s.setLayers(layer, layer);
+        segments.push_back(s);
+        s.init(WallHeightSegment::kBase, 0.0, layer, 0.0, 120.0);
+        s.setLayers(layer, layer);
+        segments.push_back(s);
+    }
+    ASSERT_EQ(segments[2].getKind(), WallHeightSegment::kTop);
+    segments[2].setHeight(1, std::nan(""));
+    ReportWatch watch(true);
+    floor->setPlan3D(std::make_shared<plan3D>(floor, document.getGenInfo()));
+    plan3D& model = *floor->getPlan3D();
+    model.build(nullptr);
+    EXPECT_EQ(watch.count("314012320"), 2) << "each failed layer is reported as an internal error";
+    EXPECT_FALSE(part.getLayerPiece(1).hasSolid());
+    EXPECT_FALSE(part.getLayerPiece(2).hasSolid());
+    ASSERT_TRUE(part.getLayerPiece(0).hasSolid()) << "the rest of the wall still builds";
+    // Along +x a face offset is its y. Between the wall's ends (beyond them
+    // the first layer wraps the whole part) the wall's faces are the first
+    // layer's, and its outer face is among them.
+    const double low = std::min(part.getLayerPiece(0).getFaceOffset(0), part.getLayerPiece(0).getFaceOffset(1));
+    const double high = std::max(part.getLayerPiece(0).getFaceOffset(0), part.getLayerPiece(0).getFaceOffset(1));
+    const double outer = part.getLayerPiece(0).getFaceOffset(0);
+    int onOuter = 0;
+    for (auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwnerObject() != broken) {
+            continue;
+        }
+        for (const Location3& p : face->getVertices()) {
+            if (p.x > 1e-9 && p.x < 120.0 - 1e-9) {
+                EXPECT_TRUE(p.y > low - 1e-9 && p.y < high + 1e-9)
+                    << "a face of a failed layer at " << p.x << "," << p.y << "," << p.z;
+            }
+        }
+        if (std::fabs(face->getCentroid().y - outer) < 1e-9) {
+            ++onOuter;
+        }
+    }
+    EXPECT_GE(onOuter, 1) << "the first layer's outer face is missing";
+    // The other wall builds whole, its last layer's outer face too.
+    const double soundOuter = 40.0 + sound->getMainPart().getLayerPiece(2).getFaceOffset(1);
+    int onSoundLast = 0;
+    for (auto& face : model.getFaces()) {
+        if (face != nullptr && face->getOwnerObject() == sound && std::fabs(face->getCentroid().y - soundOuter) < 1e-9) {
+            ++onSoundLast;
+        }
+    }
+    EXPECT_GE(onSoundLast, 1);
+    for (const WallLayerPiece& piece : sound->getMainPart().getLayerPieces()) {
+        EXPECT_TRUE(piece.hasSolid());
+    }
+}
+
 TEST_F(LayerFloor, ASingleLayerWallsSidesAreSurfacesOfBothSides)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
