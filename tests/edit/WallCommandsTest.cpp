@@ -14,6 +14,8 @@
 #include "cad/Line.h"
 #include "dialogs/modalDialog.h"
 #include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditCommandBehavior.h"
@@ -175,6 +177,40 @@ TEST_F(WallCommandFixture, TheAlignCommandsAreOneShotCommandsOfTheirMenuIdsAndMo
         EXPECT_FALSE(c.above ? wall.canAlignWithWallAbove(controller) : wall.canAlignWithWallBelow(controller));
         EXPECT_EQ(wall.getReferenceLine().getStart(), Location2(0, 3));
     }
+}
+
+TEST_F(WallCommandFixture, TheAlignCommandOnAWallsOutlineMovesTheOutlinesWallOntoItsPartner)
+{
+    // Two floors: the wall upstairs stands 3 off the wall below it.
+    Document floors;
+    floors.setGenInfo(std::make_unique<genPlanInfo>(&floors));
+    floors.setFloorPlan(1, std::make_unique<plan>(&floors));
+    floors.setFloorPlan(2, std::make_unique<plan>(&floors));
+    const auto make = [&floors](int32_t floor, Location2 a, Location2 b) {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), {}, {}, 6.0, floors.getFloorPlan(floor), 8);
+        wall->setDocument(floors);
+        return wall;
+    };
+    make(1, Location2(0, 0), Location2(100, 0));
+    Wall* upper = make(2, Location2(0, 3), Location2(100, 3));
+    // The edited object is the upper wall's outline: the command moves the
+    // outline's wall.
+    WallPolyLine outline;
+    outline.setReferredObject(upper);
+    edit controller(mView);
+    controller.setObject(&outline);
+    controller.setPickPoint(Location2(50, 3));
+    auto made = EditBehaviorFactory::create(174, controller);
+    auto* align = dynamic_cast<AlignWithWallAboveBelowBehavior*>(made.get());
+    ASSERT_NE(align, nullptr);
+    EXPECT_TRUE(upper->canAlignWithWallBelow(controller));
+    ASSERT_TRUE(align->alignWall(false));
+    EXPECT_NEAR(upper->getEndPoint(0).y, 0.0, 1e-9) << "the outline's wall moved onto the wall below";
+    EXPECT_NEAR(upper->getEndPoint(1).y, 0.0, 1e-9);
+    EXPECT_NEAR(upper->getEndPoint(1).x, 100.0, 1e-9);
+    controller.setPickPoint(Location2(50, 0));
+    EXPECT_FALSE(upper->canAlignWithWallBelow(controller)) << "aligned, the command is no longer offered";
 }
 
 // --- Centring on a wall -------------------------------------------------------------------
