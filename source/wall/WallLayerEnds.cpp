@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/Units.h"
+#include "platform/platForm.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerCorners.h"
@@ -117,6 +118,14 @@ bool WallLayerEnds::liesOnMadeHeight(const ElevationEdge& edge) const
         if (segment.getSourceType() == 0 || along < segment.getPosition(0) - kMadeHeightTolerance ||
             along > segment.getPosition(1) + kMadeHeightTolerance) {
             continue;
+        }
+        // A platform that builds no faces covers nothing: the layer wraps
+        // the top it made like any other.
+        if (segment.getSourceType() == WallHeightSegment::kSourcePlatform) {
+            const auto* platform = dynamic_cast<const platForm*>(segment.getSourceObject());
+            if (platform != nullptr && (platform->getPlatFlags() & platForm::kExcludedFromList) != 0) {
+                continue;
+            }
         }
         if (std::fabs(segment.heightAt(along) - height) < kMadeHeightTolerance) {
             return true;

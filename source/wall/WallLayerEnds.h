@@ -31,7 +31,8 @@ private:
     // Whether a wall of the floor below rises above, or one of the floor
     // above reaches below, the point one module out from the edge's middle.
     bool continuedOnOtherFloor(const ElevationEdge& edge) const;
-    // Whether a slanted edge lies on a height made by another object.
+    // Whether a slanted edge lies on a height made by another object (not
+    // by a platform that builds no faces).
     bool liesOnMadeHeight(const ElevationEdge& edge) const;
 
     const WallLayerPiece& mPiece;

@@ -39,6 +39,7 @@
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "openings/whatch.h"
+#include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
@@ -1603,7 +1604,7 @@ TEST_F(LayerFloor, AWallAttachedToAnotherObjectNeitherWrapsItsEndsNorCoversSteps
     EXPECT_NEAR(solidVolume(first.getSolid()), 1.0 * 100.0 * 96.0, 1e-6);
 }
 
-TEST_F(LayerFloor, ASlopedTopIsWrappedByTheFirstLayerUnlessARoofMadeItOrTheWallIsARailing)
+TEST_F(LayerFloor, ASlopedTopIsWrappedByTheFirstLayerUnlessARoofOrAPlatformWithFacesMadeItOrTheWallIsARailing)
 {
     // Rising from 96 to 120 over its 120: the top slopes.
     const double topLength = std::hypot(120.0, 24.0);
@@ -1611,11 +1612,24 @@ TEST_F(LayerFloor, ASlopedTopIsWrappedByTheFirstLayerUnlessARoofMadeItOrTheWallI
         int16_t source;
         bool railing;
         double value;
+        // The flags of the platform that made the top (source 52).
+        uint32_t platformFlags = 0;
     };
     double keptVolume = 0.0;
     double wrappedVolume = 0.0;
     double y = 0.0;
-    for (const Case& c : {Case{0, false, 6.5}, Case{WallHeightSegment::kSourceRoof, false, 0.0}, Case{0, true, 0.0}}) {
+    // A top a platform made stands on its edge and is left, unless that
+    // platform builds no faces.
+    const Case cases[] = {
+        {0, false, 6.5},
+        {WallHeightSegment::kSourceRoof, false, 0.0},
+        {0, true, 0.0},
+        {WallHeightSegment::kSourcePlatform, false, 0.0, 0},
+        {WallHeightSegment::kSourcePlatform, false, 0.0, platForm::kDeck},
+        {WallHeightSegment::kSourcePlatform, false, 6.5, platForm::kNoFaces},
+        {WallHeightSegment::kSourcePlatform, false, 6.5, platForm::kNoFacesShared},
+    };
+    for (const Case& c : cases) {
         Wall* wall = addWall(Location2(0, y), Location2(120, y), 1);
         y += 50.0;
         if (c.railing) {
@@ -1625,10 +1639,19 @@ TEST_F(LayerFloor, ASlopedTopIsWrappedByTheFirstLayerUnlessARoofMadeItOrTheWallI
         }
         std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
         segments[0].setHeight(1, 120.0);
-        segments[0].setSourceType(c.source);
+        if (c.source == WallHeightSegment::kSourcePlatform) {
+            auto* platform = new platForm();
+            platform->setFromPoints({{0, y}, {120, y}, {120, y + 20}, {0, y + 20}}, false, true);
+            platform->setPlatFlags(c.platformFlags);
+            floor->addPlatform(platform, -1);
+            segments[0].setSourceObject(platform);
+            ASSERT_EQ(segments[0].getSourceType(), WallHeightSegment::kSourcePlatform);
+        } else {
+            segments[0].setSourceType(c.source);
+        }
         WallLayerPiece& first = wall->getMainPart().getLayerPiece(0);
         const ElevationEdge top = shapedEnd(first, wPolyEdge::kTopEdge);
-        EXPECT_DOUBLE_EQ(top.value2, c.value) << c.source << " " << c.railing;
+        EXPECT_DOUBLE_EQ(top.value2, c.value) << c.source << " " << c.railing << " " << c.platformFlags;
         if (c.railing) {
             continue;
         }
