@@ -318,9 +318,15 @@ TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilThe
     }
     EXPECT_GE(sides, 2);
 
-    // The wall below moved by more than half the attic wall's thickness
-    // (3): nothing stands under the attic wall and both numbers clear.
-    middle->offsetSideways(3.5);
+    // The wall below moved by less than half the attic wall's thickness (3)
+    // still stands under it.
+    middle->offsetSideways(2.5);
+    attic->findRoomsBelow();
+    EXPECT_EQ(attic->getRoomBelow(0), west->getSequence());
+    EXPECT_EQ(attic->getRoomBelow(1), east->getSequence());
+    // Moved by more than half of it (3.5 in all): nothing stands under the
+    // attic wall and both numbers clear.
+    middle->offsetSideways(1.0);
     attic->findRoomsBelow();
     EXPECT_EQ(attic->getRoomBelow(0), -1);
     EXPECT_EQ(attic->getRoomBelow(1), -1);
