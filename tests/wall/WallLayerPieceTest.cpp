@@ -125,6 +125,23 @@ struct LayerFloor : ::testing::Test {
         segment.init(WallHeightSegment::kBase, bottom, 0, 0.0, wall.getLength());
         segments.push_back(segment);
     }
+    // Tops at 96 and bottoms at 0 of layers 0 and 2 of their own along a
+    // 120 wall, in that order, the tops of the source type.
+    static void setOuterLayerHeights(Wall& wall, int16_t topSource)
+    {
+        std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+        segments.clear();
+        for (const int16_t layer : {int16_t(0), int16_t(2)}) {
+            WallHeightSegment s;
+            s.init(WallHeightSegment::kTop, 96.0, layer, 0.0, 120.0);
+            s.setLayers(layer, layer);
+            s.setSourceType(topSource);
+            segments.push_back(s);
+            s.init(WallHeightSegment::kBase, 0.0, layer, 0.0, 120.0);
+            s.setLayers(layer, layer);
+            segments.push_back(s);
+        }
+    }
 
     Document document;
     plan* floor = nullptr;
@@ -353,17 +370,7 @@ TEST_F(LayerFloor, AnOuterLayerFollowsItsOwnSteppedUpTopWhereItHasOne)
     // layer 2's own at 119 over 40..80 (a floor above standing higher).
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
     std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
-    segments.clear();
-    for (const int16_t layer : {int16_t(0), int16_t(2)}) {
-        WallHeightSegment s;
-        s.init(WallHeightSegment::kTop, 96.0, layer, 0.0, 120.0);
-        s.setLayers(layer, layer);
-        s.setSourceType(WallHeightSegment::kSourcePlatform);
-        segments.push_back(s);
-        s.init(WallHeightSegment::kBase, 0.0, layer, 0.0, 120.0);
-        s.setLayers(layer, layer);
-        segments.push_back(s);
-    }
+    setOuterLayerHeights(*wall, WallHeightSegment::kSourcePlatform);
     WallHeightSegment own;
     own.init(WallHeightSegment::kOverrideTop, 119.0, 2, 40.0, 80.0);
     own.setLayers(2, 2);
@@ -781,16 +788,7 @@ TEST_F(LayerFloor, FailedLayersLeaveOnlyTheirOwnFacesOutOfTheFloorsModel)
     part.syncLayerPieces();
     ASSERT_EQ(part.getLayerPieces().size(), 3u);
     std::vector<WallHeightSegment>& segments = broken->getHeightSegments();
-    segments.clear();
-    for (const int16_t layer : {int16_t(0), int16_t(2)}) {
-        WallHeightSegment s;
-        s.init(WallHeightSegment::kTop, 96.0, layer, 0.0, 120.0);
-        s.setLayers(layer, layer);
-        segments.push_back(s);
-        s.init(WallHeightSegment::kBase, 0.0, layer, 0.0, 120.0);
-        s.setLayers(layer, layer);
-        segments.push_back(s);
-    }
+    setOuterLayerHeights(*broken, 0);
     ASSERT_EQ(segments[2].getKind(), WallHeightSegment::kTop);
     segments[2].setHeight(1, std::nan(""));
     ReportWatch watch(true);
