@@ -54,7 +54,9 @@ constexpr uint32_t kWallRebuildFlag = 0x8000;
 // The rebuild makes a wall's heights again from the platforms, roofs and
 // rooms, but for those the user fixed: tops and bases whose automatic switch
 // is off, a footing bottom set by hand and pony splits. Every other height
-// goes, whatever made it, and the wall's flag 0x8000 is lowered.
+// goes, whatever made it, and the wall's flag 0x8000 is lowered. Its
+// platform openings stay: nothing in the rebuild lays them out again, so
+// those a file holds would be lost.
 bool keptThroughRebuild(const Wall& wall, const WallHeightSegment& segment)
 {
     switch (segment.getKind()) {
