@@ -51,14 +51,13 @@ constexpr int16_t kSlabType = 27;
 // The wall flag that the clearing pass lowers.
 constexpr uint32_t kWallRebuildFlag = 0x8000;
 
-// What the platforms made on a wall goes before the rebuild makes it again,
-// but for the heights the user fixed: tops and bases whose automatic switch
-// is off, a footing bottom set by hand and pony splits stay whatever made
-// them. Its flag 0x8000 is lowered. Heights no platform made stay too (the
-// rebuild does not give every wall its drawn heights back alike, and a house
-// opened and saved again would change), and so do its platform openings (the
-// rebuild does not lay them out again, so those a file holds would be lost).
-bool userFixedHeight(const Wall& wall, const WallHeightSegment& segment)
+// The rebuild makes a wall's heights again from the platforms, roofs and
+// rooms, but for those the user fixed: tops and bases whose automatic switch
+// is off, a footing bottom set by hand and pony splits. Every other height
+// goes, whatever made it, and the wall's flag 0x8000 is lowered. Its
+// platform openings stay: nothing in the rebuild lays them out again, so
+// those a file holds would be lost.
+bool keptThroughRebuild(const Wall& wall, const WallHeightSegment& segment)
 {
     switch (segment.getKind()) {
     case WallHeightSegment::kTop:
@@ -76,9 +75,8 @@ bool userFixedHeight(const Wall& wall, const WallHeightSegment& segment)
 
 void clearRebuiltWallParts(Wall& wall)
 {
-    std::erase_if(wall.getHeightSegments(), [&wall](const WallHeightSegment& segment) {
-        return segment.getSourceType() == WallHeightSegment::kSourcePlatform && !userFixedHeight(wall, segment);
-    });
+    std::erase_if(wall.getHeightSegments(),
+                  [&wall](const WallHeightSegment& segment) { return !keptThroughRebuild(wall, segment); });
     wall.setWallFlags(wall.getWallFlags() & ~kWallRebuildFlag);
 }
 
@@ -414,12 +412,32 @@ std::vector<ManagedObject*> platformIdentitiesOfFloor(plan& floor)
     return pieces;
 }
 
-std::vector<std::vector<simpleID>> rememberPlatformIdentities(Document& document)
+// The references by which a floor's wall heights name what made them, wall
+// by wall in slot order and each wall's heights in order. A reference is
+// numbered in the document like any object, and the heights the rebuild
+// makes again take new numbers.
+std::vector<ManagedObject*> wallHeightSourcesOfFloor(plan& floor)
+{
+    std::vector<ManagedObject*> pieces;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (Wall* wall = walls.getAt(i)) {
+            for (WallHeightSegment& segment : wall->getHeightSegments()) {
+                pieces.push_back(&segment.getSourceReference());
+            }
+        }
+    }
+    return pieces;
+}
+
+using FloorIdentities = std::vector<ManagedObject*> (*)(plan&);
+
+std::vector<std::vector<simpleID>> rememberIdentities(Document& document, FloorIdentities piecesOf)
 {
     std::vector<std::vector<simpleID>> kept(size_t(std::max(0, document.getFloorCount())));
     for (int32_t l = 0; l < document.getFloorCount(); ++l) {
         if (plan* floor = document.getFloorPlan(l)) {
-            for (ManagedObject* piece : platformIdentitiesOfFloor(*floor)) {
+            for (ManagedObject* piece : piecesOf(*floor)) {
                 kept[size_t(l)].push_back(piece->hasManager() ? piece->getID().withoutFlag() : simpleID::none());
             }
         }
@@ -427,12 +445,13 @@ std::vector<std::vector<simpleID>> rememberPlatformIdentities(Document& document
     return kept;
 }
 
-// The rebuilt platforms take the numbers of the ones they replace, piece by
-// piece in the same order, where those numbers are still free: a plan opened
-// and saved again writes the numbers it was read with, and the framing made
-// from a platform keeps naming it by the same number. Pieces beyond the old
-// ones, or whose old number another object took meanwhile, keep a new one.
-void restorePlatformIdentities(Document& document, const std::vector<std::vector<simpleID>>& kept)
+// What the rebuild makes again takes the numbers of what it replaces, piece
+// by piece in the same order, where those numbers are still free: a plan
+// opened and saved again writes the numbers it was read with, and the
+// framing made from a platform keeps naming it by the same number. Pieces
+// beyond the old ones, or whose old number another object took meanwhile,
+// keep a new one.
+void restoreIdentities(Document& document, const std::vector<std::vector<simpleID>>& kept, FloorIdentities piecesOf)
 {
     idManager& manager = document.getIDManager();
     for (int32_t l = 0; l < document.getFloorCount() && size_t(l) < kept.size(); ++l) {
@@ -441,7 +460,7 @@ void restorePlatformIdentities(Document& document, const std::vector<std::vector
             continue;
         }
         const std::vector<simpleID>& old = kept[size_t(l)];
-        const std::vector<ManagedObject*> pieces = platformIdentitiesOfFloor(*floor);
+        const std::vector<ManagedObject*> pieces = piecesOf(*floor);
         std::vector<std::pair<ManagedObject*, simpleID>> moving;
         for (size_t i = 0; i < pieces.size() && i < old.size(); ++i) {
             ManagedObject* piece = pieces[i];
@@ -518,7 +537,8 @@ void Document::makeAllPlats()
     }
     rebuildAllFloorRooms(201);
     rebuildAllFloorRooms(200);
-    const std::vector<std::vector<simpleID>> formerIdentities = rememberPlatformIdentities(*this);
+    const std::vector<std::vector<simpleID>> formerIdentities = rememberIdentities(*this, platformIdentitiesOfFloor);
+    const std::vector<std::vector<simpleID>> formerHeightSources = rememberIdentities(*this, wallHeightSourcesOfFloor);
     clearPlatforms();
     timer.mark("allRoomOvers");
 
@@ -586,7 +606,7 @@ void Document::makeAllPlats()
     forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
     // Before anything refers to the platforms by number.
-    restorePlatformIdentities(*this, formerIdentities);
+    restoreIdentities(*this, formerIdentities, platformIdentitiesOfFloor);
 
     // The walls take their tops and bottoms from the platforms over and
     // under them; then the platforms are cut where roof planes come down
@@ -694,6 +714,7 @@ void Document::makeAllPlats()
     }
     relinkRoofWalls(*this);
     validatePlatforms(*this, false);
+    restoreIdentities(*this, formerHeightSources, wallHeightSourcesOfFloor);
     timer.mark("elimThinPlat");
     timer.mark("marriageRejoin");
 

@@ -97,6 +97,8 @@ public:
     int16_t getSourceType() const { return mSourceType; }
     void setSourceType(int16_t type) { mSourceType = type; }
     const SmartIDPtr<polyLineS>& getSource() const { return mSource; }
+    // The reference itself, for the rebuild that gives it its former number.
+    SmartIDPtr<polyLineS>& getSourceReference() { return mSource; }
     void setSource(const SmartIDPtr<polyLineS>& source) { mSource = source; }
     uint8_t getFlags() const { return mFlags; }
     void setFlags(uint8_t flags) { mFlags = flags; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,19 +50,21 @@ std::string bytesFirstDiffering(const std::string& a, const std::string& b)
            std::to_string(i);
 }
 
-class ReopenedPlanBytes : public ::testing::TestWithParam<bool> {};
+// With and without the template's palette; rebuilt once more or not.
+class ReopenedPlanBytes : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 // A house of two rooms drawn on a new plan (with and without the template's
 // palette), a wall taken away and drawn again so that the numbers have gaps,
-// its rooms' floors and ceilings built, saved; then opened and saved three
-// times over.
+// its rooms' floors and ceilings built (and, in a longer session, built
+// again), saved; then opened and saved three times over.
 TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
 {
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("reopened-plan");
+    const auto [palette, rebuilds] = GetParam();
     std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false, GetParam());
+    newBlankDocument(drawn, false, palette);
     ASSERT_NE(drawn, nullptr);
     plan* floor = drawn->getFloorPlan(1);
     ASSERT_NE(floor, nullptr);
@@ -73,6 +76,11 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     scrap->deleteFromPlan();
     walls.splitAt(96, 144);
     drawn->rebuildIfNeeded(nullptr);
+    // A session that rebuilt the floors and ceilings more often than the
+    // opening does: what each rebuild makes again is numbered anew.
+    for (int i = 0; i < rebuilds; ++i) {
+        drawn->makeAllPlats();
+    }
     ASSERT_GE(floor->getRooms().countObjects(), 2);
     ASSERT_EQ(floor->getPlatforms().countObjects(), 2) << "the rooms at one height share a floor and a ceiling";
     const std::vector<uint32_t> drawnIDs = reopenedWallIDs(*floor);
@@ -93,7 +101,7 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Palette, ReopenedPlanBytes, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(PaletteAndRebuilds, ReopenedPlanBytes, ::testing::Combine(::testing::Bool(), ::testing::Values(0, 3)));
 
 } // namespace
 

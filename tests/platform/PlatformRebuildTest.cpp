@@ -189,9 +189,9 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
     WalledFloors floors({0, 1});
     const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
     ASSERT_NE(floors.insideRoom(1), nullptr);
-    const auto addSegment = [](Wall& wall, int32_t kind, double height) {
+    const auto addSegment = [](Wall& wall, int32_t kind, double height, int16_t source) {
         WallHeightSegment segment(kind, height, height);
-        segment.setSourceType(WallHeightSegment::kSourcePlatform);
+        segment.setSourceType(source);
         segment.setPosition(0, 0.0);
         segment.setPosition(1, wall.getLength());
         wall.getHeightSegments().push_back(segment);
@@ -210,7 +210,11 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
         uint32_t flags;
         bool footingByHand;
         bool kept;
+        int16_t source = WallHeightSegment::kSourcePlatform;
     };
+    // Drawn heights (no source) and a roof's go by the same rules as the
+    // platforms'.
+    constexpr int16_t drawn = 0;
     const Case cases[] = {
         {"automatic top", 0, WallHeightSegment::kTop, 777.0, 0, false, false},
         {"top with its switch off", 1, WallHeightSegment::kTop, 555.0, Wall::kFixedTopHeights, false, true},
@@ -220,6 +224,16 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
         {"footing bottom by hand", 1, WallHeightSegment::kFootingBottom, -111.0, 0, true, true},
         {"pony split", 2, WallHeightSegment::kPonySplit, 666.0, 0, false, true},
         {"override top", 3, WallHeightSegment::kOverrideTop, 888.0, 0, false, false},
+        {"drawn automatic top", 0, WallHeightSegment::kTop, 771.0, 0, false, false, drawn},
+        {"drawn top with its switch off", 3, WallHeightSegment::kTop, 551.0, Wall::kFixedTopHeights, false, true, drawn},
+        {"drawn automatic base", 2, WallHeightSegment::kBase, -331.0, 0, false, false, drawn},
+        {"drawn base with its switch off", 1, WallHeightSegment::kBase, -221.0, Wall::kFixedBaseHeights, false, true,
+         drawn},
+        {"drawn automatic footing bottom", 0, WallHeightSegment::kFootingBottom, -441.0, 0, false, false, drawn},
+        {"drawn pony split", 2, WallHeightSegment::kPonySplit, 661.0, 0, false, true, drawn},
+        {"drawn room height", 3, WallHeightSegment::kRoomHeight, 881.0, 0, false, false, drawn},
+        {"a roof's automatic top", 0, WallHeightSegment::kTop, 772.0, 0, false, false, WallHeightSegment::kSourceRoof},
+        {"a roof's height", 1, WallHeightSegment::kRoofHeight, 882.0, 0, false, false, WallHeightSegment::kSourceRoof},
     };
     for (const Case& c : cases) {
         Wall& wall = *walls[size_t(c.wall)];
@@ -227,7 +241,7 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
         if (c.footingByHand) {
             wall.setAutoFootingBottom(false);
         }
-        addSegment(wall, c.kind, c.height);
+        addSegment(wall, c.kind, c.height, c.source);
     }
     Wall& flagged = *walls[0];
     flagged.setWallFlags(flagged.getWallFlags() | 0x8000u);

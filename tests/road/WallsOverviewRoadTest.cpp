@@ -299,11 +299,13 @@ void checkTexturesInAnotherPlansOverview(road::RoadSession& session, const std::
     const fs::path texturedPlan = texturedFolder / "textured.plan";
     ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(texturedPlan.string(), 6.0, [&checker](Document& document) {
         // Low walls round a room under no ceiling, so that the overview
-        // looks down on its floor.
+        // looks down on its floor. Their tops are fixed, as a user fixes a
+        // wall's height: automatic tops follow the rebuild.
         plan& floor = *document.getFloorPlan(1);
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (Wall* wall = floor.getWalls().getAt(i)) {
                 testing_support::setWallHeights(*wall, 0.0, 40.0);
+                wall->setTopHeightAuto(false);
                 wall->update(Wall::kUpdateInPlan);
             }
         }

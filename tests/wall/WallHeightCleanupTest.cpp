@@ -529,6 +529,8 @@ TEST_F(HeightFloor, AtticOptionChangesOnlyAtticFloors)
 TEST_F(HeightFloor, PlatformRebuildSettlesAtticFloorsThenAll)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
+    // Bases fixed by hand, so that the rebuild's clearing keeps them.
+    wall->setBottomHeightAuto(false);
     wall->getHeightSegments() = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 40, 100, 4, 4)};
     testing::internal::CaptureStderr();
     document.makeAllPlats();
