@@ -21,6 +21,8 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
 #include "view3d/RailingSections.h"
 #include "view3d/plan3D.h"
@@ -432,6 +434,48 @@ TEST_F(RailingFaces, AnOpenRailingBuildsItsMembersAlongItsLineStraightOrCurved)
             if (curved) {
                 EXPECT_GT(farthest, 20.0) << kind << ": out along the arc, not on the chord";
             }
+        }
+    }
+}
+
+// A panels railing with a library panel stands its panels from just above
+// the floor up to its railing height, side by side along its line, in the
+// panel's own material; the newels keep their height.
+TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
+{
+    UnitSystemGuard imperial(false);
+    for (const bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "raised shoe" : "on the floor");
+        Wall* railing = addRailing(112.0, 0x400 | (raised ? 0x80 : 0));
+        // One section: no newel between the ends.
+        railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
+        railing->setRailingHeight(40 * 16);
+        railing->setDocument(document);
+        auto* panel = new baseSymbol(nullptr);
+        panel->setDimension(0, 36.0);
+        panel->setDimension(1, 2.0);
+        panel->setDimension(2, 40.0);
+        auto mesh = std::make_unique<sym3DDxf>();
+        sym3DFace face;
+        face.vertCount = 4;
+        face.mVertices[0] = Location3(-18, -1, 0);
+        face.mVertices[1] = Location3(18, -1, 0);
+        face.mVertices[2] = Location3(18, -1, 40);
+        face.mVertices[3] = Location3(-18, -1, 40);
+        mesh->mFaces.push_back(face);
+        panel->setMeshFromLibrary(nullptr, std::move(mesh));
+        panel->setMaterialNumber(0, 7);
+        railing->setSymbol(2, panel);
+        railing->setSymbolMode(2, 2);
+        plan3D model(floor, document.getGenInfo());
+        railing->buildRailingFaces(&model, nullptr);
+        const std::vector<const Face*> panels = facesOfKind(model, 46);
+        ASSERT_EQ(panels.size(), 3u) << "112 of 36-wide panels: three side by side";
+        for (const Face* placed : panels) {
+            EXPECT_NEAR(placed->getBounds().minZ, raised ? 4.0 : 2.0 / 16.0, 1e-6);
+            EXPECT_NEAR(placed->getBounds().maxZ, 40.0, 1e-6);
+            EXPECT_NEAR(placed->getBounds().maxX - placed->getBounds().minX, 112.0 / 3.0, 1e-6);
+            EXPECT_EQ(placed->mMaterialIndex, 7);
         }
     }
 }
