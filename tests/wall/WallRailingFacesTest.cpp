@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/cirArc.h"
+#include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -21,8 +22,6 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
-#include "symbols/baseSymbol.h"
-#include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
 #include "view3d/RailingSections.h"
 #include "view3d/plan3D.h"
@@ -439,8 +438,8 @@ TEST_F(RailingFaces, AnOpenRailingBuildsItsMembersAlongItsLineStraightOrCurved)
 }
 
 // A panels railing with a library panel stands its panels from just above
-// the floor up to its railing height, side by side along its line, in the
-// panel's own material; the newels keep their height.
+// the floor (four inches up with a raised shoe) to its railing height, side
+// by side along its line, in the panel's own material.
 TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
 {
     UnitSystemGuard imperial(false);
@@ -451,26 +450,14 @@ TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
         railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
         railing->setRailingHeight(40 * 16);
         railing->setDocument(document);
-        auto* panel = new baseSymbol(nullptr);
-        panel->setDimension(0, 36.0);
-        panel->setDimension(1, 2.0);
-        panel->setDimension(2, 40.0);
-        auto mesh = std::make_unique<sym3DDxf>();
-        sym3DFace face;
-        face.vertCount = 4;
-        face.mVertices[0] = Location3(-18, -1, 0);
-        face.mVertices[1] = Location3(18, -1, 0);
-        face.mVertices[2] = Location3(18, -1, 40);
-        face.mVertices[3] = Location3(-18, -1, 40);
-        mesh->mFaces.push_back(face);
-        panel->setMeshFromLibrary(nullptr, std::move(mesh));
-        panel->setMaterialNumber(0, 7);
+        baseSymbol* panel = testing_support::makePanelSymbol(36.0, 2.0, 40.0, 7);
         railing->setSymbol(2, panel);
         railing->setSymbolMode(2, 2);
         plan3D model(floor, document.getGenInfo());
         railing->buildRailingFaces(&model, nullptr);
         const std::vector<const Face*> panels = facesOfKind(model, 46);
-        ASSERT_EQ(panels.size(), 3u) << "112 of 36-wide panels: three side by side";
+        // Each panel has its front and back.
+        ASSERT_EQ(panels.size(), 6u) << "112 of 36-wide panels: three side by side";
         for (const Face* placed : panels) {
             EXPECT_NEAR(placed->getBounds().minZ, raised ? 4.0 : 2.0 / 16.0, 1e-6);
             EXPECT_NEAR(placed->getBounds().maxZ, 40.0, 1e-6);
