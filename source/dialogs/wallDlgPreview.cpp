@@ -20,7 +20,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans3.h"
 #include "model/LayerID.h"
-#include "symbols/SymbolLink.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
@@ -86,11 +86,12 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
     values.applyTo(*shown);
     shown->setRailingFlags(mWorking->getRailingFlags() & ~kPreviewFenceBits);
     // Its baluster, newel and panel as the working wall has them: the panel
-    // chosen on the page shows.
+    // chosen on the page shows. The copies belong to the document, whose
+    // table holds the meshes of library symbols.
     for (int32_t kind = 0; kind < kRailingSymbolKinds; ++kind) {
         shown->setSymbolMode(kind, mWorking->getSymbolMode(kind));
-        if (SymbolLink* link = shown->getSymbolLink(kind)) {
-            link->cloneFrom(*mWorking->getSymbolLink(kind));
+        if (const baseSymbol* symbol = mWorking->getSymbol(kind)) {
+            shown->setSymbol(kind, symbol->clone(false, document));
         }
     }
     // The Materials page's choices show on it.

@@ -1,19 +1,23 @@
 #pragma once
 // A railing panel for tests: a library-like symbol of the given size whose
 // mesh is its front and back face (each wound to face outwards), painted in
-// one material.
+// one material; the mesh is the symbol's own, or kept in a document's mesh
+// table as a library symbol's is once it is taken into a plan.
 #include <cstdint>
 #include <memory>
 
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "foundation/Location3.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 
 namespace testing_support {
 
-inline baseSymbol* makePanelSymbol(double width, double depth, double height, int16_t material)
+inline baseSymbol* makePanelSymbol(double width, double depth, double height, int16_t material,
+                                   Document* document = nullptr)
 {
-    auto* panel = new baseSymbol(nullptr);
+    auto* panel = new baseSymbol(document);
     panel->setDimension(0, width);
     panel->setDimension(1, depth);
     panel->setDimension(2, height);
@@ -29,7 +33,7 @@ inline baseSymbol* makePanelSymbol(double width, double depth, double height, in
         face.mVertices[3] = Location3(-x, y, height);
         mesh->mFaces.push_back(face);
     }
-    panel->setMeshFromLibrary(nullptr, std::move(mesh));
+    panel->setMeshFromLibrary(document != nullptr ? document->getGenInfo() : nullptr, std::move(mesh));
     // All eight material slots a symbol keeps: fewer are dropped when the
     // symbol's parts are made.
     for (int32_t part = 0; part < 8; ++part) {

@@ -670,14 +670,19 @@ TEST_F(WallDialogTest, ASolidRailingFillsItsPreviewWithItsFaces)
 
 // A panel taken from the library shows in the preview in its own material
 // (red here), standing from the ground to the railing's top over most of the
-// frame; without it the frame shows no red at all.
+// frame, whether its mesh is its own or kept in the document's table;
+// without it the frame shows no red at all.
 TEST_F(WallDialogTest, TheChosenPanelFillsThePreviewInItsMaterial)
 {
-    for (const bool withPanel : {true, false}) {
-        SCOPED_TRACE(withPanel ? "library panel" : "no panel");
+    enum Panel { kOwnMesh, kMeshInTheDocument, kNoPanel };
+    for (const Panel kind : {kOwnMesh, kMeshInTheDocument, kNoPanel}) {
+        SCOPED_TRACE(kind == kOwnMesh ? "own mesh" : kind == kMeshInTheDocument ? "mesh in the document" : "no panel");
+        const bool withPanel = kind != kNoPanel;
         Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
         if (withPanel) {
-            railing->setSymbol(2, testing_support::makePanelSymbol(36.0, 2.0, 36.0, previewRed()));
+            baseSymbol* panel = testing_support::makePanelSymbol(
+                36.0, 2.0, 36.0, previewRed(), kind == kMeshInTheDocument ? &document : nullptr);
+            railing->setSymbol(2, panel);
             railing->setSymbolMode(2, 2);
         }
         int red = -1, inside = 0, low = 0, high = 0, tall = 0;
