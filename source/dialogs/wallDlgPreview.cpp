@@ -20,6 +20,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans3.h"
 #include "model/LayerID.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
@@ -35,6 +36,8 @@ constexpr double kRailingStretchLength = 36.0;
 constexpr double kPreviewLineLength = 60.0;
 constexpr uint32_t kPreviewFenceBits = 0x6000;
 constexpr uint32_t kPreviewSolidRailing = 0x4;
+// Balusters, newels and panels.
+constexpr int32_t kRailingSymbolKinds = 3;
 } // namespace
 
 wxWindow* wallDlg::railingPreviewFrame(int page) const
@@ -82,6 +85,15 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
     values.readFrom(*mWorking);
     values.applyTo(*shown);
     shown->setRailingFlags(mWorking->getRailingFlags() & ~kPreviewFenceBits);
+    // Its baluster, newel and panel as the working wall has them: the panel
+    // chosen on the page shows. The copies belong to the document, whose
+    // table holds the meshes of library symbols.
+    for (int32_t kind = 0; kind < kRailingSymbolKinds; ++kind) {
+        shown->setSymbolMode(kind, mWorking->getSymbolMode(kind));
+        if (const baseSymbol* symbol = mWorking->getSymbol(kind)) {
+            shown->setSymbol(kind, symbol->clone(false, document));
+        }
+    }
     // The Materials page's choices show on it.
     if (shown->numMaterialParts() == mWorking->numMaterialParts()) {
         shown->copyMaterialsFrom(document->getGenInfo(), *mWorking);

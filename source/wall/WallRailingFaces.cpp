@@ -27,6 +27,7 @@ constexpr int16_t kPlatformOpeningType = 54;
 constexpr size_t kMaxPlatformOpenings = 24;
 // Wall railing option bits.
 constexpr uint32_t kWallBalusters = 1u << 0;
+constexpr uint32_t kWallMiddleRail = 1u << 1;
 constexpr uint32_t kWallSolid = 1u << 2;
 constexpr uint32_t kWallPostToRail = 1u << 3;
 constexpr uint32_t kWallPostToBeam = 1u << 4;
@@ -164,6 +165,14 @@ void Wall::makeRailingSpec(RailingSpec& spec) const
         const bool raised = (w & kWallRaiseShoe) != 0;
         spec.rails[RailingSpec::kBottomRail] = {spec.railWidth, railingShort((raised ? 1.5 : 1.0) * inch),
                                                 railingShort((raised ? 5.5 : 1.0) * inch)};
+    }
+    if ((w & kWallPanels) != 0 && (w & (kWallSolid | kWallBalusters | kWallMiddleRail)) == 0) {
+        // Panels take the top rail's place: at most an inch thick, from just
+        // above the floor (four inches up with a raised shoe) to the
+        // railing's top, so that a library panel fills the railing's height.
+        RailEntry& top = spec.rails[RailingSpec::kTopRail];
+        top.width = std::min(top.width, railingShort(inch));
+        top.depth = railingShort((w & kWallRaiseShoe) != 0 ? height - 4.0 * inch : height - 2.0);
     }
     if ((w & kWallPostToBeam) != 0) {
         spec.rails[RailingSpec::kOverheadBeamRail] = {spec.railWidth, railingShort(8.0 * inch), 0};

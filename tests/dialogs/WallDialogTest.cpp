@@ -28,6 +28,7 @@
 
 #include "cad/Line.h"
 #include "common/WindowPicture.h"
+#include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -235,12 +236,14 @@ protected:
         return countInFrame(frame, inside, [](uint32_t pixel, uint32_t face) { return pixel != face; });
     }
     // The pixels drawn in the red of previewRed.
+    static bool isPreviewRed(uint32_t pixel)
+    {
+        const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+        return r > 150 && g < 90 && b < 90;
+    }
     static int redInFrame(wxWindow& frame, int& inside)
     {
-        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) {
-            const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
-            return r > 150 && g < 90 && b < 90;
-        });
+        return countInFrame(frame, inside, [](uint32_t pixel, uint32_t) { return isPreviewRed(pixel); });
     }
     // The number of a plain red material in the document's material table.
     int16_t previewRed()
@@ -663,6 +666,63 @@ TEST_F(WallDialogTest, ASolidRailingFillsItsPreviewWithItsFaces)
     EXPECT_GT(balusters, inside / 20) << balusters << " of " << inside << " red for balusters";
     EXPECT_LT(balusters, inside * 8 / 10) << "the balusters leave the frame's face between them";
     EXPECT_GT(solid, inside * 8 / 10) << "the solid railing's faces fill " << solid << " of " << inside;
+}
+
+// A panel taken from the library shows in the preview in its own material
+// (red here), standing from the ground to the railing's top over most of the
+// frame, whether its mesh is its own or kept in the document's table;
+// without it the frame shows no red at all.
+TEST_F(WallDialogTest, TheChosenPanelFillsThePreviewInItsMaterial)
+{
+    enum Panel { kOwnMesh, kMeshInTheDocument, kNoPanel };
+    for (const Panel kind : {kOwnMesh, kMeshInTheDocument, kNoPanel}) {
+        SCOPED_TRACE(kind == kOwnMesh ? "own mesh" : kind == kMeshInTheDocument ? "mesh in the document" : "no panel");
+        const bool withPanel = kind != kNoPanel;
+        Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
+        if (withPanel) {
+            baseSymbol* panel = testing_support::makePanelSymbol(
+                36.0, 2.0, 36.0, previewRed(), kind == kMeshInTheDocument ? &document : nullptr);
+            railing->setSymbol(2, panel);
+            railing->setSymbolMode(2, 2);
+        }
+        int red = -1, inside = 0, low = 0, high = 0, tall = 0;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      const int page = showRailingPage(dialog);
+                      wxWindow* frame = dialog.getItemHandle(wallDlg::kRailingPreview, page);
+                      ASSERT_NE(frame, nullptr);
+                      frame->GetParent()->Refresh();
+                      // A busy machine paints late: the railing is waited for.
+                      testing_support::pumpEventsUntil([&] { return markedInFrame(*frame, inside) > inside / 100; },
+                                                       3000);
+                      if (withPanel) {
+                          testing_support::pumpEventsUntil([&] { return redInFrame(*frame, inside) > inside / 2; },
+                                                           3000);
+                      }
+                      red = redInFrame(*frame, inside);
+                      // The rows the red reaches inside the frame's border.
+                      const wxRect place = frame->GetRect();
+                      const testing_support::Picture picture = testing_support::screenOf(*frame->GetParent());
+                      tall = place.GetHeight() - 8;
+                      low = tall;
+                      for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+                          for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                              if (picture.inside(x, y) && isPreviewRed(picture.at(x, y))) {
+                                  low = std::min(low, y - place.GetTop());
+                                  high = std::max(high, y - place.GetTop());
+                              }
+                          }
+                      }
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        ASSERT_GT(inside, 0);
+        if (withPanel) {
+            EXPECT_GT(red, inside / 2) << red << " of " << inside << " red for the panel";
+            EXPECT_GT(high - low, tall * 7 / 10) << "red from row " << low << " to " << high << " of " << tall;
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+    }
 }
 
 // The Materials page shows the railing beside its tree and buttons, where

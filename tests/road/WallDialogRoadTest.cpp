@@ -25,8 +25,11 @@
 #include "road/SavedPlans.h"
 #include "road/WallPlans.h"
 #include "road/ScreenChecks.h"
+#include "common/PanelSymbol.h"
 #include "document/plan.h"
 #include "library/libSymbolElement.h"
+#include "materials/MaterialObject.h"
+#include "materials/matDesc.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -96,6 +99,23 @@ double facedShare(const road::Screenshot& shot, const road::Rect& box)
         }
     }
     return all > 0 ? double(faced) / all : 0.0;
+}
+
+// The share of the box's pixels in a plain red.
+double redShare(const road::Screenshot& shot, const road::Rect& box)
+{
+    int red = 0, all = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            if (!shot.contains(x, y)) {
+                continue;
+            }
+            ++all;
+            const uint32_t c = shot.at(x, y);
+            red += int(c >> 16 & 255) > 150 && int(c >> 8 & 255) < 90 && int(c & 255) < 90 ? 1 : 0;
+        }
+    }
+    return all > 0 ? double(red) / all : 0.0;
 }
 
 void clickText(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
@@ -376,14 +396,20 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
 {
     road::RoadSession session("road-railing-panel");
     ASSERT_TRUE(session.ready()) << session.failure();
-    auto panelSymbol = std::make_shared<baseSymbol>(nullptr);
+    // The panel's two faces take its own material, a plain red that comes
+    // into the plan with it; the library keeps its mesh with the element.
+    std::shared_ptr<baseSymbol> panelSymbol(
+        testing_support::makePanelSymbol(36.0, 2.0, 40.0, MaterialObject::kUseDefault));
     panelSymbol->setSymbolKind(kRailingPanelCategory);
-    panelSymbol->setDimension(0, 36.0);
-    panelSymbol->setDimension(1, 2.0);
-    panelSymbol->setDimension(2, 40.0);
+    matDesc panelRed;
+    panelRed.setName("Panel Red");
+    panelRed.setColour(rgbColor(255, 0, 0));
+    panelRed.setNumber(0);
+    panelSymbol->getMaterialObject()->setPartMaterial(panelRed);
     libSymbolElement panel(panelSymbol);
     panel.setName("Test Panel");
     panel.setKind(kRailingPanelCategory);
+    panel.syncWithSymbol();
     std::string failure;
     ASSERT_TRUE(road::fillUserLibrary(session, {{&panel, {"Panels"}}}, failure).has_value()) << failure;
 
@@ -436,6 +462,22 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     session.xdotool({"windowactivate", "--sync", *dialog});
     const auto before = dialogShot(session, {"Railing Height", "OK"});
     ASSERT_TRUE(before.has_value());
+    // The preview above the section note shows the picked panel in its red.
+    const std::string sectionNote = "Representative 1.5m section shown.";
+    double red = 0;
+    std::optional<road::Screenshot> drawn;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        drawn = session.screenshotWithMenus();
+        const auto note = drawn ? road::findText(*drawn, sectionNote, all, 0.1) : std::nullopt;
+        if (!note.has_value()) {
+            return false;
+        }
+        red = redShare(*drawn, {note->x + 4, note->y - 120, note->x + note->width - 4, note->y - 20});
+        return red > 0.5;
+    });
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(drawn->savePng(road::artifactFolder() / "railing-panel-preview.png"));
+    EXPECT_GT(red, 0.5) << "the preview does not show the picked panel";
     clickText(session, *before, "OK");
     waitClosed(session, "^Railing Specification$");
     ASSERT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value()) << "OK did not close the dialog";

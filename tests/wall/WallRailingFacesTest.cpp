@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/cirArc.h"
+#include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -432,6 +433,36 @@ TEST_F(RailingFaces, AnOpenRailingBuildsItsMembersAlongItsLineStraightOrCurved)
             if (curved) {
                 EXPECT_GT(farthest, 20.0) << kind << ": out along the arc, not on the chord";
             }
+        }
+    }
+}
+
+// A panels railing with a library panel stands its panels from just above
+// the floor (four inches up with a raised shoe) to its railing height, side
+// by side along its line, in the panel's own material.
+TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
+{
+    UnitSystemGuard imperial(false);
+    for (const bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "raised shoe" : "on the floor");
+        Wall* railing = addRailing(112.0, 0x400 | (raised ? 0x80 : 0));
+        // One section: no newel between the ends.
+        railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
+        railing->setRailingHeight(40 * 16);
+        railing->setDocument(document);
+        baseSymbol* panel = testing_support::makePanelSymbol(36.0, 2.0, 40.0, 7);
+        railing->setSymbol(2, panel);
+        railing->setSymbolMode(2, 2);
+        plan3D model(floor, document.getGenInfo());
+        railing->buildRailingFaces(&model, nullptr);
+        const std::vector<const Face*> panels = facesOfKind(model, 46);
+        // Each panel has its front and back.
+        ASSERT_EQ(panels.size(), 6u) << "112 of 36-wide panels: three side by side";
+        for (const Face* placed : panels) {
+            EXPECT_NEAR(placed->getBounds().minZ, raised ? 4.0 : 2.0 / 16.0, 1e-6);
+            EXPECT_NEAR(placed->getBounds().maxZ, 40.0, 1e-6);
+            EXPECT_NEAR(placed->getBounds().maxX - placed->getBounds().minX, 112.0 / 3.0, 1e-6);
+            EXPECT_EQ(placed->mMaterialIndex, 7);
         }
     }
 }
