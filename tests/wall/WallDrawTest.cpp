@@ -315,8 +315,11 @@ TEST(WallDraw, LayerNamesAndTheirSegmentsOfCurvedBands)
 
 TEST(WallDraw, AFillStyleOfFFFFIsReportedAndDrawnAsStyleTwo)
 {
+    // Style 2 hatches the band (its view has a document, whose pattern
+    // spacing the lines take).
     auto drawWith = [](int16_t pattern, int& reports) {
         WallScene scene;
+        scene.view.setDocument(&scene.document);
         Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
         wall->setThickness(40.0);
         fillStyle fill;
@@ -333,6 +336,7 @@ TEST(WallDraw, AFillStyleOfFFFFIsReportedAndDrawnAsStyleTwo)
     const Pixels two = drawWith(2, plainReports);
     EXPECT_GE(badReports, 1);
     EXPECT_EQ(plainReports, 0);
+    ASSERT_FALSE(two.empty()) << "style 2 shows nothing here";
     EXPECT_EQ(bad, two);
 }
 
