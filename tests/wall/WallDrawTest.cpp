@@ -359,6 +359,45 @@ TEST(WallDraw, WallsOfTwoTypesMeetingInLineShowTheCrossLine)
     }
 }
 
+TEST(WallDraw, HidingAWallsLayerHasTheWallsJoinedToItJoinAgain)
+{
+    WallScene scene;
+    const std::array<Wall*, 4> walls = scene.addRectangle();
+    Wall* hidden = walls[1];
+    constexpr LayerID kOtherWalls = -18;
+    hidden->setLayerId(kOtherWalls);
+    scene.context.setLayerDisplayed(kOtherWalls, true);
+    auto validAll = [&] {
+        for (Wall* wall : walls) {
+            wall->getMainPart().setLinesValid(true);
+        }
+    };
+    auto valid = [&] {
+        std::array<bool, 4> each{};
+        for (size_t i = 0; i < 4; ++i) {
+            each[i] = walls[i]->getMainPart().areLinesValid();
+        }
+        return each;
+    };
+    // Nothing changed: no wall's lines are made again.
+    walls[0]->refreshLayerVisibility(scene.context);
+    validAll();
+    walls[0]->refreshLayerVisibility(scene.context);
+    EXPECT_EQ(valid(), (std::array<bool, 4>{true, true, true, true}));
+    // Hidden: the two walls met at its ends join again; the far wall not.
+    scene.context.setLayerDisplayed(kOtherWalls, false);
+    walls[0]->refreshLayerVisibility(scene.context);
+    EXPECT_FALSE(hidden->isOnDisplayedLayer());
+    EXPECT_TRUE(walls[0]->isOnDisplayedLayer());
+    EXPECT_EQ(valid(), (std::array<bool, 4>{false, true, false, true}));
+    // Shown again, from the far side of the wall.
+    validAll();
+    scene.context.setLayerDisplayed(kOtherWalls, true);
+    walls[2]->refreshLayerVisibility(scene.context);
+    EXPECT_TRUE(hidden->isOnDisplayedLayer());
+    EXPECT_EQ(valid(), (std::array<bool, 4>{false, true, false, true}));
+}
+
 TEST(WallDraw, ATemporaryWallIsNeverDrawn)
 {
     WallScene scene;
