@@ -574,6 +574,68 @@ TEST(WallDraw, ACurvedWallMarksItsCentreWhileTheFloorShowsCentreMarks)
     }
 }
 
+TEST(WallDraw, ACurvedWallsFillEndsOnTheSlantedEndOfItsBandWhereAWallMeetsIt)
+{
+    for (const bool clockwise : {false, true}) {
+        WallScene scene;
+        // The upper part of a circle of radius 40 about (100, 70); at its end
+        // toward +x a straight wall leaves along +x, so that the band ends on
+        // a slanted line there.
+        const double a0 = Vector2::kPi + 0.6;
+        const double a1 = 2.0 * Vector2::kPi - 0.6;
+        const cirArc arc = clockwise ? cirArc(Location2(100, 70), 40.0, a1, a0, true)
+                                     : cirArc(Location2(100, 70), 40.0, a0, a1, false);
+        const int16_t joinedEnd = clockwise ? 0 : 1;
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        const Location2 corner = wall->getEndPoint(joinedEnd);
+        const WallVertexPtr shared = joinedEnd == 0 ? wall->getVertices().front() : wall->getVertices().back();
+        scene.addWall(corner, Location2(corner.x + 50.0, corner.y), shared);
+        wall->invalidateLayerLines();
+        fillStyle fill;
+        fill.setPattern(1);
+        fill.setColor(byLayerColor(rgbColor(255, 0, 0)));
+        wall->drawLayerFill(scene.context, 0.0, 32766.0, 0, 1, 0, fill, false);
+        const uint32_t red = rgb(255, 0, 0);
+        auto pixel = [&](const Location2& p) {
+            return scene.target.at(int32_t(std::floor(p.x)), int32_t(std::floor(p.y)));
+        };
+        // The band's corners at the joined end: the last point of each face's
+        // lines that lies toward that end.
+        const auto& lists = wall->getMainPart().getLineLists();
+        ASSERT_GE(lists.size(), 2u);
+        std::array<Location2, 2> ends;
+        for (size_t face = 0; face < 2; ++face) {
+            ASSERT_FALSE(lists[face].empty());
+            double best = -1.0;
+            for (const WallLineRecord& record : lists[face]) {
+                for (const Location2& p : record.points) {
+                    const double d = std::hypot(p.x - corner.x, p.y - corner.y);
+                    if (best < 0.0 || d < best) {
+                        best = d;
+                        ends[face] = p;
+                    }
+                }
+            }
+        }
+        ASSERT_GT(std::hypot(ends[0].x - ends[1].x, ends[0].y - ends[1].y), 6.5) << "a slanted end";
+        // Along the slanted end, just inside the band and just past it.
+        const Location2 centre(100, 70);
+        for (const double t : {0.2, 0.5, 0.8}) {
+            const Location2 at(ends[0].x + t * (ends[1].x - ends[0].x), ends[0].y + t * (ends[1].y - ends[0].y));
+            const double angle = std::atan2(at.y - centre.y, at.x - centre.x);
+            // Back along the arc (toward its start) and on past the end.
+            const Vector2 back(std::sin(angle), -std::cos(angle), 1.0);
+            const Location2 inside(at.x + 1.5 * back.dx, at.y + 1.5 * back.dy);
+            const Location2 past(at.x - 1.5 * back.dx, at.y - 1.5 * back.dy);
+            EXPECT_EQ(pixel(inside), red) << clockwise << " inside at " << t;
+            EXPECT_EQ(pixel(past), kWhite) << clockwise << " past the end at " << t;
+        }
+        // The band is filled at its top.
+        EXPECT_EQ(scene.target.at(100, 30), red) << clockwise;
+    }
+}
+
 TEST(WallDraw, ACurvedWallsLayerLinesRunAlongItsBandOnBothSides)
 {
     for (const bool clockwise : {false, true}) {
