@@ -398,6 +398,36 @@ TEST(WallDraw, HidingAWallsLayerHasTheWallsJoinedToItJoinAgain)
     EXPECT_EQ(valid(), (std::array<bool, 4>{false, true, false, true}));
 }
 
+TEST(WallDraw, InOneColourTheBandsAreFilledInTheHighlightColourAndTheWallGeometryShowsItsVertices)
+{
+    PrefGuard highlight{185};
+    PrefGuard geometry{189};
+    getPrefMgr().setColor(185, rgbColor(0, 200, 0));
+    const uint32_t green = rgb(0, 200, 0);
+    for (const bool oneColour : {false, true}) {
+        WallScene scene;
+        scene.addRectangle();
+        scene.context.setLayerDisplayed(kDefaultFill, true);
+        scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+        scene.context.setSingleColorMode(oneColour);
+        scene.drawAll();
+        EXPECT_EQ(scene.target.at(100, 30), oneColour ? green : rgb(255, 0, 0)) << oneColour;
+        EXPECT_EQ(scene.context.isSingleColorMode(), oneColour) << "the mode is given back";
+    }
+    // The vertices of the walls drawn as points where the geometry is shown:
+    // at the corners of the centre lines, inside the unfilled bands.
+    for (const bool shown : {false, true}) {
+        getPrefMgr().setFlag(189, shown);
+        WallScene scene;
+        scene.addRectangle();
+        scene.drawAll();
+        for (const auto& [x, y] : {std::pair{40, 30}, std::pair{160, 30}, std::pair{160, 90}, std::pair{40, 90}}) {
+            EXPECT_EQ(scene.target.at(x, y) != kWhite, shown) << shown << " at " << x << "," << y;
+        }
+        EXPECT_EQ(scene.target.at(100, 30), kWhite) << "nowhere else";
+    }
+}
+
 TEST(WallDraw, ATemporaryWallIsNeverDrawn)
 {
     WallScene scene;
