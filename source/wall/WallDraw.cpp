@@ -16,6 +16,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Filling.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "model/layerSpec.h"
 #include "model/managedDocument.h"
 #include "openings/opening.h"
@@ -149,6 +150,30 @@ const WallType* Wall::getDrawableWallType() const
         return nullptr;
     }
     return &part.getWallType();
+}
+
+int16_t Wall::getLayerMaterialFlags() const
+{
+    const WallPart& part = isPonyWall() ? mLowerPart : getPart(getCurrentPart());
+    if (part.getWallTypeIndex() == 0) {
+        return 1;
+    }
+    const WallType& type = part.getWallType();
+    const genPlanInfo* defaults = mPlan != nullptr ? mPlan->getGenInfo() : nullptr;
+    int16_t flags = 0;
+    for (int32_t layer = 1; layer + 1 < type.getLineCount(); ++layer) {
+        const matDesc* material = defaults != nullptr ? defaults->getDefaultMatDesc(type.getLayerMaterial(layer)) : nullptr;
+        if (material == nullptr) {
+            continue;
+        }
+        const uint8_t kind = material->getMaterialType();
+        if (kind == 0) {
+            flags |= 2;
+        } else if (kind == 1 || kind == 6 || kind == 7) {
+            flags |= 1;
+        }
+    }
+    return flags;
 }
 
 void Wall::addToBounds(TovelView* view, BoundingBox& box) const

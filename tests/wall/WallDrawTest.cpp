@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "materials/matDesc.h"
 #include "openings/nwindow.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
@@ -425,6 +426,42 @@ TEST(WallDraw, InOneColourTheBandsAreFilledInTheHighlightColourAndTheWallGeometr
             EXPECT_EQ(scene.target.at(x, y) != kWhite, shown) << shown << " at " << x << "," << y;
         }
         EXPECT_EQ(scene.target.at(100, 30), kWhite) << "nowhere else";
+    }
+}
+
+TEST(WallDraw, TheLayerMaterialFlagsTellFramedAndMasonryLayersFromTheSecondLayerOn)
+{
+    // Materials 40 to 43 of classes 0 (framing), 7 and 1 (masonry) and 5.
+    struct Case {
+        std::array<int16_t, 4> layerMaterials; // of the four layers
+        int16_t flags;
+    };
+    const Case cases[] = {
+        {{40, 43, 43, 43}, 0}, // the first layer does not count
+        {{43, 43, 40, 43}, 2},
+        {{43, 43, 43, 41}, 1},
+        {{43, 42, 40, 43}, 3},
+    };
+    for (const Case& c : cases) {
+        WallScene scene;
+        genPlanInfo& info = *scene.document.getGenInfo();
+        const uint8_t classes[] = {0, 7, 1, 5};
+        for (int16_t n = 0; n < 4; ++n) {
+            auto material = std::make_shared<matDesc>();
+            material->setMaterialType(classes[n]);
+            info.setDefaultMaterial(int16_t(40 + n), material);
+        }
+        const int16_t type = scene.addFourLayerType();
+        WallType* kept = info.getWallType(type);
+        ASSERT_NE(kept, nullptr);
+        for (int32_t layer = 0; layer < 4; ++layer) {
+            kept->getLine(layer).wloMaterialID = c.layerMaterials[size_t(layer)];
+        }
+        Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
+        EXPECT_EQ(wall->getLayerMaterialFlags(), 1) << "no type";
+        wall->setWallTypeIndex(type);
+        EXPECT_EQ(wall->getLayerMaterialFlags(), c.flags) << c.layerMaterials[0] << c.layerMaterials[1]
+                                                          << c.layerMaterials[2] << c.layerMaterials[3];
     }
 }
 

@@ -505,6 +505,22 @@ TEST_F(FollowFloor, FurredWallsAgainstEachOtherAreLinkedBothWays)
             EXPECT_EQ(first->findAttachedWallAt(Location2(75, 0)), second);
             EXPECT_EQ(first->getAttachedSide(Location2(75, 0)), 0);
             EXPECT_EQ(second->getAttachedSide(Location2(75, 6.5)), 1);
+            // An opening counts for the attached wall only with both its
+            // edges along it (the second runs from 50 on).
+            opening within;
+            within.setPositionAlong(75.0);
+            within.setWidth(30.0);
+            opening across;
+            across.setPositionAlong(55.0);
+            across.setWidth(30.0);
+            opening touching;
+            touching.setPositionAlong(65.0);
+            touching.setWidth(30.0);
+            EXPECT_EQ(first->findAttachedWallForOpening(within), second);
+            EXPECT_EQ(first->findAttachedWallForOpening(touching), second);
+            EXPECT_EQ(first->findAttachedWallForOpening(across), nullptr);
+            within.setPositionAlong(25.0);
+            EXPECT_EQ(first->findAttachedWallForOpening(within), nullptr);
             // Rebuilding the links does not list a wall twice.
             first->updateAttachedWalls();
             EXPECT_EQ(first->getAttachedWallIds().size(), 1u);
