@@ -652,6 +652,11 @@ TEST_F(FollowFloor, AtTheJoinsALowerWallAtACornerIsNoNeighbourWhileTheVertexSlot
     a->findNeighboursAtVertex(*corner);
     EXPECT_EQ(corner->getNeighbour(0), b);
     EXPECT_EQ(corner->getNeighbour(1), low);
+    // The other wall at the corner is the first one the asking wall does not
+    // yield to: for a, b before the lower wall; the lower wall yields to both.
+    EXPECT_EQ(a->findOtherWallAtVertex(corner), b);
+    EXPECT_EQ(b->findOtherWallAtVertex(corner), a);
+    EXPECT_EQ(low->findOtherWallAtVertex(corner), nullptr);
     // Alone with the corner, the lower wall takes both walls into account.
     low->findNeighboursAt(corner, walls, ends);
     EXPECT_TRUE((walls[0] == a && walls[1] == b) || (walls[0] == b && walls[1] == a));
