@@ -162,7 +162,8 @@ int16_t Wall::getLayerMaterialFlags() const
     const genPlanInfo* defaults = mPlan != nullptr ? mPlan->getGenInfo() : nullptr;
     int16_t flags = 0;
     for (int32_t layer = 1; layer + 1 < type.getLineCount(); ++layer) {
-        const matDesc* material = defaults != nullptr ? defaults->getDefaultMatDesc(type.getLayerMaterial(layer)) : nullptr;
+        const int16_t number = type.getLayerMaterial(layer);
+        const matDesc* material = defaults != nullptr ? defaults->getDefaultMatDesc(number) : nullptr;
         if (material == nullptr) {
             continue;
         }
