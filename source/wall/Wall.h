@@ -1212,6 +1212,9 @@ public:
     // wall lies on (1 right of the line).
     int16_t getAttachedSide(const Location2& point) const;
     int16_t getAttachedSideAt(double along) const { return getAttachedSide(getPointAlong(along)); }
+    // The attached wall that holds the whole width of the opening (both its
+    // edges along this wall); null for none.
+    Wall* findAttachedWallForOpening(const opening& placed) const;
     // The larger of the main and lower thickness of both walls, summed.
     double getThicknessSum(const Wall& other) const;
     // The gap across two parallel walls between their main parts.
@@ -1249,6 +1252,10 @@ public:
     // The wall type the plan shows the active part with; null for an untyped
     // part, an invisible wall, a beam or a railing that is not solid.
     const WallType* getDrawableWallType() const;
+    // 1 for a wall without a wall type; else, over the layers of the shown
+    // part's type (a pony wall's lower part) from the second on: 2 when a
+    // layer's material is framing (class 0), 1 when one is of class 1, 6 or 7.
+    int16_t getLayerMaterialFlags() const;
     bool isOpeningShown(const opening& placed) const;
     void drawOpenings(drawingContext& context, bool firstPass);
     // The layer lines of a part (code as getPart) are made again when stale.

@@ -16,6 +16,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Filling.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "model/layerSpec.h"
 #include "model/managedDocument.h"
 #include "openings/opening.h"
@@ -149,6 +150,31 @@ const WallType* Wall::getDrawableWallType() const
         return nullptr;
     }
     return &part.getWallType();
+}
+
+int16_t Wall::getLayerMaterialFlags() const
+{
+    const WallPart& part = isPonyWall() ? mLowerPart : getPart(getCurrentPart());
+    if (part.getWallTypeIndex() == 0) {
+        return 1;
+    }
+    const WallType& type = part.getWallType();
+    const genPlanInfo* defaults = mPlan != nullptr ? mPlan->getGenInfo() : nullptr;
+    int16_t flags = 0;
+    for (int32_t layer = 1; layer + 1 < type.getLineCount(); ++layer) {
+        const int16_t number = type.getLayerMaterial(layer);
+        const matDesc* material = defaults != nullptr ? defaults->getDefaultMatDesc(number) : nullptr;
+        if (material == nullptr) {
+            continue;
+        }
+        const uint8_t kind = material->getMaterialType();
+        if (kind == 0) {
+            flags |= 2;
+        } else if (kind == 1 || kind == 6 || kind == 7) {
+            flags |= 1;
+        }
+    }
+    return flags;
 }
 
 void Wall::addToBounds(TovelView* view, BoundingBox& box) const
@@ -378,6 +404,7 @@ int32_t Wall::curvedFillSegmentCount(double arcLength, double radius, double sca
 void Wall::drawCurvedLayerFill(drawingContext& context, const std::vector<Location2>& corners, int16_t pattern,
                                const FillSettings& settings)
 {
+    // corners: boundary i's start and end, then boundary j's end and start.
     const Location2 centre = getArcCenter();
     const double radius = getArcRadius();
     const double scale = context.toDeviceLength(1.0);
@@ -385,25 +412,60 @@ void Wall::drawCurvedLayerFill(drawingContext& context, const std::vector<Locati
     auto radiusOf = [&](const Location2& p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
     const double rI = radiusOf(corners[0]);
     const double rJ = radiusOf(corners[3]);
-    double start = angleOf(corners[0]);
-    double sweep = angleOf(corners[1]) - start;
-    // The band turns the way the wall does.
-    const bool clockwise = getArcDirection() == 0;
-    if (clockwise && sweep > 0.0) {
-        sweep -= 2.0 * Vector2::kPi;
-    } else if (!clockwise && sweep < 0.0) {
-        sweep += 2.0 * Vector2::kPi;
+    // Positions along the wall as the angle turned from the wall's start the
+    // way the wall turns, read round the middle of the wall's own sweep so
+    // that a corner a little before the start or past the end stays there.
+    const double turn = getArcDirection() == 0 ? -1.0 : 1.0;
+    const double base = angleOf(getEndPoint(0));
+    const double twoPi = 2.0 * Vector2::kPi;
+    double sweep = std::fmod((angleOf(getEndPoint(1)) - base) * turn, twoPi);
+    if (sweep <= 0.0) {
+        sweep += twoPi;
     }
-    const int32_t n = curvedFillSegmentCount(std::fabs(sweep) * radius, radius, scale);
-    for (int32_t s = 0; s < n; ++s) {
-        const double a0 = start + sweep * double(s) / n;
-        const double a1 = start + sweep * double(s + 1) / n;
-        const std::vector<Location2> piece = {
-            Location2(centre.x + rI * std::cos(a0), centre.y + rI * std::sin(a0)),
-            Location2(centre.x + rI * std::cos(a1), centre.y + rI * std::sin(a1)),
-            Location2(centre.x + rJ * std::cos(a1), centre.y + rJ * std::sin(a1)),
-            Location2(centre.x + rJ * std::cos(a0), centre.y + rJ * std::sin(a0))};
+    const double middle = sweep / 2.0;
+    auto along = [&](const Location2& p) {
+        const double raw = (angleOf(p) - base) * turn;
+        return raw - twoPi * std::floor((raw - middle + Vector2::kPi) / twoPi);
+    };
+    auto pointAt = [&](double position, double r) {
+        const double a = base + turn * position;
+        return Location2(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+    };
+    double startI = along(corners[0]);
+    double endI = along(corners[1]);
+    double endJ = along(corners[2]);
+    double startJ = along(corners[3]);
+    auto fillPiece = [&](double i0, double i1, double j0, double j1) {
+        const std::vector<Location2> piece = {pointAt(i0, rI), pointAt(i1, rI), pointAt(j1, rJ), pointAt(j0, rJ)};
         fillPolygonWithPattern(context, piece.data(), int(piece.size()), pattern, settings);
+    };
+    const double first = std::min(startI, startJ);
+    const double last = std::max(endI, endJ);
+    if (!(last > first)) {
+        return;
+    }
+    int32_t n = curvedFillSegmentCount((last - first) * radius, radius, scale);
+    const double step = (last - first) / n;
+    // Where the two edges start more than one segment apart (a slanted end
+    // where another wall meets this one), the slant is a piece of its own.
+    if (std::fabs(startI - startJ) > step) {
+        const double later = std::max(startI, startJ);
+        fillPiece(startI, later, startJ, later);
+        startI = startJ = later;
+        --n;
+    }
+    if (n >= 2 && std::fabs(endI - endJ) > step) {
+        const double earlier = std::min(endI, endJ);
+        fillPiece(earlier, endI, earlier, endJ);
+        endI = endJ = earlier;
+        --n;
+    }
+    // The rest in even pieces, each edge from its own start to its own end.
+    for (int32_t k = 0; k < n; ++k) {
+        const double a = double(k) / n;
+        const double b = double(k + 1) / n;
+        fillPiece(startI + (endI - startI) * a, startI + (endI - startI) * b, startJ + (endJ - startJ) * a,
+                  startJ + (endJ - startJ) * b);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "wall/FloorWallIndex.h"
+#include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -230,6 +231,26 @@ int16_t Wall::getAttachedSide(const Location2& point) const
     }
     const Location2 there = attached->getPointAlong(attached->getDistanceAlong(point));
     return getSignedDistance(there) >= 0.0 ? 1 : 0;
+}
+
+Wall* Wall::findAttachedWallForOpening(const opening& placed) const
+{
+    const double centre = placed.getPositionAlong();
+    const double half = placed.getWidth() / 2.0;
+    Wall* attached = findAttachedWallAt(getPointAlong(centre));
+    if (attached == nullptr) {
+        return nullptr;
+    }
+    // Both edges within the attached wall's length (a hair past an end
+    // still counts).
+    constexpr double kEdgeSlack = 1.1920929e-7;
+    for (const double edge : {centre - half, centre + half}) {
+        int16_t end = 0;
+        if (attached->getNearestEndDistance(getPointAlong(edge), end) > kEdgeSlack) {
+            return nullptr;
+        }
+    }
+    return attached;
 }
 
 // --- Layer ends -------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "materials/matDesc.h"
 #include "openings/nwindow.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
@@ -315,8 +316,11 @@ TEST(WallDraw, LayerNamesAndTheirSegmentsOfCurvedBands)
 
 TEST(WallDraw, AFillStyleOfFFFFIsReportedAndDrawnAsStyleTwo)
 {
+    // Style 2 hatches the band (its view has a document, whose pattern
+    // spacing the lines take).
     auto drawWith = [](int16_t pattern, int& reports) {
         WallScene scene;
+        scene.view.setDocument(&scene.document);
         Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
         wall->setThickness(40.0);
         fillStyle fill;
@@ -333,6 +337,7 @@ TEST(WallDraw, AFillStyleOfFFFFIsReportedAndDrawnAsStyleTwo)
     const Pixels two = drawWith(2, plainReports);
     EXPECT_GE(badReports, 1);
     EXPECT_EQ(plainReports, 0);
+    ASSERT_FALSE(two.empty()) << "style 2 shows nothing here";
     EXPECT_EQ(bad, two);
 }
 
@@ -352,6 +357,111 @@ TEST(WallDraw, WallsOfTwoTypesMeetingInLineShowTheCrossLine)
     // A line across at x 100 from face to face.
     for (int32_t y = 58; y <= 62; ++y) {
         EXPECT_EQ(scene.target.at(100, y), kBlack) << y;
+    }
+}
+
+TEST(WallDraw, HidingAWallsLayerHasTheWallsJoinedToItJoinAgain)
+{
+    WallScene scene;
+    const std::array<Wall*, 4> walls = scene.addRectangle();
+    Wall* hidden = walls[1];
+    constexpr LayerID kOtherWalls = -18;
+    hidden->setLayerId(kOtherWalls);
+    scene.context.setLayerDisplayed(kOtherWalls, true);
+    auto validAll = [&] {
+        for (Wall* wall : walls) {
+            wall->getMainPart().setLinesValid(true);
+        }
+    };
+    auto valid = [&] {
+        std::array<bool, 4> each{};
+        for (size_t i = 0; i < 4; ++i) {
+            each[i] = walls[i]->getMainPart().areLinesValid();
+        }
+        return each;
+    };
+    // Nothing changed: no wall's lines are made again.
+    walls[0]->refreshLayerVisibility(scene.context);
+    validAll();
+    walls[0]->refreshLayerVisibility(scene.context);
+    EXPECT_EQ(valid(), (std::array<bool, 4>{true, true, true, true}));
+    // Hidden: the two walls met at its ends join again; the far wall not.
+    scene.context.setLayerDisplayed(kOtherWalls, false);
+    walls[0]->refreshLayerVisibility(scene.context);
+    EXPECT_FALSE(hidden->isOnDisplayedLayer());
+    EXPECT_TRUE(walls[0]->isOnDisplayedLayer());
+    EXPECT_EQ(valid(), (std::array<bool, 4>{false, true, false, true}));
+    // Shown again, from the far side of the wall.
+    validAll();
+    scene.context.setLayerDisplayed(kOtherWalls, true);
+    walls[2]->refreshLayerVisibility(scene.context);
+    EXPECT_TRUE(hidden->isOnDisplayedLayer());
+    EXPECT_EQ(valid(), (std::array<bool, 4>{false, true, false, true}));
+}
+
+TEST(WallDraw, InOneColourTheBandsAreFilledInTheHighlightColourAndTheWallGeometryShowsItsVertices)
+{
+    PrefGuard highlight{185};
+    PrefGuard geometry{189};
+    getPrefMgr().setColor(185, rgbColor(0, 200, 0));
+    const uint32_t green = rgb(0, 200, 0);
+    for (const bool oneColour : {false, true}) {
+        WallScene scene;
+        scene.addRectangle();
+        scene.context.setLayerDisplayed(kDefaultFill, true);
+        scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+        scene.context.setSingleColorMode(oneColour);
+        scene.drawAll();
+        EXPECT_EQ(scene.target.at(100, 30), oneColour ? green : rgb(255, 0, 0)) << oneColour;
+        EXPECT_EQ(scene.context.isSingleColorMode(), oneColour) << "the mode is given back";
+    }
+    // The vertices of the walls drawn as points where the geometry is shown:
+    // at the corners of the centre lines, inside the unfilled bands.
+    for (const bool shown : {false, true}) {
+        getPrefMgr().setFlag(189, shown);
+        WallScene scene;
+        scene.addRectangle();
+        scene.drawAll();
+        for (const auto& [x, y] : {std::pair{40, 30}, std::pair{160, 30}, std::pair{160, 90}, std::pair{40, 90}}) {
+            EXPECT_EQ(scene.target.at(x, y) != kWhite, shown) << shown << " at " << x << "," << y;
+        }
+        EXPECT_EQ(scene.target.at(100, 30), kWhite) << "nowhere else";
+    }
+}
+
+TEST(WallDraw, TheLayerMaterialFlagsTellFramedAndMasonryLayersFromTheSecondLayerOn)
+{
+    // Materials 40 to 43 of classes 0 (framing), 7 and 1 (masonry) and 5.
+    struct Case {
+        std::array<int16_t, 4> layerMaterials; // of the four layers
+        int16_t flags;
+    };
+    const Case cases[] = {
+        {{40, 43, 43, 43}, 0}, // the first layer does not count
+        {{43, 43, 40, 43}, 2},
+        {{43, 43, 43, 41}, 1},
+        {{43, 42, 40, 43}, 3},
+    };
+    for (const Case& c : cases) {
+        WallScene scene;
+        genPlanInfo& info = *scene.document.getGenInfo();
+        const uint8_t classes[] = {0, 7, 1, 5};
+        for (int16_t n = 0; n < 4; ++n) {
+            auto material = std::make_shared<matDesc>();
+            material->setMaterialType(classes[n]);
+            info.setDefaultMaterial(int16_t(40 + n), material);
+        }
+        const int16_t type = scene.addFourLayerType();
+        WallType* kept = info.getWallType(type);
+        ASSERT_NE(kept, nullptr);
+        for (int32_t layer = 0; layer < 4; ++layer) {
+            kept->getLine(layer).wloMaterialID = c.layerMaterials[size_t(layer)];
+        }
+        Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
+        EXPECT_EQ(wall->getLayerMaterialFlags(), 1) << "no type";
+        wall->setWallTypeIndex(type);
+        EXPECT_EQ(wall->getLayerMaterialFlags(), c.flags) << c.layerMaterials[0] << c.layerMaterials[1]
+                                                          << c.layerMaterials[2] << c.layerMaterials[3];
     }
 }
 
@@ -528,6 +638,68 @@ TEST(WallDraw, ACurvedWallMarksItsCentreWhileTheFloorShowsCentreMarks)
         }
         // Nowhere near the centre otherwise.
         EXPECT_NE(scene.target.at(105, 105), kBlack);
+    }
+}
+
+TEST(WallDraw, ACurvedWallsFillEndsOnTheSlantedEndOfItsBandWhereAWallMeetsIt)
+{
+    for (const bool clockwise : {false, true}) {
+        WallScene scene;
+        // The upper part of a circle of radius 40 about (100, 70); at its end
+        // toward +x a straight wall leaves along +x, so that the band ends on
+        // a slanted line there.
+        const double a0 = Vector2::kPi + 0.6;
+        const double a1 = 2.0 * Vector2::kPi - 0.6;
+        const cirArc arc = clockwise ? cirArc(Location2(100, 70), 40.0, a1, a0, true)
+                                     : cirArc(Location2(100, 70), 40.0, a0, a1, false);
+        const int16_t joinedEnd = clockwise ? 0 : 1;
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        const Location2 corner = wall->getEndPoint(joinedEnd);
+        const WallVertexPtr shared = joinedEnd == 0 ? wall->getVertices().front() : wall->getVertices().back();
+        scene.addWall(corner, Location2(corner.x + 50.0, corner.y), shared);
+        wall->invalidateLayerLines();
+        fillStyle fill;
+        fill.setPattern(1);
+        fill.setColor(byLayerColor(rgbColor(255, 0, 0)));
+        wall->drawLayerFill(scene.context, 0.0, 32766.0, 0, 1, 0, fill, false);
+        const uint32_t red = rgb(255, 0, 0);
+        auto pixel = [&](const Location2& p) {
+            return scene.target.at(int32_t(std::floor(p.x)), int32_t(std::floor(p.y)));
+        };
+        // The band's corners at the joined end: the last point of each face's
+        // lines that lies toward that end.
+        const auto& lists = wall->getMainPart().getLineLists();
+        ASSERT_GE(lists.size(), 2u);
+        std::array<Location2, 2> ends;
+        for (size_t face = 0; face < 2; ++face) {
+            ASSERT_FALSE(lists[face].empty());
+            double best = -1.0;
+            for (const WallLineRecord& record : lists[face]) {
+                for (const Location2& p : record.points) {
+                    const double d = std::hypot(p.x - corner.x, p.y - corner.y);
+                    if (best < 0.0 || d < best) {
+                        best = d;
+                        ends[face] = p;
+                    }
+                }
+            }
+        }
+        ASSERT_GT(std::hypot(ends[0].x - ends[1].x, ends[0].y - ends[1].y), 6.5) << "a slanted end";
+        // Along the slanted end, just inside the band and just past it.
+        const Location2 centre(100, 70);
+        for (const double t : {0.2, 0.5, 0.8}) {
+            const Location2 at(ends[0].x + t * (ends[1].x - ends[0].x), ends[0].y + t * (ends[1].y - ends[0].y));
+            const double angle = std::atan2(at.y - centre.y, at.x - centre.x);
+            // Back along the arc (toward its start) and on past the end.
+            const Vector2 back(std::sin(angle), -std::cos(angle), 1.0);
+            const Location2 inside(at.x + 1.5 * back.dx, at.y + 1.5 * back.dy);
+            const Location2 past(at.x - 1.5 * back.dx, at.y - 1.5 * back.dy);
+            EXPECT_EQ(pixel(inside), red) << clockwise << " inside at " << t;
+            EXPECT_EQ(pixel(past), kWhite) << clockwise << " past the end at " << t;
+        }
+        // The band is filled at its top.
+        EXPECT_EQ(scene.target.at(100, 30), red) << clockwise;
     }
 }
 

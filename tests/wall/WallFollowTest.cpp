@@ -74,6 +74,22 @@ struct FollowFloor : ::testing::Test {
         wall->setDocument(document);
         return wall;
     }
+    // A rectangle 200 by 100 cut in two by a middle wall, its rooms found;
+    // answers the middle wall.
+    Wall* addSplitRectangle()
+    {
+        Wall* bottomLeft = addWall(Location2(0, 0), Location2(100, 0));
+        Wall* bottomRight = addWall(Location2(100, 0), Location2(200, 0), bottomLeft->getVertices().back());
+        Wall* right = addWall(Location2(200, 0), Location2(200, 100), bottomRight->getVertices().back());
+        Wall* topRight = addWall(Location2(200, 100), Location2(100, 100), right->getVertices().back());
+        Wall* topLeft = addWall(Location2(100, 100), Location2(0, 100), topRight->getVertices().back());
+        addWall(Location2(0, 100), Location2(0, 0), topLeft->getVertices().back(), bottomLeft->getVertices().front());
+        Wall* middle = addWall(Location2(100, 0), Location2(100, 100), bottomLeft->getVertices().back(),
+                               topRight->getVertices().back());
+        floor->setRoomsDirty(1);
+        floor->rebuildRooms(1, kVersionNewest);
+        return middle;
+    }
     static opening* addOpeningAt(Wall& wall, double along, double width)
     {
         auto* placed = new opening();
@@ -410,17 +426,7 @@ TEST_F(FollowFloor, ADeckRailingJoinedAtOneEndInvalidatesNoRooms)
 
 TEST_F(FollowFloor, FloorHeightsOneDivisionApartAskForNoDocumentRebuild)
 {
-    // A rectangle cut in two by a middle wall: rooms on both sides of it.
-    Wall* bottomLeft = addWall(Location2(0, 0), Location2(100, 0));
-    Wall* bottomRight = addWall(Location2(100, 0), Location2(200, 0), bottomLeft->getVertices().back());
-    Wall* right = addWall(Location2(200, 0), Location2(200, 100), bottomRight->getVertices().back());
-    Wall* topRight = addWall(Location2(200, 100), Location2(100, 100), right->getVertices().back());
-    Wall* topLeft = addWall(Location2(100, 100), Location2(0, 100), topRight->getVertices().back());
-    addWall(Location2(0, 100), Location2(0, 0), topLeft->getVertices().back(), bottomLeft->getVertices().front());
-    Wall* middle = addWall(Location2(100, 0), Location2(100, 100), bottomLeft->getVertices().back(),
-                           topRight->getVertices().back());
-    floor->setRoomsDirty(1);
-    floor->rebuildRooms(1, kVersionNewest);
+    Wall* middle = addSplitRectangle();
     const RoomWallSide* a = middle->getRoomSides(0);
     const RoomWallSide* b = middle->getRoomSides(1);
     if (a == nullptr || b == nullptr || a->roomPtr == nullptr || b->roomPtr == nullptr) {
@@ -433,6 +439,27 @@ TEST_F(FollowFloor, FloorHeightsOneDivisionApartAskForNoDocumentRebuild)
     EXPECT_TRUE(middle->needsDocumentRebuild());
     b->roomPtr->setFloorAndCeiling(0.0, 96.0 + 2.0 / 16.0);
     EXPECT_TRUE(middle->needsDocumentRebuild());
+}
+
+TEST_F(FollowFloor, AWallListsTheRoomsOnItsSidesSideZeroFirstLeavingOutTheSpecialRooms)
+{
+    Wall* middle = addSplitRectangle();
+    const RoomWallSide* a = middle->getRoomSides(0);
+    const RoomWallSide* b = middle->getRoomSides(1);
+    ASSERT_TRUE(a != nullptr && b != nullptr && a->roomPtr != nullptr && b->roomPtr != nullptr);
+    ASSERT_NE(a->roomPtr, b->roomPtr);
+    std::vector<room*> rooms;
+    middle->collectRooms(rooms);
+    EXPECT_EQ(rooms, (std::vector<room*>{a->roomPtr, b->roomPtr}));
+    // Appended to what the list holds; rooms of the types 200 and 201 left out.
+    for (const int16_t special : {int16_t(200), int16_t(201)}) {
+        const int16_t before = b->roomPtr->getRoomType();
+        b->roomPtr->setRoomTypeChecked(special);
+        middle->collectRooms(rooms);
+        EXPECT_EQ(rooms, (std::vector<room*>{a->roomPtr, b->roomPtr, a->roomPtr})) << special;
+        rooms.resize(2);
+        b->roomPtr->setRoomTypeChecked(before);
+    }
 }
 
 TEST_F(FollowFloor, AWallWhoseEndsMeetOneWallListsItTwice)
@@ -505,6 +532,22 @@ TEST_F(FollowFloor, FurredWallsAgainstEachOtherAreLinkedBothWays)
             EXPECT_EQ(first->findAttachedWallAt(Location2(75, 0)), second);
             EXPECT_EQ(first->getAttachedSide(Location2(75, 0)), 0);
             EXPECT_EQ(second->getAttachedSide(Location2(75, 6.5)), 1);
+            // An opening counts for the attached wall only with both its
+            // edges along it (the second runs from 50 on).
+            opening within;
+            within.setPositionAlong(75.0);
+            within.setWidth(30.0);
+            opening across;
+            across.setPositionAlong(55.0);
+            across.setWidth(30.0);
+            opening touching;
+            touching.setPositionAlong(65.0);
+            touching.setWidth(30.0);
+            EXPECT_EQ(first->findAttachedWallForOpening(within), second);
+            EXPECT_EQ(first->findAttachedWallForOpening(touching), second);
+            EXPECT_EQ(first->findAttachedWallForOpening(across), nullptr);
+            within.setPositionAlong(25.0);
+            EXPECT_EQ(first->findAttachedWallForOpening(within), nullptr);
             // Rebuilding the links does not list a wall twice.
             first->updateAttachedWalls();
             EXPECT_EQ(first->getAttachedWallIds().size(), 1u);
@@ -609,6 +652,11 @@ TEST_F(FollowFloor, AtTheJoinsALowerWallAtACornerIsNoNeighbourWhileTheVertexSlot
     a->findNeighboursAtVertex(*corner);
     EXPECT_EQ(corner->getNeighbour(0), b);
     EXPECT_EQ(corner->getNeighbour(1), low);
+    // The other wall at the corner is the first one the asking wall does not
+    // yield to: for a, b before the lower wall; the lower wall yields to both.
+    EXPECT_EQ(a->findOtherWallAtVertex(corner), b);
+    EXPECT_EQ(b->findOtherWallAtVertex(corner), a);
+    EXPECT_EQ(low->findOtherWallAtVertex(corner), nullptr);
     // Alone with the corner, the lower wall takes both walls into account.
     low->findNeighboursAt(corner, walls, ends);
     EXPECT_TRUE((walls[0] == a && walls[1] == b) || (walls[0] == b && walls[1] == a));

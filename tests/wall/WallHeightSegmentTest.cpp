@@ -477,6 +477,11 @@ TEST(HeightLookup, FacesAndReach)
     EXPECT_EQ(index, 1);
     EXPECT_EQ(findSegmentHeight(apart, 50.0, 1, 0, 0.0, code, index), 100.0);
     EXPECT_EQ(code, 0);
+    // Face 0 the lower one: its code is 0.
+    const WallHeightSegmentList lowerFirst{heightSeg(1, 0, 100, 96, 96, 0, 0), heightSeg(1, 0, 100, 100, 100, 2, 2)};
+    EXPECT_EQ(findSegmentHeight(lowerFirst, 50.0, 1, 2, 0.0, code, index), 96.0);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(index, 0);
 
     const WallHeightSegmentList sloped{heightSeg(1, 0, 120, 96, 120)};
     EXPECT_DOUBLE_EQ(findSegmentHeight(sloped, 60.0, 1, 0, 0.0, code, index), 108.0);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
@@ -295,6 +296,56 @@ TEST_F(JoinedWalls, LayerLinesMeetAtTheirCrossingOrAtTheVertexWhenNearlyInLine)
     // The matching lines of a through wall come in order along it.
     const auto pair = matchingLayerLines(*a, 0, *b, 0, 0);
     EXPECT_EQ(pair, std::make_pair(int32_t(0), int32_t(1)));
+}
+
+TEST_F(JoinedWalls, ConcentricCurvedWallsEndTheirLinesRadiallyOnOnePointWhenTheyNearlyAgree)
+{
+    // Two walls on one circle about the origin (radius 100), the first from
+    // angle 0 to 1, the second on from there; the second a little thicker.
+    struct Case {
+        double secondThickness;
+        bool onePoint; // the boundaries 0.1 apart (under 0.2): one point
+    };
+    for (const Case& c : {Case{6.2, true}, Case{7.0, false}}) {
+        auto arcWall = [&](double from, double to, double thickness, WallVertexPtr start) {
+            const Location2 a(100.0 * std::cos(from), 100.0 * std::sin(from));
+            const Location2 b(100.0 * std::cos(to), 100.0 * std::sin(to));
+            auto* wall = new Wall();
+            wall->initFromLine(pvector(a, b), start, {}, thickness, floor, 8);
+            wall->setDocument(document);
+            wall->setReferenceLine(cirArc(Location2(0, 0), 100.0, from, to, false));
+            return wall;
+        };
+        Wall* first = arcWall(0.0, 1.0, 6.0, {});
+        Wall* second = arcWall(1.0, 2.0, c.secondThickness, first->getVertices().back());
+        ASSERT_LT(first->getPlanIndex(), second->getPlanIndex());
+        const WallVertex& vertex = *first->getVertices().back();
+        const Location2 at = vertex.getLocation();
+        for (int32_t line = 0; line < 2; ++line) {
+            bool fallback = false;
+            const Location2 mine = layerLineMeetPoint(*first, line, vertex, *second, line, 0, fallback);
+            EXPECT_TRUE(fallback) << "concentric lines never cross";
+            bool otherFallback = false;
+            const Location2 theirs = layerLineMeetPoint(*second, line, vertex, *first, line, 0, otherFallback);
+            EXPECT_TRUE(otherFallback);
+            // Both on the ray from the centre through the vertex.
+            for (const Location2& p : {mine, theirs}) {
+                EXPECT_NEAR(p.x * at.y - p.y * at.x, 0.0, 1e-9) << line;
+                EXPECT_GT(p.x * at.x + p.y * at.y, 0.0) << line;
+            }
+            // The later wall keeps its own boundary: half its thickness off
+            // the reference circle.
+            EXPECT_NEAR(std::fabs(std::hypot(theirs.x, theirs.y) - 100.0), c.secondThickness / 2.0, 1e-9) << line;
+            const double firstOffset = std::fabs(std::hypot(mine.x, mine.y) - 100.0);
+            if (c.onePoint) {
+                // The earlier wall takes the later one's point.
+                EXPECT_NEAR(mine.x, theirs.x, 1e-9) << line;
+                EXPECT_NEAR(mine.y, theirs.y, 1e-9) << line;
+            } else {
+                EXPECT_NEAR(firstOffset, 3.0, 1e-9) << line;
+            }
+        }
+    }
 }
 
 TEST_F(JoinedWalls, AWallEndingOnAShortStretchLooksPastItToTheWallBeyond)
