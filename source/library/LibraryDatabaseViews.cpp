@@ -125,6 +125,9 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
         makeSearchIndexIfMissing();
         throughIndex = hasSearchIndex();
     }
+    if (throughIndex && !mSearchIndexCompared) {
+        throughIndex = searchIndexMatchesElements();
+    }
     if (throughIndex) {
         std::vector<ElementQueryRow> found;
         try {

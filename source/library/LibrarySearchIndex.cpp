@@ -182,6 +182,16 @@ void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
     mergeSearchIndex(connection);
 }
 
+bool searchIndexHoldsEveryElement(const SQL::ConnectionPtr& connection)
+{
+    // The ids summed in pieces below 2^32, so that no sum overflows.
+    auto rowsOf = [&connection](const std::string& id, const std::string& table) {
+        SQL::Query rows(connection, "SELECT count(*), IFNULL(sum(" + id + " % 4294967296), 0) FROM " + table + ";");
+        return std::make_pair(rows.get_int64(0), rows.get_int64(1));
+    };
+    return rowsOf("LibraryObjectId", "LibraryObjects") == rowsOf("rowid", kSearchIndexTable);
+}
+
 LibrarySearchIndexPause::LibrarySearchIndexPause(const SQL::ConnectionPtr& connection) : mConnection(connection)
 {
     if (!hasLibrarySearchIndex(connection)) {
@@ -262,6 +272,7 @@ void LibraryDatabase::makeSearchIndexIfMissing()
         SQL::Transaction transaction(connection);
         createLibrarySearchIndex(connection);
         transaction.commit();
+        mSearchIndexCompared = true;
     } catch (const SQL::Exception&) {
         // The index only speeds searches up: without it (a busy or full file)
         // they ask the tables, and the next writable open tries again.
@@ -278,6 +289,25 @@ bool isSearchIndexDamage(const SQL::Exception& failure)
             std::string(failure.what()).find(std::string(kSearchIndexTable) + "_") != std::string::npos);
 }
 
+bool LibraryDatabase::searchIndexMatchesElements()
+{
+    try {
+        const bool matching = searchIndexHoldsEveryElement(getConnection());
+        mSearchIndexCompared = true;
+        if (matching) {
+            return true;
+        }
+    } catch (const SQL::Exception& failure) {
+        if (!isSearchIndexDamage(failure)) {
+            // Busy, say: the search goes on and the next one compares.
+            return true;
+        }
+        mSearchIndexCompared = true;
+    }
+    mendDamagedSearchIndex();
+    return !mSearchIndexUnusable;
+}
+
 void LibraryDatabase::mendDamagedSearchIndex()
 {
     const SQL::ConnectionPtr& connection = getConnection();
@@ -286,6 +316,7 @@ void LibraryDatabase::mendDamagedSearchIndex()
             SQL::Transaction transaction(connection);
             createLibrarySearchIndex(connection);
             transaction.commit();
+            mSearchIndexCompared = true;
             reportLibraryDatabaseError("The search index of " + getPath() +
                                        " was damaged and has been made anew from the library's items.");
             return;
