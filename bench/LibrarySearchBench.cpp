@@ -8,7 +8,7 @@
 // BM_LibraryManagerSearch/N/W: the same search as the program asks it, over
 //   every open library: the database manager of a home whose referenced
 //   library folder holds that library (beside the three fixed libraries,
-//   empty).
+//   empty), timed once the index loaders it starts have ended.
 // BM_LibrarySearchLike/N/W: the same search asking the tables alone (what a
 //   read-only library without its index does).
 // BM_LibrarySearchFts5Anchor/N: the same names and keywords in an SQLite
@@ -22,11 +22,14 @@
 // BM_LibrarySearchIndexComparison/N: the comparison of the index with the
 //   elements that the first search of an open library makes.
 // Goal: under 5 ms at N = 100000, within twice the anchor.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -153,6 +156,17 @@ void runKeywordPath(benchmark::State& state, bool useIndex)
                     useIndex);
 }
 
+// The threads this process runs now.
+size_t threadCount()
+{
+    std::error_code ec;
+    size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+        ++count;
+    }
+    return count;
+}
+
 void BM_LibraryManagerSearch(benchmark::State& state)
 {
     const int64_t count = state.range(0);
@@ -164,7 +178,13 @@ void BM_LibraryManagerSearch(benchmark::State& state)
     setenv("XDG_CONFIG_HOME", (home / "config").string().c_str(), 1);
     getPrefMgr().setText(kPrefUserSettingsFolder, (home / "settings").string() + "/");
     getPrefMgr().setText(kPrefLibraryPath, searchFolderOf(count).string() + "/");
+    const size_t threadsBefore = threadCount();
     LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
+    // The index loaders read every library once on threads of their own:
+    // the searches are timed after they have ended, not beside them.
+    for (int wait = 0; wait < 600 && threadCount() > threadsBefore; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     const LibrarySearchCriteria criteria = searchFor4711(state.range(1) != 0);
     size_t found = 0;
     for (auto _ : state) {
