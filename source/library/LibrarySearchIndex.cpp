@@ -185,8 +185,6 @@ void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
     dropSearchIndexTriggers(connection);
     SQL::Command(connection, std::string("DROP TABLE IF EXISTS ") + kSearchIndexTable + ";");
     SQL::Command(connection, kCreateSearchIndex);
-    SQL::Command(connection, std::string("INSERT INTO ") + kSearchIndexTable + "(" + kSearchIndexTable +
-                                 ", rank) VALUES('automerge', 2);");
     createSearchIndexTriggers(connection);
     SQL::Command(connection, insertRows("l.LibraryObjectId IS NOT NULL"));
     mergeSearchIndex(connection);
