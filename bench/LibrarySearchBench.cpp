@@ -9,6 +9,8 @@
 //   every open library: the database manager of a home whose referenced
 //   library folder holds that library (beside the three fixed libraries,
 //   empty), timed once the index loaders it starts have ended.
+// BM_LibraryManagerFts5Anchor/N: the anchor's question asked of each of
+//   those libraries in turn (the fixed ones given an empty anchor table).
 // BM_LibrarySearchLike/N/W: the same search asking the tables alone (what a
 //   read-only library without its index does).
 // BM_LibrarySearchFts5Anchor/N: the same names and keywords in an SQLite
@@ -167,11 +169,11 @@ size_t threadCount()
     return count;
 }
 
-void BM_LibraryManagerSearch(benchmark::State& state)
+// The manager of a home of its own, whose referenced library folder holds
+// the library of count elements, once the index loaders it starts have ended.
+LibraryDatabaseManager& benchManagerOf(int64_t count)
 {
-    const int64_t count = state.range(0);
     searchLibraryOf(count);
-    // A home of its own, whose referenced library folder holds the library.
     LibraryDatabaseManager::terminate();
     const std::filesystem::path home = gSearchFolders.root() / ("home-" + std::to_string(count));
     setenv("XDG_DATA_HOME", (home / "data").string().c_str(), 1);
@@ -180,11 +182,17 @@ void BM_LibraryManagerSearch(benchmark::State& state)
     getPrefMgr().setText(kPrefLibraryPath, searchFolderOf(count).string() + "/");
     const size_t threadsBefore = threadCount();
     LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
-    // The index loaders read every library once on threads of their own:
-    // the searches are timed after they have ended, not beside them.
+    // The loaders read every library once on threads of their own: the
+    // searches are timed after them, not beside them.
     for (int wait = 0; wait < 600 && threadCount() > threadsBefore; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return manager;
+}
+
+void BM_LibraryManagerSearch(benchmark::State& state)
+{
+    LibraryDatabaseManager& manager = benchManagerOf(state.range(0));
     const LibrarySearchCriteria criteria = searchFor4711(state.range(1) != 0);
     size_t found = 0;
     for (auto _ : state) {
@@ -195,6 +203,35 @@ void BM_LibraryManagerSearch(benchmark::State& state)
     }
     state.counters["rows"] = static_cast<double>(found);
     state.counters["libraries"] = static_cast<double>(manager.getOpenPaths().size());
+    LibraryDatabaseManager::terminate();
+}
+
+// The anchor's question asked of every library the manager holds open (each
+// given the anchor's table, the fixed ones empty), one file after another.
+void BM_LibraryManagerFts5Anchor(benchmark::State& state)
+{
+    LibraryDatabaseManager& manager = benchManagerOf(state.range(0));
+    std::vector<SQL::ConnectionPtr> connections;
+    for (const std::string& path : manager.getOpenPaths()) {
+        const SQL::ConnectionPtr& connection = manager.getDatabase(path)->getConnection();
+        SQL::Command(connection, "CREATE VIRTUAL TABLE IF NOT EXISTS SearchText USING fts5(body, tokenize = 'trigram');");
+        connections.push_back(connection);
+    }
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const SQL::ConnectionPtr& connection : connections) {
+            SQL::Query rows(connection,
+                            "SELECT l.LibraryObjectId, l.Name FROM SearchText s JOIN LibraryObjects l ON "
+                            "l.LibraryObjectId = s.rowid WHERE SearchText MATCH ?;",
+                            {SQL::Value(std::string("\"4711\""))});
+            for (; rows.has_row(); rows.next_row()) {
+                ++found;
+            }
+        }
+    }
+    state.counters["rows"] = static_cast<double>(found);
+    state.counters["libraries"] = static_cast<double>(connections.size());
     LibraryDatabaseManager::terminate();
 }
 
@@ -258,6 +295,7 @@ void BM_LibrarySearchFts5Anchor(benchmark::State& state)
 
 BENCHMARK(BM_LibrarySearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibraryManagerSearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryManagerFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchLike)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibraryKeywordPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
