@@ -245,11 +245,19 @@ private:
     // index is made anew; a file that cannot be mended is searched through
     // its tables from then on. Either way the user is told once.
     void mendDamagedSearchIndex();
+    // At the first search of an open file through its index: whether the
+    // index holds the file's elements, no more and no fewer (rows lost or
+    // kept for elements gone, by a writer that passed its triggers by, find
+    // nothing wrong when searched). An index that does not is damage:
+    // mended or passed by as above. Answers whether the index may be used.
+    bool searchIndexMatchesElements();
 
     // The answer of hasSearchIndex for the schema version it was found at.
     int64_t mSearchIndexSchema = -1;
     bool mSearchIndexPresent = false;
     bool mSearchIndexUnusable = false;
+    // Set once the index was compared with the elements, or made here.
+    bool mSearchIndexCompared = false;
 };
 
 using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;

@@ -112,10 +112,46 @@ bool LibraryDatabase::isEmpty()
     return !view || view->getEntryCount() == 0;
 }
 
+namespace {
+
+// The rows a search finds through a library's index (the query's indexed
+// form), appended to found; throws as the query fails.
+void readIndexedRows(const SQL::ConnectionPtr& connection, const LibraryQuery& indexedQuery, const std::string& path,
+                     std::vector<ElementQueryRow>& found)
+{
+    SQL::Query indexed(connection, indexedQuery.text, indexedQuery.values, SQL::Query::Kept{});
+    for (; indexed.has_row() && !indexed.is_null(0); indexed.next_row()) {
+        found.push_back({indexed.get_string(1), path, indexed.get_int64(0)});
+    }
+}
+
+} // namespace
+
 void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<ElementQueryRow>& rows)
 {
     if (query.empty()) {
         return;
+    }
+    if (query.indexed && mSearchIndexCompared && !mSearchIndexUnusable && !getConnection()->in_transaction()) {
+        // The index known sound: its questions in one read transaction, so
+        // that the file is locked and its header read once, not once for
+        // each. Whatever goes wrong is met again below, outside it.
+        std::vector<ElementQueryRow> found;
+        bool answered = false;
+        try {
+            SQL::Transaction reading(getConnection());
+            if (hasSearchIndex()) {
+                readIndexedRows(getConnection(), *query.indexed, getPath(), found);
+                answered = true;
+            }
+            reading.commit();
+        } catch (const SQL::Exception&) {
+            answered = false;
+        }
+        if (answered) {
+            rows.insert(rows.end(), found.begin(), found.end());
+            return;
+        }
     }
     // A file without its index (an older one) gains it at its first search
     // that can use it, when it may be written: not at opening, where a file
@@ -125,13 +161,13 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
         makeSearchIndexIfMissing();
         throughIndex = hasSearchIndex();
     }
+    if (throughIndex && !mSearchIndexCompared) {
+        throughIndex = searchIndexMatchesElements();
+    }
     if (throughIndex) {
         std::vector<ElementQueryRow> found;
         try {
-            SQL::Query indexed(getConnection(), query.indexed->text, query.indexed->values, SQL::Query::Kept{});
-            for (; indexed.has_row() && !indexed.is_null(0); indexed.next_row()) {
-                found.push_back({indexed.get_string(1), getPath(), indexed.get_int64(0)});
-            }
+            readIndexedRows(getConnection(), *query.indexed, getPath(), found);
             rows.insert(rows.end(), found.begin(), found.end());
             return;
         } catch (const SQL::Exception& failure) {

@@ -80,6 +80,10 @@ std::vector<std::string> splitKeywordPath(const std::string& path);
 // the file holds it whole, and making it anew (in the caller's transaction).
 bool hasLibrarySearchIndex(const SQL::ConnectionPtr& connection);
 void createLibrarySearchIndex(const SQL::ConnectionPtr& connection);
+// Whether the index holds a row for every element of the library and none
+// for an element gone: the rows of both counted and their ids summed (one
+// pass over each; the index's own words are not read).
+bool searchIndexHoldsEveryElement(const SQL::ConnectionPtr& connection);
 // Whether a failed search through the index failed on damage to the index
 // (or to the file beneath it).
 bool isSearchIndexDamage(const SQL::Exception& failure);

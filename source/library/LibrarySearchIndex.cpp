@@ -30,6 +30,14 @@ const char* const kCreateSearchIndex =
     "CREATE VIRTUAL TABLE LibrarySearchIndex USING fts5(body, name UNINDEXED, keywords UNINDEXED, lines UNINDEXED, "
     "words UNINDEXED, tokenize = 'trigram');";
 
+// The elements' ids alone, in a b-tree of their own: counting the elements
+// through it reads a few pages where the table's own rows, with their
+// objects, fill one page or more each. Only an aid to the comparison of the
+// index with the elements (a file without it is compared all the same).
+const char* const kSearchIndexElementIds = "LibrarySearchElementIds";
+const char* const kCreateSearchIndexElementIds =
+    "CREATE INDEX IF NOT EXISTS LibrarySearchElementIds ON LibraryObjects (LibraryObjectId);";
+
 const char* const kSearchIndexTriggers[] = {
     "LibrarySearchObjectInsert", "LibrarySearchObjectUpdate", "LibrarySearchObjectDelete",
     "LibrarySearchLinkInsert",   "LibrarySearchLinkUpdate",   "LibrarySearchLinkDelete",
@@ -180,6 +188,19 @@ void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
     createSearchIndexTriggers(connection);
     SQL::Command(connection, insertRows("l.LibraryObjectId IS NOT NULL"));
     mergeSearchIndex(connection);
+    SQL::Command(connection, kCreateSearchIndexElementIds);
+}
+
+bool searchIndexHoldsEveryElement(const SQL::ConnectionPtr& connection)
+{
+    // The ids summed in pieces below 2^32, so that no sum overflows. The
+    // index's side is read from the table of its rows' sizes, one small row
+    // for every element it holds (its rows' texts are not read).
+    auto rowsOf = [&connection](const std::string& id, const std::string& table) {
+        SQL::Query rows(connection, "SELECT count(*), IFNULL(sum(" + id + " % 4294967296), 0) FROM " + table + ";");
+        return std::make_pair(rows.get_int64(0), rows.get_int64(1));
+    };
+    return rowsOf("LibraryObjectId", "LibraryObjects") == rowsOf("id", std::string(kSearchIndexTable) + "_docsize");
 }
 
 LibrarySearchIndexPause::LibrarySearchIndexPause(const SQL::ConnectionPtr& connection) : mConnection(connection)
@@ -262,6 +283,7 @@ void LibraryDatabase::makeSearchIndexIfMissing()
         SQL::Transaction transaction(connection);
         createLibrarySearchIndex(connection);
         transaction.commit();
+        mSearchIndexCompared = true;
     } catch (const SQL::Exception&) {
         // The index only speeds searches up: without it (a busy or full file)
         // they ask the tables, and the next writable open tries again.
@@ -278,6 +300,42 @@ bool isSearchIndexDamage(const SQL::Exception& failure)
             std::string(failure.what()).find(std::string(kSearchIndexTable) + "_") != std::string::npos);
 }
 
+bool LibraryDatabase::searchIndexMatchesElements()
+{
+    if (isWritable()) {
+        // An index made before it had its elements' ids beside it gains them.
+        try {
+            const SQL::ConnectionPtr& connection = getConnection();
+            bool present = false;
+            {
+                SQL::Query found(connection, std::string("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '") +
+                                                 kSearchIndexElementIds + "';");
+                present = found.has_row();
+            }
+            if (!present) {
+                SQL::Command(connection, kCreateSearchIndexElementIds);
+            }
+        } catch (const SQL::Exception&) {
+            // Busy or full: the comparison reads the table instead.
+        }
+    }
+    try {
+        const bool matching = searchIndexHoldsEveryElement(getConnection());
+        mSearchIndexCompared = true;
+        if (matching) {
+            return true;
+        }
+    } catch (const SQL::Exception& failure) {
+        if (!isSearchIndexDamage(failure)) {
+            // Busy, say: the search goes on and the next one compares.
+            return true;
+        }
+        mSearchIndexCompared = true;
+    }
+    mendDamagedSearchIndex();
+    return !mSearchIndexUnusable;
+}
+
 void LibraryDatabase::mendDamagedSearchIndex()
 {
     const SQL::ConnectionPtr& connection = getConnection();
@@ -286,6 +344,7 @@ void LibraryDatabase::mendDamagedSearchIndex()
             SQL::Transaction transaction(connection);
             createLibrarySearchIndex(connection);
             transaction.commit();
+            mSearchIndexCompared = true;
             reportLibraryDatabaseError("The search index of " + getPath() +
                                        " was damaged and has been made anew from the library's items.");
             return;

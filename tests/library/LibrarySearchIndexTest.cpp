@@ -393,6 +393,78 @@ TEST(LibrarySearchIndex, ADamagedIndexIsMadeAnewOrPassedByAndTheUserIsToldOnce)
     EXPECT_EQ(elementCount(path), static_cast<int64_t>(kElements.size()) + 1) << "nothing lost";
 }
 
+TEST(LibrarySearchIndex, AnIndexThatLostRowsOrKeepsRowsOfElementsGoneIsFoundAtTheFirstSearch)
+{
+    // Written past the index's triggers: its layout stays as this program
+    // makes it and no search through it fails, it just answers wrongly.
+    const std::string lostFrontDoor =
+        "DELETE FROM LibrarySearchIndex WHERE rowid = (SELECT LibraryObjectId FROM LibraryObjects WHERE Name = 'Front "
+        "Door');";
+    const std::string triggerOff = "DROP TRIGGER LibrarySearchObjectDelete;";
+    const std::string knobGone = "DELETE FROM LibraryObjects WHERE Name = 'door knob';";
+    struct Case {
+        const char* what;
+        std::vector<std::string> change;
+        size_t doors;
+    };
+    const Case cases[] = {
+        {"a row lost", {lostFrontDoor}, 7},
+        {"a row kept for an element gone", {triggerOff, knobGone}, 6},
+        {"as many rows lost as kept", {lostFrontDoor, triggerOff, knobGone}, 6},
+    };
+    const fs::path folder = testing_support::makeTempFolder("library_index_rows");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = libraryOfElements(folder, "rows" + std::to_string(n++) + ".brolt");
+        {
+            auto connection = SQL::Connection::createConnection(path.string());
+            SQL::Query trigger(connection,
+                               "SELECT sql FROM sqlite_master WHERE name = 'LibrarySearchObjectDelete';");
+            const std::string deleteTrigger = trigger.get_string(0);
+            for (const std::string& statement : c.change) {
+                SQL::Command(connection, statement);
+            }
+            // The trigger put back as it was.
+            SQL::Command(connection, "DROP TRIGGER IF EXISTS LibrarySearchObjectDelete;");
+            SQL::Command(connection, deleteTrigger + ";");
+            ASSERT_TRUE(hasLibrarySearchIndex(connection));
+            EXPECT_FALSE(searchIndexHoldsEveryElement(connection));
+        }
+        const fs::path readOnly = path.string() + ".ro.brolt";
+        fs::copy_file(path, readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read);
+        const std::string bytes = testing_support::readFile(readOnly);
+        {
+            LibraryDatabase database(readOnly.string());
+            testing_support::ReportWatch watch;
+            for (int search = 0; search < 2; ++search) {
+                const Asked asked = askForDoor(database);
+                EXPECT_EQ(asked.plain.size(), c.doors);
+                EXPECT_EQ(asked.indexed, asked.plain) << "search " << search;
+            }
+            EXPECT_EQ(watch.countCode(272032175), 1) << "told once";
+            EXPECT_TRUE(anyReportHolds(watch, {"The search index of", readOnly.filename().string(),
+                                               "is damaged; searches read the library's items instead."}));
+        }
+        EXPECT_EQ(testing_support::readFile(readOnly), bytes) << "a read-only file is never written";
+
+        LibraryDatabase database(path.string());
+        testing_support::ReportWatch watch;
+        for (int search = 0; search < 2; ++search) {
+            const Asked asked = askForDoor(database);
+            EXPECT_EQ(asked.plain.size(), c.doors);
+            EXPECT_EQ(asked.indexed, asked.plain) << "search " << search;
+            EXPECT_TRUE(asked.usedIndex);
+        }
+        EXPECT_EQ(watch.countCode(272032175), 1) << "told once";
+        EXPECT_TRUE(anyReportHolds(watch, {"The search index of", path.filename().string(),
+                                           "was damaged and has been made anew from the library's items."}));
+        EXPECT_TRUE(searchIndexHoldsEveryElement(database.getConnection()));
+        expectSoundIndex(database);
+    }
+}
+
 TEST(LibrarySearchIndex, AnIndexNotAsThisProgramMakesItIsNotUsedAndIsMadeAnewWhereWritable)
 {
     struct Case {
