@@ -745,11 +745,11 @@ TEST_F(HandleDragTest, ACurvedWallDraggedByItsHandlesKeepsItsArcAndTakesTheDragg
             const Vector2 chord(start, end);
             const Location2 handle = behavior.getHandles()[c.handle].position;
             const double across = (target.y - handle.y) * chord.dx - (target.x - handle.x) * chord.dy;
-            // Across the chord only, by about the dragged distance (the
-            // drag keeps to the snapped directions and lengths).
+            // Across the chord only, by the dragged distance: the wall's
+            // own points (its chord's and its arc's middles) do not pull it.
             const Vector2 shift(centre, arc.getCenter());
             EXPECT_NEAR(shift.length * (shift.dx * chord.dx + shift.dy * chord.dy), 0.0, 1e-9);
-            EXPECT_NEAR(shift.length, std::abs(across), pixels(2.0));
+            EXPECT_NEAR(shift.length, std::abs(across), 1e-9);
             EXPECT_GT(shift.length * (shift.dy * chord.dx - shift.dx * chord.dy) * across, 0.0) << "moved the other way";
             EXPECT_NEAR(arc.getRadius(), radius, 1e-9);
             EXPECT_NEAR(arc.getSweep(), drawn.getSweep(), 1e-9);
@@ -767,6 +767,36 @@ TEST_F(HandleDragTest, ACurvedWallDraggedByItsHandlesKeepsItsArcAndTakesTheDragg
             EXPECT_GT(std::abs(arc.getRadius() - radius), pixels(10.0)) << "not taken in or out";
         }
         EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
+// A curved wall's bend handle refits its arc through where the pointer is
+// let go, its ends kept, however small the plan distance a pixel is.
+TEST_F(HandleDragTest, ACurvedWallsBendHandleRefitsItsArcThroughThePointerAtThisWindowsScale)
+{
+    const Location2 centre = at(200.0, 150.0);
+    const double radius = pixels(80.0);
+    const cirArc drawn(centre, radius, 0.0, M_PI / 2.0, false);
+    for (const auto& [dx, dy] : {std::pair{12, -18}, std::pair{-4, 6}, std::pair{-14, -20}, std::pair{25, 3}}) {
+        SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+        Wall wall;
+        wall.setReferenceLine(drawn);
+        wall.setThickness(4.0);
+        mSnapshots = 0;
+        auto& behavior = endEdit(wall, 30);
+        ASSERT_EQ(behavior.getHandles().size(), 1u);
+        const Location2 from = behavior.getHandles().front().devicePoint;
+        const Location2 target = mEdit->toPlanPoint(
+            Location2(double(std::lround(from.x) + dx), double(std::lround(from.y) + dy)));
+        ASSERT_TRUE(drag(from, dx, dy));
+        ASSERT_TRUE(wall.isCurved()) << "the wall lost its arc";
+        const auto& arc = dynamic_cast<const cirArc&>(wall.getRefLine());
+        expectNearInHandleDrag(arc.getEndPoint(STARTV), drawn.getEndPoint(STARTV), 1e-9);
+        expectNearInHandleDrag(arc.getEndPoint(ENDV), drawn.getEndPoint(ENDV), 1e-9);
+        EXPECT_NEAR(arc.getCenter().distanceTo(target), arc.getRadius(), 1e-9) << "not bent through the pointer";
+        EXPECT_GT(std::abs(arc.getRadius() - radius), pixels(2.0)) << "the arc was left as it was";
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
     }
