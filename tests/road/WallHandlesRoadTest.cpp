@@ -238,3 +238,81 @@ TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesI
     // wall's new end is free.
     EXPECT_EQ(afterStretch.wallsPerVertex, (std::vector<size_t>{1, 2, 2, 2, 2})) << "a corner came loose";
 }
+
+// A wall of a closed rectangle of walls, selected in the real program and
+// turned a little by its turn handle (the triangle out beyond its end along
+// its line): its ends stay joined to the side walls, which reach the turned
+// wall's ends, so the saved plan still has four walls meeting two by two at
+// four shared corners.
+TEST(WallHandlesRoad, AWallOfARectangleTurnedByItsTurnHandleKeepsItsCorners)
+{
+    road::RoadSession session("road-wall-handles-turn");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "rectangle.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(written.string(), 12.0));
+    const road::SavedWalls original = road::readSavedWalls(written);
+    ASSERT_EQ(original.why, "");
+    ASSERT_EQ(original.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2}));
+    const int bottom = bottomWallOf(original);
+    ASSERT_GE(bottom, 0);
+
+    std::string frame;
+    std::string failure;
+    const auto unselected = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(unselected.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*unselected);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
+    const double pixelsPerUnit = (drawn.right - drawn.left) / 252.0;
+    const auto screenX = [&](double x) { return static_cast<int>(std::lround(drawn.left + (x + 6.0) * pixelsPerUnit)); };
+    const auto screenY = [&](double y) { return static_cast<int>(std::lround(drawn.bottom - (y + 6.0) * pixelsPerUnit)); };
+    const std::pair<Location2, Location2> edited = original.drawnLines[size_t(bottom)];
+    const int lineY = screenY(edited.first.y);
+    const int middleX = screenX((edited.first.x + edited.second.x) / 2.0);
+
+    session.waitPastDoubleClick();
+    session.click(middleX, screenY(0.0));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "wall-handles-turn-selected.png"));
+    // The turn handle: what selecting drew farthest out along the line's
+    // row beyond the rectangle.
+    int handleX = -1;
+    for (int x = drawn.right + 4; x < selected->width; ++x) {
+        if (road::differingPixels(*unselected, *selected, x, lineY - 2, x, lineY + 2) > 0) {
+            handleX = x;
+        }
+    }
+    ASSERT_GT(handleX, drawn.right + 4) << "no turn handle out along the wall's line";
+    // Its point is the triangle's tip: pressed a little inside it.
+    handleX -= 3;
+
+    // Turned by about 2 degrees about the wall's middle: the ends move about
+    // 4 across, less than the walls' thickness.
+    const int up = static_cast<int>(std::lround((handleX - middleX) * std::tan(2.0 * M_PI / 180.0)));
+    ASSERT_GE(up, 4);
+    session.waitPastDoubleClick();
+    session.press(handleX, lineY);
+    session.moveHeld(handleX, lineY, handleX, lineY - up);
+    session.release();
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto turnedShot = session.screenshot();
+    ASSERT_TRUE(turnedShot.has_value());
+    EXPECT_TRUE(turnedShot->savePng(road::artifactFolder() / "wall-handles-turned.png"));
+    const fs::path saved = folder / "turned.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved));
+    const road::SavedWalls turned = road::readSavedWalls(saved);
+    ASSERT_EQ(turned.why, "");
+    ASSERT_EQ(turned.walls, 4u);
+    EXPECT_EQ(turned.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2})) << "a corner came loose";
+    const std::pair<Location2, Location2> line = turned.lines[size_t(bottom)];
+    const double angle = std::atan2(line.second.y - line.first.y, line.second.x - line.first.x);
+    EXPECT_GT(angle, 0.5 * M_PI / 180.0) << "the wall did not turn";
+    EXPECT_LT(angle, 4.0 * M_PI / 180.0) << "turned further than dragged";
+}
