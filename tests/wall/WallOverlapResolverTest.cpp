@@ -320,6 +320,30 @@ TEST_F(ResolvedWalls, AContinuationMergesUnlessAnEndHasAnOffset)
     EXPECT_EQ(walls().size(), 4u);
 }
 
+// Two halves of one circle continue each other at both of their ends, but
+// they are not merged: a merge would make one wall whose ends coincide.
+// They are joined at both ends instead.
+TEST_F(ResolvedWalls, TwoHalvesOfACircleAreNotMergedIntoAWallWhoseEndsCoincide)
+{
+    for (const int resolved : {0, 1}) {
+        SCOPED_TRACE(resolved);
+        OneFloor local;
+        Wall* upper = local.addArc(Location2(0, 0), 100.0, 0.0, Vector2::kPi);
+        Wall* lower = local.addArc(Location2(0, 0), 100.0, Vector2::kPi, 2.0 * Vector2::kPi);
+        const WallOverlapResolver resolver(resolved == 0 ? *upper : *lower);
+        EXPECT_TRUE(resolver.getDeletedWalls().empty());
+        int32_t count = 0;
+        for (int32_t slot = 0; slot < local.floor->getWalls().size(); ++slot) {
+            count += local.floor->getWalls().getAt(slot) != nullptr ? 1 : 0;
+        }
+        ASSERT_EQ(count, 2);
+        EXPECT_TRUE(upper->isCurved());
+        EXPECT_TRUE(lower->isCurved());
+        EXPECT_EQ(upper->getEndVertex(1), lower->getEndVertex(0));
+        EXPECT_EQ(lower->getEndVertex(1), upper->getEndVertex(0));
+    }
+}
+
 TEST_F(ResolvedWalls, AnEndBesideAParallelWallsStartSharesOneVertexWithIt)
 {
     // The drawn wall ends at (100, 0); a parallel wall starts 2 on and 4 to
