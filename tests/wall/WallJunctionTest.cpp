@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "foundation/Units.h"
+#include "shell/PrefMgr.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "WallTypeLines.h"
@@ -216,6 +219,36 @@ TEST_F(JoinedWalls, WallsInLineOfDifferentThicknessCloseTheStepWithAnEndLine)
     }
     // The thin wall's faces stand inside the thick one's: it draws no step.
     EXPECT_TRUE(thin->getMainPart().getJoinLists()[0].empty());
+}
+
+// With "Show wall ends" off, a wall going on in line into one a little
+// thinner closes the step between their faces with an end line only when
+// the step is more than 0.02 of a rounded inch: each face of a 6.03 thick
+// wall stands 0.015 beyond the 6 thick wall's, of a 6.05 thick one 0.025.
+TEST_F(JoinedWalls, AStepEndLineIsDrawnOnlyForAStepBeyondTwoHundredthsOfAnInch)
+{
+    testing_support::IntPreferenceGuard ends(kPrefShowWallEnds, 0);
+    ASSERT_EQ(gRoundUnitsPerInch, 1.0);
+    struct Case {
+        double thickness;
+        size_t steps;
+    };
+    for (const Case& c : {Case{6.03, 0}, Case{6.05, 2}}) {
+        SCOPED_TRACE(c.thickness);
+        genPlanInfo& info = *document.getGenInfo();
+        info.addWallType(wallTypeWithLines({0.0, c.thickness}, 0));
+        const auto type = int16_t(info.getWallTypeCount() - 1);
+        const double y = 100.0 * c.thickness;
+        Wall* thick = addWall({0, y}, {100, y}, type);
+        addWall({100, y}, {200, y}, 0, thick->getVertices().back());
+        thick->invalidateLayerLines();
+        thick->generateLayerLines(0);
+        const auto& steps = thick->getMainPart().getJoinLists()[1];
+        ASSERT_EQ(steps.size(), c.steps);
+        for (const WallLineRecord& step : steps) {
+            EXPECT_NEAR(std::abs(step.points[0].y - step.points[1].y), (c.thickness - 6.0) / 2.0, 1e-9);
+        }
+    }
 }
 
 TEST_F(JoinedWalls, AWallOnAnothersLineIsReportedOncePerPairOnTheShorter)
