@@ -312,6 +312,26 @@ TEST_F(JoinedWalls, ANormalWallEndsSquareBesideAnInvisibleWallWhoseLinesEndOnIts
     EXPECT_NEAR(span(*ghost, lineOf(*ghost, 1)[0]).first.y, 3.0, 1e-9);
 }
 
+// A wall meeting a railing end to end at a right angle runs through the
+// corner: both its faces (y = -3 and 3) run on to the railing's far face
+// (x = 103), and the railing's faces stop on the wall's face nearer them
+// (y = 3). Two walls of one class meet face to face instead.
+TEST_F(JoinedWalls, AWallMeetingARailingAtACornerRunsThroughToTheRailingsFarFace)
+{
+    Wall* a = addWall({0, 0}, {100, 0}, 0);
+    Wall* b = addWall({100, 0}, {100, 80}, 0, a->getVertices().back());
+    b->setRailing(true);
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& aLine = lineOf(*a, i);
+        const auto& bLine = lineOf(*b, i);
+        ASSERT_EQ(aLine.size(), 1u);
+        ASSERT_EQ(bLine.size(), 1u);
+        EXPECT_NEAR(span(*a, aLine[0]).second.x, 103.0, 1e-9) << "the wall's face stops short of the far face";
+        EXPECT_NEAR(span(*b, bLine[0]).first.y, 3.0, 1e-9) << "the railing's face does not stop on the wall";
+    }
+}
+
 TEST_F(JoinedWalls, LayerLinesMeetAtTheirCrossingOrAtTheVertexWhenNearlyInLine)
 {
     Wall* a = addWall({0, 0}, {100, 0}, 0);
