@@ -77,6 +77,17 @@ struct JoinedWalls : ::testing::Test {
     plan* floor = nullptr;
 };
 
+// An opening that answers the object kind it is made with.
+class KindedOpening : public opening {
+public:
+    explicit KindedOpening(int16_t kind) : mKind(kind) {}
+    int16_t which() const override { return mKind; }
+    lobject* clone() const override { return new KindedOpening(*this); }
+
+private:
+    int16_t mKind;
+};
+
 void expectNear(const Location2& p, double x, double y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-9) << what;
@@ -199,6 +210,23 @@ TEST_F(JoinedWalls, OverlappingOpeningsMakeOneGapAndPiersNeverCut)
     piered->addOpening(pier, 0, false);
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(lineOf(*piered, i).size(), 1u) << i;
+    }
+    // Nor does any opening of the kinds 14, 28 and 54; an opening of another
+    // kind (here 9) cuts every line.
+    struct Kind {
+        int16_t kind;
+        size_t pieces;
+    };
+    for (const Kind& k : {Kind{14, 1}, Kind{28, 1}, Kind{54, 1}, Kind{9, 2}}) {
+        SCOPED_TRACE(k.kind);
+        Wall* host = addWall({0, 60.0 + k.kind}, {100, 60.0 + k.kind}, 1);
+        auto* placed = new KindedOpening(k.kind);
+        placed->setPositionAlong(50);
+        placed->setWidth(10);
+        host->addOpening(placed, 0, false);
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(lineOf(*host, i).size(), k.pieces) << i;
+        }
     }
 }
 
