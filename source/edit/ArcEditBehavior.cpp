@@ -37,6 +37,11 @@ bool ArcEditBehavior::canEditObject(const lobject& object) const
     return object.canCurveEdges();
 }
 
+bool ArcEditBehavior::acceptsSnapTarget(const lobject* object) const
+{
+    return object == nullptr || object != getEditObject2();
+}
+
 bool ArcEditBehavior::reshape(lobject& object) const
 {
     const int32_t edge = arcEdgeOfHandle(object, getSelectedHandle());

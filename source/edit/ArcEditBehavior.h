@@ -22,6 +22,10 @@ public:
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool canEditObject(const lobject& object) const override;
+    // The edge being reshaped is no target: a point snapped back onto the
+    // edge's own line would leave it as it was.
+    bool acceptsSnapTarget(const lobject* object) const override;
+    using GenericEditBehavior::acceptsSnapTarget;
 
     // Reshapes the grabbed edge of the object for the current point; false
     // when it was left as it was.

@@ -163,6 +163,11 @@ void EdgeEditBehavior::raiseObjectSnap(SnapAlgorithmList& algorithms)
     }
 }
 
+bool EdgeEditBehavior::acceptsSnapTarget(const lobject* object) const
+{
+    return object == nullptr || object != getEditObject2() || object->numEdges() > 1;
+}
+
 void EdgeEditBehavior::snapPoint(const Location2& in, Location2& out) const
 {
     GenericEditBehavior::snapPoint(in, out);

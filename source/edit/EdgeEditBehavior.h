@@ -34,6 +34,11 @@ public:
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool canEditObject(const lobject& object) const override;
+    // An object of one edge (a line, a wall) is no target of its own drag:
+    // its own points lie where the edge was, so a snap onto one would pull
+    // the edge back toward its old place.
+    bool acceptsSnapTarget(const lobject* object) const override;
+    using GenericEditBehavior::acceptsSnapTarget;
 
     // The dragged edge: the handle's or the controller's edge; the only
     // edge of a one-edge object when none is named; -1 for none.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "dialogs/statusBar.h"
 #include "edit/EditRotateVisitor.h"
@@ -13,8 +15,10 @@
 #include "foundation/Location3.h"
 #include "foundation/transform.h"
 #include "model/SnapAlgorithm.h"
+#include "document/plan.h"
 #include "model/lobject.h"
 #include "shell/PrefMgr.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -25,6 +29,29 @@ constexpr double kExactTermLimit = 1e-7;
 // A rotation whose pointer came back this close (units of the last place)
 // to its start commits nothing.
 constexpr double kRotateEditBehaviorNullDragFactor = 10.0;
+
+// The turned walls of the plans join the walls around them again, as after
+// any change of a wall's line: each took vertices of its own at both ends
+// when it turned. The pass runs once the whole selection has turned, so that
+// walls turned together meet each other where they now are and not where
+// the others stood. A wall the pass of another deleted (a continuation
+// absorbed) is no longer in its plan's list and is skipped.
+void joinTurnedWallsAgain(const std::vector<lobject*>& objects)
+{
+    std::vector<std::pair<Wall*, plan*>> walls;
+    for (lobject* object : objects) {
+        auto* wall = dynamic_cast<Wall*>(object);
+        auto* floor = wall != nullptr ? dynamic_cast<plan*>(wall->getPlan()) : nullptr;
+        if (floor != nullptr && floor->getWalls().contains(wall)) {
+            walls.emplace_back(wall, floor);
+        }
+    }
+    for (const auto& [wall, floor] : walls) {
+        if (floor->getWalls().contains(wall)) {
+            wall->update();
+        }
+    }
+}
 
 } // namespace
 
@@ -138,6 +165,7 @@ void RotateEditBehavior::rotateObjects()
     for (lobject* object : objects) {
         withOrientationUnlocked(*object, [&visitor](lobject& turned) { turned.accept(visitor); });
     }
+    joinTurnedWallsAgain(objects);
 }
 
 void RotateEditBehavior::updateStatusBar()

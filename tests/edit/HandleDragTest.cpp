@@ -35,6 +35,9 @@
 #include "edit/ResizeEditBehavior.h"
 #include "edit/editEntry.h"
 #include "document/plan.h"
+#include "document/genPlanInfo.h"
+#include "foundation/transform.h"
+#include "wall/WallVertex.h"
 #include "foundation/devTrans.h"
 #include "host/KeyState.h"
 #include "openings/door.h"
@@ -745,11 +748,11 @@ TEST_F(HandleDragTest, ACurvedWallDraggedByItsHandlesKeepsItsArcAndTakesTheDragg
             const Vector2 chord(start, end);
             const Location2 handle = behavior.getHandles()[c.handle].position;
             const double across = (target.y - handle.y) * chord.dx - (target.x - handle.x) * chord.dy;
-            // Across the chord only, by about the dragged distance (the
-            // drag keeps to the snapped directions and lengths).
+            // Across the chord only, by the dragged distance: the wall's
+            // own points (its chord's and its arc's middles) do not pull it.
             const Vector2 shift(centre, arc.getCenter());
             EXPECT_NEAR(shift.length * (shift.dx * chord.dx + shift.dy * chord.dy), 0.0, 1e-9);
-            EXPECT_NEAR(shift.length, std::abs(across), pixels(2.0));
+            EXPECT_NEAR(shift.length, std::abs(across), 1e-9);
             EXPECT_GT(shift.length * (shift.dy * chord.dx - shift.dx * chord.dy) * across, 0.0) << "moved the other way";
             EXPECT_NEAR(arc.getRadius(), radius, 1e-9);
             EXPECT_NEAR(arc.getSweep(), drawn.getSweep(), 1e-9);
@@ -767,6 +770,36 @@ TEST_F(HandleDragTest, ACurvedWallDraggedByItsHandlesKeepsItsArcAndTakesTheDragg
             EXPECT_GT(std::abs(arc.getRadius() - radius), pixels(10.0)) << "not taken in or out";
         }
         EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
+// A curved wall's bend handle refits its arc through where the pointer is
+// let go, its ends kept, however small the plan distance a pixel is.
+TEST_F(HandleDragTest, ACurvedWallsBendHandleRefitsItsArcThroughThePointerAtThisWindowsScale)
+{
+    const Location2 centre = at(200.0, 150.0);
+    const double radius = pixels(80.0);
+    const cirArc drawn(centre, radius, 0.0, M_PI / 2.0, false);
+    for (const auto& [dx, dy] : {std::pair{12, -18}, std::pair{-4, 6}, std::pair{-14, -20}, std::pair{25, 3}}) {
+        SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+        Wall wall;
+        wall.setReferenceLine(drawn);
+        wall.setThickness(4.0);
+        mSnapshots = 0;
+        auto& behavior = endEdit(wall, 30);
+        ASSERT_EQ(behavior.getHandles().size(), 1u);
+        const Location2 from = behavior.getHandles().front().devicePoint;
+        const Location2 target = mEdit->toPlanPoint(
+            Location2(double(std::lround(from.x) + dx), double(std::lround(from.y) + dy)));
+        ASSERT_TRUE(drag(from, dx, dy));
+        ASSERT_TRUE(wall.isCurved()) << "the wall lost its arc";
+        const auto& arc = dynamic_cast<const cirArc&>(wall.getRefLine());
+        expectNearInHandleDrag(arc.getEndPoint(STARTV), drawn.getEndPoint(STARTV), 1e-9);
+        expectNearInHandleDrag(arc.getEndPoint(ENDV), drawn.getEndPoint(ENDV), 1e-9);
+        EXPECT_NEAR(arc.getCenter().distanceTo(target), arc.getRadius(), 1e-9) << "not bent through the pointer";
+        EXPECT_GT(std::abs(arc.getRadius() - radius), pixels(2.0)) << "the arc was left as it was";
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
     }
@@ -809,6 +842,89 @@ TEST_F(HandleDragTest, AWallTurnedByItsTurnHandleTurnsAboutItsMiddleByTheDragged
         EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
+    }
+}
+
+// The walls turned by a turn handle join the walls round them again: a wall
+// of a joined rectangle turned a little keeps both its corners, its
+// neighbours reaching its ends; the whole rectangle turned together keeps
+// its shape and all four corners, each shared by the two walls that meet
+// there. The rectangle: four walls 12 pixels thick round 240 by 160 pixels
+// of centre lines on a plan of their own, bottom, right, top, left.
+TEST_F(HandleDragTest, TurnedWallsJoinTheWallsRoundThemAgain)
+{
+    struct Case {
+        bool whole;
+        int dy;
+    };
+    for (const Case& c : {Case{false, 12}, Case{true, -60}}) {
+        SCOPED_TRACE(c.whole ? "the whole rectangle" : "the bottom wall");
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(1);
+        mView.setBasePlanPtr(floor);
+        const Location2 corners[] = {at(100, 200), at(340, 200), at(340, 40), at(100, 40)};
+        std::vector<Wall*> walls;
+        for (int i = 0; i < 4; ++i) {
+            auto* side = new Wall();
+            WallVertexPtr first = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+            WallVertexPtr last = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+            side->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), first, last, pixels(12.0), floor, 8);
+            side->setDocument(document);
+            walls.push_back(side);
+        }
+        for (Wall* side : walls) {
+            side->update(Wall::kUpdateInPlan);
+        }
+        ASSERT_EQ(walls[0]->getEndVertex(1), walls[1]->getEndVertex(0));
+        auto& behavior = endEdit(*walls[0], 8);
+        if (c.whole) {
+            for (Wall* side : walls) {
+                mEdit->appendEntry(std::make_unique<editEntry>(side, *mEdit));
+            }
+        }
+        ASSERT_EQ(behavior.getHandles().size(), 1u);
+        const editHandle& handle = behavior.getHandles().front();
+        const Location2 middle = walls[0]->getReferenceLine().getMidPoint();
+        const Location2 from = handle.devicePoint;
+        const Location2 released =
+            mEdit->toPlanPoint(Location2(double(std::lround(from.x)), double(std::lround(from.y) + c.dy)));
+        const double turned = std::atan2(released.y - middle.y, released.x - middle.x) -
+                              std::atan2(handle.position.y - middle.y, handle.position.x - middle.x);
+        ASSERT_TRUE(drag(from, 0, c.dy));
+        dropEdit();
+        ASSERT_EQ(floor->getWalls().size(), 4) << "a wall was split or merged";
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const WallVertex* end = walls[i]->getEndVertex(1);
+            ASSERT_NE(end, nullptr);
+            EXPECT_EQ(end, walls[(i + 1) % 4]->getEndVertex(0)) << "the corner came loose";
+        }
+        const pvector& bottom = walls[0]->getReferenceLine();
+        const double bottomAngle = std::atan2(bottom.getVector().dy, bottom.getVector().dx);
+        if (c.whole) {
+            // Turned as one: each wall keeps its length and turns by the
+            // same angle.
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                const Vector2 was(corners[i], corners[(i + 1) % 4]);
+                const pvector& line = walls[i]->getReferenceLine();
+                EXPECT_NEAR(line.getLength(), was.length, 1e-9);
+                const double by = std::atan2(line.getVector().dy, line.getVector().dx) - std::atan2(was.dy, was.dx);
+                EXPECT_NEAR(std::remainder(by - bottomAngle, 2.0 * M_PI), 0.0, 1e-9);
+            }
+            EXPECT_GT(std::abs(bottomAngle), 0.2);
+        } else {
+            // Turned about its middle by about the dragged angle (the ends
+            // went onto the neighbours' lines); the corners the bottom wall
+            // left stay where they were.
+            EXPECT_NEAR(bottomAngle, turned, 0.01);
+            EXPECT_GT(std::abs(turned), 0.02);
+            expectNearInHandleDrag(walls[1]->getEndPoint(1), corners[2], 1e-12);
+            expectNearInHandleDrag(walls[3]->getEndPoint(0), corners[3], 1e-12);
+        }
+        mView.setBasePlanPtr(nullptr);
     }
 }
 

@@ -300,8 +300,9 @@ TEST_F(PolyLineSelectedDraw, TheSelectedEdgeIsMarkedAtItsStartAndEndWhenThePrefe
 }
 
 // A selected wall marks the start and the end of the line it is edited by
-// with "S" and "E", each near its own end, when the preference asks for the
-// marks; without it, none.
+// with "S" and "E", each moved in from its own end along the line by the
+// marker distance and the distance to the wall's first surface, when the
+// preference asks for the marks; without it, none.
 TEST_F(PolyLineSelectedDraw, ASelectedWallMarksTheStartAndEndOfTheLineItIsEditedBy)
 {
     for (const bool preference : {true, false}) {
@@ -322,12 +323,12 @@ TEST_F(PolyLineSelectedDraw, ASelectedWallMarksTheStartAndEndOfTheLineItIsEdited
         ASSERT_EQ(context.texts.size(), 2u);
         EXPECT_EQ(context.texts[0].text, "S");
         EXPECT_EQ(context.texts[1].text, "E");
-        const Location2 start(0, 0);
-        const Location2 end(100, 0);
-        EXPECT_LT(context.texts[0].position.distanceTo(start), context.texts[0].position.distanceTo(end));
-        EXPECT_LT(context.texts[1].position.distanceTo(end), context.texts[1].position.distanceTo(start));
-        EXPECT_LT(context.texts[0].position.distanceTo(start), context.toPlanLength(12.0) + 6.0);
-        EXPECT_LT(context.texts[1].position.distanceTo(end), context.toPlanLength(12.0) + 6.0);
+        // The wall is edited by its centre line, (0, 0) to (100, 0); each
+        // mark stands in from its end along the line by twelve device units
+        // and the 3 from that line to the wall's first surface.
+        const double in = context.toPlanLength(12.0) + 3.0;
+        EXPECT_NEAR(context.texts[0].position.distanceTo(Location2(in, 0)), 0.0, 1e-9);
+        EXPECT_NEAR(context.texts[1].position.distanceTo(Location2(100 - in, 0)), 0.0, 1e-9);
     }
 }
 

@@ -5,6 +5,7 @@
 // left it.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,64 @@ int bottomWallOf(const road::SavedWalls& walls)
     return -1;
 }
 
+// The rectangle of four walls 12 thick joined at the corners, written as a
+// plan and opened in Select Objects, with where it is drawn: its outer faces
+// 6 outside the centre lines of a 240 by 160 rectangle; plan y runs up the
+// screen.
+struct OpenedRectangle {
+    fs::path folder;
+    road::SavedWalls original;
+    int bottom = -1;
+    std::string frame;
+    std::optional<road::Screenshot> unselected;
+    road::Box drawn;
+    double pixelsPerUnit = 0.0;
+    // The line the bottom wall is edited by, where its handles sit.
+    std::pair<Location2, Location2> edited;
+    int lineY = 0;
+    int middleX = 0;
+
+    int screenX(double x) const { return static_cast<int>(std::lround(drawn.left + (x + 6.0) * pixelsPerUnit)); }
+    int screenY(double y) const { return static_cast<int>(std::lround(drawn.bottom - (y + 6.0) * pixelsPerUnit)); }
+};
+
+// Writes and opens the rectangle; "" when it stands on the screen, else
+// what went wrong.
+std::string openRectangle(road::RoadSession& session, OpenedRectangle& r)
+{
+    r.folder = session.folder() / "plans";
+    fs::create_directories(r.folder);
+    const fs::path written = r.folder / "rectangle.plan";
+    if (!road::writeFourJoinedWallsPlan(written.string(), 12.0)) {
+        return "the rectangle was not written";
+    }
+    r.original = road::readSavedWalls(written);
+    if (!r.original.why.empty()) {
+        return r.original.why;
+    }
+    if (r.original.walls != 4u || r.original.wallsPerVertex != std::vector<size_t>{2, 2, 2, 2}) {
+        return "the written rectangle is not four walls joined at four corners";
+    }
+    r.bottom = bottomWallOf(r.original);
+    if (r.bottom < 0) {
+        return "the rectangle has no bottom wall";
+    }
+    std::string failure;
+    r.unselected = road::openPlanInSelectObjects(session, written, r.frame, failure);
+    if (!r.unselected.has_value()) {
+        return failure;
+    }
+    r.drawn = road::drawnBox(*r.unselected);
+    if (r.drawn.right - r.drawn.left <= 100) {
+        return "the plan shows no walls";
+    }
+    r.pixelsPerUnit = (r.drawn.right - r.drawn.left) / 252.0;
+    r.edited = r.original.drawnLines[size_t(r.bottom)];
+    r.lineY = r.screenY(r.edited.first.y);
+    r.middleX = r.screenX((r.edited.first.x + r.edited.second.x) / 2.0);
+    return "";
+}
+
 } // namespace
 
 // A wall of a closed rectangle of walls, selected in the real program:
@@ -138,32 +197,19 @@ TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesI
 {
     road::RoadSession session("road-wall-handles-corners");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path written = folder / "rectangle.plan";
-    ASSERT_TRUE(road::writeFourJoinedWallsPlan(written.string(), 12.0));
-    const road::SavedWalls original = road::readSavedWalls(written);
-    ASSERT_EQ(original.why, "");
-    ASSERT_EQ(original.walls, 4u);
-    ASSERT_EQ(original.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2}));
-    const int bottom = bottomWallOf(original);
-    ASSERT_GE(bottom, 0);
-
-    std::string frame;
-    std::string failure;
-    const auto unselected = road::openPlanInSelectObjects(session, written, frame, failure);
-    ASSERT_TRUE(unselected.has_value()) << failure;
-    // The rectangle as drawn: its outer faces 6 outside the centre lines of
-    // a 240 by 160 rectangle; plan y runs up the screen.
-    const road::Box drawn = road::drawnBox(*unselected);
-    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
-    const double pixelsPerUnit = (drawn.right - drawn.left) / 252.0;
-    const auto screenX = [&](double x) { return static_cast<int>(std::lround(drawn.left + (x + 6.0) * pixelsPerUnit)); };
-    const auto screenY = [&](double y) { return static_cast<int>(std::lround(drawn.bottom - (y + 6.0) * pixelsPerUnit)); };
-    // The line the bottom wall is edited by, where its handles sit.
-    const std::pair<Location2, Location2> edited = original.drawnLines[size_t(bottom)];
-    const int lineY = screenY(edited.first.y);
-    const int middleX = screenX((edited.first.x + edited.second.x) / 2.0);
+    OpenedRectangle r;
+    const std::string opened = openRectangle(session, r);
+    ASSERT_EQ(opened, "");
+    const fs::path& folder = r.folder;
+    const road::SavedWalls& original = r.original;
+    const int bottom = r.bottom;
+    std::string& frame = r.frame;
+    const double pixelsPerUnit = r.pixelsPerUnit;
+    const auto screenX = [&](double x) { return r.screenX(x); };
+    const auto screenY = [&](double y) { return r.screenY(y); };
+    const std::pair<Location2, Location2> edited = r.edited;
+    const int lineY = r.lineY;
+    const int middleX = r.middleX;
     const auto selectBottomWall = [&] {
         session.waitPastDoubleClick();
         session.click(middleX, screenY(0.0));
@@ -237,4 +283,67 @@ TEST(WallHandlesRoad, AWallOfARectangleMovedByItsHandleKeepsItsCornersUndoTakesI
     // stretched corner meets it there on a vertex of both, and only the
     // wall's new end is free.
     EXPECT_EQ(afterStretch.wallsPerVertex, (std::vector<size_t>{1, 2, 2, 2, 2})) << "a corner came loose";
+}
+
+// A wall of a closed rectangle of walls, selected in the real program and
+// turned a little by its turn handle (the triangle out beyond its end along
+// its line): its ends stay joined to the side walls, which reach the turned
+// wall's ends, so the saved plan still has four walls meeting two by two at
+// four shared corners.
+TEST(WallHandlesRoad, AWallOfARectangleTurnedByItsTurnHandleKeepsItsCorners)
+{
+    road::RoadSession session("road-wall-handles-turn");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    OpenedRectangle r;
+    const std::string opened = openRectangle(session, r);
+    ASSERT_EQ(opened, "");
+    const road::Box& drawn = r.drawn;
+    const road::Screenshot& unselected = *r.unselected;
+    const int lineY = r.lineY;
+    const int middleX = r.middleX;
+
+    session.waitPastDoubleClick();
+    session.click(middleX, r.screenY(0.0));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "wall-handles-turn-selected.png"));
+    // The turn handle: what selecting drew farthest out along the line's
+    // row beyond the rectangle.
+    int handleX = -1;
+    for (int x = drawn.right + 4; x < selected->width; ++x) {
+        if (road::differingPixels(unselected, *selected, x, lineY - 2, x, lineY + 2) > 0) {
+            handleX = x;
+        }
+    }
+    ASSERT_GT(handleX, drawn.right + 4) << "no turn handle out along the wall's line";
+    // Its point is the triangle's tip: pressed a little inside it.
+    handleX -= 3;
+
+    // Turned by about 2 degrees about the wall's middle: the ends move about
+    // 4 across, less than the walls' thickness.
+    const int up = static_cast<int>(std::lround((handleX - middleX) * std::tan(2.0 * M_PI / 180.0)));
+    ASSERT_GE(up, 4);
+    session.waitPastDoubleClick();
+    session.press(handleX, lineY);
+    session.moveHeld(handleX, lineY, handleX, lineY - up);
+    session.release();
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto turnedShot = session.screenshot();
+    ASSERT_TRUE(turnedShot.has_value());
+    EXPECT_TRUE(turnedShot->savePng(road::artifactFolder() / "wall-handles-turned.png"));
+    const fs::path saved = r.folder / "turned.plan";
+    ASSERT_TRUE(road::saveAs(session, r.frame, saved));
+    const road::SavedWalls turned = road::readSavedWalls(saved);
+    ASSERT_EQ(turned.why, "");
+    ASSERT_EQ(turned.walls, 4u);
+    EXPECT_EQ(turned.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2})) << "a corner came loose";
+    const std::pair<Location2, Location2> line = turned.lines[size_t(r.bottom)];
+    const double angle = std::atan2(line.second.y - line.first.y, line.second.x - line.first.x);
+    EXPECT_GT(angle, 0.5 * M_PI / 180.0) << "the wall did not turn";
+    EXPECT_LT(angle, 4.0 * M_PI / 180.0) << "turned further than dragged";
 }

@@ -9,6 +9,9 @@
 
 #include "cad/cirArc.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "foundation/Units.h"
+#include "shell/PrefMgr.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "WallTypeLines.h"
@@ -73,6 +76,17 @@ struct JoinedWalls : ::testing::Test {
 
     Document document;
     plan* floor = nullptr;
+};
+
+// An opening that answers the object kind it is made with.
+class KindedOpening : public opening {
+public:
+    explicit KindedOpening(int16_t kind) : mKind(kind) {}
+    int16_t which() const override { return mKind; }
+    lobject* clone() const override { return new KindedOpening(*this); }
+
+private:
+    int16_t mKind;
 };
 
 void expectNear(const Location2& p, double x, double y, const char* what)
@@ -198,6 +212,23 @@ TEST_F(JoinedWalls, OverlappingOpeningsMakeOneGapAndPiersNeverCut)
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(lineOf(*piered, i).size(), 1u) << i;
     }
+    // Nor does any opening of the kinds 14, 28 and 54; an opening of another
+    // kind (here 9) cuts every line.
+    struct Kind {
+        int16_t kind;
+        size_t pieces;
+    };
+    for (const Kind& k : {Kind{14, 1}, Kind{28, 1}, Kind{54, 1}, Kind{9, 2}}) {
+        SCOPED_TRACE(k.kind);
+        Wall* host = addWall({0, 60.0 + k.kind}, {100, 60.0 + k.kind}, 1);
+        auto* placed = new KindedOpening(k.kind);
+        placed->setPositionAlong(50);
+        placed->setWidth(10);
+        host->addOpening(placed, 0, false);
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(lineOf(*host, i).size(), k.pieces) << i;
+        }
+    }
 }
 
 TEST_F(JoinedWalls, WallsInLineOfDifferentThicknessCloseTheStepWithAnEndLine)
@@ -217,6 +248,36 @@ TEST_F(JoinedWalls, WallsInLineOfDifferentThicknessCloseTheStepWithAnEndLine)
     }
     // The thin wall's faces stand inside the thick one's: it draws no step.
     EXPECT_TRUE(thin->getMainPart().getJoinLists()[0].empty());
+}
+
+// With "Show wall ends" off, a wall going on in line into one a little
+// thinner closes the step between their faces with an end line only when
+// the step is more than 0.02 of a rounded inch: each face of a 6.03 thick
+// wall stands 0.015 beyond the 6 thick wall's, of a 6.05 thick one 0.025.
+TEST_F(JoinedWalls, AStepEndLineIsDrawnOnlyForAStepBeyondTwoHundredthsOfAnInch)
+{
+    testing_support::IntPreferenceGuard ends(kPrefShowWallEnds, 0);
+    ASSERT_EQ(gRoundUnitsPerInch, 1.0);
+    struct Case {
+        double thickness;
+        size_t steps;
+    };
+    for (const Case& c : {Case{6.03, 0}, Case{6.05, 2}}) {
+        SCOPED_TRACE(c.thickness);
+        genPlanInfo& info = *document.getGenInfo();
+        info.addWallType(wallTypeWithLines({0.0, c.thickness}, 0));
+        const auto type = int16_t(info.getWallTypeCount() - 1);
+        const double y = 100.0 * c.thickness;
+        Wall* thick = addWall({0, y}, {100, y}, type);
+        addWall({100, y}, {200, y}, 0, thick->getVertices().back());
+        thick->invalidateLayerLines();
+        thick->generateLayerLines(0);
+        const auto& steps = thick->getMainPart().getJoinLists()[1];
+        ASSERT_EQ(steps.size(), c.steps);
+        for (const WallLineRecord& step : steps) {
+            EXPECT_NEAR(std::abs(step.points[0].y - step.points[1].y), (c.thickness - 6.0) / 2.0, 1e-9);
+        }
+    }
 }
 
 TEST_F(JoinedWalls, AWallOnAnothersLineIsReportedOncePerPairOnTheShorter)
@@ -278,6 +339,26 @@ TEST_F(JoinedWalls, ANormalWallEndsSquareBesideAnInvisibleWallWhoseLinesEndOnIts
     // The invisible wall's lines end on a's facing line (y = 3 inside).
     EXPECT_NEAR(span(*ghost, lineOf(*ghost, 0)[0]).first.y, 3.0, 1e-9);
     EXPECT_NEAR(span(*ghost, lineOf(*ghost, 1)[0]).first.y, 3.0, 1e-9);
+}
+
+// A wall meeting a railing end to end at a right angle runs through the
+// corner: both its faces (y = -3 and 3) run on to the railing's far face
+// (x = 103), and the railing's faces stop on the wall's face nearer them
+// (y = 3). Two walls of one class meet face to face instead.
+TEST_F(JoinedWalls, AWallMeetingARailingAtACornerRunsThroughToTheRailingsFarFace)
+{
+    Wall* a = addWall({0, 0}, {100, 0}, 0);
+    Wall* b = addWall({100, 0}, {100, 80}, 0, a->getVertices().back());
+    b->setRailing(true);
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& aLine = lineOf(*a, i);
+        const auto& bLine = lineOf(*b, i);
+        ASSERT_EQ(aLine.size(), 1u);
+        ASSERT_EQ(bLine.size(), 1u);
+        EXPECT_NEAR(span(*a, aLine[0]).second.x, 103.0, 1e-9) << "the wall's face stops short of the far face";
+        EXPECT_NEAR(span(*b, bLine[0]).first.y, 3.0, 1e-9) << "the railing's face does not stop on the wall";
+    }
 }
 
 TEST_F(JoinedWalls, LayerLinesMeetAtTheirCrossingOrAtTheVertexWhenNearlyInLine)
