@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,40 +83,55 @@ std::optional<road::Screenshot> dialogShot(road::RoadSession& session, const std
     return found;
 }
 
-// The share of the box's pixels that a face colours: neither the white of
-// an empty preview nor grey of the page or a drawn line.
-double facedShare(const road::Screenshot& shot, const road::Rect& box)
+// The share of the box's pixels that the test counts.
+double pixelShare(const road::Screenshot& shot, const road::Rect& box, bool (*counts)(uint32_t))
 {
-    int faced = 0, all = 0;
+    int counted = 0, all = 0;
     for (int y = box.top; y < box.bottom; ++y) {
         for (int x = box.left; x < box.right; ++x) {
             if (!shot.contains(x, y)) {
                 continue;
             }
             ++all;
-            const uint32_t c = shot.at(x, y);
-            const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
-            faced += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+            counted += counts(shot.at(x, y)) ? 1 : 0;
         }
     }
-    return all > 0 ? double(faced) / all : 0.0;
+    return all > 0 ? double(counted) / all : 0.0;
 }
 
-// The share of the box's pixels in a plain red.
-double redShare(const road::Screenshot& shot, const road::Rect& box)
+// A colour a face gives: neither the white of an empty preview nor the grey
+// of the page or a drawn line.
+bool isFaceColour(uint32_t c)
 {
-    int red = 0, all = 0;
-    for (int y = box.top; y < box.bottom; ++y) {
-        for (int x = box.left; x < box.right; ++x) {
-            if (!shot.contains(x, y)) {
-                continue;
-            }
-            ++all;
-            const uint32_t c = shot.at(x, y);
-            red += int(c >> 16 & 255) > 150 && int(c >> 8 & 255) < 90 && int(c & 255) < 90 ? 1 : 0;
+    const int r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
+}
+
+// A plain red.
+bool isPlainRed(uint32_t c)
+{
+    return int(c >> 16 & 255) > 150 && int(c >> 8 & 255) < 90 && int(c & 255) < 90;
+}
+
+// Waits until more than the given share of the railing preview (the frame
+// above the section note) passes the test; the last screen and its share.
+std::pair<std::optional<road::Screenshot>, double> previewShareWhen(road::RoadSession& session,
+                                                                     const std::string& sectionNote,
+                                                                     bool (*counts)(uint32_t), double enough)
+{
+    double share = 0;
+    std::optional<road::Screenshot> shot;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        shot = session.screenshotWithMenus();
+        const road::Rect all{0, 0, shot ? shot->width : 0, shot ? shot->height : 0};
+        const auto note = shot ? road::findText(*shot, sectionNote, all, 0.1) : std::nullopt;
+        if (!note.has_value()) {
+            return false;
         }
-    }
-    return all > 0 ? double(red) / all : 0.0;
+        share = pixelShare(*shot, {note->x + 4, note->y - 120, note->x + note->width - 4, note->y - 20}, counts);
+        return share > enough;
+    });
+    return {shot, share};
 }
 
 void clickText(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
@@ -367,17 +383,7 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     const auto solidLabel = road::findMarkedLabel(*back, "Solid", all, 0.1);
     ASSERT_TRUE(solidLabel.has_value()) << "no Solid on the Railing tab";
     session.click(solidLabel->x + solidLabel->width / 2, solidLabel->y + solidLabel->height / 2);
-    double filled = 0;
-    std::optional<road::Screenshot> solid;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        solid = session.screenshotWithMenus();
-        const auto note = solid ? road::findText(*solid, sectionNote, all, 0.1) : std::nullopt;
-        if (!note.has_value()) {
-            return false;
-        }
-        filled = facedShare(*solid, {note->x + 4, note->y - 120, note->x + note->width - 4, note->y - 20});
-        return filled > 0.8;
-    });
+    const auto [solid, filled] = previewShareWhen(session, sectionNote, isFaceColour, 0.8);
     ASSERT_TRUE(solid.has_value());
     EXPECT_TRUE(solid->savePng(road::artifactFolder() / "railing-dialog-solid.png"));
     EXPECT_GT(filled, 0.8) << "the preview shows no faces of the solid railing";
@@ -464,17 +470,7 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     ASSERT_TRUE(before.has_value());
     // The preview above the section note shows the picked panel in its red.
     const std::string sectionNote = "Representative 1.5m section shown.";
-    double red = 0;
-    std::optional<road::Screenshot> drawn;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        drawn = session.screenshotWithMenus();
-        const auto note = drawn ? road::findText(*drawn, sectionNote, all, 0.1) : std::nullopt;
-        if (!note.has_value()) {
-            return false;
-        }
-        red = redShare(*drawn, {note->x + 4, note->y - 120, note->x + note->width - 4, note->y - 20});
-        return red > 0.5;
-    });
+    const auto [drawn, red] = previewShareWhen(session, sectionNote, isPlainRed, 0.5);
     ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->savePng(road::artifactFolder() / "railing-panel-preview.png"));
     EXPECT_GT(red, 0.5) << "the preview does not show the picked panel";
