@@ -90,89 +90,25 @@ inline double partThickness(const WallPart& part)
     return index == 0 ? part.getOwnThickness() : typeOfPart(part.getOwner(), index).getThickness();
 }
 
-// The wall type of the index's magnitude when the wall's document has
-// per-plan defaults whose table holds it; null otherwise (the full rules of
-// typeOfPart then apply). It calls nothing, so that the two queries below
-// stay leaf functions on their common path.
-inline const WallType* wallTypeWithinTable(const Wall& wall, int16_t index)
-{
-    const basePlan* plan = wall.getPlan();
-    const Document* document = plan != nullptr ? plan->getDocument() : nullptr;
-    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
-    if (info == nullptr) {
-        return nullptr;
-    }
-    const int32_t at = index < 0 ? -static_cast<int32_t>(index) : static_cast<int32_t>(index);
-    return at < info->getWallTypeCount() ? &info->getWallTypeAt(index) : nullptr;
-}
-
-// The queries' full forms, out of their common path: a wall outside a plan,
-// a document without defaults, an index beyond the table, a line the type
-// does not have.
-[[gnu::noinline, gnu::cold]] double surfaceOffsetByFullRules(const WallPart& part, int16_t side)
-{
-    const double half = partThickness(part) / 2.0;
-    return side == 0 ? part.getCentreOffset() - half : part.getCentreOffset() + half;
-}
-
-[[gnu::noinline, gnu::cold]] double layerLineOffsetByFullRules(const Wall& wall, const WallPart& part, int16_t side,
-                                                               int32_t steps)
-{
-    if (wall.getPlan() == nullptr) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
-        // Without the document's wall types the part has only its surfaces.
-        return surfaceOffsetByFullRules(part, side);
-    }
-    return partOffsetFromType(part, side, steps);
-}
-
 } // namespace
 
-// The wall's two most asked layer queries live here, beside the part's, so
-// that they compute in place rather than through calls between files. The
-// parts they read are this wall's own, so the wall stands for their owner.
-double Wall::getSurfaceOffset(int16_t side, int part) const
+// The full rules of the wall's two most asked layer queries, beside the
+// part's; the common case computes inline (Wall.h).
+double Wall::surfaceOffsetByFullRules(int16_t side, int part) const
 {
     const WallPart& chosen = getPart(part);
-    const int16_t index = chosen.getWallTypeIndex();
-    double thickness = chosen.getOwnThickness();
-    if (index != 0) {
-        const WallType* type = wallTypeWithinTable(*this, index);
-        if (type == nullptr) [[unlikely]] {
-            return surfaceOffsetByFullRules(chosen, side);
-        }
-        thickness = type->getThickness();
-    }
-    const double half = thickness / 2.0;
+    const double half = partThickness(chosen) / 2.0;
     return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
 }
 
-double Wall::getLayerLineOffset(int16_t side, int32_t n, int kind) const
+double Wall::layerLineOffsetByFullRules(int16_t side, int32_t n, int kind) const
 {
-    const WallPart& chosen = getPart(kind);
-    const int16_t index = chosen.getWallTypeIndex();
-    if (mPlan == nullptr) [[unlikely]] {
-        return layerLineOffsetByFullRules(*this, chosen, side, n);
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
+        // Without the document's wall types the part has only its surfaces.
+        return surfaceOffsetByFullRules(side, kind);
     }
-    if (index == 0) {
-        const double half = chosen.getOwnThickness() / 2.0;
-        return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
-    }
-    const WallType* type = wallTypeWithinTable(*this, index);
-    if (type == nullptr) [[unlikely]] {
-        return layerLineOffsetByFullRules(*this, chosen, side, n);
-    }
-    // As partOffsetFromType, for a line the type has.
-    const bool mirrored = index < 0;
-    const int16_t typeSide = mirrored ? static_cast<int16_t>(1 - side) : side;
-    const int32_t count = type->getLineCount();
-    const int32_t main = type->getMain();
-    const int32_t boundary = typeSide == 0 ? std::max(main - n, 0) : std::min(main + 1 + n, count - 1);
-    if (static_cast<uint32_t>(boundary) >= static_cast<uint32_t>(count)) [[unlikely]] {
-        return layerLineOffsetByFullRules(*this, chosen, side, n);
-    }
-    const double fromCentre = type->getOffset(boundary) - type->getThickness() / 2.0;
-    return (mirrored ? -fromCentre : fromCentre) + chosen.getCentreOffset();
+    return partOffsetFromType(getPart(kind), side, n);
 }
 
 const WallType& WallPart::getWallType() const
