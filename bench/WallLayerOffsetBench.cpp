@@ -3,9 +3,12 @@
 // side-1 surface.
 //
 // BM_WallLayerOffsetsLoop/N, its anchor: the same wall types' offset tables
-// and the walls' type indexes and centre offsets in plain arrays, with the
-// same arithmetic (table line by side and level, minus half the type's
-// thickness, plus the centre offset). Both report walls per second.
+// and the walls' type indexes, own thicknesses and centre offsets in plain
+// arrays, with the same arithmetic and the same checks: an untyped wall takes
+// its own thickness, a negative index the type seen from the other side, an
+// index beyond the table another type (none here); then the table line by side and
+// level, minus half the type's thickness, plus the centre offset. Both report
+// walls per second.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -81,26 +84,42 @@ void BM_WallLayerOffsets(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The anchor's form of one wall's three offsets.
+double anchorOffsets(int16_t index, double own, double centre)
+{
+    if (index == 0) {
+        const double half = own / 2.0;
+        return (centre - half) + (centre + half) + (centre + half);
+    }
+    const size_t at = index < 0 ? size_t(-int32_t(index)) : size_t(index);
+    const size_t type = at - 1 < kTables.size() ? at - 1 : 0;
+    const std::vector<double>& table = kTables[type];
+    const int32_t main = kMains[type];
+    const int32_t last = static_cast<int32_t>(table.size()) - 1;
+    const double half = table.back() / 2.0;
+    const bool mirrored = index < 0;
+    const int32_t faceLine = mirrored ? std::min(main + 1, last) : std::max(main, 0);
+    const int32_t outerLine = mirrored ? std::max(main - 100, 0) : std::min(main + 101, last);
+    const double face = table[size_t(faceLine)] - half;
+    const double outer = table[size_t(outerLine)] - half;
+    return ((mirrored ? -face : face) + centre) + ((mirrored ? -outer : outer) + centre) + (centre + half);
+}
+
 void BM_WallLayerOffsetsLoop(benchmark::State& state)
 {
     std::vector<int16_t> types;
+    std::vector<double> owns;
     std::vector<double> centres;
     for (int64_t i = 0; i < state.range(0); ++i) {
         types.push_back(typeOf(i));
+        owns.push_back(0.0);
         centres.push_back(centreOf(i));
     }
     double sum = 0.0;
     for (auto _ : state) {
         sum = 0.0;
         for (size_t i = 0; i < types.size(); ++i) {
-            const std::vector<double>& table = kTables[size_t(types[i] - 1)];
-            const int32_t main = kMains[size_t(types[i] - 1)];
-            const int32_t last = static_cast<int32_t>(table.size()) - 1;
-            const double half = table.back() / 2.0;
-            const double face = table[size_t(std::max(main, 0))] - half + centres[i];
-            const double outer = table[size_t(std::min(main + 101, last))] - half + centres[i];
-            const double surface = centres[i] + half;
-            sum += face + outer + surface;
+            sum += anchorOffsets(types[i], owns[i], centres[i]);
         }
         benchmark::DoNotOptimize(sum);
     }

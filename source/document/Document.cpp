@@ -86,7 +86,7 @@ void Document::releaseContents()
     unlink();
     keepAutoSaveCopy();
     deleteAllSnapshots();
-    mGenInfo.reset();
+    replaceGenInfo(nullptr);
     mPlatformWallIndex.reset();
     mReferenceOwners.clear();
     releaseRegisteredObjects();
@@ -206,7 +206,17 @@ void Document::getFloorName(std::string& name, int32_t floor, bool checkAttic) c
 
 void Document::setGenInfo(std::unique_ptr<genPlanInfo> info)
 {
+    replaceGenInfo(std::move(info));
+}
+
+void Document::replaceGenInfo(std::unique_ptr<genPlanInfo> info)
+{
+    // The link lets go first: the old table dies with the old defaults.
+    mWallTypeLink.types = nullptr;
     mGenInfo = std::move(info);
+    if (mGenInfo) {
+        mWallTypeLink.types = &mGenInfo->getWallTypeTable();
+    }
 }
 
 // The layer queries go to the plan holder when there is one, else to the

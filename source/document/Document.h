@@ -19,6 +19,7 @@
 #include "document/ObjectTraversal.h"
 #include "document/RelativeReferenceRegistry.h"
 #include "document/SparsePtrArray.h"
+#include "document/WallTypeTableLink.h"
 #include "foundation/devTrans.h"
 #include "model/LayerOwner.h"
 #include "model/SmartID.h"
@@ -406,6 +407,9 @@ public:
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
+    // The wall type table of the per-plan defaults, followed through every
+    // replacement of them; lives as long as the document.
+    const WallTypeTableLink& getWallTypeLink() const { return mWallTypeLink; }
 
     // --- Settings ------------------------------------------------------------------
     // New per-plan defaults, completed for the current version, in place of
@@ -775,6 +779,10 @@ private:
     std::set<SmartID> mReferenceOwners;
     bool mSaving = false;
     std::unique_ptr<genPlanInfo> mGenInfo;
+    WallTypeTableLink mWallTypeLink;
+    // Every change of mGenInfo goes through here, so that the wall type link
+    // never names the table of defaults that are gone.
+    void replaceGenInfo(std::unique_ptr<genPlanInfo> info);
     bool mIsLayout = false;
     bool mPlanObjectsAsDrawings = false;
     bool mWritingUndo = false;

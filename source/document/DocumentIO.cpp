@@ -117,7 +117,7 @@ baseIOStream& Document::read(baseIOStream& stream)
 {
     const StreamContextGuard context(stream, this, nullptr, nullptr);
 
-    mGenInfo.reset();
+    replaceGenInfo(nullptr);
 
     if (stream.readInt16() != kPlanFileMagic) {
         // The message names the file the user chose, or the plan for a copy in memory.
@@ -145,7 +145,7 @@ baseIOStream& Document::read(baseIOStream& stream)
     }
 
     if (stream.readUInt8() != 0) {
-        mGenInfo.reset(readTypedObject<genPlanInfo>(stream));
+        replaceGenInfo(std::unique_ptr<genPlanInfo>(readTypedObject<genPlanInfo>(stream)));
     }
     setMetricUnits(mGenInfo && mGenInfo->hasDisplayOption(genPlanInfo::kOptionMetric));
     // The document's objects are read in its unit system.

@@ -49,7 +49,11 @@ bool eraseFrom(std::vector<lobject*>& list, const lobject* object)
 
 } // namespace
 
-basePlan::basePlan(Document* document) : ManagedObject(document), mDocument(document) {}
+basePlan::basePlan(Document* document)
+    : ManagedObject(document), mDocument(document),
+      mWallTypeLink(document != nullptr ? &document->getWallTypeLink() : nullptr)
+{
+}
 
 basePlan::~basePlan()
 {

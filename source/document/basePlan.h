@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/WallTypeTableLink.h"
 #include "document/subDocInfo.h"
 #include "foundation/Location3.h"
 #include "model/LayerOwner.h"
@@ -51,6 +52,9 @@ public:
     ~basePlan() override;
 
     Document* getDocument() const { return mDocument; }
+    // The document's wall type link (null without a document), which the
+    // wall offset queries read the wall types through.
+    const WallTypeTableLink* getWallTypeLink() const { return mWallTypeLink; }
 
     // The sheet's identity, then the plan object part. Reading first gives the
     // sheet its record of old settings, and takes a new identity in the
@@ -290,6 +294,7 @@ public:
 
 protected:
     Document* mDocument = nullptr;
+    const WallTypeTableLink* mWallTypeLink = nullptr;
     PrintSettings mPrintSettings;
     int32_t mLayerDisplayState = 0;
     std::unique_ptr<legacyPlanInfo> mLegacyInfo;

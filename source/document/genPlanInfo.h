@@ -452,6 +452,8 @@ public:
 
     // --- Wall types ---------------------------------------------------------------
     int32_t getWallTypeCount() const { return static_cast<int32_t>(gpiWallTypes.size()); }
+    // The table itself, for the document's wall type link.
+    const std::vector<std::shared_ptr<WallType>>& getWallTypeTable() const { return gpiWallTypes; }
     // Wall type i; null outside the list.
     WallType* getWallType(int32_t i) const;
     void addWallType(std::shared_ptr<WallType> type) { gpiWallTypes.push_back(std::move(type)); }

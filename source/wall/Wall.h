@@ -8,6 +8,7 @@
 // vertices it shares with the walls it meets; the openings and electrical
 // objects placed in it (which it owns); its height profile; railing
 // settings and symbols; materials, coverings and mouldings.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "document/SparsePtrArray.h"
+#include "document/WallType.h"
+#include "document/basePlan.h"
 #include "document/StepTrace.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
@@ -407,10 +410,12 @@ public:
     // The offset of a part's surface on a side from the reference line: its
     // centre offset less (side 0) or plus (side 1) half its thickness; part
     // codes as getPart, the lower part falling back to the main part.
-    double getSurfaceOffset(int16_t side, int part) const;
+    // Inline (below the class), as the junction, room, roof and drawing
+    // code ask for offsets in their inner loops.
+    [[gnu::always_inline]] double getSurfaceOffset(int16_t side, int part) const;
     // The offset of a layer line of a part (see WallPart::getOffsetFromType
     // and the queries block below).
-    double getLayerLineOffset(int16_t side, int32_t steps, int part) const;
+    [[gnu::always_inline]] double getLayerLineOffset(int16_t side, int32_t steps, int part) const;
 
     // The line of the plan that walls are measured by: 0 the wall line, 1
     // the first surface, 2 and 3 the main layer's faces, 4 the second
@@ -1439,6 +1444,17 @@ public:
     void setRailValue(int16_t value) { mRailValue = value; }
 
 private:
+    // The wall type of the index's magnitude in the wall's document, when the
+    // wall is in a plan of a document with per-plan defaults whose table holds
+    // the index; null otherwise. Reads the parts' types: the parts are the
+    // wall's own, so the wall stands for their owner.
+    [[gnu::always_inline]] const WallType* wallTypeInTable(int16_t index) const;
+    // The offset queries' full rules (WallPart.cpp), kept out of their common
+    // path: no plan, no defaults, an index beyond the table, or a layer line
+    // the type does not have.
+    double surfaceOffsetByFullRules(int16_t side, int part) const;
+    double layerLineOffsetByFullRules(int16_t side, int32_t steps, int part) const;
+
     std::unique_ptr<Line> mRefLine;
     basePlan* mPlan = nullptr;
     int32_t mPlanIndex = -1;
@@ -2037,6 +2053,61 @@ public:
     // One surface of a wall: its faces of the face's kind and surface index.
     void collectRelatedFaces(const Face& face, std::set<Face*>& related) override;
 };
+
+inline const WallType* Wall::wallTypeInTable(int16_t index) const
+{
+    const WallTypeTableLink* link = mPlan != nullptr ? mPlan->getWallTypeLink() : nullptr;
+    const std::vector<std::shared_ptr<WallType>>* types = link != nullptr ? link->types : nullptr;
+    if (types == nullptr) {
+        return nullptr;
+    }
+    const size_t at = index < 0 ? static_cast<size_t>(-static_cast<int32_t>(index)) : static_cast<size_t>(index);
+    return at < types->size() ? (*types)[at].get() : nullptr;
+}
+
+inline double Wall::getSurfaceOffset(int16_t side, int part) const
+{
+    const WallPart& chosen = getPart(part);
+    const int16_t index = chosen.getWallTypeIndex();
+    double thickness = chosen.getOwnThickness();
+    if (index != 0) {
+        const WallType* type = wallTypeInTable(index);
+        if (type == nullptr) [[unlikely]] {
+            return surfaceOffsetByFullRules(side, part);
+        }
+        thickness = type->getThickness();
+    }
+    const double half = thickness / 2.0;
+    return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
+}
+
+inline double Wall::getLayerLineOffset(int16_t side, int32_t steps, int part) const
+{
+    const WallPart& chosen = getPart(part);
+    const int16_t index = chosen.getWallTypeIndex();
+    if (mPlan == nullptr) [[unlikely]] {
+        return layerLineOffsetByFullRules(side, steps, part);
+    }
+    if (index == 0) {
+        const double half = chosen.getOwnThickness() / 2.0;
+        return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
+    }
+    const WallType* type = wallTypeInTable(index);
+    if (type == nullptr) [[unlikely]] {
+        return layerLineOffsetByFullRules(side, steps, part);
+    }
+    // A mirrored type is the same build-up seen from the other side.
+    const bool mirrored = index < 0;
+    const int16_t typeSide = mirrored ? static_cast<int16_t>(1 - side) : side;
+    const int32_t count = type->getLineCount();
+    const int32_t main = type->getMain();
+    const int32_t line = typeSide == 0 ? std::max(main - steps, 0) : std::min(main + 1 + steps, count - 1);
+    if (static_cast<uint32_t>(line) >= static_cast<uint32_t>(count)) [[unlikely]] {
+        return layerLineOffsetByFullRules(side, steps, part);
+    }
+    const double fromCentre = type->getOffset(line) - type->getThickness() / 2.0;
+    return (mirrored ? -fromCentre : fromCentre) + chosen.getCentreOffset();
+}
 
 // Walks a wall's vertices from the first (or, reversed, the last), from
 // startIndex when that is not negative; an index outside the list answers

@@ -92,21 +92,21 @@ inline double partThickness(const WallPart& part)
 
 } // namespace
 
-// The wall's two most asked layer queries live here, beside the part's, so
-// that they compute in place rather than through calls between files.
-double Wall::getSurfaceOffset(int16_t side, int part) const
+// The full rules of the wall's two most asked layer queries, beside the
+// part's; the common case computes inline (Wall.h).
+double Wall::surfaceOffsetByFullRules(int16_t side, int part) const
 {
     const WallPart& chosen = getPart(part);
     const double half = partThickness(chosen) / 2.0;
     return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
 }
 
-double Wall::getLayerLineOffset(int16_t side, int32_t n, int kind) const
+double Wall::layerLineOffsetByFullRules(int16_t side, int32_t n, int kind) const
 {
     if (mPlan == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
         // Without the document's wall types the part has only its surfaces.
-        return getSurfaceOffset(side, kind);
+        return surfaceOffsetByFullRules(side, kind);
     }
     return partOffsetFromType(getPart(kind), side, n);
 }

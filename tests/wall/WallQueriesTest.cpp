@@ -13,6 +13,7 @@
 #include "WallTypeLines.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "model/ObjectReference.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -113,6 +114,66 @@ TEST_F(TypedWalls, AnUntypedPartHasOnlyItsSurfaces)
     EXPECT_EQ(wall->getLineAtLevel(0, 0, 1), 0);
     EXPECT_EQ(wall->getLineSide(1, 1), 1);
     EXPECT_EQ(wall->getLineSide(2, 1), 4);
+}
+
+// The offsets away from the common case: a type without lines, a line the
+// type does not have (a main layer stepped past either end), an index beyond
+// the table, and a document whose defaults are replaced or taken away.
+TEST_F(TypedWalls, OffsetsOfMissingLinesAndTypesFollowTheFullRules)
+{
+    auto empty = std::make_shared<WallType>();
+    empty->clearLines();
+    document.getGenInfo()->addWallType(empty);
+    const double fallback = 4.0 * gRoundUnitsPerInch;
+    struct Case {
+        int16_t type;
+        int16_t side;
+        int32_t n;
+        double layer;
+        double surface;
+    } cases[] = {
+        {3, 0, 0, 0.5, 0.5},
+        {3, 1, 100, 0.5, 0.5},
+        // Type 2 (0, 4, 5, 6.5, main 0): n = -3 on side 0 reaches the last
+        // line, n = -4 a line beyond it, the shared default line at 0.
+        {2, 0, -3, 3.75, -2.75},
+        {2, 0, -4, -2.75, -2.75},
+        // Type 1 (main 1): n = -5 on side 1 is line -3, the default line.
+        {1, 1, -5, -2.75, 3.75},
+        {9, 0, 0, 0.5 - fallback / 2.0, 0.5 - fallback / 2.0},
+        {9, 1, 100, 0.5 + fallback / 2.0, 0.5 + fallback / 2.0},
+        {-9, 1, 100, 0.5 + fallback / 2.0, 0.5 + fallback / 2.0},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {100, 0}, c.type);
+        wall->getMainPart().setCentreOffset(0.5);
+        EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(c.side, c.n, 1), c.layer) << c.type << " " << c.side << " " << c.n;
+        EXPECT_DOUBLE_EQ(wall->getSurfaceOffset(c.side, 1), c.surface) << c.type << " " << c.side;
+    }
+}
+
+TEST_F(TypedWalls, OffsetsFollowTheDocumentsDefaultsWhenTheyAreReplaced)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 1);
+    wall->getMainPart().setCentreOffset(0.5);
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(0, 0, 1), -1.75);
+    EXPECT_DOUBLE_EQ(wall->getSurfaceOffset(1, 1), 3.75);
+
+    auto info = std::make_unique<genPlanInfo>(&document);
+    info->clearWallTypes();
+    info->addWallType(std::make_shared<WallType>());
+    info->addWallType(wallTypeWithLines({0.0, 2.0, 8.0, 10.0}, 1));
+    document.setGenInfo(std::move(info));
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(0, 0, 1), -2.5);
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(1, 100, 1), 5.5);
+    EXPECT_DOUBLE_EQ(wall->getSurfaceOffset(0, 1), -4.5);
+
+    // Without defaults the wall takes the shared default type.
+    document.setGenInfo(nullptr);
+    const double fallback = 4.0 * gRoundUnitsPerInch;
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(0, 0, 1), 0.5 - fallback / 2.0);
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(1, 100, 1), 0.5 + fallback / 2.0);
+    EXPECT_DOUBLE_EQ(wall->getSurfaceOffset(1, 1), 0.5 + fallback / 2.0);
 }
 
 TEST_F(TypedWalls, AMirroredTypeKeepsItsLinesInsideThePartsSurfaces)
