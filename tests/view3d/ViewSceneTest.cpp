@@ -744,6 +744,52 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     scene.setCamera(nullptr);
 }
 
+// Without the camera's clipping or focus objects: faces seen from behind
+// stay out unless their flags keep them, and a face hidden in the view's
+// slot stays out while the transform is the same.
+TEST(ViewSceneTest, AParallelCollectionLeavesOutFacesSeenFromBehindAndFacesHiddenInItsSlot)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    const int slot = model.indexOfView(&scene);
+    scene.setConv3D(topView());
+    const std::array<Location3, 4> seenOrder = {Location3(-5, 5, 0), Location3(5, 5, 0), Location3(5, -5, 0),
+                                                Location3(-5, -5, 0)};
+    const std::array<Location3, 4> awayOrder = {seenOrder[3], seenOrder[2], seenOrder[1], seenOrder[0]};
+    Face* front = addQuad(model, seenOrder);
+    Face* hidden = addQuad(model, seenOrder);
+    Face* back = addQuad(model, awayOrder);
+    Face* twoSided = addQuad(model, awayOrder);
+    twoSided->setFlag(Face::kTwoSided, 1);
+    Face* keptAway = addQuad(model, awayOrder);
+    keptAway->setFlag(Face::kPickBothSides, 1);
+    Face* specialBack = addQuad(model, awayOrder);
+    specialBack->setFlag(Face::kSpecialPen, 1);
+    specialBack->setFlag(Face::kPickBothSides, 1);
+    std::shared_ptr<layerSpec> specialLayer = scene.getLayerSpec(-56);
+    ASSERT_NE(specialLayer, nullptr);
+    specialLayer->setDisplayed(true);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    // The same transform again, with one face hidden in the view's slot.
+    hidden->setHiddenInView(slot, true);
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    const std::vector<Face*> got = scene.getFaces();
+    const auto has = [&](const Face* f) { return std::find(got.begin(), got.end(), f) != got.end(); };
+    ASSERT_GT(front->mProjectedPlane[2], 0.0);
+    ASSERT_LT(back->mProjectedPlane[2], 0.0);
+    EXPECT_TRUE(has(front));
+    EXPECT_FALSE(has(hidden)) << "hidden in the view's slot";
+    EXPECT_TRUE(hidden->isHiddenInView(slot));
+    EXPECT_FALSE(has(back));
+    EXPECT_TRUE(has(twoSided));
+    EXPECT_TRUE(has(keptAway));
+    EXPECT_FALSE(has(specialBack));
+    EXPECT_EQ(got.size(), 3u);
+}
+
 // A model face is the model's to delete even when it carries the view-piece
 // flag: turning it towards a camera-clipped view hides it and copies it, as
 // any model face, and never frees it under the model's own pointer.
