@@ -282,9 +282,6 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
         list.push_back(face);
     };
 
-    // Entries may be turned into copies while the list is walked: walk by index.
-    // Faces due a projection are projected a batch at a time just before
-    // they are collected, so that small faces go in pairs.
     // Without focus objects or the camera's clipping, a model face that is
     // projected, has a plane and is no picture takes the collection's tests
     // here, in line (they only read the face); any other goes through
@@ -313,6 +310,9 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     // The extent is taken in a local, which stays in registers, and handed
     // back at the end.
     ProjectedExtent extent = modelExtent != nullptr ? *modelExtent : ProjectedExtent();
+    // Entries may be turned into copies while the list is walked: walk by index.
+    // Faces due a projection are projected a batch at a time just before
+    // they are collected, so that small faces go in pairs.
     constexpr size_t kBatch = 64;
     std::array<Face*, kBatch> due{};
     for (size_t i = 0; i < faces.size(); ++i) {
