@@ -168,9 +168,11 @@ void ViewCollect(benchmark::State& state)
     }
     const std::array<double, 4> all = {-1e9, -1e9, 1e9, 1e9};
     int step = 0;
+    // One transform, placed anew each round (its own construction is no
+    // part of a collection).
+    devTrans3 view = benchView();
     for (auto _ : state) {
         // A new transform each round: every face is projected again.
-        devTrans3 view = benchView();
         view.placeCamera(Location3(0, 0, 0), 5000.0 + (step++ % 2), 30.0, 60.0);
         scene.setConv3D(view);
         scene.collectFaces(nullptr, scene.getFaces(), all);

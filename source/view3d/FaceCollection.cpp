@@ -39,6 +39,15 @@ bool rectIsApart(const Face& face, const std::array<double, 4>& rect)
            face.getProjectedMaxY() < rect[1] || face.getProjectedMinY() > rect[3];
 }
 
+// Whether a face seen from behind is collected all the same: pictures,
+// faces picked from both sides (unless drawn with the special pen),
+// two-sided faces, and with a tight camera the view copies.
+bool keepsFaceSeenFromBehind(const Face& face, bool firstPass, bool tight)
+{
+    return isPictureFaceKind(face.mKind) || (face.hasFlag(Face::kPickBothSides) && !face.hasFlag(Face::kSpecialPen)) ||
+           face.hasFlag(Face::kTwoSided) || (!firstPass && tight);
+}
+
 constexpr int kLeftPlane = 0;
 constexpr int kRightPlane = 1;
 constexpr int kNearPlane = 4;
@@ -261,13 +270,8 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
                 project(*face);
             }
         }
-        if (!(face->mProjectedPlane[2] > backTolerance)) {
-            const bool keep = isPictureFaceKind(face->mKind) ||
-                              (face->hasFlag(Face::kPickBothSides) && !face->hasFlag(Face::kSpecialPen)) ||
-                              face->hasFlag(Face::kTwoSided) || (!firstPass && tight);
-            if (!keep) {
-                return;
-            }
+        if (!(face->mProjectedPlane[2] > backTolerance) && !keepsFaceSeenFromBehind(*face, firstPass, tight)) {
+            return;
         }
         if (rectIsApart(*face, rect) && !focus) {
             return;
@@ -278,10 +282,37 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
         list.push_back(face);
     };
 
+    // Without focus objects or the camera's clipping, a model face that is
+    // projected, has a plane and is no picture takes the collection's tests
+    // here, in line (they only read the face); any other goes through
+    // collect.
+    const auto collectPlain = [&](Face* face) {
+        const double* plane = face->mProjectedPlane;
+        if (face->mProjectionStamp != generation || (plane[0] == 0.0 && plane[1] == 0.0 && plane[2] == 0.0) ||
+            isPictureFaceKind(face->mKind)) {
+            collect(face, true);
+            return;
+        }
+        const bool apart = rectIsApart(*face, rect);
+        if (apart || face->isHiddenInView(slot)) {
+            return;
+        }
+        if (!(plane[2] > backTolerance) && !keepsFaceSeenFromBehind(*face, true, tight)) {
+            return;
+        }
+        if (acceptsFace(view, *face, false)) {
+            list.push_back(face);
+        }
+    };
+    const bool plain = !focus && !clipped;
+
+    std::vector<std::unique_ptr<Face>>& faces = model->getFaces();
+    // The extent is taken in a local, which stays in registers, and handed
+    // back at the end.
+    ProjectedExtent extent = modelExtent != nullptr ? *modelExtent : ProjectedExtent();
     // Entries may be turned into copies while the list is walked: walk by index.
     // Faces due a projection are projected a batch at a time just before
     // they are collected, so that small faces go in pairs.
-    std::vector<std::unique_ptr<Face>>& faces = model->getFaces();
     constexpr size_t kBatch = 64;
     std::array<Face*, kBatch> due{};
     for (size_t i = 0; i < faces.size(); ++i) {
@@ -303,12 +334,19 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
         if (transformChanged) {
             face->setHiddenInView(slot, false);
         }
-        collect(face, true);
-        // Nothing later in the collection moves a model face's projection.
-        if (modelExtent != nullptr && face->mProjectionStamp == generation) {
-            modelExtent->addX(face->getProjectedMinX(), face->getProjectedMaxX());
-            modelExtent->addY(face->getProjectedMinY(), face->getProjectedMaxY());
+        if (plain) {
+            collectPlain(face);
+        } else {
+            collect(face, true);
         }
+        // Nothing later in the collection moves a model face's projection.
+        if (face->mProjectionStamp == generation) {
+            extent.addX(face->getProjectedMinX(), face->getProjectedMaxX());
+            extent.addY(face->getProjectedMinY(), face->getProjectedMaxY());
+        }
+    }
+    if (modelExtent != nullptr) {
+        *modelExtent = extent;
     }
     const std::vector<Face*> copies = mViewCopies;
     for (Face* copy : copies) {

@@ -690,6 +690,41 @@ TEST(ViewSceneTest, ANewTransformShowsTheHiddenFacesAndFitsTheWindowToTheWholeMo
     EXPECT_EQ(window.y1, y1 + margin);
 }
 
+namespace {
+
+// Seen from above these corners run one way (facing the eye of topView()).
+const std::array<Location3, 4> kSeenFromAbove = {Location3(-5, 5, 0), Location3(5, 5, 0), Location3(5, -5, 0),
+                                                 Location3(-5, -5, 0)};
+
+// A face seen from the front, and faces seen from behind: plain, two-sided,
+// picked from both sides, and picked from both sides with the special pen.
+struct FacingFaces {
+    Face* front;
+    Face* back;
+    Face* twoSided;
+    Face* keptAway;
+    Face* specialBack;
+};
+
+FacingFaces addFacingFaces(plan3D& model)
+{
+    const std::array<Location3, 4> away = {kSeenFromAbove[3], kSeenFromAbove[2], kSeenFromAbove[1],
+                                           kSeenFromAbove[0]};
+    FacingFaces faces{};
+    faces.front = addQuad(model, kSeenFromAbove);
+    faces.back = addQuad(model, away);
+    faces.twoSided = addQuad(model, away);
+    faces.twoSided->setFlag(Face::kTwoSided, 1);
+    faces.keptAway = addQuad(model, away);
+    faces.keptAway->setFlag(Face::kPickBothSides, 1);
+    faces.specialBack = addQuad(model, away);
+    faces.specialBack->setFlag(Face::kSpecialPen, 1);
+    faces.specialBack->setFlag(Face::kPickBothSides, 1);
+    return faces;
+}
+
+} // namespace
+
 TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
 {
     auto document = sceneDocument(2);
@@ -702,24 +737,17 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     devTrans3 view = topView();
     view.setCameraClipped(true);
     scene.setConv3D(view);
-    // Seen from above these run one way (facing the eye), reversed the other.
-    const std::array<Location3, 4> seenOrder = {Location3(-5, 5, 0), Location3(5, 5, 0), Location3(5, -5, 0),
-                                                Location3(-5, -5, 0)};
-    const std::array<Location3, 4> awayOrder = {seenOrder[3], seenOrder[2], seenOrder[1], seenOrder[0]};
-    Face* front = addQuad(model, seenOrder);
-    Face* back = addQuad(model, awayOrder);
-    Face* twoSided = addQuad(model, awayOrder);
-    twoSided->setFlag(Face::kTwoSided, 1);
-    Face* keptAway = addQuad(model, awayOrder);
-    keptAway->setFlag(Face::kPickBothSides, 1);
-    Face* specialBack = addQuad(model, awayOrder);
-    specialBack->setFlag(Face::kSpecialPen, 1);
-    specialBack->setFlag(Face::kPickBothSides, 1);
+    const FacingFaces faces = addFacingFaces(model);
+    Face* front = faces.front;
+    Face* back = faces.back;
+    Face* twoSided = faces.twoSided;
+    Face* keptAway = faces.keptAway;
+    Face* specialBack = faces.specialBack;
     // Seen from the front the special pen keeps a face once its layer is shown.
     std::shared_ptr<layerSpec> specialLayer = scene.getLayerSpec(-56);
     ASSERT_NE(specialLayer, nullptr);
     specialLayer->setDisplayed(true);
-    Face* specialFront = addQuad(model, seenOrder);
+    Face* specialFront = addQuad(model, kSeenFromAbove);
     specialFront->setFlag(Face::kSpecialPen, 1);
     Face* picture = addQuad(model, {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)}, 90);
     const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
@@ -742,6 +770,41 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     scene.refreshScene();
     EXPECT_TRUE(scene.getViewCopies().empty());
     scene.setCamera(nullptr);
+}
+
+// Without the camera's clipping or focus objects: faces seen from behind
+// stay out unless their flags keep them, and a face hidden in the view's
+// slot stays out while the transform is the same.
+TEST(ViewSceneTest, AParallelCollectionLeavesOutFacesSeenFromBehindAndFacesHiddenInItsSlot)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    const int slot = model.indexOfView(&scene);
+    scene.setConv3D(topView());
+    const FacingFaces faces = addFacingFaces(model);
+    Face* hidden = addQuad(model, kSeenFromAbove);
+    std::shared_ptr<layerSpec> specialLayer = scene.getLayerSpec(-56);
+    ASSERT_NE(specialLayer, nullptr);
+    specialLayer->setDisplayed(true);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    // The same transform again, with one face hidden in the view's slot.
+    hidden->setHiddenInView(slot, true);
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    const std::vector<Face*> got = scene.getFaces();
+    const auto has = [&](const Face* f) { return std::find(got.begin(), got.end(), f) != got.end(); };
+    ASSERT_GT(faces.front->mProjectedPlane[2], 0.0);
+    ASSERT_LT(faces.back->mProjectedPlane[2], 0.0);
+    EXPECT_TRUE(has(faces.front));
+    EXPECT_FALSE(has(hidden)) << "hidden in the view's slot";
+    EXPECT_TRUE(hidden->isHiddenInView(slot));
+    EXPECT_FALSE(has(faces.back));
+    EXPECT_TRUE(has(faces.twoSided));
+    EXPECT_TRUE(has(faces.keptAway));
+    EXPECT_FALSE(has(faces.specialBack));
+    EXPECT_EQ(got.size(), 3u);
 }
 
 // A model face is the model's to delete even when it carries the view-piece
