@@ -373,6 +373,7 @@ void forgetRoomLinkChanges(const basePlan& floor)
 
 room* plan::traceRoom(RoomTraceRequest& request)
 {
+    noteStep("plan::traceRoom");
     request.result = nullptr;
     request.error = 0;
     Wall* wall = request.startWall;

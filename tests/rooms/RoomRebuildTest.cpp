@@ -14,6 +14,7 @@
 
 #include "cabinets/cabinet.h"
 #include "document/Document.h"
+#include "document/StepTrace.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -160,6 +161,81 @@ TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
         ASSERT_NE(probe, nullptr);
         EXPECT_NEAR(probe->getSignedArea(), layout.roomArea, 1e-9 * layout.roomArea);
         EXPECT_GT(at->getSignedArea(), probe->getSignedArea());
+    }
+}
+
+// After the rebuild a room's area runs to the faces of the walls it shares
+// with the outside (the type-0 loops, an island's own outside loop too) and
+// to the centre lines of the walls it shares with other rooms: a wall side
+// towards the outside adds its length times half the thickness, and the
+// corners add a square of half the thickness for each of (at most) four
+// turns, one less than the sides that count when fewer than four do.
+TEST_F(RoomTracing, TheRebuiltAreaRunsToTheFacesTowardTheOutsideAndToTheCentreLinesBetweenRooms)
+{
+    struct Layout {
+        const char* name;
+        std::vector<std::vector<Location2>> loops;
+        double splitX; // a wall across the first loop at this x, 0 for none
+        std::vector<std::pair<Location2, double>> rooms;
+    };
+    const Layout layouts[] = {
+        {"rectangle", {{{0, 0}, {120, 0}, {120, 96}, {0, 96}}}, 0, {{{60, 48}, 126.0 * 102.0}}},
+        {"L", {{{0, 0}, {200, 0}, {200, 80}, {80, 80}, {80, 200}, {0, 200}}}, 0,
+         {{{40, 40}, 206.0 * 86.0 + 86.0 * 120.0}}},
+        {"U", {{{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}}, 0,
+         {{{150, 50}, 306.0 * 206.0 - 94.0 * 100.0}}},
+        {"room inside a room",
+         {{{0, 0}, {400, 0}, {400, 300}, {0, 300}}, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}}, 0,
+         {{{50, 50}, 406.0 * 306.0}, {{150, 150}, 106.0 * 106.0}}},
+        // Three sides of each half face the outside: two turns of 3 by 3.
+        {"a T-wall splitting a rectangle", {{{0, 0}, {120, 0}, {120, 96}, {0, 96}}}, 40,
+         {{{20, 48}, 40.0 * 96.0 + 3.0 * (40.0 + 96.0 + 40.0) + 2.0 * 9.0},
+          {{80, 48}, 80.0 * 96.0 + 3.0 * (80.0 + 96.0 + 80.0) + 2.0 * 9.0}}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        WallPlan fresh;
+        for (const auto& corners : layout.loops) {
+            fresh.loop(corners);
+        }
+        if (layout.splitX != 0) {
+            fresh.splitAt(layout.splitX, 96);
+        }
+        EXPECT_EQ(fresh.roomsOfType(255).size(), layout.rooms.size());
+        for (const auto& [probe, area] : layout.rooms) {
+            const room* at = fresh.floor->findRoomAt(probe, -1, nullptr);
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(at->getRoomType(), 255);
+            EXPECT_EQ(at->getArcAreaCorrected(), 1);
+            EXPECT_NEAR(at->getSignedArea(), area, 1e-9 * area) << probe.x << ", " << probe.y;
+        }
+    }
+}
+
+// The label sits where the vertical line through the middle of the room's
+// extent crosses its inside for longest: an L's notch holds the middle, and
+// of a C's two arms the line crosses, the wider one takes the label.
+TEST_F(RoomTracing, ALabelOutsideItsRoomMovesToTheLongestInsideStretchOfItsVerticalLine)
+{
+    struct Layout {
+        const char* name;
+        std::vector<Location2> corners;
+        Location2 label;
+    };
+    const Layout layouts[] = {
+        {"L", {{0, 0}, {200, 0}, {200, 80}, {80, 80}, {80, 200}, {0, 200}}, {100, 40}},
+        {"C", {{0, 0}, {200, 0}, {200, 40}, {60, 40}, {60, 120}, {200, 120}, {200, 200}, {0, 200}}, {100, 160}},
+        {"rectangle", {{0, 0}, {120, 0}, {120, 96}, {0, 96}}, {60, 48}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        WallPlan fresh;
+        fresh.loop(layout.corners);
+        ASSERT_EQ(fresh.roomsOfType(255).size(), 1u);
+        const room* inside = fresh.roomsOfType(255).front();
+        EXPECT_NEAR(inside->getLabelPoint().x, layout.label.x, 1e-9);
+        EXPECT_NEAR(inside->getLabelPoint().y, layout.label.y, 1e-9);
+        EXPECT_EQ(fresh.floor->findRoomAt(inside->getLabelPoint(), -1, nullptr), inside);
     }
 }
 
@@ -676,6 +752,150 @@ TEST_F(RoomMatching, RemovingTheWallBetweenEqualRoomsContinuesTheEarlierAndParks
     EXPECT_EQ(back, later);
     EXPECT_EQ(later->getRoomType(), later == left ? 16 : 13);
     EXPECT_TRUE(later->isValid());
+}
+
+// Of two rooms of nearly the same size, neither near the size of the room
+// they make together, the larger goes on in the merged loop wherever its
+// slot lies; the smaller is parked and comes back with the wall. The part
+// of a split holding the old room's label is the larger and keeps its
+// slot; the wall moved after the split makes the other part the larger.
+TEST_F(RoomMatching, RemovingTheWallBetweenNearlyEqualRoomsContinuesTheLarger)
+{
+    struct Case {
+        double splitX;
+        double movedX;
+    };
+    for (const Case c : {Case{56, 64}, Case{64, 56}, Case{56, 56}}) {
+        SCOPED_TRACE(testing::Message() << c.splitX << " to " << c.movedX);
+        WallPlan fresh;
+        fresh.loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        Wall* middle = fresh.splitAt(c.splitX, 96);
+        if (c.movedX != c.splitX) {
+            fresh.moveVertex({c.splitX, 0}, {c.movedX, 0});
+            fresh.moveVertex({c.splitX, 96}, {c.movedX, 96});
+        }
+        const double x = c.movedX;
+        room* left = fresh.floor->findRoomAt({x / 2, 48}, -1, nullptr);
+        room* right = fresh.floor->findRoomAt({(x + 120) / 2, 48}, -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, right);
+        left->setRoomTypeChecked(16);
+        right->setRoomTypeChecked(13);
+        room* larger = x > 60 ? left : right;
+        room* smaller = larger == left ? right : left;
+        ASSERT_GT(larger->getSignedArea(), smaller->getSignedArea());
+        EXPECT_EQ(larger->getSequence() > smaller->getSequence(), c.movedX != c.splitX);
+
+        fresh.removeWall(middle);
+        EXPECT_EQ(fresh.floor->findRoomAt({60, 48}, -1, nullptr), larger);
+        EXPECT_EQ(larger->getRoomType(), larger == left ? 16 : 13);
+        ASSERT_EQ(fresh.floor->getParkedRooms().size(), 1u);
+        EXPECT_EQ(fresh.floor->getParkedRooms().front(), smaller);
+
+        fresh.splitAt(x, 96);
+        EXPECT_TRUE(fresh.floor->getParkedRooms().empty());
+        EXPECT_EQ(fresh.floor->findRoomAt({x / 2, 48}, -1, nullptr), left);
+        EXPECT_EQ(fresh.floor->findRoomAt({(x + 120) / 2, 48}, -1, nullptr), right);
+        EXPECT_EQ(smaller->getRoomType(), smaller == left ? 16 : 13);
+    }
+}
+
+// A room split off inside a typed room whose outline is at hand takes a copy
+// of that room's parameters; its type only when that type is "Open Below"
+// or "Attic". The part holding the split room's label goes on as it.
+TEST_F(RoomMatching, ThePartSplitOffTakesTheParametersOfTheRoomAroundItAndOnlyTwoTypes)
+{
+    struct Case {
+        int32_t around;
+        int32_t expected;
+    };
+    for (const Case c : {Case{RoomType::kOpenBelow, RoomType::kOpenBelow}, Case{28, 28}, Case{11, 255},
+                         Case{16, 255}}) {
+        SCOPED_TRACE(c.around);
+        WallPlan fresh;
+        fresh.loop({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+        const std::vector<Wall*> island = fresh.loop({{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+        room* outer = fresh.floor->findRoomAt({50, 50}, -1, nullptr);
+        room* bath = fresh.floor->findRoomAt({150, 150}, -1, nullptr);
+        ASSERT_NE(outer, nullptr);
+        ASSERT_NE(bath, nullptr);
+        ASSERT_NE(outer, bath);
+        outer->setRoomTypeChecked(c.around);
+        outer->getRoomPar()->setCeilingHeight(1700);
+        bath->setRoomTypeChecked(13);
+        bath->getRoomPar()->setCeilingHeight(1500);
+        // The wall across the island is drawn with the rebuild held off, so
+        // that one rebuild splits the room; the outline of the room around
+        // stands for one asked for since the last rebuild (by drawing it).
+        gRebuildingRooms = 1;
+        Wall* across = fresh.branch(island[0], {140, 100}, {140, 200}, false);
+        island[2]->insertVertexOrdered(fresh.vertexAt({140, 200}));
+        across->update();
+        gRebuildingRooms = 0;
+        ASSERT_EQ(fresh.floor->getRoomsDirty(), 1);
+        outer->computeOutlineArea(false);
+        fresh.floor->rebuildRooms(0, 1537);
+
+        EXPECT_EQ(fresh.floor->findRoomAt({170, 150}, -1, nullptr), bath);
+        EXPECT_EQ(bath->getRoomType(), 13);
+        EXPECT_EQ(bath->getRoomPar()->getCeilingHeight(), 1500);
+        room* split = fresh.floor->findRoomAt({120, 150}, -1, nullptr);
+        ASSERT_NE(split, nullptr);
+        ASSERT_NE(split, bath);
+        EXPECT_EQ(split->getRoomType(), c.expected);
+        ASSERT_NE(split->getRoomPar(), nullptr);
+        EXPECT_NE(split->getRoomPar(), outer->getRoomPar());
+        EXPECT_EQ(split->getRoomPar()->getCeilingHeight(), 1700);
+        EXPECT_EQ(fresh.floor->findRoomAt({50, 50}, -1, nullptr), outer);
+        EXPECT_EQ(outer->getRoomType(), c.around);
+    }
+}
+
+// An edit traces only where rooms went stale: moving a corner of one room
+// of a row of separate rooms traces as many loops however long the row, and
+// the other rooms stay in their slots with their areas.
+TEST(RoomRebuildReach, AWallMovedTracesOnlyTheLoopsOfItsOwnRooms)
+{
+    std::vector<int> traces;
+    for (const int count : {3, 9}) {
+        SCOPED_TRACE(count);
+        WallPlan fresh;
+        for (int i = 0; i < count; ++i) {
+            const double x = 200.0 * i;
+            fresh.loop({{x, 0}, {x + 120, 0}, {x + 120, 96}, {x, 96}});
+        }
+        ASSERT_EQ(fresh.roomsOfType(255).size(), size_t(count));
+        const double last = 200.0 * (count - 1);
+        room* moved = fresh.floor->findRoomAt({last + 60, 48}, -1, nullptr);
+        ASSERT_NE(moved, nullptr);
+        std::map<int32_t, std::pair<const room*, double>> others;
+        for (const room* r : fresh.rooms()) {
+            if (r->getLabelPoint().x < last - 40) {
+                others[r->getSequence()] = {r, r->getSignedArea()};
+            }
+        }
+        ASSERT_EQ(others.size(), size_t(2 * (count - 1)));
+
+        int traced = 0;
+        const StepRecorder previous = setStepRecorder([&traced](const std::string& step) {
+            traced += step == "plan::traceRoom" ? 1 : 0;
+        });
+        fresh.moveVertex({last + 120, 96}, {last + 132, 108});
+        setStepRecorder(previous);
+        traces.push_back(traced);
+
+        EXPECT_EQ(fresh.floor->findRoomAt({last + 60, 48}, -1, nullptr), moved);
+        EXPECT_GT(moved->getSignedArea(), 126.0 * 102.0);
+        for (const auto& [slot, kept] : others) {
+            EXPECT_EQ(fresh.floor->getRooms().getAt(slot), kept.first) << slot;
+            EXPECT_EQ(kept.first->getSignedArea(), kept.second) << slot;
+        }
+    }
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_GT(traces[0], 0);
+    EXPECT_LE(traces[0], 4);
+    EXPECT_EQ(traces[1], traces[0]);
 }
 
 TEST_F(RoomMatching, ADeletedWallOpensTheLoopAndTheRoomIsParked)

@@ -1,6 +1,7 @@
 // The stored forms of rooms and room parameters: the newest layout read
 // back, older layouts read field by field, damaged records refused, and a
 // floor's rooms kept through saving and reopening.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,8 @@ struct OldRoom {
     int32_t sequence = -1;
     int roofGroup = 200;
     uint32_t flagWord = 0x30;
+    // From 1361: valid, inherit pending, two reserved, deck level, railing.
+    std::array<uint8_t, 6> flagBytes = {1, 1, 1, 1, 1, 0};
     std::string name = "Galley";
     int32_t coverings = 0;
     std::vector<uint8_t> bytes(int32_t v) const
@@ -385,7 +388,9 @@ struct OldRoom {
             b.i16(45).i16(128).i16(3).u8(1).u8(1).u8(2).u8(3).u8(0);
         }
         if (v >= 1361) {
-            b.u8(1).u8(1).u8(1).u8(1).u8(1).u8(0);
+            for (uint8_t flag : flagBytes) {
+                b.u8(flag);
+            }
         } else if (v >= 819) {
             b.u32(flagWord);
         }
@@ -501,6 +506,69 @@ TEST(RoomRecord, TheNewestRecordReadsBackAndEveryCutIsAStreamError)
         memoryBufferIOStream shortIn(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
         room probe;
         EXPECT_THROW(probe.read(shortIn), baseIOStream::exception) << cut;
+    }
+}
+
+// Read from the newest layout and written again, a room gives back the bytes
+// it was read from: every field is read where it is written. The valid and
+// inherit-pending bytes (and the two reserved ones) are written as the
+// room's state and read as 0, so the source holds 0 there.
+TEST(RoomRecord, EveryFieldOfTheNewestRecordIsWrittenBackAsItWasRead)
+{
+    OldRoom record;
+    record.type = 24;
+    record.area = 23288.125;
+    record.interior = 20001.5;
+    record.label = {61.25, -48.5};
+    record.sequence = 7;
+    record.roofGroup = 513;
+    record.flagBytes = {0, 0, 0, 0, 1, 1};
+    record.name = "Scullery";
+    const std::vector<uint8_t> source = record.bytes(1537);
+    memoryBufferIOStream in(source);
+    in.setVersion(1537);
+    room back;
+    back.read(in);
+    ASSERT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getDeckLevelFlag(), 1);
+    EXPECT_EQ(back.getRailingBound(), 1);
+    EXPECT_EQ(back.getSequence(), 7);
+    EXPECT_EQ(written(back), source);
+}
+
+// The type group of every type: the table for 0 to 29, super rooms 11, an
+// untyped room 6 (0 for the materials list when its parameters say it is
+// roofless), and any other type 0 after the assertion, never a read past
+// the table.
+TEST(RoomRecord, EveryRoomTypeHasItsGroupAndTypesPastTheTableAreReported)
+{
+    const int16_t groups[30] = {0, 0, 0, 0, 0, 0, 0, 2, 6, 6, 6, 6, 6, 5, 5,
+                                6, 6, 6, 6, 4, 4, 3, 3, 3, 7, 7, 1, 1, 9, 0};
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    room r;
+    for (int16_t type = 0; type < 30; ++type) {
+        r.setRoomType(type);
+        EXPECT_EQ(r.getRoomTypeGroup(false), groups[type]) << type;
+        EXPECT_EQ(r.getRoomTypeGroup(true), groups[type]) << type;
+    }
+    for (int16_t type : {200, 201}) {
+        r.setRoomType(type);
+        EXPECT_EQ(r.getRoomTypeGroup(false), 11) << type;
+    }
+    r.setRoomType(255);
+    r.setRoomFlags(0);
+    EXPECT_EQ(r.getRoomTypeGroup(false), 6);
+    EXPECT_EQ(r.getRoomTypeGroup(true), 6);
+    r.setRoomFlags(roomParam::kSuppressRoof);
+    EXPECT_EQ(r.getRoomTypeGroup(false), 6);
+    EXPECT_EQ(r.getRoomTypeGroup(true), 0);
+    for (int16_t type : {30, 32, 33, 199, 254, -1}) {
+        SCOPED_TRACE(type);
+        r.setRoomType(type);
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(r.getRoomTypeGroup(false), 0);
+        EXPECT_EQ(watch.count("getRoomType() >= 0 && getRoomType() < sizeof(rmap)"), 1);
     }
 }
 
