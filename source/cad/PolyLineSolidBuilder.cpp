@@ -31,6 +31,7 @@
 #include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Vec2d.hxx>
 #include <TopLoc_Location.hxx>
 #include <Geom_Line.hxx>
@@ -90,16 +91,28 @@ struct SurfaceLoop {
     std::vector<gp_Pnt> points;
 };
 
+// The straight edge from one vertex to another, run from 0 at the first to
+// its length at the second: the edge the kernel's edge maker gives for two
+// vertices, made without its search of the curve for their parameters,
+// which the line through them already knows.
 TopoDS_Edge solidEdgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
 {
     if (from.IsSame(to)) {
         return {};
     }
-    BRepBuilderAPI_MakeEdge edge(from, to);
-    if (!edge.IsDone()) {
+    const gp_Pnt p = BRep_Tool::Pnt(from);
+    const gp_Pnt q = BRep_Tool::Pnt(to);
+    const double length = p.Distance(q);
+    if (!(length > gp::Resolution())) {
         throw Standard_ConstructionError("polygon solid: no edge");
     }
-    return edge.Edge();
+    BRep_Builder builder;
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge, new Geom_Line(gp_Lin(p, gp_Dir(gp_Vec(p, q)))), Precision::Confusion());
+    builder.Add(edge, from.Oriented(TopAbs_FORWARD));
+    builder.Add(edge, to.Oriented(TopAbs_REVERSED));
+    builder.Range(edge, 0.0, length);
+    return edge;
 }
 
 // The vertices of a loop's corners on a surface, the edges left empty.
