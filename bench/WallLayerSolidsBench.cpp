@@ -93,22 +93,32 @@ struct ShapeTally {
 };
 
 // The shapes an anchor makes in one iteration, kept until the next, as a
-// wall keeps its layers' solids until they are built again; each iteration
-// lets the last one's go, makes its own, and is tallied with the timing
-// paused.
+// wall keeps its layers' solids until they are built again. As with the
+// walls, one round is made untimed first, so that every timed iteration
+// lets the last round's shapes go and makes its own, however few
+// iterations run; each is tallied with the timing paused.
 struct AnchorShapes {
     explicit AnchorShapes(size_t expected) { shapes.reserve(expected); }
     std::vector<TopoDS_Shape> shapes;
     ShapeTally tally;
-    void tallyUntimed(benchmark::State& state)
+    // make adds one round's shapes to shapes.
+    template <class Make>
+    void run(benchmark::State& state, Make&& make)
     {
-        state.PauseTiming();
-        tally = ShapeTally();
-        for (const TopoDS_Shape& shape : shapes) {
-            tally.add(shape);
+        make();
+        for (auto _ : state) {
+            shapes.clear();
+            make();
+            state.PauseTiming();
+            tally = ShapeTally();
+            for (const TopoDS_Shape& shape : shapes) {
+                tally.add(shape);
+            }
+            benchmark::DoNotOptimize(tally.volume);
+            state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(tally.volume);
-        state.ResumeTiming();
+        tally.report(state);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
     }
 };
 
@@ -175,12 +185,14 @@ struct BenchFloor {
         }
     }
     // The floor's rooms are traced once, after the last wall, as after
-    // reading a file; each iteration resets the pieces untimed, builds them
-    // all, and tallies them untimed.
+    // reading a file, and its solids are built once; each iteration resets
+    // the pieces untimed, builds them all (letting the last solids go), and
+    // tallies them untimed.
     void run(benchmark::State& state)
     {
         gRebuildingRooms = 0;
         floor->rebuildRooms(kVersionNewest);
+        buildAll();
         ShapeTally tally;
         for (auto _ : state) {
             state.PauseTiming();
@@ -221,8 +233,7 @@ void BM_WallLayerPrisms(benchmark::State& state)
     const std::vector<pvector> lines = bench_walls::makeWallLines(state.range(0));
     const double offsets[] = {0.0, 1.0, 5.0, 6.5};
     AnchorShapes made(lines.size() * 5);
-    for (auto _ : state) {
-        made.shapes.clear();
+    made.run(state, [&] {
         for (const pvector& line : lines) {
             const Location2 a = line.getStart();
             const Location2 b = line.getEndPoint(ENDV);
@@ -256,10 +267,7 @@ void BM_WallLayerPrisms(benchmark::State& state)
                 }
             }
         }
-        made.tallyUntimed(state);
-    }
-    made.tally.report(state);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_WallLayerPrisms)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 
@@ -293,8 +301,7 @@ void BM_WallBoxes(benchmark::State& state)
 {
     const int64_t count = state.range(0);
     AnchorShapes made(size_t(count) * 2);
-    for (auto _ : state) {
-        made.shapes.clear();
+    made.run(state, [&] {
         for (int64_t i = 0; i < count; ++i) {
             // The two layers of a 20-long wall, 4 and 2 thick.
             BRepPrimAPI_MakeBox core(gp_Pnt(20.0 * double(i), 0.0, 0.0), 20.0, 4.0, kBenchWallHeight);
@@ -302,10 +309,7 @@ void BM_WallBoxes(benchmark::State& state)
             made.shapes.push_back(core.Shape());
             made.shapes.push_back(outer.Shape());
         }
-        made.tallyUntimed(state);
-    }
-    made.tally.report(state);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_WallBoxes)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 
@@ -353,8 +357,7 @@ void BM_CurvedWallLayerRevolutions(benchmark::State& state)
     const int64_t rings = (count + 3) / 4;
     const double offsets[] = {0.0, 1.0, 5.0, 6.5};
     AnchorShapes made(size_t(count) * 3);
-    for (auto _ : state) {
-        made.shapes.clear();
+    made.run(state, [&] {
         for (int64_t i = 0; i < count; ++i) {
             const Location2 centre = ringCentre(i, rings);
             const double from = kQuarterTurn * static_cast<double>(i % 4);
@@ -375,10 +378,7 @@ void BM_CurvedWallLayerRevolutions(benchmark::State& state)
                 made.shapes.push_back(turned.Shape());
             }
         }
-        made.tallyUntimed(state);
-    }
-    made.tally.report(state);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_CurvedWallLayerRevolutions)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 
