@@ -20,7 +20,11 @@
 // BRepPrimAPI_MakeRevol.
 //
 // Each reports the total volume made ("volume"), which must agree between
-// a figure and its anchor where the shapes are the same.
+// a figure and its anchor where the shapes are the same, and the solids and
+// faces made ("solids", "faces"). The volumes are summed with the timing
+// paused in every figure and anchor alike: measuring a shape's volume is a
+// check of what was built, not part of building it, and costs more the
+// more faces the shape has.
 #include <cmath>
 #include <map>
 #include <memory>
@@ -35,6 +39,7 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <gp_Ax1.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <benchmark/benchmark.h>
 
@@ -62,6 +67,60 @@ double volumeOf(const TopoDS_Shape& shape)
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
 }
+
+// The shapes one iteration of a figure or an anchor made: the solids and
+// faces in them, and their volume.
+struct ShapeTally {
+    double volume = 0.0;
+    int64_t solids = 0;
+    int64_t faces = 0;
+    void add(const TopoDS_Shape& shape)
+    {
+        volume += volumeOf(shape);
+        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+            ++solids;
+        }
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            ++faces;
+        }
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["volume"] = volume;
+        state.counters["solids"] = double(solids);
+        state.counters["faces"] = double(faces);
+    }
+};
+
+// The shapes an anchor makes in one iteration, kept until the next, as a
+// wall keeps its layers' solids until they are built again. As with the
+// walls, one round is made untimed first, so that every timed iteration
+// lets the last round's shapes go and makes its own, however few
+// iterations run; each is tallied with the timing paused.
+struct AnchorShapes {
+    explicit AnchorShapes(size_t expected) { shapes.reserve(expected); }
+    std::vector<TopoDS_Shape> shapes;
+    ShapeTally tally;
+    // make adds one round's shapes to shapes.
+    template <class Make>
+    void run(benchmark::State& state, Make&& make)
+    {
+        make();
+        for (auto _ : state) {
+            shapes.clear();
+            make();
+            state.PauseTiming();
+            tally = ShapeTally();
+            for (const TopoDS_Shape& shape : shapes) {
+                tally.add(shape);
+            }
+            benchmark::DoNotOptimize(tally.volume);
+            state.ResumeTiming();
+        }
+        tally.report(state);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    }
+};
 
 // Walls added one by one would each rebuild the floor's rooms, a cost that
 // grows with the square of the count and is none of the solids': while this
@@ -101,17 +160,23 @@ struct BenchFloor {
         walls.push_back(wall);
         return wall;
     }
-    double buildAll()
+    void buildAll()
     {
-        double volume = 0.0;
         for (Wall* wall : walls) {
-            WallPart& part = wall->getMainPart();
-            part.buildLayerSolids();
-            for (const WallLayerPiece& piece : part.getLayerPieces()) {
-                volume += piece.hasSolid() ? volumeOf(piece.getSolid()) : 0.0;
+            wall->getMainPart().buildLayerSolids();
+        }
+    }
+    ShapeTally tallyAll() const
+    {
+        ShapeTally tally;
+        for (Wall* wall : walls) {
+            for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
+                if (piece.hasSolid()) {
+                    tally.add(piece.getSolid());
+                }
             }
         }
-        return volume;
+        return tally;
     }
     void resetAll()
     {
@@ -120,21 +185,26 @@ struct BenchFloor {
         }
     }
     // The floor's rooms are traced once, after the last wall, as after
-    // reading a file; each iteration resets the pieces untimed and builds
-    // them all.
+    // reading a file, and its solids are built once; each iteration resets
+    // the pieces untimed, builds them all (letting the last solids go), and
+    // tallies them untimed.
     void run(benchmark::State& state)
     {
         gRebuildingRooms = 0;
         floor->rebuildRooms(kVersionNewest);
-        double volume = 0.0;
+        buildAll();
+        ShapeTally tally;
         for (auto _ : state) {
             state.PauseTiming();
             resetAll();
             state.ResumeTiming();
-            volume = buildAll();
-            benchmark::DoNotOptimize(volume);
+            buildAll();
+            state.PauseTiming();
+            tally = tallyAll();
+            benchmark::DoNotOptimize(tally.volume);
+            state.ResumeTiming();
         }
-        state.counters["volume"] = volume;
+        tally.report(state);
         state.SetItemsProcessed(state.iterations() * state.range(0));
     }
 
@@ -162,9 +232,8 @@ void BM_WallLayerPrisms(benchmark::State& state)
 {
     const std::vector<pvector> lines = bench_walls::makeWallLines(state.range(0));
     const double offsets[] = {0.0, 1.0, 5.0, 6.5};
-    double volume = 0.0;
-    for (auto _ : state) {
-        volume = 0.0;
+    AnchorShapes made(lines.size() * 5);
+    made.run(state, [&] {
         for (const pvector& line : lines) {
             const Location2 a = line.getStart();
             const Location2 b = line.getEndPoint(ENDV);
@@ -183,7 +252,7 @@ void BM_WallLayerPrisms(benchmark::State& state)
                                                 gp_Pnt(p0.X(), p0.Y(), kBenchWallHeight), Standard_True);
                 BRepBuilderAPI_MakeFace planar(face.Wire(), Standard_True);
                 BRepPrimAPI_MakePrism prism(planar.Face(), gp_Vec(nx * t, ny * t, 0.0));
-                volume += volumeOf(prism.Shape());
+                made.shapes.push_back(prism.Shape());
             };
             for (int layer = 0; layer < 3; ++layer) {
                 const double o = offsets[layer] - 3.25;
@@ -198,10 +267,7 @@ void BM_WallLayerPrisms(benchmark::State& state)
                 }
             }
         }
-        benchmark::DoNotOptimize(volume);
-    }
-    state.counters["volume"] = volume;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_WallLayerPrisms)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 
@@ -234,19 +300,16 @@ BENCHMARK(BM_JoinedWallSolids)->RangeMultiplier(10)->Range(100, 10000)->Unit(ben
 void BM_WallBoxes(benchmark::State& state)
 {
     const int64_t count = state.range(0);
-    double volume = 0.0;
-    for (auto _ : state) {
-        volume = 0.0;
+    AnchorShapes made(size_t(count) * 2);
+    made.run(state, [&] {
         for (int64_t i = 0; i < count; ++i) {
             // The two layers of a 20-long wall, 4 and 2 thick.
             BRepPrimAPI_MakeBox core(gp_Pnt(20.0 * double(i), 0.0, 0.0), 20.0, 4.0, kBenchWallHeight);
             BRepPrimAPI_MakeBox outer(gp_Pnt(20.0 * double(i), 4.0, 0.0), 20.0, 2.0, kBenchWallHeight);
-            volume += volumeOf(core.Shape()) + volumeOf(outer.Shape());
+            made.shapes.push_back(core.Shape());
+            made.shapes.push_back(outer.Shape());
         }
-        benchmark::DoNotOptimize(volume);
-    }
-    state.counters["volume"] = volume;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_WallBoxes)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 
@@ -293,9 +356,8 @@ void BM_CurvedWallLayerRevolutions(benchmark::State& state)
     const int64_t count = state.range(0);
     const int64_t rings = (count + 3) / 4;
     const double offsets[] = {0.0, 1.0, 5.0, 6.5};
-    double volume = 0.0;
-    for (auto _ : state) {
-        volume = 0.0;
+    AnchorShapes made(size_t(count) * 3);
+    made.run(state, [&] {
         for (int64_t i = 0; i < count; ++i) {
             const Location2 centre = ringCentre(i, rings);
             const double from = kQuarterTurn * static_cast<double>(i % 4);
@@ -313,13 +375,10 @@ void BM_CurvedWallLayerRevolutions(benchmark::State& state)
                 BRepBuilderAPI_MakeFace planar(face.Wire(), Standard_True);
                 const gp_Ax1 axis(gp_Pnt(centre.x, centre.y, 0.0), gp_Dir(0.0, 0.0, 1.0));
                 BRepPrimAPI_MakeRevol turned(planar.Face(), axis, kQuarterTurn);
-                volume += volumeOf(turned.Shape());
+                made.shapes.push_back(turned.Shape());
             }
         }
-        benchmark::DoNotOptimize(volume);
-    }
-    state.counters["volume"] = volume;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 BENCHMARK(BM_CurvedWallLayerRevolutions)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,6 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <ShapeFix_Face.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -32,6 +31,11 @@
 #include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp.hxx>
+#include <gp_Lin.hxx>
+#include <gp_Vec2d.hxx>
+#include <TopLoc_Location.hxx>
+#include <Geom_Line.hxx>
+#include <ElSLib.hxx>
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
@@ -83,18 +87,32 @@ namespace {
 struct SurfaceLoop {
     std::vector<TopoDS_Vertex> vertices;
     std::vector<TopoDS_Edge> edges;
+    // The vertices' points.
+    std::vector<gp_Pnt> points;
 };
 
+// The straight edge from one vertex to another, run from 0 at the first to
+// its length at the second: the edge the kernel's edge maker gives for two
+// vertices, made without its search of the curve for their parameters,
+// which the line through them already knows.
 TopoDS_Edge solidEdgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
 {
     if (from.IsSame(to)) {
         return {};
     }
-    BRepBuilderAPI_MakeEdge edge(from, to);
-    if (!edge.IsDone()) {
+    const gp_Pnt p = BRep_Tool::Pnt(from);
+    const gp_Pnt q = BRep_Tool::Pnt(to);
+    const double length = p.Distance(q);
+    if (!(length > gp::Resolution())) {
         throw Standard_ConstructionError("polygon solid: no edge");
     }
-    return edge.Edge();
+    BRep_Builder builder;
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge, new Geom_Line(gp_Lin(p, gp_Dir(gp_Vec(p, q)))), Precision::Confusion());
+    builder.Add(edge, from.Oriented(TopAbs_FORWARD));
+    builder.Add(edge, to.Oriented(TopAbs_REVERSED));
+    builder.Range(edge, 0.0, length);
+    return edge;
 }
 
 // The vertices of a loop's corners on a surface, the edges left empty.
@@ -107,13 +125,18 @@ SurfaceLoop loopVerticesOnSurface(const std::vector<Location2>& corners, const H
         points[i] = surface->Value(corners[i].x, corners[i].y);
     }
     loop.vertices.resize(n);
+    loop.points.resize(n);
+    BRep_Builder builder;
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && points[i].Distance(points[i - 1]) <= kSameCorner) {
             loop.vertices[i] = loop.vertices[i - 1];
+            loop.points[i] = loop.points[i - 1];
         } else if (i + 1 == n && points[i].Distance(points[0]) <= kSameCorner) {
             loop.vertices[i] = loop.vertices[0];
+            loop.points[i] = loop.points[0];
         } else {
-            loop.vertices[i] = BRepBuilderAPI_MakeVertex(points[i]);
+            builder.MakeVertex(loop.vertices[i], points[i], Precision::Confusion());
+            loop.points[i] = points[i];
         }
     }
     loop.edges.resize(n);
@@ -163,6 +186,38 @@ std::vector<gp_Pnt> cornersOfWire(const TopoDS_Wire& wire)
     return corners;
 }
 
+// One edge of a face's loop as the loop runs it, and the point it starts
+// from there; a null edge (a corner repeated) is passed over.
+struct ChainedEdge {
+    const TopoDS_Edge& edge;
+    bool reversed;
+    const gp_Pnt& start;
+};
+
+// The wire of edges that each start where the one before ends, each turned
+// as given, and its corners in the order it runs. The loops here are made in
+// order on shared vertices, so the wire needs none of the kernel's search
+// for how its edges connect.
+TopoDS_Wire chainedWire(const std::vector<ChainedEdge>& chain, std::vector<gp_Pnt>& corners)
+{
+    BRep_Builder builder;
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    corners.clear();
+    for (const ChainedEdge& link : chain) {
+        if (link.edge.IsNull()) {
+            continue;
+        }
+        builder.Add(wire, link.reversed ? TopoDS_Shape(link.edge.Reversed()) : TopoDS_Shape(link.edge));
+        corners.push_back(link.start);
+    }
+    if (corners.empty()) {
+        throw Standard_ConstructionError("polygon solid: open wire");
+    }
+    wire.Closed(Standard_True);
+    return wire;
+}
+
 // Newell's sum over a closed loop: twice its area along the normal about
 // which it runs counter-clockwise.
 gp_Vec loopAreaVector(const std::vector<gp_Pnt>& corners)
@@ -177,15 +232,22 @@ gp_Vec loopAreaVector(const std::vector<gp_Pnt>& corners)
     return sum;
 }
 
+// A wire and its corners in the order it runs.
+struct CorneredWire {
+    TopoDS_Wire wire;
+    std::vector<gp_Pnt> corners;
+};
+
 // The planar face of an outer wire with its holes made on the plane the
 // corners give, each wire turned to run as a face's loops run (the outer
 // one counter-clockwise about the plane's normal, holes against it): no
 // search for a plane and no test of which side bounds the face, which cost
-// far more than the face. Null when a corner lies off that plane by more
-// than the kernel's tolerance, or the outer loop has no area.
-TopoDS_Face faceOnCornersPlane(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
+// far more than the face. The face looks along the plane's normal. Null
+// when a corner lies off that plane by more than the kernel's tolerance, or
+// the outer loop has no area.
+TopoDS_Face faceOnCornersPlane(const CorneredWire& outer, const std::vector<CorneredWire>& holes)
 {
-    const std::vector<gp_Pnt> corners = cornersOfWire(outer);
+    const std::vector<gp_Pnt>& corners = outer.corners;
     const gp_Vec area = loopAreaVector(corners);
     // Written so that a corner that is no number fails every test.
     if (corners.size() < 3 || !(area.Magnitude() > Precision::Confusion())) {
@@ -203,18 +265,17 @@ TopoDS_Face faceOnCornersPlane(const TopoDS_Wire& outer, const std::vector<TopoD
     if (!onPlane(corners)) {
         return {};
     }
-    BRepBuilderAPI_MakeFace face(plane, outer, Standard_False);
+    BRepBuilderAPI_MakeFace face(plane, outer.wire, Standard_False);
     if (!face.IsDone()) {
         return {};
     }
     const gp_Vec normal(plane.Axis().Direction());
-    for (const TopoDS_Wire& hole : holes) {
-        const std::vector<gp_Pnt> holeCorners = cornersOfWire(hole);
-        if (!onPlane(holeCorners)) {
+    for (const CorneredWire& hole : holes) {
+        if (!onPlane(hole.corners)) {
             return {};
         }
-        TopoDS_Wire turned = hole;
-        if (loopAreaVector(holeCorners).Dot(normal) > 0.0) {
+        TopoDS_Wire turned = hole.wire;
+        if (loopAreaVector(hole.corners).Dot(normal) > 0.0) {
             turned.Reverse();
         }
         face.Add(turned);
@@ -223,14 +284,14 @@ TopoDS_Face faceOnCornersPlane(const TopoDS_Wire& outer, const std::vector<TopoD
 }
 
 // The planar face of a wire, as the kernel finds its plane and side.
-TopoDS_Face faceOfWire(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
+TopoDS_Face faceOfWire(const TopoDS_Wire& outer, const std::vector<CorneredWire>& holes)
 {
     BRepBuilderAPI_MakeFace face(outer, Standard_True);
     if (!face.IsDone()) {
         throw Standard_ConstructionError("polygon solid: no planar face");
     }
-    for (const TopoDS_Wire& hole : holes) {
-        face.Add(hole);
+    for (const CorneredWire& hole : holes) {
+        face.Add(hole.wire);
     }
     if (holes.empty()) {
         return face.Face();
@@ -241,35 +302,44 @@ TopoDS_Face faceOfWire(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>&
     return fixer.Face();
 }
 
-// The planar face of an outer wire with its holes.
-TopoDS_Face planarFace(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
+// Every edge keeps its curve in the face's plane: what measures or meshes
+// the solid later does not project each edge again. A straight edge's curve
+// there is the line through its plane parameters, run at the edge's own
+// parameters (the plane's parameters measure length as space does); any
+// other edge is projected by the kernel.
+void keepEdgeCurvesInPlane(const TopoDS_Face& face)
 {
-    TopoDS_Face face = faceOnCornersPlane(outer, holes);
-    if (face.IsNull()) {
-        face = faceOfWire(outer, holes);
-    }
-    // Every edge keeps its curve in the face's plane: what measures or
-    // meshes the solid later does not project each edge again.
+    TopLoc_Location faceLocation;
+    const Handle(Geom_Plane) surface = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, faceLocation));
+    BRep_Builder builder;
     for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
-    }
-    return face;
-}
-
-// The planar face of an outer loop with its holes.
-TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
-{
-    std::vector<TopoDS_Wire> holes;
-    for (size_t i = 1; i < loops.size(); ++i) {
-        if (realEdges(loops[i].edges) >= 3) {
-            holes.push_back(wireOf(loops[i].edges));
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+        TopLoc_Location location;
+        double first = 0.0;
+        double last = 0.0;
+        const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(BRep_Tool::Curve(edge, location, first, last));
+        if (!surface.IsNull() && faceLocation.IsIdentity() && !line.IsNull() && location.IsIdentity()) {
+            const gp_Ax3& frame = surface->Position();
+            const gp_Lin& lin = line->Lin();
+            const gp_Vec along(lin.Direction());
+            const gp_Vec2d inPlane(along.Dot(gp_Vec(frame.XDirection())), along.Dot(gp_Vec(frame.YDirection())));
+            // An edge that leaves the plane would run at other parameters
+            // there; the kernel's projection handles it.
+            if (std::abs(inPlane.Magnitude() - 1.0) <= 1e-9) {
+                double u = 0.0;
+                double v = 0.0;
+                ElSLib::Parameters(surface->Pln(), lin.Location(), u, v);
+                builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(u, v), gp_Dir2d(inPlane)), face,
+                                   BRep_Tool::Tolerance(edge));
+                continue;
+            }
         }
+        BRepLib::BuildPCurveForEdgeOnPlane(edge, face);
     }
-    return planarFace(wireOf(loops.front().edges), holes);
 }
 
-// The face turned, when needed, so that its normal points along outward.
-TopoDS_Face facingOutward(TopoDS_Face face, const gp_Vec& outward)
+// The way a planar face looks, its orientation taken into account.
+gp_Vec planarFaceNormal(const TopoDS_Face& face)
 {
     BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane) {
@@ -279,7 +349,61 @@ TopoDS_Face facingOutward(TopoDS_Face face, const gp_Vec& outward)
     if (face.Orientation() == TopAbs_REVERSED) {
         normal.Reverse();
     }
-    if (normal.Dot(outward) < 0.0) {
+    return normal;
+}
+
+// A planar face and the way it looks.
+struct LookingFace {
+    TopoDS_Face face;
+    gp_Vec normal;
+};
+
+// The planar face of an outer wire with its holes, on the plane of its
+// corners or, failing that, the kernel's.
+LookingFace planarFace(const CorneredWire& outer, const std::vector<CorneredWire>& holes)
+{
+    LookingFace made;
+    made.face = faceOnCornersPlane(outer, holes);
+    if (!made.face.IsNull()) {
+        made.normal = loopAreaVector(outer.corners).Normalized();
+    } else {
+        made.face = faceOfWire(outer.wire, holes);
+        made.normal = planarFaceNormal(made.face);
+    }
+    keepEdgeCurvesInPlane(made.face);
+    return made;
+}
+
+// The corners of a loop's edges in the order the loop runs them.
+CorneredWire wireOfLoop(const SurfaceLoop& loop)
+{
+    std::vector<ChainedEdge> chain;
+    chain.reserve(loop.edges.size());
+    for (size_t i = 0; i < loop.edges.size(); ++i) {
+        chain.push_back({loop.edges[i], false, loop.points[i]});
+    }
+    CorneredWire made;
+    made.wire = chainedWire(chain, made.corners);
+    return made;
+}
+
+// The planar face of an outer loop with its holes.
+LookingFace planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
+{
+    std::vector<CorneredWire> holes;
+    for (size_t i = 1; i < loops.size(); ++i) {
+        if (realEdges(loops[i].edges) >= 3) {
+            holes.push_back(wireOfLoop(loops[i]));
+        }
+    }
+    return planarFace(wireOfLoop(loops.front()), holes);
+}
+
+// The face turned, when needed, so that it looks along outward.
+TopoDS_Face facingOutward(const LookingFace& made, const gp_Vec& outward)
+{
+    TopoDS_Face face = made.face;
+    if (made.normal.Dot(outward) < 0.0) {
         face.Reverse();
     }
     return face;
@@ -381,7 +505,10 @@ TopoDS_Face curvedSideFace(const TopoDS_Edge& onA, const TopoDS_Edge& onB, const
         return {};
     }
     if (onA.IsNull() || onB.IsNull()) {
-        return planarFace(wireOf({onA, acrossLast, onB, acrossFirst}), {});
+        CorneredWire side;
+        side.wire = wireOf({onA, acrossLast, onB, acrossFirst});
+        side.corners = cornersOfWire(side.wire);
+        return planarFace(side, {}).face;
     }
     return BRepFill::Face(onA, onB);
 }
@@ -510,11 +637,20 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
             }
         }
         for (size_t i = 0; i < n; ++i) {
-            const std::vector<TopoDS_Edge> side{la.edges[i], across[(i + 1) % n], lb.edges[i], across[i]};
+            const size_t next = (i + 1) % n;
+            const std::vector<TopoDS_Edge> side{la.edges[i], across[next], lb.edges[i], across[i]};
             if (realEdges(side) < 3) {
                 continue;
             }
-            const TopoDS_Face face = planarFace(wireOf(side), {});
+            // Round the side: along A, across to B, back along B, across
+            // to A.
+            CorneredWire wire;
+            wire.wire = chainedWire({{la.edges[i], false, la.points[i]},
+                                     {across[next], false, la.points[next]},
+                                     {lb.edges[i], true, lb.points[next]},
+                                     {across[i], true, lb.points[i]}},
+                                    wire.corners);
+            const LookingFace face = planarFace(wire, {});
             // Outward in the surface's parameters is the edge's left normal
             // when the material lies on its right.
             // An edge that has shrunk to a point on A is taken on B.

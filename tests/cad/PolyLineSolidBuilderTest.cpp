@@ -7,6 +7,9 @@
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TopoDS_Edge.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
@@ -96,6 +99,41 @@ bool facesLookOut(const TopoDS_Shape& shape)
     return true;
 }
 
+// Whether every edge of every face keeps its own curve in the face's
+// surface, running at the edge's parameters: at its two ends and its middle
+// the curve on the surface gives the edge's own points. The first fault
+// found, or empty.
+std::string edgeCurvesOffTheirFaces(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(faces.Current());
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+            double first = 0.0;
+            double last = 0.0;
+            Standard_Boolean stored = Standard_False;
+            const Handle(Geom2d_Curve) inFace = BRep_Tool::CurveOnSurface(edge, face, first, last, &stored);
+            if (inFace.IsNull() || !stored) {
+                return "an edge without a stored curve in its face";
+            }
+            double from = 0.0;
+            double to = 0.0;
+            const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, from, to);
+            if (std::abs(from - first) > 1e-12 || std::abs(to - last) > 1e-12) {
+                return "a curve in the face over other parameters than the edge's";
+            }
+            for (const double t : {first, (first + last) / 2.0, last}) {
+                const gp_Pnt onFace = surface->Value(inFace->Value(t).X(), inFace->Value(t).Y());
+                if (onFace.Distance(curve->Value(t)) > 1e-9) {
+                    return "a curve in the face off the edge by " + std::to_string(onFace.Distance(curve->Value(t)));
+                }
+            }
+        }
+    }
+    return {};
+}
+
 struct SolidCase {
     std::string name;
     std::vector<Loop> loops;
@@ -132,6 +170,7 @@ TEST(PolyLineSolidBuilder, SolidsBetweenTwoPlanesAreValidAndLookOut)
         EXPECT_EQ(faceCount(solid), c.faces);
         EXPECT_NEAR(volumeOf(solid), c.volume, 1e-6 * c.volume);
         EXPECT_TRUE(facesLookOut(solid));
+        EXPECT_EQ(edgeCurvesOffTheirFaces(solid), "");
     }
 }
 
@@ -146,6 +185,22 @@ TEST(PolyLineSolidBuilder, WallLayerBetweenItsTwoFacesIsValid)
     EXPECT_EQ(faceCount(solid), 6);
     EXPECT_NEAR(volumeOf(solid), 120.0 * 96.0 * 4.0, 1e-6);
     EXPECT_TRUE(facesLookOut(solid));
+    EXPECT_EQ(edgeCurvesOffTheirFaces(solid), "");
+}
+
+TEST(PolyLineSolidBuilder, TiltedSidesOfAFrustumKeepTheirEdgesCurvesInTheirPlanes)
+{
+    // A square 100 wide below, one 80 wide above it: every side face leans,
+    // its plane's parameters running askew to the planes of the two ends.
+    const std::vector<Loop> bottom{squareLoop(0.0, 0.0, 100.0, 100.0)};
+    const std::vector<Loop> top{squareLoop(10.0, 10.0, 90.0, 90.0)};
+    const TopoDS_Shape solid = PolyLineSolidBuilder(bottom, top, planeAt(0.0), planeAt(97.0)).getShape();
+    ASSERT_FALSE(solid.IsNull());
+    EXPECT_TRUE(BRepCheck_Analyzer(solid).IsValid());
+    EXPECT_EQ(faceCount(solid), 6);
+    EXPECT_NEAR(volumeOf(solid), 97.0 / 3.0 * (10000.0 + 6400.0 + 8000.0), 1e-6);
+    EXPECT_TRUE(facesLookOut(solid));
+    EXPECT_EQ(edgeCurvesOffTheirFaces(solid), "");
 }
 
 TEST(PolyLineSolidBuilder, TwistedSideIsRefused)
