@@ -75,21 +75,6 @@ bool touchesPoint(const polyLine& outline, const Location2& point, double tolera
     return false;
 }
 
-// How many wall updates are running, one inside another: a wall's change
-// updates the walls at its vertices, and the walls its joins change, while
-// its own update runs.
-int gNestedWallUpdates = 0;
-
-struct NestedWallUpdate {
-    NestedWallUpdate() { ++gNestedWallUpdates; }
-    ~NestedWallUpdate() { --gNestedWallUpdates; }
-    NestedWallUpdate(const NestedWallUpdate&) = delete;
-    NestedWallUpdate& operator=(const NestedWallUpdate&) = delete;
-    // The update that a change of this wall itself started, not one that
-    // another wall's change passed on to it.
-    static bool outermost() { return gNestedWallUpdates == 1; }
-};
-
 uint32_t roomFlagsOfUpdate(const room& beside)
 {
     const roomParam* parameters = beside.getRoomPar();
@@ -111,7 +96,6 @@ void Wall::updateOwnCaches()
 
 int32_t Wall::update(int32_t flags)
 {
-    const NestedWallUpdate nested;
     updateOwnCaches();
     if ((mWallFlags & 0x1000) != 0 || (mWallFlags & 0x2000) != 0) {
         return 0;
@@ -142,16 +126,11 @@ int32_t Wall::update(int32_t flags)
             return 0;
         }
     }
-    // The walls met at the ends join this wall again. A wall updated
-    // because a wall it meets changed passes nothing on to the other walls
-    // it meets: its joins with them did not change, and their solids stay
-    // (lowering one wall of a rectangle would otherwise rebuild all four).
-    if (NestedWallUpdate::outermost()) {
-        std::vector<Wall*> connected;
-        collectConnectedWalls(connected);
-        for (Wall* other : connected) {
-            other->updateOwnCaches();
-        }
+    // The walls met at the ends join this wall again.
+    std::vector<Wall*> connected;
+    collectConnectedWalls(connected);
+    for (Wall* other : connected) {
+        other->updateOwnCaches();
     }
     updateCorners();
     // The pass that refreshes generated walls from the floor's walls-changed
