@@ -167,6 +167,29 @@ TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutli
     }
 }
 
+TEST_F(WallHeightsFromPlatforms, AStretchOfAPlatformUnderAnInchAlongTheWallGivesNoSegment)
+{
+    // Ceiling strips across a wall along y = 50, as wide along the wall as
+    // each case says.
+    const struct {
+        double width;
+        size_t tops;
+    } cases[] = {{0.8, 0}, {1.5, 1}};
+    for (const auto& c : cases) {
+        platForm* strip = addPlatform(1, box(60, 0, 60 + c.width, 100), platForm::kTopCeiling, 100.0, 16);
+        Wall* wall = addWall(1, {0, 50}, {200, 50});
+        strip->addHeightsToWall(*wall, WallHeightSegment::kTop, 0, 0);
+        const std::vector<WallHeightSegment> tops = ofKind(*wall, WallHeightSegment::kTop);
+        ASSERT_EQ(tops.size(), c.tops) << c.width;
+        for (const WallHeightSegment& top : tops) {
+            EXPECT_DOUBLE_EQ(top.getPosition(0), 60.0) << c.width;
+            EXPECT_DOUBLE_EQ(top.getPosition(1), 60.0 + c.width) << c.width;
+            EXPECT_DOUBLE_EQ(top.getHeight(0), 99.0) << c.width;
+        }
+        wall->setReferenceLine(pvector(Location2(0, 5000), Location2(200, 5000)));
+    }
+}
+
 TEST_F(WallHeightsFromPlatforms, PendingPlatformTopsFillOnlyTheStretchesNoTopCovers)
 {
     // A ceiling over 0..100 of a 200-in wall, and a pending top from a
@@ -349,6 +372,53 @@ TEST_F(WallHeightsFromPlatforms, AWallsTopStepsUpToAHigherFloorAboveBesideItAndT
         EXPECT_DOUBLE_EQ(stands[0].getHeight(0), 120.0);
         EXPECT_DOUBLE_EQ(stands[0].getPosition(0), -3.0);
         EXPECT_DOUBLE_EQ(stands[0].getPosition(1), 243.0);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, ATwentyFootWallIsSampledForStepUpsAtSixPointsASide)
+{
+    // A 240-in wall: 240 / 36 gives 6 samples a side, 40 in apart from 3 in
+    // on (3, 43, 83, ...). A narrow floor platform of floor 2 over side 1
+    // between two samples is not found; one over the sample at 43 is.
+    struct Case {
+        double from;
+        double to;
+        bool steps;
+    };
+    const Case cases[] = {{30.0, 40.0, false}, {40.0, 46.0, true}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        genPlanInfo& info = *fresh.document.getGenInfo();
+        const int16_t type = int16_t(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+        const auto wallOn = [&](int n, double height, int32_t kind) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
+            made->createEndVertices(false);
+            Wall* wall = made.release();
+            wall->moveToPlan(&fresh.floor(n), nullptr);
+            wall->getMainPart().setWallTypeIndex(type);
+            wall->getHeightSegments().clear();
+            for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
+                WallHeightSegment s;
+                s.init(kind, height, layer, 0.0, 240.0);
+                wall->addHeightSegment(s);
+            }
+            return wall;
+        };
+        Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
+        wallOn(2, 100.0, WallHeightSegment::kBase);
+        std::unique_ptr<platForm> made = facedPlatform(box(c.from, -100, c.to, 50), platForm::kFloor, 120.0);
+        made->setThicknessSteps(16);
+        fresh.add(2, std::move(made));
+        addStepUpSegments(fresh.document);
+        const std::vector<WallHeightSegment> steps = ofKind(*below, WallHeightSegment::kOverrideTop);
+        ASSERT_EQ(steps.size(), c.steps ? 1u : 0u) << c.from;
+        for (const WallHeightSegment& step : steps) {
+            EXPECT_DOUBLE_EQ(step.getPosition(0), c.from);
+            EXPECT_DOUBLE_EQ(step.getPosition(1), c.to);
+            EXPECT_DOUBLE_EQ(step.getHeight(0), 119.0);
+        }
     }
 }
 
