@@ -136,6 +136,47 @@ TEST_F(WallHeightsFromPlatforms, AWallTakesItsTopFromTheCeilingOverItAndItsBotto
     EXPECT_TRUE(edge->getHeightSegments().empty());
 }
 
+TEST_F(WallHeightsFromPlatforms, AHeightLockedWallTakesTopsOnlyFromAFloorPlatformAbove)
+{
+    // One platform over a wall of floor 1 in each case: a top ceiling of
+    // floor 1, the ceiling of floor 1 kept on floor 2, or the floor platform
+    // of floor 2, each with its underside at 100.
+    struct Case {
+        const char* what;
+        int floor;
+        int32_t kind;
+        bool locked;
+        bool top;
+    };
+    const Case cases[] = {
+        {"top ceiling", 1, platForm::kTopCeiling, false, true},
+        {"top ceiling, locked", 1, platForm::kTopCeiling, true, false},
+        {"ceiling below, locked", 2, platForm::kCeilingBelow, true, false},
+        {"floor above", 2, platForm::kFloor, false, true},
+        {"floor above, locked", 2, platForm::kFloor, true, true},
+    };
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        std::unique_ptr<platForm> made = facedPlatform(box(-20, 0, 220, 100), c.kind, 101.0);
+        made->setThicknessSteps(16);
+        fresh.add(c.floor, std::move(made));
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(Location2(0, 50), Location2(200, 50)));
+        wall->createEndVertices(false);
+        Wall* placed = wall.release();
+        placed->moveToPlan(&fresh.floor(1), nullptr);
+        placed->setThickness(6.0);
+        placed->getHeightSegments().clear();
+        placed->setHeightLocked(c.locked);
+        fresh.document.setWallHeightsFromPlatforms();
+        const std::vector<WallHeightSegment> tops = ofKind(*placed, WallHeightSegment::kTop);
+        EXPECT_EQ(!tops.empty(), c.top) << c.what;
+        for (const WallHeightSegment& top : tops) {
+            EXPECT_DOUBLE_EQ(top.getHeight(0), 100.0) << c.what;
+        }
+    }
+}
+
 TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutlineAndNoneToAWallItMisses)
 {
     // A floor with a 40-in hole over 60..100 of the wall, and a wall beside
