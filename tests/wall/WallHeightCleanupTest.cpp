@@ -378,6 +378,37 @@ TEST_F(HeightFloor, HeightLookupFallsBackToTheRoomHeights)
     EXPECT_TRUE(failed);
 }
 
+// A wall standing on a foundation whose tops came down by the foundation's
+// drop: its bottoms measured from the foundation (flag 0x10) reach down by
+// the drop in the outer layers' outlines, never in the main layer's.
+TEST_F(HeightFloor, OuterLayersOfABottomMeasuredFromTheFoundationReachDownByTheDrop)
+{
+    auto* defaults = new foundation();
+    document.getGenInfo()->setDefaultObject(26, defaults);
+    Wall* wall = addWall({0, 0}, {100, 0});
+    const int16_t twoInches = int16_t(std::lround(2.0 * gRoundUnitsPerInch / gFineIncrement));
+    struct Case {
+        const char* what;
+        int32_t layer;
+        uint8_t flags;
+        int16_t drop;
+        double expected;
+    } cases[] = {
+        {"an outer layer", 0, WallHeightSegment::kFoundationRelative, twoInches, 94.0},
+        {"the main layer", 1, WallHeightSegment::kFoundationRelative, twoInches, 96.0},
+        {"not measured from the foundation", 0, 0, twoInches, 96.0},
+        {"no drop", 0, WallHeightSegment::kFoundationRelative, 0, 96.0},
+    };
+    for (const Case& c : cases) {
+        defaults->setSillAllowance(c.drop);
+        WallHeightSegment s = heightSpan(WallHeightSegment::kBase, 0, 100, 96, 96, 0, 2);
+        s.setFlags(c.flags);
+        snapSegmentForLayer(*wall, s, c.layer, 1, false);
+        EXPECT_DOUBLE_EQ(s.getHeight(0), c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(s.getHeight(1), c.expected) << c.what;
+    }
+}
+
 TEST_F(HeightFloor, TopBottomOrder)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
