@@ -80,7 +80,7 @@ TEST(HeightSegmentStream, OldLayouts)
     const Case cases[] = {
         {1400, 2, 31, 2, 50, 0x05},   // 31 became the roof type
         {1200, 100, 52, 0, 52, 0x05}, // kind 100 was none
-        {899, -3, 52, -3, 52, 0x05},  // kind a signed byte
+        {899, -3, 200, -3, 200, 0x05}, // kind a signed byte, source type an unsigned one
         {299, 1, 52, 1, 52, 0x05},    // padding after the positions
         {164, 1, 52, 1, 52, 0x00},    // no flags stored yet
     };
@@ -112,7 +112,7 @@ TEST(HeightSegmentStream, OldLayouts)
             b.put<int16_t>(2);
         } else {
             b.put<uint8_t>(1);
-            b.put<uint8_t>(2);
+            b.put<uint8_t>(c.version == 899 ? 200 : 2);
         }
         const WallHeightSegment s = readSegmentAt(b.data, c.version);
         EXPECT_EQ(s.getKind(), c.wantKind) << c.version;
@@ -122,7 +122,7 @@ TEST(HeightSegmentStream, OldLayouts)
         EXPECT_EQ(s.getHeight(1), 100.0) << c.version;
         EXPECT_EQ(s.getPosition(1), 120.0) << c.version;
         EXPECT_EQ(s.getFirstLayer(), 1) << c.version;
-        EXPECT_EQ(s.getLastLayer(), 2) << c.version;
+        EXPECT_EQ(s.getLastLayer(), c.version == 899 ? 200 : 2) << c.version;
     }
 }
 
