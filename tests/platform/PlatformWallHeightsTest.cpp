@@ -59,6 +59,36 @@ struct WallHeightsFromPlatforms : ::testing::Test {
     }
 };
 
+// Walls in line along y = 50 from 0 to 240, of a 6-in type of three
+// layers added to the document, one per floor, each with one segment of a
+// kind at a height for the layers of each side.
+struct StepUpWalls {
+    explicit StepUpWalls(FacedFloors& floors) : floors(floors)
+    {
+        genPlanInfo& info = *floors.document.getGenInfo();
+        type = int16_t(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    }
+    Wall* on(int n, double height, int32_t kind) const
+    {
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(&floors.floor(n), nullptr);
+        wall->getMainPart().setWallTypeIndex(type);
+        wall->getHeightSegments().clear();
+        for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
+            WallHeightSegment s;
+            s.init(kind, height, layer, 0.0, 240.0);
+            wall->addHeightSegment(s);
+        }
+        return wall;
+    }
+    FacedFloors& floors;
+    int16_t type = 0;
+};
+
 TEST_F(WallHeightsFromPlatforms, ABeamHangsUnderAFloorStructureByItsDepthAndTakesNothingFromWhatItStandsOn)
 {
     // The floor structure of floor 2 at 120, 10 steps thick; a beam of no
@@ -155,20 +185,14 @@ TEST_F(WallHeightsFromPlatforms, AHeightLockedWallTakesTopsOnlyFromAFloorPlatfor
         {"floor above", 2, platForm::kFloor, false, true},
         {"floor above, locked", 2, platForm::kFloor, true, true},
     };
+    // Each case a thousand inches east of the one before.
+    double x = 0.0;
     for (const Case& c : cases) {
-        FacedFloors fresh({0, 1, 2});
-        std::unique_ptr<platForm> made = facedPlatform(box(-20, 0, 220, 100), c.kind, 101.0);
-        made->setThicknessSteps(16);
-        fresh.add(c.floor, std::move(made));
-        auto wall = std::make_unique<Wall>();
-        wall->setReferenceLine(pvector(Location2(0, 50), Location2(200, 50)));
-        wall->createEndVertices(false);
-        Wall* placed = wall.release();
-        placed->moveToPlan(&fresh.floor(1), nullptr);
-        placed->setThickness(6.0);
-        placed->getHeightSegments().clear();
+        addPlatform(c.floor, box(x - 20, 0, x + 220, 100), c.kind, 101.0, 16);
+        Wall* placed = addWall(1, {x, 50}, {x + 200, 50});
         placed->setHeightLocked(c.locked);
-        fresh.document.setWallHeightsFromPlatforms();
+        x += 1000.0;
+        document.setWallHeightsFromPlatforms();
         const std::vector<WallHeightSegment> tops = ofKind(*placed, WallHeightSegment::kTop);
         EXPECT_EQ(!tops.empty(), c.top) << c.what;
         for (const WallHeightSegment& top : tops) {
@@ -366,24 +390,8 @@ TEST_F(WallHeightsFromPlatforms, AWallsTopStepsUpToAHigherFloorAboveBesideItAndT
                           {"no wall above", 120.0, 0, false, false}};
     for (const Case& c : cases) {
         FacedFloors fresh({0, 1, 2});
-        genPlanInfo& info = *fresh.document.getGenInfo();
-        const int16_t type = int16_t(info.getWallTypeCount());
-        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
-        const auto wallOn = [&](int n, double height, int32_t kind) {
-            auto made = std::make_unique<Wall>();
-            made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
-            made->createEndVertices(false);
-            Wall* wall = made.release();
-            wall->moveToPlan(&fresh.floor(n), nullptr);
-            wall->getMainPart().setWallTypeIndex(type);
-            wall->getHeightSegments().clear();
-            for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
-                WallHeightSegment s;
-                s.init(kind, height, layer, 0.0, 240.0);
-                wall->addHeightSegment(s);
-            }
-            return wall;
-        };
+        const StepUpWalls walls(fresh);
+        const auto wallOn = [&walls](int n, double height, int32_t kind) { return walls.on(n, height, kind); };
         Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
         Wall* above = c.wallAbove ? wallOn(2, 100.0, WallHeightSegment::kBase) : nullptr;
         std::unique_ptr<platForm> made = facedPlatform(box(-50, -100, 290, 50), platForm::kFloor, c.elevation);
@@ -429,24 +437,8 @@ TEST_F(WallHeightsFromPlatforms, ATwentyFootWallIsSampledForStepUpsAtSixPointsAS
     const Case cases[] = {{30.0, 40.0, false}, {40.0, 46.0, true}};
     for (const Case& c : cases) {
         FacedFloors fresh({0, 1, 2});
-        genPlanInfo& info = *fresh.document.getGenInfo();
-        const int16_t type = int16_t(info.getWallTypeCount());
-        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
-        const auto wallOn = [&](int n, double height, int32_t kind) {
-            auto made = std::make_unique<Wall>();
-            made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
-            made->createEndVertices(false);
-            Wall* wall = made.release();
-            wall->moveToPlan(&fresh.floor(n), nullptr);
-            wall->getMainPart().setWallTypeIndex(type);
-            wall->getHeightSegments().clear();
-            for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
-                WallHeightSegment s;
-                s.init(kind, height, layer, 0.0, 240.0);
-                wall->addHeightSegment(s);
-            }
-            return wall;
-        };
+        const StepUpWalls walls(fresh);
+        const auto wallOn = [&walls](int n, double height, int32_t kind) { return walls.on(n, height, kind); };
         Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
         wallOn(2, 100.0, WallHeightSegment::kBase);
         std::unique_ptr<platForm> made = facedPlatform(box(c.from, -100, c.to, 50), platForm::kFloor, 120.0);
