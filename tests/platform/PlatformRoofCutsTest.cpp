@@ -209,6 +209,36 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
     }
 }
 
+TEST_F(RoofCuts, ASecondPieceTheCutLeavesUnderTenSquareInchesDrops)
+{
+    // A platform like a U opening north, its base under the cut line at
+    // y = 6.5: the cut leaves the wide western arm and a 3-in eastern arm
+    // reaching 3 or 4 in past the line (9 or 12 sq in, neither under an
+    // inch thick).
+    struct Case {
+        double reach;
+        size_t pieces;
+    };
+    const Case cases[] = {{3.0, 1}, {4.0, 2}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        const double h = 6.5 + c.reach;
+        std::unique_ptr<platForm> made = facedPlatform(
+            {{0, 0}, {0, 144}, {100, 144}, {100, 3}, {200, 3}, {200, h}, {203, h}, {203, 0}}, platForm::kFloor, 120.0);
+        made->setRoomNo2(0);
+        fresh.add(1, std::move(made));
+        rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+        fresh.document.cutAllPlatformsByRoofs();
+        const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
+        ASSERT_EQ(left.size(), c.pieces) << c.reach;
+        double area = 0.0;
+        for (const platForm* piece : left) {
+            area += std::fabs(piece->getArea());
+        }
+        EXPECT_NEAR(area, 100.0 * 137.5 + (c.pieces == 2 ? 3.0 * c.reach : 0.0), 1e-4) << c.reach;
+    }
+}
+
 TEST_F(RoofCuts, TheRoofStepCutsThePlatformsThatStayAfterTheirEdgesForgetTheOldPlanes)
 {
     platForm* floorPlatform = addPlatform(144);
