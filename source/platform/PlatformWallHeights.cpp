@@ -481,6 +481,11 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         if (wall->hasRoofBottom() && which == 2) {
             continue;
         }
+        // A height-locked wall keeps its own top under ceilings; only a
+        // floor platform of the floor above still stops it.
+        if (wall->isHeightLocked() && which == 1 && mPlatKind != kFloor) {
+            continue;
+        }
         if (wall->isAtticWall() && which == 2 && mPlatKind == kTopCeiling && document != nullptr &&
             !keepsAtticWalls(*document)) {
             continue;

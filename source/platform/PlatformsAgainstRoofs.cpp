@@ -39,6 +39,8 @@ namespace {
 constexpr const char* kAgainstRoofsSource = "PlatformsAgainstRoofs";
 // The visits of one floor's platforms ran away.
 constexpr int32_t kRunawayPlatformVisits = 272008799;
+// A platform edge lies far above a roof running along it.
+constexpr int32_t kEdgeFarAboveRoof = 272003820;
 // Flag bits of roof planes that cut no platform.
 constexpr uint32_t kRoofCutsNothing = 0x1 | (1u << 14) | (1u << 15);
 // The flag bit of a platform whose edges moved by their offsets.
@@ -148,6 +150,35 @@ bool standsNearTheGround(Document& document, const platForm& platform)
     return false;
 }
 
+// Whether a straight platform edge lies more than four feet above the roof
+// under it (highest, the roof's highest height along it), where the roof's
+// baseline runs against the edge less than a foot from its line: an eave
+// drawn along a deck edge, say, that was meant to meet it. Platforms of flag
+// bits 0 and 1 are left out.
+bool standsFarAboveRoofAlongIt(const platForm& values, const Line& edge, const Roof& roof, double highest)
+{
+    if (edge.isArc() || values.hasPlatFlag(0x1 | 0x2) ||
+        !(highest < values.getElevation() - 4.0 * gUnitsPerFoot)) {
+        return false;
+    }
+    const Line* baseline = roof.getFirstLine();
+    if (baseline == nullptr || baseline->isArc()) {
+        return false;
+    }
+    const Vector2 along = edge.getPvector().getVector();
+    const Vector2 base = baseline->getPvector().getVector();
+    const double lengths = std::hypot(along.dx, along.dy) * std::hypot(base.dx, base.dy);
+    if (!(lengths > 0.0)) {
+        return false;
+    }
+    const double cross = (along.dx * base.dy - along.dy * base.dx) / lengths;
+    const double dot = (along.dx * base.dx + along.dy * base.dy) / lengths;
+    if (std::fabs(cross) > 0.0001 || dot >= 0.0) {
+        return false;
+    }
+    return edge.sideOf(baseline->getStart()) < gUnitsPerFoot;
+}
+
 } // namespace
 
 // --- Edge records -------------------------------------------------------------------------------
@@ -167,7 +198,7 @@ void resetPlatformEdgeRecord(Line& edge, Document&)
     record->heightSegments.clear();
 }
 
-void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t)
+void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t mode)
 {
     auto* edge = dynamic_cast<Line*>(getOwnerObject());
     const platForm* platform = edge != nullptr ? dynamic_cast<const platForm*>(edge->getOwnerPolyLine()) : nullptr;
@@ -193,6 +224,13 @@ void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t)
             WallHeightSegment segment = roofSegment(roof, a, b, h0, h1);
             if (floorLevel > h0 && floorLevel > h1) {
                 segment.setKind(WallHeightSegment::kPendingTop);
+            }
+            if (mode != 0 && standsFarAboveRoofAlongIt(*values, *edge, roof, std::max(h0, h1))) {
+                // The floor whose walls stand under the edge.
+                const int32_t floorNumber =
+                    values->getFloorNo() - 1 + (values->getPlatKind() == platForm::kTopCeiling ? 1 : 0);
+                getMessagingSystem().report(kAgainstRoofsSource, __LINE__, kWarning, kEdgeFarAboveRoof,
+                                            &edge->getPvector(), {}, MessageValues{floorNumber});
             }
             insertHeightSegment(segment, heightSegments, 0, false, false);
             if (values->getElevation() > std::max(h0, h1) && roofBelow == 0) {

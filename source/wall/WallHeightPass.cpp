@@ -903,8 +903,15 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
         segment.setHeight(0, height);
         segment.setHeight(1, height);
     };
-    // The foundation's own lowering of the outer layers has no stored value
-    // here: nothing is lowered.
+    // An outer layer of a wall measured from the foundation under it reaches
+    // down by the foundation's drop, past the top the foundation came down
+    // from; the main layer stands on that top.
+    if (layer != mainLayer && (flags & WallHeightSegment::kFoundationRelative) != 0) {
+        const foundation* defaults = findDefaultFoundation(floor);
+        const double drop =
+            defaults != nullptr && defaults->getSillAllowance() > 0 ? defaults->getSillAllowance() * gFineIncrement : 0.0;
+        segment.shiftHeights(-drop);
+    }
     if (layer == mainLayer && (flags & WallHeightSegment::kFromPlatformEdge) != 0 && flat) {
         bool failed = false;
         const int side = segment.getFirstLayer() > 0 ? 1 : 0;

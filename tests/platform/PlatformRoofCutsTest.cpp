@@ -13,6 +13,7 @@
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
+#include "error/MessageRecord.h"
 #include "foundation/Units.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformShapes.h"
@@ -205,6 +206,36 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
                 EXPECT_NE(platEd::of(*edge)->edgeByte & kEdgeAlongOutline, 0) << "the far edge was there before";
             }
         }
+    }
+}
+
+TEST_F(RoofCuts, ASecondPieceTheCutLeavesUnderTenSquareInchesDrops)
+{
+    // A platform like a U opening north, its base under the cut line at
+    // y = 6.5: the cut leaves the wide western arm and a 3-in eastern arm
+    // reaching 3 or 4 in past the line (9 or 12 sq in, neither under an
+    // inch thick).
+    struct Case {
+        double reach;
+        size_t pieces;
+    };
+    const Case cases[] = {{3.0, 1}, {4.0, 2}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        const double h = 6.5 + c.reach;
+        std::unique_ptr<platForm> made = facedPlatform(
+            {{0, 0}, {0, 144}, {100, 144}, {100, 3}, {200, 3}, {200, h}, {203, h}, {203, 0}}, platForm::kFloor, 120.0);
+        made->setRoomNo2(0);
+        fresh.add(1, std::move(made));
+        rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+        fresh.document.cutAllPlatformsByRoofs();
+        const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
+        ASSERT_EQ(left.size(), c.pieces) << c.reach;
+        double area = 0.0;
+        for (const platForm* piece : left) {
+            area += std::fabs(piece->getArea());
+        }
+        EXPECT_NEAR(area, 100.0 * 137.5 + (c.pieces == 2 ? 3.0 * c.reach : 0.0), 1e-4) << c.reach;
     }
 }
 
@@ -469,6 +500,57 @@ TEST_F(RoofCuts, ShortFlatArcsBecomeLinesThatKeepTheirRecords)
         const Line& first = made->getLine(0);
         ASSERT_NE(platEd::of(first), nullptr);
         EXPECT_EQ(platEd::of(first)->edgeOffset, 7);
+    }
+}
+
+// A deck of floor 2 at 120 whose south edge runs along a flat roof of
+// floor 1 under it, the roof's baseline 6 in south of the edge: the user is
+// warned, naming floor 1, when the roof lies more than four feet under the
+// deck, its baseline runs against the edge, the pass asks for it and the
+// deck is not left out.
+TEST_F(RoofCuts, AnEdgeMoreThanFourFeetAboveARoofAlongItIsReportedWithItsFloor)
+{
+    struct Case {
+        const char* what;
+        double roofAt;
+        bool baselineAgainst;
+        int32_t mode;
+        uint32_t platformFlags;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"five feet under the deck", 60.0, true, 1, 0u, true},
+        {"three feet under it", 84.0, true, 1, 0u, false},
+        {"its baseline running with the edge", 60.0, false, 1, 0u, false},
+        {"asked without the warning", 60.0, true, 0, 0u, false},
+        {"a deck left out", 60.0, true, 1, 0x1u, false},
+    };
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0);
+        made->setPlatFlags(made->getPlatFlags() | c.platformFlags);
+        platForm* deck = fresh.add(2, std::move(made));
+        Line* edge = rc_lowestEdge(*deck);
+        ASSERT_NE(edge, nullptr);
+        platEd* record = platEd::of(*edge) != nullptr ? platEd::of(*edge) : platEd::attachNew(*edge);
+        const bool east = edge->getPvector().getVector().dx > 0.0;
+        // The baseline first, along y = -6.
+        const bool runsWest = east == c.baselineAgainst;
+        const std::vector<Location2> corners =
+            runsWest ? std::vector<Location2>{{300, -6}, {-60, -6}, {-60, 72}, {300, 72}}
+                     : std::vector<Location2>{{-60, -6}, {300, -6}, {300, 72}, {-60, 72}};
+        rc_addRoof(fresh.floor(1), corners, c.roofAt, 0.0);
+        testing_support::ReportWatch watch(true);
+        record->setRoofHeights(fresh.document, c.mode);
+        int reported = 0;
+        for (const MessageRecord& message : watch.added()) {
+            if (message.code == 272003820) {
+                ++reported;
+                EXPECT_NE(message.text.find("floor 1 "), std::string::npos) << message.text;
+            }
+        }
+        EXPECT_EQ(reported, c.reported ? 1 : 0) << c.what;
+        EXPECT_FALSE(record->heightSegments.empty()) << c.what << ": the roof still gives the edge its heights";
     }
 }
 

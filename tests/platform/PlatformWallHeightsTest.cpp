@@ -59,6 +59,36 @@ struct WallHeightsFromPlatforms : ::testing::Test {
     }
 };
 
+// Walls in line along y = 50 from 0 to 240, of a 6-in type of three
+// layers added to the document, one per floor, each with one segment of a
+// kind at a height for the layers of each side.
+struct StepUpWalls {
+    explicit StepUpWalls(FacedFloors& floors) : floors(floors)
+    {
+        genPlanInfo& info = *floors.document.getGenInfo();
+        type = int16_t(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    }
+    Wall* on(int n, double height, int32_t kind) const
+    {
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(&floors.floor(n), nullptr);
+        wall->getMainPart().setWallTypeIndex(type);
+        wall->getHeightSegments().clear();
+        for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
+            WallHeightSegment s;
+            s.init(kind, height, layer, 0.0, 240.0);
+            wall->addHeightSegment(s);
+        }
+        return wall;
+    }
+    FacedFloors& floors;
+    int16_t type = 0;
+};
+
 TEST_F(WallHeightsFromPlatforms, ABeamHangsUnderAFloorStructureByItsDepthAndTakesNothingFromWhatItStandsOn)
 {
     // The floor structure of floor 2 at 120, 10 steps thick; a beam of no
@@ -136,6 +166,41 @@ TEST_F(WallHeightsFromPlatforms, AWallTakesItsTopFromTheCeilingOverItAndItsBotto
     EXPECT_TRUE(edge->getHeightSegments().empty());
 }
 
+TEST_F(WallHeightsFromPlatforms, AHeightLockedWallTakesTopsOnlyFromAFloorPlatformAbove)
+{
+    // One platform over a wall of floor 1 in each case: a top ceiling of
+    // floor 1, the ceiling of floor 1 kept on floor 2, or the floor platform
+    // of floor 2, each with its underside at 100.
+    struct Case {
+        const char* what;
+        int floor;
+        int32_t kind;
+        bool locked;
+        bool top;
+    };
+    const Case cases[] = {
+        {"top ceiling", 1, platForm::kTopCeiling, false, true},
+        {"top ceiling, locked", 1, platForm::kTopCeiling, true, false},
+        {"ceiling below, locked", 2, platForm::kCeilingBelow, true, false},
+        {"floor above", 2, platForm::kFloor, false, true},
+        {"floor above, locked", 2, platForm::kFloor, true, true},
+    };
+    // Each case a thousand inches east of the one before.
+    double x = 0.0;
+    for (const Case& c : cases) {
+        addPlatform(c.floor, box(x - 20, 0, x + 220, 100), c.kind, 101.0, 16);
+        Wall* placed = addWall(1, {x, 50}, {x + 200, 50});
+        placed->setHeightLocked(c.locked);
+        x += 1000.0;
+        document.setWallHeightsFromPlatforms();
+        const std::vector<WallHeightSegment> tops = ofKind(*placed, WallHeightSegment::kTop);
+        EXPECT_EQ(!tops.empty(), c.top) << c.what;
+        for (const WallHeightSegment& top : tops) {
+            EXPECT_DOUBLE_EQ(top.getHeight(0), 100.0) << c.what;
+        }
+    }
+}
+
 TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutlineAndNoneToAWallItMisses)
 {
     // A floor with a 40-in hole over 60..100 of the wall, and a wall beside
@@ -164,6 +229,29 @@ TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutli
         }
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.stretches);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, AStretchOfAPlatformUnderAnInchAlongTheWallGivesNoSegment)
+{
+    // Ceiling strips across a wall along y = 50, as wide along the wall as
+    // each case says.
+    const struct {
+        double width;
+        size_t tops;
+    } cases[] = {{0.8, 0}, {1.5, 1}};
+    for (const auto& c : cases) {
+        platForm* strip = addPlatform(1, box(60, 0, 60 + c.width, 100), platForm::kTopCeiling, 100.0, 16);
+        Wall* wall = addWall(1, {0, 50}, {200, 50});
+        strip->addHeightsToWall(*wall, WallHeightSegment::kTop, 0, 0);
+        const std::vector<WallHeightSegment> tops = ofKind(*wall, WallHeightSegment::kTop);
+        ASSERT_EQ(tops.size(), c.tops) << c.width;
+        for (const WallHeightSegment& top : tops) {
+            EXPECT_DOUBLE_EQ(top.getPosition(0), 60.0) << c.width;
+            EXPECT_DOUBLE_EQ(top.getPosition(1), 60.0 + c.width) << c.width;
+            EXPECT_DOUBLE_EQ(top.getHeight(0), 99.0) << c.width;
+        }
+        wall->setReferenceLine(pvector(Location2(0, 5000), Location2(200, 5000)));
     }
 }
 
@@ -302,24 +390,8 @@ TEST_F(WallHeightsFromPlatforms, AWallsTopStepsUpToAHigherFloorAboveBesideItAndT
                           {"no wall above", 120.0, 0, false, false}};
     for (const Case& c : cases) {
         FacedFloors fresh({0, 1, 2});
-        genPlanInfo& info = *fresh.document.getGenInfo();
-        const int16_t type = int16_t(info.getWallTypeCount());
-        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
-        const auto wallOn = [&](int n, double height, int32_t kind) {
-            auto made = std::make_unique<Wall>();
-            made->setReferenceLine(pvector(Location2(0, 50), Location2(240, 50)));
-            made->createEndVertices(false);
-            Wall* wall = made.release();
-            wall->moveToPlan(&fresh.floor(n), nullptr);
-            wall->getMainPart().setWallTypeIndex(type);
-            wall->getHeightSegments().clear();
-            for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
-                WallHeightSegment s;
-                s.init(kind, height, layer, 0.0, 240.0);
-                wall->addHeightSegment(s);
-            }
-            return wall;
-        };
+        const StepUpWalls walls(fresh);
+        const auto wallOn = [&walls](int n, double height, int32_t kind) { return walls.on(n, height, kind); };
         Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
         Wall* above = c.wallAbove ? wallOn(2, 100.0, WallHeightSegment::kBase) : nullptr;
         std::unique_ptr<platForm> made = facedPlatform(box(-50, -100, 290, 50), platForm::kFloor, c.elevation);
@@ -349,6 +421,37 @@ TEST_F(WallHeightsFromPlatforms, AWallsTopStepsUpToAHigherFloorAboveBesideItAndT
         EXPECT_DOUBLE_EQ(stands[0].getHeight(0), 120.0);
         EXPECT_DOUBLE_EQ(stands[0].getPosition(0), -3.0);
         EXPECT_DOUBLE_EQ(stands[0].getPosition(1), 243.0);
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, ATwentyFootWallIsSampledForStepUpsAtSixPointsASide)
+{
+    // A 240-in wall: 240 / 36 gives 6 samples a side, 40 in apart from 3 in
+    // on (3, 43, 83, ...). A narrow floor platform of floor 2 over side 1
+    // between two samples is not found; one over the sample at 43 is.
+    struct Case {
+        double from;
+        double to;
+        bool steps;
+    };
+    const Case cases[] = {{30.0, 40.0, false}, {40.0, 46.0, true}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        const StepUpWalls walls(fresh);
+        const auto wallOn = [&walls](int n, double height, int32_t kind) { return walls.on(n, height, kind); };
+        Wall* below = wallOn(1, 96.0, WallHeightSegment::kTop);
+        wallOn(2, 100.0, WallHeightSegment::kBase);
+        std::unique_ptr<platForm> made = facedPlatform(box(c.from, -100, c.to, 50), platForm::kFloor, 120.0);
+        made->setThicknessSteps(16);
+        fresh.add(2, std::move(made));
+        addStepUpSegments(fresh.document);
+        const std::vector<WallHeightSegment> steps = ofKind(*below, WallHeightSegment::kOverrideTop);
+        ASSERT_EQ(steps.size(), c.steps ? 1u : 0u) << c.from;
+        for (const WallHeightSegment& step : steps) {
+            EXPECT_DOUBLE_EQ(step.getPosition(0), c.from);
+            EXPECT_DOUBLE_EQ(step.getPosition(1), c.to);
+            EXPECT_DOUBLE_EQ(step.getHeight(0), 119.0);
+        }
     }
 }
 

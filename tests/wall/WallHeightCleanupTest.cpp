@@ -378,6 +378,37 @@ TEST_F(HeightFloor, HeightLookupFallsBackToTheRoomHeights)
     EXPECT_TRUE(failed);
 }
 
+// A wall standing on a foundation whose tops came down by the foundation's
+// drop: its bottoms measured from the foundation (flag 0x10) reach down by
+// the drop in the outer layers' outlines, never in the main layer's.
+TEST_F(HeightFloor, OuterLayersOfABottomMeasuredFromTheFoundationReachDownByTheDrop)
+{
+    auto* defaults = new foundation();
+    document.getGenInfo()->setDefaultObject(26, defaults);
+    Wall* wall = addWall({0, 0}, {100, 0});
+    const int16_t twoInches = int16_t(std::lround(2.0 * gRoundUnitsPerInch / gFineIncrement));
+    struct Case {
+        const char* what;
+        int32_t layer;
+        uint8_t flags;
+        int16_t drop;
+        double expected;
+    } cases[] = {
+        {"an outer layer", 0, WallHeightSegment::kFoundationRelative, twoInches, 94.0},
+        {"the main layer", 1, WallHeightSegment::kFoundationRelative, twoInches, 96.0},
+        {"not measured from the foundation", 0, 0, twoInches, 96.0},
+        {"no drop", 0, WallHeightSegment::kFoundationRelative, 0, 96.0},
+    };
+    for (const Case& c : cases) {
+        defaults->setSillAllowance(c.drop);
+        WallHeightSegment s = heightSpan(WallHeightSegment::kBase, 0, 100, 96, 96, 0, 2);
+        s.setFlags(c.flags);
+        snapSegmentForLayer(*wall, s, c.layer, 1, false);
+        EXPECT_DOUBLE_EQ(s.getHeight(0), c.expected) << c.what;
+        EXPECT_DOUBLE_EQ(s.getHeight(1), c.expected) << c.what;
+    }
+}
+
 TEST_F(HeightFloor, TopBottomOrder)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
@@ -997,6 +1028,9 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
         // The types of the rooms of the platform and of the floor beyond; -1 none.
         int16_t roomType = -1;
         int16_t beyondRoomType = -1;
+        // A flat roof over the edge this far above the platform's underside;
+        // negative for none.
+        double roofOver = -1.0;
     };
     const Case cases[] = {
         {"a deck against a room's floor, unsupported", platForm::kFloor, 0, true, -26.0, 0, false, false,
@@ -1013,6 +1047,10 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
          false, true},
         {"a ceiling below over an unbuilt floor and a wall below", platForm::kCeilingBelow, 0, true, -26.0,
          platForm::kNoFaces, true, false},
+        {"a ceiling below over an unbuilt floor, a roof 1 in over its underside", platForm::kCeilingBelow, 0, true,
+         -26.0, platForm::kNoFaces, false, false, -1, -1, 1.0},
+        {"a ceiling below over an unbuilt floor, a roof 3 in over its underside", platForm::kCeilingBelow, 0, true,
+         -26.0, platForm::kNoFaces, false, true, -1, -1, 3.0},
         {"retaining against a floor that is not", platForm::kFloor, platForm::kRetaining, true, -26.0, 0, false,
          false},
         {"retaining against a retaining floor", platForm::kFloor, platForm::kRetaining, true, -26.0,
@@ -1050,6 +1088,10 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
             ownRoom->setRoomType(c.roomType);
             platform->setRoomNo(floor->addRoom(ownRoom.release()));
         }
+        if (c.roofOver >= 0.0) {
+            Roof* roof = addOutline<Roof>(x - 40 * inch, -80 * inch, x + 140 * inch, 80 * inch);
+            roof->setElevation(platform->getUnderside() + c.roofOver * inch);
+        }
         Wall* lower = nullptr;
         if (c.wallBelow) {
             auto made = std::make_unique<Wall>();
@@ -1068,6 +1110,53 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
         EXPECT_EQ(linked, c.linked ? 1 : 0);
         x += 1000.0 * inch;
     }
+}
+
+// A railing runs along the edge of the ceiling kept on the floor above (the
+// opening of a stair well, say): the edge links to it, unless that floor is
+// the document's highest entry.
+TEST_F(HeightFloor, TheHighestFloorEntrysPlatformsNeverLinkToTheWallsUnderThem)
+{
+    const double inch = gRoundUnitsPerInch;
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    document.setFloorPlan(3, std::make_unique<plan>(&document));
+    ASSERT_EQ(document.getFloorCount(), 4);
+    const auto linkedOver = [&](int n) {
+        plan* walls = document.getFloorPlan(n);
+        plan* above = document.getFloorPlan(n + 1);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(Location2(0, 0), Location2(100 * inch, 0)));
+        made->createEndVertices(false);
+        Wall* railing = made.release();
+        railing->moveToPlan(walls, nullptr);
+        railing->getMainPart().setOwnThickness(6.0 * inch);
+        railing->setRailing(true);
+        auto outline = std::make_unique<platForm>();
+        const Location2 p[] = {{-20 * inch, 60 * inch}, {110 * inch, 60 * inch}, {110 * inch, 3 * inch}, {-20 * inch, 3 * inch}};
+        for (int i = 0; i < 4; ++i) {
+            outline->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+        }
+        outline->setClosed(true);
+        outline->recalculate();
+        platForm* ceiling = outline.release();
+        above->addPlatform(ceiling, -1);
+        ceiling->setPlatKind(platForm::kCeilingBelow);
+        ceiling->setElevation(110.0 * inch);
+        ceiling->setThicknessSteps(int16_t(10 * 16));
+        for (Line* edge : ceiling->getEdges()) {
+            platEd::attachNew(*edge);
+        }
+        linkAllPlatformEdgesToWalls(document);
+        int linked = 0;
+        for (Line* edge : ceiling->getEdges()) {
+            const platEd* record = platEd::of(*edge);
+            linked += record != nullptr && (record->wallLinkByte & 0x01) != 0 ? 1 : 0;
+        }
+        return linked;
+    };
+    EXPECT_EQ(linkedOver(1), 1) << "floor 2 is not the highest entry";
+    EXPECT_EQ(linkedOver(2), 0) << "floor 3 is";
 }
 
 // A height-locked wall standing just beside the wall, along the floor edge

@@ -2,6 +2,7 @@
 // they describe, which of two governs, insertion, merging, the end
 // crossings and the height lookup.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(HeightSegmentStream, OldLayouts)
     const Case cases[] = {
         {1400, 2, 31, 2, 50, 0x05},   // 31 became the roof type
         {1200, 100, 52, 0, 52, 0x05}, // kind 100 was none
-        {899, -3, 52, -3, 52, 0x05},  // kind a signed byte
+        {899, -3, 200, -3, 200, 0x05}, // kind a signed byte, source type an unsigned one
         {299, 1, 52, 1, 52, 0x05},    // padding after the positions
         {164, 1, 52, 1, 52, 0x00},    // no flags stored yet
     };
@@ -111,7 +112,7 @@ TEST(HeightSegmentStream, OldLayouts)
             b.put<int16_t>(2);
         } else {
             b.put<uint8_t>(1);
-            b.put<uint8_t>(2);
+            b.put<uint8_t>(c.version == 899 ? 200 : 2);
         }
         const WallHeightSegment s = readSegmentAt(b.data, c.version);
         EXPECT_EQ(s.getKind(), c.wantKind) << c.version;
@@ -121,7 +122,7 @@ TEST(HeightSegmentStream, OldLayouts)
         EXPECT_EQ(s.getHeight(1), 100.0) << c.version;
         EXPECT_EQ(s.getPosition(1), 120.0) << c.version;
         EXPECT_EQ(s.getFirstLayer(), 1) << c.version;
-        EXPECT_EQ(s.getLastLayer(), 2) << c.version;
+        EXPECT_EQ(s.getLastLayer(), c.version == 899 ? 200 : 2) << c.version;
     }
 }
 
@@ -450,6 +451,70 @@ TEST(HeightSegmentList, LegacyRecord)
         }
         EXPECT_EQ(reported, 1) << count;
         EXPECT_EQ(list.size(), 1u) << "the list is kept";
+    }
+}
+
+// A stream over bytes whose reader cancels the read once it has passed a
+// given place, as the progress dialog does when the user cancels.
+class CancellingSegmentStream : public Dyn_BuffIOStream {
+public:
+    CancellingSegmentStream(std::vector<uint8_t>& bytes, size_t cancelAt)
+        : Dyn_BuffIOStream(bytes, kVersionNewest, baseIOStream::kAccessRead), mCancelAt(cancelAt)
+    {
+    }
+    void read(void* buffer, size_t count) override
+    {
+        if (tell() + count > mCancelAt) {
+            throw baseIOStream::exception(baseIOStream::kCancelled);
+        }
+        Dyn_BuffIOStream::read(buffer, count);
+    }
+
+private:
+    size_t mCancelAt;
+};
+
+TEST(HeightSegmentList, ACancelledReadIsPassedOnUnreportedAndDamageIsReported)
+{
+    // Two segments; the read is cancelled inside the second, or the bytes
+    // end there.
+    std::vector<uint8_t> bytes;
+    {
+        Dyn_BuffIOStream out(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        out.writeInt32(2);
+        heightSeg(1, 0, 10, 96, 96).write(out);
+        heightSeg(2, 0, 10, 0, 0).write(out);
+    }
+    const size_t inSecond = bytes.size() - 10;
+    struct Case {
+        const char* what;
+        bool cancelled;
+        int wantCode;
+        int wantReports;
+    } cases[] = {{"cancelled", true, baseIOStream::kCancelled, 0}, {"cut off", false, baseIOStream::kReadPastEnd, 1}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(c.cancelled ? bytes.size() : inSecond));
+        std::unique_ptr<baseIOStream> in;
+        if (c.cancelled) {
+            in = std::make_unique<CancellingSegmentStream>(cut, inSecond);
+        } else {
+            in = std::make_unique<Dyn_BuffIOStream>(cut, kVersionNewest, baseIOStream::kAccessRead);
+        }
+        testing_support::ReportWatch watch;
+        WallHeightSegmentList list{heightSeg(1, 0, 1, 1, 1)};
+        int code = -1;
+        try {
+            readHeightSegmentList(*in, list);
+        } catch (const baseIOStream::exception& failure) {
+            code = failure.getCode();
+        }
+        EXPECT_EQ(code, c.wantCode) << c.what;
+        int reported = 0;
+        for (const MessageRecord& record : watch.added()) {
+            reported += record.code == 272030113 ? 1 : 0;
+        }
+        EXPECT_EQ(reported, c.wantReports) << c.what;
+        EXPECT_EQ(list.size(), 1u) << c.what << ": the list is kept";
     }
 }
 
