@@ -7,6 +7,12 @@
 // lines doing the per-wall test of the change (does the wall share the moved
 // end point), without the floor, the vertices or the rooms. Both report
 // walls per second.
+//
+// N are the whole grids (2 k (k - 1) walls, k points a side) nearest 10^2,
+// 10^3, 2 x 10^3 and 10^4: a grid cut short has ragged ends, and on the one
+// cut short near 10^4 the floor found no rooms at all, so that its figure
+// held no room rebuild. The rooms counter is the floor's rooms before the
+// edits.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -91,6 +97,7 @@ struct JoinedFloor {
 void BM_WallUpdate(benchmark::State& state)
 {
     JoinedFloor grid(state.range(0));
+    const double rooms = grid.floor->getRooms().countObjects();
     const Location2 end = grid.edited->getEndPoint(1);
     const Vector2 along = grid.edited->getUnitDirection();
     bool out = true;
@@ -107,6 +114,7 @@ void BM_WallUpdate(benchmark::State& state)
         out = !out;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["rooms"] = rooms;
 }
 
 void BM_WallUpdateLoop(benchmark::State& state)
@@ -129,8 +137,8 @@ void BM_WallUpdateLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_WallUpdate)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WallUpdateLoop)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallUpdate)->Arg(112)->Arg(1012)->Arg(1984)->Arg(9940)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallUpdateLoop)->Arg(112)->Arg(1012)->Arg(1984)->Arg(9940)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
+#include "document/WallAttachmentLinks.h"
 #include "model/PendingObject.h"
 #include "stairs/path.h"
 
@@ -70,8 +71,9 @@ public:
     int32_t getEndWall(int end) const { return end == 0 || end == 1 ? mEndWalls[size_t(end)] : -1; }
     void setEndWall(int end, int32_t wallIndex)
     {
-        if (end == 0 || end == 1) {
+        if ((end == 0 || end == 1) && mEndWalls[size_t(end)] != wallIndex) {
             mEndWalls[size_t(end)] = wallIndex;
+            wall_attachment_links::noteLinkChanged();
         }
     }
     // After the wall of that slot changed, the ends fitted to it fit again;

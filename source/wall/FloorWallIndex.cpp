@@ -8,6 +8,7 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "model/SpacePartitionManager.h"
+#include "wall/FloorAttachments.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -280,6 +281,8 @@ void FloorWallIndex::noteWallChanged(Wall& wall)
 
 void FloorWallIndex::forgetFloor(const plan* floor)
 {
+    // The floor's table of what is attached to its walls goes with it.
+    FloorAttachments::forgetFloor(floor);
     auto& kept = keptFloorWallIndexes();
     if (!kept.empty()) {
         kept.erase(floor);

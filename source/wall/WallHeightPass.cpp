@@ -120,8 +120,9 @@ void completePendingSegment(Document& document, const Wall& wall, const WallHeig
     }
 }
 
-// One wall through the pass.
-void passOneWall(Document& document, Wall& wall)
+// One wall through the pass; answers false when the wall was a redundant
+// short wall and went (only when it may go).
+bool passOneWall(Document& document, Wall& wall, bool mayDelete)
 {
     WallHeightSegmentList held;
     const double length = wall.getLength();
@@ -157,9 +158,9 @@ void passOneWall(Document& document, Wall& wall)
     resolveEndCrossings(segments, 0, length);
     resolveEndCrossings(segments, wall.getLastHeightLayer(), length);
     wall.joinSlopedSegmentsAtCrossing();
-    if (wall.isRedundantShortWall()) {
+    if (mayDelete && wall.isRedundantShortWall()) {
         delete &wall;
-        return;
+        return false;
     }
     wall.mergeTopSegmentsAtCrossing();
     wall.applyFoundationTopOffset(true);
@@ -171,6 +172,7 @@ void passOneWall(Document& document, Wall& wall)
         wall.flattenCurvedWallTops(document, 1);
         wall.flattenCurvedWallTops(document, 0);
     }
+    return true;
 }
 
 // Two walls' lines run the same way (sign 1) or opposite ways (sign -1).
@@ -300,8 +302,13 @@ void trimWallEndTops(Document& document, const lobject* object)
 
 void computeWallHeights(Document& document, int32_t options, Wall* only)
 {
-    // The roof planes stay as they are while the walls settle.
-    const RoofPlaneIndexScope roofIndex(document);
+    // The roof planes stay as they are while the walls settle; one wall asks
+    // them too few times for a grid of every plane to pay.
+    std::optional<RoofPlaneIndexScope> roofIndex;
+    if (only == nullptr) {
+        roofIndex.emplace(document);
+    }
+    const bool mayDelete = (options & kWallHeightsKeepWall) == 0;
     for (int32_t index = 0; index < document.getFloorCount(); ++index) {
         plan* floor = document.getFloorPlan(index);
         if (floor == nullptr || (only != nullptr && only->getFloor() != floor)) {
@@ -311,18 +318,25 @@ void computeWallHeights(Document& document, int32_t options, Wall* only)
             continue;
         }
         SparsePtrArray<Wall*>& walls = floor->getWalls();
-        for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
-            if (wall == nullptr || (only != nullptr && wall != only)) {
-                continue;
+        if (only != nullptr) {
+            // One wall of its floor's list: its own end tops are trimmed,
+            // the other walls' heights are left as they are.
+            if ((walls.getAt(only->getPlanIndex()) == only || walls.contains(only)) &&
+                passOneWall(document, *only, mayDelete)) {
+                trimEndTopsOfWall(*only);
             }
-            passOneWall(document, *wall);
+            return;
+        }
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            if (Wall* wall = walls.getAt(w)) {
+                passOneWall(document, *wall, mayDelete);
+            }
         }
     }
-    trimWallEndTops(document, nullptr);
     if (only != nullptr) {
         return;
     }
+    trimWallEndTops(document, nullptr);
     // Short roof tops at wall ends stepping away from the rest go.
     for (int32_t index = 0; index < document.getFloorCount(); ++index) {
         plan* floor = document.getFloorPlan(index);

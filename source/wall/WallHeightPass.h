@@ -47,8 +47,12 @@ double sideLineScale(const Wall& wall, int16_t side, int part);
 // along the side line of collectSideSegments (startOffset along the wall).
 void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side, int part, double startOffset);
 
-// Options bit 0: attic floors only. wall: only that wall, or null for all.
+// Options bit 0: attic floors only; bit 1: a redundant short wall stays (the
+// pass run from the wall's own change, which goes on with the wall; the next
+// document rebuild removes it). wall: only that wall, whose own end tops are
+// then trimmed and no other wall's, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
+constexpr int32_t kWallHeightsKeepWall = 0x2;
 void computeWallHeights(Document& document, int32_t options, Wall* wall);
 
 // At each joined end of every wall (only the walls of the object's floor

@@ -197,6 +197,18 @@ bool WallOverlapResolver::isRunning()
     return gOverlapResolverRunning;
 }
 
+namespace {
+// The wall whose floor's rooms the last resolver rebuilt after its changes.
+const Wall* gRoomsRebuiltAfterResolving = nullptr;
+} // namespace
+
+bool WallOverlapResolver::takeRoomsRebuiltFor(const Wall& wall)
+{
+    const bool rebuilt = gRoomsRebuiltAfterResolving == &wall;
+    gRoomsRebuiltAfterResolving = nullptr;
+    return rebuilt;
+}
+
 WallJoinsHeld::WallJoinsHeld() : mWasHeld(gWallJoinsHeld)
 {
     gWallJoinsHeld = true;
@@ -251,8 +263,12 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index
     splitAtCrossings();
     mergeContinuations();
     wall.invalidateLayerLines();
+    gRoomsRebuiltAfterResolving = nullptr;
     if (deferred.release() && mFloor->getRoomsDirty() != 0) {
         wall.rebuildRoomsAfterChange();
+        if (mFloor->getRoomsDirty() == 0) {
+            gRoomsRebuiltAfterResolving = &wall;
+        }
     }
 }
 

@@ -49,6 +49,10 @@ public:
     // Whether a resolver is at work: the walls it changes are updated, and
     // those updates start no second resolver inside it.
     static bool isRunning();
+    // Whether the last resolver that ran rebuilt its floor's rooms after its
+    // changes of this wall (and nothing has asked since): the wall's own
+    // change need not rebuild them again. Asking clears the answer.
+    static bool takeRoomsRebuiltFor(const Wall& wall);
 
 private:
     struct Crossing {

@@ -17,7 +17,10 @@
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "terrain/Terrain.h"
+#include "wall/FloorAttachments.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/WallHeightPass.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -26,8 +29,6 @@ namespace {
 constexpr double kSidewaysEpsilon = 1.1920928955078125e-7; // 2^-23
 constexpr int32_t kOpenBelowRoomType = 7;
 constexpr int32_t kOutsideRoomType = 0;
-constexpr int16_t kUpdatedStairSectionType = 46;
-constexpr int16_t kLandingType = 47;
 
 // A room's floor and ceiling in integer length steps; a side without a room
 // (or a room without heights) has the floor's defaults.
@@ -118,13 +119,16 @@ int32_t Wall::update(int32_t flags)
     // trims. The resolver's own splits and vertex moves update the walls they
     // change; those updates join nothing (Wall::resolveOverlaps starts no
     // second resolver while one runs).
+    bool roomsRebuilt = false;
     if (mSkipNextUpdate != 0) {
         mSkipNextUpdate = 0;
     } else {
+        WallOverlapResolver::takeRoomsRebuiltFor(*this);
         resolveOverlaps();
         if (floor->getWalls().getAt(mPlanIndex) != this) {
             return 0;
         }
+        roomsRebuilt = WallOverlapResolver::takeRoomsRebuiltFor(*this);
     }
     // The walls met at the ends join this wall again.
     std::vector<Wall*> connected;
@@ -132,17 +136,25 @@ int32_t Wall::update(int32_t flags)
     for (Wall* other : connected) {
         other->updateOwnCaches();
     }
+    // The wall's heights settle on its line as it is now, its end tops
+    // trimmed at the joints it has now; the other walls keep theirs until the
+    // document's rebuild.
+    if (Document* document = floor->getDocument()) {
+        computeWallHeights(*document, kWallHeightsKeepWall, this);
+    }
     updateCorners();
     // The pass that refreshes generated walls from the floor's walls-changed
     // mark is not kept by the floors yet.
     // Stair sections fitted to this wall fit their ends again.
-    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        if (auto* section = dynamic_cast<stairSection*>(objects.getAt(i))) {
-            section->fitEndsToWall(mPlanIndex);
-        }
+    for (stairSection* section : FloorAttachments::of(*floor).sectionsFittedTo(mPlanIndex)) {
+        section->fitEndsToWall(mPlanIndex);
     }
-    rebuildRoomsAfterChange();
+    // The rooms of the floor: the resolver rebuilt them after its changes of
+    // this wall, unless a rebuild is owed since (the steps between move no
+    // wall).
+    if (!roomsRebuilt || floor->getRoomsDirty() != 0) {
+        rebuildRoomsAfterChange();
+    }
     if (isDeckRailing()) {
         const WallVertex* first = getEndVertex(0);
         const WallVertex* last = getEndVertex(1);
@@ -191,14 +203,7 @@ bool Wall::needsDocumentRebuild() const
         return true;
     }
     TerrainSpace::Terrain* terrain = floor->getTerrain();
-    std::vector<lobject*> stairs;
-    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        lobject* object = objects.getAt(i);
-        if (object != nullptr && (object->which() == kUpdatedStairSectionType || object->which() == kLandingType)) {
-            stairs.push_back(object);
-        }
-    }
+    const std::vector<lobject*> stairs = FloorAttachments::of(*floor).stairsAndLandings();
 
     bool result = false;
     const double length = getLength();

@@ -9,6 +9,7 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/WallAttachmentLinks.h"
 #include "document/WallType.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -37,6 +38,7 @@
 #include "shell/StringTable.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "wall/FloorAttachments.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -51,6 +53,17 @@ constexpr int kQuoinDefaultMaterial = 0;
 constexpr int32_t kDetachFailed = 272000004;
 // "Wall Corner Board".
 constexpr int kMaterialPartName = 2627;
+
+// Points a corner's reference at a wall; a reference that names another wall
+// than before tells the floors' kept attachment tables.
+void linkCornerWall(SmartIDPtr<Wall>& reference, const Wall* wall)
+{
+    const simpleID before = reference.getTargetID();
+    reference.setObject(wall);
+    if (!(reference.getTargetID() == before)) {
+        wall_attachment_links::noteLinkChanged();
+    }
+}
 
 } // namespace
 
@@ -238,7 +251,7 @@ wallCorner::wallCorner(const wallCorner& other)
       mFaces(other.mFaces)
 {
     for (size_t i = 0; i < 2; ++i) {
-        mWalls[i].setObject(other.getWall(static_cast<int>(i)));
+        linkCornerWall(mWalls[i], other.getWall(static_cast<int>(i)));
     }
 }
 
@@ -302,11 +315,12 @@ void wallCorner::setWall(int i, Wall* wall)
     // Walls named by their place in an old file are named by identity now.
     for (size_t j = 0; j < 2; ++j) {
         if (mWallSlots[j] >= 0) {
-            mWalls[j].setObject(getWall(static_cast<int>(j)));
+            linkCornerWall(mWalls[j], getWall(static_cast<int>(j)));
         }
     }
     mWallSlots = {-1, -1};
-    mWalls[static_cast<size_t>(i)].setObject(wall);
+    linkCornerWall(mWalls[static_cast<size_t>(i)], wall);
+    wall_attachment_links::noteLinkChanged();
 }
 
 // --- Record -------------------------------------------------------------------------------
@@ -361,6 +375,7 @@ baseIOStream& wallCorner::read(baseIOStream& stream)
             slot = version >= kVersionCornerWideFields ? stream.readInt32() : int32_t(stream.readInt16());
         }
     }
+    wall_attachment_links::noteLinkChanged();
     for (int16_t& end : mWallEnds) {
         end = stream.readInt16();
     }
@@ -501,7 +516,7 @@ void wallCorner::placeAt(const WallCornerCandidate& candidate)
         std::swap(mWallEnds[0], mWallEnds[1]);
     }
     for (size_t i = 0; i < 2; ++i) {
-        mWalls[i].setObject(walls[i]);
+        linkCornerWall(mWalls[i], walls[i]);
     }
     mWallSlots = {-1, -1};
     const Location2 start = mFaces[0].intersect(mFaces[1], parallel, kCornerLineTolerance);
@@ -529,7 +544,7 @@ bool wallCorner::replaceAt(const Location2& point)
         return true;
     }
     for (size_t i = 0; i < 2; ++i) {
-        mWalls[i].setObject(placed.getWall(static_cast<int>(i)));
+        linkCornerWall(mWalls[i], placed.getWall(static_cast<int>(i)));
         mWallSides[i] = placed.mWallSides[i];
         mWallEnds[i] = placed.mWallEnds[i];
         double length = mFaces[i].getLength();
@@ -1080,7 +1095,7 @@ void wallCorner::mirror(const pvector& axis)
     std::array<Wall*, 2> walls = {getWall(0), getWall(1)};
     mFaces = {reflected[1], reflected[0]};
     for (size_t i = 0; i < 2; ++i) {
-        mWalls[i].setObject(walls[1 - i]);
+        linkCornerWall(mWalls[i], walls[1 - i]);
     }
     mWallSlots = {-1, -1};
     std::swap(mWallSides[0], mWallSides[1]);
@@ -1130,8 +1145,10 @@ void Wall::updateCorners()
     if (floor == nullptr) {
         return;
     }
-    auto corners = floor->getWallCorners().objects();
-    while (wallCorner* corner = corners.next()) {
+    // A corner re-placed does not leave the table's answer: it keeps its two
+    // walls (or, if it takes others, the next wall's asking makes the table
+    // again).
+    for (wallCorner* corner : FloorAttachments::of(*floor).cornersOf(*this)) {
         if (corner->getWall(0) == this || corner->getWall(1) == this) {
             corner->followWalls();
         }

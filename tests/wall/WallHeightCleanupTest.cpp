@@ -1716,3 +1716,49 @@ TEST_F(HeightFloor, TopsHiddenInAJoinedCornerGoAtTheEnd)
     EXPECT_EQ(segmentsOfKind(*a, 1).size(), 2u);
     (void)inch;
 }
+
+// A wall's own change settles its heights at once, with no document
+// rebuild: a short top at an end that a wall now joined there hides goes.
+// The other walls keep their heights until the rebuild, and a filler stub
+// that the pass would remove stays in its floor through its own change (the
+// change goes on with it).
+TEST_F(HeightFloor, AWallsChangeSettlesItsOwnHeightsAndNoOtherWalls)
+{
+    auto hiddenStep = [&](double y, Wall*& wall) {
+        wall = addWall({0, y}, {100, y});
+        Wall* joined = addWall({0, y}, {0, y + 100});
+        joined->getMainPart().setOwnThickness(6.0);
+        join(wall, 0, joined);
+        joined->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96, 0, 0), heightSpan(2, 0, 100, 0, 0)};
+        wall->getHeightSegments() = {heightSpan(1, 0, 3, 106, 106), heightSpan(1, 3, 100, 96, 96),
+                                     heightSpan(2, 0, 100, 0, 0)};
+    };
+    Wall* changed = nullptr;
+    Wall* untouched = nullptr;
+    hiddenStep(0.0, changed);
+    hiddenStep(1000.0, untouched);
+    changed->update(Wall::kUpdateInPlan);
+    const auto tops = segmentsOfKind(*changed, 1);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_EQ(tops[0].getHeight(0), 96.0);
+    EXPECT_EQ(segmentsOfKind(*untouched, 1).size(), 2u) << "only the changed wall's heights settle";
+
+    // The filler stub of PassDeletesAFillerStubBesideAClosedRun.
+    const double y = 3000.0;
+    Wall* stub = addWall({0, y}, {4, y});
+    Wall* inLine = addWall({4, y}, {104, y});
+    Wall* across = addWall({104, y}, {104, y + 100});
+    Wall* back = addWall({104, y + 100}, {4, y + 100});
+    join(stub, 1, inLine);
+    join(inLine, 1, across);
+    join(across, 1, back);
+    stub->setWallOption12(1);
+    stub->setFillerWall(true);
+    stub->getHeightSegments() = {heightSpan(1, 0, 4, 100, 100)};
+    inLine->getHeightSegments() = {heightSpan(1, 0, 100, 88, 98), heightSpan(2, 0, 100, 0, 0)};
+    stub->setSkipNextUpdate(true);
+    stub->update(Wall::kUpdateInPlan);
+    EXPECT_EQ(floor->getWalls().getAt(stub->getPlanIndex()), stub);
+    computeWallHeights(document, 0, stub);
+    EXPECT_FALSE(floor->getWalls().contains(stub)) << "the pass of the rebuild removes it";
+}
