@@ -23,6 +23,11 @@
 //   index kept by its triggers alone, never merged by this program).
 // BM_LibrarySearchIndexComparison/N: the comparison of the index with the
 //   elements that the first search of an open library makes.
+// BM_LibrarySearch/0/W: what a library without elements costs a search (three
+//   of the four libraries of the manager's home are such).
+// BM_LibraryReadFloor: the least any question of a library file costs: one
+//   read transaction of one kept statement (the file's locks taken and let
+//   go, its journal looked for, its header read).
 // Goal: under 5 ms at N = 100000, within twice the anchor.
 #include <chrono>
 #include <cstdlib>
@@ -253,6 +258,17 @@ void BM_LibrarySearchIndexComparison(benchmark::State& state)
     }
 }
 
+void BM_LibraryReadFloor(benchmark::State& state)
+{
+    const SQL::ConnectionPtr& connection = searchLibraryOf(0).getConnection();
+    int64_t version = 0;
+    for (auto _ : state) {
+        SQL::Query schema(connection, "PRAGMA schema_version;", {}, SQL::Query::Kept{});
+        version = schema.get_int64(0);
+    }
+    benchmark::DoNotOptimize(version);
+}
+
 void BM_LibraryKeywordPath(benchmark::State& state)
 {
     runKeywordPath(state, true);
@@ -293,7 +309,7 @@ void BM_LibrarySearchFts5Anchor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LibrarySearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibrarySearch)->ArgsProduct({{0, 1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibraryManagerSearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibraryManagerFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchLike)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
@@ -301,5 +317,6 @@ BENCHMARK(BM_LibrarySearchFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(
 BENCHMARK(BM_LibraryKeywordPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibraryKeywordPathLike)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchGrownOneByOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryReadFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchIndexComparison)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -258,6 +258,13 @@ private:
     bool mSearchIndexUnusable = false;
     // Set once the index was compared with the elements, or made here.
     bool mSearchIndexCompared = false;
+
+    // Whether the file holds no element, asked inside a read transaction
+    // that has read the file: the answer is kept with the file's data
+    // version and asked anew once any connection changed the file.
+    bool holdsNoElement();
+    std::optional<uint32_t> mElementsSeenAt;
+    bool mHoldsNoElement = false;
 };
 
 using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;

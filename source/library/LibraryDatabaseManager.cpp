@@ -387,7 +387,12 @@ std::map<int32_t, std::string> LibraryDatabaseManager::getManufacturers() const
 
 void LibraryDatabaseManager::search(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows)
 {
-    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    if (!mLastSearchQuery || !(criteria == mLastSearchCriteria)) {
+        mLastSearchQuery = std::make_shared<const LibraryQuery>(LibraryQueryBuilder(criteria).buildSearchQuery());
+        mLastSearchCriteria = criteria;
+    }
+    const std::shared_ptr<const LibraryQuery> built = mLastSearchQuery;
+    const LibraryQuery& query = *built;
     if (query.empty()) {
         return;
     }

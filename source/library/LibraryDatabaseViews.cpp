@@ -135,13 +135,18 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
     if (query.indexed && mSearchIndexCompared && !mSearchIndexUnusable && !getConnection()->in_transaction()) {
         // The index known sound: its questions in one read transaction, so
         // that the file is locked and its header read once, not once for
-        // each. Whatever goes wrong is met again below, outside it.
+        // each. A file without elements has nothing to find (its index is
+        // known to hold its elements, no more): at the data version where it
+        // was last seen so, it is not asked. Whatever goes wrong is met again
+        // below, outside the transaction.
         std::vector<ElementQueryRow> found;
         bool answered = false;
         try {
-            SQL::Transaction reading(getConnection());
+            SQL::ReadTransaction reading(getConnection());
             if (hasSearchIndex()) {
-                readIndexedRows(getConnection(), *query.indexed, getPath(), found);
+                if (!holdsNoElement()) {
+                    readIndexedRows(getConnection(), *query.indexed, getPath(), found);
+                }
                 answered = true;
             }
             reading.commit();
@@ -180,6 +185,17 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
     runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
         rows.push_back({row.get_string(1), getPath(), row.get_int64(0)});
     });
+}
+
+bool LibraryDatabase::holdsNoElement()
+{
+    const uint32_t version = getConnection()->data_version();
+    if (mElementsSeenAt != version) {
+        SQL::Query any(getConnection(), "SELECT EXISTS (SELECT 1 FROM LibraryObjects);", {}, SQL::Query::Kept{});
+        mHoldsNoElement = any.get_int64(0) == 0;
+        mElementsSeenAt = version;
+    }
+    return mHoldsNoElement;
 }
 
 void LibraryDatabase::runPlantQuery(const LibraryQuery& query, std::vector<PlantQueryRow>& rows)

@@ -32,6 +32,8 @@ struct LibrarySearchCriteria {
 
     // Mode 1 filters by the kinds of the mask unless it holds all of them.
     static LibrarySearchCriteria fromTypeMask(uint32_t mask, int mode);
+
+    bool operator==(const LibrarySearchCriteria&) const = default;
 };
 
 // A statement text with the values of its placeholders, in order; empty

@@ -187,6 +187,16 @@ bool Connection::in_transaction() const
     return sqlite3_get_autocommit(handle()) == 0;
 }
 
+uint32_t Connection::data_version()
+{
+    unsigned int version = 0;
+    const int result = sqlite3_file_control(handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    if (result != SQLITE_OK) {
+        throwEngineError(mDatabase, result, "data version");
+    }
+    return static_cast<uint32_t>(version);
+}
+
 std::string Connection::nextSavepointName()
 {
     return "olvaro_savepoint_" + std::to_string(++mSavepoints);
@@ -593,6 +603,45 @@ void Transaction::rollback()
         }
         Command(mConnection, "ROLLBACK;");
     }
+}
+
+// ---------------------------------------------------------------------------
+
+ReadTransaction::ReadTransaction(const ConnectionPtr& connection) : mConnection(connection)
+{
+    if (!mConnection) {
+        throw Exception("no database connection");
+    }
+    if (mConnection->in_transaction()) {
+        throw Exception("a transaction is open already");
+    }
+    Query begin(mConnection, "BEGIN;", {}, Query::Kept{});
+    mOpen = true;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (!mOpen) {
+        return;
+    }
+    try {
+        // An engine failure that ended the transaction already undid it.
+        if (mConnection->in_transaction()) {
+            Query rollback(mConnection, "ROLLBACK;", {}, Query::Kept{});
+        }
+    } catch (...) {
+        // The connection ends the transaction itself when it closes; nothing
+        // was committed.
+    }
+}
+
+void ReadTransaction::commit()
+{
+    if (!mOpen) {
+        return;
+    }
+    Query end(mConnection, "COMMIT;", {}, Query::Kept{});
+    mOpen = false;
 }
 
 // ---------------------------------------------------------------------------

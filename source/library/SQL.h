@@ -65,6 +65,11 @@ public:
     bool isReadOnly() const { return mReadOnly; }
     // Whether a transaction is open on the connection.
     bool in_transaction() const;
+    // A number that moves whenever the file's content changes, through this
+    // connection or any other, as of the transaction open now (or the last
+    // one): the same number means the same content. Read inside a
+    // transaction once a question has read the file.
+    uint32_t data_version();
 
     // Closes the database; throws when the engine refuses (statements still
     // open). Later use of the connection throws.
@@ -191,6 +196,27 @@ public:
 private:
     ConnectionPtr mConnection;
     std::string mName;
+    bool mOpen = false;
+};
+
+// A transaction opened outside any other, for questions that should see the
+// file as one: the file's locks are taken at its first question and let go
+// when it ends, once however many questions it holds; its own statements are
+// kept compiled. Ending it without commit rolls it back.
+class ReadTransaction {
+public:
+    // Throws when a transaction is open on the connection already.
+    explicit ReadTransaction(const ConnectionPtr& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    // Throws when the engine cannot end it; it is then rolled back when it
+    // ends.
+    void commit();
+
+private:
+    ConnectionPtr mConnection;
     bool mOpen = false;
 };
 

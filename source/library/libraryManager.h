@@ -116,6 +116,12 @@ private:
 
     std::map<std::string, std::shared_ptr<LibraryDatabase>, LibraryPathLess> mDatabases;
     std::vector<std::string> mLoaderPaths;
+    // The statements of the last search, built from its criteria: a search
+    // asked again (as the search box asks it) is not built anew. Shared, so
+    // that a search begun while another runs (a report's dialog lets the
+    // user type on) leaves the running one its own.
+    LibrarySearchCriteria mLastSearchCriteria;
+    std::shared_ptr<const LibraryQuery> mLastSearchQuery;
 };
 
 // Closes the path again at its end when it was not open at its start.

@@ -311,6 +311,74 @@ TEST(LibrarySql, KeptStatementsAnswerEveryTimeAndHoldNoLockNorTheConnection)
     EXPECT_THROW(valueOf(1), SQL::Exception);
 }
 
+TEST(LibrarySql, ReadTransactionsHoldOneViewOfTheFileAndEndWithoutALock)
+{
+    const fs::path path = freshFolder("sqlread") / "r.brolt";
+    auto connection = rawConnection(path);
+    SQL::Command(connection, "CREATE TABLE T (a INTEGER);");
+    SQL::Command(connection, "INSERT INTO T VALUES(1);");
+    auto writer = rawConnection(path);
+    writer->set_busy_timeout(0);
+    auto writeOne = [&writer](int value) {
+        SQL::Transaction transaction(writer);
+        SQL::Command(writer, "INSERT INTO T VALUES(" + std::to_string(value) + ");");
+        transaction.commit();
+    };
+
+    uint32_t version = 0;
+    {
+        SQL::ReadTransaction reading(connection);
+        EXPECT_TRUE(connection->in_transaction());
+        EXPECT_THROW(SQL::ReadTransaction{connection}, SQL::Exception) << "one at a time";
+        EXPECT_EQ(countRows(connection, "T"), 1);
+        version = connection->data_version();
+        // The file stays as the first question read it until the end: no
+        // writer commits meanwhile.
+        EXPECT_THROW(writeOne(2), SQL::Exception);
+        EXPECT_EQ(countRows(connection, "T"), 1);
+        EXPECT_EQ(connection->data_version(), version);
+        reading.commit();
+    }
+    EXPECT_FALSE(connection->in_transaction());
+    EXPECT_NO_THROW(writeOne(3)) << "no lock is left";
+
+    // The data version moves with every change, whoever made it, and only then.
+    auto versionNow = [&connection] {
+        SQL::ReadTransaction reading(connection);
+        countRows(connection, "T");
+        const uint32_t now = connection->data_version();
+        reading.commit();
+        return now;
+    };
+    const uint32_t afterWriter = versionNow();
+    EXPECT_NE(afterWriter, version) << "another connection's commit";
+    EXPECT_EQ(versionNow(), afterWriter) << "nothing changed";
+    SQL::Command(connection, "INSERT INTO T VALUES(4);");
+    const uint32_t afterOwn = versionNow();
+    EXPECT_NE(afterOwn, afterWriter) << "this connection's own commit";
+
+    // Ended without commit, or refused at commit (a reader holds the file),
+    // whatever was written in it is rolled back.
+    {
+        SQL::ReadTransaction dropped(connection);
+        SQL::Command(connection, "INSERT INTO T VALUES(5);");
+    }
+    EXPECT_FALSE(connection->in_transaction());
+    {
+        auto holder = rawConnection(path);
+        SQL::ReadTransaction holding(holder);
+        EXPECT_EQ(countRows(holder, "T"), 3);
+        connection->set_busy_timeout(0);
+        SQL::ReadTransaction refused(connection);
+        SQL::Command(connection, "INSERT INTO T VALUES(6);");
+        EXPECT_THROW(refused.commit(), SQL::Exception);
+        EXPECT_TRUE(connection->in_transaction()) << "left open until it ends";
+    }
+    EXPECT_FALSE(connection->in_transaction());
+    EXPECT_EQ(countRows(connection, "T"), 3);
+    EXPECT_EQ(versionNow(), afterOwn) << "nothing was committed";
+}
+
 TEST(LibrarySql, PlaceholderCountsAreChecked)
 {
     auto connection = SQL::Connection::createMemoryConnection();

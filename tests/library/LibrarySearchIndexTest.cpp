@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "library/LibraryDatabase.h"
@@ -518,4 +521,106 @@ TEST(LibrarySearchIndex, AnIndexNotAsThisProgramMakesItIsNotUsedAndIsMadeAnewWhe
         EXPECT_EQ(askForDoor(database).indexed.size(), 6u);
         EXPECT_EQ(watch.countCode(272032175), 0) << "nothing to tell";
     }
+}
+
+namespace {
+
+// The names the library's search for "door" finds, as the program asks it
+// (through the index, once the library was searched before).
+std::vector<std::string> doorsFound(LibraryDatabase& database)
+{
+    LibrarySearchCriteria criteria;
+    criteria.words = {"door"};
+    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    std::vector<ElementQueryRow> rows;
+    database.runElementQuery(query, rows);
+    std::vector<std::string> names;
+    for (const ElementQueryRow& row : rows) {
+        names.push_back(row.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether another connection may write the file at once: no lock is left.
+bool fileTakesAWriterAtOnce(const fs::path& path)
+{
+    auto writer = SQL::Connection::createConnection(path.string());
+    writer->set_busy_timeout(0);
+    try {
+        SQL::Command(writer, "BEGIN EXCLUSIVE;");
+        SQL::Command(writer, "COMMIT;");
+        return true;
+    } catch (const SQL::Exception&) {
+        return false;
+    }
+}
+
+// Stores the element in the file from a process of its own (its own
+// connection, its own locks); true when the child stored it.
+bool storeFromAnotherProcess(const fs::path& path, const std::string& name)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        int code = 1;
+        try {
+            LibraryDatabase other(path.string());
+            addElement(other, name, {});
+            code = 0;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+TEST(LibrarySearchIndex, SearchesSeeEveryChangeSinceTheLastWhoeverMadeIt)
+{
+    // A library without elements is not asked again until its file changes:
+    // each change, by this connection, another or another process, committed
+    // or still open in this connection, is seen by the next search, and a
+    // write another connection has not committed is not.
+    const fs::path path = testing_support::makeTempFolder("library_index_changes") / "changes.brolt";
+    LibraryDatabase database(path.string());
+    LibraryDatabase other(path.string());
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(doorsFound(database), Names{});
+    EXPECT_EQ(doorsFound(database), Names{}) << "asked again, unchanged";
+    EXPECT_TRUE(fileTakesAWriterAtOnce(path));
+
+    const int64_t front = addElement(other, "Front Door", {"entry"});
+    EXPECT_EQ(doorsFound(database), Names{"Front Door"}) << "stored by another connection";
+    other.deleteLibraryObject(front);
+    EXPECT_EQ(doorsFound(database), Names{}) << "deleted by another connection";
+    EXPECT_EQ(doorsFound(database), Names{});
+
+    const int64_t barn = addElement(database, "Barn Door", {});
+    EXPECT_EQ(doorsFound(database), Names{"Barn Door"}) << "stored by this connection";
+    database.deleteLibraryObject(barn);
+    EXPECT_EQ(doorsFound(database), Names{}) << "deleted by this connection";
+
+    ASSERT_TRUE(storeFromAnotherProcess(path, "Garden Door"));
+    EXPECT_EQ(doorsFound(database), Names{"Garden Door"}) << "stored by another process";
+
+    {
+        LibraryDatabaseTransaction open(database);
+        addElement(database, "Cellar Door", {});
+        EXPECT_EQ(doorsFound(database), (Names{"Cellar Door", "Garden Door"})) << "in this connection's transaction";
+    }
+    EXPECT_EQ(doorsFound(database), Names{"Garden Door"}) << "rolled back";
+
+    {
+        LibraryDatabaseTransaction writing(other);
+        addElement(other, "Shed Door", {});
+        EXPECT_EQ(doorsFound(database), Names{"Garden Door"}) << "not committed by the other connection";
+        writing.commit();
+    }
+    EXPECT_EQ(doorsFound(database), (Names{"Garden Door", "Shed Door"})) << "committed";
+    SQL::Command(other.getConnection(), "DELETE FROM LibraryObjects;");
+    EXPECT_EQ(doorsFound(database), Names{}) << "emptied by another connection";
+    EXPECT_TRUE(fileTakesAWriterAtOnce(path)) << "a search leaves no lock";
 }
