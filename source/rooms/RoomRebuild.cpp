@@ -1118,8 +1118,9 @@ void rebuildRoomsForAllFloorPass(plan& floor, int32_t version)
     }
     const uint64_t before = traceInputsOf(floor);
     const auto settled = gSettledFloors.find(&floor);
-    const bool unchanged = settled != gSettledFloors.end() && settled->second == before && !areFurringConnectorsDue(floor) &&
-                           floor.getRoomsDirty() == kDirtyAfterAllFloorPass && floor.getParkedRooms().empty();
+    const bool unchanged = settled != gSettledFloors.end() && settled->second == before &&
+                           floor.getRoomsDirty() == kDirtyAfterAllFloorPass && floor.getParkedRooms().empty() &&
+                           !areFurringConnectorsDue(floor);
     if (unchanged) {
         rebuildSettledFloorRooms(floor);
         gSettledFloors[&floor] = before;
