@@ -46,6 +46,7 @@
 #include "terrain/Terrain.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/WallFurring.h"
 
 namespace {
 
@@ -734,6 +735,9 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     if (version < kVersionWallsJoinedCurrent) {
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1515(version); });
         Wall::rejoinDocumentWalls(*this);
+        // Their connectors were plain invisible walls: marked now, after the
+        // joins that would unmark them, and made again by the rebuild below.
+        markLegacyFurringConnectors(*this);
     }
     // Fascia of files before 1532 is built again.
     if (version < kVersionFasciaKeptValid) {

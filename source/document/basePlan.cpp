@@ -34,6 +34,7 @@
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/WallFurring.h"
 
 namespace {
 
@@ -292,8 +293,10 @@ plan::~plan()
 {
     FloorWallIndex::forgetFloor(this);
     clearAll();
-    // The walls' last updates may have asked for the floor's index again.
+    // The walls' last updates may have asked for the floor's index again,
+    // and marked its connectors due.
     FloorWallIndex::forgetFloor(this);
+    forgetFurringConnectorsDue(this);
 }
 
 void plan::setPendingRoofParms(std::unique_ptr<roofParms> parms)

@@ -29,6 +29,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/WallFurring.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/foundation.h"
 #include "wall/Wall.h"
@@ -839,6 +840,13 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         return;
     }
     const RebuildGuard guard;
+    // 2: the furring connectors are made again when the floor's walls
+    // changed, so that the rooms are found with them. Their walls' updates
+    // ask for a rebuild, which is this one.
+    if (areFurringConnectorsDue(*this)) {
+        { const FurringConnectorBuilder connectors(*this); }
+        mRoomsDirty = 0;
+    }
     const RoomsBeforeRebuild before(*this);
 
     // 3: every room joins the floor again; stale rooms leave their walls.
@@ -1112,7 +1120,8 @@ void rebuildRoomsForAllFloorPass(plan& floor, int32_t version)
     const uint64_t before = traceInputsOf(floor);
     const auto settled = gSettledFloors.find(&floor);
     const bool unchanged = settled != gSettledFloors.end() && settled->second == before &&
-                           floor.getRoomsDirty() == kDirtyAfterAllFloorPass && floor.getParkedRooms().empty();
+                           floor.getRoomsDirty() == kDirtyAfterAllFloorPass && floor.getParkedRooms().empty() &&
+                           !areFurringConnectorsDue(floor);
     if (unchanged) {
         rebuildSettledFloorRooms(floor);
         gSettledFloors[&floor] = before;

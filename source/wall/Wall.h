@@ -641,6 +641,10 @@ public:
     // A furred wall lines another wall and bounds no room of its own.
     bool isFurred() const { return mFurred != 0; }
     void setFurred(bool on) { mFurred = on ? 1 : 0; }
+    // Links with the furred walls laid against it, as a furred wall does
+    // (the flag of legacy bit 26).
+    bool attachesLikeFurred() const { return mWallOption26 != 0; }
+    void setAttachesLikeFurred(bool on) { mWallOption26 = on ? 1 : 0; }
     // Whether rooms are found along the wall: neither the no-room-definition
     // nor the furred flag is set.
     bool takesRooms() const { return mNoRoomDefinition == 0 && mFurred == 0; }

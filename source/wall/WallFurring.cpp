@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "document/Document.h"
@@ -38,7 +39,32 @@ std::vector<Wall*> floorWalls(plan& floor)
     return walls;
 }
 
+std::unordered_set<const plan*>& floorsWithConnectorsDue()
+{
+    static auto* due = new std::unordered_set<const plan*>();
+    return *due;
+}
+
 } // namespace
+
+void setFurringConnectorsDue(const plan& floor, bool due)
+{
+    if (due) {
+        floorsWithConnectorsDue().insert(&floor);
+    } else {
+        floorsWithConnectorsDue().erase(&floor);
+    }
+}
+
+bool areFurringConnectorsDue(const plan& floor)
+{
+    return floorsWithConnectorsDue().count(&floor) != 0;
+}
+
+void forgetFurringConnectorsDue(const plan* floor)
+{
+    floorsWithConnectorsDue().erase(floor);
+}
 
 Wall* Wall::getFurredHost(const Location2& point) const
 {
@@ -69,6 +95,9 @@ Wall* Wall::getFurredHost(const Location2& point, const std::vector<SmartID>& at
 
 FurringConnectorBuilder::FurringConnectorBuilder(plan& floor) : mFloor(floor)
 {
+    if (!areFurringConnectorsDue(mFloor)) {
+        return;
+    }
     // Taking the old connectors away and joining the new ones updates the
     // furred walls, and an update links a wall again from the walls'
     // attaching options: the hosts come from the links as the floor stood
@@ -80,6 +109,9 @@ FurringConnectorBuilder::FurringConnectorBuilder(plan& floor) : mFloor(floor)
     }
     removeConnectors();
     makeConnectors();
+    // The walls taken away and joined above mark the floor again as they
+    // update: what they changed is made here.
+    setFurringConnectorsDue(mFloor, false);
 }
 
 void FurringConnectorBuilder::removeConnectors()
@@ -218,5 +250,6 @@ void markLegacyFurringConnectors(Document& document)
                 }
             }
         }
+        setFurringConnectorsDue(floor, true);
     });
 }

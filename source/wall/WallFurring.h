@@ -12,11 +12,18 @@ class Wall;
 class WallVertex;
 class plan;
 
+// Whether the floor's connectors must be made again: a wall of the floor
+// changed, or an old file's connectors were marked. Kept beside the floor
+// rather than in it; the floor forgets it when it goes away.
+void setFurringConnectorsDue(const plan& floor, bool due);
+bool areFurringConnectorsDue(const plan& floor);
+void forgetFurringConnectorsDue(const plan* floor);
+
 class FurringConnectorBuilder {
 public:
-    // Takes the floor's old connectors away and makes them again from the
-    // current walls (the caller runs it when the floor's connectors are
-    // due, before its rooms are found).
+    // When the floor's connectors are due: takes its old connectors away,
+    // makes them again from the current walls and clears the mark. The
+    // floor's room rebuild runs it before it finds the rooms.
     explicit FurringConnectorBuilder(plan& floor);
     FurringConnectorBuilder(const FurringConnectorBuilder&) = delete;
     FurringConnectorBuilder& operator=(const FurringConnectorBuilder&) = delete;
@@ -33,5 +40,6 @@ private:
 
 // Files older than the generated-connector flag kept their connectors as
 // plain invisible walls: each invisible wall that joins a furred wall's
-// vertex to that wall's host there is marked as a connector.
+// vertex to that wall's host there is marked as a connector, and every
+// floor's connectors become due.
 void markLegacyFurringConnectors(Document& document);

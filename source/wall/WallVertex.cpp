@@ -5,6 +5,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
 #include "rooms/RoomWallSide.h"
 #include "wall/Wall.h"
 #include "wall/WallOverlapResolver.h"
@@ -33,6 +34,37 @@ bool WallVertex::hasWall(const Wall* wall) const
     return std::find(mWalls.begin(), mWalls.end(), wall) != mWalls.end();
 }
 
+WallVertexPtr WallVertex::heldHandle() const
+{
+    for (const Wall* each : mWalls) {
+        for (const WallVertexPtr& held : each->getVertices()) {
+            if (held.get() == this) {
+                return held;
+            }
+        }
+    }
+    return {};
+}
+
+void WallVertex::updateListedWalls()
+{
+    // A wall's update rebuilds its floor's rooms, and the rebuild makes the
+    // furring connectors again: a connector listed here may be deleted by
+    // the update of a wall before it, and a new wall made at its address.
+    // Only a wall the vertex still lists, under the identity it had, is
+    // updated.
+    std::vector<std::pair<Wall*, simpleID>> listed;
+    listed.reserve(mWalls.size());
+    for (Wall* each : mWalls) {
+        listed.emplace_back(each, each->getID());
+    }
+    for (const auto& [each, id] : listed) {
+        if (hasWall(each) && each->getID() == id) {
+            each->update();
+        }
+    }
+}
+
 void WallVertex::addWall(Wall* wall, bool notify)
 {
     if (wall == nullptr) {
@@ -42,13 +74,15 @@ void WallVertex::addWall(Wall* wall, bool notify)
     const bool newBoundsRooms = wall->takesRooms();
     mWalls.push_back(wall);
     if (notify) {
+        // The vertex stays while its walls update, though the walls that
+        // hold it may go.
+        const WallVertexPtr keep = heldHandle();
         // The walls at the vertex take in the new join, but do not decide
         // their joins again: the code that links a vertex has decided them
         // (the overlap pass, a wall tool, a wall being made from its line).
-        const WallJoinsHeld held;
-        const std::vector<Wall*> walls = mWalls;
-        for (Wall* each : walls) {
-            each->update();
+        {
+            const WallJoinsHeld held;
+            updateListedWalls();
         }
         if (boundedRooms && newBoundsRooms) {
             invalidateRooms();
@@ -63,17 +97,23 @@ void WallVertex::removeWall(Wall* wall)
         return;
     }
     mWalls.erase(found);
+    const WallVertexPtr keep = heldHandle();
+    // The updates below may delete the wall when it is a furring connector
+    // of its floor's list (see updateListedWalls): its rooms are looked at
+    // only while the list still holds it under its identity.
+    plan* floor = wall->getFloor();
+    const bool listedInFloor = floor != nullptr && floor->getWalls().contains(wall);
+    const simpleID id = wall->getID();
     {
         // As when a wall joins: the walls left take in the change without
         // deciding their joins again (the wall may be going away with its
         // whole floor).
         const WallJoinsHeld held;
-        const std::vector<Wall*> walls = mWalls;
-        for (Wall* each : walls) {
-            each->update();
-        }
+        updateListedWalls();
     }
-    invalidateRoomsOf(*wall);
+    if (!listedInFloor || (floor->getWalls().contains(wall) && wall->getID() == id)) {
+        invalidateRoomsOf(*wall);
+    }
 }
 
 void WallVertex::takeWallsFrom(WallVertex& other)
@@ -89,12 +129,10 @@ void WallVertex::takeWallsFrom(WallVertex& other)
         mWalls.push_back(moved);
         other.invalidateRoomsOf(*moved);
     }
+    const WallVertexPtr keep = heldHandle();
     {
         const WallJoinsHeld held;
-        const std::vector<Wall*> walls = mWalls;
-        for (Wall* each : walls) {
-            each->update();
-        }
+        updateListedWalls();
     }
     if (boundedRooms && otherBoundedRooms) {
         invalidateRooms();

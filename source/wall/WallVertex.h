@@ -98,6 +98,13 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
 private:
+    // A shared handle of this vertex from a wall that holds it (empty when
+    // none does), kept while the walls here update.
+    std::shared_ptr<WallVertex> heldHandle() const;
+    // Updates every wall listed here that is still listed, as itself, when
+    // its turn comes.
+    void updateListedWalls();
+
     Location2 mLocation;
     int32_t mTableIndex = -1;
     std::vector<Wall*> mWalls;

@@ -113,6 +113,36 @@ bool placePolygonDeckAndSave(road::RoadSession& session, const std::string& fram
     return road::saveAs(session, frame, path);
 }
 
+// The rectangle of four 12 thick walls round 240 by 160 with a furred wall 2
+// thick laid against the inside of its bottom wall (y = 0), which links with
+// the walls furring it, as in a plan of an older program; whether it was
+// written.
+bool writeRectangleWithFurredWall(const std::string& path)
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    road::addFourJoinedWalls(*document, 12.0);
+    plan* floor = document->getFloorPlan(1);
+    Wall* bottom = nullptr;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* wall = floor->getWalls().getAt(i);
+        if (wall != nullptr && std::abs(wall->getEndPoint(0).y) < 1e-9 && std::abs(wall->getEndPoint(1).y) < 1e-9) {
+            bottom = wall;
+        }
+    }
+    if (bottom == nullptr) {
+        return false;
+    }
+    bottom->setAttachesLikeFurred(true);
+    auto* furred = new Wall();
+    furred->initFromLine(pvector(Location2(6, 7), Location2(234, 7)), {}, {}, 2.0, floor, 8);
+    furred->setDocument(*document);
+    furred->setFurred(true);
+    furred->updateAttachedWalls();
+    return furred->getFurredHost(Location2(120, 7)) == bottom && document->saveToFile(path, true) == 0;
+}
+
 } // namespace
 
 TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndoAndBreakIncluded)
@@ -666,5 +696,136 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedAndOverAFoundatio
             EXPECT_LE(stations[i] - stations[i - 1], 8.0 * foot + 1e-6) << "posts of a beam of " << beam.length;
         }
     }
+    EXPECT_TRUE(session.programRunning());
+}
+
+// A plan with a furred wall laid against the inside of a rectangle's wall is
+// opened, and a wall drawn with Build > Wall > Straight Wall from the middle
+// of the rectangle down to the furred wall: the room beside it closes only
+// through an invisible wall from the drawn wall's end to the wall behind the
+// furring, which the saved plan holds, made by the program and as thick as
+// the drawn wall.
+TEST(WallToolRoad, AWallDrawnUpToAFurredWallGetsAnInvisibleConnectorToTheWallBehindInTheSavedPlan)
+{
+    road::RoadSession session("road-wall-furred");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "furred.plan";
+    ASSERT_TRUE(writeRectangleWithFurredWall(written.string()));
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*opened);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
+    // The box runs over the rectangle's outer faces, 252 units across.
+    const double pixelsPerUnit = (drawn.right - drawn.left) / 252.0;
+    const auto screenX = [&](double x) {
+        return static_cast<int>(std::lround(drawn.left + (x + 6.0) * pixelsPerUnit));
+    };
+    const auto screenY = [&](double y) {
+        return static_cast<int>(std::lround(drawn.bottom - (y + 6.0) * pixelsPerUnit));
+    };
+
+    road::drawStraightWalls(session, {{screenX(120), screenY(100), screenX(120), screenY(8)}});
+    const fs::path saved = folder / "connected.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+
+    // What the saved floor holds, taken while the read document stands.
+    struct Found {
+        size_t walls = 0;
+        size_t invisible = 0;
+        size_t connectors = 0;
+        bool drawnWall = false;
+        // The drawn wall meets the furred wall on a vertex of both.
+        bool drawnMeetsFurred = false;
+        // The connector runs from that vertex to a vertex of the wall behind,
+        // straight across to it, as thick as the drawn wall and of its type.
+        bool startsAtMeeting = false;
+        bool endsOnWallBehind = false;
+        double endY = -1.0;
+        double endXOff = -1.0;
+        double thickness = 0.0;
+        double drawnThickness = -1.0;
+        int32_t typeIndex = -1;
+        int32_t drawnTypeIndex = -2;
+        // Every wall's line, kind and vertices, for the messages.
+        std::string listed;
+    } found;
+    const std::string why = road::visitSavedFirstFloor(saved, [&found](plan& floor) {
+        const Wall* furred = nullptr;
+        const Wall* bottom = nullptr;
+        const Wall* drawnWall = nullptr;
+        const Wall* connector = nullptr;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            ++found.walls;
+            const Location2 a = wall->getEndPoint(0);
+            const Location2 b = wall->getEndPoint(1);
+            found.listed += "(" + std::to_string(a.x) + ", " + std::to_string(a.y) + ")-(" + std::to_string(b.x) +
+                            ", " + std::to_string(b.y) + ")" + (wall->isFurred() ? " furred" : "") +
+                            (wall->isInvisible() ? " invisible" : "") + (wall->isAutoGenerated() ? " made" : "");
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                found.listed += " v(" + std::to_string(vertex->getLocation().x) + ", " +
+                                std::to_string(vertex->getLocation().y) + ") of " +
+                                std::to_string(vertex->getWalls().size());
+            }
+            found.listed += "; ";
+            if (wall->isFurred()) {
+                furred = wall;
+            } else if (wall->isInvisible()) {
+                ++found.invisible;
+                if (wall->isAutoGenerated()) {
+                    ++found.connectors;
+                    connector = wall;
+                }
+            } else if (std::abs(a.y) < 1e-9 && std::abs(b.y) < 1e-9) {
+                bottom = wall;
+            } else if (std::abs(a.x - b.x) < 1e-6 && a.x > 20.0 && a.x < 220.0) {
+                drawnWall = wall;
+            }
+        }
+        if (furred == nullptr || bottom == nullptr || drawnWall == nullptr) {
+            return;
+        }
+        found.drawnWall = true;
+        found.drawnThickness = drawnWall->getThickness();
+        found.drawnTypeIndex = drawnWall->getWallTypeIndex();
+        const WallVertex* meeting = nullptr;
+        for (const WallVertexPtr& vertex : drawnWall->getVertices()) {
+            if (furred->usesVertex(vertex.get())) {
+                meeting = vertex.get();
+            }
+        }
+        found.drawnMeetsFurred = meeting != nullptr;
+        if (meeting == nullptr || connector == nullptr) {
+            return;
+        }
+        found.startsAtMeeting = connector->usesVertex(meeting);
+        const WallVertex* far = connector->getEndVertex(connector->getEndVertex(0) == meeting ? 1 : 0);
+        found.endsOnWallBehind = far != nullptr && bottom->usesVertex(far);
+        if (far != nullptr) {
+            found.endY = far->getLocation().y;
+            found.endXOff = std::abs(far->getLocation().x - meeting->getLocation().x);
+        }
+        found.thickness = connector->getThickness();
+        found.typeIndex = connector->getWallTypeIndex();
+    });
+    ASSERT_EQ(why, "");
+    ASSERT_TRUE(found.drawnWall) << "no upright wall was drawn inside the rectangle: " << found.listed;
+    EXPECT_EQ(found.walls, 7u) << "four walls, the furred wall, the drawn wall and one connector: " << found.listed;
+    ASSERT_TRUE(found.drawnMeetsFurred) << "the drawn wall did not join the furred wall: " << found.listed;
+    ASSERT_EQ(found.connectors, 1u) << found.listed;
+    EXPECT_EQ(found.invisible, 1u) << found.listed;
+    EXPECT_TRUE(found.startsAtMeeting) << "the connector does not start where the drawn wall meets: " << found.listed;
+    EXPECT_TRUE(found.endsOnWallBehind) << "the connector does not reach the wall behind the furring: " << found.listed;
+    EXPECT_NEAR(found.endY, 0.0, 1e-9);
+    EXPECT_NEAR(found.endXOff, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(found.thickness, found.drawnThickness);
+    EXPECT_EQ(found.typeIndex, found.drawnTypeIndex);
     EXPECT_TRUE(session.programRunning());
 }

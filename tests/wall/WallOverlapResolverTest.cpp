@@ -25,8 +25,9 @@
 
 namespace {
 
-struct ResolvedWalls : ::testing::Test {
-    ResolvedWalls()
+// A document with one floor, and the walls put into it.
+struct FloorOfWalls {
+    FloorOfWalls()
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
@@ -54,6 +55,8 @@ struct ResolvedWalls : ::testing::Test {
     Document document;
     plan* floor = nullptr;
 };
+
+struct ResolvedWalls : ::testing::Test, FloorOfWalls {};
 
 // A document of its own with one floor, for a case of a table.
 struct OneFloor {
@@ -715,30 +718,24 @@ TEST_F(MovedWall, AShortWallThatWouldVanishIsDeleted)
 
 namespace {
 
-// A host wall along y = 0 with a furred wall in front of it (y = 5) and an
-// interior wall of 4 thickness meeting the furred wall's middle.
-struct FurredWalls : ResolvedWalls {
-    FurredWalls()
+// A host wall 6 thick along y = 0 with a furred wall 2 thick laid against it
+// (y = 4). The host links with the walls furring it, as one read from a file
+// does, so that every update links the two again.
+struct FurredFloor : FloorOfWalls {
+    FurredFloor()
     {
         host = addWall({0, 0}, {200, 0}, 6.0);
-        furred = addWall({0, 5}, {200, 5}, 2.0);
+        host->setAttachesLikeFurred(true);
+        furred = addWall({0, 4}, {200, 4}, 2.0);
         furred->setFurred(true);
-        linkHost();
+        furred->update();
     }
-    // Wall updates rebuild the attached-wall links from the walls' attaching
-    // options, which the plain host lacks: the furred wall's link to it is
-    // set again after each change.
-    void linkHost()
+    // A wall from the point to the furred wall's vertex at x, made as the
+    // wall tool makes one: on private vertices, then updated.
+    Wall* drawTo(Location2 from, double x, double thickness = 4.0)
     {
-        furred->getAttachedWallIds().clear();
-        furred->getAttachedWallIds().emplace_back(host);
-    }
-    Wall* meetFurredAt(double x, Location2 far, double thickness = 4.0)
-    {
-        auto vertex = std::make_shared<WallVertex>(Location2(x, 5));
-        furred->insertVertexOrdered(vertex);
-        Wall* wall = addWall({x, 5}, far, thickness, vertex);
-        linkHost();
+        Wall* wall = addWall(from, {x, 4}, thickness);
+        wall->update();
         return wall;
     }
     std::vector<Wall*> connectors() const
@@ -751,72 +748,148 @@ struct FurredWalls : ResolvedWalls {
         }
         return found;
     }
+    std::vector<Wall*> invisibleWalls() const
+    {
+        std::vector<Wall*> found;
+        for (Wall* wall : walls()) {
+            if (wall->isInvisible()) {
+                found.push_back(wall);
+            }
+        }
+        return found;
+    }
+    Wall* byId(simpleID id) const
+    {
+        for (Wall* wall : walls()) {
+            if (wall->getID() == id) {
+                return wall;
+            }
+        }
+        return nullptr;
+    }
     Wall* host = nullptr;
     Wall* furred = nullptr;
 };
 
-TEST_F(FurredWalls, AnInteriorWallMeetingAFurredWallGetsAConnectorToTheHost)
+struct FurredWalls : ::testing::Test, FurredFloor {};
+
+TEST_F(FurredWalls, AWallDrawnAgainstAFurredWallGetsAConnectorToTheHostFromTheRebuildItsUpdateRuns)
 {
-    Wall* interior = meetFurredAt(100, {100, 80});
-    { const FurringConnectorBuilder builder(*floor); }
+    Wall* interior = drawTo({100, 80}, 100);
+    ASSERT_TRUE(furred->usesVertex(interior->getEndVertex(1))) << "the drawn wall did not join the furred wall";
+    // Given another type (and its thickness), the interior wall changes, and
+    // the connector is made again from it.
+    interior->setWallTypeIndex(3);
+    interior->update();
+    ASSERT_NE(interior->getThickness(), 4.0);
+    EXPECT_FALSE(areFurringConnectorsDue(*floor)) << "the rebuild left the connectors owed";
     const std::vector<Wall*> made = connectors();
     ASSERT_EQ(made.size(), 1u);
     Wall* connector = made[0];
     EXPECT_TRUE(connector->isInvisible());
-    EXPECT_DOUBLE_EQ(connector->getThickness(), 4.0);
-    EXPECT_EQ(connector->getEndVertex(0), interior->getEndVertex(0));
+    EXPECT_DOUBLE_EQ(connector->getThickness(), interior->getThickness());
+    EXPECT_EQ(connector->getWallTypeIndex(), 3);
+    EXPECT_EQ(connector->getEndVertex(0), interior->getEndVertex(1));
     EXPECT_TRUE(at(connector->getEndPoint(1), 100, 0));
     EXPECT_TRUE(host->usesVertex(connector->getEndVertex(1)));
-    // Made again, the old one goes: still one.
-    linkHost();
-    { const FurringConnectorBuilder again(*floor); }
-    EXPECT_EQ(connectors().size(), 1u);
+
+    // Each change of a wall of the floor makes it again: still one, not the
+    // one before.
+    const simpleID before = connector->getID();
+    furred->update();
+    ASSERT_EQ(connectors().size(), 1u);
+    EXPECT_NE(connectors()[0]->getID(), before);
+    EXPECT_EQ(invisibleWalls().size(), 1u);
 }
 
 TEST_F(FurredWalls, NoConnectorWithoutAnOrdinaryWallOrAlongAnExistingOne)
 {
-    Wall* noRooms = meetFurredAt(60, {60, 80});
+    // A wall that bounds no rooms: its connector goes once the change of its
+    // flag is taken in.
+    Wall* noRooms = drawTo({60, 80}, 60);
+    ASSERT_EQ(connectors().size(), 1u);
     noRooms->setNoRoomDefinition(true);
-    // A wall that runs on through the host's line from the vertex: the
-    // connector would lie along it.
-    meetFurredAt(140, {140, -30});
-    { const FurringConnectorBuilder builder(*floor); }
+    noRooms->update();
+    EXPECT_TRUE(connectors().empty());
+    // A wall from a vertex of the furred wall across the host's line, not
+    // joined to the host (as a file may hold it): the connector would lie
+    // along it.
+    const auto vertex = std::make_shared<WallVertex>(Location2(140, 4));
+    furred->insertVertexOrdered(vertex);
+    addWall({140, 4}, {140, -30}, 4.0, vertex);
+    EXPECT_FALSE(areFurringConnectorsDue(*floor));
     EXPECT_TRUE(connectors().empty());
 }
 
-TEST_F(FurredWalls, AnOldFilesConnectorIsMarkedAndMadeAgain)
+TEST_F(FurredWalls, AConnectorChangedByHandIsAnOrdinaryInvisibleWallAndNoneIsMadeBesideIt)
 {
-    meetFurredAt(100, {100, 80});
-    // An invisible wall from the furred wall's vertex to a vertex of the host.
-    WallVertexPtr onHost = std::make_shared<WallVertex>(Location2(100, 0));
-    host->insertVertexOrdered(onHost);
-    Wall* old = addWall({100, 5}, {100, 0}, 4.0, furred->getVertices()[1], onHost);
-    old->setInvisible(true);
-    // One from the same vertex that does not reach the host stays a wall.
-    Wall* unrelated = addWall({100, 5}, {130, 40}, 4.0, furred->getVertices()[1]);
-    unrelated->setInvisible(true);
-    linkHost();
-    markLegacyFurringConnectors(document);
-    EXPECT_TRUE(old->isAutoGenerated());
-    EXPECT_FALSE(unrelated->isAutoGenerated());
+    drawTo({100, 80}, 100);
+    ASSERT_EQ(connectors().size(), 1u);
+    Wall* changed = connectors()[0];
+    changed->update();
+    EXPECT_FALSE(changed->isAutoGenerated());
+    EXPECT_TRUE(connectors().empty());
+    ASSERT_EQ(invisibleWalls().size(), 1u);
+    EXPECT_EQ(invisibleWalls()[0], changed);
+}
 
-    // The next pass of the builder takes the marked connector away and
-    // makes it again: one connector, from the furred wall's vertex to the
-    // host, with the interior wall's thickness; the unrelated wall stays.
-    const simpleID oldId = old->getID();
-    { const FurringConnectorBuilder builder(*floor); }
+TEST_F(FurredWalls, AWallJoiningAVertexWhoseConnectorIsMadeAgainMeanwhileLeavesTheOldOneAlone)
+{
+    drawTo({100, 80}, 100);
+    ASSERT_EQ(connectors().size(), 1u);
+    WallVertexPtr vertex = connectors()[0]->getVertices().front();
+    // A second wall joined at the connector's vertex: the walls there are
+    // updated one by one, and the first update's rebuild deletes the
+    // connector listed after it and makes a new one.
+    addWall({40, 60}, {100, 4}, 4.0, {}, vertex);
     const std::vector<Wall*> made = connectors();
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_NE(made[0]->getID(), oldId) << "the old connector was kept, not made again";
-    EXPECT_TRUE(made[0]->isInvisible());
-    EXPECT_DOUBLE_EQ(made[0]->getThickness(), 4.0);
-    const Location2 a = made[0]->getEndPoint(0);
-    const Location2 b = made[0]->getEndPoint(1);
-    EXPECT_TRUE((at(a, 100, 5) && at(b, 100, 0)) || (at(a, 100, 0) && at(b, 100, 5)));
-    const std::vector<Wall*> all = walls();
-    EXPECT_NE(std::find(all.begin(), all.end(), unrelated), all.end());
-    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [&](const Wall* w) { return w->getID() == oldId; }))
-        << "the old connector is still in the plan";
+    ASSERT_EQ(made.size(), 1u) << "the new connector was taken for the old one and changed";
+    EXPECT_EQ(invisibleWalls().size(), 1u);
+    EXPECT_TRUE(made[0]->usesVertex(vertex.get()));
+}
+
+TEST_F(FurredWalls, AnOldFilesConnectorIsMarkedOnReadingAndMadeAgain)
+{
+    // As an old file leaves it: an invisible wall from a vertex of the
+    // furred wall to one of the host, an interior wall meeting the furred
+    // wall there, and an invisible wall from that vertex that does not reach
+    // the host.
+    struct Case {
+        int32_t version;
+        bool madeAgain;
+    };
+    for (const Case& c : {Case{1400, true}, Case{1514, true}, Case{1515, false}}) {
+        FurredFloor floorOf;
+        const auto vertex = std::make_shared<WallVertex>(Location2(100, 4));
+        floorOf.furred->insertVertexOrdered(vertex);
+        const auto onHost = std::make_shared<WallVertex>(Location2(100, 0));
+        floorOf.host->insertVertexOrdered(onHost);
+        Wall* old = floorOf.addWall({100, 4}, {100, 0}, 4.0, vertex, onHost);
+        old->setInvisible(true);
+        floorOf.addWall({100, 80}, {100, 4}, 4.0, {}, vertex);
+        Wall* unrelated = floorOf.addWall({100, 4}, {130, 40}, 4.0, vertex);
+        unrelated->setInvisible(true);
+        ASSERT_TRUE(floorOf.connectors().empty()) << c.version;
+        const simpleID oldId = old->getID();
+        const simpleID unrelatedId = unrelated->getID();
+
+        floorOf.document.afterRead(c.version, false, nullptr);
+        ASSERT_NE(floorOf.byId(unrelatedId), nullptr) << c.version;
+        EXPECT_FALSE(floorOf.byId(unrelatedId)->isAutoGenerated()) << c.version;
+        const std::vector<Wall*> made = floorOf.connectors();
+        if (!c.madeAgain) {
+            EXPECT_TRUE(made.empty()) << c.version;
+            ASSERT_NE(floorOf.byId(oldId), nullptr) << c.version;
+            EXPECT_FALSE(floorOf.byId(oldId)->isAutoGenerated()) << c.version;
+            continue;
+        }
+        EXPECT_EQ(floorOf.byId(oldId), nullptr) << c.version << ": the old connector is still in the plan";
+        ASSERT_EQ(made.size(), 1u) << c.version;
+        EXPECT_TRUE(made[0]->isInvisible());
+        EXPECT_DOUBLE_EQ(made[0]->getThickness(), 4.0);
+        EXPECT_EQ(made[0]->getEndVertex(0), vertex.get()) << c.version;
+        EXPECT_TRUE(at(made[0]->getEndPoint(1), 100, 0)) << c.version;
+    }
 }
 
 } // namespace
