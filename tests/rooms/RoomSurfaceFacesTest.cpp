@@ -154,6 +154,83 @@ TEST_F(SurfaceFloor, ARaisedFloorLiesAtItsHeightInModelUnits)
     EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceFloor), 186.0 * 138.0, 1e-6);
 }
 
+TEST_F(SurfaceFloor, AFloorBuiltOnTheRoomAboveStepsDownAQuarterInchOrItsMetricScale)
+{
+    ASSERT_NE(theRoom, nullptr);
+    // The same rectangle upstairs, whose room's floor is built on the room
+    // under it.
+    plan* ground = floor;
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    floor = document.getFloorPlan(2);
+    auto groundVertices = std::move(vertices);
+    vertices.clear();
+    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* over = floor->findRoomAt({96, 72}, 1, nullptr);
+    floor = ground;
+    ASSERT_NE(over, nullptr);
+    over->setRoomFlags(0x1 | 0x20 | 0x100);
+    // Counted at any height, so that the floor stands in either unit system.
+    platformAt(-3, -3, 195, 147, theRoom->getFloorElevation())->setPlatFlags(0x80);
+    const auto lowestFloorZ = [&]() {
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        const std::vector<Face*> floors = surfaceFaces(model, kFloorSurfaceFaceKind);
+        EXPECT_EQ(floors.size(), 1u);
+        double z = 1e9;
+        for (Face* face : floors) {
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                z = std::min(z, face->getVertex(i).z);
+            }
+        }
+        return z;
+    };
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        UnitSystemGuard system(metric);
+        theRoom->setRoomType(1);
+        bool lowered = false;
+        ASSERT_EQ(theRoom->getSurfaceBuildMode(lowered), 1);
+        const double level = lowestFloorZ();
+        // Type 7 lies under the room above, whose floor is built on it.
+        theRoom->setRoomType(7);
+        ASSERT_LT(theRoom->getSurfaceBuildMode(lowered), 0);
+        EXPECT_NEAR(level - lowestFloorZ(), 0.2501 * (metric ? 2.5 : 1.0), 1e-9);
+    }
+}
+
+TEST(RoomSurfaceLoops, AnOutlineOfFourSquareInchesOrLessGetsNoFloor)
+{
+    // Walls 6 thick round a square: the room inside is 2 across at a side
+    // of 8 (an area of 4), a little more at 8.1.
+    for (const double side : {8.0, 8.1}) {
+        SCOPED_TRACE(side);
+        UnitSystemGuard units(false);
+        rooms_test::WallPlan tiny;
+        tiny.loop({{0, 0}, {side, 0}, {side, side}, {0, side}});
+        room* inside = tiny.floor->findRoomAt({side / 2, side / 2}, 1, nullptr);
+        ASSERT_NE(inside, nullptr);
+        // Too small for probes along the edges: a platform inside the room,
+        // found by its edges' midpoints.
+        auto* under = new platForm();
+        under->setFromPoints({{3.5, 3.5}, {side - 3.5, 3.5}, {side - 3.5, side - 3.5}, {3.5, side - 3.5}}, false,
+                             true);
+        if (under->getArea() < 0.0) {
+            under->reverse();
+        }
+        under->setPlatKind(1);
+        under->setElevation(inside->getFloorElevation());
+        under->setInteriorPoint({side / 2, side / 2});
+        tiny.floor->addPlatform(under, -1);
+        plan3D model(tiny.floor, tiny.document.getGenInfo());
+        inside->addSurfaceFaces(model, false);
+        size_t floors = 0;
+        for (auto& face : model.getFaces()) {
+            floors += face != nullptr && face->mKind == static_cast<uint32_t>(kFloorSurfaceFaceKind) ? 1 : 0;
+        }
+        EXPECT_EQ(floors, side > 8.0 ? 1u : 0u);
+    }
+}
+
 TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
 {
     ASSERT_NE(theRoom, nullptr);
