@@ -6,14 +6,17 @@
 #include <cmath>
 #include <limits>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/opening.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ constexpr uint32_t kCeilingOnlyFlags = 0x1 | 0x2;
 constexpr uint32_t kDeckPlatformFlag = 0x40;
 constexpr int16_t kNoFloorRoomType = 4;
 constexpr int32_t kPlatformTypeExcluded = 2;
+constexpr int16_t kSurfaceDoorKind = 9;
+constexpr double kSurfaceFaceMatch = 0.05;
+constexpr double kSurfaceWallAngle = 0.01;
 
 void addOnce(std::vector<platForm*>& list, platForm* platform)
 {
@@ -131,6 +137,83 @@ double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, c
     return area;
 }
 
+bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind)
+{
+    if (stretch.getLength() < 3.0 * gRoundUnitsPerInch) {
+        return false;
+    }
+    const pvector line = piece.getLine(edge).getPvector();
+    const Location2 p = line.projectPoint(stretch.getMidPoint());
+    // The part whose faces the edge is compared with: for a floor the lower
+    // part of a wall that has a type of its own there.
+    const int part = kind == kSurfaceFloor && wall.getLowerPart().getWallTypeIndex() > 0 ? 2 : 1;
+    const double across = wall.getSignedDistance(p);
+    int16_t side = -1;
+    for (const int16_t i : {int16_t(0), int16_t(1)}) {
+        if (std::fabs(wall.getLayerLineOffset(i, 0, part) - across) <= kSurfaceFaceMatch) {
+            side = i;
+            break;
+        }
+    }
+    if (side < 0) {
+        return false;
+    }
+    const Location2 base = wall.getPointAlong(wall.getDistanceAlong(p));
+    const Vector2 normal = wall.getRightNormalAt(base);
+    const double outer = wall.getLayerLineOffset(side, 100, part);
+    const Location2 target(base.x + normal.dx * outer, base.y + normal.dy * outer);
+    // The edge moves along its own right normal until it runs through the
+    // target, its neighbours following.
+    const Vector2 along = line.getDirection(STARTV);
+    const double move = (target.x - line.getStart().x) * along.dy - (target.y - line.getStart().y) * along.dx;
+    if (std::fabs(move) < 1e-9) {
+        return false;
+    }
+    piece.offsetEdge(edge, move);
+    return true;
+}
+
+void fitSurfaceEdgesToWalls(polyLine& piece, plan& floor, int16_t kind)
+{
+    for (int32_t j = 0; j < piece.numEdges(); ++j) {
+        if (piece.isEdgeSlotEmpty(j) || piece.getLine(j).isArc()) {
+            continue;
+        }
+        const pvector edge = piece.getLine(j).getPvector();
+        if (edge.getLength() <= 0.0) {
+            continue;
+        }
+        Wall* wall = floor.findNearestWallToSegment(edge.getMidPoint(), &edge, 6.0 * gRoundUnitsPerInch,
+                                                    kSurfaceWallAngle, plan::WallFilter());
+        if (wall == nullptr || wall->isCurved()) {
+            continue;
+        }
+        bool disjoint = false;
+        if (wall->isInvisible()) {
+            // Along an invisible wall the edge's whole overlap with its line counts.
+            const pvector overlap = getLineOverlapWithSegment(piece.getLine(j), wall->getReferenceLine(), disjoint);
+            if (!disjoint) {
+                tieSurfaceEdgeToWall(*wall, overlap, piece, j, kind);
+            }
+            continue;
+        }
+        // Along a visible wall the stretches its doors cover.
+        for (lobject* object : wall->getOpeningList()) {
+            const auto* hosted = dynamic_cast<const opening*>(object);
+            if (hosted == nullptr || hosted->which() != kSurfaceDoorKind) {
+                continue;
+            }
+            const double half = hosted->getWidth() / 2.0;
+            const pvector doorway(wall->getPointAlong(hosted->getPositionAlong() - half),
+                                  wall->getPointAlong(hosted->getPositionAlong() + half));
+            const pvector covered = getLineOverlapWithSegment(piece.getLine(j), doorway, disjoint);
+            if (!disjoint && tieSurfaceEdgeToWall(*wall, covered, piece, j, kind)) {
+                break;
+            }
+        }
+    }
+}
+
 bool room::acceptsPlatform(const platForm& platform, int16_t kind) const
 {
     if ((platform.getPlatFlags() & kCeilingOnlyFlags) != 0) {
@@ -179,6 +262,7 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
         area += cutSurfacePieces(piecesWanted, kind, *loop, platforms, lowest, highest, cut);
         for (SurfacePiece& piece : cut) {
             piece.elevation = ceiling ? std::min(piece.elevation, height) : height;
+            fitSurfaceEdgesToWalls(*piece.outline, *mPlan, kind);
             if (model != nullptr) {
                 const std::vector<Location2> corners = surfaceCorners(*piece.outline);
                 model->addSlopedPolygon(corners.data(), static_cast<int32_t>(corners.size()),

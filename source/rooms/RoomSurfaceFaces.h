@@ -6,9 +6,12 @@
 #include <memory>
 #include <vector>
 
+class plan;
 class platForm;
 class polyLine;
+class pvector;
 class room;
+class Wall;
 
 // Surface kinds, and the face kinds their faces get.
 constexpr int16_t kSurfaceCeiling = 1;
@@ -39,3 +42,15 @@ void collectSurfacePlatforms(const room& owner, int16_t kind, const polyLine& lo
 // lowest and highest take the range of their elevations. Answers their area.
 double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, const std::vector<platForm*>& platforms,
                         double& lowest, double& highest, std::vector<SurfacePiece>& pieces);
+
+// Fits the piece's edges that run along walls of the floor to the walls'
+// finished surfaces: an edge lying on a main-layer face of a visible wall
+// moves as a whole to that side's outermost layer line where a door of the
+// wall covers at least three nominal inches of it, and along an invisible
+// wall where it overlaps the wall's line by as much.
+void fitSurfaceEdgesToWalls(polyLine& piece, plan& floor, int16_t kind);
+
+// Moves the edge of the piece, when it lies on a main-layer face of the
+// wall, parallel onto the outermost layer line of that side; a stretch
+// shorter than three nominal inches is ignored. Answers whether it moved.
+bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind);

@@ -197,6 +197,8 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
     int32_t bandTop = kNoBandTop;
     int32_t bandBottom = -2147483647;
     int16_t side = 0;
+    // Whether the window was stacked over or under another opening.
+    bool stacked = false;
     if (command != kPlaceHatch) {
         opening* bounding = findFreeSpan(nullptr, position, spanStart, spanEnd, command, nullptr, kNoBandTop,
                                          kNoBandBottom, false, false);
@@ -235,6 +237,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
             }
             bandTop = static_cast<int32_t>(top);
             bandBottom = static_cast<int32_t>(bottom);
+            stacked = true;
             bounding = findFreeSpan(nullptr, position, spanStart, spanEnd, kPlaceWindow, nullptr, bandTop, bandBottom,
                                     false, false);
         }
@@ -275,9 +278,11 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         auto placed = std::make_unique<door>(document, position, freeWidth, side, this, kind, creationData, preview);
         if (symbol != nullptr) {
             // The library door takes the symbol's width when the stretch has
-            // room for it; otherwise it is refused below.
+            // room for it; otherwise it is refused below. A bifold symbol
+            // draws one pair of leaves: the door is two of them wide, as far
+            // as the stretch reaches.
             if (placed->canBuild() && w <= freeWidth) {
-                placed->setWidth(w);
+                placed->setWidth(placed->getDoorKind() == door::kKindBifold ? std::min(2.0 * w, freeWidth) : w);
             } else {
                 placed->setWidth(0.0);
             }
@@ -303,9 +308,10 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         } else {
             auto window =
                 std::make_unique<nwindow>(document, position, freeWidth, side, this, command, creationData, preview);
-            if (elevation != kNoClickElevation && bandTop != kNoBandTop) {
+            if (elevation != kNoClickElevation && stacked) {
                 // Stacked over or under another opening: the window follows
-                // the click's height inside the band.
+                // the click's height inside the band (open above when no
+                // room's ceiling closes it).
                 double roomFloor = 0.0;
                 double roomCeiling = 0.0;
                 if (!window->getRoomHeightLimits(roomFloor, roomCeiling)) {

@@ -20,7 +20,10 @@
 #include "rooms/RoomSurfaceFaces.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "openings/door.h"
 #include "wall/Wall.h"
+#include "wall/WallPart.h"
+#include "wall/WallTypeLines.h"
 
 namespace {
 
@@ -152,6 +155,212 @@ TEST_F(SurfaceFloor, ARaisedFloorLiesAtItsHeightInModelUnits)
         EXPECT_NEAR(floors[0]->getVertex(i).z, 8.0, 1e-9);
     }
     EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceFloor), 186.0 * 138.0, 1e-6);
+}
+
+TEST_F(SurfaceFloor, AFloorBuiltOnTheRoomAboveStepsDownAQuarterInchOrItsMetricScale)
+{
+    ASSERT_NE(theRoom, nullptr);
+    // The same rectangle upstairs, whose room's floor is built on the room
+    // under it.
+    plan* ground = floor;
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    floor = document.getFloorPlan(2);
+    auto groundVertices = std::move(vertices);
+    vertices.clear();
+    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* over = floor->findRoomAt({96, 72}, 1, nullptr);
+    floor = ground;
+    ASSERT_NE(over, nullptr);
+    over->setRoomFlags(0x1 | 0x20 | 0x100);
+    // Counted at any height, so that the floor stands in either unit system.
+    platformAt(-3, -3, 195, 147, theRoom->getFloorElevation())->setPlatFlags(0x80);
+    const auto lowestFloorZ = [&]() {
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        const std::vector<Face*> floors = surfaceFaces(model, kFloorSurfaceFaceKind);
+        EXPECT_EQ(floors.size(), 1u);
+        double z = 1e9;
+        for (Face* face : floors) {
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                z = std::min(z, face->getVertex(i).z);
+            }
+        }
+        return z;
+    };
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        UnitSystemGuard system(metric);
+        theRoom->setRoomType(1);
+        bool lowered = false;
+        ASSERT_EQ(theRoom->getSurfaceBuildMode(lowered), 1);
+        const double level = lowestFloorZ();
+        // Type 7 lies under the room above, whose floor is built on it.
+        theRoom->setRoomType(7);
+        ASSERT_LT(theRoom->getSurfaceBuildMode(lowered), 0);
+        EXPECT_NEAR(level - lowestFloorZ(), 0.2501 * (metric ? 2.5 : 1.0), 1e-9);
+    }
+}
+
+TEST(RoomSurfaceLoops, AnOutlineOfFourSquareInchesOrLessGetsNoFloor)
+{
+    // Walls 6 thick round a square: the room inside is 2 across at a side
+    // of 8 (an area of 4), a little more at 8.1.
+    for (const double side : {8.0, 8.1}) {
+        SCOPED_TRACE(side);
+        UnitSystemGuard units(false);
+        rooms_test::WallPlan tiny;
+        tiny.loop({{0, 0}, {side, 0}, {side, side}, {0, side}});
+        room* inside = tiny.floor->findRoomAt({side / 2, side / 2}, 1, nullptr);
+        ASSERT_NE(inside, nullptr);
+        // Too small for probes along the edges: a platform inside the room,
+        // found by its edges' midpoints.
+        auto* under = new platForm();
+        under->setFromPoints({{3.5, 3.5}, {side - 3.5, 3.5}, {side - 3.5, side - 3.5}, {3.5, side - 3.5}}, false,
+                             true);
+        if (under->getArea() < 0.0) {
+            under->reverse();
+        }
+        under->setPlatKind(1);
+        under->setElevation(inside->getFloorElevation());
+        under->setInteriorPoint({side / 2, side / 2});
+        tiny.floor->addPlatform(under, -1);
+        plan3D model(tiny.floor, tiny.document.getGenInfo());
+        inside->addSurfaceFaces(model, false);
+        size_t floors = 0;
+        for (auto& face : model.getFaces()) {
+            floors += face != nullptr && face->mKind == static_cast<uint32_t>(kFloorSurfaceFaceKind) ? 1 : 0;
+        }
+        EXPECT_EQ(floors, side > 8.0 ? 1u : 0u);
+    }
+}
+
+struct EdgeFitCase {
+    const char* what;
+    double edgeY;      // the piece's edge along the wall
+    double farY;       // its opposite edge
+    double doorAlong;  // centre of the wall's door; none below 0
+    double doorWidth;
+    bool invisible;
+    double fittedY;
+};
+
+// A wall up y = 0 from x = 0 to 120, 6 thick: half an inch of drywall on
+// side 0 (main face at y = 2.5, surface at 3), an inch of siding on side 1
+// (main face at y = -2, surface at -3). A rectangular floor piece from
+// x = 10 to 110 has one edge along it.
+TEST(RoomSurfaceEdges, AnEdgeOnAMainLayerFaceMovesToTheSurfaceWhereADoorCoversThreeInchesOfIt)
+{
+    const EdgeFitCase cases[] = {
+        {"a door on side 0's main face", 2.5, 50.0, 60.0, 36.0, false, 3.0},
+        {"a door on side 1's main face", -2.0, -50.0, 60.0, 36.0, false, -3.0},
+        {"no door", 2.5, 50.0, -1.0, 0.0, false, 2.5},
+        {"a door covering 2.9 of the edge", 2.5, 50.0, 9.9, 6.0, false, 2.5},
+        {"a door covering 3 of the edge", 2.5, 50.0, 10.0, 6.0, false, 3.0},
+        {"an edge already on the surface", 3.0, 50.0, 60.0, 36.0, false, 3.0},
+        {"an edge off both faces", 2.8, 50.0, 60.0, 36.0, false, 2.8},
+        {"an invisible wall without a door", 2.5, 50.0, -1.0, 0.0, true, 3.0},
+    };
+    for (const EdgeFitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(false);
+        rooms_test::WallPlan floorPlan;
+        genPlanInfo& info = *floorPlan.document.getGenInfo();
+        // Index 0 stands for no type of its own.
+        if (info.getWallTypeCount() == 0) {
+            info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+        }
+        const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.0, 6.0}, 1));
+        Wall* wall = floorPlan.wall({0, 0}, {120, 0});
+        wall->getMainPart().setWallTypeIndex(typeIndex);
+        wall->setInvisible(c.invisible);
+        ASSERT_NEAR(wall->getLayerLineOffset(0, 0, 1), -2.5, 1e-9);
+        ASSERT_NEAR(wall->getLayerLineOffset(1, 100, 1), 3.0, 1e-9);
+        if (c.doorAlong >= 0.0) {
+            auto* placed = new door(&floorPlan.document);
+            placed->setPositionAlong(c.doorAlong);
+            placed->setWidth(c.doorWidth);
+            wall->addOpening(placed, 0, false);
+        }
+        polyLine piece;
+        piece.setFromPoints({{10, c.edgeY}, {110, c.edgeY}, {110, c.farY}, {10, c.farY}}, false, true);
+        fitSurfaceEdgesToWalls(piece, *floorPlan.floor, kSurfaceFloor);
+        // The edge along the wall moved as a whole; the far edge stayed.
+        double nearY = 1e9;
+        double farY = 1e9;
+        for (int32_t j = 0; j < piece.numEdges(); ++j) {
+            const pvector edge = piece.getLine(j).getPvector();
+            if (std::fabs(edge.getStart().y - edge.getEndPoint(ENDV).y) > 1e-9) {
+                continue;
+            }
+            (std::fabs(edge.getStart().y - c.farY) < 1e-9 ? farY : nearY) = edge.getStart().y;
+            EXPECT_NEAR(std::fabs(edge.getStart().x - edge.getEndPoint(ENDV).x), 100.0, 1e-9);
+        }
+        EXPECT_NEAR(nearY, c.fittedY, 1e-9);
+        EXPECT_NEAR(farY, c.farY, 1e-9);
+    }
+}
+
+// Two rooms either side of a wall up x = 96; a bifold door in it makes a
+// recess in the left room's outline as deep as half the wall.
+TEST(RoomSurfaceEdges, ARoomsFloorLeavesADoorsRecessThatEndsOnTheMainLayerFace)
+{
+    UnitSystemGuard units(false);
+    rooms_test::WallPlan floorPlan;
+    floorPlan.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    Wall* between = floorPlan.splitAt(96, 144);
+    room* left = floorPlan.floor->findRoomAt({48, 72}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(floorPlan.floor->findRoomAt({144, 72}, -1, nullptr), nullptr);
+    auto* under = new platForm();
+    under->setFromPoints({{-3, -3}, {195, -3}, {195, 147}, {-3, 147}}, false, true);
+    if (under->getArea() < 0.0) {
+        under->reverse();
+    }
+    under->setPlatKind(2);
+    under->setElevation(left->getFloorElevation());
+    under->setPlatFlags(0x80);
+    under->setInteriorPoint({48, 72});
+    floorPlan.floor->addPlatform(under, -1);
+    auto* bifold = new door(&floorPlan.document);
+    bifold->setDoorKind(door::kKindBifold);
+    bifold->setPositionAlong(72.0);
+    bifold->setWidth(36.0);
+    between->addOpening(bifold, 0, false);
+    const auto furthestFloorX = [&]() {
+        plan3D model(floorPlan.floor, floorPlan.document.getGenInfo());
+        left->addSurfaceFaces(model, false);
+        double x = -1e9;
+        size_t floors = 0;
+        for (auto& face : model.getFaces()) {
+            if (face == nullptr || face->mKind != static_cast<uint32_t>(kFloorSurfaceFaceKind)) {
+                continue;
+            }
+            ++floors;
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                x = std::max(x, face->getVertex(i).x);
+            }
+        }
+        EXPECT_EQ(floors, 1u);
+        return x;
+    };
+    // A wall without a type of its own: the recess's back, at the wall's
+    // line, lies on no main-layer face and stays.
+    EXPECT_NEAR(furthestFloorX(), 96.0, 1e-6);
+    // A type whose main layer's face on the left room's side runs along
+    // the wall's line: the recess's back is tied to the finished surface.
+    genPlanInfo& info = *floorPlan.document.getGenInfo();
+    if (info.getWallTypeCount() == 0) {
+        info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+    }
+    const bool leftOnSide0 = between->getSignedDistance({48, 72}) < 0.0;
+    const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines(leftOnSide0 ? std::vector<double>{0.0, 3.0, 5.0, 6.0}
+                                                   : std::vector<double>{0.0, 1.0, 3.0, 6.0},
+                                       1));
+    between->getMainPart().setWallTypeIndex(typeIndex);
+    ASSERT_NEAR(between->getLayerLineOffset(leftOnSide0 ? 0 : 1, 0, 1), 0.0, 1e-9);
+    EXPECT_NEAR(furthestFloorX(), 93.0, 1e-6);
 }
 
 TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)

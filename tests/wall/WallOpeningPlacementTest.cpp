@@ -151,8 +151,11 @@ TEST_F(OpeningPlacement, ALibraryDoorSymbolBecomesAGarageOrABifoldDoorByItsWidth
     struct Case {
         double width;
         int32_t command;
+        double doorWidth;
     };
-    for (const Case& c : {Case{96.0, 339}, Case{24.0, 338}, Case{25.0, 526}, Case{93.0, 526}}) {
+    // A bifold symbol is one pair of leaves: the door is twice as wide, at
+    // most the stretch.
+    for (const Case& c : {Case{96.0, 339, 96.0}, Case{24.0, 338, 48.0}, Case{25.0, 526, 25.0}, Case{93.0, 526, 93.0}}) {
         baseSymbol symbol(&document);
         symbol.setDimension(0, c.width);
         std::unique_ptr<opening> made(
@@ -160,8 +163,17 @@ TEST_F(OpeningPlacement, ALibraryDoorSymbolBecomesAGarageOrABifoldDoorByItsWidth
         auto* placed = dynamic_cast<door*>(made.get());
         ASSERT_NE(placed, nullptr) << c.width;
         EXPECT_EQ(placed->getPlacingCommand(), c.command) << c.width;
-        EXPECT_DOUBLE_EQ(placed->getWidth(), c.width) << c.width;
+        EXPECT_DOUBLE_EQ(placed->getWidth(), c.doorWidth) << c.width;
     }
+    // In a stretch of 40 a bifold pair of 24 makes a door as wide as the stretch.
+    Wall* shorter = addWall(*floor, Location2(0, 80), Location2(46, 80));
+    baseSymbol pair(&document);
+    pair.setDimension(0, 24.0);
+    std::unique_ptr<opening> capped(
+        shorter->createOpening(Location2(23.0, 80.0), kPlanClick, 526, &pair, nullptr, false));
+    ASSERT_NE(capped, nullptr);
+    EXPECT_DOUBLE_EQ(capped->getWidth(), 40.0);
+    EXPECT_DOUBLE_EQ(capped->getPositionAlong(), 23.0);
     // A symbol wider than the stretch gives a door of no width: none.
     baseSymbol wide(&document);
     wide.setDimension(0, 121.0);
@@ -198,6 +210,24 @@ TEST_F(OpeningPlacement, AClickInsideATallerOpeningGivesUpAfterFourRetries)
     // The window covers the click's height: every search meets it again.
     add<nwindow>(60.0, 36.0, 0, 200 * 16);
     EXPECT_EQ(place(60.0, 341, 1000), nullptr);
+}
+
+TEST_F(OpeningPlacement, AWindowClickedOverAStackOfOpeningsClimbsPastFourOfThemButNotFive)
+{
+    // A door and three windows stacked at the click's place: each retry
+    // raises the band above the one met last (its top plus 48 steps of
+    // clearance), and the fourth leaves the band over the stack free.
+    add<door>(60.0, 36.0, 0, 1280);
+    add<nwindow>(60.0, 36.0, 1400, 1600);
+    add<nwindow>(60.0, 36.0, 1700, 1900);
+    add<nwindow>(60.0, 36.0, 2000, 2200);
+    const std::unique_ptr<opening> climbed = place(60.0, 341, 3000);
+    ASSERT_NE(climbed, nullptr);
+    EXPECT_DOUBLE_EQ(climbed->getPositionAlong(), 60.0);
+    EXPECT_GE(climbed->getBottomHeight(), 2248);
+    // One more opening in the stack needs a fifth retry: nothing is placed.
+    add<nwindow>(60.0, 36.0, 2300, 2500);
+    EXPECT_EQ(place(60.0, 341, 3000), nullptr);
 }
 
 struct SideCase {
