@@ -141,13 +141,23 @@ TEST_F(RailingFaces, NewelsStandAtTheEndsAndAtEqualDivisionsOfTheNewelSpacing)
     // Newel spacing 96: a 240 long railing has two newels between its ends;
     // free ends count over the length less one rail width (2), so 193 gives
     // one and 194 two.
-    for (const Case c : {Case{240.0, 4}, Case{193.0, 3}, Case{194.0, 4}, Case{90.0, 2}}) {
+    // The faces of one newel, from the railing of one section (its two end
+    // newels): a division must stand one newel, not one for each sub-piece.
+    size_t facesPerNewel = 0;
+    for (const Case c : {Case{90.0, 2}, Case{240.0, 4}, Case{193.0, 3}, Case{194.0, 4}}) {
         Wall* railing = addRailing(c.length);
         railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
         plan3D model(nullptr, nullptr);
         railing->buildRailingFaces(&model, nullptr);
         const std::vector<double> newels = postCentres(model, 47);
         ASSERT_EQ(newels.size(), c.newels) << c.length;
+        const size_t newelFaces = facesOfKind(model, 47).size();
+        if (facesPerNewel == 0) {
+            ASSERT_EQ(newelFaces % 2, 0u);
+            facesPerNewel = newelFaces / 2;
+            ASSERT_GT(facesPerNewel, 0u);
+        }
+        EXPECT_EQ(newelFaces, facesPerNewel * c.newels) << c.length << ": one newel at each division";
         EXPECT_NEAR(newels.front(), 1.0, 0.3) << "moved in by half the rail width";
         EXPECT_NEAR(newels.back(), c.length - 1.0, 0.3);
         if (c.length == 240.0) {
