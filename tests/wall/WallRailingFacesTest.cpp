@@ -22,6 +22,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "terrain/Terrain.h"
 #include "view3d/Face.h"
 #include "view3d/RailingSections.h"
 #include "view3d/plan3D.h"
@@ -386,6 +387,48 @@ TEST_F(RailingFaces, OnTerrainARailingFollowsTheSlopeOrStandsOnTheHigherEndWithS
             topRail = std::max(topRail, face->getBounds().maxZ);
         }
         EXPECT_NEAR(topRail, 10.0 + 36.0, 1e-9);
+    }
+}
+
+// A railing wall set to follow the terrain, or to stand on it, stands on the
+// ground of the plan's terrain (flat at 20 here): its rails and newels rise
+// by the ground's height. Without a terrain, or without either option, it
+// stands on the floor.
+TEST_F(RailingFaces, ARailingWallOnTheTerrainStandsOnTheGroundOfThePlansTerrain)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        uint32_t option;
+        bool terrain;
+        double ground;
+    };
+    for (const Case& c : {Case{"follows the terrain", 1u << 13, true, 20.0},
+                          Case{"stands on the terrain", 1u << 14, true, 20.0}, Case{"neither option", 0, true, 0.0},
+                          Case{"follows, no terrain", 1u << 13, false, 0.0}}) {
+        std::unique_ptr<TerrainSpace::Terrain> terrain;
+        if (c.terrain) {
+            terrain = std::make_unique<TerrainSpace::Terrain>();
+            terrain->setElevation(20.0);
+            terrain->joinPlan(floor);
+            document.getGenInfo()->setTerrain(terrain.get());
+        }
+        Wall* railing = addRailing(120.0, 1 | c.option);
+        railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        document.getGenInfo()->setTerrain(nullptr);
+        double railTop = -1e9;
+        for (const Face* face : facesOfKind(model, 46)) {
+            railTop = std::max(railTop, face->getBounds().maxZ);
+        }
+        double newelBottom = 1e9;
+        for (const Face* face : facesOfKind(model, 47)) {
+            newelBottom = std::min(newelBottom, face->getBounds().minZ);
+        }
+        ASSERT_EQ(postCentres(model, 47).size(), 3u) << c.what << ": the ends and one division";
+        EXPECT_NEAR(railTop, c.ground + 36.0, 1e-9) << c.what;
+        EXPECT_NEAR(newelBottom, c.ground, 1e-9) << c.what;
     }
 }
 
