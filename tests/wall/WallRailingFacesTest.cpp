@@ -435,22 +435,38 @@ TEST_F(RailingFaces, ARailingWallOnTheTerrainStandsOnTheGroundOfThePlansTerrain)
 TEST_F(RailingFaces, SectionHeightsAreTakenInTheDocumentsFineUnits)
 {
     for (const bool metric : {false, true}) {
-        UnitSystemGuard units(metric);
-        Wall* railing = addRailing(metric ? 300.0 : 120.0, 0x20 | 1);
-        railing->setRailingSizes(int16_t(8 * gUnitsPerFoot * gLengthSubdivisions), int16_t(5 * gStepsPerInch),
-                                 int16_t(gStepsPerInch), 0, 36 * gStepsPerInch);
-        bool failed = false;
-        const double top = railing->getHeightAt(railing->getPointAlong(10.0), WallHeightSegment::kTop, 0, failed);
-        ASSERT_GT(top, 0.0);
-        EXPECT_EQ(railing->railingSectionHeightFine(10.0), std::lround(top * (metric ? 10 : 16))) << metric;
-        // Posts to the ceiling end one fine unit below the wall's top.
-        plan3D model(nullptr, nullptr);
-        railing->buildRailingFaces(&model, nullptr);
-        double newelTop = -1e9;
-        for (const Face* face : facesOfKind(model, 47)) {
-            newelTop = std::max(newelTop, face->getBounds().maxZ);
+        // Posts to the ceiling, or to an overhead beam at the wall's top.
+        for (const bool beam : {false, true}) {
+            const char* what = metric ? (beam ? "metric, beam" : "metric") : (beam ? "imperial, beam" : "imperial");
+            UnitSystemGuard units(metric);
+            Wall* railing = addRailing(metric ? 300.0 : 120.0, (beam ? 0x10 : 0x20) | 1);
+            railing->setRailingSizes(int16_t(8 * gUnitsPerFoot * gLengthSubdivisions), int16_t(5 * gStepsPerInch),
+                                     int16_t(gStepsPerInch), 0, 36 * gStepsPerInch);
+            bool failed = false;
+            const double top =
+                railing->getHeightAt(railing->getPointAlong(10.0), WallHeightSegment::kTop, 0, failed);
+            ASSERT_GT(top, 0.0);
+            EXPECT_EQ(railing->railingSectionHeightFine(10.0), std::lround(top * (metric ? 10 : 16))) << what;
+            plan3D model(nullptr, nullptr);
+            railing->buildRailingFaces(&model, nullptr);
+            double newelTop = -1e9;
+            for (const Face* face : facesOfKind(model, 47)) {
+                newelTop = std::max(newelTop, face->getBounds().maxZ);
+            }
+            double railTop = -1e9;
+            for (const Face* face : facesOfKind(model, 46)) {
+                railTop = std::max(railTop, face->getBounds().maxZ);
+            }
+            if (beam) {
+                // The beam's top at the wall's top, the posts one fine unit
+                // below its underside.
+                EXPECT_NEAR(railTop, top, 1e-6) << what;
+                EXPECT_NEAR(newelTop, top - 8.0 * gRoundUnitsPerInch - gFineIncrement, 1e-6) << what;
+            } else {
+                // Posts to the ceiling end one fine unit below the wall's top.
+                EXPECT_NEAR(newelTop, top - gFineIncrement, 1e-6) << what;
+            }
         }
-        EXPECT_NEAR(newelTop, top - gFineIncrement, 1e-6) << (metric ? "metric" : "imperial");
     }
 }
 
