@@ -227,6 +227,17 @@ TEST(MapToCurved, MissingInputsAreReportedAndLeaveTheMappingInactive)
         mapping.beginAlongArc(nullptr, &quarter);
         EXPECT_EQ(watch.count("p3D != NULL"), 1);
     }
+    {
+        // No face to place: reported by the bending and the unit placement.
+        const testing_support::ReportWatch watch(true);
+        const cirArc quarter(Location2(0, 0), 100.0, 0.0, kPi / 2.0, false);
+        MapToCurved mapping;
+        mapping.beginAlongArc(&model, &quarter);
+        mapping.finish(&model);
+        mapping.mapBent(nullptr, 0);
+        mapping.mapUnits(nullptr, 0);
+        EXPECT_EQ(watch.count("surf != NULL"), 2);
+    }
 }
 
 namespace {
