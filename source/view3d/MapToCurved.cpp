@@ -43,6 +43,20 @@ double cross2(const Location2& a, const Location2& b)
     return a.x * b.y - a.y * b.x;
 }
 
+// The signed step from an angle (degrees, 0 to 360) to the next line of the
+// chord grid in the division's way round: clockwise (negative) unless
+// reversed; a whole step from a line of the grid, with the tolerance of the
+// walls' arc division.
+double chordGridFirstStep(double angle, double step, bool reversed)
+{
+    const double past = std::fmod(angle, step);
+    if (!reversed) {
+        return past < 0.1 ? -step : -past;
+    }
+    const double ahead = step - past;
+    return ahead < 0.1 ? step : ahead;
+}
+
 // The half width and the casing of an opening, the reach of its faces to
 // either side of its position.
 double openingReach(const opening& hole)
@@ -338,6 +352,16 @@ void MapToCurved::finish(plan3D* model)
     } else {
         // The division runs clockwise unless reversed.
         count = divideAngle(startAngle, endAngle, kChordStep, direction == 1, first);
+        // A range that ends before the grid's next line lies on one chord
+        // of the grid, the one the rest of the arc's chords meet; the
+        // division gives it a step of its own length instead, whose chord
+        // would lie off the grid.
+        const double aligned = chordGridFirstStep(startAngle, kChordStep, direction == 1);
+        const double sweep = radius > 0.0 ? std::fabs(end - start) / radius * kChordDegreesPerRadian : 0.0;
+        if (count <= 1 && sweep <= std::fabs(aligned) + 1e-9) {
+            count = 1;
+            first = aligned;
+        }
     }
     count = std::clamp(count, 1, kMaxChords);
     if (direction == 0) {

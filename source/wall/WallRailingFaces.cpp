@@ -3,8 +3,10 @@
 // and its newels at the newel spacing.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "document/basePlan.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
@@ -360,8 +362,24 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
     const double spacing = spec.newelSpacing * gFineIncrement;
     const int32_t n = spacing > 0.0 && to > from ? static_cast<int32_t>(std::floor((to - from) / spacing)) : 0;
     const int32_t pieces = n > 0 ? n + 1 : 1;
-    // Terrain samples at the divisions: no terrain answers yet, so level.
+    // A railing that follows or stands on the terrain reads the ground of
+    // the plan's terrain under it; without a terrain it stands level.
+    std::function<double(const Location2&)> ground;
+    if ((spec.has(RailingSpec::kFollowsTerrain) || spec.has(RailingSpec::kOnTerrain)) && mPlan != nullptr) {
+        bool found = false;
+        mPlan->getTerrainElevation(start, &found);
+        if (found) {
+            const basePlan* floor = mPlan;
+            ground = [floor](const Location2& p) { return floor->getTerrainElevation(p); };
+        }
+    }
+    // The terrain under every division.
     std::vector<double> samples(std::min(size_t(pieces + 1), kMaxTerrainSamples), 0.0);
+    if (ground) {
+        for (size_t k = 0; k < samples.size(); ++k) {
+            samples[k] = ground(railingPointAt(*this, startAt + (endAt - startAt) * double(k) / pieces));
+        }
+    }
     int16_t nextStart = startCode;
     Location2 nextDirection = directions[0];
     for (int32_t i = 0; i < pieces; ++i) {
@@ -374,6 +392,7 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
         const Location2 a = section.path.front();
         const Location2 b = section.path.back();
         section.spec = &spec;
+        section.terrain = ground;
         section.baseOffset = 0;
         section.topHeight = heightFine;
         section.wallFlag = 1;

@@ -15,6 +15,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "openings/nwindow.h"
 #include "view3d/Face.h"
 #include "view3d/MapToCurved.h"
@@ -144,6 +145,50 @@ TEST(MapToCurved, AlongTheArcMeansTheArcsOwnWayRoundEitherWay)
     }
 }
 
+TEST(MapToCurved, ARangeWithinOneSectorOfTheGridGivesOneOrTwoChords)
+{
+    // Short arcs of radius 100, either way round: inside the sector from 0
+    // to 7.5 degrees, across the grid line at 7.5 degrees, exactly on a
+    // sector.
+    struct Case {
+        double from;
+        double to;
+        bool clockwise;
+        int32_t chords;
+    };
+    for (const Case c : {Case{1.0, 6.0, false, 1}, Case{5.0, 10.0, false, 2}, Case{7.5, 15.0, false, 1},
+                         Case{6.0, 1.0, true, 1}, Case{10.0, 5.0, true, 2}}) {
+        const cirArc shortArc(Location2(0, 0), 100.0, c.from * kPi / 180.0, c.to * kPi / 180.0, c.clockwise);
+        plan3D model(nullptr, nullptr);
+        MapToCurved mapping;
+        mapping.beginAlongArc(&model, &shortArc);
+        addFlatFace(model, 0.0, shortArc.getLength());
+        mapping.finish(&model);
+        EXPECT_EQ(mapping.getChordCount(), c.chords) << c.from << " to " << c.to;
+        const std::vector<Face*> faces = mappedFaces(model);
+        ASSERT_EQ(faces.size(), size_t(c.chords)) << c.from << " to " << c.to;
+        // Every piece lies on a chord of the grid: between the grid lines
+        // around it, at the apothem of a 7.5 degree chord.
+        for (const Face* face : faces) {
+            double low = 360.0;
+            double high = 0.0;
+            for (const Location3& v : face->getVertices()) {
+                low = std::min(low, angleAt(v));
+                high = std::max(high, angleAt(v));
+            }
+            const double sector = std::floor((low + high) / 2.0 / 7.5);
+            EXPECT_GE(low, sector * 7.5 - 1e-6) << c.from;
+            EXPECT_LE(high, sector * 7.5 + 7.5 + 1e-6) << c.from;
+            const double middle = (sector * 7.5 + 3.75) * kPi / 180.0;
+            for (const Location3& v : face->getVertices()) {
+                EXPECT_NEAR(v.x * std::cos(middle) + v.y * std::sin(middle), 100.0 * std::cos(3.75 * kPi / 180.0),
+                            1e-9)
+                    << c.from;
+            }
+        }
+    }
+}
+
 TEST(MapToCurved, ARangeOfMoreThanFortyEightChordsIsMappedWithFortyEight)
 {
     // Nearly a whole turn starting off the grid: 49 pieces of the grid.
@@ -181,6 +226,17 @@ TEST(MapToCurved, MissingInputsAreReportedAndLeaveTheMappingInactive)
         MapToCurved mapping;
         mapping.beginAlongArc(nullptr, &quarter);
         EXPECT_EQ(watch.count("p3D != NULL"), 1);
+    }
+    {
+        // No face to place: reported by the bending and the unit placement.
+        const testing_support::ReportWatch watch(true);
+        const cirArc quarter(Location2(0, 0), 100.0, 0.0, kPi / 2.0, false);
+        MapToCurved mapping;
+        mapping.beginAlongArc(&model, &quarter);
+        mapping.finish(&model);
+        mapping.mapBent(nullptr, 0);
+        mapping.mapUnits(nullptr, 0);
+        EXPECT_EQ(watch.count("surf != NULL"), 2);
     }
 }
 
@@ -296,6 +352,30 @@ TEST_F(CurvedWallOpenings, ASingleOpeningIsProjectedOntoTheChordsFromTheMiddleOf
             }
             EXPECT_LT(nearest, 1.0) << along;
         }
+    }
+    EXPECT_EQ(wall->getOpeningList().size(), 1u);
+    std::erase(wall->getOpeningList(), windows[0]);
+    delete windows[0];
+}
+
+TEST_F(CurvedWallOpenings, AWallWhoseOuterFaceMeetsItsCentreIsReportedAndGrowsTheRangeByThreeUnits)
+{
+    // Radius 3 with a wall 6 thick: the outer face's radius is 0, so the
+    // projection has no arc term and the range grows by three units less
+    // its half length on each side.
+    UnitSystemGuard imperial(false);
+    wall->setReferenceLine(cirArc(Location2(0, 0), 3.0, 0.0, kPi, false));
+    const std::vector<opening*> windows = addWindows({4.0}, {2.0});
+    plan3D model(floor, document.getGenInfo());
+    {
+        const testing_support::ReportWatch watch(true);
+        MapToCurved mapping;
+        mapping.beginForOpenings(&model, windows[0], {}, 0);
+        EXPECT_EQ(watch.count("rad != 0.0"), 1);
+        ASSERT_TRUE(mapping.isActive()) << "the mapping still goes on";
+        EXPECT_DOUBLE_EQ(mapping.getStart(), 4.0 - 3.0);
+        EXPECT_DOUBLE_EQ(mapping.getEnd(), 4.0 + 3.0);
+        mapping.finish(&model);
     }
     EXPECT_EQ(wall->getOpeningList().size(), 1u);
     std::erase(wall->getOpeningList(), windows[0]);

@@ -22,6 +22,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "terrain/Terrain.h"
 #include "view3d/Face.h"
 #include "view3d/RailingSections.h"
 #include "view3d/plan3D.h"
@@ -141,13 +142,23 @@ TEST_F(RailingFaces, NewelsStandAtTheEndsAndAtEqualDivisionsOfTheNewelSpacing)
     // Newel spacing 96: a 240 long railing has two newels between its ends;
     // free ends count over the length less one rail width (2), so 193 gives
     // one and 194 two.
-    for (const Case c : {Case{240.0, 4}, Case{193.0, 3}, Case{194.0, 4}, Case{90.0, 2}}) {
+    // The faces of one newel, from the railing of one section (its two end
+    // newels): a division must stand one newel, not one for each sub-piece.
+    size_t facesPerNewel = 0;
+    for (const Case c : {Case{90.0, 2}, Case{240.0, 4}, Case{193.0, 3}, Case{194.0, 4}}) {
         Wall* railing = addRailing(c.length);
         railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
         plan3D model(nullptr, nullptr);
         railing->buildRailingFaces(&model, nullptr);
         const std::vector<double> newels = postCentres(model, 47);
         ASSERT_EQ(newels.size(), c.newels) << c.length;
+        const size_t newelFaces = facesOfKind(model, 47).size();
+        if (facesPerNewel == 0) {
+            ASSERT_EQ(newelFaces % 2, 0u);
+            facesPerNewel = newelFaces / 2;
+            ASSERT_GT(facesPerNewel, 0u);
+        }
+        EXPECT_EQ(newelFaces, facesPerNewel * c.newels) << c.length << ": one newel at each division";
         EXPECT_NEAR(newels.front(), 1.0, 0.3) << "moved in by half the rail width";
         EXPECT_NEAR(newels.back(), c.length - 1.0, 0.3);
         if (c.length == 240.0) {
@@ -379,25 +390,83 @@ TEST_F(RailingFaces, OnTerrainARailingFollowsTheSlopeOrStandsOnTheHigherEndWithS
     }
 }
 
+// A railing wall set to follow the terrain, or to stand on it, stands on the
+// ground of the plan's terrain (flat at 20 here): its rails and newels rise
+// by the ground's height. Without a terrain, or without either option, it
+// stands on the floor.
+TEST_F(RailingFaces, ARailingWallOnTheTerrainStandsOnTheGroundOfThePlansTerrain)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        uint32_t option;
+        bool terrain;
+        double ground;
+    };
+    for (const Case& c : {Case{"follows the terrain", 1u << 13, true, 20.0},
+                          Case{"stands on the terrain", 1u << 14, true, 20.0}, Case{"neither option", 0, true, 0.0},
+                          Case{"follows, no terrain", 1u << 13, false, 0.0}}) {
+        std::unique_ptr<TerrainSpace::Terrain> terrain;
+        if (c.terrain) {
+            terrain = std::make_unique<TerrainSpace::Terrain>();
+            terrain->setElevation(20.0);
+            terrain->joinPlan(floor);
+            document.getGenInfo()->setTerrain(terrain.get());
+        }
+        Wall* railing = addRailing(120.0, 1 | c.option);
+        railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        document.getGenInfo()->setTerrain(nullptr);
+        double railTop = -1e9;
+        for (const Face* face : facesOfKind(model, 46)) {
+            railTop = std::max(railTop, face->getBounds().maxZ);
+        }
+        double newelBottom = 1e9;
+        for (const Face* face : facesOfKind(model, 47)) {
+            newelBottom = std::min(newelBottom, face->getBounds().minZ);
+        }
+        ASSERT_EQ(postCentres(model, 47).size(), 3u) << c.what << ": the ends and one division";
+        EXPECT_NEAR(railTop, c.ground + 36.0, 1e-9) << c.what;
+        EXPECT_NEAR(newelBottom, c.ground, 1e-9) << c.what;
+    }
+}
+
 TEST_F(RailingFaces, SectionHeightsAreTakenInTheDocumentsFineUnits)
 {
     for (const bool metric : {false, true}) {
-        UnitSystemGuard units(metric);
-        Wall* railing = addRailing(metric ? 300.0 : 120.0, 0x20 | 1);
-        railing->setRailingSizes(int16_t(8 * gUnitsPerFoot * gLengthSubdivisions), int16_t(5 * gStepsPerInch),
-                                 int16_t(gStepsPerInch), 0, 36 * gStepsPerInch);
-        bool failed = false;
-        const double top = railing->getHeightAt(railing->getPointAlong(10.0), WallHeightSegment::kTop, 0, failed);
-        ASSERT_GT(top, 0.0);
-        EXPECT_EQ(railing->railingSectionHeightFine(10.0), std::lround(top * (metric ? 10 : 16))) << metric;
-        // Posts to the ceiling end one fine unit below the wall's top.
-        plan3D model(nullptr, nullptr);
-        railing->buildRailingFaces(&model, nullptr);
-        double newelTop = -1e9;
-        for (const Face* face : facesOfKind(model, 47)) {
-            newelTop = std::max(newelTop, face->getBounds().maxZ);
+        // Posts to the ceiling, or to an overhead beam at the wall's top.
+        for (const bool beam : {false, true}) {
+            const char* what = metric ? (beam ? "metric, beam" : "metric") : (beam ? "imperial, beam" : "imperial");
+            UnitSystemGuard units(metric);
+            Wall* railing = addRailing(metric ? 300.0 : 120.0, (beam ? 0x10 : 0x20) | 1);
+            railing->setRailingSizes(int16_t(8 * gUnitsPerFoot * gLengthSubdivisions), int16_t(5 * gStepsPerInch),
+                                     int16_t(gStepsPerInch), 0, 36 * gStepsPerInch);
+            bool failed = false;
+            const double top =
+                railing->getHeightAt(railing->getPointAlong(10.0), WallHeightSegment::kTop, 0, failed);
+            ASSERT_GT(top, 0.0);
+            EXPECT_EQ(railing->railingSectionHeightFine(10.0), std::lround(top * (metric ? 10 : 16))) << what;
+            plan3D model(nullptr, nullptr);
+            railing->buildRailingFaces(&model, nullptr);
+            double newelTop = -1e9;
+            for (const Face* face : facesOfKind(model, 47)) {
+                newelTop = std::max(newelTop, face->getBounds().maxZ);
+            }
+            double railTop = -1e9;
+            for (const Face* face : facesOfKind(model, 46)) {
+                railTop = std::max(railTop, face->getBounds().maxZ);
+            }
+            if (beam) {
+                // The beam's top at the wall's top, the posts one fine unit
+                // below its underside.
+                EXPECT_NEAR(railTop, top, 1e-6) << what;
+                EXPECT_NEAR(newelTop, top - 8.0 * gRoundUnitsPerInch - gFineIncrement, 1e-6) << what;
+            } else {
+                // Posts to the ceiling end one fine unit below the wall's top.
+                EXPECT_NEAR(newelTop, top - gFineIncrement, 1e-6) << what;
+            }
         }
-        EXPECT_NEAR(newelTop, top - gFineIncrement, 1e-6) << (metric ? "metric" : "imperial");
     }
 }
 
