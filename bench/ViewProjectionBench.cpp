@@ -5,11 +5,13 @@
 // EigenProject/N,
 // EigenProjectPlaneBounds/N (the anchor also taking each face's unit
 // normal and bounds of its images, the rest of a projection's work),
-// ViewCollect/N (a whole collection of N faces), and FaceProjectLarge/V
+// ViewCollect/N (a whole collection of N faces, half facing the viewer,
+// some outside the requested rectangle), and FaceProjectLarge/V
 // (one face of V vertices by the threaded loop) against
 // FaceProjectLargeSerial/V (the same face by the one-pass code of smaller
 // faces), which places the vertex count from which the projection loop is
 // spread over threads.
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <memory>
@@ -156,6 +158,12 @@ void EigenProjectPlaneBounds(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
 }
 
+// A collection of N faces as a view meets them: every other face is wound
+// the other way, so that half face the viewer and half away (as the sides
+// of a closed model do), and the requested rectangle leaves out the fifth
+// of the scene furthest right, so that some faces lie outside it. The
+// faces that face the viewer inside the rectangle go through the filters
+// and onto the list; the share collected is counted.
 void ViewCollect(benchmark::State& state)
 {
     Document document;
@@ -163,21 +171,36 @@ void ViewCollect(benchmark::State& state)
     plan& floorPlan = *document.getFloorPlan(1);
     viewScene scene(&document, &floorPlan, 2, false, false);
     plan3D& model = *floorPlan.getPlan3D();
-    for (auto& face : makeFaces(state.range(0))) {
-        model.addPolygonFace(face->getVertices().data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
-    }
-    const std::array<double, 4> all = {-1e9, -1e9, 1e9, 1e9};
-    int step = 0;
     // One transform, placed anew each round (its own construction is no
     // part of a collection).
     devTrans3 view = benchView();
+    double lowX = DBL_MAX;
+    double highX = -DBL_MAX;
+    int64_t index = 0;
+    for (auto& face : makeFaces(state.range(0))) {
+        std::vector<Location3>& vertices = face->getVertices();
+        if (index++ % 2 == 1) {
+            std::reverse(vertices.begin(), vertices.end());
+        }
+        for (const Location3& vertex : vertices) {
+            const double x = view.getComposite().transformPoint(vertex).x;
+            lowX = std::min(lowX, x);
+            highX = std::max(highX, x);
+        }
+        model.addPolygonFace(vertices.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+    }
+    const std::array<double, 4> window = {-1e9, -1e9, lowX + 0.8 * (highX - lowX), 1e9};
+    int step = 0;
+    size_t collected = 0;
     for (auto _ : state) {
         // A new transform each round: every face is projected again.
         view.placeCamera(Location3(0, 0, 0), 5000.0 + (step++ % 2), 30.0, 60.0);
         scene.setConv3D(view);
-        scene.collectFaces(nullptr, scene.getFaces(), all);
-        benchmark::DoNotOptimize(scene.getFaces().size());
+        scene.collectFaces(nullptr, scene.getFaces(), window);
+        collected = scene.getFaces().size();
+        benchmark::DoNotOptimize(collected);
     }
+    state.counters["collected"] = double(collected) / double(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -195,6 +195,9 @@ void storePoint(Location3& target, Pair xy, double z)
     bounds.store(boundsOut);
 }
 
+// The four-wide loads and stores take a run of points as doubles in a row.
+static_assert(sizeof(Location3) == 3 * sizeof(double), "a point is three doubles, side by side");
+
 // One coordinate of four consecutive images.
 struct QuadImages {
     __m256d x;
@@ -224,13 +227,18 @@ struct QuadImages {
     __m256d py;
     __m256d pz;
     if (valid == 4) {
-        const __m256d ac = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&source[0].x)),
-                                                _mm_loadu_pd(&source[2].x), 1);
-        const __m256d bd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&source[1].x)),
-                                                _mm_loadu_pd(&source[3].x), 1);
-        px = _mm256_unpacklo_pd(ac, bd);
-        py = _mm256_unpackhi_pd(ac, bd);
-        pz = _mm256_set_pd(source[3].z, source[2].z, source[1].z, source[0].z);
+        // The four points are twelve doubles in a row: three loads, then
+        // each coordinate gathered into its lanes.
+        const double* at = &source[0].x;
+        const __m256d m0 = _mm256_loadu_pd(at);     // x0 y0 z0 x1
+        const __m256d m1 = _mm256_loadu_pd(at + 4); // y1 z1 x2 y2
+        const __m256d m2 = _mm256_loadu_pd(at + 8); // z2 x3 y3 z3
+        const __m256d xy02 = _mm256_blend_pd(m0, m1, 0xC);        // x0 y0 x2 y2
+        const __m256d zx = _mm256_permute2f128_pd(m0, m2, 0x21);  // z0 x1 z2 x3
+        const __m256d yz13 = _mm256_blend_pd(m1, m2, 0xC);        // y1 z1 y3 z3
+        px = _mm256_blend_pd(xy02, zx, 0xA);
+        py = _mm256_shuffle_pd(xy02, yz13, 0x5);
+        pz = _mm256_blend_pd(zx, yz13, 0xA);
     } else {
         const Location3& a = source[0];
         const Location3& b = source[valid > 1 ? 1 : 0];
@@ -261,6 +269,18 @@ struct QuadImages {
 [[gnu::target("avx2"), gnu::always_inline]] inline void storeFour(const QuadImages& images, Location3* target,
                                                                  int valid)
 {
+    if (valid == 4) {
+        // Twelve doubles in a row: the lanes gathered back into points,
+        // then three stores.
+        const __m256d xy02 = _mm256_unpacklo_pd(images.x, images.y);      // x0 y0 x2 y2
+        const __m256d yz13 = _mm256_unpackhi_pd(images.y, images.z);      // y1 z1 y3 z3
+        const __m256d zx = _mm256_shuffle_pd(images.z, images.x, 0xA);    // z0 x1 z2 x3
+        double* at = &target[0].x;
+        _mm256_storeu_pd(at, _mm256_permute2f128_pd(xy02, zx, 0x20));     // x0 y0 z0 x1
+        _mm256_storeu_pd(at + 4, _mm256_blend_pd(xy02, yz13, 0x3));       // y1 z1 x2 y2
+        _mm256_storeu_pd(at + 8, _mm256_permute2f128_pd(zx, yz13, 0x31)); // z2 x3 y3 z3
+        return;
+    }
     const __m256d xy02 = _mm256_unpacklo_pd(images.x, images.y);
     const __m256d xy13 = _mm256_unpackhi_pd(images.x, images.y);
     const __m128d z01 = _mm256_castpd256_pd128(images.z);
@@ -447,6 +467,47 @@ struct PairSums {
     double* planeA;
     double* planeB;
 };
+
+// Four faces' sums (two pairs) made unit at once, each as storeUnitNormal
+// makes it: one square root instruction for the four lengths and one
+// quotient for each coordinate of the four, the lanes in the order A, C,
+// B, D of the faces. The same products, sums and quotients as one face
+// alone gives, so every plane is the same bit for bit.
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeFourUnitNormals(const PairSums& first,
+                                                                            const PairSums& second)
+{
+    const __m256d ab = _mm256_insertf128_pd(_mm256_castpd128_pd256(first.normalXYA), first.normalXYB, 1);
+    const __m256d cd = _mm256_insertf128_pd(_mm256_castpd128_pd256(second.normalXYA), second.normalXYB, 1);
+    const __m256d x = _mm256_unpacklo_pd(ab, cd);
+    const __m256d y = _mm256_unpackhi_pd(ab, cd);
+    const __m256d z = _mm256_set_pd(second.normalZB, first.normalZB, second.normalZA, first.normalZA);
+    const __m256d squared = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)),
+                                          _mm256_mul_pd(z, z));
+    if (_mm256_movemask_pd(_mm256_cmp_pd(squared, _mm256_setzero_pd(), _CMP_GT_OQ)) != 0xF) {
+        // A sum of no length leaves its plane as it was.
+        storeUnitNormal(first.normalXYA, first.normalZA, first.planeA);
+        storeUnitNormal(first.normalXYB, first.normalZB, first.planeB);
+        storeUnitNormal(second.normalXYA, second.normalZA, second.planeA);
+        storeUnitNormal(second.normalXYB, second.normalZB, second.planeB);
+        return;
+    }
+    const __m256d length = _mm256_sqrt_pd(squared);
+    const __m256d unitX = _mm256_div_pd(x, length);
+    const __m256d unitY = _mm256_div_pd(y, length);
+    const __m256d unitZ = _mm256_div_pd(z, length);
+    const __m256d unitAB = _mm256_unpacklo_pd(unitX, unitY); // xA yA xB yB
+    const __m256d unitCD = _mm256_unpackhi_pd(unitX, unitY); // xC yC xD yD
+    const __m128d zAC = _mm256_castpd256_pd128(unitZ);
+    const __m128d zBD = _mm256_extractf128_pd(unitZ, 1);
+    _mm_storeu_pd(first.planeA, _mm256_castpd256_pd128(unitAB));
+    _mm_store_sd(first.planeA + 2, zAC);
+    _mm_storeu_pd(first.planeB, _mm256_extractf128_pd(unitAB, 1));
+    _mm_store_sd(first.planeB + 2, zBD);
+    _mm_storeu_pd(second.planeA, _mm256_castpd256_pd128(unitCD));
+    _mm_storeh_pd(second.planeA + 2, zAC);
+    _mm_storeu_pd(second.planeB, _mm256_extractf128_pd(unitCD, 1));
+    _mm_storeh_pd(second.planeB + 2, zBD);
+}
 
 // Two faces of N vertices each, N from 1 to 4, side by side: both are read
 // before either is written, and their chains of sums are independent, so
@@ -675,8 +736,9 @@ namespace {
 // Faces projected together on a processor with AVX2. A face of one to four
 // vertices whose images have their room waits for the next such face of as
 // many vertices; the two go together. A pair's square root and quotients
-// (the long end of its chain of work) are taken after the next pair has
-// been read and projected, so that the two chains overlap. Every face gets
+// (the long end of its chain of work) wait for the next pair, and the four
+// faces' are taken together, in one square root and three quotients of
+// four lanes. Every face gets
 // what it would get alone: a face listed twice gets the same plane from
 // either projection.
 [[gnu::target("avx2"), gnu::noinline]] void projectFacesFourWide(Face* const* faces, size_t count,
@@ -698,11 +760,12 @@ namespace {
             face.mProjectionStamp = generation;
             const PairSums sums = projectTwoSmallFourWide(points, *waiting, face, vertices);
             if (havePending) {
-                storeTwoUnitNormals(pending.normalXYA, pending.normalZA, pending.normalXYB, pending.normalZB,
-                                    pending.planeA, pending.planeB);
+                storeFourUnitNormals(pending, sums);
+                havePending = false;
+            } else {
+                pending = sums;
+                havePending = true;
             }
-            pending = sums;
-            havePending = true;
             waiting = nullptr;
             continue;
         }

@@ -418,6 +418,31 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
             EXPECT_EQ(face.mProjectedPlane[2], 0.75) << code;
             expectProjectedAsReference(face, eyePlane, code + "segments together");
         }
+        // Four triangles together, whose normals are made unit together:
+        // two whose points all meet (none in the last round) keep their
+        // normal, the others get theirs, each wherever it stands among the
+        // four.
+        for (int without = 0; without <= 4; ++without) {
+            Face triangles[4] = {Face(3), Face(3), Face(3), Face(3)};
+            Face* four[4] = {&triangles[0], &triangles[1], &triangles[2], &triangles[3]};
+            for (int k = 0; k < 4; ++k) {
+                const bool flat = without < 4 && (k == without || k == (without + 1) % 4);
+                const double shift = 0.5 * k;
+                triangles[k].getVertices() = {Location3(1 + shift, 2, 3), Location3(flat ? 1 + shift : 4, 5, 6 - shift),
+                                              Location3(flat ? 1 + shift : -2, flat ? 2 : 7, flat ? 3 : 1 + shift)};
+                triangles[k].resizeEdgeData();
+                triangles[k].mProjectedPlane[2] = 0.75;
+            }
+            projectFacesParallel(four, 4, view, eyePlane);
+            for (int k = 0; k < 4; ++k) {
+                const std::string which = code + "four together, face " + std::to_string(k) + " of " +
+                                          std::to_string(without);
+                if (without < 4 && (k == without || k == (without + 1) % 4)) {
+                    EXPECT_EQ(triangles[k].mProjectedPlane[2], 0.75) << which;
+                }
+                expectProjectedAsReference(triangles[k], eyePlane, which);
+            }
+        }
     }
 
     // A face large enough for the threaded loop.
