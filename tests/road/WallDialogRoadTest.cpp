@@ -493,6 +493,9 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
                                                  const baseSymbol* taken = wall->getSymbol(2);
                                                  ASSERT_NE(taken, nullptr) << "the railing has no panel";
                                                  EXPECT_EQ(taken->getSymbolKind(), kRailingPanelCategory);
+                                                 // The panel was handed over from the dialog's
+                                                 // working copy: its mesh is still found.
+                                                 EXPECT_NE(taken->getMesh(true), nullptr) << "the panel has no mesh";
                                                  EXPECT_EQ(wall->getSymbolMode(2), 2) << "the panel is no library panel";
                                                  EXPECT_EQ(wall->getRailingFlags() & 0x507, 0x400u);
                                                  // 40 nominal inches: 100 cm in the metric
