@@ -35,10 +35,20 @@ lobject* SymbolLink::releaseTarget()
     return target;
 }
 
+lobject* SymbolLink::cloneTarget(const lobject& target)
+{
+    // A library symbol's mesh and block are kept by id in its document's
+    // tables: the copy joins the same document, or it could not find them.
+    if (const auto* symbol = dynamic_cast<const baseSymbol*>(&target)) {
+        return symbol->clone(false, symbol->getDocument());
+    }
+    return target.clone();
+}
+
 void SymbolLink::cloneFrom(const SymbolLink& other)
 {
     if (other.mTarget != nullptr) {
-        setTarget(other.mTarget->clone());
+        setTarget(cloneTarget(*other.mTarget));
     }
 }
 

@@ -29,6 +29,8 @@ public:
     // Replaces the target by a clone of the other link's target; an empty
     // other link leaves this one as it is.
     void cloneFrom(const SymbolLink& other);
+    // A copy of a link's target: a symbol is copied into its own document.
+    static lobject* cloneTarget(const lobject& target);
 
 private:
     int16_t mKind;

@@ -193,7 +193,8 @@ void dlgPartLib::applyTo(lobject& other) const
     SymbolLink* from = partLink(*mObject, mKind);
     SymbolLink* to = partLink(other, mKind);
     if (to != nullptr) {
-        to->setTarget(from != nullptr && from->getTarget() != nullptr ? from->getTarget()->clone() : nullptr);
+        to->setTarget(from != nullptr && from->getTarget() != nullptr ? SymbolLink::cloneTarget(*from->getTarget())
+                                                                      : nullptr);
     }
     setPartMode(other, mKind, partMode(*mObject, mKind));
 }

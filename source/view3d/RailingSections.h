@@ -79,6 +79,11 @@ struct RailingSpec {
     // height above the railing's base; the post record (the fifth) is
     // used with the posts-to-a-beam style.
     void build(uint32_t style, double halfThickness, int32_t height, int16_t value);
+    // Open with a middle rail: a kept shoe moves to the third entry and
+    // lifts the middle by its height; the second entry becomes a rail of the
+    // top rail's size whose top stands at half the railing height (divisions)
+    // so measured, and the fourth entry is cleared.
+    void addMiddleRail(int32_t railingHeight, bool keepShoe);
     // Posts and newels along a length (length units) with the end codes of
     // its two ends; the balusters beyond the newels' spacing.
     int32_t countEndPosts(double length, const int16_t endCodes[2]) const;

@@ -96,16 +96,7 @@ void RailingSpec::build(uint32_t style, double halfThickness, int32_t height, in
     } else if ((style & kStyleBalusters) != 0) {
         flags |= kBalusters;
     } else if ((style & kStyleMiddleRail) != 0) {
-        const RailEntry bottom = rails[1];
-        const int16_t topSize = rails[0].depth;
-        if ((style & kStyleNoShoe) == 0) {
-            rails[2] = bottom;
-            m += bottom.height;
-        }
-        rails[1].height = static_cast<int16_t>(m / 2);
-        rails[1].width = w;
-        rails[1].depth = topSize;
-        rails[3].width = 0;
+        addMiddleRail(m, (style & kStyleNoShoe) == 0);
     } else if ((style & kStylePanels) != 0) {
         rails[0].width = std::min(rails[0].width, inches(1.0));
         rails[0].depth = static_cast<int16_t>((style & kStyleRaisedShoe) != 0 ? m - inches(4.0) : m - 2);
@@ -124,6 +115,18 @@ void RailingSpec::build(uint32_t style, double halfThickness, int32_t height, in
     } else if ((style & kStylePostsToCeiling) != 0) {
         flags |= kPostsToCeiling;
     }
+}
+
+void RailingSpec::addMiddleRail(int32_t railingHeight, bool keepShoe)
+{
+    const RailEntry bottom = rails[1];
+    int32_t m = railingHeight;
+    if (keepShoe) {
+        rails[2] = bottom;
+        m += bottom.height;
+    }
+    rails[1] = {railWidth, rails[0].depth, static_cast<int16_t>(m / 2)};
+    rails[3].width = 0;
 }
 
 int32_t RailingSpec::countEndPosts(double length, const int16_t endCodes[2]) const

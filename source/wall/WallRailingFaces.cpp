@@ -168,7 +168,11 @@ void Wall::makeRailingSpec(RailingSpec& spec) const
         spec.rails[RailingSpec::kBottomRail] = {spec.railWidth, railingShort((raised ? 1.5 : 1.0) * inch),
                                                 railingShort((raised ? 5.5 : 1.0) * inch)};
     }
-    if ((w & kWallPanels) != 0 && (w & (kWallSolid | kWallBalusters | kWallMiddleRail)) == 0) {
+    if ((w & kWallMiddleRail) != 0 && (w & (kWallSolid | kWallBalusters)) == 0) {
+        // Open with a middle rail: a rail like the top rail halfway up, the
+        // shoe kept below it.
+        spec.addMiddleRail(height, (w & kWallNoShoe) == 0);
+    } else if ((w & kWallPanels) != 0 && (w & (kWallSolid | kWallBalusters | kWallMiddleRail)) == 0) {
         // Panels take the top rail's place: at most an inch thick, from just
         // above the floor (four inches up with a raised shoe) to the
         // railing's top, so that a library panel fills the railing's height.

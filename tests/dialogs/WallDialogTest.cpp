@@ -54,6 +54,8 @@
 #include "wall/WallVertex.h"
 #include "shape/firePlaceO.h"
 #include "symbols/baseSymbol.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "symbols/dlgPartLib.h"
 #include "library/LibraryDatabase.h"
 #include "library/libSymbolElement.h"
@@ -723,6 +725,34 @@ TEST_F(WallDialogTest, TheChosenPanelFillsThePreviewInItsMaterial)
             EXPECT_EQ(red, 0);
         }
     }
+}
+
+// OK hands the working wall's panel over to the railing: a library panel
+// whose mesh the document's table keeps still finds it there afterwards and
+// builds the panel's faces in its material.
+TEST_F(WallDialogTest, OkKeepsALibraryPanelWhoseMeshTheDocumentHolds)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
+    railing->setSymbol(2, testing_support::makePanelSymbol(36.0, 2.0, 36.0, previewRed(), &document));
+    railing->setSymbolMode(2, 2);
+    const baseSymbol* before = railing->getSymbol(2);
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  showRailingPage(dialog);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    const baseSymbol* panel = railing->getSymbol(2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel, before) << "the working wall's copy took its place";
+    EXPECT_NE(panel->getMesh(true), nullptr);
+    EXPECT_EQ(railing->getSymbolMode(2), 2);
+    plan3D model(floor, document.getGenInfo());
+    railing->buildRailingFaces(&model, nullptr);
+    int painted = 0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        painted += int(face != nullptr && face->mKind == 46 && face->mMaterialIndex == previewRed());
+    }
+    EXPECT_GT(painted, 0) << "the panel's faces in its own material";
 }
 
 // The Materials page shows the railing beside its tree and buttons, where

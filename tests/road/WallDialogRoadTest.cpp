@@ -20,6 +20,7 @@
 
 #include "road/FileDialogs.h"
 #include "road/UserLibrary.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -493,6 +494,9 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
                                                  const baseSymbol* taken = wall->getSymbol(2);
                                                  ASSERT_NE(taken, nullptr) << "the railing has no panel";
                                                  EXPECT_EQ(taken->getSymbolKind(), kRailingPanelCategory);
+                                                 // The panel was handed over from the dialog's
+                                                 // working copy: its mesh is still found.
+                                                 EXPECT_NE(taken->getMesh(true), nullptr) << "the panel has no mesh";
                                                  EXPECT_EQ(wall->getSymbolMode(2), 2) << "the panel is no library panel";
                                                  EXPECT_EQ(wall->getRailingFlags() & 0x507, 0x400u);
                                                  // 40 nominal inches: 100 cm in the metric
@@ -502,4 +506,50 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
                                          }),
               "");
     EXPECT_EQ(railings, 1);
+
+    // The dialog opened again works on a copy of the railing that already
+    // has the panel; OK hands that copy's panel back to the railing. In 3D
+    // the railing then stands in the panel's red: the panel still finds its
+    // mesh in the running program.
+    const auto planShot = session.screenshot();
+    ASSERT_TRUE(planShot.has_value());
+    const auto again = road::doubleClickFor(session, planShot->width / 2 - 50, planShot->height / 2 + 6, "^Railing ");
+    ASSERT_TRUE(again.has_value()) << "the railing's dialog did not open again";
+    session.xdotool({"windowactivate", "--sync", *again});
+    session.settle(1000ms);
+    const auto second = dialogShot(session, {"General", "OK"});
+    ASSERT_TRUE(second.has_value());
+    clickText(session, *second, "OK");
+    waitClosed(session, "^Railing Specification$");
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.settle();
+    const road::Box canvas = road::planCanvas(*planShot);
+    ASSERT_FALSE(canvas.empty());
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "railing-panel: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto redShare = [](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        const road::Box railing = road::nonSkyBox(s, picture);
+        if (railing.empty()) {
+            return 0.0;
+        }
+        int red = 0;
+        for (int y = railing.top; y <= railing.bottom; ++y) {
+            for (int x = railing.left; x <= railing.right; ++x) {
+                red += isPlainRed(s.at(x, y)) ? 1 : 0;
+            }
+        }
+        return double(red) / double((railing.right - railing.left + 1) * (railing.bottom - railing.top + 1));
+    };
+    const auto inRed = session.screenshotWhen([&](const road::Screenshot& s) {
+        return road::tabShows(s, canvas, overview) && redShare(s) > 0.3;
+    });
+    const auto seen = inRed.has_value() ? inRed : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "railing-panel-overview.png"));
+    EXPECT_TRUE(inRed.has_value()) << "the railing does not show the panel's red in 3D: " << redShare(*seen);
 }

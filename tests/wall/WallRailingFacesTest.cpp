@@ -535,3 +535,92 @@ TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
         }
     }
 }
+
+// A library panel whose mesh the document's table keeps goes with the
+// railing when the railing is copied (as a dialog's working wall is) or its
+// attributes are taken over by another railing: the copy's panel still finds
+// its mesh and builds its faces.
+TEST_F(RailingFaces, ACopiedRailingsLibraryPanelStillFindsItsMeshInTheDocument)
+{
+    UnitSystemGuard imperial(false);
+    Wall* railing = addRailing(112.0, 0x400);
+    railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
+    railing->setRailingHeight(40 * 16);
+    railing->setDocument(document);
+    railing->setSymbol(2, testing_support::makePanelSymbol(36.0, 2.0, 40.0, 7, &document));
+    railing->setSymbolMode(2, 2);
+    ASSERT_EQ(railing->getSymbol(2)->getGeometry3D(), nullptr) << "the mesh is the document's, not the symbol's";
+
+    Wall copy(*railing);
+    Wall* taker = addRailing(112.0, 0x400);
+    taker->setDocument(document);
+    taker->assign(*railing);
+    for (Wall* made : {&copy, taker}) {
+        SCOPED_TRACE(made == &copy ? "copy" : "assigned");
+        const baseSymbol* panel = made->getSymbol(2);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel, railing->getSymbol(2));
+        EXPECT_NE(panel->getMesh(true), nullptr);
+        plan3D model(floor, document.getGenInfo());
+        made->buildRailingFaces(&model, nullptr);
+        const std::vector<const Face*> panels = facesOfKind(model, 46);
+        ASSERT_EQ(panels.size(), 6u) << "three panels of two faces each";
+        for (const Face* placed : panels) {
+            EXPECT_EQ(placed->mMaterialIndex, 7);
+        }
+    }
+}
+
+// An open railing with a middle rail has, besides its top rail and shoe, a
+// rail of the top rail's size whose top stands halfway up over the railing
+// and its shoe; without a shoe, halfway up the railing.
+TEST_F(RailingFaces, AnOpenRailingWithAMiddleRailHasARailHalfwayUp)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        uint32_t flags;
+        double middleTop;
+        const char* name;
+    };
+    for (const Case& one : {Case{0x2, (40.0 + 1.0) / 2.0, "with a shoe"},
+                            Case{0x2 | 0x80, (40.0 + 5.5) / 2.0, "raised shoe"},
+                            Case{0x2 | 0x200, 40.0 / 2.0, "no shoe"}, Case{0x0, -1.0, "open, no middle rail"}}) {
+        SCOPED_TRACE(one.name);
+        Wall* railing = addRailing(112.0, one.flags);
+        railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
+        railing->setRailingHeight(40 * 16);
+        plan3D model(floor, document.getGenInfo());
+        railing->buildRailingFaces(&model, nullptr);
+        // The rails' faces by their tops, with the lowest bottom of each.
+        std::map<long, double> railBottoms;
+        for (const Face* face : facesOfKind(model, 46)) {
+            const long top = std::lround(face->getBounds().maxZ * 16.0);
+            auto [at, added] = railBottoms.emplace(top, face->getBounds().minZ);
+            at->second = std::min(at->second, face->getBounds().minZ);
+        }
+        ASSERT_TRUE(railBottoms.contains(40 * 16)) << "the top rail";
+        // The highest top between the shoe and the top rail (a rail's
+        // underside tops at its bottom).
+        const auto middle = std::find_if(railBottoms.rbegin(), railBottoms.rend(), [](const auto& rail) {
+            return rail.first > 8 * 16 && rail.first < 38 * 16;
+        });
+        if (one.middleTop < 0.0) {
+            EXPECT_EQ(middle, railBottoms.rend()) << "a rail topped at " << middle->first / 16.0;
+            continue;
+        }
+        ASSERT_NE(middle, railBottoms.rend()) << "no rail between the shoe and the top rail";
+        EXPECT_NEAR(middle->first / 16.0, one.middleTop, 1.0 / 16.0);
+        EXPECT_NEAR(middle->second, one.middleTop - 2.0, 1e-6) << "2 in deep, as the top rail";
+        EXPECT_EQ(railBottoms.contains(1 * 16) || railBottoms.contains(long(5.5 * 16)), (one.flags & 0x200) == 0)
+            << "the shoe stays unless there is none";
+        std::vector<std::pair<double, double>> spans;
+        for (const Face* face : facesOfKind(model, 46)) {
+            if (std::lround(face->getBounds().maxZ * 16.0) == middle->first) {
+                spans.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        EXPECT_LT(spans.front().first, 4.0);
+        EXPECT_GT(spans.back().second, 108.0) << "along the railing's length";
+    }
+}
