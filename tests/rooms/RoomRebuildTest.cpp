@@ -899,64 +899,67 @@ TEST(RoomRebuildReach, AWallMovedTracesOnlyTheLoopsOfItsOwnRooms)
 }
 
 // A stub standing in the middle room of a three by three grid, moved so that
-// its free end lands on the room's far wall, splits that room in two: the
-// half the old room does not continue is a loop no stale room leads to, and
-// it is still found. The rooms around keep their slots.
+// its free end lands on the room's far wall, splits that room in two: off the
+// middle, neither the old room's label point nor its label lies in the
+// smaller half, a loop no stale room leads to, and it is still found. The
+// rooms around keep their slots.
 TEST(RoomRebuildReach, AStubMovedAcrossTheMiddleRoomOfAGridSplitsIt)
 {
-    WallPlan fresh;
-    // The whole grid drawn at once, the last wall updated (the top row may
-    // come out as one room: the middle room is what matters).
-    Wall* last = nullptr;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const double a = 120.0 * i;
-            const double b = 120.0 * j;
-            fresh.wall({a, b}, {a, b + 120}, false);
+    for (const double endX : {180.0, 140.0, 230.0}) {
+        SCOPED_TRACE(endX);
+        WallPlan fresh;
+        // The whole grid drawn at once, the last wall updated (the top row may
+        // come out as one room: the middle room is what matters).
+        Wall* last = nullptr;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double a = 120.0 * i;
+                const double b = 120.0 * j;
+                fresh.wall({a, b}, {a, b + 120}, false);
+            }
         }
-    }
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            last = fresh.wall({120.0 * j, 120.0 * i}, {120.0 * j + 120, 120.0 * i}, false);
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                last = fresh.wall({120.0 * j, 120.0 * i}, {120.0 * j + 120, 120.0 * i}, false);
+            }
         }
-    }
-    last->update();
-    const size_t typedBefore = fresh.roomsOfType(255).size();
-    room* middle = fresh.floor->findRoomAt({180, 180}, -1, nullptr);
-    ASSERT_NE(middle, nullptr);
-    ASSERT_NEAR(middle->getSignedArea(), 120.0 * 120.0, 1.0);
-    // The wall under the middle room holds both of its lower corners.
-    Wall* below = nullptr;
-    for (Wall* each : fresh.wallVertexAt({120, 120})->getWalls()) {
-        if (each->getPointIndex(fresh.wallVertexAt({240, 120}).get()) >= 0) {
-            below = each;
+        last->update();
+        const size_t typedBefore = fresh.roomsOfType(255).size();
+        room* middle = fresh.floor->findRoomAt({180, 180}, -1, nullptr);
+        ASSERT_NE(middle, nullptr);
+        ASSERT_NEAR(middle->getSignedArea(), 120.0 * 120.0, 1.0);
+        // The wall under the middle room holds both of its lower corners.
+        Wall* below = nullptr;
+        for (Wall* each : fresh.wallVertexAt({120, 120})->getWalls()) {
+            if (each->getPointIndex(fresh.wallVertexAt({240, 120}).get()) >= 0) {
+                below = each;
+            }
         }
-    }
-    ASSERT_NE(below, nullptr);
-    fresh.branch(below, {180, 120}, {180, 160});
-    ASSERT_EQ(fresh.roomsOfType(255).size(), typedBefore);
-    std::map<int32_t, const room*> around;
-    for (const room* r : fresh.rooms()) {
-        if (r->getLabelPoint().distanceTo({180, 180}) > 60.0) {
-            around[r->getSequence()] = r;
+        ASSERT_NE(below, nullptr);
+        fresh.branch(below, {180, 120}, {180, 160});
+        ASSERT_EQ(fresh.roomsOfType(255).size(), typedBefore);
+        std::map<int32_t, const room*> around;
+        for (const room* r : fresh.rooms()) {
+            if (r->getLabelPoint().distanceTo({180, 180}) > 60.0) {
+                around[r->getSequence()] = r;
+            }
         }
-    }
-    ASSERT_EQ(around.size(), typedBefore - 1);
+        ASSERT_EQ(around.size(), typedBefore - 1);
 
-    fresh.moveVertex({180, 160}, {180, 240});
-    const std::vector<room*> typed = fresh.roomsOfType(255);
-    EXPECT_EQ(typed.size(), typedBefore + 1);
-    std::vector<const room*> halves;
-    for (const room* r : typed) {
-        if (r->getLabelPoint().distanceTo({180, 180}) <= 60.0) {
-            halves.push_back(r);
+        fresh.moveVertex({180, 160}, {endX, 240});
+        const std::vector<room*> typed = fresh.roomsOfType(255);
+        EXPECT_EQ(typed.size(), typedBefore + 1);
+        std::vector<const room*> halves;
+        for (const room* r : typed) {
+            if (r->getLabelPoint().distanceTo({180, 180}) <= 60.0) {
+                halves.push_back(r);
+            }
         }
-    }
-    ASSERT_EQ(halves.size(), 2u);
-    EXPECT_NEAR(std::fabs(halves[0]->getSignedArea()) + std::fabs(halves[1]->getSignedArea()), 120.0 * 120.0, 1.0);
-    EXPECT_NE((halves[0]->getLabelPoint().x < 180.0), (halves[1]->getLabelPoint().x < 180.0));
-    for (const auto& [slot, kept] : around) {
-        EXPECT_EQ(fresh.floor->getRooms().getAt(slot), kept) << slot;
+        ASSERT_EQ(halves.size(), 2u);
+        EXPECT_NEAR(std::fabs(halves[0]->getSignedArea()) + std::fabs(halves[1]->getSignedArea()), 120.0 * 120.0, 1.0);
+        for (const auto& [slot, kept] : around) {
+            EXPECT_EQ(fresh.floor->getRooms().getAt(slot), kept) << slot;
+        }
     }
 }
 
