@@ -18,6 +18,7 @@
 #include "stairs/stairSection.h"
 #include "terrain/Terrain.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -121,6 +122,7 @@ int32_t Wall::update(int32_t flags)
     if (mSkipNextUpdate != 0) {
         mSkipNextUpdate = 0;
     } else {
+        const RoomsRebuiltAfterJoins rebuiltBelow;
         resolveOverlaps();
         if (floor->getWalls().getAt(mPlanIndex) != this) {
             return 0;

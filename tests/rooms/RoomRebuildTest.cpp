@@ -898,6 +898,47 @@ TEST(RoomRebuildReach, AWallMovedTracesOnlyTheLoopsOfItsOwnRooms)
     EXPECT_EQ(traces[1], traces[0]);
 }
 
+// A wall edit rebuilds the floor's rooms once, when the wall is joined and
+// its corners are done, however many walls the joins changed on the way.
+TEST(RoomRebuildReach, AWallMovedRebuildsTheRoomsOnce)
+{
+    WallPlan fresh;
+    fresh.loop({{0, 0}, {240, 0}, {240, 96}, {0, 96}});
+    Wall* bottom = fresh.wallVertexAt({0, 0})->getWalls().front();
+    for (Wall* each : fresh.wallVertexAt({0, 0})->getWalls()) {
+        if (each->getPointIndex(fresh.wallVertexAt({240, 0}).get()) >= 0) {
+            bottom = each;
+        }
+    }
+    Wall* top = nullptr;
+    for (Wall* each : fresh.wallVertexAt({0, 96})->getWalls()) {
+        if (each->getPointIndex(fresh.wallVertexAt({240, 96}).get()) >= 0) {
+            top = each;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    fresh.branch(bottom, {120, 0}, {120, 96}, false);
+    top->insertVertexOrdered(fresh.vertexAt({120, 96}));
+    fresh.wallVertexAt({120, 0})->getWalls().back()->update();
+    ASSERT_EQ(fresh.roomsOfType(255).size(), 2u);
+    room* left = fresh.floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+
+    // Rebuilds that ran: a rebuild asked for while the joins hold them back
+    // starts and leaves the floor dirty, and is not counted.
+    int rebuilds = 0;
+    const StepRecorder previous = setStepRecorder([&rebuilds](const std::string& step) {
+        rebuilds += step == "plan::rebuildRooms" && gRebuildingRooms == 0 ? 1 : 0;
+    });
+    fresh.moveVertex({120, 96}, {132, 96});
+    setStepRecorder(previous);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(fresh.floor->findRoomAt({60, 48}, -1, nullptr), left);
+    EXPECT_EQ(fresh.roomsOfType(255).size(), 2u);
+    EXPECT_NEAR(left->getSignedArea() + fresh.floor->findRoomAt({200, 48}, -1, nullptr)->getSignedArea(),
+                246.0 * 102.0, 1.0);
+}
+
 // A stub standing in the middle room of a three by three grid, moved so that
 // its free end lands on the room's far wall, splits that room in two: off the
 // middle, neither the old room's label point nor its label lies in the
