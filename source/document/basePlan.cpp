@@ -344,6 +344,7 @@ void plan::clearAll()
     }
     mParkedRooms.clear();
     forgetRoomLinkChanges(*this);
+    forgetWallsToRetrace(*this);
     deleteListed(mElectricals);
     deleteListed(mObjects);
     deleteListed(mBillboards);

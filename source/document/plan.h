@@ -622,6 +622,9 @@ public:
     // Traces every stretch of a wall side that no room covers; new rooms get
     // a slot (appended to newSlots). False when a trace broke off (error 1).
     bool traceAllLoops(std::vector<int32_t>* newSlots, bool& changed);
+    // The same for the walls in the given slots only (walls where rooms went
+    // stale); new rooms get slots as the whole pass would give them.
+    bool traceLoopsAlong(const std::set<int32_t>& wallSlots, bool& changed);
     // The room that continues a stale room: the loop at its label point (or,
     // fitting its area better, at its label's position); newly traced rooms
     // are appended to traced.

@@ -44,6 +44,10 @@ namespace {
 // rebuild, by floor. Only compared with rooms of the floor, never followed:
 // a room deleted meanwhile stays a harmless entry until the rebuild.
 std::map<const basePlan*, std::unordered_set<const room*>> gTouchedRooms;
+// Per floor, the slots of the walls whose room links went or that bound no
+// room yet since its last rebuild: the only walls on which a loop no room
+// covers can have come about.
+std::map<const basePlan*, std::set<int32_t>> gWallsToRetrace;
 
 // The floors whose last rebuild (forced, by an all-floor pass) traced nothing
 // new, each with the fingerprint of what its loops are traced from as that
@@ -370,6 +374,19 @@ void forgetRoomLinkChanges(const basePlan& floor)
     gSettledFloors.erase(&floor);
 }
 
+void noteWallToRetrace(const Wall& wall)
+{
+    const basePlan* floor = wall.getPlan();
+    if (floor != nullptr && wall.getPlanIndex() >= 0) {
+        gWallsToRetrace[floor].insert(wall.getPlanIndex());
+    }
+}
+
+void forgetWallsToRetrace(const basePlan& floor)
+{
+    gWallsToRetrace.erase(&floor);
+}
+
 // --- Loop tracing ----------------------------------------------------------------
 
 room* plan::traceRoom(RoomTraceRequest& request)
@@ -512,86 +529,120 @@ room* plan::traceRoom(RoomTraceRequest& request)
     return request.result;
 }
 
-bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
-{
-    // The links of one wall side and the stretches of it tried, kept for
-    // every side so that the pass does not allocate for each.
+namespace {
+
+// The links of one wall side and the stretches of it tried, kept across the
+// walls of a pass so that it does not allocate for each.
+struct WallGapScratch {
     std::vector<RoomWallSide*> links;
     std::vector<int32_t> tried;
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
-        if (wall == nullptr || !wall->takesRooms() || wall->getVertices().size() < 2) {
-            continue;
-        }
-        const int32_t last = int32_t(wall->getVertices().size()) - 1;
-        for (int16_t side = 0; side < 2; ++side) {
-            // Point indexes counted along the side: side 1 counts from the end.
-            auto along = [&](const WallVertex* vertex) {
-                const int32_t index = wall->getPointIndex(vertex);
-                return index < 0 ? -1 : side == 0 ? index : last - index;
-            };
-            tried.clear();
-            for (;;) {
-                // Two rooms on one span: the untyped one (else the later one)
-                // goes stale.
-                links.clear();
-                for (RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
-                    if (link->roomPtr == nullptr || !link->roomPtr->isSuperRoom()) {
-                        links.push_back(link);
-                    }
+};
+
+// Traces every stretch of the wall's two sides that no room covers; new
+// rooms get a slot (appended to newSlots). False when a trace broke off.
+bool traceGapsOfWallSides(plan& floor, Wall* wall, WallGapScratch& scratch, std::vector<int32_t>* newSlots,
+                          bool& changed)
+{
+    std::vector<RoomWallSide*>& links = scratch.links;
+    std::vector<int32_t>& tried = scratch.tried;
+    if (wall == nullptr || !wall->takesRooms() || wall->getVertices().size() < 2) {
+        return true;
+    }
+    const int32_t last = int32_t(wall->getVertices().size()) - 1;
+    for (int16_t side = 0; side < 2; ++side) {
+        // Point indexes counted along the side: side 1 counts from the end.
+        auto along = [&](const WallVertex* vertex) {
+            const int32_t index = wall->getPointIndex(vertex);
+            return index < 0 ? -1 : side == 0 ? index : last - index;
+        };
+        tried.clear();
+        for (;;) {
+            // Two rooms on one span: the untyped one (else the later one)
+            // goes stale.
+            links.clear();
+            for (RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
+                if (link->roomPtr == nullptr || !link->roomPtr->isSuperRoom()) {
+                    links.push_back(link);
                 }
-                for (size_t k = 1; k < links.size(); ++k) {
-                    room* a = links[k - 1]->roomPtr;
-                    room* b = links[k]->roomPtr;
-                    if (a != nullptr && b != nullptr && a != b && links[k - 1]->startVertex == links[k]->startVertex &&
-                        links[k - 1]->endVertex == links[k]->endVertex && a->isValid() && b->isValid()) {
-                        room* dropped = a->getRoomType() == RoomType::kUnspecified ? a : b;
-                        dropped->setValid(false);
-                        dropped->setInheritPending(false);
-                        changed = true;
-                    }
-                }
-                // The first stretch between points of the side that no room
-                // covers and that was not tried yet.
-                int32_t gap = -1;
-                for (int32_t a = 0; a < last && gap < 0; ++a) {
-                    if (std::find(tried.begin(), tried.end(), a) != tried.end()) {
-                        continue;
-                    }
-                    bool covered = false;
-                    for (const RoomWallSide* link : links) {
-                        const int32_t start = along(link->startVertex);
-                        const int32_t end = along(link->endVertex);
-                        if (start >= 0 && end >= 0 && start <= a && a < end) {
-                            covered = true;
-                            break;
-                        }
-                    }
-                    if (!covered) {
-                        gap = a;
-                    }
-                }
-                if (gap < 0) {
-                    break;
-                }
-                tried.push_back(gap);
-                RoomTraceRequest request;
-                request.startWall = wall;
-                request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
-                request.side = side;
-                request.flags = RoomTrace::kDetection;
-                room* made = traceRoom(request);
-                if (request.error == RoomTrace::kBroken) {
-                    return false;
-                }
-                if (made != nullptr) {
-                    const int32_t slot = addRoom(made);
-                    if (newSlots != nullptr) {
-                        newSlots->push_back(slot);
-                    }
+            }
+            for (size_t k = 1; k < links.size(); ++k) {
+                room* a = links[k - 1]->roomPtr;
+                room* b = links[k]->roomPtr;
+                if (a != nullptr && b != nullptr && a != b && links[k - 1]->startVertex == links[k]->startVertex &&
+                    links[k - 1]->endVertex == links[k]->endVertex && a->isValid() && b->isValid()) {
+                    room* dropped = a->getRoomType() == RoomType::kUnspecified ? a : b;
+                    dropped->setValid(false);
+                    dropped->setInheritPending(false);
                     changed = true;
                 }
             }
+            // The first stretch between points of the side that no room
+            // covers and that was not tried yet.
+            int32_t gap = -1;
+            for (int32_t a = 0; a < last && gap < 0; ++a) {
+                if (std::find(tried.begin(), tried.end(), a) != tried.end()) {
+                    continue;
+                }
+                bool covered = false;
+                for (const RoomWallSide* link : links) {
+                    const int32_t start = along(link->startVertex);
+                    const int32_t end = along(link->endVertex);
+                    if (start >= 0 && end >= 0 && start <= a && a < end) {
+                        covered = true;
+                        break;
+                    }
+                }
+                if (!covered) {
+                    gap = a;
+                }
+            }
+            if (gap < 0) {
+                break;
+            }
+            tried.push_back(gap);
+            RoomTraceRequest request;
+            request.startWall = wall;
+            request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
+            request.side = side;
+            request.flags = RoomTrace::kDetection;
+            room* made = floor.traceRoom(request);
+            if (request.error == RoomTrace::kBroken) {
+                return false;
+            }
+            if (made != nullptr) {
+                const int32_t slot = floor.addRoom(made);
+                if (newSlots != nullptr) {
+                    newSlots->push_back(slot);
+                }
+                changed = true;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
+{
+    WallGapScratch scratch;
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (!traceGapsOfWallSides(*this, mWalls.getAt(i), scratch, newSlots, changed)) {
+            return false;
+        }
+    }
+    correctTouchedRoomAreas(*this);
+    return true;
+}
+
+bool plan::traceLoopsAlong(const std::set<int32_t>& wallSlots, bool& changed)
+{
+    // In slot order, as the whole pass meets them, so that the new rooms
+    // take the slots that pass would give them.
+    WallGapScratch scratch;
+    for (const int32_t slot : wallSlots) {
+        if (slot < mWalls.size() && !traceGapsOfWallSides(*this, mWalls.getAt(slot), scratch, nullptr, changed)) {
+            return false;
         }
     }
     correctTouchedRoomAreas(*this);
@@ -850,12 +901,27 @@ void plan::rebuildRooms(int16_t force, int32_t version)
     const RoomsBeforeRebuild before(*this);
 
     // 3: every room joins the floor again; stale rooms leave their walls.
+    // The walls they leave, with the walls noted since the last rebuild, are
+    // where a loop no room covers can be now.
+    std::set<int32_t> retrace;
+    if (const auto noted = gWallsToRetrace.find(this); noted != gWallsToRetrace.end()) {
+        retrace.swap(noted->second);
+        gWallsToRetrace.erase(noted);
+    }
+    auto noteWallsOf = [&retrace](const room& r) {
+        for (const auto& link : r.getWallSides()) {
+            if (link->wall != nullptr && link->wall->getPlanIndex() >= 0) {
+                retrace.insert(link->wall->getPlanIndex());
+            }
+        }
+    };
     bool anyExterior = false;
     for (int32_t i = 0; i < mRooms.size(); ++i) {
         if (room* r = mRooms.getAt(i)) {
             r->attachToPlan(this);
             anyExterior = anyExterior || r->getRoomType() == RoomType::kExterior;
             if (!r->isValid()) {
+                noteWallsOf(*r);
                 r->unlinkFromWalls();
             }
         }
@@ -948,6 +1014,14 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         }
     } else if (force != 0) {
         traceComplete = traceAllLoops(nullptr, traced);
+        countRoofs();
+    } else if (!retrace.empty()) {
+        // The loops that continue stale rooms run along walls other than
+        // theirs too: two rooms on one span are told there.
+        for (const room* n : newRooms) {
+            noteWallsOf(*n);
+        }
+        traceComplete = traceLoopsAlong(retrace, traced);
         countRoofs();
     }
 

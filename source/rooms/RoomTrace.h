@@ -61,6 +61,11 @@ const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floo
 // Forgets the walls noted for a floor (at the end of its rebuild, and when
 // it goes).
 void forgetRoomLinkChanges(const basePlan& floor);
+// Notes a wall whose room links went, or that bounds no room yet: the floor's
+// next rebuild traces the stretches of its sides that no room covers.
+void noteWallToRetrace(const Wall& wall);
+// Forgets the walls noted for a floor (when it goes).
+void forgetWallsToRetrace(const basePlan& floor);
 
 // A forced rebuild of the floor's rooms for an all-floor pass. A floor whose
 // walls, joins and rooms are as the pass's last rebuild of it left them, when

@@ -224,6 +224,25 @@ bool WallJoinsHeld::active()
     return gWallJoinsHeld;
 }
 
+namespace {
+thread_local bool gRoomsRebuiltAfterJoins = false;
+} // namespace
+
+RoomsRebuiltAfterJoins::RoomsRebuiltAfterJoins() : mWas(gRoomsRebuiltAfterJoins)
+{
+    gRoomsRebuiltAfterJoins = true;
+}
+
+RoomsRebuiltAfterJoins::~RoomsRebuiltAfterJoins()
+{
+    gRoomsRebuiltAfterJoins = mWas;
+}
+
+bool RoomsRebuiltAfterJoins::active()
+{
+    return gRoomsRebuiltAfterJoins;
+}
+
 void Wall::resolveOverlaps()
 {
     noteStep("Wall::resolveOverlaps");
@@ -264,7 +283,11 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index
     mergeContinuations();
     wall.invalidateLayerLines();
     gRoomsRebuiltAfterResolving = nullptr;
-    if (deferred.release() && mFloor->getRoomsDirty() != 0) {
+    // The update that started the resolver rebuilds the rooms, unless the
+    // wall left the floor (merged into another).
+    const bool leftToUpdate =
+        RoomsRebuiltAfterJoins::active() && mFloor->getWalls().getAt(wall.getPlanIndex()) == &wall;
+    if (deferred.release() && mFloor->getRoomsDirty() != 0 && !leftToUpdate) {
         wall.rebuildRoomsAfterChange();
         if (mFloor->getRoomsDirty() == 0) {
             gRoomsRebuiltAfterResolving = &wall;

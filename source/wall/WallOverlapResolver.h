@@ -29,6 +29,22 @@ private:
     bool mWasHeld;
 };
 
+// While one lives, a resolver leaves the rebuild of the rooms it owes to
+// the wall update that started it, which rebuilds them once when the wall's
+// corners are done; a resolver that merged the wall away rebuilds them
+// itself.
+class RoomsRebuiltAfterJoins {
+public:
+    RoomsRebuiltAfterJoins();
+    ~RoomsRebuiltAfterJoins();
+    RoomsRebuiltAfterJoins(const RoomsRebuiltAfterJoins&) = delete;
+    RoomsRebuiltAfterJoins& operator=(const RoomsRebuiltAfterJoins&) = delete;
+    static bool active();
+
+private:
+    bool mWas;
+};
+
 class WallOverlapResolver {
 public:
     // Runs every step on the wall (nothing for a wall outside a floor plan

@@ -62,9 +62,10 @@ void Wall::rebuildRoomsAfterChange()
     if (floor == nullptr || floor->getWalls().getAt(mPlanIndex) != this) {
         return;
     }
-    // A wall that bounds no room yet leaves its sides to be traced: the
-    // loops of the rooms around it do not pass along it.
-    const bool fresh = !hasRoomLinks() && takesRooms();
+    // The wall and the walls met at its vertices are noted for the rebuild
+    // to trace what no room covers along them (a new wall's sides, a room
+    // split by a moved wall); the loops of the rooms around do not pass
+    // along a wall that bounds no room yet.
     invalidateRooms();
     // The walls met at the vertices lose their rooms too: a moved point
     // moves their sides with it.
@@ -76,7 +77,7 @@ void Wall::rebuildRoomsAfterChange()
         }
     }
     floor->setRoomsDirty(1);
-    floor->rebuildRooms(fresh ? 1 : 0, kVersionNewest);
+    floor->rebuildRooms(0, kVersionNewest);
 }
 
 RoomWallSide** Wall::getRoomSideHead(int16_t side)
@@ -89,6 +90,7 @@ void Wall::invalidateRooms()
     if (!takesRooms() && !hasRoomLinks()) {
         return;
     }
+    noteWallToRetrace(*this);
     for (int16_t side = 0; side < 2; ++side) {
         while (RoomWallSide* first = mRoomSides[size_t(side)]) {
             room* owner = first->roomPtr;

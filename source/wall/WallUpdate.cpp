@@ -23,7 +23,6 @@
 #include "wall/WallOverlapResolver.h"
 #include "wall/Wall.h"
 #include "wall/WallFurring.h"
-#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -132,6 +131,7 @@ int32_t Wall::update(int32_t flags)
         mSkipNextUpdate = 0;
     } else {
         WallOverlapResolver::takeRoomsRebuiltFor(*this);
+        const RoomsRebuiltAfterJoins rebuiltBelow;
         resolveOverlaps();
         if (floor->getWalls().getAt(mPlanIndex) != this) {
             return 0;

@@ -898,6 +898,112 @@ TEST(RoomRebuildReach, AWallMovedTracesOnlyTheLoopsOfItsOwnRooms)
     EXPECT_EQ(traces[1], traces[0]);
 }
 
+// A wall edit rebuilds the floor's rooms once, when the wall is joined and
+// its corners are done, however many walls the joins changed on the way.
+TEST(RoomRebuildReach, AWallMovedRebuildsTheRoomsOnce)
+{
+    WallPlan fresh;
+    fresh.loop({{0, 0}, {240, 0}, {240, 96}, {0, 96}});
+    Wall* bottom = fresh.wallVertexAt({0, 0})->getWalls().front();
+    for (Wall* each : fresh.wallVertexAt({0, 0})->getWalls()) {
+        if (each->getPointIndex(fresh.wallVertexAt({240, 0}).get()) >= 0) {
+            bottom = each;
+        }
+    }
+    Wall* top = nullptr;
+    for (Wall* each : fresh.wallVertexAt({0, 96})->getWalls()) {
+        if (each->getPointIndex(fresh.wallVertexAt({240, 96}).get()) >= 0) {
+            top = each;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    fresh.branch(bottom, {120, 0}, {120, 96}, false);
+    top->insertVertexOrdered(fresh.vertexAt({120, 96}));
+    fresh.wallVertexAt({120, 0})->getWalls().back()->update();
+    ASSERT_EQ(fresh.roomsOfType(255).size(), 2u);
+    room* left = fresh.floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+
+    // Rebuilds that ran: a rebuild asked for while the joins hold them back
+    // starts and leaves the floor dirty, and is not counted.
+    int rebuilds = 0;
+    const StepRecorder previous = setStepRecorder([&rebuilds](const std::string& step) {
+        rebuilds += step == "plan::rebuildRooms" && gRebuildingRooms == 0 ? 1 : 0;
+    });
+    fresh.moveVertex({120, 96}, {132, 96});
+    setStepRecorder(previous);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(fresh.floor->findRoomAt({60, 48}, -1, nullptr), left);
+    EXPECT_EQ(fresh.roomsOfType(255).size(), 2u);
+    EXPECT_NEAR(left->getSignedArea() + fresh.floor->findRoomAt({200, 48}, -1, nullptr)->getSignedArea(),
+                246.0 * 102.0, 1.0);
+}
+
+// A stub standing in the middle room of a three by three grid, moved so that
+// its free end lands on the room's far wall, splits that room in two: off the
+// middle, neither the old room's label point nor its label lies in the
+// smaller half, a loop no stale room leads to, and it is still found. The
+// rooms around keep their slots.
+TEST(RoomRebuildReach, AStubMovedAcrossTheMiddleRoomOfAGridSplitsIt)
+{
+    for (const double endX : {180.0, 140.0, 230.0}) {
+        SCOPED_TRACE(endX);
+        WallPlan fresh;
+        // The whole grid drawn at once, the last wall updated (the top row may
+        // come out as one room: the middle room is what matters).
+        Wall* last = nullptr;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double a = 120.0 * i;
+                const double b = 120.0 * j;
+                fresh.wall({a, b}, {a, b + 120}, false);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                last = fresh.wall({120.0 * j, 120.0 * i}, {120.0 * j + 120, 120.0 * i}, false);
+            }
+        }
+        last->update();
+        const size_t typedBefore = fresh.roomsOfType(255).size();
+        room* middle = fresh.floor->findRoomAt({180, 180}, -1, nullptr);
+        ASSERT_NE(middle, nullptr);
+        ASSERT_NEAR(middle->getSignedArea(), 120.0 * 120.0, 1.0);
+        // The wall under the middle room holds both of its lower corners.
+        Wall* below = nullptr;
+        for (Wall* each : fresh.wallVertexAt({120, 120})->getWalls()) {
+            if (each->getPointIndex(fresh.wallVertexAt({240, 120}).get()) >= 0) {
+                below = each;
+            }
+        }
+        ASSERT_NE(below, nullptr);
+        fresh.branch(below, {180, 120}, {180, 160});
+        ASSERT_EQ(fresh.roomsOfType(255).size(), typedBefore);
+        std::map<int32_t, const room*> around;
+        for (const room* r : fresh.rooms()) {
+            if (r->getLabelPoint().distanceTo({180, 180}) > 60.0) {
+                around[r->getSequence()] = r;
+            }
+        }
+        ASSERT_EQ(around.size(), typedBefore - 1);
+
+        fresh.moveVertex({180, 160}, {endX, 240});
+        const std::vector<room*> typed = fresh.roomsOfType(255);
+        EXPECT_EQ(typed.size(), typedBefore + 1);
+        std::vector<const room*> halves;
+        for (const room* r : typed) {
+            if (r->getLabelPoint().distanceTo({180, 180}) <= 60.0) {
+                halves.push_back(r);
+            }
+        }
+        ASSERT_EQ(halves.size(), 2u);
+        EXPECT_NEAR(std::fabs(halves[0]->getSignedArea()) + std::fabs(halves[1]->getSignedArea()), 120.0 * 120.0, 1.0);
+        for (const auto& [slot, kept] : around) {
+            EXPECT_EQ(fresh.floor->getRooms().getAt(slot), kept) << slot;
+        }
+    }
+}
+
 TEST_F(RoomMatching, ADeletedWallOpensTheLoopAndTheRoomIsParked)
 {
     std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
