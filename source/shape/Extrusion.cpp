@@ -624,6 +624,7 @@ void Extrusion::trimToEndOutline(int which)
         return;
     }
     (which == 0 ? startCap : endCap) = false;
+    (which == 0 ? startMitredCap : endMitredCap) = false;
     const int32_t segments = pathCount - 1;
     const int32_t ring = pointsPerRing();
     if (segments < 1 || edgeRings.size() < size_t(segments)) {
@@ -738,7 +739,7 @@ void Extrusion::emitPolygonFaces(plan3D& model)
         const bool last = s == segments - 1;
         const uint8_t startEdge = first && (closedPath || startJoined) ? 0 : 1;
         const uint8_t endEdge = last && (closedPath || endJoined) ? 0 : 1;
-        if (first && startCap) {
+        if (first && (startCap || startMitredCap)) {
             addCapFace(model, startRing, !flipFaces);
         }
         // The longest edge of the segment steers its texture frames.
@@ -821,7 +822,7 @@ void Extrusion::emitPolygonFaces(plan3D& model)
                 }
             }
         }
-        if (last && endCap) {
+        if (last && (endCap || endMitredCap)) {
             addCapFace(model, endRing, flipFaces);
         }
         std::swap(startRing, endRing);

@@ -141,6 +141,11 @@ public:
     bool endJoined = false;
     bool startCap = false;
     bool endCap = false;
+    // The mitred cap kind: the end closed along the mitre its cross
+    // direction gives, where the sweep meets another one at an angle (the
+    // end ring already lies on that mitre, so both kinds close the ring).
+    bool startMitredCap = false;
+    bool endMitredCap = false;
     bool closedPath = false;
     bool hideLastSeam = false;
     bool leadPoints = false;

@@ -22,6 +22,8 @@ void profileCheck(bool holds, int line, const char* condition)
     }
 }
 
+} // namespace
+
 // The corner points of a polyline in order: every edge's start, then the
 // first point again when closed, or the last edge's end when open.
 std::vector<Location2> profileCorners(const polyLine& line)
@@ -48,8 +50,6 @@ std::vector<Location2> profileCorners(const polyLine& line)
     }
     return points;
 }
-
-} // namespace
 
 bool findProfileReferencePoint(const polyLine& line, Location2& reference)
 {

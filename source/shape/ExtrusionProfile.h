@@ -1,6 +1,7 @@
 #pragma once
 // Profile polylines of molding sources, as the sweep engine takes them.
 #include <memory>
+#include <vector>
 
 #include "foundation/Location2.h"
 
@@ -16,6 +17,9 @@ constexpr int32_t kStandardProfileCapacity = 16;
 // at the origin, a closed one without gives none.
 std::unique_ptr<polyLine> makeProfilePolyLine(const lobject* source);
 bool canMakeProfilePolyLine(const lobject* source);
+// The corner points of a polyline in order: every edge's start, then the
+// first point again when closed, or the last edge's end when open.
+std::vector<Location2> profileCorners(const polyLine& line);
 // Whether a molding profile can be made from the polyline: a closed outline
 // of positive signed area with a back edge.
 bool canMakeMoldingProfile(const polyLine& line);

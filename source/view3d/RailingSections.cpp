@@ -7,9 +7,11 @@
 #include <limits>
 #include <memory>
 
+#include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "shape/Extrusion.h"
+#include "shape/ExtrusionProfile.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/FaceBuilders.h"
@@ -122,6 +124,7 @@ void placeRailingSymbol(plan3D& model, baseSymbol& symbol, const Location2& cent
 struct RailEnds {
     bool extended[2] = {false, false};
     bool caps[2] = {false, false};
+    bool mitredCaps[2] = {false, false};
     bool newel[2] = {false, false};
 };
 
@@ -181,13 +184,14 @@ RailEnds railingEndTrims(RailingSection& section, int entry)
         }
         if (!(spec.has(RailingSpec::kPanels) && spec.panelSymbol != nullptr)) {
             const RailEntry& top = spec.rails[RailingSpec::kTopRail];
-            result.caps[end] = code == 0 || code == 6 || spec.newelSides > 6 || result.extended[end] ||
-                               spec.postOffset != 0 ||
-                               (!spec.has(RailingSpec::kPostsToRail) && spec.newelHeight < top.height);
-            // Ends of codes 2 and 4 meet the next section's rail: no cap.
-            if (code == 2 || code == 4) {
-                result.caps[end] = false;
-            }
+            const bool capped = code == 0 || code == 6 || spec.newelSides > 6 || result.extended[end] ||
+                                spec.postOffset != 0 ||
+                                (!spec.has(RailingSpec::kPostsToRail) && spec.newelHeight < top.height);
+            // Ends of codes 2 and 4 meet another wall's rail at an angle:
+            // their cap is the mitred kind.
+            const bool meetsAtAngle = code == 2 || code == 4;
+            result.caps[end] = capped && !meetsAtAngle;
+            result.mitredCaps[end] = capped && meetsAtAngle;
         }
     }
     return result;
@@ -207,6 +211,65 @@ std::vector<double> railRectangleProfile(double width, double depth)
 }
 
 } // namespace
+
+std::vector<double> railProfileFromMoulding(const lobject* source, double width, double depth, bool mirrored)
+{
+    const std::unique_ptr<polyLine> line = makeProfilePolyLine(source);
+    if (!line) {
+        return {};
+    }
+    std::vector<Location2> corners = profileCorners(*line);
+    // A rail is a solid: an open profile is closed by its first point.
+    if (corners.size() >= 2 && corners.front().distanceTo(corners.back()) > 1e-9) {
+        corners.push_back(corners.front());
+    }
+    const size_t maxPoints = size_t(kMaxRailProfileCoordinates / 2);
+    if (corners.size() > maxPoints) {
+        corners.resize(maxPoints - 1);
+        corners.push_back(corners.front());
+    }
+    if (corners.size() < 4) {
+        return {};
+    }
+    // The quarter turn: the moulding's height runs across the rail.
+    double minX = std::numeric_limits<double>::max();
+    double maxX = -minX;
+    double minY = minX;
+    double maxY = -minX;
+    for (Location2& p : corners) {
+        p = {-p.y, p.x};
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (maxX - minX <= 0.0 || maxY - minY <= 0.0) {
+        return {};
+    }
+    const double scaleX = width / (maxX - minX);
+    const double scaleY = depth / (maxY - minY);
+    const double centreX = (minX + maxX) / 2.0;
+    double twiceArea = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        Location2& p = corners[i];
+        p = {(p.x - centreX) * scaleX * (mirrored ? -1.0 : 1.0), (p.y - minY) * scaleY};
+        if (i > 0) {
+            const Location2& q = corners[i - 1];
+            twiceArea += q.x * p.y - p.x * q.y;
+        }
+    }
+    // Wound as the rectangle profile is (clockwise across the path).
+    if (twiceArea > 0.0) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    std::vector<double> coordinates;
+    coordinates.reserve(corners.size() * 2);
+    for (const Location2& p : corners) {
+        coordinates.push_back(p.x);
+        coordinates.push_back(p.y);
+    }
+    return coordinates;
+}
 
 bool railingEndHasNewel(int16_t code)
 {
@@ -341,7 +404,14 @@ bool buildRail(plan3D* model, RailingSection& section, int entry, int32_t kind)
         cross[end] = Vector3(Location3(), Location3(out.x, out.y, 0.0));
         cross[end].ensureNormalized();
     }
-    const std::vector<double> profile = railRectangleProfile(railFromFine(rail.width), railFromFine(rail.depth));
+    std::vector<double> profile;
+    if (entry == RailingSpec::kTopRail && spec.topRailMoulding != nullptr) {
+        profile = railProfileFromMoulding(spec.topRailMoulding, railFromFine(rail.width), railFromFine(rail.depth),
+                                          spec.mouldingMirrored);
+    }
+    if (profile.empty()) {
+        profile = railRectangleProfile(railFromFine(rail.width), railFromFine(rail.depth));
+    }
     Extrusion extrusion;
     extrusion.l3 = points.data();
     extrusion.pathCount = int32_t(points.size());
@@ -349,6 +419,8 @@ bool buildRail(plan3D* model, RailingSection& section, int entry, int32_t kind)
     extrusion.setProfile(profile.data(), int32_t(profile.size()), int32_t(profile.size()), false);
     extrusion.startCap = ends.caps[0];
     extrusion.endCap = ends.caps[1];
+    extrusion.startMitredCap = ends.mitredCaps[0];
+    extrusion.endMitredCap = ends.mitredCaps[1];
     extrusion.faceType = kind;
     extrusion.faceId = section.objectNumber;
     extrusion.faceOwner = section.owner;
@@ -451,8 +523,13 @@ void buildRails(plan3D* model, drawingContext* context, RailingSection& section)
         section.path = original;
     }
     if (!refused && spec.has(RailingSpec::kOverheadBeam)) {
-        if (spec.has(RailingSpec::kBeamToEnd) && section.codes[1] == 6) {
-            section.path.push_back(section.endObjects[1]);
+        if (spec.has(RailingSpec::kBeamToEnd) && section.codes[1] == 6 && !section.path.empty()) {
+            const Location2 far = section.hasBeamFarPoint ? section.beamFarPoint : section.endObjects[1];
+            // A far point on the path's end adds no stretch, only a
+            // degenerate one.
+            if (far.distanceTo(section.path.back()) > 1e-6) {
+                section.path.push_back(far);
+            }
         }
         refused = !buildRail(model, section, RailingSpec::kOverheadBeamRail, kind);
         section.path = original;

@@ -14,6 +14,7 @@
 class FaceObject;
 class baseSymbol;
 class drawingContext;
+class lobject;
 class plan3D;
 
 // One rail: its width (0 for none), depth, and the height of its top above
@@ -61,6 +62,11 @@ struct RailingSpec {
     baseSymbol* newelSymbol = nullptr;
     baseSymbol* panelSymbol = nullptr;
     int32_t materialIndex = 0;
+    // The profile source of the wall's first railing part (a profile
+    // polyline), which shapes the top rail; null for a plain rectangle.
+    const lobject* topRailMoulding = nullptr;
+    // The railing part runs on the left side: its profile is mirrored.
+    bool mouldingMirrored = false;
 
     // The caller's railing option value (0 for stairs).
     int16_t styleValue = 0;
@@ -135,6 +141,10 @@ struct RailingSection {
     int32_t objectNumber = -1;
     // The terrain's elevation under a plan point (model units); none gives 0.
     std::function<double(const Location2&)> terrain;
+    // Where an overhead beam that runs on past a far end of code 6 ends
+    // (a railing wall's far join point); unset, the far end object.
+    bool hasBeamFarPoint = false;
+    Location2 beamFarPoint;
 };
 
 // The running distance at every point (0 at the first).
@@ -148,6 +158,14 @@ Location2 polylinePointAt(const std::vector<Location2>& points, const std::vecto
 // single height, -1 for an empty outline.
 int32_t railingEndSlope(const RailingEndOutline* outline, const Location2& endPoint, Location2& linePoint,
                         Location2& lineDirection, double& baseHeight, double& slope);
+
+// The top rail's cross-section from a moulding's profile source: turned a
+// quarter turn, scaled to the rail's width and depth (model units), centred
+// across the rail with its bottom at 0, mirrored for the left side, closed
+// and wound as the plain rectangle is; x, y pairs, at most 400 coordinates.
+// Empty when the source gives no profile.
+constexpr int32_t kMaxRailProfileCoordinates = 400;
+std::vector<double> railProfileFromMoulding(const lobject* source, double width, double depth, bool mirrored);
 
 // The members of a section, and their parts (open for tests).
 void buildRailingSectionFaces(plan3D* model, drawingContext* context, RailingSection& section);

@@ -10,6 +10,8 @@
 #include "foundation/Units.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
+#include "shape/moldingObject.h"
+#include "document/SparsePtrArray.h"
 #include "stairs/StairRailingEnds.h"
 #include "view3d/RailingSections.h"
 #include "wall/RailingEnd.h"
@@ -187,6 +189,10 @@ void Wall::makeRailingSpec(RailingSpec& spec) const
     spec.newelSymbol = getSymbol(1);
     spec.panelSymbol = getSymbol(2);
     spec.materialIndex = getMaterialNumber(0);
+    if (const auto* part = mMouldings ? dynamic_cast<const moldingObject*>(mMouldings->getAt(0)) : nullptr) {
+        spec.topRailMoulding = part->getProfileSource();
+        spec.mouldingMirrored = part->getSideFlag() != 0;
+    }
 }
 
 int32_t Wall::railingSectionHeightFine(double along) const
@@ -432,6 +438,12 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
         section.endFlags = flags;
         section.endDirections = {nextDirection, directions[1]};
         section.endObjects = {i == 0 ? objects[0] : a, i + 1 == pieces ? objects[1] : b};
+        // An overhead beam running on past the far opening edge ends where
+        // the wall's far join record says.
+        if (i + 1 == pieces && endCode == 6 && spec.has(RailingSpec::kBeamToEnd)) {
+            section.hasBeamFarPoint = true;
+            section.beamFarPoint = ends[1].point;
+        }
         // The next piece's start looks back along this one's line at its
         // end (its last stretch along an arc).
         const Location2 before = section.path[section.path.size() - 2];

@@ -3,6 +3,7 @@
 // railings, paths too long to build, terrain, and the section heights of
 // metric documents.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -18,14 +19,18 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "document/SparsePtrArray.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
 #include "terrain/Terrain.h"
 #include "view3d/Face.h"
 #include "view3d/RailingSections.h"
 #include "view3d/plan3D.h"
+#include "wall/RailingEnd.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -258,6 +263,159 @@ TEST_F(RailingFaces, PathsOfMoreThanFortyEightPointsAreRefused)
         EXPECT_EQ(watch.count("314000528"), points <= 48 ? 0 : 1) << points;
         EXPECT_EQ(model.getFaces().empty(), points > 48) << points;
     }
+}
+
+TEST_F(RailingFaces, RailEndsAreCappedByTheirCodesAndAMitredCapLiesOnTheMitre)
+{
+    UnitSystemGuard imperial(false);
+    // A top rail along x from 0 to 60; its end caps are the faces whose
+    // normal lies along the rail or, at a mitred end, along the mitre.
+    struct Case {
+        std::array<int16_t, 2> codes;
+        int16_t newelSides;
+        bool farEndMeetsAt45;
+        int squareCaps;
+        int mitreCaps;
+    };
+    const Case cases[] = {
+        {{0, 6}, 4, false, 2, 0}, // free ends and opening edges
+        {{1, 3}, 4, false, 0, 0}, // joined, posts to the rail, square newels: open
+        {{1, 3}, 8, false, 2, 0}, // round newels cap every end
+        {{2, 4}, 4, false, 0, 0}, // meeting at an angle, nothing asks for a cap
+        {{2, 4}, 8, false, 2, 0}, // ... and when one is asked for, it is the mitred kind
+        {{0, 4}, 8, true, 1, 1},  // the far end's mitre follows what it meets
+    };
+    for (const Case& c : cases) {
+        RailingSpec spec;
+        spec.flags = RailingSpec::kPostsToRail;
+        spec.railWidth = 32;
+        spec.newelSides = c.newelSides;
+        spec.newelHeight = 36 * 16;
+        spec.rails[0] = {32, 32, 36 * 16};
+        RailingSection section;
+        section.path = {Location2(0, 0), Location2(60, 0)};
+        section.codes = c.codes;
+        section.spec = &spec;
+        if (c.farEndMeetsAt45) {
+            section.endFlags = kRailingEndMeets;
+            section.endDirections[1] = Location2(std::sqrt(0.5), std::sqrt(0.5));
+        }
+        plan3D model(nullptr, nullptr);
+        ASSERT_TRUE(buildRail(&model, section, 0, 46));
+        int square = 0;
+        int mitre = 0;
+        for (const Face* face : facesOfKind(model, 46)) {
+            const double along = std::fabs(face->getNormal().dx);
+            square += along > 0.99 ? 1 : 0;
+            mitre += std::fabs(along - std::sqrt(0.5)) < 1e-6 && face->getBounds().minX > 30.0 ? 1 : 0;
+        }
+        EXPECT_EQ(square, c.squareCaps) << c.codes[0] << "," << c.codes[1] << " sides " << c.newelSides;
+        EXPECT_EQ(mitre, c.mitreCaps) << c.codes[0] << "," << c.codes[1] << " sides " << c.newelSides;
+    }
+}
+
+// The y extent of the rail's faces at a height (model units), rounded to
+// hundredths.
+std::pair<double, double> railExtentAtHeight(plan3D& model, double z)
+{
+    double low = 1e9;
+    double high = -1e9;
+    for (const Face* face : facesOfKind(model, 46)) {
+        for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+            const Location3 p = face->getVertex(i);
+            if (std::fabs(p.z - z) < 1e-6) {
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
+            }
+        }
+    }
+    return {std::round(low * 100.0) / 100.0, std::round(high * 100.0) / 100.0};
+}
+
+TEST_F(RailingFaces, TheTopRailTakesTheProfileOfTheWallsFirstRailingPart)
+{
+    UnitSystemGuard imperial(false);
+    // A trapezoid drawn with its back edge up from (0, 0) to (0, 4): turned
+    // a quarter turn and scaled to the 2 by 2 rail, its top is the rail's
+    // whole width and its bottom only a quarter of it at one side.
+    auto profile = std::make_unique<MoldingProfile>();
+    profile->setFromPoints({{-2, 0}, {0, 0}, {0, 4}, {-2, 1}}, false, true);
+    struct Case {
+        bool moulding;
+        bool mirrored;
+        std::pair<double, double> bottom;
+    };
+    const Case cases[] = {{false, false, {-1.0, 1.0}}, {true, false, {0.5, 1.0}}, {true, true, {-1.0, -0.5}}};
+    for (const Case& c : cases) {
+        RailingSpec spec;
+        spec.railWidth = 32;
+        spec.rails[0] = {32, 32, 36 * 16};
+        spec.topRailMoulding = c.moulding ? profile.get() : nullptr;
+        spec.mouldingMirrored = c.mirrored;
+        RailingSection section;
+        section.path = {Location2(0, 0), Location2(60, 0)};
+        section.spec = &spec;
+        plan3D model(nullptr, nullptr);
+        ASSERT_TRUE(buildRail(&model, section, 0, 46));
+        EXPECT_EQ(railExtentAtHeight(model, 34.0), c.bottom) << c.moulding << c.mirrored;
+        EXPECT_EQ(railExtentAtHeight(model, 36.0), std::make_pair(-1.0, 1.0)) << c.moulding << c.mirrored;
+    }
+    // The wall hands its first railing part's profile and side over.
+    Wall* railing = addRailing(120);
+    auto part = std::make_unique<MoldingProfile>();
+    part->setFromPoints({{-2, 0}, {0, 0}, {0, 4}, {-2, 1}}, false, true);
+    MoldingProfile* source = part.get();
+    auto* moulding = new moldingObject(part.release());
+    moulding->setSideFlag(1);
+    railing->getMouldings().setAt(0, moulding);
+    RailingSpec spec;
+    railing->makeRailingSpec(spec);
+    EXPECT_EQ(spec.topRailMoulding, source);
+    EXPECT_TRUE(spec.mouldingMirrored);
+    // At most 400 coordinates, closed, whatever the profile's size.
+    std::vector<Location2> many;
+    for (int i = 0; i < 300; ++i) {
+        const double a = std::numbers::pi * i / 299.0;
+        many.emplace_back(-std::sin(a), -std::cos(a));
+    }
+    auto round = std::make_unique<MoldingProfile>();
+    round->setFromPoints(many, false, true);
+    const std::vector<double> coordinates = railProfileFromMoulding(round.get(), 2.0, 2.0, false);
+    ASSERT_GE(coordinates.size(), 8u);
+    EXPECT_LE(coordinates.size(), size_t(kMaxRailProfileCoordinates));
+    EXPECT_EQ(coordinates[0], coordinates[coordinates.size() - 2]);
+    EXPECT_EQ(coordinates[1], coordinates.back());
+}
+
+TEST_F(RailingFaces, AnOverheadBeamRunsOnOverADoorToTheWallsFarJoinPoint)
+{
+    UnitSystemGuard imperial(false);
+    // Posts to an overhead beam: the piece before the door ends at its edge
+    // (code 6) and its beam runs on to the far end's join point.
+    Wall* railing = addRailing(120, 9 | 0x10);
+    addOpening<door>(*railing, 60, 30);
+    RailingEnd ends[2];
+    railing->getRailingEnds(ends);
+    ASSERT_NEAR(ends[1].point.x, 120.0, 1e-9);
+    plan3D model(nullptr, nullptr);
+    railing->buildRailingFaces(&model, nullptr);
+    // The beam's faces: those above the top rail (36 in).
+    std::vector<std::pair<double, double>> spans;
+    for (const Face* face : facesOfKind(model, 46)) {
+        if (face->getBounds().minZ > 37.0) {
+            spans.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+        }
+    }
+    ASSERT_FALSE(spans.empty());
+    // Over the door (45 to 75) the first piece's beam runs on to the end.
+    int over = 0;
+    double farthest = 0.0;
+    for (const auto& span : spans) {
+        over += span.first <= 45.0 + 1e-6 && span.second >= 75.0 ? 1 : 0;
+        farthest = std::max(farthest, span.second);
+    }
+    EXPECT_GE(over, 1) << "no beam face spans the door";
+    EXPECT_NEAR(farthest, 120.0, 1.5);
 }
 
 TEST_F(RailingFaces, ADoorCutsEveryRailingAndAWindowOnlyOneThatIsNotSolid)
