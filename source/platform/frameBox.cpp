@@ -628,8 +628,7 @@ void frameBox::readMembers(baseIOStream& stream)
     if (version >= kVersionFrameMolding) {
         mMolding.reset();
         if (stream.readBool()) {
-            // The member's molding reads itself; until moldings can, a
-            // member with one cannot be read.
+            // The member's molding reads itself.
             mMolding = std::make_unique<moldingObject>();
             mMolding->read(stream);
         }

@@ -1,6 +1,7 @@
 // Framing members: steel sections, concrete data, cross boxes, the member's
 // stored form in every version, its kinds, names, layers and sizes, and the
 // entries of blocking rows.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
 
 namespace {
 
@@ -304,6 +307,8 @@ struct OldMember {
     int16_t memberType = 3;
     int16_t material = 21;
     bool attached = false;
+    // A molding's own record, written after its presence byte; none when empty.
+    std::vector<uint8_t> molding;
 
     std::vector<uint8_t> bytes(int32_t v) const
     {
@@ -315,7 +320,8 @@ struct OldMember {
             b.data.insert(b.data.end(), id.bytes().begin(), id.bytes().end());
         }
         if (v >= 1498) {
-            b.u8(0);
+            b.u8(molding.empty() ? 0 : 1);
+            b.data.insert(b.data.end(), molding.begin(), molding.end());
         }
         if (v >= 1438) {
             for (size_t i = 0; i < frameBox::kKindCount; ++i) {
@@ -421,6 +427,76 @@ TEST(FrameMemberStream, EveryVersionLayoutReadsWholeWithItsDefaults)
         EXPECT_EQ(back.getMemberType(), v >= 425 ? 3 : 0);
         EXPECT_EQ(back.getStoredMaterialNumber(), v >= 537 ? 21 : frameBox::kDefaultMaterial);
         EXPECT_EQ(back.getBoxBits(), v >= 926 ? 2 : 0);
+    }
+}
+
+// A member's molding reads and writes itself inside the member's record, and
+// a copy carries a molding of its own.
+TEST(FrameMemberStream, AMemberWithAMoldingRoundTripsByteForByte)
+{
+    UnitSystemGuard units(false);
+    moldingObject molding;
+    molding.setProjection(0.75);
+    molding.setHeight(3.5);
+    molding.setElevation(94.0);
+    molding.setElevationReference(1);
+    molding.setIndex(moldingObject::kCrownMolding);
+    molding.setSideFlag(0);
+    molding.setByteA(2);
+    const auto membersOf = [](const frameBox& member) {
+        memoryBufferIOStream out;
+        out.setVersion(kVersionNewest);
+        member.writeMembers(out);
+        return out.bytes();
+    };
+    const auto recordWith = [](moldingObject& m) {
+        memoryBufferIOStream written;
+        written.setVersion(kVersionNewest);
+        m.write(written);
+        OldMember record;
+        record.molding = written.bytes();
+        return record;
+    };
+    const OldMember record = recordWith(molding);
+    const std::vector<uint8_t> bytes = record.bytes(kVersionNewest);
+    // Reads a newest member record whole; answers what was left unread.
+    const auto readWhole = [](const std::vector<uint8_t>& record, frameBox& into) {
+        memoryBufferIOStream in(record);
+        in.setVersion(kVersionNewest);
+        into.readMembers(in);
+        return in.remaining();
+    };
+    frameBox back;
+    EXPECT_EQ(readWhole(bytes, back), 0u);
+    ASSERT_TRUE(back.hasMolding());
+    EXPECT_EQ(back.getEndHeight(ENDV), 96.0) << "the fields after the molding are read in their places";
+    EXPECT_EQ(membersOf(back), bytes);
+    const frameBox copy(back);
+    ASSERT_TRUE(copy.hasMolding());
+    EXPECT_EQ(membersOf(copy), bytes);
+
+    // A molding with its own profile keeps the profile; a stream that ends
+    // inside the molding fails the member's read.
+    polyLineS outline;
+    outline.setFromPoints({{0.0, 0.0}, {0.75, 0.0}, {0.75, 3.5}, {0.0, 3.5}}, false, true);
+    auto* profile = new MoldingProfile(outline);
+    profile->setProfileName("Cove");
+    molding.setGeometry(profile);
+    const OldMember profiled = recordWith(molding);
+    const std::vector<uint8_t> profiledBytes = profiled.bytes(kVersionNewest);
+    frameBox withProfile;
+    EXPECT_EQ(readWhole(profiledBytes, withProfile), 0u);
+    EXPECT_TRUE(withProfile.hasMolding());
+    EXPECT_EQ(withProfile.getEndHeight(ENDV), 96.0);
+    EXPECT_EQ(membersOf(withProfile).size(), profiledBytes.size());
+    const auto moldingAt =
+        std::search(profiledBytes.begin(), profiledBytes.end(), profiled.molding.begin(), profiled.molding.end());
+    ASSERT_NE(moldingAt, profiledBytes.end());
+    for (const size_t kept : {size_t(1), profiled.molding.size() / 2, profiled.molding.size() - 1}) {
+        SCOPED_TRACE(kept);
+        frameBox damaged;
+        EXPECT_THROW(readWhole(std::vector<uint8_t>(profiledBytes.begin(), moldingAt + long(kept)), damaged),
+                     baseIOStream::exception);
     }
 }
 
