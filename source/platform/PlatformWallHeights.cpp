@@ -229,12 +229,19 @@ struct CentreLineHits {
     std::vector<mergePoint> hits;
 };
 
+// Whether the wall takes segments of the kind (top or bottom) from the
+// platforms at all: not where the user fixed that height.
+bool takesHeightsOfKind(const Wall& wall, int32_t kind)
+{
+    return kind == WallHeightSegment::kTop ? wall.takesTopFromPlatforms() : wall.takesBottomFromPlatforms();
+}
+
 // platForm::addHeightsToWall, with the centre line's hits shared.
 void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind, int16_t firstLayer,
                               int16_t lastLayer, CentreLineHits& centreLine)
 {
     const double length = wall.getLength();
-    if (length <= 0.0) {
+    if (length <= 0.0 || !takesHeightsOfKind(wall, kind)) {
         return;
     }
     const double inch = pw_inch();
@@ -398,7 +405,7 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
 {
     const double inch = pw_inch();
     const double length = wall.getLength();
-    if (!(length > 0.0) || wall.isCurved()) {
+    if (!(length > 0.0) || wall.isCurved() || !takesHeightsOfKind(wall, kind)) {
         return;
     }
     const double middle =
@@ -516,7 +523,7 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
         } else {
             addHeightsToWall(*wall, kind, 0, std::max<int16_t>(last, 0));
         }
-        if (wall->hasRoofBottom()) {
+        if (wall->hasRoofBottom() && wall->takesTopFromPlatforms()) {
             for (WallHeightSegment& segment : wall->getHeightSegments()) {
                 if (segment.getKind() == WallHeightSegment::kTop) {
                     segment.setKind(WallHeightSegment::kPlatformTop);

@@ -1004,6 +1004,11 @@ public:
     // retaining wall. Turning one on again has the document's rooms rebuilt.
     bool isTopHeightAuto() const;
     bool isBottomHeightAuto() const;
+    // Whether the platforms over and under the wall give it its tops and
+    // bottoms: the same switches, so a height the user fixed is never
+    // replaced by a platform's.
+    bool takesTopFromPlatforms() const { return isTopHeightAuto(); }
+    bool takesBottomFromPlatforms() const { return isBottomHeightAuto(); }
     void setTopHeightAuto(bool on);
     void setBottomHeightAuto(bool on);
     // One height segment of kind 5 over the whole wall at the height.

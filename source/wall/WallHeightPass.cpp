@@ -444,11 +444,10 @@ bool hasMaterialCoreFlag(const matDesc& material)
 
 void Wall::applyFoundationTopOffset(bool rebuiltTopsOnly)
 {
-    // Every wall takes its tops from the platforms (a wall keeps no setting
-    // that says otherwise).
+    // Tops the user fixed stay where they are.
     const foundation* defaults = findDefaultFoundation(getPlan());
     if (defaults == nullptr || defaults->getSillAllowance() <= 0 || defaults->getReservedLength() <= 0 ||
-        !isFoundationWall()) {
+        !takesTopFromPlatforms() || !isFoundationWall()) {
         return;
     }
     Wall* above = findWallAboveOrBelowAtMiddle(1, 0.0);

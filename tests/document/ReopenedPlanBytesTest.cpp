@@ -20,6 +20,7 @@
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -102,6 +103,76 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(PaletteAndRebuilds, ReopenedPlanBytes, ::testing::Combine(::testing::Bool(), ::testing::Values(0, 3)));
+
+// A wall's top and another's bottom that the user fixed: opening the plan and
+// rebuilding its floors and ceilings leaves them as they were saved, and
+// nothing of the platforms is added to them.
+TEST(ReopenedPlanBytesHeights, FixedWallHeightsOutlastARebuildOfTheReopenedPlan)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const fs::path folder = testing_support::makeTempFolder("reopened-heights");
+    std::shared_ptr<Document> drawn;
+    newBlankDocument(drawn, false);
+    ASSERT_NE(drawn, nullptr);
+    plan* floor = drawn->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    // Two free-standing walls in the room: one's top fixed above the
+    // ceiling, the other's bottom below the floor.
+    Wall* inner[] = {walls.wall(Location2(40, 48), Location2(150, 48)),
+                     walls.wall(Location2(40, 96), Location2(150, 96))};
+    drawn->rebuildIfNeeded(nullptr);
+    const struct {
+        int32_t wall;
+        int32_t kind;
+        double height;
+    } fixed[] = {{inner[0]->getPlanIndex(), WallHeightSegment::kTop, 130.0},
+                 {inner[1]->getPlanIndex(), WallHeightSegment::kBase, -20.0}};
+    for (const auto& f : fixed) {
+        Wall* wall = floor->getWalls().getAt(f.wall);
+        ASSERT_NE(wall, nullptr);
+        std::erase_if(wall->getHeightSegments(), [&f](const WallHeightSegment& s) { return s.getKind() == f.kind; });
+        for (const int16_t layer : {int16_t(0), wall->getLastHeightLayer()}) {
+            WallHeightSegment s;
+            s.init(f.kind, f.height, layer, 0.0, wall->getLength());
+            wall->addHeightSegment(s);
+        }
+        if (f.kind == WallHeightSegment::kTop) {
+            wall->setTopHeightAuto(false);
+        } else {
+            wall->setBottomHeightAuto(false);
+        }
+    }
+    drawn->makeAllPlats();
+    const fs::path first = folder / "house.plan";
+    ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
+    const std::string saved = testing_support::readFile(first);
+
+    std::shared_ptr<Document> opened;
+    ASSERT_TRUE(openDocument(first.string(), opened));
+    opened->makeAllPlats();
+    for (const auto& f : fixed) {
+        const Wall* wall = opened->getFloorPlan(1)->getWalls().getAt(f.wall);
+        ASSERT_NE(wall, nullptr);
+        size_t count = 0;
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            if (s.getKind() != f.kind) {
+                continue;
+            }
+            ++count;
+            EXPECT_NE(s.getSourceType(), WallHeightSegment::kSourcePlatform) << "wall " << f.wall;
+            EXPECT_DOUBLE_EQ(s.getHeight(0), f.height) << "wall " << f.wall;
+            EXPECT_DOUBLE_EQ(s.getHeight(1), f.height) << "wall " << f.wall;
+        }
+        EXPECT_EQ(count, 2u) << "wall " << f.wall << ": one for the layers of each side";
+    }
+    const fs::path again = folder / "again.plan";
+    ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
+    EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+}
 
 } // namespace
 

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../wall/WallTypeLines.h"
+#include "JoinedWalls.h"
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -199,6 +201,108 @@ TEST_F(WallHeightsFromPlatforms, AHeightLockedWallTakesTopsOnlyFromAFloorPlatfor
             EXPECT_DOUBLE_EQ(top.getHeight(0), 100.0) << c.what;
         }
     }
+}
+
+TEST_F(WallHeightsFromPlatforms, AWallWhoseHeightIsFixedTakesNoneOfThatHeightFromTheRebuildsPlatforms)
+{
+    // One room of four walls on floor 1 alone: the rebuild lays a floor
+    // under it and a ceiling over it.
+    document.removeFloorPlan(2);
+    JoinedVertices vertices;
+    const std::vector<Location2> corners{{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+    std::vector<Wall*> walls;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        drawJoinedWall(floors.floor(1), vertices, corners[i], corners[(i + 1) % corners.size()],
+                       i + 1 == corners.size());
+    }
+    // Two free-standing walls in the room, whose heights the room's floor
+    // and ceiling do not follow.
+    walls.push_back(drawJoinedWall(floors.floor(1), vertices, {40, 48}, {150, 48}, true));
+    walls.push_back(drawJoinedWall(floors.floor(1), vertices, {40, 96}, {150, 96}, true));
+    const auto rebuild = [this]() {
+        testing::internal::CaptureStderr();
+        document.makeAllPlats();
+        testing::internal::GetCapturedStderr();
+    };
+    rebuild();
+    const auto fromPlatforms = [](const Wall& wall, int32_t kind) {
+        size_t found = 0;
+        for (const WallHeightSegment& s : ofKind(wall, kind)) {
+            found += s.getSourceType() == WallHeightSegment::kSourcePlatform ? 1u : 0u;
+        }
+        return found;
+    };
+    for (Wall* wall : walls) {
+        ASSERT_GT(fromPlatforms(*wall, WallHeightSegment::kTop), 0u) << "the ceiling gives every wall its top";
+        ASSERT_GT(fromPlatforms(*wall, WallHeightSegment::kBase), 0u) << "the floor gives every wall its bottom";
+    }
+    // The user fixes the first wall's top above the ceiling and the second's
+    // bottom below the floor, over the whole wall on both sides, as the
+    // height switches leave them.
+    const struct {
+        Wall* wall;
+        int32_t kind;
+        double height;
+    } fixed[] = {{walls[0], WallHeightSegment::kTop, 130.0}, {walls[1], WallHeightSegment::kBase, -20.0}};
+    for (const auto& f : fixed) {
+        std::erase_if(f.wall->getHeightSegments(),
+                      [&f](const WallHeightSegment& s) { return s.getKind() == f.kind; });
+        for (const int16_t layer : {int16_t(0), f.wall->getLastHeightLayer()}) {
+            WallHeightSegment s;
+            s.init(f.kind, f.height, layer, 0.0, f.wall->getLength());
+            f.wall->addHeightSegment(s);
+        }
+        if (f.kind == WallHeightSegment::kTop) {
+            f.wall->setTopHeightAuto(false);
+        } else {
+            f.wall->setBottomHeightAuto(false);
+        }
+    }
+    rebuild();
+    for (const auto& f : fixed) {
+        const std::string what = f.kind == WallHeightSegment::kTop ? "fixed top" : "fixed bottom";
+        EXPECT_EQ(fromPlatforms(*f.wall, f.kind), 0u) << what;
+        const std::vector<WallHeightSegment> kept = ofKind(*f.wall, f.kind);
+        EXPECT_EQ(kept.size(), 2u) << what;
+        for (const WallHeightSegment& s : kept) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), f.height) << what;
+            EXPECT_DOUBLE_EQ(s.getHeight(1), f.height) << what;
+            // Settled to the wall's ends, half its 6-in thickness past them.
+            EXPECT_DOUBLE_EQ(s.getPosition(0), -3.0) << what;
+            EXPECT_DOUBLE_EQ(s.getPosition(1), f.wall->getLength() + 3.0) << what;
+        }
+        // The other height still comes from the platforms.
+        const int32_t other = f.kind == WallHeightSegment::kTop ? WallHeightSegment::kBase : WallHeightSegment::kTop;
+        EXPECT_GT(fromPlatforms(*f.wall, other), 0u) << what;
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, AWallOnARoofTurnsItsPlatformTopsOverButNeverATopTheUserFixed)
+{
+    // A ceiling with its underside at 100 over two walls whose bottoms sit
+    // on a roof; the second's top fixed at 130.
+    addPlatform(1, box(-20, 0, 220, 200), platForm::kTopCeiling, 101.0, 16);
+    Wall* automatic = addWall(1, {0, 50}, {200, 50});
+    Wall* fixedTop = addWall(1, {0, 150}, {200, 150});
+    for (Wall* wall : {automatic, fixedTop}) {
+        wall->setRoofBottom(true);
+    }
+    WallHeightSegment own;
+    own.init(WallHeightSegment::kTop, 130.0, 0, 0.0, 200.0);
+    own.setLayers(0, std::max<int16_t>(int16_t(int32_t(fixedTop->getLayerCount(0)) - 2), 0));
+    fixedTop->addHeightSegment(own);
+    fixedTop->setTopHeightAuto(false);
+    document.setWallHeightsFromPlatforms();
+    EXPECT_TRUE(ofKind(*automatic, WallHeightSegment::kTop).empty());
+    const std::vector<WallHeightSegment> turned = ofKind(*automatic, WallHeightSegment::kPlatformTop);
+    ASSERT_FALSE(turned.empty());
+    for (const WallHeightSegment& s : turned) {
+        EXPECT_DOUBLE_EQ(s.getHeight(0), 100.0);
+    }
+    EXPECT_TRUE(ofKind(*fixedTop, WallHeightSegment::kPlatformTop).empty());
+    const std::vector<WallHeightSegment> kept = ofKind(*fixedTop, WallHeightSegment::kTop);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_DOUBLE_EQ(kept[0].getHeight(0), 130.0);
 }
 
 TEST_F(WallHeightsFromPlatforms, APlatformHandsOutOnlyTheStretchesInsideItsOutlineAndNoneToAWallItMisses)

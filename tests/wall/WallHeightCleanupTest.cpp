@@ -1502,6 +1502,7 @@ TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
         bool rebuiltOnly;
         uint8_t topSource;
         bool lowered;
+        bool topFixed = false;
     };
     const Case cases[] = {
         {"a concrete wall under a framed one", 2, 5, true, flaggedType, clearType, false, 52, true},
@@ -1513,6 +1514,7 @@ TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
         {"nothing above", 2, 5, true, flaggedType, -1, false, 52, true},
         {"the pass leaves a drawn top", 2, 5, true, flaggedType, clearType, true, 0, false},
         {"the pass lowers a platform's top", 2, 5, true, flaggedType, clearType, true, 52, true},
+        {"the user fixed its top", 2, 5, true, flaggedType, clearType, false, 52, false, true},
     };
     double y = 0.0;
     for (const Case& c : cases) {
@@ -1523,6 +1525,9 @@ TEST_F(HeightFloor, FoundationTopsComeDownByTheDropUnderAFramedWall)
         Wall* wall = addWall({0, y}, {100, y});
         wall->setFoundationWall(c.foundationWall);
         wall->setWallTypeIndex(c.ownType);
+        if (c.topFixed) {
+            wall->setTopHeightAuto(false);
+        }
         WallHeightSegment top = heightSpan(1, 0, 50, 96, 96, 0, 2);
         top.setSourceType(c.topSource);
         WallHeightSegment edgeTop = heightSpan(1, 50, 100, 96, 96, 0, 2);
