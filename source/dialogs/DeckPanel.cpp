@@ -1,5 +1,6 @@
 #include "dialogs/DeckPanel.h"
 
+#include <cmath>
 #include <numbers>
 
 #include <wx/checkbox.h>
@@ -8,9 +9,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "cad/Line.h"
 #include "dialogs/modalDialog.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
+#include "platform/PlatformSupports.h"
+#include "platform/platForm.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "shell/StringTable.h"
@@ -212,6 +219,34 @@ void DeckPanel::buildPage(wxWindow* page)
     page->SetSizer(column);
 }
 
+// A deck whose floor platform has a joist direction line drawn over it frames
+// along that line: the line's direction, folded into [0, 180] degrees, becomes
+// the deck's framing direction with its default flag set, and the page leaves
+// the framing direction controls disabled.
+void DeckPanel::takeFramingLineDirection(room& deckRoom, double& direction)
+{
+    plan* floor = deckRoom.getFloorPlanPtr();
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr || deckRoom.getRoomPar() == nullptr) {
+        return;
+    }
+    platForm* platform = findPlatformAt(floor, deckRoom.getLabelPoint(), 2, false, false);
+    const Line* line = platform != nullptr ? findJoistDirectionLine(*document, *platform) : nullptr;
+    if (line == nullptr) {
+        return;
+    }
+    const Vector2 along = line->getPvector().getDirection(STARTV);
+    double degrees = normalizeAngleDegrees(std::atan2(along.dy, along.dx) * 180.0 / std::numbers::pi);
+    if (degrees > 180.0) {
+        degrees -= 180.0;
+    }
+    direction = degrees;
+    deckParam& deck = deckRoom.getRoomPar()->ensureDeck();
+    deck.deckFrameDirection = degrees;
+    deck.deckFrameDirectionDefault = 1;
+    mDirectionFromFraming = true;
+}
+
 int DeckPanel::initPage(int page)
 {
     mDirectionFromFraming = false;
@@ -221,6 +256,7 @@ int DeckPanel::initPage(int page)
             r->getRoomPar()->ensureDeck();
         }
         mFramingDirections.push_back(2147483647.0);
+        takeFramingLineDirection(*r, mFramingDirections.back());
     }
     dialogPanel::initPage(page);
     modalDialog* owner = getOwner();

@@ -48,6 +48,9 @@ private:
     void applyDefaultFlagRule();
     void loadControls();
 
+    // Takes a deck's framing direction from its platform's framing line.
+    void takeFramingLineDirection(room& deckRoom, double& direction);
+
     std::vector<room*> mRooms;
     std::vector<double> mFramingDirections;
     bool mDirectionFromFraming = false;

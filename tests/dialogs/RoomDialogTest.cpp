@@ -4,7 +4,9 @@
 // wall hatch dialog opens on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -21,6 +25,7 @@
 #include "dialogs/DialogRunner.h"
 #include "dialogs/RoomDialog.h"
 #include "dialogs/wallHatchDialog.h"
+#include "platform/PlatformShapes.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 
@@ -155,6 +160,52 @@ TEST_F(RoomDialogTest, ARoomThatIsNoDeckCannotEditThePage)
         d.dismissDialog(0);
     });
     EXPECT_EQ(enabled, (std::vector<bool>(4, false)));
+}
+
+// A deck on floor 1 over a floor platform with a joist direction line drawn
+// at -30 degrees frames at 150 degrees by default, kept through OK (the
+// framing direction has no window on the page); without the line the deck
+// keeps its own direction.
+TEST_F(RoomDialogTest, ADeckWhosePlatformHasAFramingLineTakesItsDirection)
+{
+    for (bool withLine : {true, false}) {
+        FacedFloors floors({0, 1});
+        platForm* platform = floors.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+        ASSERT_NE(platform, nullptr);
+        if (withLine) {
+            const double c = 40.0 * std::cos(std::numbers::pi / 6.0);
+            auto* line = new Line(pvector(Location2(100 - c, 120), Location2(100 + c, 80)));
+            line->setFlags(uint8_t(line->getFlags() | CADObject::kJoistDirectionLine));
+            floors.floor(0).getPicture().addObject(line);
+        }
+        room& only = deck(88);
+        only.getRoomPar()->ensureDeck().deckFrameDirection = 20.0;
+        only.getRoomPar()->ensureDeck().deckFrameDirectionDefault = 0;
+        only.setLabelPoint(Location2(100, 100));
+        only.joinPlan(&floors.floor(1));
+        RoomDialog dialog(only, objects(), nullptr, nullptr, Location2(0, 0));
+        std::vector<double> directions;
+        bool fromFraming = false;
+        const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+            directions = d.getDeckPanel().getFramingDirections();
+            fromFraming = d.getDeckPanel().isDirectionFromFraming();
+            pressOK(d);
+        });
+        EXPECT_EQ(result, 1);
+        const deckParam& deckPart = *only.getRoomPar()->getDeck();
+        EXPECT_EQ(fromFraming, withLine);
+        ASSERT_EQ(directions.size(), 1u);
+        if (withLine) {
+            EXPECT_NEAR(directions[0], 150.0, 1e-9);
+            EXPECT_NEAR(deckPart.deckFrameDirection, 150.0, 1e-9);
+            EXPECT_EQ(deckPart.deckFrameDirectionDefault, 1);
+        } else {
+            EXPECT_EQ(directions[0], 2147483647.0);
+            EXPECT_EQ(deckPart.deckFrameDirection, 20.0);
+            EXPECT_EQ(deckPart.deckFrameDirectionDefault, 0);
+        }
+        rooms.clear();
+    }
 }
 
 TEST_F(RoomDialogTest, TheWallHatchDialogOpensOnThePageLastShownAlsoAfterCancel)

@@ -2,6 +2,7 @@
 // parameters, their names, its generic properties across floors, and the
 // texts of its label fields.
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -330,6 +331,15 @@ TEST_F(RoomLabelFields, NamesHeightsAreasAndMaterials)
     EXPECT_DOUBLE_EQ(totals[29], 2.0 * lower->getStandardAreaNumber());
     EXPECT_DOUBLE_EQ(totals[30], lower->getInteriorAreaNumber());
     EXPECT_GT(totals[29], 0.0);
+    // In metric the total counts hundredths of the shown number.
+    {
+        UnitSystemGuard metric(true);
+        std::map<int16_t, double> metricTotals;
+        const std::string shown = lower->getLabelFieldText(30, &metricTotals);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_DOUBLE_EQ(metricTotals[30], 100.0 * std::atof(shown.c_str()));
+        EXPECT_NE(std::atof(shown.c_str()), 0.0) << shown;
+    }
 
     const int16_t oak = addMaterial(*lowerPlan, "Oak");
     const int16_t pine = addMaterial(*lowerPlan, "Pine");

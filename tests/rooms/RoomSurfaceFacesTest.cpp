@@ -534,11 +534,14 @@ TEST_F(MoldingFloor, ABaseMoldingRunsRoundTheWallFacesAtTheFloorWithMitredCorner
     ASSERT_NE(theRoom, nullptr);
     ASSERT_NE(theRoom->getRoomPar(), nullptr);
     onlyKind(0, 64);
+    theRoom->setSequence(37);
     plan3D model(floor, document.getGenInfo());
     const std::vector<Face*> faces = build(model);
     ASSERT_FALSE(faces.empty());
     for (Face* face : faces) {
         EXPECT_EQ(face->getOwner(), &theRoom->getMoldingObject());
+        // Each sweep is tagged with the room's sequence.
+        EXPECT_EQ(face->mObjectNumber, 37);
     }
     EXPECT_EQ(theRoom->getMoldingObject().getFaces().size(), faces.size());
     const double f = theRoom->getFloorElevation();
