@@ -376,6 +376,7 @@ room* plan::traceRoom(RoomTraceRequest& request)
     noteStep("plan::traceRoom");
     request.result = nullptr;
     request.error = 0;
+    request.tooManySides = false;
     Wall* wall = request.startWall;
     int16_t side = request.side;
     WallVertex* point = request.startPoint;
@@ -431,6 +432,10 @@ room* plan::traceRoom(RoomTraceRequest& request)
         if (!firstTurn) {
             if (int32_t(sides.size()) >= RoomTrace::kMaxSides) {
                 request.error = RoomTrace::kBroken;
+                request.tooManySides = true;
+                if (request.walkedWhenTooLong != nullptr) {
+                    *request.walkedWhenTooLong = std::move(sides);
+                }
                 return nullptr;
             }
             auto link = std::make_unique<RoomWallSide>();
@@ -517,6 +522,27 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
     // every side so that the pass does not allocate for each.
     std::vector<RoomWallSide*> links;
     std::vector<int32_t> tried;
+    // A loop too long to be a room is dropped and the pass goes on; the
+    // stretches its walk passed (wall, side, point index counted along the
+    // side) lead to the same loop and are not tried again.
+    std::set<std::tuple<const Wall*, int16_t, int32_t>> onTooLongLoops;
+    std::vector<std::unique_ptr<RoomWallSide>> walked;
+    auto noteTooLongLoop = [&] {
+        for (const auto& stretch : walked) {
+            const Wall* owner = stretch->wall;
+            const int32_t ownerLast = int32_t(owner->getVertices().size()) - 1;
+            auto alongOwner = [&](const WallVertex* vertex) {
+                const int32_t index = owner->getPointIndex(vertex);
+                return index < 0 ? -1 : stretch->side == 0 ? index : ownerLast - index;
+            };
+            const int32_t start = alongOwner(stretch->startVertex);
+            const int32_t end = alongOwner(stretch->endVertex);
+            for (int32_t a = start; start >= 0 && a < end; ++a) {
+                onTooLongLoops.emplace(owner, stretch->side, a);
+            }
+        }
+        walked.clear();
+    };
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         Wall* wall = mWalls.getAt(i);
         if (wall == nullptr || !wall->takesRooms() || wall->getVertices().size() < 2) {
@@ -554,7 +580,8 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 // covers and that was not tried yet.
                 int32_t gap = -1;
                 for (int32_t a = 0; a < last && gap < 0; ++a) {
-                    if (std::find(tried.begin(), tried.end(), a) != tried.end()) {
+                    if (std::find(tried.begin(), tried.end(), a) != tried.end() ||
+                        onTooLongLoops.count({wall, side, a}) != 0) {
                         continue;
                     }
                     bool covered = false;
@@ -579,7 +606,12 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
                 request.side = side;
                 request.flags = RoomTrace::kDetection;
+                request.walkedWhenTooLong = &walked;
                 room* made = traceRoom(request);
+                if (request.error == RoomTrace::kBroken && request.tooManySides) {
+                    noteTooLongLoop();
+                    continue;
+                }
                 if (request.error == RoomTrace::kBroken) {
                     return false;
                 }
