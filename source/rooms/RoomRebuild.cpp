@@ -394,6 +394,7 @@ room* plan::traceRoom(RoomTraceRequest& request)
     noteStep("plan::traceRoom");
     request.result = nullptr;
     request.error = 0;
+    request.tooManySides = false;
     Wall* wall = request.startWall;
     int16_t side = request.side;
     WallVertex* point = request.startPoint;
@@ -449,6 +450,10 @@ room* plan::traceRoom(RoomTraceRequest& request)
         if (!firstTurn) {
             if (int32_t(sides.size()) >= RoomTrace::kMaxSides) {
                 request.error = RoomTrace::kBroken;
+                request.tooManySides = true;
+                if (request.walkedWhenTooLong != nullptr) {
+                    *request.walkedWhenTooLong = std::move(sides);
+                }
                 return nullptr;
             }
             auto link = std::make_unique<RoomWallSide>();
@@ -536,6 +541,29 @@ namespace {
 struct WallGapScratch {
     std::vector<RoomWallSide*> links;
     std::vector<int32_t> tried;
+    // A loop too long to be a room is dropped and the pass goes on; the
+    // stretches its walk passed (wall, side, point index counted along the
+    // side) lead to the same loop and are not tried again.
+    std::set<std::tuple<const Wall*, int16_t, int32_t>> onTooLongLoops;
+    std::vector<std::unique_ptr<RoomWallSide>> walked;
+
+    void noteTooLongLoop()
+    {
+        for (const auto& stretch : walked) {
+            const Wall* owner = stretch->wall;
+            const int32_t ownerLast = int32_t(owner->getVertices().size()) - 1;
+            auto alongOwner = [&](const WallVertex* vertex) {
+                const int32_t index = owner->getPointIndex(vertex);
+                return index < 0 ? -1 : stretch->side == 0 ? index : ownerLast - index;
+            };
+            const int32_t start = alongOwner(stretch->startVertex);
+            const int32_t end = alongOwner(stretch->endVertex);
+            for (int32_t a = start; start >= 0 && a < end; ++a) {
+                onTooLongLoops.emplace(owner, stretch->side, a);
+            }
+        }
+        walked.clear();
+    }
 };
 
 // Traces every stretch of the wall's two sides that no room covers; new
@@ -580,7 +608,8 @@ bool traceGapsOfWallSides(plan& floor, Wall* wall, WallGapScratch& scratch, std:
             // covers and that was not tried yet.
             int32_t gap = -1;
             for (int32_t a = 0; a < last && gap < 0; ++a) {
-                if (std::find(tried.begin(), tried.end(), a) != tried.end()) {
+                if (std::find(tried.begin(), tried.end(), a) != tried.end() ||
+                    scratch.onTooLongLoops.count({wall, side, a}) != 0) {
                     continue;
                 }
                 bool covered = false;
@@ -605,7 +634,12 @@ bool traceGapsOfWallSides(plan& floor, Wall* wall, WallGapScratch& scratch, std:
             request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
             request.side = side;
             request.flags = RoomTrace::kDetection;
+            request.walkedWhenTooLong = &scratch.walked;
             room* made = floor.traceRoom(request);
+            if (request.error == RoomTrace::kBroken && request.tooManySides) {
+                scratch.noteTooLongLoop();
+                continue;
+            }
             if (request.error == RoomTrace::kBroken) {
                 return false;
             }

@@ -2,8 +2,11 @@
 // The request of one room trace and the state the room rebuild keeps for the
 // length of one call.
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
+class RoomWallSide;
 class Wall;
 class WallVertex;
 class basePlan;
@@ -33,6 +36,14 @@ struct RoomTraceRequest {
     int16_t side = 0;
     int16_t flags = RoomTrace::kDetection;
     int16_t error = 0;
+    // Set with error 1 when the walk gave up at the side limit, a loop too
+    // long to be a room, rather than running out of points or failing to
+    // link: a pass over every loop drops that one loop and goes on.
+    bool tooManySides = false;
+    // When given, receives the stretches walked before the walk gave up at
+    // the side limit: every one lies on that same loop, so that a pass need
+    // not walk it again from each of them.
+    std::vector<std::unique_ptr<RoomWallSide>>* walkedWhenTooLong = nullptr;
 };
 
 // Set while a rebuild runs; a rebuild asked for meanwhile does nothing.

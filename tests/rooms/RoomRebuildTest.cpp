@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -593,6 +594,130 @@ TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
         } else {
             EXPECT_EQ(traced, nullptr);
             EXPECT_EQ(request.error, RoomTrace::kBroken);
+        }
+    }
+}
+
+// --- Grids of joined walls ------------------------------------------------------------
+
+// The walls of a grid of 20-unit cells with k points a side, laid as the
+// wall benchmarks lay them: the rows along x first, then the columns along
+// y, every wall from one grid point to the next, stopping after count walls
+// (a grid cut short lacks the walls of its last columns, and its rows run
+// on past the last whole column as walls with free ends). The walls are
+// joined off the floor, put into its list and the floor's rooms rebuilt
+// once.
+void layJoinedGridCutShort(WallPlan& on, int k, int count)
+{
+    // The grid point at column col, row row, made once and shared.
+    std::vector<WallVertexPtr> points(size_t(k * k));
+    auto point = [&](int col, int row) {
+        WallVertexPtr& shared = points[size_t(row * k + col)];
+        if (shared == nullptr) {
+            shared = std::make_shared<WallVertex>(Location2(20.0 * col, 20.0 * row));
+        }
+        return shared;
+    };
+    // Off the floor a join passes no change on.
+    std::vector<Wall*> walls;
+    auto lay = [&](const WallVertexPtr& a, const WallVertexPtr& b) {
+        if (int(walls.size()) < count) {
+            walls.push_back(new Wall());
+            walls.back()->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, 6.0, nullptr, 8);
+        }
+    };
+    for (int row = 0; row < k; ++row) {
+        for (int col = 0; col + 1 < k; ++col) {
+            lay(point(col, row), point(col + 1, row));
+        }
+    }
+    for (int col = 0; col < k; ++col) {
+        for (int row = 0; row + 1 < k; ++row) {
+            lay(point(col, row), point(col, row + 1));
+        }
+    }
+    plan* floor = on.floor;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        Wall* made = walls[i];
+        floor->getWalls().setAt(int32_t(i), made);
+        made->setPlanIndex(int32_t(i));
+        made->joinPlan(floor);
+        made->setDocument(on.document);
+    }
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(1, WallPlan::kVersionNewestForTests);
+}
+
+// Every cell closed on four sides is a room, however long the outside loop
+// of the grid's free wall ends runs: a loop of more than 400 sides is no
+// room, and the rooms of the other loops are found all the same. Cells
+// along the outside run to the outer wall faces when the outside is a room,
+// else every cell runs to the centre lines.
+TEST_F(RoomTracing, AGridOfJoinedWallsCutShortHasARoomInEveryClosedCell)
+{
+    struct GridCase {
+        const char* name;
+        int k;          // points a side
+        int count;      // walls laid
+        int closedCols; // columns of closed cells
+        int closedRows;
+        int rooms;      // rooms in all, the outside's loop included when it is one
+        bool outsideIsARoom;
+        bool checkCells;
+    };
+    const GridCase cases[] = {
+        {"6 points a side, one column short", 6, 55, 4, 5, 21, true, true},
+        {"20 points a side, ten columns short", 20, 570, 9, 19, 171, false, true},
+        // 67 whole columns of cells and 60 cells of the one the cut runs
+        // through.
+        {"72 points a side, the benchmark's 10^4 walls", 72, 10000, 67, 71, 67 * 71 + 60, false, false},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WallPlan fresh;
+        layJoinedGridCutShort(fresh, c.k, c.count);
+        EXPECT_EQ(fresh.rooms().size(), size_t(c.rooms));
+        EXPECT_EQ(fresh.roomsOfType(RoomType::kExterior).size(), c.outsideIsARoom ? 1u : 0u);
+        if (!c.outsideIsARoom) {
+            // The outside's loop is given up at its side limit.
+            RoomTraceRequest request;
+            request.startWall = fresh.floor->getWalls().getAt(0);
+            request.startPoint = request.startWall->getVertices().front().get();
+            request.side = 1;
+            EXPECT_EQ(std::unique_ptr<room>(fresh.floor->traceRoom(request)), nullptr);
+            EXPECT_EQ(request.error, RoomTrace::kBroken);
+        }
+        // A count already wrong leaves the cells unchecked, so that every
+        // case is seen.
+        if (!c.checkCells || fresh.rooms().size() != size_t(c.rooms)) {
+            continue;
+        }
+        std::set<const room*> cells;
+        for (int i = 0; i < c.closedCols; ++i) {
+            for (int j = 0; j < c.closedRows; ++j) {
+                SCOPED_TRACE(testing::Message() << "cell " << i << ", " << j);
+                const room* cell = fresh.floor->findRoomAt({20.0 * i + 10.0, 20.0 * j + 10.0}, -1, nullptr);
+                ASSERT_NE(cell, nullptr);
+                cells.insert(cell);
+                EXPECT_EQ(cell->getRoomType(), 255);
+                EXPECT_EQ(cell->getWallSides().size(), 4u);
+                // Half a wall's thickness for each outer wall of the cell.
+                const auto outward = [&](int at, int last) {
+                    return c.outsideIsARoom ? 3.0 * ((at == 0) + (at == last)) : 0.0;
+                };
+                EXPECT_DOUBLE_EQ(cell->getSignedArea(), (20.0 + outward(i, c.closedCols - 1)) *
+                                                            (20.0 + outward(j, c.closedRows - 1)));
+                EXPECT_DOUBLE_EQ(cell->getInteriorArea(), 14.0 * 14.0);
+            }
+        }
+        EXPECT_EQ(cells.size(), size_t(c.closedCols * c.closedRows));
+        // Past the last whole column lies the outside.
+        const room* pastTheCut = fresh.floor->findRoomAt({20.0 * c.closedCols + 10.0, 30.0}, -1, nullptr);
+        if (c.outsideIsARoom) {
+            ASSERT_NE(pastTheCut, nullptr);
+            EXPECT_EQ(pastTheCut->getRoomType(), RoomType::kExterior);
+        } else {
+            EXPECT_EQ(pastTheCut, nullptr);
         }
     }
 }
