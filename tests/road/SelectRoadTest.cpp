@@ -161,16 +161,10 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
     session.xdotool({"windowactivate", "--sync", *frame});
 
     // File > New Plan, then CAD > Text > Text Line with Arrow.
-    session.keys({"alt+f"});
-    session.settle(1000ms);
-    session.keys({"n"});
-    session.settle();
-    session.keys({"alt+c"});
-    session.settle(1000ms);
-    session.keys({"t"});
-    session.settle(1000ms);
-    session.keys({"a"});
-    session.settle();
+    // Each key waits for the screen to answer it, so that on a busy machine
+    // no key reaches the program before the menu it belongs to is open.
+    session.chooseMenu({"alt+f", "n"});
+    session.chooseMenu({"alt+c", "t", "a"});
 
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
