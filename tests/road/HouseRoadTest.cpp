@@ -303,12 +303,9 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     EXPECT_EQ(drawnPixelsOn(empty), 0) << "a new plan is empty";
     const int cx = empty.width / 2;
     const int cy = empty.height / 2;
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.moveMouse(cx, cy - 320);
     const road::Rect statusBar{0, empty.height - 60, empty.width, empty.height};
-    const auto prompted = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::findText(s, kHouseWallPrompt, statusBar).has_value(); });
+    const auto prompted =
+        road::chooseToolUntilPrompted(session, {"alt+b", "w", "w"}, kHouseWallPrompt, cx, cy - 320, statusBar);
     ASSERT_TRUE(prompted.has_value());
     EXPECT_TRUE(road::findText(*prompted, kHouseWallPrompt, statusBar).has_value())
         << "the status bar does not show the wall tool's prompt";

@@ -222,6 +222,35 @@ inline std::string choose3DMenuPath(RoadSession& session, const std::vector<std:
 }
 
 // One wall drawn by a drag from one plan pixel to another.
+// A tool chosen from the menus by its keys, the mouse then over the plan at
+// (x, y): the screenshot in which the status bar shows the tool's prompt. On
+// a loaded machine a menu can open after its keys were sent, so the walk may
+// end with the menu still open and no tool on; the open menus are then closed
+// and the walk made again, up to three times. The last screenshot is answered
+// either way (the caller checks it for the prompt).
+inline std::optional<Screenshot> chooseToolUntilPrompted(RoadSession& session, const std::vector<std::string>& keys,
+                                                         const std::string& prompt, int x, int y, const Rect& statusBar)
+{
+    std::optional<Screenshot> shot;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            session.keys({"Escape"});
+            session.settle(std::chrono::milliseconds(500));
+            session.keys({"Escape"});
+            session.settle();
+        }
+        session.chooseMenu(keys);
+        session.settle();
+        session.moveMouse(x, y);
+        shot = session.screenshotWhen(
+            [&](const Screenshot& s) { return findText(s, prompt, statusBar).has_value(); });
+        if (shot && findText(*shot, prompt, statusBar)) {
+            return shot;
+        }
+    }
+    return shot;
+}
+
 struct WallDrag {
     int fromX;
     int fromY;

@@ -158,12 +158,9 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
 
     // Build > Wall > Straight Wall; over the plan the status bar tells what
     // the tool does.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.moveMouse(cx, cy - 300);
     const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
-    const auto prompted = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::findText(s, kStraightWallPrompt, statusBar).has_value(); });
+    const auto prompted =
+        road::chooseToolUntilPrompted(session, {"alt+b", "w", "w"}, kStraightWallPrompt, cx, cy - 300, statusBar);
     ASSERT_TRUE(prompted.has_value());
     EXPECT_TRUE(road::findText(*prompted, kStraightWallPrompt, statusBar).has_value())
         << "the status bar does not show the wall tool's prompt";
