@@ -238,6 +238,31 @@ TEST(PlatformSupports, ALineBesideAWallMovesOntoItAndABeamAlongItIsDropped)
     EXPECT_EQ(std::count(supports.begin(), supports.end(), apart), 1);
 }
 
+TEST(PlatformSupports, WithoutTheFloorBelowOnlyCeilingSupportLinesOfTheFloorCount)
+{
+    // A floor platform of floor 1 whose framing floor 0 is missing takes its
+    // supports from floor 1 itself: only the ceiling sort, and no beams.
+    UnitSystemGuard units(false);
+    FacedFloors floors({1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    supportLine(floors.floor(1), {10, 100}, {200, 100});
+    Line* ceiling = supportLine(floors.floor(1), {10, 140}, {200, 140});
+    ceiling->setLineFlags(uint8_t(ceiling->getLineFlags() | Line::kCeilingJoists));
+    frameBox* member = beam(floors.floor(1), {120, 0}, {120, 240});
+    member->setFlags(uint8_t(member->getFlags() | CADObject::kFlagA4));
+    std::vector<CADObject*> supports;
+    ASSERT_EQ(collectPlatformSupports(*platform, floors.document, supports, 200), 1);
+    EXPECT_EQ(supports[0], ceiling);
+    // With floor 0 the beam and the floor-sort line of floor 0 count.
+    FacedFloors both({0, 1});
+    platForm* framed = both.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    Line* floorLine = supportLine(both.floor(0), {10, 100}, {200, 100});
+    frameBox* carrying = beam(both.floor(0), {120, 0}, {120, 240});
+    ASSERT_EQ(collectPlatformSupports(*framed, both.document, supports, 200), 2);
+    EXPECT_EQ(supports[0], floorLine);
+    EXPECT_EQ(supports[1], carrying);
+}
+
 TEST(PlatformSupports, TheCapacityKeepsTheFirstInPictureOrder)
 {
     UnitSystemGuard units(false);
@@ -340,6 +365,16 @@ TEST(PlatformSplit, OneJoistLineGivesItsDepthAsThicknessAndCeilingsRise)
         ASSERT_EQ(platformsOnFloor(s.floors.floor(1)).size(), 1u);
         EXPECT_EQ(s.platform->getThicknessSteps(), 164);
         EXPECT_DOUBLE_EQ(s.platform->getElevation(), 100.0);
+    }
+    {
+        // A floor of floor 0 (framed on its own floor) takes no extra.
+        FacedFloors floors({0, 1});
+        platForm* ground = floors.add(0, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+        ground->setExtraThickness(16);
+        joistLine(floors.floor(0), {50, 100}, {70, 100}, false, 148);
+        floors.document.splitPlatformsByJoistLines(nullptr, nullptr);
+        EXPECT_EQ(ground->getThicknessSteps(), 148);
+        EXPECT_DOUBLE_EQ(ground->getElevation(), 0.0);
     }
     {
         // A ceiling of the room below, framed on floor 0: its top rises by
