@@ -750,6 +750,14 @@ TEST(PlatformRoofEdges, EdgesSplitWhereTheDepthStepsByAnInch)
             EXPECT_TRUE(platEd::of(r.platform->getLine(3))->heightSegments.empty());
         }
     }
+    // A plane whose segment starts 2 in from the corner, over one along the
+    // whole edge: the step lies within 4 in of the end and is dropped.
+    RoofEdge r;
+    r.segment(0, 200, 96.0 - 1.25);
+    r.segment(2, 200, 96.0);
+    const int32_t before = r.platform->numEdges();
+    splitPlatformEdgesAtRoofSteps(*r.platform, r.floors.document);
+    EXPECT_EQ(r.platform->numEdges(), before);
 }
 
 TEST(PlatformRoofEdges, TheFlatRunIsTheLargestShareOverAFifth)
