@@ -35,9 +35,11 @@ constexpr int32_t kPlatformWallLineLayer = -12;
 // A railing that bounds a floor: its bottom links the floor's edges.
 constexpr uint32_t kFloorRailingFlag = 0x4;
 
+// Walls that bound no floor or ceiling of their own: invisible walls,
+// beams, railings and the walls whose bottoms follow roof planes (dormers).
 bool isWallOfSpecialKind(const Wall& wall)
 {
-    return wall.isInvisible() || wall.isBeam() || wall.isRailing();
+    return wall.isInvisible() || wall.isBeam() || wall.isRailing() || wall.hasRoofBottom();
 }
 
 // The outline a platform loop belongs to.

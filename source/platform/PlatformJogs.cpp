@@ -8,13 +8,39 @@
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "platform/BoxGrid.h"
 #include "platform/platForm.h"
+#include "roof/roofParms.h"
 
 namespace {
+
+// The floor joist width word of a floor's framing entry (sixteenths).
+constexpr size_t kJogFloorJoistWidthWord = 11;
+constexpr int16_t kJogUnsetWord = 32766;
+
+// The joist width by which two platforms overlap across a jog: the floor
+// joist width of the neighbour's floor when its framing entry gives one,
+// else 1.5 in.
+double jogJoistWidth(const platForm& neighbour)
+{
+    const double fallback = 1.5 * gRoundUnitsPerInch;
+    const plan* where = neighbour.getPlatformPlan();
+    Document* document = where != nullptr ? where->getDocument() : nullptr;
+    if (document == nullptr || !document->hasRoofParms()) {
+        return fallback;
+    }
+    const roofParms::FloorParms* words = document->getRoofParms().getFloorParms(where->getFloorNumber());
+    if (words == nullptr) {
+        return fallback;
+    }
+    const int16_t steps = (*words)[kJogFloorJoistWidthWord];
+    // An unset or empty width would leave the two platforms butting again.
+    return steps > 0 && steps != kJogUnsetWord ? steps * gFineIncrement : fallback;
+}
 
 // The edge a number of steps before (negative) or after an edge of its loop.
 Line* edgeSteps(const Line& edge, int steps)
@@ -34,8 +60,7 @@ Line* edgeSteps(const Line& edge, int steps)
 
 void closeJogAgainst(Line& e, int16_t end, platForm& neighbour)
 {
-    // The joist width the two platforms overlap by.
-    const double w = 1.5 * gRoundUnitsPerInch;
+    const double w = jogJoistWidth(neighbour);
     auto* own = e.getOwnerPolyLine();
     if (own == nullptr) {
         return;

@@ -29,6 +29,7 @@
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
+#include "roof/roofParms.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -237,6 +238,31 @@ TEST(PlatformSupports, ALineBesideAWallMovesOntoItAndABeamAlongItIsDropped)
     EXPECT_EQ(std::count(supports.begin(), supports.end(), apart), 1);
 }
 
+TEST(PlatformSupports, WithoutTheFloorBelowOnlyCeilingSupportLinesOfTheFloorCount)
+{
+    // A floor platform of floor 1 whose framing floor 0 is missing takes its
+    // supports from floor 1 itself: only the ceiling sort, and no beams.
+    UnitSystemGuard units(false);
+    FacedFloors floors({1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    supportLine(floors.floor(1), {10, 100}, {200, 100});
+    Line* ceiling = supportLine(floors.floor(1), {10, 140}, {200, 140});
+    ceiling->setLineFlags(uint8_t(ceiling->getLineFlags() | Line::kCeilingJoists));
+    frameBox* member = beam(floors.floor(1), {120, 0}, {120, 240});
+    member->setFlags(uint8_t(member->getFlags() | CADObject::kFlagA4));
+    std::vector<CADObject*> supports;
+    ASSERT_EQ(collectPlatformSupports(*platform, floors.document, supports, 200), 1);
+    EXPECT_EQ(supports[0], ceiling);
+    // With floor 0 the beam and the floor-sort line of floor 0 count.
+    FacedFloors both({0, 1});
+    platForm* framed = both.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    Line* floorLine = supportLine(both.floor(0), {10, 100}, {200, 100});
+    frameBox* carrying = beam(both.floor(0), {120, 0}, {120, 240});
+    ASSERT_EQ(collectPlatformSupports(*framed, both.document, supports, 200), 2);
+    EXPECT_EQ(supports[0], floorLine);
+    EXPECT_EQ(supports[1], carrying);
+}
+
 TEST(PlatformSupports, TheCapacityKeepsTheFirstInPictureOrder)
 {
     UnitSystemGuard units(false);
@@ -339,6 +365,16 @@ TEST(PlatformSplit, OneJoistLineGivesItsDepthAsThicknessAndCeilingsRise)
         ASSERT_EQ(platformsOnFloor(s.floors.floor(1)).size(), 1u);
         EXPECT_EQ(s.platform->getThicknessSteps(), 164);
         EXPECT_DOUBLE_EQ(s.platform->getElevation(), 100.0);
+    }
+    {
+        // A floor of floor 0 (framed on its own floor) takes no extra.
+        FacedFloors floors({0, 1});
+        platForm* ground = floors.add(0, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+        ground->setExtraThickness(16);
+        joistLine(floors.floor(0), {50, 100}, {70, 100}, false, 148);
+        floors.document.splitPlatformsByJoistLines(nullptr, nullptr);
+        EXPECT_EQ(ground->getThicknessSteps(), 148);
+        EXPECT_DOUBLE_EQ(ground->getElevation(), 0.0);
     }
     {
         // A ceiling of the room below, framed on floor 0: its top rises by
@@ -502,6 +538,61 @@ TEST(PlatformSplit, ACeilingUnderTwoFloorsSplitsInTwoTiedToTheFloorsAlongTheirJo
     }
 }
 
+// One floor platform of floor 2 over a ceiling of the same outline: the
+// piece the split leaves is tied to it only when all of the tie's conditions
+// hold.
+TEST(PlatformSplit, ACeilingPieceIsTiedOnlyAlongEnoughEdgeUnderTheFloorsJoistsAtItsUnderside)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        double width;      // along x; the outline is 30 in deep
+        bool joistLine;    // along x, under both
+        bool turnedLine;   // along y instead
+        double undersideOff;
+        uint32_t floorFlags;
+        bool tied;
+    } cases[] = {
+        // The shared sum is 30 + the width: the first edge, then the longer
+        // one along the joists.
+        {"73 in shared", 43, true, false, 0.0, 0, true},
+        {"72 in shared", 42, true, false, 0.0, 0, false},
+        {"joists across the longest edge", 43, false, true, 0.0, 0, false},
+        {"a stored direction without a joist line", 43, false, false, 0.0, platForm::kKeepJoistDirection, false},
+        {"underside an inch above", 43, true, false, 1.0, 0, true},
+        {"underside 1.5 in above", 43, true, false, 1.5, 0, false},
+        {"a floor left out of the list", 43, true, false, 0.0, platForm::kNoFacesShared, false},
+    };
+    for (const Case& c : cases) {
+        FacedFloors floors({0, 1, 2});
+        // The ceiling's underside: 120 - 12 = 108 in; the floor is 9.25 in thick.
+        platForm* over = floors.add(2, facedPlatform(box(0, 0, c.width, 30), platForm::kFloor, 0.0));
+        over->setThicknessSteps(148);
+        over->setElevation(108.0 + 9.25 + c.undersideOff);
+        over->setPlatFlags(c.floorFlags);
+        over->setAuxVector(Vector2(1.0, 0.0));
+        std::unique_ptr<platForm> ceiling = facedPlatform(box(0, 0, c.width, 30), platForm::kCeilingBelow, 120.0);
+        ceiling->setFloorNo(2);
+        ceiling->setPlatFlags(platForm::kKeepJoistDirection);
+        if (c.joistLine) {
+            joistLine(floors.floor(1), {5, 15}, {c.width - 5, 15});
+        }
+        if (c.turnedLine) {
+            joistLine(floors.floor(1), {20, 3}, {20, 27});
+        }
+        std::vector<platForm*> pieces;
+        ASSERT_EQ(splitCeilingPlatform(pieces, floors.floor(2), ceiling.release(), 200), 1) << c.name;
+        platForm* piece = pieces.front();
+        EXPECT_EQ(piece->getLinkedPlatNo(), c.tied ? over->getListIndex() + 1 : 0) << c.name;
+        EXPECT_EQ(piece->hasPlatFlag(platForm::kKeepJoistDirection), !c.tied) << c.name;
+        EXPECT_EQ(over->hasPlatFlag(0x08), c.tied) << c.name;
+        // A tied piece stands at the floor's height with its thickness.
+        EXPECT_DOUBLE_EQ(piece->getElevation(), c.tied ? over->getElevation() : 120.0) << c.name;
+        EXPECT_EQ(piece->getThicknessSteps(), c.tied ? 148 : 192) << c.name;
+        delete piece;
+    }
+}
+
 // --- Jogs -----------------------------------------------------------------------------------------------------
 
 // P: a platform whose east side steps in by `jog` at y = 60 (the upper part,
@@ -543,6 +634,39 @@ TEST(PlatformJogs, SmallJogsCloseAcrossAndAJoistWidthBeyond)
         closePlatformJogs(*j.p, *j.q);
         EXPECT_NEAR(j.rX(), c.rX, 1e-9) << c.name;
         EXPECT_NEAR(j.qWestX(), c.rX, 1e-9) << c.name;
+    }
+}
+
+TEST(PlatformJogs, TheOverlapIsTheFloorJoistWidthOfTheNeighboursFloor)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        bool entry;
+        int16_t width; // sixteenths
+        double rX;
+    } cases[] = {
+        {"2.5 in joists", true, 40, 100.0 - 2.0 - 2.5},
+        {"unset width", true, 32766, 100.0 - 2.0 - 1.5},
+        {"no width", true, 0, 100.0 - 2.0 - 1.5},
+        {"no framing entry", false, 0, 100.0 - 2.0 - 1.5},
+    };
+    for (const Case& c : cases) {
+        FacedFloors floors({0, 1, 2});
+        if (c.entry) {
+            roofParms::FloorParms words{};
+            words.fill(32766);
+            words[11] = c.width;
+            floors.document.getRoofParms().setFloorParms(1, words);
+            // Another floor's entry is not the neighbour's.
+            words[11] = 64;
+            floors.document.getRoofParms().setFloorParms(2, words);
+        }
+        Jog j(2.0, 100.0);
+        platForm* q = floors.add(1, std::move(j.q));
+        closePlatformJogs(*j.p, *q);
+        EXPECT_NEAR(j.rX(), c.rX, 1e-9) << c.name;
+        EXPECT_NEAR(q->getLine(0).getStart().x, c.rX, 1e-9) << c.name;
     }
 }
 
@@ -626,6 +750,14 @@ TEST(PlatformRoofEdges, EdgesSplitWhereTheDepthStepsByAnInch)
             EXPECT_TRUE(platEd::of(r.platform->getLine(3))->heightSegments.empty());
         }
     }
+    // A plane whose segment starts 2 in from the corner, over one along the
+    // whole edge: the step lies within 4 in of the end and is dropped.
+    RoofEdge r;
+    r.segment(0, 200, 96.0 - 1.25);
+    r.segment(2, 200, 96.0);
+    const int32_t before = r.platform->numEdges();
+    splitPlatformEdgesAtRoofSteps(*r.platform, r.floors.document);
+    EXPECT_EQ(r.platform->numEdges(), before);
 }
 
 TEST(PlatformRoofEdges, TheFlatRunIsTheLargestShareOverAFifth)
@@ -717,6 +849,36 @@ TEST(PlatformEdgeRooms, AnEdgeOnTheWallFaceLearnsTheRoomBeyondIt)
     EXPECT_EQ(platEd::of(p->getLine(2))->edgeLink, -1);
 }
 
+TEST(PlatformEdgeRooms, WallsOfASpecialKindLinkNoRoomSaveAFloorsRailing)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        void (*make)(Wall&);
+        bool linked;
+    } cases[] = {
+        {"a plain wall", [](Wall&) {}, true},
+        {"an invisible wall", [](Wall& w) { w.setInvisible(true); }, false},
+        {"a beam", [](Wall& w) { w.setBeam(true); }, false},
+        {"a railing", [](Wall& w) { w.setRailing(true); }, false},
+        {"a wall under a roof plane", [](Wall& w) { w.setRoofBottom(true); }, false},
+        {"a railing that bounds a floor",
+         [](Wall& w) {
+             w.setRailing(true);
+             w.setWallFlags(w.getWallFlags() | 0x4);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TwoRooms t;
+        const int32_t east = t.roomAt({150, 70});
+        platForm* p = t.floorPlatform(93.0);
+        c.make(*t.middle);
+        p->linkEdgeRooms(t.floors.document, 2);
+        EXPECT_EQ(platEd::of(p->getLine(2))->edgeLink, c.linked ? east : -1) << c.name;
+    }
+}
+
 TEST(PlatformEdgeRooms, FlaggedEdgesBeforeTheFirstLinkTakeTheNextAndOddCasesAreReported)
 {
     UnitSystemGuard units(false);
@@ -755,11 +917,12 @@ TEST(PlatformWallLines, TheFloorDrawsItsTopCeilingsAndTheFloorAboveOnLayerTwelve
     // Floor 2's floor: its top edge at y = 50 from x 100 to 150.
     marked(2, box(100, 35, 150, 50), platForm::kFloor, platForm::kRimOnMovedEdges);
     // Left out: a floor platform of floor 1, floor 2's top ceiling, one
-    // without the rim flag and one without faces.
+    // without the rim flag and two without faces (for either reason).
     marked(1, box(10, 70, 60, 80), platForm::kFloor, platForm::kRimOnMovedEdges);
     marked(2, box(100, 70, 150, 80), platForm::kTopCeiling, platForm::kRimOnMovedEdges);
     marked(2, box(160, 35, 190, 50), platForm::kFloor, 0);
     marked(2, box(160, 70, 190, 80), platForm::kFloor, platForm::kRimOnMovedEdges | platForm::kNoFaces);
+    marked(2, box(200, 90, 230, 110), platForm::kFloor, platForm::kRimOnMovedEdges | platForm::kNoFacesShared);
 
     for (bool shown : {true, false}) {
         draw_test::Scene scene(240, 160);

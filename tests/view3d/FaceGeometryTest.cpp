@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "foundation/Location2.h"
 #include "view3d/Face.h"
 
@@ -19,6 +20,21 @@ std::vector<uint8_t> drawnEdgesOf(const Face& face)
         out.push_back(face.isEdgeDrawn(e) ? 1 : 0);
     }
     return out;
+}
+
+// Whether the face's vertices are the points, exactly and in order.
+bool hasVerticesExactly(const Face& face, const std::vector<Location3>& points)
+{
+    if (face.getVertexCount() != int32_t(points.size())) {
+        return false;
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location3& v = face.getVertex(int32_t(i));
+        if (v.x != points[i].x || v.y != points[i].y || v.z != points[i].z) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Face polygon(const std::vector<Location3>& points, const std::vector<uint8_t>& drawn = {})
@@ -320,6 +336,56 @@ TEST(FaceGeometryTest, EdgePointsNearTheEndsOrOnHiddenEdgesChangeNoVertexCount)
         EXPECT_EQ(face.insertEdgePoints(0, c.from, c.to, 3, false, 1.0), c.result) << c.name;
         EXPECT_EQ(face.getVertexCount(), c.count) << c.name;
         EXPECT_EQ(face.getNeighbour(0), -1) << c.name << ": no neighbour links without the flag";
+    }
+}
+
+TEST(FaceGeometryTest, ASegmentOverTheWholeEdgeChangesOnlyItsFlag)
+{
+    struct Case {
+        const char* name;
+        Location3 from;
+        Location3 to;
+    } cases[] = {
+        {"the edge itself", {0, 0, 0}, {10, 0, 0}},
+        {"the other way round", {10, 0, 0}, {0, 0, 0}},
+        {"ends within 0.9 of the corners", {0.85, 0, 0}, {9.15, 0, 0}},
+        {"beyond both corners", {-3, 0, 0}, {14, 0, 0}},
+    };
+    const std::vector<Location3> corners = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}};
+    for (const Case& c : cases) {
+        Face face = polygon(corners);
+        EXPECT_EQ(face.insertEdgePoints(0, c.from, c.to, -1, false, 1.0), 0u) << c.name;
+        EXPECT_TRUE(hasVerticesExactly(face, corners)) << c.name;
+        EXPECT_EQ(drawnEdgesOf(face), (std::vector<uint8_t>{0, 1, 1, 1})) << c.name;
+    }
+}
+
+TEST(FaceGeometryTest, AFaceOfMoreThanThirtyTwoVerticesIsReportedAndLeftAsItIs)
+{
+    for (const int count : {32, 33}) {
+        std::vector<Location3> ring;
+        for (int i = 0; i < count; ++i) {
+            const double a = 2.0 * M_PI * i / count;
+            ring.emplace_back(100.0 * std::cos(a), 100.0 * std::sin(a), 0.0);
+        }
+        Face face = polygon(ring);
+        const Location3 a = ring[0];
+        const Location3 b = ring[1];
+        const Location3 quarter(a.x + 0.25 * (b.x - a.x), a.y + 0.25 * (b.y - a.y), 0.0);
+        const Location3 threeQuarters(a.x + 0.75 * (b.x - a.x), a.y + 0.75 * (b.y - a.y), 0.0);
+        testing_support::ReportWatch watch(true);
+        const uint32_t result = face.insertEdgePoints(0, quarter, threeQuarters, -1, false, 1.0);
+        if (count == 33) {
+            EXPECT_EQ(result, 0u);
+            EXPECT_TRUE(hasVerticesExactly(face, ring));
+            EXPECT_EQ(drawnEdgesOf(face), std::vector<uint8_t>(33, 1));
+            EXPECT_EQ(watch.count("314009848"), 1);
+        } else {
+            // The largest face handled gets both points.
+            EXPECT_EQ(result, (1u << 3) | (1u << 4));
+            EXPECT_EQ(face.getVertexCount(), 34);
+            EXPECT_EQ(watch.count("314009848"), 0);
+        }
     }
 }
 
