@@ -16,6 +16,7 @@
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
 #include "openings/opening.h"
+#include "platform/FramingRoutines.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
@@ -624,9 +625,12 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     info.part = part;
     info.fwall = &wall;
     info.hostWall = &wall;
-    // Studs of every wall stand on one grid from the plan's origin.
-    info.layoutOrigin = wall.getReferenceLine().distanceAlong(STARTV, Location2(0.0, 0.0));
     const double length = wall.getLength();
+    // Studs of every wall stand on one grid from the framing reference
+    // marker that applies at the wall's middle (the plan's origin without
+    // one), as the framing pass collected the floor's markers.
+    const Location2 middle = wall.getReferenceLine().getPointAlong(length / 2.0, STARTV);
+    info.layoutOrigin = wall.getReferenceLine().distanceAlong(STARTV, framingReference(wall.getFloor(), 2, &middle));
     // The places along the wall where its top or bottom may turn.
     std::vector<double> stops{0.0, length};
     for (const WallHeightSegment& segment : wall.getHeightSegments()) {

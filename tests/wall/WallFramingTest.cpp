@@ -23,13 +23,17 @@
 #include "openings/door.h"
 #include "openings/bayWindow.h"
 #include "openings/nwindow.h"
+#include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
 #include "wall/WallVertex.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "shell/WindowShell.h"
+#include "text/specCallout.h"
 #include "foundation/Vector2.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/wallFrameSpec.h"
@@ -504,6 +508,58 @@ TEST_F(FramingFloor, AGridStudInsideTheEndZoneLandsOnTheZonesLimit)
     EXPECT_NEAR(xOf(*studs[1]), 17.0, 1e-9);
 }
 
+// The studs of a wall stand on the grid of the floor's framing reference
+// marker (a callout of the marker shape; floor 1's serves a floor without
+// one), or of the plan's origin without one; other callouts set nothing.
+TEST_F(FramingFloor, TheStudGridStartsAtTheFramingReferenceMarker)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    struct Case {
+        const char* what;
+        int16_t shape;     // of the callout placed on floor 1 at x = 5
+        bool upstairs;     // the wall stands on floor 2
+        bool pass;         // framed by the document's framing pass
+        double firstStud;  // the first grid stud's x along the wall
+    };
+    for (const Case c : {Case{"no marker", 0, false, false, 16.0}, Case{"marker", kFramingReferenceShape, false, false, 5.0},
+                         Case{"other callout", specCallout::kShape, false, false, 16.0},
+                         Case{"floor 1's marker upstairs", kFramingReferenceShape, true, false, 5.0},
+                         Case{"marker, framing pass", kFramingReferenceShape, false, true, 5.0}}) {
+        SCOPED_TRACE(c.what);
+        specCallout* marker = nullptr;
+        if (c.shape != 0) {
+            marker = new specCallout(&document, nullptr);
+            marker->setShape(c.shape);
+            marker->setAnchorPoint(Location2(5.0, 40.0));
+            floor->getPicture().addObject(marker, floor->getPicture().getObjectList().size(), 1);
+        }
+        plan* on = c.upstairs ? document.getFloorPlan(2) : floor;
+        Wall* wall = addWall({0, 0}, {120, 0}, 96.0, 3.5, on);
+        cadDetail* detail = nullptr;
+        if (c.pass) {
+            document.buildWallFraming();
+            detail = on->getLinkedCadDetail(*wall);
+        } else {
+            detail = frameWallPart(*wall, spec());
+        }
+        const auto studs = where(membersOf(detail), isRegularStud);
+        ASSERT_GE(studs.size(), 6u);
+        for (size_t i = 0; i < studs.size(); ++i) {
+            EXPECT_NEAR(xOf(*studs[i]), c.firstStud + 16.0 * double(i), 1e-9) << i;
+        }
+        on->getWalls().remove(wall);
+        if (detail != nullptr) {
+            on->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+        if (marker != nullptr) {
+            floor->getPicture().removeObject(marker, 1);
+            delete marker;
+        }
+    }
+}
+
 TEST_F(FramingFloor, AGableWallsTopPlatesAreMitredAtThePeak)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
@@ -732,6 +788,97 @@ TEST_F(FramingFloor, AFourPointArchedHeadGetsThreeMitredHeaderPieces)
     EXPECT_NEAR(headers[1]->getAxis().getEndPoint(ENDV).x, headers[2]->getAxis().getStart().x, 1e-9);
 }
 
+// Every member takes the settings' member type. Steel channels against a
+// wall face (here the header plies of a 3 1/2 core) are turned a quarter
+// round towards their face: width and depth swap and the centre moves just
+// inside the face; of the upright C-channels the last one along the wall is
+// turned half round. Lumber and other types stay as laid.
+TEST_F(FramingFloor, SteelChannelsOnAFaceAreTurnedTowardsItAndTheLastCChannelStudHalfRound)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    struct Plies {
+        double width = 0.0;
+        double depth = 0.0;
+        size_t count = 0;
+    };
+    auto frameWithType = [this](int16_t type) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        spec().memberType = type;
+        return membersOf(frameWallPart(*wall, spec()));
+    };
+    auto headersOf = [](const std::vector<frameBox*>& members) {
+        return where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+    };
+    // The plies as lumber lays them: one on each face.
+    const auto lumber = frameWithType(frameBox::kLumber);
+    const auto lumberPlies = headersOf(lumber);
+    ASSERT_EQ(lumberPlies.size(), 2u);
+    const double plyWidth = lumberPlies[0]->getWidth();
+    const double plyDepth = lumberPlies[0]->getDepth();
+    ASSERT_GT(plyWidth, plyDepth);
+    for (const frameBox* m : lumber) {
+        EXPECT_EQ(m->getMemberType(), frameBox::kLumber);
+        EXPECT_FALSE(m->isTurnedSteel());
+        EXPECT_EQ(m->getRotation(), 0.0);
+    }
+    struct Case {
+        int16_t type;
+        bool turned;         // the face members
+        bool lastStudHalf;   // the last upright member
+    };
+    for (const Case c : {Case{frameBox::kCChannel, true, true}, Case{frameBox::kUChannel, true, false},
+                         Case{frameBox::kSolidConcrete, false, false}}) {
+        SCOPED_TRACE(c.type);
+        const auto members = frameWithType(c.type);
+        for (const frameBox* m : members) {
+            EXPECT_EQ(m->getMemberType(), c.type);
+        }
+        const auto plies = headersOf(members);
+        ASSERT_EQ(plies.size(), 2u);
+        int turnedFirst = 0;
+        int turnedSecond = 0;
+        for (const frameBox* ply : plies) {
+            const FramingRoleFlags roles = framingRolesOf(*ply);
+            EXPECT_EQ(ply->isTurnedSteel(), c.turned);
+            if (!c.turned) {
+                EXPECT_TRUE(roles.has(FramingRole::onFirstFace) || roles.has(FramingRole::onSecondFace));
+                EXPECT_DOUBLE_EQ(ply->getWidth(), plyWidth);
+                EXPECT_EQ(ply->getRotation(), 0.0);
+                continue;
+            }
+            EXPECT_FALSE(roles.has(FramingRole::onFirstFace) || roles.has(FramingRole::onSecondFace));
+            EXPECT_DOUBLE_EQ(ply->getWidth(), plyDepth);
+            EXPECT_DOUBLE_EQ(ply->getDepth(), plyWidth);
+            const double offset = plyWidth / 2.0 - plyDepth / 2.0 - 0.054;
+            if (ply->getRotation() < 0.0) {
+                ++turnedFirst;
+                EXPECT_NEAR(ply->getRotation(), -kPi / 2.0, 1e-12);
+                EXPECT_NEAR(ply->getFaceOffset(), -offset, 1e-12);
+            } else {
+                ++turnedSecond;
+                EXPECT_NEAR(ply->getRotation(), kPi / 2.0, 1e-12);
+                EXPECT_NEAR(ply->getFaceOffset(), offset, 1e-12);
+            }
+        }
+        if (c.turned) {
+            EXPECT_EQ(turnedFirst, 1);
+            EXPECT_EQ(turnedSecond, 1);
+        }
+        const auto upright = where(members, isVertical);
+        ASSERT_GT(upright.size(), 4u);
+        size_t halfRound = 0;
+        for (const frameBox* m : upright) {
+            if (m->getRotation() != 0.0) {
+                ++halfRound;
+                EXPECT_NEAR(m->getRotation(), kPi, 1e-12);
+                EXPECT_NEAR(xOf(*m), xOf(*upright.back()), 1e-9) << "the last along the wall";
+            }
+        }
+        EXPECT_EQ(halfRound, c.lastStudHalf ? 1u : 0u);
+    }
+}
+
 // --- The detail and the pass ----------------------------------------------------------------
 
 TEST_F(FramingFloor, ARebuildReplacesTheMembersAndKeepsTheDetailAndTheUsersNotes)
@@ -822,16 +969,32 @@ TEST_F(FramingFloor, MidHeightBlockingGoesIntoPanelsTallerThanSevenFeetWhenItsWa
     struct Case {
         double height;
         uint16_t options;
+        bool exterior;
         size_t rows;
     };
-    // A wall with no rooms is an interior wall.
-    for (const Case c : {Case{84.0, 128, 0}, Case{84.5, 128, 1}, Case{100.0, 128, 1}, Case{100.0, 64, 0}, Case{100.0, 0, 0}}) {
+    // A wall with no rooms is an interior wall; one with an outdoor room
+    // (type group 0) beside it is not, and takes the other option bit.
+    room outdoors;
+    outdoors.setRoomTypeGroup(0);
+    for (const Case c : {Case{84.0, 128, false, 0}, Case{84.5, 128, false, 1}, Case{100.0, 128, false, 1},
+                         Case{100.0, 64, false, 0}, Case{100.0, 0, false, 0}, Case{84.0, 64, true, 0},
+                         Case{100.0, 64, true, 1}, Case{100.0, 128, true, 0}}) {
         Wall* wall = addWall({0, 0}, {120, 0}, c.height);
-        ASSERT_TRUE(wall->noRoomOfGroupZero());
+        RoomWallSide outside;
+        outside.wall = wall;
+        outside.side = 1;
+        outside.roomPtr = &outdoors;
+        if (c.exterior) {
+            ASSERT_TRUE(wall->linkRoomWallSide(outside));
+        }
+        ASSERT_EQ(wall->noRoomOfGroupZero(), !c.exterior);
         spec().options = c.options;
         const auto members = membersOf(frameWallPart(*wall, spec()));
+        if (c.exterior) {
+            wall->unlinkRoomWallSide(outside);
+        }
         const auto rows = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isBlocking); });
-        ASSERT_EQ(rows.size(), c.rows) << c.height << " " << c.options;
+        ASSERT_EQ(rows.size(), c.rows) << c.height << " " << c.options << " " << c.exterior;
         if (c.rows == 1) {
             EXPECT_NEAR(rows[0]->getAxis().getStart().y, c.height / 2.0, 1e-9);
             // From the inner face of one end stud to that of the other.
