@@ -384,6 +384,110 @@ TEST_F(FramingFloor, AnOutlineTouchingItselfOnceStaysOnePanelTwiceItIsCut)
     }
 }
 
+// An outline whose bottom rises through its top crosses itself: only the
+// largest simple piece of its own turn is a panel, its edges keeping their
+// records; the loop beyond the crossing turns the other way and goes.
+TEST_F(FramingFloor, AnOutlineCrossingItselfKeepsOnlyItsLargestSimplePiece)
+{
+    constexpr uint16_t kTopFlags = FramingEdge::kNotchEdge;
+    const FramingLoop crossing = {{{0, 96}, {120, 96}, kTopFlags, 0.0, 0},
+                                  {{120, 96}, {120, 120}, FramingEdge::kSecondStep, 0.0, 0},
+                                  {{120, 120}, {0, 0}, 0, 0.0, 0},
+                                  {{0, 0}, {0, 96}, FramingEdge::kFirstStep, 2.0, 0}};
+    WallFramingInfo info;
+    std::vector<FramingPanel> panels;
+    prepareFramingPanels(info, crossing, panels);
+    ASSERT_EQ(panels.size(), 1u);
+    ASSERT_EQ(panels[0].loops.size(), 1u);
+    const FramingLoop& kept = panels[0].loops.front();
+    EXPECT_NEAR(panels[0].area(), 96.0 * 96.0 / 2.0, 1e-9);
+    ASSERT_EQ(kept.size(), 3u);
+    double right = 0.0;
+    for (const FramingEdge& edge : kept) {
+        right = std::max(right, edge.a.x);
+        if (edge.dx() > 0.5) {
+            EXPECT_EQ(edge.flags, kTopFlags) << "the top's piece keeps its record";
+        }
+        if (std::fabs(edge.dx()) < 1e-9) {
+            EXPECT_EQ(edge.flags, FramingEdge::kFirstStep);
+            EXPECT_DOUBLE_EQ(edge.endOffset, 2.0);
+        }
+    }
+    EXPECT_NEAR(right, 96.0, 1e-9);
+}
+
+// Under a valley between two roofs an attic wall narrows to a neck: it is
+// framed as two panels, one each side; any other wall stays one panel. The
+// wall's ends stay where they are, and the panels' wall-end edges are
+// marked to stay put when the outline is offset.
+TEST_F(FramingFloor, AnAtticWallIsSplitAtANarrowNeckIntoTwoPanels)
+{
+    struct Case {
+        bool attic;
+        double valley;  // the top's height at the valley, x 120
+        size_t panels;
+    };
+    for (const Case c : {Case{true, 3.0, 2}, Case{false, 3.0, 1}, Case{true, 30.0, 1}}) {
+        SCOPED_TRACE(std::string(c.attic ? "attic " : "wall ") + std::to_string(c.valley));
+        Wall* wall = addWall({0, 0}, {240, 0});
+        wall->setAtticWall(c.attic);
+        wall->getHeightSegments().clear();
+        addSegment(*wall, WallHeightSegment::kBase, 0, 240, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, 100, 60, 60);
+        addSegment(*wall, WallHeightSegment::kTop, 100, 120, 60, c.valley);
+        addSegment(*wall, WallHeightSegment::kTop, 120, 140, c.valley, 60);
+        addSegment(*wall, WallHeightSegment::kTop, 140, 240, 60, 60);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        ASSERT_EQ(panels.size(), c.panels);
+        double least = 1e9;
+        double most = -1e9;
+        for (const FramingPanel& panel : panels) {
+            double lo = 1e9;
+            double hi = -1e9;
+            for (const FramingEdge& edge : panel.loops.front()) {
+                lo = std::min(lo, edge.a.x);
+                hi = std::max(hi, edge.a.x);
+            }
+            if (c.panels == 2) {
+                // Grown back from the split, the valley's slopes run on to
+                // the bottom: the pieces meet within a few inches of it.
+                EXPECT_TRUE((lo == 0.0 && hi < 122.0) || (hi == 240.0 && lo > 118.0)) << lo << " " << hi;
+            }
+            least = std::min(least, lo);
+            most = std::max(most, hi);
+        }
+        EXPECT_NEAR(least, 0.0, 1e-9);
+        EXPECT_NEAR(most, 240.0, 1e-9);
+        // Framed, each panel of the detail has its studs and its wall-end
+        // edges marked.
+        cadDetail* detail = frameWallPart(*wall, spec());
+        EXPECT_EQ(panelCount(detail), c.panels);
+        ASSERT_NE(detail, nullptr);
+        auto& objects = detail->getPicture().getObjectList();
+        size_t marked = 0;
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* outline = dynamic_cast<polyLineS2*>(objects.getAt(i));
+            if (outline == nullptr || outline->getPolyType() != 15) {
+                continue;
+            }
+            for (int32_t e = 0; e < outline->numEdges(); ++e) {
+                if (outline->isEdgeSlotEmpty(e)) {
+                    continue;
+                }
+                const Line& line = outline->getLine(e);
+                const bool wallEnd = std::fabs(line.getEndPoint(STARTV).x - line.getEndPoint(ENDV).x) < 1e-9 &&
+                                     (std::fabs(line.getEndPoint(STARTV).x) < 1e-9 ||
+                                      std::fabs(line.getEndPoint(STARTV).x - 240.0) < 1e-9);
+                EXPECT_EQ((line.getFlags() & CADObject::kFlagA5) != 0, wallEnd) << line.getEndPoint(STARTV).x;
+                marked += wallEnd ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(marked, 2u);
+    }
+}
+
 TEST_F(FramingFloor, GangedWindowsCloseTogetherAreOneOpeningALittleFurtherTheyArePulledToThreeStuds)
 {
     struct Case {
