@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "platform/FramingRoutines.h"
 #include "shell/WindowShell.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
@@ -37,6 +38,9 @@ void Document::buildWallFraming()
         if (i == 1) {
             floor->markDocumentChanged();
         }
+        // The floor's framing reference markers set the grid of its studs.
+        const Location2 anywhere(0.0, 0.0);
+        framingReference(floor, 1, &anywhere);
         // Walls are framed in slot order; the set only answers which were.
         std::set<const Wall*> framed;
         SparsePtrArray<Wall*>& walls = floor->getWalls();
@@ -66,6 +70,8 @@ void Document::buildWallFraming()
         }
         showMainStatusText("Floor: " + std::to_string(i) + " - done");
     }
+    const Location2 anywhere(0.0, 0.0);
+    framingReference(nullptr, -1, &anywhere);
     refreshWallFramingDetails(*this);
 }
 

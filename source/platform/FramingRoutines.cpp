@@ -47,7 +47,8 @@ void collectMarkers(plan& where)
     for (int32_t i = 0; i < objects.size(); ++i) {
         const auto* marker = dynamic_cast<const specCallout*>(objects.getAt(i));
         if (marker != nullptr && marker->which() == 67 && marker->getShape() == kFramingReferenceShape) {
-            referenceMarkers().push_back(marker->getPosition());
+            // A callout stands for the point its leader points at.
+            referenceMarkers().push_back(marker->getAnchorPoint());
         }
     }
 }

@@ -169,6 +169,8 @@ void frameBox::copyStored(const frameBox& other)
     mWallRoles = other.mWallRoles;
     mFinished = other.mFinished;
     mRaisedHeader = other.mRaisedHeader;
+    mTurnedSteel = other.mTurnedSteel;
+    mFaceOffset = other.mFaceOffset;
     // The solid is built again from the copied fields when it is needed.
     mCachedSolid.reset();
 }

@@ -194,6 +194,14 @@ public:
     void setFinished(bool on) { mFinished = on; }
     bool isRaisedHeader() const { return mRaisedHeader; }
     void setRaisedHeader(bool on) { mRaisedHeader = on; }
+    // A steel channel against a wall face turned a quarter round, so that
+    // its flanges lie along the face; its centre then stands the face offset
+    // off the wall's core line, across the wall (negative towards the first
+    // face).
+    bool isTurnedSteel() const { return mTurnedSteel; }
+    void setTurnedSteel(bool on) { mTurnedSteel = on; }
+    double getFaceOffset() const { return mFaceOffset; }
+    void setFaceOffset(double offset) { mFaceOffset = offset; }
 
     // --- Numbers and links ----------------------------------------------------------
     int32_t getMemberNumber() const { return mMemberNumber; }
@@ -509,6 +517,8 @@ private:
     WallRoles mWallRoles{};
     bool mFinished = false;
     bool mRaisedHeader = false;
+    bool mTurnedSteel = false;
+    double mFaceOffset = 0.0;
 };
 
 // One member crossed by a blocking row: where along the row its centre line

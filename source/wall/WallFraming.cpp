@@ -21,6 +21,7 @@
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
 #include "model/utility.h"
+#include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "roof/RoofBuild.h"
 #include "roof/RoofTrussQueries.h"
@@ -121,6 +122,7 @@ frameBox* makeWallFramingMember(const pvector& axis, double width, picture& wher
     member->setKind(frameBox::Kind::isWallFraming, true);
     member->setDepth(0.0);
     member->setWallRoles(flags.bytes);
+    member->setMemberType(info.memberType);
     if (useWallTypeMaterial && info.fwall != nullptr) {
         member->setStoredMaterialNumber(wallFramingMaterial(*info.fwall, info.part));
     }
@@ -511,6 +513,11 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
         return detail;
     }
     WallFramingInfo info;
+    // The studs stand on the grid of the floor's framing reference marker,
+    // collected for this wall alone and forgotten after it.
+    const Location2 anywhere(0.0, 0.0);
+    framingReference(wall.getFloor(), 1, &anywhere);
     frameWallPartInto(wall, part, spec, info, detail);
+    framingReference(nullptr, -1, &anywhere);
     return detail;
 }

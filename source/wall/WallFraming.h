@@ -243,6 +243,9 @@ struct WallFramingInfo {
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;
+    // The member type every member takes (lumber, steel channels ...), the
+    // framing settings' one.
+    int16_t memberType = 0;
     // The vertical members made for this wall part by their x, so that the
     // overlap search of a new stud looks only near it; the widest one's
     // width bounds the search.
@@ -331,6 +334,15 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info);
 // above it (marked raised when it grew) start on the header's upper face;
 // the mark is then cleared.
 void snapStudsToRaisedHeaders(picture& where);
+// Steel channels against a wall face (C- and U-channels with a face role)
+// are turned a quarter round towards their face: width and depth swap, the
+// centre moves off the core line to sit just inside the face, and the face
+// role gives way to the turned mark.
+void rotateSteelFaceMembers(picture& where);
+// Of the upright C-channel studs not yet turned, the last along the
+// elevation is turned half round, so that the wall's last stud opens
+// towards the others.
+void turnLastChannelStud(picture& where);
 // Placing modes of vertical members.
 constexpr int kPlainMember = 0;
 constexpr int kOpeningMember = 1;

@@ -8,6 +8,7 @@
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineValidate.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -16,6 +17,7 @@
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
 #include "openings/opening.h"
+#include "platform/FramingRoutines.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
@@ -561,6 +563,11 @@ std::unique_ptr<polyLineS2> makePanelPolyLine(const FramingPanel& panel)
             // The framing keeps the opening mark of an edge in the record's
             // second value.
             record.setValue2(edge.openingMark);
+            // The wall's ends (the step edges) stay where they are when the
+            // outline is offset, as its split at narrow necks does.
+            if (edge.has(FramingEdge::kFirstStep) || edge.has(FramingEdge::kSecondStep)) {
+                line->setFlags(static_cast<uint8_t>(line->getFlags() | CADObject::kFlagA5));
+            }
             outline->appendEdge(line);
         }
         outline->setClosed(true);
@@ -624,9 +631,12 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     info.part = part;
     info.fwall = &wall;
     info.hostWall = &wall;
-    // Studs of every wall stand on one grid from the plan's origin.
-    info.layoutOrigin = wall.getReferenceLine().distanceAlong(STARTV, Location2(0.0, 0.0));
     const double length = wall.getLength();
+    // Studs of every wall stand on one grid from the framing reference
+    // marker that applies at the wall's middle (the plan's origin without
+    // one), as the framing pass collected the floor's markers.
+    const Location2 middle = wall.getReferenceLine().getPointAlong(length / 2.0, STARTV);
+    info.layoutOrigin = wall.getReferenceLine().distanceAlong(STARTV, framingReference(wall.getFloor(), 2, &middle));
     // The places along the wall where its top or bottom may turn.
     std::vector<double> stops{0.0, length};
     for (const WallHeightSegment& segment : wall.getHeightSegments()) {
@@ -737,12 +747,124 @@ size_t countTouchPoints(const FramingLoop& loop)
 
 } // namespace
 
+namespace {
+
+// Where two edges of the loop cross inside both (not at a vertex), each is
+// split there, both halves keeping the edge's record; answers the point, or
+// false when the loop crosses itself nowhere.
+bool splitFirstFramingCrossing(FramingLoop& loop, Location2& point)
+{
+    const size_t n = loop.size();
+    constexpr double kInside = 1e-9;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j + 1 == n) {
+                continue;
+            }
+            const FramingEdge& p = loop[i];
+            const FramingEdge& q = loop[j];
+            const double rx = p.b.x - p.a.x;
+            const double ry = p.b.y - p.a.y;
+            const double sx = q.b.x - q.a.x;
+            const double sy = q.b.y - q.a.y;
+            const double denominator = rx * sy - ry * sx;
+            if (std::fabs(denominator) < 1e-12) {
+                continue;
+            }
+            const double t = ((q.a.x - p.a.x) * sy - (q.a.y - p.a.y) * sx) / denominator;
+            const double u = ((q.a.x - p.a.x) * ry - (q.a.y - p.a.y) * rx) / denominator;
+            if (t <= kInside || t >= 1.0 - kInside || u <= kInside || u >= 1.0 - kInside) {
+                continue;
+            }
+            point = Location2(p.a.x + t * rx, p.a.y + t * ry);
+            FramingEdge qTail = q;
+            qTail.a = point;
+            loop[j].b = point;
+            loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(j + 1), qTail);
+            FramingEdge pTail = loop[i];
+            pTail.a = point;
+            loop[i].b = point;
+            loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(i + 1), pTail);
+            return true;
+        }
+    }
+    return false;
+}
+
+// An outline that crosses itself (a bottom rising through the top) keeps
+// only its largest simple piece of the outline's own turn; the pieces
+// beyond a crossing are no wall. Points where it only touches itself stay.
+FramingLoop firstSimplePieceOf(FramingLoop outline)
+{
+    std::vector<FramingLoop> pending{std::move(outline)};
+    FramingLoop best;
+    double bestArea = 0.0;
+    while (!pending.empty()) {
+        FramingLoop loop = std::move(pending.back());
+        pending.pop_back();
+        Location2 at;
+        if (!splitFirstFramingCrossing(loop, at)) {
+            const double area = framingLoopArea(loop);
+            if (area > bestArea) {
+                bestArea = area;
+                best = std::move(loop);
+            }
+            continue;
+        }
+        // The loop passes the crossing twice: the stretch between is one
+        // piece, the rest the other.
+        size_t first = loop.size();
+        size_t second = loop.size();
+        for (size_t k = 0; k < loop.size(); ++k) {
+            if (sameFramingPoint(loop[k].a, at)) {
+                (first == loop.size() ? first : second) = k;
+            }
+        }
+        if (second == loop.size()) {
+            continue;
+        }
+        FramingLoop inner(loop.begin() + static_cast<std::ptrdiff_t>(first), loop.begin() + static_cast<std::ptrdiff_t>(second));
+        FramingLoop outer(loop.begin() + static_cast<std::ptrdiff_t>(second), loop.end());
+        outer.insert(outer.end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(first));
+        pending.push_back(std::move(inner));
+        pending.push_back(std::move(outer));
+    }
+    return best;
+}
+
+// An attic wall's outline falls apart where it is narrower than four
+// tolerances (under a valley of two roofs): each piece is a panel of its
+// own. Answers whether it was split.
+bool splitAtticOutlineAtNecks(const FramingLoop& outline, std::vector<FramingPanel>& panels)
+{
+    polyLineS2* whole = makePanelPolyLine(FramingPanel{{outline}}).release();
+    std::vector<polyLine*> pieces;
+    const bool split = splitAtNarrowings(whole, 2.0 * framingTolerance(), pieces);
+    for (polyLine* piece : pieces) {
+        if (split) {
+            if (const auto* closed = dynamic_cast<const polyLineS*>(piece)) {
+                FramingPanel panel = panelOfLoops(*closed);
+                if (!panel.loops.empty() && framingLoopArea(panel.loops.front()) > 0.0) {
+                    panels.push_back(std::move(panel));
+                }
+            }
+        }
+        delete piece;
+    }
+    return split;
+}
+
+} // namespace
+
 void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vector<FramingPanel>& panels)
 {
-    (void)info;
     const double T = framingTolerance();
     removeRedundantFramingEdges(outline, T);
     if (framingLoopArea(outline) < 300.0 * T * T) {
+        return;
+    }
+    outline = firstSimplePieceOf(std::move(outline));
+    if (outline.size() < 3) {
         return;
     }
     const size_t touches = countTouchPoints(outline);
@@ -760,6 +882,9 @@ void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vecto
                 panels.push_back(FramingPanel{{std::move(loop)}});
             }
         }
+        return;
+    }
+    if (info.hostWall != nullptr && info.hostWall->isAtticWall() && splitAtticOutlineAtNecks(outline, panels)) {
         return;
     }
     panels.push_back(FramingPanel{{std::move(outline)}});

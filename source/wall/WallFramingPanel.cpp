@@ -542,6 +542,52 @@ void snapStudsToRaisedHeaders(picture& where)
     }
 }
 
+void rotateSteelFaceMembers(picture& where)
+{
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    for (frameBox* member : framingMembersOf(where)) {
+        const int16_t type = member->getMemberType();
+        if (!member->isWallFraming() || (type != frameBox::kCChannel && type != frameBox::kUChannel)) {
+            continue;
+        }
+        const FramingRoleFlags roles = framingRolesOf(*member);
+        const bool first = roles.has(FramingRole::onFirstFace);
+        if (!first && !roles.has(FramingRole::onSecondFace)) {
+            continue;
+        }
+        const double width = member->getWidth();
+        const double depth = member->getDepth();
+        member->setWidth(depth);
+        member->setDepth(width);
+        const double offset = width / 2.0 - depth / 2.0 - 0.054;
+        member->setFaceOffset(first ? -offset : offset);
+        member->setRotation(member->getRotation() + (first ? -kHalfTurn / 2.0 : kHalfTurn / 2.0));
+        member->setWallRole(static_cast<size_t>(FramingRole::onFirstFace), false);
+        member->setWallRole(static_cast<size_t>(FramingRole::onSecondFace), false);
+        member->setTurnedSteel(true);
+    }
+}
+
+void turnLastChannelStud(picture& where)
+{
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    // Upright: the direction's x no more than the float epsilon.
+    const double upright = std::ldexp(1.0, -23);
+    frameBox* last = nullptr;
+    for (frameBox* member : framingMembersOf(where)) {
+        if (member->getMemberType() != frameBox::kCChannel || member->getRotation() != 0.0 ||
+            std::fabs(member->getAxis().getDirection(STARTV).dx) > upright) {
+            continue;
+        }
+        if (last == nullptr || member->getAxis().getStart().x >= last->getAxis().getStart().x) {
+            last = member;
+        }
+    }
+    if (last != nullptr) {
+        last->setRotation(kHalfTurn);
+    }
+}
+
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
                        bool isLastPanel)
 {
@@ -670,6 +716,8 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
         }
     }
     snapStudsToRaisedHeaders(where);
+    rotateSteelFaceMembers(where);
+    turnLastChannelStud(where);
     for (FramingLoop& loop : panel.loops) {
         for (FramingEdge& edge : loop) {
             edge.openingMark = 0;

@@ -146,6 +146,36 @@ TEST(FramingReferenceMarker, TheLastMarkerOrTheOrigin)
     framingReference(nullptr, -1, &anywhere);
 }
 
+// A marker is a callout of the marker shape; it gives the point its leader
+// points at. A floor without one takes floor 1's; other callouts count not.
+TEST(FramingReferenceMarker, AMarkerGivesThePointItStandsForAndFloorOnesServesTheOthers)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    auto place = [&document](int32_t floor, int16_t shape, const Location2& at) {
+        auto* callout = new specCallout(&document, nullptr);
+        callout->setShape(shape);
+        callout->setAnchorPoint(at);
+        picture& drawing = document.getFloorPlan(floor)->getPicture();
+        drawing.addObject(callout, drawing.getObjectList().size(), 1);
+    };
+    const Location2 anywhere(5, 5);
+    place(1, specCallout::kShape, Location2(-70, 12));
+    place(1, kFramingReferenceShape, Location2(30, 40));
+    for (const int32_t floor : {1, 2}) {
+        framingReference(document.getFloorPlan(floor), 1, &anywhere);
+        EXPECT_EQ(framingReference(document.getFloorPlan(floor), 2, &anywhere), Location2(30, 40)) << floor;
+    }
+    place(2, kFramingReferenceShape, Location2(-8, 3));
+    framingReference(document.getFloorPlan(2), 1, &anywhere);
+    EXPECT_EQ(framingReference(document.getFloorPlan(2), 2, &anywhere), Location2(-8, 3));
+    framingReference(nullptr, -1, &anywhere);
+    EXPECT_EQ(framingReference(document.getFloorPlan(2), 2, &anywhere), Location2(0, 0)) << "forgotten";
+}
+
 } // namespace
 
 namespace {

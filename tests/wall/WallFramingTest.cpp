@@ -23,13 +23,17 @@
 #include "openings/door.h"
 #include "openings/bayWindow.h"
 #include "openings/nwindow.h"
+#include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
 #include "wall/WallVertex.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "shell/WindowShell.h"
+#include "text/specCallout.h"
 #include "foundation/Vector2.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/wallFrameSpec.h"
@@ -380,6 +384,110 @@ TEST_F(FramingFloor, AnOutlineTouchingItselfOnceStaysOnePanelTwiceItIsCut)
     }
 }
 
+// An outline whose bottom rises through its top crosses itself: only the
+// largest simple piece of its own turn is a panel, its edges keeping their
+// records; the loop beyond the crossing turns the other way and goes.
+TEST_F(FramingFloor, AnOutlineCrossingItselfKeepsOnlyItsLargestSimplePiece)
+{
+    constexpr uint16_t kTopFlags = FramingEdge::kNotchEdge;
+    const FramingLoop crossing = {{{0, 96}, {120, 96}, kTopFlags, 0.0, 0},
+                                  {{120, 96}, {120, 120}, FramingEdge::kSecondStep, 0.0, 0},
+                                  {{120, 120}, {0, 0}, 0, 0.0, 0},
+                                  {{0, 0}, {0, 96}, FramingEdge::kFirstStep, 2.0, 0}};
+    WallFramingInfo info;
+    std::vector<FramingPanel> panels;
+    prepareFramingPanels(info, crossing, panels);
+    ASSERT_EQ(panels.size(), 1u);
+    ASSERT_EQ(panels[0].loops.size(), 1u);
+    const FramingLoop& kept = panels[0].loops.front();
+    EXPECT_NEAR(panels[0].area(), 96.0 * 96.0 / 2.0, 1e-9);
+    ASSERT_EQ(kept.size(), 3u);
+    double right = 0.0;
+    for (const FramingEdge& edge : kept) {
+        right = std::max(right, edge.a.x);
+        if (edge.dx() > 0.5) {
+            EXPECT_EQ(edge.flags, kTopFlags) << "the top's piece keeps its record";
+        }
+        if (std::fabs(edge.dx()) < 1e-9) {
+            EXPECT_EQ(edge.flags, FramingEdge::kFirstStep);
+            EXPECT_DOUBLE_EQ(edge.endOffset, 2.0);
+        }
+    }
+    EXPECT_NEAR(right, 96.0, 1e-9);
+}
+
+// Under a valley between two roofs an attic wall narrows to a neck: it is
+// framed as two panels, one each side; any other wall stays one panel. The
+// wall's ends stay where they are, and the panels' wall-end edges are
+// marked to stay put when the outline is offset.
+TEST_F(FramingFloor, AnAtticWallIsSplitAtANarrowNeckIntoTwoPanels)
+{
+    struct Case {
+        bool attic;
+        double valley;  // the top's height at the valley, x 120
+        size_t panels;
+    };
+    for (const Case c : {Case{true, 3.0, 2}, Case{false, 3.0, 1}, Case{true, 30.0, 1}}) {
+        SCOPED_TRACE(std::string(c.attic ? "attic " : "wall ") + std::to_string(c.valley));
+        Wall* wall = addWall({0, 0}, {240, 0});
+        wall->setAtticWall(c.attic);
+        wall->getHeightSegments().clear();
+        addSegment(*wall, WallHeightSegment::kBase, 0, 240, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, 100, 60, 60);
+        addSegment(*wall, WallHeightSegment::kTop, 100, 120, 60, c.valley);
+        addSegment(*wall, WallHeightSegment::kTop, 120, 140, c.valley, 60);
+        addSegment(*wall, WallHeightSegment::kTop, 140, 240, 60, 60);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        ASSERT_EQ(panels.size(), c.panels);
+        double least = 1e9;
+        double most = -1e9;
+        for (const FramingPanel& panel : panels) {
+            double lo = 1e9;
+            double hi = -1e9;
+            for (const FramingEdge& edge : panel.loops.front()) {
+                lo = std::min(lo, edge.a.x);
+                hi = std::max(hi, edge.a.x);
+            }
+            if (c.panels == 2) {
+                // Grown back from the split, the valley's slopes run on to
+                // the bottom: the pieces meet within a few inches of it.
+                EXPECT_TRUE((lo == 0.0 && hi < 122.0) || (hi == 240.0 && lo > 118.0)) << lo << " " << hi;
+            }
+            least = std::min(least, lo);
+            most = std::max(most, hi);
+        }
+        EXPECT_NEAR(least, 0.0, 1e-9);
+        EXPECT_NEAR(most, 240.0, 1e-9);
+        // Framed, each panel of the detail has its studs and its wall-end
+        // edges marked.
+        cadDetail* detail = frameWallPart(*wall, spec());
+        EXPECT_EQ(panelCount(detail), c.panels);
+        ASSERT_NE(detail, nullptr);
+        auto& objects = detail->getPicture().getObjectList();
+        size_t marked = 0;
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* outline = dynamic_cast<polyLineS2*>(objects.getAt(i));
+            if (outline == nullptr || outline->getPolyType() != 15) {
+                continue;
+            }
+            for (int32_t e = 0; e < outline->numEdges(); ++e) {
+                if (outline->isEdgeSlotEmpty(e)) {
+                    continue;
+                }
+                const Line& line = outline->getLine(e);
+                const bool wallEnd = std::fabs(line.getEndPoint(STARTV).x - line.getEndPoint(ENDV).x) < 1e-9 &&
+                                     (std::fabs(line.getEndPoint(STARTV).x) < 1e-9 ||
+                                      std::fabs(line.getEndPoint(STARTV).x - 240.0) < 1e-9);
+                EXPECT_EQ((line.getFlags() & CADObject::kFlagA5) != 0, wallEnd) << line.getEndPoint(STARTV).x;
+                marked += wallEnd ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(marked, 2u);
+    }
+}
+
 TEST_F(FramingFloor, GangedWindowsCloseTogetherAreOneOpeningALittleFurtherTheyArePulledToThreeStuds)
 {
     struct Case {
@@ -502,6 +610,58 @@ TEST_F(FramingFloor, AGridStudInsideTheEndZoneLandsOnTheZonesLimit)
     ASSERT_FALSE(studs.empty());
     EXPECT_NEAR(xOf(*studs.front()), 2.25, 1e-9);
     EXPECT_NEAR(xOf(*studs[1]), 17.0, 1e-9);
+}
+
+// The studs of a wall stand on the grid of the floor's framing reference
+// marker (a callout of the marker shape; floor 1's serves a floor without
+// one), or of the plan's origin without one; other callouts set nothing.
+TEST_F(FramingFloor, TheStudGridStartsAtTheFramingReferenceMarker)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    struct Case {
+        const char* what;
+        int16_t shape;     // of the callout placed on floor 1 at x = 5
+        bool upstairs;     // the wall stands on floor 2
+        bool pass;         // framed by the document's framing pass
+        double firstStud;  // the first grid stud's x along the wall
+    };
+    for (const Case c : {Case{"no marker", 0, false, false, 16.0}, Case{"marker", kFramingReferenceShape, false, false, 5.0},
+                         Case{"other callout", specCallout::kShape, false, false, 16.0},
+                         Case{"floor 1's marker upstairs", kFramingReferenceShape, true, false, 5.0},
+                         Case{"marker, framing pass", kFramingReferenceShape, false, true, 5.0}}) {
+        SCOPED_TRACE(c.what);
+        specCallout* marker = nullptr;
+        if (c.shape != 0) {
+            marker = new specCallout(&document, nullptr);
+            marker->setShape(c.shape);
+            marker->setAnchorPoint(Location2(5.0, 40.0));
+            floor->getPicture().addObject(marker, floor->getPicture().getObjectList().size(), 1);
+        }
+        plan* on = c.upstairs ? document.getFloorPlan(2) : floor;
+        Wall* wall = addWall({0, 0}, {120, 0}, 96.0, 3.5, on);
+        cadDetail* detail = nullptr;
+        if (c.pass) {
+            document.buildWallFraming();
+            detail = on->getLinkedCadDetail(*wall);
+        } else {
+            detail = frameWallPart(*wall, spec());
+        }
+        const auto studs = where(membersOf(detail), isRegularStud);
+        ASSERT_GE(studs.size(), 6u);
+        for (size_t i = 0; i < studs.size(); ++i) {
+            EXPECT_NEAR(xOf(*studs[i]), c.firstStud + 16.0 * double(i), 1e-9) << i;
+        }
+        on->getWalls().remove(wall);
+        if (detail != nullptr) {
+            on->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+        if (marker != nullptr) {
+            floor->getPicture().removeObject(marker, 1);
+            delete marker;
+        }
+    }
 }
 
 TEST_F(FramingFloor, AGableWallsTopPlatesAreMitredAtThePeak)
@@ -732,6 +892,97 @@ TEST_F(FramingFloor, AFourPointArchedHeadGetsThreeMitredHeaderPieces)
     EXPECT_NEAR(headers[1]->getAxis().getEndPoint(ENDV).x, headers[2]->getAxis().getStart().x, 1e-9);
 }
 
+// Every member takes the settings' member type. Steel channels against a
+// wall face (here the header plies of a 3 1/2 core) are turned a quarter
+// round towards their face: width and depth swap and the centre moves just
+// inside the face; of the upright C-channels the last one along the wall is
+// turned half round. Lumber and other types stay as laid.
+TEST_F(FramingFloor, SteelChannelsOnAFaceAreTurnedTowardsItAndTheLastCChannelStudHalfRound)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    struct Plies {
+        double width = 0.0;
+        double depth = 0.0;
+        size_t count = 0;
+    };
+    auto frameWithType = [this](int16_t type) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        spec().memberType = type;
+        return membersOf(frameWallPart(*wall, spec()));
+    };
+    auto headersOf = [](const std::vector<frameBox*>& members) {
+        return where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+    };
+    // The plies as lumber lays them: one on each face.
+    const auto lumber = frameWithType(frameBox::kLumber);
+    const auto lumberPlies = headersOf(lumber);
+    ASSERT_EQ(lumberPlies.size(), 2u);
+    const double plyWidth = lumberPlies[0]->getWidth();
+    const double plyDepth = lumberPlies[0]->getDepth();
+    ASSERT_GT(plyWidth, plyDepth);
+    for (const frameBox* m : lumber) {
+        EXPECT_EQ(m->getMemberType(), frameBox::kLumber);
+        EXPECT_FALSE(m->isTurnedSteel());
+        EXPECT_EQ(m->getRotation(), 0.0);
+    }
+    struct Case {
+        int16_t type;
+        bool turned;         // the face members
+        bool lastStudHalf;   // the last upright member
+    };
+    for (const Case c : {Case{frameBox::kCChannel, true, true}, Case{frameBox::kUChannel, true, false},
+                         Case{frameBox::kSolidConcrete, false, false}}) {
+        SCOPED_TRACE(c.type);
+        const auto members = frameWithType(c.type);
+        for (const frameBox* m : members) {
+            EXPECT_EQ(m->getMemberType(), c.type);
+        }
+        const auto plies = headersOf(members);
+        ASSERT_EQ(plies.size(), 2u);
+        int turnedFirst = 0;
+        int turnedSecond = 0;
+        for (const frameBox* ply : plies) {
+            const FramingRoleFlags roles = framingRolesOf(*ply);
+            EXPECT_EQ(ply->isTurnedSteel(), c.turned);
+            if (!c.turned) {
+                EXPECT_TRUE(roles.has(FramingRole::onFirstFace) || roles.has(FramingRole::onSecondFace));
+                EXPECT_DOUBLE_EQ(ply->getWidth(), plyWidth);
+                EXPECT_EQ(ply->getRotation(), 0.0);
+                continue;
+            }
+            EXPECT_FALSE(roles.has(FramingRole::onFirstFace) || roles.has(FramingRole::onSecondFace));
+            EXPECT_DOUBLE_EQ(ply->getWidth(), plyDepth);
+            EXPECT_DOUBLE_EQ(ply->getDepth(), plyWidth);
+            const double offset = plyWidth / 2.0 - plyDepth / 2.0 - 0.054;
+            if (ply->getRotation() < 0.0) {
+                ++turnedFirst;
+                EXPECT_NEAR(ply->getRotation(), -kPi / 2.0, 1e-12);
+                EXPECT_NEAR(ply->getFaceOffset(), -offset, 1e-12);
+            } else {
+                ++turnedSecond;
+                EXPECT_NEAR(ply->getRotation(), kPi / 2.0, 1e-12);
+                EXPECT_NEAR(ply->getFaceOffset(), offset, 1e-12);
+            }
+        }
+        if (c.turned) {
+            EXPECT_EQ(turnedFirst, 1);
+            EXPECT_EQ(turnedSecond, 1);
+        }
+        const auto upright = where(members, isVertical);
+        ASSERT_GT(upright.size(), 4u);
+        size_t halfRound = 0;
+        for (const frameBox* m : upright) {
+            if (m->getRotation() != 0.0) {
+                ++halfRound;
+                EXPECT_NEAR(m->getRotation(), kPi, 1e-12);
+                EXPECT_NEAR(xOf(*m), xOf(*upright.back()), 1e-9) << "the last along the wall";
+            }
+        }
+        EXPECT_EQ(halfRound, c.lastStudHalf ? 1u : 0u);
+    }
+}
+
 // --- The detail and the pass ----------------------------------------------------------------
 
 TEST_F(FramingFloor, ARebuildReplacesTheMembersAndKeepsTheDetailAndTheUsersNotes)
@@ -822,16 +1073,32 @@ TEST_F(FramingFloor, MidHeightBlockingGoesIntoPanelsTallerThanSevenFeetWhenItsWa
     struct Case {
         double height;
         uint16_t options;
+        bool exterior;
         size_t rows;
     };
-    // A wall with no rooms is an interior wall.
-    for (const Case c : {Case{84.0, 128, 0}, Case{84.5, 128, 1}, Case{100.0, 128, 1}, Case{100.0, 64, 0}, Case{100.0, 0, 0}}) {
+    // A wall with no rooms is an interior wall; one with an outdoor room
+    // (type group 0) beside it is not, and takes the other option bit.
+    room outdoors;
+    outdoors.setRoomTypeGroup(0);
+    for (const Case c : {Case{84.0, 128, false, 0}, Case{84.5, 128, false, 1}, Case{100.0, 128, false, 1},
+                         Case{100.0, 64, false, 0}, Case{100.0, 0, false, 0}, Case{84.0, 64, true, 0},
+                         Case{100.0, 64, true, 1}, Case{100.0, 128, true, 0}}) {
         Wall* wall = addWall({0, 0}, {120, 0}, c.height);
-        ASSERT_TRUE(wall->noRoomOfGroupZero());
+        RoomWallSide outside;
+        outside.wall = wall;
+        outside.side = 1;
+        outside.roomPtr = &outdoors;
+        if (c.exterior) {
+            ASSERT_TRUE(wall->linkRoomWallSide(outside));
+        }
+        ASSERT_EQ(wall->noRoomOfGroupZero(), !c.exterior);
         spec().options = c.options;
         const auto members = membersOf(frameWallPart(*wall, spec()));
+        if (c.exterior) {
+            wall->unlinkRoomWallSide(outside);
+        }
         const auto rows = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isBlocking); });
-        ASSERT_EQ(rows.size(), c.rows) << c.height << " " << c.options;
+        ASSERT_EQ(rows.size(), c.rows) << c.height << " " << c.options << " " << c.exterior;
         if (c.rows == 1) {
             EXPECT_NEAR(rows[0]->getAxis().getStart().y, c.height / 2.0, 1e-9);
             // From the inner face of one end stud to that of the other.
