@@ -2118,36 +2118,105 @@ TEST(CabinetHardware, ShelvesSoffitsAndPartitionsGetNoHandlesAndNoHinges)
     }
 }
 
-// The cabinets of a plan built twice in a row give the same faces: nothing
-// one build leaves behind (a panel end line, a fitted outline) changes the
-// next. The run has a flat-sided cabinet beside a shallower one, whose side
-// panel stores its end line for the toe kick, and a sink overhanging a side.
+// The cabinets of a plan built twice in a row give the same faces: what
+// one cabinet's build leaves behind never reaches another's. Two flat-sided
+// cabinets each stand beside one 3 inches shallower; the side panel of the
+// second stores where it ends for its toe kick, while the first, under an
+// overhanging sink, has no side panel there and finds its toe kick's end on
+// its own, in the second build as in the first.
 TEST(CabinetRun3D, TwoBuildsInARowOfThePlanGiveTheSameFaces)
 {
-    CabinetWallFloor f;
-    f.roomCorner();
-    std::vector<cabinet*> placed;
-    for (const Location2 at : {Location2(-48, 6), Location2(-24, 6), Location2(0, 6), Location2(-54, 36)}) {
-        placed.push_back(f.place(cabinet::kBase, at));
-        ASSERT_NE(placed.back(), nullptr);
+    BodyFloor f;
+    std::vector<cabinet*> order;
+    for (const double x : {0.0, 100.0}) {
+        cabinet& box = f.make(x, 24.0, 24.0, 20.0);
+        cabinet& shallower = f.make(x - 24.0, 24.0, 21.0, 20.0);
+        shallower.setDepthLine(pvector(Location2(x - 24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
+        makePlainFlatSides(box);
+        BodyFloor::join(box, shallower);
+        order.push_back(&box);
+        order.push_back(&shallower);
     }
-    makePlainFlatSides(*placed[1]);
-    placed[2]->setDepthLine(pvector(Location2(0.0, 3.0), Vector2(0.0, 1.0, 21.0)));
-    placed[2]->update();
-    placed[0]->setFixtureSymbol(overhangingSink());
+    order[0]->setFixtureSymbol(overhangingSink());
     auto buildAll = [&](plan3D& model) {
-        for (cabinet* box : placed) {
+        for (cabinet* box : order) {
             box->build3D(model);
         }
     };
     plan3D first(f.floor, f.info);
     buildAll(first);
+    ASSERT_TRUE(order[2]->getPanelEndLines().starts[0].has_value());
     plan3D second(f.floor, f.info);
     buildAll(second);
-    ASSERT_FALSE(first.getFaces().empty());
+    ASSERT_FALSE(facesOfKind(first, cabinet::kSurfaceToeKick).empty());
     EXPECT_EQ(first.getFaces().size(), second.getFaces().size());
     for (const int32_t kind : {cabinet::kSurfaceBox, cabinet::kSurfaceToeKick, cabinet::kSurfaceCountertop,
                                cabinet::kSurfaceDoor, cabinet::kSurfaceDrawerFront, cabinet::kSurfaceHardware}) {
         EXPECT_TRUE(sameCorners(cornersOfKind(first, kind), cornersOfKind(second, kind))) << kind;
+    }
+}
+
+namespace {
+
+// The distance from a point to the segment a-b.
+double distanceToSegment(const Location3& p, const Location3& a, const Location3& b)
+{
+    const Location3 ab = b.difference(a);
+    const Location3 ap = p.difference(a);
+    const double t = std::clamp(ap.dot(ab) / ab.dot(ab), 0.0, 1.0);
+    const Location3 q(a.x + ab.x * t, a.y + ab.y * t, a.z + ab.z * t);
+    return p.distanceTo(q);
+}
+
+} // namespace
+
+// A bar pull is a round bar of 0.18 inch radius bent into a U: two legs 3
+// inches apart standing an inch out of the front face, across the front
+// for the horizontal kind and up and down for the vertical one, joined at
+// their outer ends. Every corner of its faces lies on that bar.
+TEST(CabinetHardware, ABarPullIsAUOfRoundBarStandingOutOfTheFront)
+{
+    struct Case {
+        int16_t pull;
+        bool vertical;
+    };
+    for (const Case c : {Case{2, false}, Case{3, true}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setPullKind(1, c.pull);
+        a.setDoorThickness(12);
+        plan3D model(f.floor, f.info);
+        // A drawer front along the front at y = 24: its handle at x = 0,
+        // z = 31, and the front face 13/16 out.
+        const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+        const int32_t built = a.buildFrontHandle(model, leaf, 5, 34.0, 28.0);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceHardware);
+        ASSERT_GT(faces.size(), 8U) << c.pull;
+        EXPECT_EQ(built, int32_t(faces.size())) << c.pull;
+        const double face = 24.0 + 0.8125;
+        const Location3 o = c.vertical ? Location3(0.0, 0.0, 1.5) : Location3(1.5, 0.0, 0.0);
+        const Location3 p1(o.x, face, 31.0 + o.z);
+        const Location3 p2(o.x, face + 1.0, 31.0 + o.z);
+        const Location3 p3(-o.x, face + 1.0, 31.0 - o.z);
+        const Location3 p4(-o.x, face, 31.0 - o.z);
+        const cabinet_test::Extent e = cabinet_test::extentOf(faces);
+        for (const Face* piece : faces) {
+            EXPECT_EQ(piece->mObjectNumber, -100);
+            for (const Location3& p : piece->getVertices()) {
+                const double nearest =
+                    std::min({distanceToSegment(p, p1, p2), distanceToSegment(p, p2, p3), distanceToSegment(p, p3, p4)});
+                // On the bar's surface or the square round it that the sweep
+                // also draws (the round's extent, 0.18 cos 22.5 each way); a
+                // mitred bend stretches one side by the square root of 2.
+                EXPECT_GT(nearest, 0.18 - 1e-6) << c.pull;
+                EXPECT_LT(nearest, std::sqrt(3.0) * 0.18 * std::cos(M_PI / 8.0) + 1e-6) << c.pull;
+                EXPECT_GE(p.y, face - 1e-6) << c.pull;
+            }
+        }
+        EXPECT_NEAR(e.lowY, face, 1e-6) << c.pull;
+        EXPECT_NEAR(e.highY, face + 1.0 + 0.18, 0.18 * (std::sqrt(2.0) - 1.0) + 1e-6) << c.pull;
+        const double round = 2.0 * 0.18 * std::cos(M_PI / 8.0);
+        EXPECT_NEAR(e.highX - e.lowX, c.vertical ? round : 3.0 + round, 1e-9) << c.pull;
+        EXPECT_NEAR(e.highZ - e.lowZ, c.vertical ? 3.0 + round : round, 1e-9) << c.pull;
     }
 }
