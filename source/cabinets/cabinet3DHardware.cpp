@@ -1,6 +1,6 @@
 // The hardware on a cabinet's fronts in 3D: where the handles of doors and
-// drawers go, the built-in knob and bar pulls, and the built-in hinge
-// plates of doors.
+// drawers go, the built-in knob and bar pulls, library handles and hinges,
+// and the built-in hinge plates of doors.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "shape/Extrusion.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -22,6 +23,9 @@ constexpr int kHardwareHinge = 2;
 constexpr int kHardwareKnob = 1;
 constexpr int kHardwareHorizontalBar = 2;
 constexpr int kHardwareVerticalBar = 3;
+constexpr int kHardwareLibrary = 4;
+// The hinge kind that takes the cabinet's hinge symbol.
+constexpr int kHardwareHingeSymbolKind = 2;
 // Bar pull: legs this far apart, standing this far out, of this radius.
 constexpr double kBarPullSpread = 3.0;
 constexpr double kBarPullRadius = 0.18;
@@ -185,14 +189,21 @@ int32_t cabinet::buildFrontHandle(plan3D& model, const pvector& leaf, int16_t ki
 
 int32_t cabinet::buildHandle(plan3D& model, const pvector& line, double z, int hardware, bool leftDoor)
 {
-    (void)leftDoor;
     int32_t count = 0;
     const int16_t handle = getResolvedPullKind(hardware, true);
     if (handle == kHardwareHorizontalBar || handle == kHardwareVerticalBar) {
         return buildCabinetBarPull(*this, model, line, z, handle == kHardwareVerticalBar);
     }
+    if (handle == kHardwareLibrary) {
+        baseSymbol* symbol = getPullSymbol(hardware);
+        if (symbol == nullptr) {
+            return count;
+        }
+        const size_t before = model.getFaces().size();
+        placeHardwareAlong(model, *symbol, line, z, leftDoor, kSurfaceHardware);
+        return static_cast<int32_t>(model.getFaces().size() - before);
+    }
     if (handle != kHardwareKnob) {
-        // Library hardware is not built here.
         return count;
     }
     const Vector2 axis = line.getDirection(STARTV);
@@ -239,7 +250,18 @@ int32_t cabinet::buildDoorHinges(plan3D& model, const pvector& leaf, int16_t kin
     const Vector2 outward(d.dy, -d.dx, 1.0);
     const double inch = hardwareInch();
     int32_t count = 0;
+    baseSymbol* symbol = getResolvedPullKind(kHardwareHinge, true) == kHardwareHingeSymbolKind
+                             ? getPullSymbol(kHardwareHinge)
+                             : nullptr;
     for (const double z : getHingeElevations(top, bottom)) {
+        if (symbol != nullptr) {
+            // The symbol's middle at the hinge's height.
+            const size_t before = model.getFaces().size();
+            placeHardwareAlong(model, *symbol, line, z - symbol->getDimension(2) * symbol->getScale(2) / 2.0, false,
+                               kSurfaceHardware);
+            count += static_cast<int32_t>(model.getFaces().size() - before);
+            continue;
+        }
         std::vector<Location3> back;
         std::vector<Location3> front;
         for (const auto& [across, up] : kHingeOutline) {
