@@ -2220,3 +2220,47 @@ TEST(CabinetHardware, ABarPullIsAUOfRoundBarStandingOutOfTheFront)
         EXPECT_NEAR(e.highZ - e.lowZ, c.vertical ? 3.0 + round : round, 1e-9) << c.pull;
     }
 }
+
+// In a blind corner the front of the cabinet in the corner is cut short of
+// its partner's front (16 of its 42 inches kept, from x = -18 to -34): its
+// left end stile reaches over the blind part, from the wall to an inch past
+// the cut, so that no opening is left between the partner and the doors.
+TEST(CabinetRun3D, TheEndStileOfABlindCornerReachesOverItsBlindPart)
+{
+    CabinetWallFloor f;
+    const auto [first, second] = f.blindCorner(42);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->getFrCorner(0), second);
+    plan3D model(f.floor, f.info);
+    first->build3D(model);
+    const int32_t owner = first->getSequenceNumber();
+    // The box faces in the front's plane running the box's height: the end
+    // stiles.
+    double reach = -1e9;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face->mObjectNumber != owner || face->mKind != cabinet::kSurfaceBox) {
+            continue;
+        }
+        bool inFront = true;
+        double highX = -1e9;
+        double lowX = 1e9;
+        double highZ = -1e9;
+        double lowZ = 1e9;
+        for (const Location3& p : face->getVertices()) {
+            inFront = inFront && p.y > 23.0 - 1e-9 && p.y < 24.0 + 1e-9;
+            highX = std::max(highX, p.x);
+            lowX = std::min(lowX, p.x);
+            highZ = std::max(highZ, p.z);
+            lowZ = std::min(lowZ, p.z);
+        }
+        if (inFront && lowX < -59.0 && highZ - lowZ > 20.0) {
+            reach = std::max(reach, highX);
+        }
+    }
+    EXPECT_NEAR(reach, -33.0, 1e-9);
+    // The doors still begin at the cut.
+    const Box3 doors = boxOf(model, owner, cabinet::kSurfaceDoor);
+    ASSERT_GT(doors.faces, 0);
+    EXPECT_GT(doors.lowX, -35.0);
+}
