@@ -1723,8 +1723,10 @@ public:
     void buildLegs(const BuildTarget& target, const polyLine& outline, int32_t index, int16_t end, double top,
                    double floor);
     // A hardware symbol's mesh standing on the line's start, facing along
-    // it, its base at the elevation; kind 31, this cabinet's plan index.
-    void placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvector& line, double elevation, bool mirrored);
+    // it, its base at the elevation; of the surface kind (the box unless
+    // said), this cabinet's plan index.
+    void placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvector& line, double elevation, bool mirrored,
+                            int32_t kind = kSurfaceBox);
     // A pilaster of the hardware slot out of the point by its depth, from
     // the bottom up, or its row in list mode; answers how far its block
     // reaches out (half the depth for a corner piece), negative in list mode.

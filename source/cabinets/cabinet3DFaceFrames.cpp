@@ -74,6 +74,26 @@ int32_t cabinet::buildFaceFrame(const FaceFrameRequest& request)
     if (!isLast) {
         right = length - reduced;
     }
+    // A front cut short at a neighbour or a pilaster: the end stiles reach
+    // over the part of the face left out of the cut line.
+    const int16_t firstTag = getEdgeTag(*first);
+    if ((side == 3 || firstTag == 3) && request.face->numEdges() == 1 && !first->isArc()) {
+        int32_t status = 0;
+        const pvector trimmed = getTrimmedFrontLine(status, request.face);
+        if (status != 0) {
+            const pvector along = first->getBox();
+            const double a = along.distanceAlong(STARTV, trimmed.getStart());
+            const double b = along.distanceAlong(STARTV, trimmed.getEndPoint(ENDV));
+            const double fromStart = std::min(a, b);
+            const double toEnd = length - std::max(a, b);
+            if (fromStart > 0.0) {
+                left += fromStart;
+            }
+            if (toEnd > 0.0) {
+                right -= toEnd;
+            }
+        }
+    }
     const double floorBottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
     double leftBottom = bottom;
     double rightBottom = bottom;

@@ -1,5 +1,6 @@
 // The hardware on a cabinet's fronts in 3D: where the handles of doors and
-// drawers go, the built-in knob, and the built-in hinge plates of doors.
+// drawers go, the built-in knob and bar pulls, library handles and hinges,
+// and the built-in hinge plates of doors.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +9,9 @@
 
 #include "cabinets/cabinet.h"
 #include "foundation/Units.h"
+#include "foundation/Vector3.h"
+#include "shape/Extrusion.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -17,12 +21,22 @@ constexpr int kHardwareDoorHandle = 0;
 constexpr int kHardwareDrawerHandle = 1;
 constexpr int kHardwareHinge = 2;
 constexpr int kHardwareKnob = 1;
+constexpr int kHardwareHorizontalBar = 2;
+constexpr int kHardwareVerticalBar = 3;
+constexpr int kHardwareLibrary = 4;
+// The hinge kind that takes the cabinet's hinge symbol.
+constexpr int kHardwareHingeSymbolKind = 2;
+// Bar pull: legs this far apart, standing this far out, of this radius.
+constexpr double kBarPullSpread = 3.0;
+constexpr double kBarPullRadius = 0.18;
+constexpr int kBarPullSectionPoints = 9;
 // Knob profile, sixteenths: distance along the axis and radius.
 constexpr std::array<std::pair<double, double>, 5> kKnobProfile{{{0, 3}, {8, 3}, {10, 8}, {12, 8}, {14, 5}}};
 // Hinge leaf outline, inches: across and up.
 constexpr std::array<std::pair<double, double>, 7> kHingeOutline{
     {{0, 1.425}, {0.275, 1.425}, {0.55, 1.15}, {0.55, -1.15}, {0.275, -1.425}, {0, -1.425}, {0, 1.425}}};
 constexpr double kHingePlate = 0.08;
+constexpr int32_t kHardwareMaterialSlot = 6;
 constexpr double kHardwarePi = 3.141592653589793;
 
 double hardwareInch() { return gRoundUnitsPerInch; }
@@ -44,6 +58,47 @@ void addHardwareFace(cabinet& box, plan3D& model, std::vector<Location3> points,
     model.addPolygonFace(points.data(), nullptr, static_cast<int32_t>(points.size()), false, planIndex,
                          cabinet::kSurfaceHardware, 0, &box, false);
     ++count;
+}
+
+// A U-shaped bar swept along the handle line: its two legs stand out of the
+// front from half the spread either side of the line's start (across the
+// front for a horizontal pull, up and down for a vertical one), joined by
+// the bar at the line's length out. Its ends lie on the front face.
+int32_t buildCabinetBarPull(cabinet& box, plan3D& model, const pvector& line, double z, bool vertical)
+{
+    const double inch = hardwareInch();
+    const Vector2 d = line.getDirection(STARTV);
+    const Location3 start(line.getStart().x, line.getStart().y, z);
+    const Location3 axis(d.dx * line.getLength(), d.dy * line.getLength(), 0.0);
+    const Location3 up(0.0, 0.0, 1.0);
+    // The up vector turned a quarter about the axis: across the front.
+    const Location3 across(d.dy, -d.dx, 0.0);
+    const Location3 o = vertical ? up : across;
+    const double half = kBarPullSpread / 2.0 * inch;
+    Location3 path[4];
+    path[0] = Location3(start.x + o.x * half, start.y + o.y * half, start.z + o.z * half);
+    path[1] = Location3(path[0].x + axis.x, path[0].y + axis.y, path[0].z + axis.z);
+    path[3] = Location3(start.x - o.x * half, start.y - o.y * half, start.z - o.z * half);
+    path[2] = Location3(path[3].x + axis.x, path[3].y + axis.y, path[3].z + axis.z);
+    double section[2 * kBarPullSectionPoints];
+    for (int k = 0; k < kBarPullSectionPoints; ++k) {
+        const double angle = (k + 0.5) * kHardwarePi / 4.0;
+        section[2 * k] = -std::sin(angle) * kBarPullRadius * inch;
+        section[2 * k + 1] = std::cos(angle) * kBarPullRadius * inch;
+    }
+    const size_t before = model.getFaces().size();
+    Extrusion sweep;
+    sweep.l3 = path;
+    sweep.pathCount = 4;
+    sweep.outVectors = {Vector3::fromLocation3(across), Vector3::fromLocation3(across)};
+    sweep.upVectors = {Vector3::fromLocation3(up), Vector3::fromLocation3(Location3(0.0, 0.0, -1.0))};
+    sweep.setProfile(section, 2 * kBarPullSectionPoints, 2 * kBarPullSectionPoints, false);
+    sweep.faceType = cabinet::kSurfaceHardware;
+    sweep.faceId = box.getSequenceNumber() >= 0 ? box.getSequenceNumber() : -100;
+    sweep.faceOwner = &box;
+    sweep.faceMaterial = box.getMaterialNumber(kHardwareMaterialSlot, true);
+    sweep.build(&model);
+    return static_cast<int32_t>(model.getFaces().size() - before);
 }
 
 } // namespace
@@ -134,10 +189,21 @@ int32_t cabinet::buildFrontHandle(plan3D& model, const pvector& leaf, int16_t ki
 
 int32_t cabinet::buildHandle(plan3D& model, const pvector& line, double z, int hardware, bool leftDoor)
 {
-    (void)leftDoor;
     int32_t count = 0;
-    if (getResolvedPullKind(hardware, true) != kHardwareKnob) {
-        // Bar pulls and library hardware are not built here.
+    const int16_t handle = getResolvedPullKind(hardware, true);
+    if (handle == kHardwareHorizontalBar || handle == kHardwareVerticalBar) {
+        return buildCabinetBarPull(*this, model, line, z, handle == kHardwareVerticalBar);
+    }
+    if (handle == kHardwareLibrary) {
+        baseSymbol* symbol = getPullSymbol(hardware);
+        if (symbol == nullptr) {
+            return count;
+        }
+        const size_t before = model.getFaces().size();
+        placeHardwareAlong(model, *symbol, line, z, leftDoor, kSurfaceHardware);
+        return static_cast<int32_t>(model.getFaces().size() - before);
+    }
+    if (handle != kHardwareKnob) {
         return count;
     }
     const Vector2 axis = line.getDirection(STARTV);
@@ -184,7 +250,18 @@ int32_t cabinet::buildDoorHinges(plan3D& model, const pvector& leaf, int16_t kin
     const Vector2 outward(d.dy, -d.dx, 1.0);
     const double inch = hardwareInch();
     int32_t count = 0;
+    baseSymbol* symbol = getResolvedPullKind(kHardwareHinge, true) == kHardwareHingeSymbolKind
+                             ? getPullSymbol(kHardwareHinge)
+                             : nullptr;
     for (const double z : getHingeElevations(top, bottom)) {
+        if (symbol != nullptr) {
+            // The symbol's middle at the hinge's height.
+            const size_t before = model.getFaces().size();
+            placeHardwareAlong(model, *symbol, line, z - symbol->getDimension(2) * symbol->getScale(2) / 2.0, false,
+                               kSurfaceHardware);
+            count += static_cast<int32_t>(model.getFaces().size() - before);
+            continue;
+        }
         std::vector<Location3> back;
         std::vector<Location3> front;
         for (const auto& [across, up] : kHingeOutline) {

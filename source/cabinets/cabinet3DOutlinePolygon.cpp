@@ -75,8 +75,20 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     if (pieces != nullptr) {
         pieces->clear();
     }
+    if (kind != kSurfaceBox) {
+        // A box that collapses to an edge has no toe kick or countertop
+        // either: offsetting its outline first would spread a top of twice
+        // the overhang over a cabinet that is not there.
+        int32_t bodyFrontStart = 0;
+        int32_t bodyFrontCount = 0;
+        if (getOutline(kSurfaceBox, bodyFrontStart, bodyFrontCount, nullptr) == nullptr) {
+            return nullptr;
+        }
+    }
     std::unique_ptr<CounterTop> outline = makeBoxOutline(kind);
     int32_t count = outline->numEdges();
+    const double shortest =
+        getShapeClass() == 4 && kind != kSurfaceCountertop ? kPolygonAngledShortEdge : kPolygonShortEdge;
     double offset = 0.0;
     if (kind == kSurfaceToeKick) {
         offset = -getToeKickInset() * gFineIncrement;
@@ -115,8 +127,6 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
             }
         }
     }
-    const double shortest =
-        getShapeClass() == 4 && kind != kSurfaceCountertop ? kPolygonAngledShortEdge : kPolygonShortEdge;
     if (outline->removeShortEdges(shortest, 0.0, 0.0, true)) {
         --count;
     }

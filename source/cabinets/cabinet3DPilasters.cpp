@@ -145,11 +145,11 @@ int16_t cabinet::getFrontPilasterExtent(int16_t end, double& width, double& cent
 }
 
 void cabinet::placeHardwareAlong(plan3D& model, baseSymbol& symbol, const pvector& line, double elevation,
-                                 bool mirrored)
+                                 bool mirrored, int32_t kind)
 {
     SymbolFaceSettings settings;
     settings.words = {symbol.getSubtype(), -1, 0, 0, 0, 0, 0, 0};
-    symbol.buildMeshFaces(&model, getSequenceNumber(), kSurfaceBox,
+    symbol.buildMeshFaces(&model, getSequenceNumber(), kind,
                           symbolPlacement(line.getStart(), line.getDirection(STARTV)), elevation, mirrored, &settings,
                           symbol.getMesh(true), false, false, nullptr);
 }

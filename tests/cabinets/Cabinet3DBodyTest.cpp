@@ -96,6 +96,11 @@ TEST(CabinetMeasures, TheBoxRunsAboveTheToeKickUnlessRaisedAndBelowTheCountertop
         box.getBoxExtent(top, bottom);
         EXPECT_DOUBLE_EQ(bottom, c.boxBottom) << c.bottom;
         EXPECT_DOUBLE_EQ(top, 34.5) << c.bottom;
+        // Built, only the cabinet on the floor shows a toe kick.
+        plan3D model(f.floor, f.info);
+        box.build3D(model);
+        EXPECT_FALSE(facesOfKind(model, cabinet::kSurfaceBox).empty()) << c.bottom;
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceToeKick).empty(), c.bottom > 0.0) << c.bottom;
     }
 }
 
@@ -632,6 +637,15 @@ TEST(CabinetOutlinePolygon, AnOutlineCollapsingToAnEdgeGivesNoOutline)
     std::vector<std::unique_ptr<CounterTop>> pieces;
     EXPECT_EQ(box.getOutline(cabinet::kSurfaceBox, frontStart, frontCount, &pieces), nullptr);
     EXPECT_TRUE(pieces.empty());
+    // Nothing of it is built in 3D.
+    box.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
+    plan3D model(f.floor, f.info);
+    box.build3D(model);
+    EXPECT_TRUE(model.getFaces().empty()) << model.getFaces().size();
+    // Nor its toe kick or its countertop, offset from it.
+    for (const int32_t kind : {cabinet::kSurfaceToeKick, cabinet::kSurfaceCountertop}) {
+        EXPECT_EQ(box.getOutline(kind, frontStart, frontCount, nullptr), nullptr) << kind;
+    }
 }
 
 TEST(CabinetOutlinePolygon, AnAngledFrontDropsEdgesUnderHalfAnInchExceptInItsCountertop)
@@ -640,10 +654,13 @@ TEST(CabinetOutlinePolygon, AnAngledFrontDropsEdgesUnderHalfAnInchExceptInItsCou
         int32_t kind;
         int32_t edges;
     };
-    for (const Case c : {Case{cabinet::kSurfaceBox, 3}, Case{cabinet::kSurfaceCountertop, 4}}) {
+    for (const Case c : {Case{cabinet::kSurfaceBox, 3}, Case{cabinet::kSurfaceToeKick, 3},
+                         Case{cabinet::kSurfaceCountertop, 4}}) {
         BodyFloor f;
         cabinet& box = f.make(0.0, 24.0, 24.0);
         box.setCountertopOverhang(0);
+        // The toe kick flush with the box, so that its outline is the box's.
+        box.setToeKickDepth(0);
         box.setShapeClass(4);
         // The right side only a quarter inch deep, the left one 24.
         box.setShapeParam(4, 0);
@@ -1956,4 +1973,294 @@ TEST(CabinetCountertop, TheTopTakesTheFlatCornersOfTheBoxUnlessACornerPilasterSt
         ASSERT_EQ(slabs.size(), 1U);
         EXPECT_EQ(slabs[0]->numEdges(), c.edges) << c.flatCorner << c.pilaster;
     }
+}
+
+// Where a run of outline edges begins after a gentle turn (under 45
+// degrees) its end is cut along the corner's bisector; at a sharper turn it
+// is cut along the edge before it, unless that edge is a corner piece
+// shorter than about 2.12 inches. A 45-degree chamfer is a sharp turn.
+TEST(CabinetOutlineShapes, ARunIsMitredAtAGentleTurnOrBesideAShortCornerPiece)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location2> points; // closed; the run is edge 2 alone
+        int16_t tagBefore;             // the tag of edge 1, the edge before the run
+        bool mitred;
+    };
+    const double a20 = 2.0 / std::sqrt(2.0);
+    const double a22 = 2.2 / std::sqrt(2.0);
+    const Location2 gentle(20.0 + 4.0 * std::cos(M_PI / 3.0), 4.0 * std::sin(M_PI / 3.0));
+    const std::vector<Case> cases = {
+        {"square corner", {{0, 0}, {12, 0}, {24, 0}, {24, 24}, {0, 24}}, 3, false},
+        {"square corner after a long corner piece", {{0, 0}, {12, 0}, {24, 0}, {24, 24}, {0, 24}},
+         cabinet::kFlatCornerEdge, false},
+        {"a 30-degree turn", {{0, 0}, {20, 0}, gentle, {gentle.x, 24}, {0, 24}}, 3, true},
+        {"chamfer of 2", {{0, 0}, {24 - a20, 0}, {24, a20}, {24, 24}, {0, 24}}, cabinet::kFlatCornerEdge, true},
+        {"chamfer of 2.2", {{0, 0}, {24 - a22, 0}, {24, a22}, {24, 24}, {0, 24}}, cabinet::kFlatCornerEdge, false},
+        {"a plain edge of 2 at 45 degrees", {{0, 0}, {24 - a20, 0}, {24, a20}, {24, 24}, {0, 24}}, 3, false},
+    };
+    for (const Case& c : cases) {
+        polyLine outline;
+        outline.setFromPoints(c.points, false, true);
+        ASSERT_EQ(outline.numEdges(), 5) << c.what;
+        for (int32_t i = 0; i < 5; ++i) {
+            cabinet::setEdgeTag(outline.getLine(i), i == 1 ? c.tagBefore : 3);
+        }
+        cabinet::OutlineRun run;
+        ASSERT_TRUE(cabinet::getOutlineRun(outline, 2, 3, 0.0, run)) << c.what;
+        ASSERT_NE(run.run, nullptr);
+        EXPECT_EQ(run.run->numEdges(), 1) << c.what;
+        EXPECT_EQ(run.mitred[0], c.mitred) << c.what;
+        // The run ends at a square corner.
+        EXPECT_FALSE(run.mitred[1]) << c.what;
+        const Vector2 before = cabinet::getEdgeTravelDirection(outline.getLine(1), true);
+        const Vector2 along = cabinet::getEdgeTravelDirection(outline.getLine(2), false);
+        const Vector2 cut = run.startDirection;
+        const double length = std::hypot(cut.dx, cut.dy);
+        ASSERT_GT(length, 0.0) << c.what;
+        const double withBefore = (cut.dx * before.dx + cut.dy * before.dy) / length;
+        const double withRun = (cut.dx * along.dx + cut.dy * along.dy) / length;
+        if (c.mitred) {
+            // Across the corner at equal angles to both edges.
+            EXPECT_NEAR(std::fabs(withBefore), std::fabs(withRun), 1e-9) << c.what;
+            EXPECT_LT(std::fabs(withRun), 0.99) << c.what;
+        } else {
+            // Along the edge before the run.
+            EXPECT_NEAR(std::fabs(withBefore), 1.0, 1e-9) << c.what;
+        }
+    }
+}
+
+// An angled front whose side reaches behind the back crosses the back: of
+// the two pieces only the one of positive area is kept, and it is the
+// result (the triangle of 19.2 by 24 in front of the back line).
+TEST(CabinetOutlinePolygon, AnOutlineCrossingItselfKeepsOnlyItsPieceOfPositiveArea)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    box.setShapeClass(4);
+    box.setShapeParam(sixteenths(-6.0), 0);
+    box.setShapeParam(sixteenths(24.0), 1);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::vector<std::unique_ptr<CounterTop>> pieces;
+    const std::unique_ptr<CounterTop> outline = box.getOutline(cabinet::kSurfaceBox, frontStart, frontCount, &pieces);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(pieces.size(), 1U);
+    EXPECT_GT(outline->getSignedArea(), 0.0);
+    EXPECT_NEAR(outline->getSignedArea(), 0.5 * 19.2 * 24.0, 1e-6);
+    EXPECT_NEAR(pieces[0]->getSignedArea(), 0.5 * 19.2 * 24.0, 1e-6);
+    double left = 0.0;
+    double low = 0.0;
+    double right = 0.0;
+    double high = 0.0;
+    outline->getBox2D(left, low, right, high);
+    EXPECT_NEAR(std::min(low, high), 0.0, 1e-9);
+    EXPECT_GE(outline->getFirstLine()->getLength(), 0.02);
+    // Without a list the same piece is the result.
+    const std::unique_ptr<CounterTop> alone = box.getOutline(cabinet::kSurfaceBox, frontStart, frontCount, nullptr);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_NEAR(alone->getSignedArea(), 0.5 * 19.2 * 24.0, 1e-6);
+}
+
+// Joined at its left end with a partner whose front turns away from its own
+// by less than about 72 degrees (|cos| above 0.3), the front line is cut at
+// the meeting point with no allowance; a partner nearer square takes 1.5
+// inches off. The partner's front meets this front 20.6 inches along it.
+TEST(CabinetRun3D, APartnerWhoseFrontIsNotSquareToThisOneTakesNoAllowance)
+{
+    struct Case {
+        double cosine; // of the angle between the two fronts' directions
+        double kept;
+    };
+    for (const Case c : {Case{0.0, 19.0}, Case{0.25, 19.0}, Case{0.35, 20.0}, Case{0.7071, 20.0}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& partner = f.make(-30.0, 24.0, 24.0);
+        a.setPullKind(3, 0);
+        partner.setPullKind(3, 0);
+        const Vector2 d(std::sqrt(1.0 - c.cosine * c.cosine), c.cosine, 24.0);
+        const Location2 meet(-8.6, 24.0);
+        partner.setDepthLine(pvector(Location2(meet.x - d.dx * 24.0, meet.y - d.dy * 24.0), d));
+        a.setEndLink(0, &partner);
+        int32_t status = 0;
+        const pvector line = a.getTrimmedFrontLine(status, nullptr);
+        EXPECT_EQ(status, 1) << c.cosine;
+        EXPECT_NEAR(line.getStart().x, 12.0, 1e-9) << c.cosine;
+        EXPECT_NEAR(line.getStart().y, 24.0, 1e-9) << c.cosine;
+        EXPECT_NEAR(line.getLength(), c.kept, 1e-9) << c.cosine;
+        a.setEndLink(0, nullptr);
+    }
+}
+
+// Closet shelves, soffits and partitions carry no hardware: no handle on a
+// door or drawer and no hinges, whatever the hardware settings say; the
+// same door on a base cabinet has both.
+TEST(CabinetHardware, ShelvesSoffitsAndPartitionsGetNoHandlesAndNoHinges)
+{
+    for (const uint8_t kind : {cabinet::kBase, cabinet::kShelf, cabinet::kSoffit, cabinet::kPartition}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setKind(kind);
+        a.setPullKind(0, 1);
+        a.setPullKind(1, 1);
+        a.setPullKind(2, 1);
+        a.setPullPosition(2, 48);
+        const bool hardware = kind == cabinet::kBase;
+        plan3D model(f.floor, f.info);
+        const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+        for (const int16_t section : {int16_t(5), int16_t(16), int16_t(17)}) {
+            EXPECT_EQ(a.getHandleSpots(leaf, section, 34.0, 4.0).empty(), !hardware) << int(kind) << " " << section;
+            EXPECT_EQ(a.buildFrontHandle(model, leaf, section, 34.0, 4.0) > 0, hardware) << int(kind) << " " << section;
+        }
+        EXPECT_EQ(a.buildDoorHinges(model, leaf, 16, 34.0, 4.0) > 0, hardware) << int(kind);
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceHardware).empty(), !hardware) << int(kind);
+    }
+}
+
+// The cabinets of a plan built twice in a row give the same faces: what
+// one cabinet's build leaves behind never reaches another's. Two flat-sided
+// cabinets each stand beside one 3 inches shallower; the side panel of the
+// second stores where it ends for its toe kick, while the first, under an
+// overhanging sink, has no side panel there and finds its toe kick's end on
+// its own, in the second build as in the first.
+TEST(CabinetRun3D, TwoBuildsInARowOfThePlanGiveTheSameFaces)
+{
+    BodyFloor f;
+    std::vector<cabinet*> order;
+    for (const double x : {0.0, 100.0}) {
+        cabinet& box = f.make(x, 24.0, 24.0, 20.0);
+        cabinet& shallower = f.make(x - 24.0, 24.0, 21.0, 20.0);
+        shallower.setDepthLine(pvector(Location2(x - 24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
+        makePlainFlatSides(box);
+        BodyFloor::join(box, shallower);
+        order.push_back(&box);
+        order.push_back(&shallower);
+    }
+    order[0]->setFixtureSymbol(overhangingSink());
+    auto buildAll = [&](plan3D& model) {
+        for (cabinet* box : order) {
+            box->build3D(model);
+        }
+    };
+    plan3D first(f.floor, f.info);
+    buildAll(first);
+    ASSERT_TRUE(order[2]->getPanelEndLines().starts[0].has_value());
+    plan3D second(f.floor, f.info);
+    buildAll(second);
+    ASSERT_FALSE(facesOfKind(first, cabinet::kSurfaceToeKick).empty());
+    EXPECT_EQ(first.getFaces().size(), second.getFaces().size());
+    for (const int32_t kind : {cabinet::kSurfaceBox, cabinet::kSurfaceToeKick, cabinet::kSurfaceCountertop,
+                               cabinet::kSurfaceDoor, cabinet::kSurfaceDrawerFront, cabinet::kSurfaceHardware}) {
+        EXPECT_TRUE(sameCorners(cornersOfKind(first, kind), cornersOfKind(second, kind))) << kind;
+    }
+}
+
+namespace {
+
+// The distance from a point to the segment a-b.
+double distanceToSegment(const Location3& p, const Location3& a, const Location3& b)
+{
+    const Location3 ab = b.difference(a);
+    const Location3 ap = p.difference(a);
+    const double t = std::clamp(ap.dot(ab) / ab.dot(ab), 0.0, 1.0);
+    const Location3 q(a.x + ab.x * t, a.y + ab.y * t, a.z + ab.z * t);
+    return p.distanceTo(q);
+}
+
+} // namespace
+
+// A bar pull is a round bar of 0.18 inch radius bent into a U: two legs 3
+// inches apart standing an inch out of the front face, across the front
+// for the horizontal kind and up and down for the vertical one, joined at
+// their outer ends. Every corner of its faces lies on that bar.
+TEST(CabinetHardware, ABarPullIsAUOfRoundBarStandingOutOfTheFront)
+{
+    struct Case {
+        int16_t pull;
+        bool vertical;
+    };
+    for (const Case c : {Case{2, false}, Case{3, true}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setPullKind(1, c.pull);
+        a.setDoorThickness(12);
+        plan3D model(f.floor, f.info);
+        // A drawer front along the front at y = 24: its handle at x = 0,
+        // z = 31, and the front face 13/16 out.
+        const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+        const int32_t built = a.buildFrontHandle(model, leaf, 5, 34.0, 28.0);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceHardware);
+        ASSERT_GT(faces.size(), 8U) << c.pull;
+        EXPECT_EQ(built, int32_t(faces.size())) << c.pull;
+        const double face = 24.0 + 0.8125;
+        const Location3 o = c.vertical ? Location3(0.0, 0.0, 1.5) : Location3(1.5, 0.0, 0.0);
+        const Location3 p1(o.x, face, 31.0 + o.z);
+        const Location3 p2(o.x, face + 1.0, 31.0 + o.z);
+        const Location3 p3(-o.x, face + 1.0, 31.0 - o.z);
+        const Location3 p4(-o.x, face, 31.0 - o.z);
+        const cabinet_test::Extent e = cabinet_test::extentOf(faces);
+        for (const Face* piece : faces) {
+            EXPECT_EQ(piece->mObjectNumber, -100);
+            for (const Location3& p : piece->getVertices()) {
+                const double nearest =
+                    std::min({distanceToSegment(p, p1, p2), distanceToSegment(p, p2, p3), distanceToSegment(p, p3, p4)});
+                // On the bar's surface or the square round it that the sweep
+                // also draws (the round's extent, 0.18 cos 22.5 each way); a
+                // mitred bend stretches one side by the square root of 2.
+                EXPECT_GT(nearest, 0.18 - 1e-6) << c.pull;
+                EXPECT_LT(nearest, std::sqrt(3.0) * 0.18 * std::cos(M_PI / 8.0) + 1e-6) << c.pull;
+                EXPECT_GE(p.y, face - 1e-6) << c.pull;
+            }
+        }
+        EXPECT_NEAR(e.lowY, face, 1e-6) << c.pull;
+        EXPECT_NEAR(e.highY, face + 1.0 + 0.18, 0.18 * (std::sqrt(2.0) - 1.0) + 1e-6) << c.pull;
+        const double round = 2.0 * 0.18 * std::cos(M_PI / 8.0);
+        EXPECT_NEAR(e.highX - e.lowX, c.vertical ? round : 3.0 + round, 1e-9) << c.pull;
+        EXPECT_NEAR(e.highZ - e.lowZ, c.vertical ? 3.0 + round : round, 1e-9) << c.pull;
+    }
+}
+
+// In a blind corner the front of the cabinet in the corner is cut short of
+// its partner's front (16 of its 42 inches kept, from x = -18 to -34): its
+// left end stile reaches over the blind part, from the wall to an inch past
+// the cut, so that no opening is left between the partner and the doors.
+TEST(CabinetRun3D, TheEndStileOfABlindCornerReachesOverItsBlindPart)
+{
+    CabinetWallFloor f;
+    const auto [first, second] = f.blindCorner(42);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->getFrCorner(0), second);
+    plan3D model(f.floor, f.info);
+    first->build3D(model);
+    const int32_t owner = first->getSequenceNumber();
+    // The box faces in the front's plane running the box's height: the end
+    // stiles.
+    double reach = -1e9;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face->mObjectNumber != owner || face->mKind != cabinet::kSurfaceBox) {
+            continue;
+        }
+        bool inFront = true;
+        double highX = -1e9;
+        double lowX = 1e9;
+        double highZ = -1e9;
+        double lowZ = 1e9;
+        for (const Location3& p : face->getVertices()) {
+            inFront = inFront && p.y > 23.0 - 1e-9 && p.y < 24.0 + 1e-9;
+            highX = std::max(highX, p.x);
+            lowX = std::min(lowX, p.x);
+            highZ = std::max(highZ, p.z);
+            lowZ = std::min(lowZ, p.z);
+        }
+        if (inFront && lowX < -59.0 && highZ - lowZ > 20.0) {
+            reach = std::max(reach, highX);
+        }
+    }
+    EXPECT_NEAR(reach, -33.0, 1e-9);
+    // The doors still begin at the cut.
+    const Box3 doors = boxOf(model, owner, cabinet::kSurfaceDoor);
+    ASSERT_GT(doors.faces, 0);
+    EXPECT_GT(doors.lowX, -35.0);
 }

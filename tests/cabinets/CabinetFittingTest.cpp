@@ -11,6 +11,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -92,7 +93,12 @@ TEST(CabinetOutlineFitting, TheCountertopSidesMeetTheWallOrTheNeighbourHalfWay)
         std::unique_ptr<cabinet> b;
         if (c.beside == 1 || c.beside == 2) {
             b = fittingBoxAt(f, -25.0);
-            b->setShapeClass(c.beside == 2 ? 4 : 0);
+            if (c.beside == 2) {
+                // An angled front whose sides are 24 deep, as the box's.
+                b->setShapeClass(4);
+                b->setShapeParam(inSixteenths(24.0), 0);
+                b->setShapeParam(inSixteenths(24.0), 1);
+            }
             a->setContact(0, b.get(), 1);
             b->setContact(1, a.get(), 0);
         } else if (c.beside == 3) {
@@ -336,4 +342,55 @@ TEST(CabinetOutlineFitting, ACornerCabinetAndItsNeighbourShareOneTopWithoutANotc
     }
     corner->setContact(1, nullptr, 0);
     beside->setContact(0, nullptr, 0);
+}
+
+// A neighbour with a countertop of its own drawn beside this cabinet: when
+// the edge of that countertop facing this side lies within 3 inches of the
+// side's middle, this cabinet's countertop ends on it; farther away it is
+// ignored and the countertop fits the neighbour as without one.
+TEST(CabinetOutlineFitting, ANeighboursOwnCountertopCutsTheTopOnlyWithinThreeInches)
+{
+    struct Case {
+        const char* what;
+        bool custom;
+        double gap; // from this cabinet's side to the custom countertop's edge
+        bool cut;
+    };
+    const Case cases[] = {
+        {"no custom countertop", false, 0.0, false},
+        {"2.9 inches away", true, 2.9, true},
+        {"3.1 inches away", true, 3.1, false},
+    };
+    double fitted = 0.0;
+    for (const Case& c : cases) {
+        CabinetWallFloor f;
+        const std::unique_ptr<cabinet> a = fittingBoxAt(f, 0.0);
+        const std::unique_ptr<cabinet> b = fittingBoxAt(f, -24.0);
+        b->setSequenceNumber(7);
+        a->setContact(0, b.get(), 1);
+        b->setContact(1, a.get(), 0);
+        if (c.custom) {
+            b->setCabinetFlags(b->getCabinetFlags() | cabinet::kCustomCounterTop);
+            auto* top = new CounterTop;
+            const double edge = -12.0 - c.gap;
+            top->setFromPoints({{-40, 0}, {edge, 0}, {edge, 25}, {-40, 25}}, false, true);
+            top->setCabinetIndex(7);
+            f.floor->getPicture().addObject(top);
+        }
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> top = a->getOutline(cabinet::kSurfaceCountertop, frontStart, frontCount, nullptr);
+        ASSERT_NE(top, nullptr) << c.what;
+        ASSERT_EQ(top->numEdges(), 4) << c.what;
+        const double left = sideX(*top, 2);
+        if (!c.custom) {
+            fitted = left;
+        }
+        EXPECT_NEAR(left, c.cut ? -12.0 - c.gap : fitted, 1e-9) << c.what;
+        EXPECT_NEAR(sideX(*top, 0), 13.0, 1e-9) << c.what;
+        a->setContact(0, nullptr, 0);
+        b->setContact(1, nullptr, 0);
+    }
+    // Touching, the two countertops meet on the shared side line.
+    EXPECT_NEAR(fitted, -12.0, 1e-9);
 }

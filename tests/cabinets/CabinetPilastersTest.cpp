@@ -528,3 +528,59 @@ TEST(CabinetFrontPilasters, ACornerPilastersBlockReachesTheToeKickBesideIt)
         }
     }
 }
+
+// Library hardware: a drawer handle of the library kind is its symbol's mesh
+// standing at the handle spot on the front face, its base at the handle's
+// height; hinges of the symbol kind are the hinge symbol with its middle at
+// each hinge height, while built-in hinges stay plates whatever symbol the
+// cabinet holds. All of it is hardware.
+TEST(CabinetFrontPilasters, LibraryHandlesAndHingesAreTheirSymbolsAtTheirSpots)
+{
+    PilasterFloor f;
+    cabinet& a = f.make(0.0);
+    a.setDoorThickness(12);
+    a.setPullKind(1, 4);
+    a.setPullSymbol(1, boxSymbol(4.0, 1.0, 1.0));
+    plan3D model(f.floor, f.info);
+    // A drawer front along the front at y = 24: its handle at x = 0, z = 31,
+    // on the front face 13/16 out.
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+    EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 2);
+    std::vector<Face*> handle = facesOfKind(model, cabinet::kSurfaceHardware);
+    ASSERT_EQ(handle.size(), 2U);
+    Extent e = extentOf(handle);
+    EXPECT_NEAR(e.lowZ, 31.0, 1e-9);
+    EXPECT_NEAR(e.highZ, 32.0, 1e-9);
+    for (const Face* face : handle) {
+        for (const Location3& p : face->getVertices()) {
+            EXPECT_LE(Location2(p.x, p.y).distanceTo(Location2(0.0, 24.8125)), std::hypot(2.0, 1.0) + 1e-9);
+        }
+    }
+    // Without its symbol nothing stands there.
+    a.setPullSymbol(1, nullptr);
+    EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 0);
+
+    struct Case {
+        int16_t hingeKind;
+        size_t faces;
+    };
+    // A door from 4 to 34 with hinges 3 in from its ends: at 7 and 31.
+    for (const Case c : {Case{2, 4}, Case{1, 14}}) {
+        plan3D doors(f.floor, f.info);
+        a.setPullKind(2, c.hingeKind);
+        a.setPullPosition(2, inSixteenths(3.0));
+        a.setPullSymbol(2, boxSymbol(0.5, 0.5, 3.0));
+        EXPECT_EQ(a.buildDoorHinges(doors, leaf, 16, 34.0, 4.0), int32_t(c.faces)) << c.hingeKind;
+        const std::vector<Face*> hinges = facesOfKind(doors, cabinet::kSurfaceHardware);
+        ASSERT_EQ(hinges.size(), c.faces) << c.hingeKind;
+        if (c.hingeKind != 2) {
+            continue;
+        }
+        for (size_t k = 0; k < 2; ++k) {
+            const Extent one = extentOf({hinges[2 * k], hinges[2 * k + 1]});
+            const double middle = k == 0 ? 7.0 : 31.0;
+            EXPECT_NEAR(one.lowZ, middle - 1.5, 1e-9) << k;
+            EXPECT_NEAR(one.highZ, middle + 1.5, 1e-9) << k;
+        }
+    }
+}
