@@ -165,6 +165,11 @@ public:
     // stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // A median read from a file older than 679, where medians were roads of
+    // their own: it is marked so that no polyline takes it as its container
+    // and becomes a loop of the road around it in its picture. False, and
+    // nothing done, for other roads and versions.
+    bool convertOldMedian(int32_t version);
     // The road's own fields: the curb and the corner radii after the road
     // polyline part; in older layouts everything after the terrain feature
     // part, in its order.
@@ -189,6 +194,11 @@ public:
     // The outline on the road's layer, the curb line on its own, then the
     // centre line of a road or median on its own.
     void drawObject(drawingContext& context) override;
+    // The places a dimension may attach to in a plan view that offers them,
+    // when the road shows there: the outline's edges, the curb line's, then
+    // a road's or median's centre line's when its plan shows "Roads, Center
+    // Lines".
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
     // The road dialog, on the selected roads.
     int32_t openDialog(edit& controller) override;
 

@@ -31,6 +31,8 @@
 #include "foundation/devTrans.h"
 #include "cad/picture.h"
 #include "shape/MoldingProfile.h"
+#include "cad/PolyLineRecordBytes.h"
+#include "shell/TovelView.h"
 #include "terrain/Curb.h"
 #include "terrain/Road.h"
 #include "terrain/RoadCenterLine.h"
@@ -416,16 +418,25 @@ TEST(Roads, OwnFieldsOfTheNewestAndTheVersion480Layout)
     EXPECT_EQ(read.getStoredJoin(0), 701);
     EXPECT_EQ(read.getStoredJoin(1), 702);
 
-    // From 460 to 1279 the curb's profile is an old molding profile, which
-    // cannot be read yet: refused, said so.
-    Road refused(nullptr, false, false, false);
-    try {
-        readAt(old, 480, [&](baseIOStream& in) { refused.readRoadFields(in); });
-        ADD_FAILURE() << "read";
-    } catch (const baseIOStream::exception& e) {
-        EXPECT_EQ(e.getCode(), baseIOStream::kVersionRefused);
-        EXPECT_NE(std::string(e.what()).find("curb"), std::string::npos);
-    }
+    // Version 480: the curb with its profile (a library element's header
+    // and the outline then), the width, the corner radii, the flag word and
+    // the two joined ids.
+    poly_bytes::Bytes v480;
+    v480.u8(1).f64(5).f64(4).i16(9);
+    v480.i32(4).u8('S').u8('l').u8('a').u8('b').u8(0).u8(1).u8(0).i32(0).u8(0);
+    v480.append(poly_bytes::polyRecordHead(480, {.flags = 0x01, .boxWord = 0x0001}).get());
+    v480.i32(0).zeros(4).u8(0);
+    v480.f64(50).f64(7).f64(8).i32(int64_t(Road::kRoundStart)).i32(801).i32(802);
+    Road at480(nullptr, false, false, false);
+    EXPECT_EQ(readAt(v480.get(), 480, [&](baseIOStream& in) { at480.readRoadFields(in); }), 0u);
+    EXPECT_EQ(at480.getCurb().getWidth(), 4.0);
+    EXPECT_EQ(at480.getCurb().getProfile().getProfileName(), "Slab");
+    EXPECT_EQ(at480.getWidth(), 50.0);
+    EXPECT_EQ(at480.getCornerRadius(0), 7.0);
+    EXPECT_EQ(at480.getCornerRadius(1), 8.0);
+    EXPECT_TRUE(at480.getRoundCorners(0));
+    EXPECT_EQ(at480.getStoredJoin(0), 801);
+    EXPECT_EQ(at480.getStoredJoin(1), 802);
 }
 
 TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
@@ -1831,4 +1842,79 @@ TEST(Curbs, TheCurbLineIsTheOutlineMovedInByTheCurbWidthAndStopsAtAJoinedDrivewa
     EXPECT_TRUE(kept.step(false)) << "a kept curb goes on along the road";
     EXPECT_EQ(kept.road, main);
     EXPECT_EQ(kept.edge, 2);
+}
+
+namespace {
+
+// Of the points a road offers a dimension line, how many are the outline's,
+// the curb line's and the centre line's.
+struct OfferedPoints {
+    int outline = 0;
+    int curbLine = 0;
+    int centreLine = 0;
+};
+
+OfferedPoints offeredBy(Road& road, TovelView& view)
+{
+    dimenLine line(road.getBasePlanPtr()->getDocument(), nullptr);
+    line.setBaseSegment(pvector(Location2(-10, -10), Location2(210, 10)));
+    road.addDimensionPoints(line, view);
+    OfferedPoints counts;
+    for (int32_t i = 0; i < line.getPointCount(); ++i) {
+        const lobject* owner = line.getPoint(i).owner;
+        counts.outline += owner == &road ? 1 : 0;
+        counts.curbLine += owner != nullptr && owner == road.getCurb().getCurbLine() ? 1 : 0;
+        counts.centreLine += owner == &road.getCentreLine() ? 1 : 0;
+    }
+    return counts;
+}
+
+} // namespace
+
+// A plan view that offers dimension points finds them on a road's outline,
+// on its curb line while "Roads, Curbs" shows and on a road's centre line
+// while "Roads, Center Lines" shows; a driveway's centre line offers none.
+TEST(RoadDimensions, TheOutlineCurbLineAndCentreLineOfferPointsAsTheirLayersShow)
+{
+    UnitsInUse units(false);
+    PavedFloor paved;
+    plan& floor = paved.floor();
+    Road* road = paved.paving(Location2(0, 0), Location2(200, 0), 40);
+    road->getCurb().setEnabled(true);
+    ASSERT_TRUE(road->getCurb().rebuildCurbLine());
+    genPlanInfo& info = *paved.document.getGenInfo();
+    TovelView view;
+    view.setDocument(&paved.document);
+    view.setBasePlanPtr(&floor);
+    view.setPickTolerance(500);
+    floor.setLayerDisplayed(Road::kCurbsLayer, true);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, true);
+
+    info.setDisplayOption(13, false);
+    info.setDisplayOption(14, false);
+    OfferedPoints none = offeredBy(*road, view);
+    EXPECT_EQ(none.outline + none.curbLine + none.centreLine, 0) << "the view offers no dimension points";
+
+    info.setDisplayOption(13, true);
+    info.setDisplayOption(14, true);
+    OfferedPoints all = offeredBy(*road, view);
+    EXPECT_GT(all.outline, 0);
+    EXPECT_GT(all.curbLine, 0);
+    EXPECT_GT(all.centreLine, 0);
+
+    floor.setLayerDisplayed(Road::kCurbsLayer, false);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, false);
+    OfferedPoints hidden = offeredBy(*road, view);
+    EXPECT_EQ(hidden.outline, all.outline);
+    EXPECT_EQ(hidden.curbLine, 0) << "the curb line's layer is hidden";
+    EXPECT_EQ(hidden.centreLine, 0) << "the centre line's layer is hidden";
+
+    floor.setLayerDisplayed(Road::kCurbsLayer, true);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, true);
+    road->setRoadFlag(Road::kDriveway, true);
+    OfferedPoints driveway = offeredBy(*road, view);
+    EXPECT_GT(driveway.curbLine, 0);
+    EXPECT_EQ(driveway.centreLine, 0) << "a driveway shows no centre line";
+    road->getCurb().setEnabled(false);
+    EXPECT_EQ(offeredBy(*road, view).curbLine, 0) << "without a curb";
 }
