@@ -7,6 +7,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
@@ -65,6 +66,18 @@ Road::Road(const Road& other)
     mCurb->copySettings(*other.mCurb);
     mCornerRadius[0] = other.mCornerRadius[0];
     mCornerRadius[1] = other.mCornerRadius[1];
+}
+
+Road::Road(const Road& other, bool withLoops) : Road(other)
+{
+    if (!withLoops || other.isContained()) {
+        return;
+    }
+    for (const polyLineS* loop = other.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        if (const auto* road = dynamic_cast<const Road*>(loop)) {
+            addContained(new Road(*road), true);
+        }
+    }
 }
 
 Road::~Road() = default;
@@ -183,6 +196,19 @@ void Road::drawObject(drawingContext& context)
         const drawingContext::layerSelector layer(context, kCenterLinesLayer);
         getCentreLine().polyLineS2::drawObject(context);
     }
+}
+
+void Road::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    RoadPolyLine::addToBounds(view, box);
+    const RoadCurbLine* line = mCurb->getCurbLine();
+    if (!mCurb->hasCurb() || line == nullptr || line->getEdges().empty()) {
+        return;
+    }
+    BoundingBox across(box.kind);
+    line->addToBounds(view, across);
+    box.extendXY(Location2(across.minX, across.minY));
+    box.extendXY(Location2(across.maxX, across.maxY));
 }
 
 void Road::addDimensionPoints(dimenLine& line, TovelView& view)

@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "edit/SnapQuery.h"
 #include "model/FindInfo.h"
@@ -1917,4 +1918,83 @@ TEST(RoadDimensions, TheOutlineCurbLineAndCentreLineOfferPointsAsTheirLayersShow
     EXPECT_EQ(driveway.centreLine, 0) << "a driveway shows no centre line";
     road->getCurb().setEnabled(false);
     EXPECT_EQ(offeredBy(*road, view).curbLine, 0) << "without a curb";
+}
+
+// A copy of a road takes its loops along, each a road copied with its own
+// settings; the copy's loops are its own, and a loop copied alone comes
+// without the others.
+TEST(RoadOutlines, ACopyOfARoadTakesItsLoopsAsRoadsOfTheirOwn)
+{
+    UnitsInUse units(false);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 40));
+    const auto loopAt = [](double x, bool median) {
+        auto* loop = new Road(nullptr, false, false, false);
+        loop->setRoadFlag(Road::kMedian, median);
+        loop->setEditedByOutline(true);
+        loop->setFromPoints({{x, -5}, {x + 10, -5}, {x + 10, 5}, {x, 5}}, false, true);
+        loop->getCurb().setWidth(2.5);
+        return loop;
+    };
+    Road* median = loopAt(20, true);
+    Road* other = loopAt(60, false);
+    ASSERT_TRUE(road->linkAsLoop(median));
+    ASSERT_TRUE(road->linkAsLoop(other));
+
+    std::unique_ptr<lobject> copied(road->clone());
+    auto* copy = dynamic_cast<Road*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    auto* first = dynamic_cast<Road*>(copy->getNextLoop());
+    ASSERT_NE(first, nullptr) << "the copy has its loops";
+    auto* second = dynamic_cast<Road*>(first->getNextLoop());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getNextLoop(), nullptr);
+    EXPECT_NE(first, median);
+    EXPECT_NE(second, other);
+    EXPECT_TRUE(first->isMedian());
+    EXPECT_FALSE(second->isMedian());
+    EXPECT_EQ(first->getCurb().getWidth(), 2.5);
+    EXPECT_EQ(first->getEdges().size(), 4u);
+    EXPECT_EQ(first->getContainer(), copy);
+
+    // The source's loops stay with the source.
+    road.reset();
+    EXPECT_EQ(copy->getNextLoop(), first);
+    EXPECT_EQ(first->getEdges()[0]->getStart().x, 20.0);
+
+    // A loop copied by itself is an outline of its own.
+    std::unique_ptr<lobject> alone(first->clone());
+    auto* loopCopy = dynamic_cast<Road*>(alone.get());
+    ASSERT_NE(loopCopy, nullptr);
+    EXPECT_EQ(loopCopy->getNextLoop(), nullptr);
+    EXPECT_FALSE(loopCopy->isContained());
+}
+
+// A road's bounds hold its curb line, which reaches past the outline where
+// the road's end is joined into another road.
+TEST(Curbs, ARoadsBoundsHoldItsCurbLine)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    picture plan;
+    Road* main = straightPaving(Location2(0, 0), Location2(100, 0), 20);
+    auto* driveway = new Road(nullptr, false, true, false);
+    driveway->setWidth(10);
+    driveway->getCentreLine().appendEdge(new Line(pvector(Location2(50, 40), Location2(50, 5))));
+    driveway->rebuildEdges();
+    plan.addObject(main, -1, 1);
+    plan.addObject(driveway, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*driveway, 1, *main));
+    BoundingBox outline;
+    driveway->addToBounds(nullptr, outline);
+    ASSERT_NEAR(outline.minY, 10.0, 1e-9) << "the driveway ends on the road's side";
+
+    driveway->getCurb().setEnabled(true);
+    driveway->getCurb().setWidth(2);
+    ASSERT_TRUE(driveway->getCurb().rebuildCurbLine());
+    BoundingBox withCurb;
+    driveway->addToBounds(nullptr, withCurb);
+    EXPECT_NEAR(withCurb.minY, 8.0, 1e-9) << "the joined end's curb line lies the curb width past it";
+    EXPECT_NEAR(withCurb.maxY, outline.maxY, 1e-9);
+    EXPECT_EQ(withCurb.minZ, outline.minZ);
+    EXPECT_EQ(withCurb.maxZ, outline.maxZ);
 }
