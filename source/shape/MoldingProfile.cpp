@@ -62,10 +62,10 @@ baseIOStream& MoldingProfile::read(baseIOStream& stream)
         header.read(stream);
         setName(header.getName(true));
         polyLineS::read(stream);
-        if (version < kVersionProfileLegacyWord) {
+        if (version < kVersionLibraryElementUnpadded) {
             stream.readInt16();
         }
-        if (version < kVersionProfileLegacyPad) {
+        if (version < kVersionModuleProfileUnpadded) {
             stream.skip(8);
         }
         mMaterialNumber = kDefaultMaterialNumber;
