@@ -458,6 +458,7 @@ void Document::afterReadFloor(plan* floorPlan, int32_t version)
         convertDimensions(*detail, version);
     }
     cleanUpFloorObjects(floorPlan->getFloorNumber(), floorPlan);
+    TerrainSpace::attachReadMedians(*floorPlan);
     // Roads meet where they were joined when saved.
     TerrainSpace::restoreListedRoadJoints(floorPlan->getAnnotationList());
 }

@@ -2,6 +2,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "library/libElement.h"
 
 bool isEmptyMoldingRecord(const baseIOStream& stream)
 {
@@ -55,10 +56,20 @@ baseIOStream& MoldingProfile::read(baseIOStream& stream)
     }
     const int32_t version = stream.getVersion();
     if (version < kVersionMoldingGeometryTagged) {
-        // Before that the profile began with the header of a library
-        // element, which this program does not read.
-        throw baseIOStream::exception(baseIOStream::kBadData,
-                                      "A molding profile of a file this old cannot be read.");
+        // Before that a profile was a library element: the element's header
+        // (whose name is the profile's), then the outline.
+        libElement header(true, 0);
+        header.read(stream);
+        setName(header.getName(true));
+        polyLineS::read(stream);
+        if (version < kVersionLibraryElementUnpadded) {
+            stream.readInt16();
+        }
+        if (version < kVersionModuleProfileUnpadded) {
+            stream.skip(8);
+        }
+        mMaterialNumber = kDefaultMaterialNumber;
+        return stream;
     }
     if (version >= kVersionProfileMaterialPart) {
         readMaterials(stream);

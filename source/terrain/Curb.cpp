@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -13,6 +15,7 @@
 #include "shape/MoldingProfile.h"
 #include "shape/Extrusion.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "terrain/Road.h"
 #include "terrain/Terrain.h"
 #include "view3d/plan3D.h"
@@ -321,6 +324,39 @@ void Curb::draw(drawingContext& context)
     mCurbLine->drawObject(context);
 }
 
+bool wantsDimensionTargets(const TovelView& view)
+{
+    const uint32_t offered = dimenLine::kDimensionPointsOption | dimenLine::kEndMarksOption;
+    return !view.is3DView() && (dimenLine::getViewDimensionFlags(view) & offered) != 0;
+}
+
+void offerEdgesToDimension(polyLine& owner, dimenLine& line, TovelView& view)
+{
+    const int32_t before = line.getPointCount();
+    for (Line* edge : owner.getEdges()) {
+        if (edge != nullptr) {
+            edge->addDimensionPoints(line, view);
+        }
+    }
+    for (int32_t i = before; i < line.getPointCount(); ++i) {
+        DimensionPoint& entry = line.getPoint(i);
+        if (dynamic_cast<Line*>(entry.object) != nullptr) {
+            entry.owner = &owner;
+        }
+    }
+}
+
+void Curb::collectDimensionTargets(dimenLine& line, TovelView& view)
+{
+    if (!wantsDimensionTargets(view) || !hasCurb() || mCurbLine == nullptr || mRoad == nullptr) {
+        return;
+    }
+    const basePlan* plan = mRoad->getBasePlanPtr();
+    if (plan != nullptr && plan->isLayerDisplayed(Road::kCurbsLayer)) {
+        offerEdgesToDimension(*mCurbLine, line, view);
+    }
+}
+
 void Curb::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
@@ -346,17 +382,23 @@ void Curb::read(baseIOStream& stream)
                 }
             }
         }
-    } else if (version >= kVersionCurbMoldingProfile) {
-        // These profiles are molding profiles in their own stored form, which
-        // comes with the moldings; until then such a curb cannot be read.
-        throw baseIOStream::exception(baseIOStream::kVersionRefused,
-                                      "Road curbs of this file version cannot be read yet: their profile is a molding "
-                                      "profile of an older layout.");
     } else if (version >= kVersionCurbProfile) {
-        // The old profile outline passes nothing on: the outline of the
-        // current profile stays.
-        polyLineS old;
-        old.read(stream);
+        // Older curbs stored a profile of their own (a molding profile, or
+        // before that its bare outline); of it the curb keeps only the name
+        // and the manufacturer, on the outline it has.
+        MoldingProfile stored;
+        if (version >= kVersionCurbMoldingProfile) {
+            stored.read(stream);
+        } else {
+            polyLineS outline;
+            outline.read(stream);
+            stored.copyEdgesFrom(outline);
+        }
+        if (mProfile) {
+            mProfile->setProfileName(stored.getProfileName());
+            const ManufacturerRef* maker = stored.getGeometryManufacturer();
+            mProfile->setGeometryManufacturer(maker != nullptr ? maker->getId() : ManufacturerRef::kNone);
+        }
     }
 
     mRuns.clear();
@@ -372,9 +414,14 @@ void Curb::read(baseIOStream& stream)
                 readRun(stream, run);
             }
         }
+    } else if (mRoad != nullptr) {
+        // The file holds no runs: the terrain cuts them at its next build.
+        mRoad->notifyTerrain();
     }
 
-    if (version >= kVersionCurbLine) {
+    if (version < kVersionCurbLine) {
+        rebuildCurbLine();
+    } else {
         mCurbLine.reset();
         if (stream.readBool()) {
             auto line = std::make_unique<RoadCurbLine>(this);

@@ -11,7 +11,9 @@
 #include "model/Visitor.h"
 
 class MoldingProfile;
+class TovelView;
 class baseIOStream;
+class dimenLine;
 class drawingContext;
 class plan3D;
 
@@ -68,6 +70,13 @@ struct CurbWalker {
     bool loopedBack = false;
 };
 
+// Whether a view asks objects for the places dimensions may attach to: a
+// plan view that offers dimension points or end marks.
+bool wantsDimensionTargets(const TovelView& view);
+// The edges of the polyline offered to the dimension line, as the
+// polyline's.
+void offerEdgesToDimension(polyLine& owner, dimenLine& line, TovelView& view);
+
 class Curb {
 public:
     // A curb 15 / 6 high and wide with a square profile named "Default".
@@ -113,6 +122,11 @@ public:
     // The curb line on "Roads, Curbs", when there is a curb and that layer
     // shows.
     void draw(drawingContext& context);
+
+    // The curb line's edges as places a dimension may attach to: in a plan
+    // view that offers dimension points or end marks, when there is a curb
+    // and the road's plan shows "Roads, Curbs".
+    void collectDimensionTargets(dimenLine& line, TovelView& view);
 
     // The solid of one run along the edge: the profile, sized to the curb's
     // width across and its height upward, swept along the run's points

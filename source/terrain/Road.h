@@ -24,11 +24,15 @@ public:
     // A new road, path or driveway with the kind's width, both corner radii
     // 60 / 24, top height 1 and no curb; a defaults template carries bit 5.
     Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate);
-    // A copy keeps the settings and the curb's settings, not bit 5.
+    // A copy keeps the settings and the curb's settings, not bit 5; with
+    // its loops, each inner loop of the source (its medians, a ring road's
+    // inner side) comes as a copy in the copy's chain.
     Road(const Road& other);
+    Road(const Road& other, bool withLoops);
     Road& operator=(const Road&) = delete;
     ~Road() override;
-    lobject* clone() const override { return new Road(*this); }
+    // A copy of the road with its loops, as copies of other polylines are.
+    lobject* clone() const override { return new Road(*this, true); }
 
     // Road settings: kinds, corner radii, curb, heights and materials.
     // Bits of the road flag word.
@@ -165,6 +169,11 @@ public:
     // stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // A median read from a file older than 679, where medians were roads of
+    // their own: it is marked so that no polyline takes it as its container
+    // and becomes a loop of the road around it in its picture. False, and
+    // nothing done, for other roads and versions.
+    bool convertOldMedian(int32_t version);
     // The road's own fields: the curb and the corner radii after the road
     // polyline part; in older layouts everything after the terrain feature
     // part, in its order.
@@ -189,8 +198,20 @@ public:
     // The outline on the road's layer, the curb line on its own, then the
     // centre line of a road or median on its own.
     void drawObject(drawingContext& context) override;
+    // The outline's bounds, and with a curb its curb line's across (the
+    // curb line reaches beyond the outline where a road is joined).
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The places a dimension may attach to in a plan view that offers them,
+    // when the road shows there: the outline's edges, the curb line's, then
+    // a road's or median's centre line's when its plan shows "Roads, Center
+    // Lines".
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
     // The road dialog, on the selected roads.
     int32_t openDialog(edit& controller) override;
+
+protected:
+    // In a copied chain a loop is a road of its own.
+    polyLineS* copyAsLoop() const override { return new Road(*this); }
 
 private:
     double blendedHeight(const Location2& point, const Road* excluded, std::vector<const Road*>& chain) const;

@@ -289,4 +289,9 @@ private:
 // they were stored with, each road named by its place among the objects.
 void restoreListedRoadJoints(std::vector<lobject*>& list);
 
+// After a plan was read: the medians that files older than 679 kept as
+// roads of their own become loops of the roads around them and leave the
+// plan's list.
+void attachReadMedians(basePlan& plan);
+
 } // namespace TerrainSpace

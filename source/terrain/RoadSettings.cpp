@@ -7,6 +7,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
@@ -65,6 +66,18 @@ Road::Road(const Road& other)
     mCurb->copySettings(*other.mCurb);
     mCornerRadius[0] = other.mCornerRadius[0];
     mCornerRadius[1] = other.mCornerRadius[1];
+}
+
+Road::Road(const Road& other, bool withLoops) : Road(other)
+{
+    if (!withLoops || other.isContained()) {
+        return;
+    }
+    for (const polyLineS* loop = other.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        if (const auto* road = dynamic_cast<const Road*>(loop)) {
+            addContained(new Road(*road), true);
+        }
+    }
 }
 
 Road::~Road() = default;
@@ -185,6 +198,32 @@ void Road::drawObject(drawingContext& context)
     }
 }
 
+void Road::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    RoadPolyLine::addToBounds(view, box);
+    const RoadCurbLine* line = mCurb->getCurbLine();
+    if (!mCurb->hasCurb() || line == nullptr || line->getEdges().empty()) {
+        return;
+    }
+    BoundingBox across(box.kind);
+    line->addToBounds(view, across);
+    box.extendXY(Location2(across.minX, across.minY));
+    box.extendXY(Location2(across.maxX, across.maxY));
+}
+
+void Road::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    if (!wantsDimensionTargets(view) || !isVisibleIn(view)) {
+        return;
+    }
+    RoadPolyLine::addDimensionPoints(line, view);
+    mCurb->collectDimensionTargets(line, view);
+    const basePlan* plan = getBasePlanPtr();
+    if (showsCentreLine() && plan != nullptr && plan->isLayerDisplayed(kCenterLinesLayer)) {
+        offerEdgesToDimension(getCentreLine(), line, view);
+    }
+}
+
 baseIOStream& Road::read(baseIOStream& stream)
 {
     if (isEmptyRecord(stream)) {
@@ -197,7 +236,43 @@ baseIOStream& Road::read(baseIOStream& stream)
         readCentreAndFeature(stream, version >= kVersionRoadFeaturePart);
     }
     readRoadFields(stream);
+    convertOldMedian(version);
     return stream;
+}
+
+bool Road::convertOldMedian(int32_t version)
+{
+    if (version < kVersionRoadLayout || version >= kVersionMedianUncontained || !isMedian()) {
+        return false;
+    }
+    // Files of that time kept a median as a road of its own: marked as a
+    // hole it is taken into no other polyline, and it becomes a loop of the
+    // road around it (at once when that road is in its picture, else once
+    // its plan is read, attachReadMedians).
+    setHole(true);
+    if (!isContained() && becomeHoleOfEnclosing()) {
+        recalculate();
+        mCurb->rebuildCurbLine();
+    }
+    return true;
+}
+
+void attachReadMedians(basePlan& plan)
+{
+    std::vector<lobject*>& list = plan.getAnnotationList();
+    const std::vector<lobject*> candidates(list.begin(), list.end());
+    for (lobject* object : candidates) {
+        auto* median = dynamic_cast<Road*>(object);
+        if (median == nullptr || !median->isMedian() || !median->isHole() || median->isContained()) {
+            continue;
+        }
+        if (median->becomeHoleOfEnclosing(&candidates)) {
+            // A loop is kept, drawn and written by the road around it.
+            list.erase(std::find(list.begin(), list.end(), object));
+            median->recalculate();
+            median->getCurb().rebuildCurbLine();
+        }
+    }
 }
 
 baseIOStream& Road::write(baseIOStream& stream)

@@ -52,6 +52,24 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     EXPECT_GT(road::differingPixels(*empty, *created, road::Box{0, 150, 1279, 950}), 300)
         << "no terrain outline was drawn";
     EXPECT_EQ(otherWindows(session), "") << "creating the terrain left a window open";
+    // Round the middle of the view: the outline's sides stand as far in
+    // from either edge of the canvas, and, the outline twice as deep as it
+    // is wide, they run from the canvas's top to its bottom.
+    {
+        const int across = 600;
+        const auto [near, far] = road::darkEndsAcross(*created, across);
+        ASSERT_GT(far - near, 100) << "the terrain's sides were not found across the view";
+        const road::Rect before = road::uniformAreaAround(*created, near - 5, across);
+        const road::Rect after = road::uniformAreaAround(*created, far + 5, across);
+        EXPECT_NEAR(near - before.left, after.right - (far + 1), 3) << "the terrain is not centred across the view";
+        int dark = 0;
+        for (int y = before.top; y < before.bottom; ++y) {
+            const uint32_t p = created->at(near, y);
+            dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300 ? 1 : 0;
+        }
+        EXPECT_EQ(dark, before.bottom - before.top) << "the side ends inside the canvas";
+        EXPECT_LT(before.bottom - before.top, 2 * (far - near)) << "the canvas is not shorter than the outline";
+    }
 
     // A second time: the warning, and the plan keeps one terrain.
     session.chooseMenu({"alt+r", "t"});

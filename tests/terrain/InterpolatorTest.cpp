@@ -379,6 +379,31 @@ TEST_F(HeightFloor, OfTwoCleanSeparatorsTheLargerIsTheTopRegion)
     EXPECT_EQ(top[0].children[0]->getRegions()[0].outline.getVertex(0).y, 40.0);
 }
 
+// Neither of two crossing breaks separates the other: both become regions,
+// in the order of the breaks by size (the larger first), not in the plan's
+// order nor the order the objects lie in memory.
+TEST_F(HeightFloor, CrossingBreaksBecomeRegionsLargestFirst)
+{
+    Break* across = addBreak({{0, 50}, {100, 50}});
+    Break* along = addBreak({{50, 0}, {50, 120}});
+    across->setWidth(10);
+    along->setWidth(10);
+    for (double x : {20.0, 80.0}) {
+        for (double y : {20.0, 80.0}) {
+            addPoint(x, y, x + y);
+        }
+    }
+    build();
+    const auto& top = radial().getRegions();
+    ASSERT_EQ(top.size(), 2u) << "neither break is a clean separator";
+    const auto lastOf = [](const TerrainPolygon& outline) { return outline.getVertex(outline.size() - 1); };
+    EXPECT_EQ(lastOf(top[0].outline).y, 120.0) << "the longer break comes first";
+    EXPECT_EQ(lastOf(top[1].outline).x, 100.0);
+    // Each region's sides hold the other break, which crosses it.
+    EXPECT_EQ(top[0].children[0]->getRegions().size(), 1u);
+    EXPECT_EQ(top[0].children[1]->getRegions().size(), 1u);
+}
+
 TEST_F(HeightFloor, ARegionBuildPastItsBudgetWarnsOnceAndKeepsNoRegions)
 {
     addBreak({{0, 40}, {100, 40}});

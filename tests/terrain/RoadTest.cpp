@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "edit/SnapQuery.h"
 #include "model/FindInfo.h"
@@ -31,6 +32,8 @@
 #include "foundation/devTrans.h"
 #include "cad/picture.h"
 #include "shape/MoldingProfile.h"
+#include "cad/PolyLineRecordBytes.h"
+#include "shell/TovelView.h"
 #include "terrain/Curb.h"
 #include "terrain/Road.h"
 #include "terrain/RoadCenterLine.h"
@@ -416,16 +419,25 @@ TEST(Roads, OwnFieldsOfTheNewestAndTheVersion480Layout)
     EXPECT_EQ(read.getStoredJoin(0), 701);
     EXPECT_EQ(read.getStoredJoin(1), 702);
 
-    // From 460 to 1279 the curb's profile is an old molding profile, which
-    // cannot be read yet: refused, said so.
-    Road refused(nullptr, false, false, false);
-    try {
-        readAt(old, 480, [&](baseIOStream& in) { refused.readRoadFields(in); });
-        ADD_FAILURE() << "read";
-    } catch (const baseIOStream::exception& e) {
-        EXPECT_EQ(e.getCode(), baseIOStream::kVersionRefused);
-        EXPECT_NE(std::string(e.what()).find("curb"), std::string::npos);
-    }
+    // Version 480: the curb with its profile (a library element's header
+    // and the outline then), the width, the corner radii, the flag word and
+    // the two joined ids.
+    poly_bytes::Bytes v480;
+    v480.u8(1).f64(5).f64(4).i16(9);
+    v480.i32(4).u8('S').u8('l').u8('a').u8('b').u8(0).u8(1).u8(0).i32(0).u8(0);
+    v480.append(poly_bytes::polyRecordHead(480, {.flags = 0x01, .boxWord = 0x0001}).get());
+    v480.i32(0).zeros(4).u8(0);
+    v480.f64(50).f64(7).f64(8).i32(int64_t(Road::kRoundStart)).i32(801).i32(802);
+    Road at480(nullptr, false, false, false);
+    EXPECT_EQ(readAt(v480.get(), 480, [&](baseIOStream& in) { at480.readRoadFields(in); }), 0u);
+    EXPECT_EQ(at480.getCurb().getWidth(), 4.0);
+    EXPECT_EQ(at480.getCurb().getProfile().getProfileName(), "Slab");
+    EXPECT_EQ(at480.getWidth(), 50.0);
+    EXPECT_EQ(at480.getCornerRadius(0), 7.0);
+    EXPECT_EQ(at480.getCornerRadius(1), 8.0);
+    EXPECT_TRUE(at480.getRoundCorners(0));
+    EXPECT_EQ(at480.getStoredJoin(0), 801);
+    EXPECT_EQ(at480.getStoredJoin(1), 802);
 }
 
 TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
@@ -1831,4 +1843,158 @@ TEST(Curbs, TheCurbLineIsTheOutlineMovedInByTheCurbWidthAndStopsAtAJoinedDrivewa
     EXPECT_TRUE(kept.step(false)) << "a kept curb goes on along the road";
     EXPECT_EQ(kept.road, main);
     EXPECT_EQ(kept.edge, 2);
+}
+
+namespace {
+
+// Of the points a road offers a dimension line, how many are the outline's,
+// the curb line's and the centre line's.
+struct OfferedPoints {
+    int outline = 0;
+    int curbLine = 0;
+    int centreLine = 0;
+};
+
+OfferedPoints offeredBy(Road& road, TovelView& view)
+{
+    dimenLine line(road.getBasePlanPtr()->getDocument(), nullptr);
+    line.setBaseSegment(pvector(Location2(-10, -10), Location2(210, 10)));
+    road.addDimensionPoints(line, view);
+    OfferedPoints counts;
+    for (int32_t i = 0; i < line.getPointCount(); ++i) {
+        const lobject* owner = line.getPoint(i).owner;
+        counts.outline += owner == &road ? 1 : 0;
+        counts.curbLine += owner != nullptr && owner == road.getCurb().getCurbLine() ? 1 : 0;
+        counts.centreLine += owner == &road.getCentreLine() ? 1 : 0;
+    }
+    return counts;
+}
+
+} // namespace
+
+// A plan view that offers dimension points finds them on a road's outline,
+// on its curb line while "Roads, Curbs" shows and on a road's centre line
+// while "Roads, Center Lines" shows; a driveway's centre line offers none.
+TEST(RoadDimensions, TheOutlineCurbLineAndCentreLineOfferPointsAsTheirLayersShow)
+{
+    UnitsInUse units(false);
+    PavedFloor paved;
+    plan& floor = paved.floor();
+    Road* road = paved.paving(Location2(0, 0), Location2(200, 0), 40);
+    road->getCurb().setEnabled(true);
+    ASSERT_TRUE(road->getCurb().rebuildCurbLine());
+    genPlanInfo& info = *paved.document.getGenInfo();
+    TovelView view;
+    view.setDocument(&paved.document);
+    view.setBasePlanPtr(&floor);
+    view.setPickTolerance(500);
+    floor.setLayerDisplayed(Road::kCurbsLayer, true);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, true);
+
+    info.setDisplayOption(13, false);
+    info.setDisplayOption(14, false);
+    OfferedPoints none = offeredBy(*road, view);
+    EXPECT_EQ(none.outline + none.curbLine + none.centreLine, 0) << "the view offers no dimension points";
+
+    info.setDisplayOption(13, true);
+    info.setDisplayOption(14, true);
+    OfferedPoints all = offeredBy(*road, view);
+    EXPECT_GT(all.outline, 0);
+    EXPECT_GT(all.curbLine, 0);
+    EXPECT_GT(all.centreLine, 0);
+
+    floor.setLayerDisplayed(Road::kCurbsLayer, false);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, false);
+    OfferedPoints hidden = offeredBy(*road, view);
+    EXPECT_EQ(hidden.outline, all.outline);
+    EXPECT_EQ(hidden.curbLine, 0) << "the curb line's layer is hidden";
+    EXPECT_EQ(hidden.centreLine, 0) << "the centre line's layer is hidden";
+
+    floor.setLayerDisplayed(Road::kCurbsLayer, true);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, true);
+    road->setRoadFlag(Road::kDriveway, true);
+    OfferedPoints driveway = offeredBy(*road, view);
+    EXPECT_GT(driveway.curbLine, 0);
+    EXPECT_EQ(driveway.centreLine, 0) << "a driveway shows no centre line";
+    road->getCurb().setEnabled(false);
+    EXPECT_EQ(offeredBy(*road, view).curbLine, 0) << "without a curb";
+}
+
+// A copy of a road takes its loops along, each a road copied with its own
+// settings; the copy's loops are its own, and a loop copied alone comes
+// without the others.
+TEST(RoadOutlines, ACopyOfARoadTakesItsLoopsAsRoadsOfTheirOwn)
+{
+    UnitsInUse units(false);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 40));
+    const auto loopAt = [](double x, bool median) {
+        auto* loop = new Road(nullptr, false, false, false);
+        loop->setRoadFlag(Road::kMedian, median);
+        loop->setEditedByOutline(true);
+        loop->setFromPoints({{x, -5}, {x + 10, -5}, {x + 10, 5}, {x, 5}}, false, true);
+        loop->getCurb().setWidth(2.5);
+        return loop;
+    };
+    Road* median = loopAt(20, true);
+    Road* other = loopAt(60, false);
+    ASSERT_TRUE(road->linkAsLoop(median));
+    ASSERT_TRUE(road->linkAsLoop(other));
+
+    std::unique_ptr<lobject> copied(road->clone());
+    auto* copy = dynamic_cast<Road*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    auto* first = dynamic_cast<Road*>(copy->getNextLoop());
+    ASSERT_NE(first, nullptr) << "the copy has its loops";
+    auto* second = dynamic_cast<Road*>(first->getNextLoop());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getNextLoop(), nullptr);
+    EXPECT_NE(first, median);
+    EXPECT_NE(second, other);
+    EXPECT_TRUE(first->isMedian());
+    EXPECT_FALSE(second->isMedian());
+    EXPECT_EQ(first->getCurb().getWidth(), 2.5);
+    EXPECT_EQ(first->getEdges().size(), 4u);
+    EXPECT_EQ(first->getContainer(), copy);
+
+    // The source's loops stay with the source.
+    road.reset();
+    EXPECT_EQ(copy->getNextLoop(), first);
+    EXPECT_EQ(first->getEdges()[0]->getStart().x, 20.0);
+
+    // A loop copied by itself is an outline of its own.
+    std::unique_ptr<lobject> alone(first->clone());
+    auto* loopCopy = dynamic_cast<Road*>(alone.get());
+    ASSERT_NE(loopCopy, nullptr);
+    EXPECT_EQ(loopCopy->getNextLoop(), nullptr);
+    EXPECT_FALSE(loopCopy->isContained());
+}
+
+// A road's bounds hold its curb line, which reaches past the outline where
+// the road's end is joined into another road.
+TEST(Curbs, ARoadsBoundsHoldItsCurbLine)
+{
+    using namespace TerrainSpace;
+    UnitsInUse units(false);
+    picture plan;
+    Road* main = straightPaving(Location2(0, 0), Location2(100, 0), 20);
+    auto* driveway = new Road(nullptr, false, true, false);
+    driveway->setWidth(10);
+    driveway->getCentreLine().appendEdge(new Line(pvector(Location2(50, 40), Location2(50, 5))));
+    driveway->rebuildEdges();
+    plan.addObject(main, -1, 1);
+    plan.addObject(driveway, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*driveway, 1, *main));
+    BoundingBox outline;
+    driveway->addToBounds(nullptr, outline);
+    ASSERT_NEAR(outline.minY, 10.0, 1e-9) << "the driveway ends on the road's side";
+
+    driveway->getCurb().setEnabled(true);
+    driveway->getCurb().setWidth(2);
+    ASSERT_TRUE(driveway->getCurb().rebuildCurbLine());
+    BoundingBox withCurb;
+    driveway->addToBounds(nullptr, withCurb);
+    EXPECT_NEAR(withCurb.minY, 8.0, 1e-9) << "the joined end's curb line lies the curb width past it";
+    EXPECT_NEAR(withCurb.maxY, outline.maxY, 1e-9);
+    EXPECT_EQ(withCurb.minZ, outline.minZ);
+    EXPECT_EQ(withCurb.maxZ, outline.maxZ);
 }

@@ -4,6 +4,7 @@
 // list with block members, heights and the terrain's deletion; roads laid
 // level across their centre lines and blended into the roads they join.
 #include "HeightFloor.h"
+#include "cad/PolyLineRecordBytes.h"
 
 #include <algorithm>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "shell/AppPaths.h"
+#include "shape/MoldingProfile.h"
 #include "terrain/Road.h"
 #include "terrain/RoadJoint.h"
 #include "terrain/TerrainFeature.h"
@@ -1155,4 +1157,136 @@ TEST_F(Features, ACurbEndsWithAFaceAtADrivewayThatCutsItAndWhereAnotherCurbGoesO
     ASSERT_TRUE(side->getCurb().isEnabled());
     ASSERT_TRUE(TerrainSpace::snapEndToSide(*side, 1, *main));
     checkBothSides(side, false, "road");
+}
+
+namespace {
+
+// A closed plain polyline without edges as the version stores it (a curb
+// keeps its own outline, whatever the stored profile's).
+std::vector<uint8_t> storedOutline(int32_t version)
+{
+    poly_bytes::Bytes bytes = poly_bytes::polyRecordHead(version, {.flags = 0x01, .boxWord = 0x0001});
+    bytes.i32(0);
+    if (version < kVersionPolySolidNoRetiredValue) {
+        bytes.zeros(version < kVersionPolySolidWideValues ? 4 : 8);
+    }
+    if (version >= kVersionPolySolidHoleFlagByte) {
+        bytes.u8(0);
+    }
+    bytes.u8(0);
+    return bytes.get();
+}
+
+poly_bytes::Bytes& storedText(poly_bytes::Bytes& bytes, const std::string& text)
+{
+    bytes.i32(int64_t(text.size()));
+    for (char c : text) {
+        bytes.u8(uint8_t(c));
+    }
+    return bytes.u8(0);
+}
+
+} // namespace
+
+// Curbs of older files: their stored profile gives the curb's profile its
+// name and maker only (the outline stays the curb's own); without stored
+// runs the terrain is told to cut them anew, and without a stored curb line
+// it is made from the road's outline.
+TEST_F(Features, AnOlderCurbTakesItsProfilesNameAndMakerAndRebuildsWhatItsFileLacks)
+{
+    struct Case {
+        int32_t version;
+        const char* name;
+        int32_t maker;
+    };
+    for (const Case c : {Case{458, "", ManufacturerRef::kNone}, Case{600, "Granite", ManufacturerRef::kNone},
+                         Case{1250, "Precast", 17}}) {
+        SCOPED_TRACE(c.version);
+        Road* road = addRoad(*floor, {10, 50}, {90, 50}, 30);
+        build();
+        ASSERT_EQ(road->getTerrain(), &terrain);
+        ASSERT_EQ(road->getCurb().getCurbLine(), nullptr);
+        poly_bytes::Bytes bytes;
+        bytes.u8(1).f64(5).f64(4).i16(9);
+        if (c.version < kVersionCurbMoldingProfile) {
+            bytes.append(storedOutline(c.version));
+        } else if (c.version < kVersionMoldingGeometryTagged) {
+            // A profile was a library element then: its header, then the
+            // outline.
+            storedText(bytes, c.name).u8(1).u8(0);
+            storedText(bytes, "");
+            bytes.u8(0).u8(0);
+            bytes.append(storedOutline(c.version));
+        } else {
+            bytes.append(storedOutline(c.version));
+            storedText(bytes, c.name).u8(1).i32(c.maker);
+        }
+        if (c.version >= kVersionCurbRuns) {
+            bytes.i32(0);
+        }
+        if (c.version >= kVersionCurbLine) {
+            bytes.u8(0);
+        }
+        terrain.setStageFlags(0);
+        memoryBufferIOStream in(bytes.get());
+        in.setVersion(c.version);
+        road->getCurb().read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+
+        const MoldingProfile& profile = road->getCurb().getProfile();
+        EXPECT_EQ(profile.getProfileName(), c.name);
+        const ManufacturerRef* maker = profile.getGeometryManufacturer();
+        EXPECT_EQ(maker != nullptr ? maker->getId() : ManufacturerRef::kNone, c.maker);
+        EXPECT_EQ(profile.getEdges().size(), 4u) << "the curb's own square";
+        EXPECT_EQ(road->getCurb().getOwnHeight(), 5.0);
+        EXPECT_EQ(road->getCurb().getMaterial(), 9);
+
+        const bool runsStored = c.version >= kVersionCurbRuns;
+        EXPECT_EQ((terrain.getStageFlags() & Terrain::kDirtySurface) != 0, !runsStored)
+            << "the terrain is told only when the file holds no runs";
+        const TerrainSpace::RoadCurbLine* line = road->getCurb().getCurbLine();
+        if (c.version < kVersionCurbLine) {
+            ASSERT_NE(line, nullptr) << "the curb line is made from the outline";
+            EXPECT_EQ(line->getEdges().size(), road->getEdges().size());
+        } else {
+            EXPECT_EQ(line, nullptr) << "the stored curb line (none) stands";
+        }
+    }
+}
+
+// Medians of files older than 679 were roads of their own: read, a median
+// becomes a loop of the road around it and leaves the plan's list; newer
+// files and other roads are left as they are.
+TEST_F(Features, AMedianOfAnOlderFileBecomesALoopOfTheRoadAroundIt)
+{
+    Road* road = addRoad(*floor, {0, 50}, {100, 50}, 60);
+    road->getCurb().setEnabled(true);
+    const auto addMedian = [&](double y, bool median) {
+        auto* loop = new Road(nullptr, false, false, false);
+        loop->setRoadFlag(Road::kMedian, median);
+        loop->setFromPoints({{40, y - 3}, {60, y - 3}, {60, y + 3}, {40, y + 3}}, false, true);
+        loop->makeFreeOutline();
+        floor->addObject(loop);
+        return loop;
+    };
+    Road* newer = addMedian(40, true);
+    Road* plain = addMedian(60, false);
+    Road* older = addMedian(50, true);
+    EXPECT_FALSE(newer->convertOldMedian(kVersionMedianUncontained));
+    EXPECT_FALSE(plain->convertOldMedian(600));
+    EXPECT_TRUE(older->convertOldMedian(600));
+    EXPECT_TRUE(older->isHole()) << "no polyline takes it as its container";
+    EXPECT_FALSE(older->isContained()) << "its road is not read yet";
+
+    document.afterReadFloor(floor, 600);
+    const std::vector<lobject*>& list = floor->getAnnotationList();
+    EXPECT_EQ(std::count(list.begin(), list.end(), older), 0) << "its road keeps it now";
+    EXPECT_EQ(road->getNextLoop(), older);
+    EXPECT_EQ(older->getContainer(), road);
+    EXPECT_TRUE(older->getCurb().hasCurb()) << "the road's curb";
+    EXPECT_NE(older->getCurb().getCurbLine(), nullptr) << "recalculated, with its curb line";
+    for (Road* other : {newer, plain}) {
+        EXPECT_EQ(std::count(list.begin(), list.end(), other), 1);
+        EXPECT_FALSE(other->isContained());
+    }
 }
