@@ -21,6 +21,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/bayWindow.h"
+#include "openings/platOpen.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/JoinedWalls.h"
 #include "platform/PlatformFromRoom.h"
@@ -259,6 +260,55 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
         (void)wall->getHeightAt(wall->getPointAlong(wall->getLength() / 2.0), WallHeightSegment::kTop, 0, failed);
         EXPECT_FALSE(failed);
     }
+}
+
+// The rebuild drops the platform openings nothing marked as a platform
+// edge's and lays a railing's out again, the same at every rebuild.
+TEST(PlatformRebuild, TheClearingDropsTheAutomaticPlatformOpeningsAndARailingGetsItsOwnAgain)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
+    ASSERT_NE(floors.insideRoom(1), nullptr);
+    Wall& plain = *walls[0];
+    const auto place = [](Wall& wall, double left, double right, int byte) {
+        auto* gap = new platOpen(wall.getDocument(), left, right, 4, &wall);
+        if (byte >= 0) {
+            gap->setFlagByte(byte, 1);
+        }
+        wall.addOpening(gap, Wall::kAddQuiet, true);
+        return gap;
+    };
+    place(plain, 10.0, 30.0, -1);
+    platOpen* marked = place(plain, 40.0, 60.0, platOpen::kFlagFromRoofEdge);
+    Wall& railing = *walls[1];
+    railing.setRailing(true);
+    place(railing, 10.0, 30.0, -1);
+
+    const auto automaticOf = [](const Wall& wall) {
+        std::vector<platOpen*> found;
+        for (lobject* object : wall.getOpeningList()) {
+            if (auto* gap = dynamic_cast<platOpen*>(object); gap != nullptr && gap->isAutomatic()) {
+                found.push_back(gap);
+            }
+        }
+        return found;
+    };
+    floors.document.makeAllPlats();
+    EXPECT_TRUE(automaticOf(plain).empty());
+    ASSERT_EQ(plain.getOpeningList().size(), 1u);
+    EXPECT_EQ(plain.getOpeningList()[0], marked);
+    // The railing's one opening now runs its whole length and 3 in beyond.
+    const std::vector<platOpen*> laid = automaticOf(railing);
+    ASSERT_EQ(laid.size(), 1u);
+    EXPECT_NEAR(laid[0]->getLeftEnd(), -3.0, 1e-9);
+    EXPECT_NEAR(laid[0]->getRightEnd(), railing.getLength() + 3.0, 1e-9);
+    const int32_t top = laid[0]->getTopHeight();
+    floors.document.makeAllPlats();
+    ASSERT_EQ(automaticOf(railing).size(), 1u);
+    EXPECT_NEAR(automaticOf(railing)[0]->getRightEnd(), railing.getLength() + 3.0, 1e-9);
+    EXPECT_EQ(automaticOf(railing)[0]->getTopHeight(), top);
+    EXPECT_EQ(plain.getOpeningList().size(), 1u);
 }
 
 // The rebuild takes each room as its walls stand now: a wall moved after the
