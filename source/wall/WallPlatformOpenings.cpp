@@ -316,8 +316,9 @@ double Wall::findNextOpeningSpan(double& next, double& current, double& spanEnd)
 platOpen* Wall::addPlatformOpening(const platOpen* reference, const platOpen* templateOpening, double bottom,
                                    double start, double end)
 {
-    Document* document = getDocument();
-    if (document == nullptr || getFloor() == nullptr) {
+    plan* floor = getFloor();
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr) {
         getMessagingSystem().assertionFailed("source/Wall/wallhi", __LINE__, -1, "false");
         return nullptr;
     }
@@ -476,7 +477,7 @@ void Wall::layoutRailingOpenings()
     }
 }
 
-platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan&, int16_t type, const platForm& platform,
+platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan& floor, int16_t type, const platForm& platform,
                                     const Line& edgeLine)
 {
     bool none = false;
@@ -509,7 +510,7 @@ platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan&, int16_t type, const
             return gap;
         }
     }
-    auto* made = new platOpen(getDocument(), a, b, type, this);
+    auto* made = new platOpen(floor.getDocument(), a, b, type, this);
     made->setFlagByte(byte, 1);
     addOpening(made, kAddQuiet, true);
     return made;
