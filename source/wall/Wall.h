@@ -258,9 +258,15 @@ public:
     // Every bay and bow window of the wall updates itself; then the footing
     // of a foundation wall follows its bottoms.
     void updateBumpOutWindows();
-    // The side code (0 to 4) of the wall at a position along it: the side
-    // facing outside there, as an opening placed there takes it.
-    int16_t getSideAt(double position, int32_t command) const { return getExteriorSide(position, command); }
+    // The side code (0 to 4) of the wall at a position along it: the face
+    // that looks outside there, numbered as the surface offsets and the room
+    // link lists number the faces (getExteriorSide numbers them the other
+    // way round, as an opening placed there takes its side); 4 undecided.
+    int16_t getSideAt(double position, int32_t command) const
+    {
+        const int16_t side = getExteriorSide(position, command);
+        return side == 0 || side == 1 ? int16_t(1 - side) : side;
+    }
     void deleteAllElectricalObjects();
     // The electrical objects the wall hosts, each once; the wall owns them.
     std::vector<lobject*>& getMountedObjects() { return mMounted; }

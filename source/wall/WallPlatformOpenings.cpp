@@ -181,7 +181,7 @@ double getOpeningTopLimit(double top, double base, double start, double end, con
         if (wall.getSideAt(at, 0) != side) {
             return top;
         }
-        // Selector 1 reads side 0, selector 0 side 1.
+        // Selector 1 reads the links of face 0, selector 0 those of face 1.
         const RoomWallSide* outside = wall.getRoomWallSideAt(side == 0 ? 1 : 0, at, false);
         const RoomWallSide* inside = wall.getRoomWallSideAt(side == 0 ? 0 : 1, at, false);
         if (outside == nullptr || inside == nullptr || outside->roomPtr == nullptr || inside->roomPtr == nullptr) {
@@ -200,10 +200,9 @@ double getOpeningTopLimit(double top, double base, double start, double end, con
     if (below == nullptr) {
         return top;
     }
-    const Location2 middle = wall.getPointAlong(wall.getLength() / 2.0);
-    const Vector2 right = wall.getRightNormalAt(middle);
+    // Face 0 lies on the left of the wall line, face 1 on its right.
     const double offset = wall.getSurfaceOffset(side, 0) + (side == 1 ? 1.0 : -1.0) * gRoundUnitsPerInch;
-    const Location2 beyond(middle.x + right.dx * offset, middle.y + right.dy * offset);
+    const Location2 beyond = wall.getReferenceLine().pointAtOffset(wall.getLength() / 2.0, STARTV, offset, true);
     const platForm* over = findPlatformAt(below, beyond, 1, false, false);
     if (over == nullptr || (over->getPlatFlags() & 0x1) != 0) {
         return top;

@@ -89,10 +89,15 @@ TEST_F(PlatformOpenings, ARoomlessRailingWithoutOpeningsStandsOnTheDeckAndIsOpen
     EXPECT_EQ(made[0]->getBottomHeight(), 0);
     EXPECT_EQ(made[0]->getTopHeight(), steps(96.0 - 30.0));
     EXPECT_EQ(made[0]->getKindValue(), 4);
-    // Laid out again at the update, the same one opening, not a second.
-    railing->refreshPlatformOpenings();
+    // Laid out again at the wall's update, the same one opening, not a
+    // second; a railing updated for the first time gets its own.
+    railing->update();
     ASSERT_EQ(automaticOf(*railing).size(), 1u);
     EXPECT_DOUBLE_EQ(automaticOf(*railing)[0]->getRightEnd(), 163.0);
+    Wall* drawn = addRailing(100.0, {{0.0, 100.0, 0.0}});
+    drawn->update();
+    ASSERT_EQ(automaticOf(*drawn).size(), 1u);
+    EXPECT_DOUBLE_EQ(automaticOf(*drawn)[0]->getLeftEnd(), -3.0);
     // A plain wall keeps none.
     Wall* wall = addRailing(160.0, {{0.0, 160.0, 0.0}});
     wall->setRailing(false);
