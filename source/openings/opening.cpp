@@ -4,7 +4,9 @@
 
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 std::vector<const room*> opening::getRoomsBeside() const
 {
@@ -36,6 +38,24 @@ bool opening::getRoomHeightLimits(double& floor, double& ceiling) const
         ceiling = std::min(ceiling, beside->getCeilingHeight());
     }
     return true;
+}
+
+bool opening::getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const
+{
+    floor = ceiling = bottom = top = 0.0;
+    const bool rooms = getRoomHeightLimits(floor, ceiling);
+    if (!rooms) {
+        if (mWall == nullptr) {
+            return false;
+        }
+        const Location2 at = mWall->getPointAlong(mPositionAlong);
+        bool failed = false;
+        floor = mWall->getHeightAt(at, WallHeightSegment::kBase, 2, failed);
+        ceiling = mWall->getHeightAt(at, WallHeightSegment::kTop, 2, failed);
+    }
+    bottom = floor + mBottomHeight * gFineIncrement;
+    top = floor + mTopHeight * gFineIncrement;
+    return rooms;
 }
 
 std::unique_ptr<lobject> opening::makeLibrarySymbol(int32_t kind) const

@@ -101,6 +101,11 @@ public:
     // The heights of the rooms beside the opening: the highest of their
     // floors and the lowest of their ceilings; false without rooms.
     virtual bool getRoomHeightLimits(double& floor, double& ceiling) const;
+    // The same with the opening's bottom and top above that floor (its
+    // stored heights added to it); without rooms beside it the wall's own
+    // bottom and top at the opening stand for the floor and the ceiling
+    // (false then, and 0 for all four without a wall).
+    bool getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const;
 
     // The opening's state flags (0x2000 to 0x10000 follow the shape of its
     // wall). Sets (on) or clears the bits of the mask; answers the mask when
@@ -301,6 +306,15 @@ public:
         bool operator==(const StoredSettings&) const = default;
     };
     const std::optional<StoredSettings>& getStoredSettings() const { return mStoredSettings; }
+    // The record's kind byte: platform openings of one kind may be joined.
+    uint8_t getKindValue() const { return mStoredSettings ? mStoredSettings->kindByte : newOpeningSettings().kindByte; }
+    void setKindValue(uint8_t kind)
+    {
+        if (!mStoredSettings) {
+            mStoredSettings = newOpeningSettings();
+        }
+        mStoredSettings->kindByte = kind;
+    }
     // The values a new opening writes, in the current unit system.
     static StoredSettings newOpeningSettings();
     // Whether the record holds data this reader knows: false for records of

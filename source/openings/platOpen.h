@@ -9,6 +9,9 @@
 class platOpen : public PendingObject<platOpen, "platOpen", 54, 54, opening> {
 public:
     explicit platOpen(Document* document) : PendingObject(document) {}
+    // An opening over [start, end] along the wall (not yet in its list:
+    // Wall::addOpening links it), of the kind value given.
+    platOpen(Document* document, double start, double end, int16_t kind, const Wall* wall);
 
     // A copy keeps the flags and sits in no wall.
     lobject* clone() const override
@@ -26,6 +29,10 @@ public:
     static constexpr int kFlagCount = 5;
     static constexpr int kFlagSkipSide1 = 2;
     static constexpr int kFlagSkipSide0 = 3;
+    // The first two flag bytes tell where an opening came from: a roof
+    // edge of a platform other than a floor, or a floor platform's edge.
+    static constexpr int kFlagFromRoofEdge = 0;
+    static constexpr int kFlagFromFloorEdge = 1;
     uint8_t getFlagByte(int index) const
     {
         return index >= 0 && index < kFlagCount ? mFlagBytes[size_t(index)] : 0;
@@ -37,6 +44,11 @@ public:
         }
     }
     bool hasAnyFlagByte() const { return mFlagBytes[0] != 0 || mFlagBytes[1] != 0 || mFlagBytes[2] != 0 || mFlagBytes[3] != 0; }
+    // The walls lay such openings out again at each update.
+    bool isAutomatic() const { return !hasAnyFlagByte(); }
+    // The opening's left and right ends along its wall.
+    double getLeftEnd() const { return getPositionAlong() - getWidth() / 2.0; }
+    double getRightEnd() const { return getPositionAlong() + getWidth() / 2.0; }
     // Files up to version 1442 kept the five flags in bits 0 to 4 of the
     // opening's flag word: they become the flag bytes and leave the word.
     void takeFlagsFromFlagWord();

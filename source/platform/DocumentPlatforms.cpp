@@ -78,6 +78,8 @@ void clearRebuiltWallParts(Wall& wall)
     std::erase_if(wall.getHeightSegments(),
                   [&wall](const WallHeightSegment& segment) { return !keptThroughRebuild(wall, segment); });
     wall.setWallFlags(wall.getWallFlags() & ~kWallRebuildFlag);
+    // The automatic platform openings are laid out again by the rebuild.
+    wall.removeAutomaticPlatformOpenings();
 }
 
 // First validations of the application's run; only the first rebuild
@@ -712,6 +714,14 @@ void Document::makeAllPlats()
         SelfLoggingDebugTimer step("addStepUpSegments");
         addStepUpSegments(*this);
     }
+    forEachFloor([](plan& floor) {
+        SparsePtrArray<Wall*>& walls = floor.getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            if (Wall* wall = walls.getAt(i)) {
+                wall->updateBumpOutWindows();
+            }
+        }
+    });
     relinkRoofWalls(*this);
     validatePlatforms(*this, false);
     restoreIdentities(*this, formerHeightSources, wallHeightSourcesOfFloor);

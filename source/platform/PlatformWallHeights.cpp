@@ -905,5 +905,13 @@ void linkAllPlatformEdgesToWalls(Document& document)
                 linkPlatformEdgesToWalls(document, *floor, *above, 1);
             }
         }
+        // The railings lay their platform openings out over the platforms
+        // now linked (the rebuild's clearing took the automatic ones).
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            if (Wall* wall = walls.getAt(w)) {
+                wall->layoutRailingOpenings();
+            }
+        }
     }
 }

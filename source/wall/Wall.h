@@ -61,6 +61,8 @@ struct ArcGeometry;
 class cabinet;
 class edit;
 class opening;
+class platOpen;
+class platForm;
 class FindInfoData;
 class FindInfo;
 class FindInfoResult;
@@ -216,6 +218,55 @@ public:
     // leaves it without a host; true when it was listed.
     bool detachOpening(opening* placed);
     void deleteAllOpenings();
+
+    // --- Platform openings (WallPlatformOpenings.cpp) ------------------------------
+    // The automatic platform openings go and a railing's are laid out again
+    // from its bottoms, the platforms under it and the openings a floor's
+    // roof edge left on it; run at each update of the wall.
+    void refreshPlatformOpenings();
+    // Deletes every platform opening of the wall that no roof edge or
+    // builder made (platOpen::isAutomatic).
+    void removeAutomaticPlatformOpenings();
+    // Only for railings: the gaps between the floor openings along the
+    // railing are covered with openings over each stretch of one bottom
+    // height; the floor openings get theirs; overlapping neighbours give way
+    // by their bottoms and the first and last reach 3 in beyond their ends.
+    // A railing without openings stands on the deck under its middle.
+    void layoutRailingOpenings();
+    // The next stretch of one bottom height from current on (current below
+    // 0 starts at 0): its end in next and spanEnd, current and next moved
+    // onto the edges of the floor platform it crosses where a different or
+    // higher floor lies beyond. Answers the stretch's bottom height.
+    double findNextOpeningSpan(double& next, double& current, double& spanEnd) const;
+    // Covers [start, end] with new openings around the roof-edge openings
+    // of the wall (first origin byte), each of those with one of its own
+    // shape; gaps of 6 in or less stay open.
+    void fillPlatformOpeningGaps(const platOpen* reference, double start, double end, double bottom);
+    // A new automatic opening over [start, end] in the wall, its top from
+    // the template's bottom or the wall's tops (limited by the floor over an
+    // outside room), its bottom from the reference's top or the bottom
+    // height; a neighbour ending within 4 in that is alike takes it instead.
+    platOpen* addPlatformOpening(const platOpen* reference, const platOpen* templateOpening, double bottom,
+                                 double start, double end);
+    // The opening of a platform's edge line where it runs along the wall
+    // (ends within 6.1 in of the wall's ends moved onto them), marked as a
+    // floor's (kind 2) or another platform's; its stretch in segment. An
+    // opening of the same mark over the same stretch is taken again rather
+    // than doubled. Null when the line does not run along the wall.
+    platOpen* makeRoofEdgeOpening(pvector& segment, plan& floor, int16_t type, const platForm& platform,
+                                  const Line& edgeLine);
+    // Every bay and bow window of the wall updates itself; then the footing
+    // of a foundation wall follows its bottoms.
+    void updateBumpOutWindows();
+    // The side code (0 to 4) of the wall at a position along it: the face
+    // that looks outside there, numbered as the surface offsets and the room
+    // link lists number the faces (getExteriorSide numbers them the other
+    // way round, as an opening placed there takes its side); 4 undecided.
+    int16_t getSideAt(double position, int32_t command) const
+    {
+        const int16_t side = getExteriorSide(position, command);
+        return side == 0 || side == 1 ? int16_t(1 - side) : side;
+    }
     void deleteAllElectricalObjects();
     // The electrical objects the wall hosts, each once; the wall owns them.
     std::vector<lobject*>& getMountedObjects() { return mMounted; }

@@ -167,13 +167,14 @@ double Wall::getRailingTopAt(const Location2& point) const
 {
     // A railing along a stair opening follows the stair's rise; elsewhere
     // its top is its height. The stair is the plain platform opening that
-    // holds the point, else the one whose nearer edge is closest.
+    // holds the point, else the one whose nearer edge is closest; the
+    // level openings a railing's layout lays along it climb nothing.
     const double along = getDistanceFromStart(point);
     const platOpen* stair = nullptr;
     double nearest = std::numeric_limits<double>::max();
     for (const lobject* placed : mOpenings) {
         const auto* candidate = dynamic_cast<const platOpen*>(placed);
-        if (candidate == nullptr || candidate->hasAnyFlagByte()) {
+        if (candidate == nullptr || candidate->hasAnyFlagByte() || candidate->getRise() == 0) {
             continue;
         }
         const double left = candidate->getPositionAlong() - candidate->getWidth() / 2.0;

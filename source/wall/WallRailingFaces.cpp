@@ -233,6 +233,13 @@ int16_t Wall::buildRailingFaces(plan3D* model, drawingContext* context)
         const platOpen& hole = *platforms[i];
         double u = railingOpeningEdge(hole, 0);
         double w = railingOpeningEdge(hole, 1);
+        // A first opening reaching over the railing's start (the layout
+        // widens it past it) runs from the start with the start's own end:
+        // no rail stands out beyond the railing.
+        const bool fromStart = i == 0 && u <= s;
+        if (fromStart) {
+            u = s;
+        }
         if (u - s > 4.0 * unitScale) {
             buildRailingRun(model, context, spec, ends, s, u, startCode, 6, railingSectionHeightFine((s + u) / 2.0));
         }
@@ -255,7 +262,8 @@ int16_t Wall::buildRailingFaces(plan3D* model, drawingContext* context)
         const bool toEnd = i + 1 == platforms.size() && !closing;
         const double runEnd = toEnd ? length : w;
         if (runEnd - u > 0.1 && hole.getTopHeight() > hole.getBottomHeight()) {
-            buildRailingRun(model, context, spec, ends, u, runEnd, 6, toEnd ? ends[1].code : int16_t(6), across);
+            buildRailingRun(model, context, spec, ends, u, runEnd, fromStart ? startCode : int16_t(6),
+                            toEnd ? ends[1].code : int16_t(6), across);
         }
         s = w;
         startCode = 6;

@@ -165,6 +165,10 @@ int32_t Wall::update(int32_t flags)
     if (!roomsRebuilt || floor->getRoomsDirty() != 0) {
         rebuildRoomsAfterChange();
     }
+    // The platform openings follow the wall's new heights and rooms.
+    if (floor->getWalls().getAt(mPlanIndex) == this) {
+        refreshPlatformOpenings();
+    }
     if (isDeckRailing()) {
         const WallVertex* first = getEndVertex(0);
         const WallVertex* last = getEndVertex(1);

@@ -1,6 +1,7 @@
 // A plan opened and saved again without a change writes the bytes it was
 // read from: the objects keep the numbers they were saved with, and a new
 // plan's defaults are already what reading them back makes of them.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/platOpen.h"
 #include "rooms/WallPlanFixture.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
@@ -54,8 +56,9 @@ std::string bytesFirstDiffering(const std::string& a, const std::string& b)
 // With and without the template's palette; rebuilt once more or not.
 class ReopenedPlanBytes : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
-// A house of two rooms drawn on a new plan (with and without the template's
-// palette), a wall taken away and drawn again so that the numbers have gaps,
+// A house of two rooms and a railing with its platform opening drawn on a
+// new plan (with and without the template's palette), a wall taken away and
+// drawn again so that the numbers have gaps,
 // its rooms' floors and ceilings built (and, in a longer session, built
 // again), saved; then opened and saved three times over.
 TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
@@ -76,6 +79,10 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     Wall* scrap = walls.wall(Location2(400, 400), Location2(500, 400));
     scrap->deleteFromPlan();
     walls.splitAt(96, 144);
+    // A railing beside the house, its platform opening laid out.
+    Wall* railing = walls.wall(Location2(300, 0), Location2(420, 0));
+    railing->makeRailing();
+    railing->update();
     drawn->rebuildIfNeeded(nullptr);
     // A session that rebuilt the floors and ceilings more often than the
     // opening does: what each rebuild makes again is numbered anew.
@@ -85,6 +92,13 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     ASSERT_GE(floor->getRooms().countObjects(), 2);
     ASSERT_EQ(floor->getPlatforms().countObjects(), 2) << "the rooms at one height share a floor and a ceiling";
     const std::vector<uint32_t> drawnIDs = reopenedWallIDs(*floor);
+    const auto openings = railing->getOpeningList();
+    ASSERT_EQ(std::count_if(openings.begin(), openings.end(),
+                            [](const lobject* object) {
+                                const auto* gap = dynamic_cast<const platOpen*>(object);
+                                return gap != nullptr && gap->isAutomatic();
+                            }),
+              1);
 
     const fs::path first = folder / "house.plan";
     ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);

@@ -21,8 +21,10 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/bayWindow.h"
+#include "openings/platOpen.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/JoinedWalls.h"
+#include "platform/PlatformShapes.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
@@ -32,6 +34,7 @@
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallPart.h"
+#include "wall/WallPlatformOpenings.h"
 #include "wall/WallTypeLines.h"
 #include "wall/WallVertex.h"
 
@@ -259,6 +262,100 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
         (void)wall->getHeightAt(wall->getPointAlong(wall->getLength() / 2.0), WallHeightSegment::kTop, 0, failed);
         EXPECT_FALSE(failed);
     }
+}
+
+// The rebuild drops the platform openings nothing marked as a platform
+// edge's and lays a railing's out again, the same at every rebuild.
+TEST(PlatformRebuild, TheClearingDropsTheAutomaticPlatformOpeningsAndARailingGetsItsOwnAgain)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
+    ASSERT_NE(floors.insideRoom(1), nullptr);
+    Wall& plain = *walls[0];
+    const auto place = [](Wall& wall, double left, double right, int byte) {
+        auto* gap = new platOpen(wall.getDocument(), left, right, 4, &wall);
+        if (byte >= 0) {
+            gap->setFlagByte(byte, 1);
+        }
+        wall.addOpening(gap, Wall::kAddQuiet, true);
+        return gap;
+    };
+    place(plain, 10.0, 30.0, -1);
+    platOpen* marked = place(plain, 40.0, 60.0, platOpen::kFlagFromRoofEdge);
+    Wall& railing = *walls[1];
+    railing.setRailing(true);
+    place(railing, 10.0, 30.0, -1);
+
+    const auto automaticOf = [](const Wall& wall) {
+        std::vector<platOpen*> found;
+        for (lobject* object : wall.getOpeningList()) {
+            if (auto* gap = dynamic_cast<platOpen*>(object); gap != nullptr && gap->isAutomatic()) {
+                found.push_back(gap);
+            }
+        }
+        return found;
+    };
+    floors.document.makeAllPlats();
+    EXPECT_TRUE(automaticOf(plain).empty());
+    ASSERT_EQ(plain.getOpeningList().size(), 1u);
+    EXPECT_EQ(plain.getOpeningList()[0], marked);
+    // The railing's one opening now runs its whole length and 3 in beyond.
+    const std::vector<platOpen*> laid = automaticOf(railing);
+    ASSERT_EQ(laid.size(), 1u);
+    EXPECT_NEAR(laid[0]->getLeftEnd(), -3.0, 1e-9);
+    EXPECT_NEAR(laid[0]->getRightEnd(), railing.getLength() + 3.0, 1e-9);
+    const int32_t top = laid[0]->getTopHeight();
+    floors.document.makeAllPlats();
+    ASSERT_EQ(automaticOf(railing).size(), 1u);
+    EXPECT_NEAR(automaticOf(railing)[0]->getRightEnd(), railing.getLength() + 3.0, 1e-9);
+    EXPECT_EQ(automaticOf(railing)[0]->getTopHeight(), top);
+    EXPECT_EQ(plain.getOpeningList().size(), 1u);
+}
+
+// An opening in an outer wall of an upper floor reaches no higher than the
+// underside of a platform standing just outside that wall over the floor
+// below (a porch roof, say), when that underside lies above the railing
+// height and below the top it would have.
+TEST(PlatformOpeningTop, AnOuterWallsOpeningStopsUnderTheFloorBelowsPlatformJustOutside)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1, 2});
+    const std::vector<Wall*> walls = floors.loop(2, kRoomCorners);
+    room* inside = floors.insideRoom(2);
+    ASSERT_NE(inside, nullptr);
+    const Wall& wall = *walls[0];
+    const int16_t side = wall.getSideAt(96.0, 0);
+    ASSERT_TRUE(side == 0 || side == 1) << side;
+    // A platform outside along the wall, up to half an inch from its face
+    // (at y -3), its underside at 100.
+    platForm* porch = facedPlatform(box(-20, -20, 212, -3.5), platForm::kCeilingBelow, 112.0).release();
+    porch->setFloorNo(2);
+    floors.floor(2).addPlatform(porch, -1);
+    ASSERT_NE(porch, nullptr);
+    ASSERT_DOUBLE_EQ(porch->getUnderside(), 100.0);
+    struct Case {
+        const char* what;
+        double top;
+        double base;
+        double expected;
+    };
+    const Case cases[] = {
+        {"under a higher top", 150.0, 0.0, 100.0},
+        {"the top lower than the underside", 90.0, 0.0, 90.0},
+        {"the underside within the railing height", 150.0, 70.0, 150.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(getOpeningTopLimit(c.top, c.base, 0.0, 192.0, wall), c.expected) << c.what;
+    }
+    // A platform that makes no faces, or rooms that keep the opening's top,
+    // leave the top.
+    porch->setPlatFlags(porch->getPlatFlags() | 0x1);
+    EXPECT_DOUBLE_EQ(getOpeningTopLimit(150.0, 0.0, 0.0, 192.0, wall), 150.0);
+    porch->setPlatFlags(porch->getPlatFlags() & ~0x1u);
+    ASSERT_NE(inside->getRoomPar(), nullptr);
+    inside->getRoomPar()->setFlags(inside->getRoomPar()->getFlags() | 0x2);
+    EXPECT_DOUBLE_EQ(getOpeningTopLimit(150.0, 0.0, 0.0, 192.0, wall), 150.0);
 }
 
 // The rebuild takes each room as its walls stand now: a wall moved after the

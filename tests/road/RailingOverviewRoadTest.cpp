@@ -4,13 +4,16 @@
 // balusters the background shows through: it is no solid wall.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "document/plan.h"
+#include "openings/platOpen.h"
 #include "road/FileDialogs.h"
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
@@ -45,16 +48,29 @@ TEST(RailingOverviewRoad, AStraightRailingShowsItsNewelsAndRailsWithTheSkyBetwee
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     int railings = 0;
     double length = 0.0;
+    // The railing's platform openings as saved: left and right ends.
+    std::vector<std::pair<double, double>> openings;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (const Wall* wall = floor.getWalls().getAt(i); wall != nullptr && wall->isRailing()) {
                 ++railings;
                 length = wall->getLength();
+                for (const lobject* object : wall->getOpeningList()) {
+                    if (const auto* gap = dynamic_cast<const platOpen*>(object); gap != nullptr && gap->isAutomatic()) {
+                        openings.emplace_back(gap->getLeftEnd(), gap->getRightEnd());
+                    }
+                }
             }
         }
     });
     ASSERT_EQ(why, "");
     ASSERT_EQ(railings, 1) << "the railing tool did not draw one railing";
+    // Drawn on one floor level, it is open over its whole length and 3
+    // nominal inches beyond each end (7.5 cm in a metric plan).
+    ASSERT_EQ(openings.size(), 1u) << "the drawn railing laid out no platform opening";
+    const double reach = -openings[0].first;
+    EXPECT_TRUE(std::fabs(reach - 3.0) < 1e-6 || std::fabs(reach - 7.5) < 1e-6) << reach;
+    EXPECT_NEAR(openings[0].second, length + reach, 1e-6);
     // Long enough for newels between its ends (every 8 feet).
     ASSERT_GT(length, 16.0 * 12.0) << "the railing is " << length << " long";
     const auto planShot = session.screenshot();

@@ -24,6 +24,9 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "../platform/PlatformShapes.h"
+#include "platform/platForm.h"
+#include "wall/WallHeightSegment.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "terrain/Terrain.h"
@@ -474,6 +477,49 @@ TEST_F(RailingFaces, APlatformOpeningNearTheWallsEndLeavesNoClosingSection)
         const auto spans = railSpans(model);
         ASSERT_FALSE(spans.empty());
         EXPECT_NEAR(spans.back().second, 118.0, 1e-9) << "the rail stops at the end newel";
+    }
+}
+
+// A railing drawn over a deck: its layout raises it onto the deck and opens
+// it over its whole length and beyond its ends, and in 3D it keeps the same
+// newels and rails as before, no rail reaching out past its ends.
+TEST_F(RailingFaces, ARailingOverADeckKeepsItsNewelsAndRailsOnceItsOpeningsAreLaidOut)
+{
+    UnitSystemGuard imperial(false);
+    Wall* railing = addRailing(120.0, 1);
+    railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+    railing->getHeightSegments().clear();
+    WallHeightSegment bottom;
+    bottom.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 120.0);
+    WallHeightSegment top;
+    top.init(WallHeightSegment::kTop, 97.125, 0, 0.0, 120.0);
+    railing->getHeightSegments() = {bottom, top};
+    std::unique_ptr<platForm> deck = facedPlatform(box(-20, -50, 140, 50), platForm::kFloor, 30.0);
+    floor->addPlatform(deck.release(), -1);
+
+    plan3D before(nullptr, nullptr);
+    railing->buildRailingFaces(&before, nullptr);
+    const size_t newels = facesOfKind(before, 47).size();
+    const auto rails = railSpans(before);
+    ASSERT_GT(newels, 0u);
+
+    railing->layoutRailingOpenings();
+    size_t laid = 0;
+    for (lobject* object : railing->getOpeningList()) {
+        const auto* gap = dynamic_cast<const platOpen*>(object);
+        laid += gap != nullptr && gap->isAutomatic() ? 1 : 0;
+    }
+    ASSERT_EQ(laid, 1u);
+    EXPECT_DOUBLE_EQ(railing->getHeightSegments()[0].getHeight(0), 30.0);
+    plan3D after(nullptr, nullptr);
+    railing->buildRailingFaces(&after, nullptr);
+    EXPECT_EQ(facesOfKind(after, 47).size(), newels);
+    EXPECT_EQ(postCentres(after, 47), postCentres(before, 47));
+    const auto railsAfter = railSpans(after);
+    ASSERT_EQ(railsAfter.size(), rails.size());
+    for (size_t i = 0; i < rails.size(); ++i) {
+        EXPECT_NEAR(railsAfter[i].first, rails[i].first, 1e-9);
+        EXPECT_NEAR(railsAfter[i].second, rails[i].second, 1e-9);
     }
 }
 
