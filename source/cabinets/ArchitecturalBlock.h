@@ -80,6 +80,10 @@ public:
     int32_t getScheduleAs() const { return mScheduleAs; }
     void setScheduleAs(int32_t scheduleAs) { mScheduleAs = scheduleAs; }
 
+    // Another block of the same kind, size and members: each member the same
+    // as the other block's member at the same offset from the insert point.
+    bool isSameAs(const lobject* other) const override;
+
     // A block of managed members standing free: false inside another block.
     bool isLooseBlock() const;
     bool hasMembers() const;

@@ -194,6 +194,7 @@ TEST_F(Modifiers, AHillRisesToItsCentreAndARegionToItsHeightFromTheOutline)
     EXPECT_NEAR(groundAt(50, 50), 10.0, 1e-6) << "the centre";
     EXPECT_NEAR(groundAt(70, 50), 5.0, 1e-3) << "half way from the outline";
     EXPECT_NEAR(groundAt(50, 20), 10.0 * (std::sin(0.25 * std::numbers::pi - std::numbers::pi / 2) + 1) / 2, 1e-3);
+    EXPECT_NEAR(groundAt(90, 50), 0.0, 1e-9) << "on the outline";
     EXPECT_EQ(groundAt(95, 50), 0.0) << "outside";
 
     // A raised region of height 2 over the square 20..80.
