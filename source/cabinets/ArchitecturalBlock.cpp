@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "document/FileVersions.h"
+#include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -11,6 +12,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "materials/matList.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 
@@ -239,6 +241,29 @@ void ArchitecturalBlock::collectByKindMask(int32_t mask, std::vector<cabinet*>& 
             nested->collectByKindMask(mask, list);
         } else if (member->isSelectedByKindMask(mask)) {
             list.push_back(member);
+        }
+    }
+}
+
+void ArchitecturalBlock::addMaterialListItems(matList& list)
+{
+    if (actsAsSingleObject()) {
+        cabinet::addMaterialListItems(list);
+        return;
+    }
+    // The members are counted as lying in the block's plan, whichever plan
+    // the list was collecting.
+    const basePlan* collecting = list.getCollectedPlan();
+    list.setCollectedPlan(getBasePlanPtr());
+    const ValueGuard restore([&list, collecting] { list.setCollectedPlan(collecting); });
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->addMaterialListItems(list);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            static_cast<materialListAPI&>(*component).addMaterialListItems(list);
         }
     }
 }

@@ -93,6 +93,11 @@ public:
     // member cabinets.
     void collectByKindMask(int32_t mask, std::vector<cabinet*>& list);
 
+    // The materials list: a block acting as one object is counted as one
+    // cabinet; any other block lists what its members list, and not itself.
+    void addMaterialListItems(matList& list) override;
+    using cabinet::addMaterialListItems;
+
     // The block moves with its members.
     void move(const Location3& offset) override;
     // The member cabinets join (or, with null, leave) the plan with the block.
