@@ -15,6 +15,7 @@
 #include "materials/matList.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -266,6 +267,49 @@ void ArchitecturalBlock::addMaterialListItems(matList& list)
             static_cast<materialListAPI&>(*component).addMaterialListItems(list);
         }
     }
+}
+
+void ArchitecturalBlock::build3DFaces(plan3D& model)
+{
+    setAppliedFloorElevation(getFloorElevation());
+    ScopedPlan3DFaceList scope;
+    const bool collects = contributesFaces();
+    if (collects) {
+        scope.attach(model);
+    }
+    // The members stand against each other as stored before they fit their
+    // faces to their neighbours.
+    linkAgainstObjects();
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->build3DFaces(model);
+            member->setFacesValid(true);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            component->build3DFaces(model);
+            component->setFacesValid(true);
+        }
+    }
+    if (collects) {
+        model.cleanUpFaces(false, -1.0, nullptr, nullptr);
+    }
+}
+
+void ArchitecturalBlock::collectMembers(std::vector<lobject*>& members)
+{
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            members.push_back(component);
+        }
+    }
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            members.push_back(member);
+        }
+    }
+    cabinet::collectMembers(members);
 }
 
 void ArchitecturalBlock::move(const Location3& offset)

@@ -98,6 +98,13 @@ public:
     void addMaterialListItems(matList& list) override;
     using cabinet::addMaterialListItems;
 
+    // The block's 3D faces are its members' faces: each member builds its
+    // own, and they are cleaned up together.
+    void build3DFaces(plan3D& model) override;
+    // The component members, then the member cabinets: they go where the
+    // block goes, and their faces with the block's.
+    void collectMembers(std::vector<lobject*>& members) override;
+
     // The block moves with its members.
     void move(const Location3& offset) override;
     // The member cabinets join (or, with null, leave) the plan with the block.

@@ -3,9 +3,12 @@
 // exploding, and the box refitted to the members.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "CabinetFloor.h"
@@ -17,6 +20,8 @@
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -284,6 +289,57 @@ TEST(ArchitecturalBlock, BlocksAreTheSameWhenTheirMembersStandAlikeInThem)
         EXPECT_FALSE(first->isSameAs(copy));
         EXPECT_FALSE(copy->isSameAs(first));
     }
+}
+
+TEST(ArchitecturalBlock, InTheFloorsModelTheMembersBuildTheirFacesAndTheBlockNone)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    BlockFloor::join(*a, *b);
+    block->update();
+
+    // The floor's model as a 3D view of the floor builds it.
+    plan3D model(doc.floor, doc.info);
+    model.build(nullptr);
+    ASSERT_TRUE(model.isBuilt());
+    std::map<const FaceObject*, std::vector<const Face*>> byOwner;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face != nullptr) {
+            byOwner[face->getOwner()].push_back(face.get());
+        }
+    }
+    EXPECT_TRUE(byOwner[block].empty()) << "the block's box is no solid of its own";
+    for (cabinet* member : {a, b}) {
+        const double middle = member->getDepthLine().getStart().x;
+        SCOPED_TRACE(middle);
+        ASSERT_FALSE(byOwner[member].empty()) << "a member of the block is not in the model";
+        EXPECT_TRUE(member->areFacesValid());
+        // Built once: no face stands twice.
+        std::set<std::vector<std::tuple<double, double, double>>> shapes;
+        for (const Face* face : byOwner[member]) {
+            std::vector<std::tuple<double, double, double>> corners;
+            for (const Location3& p : face->getVertices()) {
+                corners.emplace_back(p.x, p.y, p.z);
+            }
+            shapes.insert(corners);
+        }
+        EXPECT_EQ(shapes.size(), byOwner[member].size()) << "a member was built twice";
+        // Each member's faces stand on its own place, 24 wide and deep (its
+        // countertop overhanging by an inch).
+        for (const Face* face : byOwner[member]) {
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_LE(std::fabs(p.x - middle), 13.0 + 1e-6);
+                EXPECT_GE(p.y, -1.0 - 1e-6);
+                EXPECT_LE(p.y, 25.0 + 1e-6);
+            }
+        }
+    }
+    // The members' faces go stale with the block's.
+    block->setFacesValid(false);
+    EXPECT_FALSE(a->areFacesValid());
+    EXPECT_FALSE(b->areFacesValid());
 }
 
 TEST(ArchitecturalBlock, ANestedBlockIsNoLooseBlock)
