@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "document/FileVersions.h"
+#include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -11,8 +12,10 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "materials/matList.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -175,6 +178,52 @@ bool ArchitecturalBlock::hasMembers() const
     return std::any_of(mMembers.begin(), mMembers.end(), [](const cabinet* m) { return m != nullptr; });
 }
 
+bool ArchitecturalBlock::isSameAs(const lobject* other) const
+{
+    if (other == this) {
+        return true;
+    }
+    const auto* block = dynamic_cast<const ArchitecturalBlock*>(other);
+    if (block == nullptr || !lobject::isSameAs(other) || block->mMembers.size() != mMembers.size() ||
+        block->mComponents.size() != mComponents.size() || block->getWidth() != getWidth() ||
+        block->getDepthLine().getLength() != getDepthLine().getLength() ||
+        block->getTopHeight() - block->getBottomHeight() != getTopHeight() - getBottomHeight()) {
+        return false;
+    }
+    // Members are matched by where they stand in their block, not by their
+    // order in it.
+    constexpr double kSameOffsetTolerance = 1000.0;
+    const Location2 origin = getInsertPoint();
+    const Location2 otherOrigin = block->getInsertPoint();
+    const auto offsetFrom = [](const Location2& origin, const lobject* member) {
+        const Location2 at = member->getInsertPoint();
+        return Location2(at.x - origin.x, at.y - origin.y);
+    };
+    const auto memberAt = [&](const Location2& wanted) -> const lobject* {
+        const auto offsetOf = [&](const lobject* member) { return offsetFrom(otherOrigin, member); };
+        for (const cabinet* member : block->mMembers) {
+            if (member != nullptr && offsetOf(member).isClose(wanted, kSameOffsetTolerance)) {
+                return member;
+            }
+        }
+        for (const lobject* component : block->mComponents) {
+            if (component != nullptr && offsetOf(component).isClose(wanted, kSameOffsetTolerance)) {
+                return component;
+            }
+        }
+        return nullptr;
+    };
+    const auto matches = [&](const lobject* member) {
+        if (member == nullptr) {
+            return true;
+        }
+        const lobject* counterpart = memberAt(offsetFrom(origin, member));
+        return counterpart != nullptr && member->isSameAs(counterpart);
+    };
+    return std::all_of(mMembers.begin(), mMembers.end(), matches) &&
+           std::all_of(mComponents.begin(), mComponents.end(), matches);
+}
+
 void ArchitecturalBlock::collectByKindMask(int32_t mask, std::vector<cabinet*>& list)
 {
     if (actsAsSingleObject()) {
@@ -195,6 +244,72 @@ void ArchitecturalBlock::collectByKindMask(int32_t mask, std::vector<cabinet*>& 
             list.push_back(member);
         }
     }
+}
+
+void ArchitecturalBlock::addMaterialListItems(matList& list)
+{
+    if (actsAsSingleObject()) {
+        cabinet::addMaterialListItems(list);
+        return;
+    }
+    // The members are counted as lying in the block's plan, whichever plan
+    // the list was collecting.
+    const basePlan* collecting = list.getCollectedPlan();
+    list.setCollectedPlan(getBasePlanPtr());
+    const ValueGuard restore([&list, collecting] { list.setCollectedPlan(collecting); });
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->addMaterialListItems(list);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            static_cast<materialListAPI&>(*component).addMaterialListItems(list);
+        }
+    }
+}
+
+void ArchitecturalBlock::build3DFaces(plan3D& model)
+{
+    setAppliedFloorElevation(getFloorElevation());
+    ScopedPlan3DFaceList scope;
+    const bool collects = contributesFaces();
+    if (collects) {
+        scope.attach(model);
+    }
+    // The members stand against each other as stored before they fit their
+    // faces to their neighbours.
+    linkAgainstObjects();
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->build3DFaces(model);
+            member->setFacesValid(true);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            component->build3DFaces(model);
+            component->setFacesValid(true);
+        }
+    }
+    if (collects) {
+        model.cleanUpFaces(false, -1.0, nullptr, nullptr);
+    }
+}
+
+void ArchitecturalBlock::collectMembers(std::vector<lobject*>& members)
+{
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            members.push_back(component);
+        }
+    }
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            members.push_back(member);
+        }
+    }
+    cabinet::collectMembers(members);
 }
 
 void ArchitecturalBlock::move(const Location3& offset)
@@ -559,6 +674,7 @@ baseIOStream& ArchitecturalBlock::read(baseIOStream& stream)
 void ArchitecturalBlock::readOwnPart(baseIOStream& stream, int32_t version)
 {
     basePlan* sheet = getBasePlanPtr();
+    plan* floor = dynamic_cast<plan*>(sheet);
     for (cabinet* member : mMembers) {
         delete member;
     }
@@ -602,6 +718,11 @@ void ArchitecturalBlock::readOwnPart(baseIOStream& stream, int32_t version)
                 continue;
             }
             addComponent(object);
+            // A line member lies in the picture of the block's floor, which
+            // its drawing asks for the plan's settings.
+            if (auto* line = dynamic_cast<CADObject*>(object); line != nullptr && floor != nullptr) {
+                line->setOwner(&floor->getPicture(), false);
+            }
         }
     }
     mUseBlockLayer = 0;

@@ -80,6 +80,10 @@ public:
     int32_t getScheduleAs() const { return mScheduleAs; }
     void setScheduleAs(int32_t scheduleAs) { mScheduleAs = scheduleAs; }
 
+    // Another block of the same kind, size and members: each member the same
+    // as the other block's member at the same offset from the insert point.
+    bool isSameAs(const lobject* other) const override;
+
     // A block of managed members standing free: false inside another block.
     bool isLooseBlock() const;
     bool hasMembers() const;
@@ -88,6 +92,18 @@ public:
     // its schedule number and lists nothing); any other block asks its
     // member cabinets.
     void collectByKindMask(int32_t mask, std::vector<cabinet*>& list);
+
+    // The materials list: a block acting as one object is counted as one
+    // cabinet; any other block lists what its members list, and not itself.
+    void addMaterialListItems(matList& list) override;
+    using cabinet::addMaterialListItems;
+
+    // The block's 3D faces are its members' faces: each member builds its
+    // own, and they are cleaned up together.
+    void build3DFaces(plan3D& model) override;
+    // The component members, then the member cabinets: they go where the
+    // block goes, and their faces with the block's.
+    void collectMembers(std::vector<lobject*>& members) override;
 
     // The block moves with its members.
     void move(const Location3& offset) override;

@@ -971,6 +971,11 @@ void plan3D::build(Plan3DBuildProgress* progress)
         const size_t count = objects.size();
         for (size_t i = 0; i < count; ++i) {
             percent(static_cast<int32_t>(100 * i / count));
+            // An object built with another one earlier in this pass (a
+            // block builds its members) is not built twice.
+            if (objects[i]->areFacesValid()) {
+                continue;
+            }
             objects[i]->build3DFaces(*this);
             objects[i]->setFacesValid(true);
         }

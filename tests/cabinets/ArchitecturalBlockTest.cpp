@@ -3,8 +3,12 @@
 // exploding, and the box refitted to the members.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "CabinetFloor.h"
@@ -16,6 +20,8 @@
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -110,6 +116,9 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     EXPECT_TRUE(a2->isInBlock());
     EXPECT_EQ(a2->getBlockComponent()->getOwner(), back);
     EXPECT_EQ(back->getComponents()[0]->getOwner(), back);
+    const auto* lineBack = dynamic_cast<const CADObject*>(back->getComponents()[0]);
+    ASSERT_NE(lineBack, nullptr);
+    EXPECT_EQ(lineBack->getPicture(), &doc.floor->getPicture()) << "a line member read into a floor lies in its picture";
     EXPECT_EQ(a2->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 1);
     EXPECT_EQ(a2->getSideNeighbourSeq(0), 1);
     back->linkAgainstObjects();
@@ -230,6 +239,107 @@ TEST(ArchitecturalBlock, ASingleObjectBlockIsScheduledOnceAsACabinetOrNotAtAll)
     block->collectByKindMask(0x41, listed);
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(block->getScheduleId(), -1);
+}
+
+TEST(ArchitecturalBlock, BlocksAreTheSameWhenTheirMembersStandAlikeInThem)
+{
+    BlockFloor doc;
+    // Two cabinets side by side and a line, the cabinets taken in the order.
+    const auto makeBlock = [&doc](bool westFirst) {
+        ArchitecturalBlock* block = doc.addBlock();
+        for (const double x : westFirst ? std::vector<double>{-24, 0} : std::vector<double>{0, -24}) {
+            doc.addMemberTo(*block, x, 0);
+        }
+        auto* line = new polyLineS2;
+        line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
+        block->addComponent(line);
+        block->update();
+        return block;
+    };
+    ArchitecturalBlock* first = makeBlock(false);
+    ArchitecturalBlock* other = makeBlock(true);
+    EXPECT_TRUE(first->isSameAs(other)) << "the members in another order";
+    EXPECT_TRUE(other->isSameAs(first));
+    other->move(Location3(200, 100, 0));
+    EXPECT_TRUE(first->isSameAs(other)) << "elsewhere in the plan";
+    EXPECT_FALSE(first->isSameAs(first->getMembers()[0])) << "a cabinet is no block";
+
+    // A copy changed inside, its own box left as it was.
+    struct Case {
+        const char* name;
+        std::function<void(ArchitecturalBlock&)> change;
+    };
+    for (const Case& c : {Case{"a member wider", [](ArchitecturalBlock& b) { b.getMembers()[0]->setWidth(30 * 16); }},
+                          Case{"a member moved in the block",
+                               [](ArchitecturalBlock& b) { b.getMembers()[1]->move(Location3(0, 6, 0)); }},
+                          Case{"the line moved in the block",
+                               [](ArchitecturalBlock& b) { b.getComponents()[0]->move(Location3(5, 0, 0)); }},
+                          Case{"a member fewer",
+                               [](ArchitecturalBlock& b) {
+                                   delete b.getMembers().back();
+                                   b.getMembers().pop_back();
+                               }}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<lobject> made(first->clone());
+        auto* copy = dynamic_cast<ArchitecturalBlock*>(made.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(first->isSameAs(copy)) << "unchanged";
+        c.change(*copy);
+        EXPECT_EQ(copy->getWidth(), first->getWidth());
+        EXPECT_FALSE(first->isSameAs(copy));
+        EXPECT_FALSE(copy->isSameAs(first));
+    }
+}
+
+TEST(ArchitecturalBlock, InTheFloorsModelTheMembersBuildTheirFacesAndTheBlockNone)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    BlockFloor::join(*a, *b);
+    block->update();
+
+    // The floor's model as a 3D view of the floor builds it.
+    plan3D model(doc.floor, doc.info);
+    model.build(nullptr);
+    ASSERT_TRUE(model.isBuilt());
+    std::map<const FaceObject*, std::vector<const Face*>> byOwner;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face != nullptr) {
+            byOwner[face->getOwner()].push_back(face.get());
+        }
+    }
+    EXPECT_TRUE(byOwner[block].empty()) << "the block's box is no solid of its own";
+    for (cabinet* member : {a, b}) {
+        const double middle = member->getDepthLine().getStart().x;
+        SCOPED_TRACE(middle);
+        ASSERT_FALSE(byOwner[member].empty()) << "a member of the block is not in the model";
+        EXPECT_TRUE(member->areFacesValid());
+        // Built once: no face stands twice.
+        std::set<std::vector<std::tuple<double, double, double>>> shapes;
+        for (const Face* face : byOwner[member]) {
+            std::vector<std::tuple<double, double, double>> corners;
+            for (const Location3& p : face->getVertices()) {
+                corners.emplace_back(p.x, p.y, p.z);
+            }
+            shapes.insert(corners);
+        }
+        EXPECT_EQ(shapes.size(), byOwner[member].size()) << "a member was built twice";
+        // Each member's faces stand on its own place, 24 wide and deep (its
+        // countertop overhanging by an inch).
+        for (const Face* face : byOwner[member]) {
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_LE(std::fabs(p.x - middle), 13.0 + 1e-6);
+                EXPECT_GE(p.y, -1.0 - 1e-6);
+                EXPECT_LE(p.y, 25.0 + 1e-6);
+            }
+        }
+    }
+    // The members' faces go stale with the block's.
+    block->setFacesValid(false);
+    EXPECT_FALSE(a->areFacesValid());
+    EXPECT_FALSE(b->areFacesValid());
 }
 
 TEST(ArchitecturalBlock, ANestedBlockIsNoLooseBlock)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/CabinetFloor.h"
 #include "cabinets/cabinet.h"
 #include "common/ReportWatch.h"
@@ -118,6 +119,44 @@ TEST(CabinetListRows, ABaseCabinetListsItselfItsCountertopEdgeAndBacksplash)
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->getDescription(), "Backsplash");
     EXPECT_EQ(splash->getCount(), 30);
+    EXPECT_EQ(MatMgr::getDataFileUses(), 0);
+}
+
+// The cabinets of an architectural block are listed as the plan's own are,
+// and the block is no cabinet of its own; a block acting as one object is
+// listed once, as a cabinet, and its members are not.
+TEST(CabinetListRows, ABlockListsItsMembersOrItselfWhenItActsAsOneObject)
+{
+    UnitSystemGuard units(false);
+    ListedCabinets plan;
+    auto* block = new ArchitecturalBlock;
+    block->setPlan(plan.floor);
+    block->setSequenceNumber(plan.floor->addCabinet(block));
+    for (const double x : {0.0, 30.0}) {
+        auto* box = new cabinet(cabinet::kBase, plan.info);
+        box->setWidth(30 * 16);
+        box->setDepthLine(pvector(Location2(x, 0), Vector2(0.0, 1.0, 24.0)));
+        box->setPlan(plan.floor);
+        block->addMember(box);
+    }
+    block->update();
+    const auto countOf = [](const matList& list, const std::string& description) {
+        int32_t count = 0;
+        for (const matRecord& row : list.rows(kCabinets)) {
+            count += row.getDescription() == description ? row.getCount() : 0;
+        }
+        return count;
+    };
+    {
+        const auto listed = plan.calculate();
+        EXPECT_EQ(countOf(*listed, "Base Cabinet"), 2);
+        EXPECT_EQ(countOf(*listed, "Architectural Block"), 0);
+        EXPECT_EQ(listed->getCollectedPlan(), nullptr) << "the list's own plan again after the block";
+    }
+    block->setActsAsSingleObject(true);
+    const auto listed = plan.calculate();
+    EXPECT_EQ(countOf(*listed, "Base Cabinet"), 0);
+    EXPECT_EQ(countOf(*listed, "Architectural Block"), 1);
     EXPECT_EQ(MatMgr::getDataFileUses(), 0);
 }
 

@@ -644,9 +644,12 @@ TEST_F(LibraryPreviews, ABlockIsPreviewedAsACopyAndKeepsItsMembers)
     const auto block = blockElementOn(front, true, false);
     auto* stored = dynamic_cast<ArchitecturalBlock*>(block->getObject().get());
     ASSERT_NE(stored, nullptr);
+    // The block shows in 3D as its member cabinets.
     const int16_t red = addRed();
-    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
-        stored->setMaterialNumber(part, red);
+    for (cabinet* member : stored->getMembers()) {
+        for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+            member->setMaterialNumber(part, red);
+        }
     }
     const Location2 storedAt = stored->getInsertPoint();
     const wxImage picture = preview(*block);

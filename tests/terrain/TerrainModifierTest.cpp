@@ -150,8 +150,13 @@ TEST_F(Modifiers, BuildingFootprintsMakePadsOrOnlySetTheTerrainElevation)
     EXPECT_EQ(settings.terrainElevation, 7.0);
 
     // The first footprint sets the elevation (its pad's level less the
-    // ground offset of a foot below the floor) and adds no pad.
+    // ground offset of a foot below the floor) and adds no pad; a second
+    // one on higher ground changes nothing.
+    auto higher = std::make_shared<polyLineS2>();
+    higher->setFromPoints({{60, 20}, {80, 20}, {80, 40}, {60, 40}}, false, true);
+    higher->setClosed(true);
     terrain.getBuildingFootprints().push_back(footprint);
+    terrain.getBuildingFootprints().push_back(higher);
     settings.autoElevation = true;
     settings.flattenPad = false;
     list.collect(false);
@@ -159,6 +164,8 @@ TEST_F(Modifiers, BuildingFootprintsMakePadsOrOnlySetTheTerrainElevation)
     EXPECT_TRUE(list.getPads().empty());
     EXPECT_TRUE(list.getActive().empty());
     EXPECT_NEAR(groundAt(30, 30), 30.0, 1e-9);
+    EXPECT_NEAR(groundAt(70, 30), 70.0, 1e-9);
+    terrain.getBuildingFootprints().pop_back();
 
     // With flattening the pad levels the ground under the building.
     settings.autoElevation = false;
@@ -182,6 +189,15 @@ TEST_F(Modifiers, BuildingFootprintsMakePadsOrOnlySetTheTerrainElevation)
     EXPECT_EQ(back.getModifiers().getPads()[0]->getEdges().size(), 4u);
     back.getModifiers().collect(true);
     EXPECT_EQ(back.getModifiers().getActive().size(), 1u) << "the stored pad applies after a read";
+
+    // Both: every footprint gets its pad, and the elevation still follows
+    // the first.
+    terrain.getBuildingFootprints().push_back(higher);
+    settings.autoElevation = true;
+    list.collect(false);
+    EXPECT_EQ(list.getPads().size(), 2u);
+    EXPECT_NEAR(settings.terrainElevation, 30.0 + 12.0, 1e-9);
+    EXPECT_NEAR(groundAt(70, 30), 70.0, 1e-9) << "the higher pad levels its own ground";
 }
 
 TEST_F(Modifiers, AHillRisesToItsCentreAndARegionToItsHeightFromTheOutline)
@@ -194,6 +210,7 @@ TEST_F(Modifiers, AHillRisesToItsCentreAndARegionToItsHeightFromTheOutline)
     EXPECT_NEAR(groundAt(50, 50), 10.0, 1e-6) << "the centre";
     EXPECT_NEAR(groundAt(70, 50), 5.0, 1e-3) << "half way from the outline";
     EXPECT_NEAR(groundAt(50, 20), 10.0 * (std::sin(0.25 * std::numbers::pi - std::numbers::pi / 2) + 1) / 2, 1e-3);
+    EXPECT_NEAR(groundAt(90, 50), 0.0, 1e-9) << "on the outline";
     EXPECT_EQ(groundAt(95, 50), 0.0) << "outside";
 
     // A raised region of height 2 over the square 20..80.

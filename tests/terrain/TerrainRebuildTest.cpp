@@ -117,8 +117,10 @@ TEST_F(Rebuild, OnlyTheStaleStagesRun)
     EXPECT_EQ(flags(), 0u);
 
     // Only the surface: the data is collected again under the surface's
-    // text at 25, the interpolator stays as it was.
-    const int32_t triangles = terrain.getTerrainSurface().getTriangleCount();
+    // text at 25, the interpolator stays as it was. A point added since the
+    // last build is in the new data and on the new surface, but not in the
+    // interpolator, which is not solved again.
+    addPoint(70, 30, 50);
     terrain.setStageFlags(Terrain::kDirtySurface);
     WatchedProgress surface;
     ASSERT_TRUE(terrain.rebuildWith(&surface));
@@ -129,8 +131,11 @@ TEST_F(Rebuild, OnlyTheStaleStagesRun)
         EXPECT_NE(start.first, "Interpolating");
     }
     EXPECT_EQ(radial().getWeights(), weights) << "not solved again";
-    EXPECT_EQ(terrain.getElevationSource().getElevationPoints().size(), 5u) << "collected again";
-    EXPECT_EQ(terrain.getTerrainSurface().getTriangleCount(), triangles);
+    EXPECT_EQ(radial().getPointCount(), 5);
+    EXPECT_EQ(terrain.getElevationSource().getElevationPoints().size(), 6u) << "not collected again";
+    const Location3* added = terrain.getTerrainSurface().getPointTree().findPoint(70, 30);
+    ASSERT_NE(added, nullptr) << "the new point is not on the surface";
+    EXPECT_EQ(added->z, 50.0);
     EXPECT_EQ(flags(), 0u) << "the later stages ran after it, without shadows at once";
 }
 
