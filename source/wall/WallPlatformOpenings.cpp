@@ -222,10 +222,13 @@ void Wall::refreshPlatformOpenings()
 
 void Wall::removeAutomaticPlatformOpenings()
 {
+    // A stair's opening (one that rises) is left: it comes from the plan's
+    // stairs, which do not lay it out again here, so removing it would lose
+    // the railing's climb for good.
     std::vector<platOpen*> leaving;
     for (lobject* object : mOpenings) {
         auto* gap = dynamic_cast<platOpen*>(object);
-        if (gap != nullptr && gap->isAutomatic()) {
+        if (gap != nullptr && gap->isAutomatic() && gap->getRise() == 0) {
             leaving.push_back(gap);
         }
     }

@@ -257,6 +257,31 @@ TEST_F(PlatformOpenings, AnOpeningNeedsAWallOnAFloorAndOnlyTheAutomaticOnesAreRe
     }
 }
 
+// A stair's opening along a railing, as a plan's file brings it, rises and
+// carries no origin mark: an update of the railing and a rebuild of the
+// platforms keep it, and the railing still climbs along it.
+TEST_F(PlatformOpenings, AStairsOpeningOutlastsTheRailingsUpdateAndThePlatformRebuild)
+{
+    Wall* railing = addRailing(160.0, {{0.0, 160.0, 0.0}});
+    auto* stair = new platOpen(&document, 40.0, 120.0, 0, railing);
+    stair->setRise(int16_t(steps(60.0)));
+    railing->addOpening(stair, Wall::kAddQuiet, true);
+    const Location2 middle(20 + 80.0, 50);
+    ASSERT_NE(railing->getRailingTopAt(middle), railing->getRailingHeightLength()) << "the fixture's stair does not climb";
+
+    railing->update();
+    document.makeAllPlats();
+    int stairs = 0;
+    for (lobject* object : railing->getOpeningList()) {
+        if (auto* gap = dynamic_cast<platOpen*>(object); gap != nullptr && gap->getRise() != 0) {
+            ++stairs;
+            EXPECT_EQ(gap, stair);
+        }
+    }
+    EXPECT_EQ(stairs, 1) << "the stair's opening was removed";
+    EXPECT_NE(railing->getRailingTopAt(middle), railing->getRailingHeightLength()) << "the railing no longer climbs";
+}
+
 TEST_F(PlatformOpenings, ARoofEdgeOpeningTakesTheEdgesStretchOnceAndItsMark)
 {
     Wall* wall = addRailing(160.0, {{0.0, 160.0, 0.0}});
