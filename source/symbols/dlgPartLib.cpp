@@ -333,9 +333,10 @@ dlgPartLib::dlgPartLib(lobject* owner, int32_t part, std::vector<lobject*> selec
             mCurrent = -1;
             mVaries = 1;
         } else if (!symbolsDiffer) {
-            // The owner shows the symbol they share, as its own copy; the
-            // one it had waits in the initial symbol.
-            auto* common = previous != nullptr ? static_cast<baseSymbol*>(previous->clone()) : nullptr;
+            // The owner shows the symbol they share, as its own copy (in the
+            // symbol's document, whose tables may hold its mesh); the one it
+            // had waits in the initial symbol.
+            auto* common = previous != nullptr ? static_cast<baseSymbol*>(SymbolLink::cloneTarget(*previous)) : nullptr;
             owner->setSymbol(part, common, true);
         } else {
             owner->setSymbol(part, nullptr, true);
@@ -533,7 +534,7 @@ int32_t dlgPartLib::applyTo(lobject* object)
         if (!same) {
             object->setSymbol(mPart, nullptr);
             if (own != nullptr) {
-                object->setSymbol(mPart, static_cast<baseSymbol*>(own->clone()));
+                object->setSymbol(mPart, static_cast<baseSymbol*>(SymbolLink::cloneTarget(*own)));
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "foundation/Location3.h"
 
 class FaceObject;
+class Wall;
 class baseSymbol;
 class drawingContext;
 class lobject;
@@ -85,6 +86,10 @@ struct RailingSpec {
     // height above the railing's base; the post record (the fifth) is
     // used with the posts-to-a-beam style.
     void build(uint32_t style, double halfThickness, int32_t height, int16_t value);
+    // A railing wall's record: cleared, built from its kind word with half
+    // its rail width, its railing height and its railing option value, then
+    // completed by the wall (Wall::completeRailingSpec).
+    void fromWall(const Wall& wall);
     // Open with a middle rail: a kept shoe moves to the third entry and
     // lifts the middle by its height; the second entry becomes a rail of the
     // top rail's size whose top stands at half the railing height (divisions)

@@ -7,6 +7,7 @@
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "view3d/RailingSections.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -115,6 +116,13 @@ void RailingSpec::build(uint32_t style, double halfThickness, int32_t height, in
     } else if ((style & kStylePostsToCeiling) != 0) {
         flags |= kPostsToCeiling;
     }
+}
+
+void RailingSpec::fromWall(const Wall& wall)
+{
+    clear();
+    build(wall.getRailingFlags(), wall.getRailWidth() / 2.0, wall.getRailingHeight(), wall.getRailValue());
+    wall.completeRailingSpec(*this);
 }
 
 void RailingSpec::addMiddleRail(int32_t railingHeight, bool keepShoe)

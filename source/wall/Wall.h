@@ -585,9 +585,15 @@ public:
     Location2 getSurfaceParameters(const Location2& elevation, double offset) const;
 
     // --- Railings in 3D (wall/WallRailingFaces.cpp) ------------------------------------
-    // The description the railing builder reads, from the railing options,
-    // sizes, rail parts and symbols.
+    // The description the railing builder reads: the record its railing
+    // bits give (RailingSpec::fromWall), completed by the wall.
     void makeRailingSpec(RailingSpec& spec) const;
+    // What of a railing record is the wall's own, after the record is built
+    // from its railing bits: the railing type and baluster style (the symbol
+    // modes), the newel height, its own spacings and baluster size where it
+    // has them, its symbols, its rail material and its first railing part's
+    // profile for the top rail.
+    void completeRailingSpec(RailingSpec& spec) const;
     // What stands at both ends of the railing.
     void getRailingEnds(RailingEnd* ends) const { computeRailingEnds(ends); }
     // Builds the railing's sections between its platform openings; answers

@@ -29,21 +29,8 @@ constexpr int16_t kHatchType = 28;
 constexpr int16_t kPlatformOpeningType = 54;
 // Most platform openings a railing wall is cut at.
 constexpr size_t kMaxPlatformOpenings = 24;
-// Wall railing option bits.
-constexpr uint32_t kWallBalusters = 1u << 0;
-constexpr uint32_t kWallMiddleRail = 1u << 1;
+// The solid railing bit of the wall's railing options.
 constexpr uint32_t kWallSolid = 1u << 2;
-constexpr uint32_t kWallPostToRail = 1u << 3;
-constexpr uint32_t kWallPostToBeam = 1u << 4;
-constexpr uint32_t kWallPostToCeiling = 1u << 5;
-constexpr uint32_t kWallExterior = 1u << 6;
-constexpr uint32_t kWallRaiseShoe = 1u << 7;
-constexpr uint32_t kWallNoShoe = 1u << 9;
-constexpr uint32_t kWallPanels = 1u << 10;
-constexpr uint32_t kWallNoEndNewels = 1u << 11;
-constexpr uint32_t kWallSquareNewels = 1u << 12;
-constexpr uint32_t kWallFollowsTerrain = 1u << 13;
-constexpr uint32_t kWallOnTerrain = 1u << 14;
 // Most terrain samples along a piece.
 constexpr size_t kMaxTerrainSamples = 100;
 
@@ -115,76 +102,27 @@ using namespace wall_railing_faces;
 
 void Wall::makeRailingSpec(RailingSpec& spec) const
 {
-    spec = RailingSpec();
-    const uint32_t w = mRailingFlags;
+    spec.fromWall(*this);
+}
+
+void Wall::completeRailingSpec(RailingSpec& spec) const
+{
     const double inch = gStepsPerInch;
-    uint32_t flags = 0;
-    if ((w & kWallNoEndNewels) == 0) {
-        flags |= RailingSpec::kNewelsAtEnds;
-    }
-    if ((w & kWallFollowsTerrain) != 0) {
-        flags |= RailingSpec::kFollowsTerrain;
-    } else if ((w & kWallOnTerrain) != 0) {
-        flags |= RailingSpec::kOnTerrain;
-    }
-    if ((w & kWallSolid) != 0 && (w & kWallPostToRail) != 0) {
-        flags &= ~RailingSpec::kNewelsAtEnds;
-    }
-    // The options that give builder bits of their own.
-    static constexpr struct {
-        uint32_t option;
-        uint32_t bits;
-    } kOptionBits[] = {
-        {kWallSquareNewels, RailingSpec::kSquareNewels},
-        {kWallExterior, RailingSpec::kExterior},
-        {kWallSolid, RailingSpec::kSolid},
-        {kWallBalusters, RailingSpec::kBalusters},
-        {kWallPanels, RailingSpec::kPanels},
-        {kWallPostToRail, RailingSpec::kPostsToRail},
-        {kWallPostToBeam, RailingSpec::kPostsToCeiling | RailingSpec::kOverheadBeam | RailingSpec::kBeamToEnd},
-        {kWallPostToCeiling, RailingSpec::kPostsToCeiling},
-    };
-    for (const auto& entry : kOptionBits) {
-        if ((w & entry.option) != 0) {
-            flags |= entry.bits;
-        }
-    }
-    spec.flags = flags;
     spec.type = getSymbolMode(1);
     spec.balusterStyle = getSymbolMode(0);
-    spec.newelSides = 4;
     if (spec.type == 1 || spec.type == 2) {
         spec.newelSides = std::max<int16_t>(spec.newelSides, 14);
     }
-    const int32_t railWidth = static_cast<int32_t>(std::lround(getRailWidth() / gFineIncrement));
-    spec.railWidth = railingShort(railWidth);
-    spec.newelSpacing =
-        mNewelSpacing > 0 ? mNewelSpacing : railingShort(8.0 * gUnitsPerFoot * gLengthSubdivisions);
+    if (mNewelSpacing > 0) {
+        spec.newelSpacing = mNewelSpacing;
+    }
     spec.newelHeight = railingShort(mNewelHeight > 0 ? mNewelHeight : getRailingHeight());
-    spec.balusterSize = mBalusterWidth > 0 ? mBalusterWidth : railingShort(std::min(railWidth / 2.0, inch));
+    if (mBalusterWidth > 0) {
+        spec.balusterSize = mBalusterWidth;
+    }
+    // Balusters stand their own size plus four and a half inches apart
+    // unless the wall says how far.
     spec.balusterSpacing = mBalusterSpacing > 0 ? mBalusterSpacing : railingShort(4.5 * inch + spec.balusterSize);
-    const int32_t height = getRailingHeight();
-    spec.rails[RailingSpec::kTopRail] = {spec.railWidth, railingShort(2.0 * inch), railingShort(height)};
-    if ((w & kWallNoShoe) == 0 && (w & kWallPanels) == 0) {
-        const bool raised = (w & kWallRaiseShoe) != 0;
-        spec.rails[RailingSpec::kBottomRail] = {spec.railWidth, railingShort((raised ? 1.5 : 1.0) * inch),
-                                                railingShort((raised ? 5.5 : 1.0) * inch)};
-    }
-    if ((w & kWallMiddleRail) != 0 && (w & (kWallSolid | kWallBalusters)) == 0) {
-        // Open with a middle rail: a rail like the top rail halfway up, the
-        // shoe kept below it.
-        spec.addMiddleRail(height, (w & kWallNoShoe) == 0);
-    } else if ((w & kWallPanels) != 0 && (w & (kWallSolid | kWallBalusters | kWallMiddleRail)) == 0) {
-        // Panels take the top rail's place: at most an inch thick, from just
-        // above the floor (four inches up with a raised shoe) to the
-        // railing's top, so that a library panel fills the railing's height.
-        RailEntry& top = spec.rails[RailingSpec::kTopRail];
-        top.width = std::min(top.width, railingShort(inch));
-        top.depth = railingShort((w & kWallRaiseShoe) != 0 ? height - 4.0 * inch : height - 2.0);
-    }
-    if ((w & kWallPostToBeam) != 0) {
-        spec.rails[RailingSpec::kOverheadBeamRail] = {spec.railWidth, railingShort(8.0 * inch), 0};
-    }
     spec.balusterSymbol = getSymbol(0);
     spec.newelSymbol = getSymbol(1);
     spec.panelSymbol = getSymbol(2);

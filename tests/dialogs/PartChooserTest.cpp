@@ -15,6 +15,7 @@
 
 #include "DialogDriving.h"
 #include "cabinets/cabinet.h"
+#include "common/PanelSymbol.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogRunner.h"
@@ -247,4 +248,43 @@ TEST_F(PartChooser, OkWithABuiltInStyleAfterALibrarySymbolKeepsNoSymbol)
     ASSERT_NE(box.getSymbol(kDoor), nullptr);
     EXPECT_EQ(box.getSymbol(kDoor)->getSymbolName(), "Cathedral");
     EXPECT_EQ(box.getDoorStyle(), 2) << "the library style";
+}
+
+// A library symbol whose mesh the document's table keeps, shared by the
+// selected objects: the copy the chooser shows on its owner, and the copy OK
+// hands to another object, find that mesh still (a copy in no document had
+// none, and drew nothing).
+TEST_F(PartChooser, CopiesOfALibrarySymbolFindTheirMeshInTheDocument)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    cabinet first(0, nullptr);
+    cabinet second(0, nullptr);
+    first.setDoorStyle(0);
+    second.setDoorStyle(0);
+    const auto libraryDoor = [&document] {
+        baseSymbol* door = testing_support::makePanelSymbol(20.0, 1.0, 30.0, 0, &document);
+        door->setSymbolName("Library Door");
+        return door;
+    };
+    first.setSymbol(kDoor, libraryDoor());
+    second.setSymbol(kDoor, libraryDoor());
+    ASSERT_NE(first.getSymbol(kDoor)->getMesh(true), nullptr);
+    cabinet third(0, nullptr);
+    third.setDoorStyle(0);
+    run([&](PartDialog& dialog) {
+        dlgPartLib shared(&first, kDoor, {&first, &second}, &dialog, kCombo, kLibraryButton, true, kDoorTexts, 0, true);
+        const baseSymbol* shown = first.getSymbol(kDoor);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown->getMesh(true), nullptr) << "the owner's copy lost the mesh";
+        EXPECT_EQ(shown->getDocument(), &document);
+        shared.cancel();
+
+        dlgPartLib own(&first, kDoor, {&first}, &dialog, kCombo, kLibraryButton, true, kDoorTexts, 0, true);
+        own.applyTo(&third);
+        const baseSymbol* handed = third.getSymbol(kDoor);
+        ASSERT_NE(handed, nullptr) << "the other object took no copy";
+        EXPECT_NE(handed->getMesh(true), nullptr) << "the copy handed over lost the mesh";
+        own.commit();
+    });
 }

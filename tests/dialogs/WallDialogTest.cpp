@@ -1170,6 +1170,50 @@ private:
     wxTimer mTimer;
 };
 
+// A railing the dialog turns into a beam has nothing left to set on its
+// Railing page: every control there is disabled and the preview hidden. The
+// Beam box is hidden on a railing's General page, so the click is sent to
+// it as the box would send it; without it the page stays open to changes.
+TEST_F(WallDialogTest, ARailingMadeABeamHasItsRailingPageLocked)
+{
+    for (const bool beam : {false, true}) {
+        SCOPED_TRACE(beam ? "made a beam" : "left a railing");
+        // Each sheet opens on General, where the Beam box is.
+        wallDlg::setLastActivePage(wallDlg::kGeneralPage);
+        Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+        bool beamShown = true, solidEnabled = !beam, heightEnabled = !beam, previewShown = !beam;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      beamShown = dialog.isItemVisible(wallDlg::kBeamItem, 0);
+                      if (beam) {
+                          wxCheckBox* box = this->box(dialog, wallDlg::kBeamItem);
+                          if (box == nullptr) {
+                              ADD_FAILURE() << "no Beam box";
+                              press(dialog, wxID_CANCEL);
+                              return;
+                          }
+                          box->SetValue(true);
+                          wxCommandEvent click(wxEVT_CHECKBOX, wallDlg::kBeamItem);
+                          click.SetEventObject(box);
+                          click.SetInt(1);
+                          box->GetEventHandler()->ProcessEvent(click);
+                          settle(60);
+                      }
+                      const int page = showRailingPage(dialog);
+                      solidEnabled = dialog.isItemEnabled(wallDlg::kSolidItem, page);
+                      heightEnabled = dialog.isItemEnabled(wallDlg::kRailingHeightItem, page);
+                      previewShown = dialog.isItemVisible(wallDlg::kRailingPreview, page);
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_FALSE(beamShown) << "a railing's General page shows no Beam";
+        EXPECT_EQ(solidEnabled, !beam);
+        EXPECT_EQ(heightEnabled, !beam);
+        EXPECT_EQ(previewShown, !beam);
+        EXPECT_TRUE(railing->isRailing());
+        EXPECT_FALSE(railing->isBeam());
+    }
+}
+
 TEST_F(WallDialogTest, TheRailingTypeShownIsTheFirstOfTheWallsTypeBits)
 {
     struct Case {

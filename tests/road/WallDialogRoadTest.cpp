@@ -1,6 +1,7 @@
 // The wall specification dialog in the real program: in Edit > Select
-// Objects a double click on one of four joined walls opens "Wall
-// Specification" with its General, Roof, Layer and Materials tabs; a
+// Objects a double click on one of four joined walls (read from a plan, or
+// drawn with Build > Wall > Straight Wall) opens "Wall Specification" with
+// its General, Roof, Layer and Materials tabs; a
 // thickness typed and dropped with Cancel changes nothing on the screen,
 // 8 typed and taken with OK draws the wall wider, and the saved plan holds
 // it 8 thick, still joined to its neighbours. A straight railing drawn with
@@ -319,6 +320,83 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
     EXPECT_EQ(eight, 1);
     EXPECT_EQ(six, 3);
     EXPECT_EQ(joinedEnds, 2) << "the wall is no longer joined at both ends";
+}
+
+// Four walls drawn with Build > Wall > Straight Wall round a rectangle; in
+// Select Objects a double click on the top one opens "Wall Specification";
+// a thickness typed and dropped with Cancel leaves the saved plan as it was,
+// 8 (80 mm) typed and taken with OK gives that wall alone the thickness 8,
+// the four still sharing their corners.
+TEST(WallDialogRoad, AWallOfFourDrawnTakesATypedThicknessOnOkAndItsNeighboursStayJoined)
+{
+    road::RoadSession session("road-wall-dialog-drawn");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(session,
+                            road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
+    session.moveMouse(cx, 5);
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.settle();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path drawnPlan = folder / "drawn.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, drawnPlan)) << session.windowName(*frame);
+    const road::SavedWalls drawn = road::readSavedWalls(drawnPlan);
+    ASSERT_EQ(drawn.why, "");
+    ASSERT_EQ(drawn.walls, 4u) << "four drags drew no four walls";
+    ASSERT_EQ(drawn.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2}));
+    if (const auto shot = session.screenshot()) {
+        EXPECT_TRUE(shot->savePng(road::artifactFolder() / "wall-dialog-drawn.png"));
+    }
+
+    // The drag laid each wall's first surface: the top wall lies just below
+    // the line dragged. Cancel first, then OK. The new plan is metric, its
+    // lengths typed in millimetres: 80 is a thickness of 8.
+    struct Step {
+        const char* typed;
+        const char* button;
+        const char* plan;
+    };
+    std::vector<road::SavedWalls> saved;
+    for (const Step& step : {Step{"120", "Cancel", "cancelled.plan"}, Step{"80", "OK", "eight.plan"}}) {
+        SCOPED_TRACE(step.button);
+        const auto dialog = road::doubleClickFor(session, cx, cy - 120 + 4, "^Wall Specification$");
+        ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
+        session.xdotool({"windowactivate", "--sync", *dialog});
+        session.settle(1000ms);
+        const auto shown = dialogShot(session, {"General", "Roof", "Layer", "Materials", "Thickness:", step.button});
+        ASSERT_TRUE(shown.has_value());
+        typeThickness(session, *shown, step.typed);
+        clickText(session, *shown, step.button);
+        waitClosed(session, "^Wall Specification$");
+        ASSERT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "the dialog stayed open";
+        session.waitPastDoubleClick();
+        session.click(cx, cy + 200);
+        session.settle();
+        session.xdotool({"windowactivate", "--sync", *frame});
+        const fs::path path = folder / step.plan;
+        ASSERT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
+        saved.push_back(road::readSavedWalls(path));
+        EXPECT_EQ(saved.back().why, "");
+    }
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].thicknesses, drawn.thicknesses) << "Cancel changed a thickness";
+    EXPECT_EQ(saved[0].lines, drawn.lines) << "Cancel moved a wall";
+    ASSERT_EQ(saved[1].walls, 4u);
+    int changed = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        if (saved[1].thicknesses[i] != drawn.thicknesses[i]) {
+            ++changed;
+            EXPECT_DOUBLE_EQ(saved[1].thicknesses[i], 8.0) << "wall " << i;
+        }
+    }
+    EXPECT_EQ(changed, 1) << "OK did not give one wall the typed thickness";
+    EXPECT_EQ(saved[1].wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2})) << "the walls no longer share their corners";
 }
 
 TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,21 @@ std::vector<double> postCentres(plan3D& model, int32_t kind)
     return posts;
 }
 
+// Ranges that touch or overlap joined into one, in order.
+std::vector<std::pair<double, double>> mergedRanges(std::vector<std::pair<double, double>> ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second + 1e-6) {
+            merged.back().second = std::max(merged.back().second, range.second);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    return merged;
+}
+
 // The x ranges covered by rail faces (kind 46), merged.
 std::vector<std::pair<double, double>> railSpans(plan3D& model)
 {
@@ -126,16 +142,7 @@ std::vector<std::pair<double, double>> railSpans(plan3D& model)
     for (const Face* face : facesOfKind(model, 46)) {
         spans.emplace_back(face->getBounds().minX, face->getBounds().maxX);
     }
-    std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<double, double>> merged;
-    for (const auto& span : spans) {
-        if (!merged.empty() && span.first <= merged.back().second + 1e-6) {
-            merged.back().second = std::max(merged.back().second, span.second);
-        } else {
-            merged.push_back(span);
-        }
-    }
-    return merged;
+    return mergedRanges(std::move(spans));
 }
 
 } // namespace
@@ -393,9 +400,10 @@ TEST_F(RailingFaces, TheTopRailTakesTheProfileOfTheWallsFirstRailingPart)
 TEST_F(RailingFaces, AnOverheadBeamRunsOnOverADoorToTheWallsFarJoinPoint)
 {
     UnitSystemGuard imperial(false);
-    // Posts to an overhead beam: the piece before the door ends at its edge
-    // (code 6) and its beam runs on to the far end's join point.
-    Wall* railing = addRailing(120, 9 | 0x10);
+    // Posts to an overhead beam (the one post option): the piece before the
+    // door ends at its edge (code 6) and its beam runs on to the far end's
+    // join point.
+    Wall* railing = addRailing(120, 0x1 | 0x10);
     addOpening<door>(*railing, 60, 30);
     RailingEnd ends[2];
     railing->getRailingEnds(ends);
@@ -826,5 +834,124 @@ TEST_F(RailingFaces, AnOpenRailingWithAMiddleRailHasARailHalfwayUp)
         std::sort(spans.begin(), spans.end());
         EXPECT_LT(spans.front().first, 4.0);
         EXPECT_GT(spans.back().second, 108.0) << "along the railing's length";
+    }
+}
+
+// A railing wall's record is the one its railing bits give, whatever the
+// type: rails, shoe, middle rail, panel rail and post options, with the
+// wall's own sizes, symbols and material on top.
+TEST_F(RailingFaces, EveryRailingTypeTakesTheRecordItsRailingBitsGive)
+{
+    UnitSystemGuard imperial(false);
+    using Rails = std::array<std::array<int16_t, 3>, 5>;
+    constexpr int16_t w = 32;
+    struct Case {
+        const char* type;
+        uint32_t bits;
+        uint32_t flags;
+        Rails rails;
+    };
+    // 2 in thick, 36 in high (576): a top rail 2 in deep (32), a shoe 1 in
+    // (16) at the floor, 1.5 in (24) to 5.5 in (88) when raised.
+    const Rails plain = {{{w, 32, 576}, {w, 16, 16}, {}, {}, {}}};
+    const Case cases[] = {
+        {"open", 0x0, 0x1, plain},
+        {"balusters", 0x1, 0x101, plain},
+        {"balusters, raised shoe", 0x81, 0x101, {{{w, 32, 576}, {w, 24, 88}, {}, {}, {}}}},
+        {"balusters, no shoe", 0x201, 0x101, {{{w, 32, 576}, {0, 0, 0}, {}, {}, {}}}},
+        // The shoe moves up a place and lifts the middle rail by its height.
+        {"middle rail", 0x2, 0x1, {{{w, 32, 576}, {w, 32, 296}, {w, 16, 16}, {}, {}}}},
+        {"middle rail, no shoe", 0x202, 0x1, {{{w, 32, 576}, {w, 32, 288}, {}, {}, {}}}},
+        // Solid: a 1.5 in rail on top and no shoe.
+        {"solid", 0x4, 0x41, {{{w, 24, 576}, {0, 16, 16}, {}, {}, {}}}},
+        {"solid, post to rail", 0xC, 0x60, {{{w, 24, 576}, {0, 16, 16}, {}, {}, {}}}},
+        // Panels: a rail at most 1 in wide from just above the floor.
+        {"panels", 0x400, 0x8001, {{{16, 574, 576}, {0, 0, 0}, {}, {}, {}}}},
+        {"panels, raised shoe", 0x480, 0x8001, {{{16, 512, 576}, {0, 0, 0}, {}, {}, {}}}},
+        // No rail: no top rail, the shoe kept.
+        {"no rail", 0x100, 0x1, {{{0, 32, 576}, {w, 16, 16}, {}, {}, {}}}},
+        // One post option: to the rail before a beam before the ceiling.
+        {"post to rail and ceiling", 0x29, 0x121, plain},
+        {"post to beam and ceiling", 0x31, 0x1981, {{{w, 32, 576}, {w, 16, 16}, {}, {}, {w, 128, 0}}}},
+        {"post to ceiling", 0x21, 0x181, plain},
+        // Square newels come with newels at the ends only.
+        {"square newels", 0x1001, 0x103, plain},
+        {"square newels, none at the ends", 0x1801, 0x100, plain},
+        {"fence", 0x2400, 0x18001, {{{16, 574, 576}, {0, 0, 0}, {}, {}, {}}}},
+        {"stepped fence", 0x4400, 0x28001, {{{16, 574, 576}, {0, 0, 0}, {}, {}, {}}}},
+        {"balusters and panels", 0x401, 0x101, {{{w, 32, 576}, {0, 0, 0}, {}, {}, {}}}},
+        {"exterior balusters", 0x41, 0x2101, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Wall* railing = addRailing(120, c.bits);
+        railing->setRailValue(7);
+        railing->setRailingSizes(60 * 16, 6 * 16, 20, 32, 40 * 16);
+        railing->setWallMaterial(0, 12);
+        RailingSpec spec;
+        railing->makeRailingSpec(spec);
+        EXPECT_EQ(spec.flags, c.flags) << std::hex << spec.flags;
+        for (size_t i = 0; i < spec.rails.size(); ++i) {
+            const RailEntry& entry = spec.rails[i];
+            if (c.rails[i][0] == 0) {
+                EXPECT_EQ(entry.width, 0) << "entry " << i;
+                continue;
+            }
+            EXPECT_EQ((std::array<int16_t, 3>{entry.width, entry.depth, entry.height}), c.rails[i]) << "entry " << i;
+        }
+        // One record: what the railing bits build, then the wall's own.
+        RailingSpec built;
+        built.build(c.bits, railing->getRailWidth() / 2.0, railing->getRailingHeight(), 7);
+        EXPECT_EQ(spec.flags, built.flags);
+        for (size_t i = 0; i < spec.rails.size(); ++i) {
+            EXPECT_EQ(spec.rails[i].width, built.rails[i].width) << "entry " << i;
+            EXPECT_EQ(spec.rails[i].depth, built.rails[i].depth) << "entry " << i;
+            EXPECT_EQ(spec.rails[i].height, built.rails[i].height) << "entry " << i;
+        }
+        EXPECT_EQ(spec.railWidth, w);
+        EXPECT_EQ(spec.styleValue, 7);
+        EXPECT_EQ(spec.newelSpacing, 60 * 16);
+        EXPECT_EQ(spec.balusterSpacing, 6 * 16);
+        EXPECT_EQ(spec.balusterSize, 20);
+        EXPECT_EQ(spec.newelHeight, 40 * 16);
+        EXPECT_EQ(spec.materialIndex, 12);
+    }
+    // A wall without sizes of its own takes the built ones: newels every
+    // 8 ft, balusters at least 1 in and 4.5 in more apart.
+    Wall* bare = addRailing(120, 0x1);
+    bare->setRailingSizes(0, 0, 0, 0, 0);
+    bare->getMainPart().setOwnThickness(3.5);
+    RailingSpec spec;
+    bare->makeRailingSpec(spec);
+    EXPECT_EQ(spec.newelSpacing, 96 * 16);
+    EXPECT_EQ(spec.balusterSize, 28);
+    EXPECT_EQ(spec.balusterSpacing, 72 + 28);
+    EXPECT_EQ(spec.newelHeight, 576);
+}
+
+// What shows in 3D: a railing of no rail has no top rail, only its shoe; a
+// solid railing's top rail is an inch and a half deep with no shoe below.
+TEST_F(RailingFaces, ANoRailRailingHasOnlyItsShoeAndASolidOneOnlyItsTopRail)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        uint32_t bits;
+        std::vector<std::pair<double, double>> bands;
+    };
+    for (const Case& c : {Case{0x108, {{0.0, 1.0}}}, Case{0xC, {{34.5, 36.0}}}, Case{0x9, {{0.0, 1.0}, {34.0, 36.0}}}}) {
+        Wall* railing = addRailing(120, c.bits);
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        // The height bands the rail faces cover, merged.
+        std::vector<std::pair<double, double>> bands;
+        for (const Face* face : facesOfKind(model, 46)) {
+            bands.emplace_back(face->getBounds().minZ, face->getBounds().maxZ);
+        }
+        const std::vector<std::pair<double, double>> merged = mergedRanges(std::move(bands));
+        ASSERT_EQ(merged.size(), c.bands.size()) << std::hex << c.bits;
+        for (size_t i = 0; i < merged.size(); ++i) {
+            EXPECT_NEAR(merged[i].first, c.bands[i].first, 1e-6) << std::hex << c.bits << " band " << i;
+            EXPECT_NEAR(merged[i].second, c.bands[i].second, 1e-6) << std::hex << c.bits << " band " << i;
+        }
     }
 }
