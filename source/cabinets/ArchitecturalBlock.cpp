@@ -13,6 +13,7 @@
 #include "foundation/VixUtil.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "terrain/TerrainObject.h"
 
 namespace {
 
@@ -120,6 +121,15 @@ void ArchitecturalBlock::forEachMember(const std::function<void(lobject&)>& fn) 
             fn(*content);
         }
     }
+}
+
+bool ArchitecturalBlock::containsTerrain() const
+{
+    bool found = false;
+    forEachMember([&found](lobject& member) {
+        found = found || dynamic_cast<const TerrainSpace::TerrainObject*>(&member) != nullptr;
+    });
+    return found;
 }
 
 void ArchitecturalBlock::collectComponentsDeep(std::vector<lobject*>& out) const
