@@ -15,6 +15,7 @@
 #include "materials/matList.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "terrain/TerrainObject.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -123,6 +124,15 @@ void ArchitecturalBlock::forEachMember(const std::function<void(lobject&)>& fn) 
             fn(*content);
         }
     }
+}
+
+bool ArchitecturalBlock::containsTerrain() const
+{
+    bool found = false;
+    forEachMember([&found](lobject& member) {
+        found = found || dynamic_cast<const TerrainSpace::TerrainObject*>(&member) != nullptr;
+    });
+    return found;
 }
 
 void ArchitecturalBlock::collectComponentsDeep(std::vector<lobject*>& out) const

@@ -68,6 +68,9 @@ public:
     void collectComponentsDeep(std::vector<lobject*>& out) const;
     // Every member cabinet, those of nested blocks before the block's own.
     void collectMemberCabinets(std::vector<cabinet*>& out) const;
+    // Whether the block, or a block nested in it, holds a terrain object
+    // (points, lines, modifiers and features of the terrain).
+    bool containsTerrain() const;
 
     // Member cabinets report the block's layer as their own.
     bool getUseBlockLayer() const { return mUseBlockLayer != 0; }

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <wx/app.h>
-#include <wx/choicdlg.h>
 
 #include "app/frameWindow.h"
 #include "dialogs/FileChooser.h"
@@ -27,6 +26,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ZipPackage.h"
 #include "library/LibraryDatabase.h"
+#include "library/ImportLibraryOptionsDlg.h"
 #include "library/LibraryGenerator.h"
 #include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
@@ -51,19 +51,12 @@ std::optional<int> askImportOptionsInWindow(const std::string& libraryName)
     if (wxTheApp == nullptr) {
         return import_library_options::rememberedChoice();
     }
-    wxArrayString choices;
-    // In the order of their values: Replace (0), Append (1).
-    choices.Add(wxString::FromUTF8("Replace:  Delete the existing data and add the imported data."));
-    choices.Add(wxString::FromUTF8("Append:  Retain the existing data and add the imported data."));
-    wxSingleChoiceDialog dialog(gFrameWindow, wxString::FromUTF8(import_library_options::questionText(libraryName)),
-                                wxString::FromUTF8(loadResourceString(2396)), choices);
-    dialog.SetSelection(import_library_options::rememberedChoice());
-    if (dialog.ShowModal() != wxID_OK) {
+    // OK keeps the choice for the next import of the run; Cancel stops this one.
+    ImportLibraryOptionsDlg dialog(gFrameWindow, libraryName);
+    if (dialog.doModal() <= 0) {
         return std::nullopt;
     }
-    const int choice = dialog.GetSelection() == 1 ? import_library_options::kAppend : import_library_options::kReplace;
-    import_library_options::rememberChoice(choice);
-    return choice;
+    return import_library_options::rememberedChoice();
 }
 
 ImportOptionsAsker& importOptionsAsker()

@@ -169,6 +169,12 @@ bool libSymbolElement::drawWindowPreview(LibraryRender& renderer, TovelView& fro
     if (box == nullptr && symbol == nullptr) {
         return false;
     }
+    // A block holding terrain cannot be turned: the pane draws it flat, and
+    // the pointer over it is the arrow.
+    if (const auto* block = dynamic_cast<const ArchitecturalBlock*>(box); block != nullptr && block->containsTerrain()) {
+        mOrbitable = false;
+        return false;
+    }
     if (front.getPlanPtr() == nullptr) {
         throw VixException(kSymbolPreviewSource, __LINE__, kVixNullPointer, "gApp->getFrontView()->getPlanPtr()");
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -46,6 +47,7 @@
 #include "symbols/sym3DDxf.h"
 #include "view3d/LibraryRender.h"
 #include "wall/Wall.h"
+#include "terrain/Break.h"
 #include "symbols/SymbolObject.h"
 #include "view3d/plan3D.h"
 #include "view3d/Face.h"
@@ -394,7 +396,7 @@ struct FrontFloor {
 
 // The library element of a block of the floor: two base cabinets side by
 // side and a polyline in front of them.
-std::shared_ptr<libSymbolElement> blockElementOn(FrontFloor& front, bool outline, bool single)
+std::shared_ptr<libSymbolElement> blockElementOn(FrontFloor& front, bool outline, bool single, bool terrain = false)
 {
     auto* block = new ArchitecturalBlock;
     for (const double x : {100.0, 124.0}) {
@@ -406,6 +408,14 @@ std::shared_ptr<libSymbolElement> blockElementOn(FrontFloor& front, bool outline
     auto* line = new polyLineS2;
     line->setFromPoints({{100, 180}, {150, 180}, {150, 190}}, false, false);
     block->addComponent(line);
+    if (terrain) {
+        // A break line of the ground, in a block nested in this one.
+        auto* ground = new ArchitecturalBlock;
+        auto* fold = new TerrainSpace::Break;
+        fold->setFromPoints({{100, 200}, {150, 200}}, false, false);
+        ground->addComponent(fold);
+        block->addMember(ground);
+    }
     block->setShowsOwnOutline(outline);
     block->setActsAsSingleObject(single);
     front.floor->createRoomParams();
@@ -660,6 +670,23 @@ TEST_F(LibraryPreviews, ABlockIsPreviewedAsACopyAndKeepsItsMembers)
     EXPECT_EQ(stored->getComponents().size(), 1u);
 }
 
+TEST_F(LibraryPreviews, ABlockHoldingTerrainIsDrawnFlatUnderTheArrow)
+{
+    const auto plain = blockElementOn(front, true, false);
+    const auto ground = blockElementOn(front, true, false, true);
+    const auto* stored = dynamic_cast<const ArchitecturalBlock*>(ground->getObject().get());
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(stored->containsTerrain()) << "the break of the nested block is kept with the element";
+    EXPECT_FALSE(dynamic_cast<const ArchitecturalBlock&>(*plain->getObject()).containsTerrain());
+
+    EXPECT_TRUE(preview(*plain).IsOk());
+    EXPECT_TRUE(plain->isPreviewOrbitable());
+    EXPECT_EQ(plain->getCursor(), "CURRORBIT");
+    EXPECT_FALSE(preview(*ground).IsOk()) << "not rendered: the pane draws it flat";
+    EXPECT_FALSE(ground->isPreviewOrbitable());
+    EXPECT_EQ(ground->getCursor(), "") << "the arrow";
+}
+
 TEST_F(LibraryPreviews, AnOpeningIsPreviewedInATemporaryWallThatLeavesThePlan)
 {
     auto* doorway = new door(&front.document);
@@ -792,14 +819,16 @@ TEST_F(LibraryTree, ANewHomeShowsTheFiveCategoriesInOrder)
 TEST_F(LibraryTree, ManufacturerLibrariesShareTheirNodeSortedFoldersFirst)
 {
     const fs::path folder = getManufacturerLibrariesFolder();
-    fillLibraryFile(folder / "A.brolt", ManufacturerCategory, {{"zinc", {}}, {"Brick", {"walls"}}});
+    fillLibraryFile(folder / "A.brolt", ManufacturerCategory,
+                    {{"zinc", {}}, {"Brick", {"walls"}}, {"Beam", {"attic"}}, {"brick", {}}});
     fillLibraryFile(folder / "B.brolt", ManufacturerCategory, {{"Apple", {}}, {"oak", {"Floors"}}, {"Caf\xC3\xA9", {}}});
     LibraryPanel& panel = makePanel();
     LibraryTreeControl& tree = *panel.getTreeControl();
     const wxTreeItemId manufacturers = tree.findCategory(ManufacturerCategory);
     ASSERT_TRUE(manufacturers.IsOk());
+    // Without regard to case: "attic" before "Floors", "brick" before "Caf\xE9".
     EXPECT_EQ(childLabels(tree, manufacturers),
-              (std::vector<std::string>{"Floors", "walls", "Apple", "Caf\xE9", "zinc"}));
+              (std::vector<std::string>{"attic", "Floors", "walls", "Apple", "brick", "Caf\xE9", "zinc"}));
     const wxTreeItemId floors = childNamed(tree, manufacturers, "Floors");
     EXPECT_EQ(tree.GetItemImage(floors), LibraryTreeControl::kFolderImage);
     EXPECT_TRUE(tree.isLibraryRoot(floors));
@@ -998,6 +1027,45 @@ TEST_F(LibraryTree, PreviewZoomStaysWithinItsLimits)
         preview.wheelStep(-120);
     }
     EXPECT_DOUBLE_EQ(preview.getZoom(), 0.25);
+}
+
+TEST_F(LibraryTree, CellsTooSmallForAPictureHoldNoThumbnail)
+{
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    std::vector<std::pair<std::string, std::vector<std::string>>> entries;
+    for (int i = 0; i < 100; ++i) {
+        entries.push_back({"Tile " + std::to_string(i), {}});
+    }
+    fillLibraryFile(user, UserCategory, entries);
+    std::vector<LibraryItemData> items;
+    for (const auto& [id, name] : LibraryDatabase(user).getElementNames()) {
+        items.push_back(LibraryItemData{id, user, name});
+    }
+    ASSERT_EQ(items.size(), 100u);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "thumbnails", wxDefaultPosition, wxSize(400, 400));
+    auto* holder = new wxPanel(mFrame);
+    auto* pane = new LibrarySelectionControl(holder, nullptr);
+    mFrame->Show();
+    struct Case {
+        size_t items;
+        wxSize client;
+        int shown;
+        wxSize picture;
+    };
+    // 100 in 40 x 40: cells of 4 x 4, less than the 5 pixels of margin and
+    // spacing; 6 x 6 leaves one pixel.
+    for (const Case& c : {Case{100, {40, 40}, 0, {}}, Case{100, {300, 300}, 100, {25, 25}},
+                          Case{1, {5, 5}, 0, {}}, Case{1, {6, 6}, 1, {1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << c.items << " in " << c.client.x << " x " << c.client.y);
+        pane->SetClientSize(c.client);
+        testing_support::pumpEventsUntil([&] { return pane->GetClientSize() == c.client; }, 1000);
+        ASSERT_EQ(pane->GetClientSize(), c.client);
+        pane->setItems(std::vector<LibraryItemData>(items.begin(), items.begin() + long(c.items)));
+        EXPECT_EQ(pane->getCount(), c.shown);
+        if (c.shown > 0) {
+            EXPECT_EQ(pane->getPictureSize(), c.picture);
+        }
+    }
 }
 
 } // namespace

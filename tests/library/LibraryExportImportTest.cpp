@@ -14,12 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WhenShown.h"
 #include "dialogs/progressDlg.h"
 #include "error/MessagingTestSupport.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ZipPackage.h"
+#include "library/ImportLibraryOptionsDlg.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryExport.h"
@@ -324,6 +329,94 @@ TEST_F(LibraryImport, AManufacturerLibraryOfAnExistingNameIsAppendedOrReplacedAn
         EXPECT_TRUE(content.locked);
         LibraryDatabaseManager::getInstance().closeDatabase(installed.string());
     }
+}
+
+// What the user saw of the options window and how the user answered it.
+struct ImportOptionsSight {
+    bool shown = false;
+    bool appendChecked = false;
+    bool replaceChecked = false;
+    std::string caption;
+    std::string question;
+};
+
+std::string withoutBlanks(const std::string& text)
+{
+    std::string kept;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+TEST_F(LibraryImport, TheOptionsWindowOffersTheLastConfirmedChoiceAndCancelStopsTheImport)
+{
+    const int kept = import_library_options::rememberedChoice();
+    import_library_options::rememberChoice(import_library_options::kReplace);
+    // A percent sign in the name is shown as it stands.
+    const std::string name = "100% Maker.brolt";
+    const fs::path installed = fs::path(getManufacturerLibrariesFolder()) / name;
+    fillLibraryFile(installed, ManufacturerCategory, Entries{{"Old Door", {}}}, true);
+    const fs::path offered = out(name);
+    fillLibraryFile(offered, ManufacturerCategory, Entries{{"New Door", {"Doors"}}, {"New Window", {}}});
+    // Each import answers the window as the user does: a choice, then OK or
+    // Cancel.
+    const auto importAnswering = [&](int32_t pick, int32_t button, ImportOptionsSight& sight) {
+        testing_support::WhenShown<ImportLibraryOptionsDlg> answer([&](ImportLibraryOptionsDlg& dialog) {
+            sight.shown = true;
+            const auto* append = dynamic_cast<wxRadioButton*>(dialog.FindWindow(ImportLibraryOptionsDlg::kAppendButton));
+            const auto* replace =
+                dynamic_cast<wxRadioButton*>(dialog.FindWindow(ImportLibraryOptionsDlg::kReplaceButton));
+            const auto* question = dynamic_cast<wxStaticText*>(dialog.FindWindow(ImportLibraryOptionsDlg::kQuestionText));
+            sight.appendChecked = append != nullptr && append->GetValue();
+            sight.replaceChecked = replace != nullptr && replace->GetValue();
+            sight.caption = dialog.GetTitle().utf8_string();
+            sight.question = question != nullptr ? question->GetLabelText().utf8_string() : std::string();
+            if (auto* picked = dynamic_cast<wxRadioButton*>(dialog.FindWindow(pick))) {
+                picked->SetValue(true);
+                wxCommandEvent event(wxEVT_RADIOBUTTON, pick);
+                event.SetEventObject(picked);
+                event.SetInt(1);
+                picked->GetEventHandler()->ProcessEvent(event);
+            }
+            testing_support::clickControl(dialog, button);
+        });
+        LibraryImporter importer;
+        const std::optional<std::string> result = importOne(offered, importer);
+        LibraryDatabaseManager::getInstance().closeDatabase(installed.string());
+        return result;
+    };
+
+    ImportOptionsSight first;
+    EXPECT_EQ(importAnswering(ImportLibraryOptionsDlg::kAppendButton, 1, first), installed.string());
+    ASSERT_TRUE(first.shown) << "an existing library of the name is asked about";
+    EXPECT_TRUE(first.replaceChecked) << "the first window of a run offers Replace";
+    EXPECT_FALSE(first.appendChecked);
+    EXPECT_EQ(first.caption, " Library Import Options");
+    EXPECT_EQ(withoutBlanks(first.question),
+              withoutBlanks("A version of the library '100% Maker.brolt' already exists.  Choose between the "
+                            "following import options:"));
+    EXPECT_EQ(readLibrary(installed).names.size(), 3u) << "appended to the old door";
+
+    ImportOptionsSight second;
+    const std::string before = readBytes(installed);
+    EXPECT_EQ(importAnswering(ImportLibraryOptionsDlg::kReplaceButton, 2, second), std::nullopt) << "Cancel stops";
+    ASSERT_TRUE(second.shown);
+    EXPECT_TRUE(second.appendChecked) << "after an Append, Append is offered";
+    EXPECT_FALSE(second.replaceChecked);
+    EXPECT_EQ(readBytes(installed), before) << "a cancelled import leaves the library";
+    EXPECT_EQ(import_library_options::rememberedChoice(), import_library_options::kAppend)
+        << "a cancelled window changes no choice";
+
+    ImportOptionsSight third;
+    EXPECT_EQ(importAnswering(ImportLibraryOptionsDlg::kReplaceButton, 1, third), installed.string());
+    ASSERT_TRUE(third.shown);
+    EXPECT_TRUE(third.appendChecked);
+    EXPECT_EQ(readLibrary(installed).names.size(), 2u) << "replaced by the offered library";
+    EXPECT_EQ(import_library_options::rememberedChoice(), import_library_options::kReplace);
+    import_library_options::rememberChoice(kept);
 }
 
 TEST_F(LibraryImport, CancelledOptionsLeaveTheInstalledLibrary)

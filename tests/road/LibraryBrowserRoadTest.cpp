@@ -86,6 +86,52 @@ std::optional<road::TextMatch> labelAbove(const road::Screenshot& shot, const st
     return above;
 }
 
+// A label as the toolkit draws it, dark on light; a list's border may stand
+// just left of it.
+std::optional<road::TextMatch> findLabel(const road::Screenshot& shot, const std::string& text,
+                                         const road::Rect& area)
+{
+    if (auto found = road::findText(shot, text, area)) {
+        return found;
+    }
+    return road::findMarkedLabel(shot, text, area);
+}
+
+// A label drawn light on the highlight of a selected row: read off the
+// negative of the picture, whose area around the highlight (and the focus
+// ring's dots at its edge) is given the highlight's colour first, so the
+// label stands alone on it.
+std::optional<road::TextMatch> findSelectedLabel(const road::Screenshot& shot, const std::string& text,
+                                                 const road::Rect& area, uint32_t highlight)
+{
+    road::Rect lit{area.right, area.bottom, area.left, area.top};
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, shot.height); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.right, shot.width); ++x) {
+            if (road::nearColour(shot.at(x, y), highlight, 90)) {
+                lit = road::Rect{std::min(lit.left, x), std::min(lit.top, y), std::max(lit.right, x + 1),
+                                 std::max(lit.bottom, y + 1)};
+            }
+        }
+    }
+    if (lit.right <= lit.left || lit.bottom <= lit.top) {
+        return std::nullopt;
+    }
+    // The focus ring's dots lie within the highlight's outer 3 pixels at the
+    // left, top and right; the label reaches down to 2 pixels above its
+    // bottom.
+    constexpr int kRing = 3;
+    road::Screenshot negative = shot;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const bool inside = x >= lit.left + kRing && x < lit.right - kRing && y >= lit.top + kRing &&
+                                y < lit.bottom - 1;
+            uint32_t& pixel = negative.pixels[static_cast<size_t>(y) * shot.width + x];
+            pixel = ~(inside ? pixel : highlight) & 0xFFFFFFu;
+        }
+    }
+    return road::findText(negative, text, road::Rect{lit.left - 8, lit.top - 4, lit.right + 8, lit.bottom + 4});
+}
+
 // Where the window manager placed a window's client area.
 std::optional<road::Rect> searchWindowBox(road::RoadSession& session, const std::string& id)
 {
@@ -113,7 +159,8 @@ std::optional<road::Rect> searchWindowBox(road::RoadSession& session, const std:
 // the window (the screen kept under the picture's name). The search
 // window's id, or none with why in failure.
 std::optional<std::string> searchAndPickFirst(road::RoadSession& session, const std::string& text,
-                                              const std::string& picture, std::string& failure)
+                                              const std::string& listed, const std::string& picture,
+                                              std::string& failure)
 {
     using namespace std::chrono_literals;
     road::menu(session, "l", "s");
@@ -136,6 +183,7 @@ std::optional<std::string> searchAndPickFirst(road::RoadSession& session, const 
     int rowInk = 0;
     int rowTop = -1;
     int rowBottom = -1;
+    std::optional<road::TextMatch> name;
     session.screenshotWhen([&](const road::Screenshot&) {
         const auto withDialogs = session.screenshotWithMenus();
         if (!withDialogs) {
@@ -153,10 +201,15 @@ std::optional<std::string> searchAndPickFirst(road::RoadSession& session, const 
                 }
             }
         }
-        return rowInk > 20;
+        name = findLabel(*withDialogs, listed, road::Rect{box->left, box->top + 90, box->right, box->top + 150});
+        return rowInk > 20 && name.has_value();
     });
     if (rowInk <= 20) {
         failure = "the search lists nothing for \"" + text + "\"";
+        return std::nullopt;
+    }
+    if (!name || name->y > rowBottom || name->y + name->height < rowTop) {
+        failure = "the first row the search lists for \"" + text + "\" is not \"" + listed + "\"";
         return std::nullopt;
     }
     session.click(box->left + 40, (rowTop + rowBottom) / 2);
@@ -280,7 +333,7 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
 
     // Library > Library Search..., "oak", Search; the row it lists picked.
     std::string searchFailure;
-    const auto search = searchAndPickFirst(session, "oak", "library-browser-search.png", searchFailure);
+    const auto search = searchAndPickFirst(session, "oak", "Oak Floor", "library-browser-search.png", searchFailure);
     ASSERT_TRUE(search.has_value()) << searchFailure;
     // The search window goes; the tree shows the selected material.
     session.xdotool({"windowactivate", "--sync", *search});
@@ -292,6 +345,7 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     // under it (drawn in the highlight's colours, so found by them); the
     // thumbnail pane and the preview show the material's colour.
     std::optional<road::TextMatch> floors;
+    std::optional<road::TextMatch> oakFloor;
     int highlighted = 0;
     std::vector<std::pair<int, int>> colourRuns;
     const auto selected = session.screenshotWhen([&](const road::Screenshot& shot) {
@@ -316,7 +370,11 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
                 colourRuns.back().second = y;
             }
         }
-        return highlighted > 200 && colourRuns.size() >= 2;
+        oakFloor = findSelectedLabel(shot, "Oak Floor",
+                                     road::Rect{floors->x, floors->y + rowHeight / 2, shot.width / 2 + shot.width / 3,
+                                                floors->y + rowHeight + rowHeight / 2},
+                                     0x3584E4);
+        return highlighted > 200 && colourRuns.size() >= 2 && oakFloor.has_value();
     });
     ASSERT_TRUE(selected.has_value());
     keepPicture(*selected, "library-browser-selected.png");
@@ -324,6 +382,16 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     EXPECT_GT(floors->x, treeLeft) << "inside User Libraries";
     EXPECT_GT(floors->y, found[2].y) << "under User Libraries";
     EXPECT_GT(highlighted, 200) << "no item selected under \"Floors\"";
+    ASSERT_TRUE(oakFloor.has_value()) << "the tree does not show \"Oak Floor\" under \"Floors\"";
+    EXPECT_GT(oakFloor->x, floors->x) << "inside \"Floors\"";
+    int behindLabel = 0;
+    for (int y = oakFloor->y; y < oakFloor->y + oakFloor->height; ++y) {
+        for (int x = oakFloor->x; x < oakFloor->x + oakFloor->width; ++x) {
+            behindLabel += road::nearColour(selected->at(x, y), 0x3584E4, 90) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(2 * behindLabel, oakFloor->width * oakFloor->height)
+        << "\"Oak Floor\" is the selected row";
     ASSERT_GE(colourRuns.size(), 2u) << "the thumbnail and the preview of the material";
     for (const auto& [top, bottom] : colourRuns) {
         EXPECT_GT(bottom - top, 20) << "a picture of the material, not a stray pixel";
@@ -341,7 +409,7 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
         session.moveMouse((plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2);
         session.settle();
     }
-    const auto again = searchAndPickFirst(session, "stool", "library-browser-search-stool.png", searchFailure);
+    const auto again = searchAndPickFirst(session, "stool", "Stool", "library-browser-search-stool.png", searchFailure);
     ASSERT_TRUE(again.has_value()) << searchFailure;
     session.xdotool({"windowunmap", *again});
     session.settle();
