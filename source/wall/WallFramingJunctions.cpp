@@ -175,19 +175,22 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         }
         double qK = 0.0;
         const double rK = levelReach(*K, 5, &qK);
-        double thL = L->wall->getThickness();
-        if (junctionRightNormal(tL).dot(tK) < 0.0) {
-            thL = -thL;
-        }
+        // The two thicknesses enter the reach terms with the sign of this
+        // wall's reach: positive for the wall that butts against the other,
+        // negative for the one that runs through. Taken from the turn
+        // between the two tangents instead, a corner and its mirror image
+        // would be framed differently, and only every other corner of a
+        // rectangle would get its corner studs.
+        const double towards = rK < 0.0 ? -1.0 : 1.0;
+        const double thL = towards * L->wall->getThickness();
         double qL = 0.0;
         const double rL = levelReach(*L, 5, &qL);
         const double cL = coreOf(*L->wall);
-        double thK = wall.getThickness();
-        int16_t s = 1;
-        if (junctionRightNormal(tK).dot(tL) < 0.0) {
-            thK = -thK;
-            s = 0;
-        }
+        const double thK = -towards * wall.getThickness();
+        // The face the other wall touches is a side of this wall by its own
+        // direction, whichever of its ends is framed.
+        const Vector2 ownK = e == 0 ? tK : Vector2(-tK.dx, -tK.dy, 1.0);
+        const int16_t s = junctionRightNormal(ownK).dot(tL) < 0.0 ? 0 : 1;
         const double a = rK - thL / cross;
         const bool f1 = std::fabs(std::fabs((cL / cross) / 2.0 - std::fabs(a)) - std::fabs(thK / cross) * dot) < T;
         const bool f2 = a < 0.0;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,193 @@ TEST(WallOutlineRoad, WallsOfAPlanFramedByEveryRebuildAreSavedWithTheirFramingAn
     EXPECT_EQ(why, "");
     EXPECT_EQ(walls, 5u);
     EXPECT_EQ(framed, walls) << "every wall has its framing in the saved plan";
+}
+
+// A plan of four joined 10 ft walls whose framing settings frame framed
+// wall types at every rebuild, opened in Select Objects: the bottom wall's
+// end handle dragged 24 on along its line, past its corner, and File > Save.
+// The saved plan holds a framing detail for each wall: two top plates and a
+// bottom plate end to end, studs 16 on centre, for the dragged wall over its
+// new length; corner studs at the three corners left, and where the side
+// wall now ends against the dragged one, two studs flanking its core and an
+// opening over it in the upper top plate.
+TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIsSaved)
+{
+    road::RoadSession session("road-wall-framing-drag");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "square.plan";
+    constexpr double kSide = 120.0;
+    constexpr double kThickness = 6.0;
+    constexpr double kDrag = 24.0;
+    {
+        auto document = std::make_unique<Document>();
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+        road::addFourJoinedWalls(*document, kThickness, 1, kSide, kSide);
+        document->getGenInfo()->ensureWallFrameSpec();
+        document->getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
+        ASSERT_EQ(document->saveToFile(path.string(), true), 0) << "the plan was not written";
+    }
+    const road::SavedWalls written = road::readSavedWalls(path);
+    ASSERT_EQ(written.why, "");
+    ASSERT_EQ(written.walls, 4u);
+    int bottom = -1;
+    for (size_t i = 0; i < written.lines.size(); ++i) {
+        if (std::fabs(written.lines[i].first.y) < 1e-6 && std::fabs(written.lines[i].second.y) < 1e-6) {
+            bottom = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(bottom, 0) << "no wall along the bottom";
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*opened);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
+    // The outer faces bound what is drawn; plan y runs up the screen.
+    const double pixelsPerUnit = (drawn.right - drawn.left) / (kSide + kThickness);
+    const auto screenX = [&](double x) {
+        return static_cast<int>(std::lround(drawn.left + (x + kThickness / 2.0) * pixelsPerUnit));
+    };
+    const auto screenY = [&](double y) {
+        return static_cast<int>(std::lround(drawn.bottom - (y + kThickness / 2.0) * pixelsPerUnit));
+    };
+    const std::pair<Location2, Location2> edited = written.drawnLines[size_t(bottom)];
+    const int lineY = screenY(edited.first.y);
+
+    // The bottom wall selected by a click on it, then its end handle dragged
+    // on along its line.
+    session.waitPastDoubleClick();
+    session.click(screenX(kSide / 2.0), screenY(0.0));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const int endX = screenX(edited.second.x);
+    const int toX = endX + static_cast<int>(std::lround(kDrag * pixelsPerUnit));
+    session.waitPastDoubleClick();
+    session.press(endX, lineY);
+    session.moveHeld(endX, lineY, toX, lineY);
+    session.release();
+    session.settle();
+    const double dragged = (toX - endX) / pixelsPerUnit;
+
+    // File > Save writes the plan over itself.
+    const auto writtenAt = fs::last_write_time(path);
+    road::menu(session, "f", "s");
+    bool saved = false;
+    for (int i = 0; i < 50 && !saved; ++i) {
+        session.settle(300ms);
+        saved = fs::last_write_time(path) != writtenAt;
+    }
+    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
+    session.settle();
+    session.stopProgram();
+
+    size_t walls = 0;
+    size_t framed = 0;
+    size_t cornerStuds = 0;
+    std::vector<double> backing;
+    double longest = 0.0;
+    const std::string why = road::visitSavedPlan(path, [&](Document&, plan& floor) {
+        auto all = floor.getWalls().objects();
+        while (Wall* wall = all.next()) {
+            ++walls;
+            const double length = wall->getLength();
+            const bool stretched = length > kSide + 1.0;
+            longest = std::max(longest, length);
+            cadDetail* detail = floor.getLinkedCadDetail(*wall);
+            if (detail == nullptr) {
+                continue;
+            }
+            ++framed;
+            // Studs: vertical members a stud wide, those on a face (as deep
+            // as a stud, not the core) apart; plates: level members, by the
+            // height of their row.
+            std::vector<double> studs;
+            std::vector<double> onFace;
+            std::map<long, std::vector<std::pair<double, double>>> rows;
+            for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+                const Location2 a = member->getAxis().getStart();
+                const Location2 b = member->getAxis().getEndPoint(ENDV);
+                if (std::fabs(a.x - b.x) < 1e-6 && std::fabs(member->getWidth() - 1.5) < 1e-6) {
+                    (member->getDepth() > 0.0 ? onFace : studs).push_back(a.x);
+                } else if (std::fabs(a.y - b.y) < 1e-6) {
+                    rows[std::lround(a.y * 8.0)].emplace_back(std::min(a.x, b.x), std::max(a.x, b.x));
+                }
+            }
+            // Two top plates and a bottom plate, each from end to end of
+            // the wall; the dragged wall's upper top plate opens over the
+            // core of the wall that now ends against its side.
+            ASSERT_EQ(rows.size(), 3u) << "plate rows of the wall " << length << " long";
+            for (auto& [height, pieces] : rows) {
+                std::sort(pieces.begin(), pieces.end());
+                double covered = 0.0;
+                for (const auto& piece : pieces) {
+                    covered += piece.second - piece.first;
+                }
+                EXPECT_NEAR(pieces.front().first, 0.0, 1e-6) << length;
+                EXPECT_NEAR(pieces.back().second, length, 1e-6) << length;
+                const bool cap = height == rows.rbegin()->first;
+                EXPECT_NEAR(covered, stretched && cap ? length - kThickness : length, 1e-6)
+                    << "plate row at " << height / 8.0 << " of the wall " << length << " long";
+            }
+            // The grid studs 16 on centre, none missing; on the dragged wall
+            // the grid runs on to its new end.
+            std::sort(studs.begin(), studs.end());
+            ASSERT_GE(studs.size(), 2u) << length;
+            EXPECT_NEAR(studs.back() - studs.front(), length - 1.5, 1e-6) << "end studs of the wall " << length << " long";
+            std::map<long, std::vector<double>> byGrid;
+            for (double x : studs) {
+                byGrid[std::lround(std::fmod(x + 1600.0, 16.0) * 8.0) % 128].push_back(x);
+            }
+            const std::vector<double>* grid = &byGrid.begin()->second;
+            for (const auto& [residue, xs] : byGrid) {
+                grid = xs.size() > grid->size() ? &xs : grid;
+            }
+            ASSERT_GE(grid->size(), 5u) << "studs 16 apart along the wall " << length << " long";
+            EXPECT_NEAR(grid->back() - grid->front(), 16.0 * double(grid->size() - 1), 1e-6)
+                << "a stud missing from the grid of the wall " << length << " long";
+            if (stretched) {
+                EXPECT_LE(grid->front() - studs.front(), 16.0) << "no grid studs near the wall's start";
+                EXPECT_LE(studs.back() - grid->back(), 16.0) << "no grid studs over the new length";
+            }
+            // Corner studs: at each corner one wall butts against the other
+            // and gets a stud on its face 7.5 in from its end there (its
+            // plate's reach of half the other core, that core's other half
+            // and the stud's width).
+            std::sort(onFace.begin(), onFace.end());
+            onFace.erase(std::unique(onFace.begin(), onFace.end(),
+                                     [](double p, double q) { return std::fabs(p - q) < 1e-6; }),
+                         onFace.end());
+            for (double x : onFace) {
+                const double fromEnd = std::min(std::fabs(x - studs.front() + 0.75), std::fabs(studs.back() + 0.75 - x));
+                if (std::fabs(fromEnd - 7.5) < 1e-6) {
+                    ++cornerStuds;
+                } else if (stretched) {
+                    // Where the side wall now ends against the dragged wall:
+                    // two studs flanking its core.
+                    backing.push_back(std::fabs(x - studs.front() + 0.75));
+                }
+            }
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(walls, 4u);
+    EXPECT_EQ(framed, walls) << "every wall has its framing in the saved plan";
+    EXPECT_NEAR(longest, kSide + dragged, 1.5) << "the wall end was not dragged";
+    EXPECT_GT(longest, kSide + kDrag / 2.0) << "the wall end was not dragged";
+    // The dragged wall ran on past its corner: three corners are left, and
+    // the side wall that met it there now ends against its side.
+    EXPECT_EQ(cornerStuds, 3u) << "corner studs at the three corners";
+    std::sort(backing.begin(), backing.end());
+    EXPECT_EQ(backing.size(), 2u);
+    if (backing.size() == 2u) {
+        EXPECT_NEAR((backing[0] + backing[1]) / 2.0, kSide, 1e-6) << "the studs flank the side wall";
+        EXPECT_NEAR(backing[1] - backing[0], kThickness + 1.5, 1e-6) << "the studs flank the side wall's core";
+    }
 }
 
 // Build > Floor > Build Foundation on a plan of four joined walls: OK to the

@@ -26,13 +26,14 @@
 
 namespace road {
 
-// Four walls of the thickness round a 240 by 160 rectangle of centre
-// lines on a floor of the document (the first unless told), joined at the
-// corners.
-inline void addFourJoinedWalls(Document& document, double thickness, int32_t floorNumber = 1)
+// Four walls of the thickness round a rectangle of centre lines (240 by 160
+// unless told) on a floor of the document (the first unless told), joined
+// at the corners.
+inline void addFourJoinedWalls(Document& document, double thickness, int32_t floorNumber = 1, double width = 240.0,
+                               double depth = 160.0)
 {
     plan* floor = document.getFloorPlan(floorNumber);
-    const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
+    const Location2 corners[] = {Location2(0, 0), Location2(width, 0), Location2(width, depth), Location2(0, depth)};
     std::vector<Wall*> walls;
     for (int i = 0; i < 4; ++i) {
         auto* wall = new Wall();

@@ -2683,3 +2683,54 @@ TEST_F(FramingFloor, TheNthBayOrBowWindowOfAWallCountsOnlyThoseInItsOpeningOrder
     std::erase(list, static_cast<lobject*>(&bow));
 }
 
+
+TEST_F(FramingJunctions, EveryCornerOfARectangleGetsItsCornerStudsOnTheInsideFaceWhicheverWayItsWallsRun)
+{
+    // A floor and a ceiling over the square: one level at every corner.
+    addPlatform(2, 0.0, 16);
+    addPlatform(3, 96.0 + 12.0, 192);
+    for (const bool clockwise : {false, true}) {
+        // The two squares apart, so that their corners are their own.
+        const double at = clockwise ? 150.0 : 0.0;
+        std::vector<Location2> corners{{at, at}, {at + 120, at}, {at + 120, at + 120}, {at, at + 120}};
+        if (clockwise) {
+            std::reverse(corners.begin(), corners.end());
+        }
+        std::vector<WallVertexPtr> vertices;
+        for (const Location2& p : corners) {
+            vertices.push_back(vertexAt(p));
+        }
+        std::vector<Wall*> walls;
+        for (size_t i = 0; i < 4; ++i) {
+            walls.push_back(joinWall(vertices[i], vertices[(i + 1) % 4], 96.0, 6.0));
+        }
+        FloorWallIntersections junctions = search();
+        // The inside of the square is on the left of every wall walked
+        // anticlockwise, on the right walked clockwise.
+        const bool insideFace = clockwise;
+        size_t butting = 0;
+        for (Wall* wall : walls) {
+            WallFramingInfo info;
+            bool framed = false;
+            wall->buildFraming(spec(), info, junctions, framed);
+            std::vector<double> inside;
+            for (const frameBox* m : membersOf(floor->getLinkedCadDetail(*wall))) {
+                if (has(*m, insideFace ? FramingRole::onSecondFace : FramingRole::onFirstFace)) {
+                    inside.push_back(std::round(info.alongX(xOf(*m)) * 1000.0) / 1000.0);
+                }
+            }
+            std::sort(inside.begin(), inside.end());
+            const bool runsThrough = levelReach(*junctions.recordOf(*wall, 0), 5) < 0.0;
+            if (runsThrough) {
+                // The wall running through the corner gets none.
+                EXPECT_EQ(inside, std::vector<double>{}) << clockwise;
+                continue;
+            }
+            ++butting;
+            // One stud at each end: the other wall's half core plus a stud
+            // width beyond the plate's reach of half the other core.
+            EXPECT_EQ(inside, (std::vector<double>{7.5, 112.5})) << clockwise;
+        }
+        EXPECT_EQ(butting, 2u) << clockwise;
+    }
+}
