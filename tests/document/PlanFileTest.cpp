@@ -487,6 +487,12 @@ TEST(PlanFile, ARoadsCentreAndCurbLinesLieInItsPictureAndAReadRoadSavesTheSameBy
     source.getFloorPlan(1)->getPicture().addObject(made, -1, 1);
     EXPECT_TRUE(partsJoined(*made, source)) << "a road added to a floor's picture";
     EXPECT_TRUE(made->isManagedIn(source));
+    // A road drawn in the plan lies among its annotations; it saves the same
+    // bytes too.
+    auto* drawn = new TerrainSpace::Road(nullptr, false, false, false);
+    drawn->getCentreLine().appendEdge(new Line(pvector(Location2(0, 200), Location2(300, 260))));
+    drawn->rebuildEdges();
+    source.getFloorPlan(1)->addObject(drawn);
     const std::vector<uint8_t> saved = writeDocument(source);
 
     // Opened, saved, opened again and saved again unchanged: the same bytes,
