@@ -211,16 +211,8 @@ std::shared_ptr<libObjectElement> readLegacyMoldingProfile(pictIO& file)
     libElement fields(true, -1);
     RecordReader reader(file);
     baseIOStream& stream = reader.stream();
-    fields.read(stream);
     polyLineS outline;
-    outline.read(stream);
-    const int32_t v = stream.getVersion();
-    if (v < kVersionLibraryElementUnpadded) {
-        stream.skip(2);
-    }
-    if (v < kVersionModuleProfileUnpadded) {
-        stream.skip(8);
-    }
+    readLibraryElementProfile(stream, fields, outline);
     outline.convertAfterRead(file);
     outline.deleteContainedChain();
 

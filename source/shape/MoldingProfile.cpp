@@ -48,6 +48,20 @@ void MoldingProfile::setMaterialNumber(int32_t part, int16_t number)
     }
 }
 
+void readLibraryElementProfile(baseIOStream& stream, libElement& header, polyLineS& outline)
+{
+    header.read(stream);
+    // The outline as a plain polyline of loops, whatever it is read into.
+    outline.polyLineS::read(stream);
+    const int32_t version = stream.getVersion();
+    if (version < kVersionLibraryElementUnpadded) {
+        stream.skip(2);
+    }
+    if (version < kVersionModuleProfileUnpadded) {
+        stream.skip(8);
+    }
+}
+
 baseIOStream& MoldingProfile::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for profiles.
@@ -59,15 +73,8 @@ baseIOStream& MoldingProfile::read(baseIOStream& stream)
         // Before that a profile was a library element: the element's header
         // (whose name is the profile's), then the outline.
         libElement header(true, 0);
-        header.read(stream);
+        readLibraryElementProfile(stream, header, *this);
         setName(header.getName(true));
-        polyLineS::read(stream);
-        if (version < kVersionLibraryElementUnpadded) {
-            stream.readInt16();
-        }
-        if (version < kVersionModuleProfileUnpadded) {
-            stream.skip(8);
-        }
         mMaterialNumber = kDefaultMaterialNumber;
         return stream;
     }

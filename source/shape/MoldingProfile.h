@@ -9,6 +9,14 @@
 #include "model/PendingObject.h"
 #include "shape/MoldingGeometry.h"
 
+class libElement;
+
+// The layout profiles were stored in before they were molding geometry of
+// their own: a library element's header (whose name is the profile's), then
+// the outline and the padding those versions kept after it. The header and
+// the outline are read into the ones given.
+void readLibraryElementProfile(baseIOStream& stream, libElement& header, polyLineS& outline);
+
 class MoldingProfile : public PendingObject<MoldingProfile, "MoldingProfile", 122, 122, polyLineS>,
                        public MaterialObject,
                        public MoldingGeometry {

@@ -126,6 +126,10 @@ namespace {
 
 // A walker without a road.
 constexpr long long kWalkerWithoutRoad = 314010004;
+// A walk that reached an edge the curb holds no runs for.
+constexpr long long kWalkedEdgeBeyondRuns = 314010056;
+// A run of the reached edge too short to have a direction.
+constexpr long long kWalkedRunTooShort = 314010044;
 
 int32_t stepIndex(int32_t index, int32_t count, bool back)
 {
@@ -160,17 +164,22 @@ bool CurbWalker::step(bool towardStart)
 
 bool CurbWalker::endDirection(int which, Location3& direction) const
 {
+    direction = Location3(0.0, 0.0, 0.0);
     if (road == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kWalkerWithoutRoad);
         return false;
     }
     const auto& runs = road->getCurb().getRuns();
     if (edge < 0 || size_t(edge) >= runs.size()) {
+        reportInternalError(__FILE_NAME__, __LINE__, kWalkedEdgeBeyondRuns);
         return false;
     }
     for (const CurbRun& run : runs[size_t(edge)]) {
         const size_t n = run.points.size();
         if (n < 2) {
-            continue;
+            // A run that cannot give a direction ends the search.
+            reportInternalError(__FILE_NAME__, __LINE__, kWalkedRunTooShort);
+            return false;
         }
         if (which == 1 && !run.endFree) {
             direction = run.points[n - 1].difference(run.points[n - 2]);
@@ -312,6 +321,10 @@ bool Curb::rebuildCurbLine()
     line->removeZeroLengthEdges();
     line->recalculate();
     mCurbLine = std::move(line);
+    // The new line lies in the road's picture as the old one did.
+    if (picture* home = mRoad->getPicture()) {
+        mCurbLine->setOwner(home, true);
+    }
     return true;
 }
 
@@ -343,6 +356,13 @@ void offerEdgesToDimension(polyLine& owner, dimenLine& line, TovelView& view)
         if (dynamic_cast<Line*>(entry.object) != nullptr) {
             entry.owner = &owner;
         }
+    }
+}
+
+void Curb::setOwner(picture* owner, bool join)
+{
+    if (mCurbLine != nullptr) {
+        mCurbLine->setOwner(owner, join);
     }
 }
 

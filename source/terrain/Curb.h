@@ -11,6 +11,7 @@
 #include "model/Visitor.h"
 
 class MoldingProfile;
+class picture;
 class TovelView;
 class baseIOStream;
 class dimenLine;
@@ -127,6 +128,8 @@ public:
     // view that offers dimension points or end marks, when there is a curb
     // and the road's plan shows "Roads, Curbs".
     void collectDimensionTargets(dimenLine& line, TovelView& view);
+    // The curb line, if any, joins and leaves the picture with its road.
+    virtual void setOwner(picture* owner, bool join);
 
     // The solid of one run along the edge: the profile, sized to the curb's
     // width across and its height upward, swept along the run's points

@@ -60,6 +60,12 @@ public:
     int32_t getTypeNameStringId() const override;
     // Paths match paths, driveways driveways, roads and medians each other.
     bool isSameRoadKind(const lobject& other) const;
+    // Every road but an area road counts as a managed object (an area road
+    // is a shape of the ground more than a road of its own).
+    bool isManagedObject() const override { return !isAreaRoad(); }
+    // The road polyline part (with its centre line), then the curb's line
+    // join or leave the picture with the road.
+    void setOwner(picture* owner, bool join) override;
     // The inner loop of a ring road: a road of the same kind.
     RoadPolyLine* newLoopObject() const override { return new Road(mInfo, isPath(), isDriveway(), false); }
     // A road takes roads of its own kind.
@@ -198,6 +204,10 @@ public:
     // The outline on the road's layer, the curb line on its own, then the
     // centre line of a road or median on its own.
     void drawObject(drawingContext& context) override;
+    // Selected: the road polyline's selection, then, when the centre line
+    // is a spline, its curve selected too.
+    using RoadPolyLine::drawSelected;
+    void drawSelected(drawingContext& context, edit& controller) override;
     // The outline's bounds, and with a curb its curb line's across (the
     // curb line reaches beyond the outline where a road is joined).
     void addToBounds(TovelView* view, BoundingBox& box) const override;

@@ -537,6 +537,12 @@ void RoadPolyLine::drawSelected(drawingContext& context, edit& controller)
     }
 }
 
+void RoadPolyLine::setOwner(picture* owner, bool join)
+{
+    TerrainFeature::setOwner(owner, join);
+    mCentre->setOwner(owner, join);
+}
+
 void RoadPolyLine::addRelativeReferences(basePlan* plan)
 {
     TerrainFeature::addRelativeReferences(plan);

@@ -168,6 +168,8 @@ public:
     // of the selected centre-line edge; a free outline as a polyline.
     using TerrainFeature::drawSelected;
     void drawSelected(drawingContext& context, edit& controller) override;
+    // The centre line joins and leaves the picture with its road.
+    void setOwner(picture* owner, bool join) override;
 
     // The outline's edges and the centre line's are made known to the
     // plan's document, so that dimensions can name either.

@@ -6,7 +6,10 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "cad/Spline.h"
 #include "draw/drawingContext.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
@@ -196,6 +199,41 @@ void Road::drawObject(drawingContext& context)
         const drawingContext::layerSelector layer(context, kCenterLinesLayer);
         getCentreLine().polyLineS2::drawObject(context);
     }
+}
+
+void Road::drawSelected(drawingContext& context, edit& controller)
+{
+    RoadPolyLine::drawSelected(context, controller);
+    RoadCenterLine& centre = getCentreLine();
+    if (isAreaRoad() || !centre.isSpline()) {
+        return;
+    }
+    spline* curve = centre.getSplinePtr();
+    if (curve == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getCenterLine()->getSplinePtr()");
+        return;
+    }
+    // Where the centre line shows, the road's own drawing above drew the
+    // curve already: drawn a second time in the selection's exclusive-or
+    // it would vanish.
+    if (showsCentreLine() && context.isLayerDisplayed(kCenterLinesLayer)) {
+        return;
+    }
+    // The curve selected, as a spline polyline shows it. The edit's selected
+    // edge names a centre-line edge, not a piece of the curve: no piece is
+    // marked for it.
+    const int32_t selected = controller.getSelectedEdge();
+    Line* selectedLine = controller.getSelectedEdgeLine();
+    controller.setSelectedEdge(-1);
+    static_cast<polyLine*>(curve)->drawSelected(context, controller);
+    controller.setSelectedEdge(selected);
+    controller.setEdgeLine(selectedLine);
+}
+
+void Road::setOwner(picture* owner, bool join)
+{
+    RoadPolyLine::setOwner(owner, join);
+    mCurb->setOwner(owner, join);
 }
 
 void Road::addToBounds(TovelView* view, BoundingBox& box) const

@@ -10,6 +10,7 @@
 
 #include "StreamTestSupport.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/PlanLines.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -445,4 +446,89 @@ TEST(PlanFile, AnOldTransformOutOfRangeBecomesTheNewDocumentsOwn)
     memoryBufferIOStream in(later);
     read.read(in);
     EXPECT_EQ(transformBytes(read.getDeviceTransform()), transformBytes(movedOff));
+}
+
+TEST(PlanFile, ARoadsCentreAndCurbLinesLieInItsPictureAndAReadRoadSavesTheSameBytes)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    testing_support::ensureGui();
+    // The road among the floor's CAD objects.
+    const auto roadOf = [](Document& document) -> TerrainSpace::Road* {
+        const auto& objects = document.getFloorPlan(1)->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* road = dynamic_cast<TerrainSpace::Road*>(objects.getAt(i))) {
+                return road;
+            }
+        }
+        return nullptr;
+    };
+    const auto readBack = [](Document& document, const std::vector<uint8_t>& bytes) {
+        memoryBufferIOStream in(bytes);
+        document.read(in);
+    };
+    // Whether the road's centre line and curb line lie in its picture with
+    // an identity in the document.
+    const auto partsJoined = [](const TerrainSpace::Road& road, const Document& document) {
+        const TerrainSpace::RoadCurbLine* curb = road.getCurb().getCurbLine();
+        const polyLine& centre = road.getCentreLine();
+        return road.getPicture() != nullptr && centre.getPicture() == road.getPicture() && centre.hasManager() &&
+               &centre.getManager() == &document && curb != nullptr && curb->getPicture() == road.getPicture() &&
+               curb->hasManager();
+    };
+
+    Document source;
+    source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+    source.setFloorPlan(1, std::make_unique<plan>(&source));
+    auto* made = new TerrainSpace::Road(nullptr, false, false, false);
+    made->setWidth(40);
+    made->getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(300, 0))));
+    made->getCurb().setEnabled(true);
+    made->rebuildEdges();
+    source.getFloorPlan(1)->getPicture().addObject(made, -1, 1);
+    EXPECT_TRUE(partsJoined(*made, source)) << "a road added to a floor's picture";
+    EXPECT_TRUE(made->isManagedIn(source));
+    // A road drawn in the plan lies among its annotations; it saves the same
+    // bytes too.
+    auto* drawn = new TerrainSpace::Road(nullptr, false, false, false);
+    drawn->getCentreLine().appendEdge(new Line(pvector(Location2(0, 200), Location2(300, 260))));
+    drawn->rebuildEdges();
+    source.getFloorPlan(1)->addObject(drawn);
+    const std::vector<uint8_t> saved = writeDocument(source);
+
+    // Opened, saved, opened again and saved again unchanged: the same bytes,
+    // the lines keeping the identities they were saved with.
+    const auto savedAgain = [&](const std::vector<uint8_t>& bytes, const char* what) {
+        SCOPED_TRACE(what);
+        ReportWatch watch;
+        Document copy;
+        readBack(copy, bytes);
+        EXPECT_TRUE(watch.added().empty());
+        TerrainSpace::Road* road = roadOf(copy);
+        EXPECT_NE(road, nullptr);
+        if (road == nullptr) {
+            return std::vector<uint8_t>();
+        }
+        EXPECT_TRUE(partsJoined(*road, copy)) << "a road read";
+        EXPECT_EQ(road->getEdges().size(), 4u);
+        const std::vector<uint8_t> first = writeDocument(copy);
+        Document again;
+        readBack(again, first);
+        const std::vector<uint8_t> second = writeDocument(again);
+        EXPECT_EQ(second, first);
+        TerrainSpace::Road* reread = roadOf(again);
+        if (reread != nullptr && reread->getCurb().getCurbLine() != nullptr) {
+            EXPECT_EQ(reread->getCentreLine().getID(), road->getCentreLine().getID());
+            EXPECT_EQ(reread->getCurb().getCurbLine()->getID(), road->getCurb().getCurbLine()->getID());
+        }
+        return first;
+    };
+    savedAgain(saved, "this build's file");
+
+    // A file of an earlier build: the road's centre and curb lines carry no
+    // identity. It opens, and its lines join the document.
+    made->getCentreLine().releaseIdentity();
+    made->getCurb().getCurbLine()->releaseIdentity();
+    const std::vector<uint8_t> older = writeDocument(source);
+    ASSERT_NE(older, saved);
+    savedAgain(older, "an earlier build's file");
 }

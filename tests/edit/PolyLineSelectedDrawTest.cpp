@@ -25,6 +25,7 @@
 #include "edit/editEntry.h"
 #include "foundation/devTrans3.h"
 #include "shell/PrefMgr.h"
+#include "terrain/Road.h"
 #include "terrain/RoadPolyLine.h"
 #include "wall/Wall.h"
 
@@ -641,4 +642,74 @@ TEST_F(PolyLineSelectedDraw, ASplinePolylineHighlightsItsCurveNotItsControlPolyg
     plain->drawSelectionFill(own, false);
     ASSERT_EQ(own.polygons.size(), 1u);
     EXPECT_TRUE(throughCorners(own.polygons[0]));
+}
+
+TEST(PolyLineSelectedPixels, ASelectedRoadShowsItsSplineCentreLineOnceWhetherOrNotItsLayerShows)
+{
+    using namespace draw_test;
+    using TerrainSpace::Road;
+    testing_support::PreferencesGuard preferences;
+    getPrefMgr().setColor(kPrefSelectionHighlightColor, rgbColor(0, 200, 0));
+    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(255, 255, 255));
+    const uint32_t highlight = rgb(0, 200, 0);
+    // A road 40 wide round a bend; as a spline its centre line rounds the
+    // corner well inside the outline.
+    Road road(nullptr, false, false, false);
+    road.setWidth(40);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(30, 40), Location2(150, 40))));
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(150, 40), Location2(150, 170))));
+    road.rebuildEdges();
+    lobject* leftover = nullptr;
+    ASSERT_EQ(road.convertToSpline(leftover), &road);
+    ASSERT_TRUE(road.getCentreLine().isSpline());
+    const spline* curve = road.getCentreLine().getCurrentSpline();
+    ASSERT_NE(curve, nullptr);
+
+    // Whether a pixel within one of the device point is drawn in neither
+    // the highlight nor the background.
+    const auto penNear = [highlight](const Target& target, const Location2& p) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint32_t pixel = target.at(int32_t(std::lround(p.x)) + dx, int32_t(std::lround(p.y)) + dy);
+                if (pixel != highlight && pixel != kWhite) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool centreLinesShown;
+        bool drawn;
+    };
+    // The selection draws in exclusive-or: a curve drawn twice vanishes.
+    for (const Case& c : {Case{"a road", 0, true, true}, Case{"its centre lines hidden", 0, false, true},
+                          Case{"a path", Road::kTerrainPath, true, true},
+                          Case{"an area road", Road::kAreaRoad, true, false}}) {
+        SCOPED_TRACE(c.name);
+        road.setRoadFlags(c.flags);
+        Scene scene(200, 200);
+        scene.layers.layer(Road::kCenterLinesLayer)->setDisplayed(c.centreLinesShown);
+        edit* controller = new edit(scene.view);
+        controller->setObject(&road);
+        controller->drawSelection(scene.context);
+        edit::destroy(controller);
+        // Of the curve's pieces inside the highlighted area, how many are
+        // drawn at their middle.
+        int pieces = 0;
+        int onCurve = 0;
+        for (const Line* piece : curve->getEdges()) {
+            const pvector& box = piece->getBox();
+            const Location2 middle = scene.context.planToDevice(box.getStart().midpoint(box.getEndPoint(ENDV)));
+            if (scene.target.at(int32_t(std::lround(middle.x)) + 4, int32_t(std::lround(middle.y)) + 4) != highlight) {
+                continue;
+            }
+            ++pieces;
+            onCurve += penNear(scene.target, middle) ? 1 : 0;
+        }
+        ASSERT_GT(pieces, 10);
+        EXPECT_EQ(onCurve, c.drawn ? pieces : 0);
+    }
 }

@@ -1998,3 +1998,77 @@ TEST(Curbs, ARoadsBoundsHoldItsCurbLine)
     EXPECT_EQ(withCurb.minZ, outline.minZ);
     EXPECT_EQ(withCurb.maxZ, outline.maxZ);
 }
+
+TEST(Roads, EveryKindButAnAreaRoadIsAManagedObject)
+{
+    PavedFloor paved;
+    Road* other = paved.paving(Location2(0, 50), Location2(100, 50), 10);
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool managed;
+    };
+    for (const Case& c : {Case{"road", 0, true}, Case{"path", Road::kTerrainPath, true},
+                          Case{"driveway", Road::kDriveway, true}, Case{"median", Road::kMedian, true},
+                          Case{"area road", Road::kAreaRoad, false},
+                          Case{"area path", Road::kAreaRoad | Road::kTerrainPath, false}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 10));
+        road->setRoadFlags(c.flags);
+        EXPECT_EQ(road->isManagedObject(), c.managed);
+        EXPECT_EQ(road->isManagedIn(paved.document), c.managed);
+        EXPECT_EQ(road->canAttachTo(*other), c.managed);
+    }
+}
+
+TEST(Curbs, TheDirectionWhereAWalkArrivesIsTheFirstRunThatReachesThatEnd)
+{
+    using namespace TerrainSpace;
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 20));
+    const auto run = [](std::vector<Location3> points, bool startFree, bool endFree) {
+        CurbRun r;
+        r.points = std::move(points);
+        r.startFree = startFree;
+        r.endFree = endFree;
+        r.heightAdjust.assign(r.points.size(), 0.0);
+        return r;
+    };
+    auto& runs = road->getCurb().getRuns();
+    runs.assign(road->getEdges().size(), {});
+    // Edge 1: a run short of both ends, one that reaches the end, then one
+    // from the start.
+    runs[1] = {run({{10, 10, 0}, {20, 10, 0}}, true, true), run({{30, 10, 0}, {40, 10, 1}, {60, 12, 2}}, true, false),
+               run({{0, 10, 0}, {5, 13, 0}}, false, true)};
+    // Edge 2: a run of one point ahead of a good one.
+    runs[2] = {run({{100, 10, 0}}, false, false), run({{100, 10, 0}, {100, -10, 0}}, false, false)};
+
+    struct Case {
+        const char* name;
+        Road* at;
+        int32_t edge;
+        int which;
+        bool found;
+        Location3 direction;
+        const char* trace;
+    };
+    const Location3 none(0, 0, 0);
+    for (const Case& c : {Case{"the end of the second run", road.get(), 1, 1, true, {20, 2, 1}, nullptr},
+                          Case{"the start of the third", road.get(), 1, 0, true, {5, 3, 0}, nullptr},
+                          Case{"no run reaches the start", road.get(), 3, 0, false, none, nullptr},
+                          Case{"a one-point run ends the search", road.get(), 2, 1, false, none, "314010044"},
+                          Case{"an edge beyond the runs", road.get(), 7, 1, false, none, "314010056"},
+                          Case{"no road", nullptr, 1, 1, false, none, "314010004"}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::ReportWatch watch(true);
+        CurbWalker walker(c.at, c.edge);
+        Location3 direction(9, 9, 9);
+        EXPECT_EQ(walker.endDirection(c.which, direction), c.found);
+        EXPECT_EQ(direction.x, c.direction.x);
+        EXPECT_EQ(direction.y, c.direction.y);
+        EXPECT_EQ(direction.z, c.direction.z);
+        EXPECT_EQ(watch.count("3140100"), c.trace != nullptr ? 1 : 0);
+        if (c.trace != nullptr) {
+            EXPECT_EQ(watch.count(c.trace), 1);
+        }
+    }
+}
