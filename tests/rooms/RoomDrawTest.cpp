@@ -354,6 +354,19 @@ TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
         EXPECT_GT(x, 3);
         EXPECT_LT(x, 189);
     }
+    // An untyped room given a name of its own is labelled with it.
+    WallPlan other;
+    other.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* named = other.floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(named, nullptr);
+    ASSERT_EQ(named->getRoomType(), 255);
+    named->refreshLabel();
+    EXPECT_EQ(named->getRoomText(), nullptr);
+    named->setName("Den");
+    named->setUseDefaultName(false);
+    named->refreshLabel();
+    ASSERT_NE(named->getRoomText(), nullptr);
+    EXPECT_EQ(named->getRoomText()->getText(), "Den");
 }
 
 TEST_F(RoomScene, TheOuterLoopShowsItsLabelOnlyWithTheLivingAreaPreference)
