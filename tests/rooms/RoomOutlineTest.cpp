@@ -176,6 +176,24 @@ TEST_F(OutlineFloor, WallsThatBoundNoRoomSurfaceGiveOpenEdges)
         }
         EXPECT_EQ(open, c.open ? 1 : 0);
     }
+    // A beam is open only where it hangs more than 4 in above the outline
+    // height: 5 in below the ceiling open, 3 in below closed.
+    WallPlan plan;
+    const std::vector<Wall*> walls = plan.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* r = plan.floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(r, nullptr);
+    walls[0]->setBeam(true);
+    const double ceiling = r->getCeilingElevation();
+    for (const double below : {5.0, 3.0}) {
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        r->buildOutline(int32_t(std::lround((ceiling - below) * 16)), pieces, 0, nullptr, 0);
+        ASSERT_FALSE(pieces.empty());
+        int open = 0;
+        for (int32_t i = 0; i < pieces.front()->numEdges(); ++i) {
+            open += (recordOf(*pieces.front(), i).getFlags() & RoomLineFlag::kOpen) != 0;
+        }
+        EXPECT_EQ(open, below > 4.0 ? 1 : 0) << below << " in below a ceiling at " << ceiling;
+    }
 }
 
 // A door in the bottom wall of the rectangle, 36 wide at x = 96.
