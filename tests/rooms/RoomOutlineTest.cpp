@@ -351,12 +351,26 @@ TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
     // Without flag 0x1 nothing changes.
     EXPECT_EQ(outlineOf(*inside, 0x4).front()->numEdges(), 4);
     // A plain door recess has no depth: its jambs vanish and one edge runs
-    // across the opening.
-    {
+    // across the opening. Doors of other kinds, or with the option bit 0x20,
+    // recess into the wall (right through it, the outer loop lying across).
+    struct Kind {
+        int32_t kind;
+        uint8_t options;
+        bool recess;
+    };
+    const Kind kinds[] = {{door::kKindDoorway, 0, false}, {door::kKindHinged, 0, false},
+                          {door::kKindDoubleHinged, 0, false}, {door::kKindSliding, 0, false},
+                          {door::kKindPocket, 0, true},          {door::kKindBifold, 0, true},
+                          {door::kKindHinged, 0x20, true}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        SCOPED_TRACE(int(k.options));
+        plainDoor->setDoorKind(k.kind);
+        plainDoor->setThirdOptions(k.options);
         const auto pieces = outlineOf(*inside, 0x1);
         ASSERT_EQ(pieces.size(), 1u);
-        EXPECT_EQ(pieces.front()->numEdges(), 4);
-        EXPECT_NEAR(shoelaceOf(*pieces.front()), 186.0 * 138.0, 1e-6);
+        EXPECT_EQ(pieces.front()->numEdges(), k.recess ? 8 : 4);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), 186.0 * 138.0 + (k.recess ? 36.0 * 6.0 : 0.0), 1e-6);
     }
     walls[0]->getOpeningList().clear();
     std::unique_ptr<door> symbolDoor(addDoor(*walls[0], true));
