@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -353,6 +354,19 @@ TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
         EXPECT_GT(x, 3);
         EXPECT_LT(x, 189);
     }
+    // An untyped room given a name of its own is labelled with it.
+    WallPlan other;
+    other.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* named = other.floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(named, nullptr);
+    ASSERT_EQ(named->getRoomType(), 255);
+    named->refreshLabel();
+    EXPECT_EQ(named->getRoomText(), nullptr);
+    named->setName("Den");
+    named->setUseDefaultName(false);
+    named->refreshLabel();
+    ASSERT_NE(named->getRoomText(), nullptr);
+    EXPECT_EQ(named->getRoomText()->getText(), "Den");
 }
 
 TEST_F(RoomScene, TheOuterLoopShowsItsLabelOnlyWithTheLivingAreaPreference)
@@ -407,6 +421,94 @@ TEST_F(RoomScene, TheClipRegionTakesTheWholeOutlineOfARoomOfManyCorners)
         EXPECT_LE(std::hypot(x - 210.0, y - 210.0), 180.0 + 8.0);
     }
     EXPECT_GT(painted.size(), size_t(M_PI * 170.0 * 170.0));
+}
+
+TEST_F(RoomScene, TheAreaTextUnderTheLabelFollowsTheLayersShown)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    inside->refreshLabel();
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    const auto clear = [this] {
+        std::fill(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+    };
+    // The label alone.
+    label->drawObject(scene.context);
+    const auto labelInk = scene.target.painted();
+    ASSERT_FALSE(labelInk.empty());
+    const std::string standard = inside->getStandardAreaText();
+    const std::string interior = inside->getInteriorAreaText();
+    const std::string dimensions = inside->getDimensionsText();
+    ASSERT_NE(standard, interior);
+    ASSERT_NE(interior, dimensions);
+    struct Case {
+        const char* name;
+        bool standard, interior, dimensions;
+        const std::string* text; // nullptr: the label alone
+    };
+    const std::vector<Case> cases = {
+        {"every layer", true, true, true, &standard},
+        {"no standard area", false, true, true, &interior},
+        {"dimensions only", false, false, true, &dimensions},
+        {"none of them", false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::pair<int32_t, bool> shown[3] = {{RoomTextLayer::kStandardArea, c.standard},
+                                                   {RoomTextLayer::kInteriorArea, c.interior},
+                                                   {RoomTextLayer::kDimensions, c.dimensions}};
+        for (const auto& [id, on] : shown) {
+            auto layer = scene.layers.layer(LayerID(id));
+            ASSERT_NE(layer, nullptr) << id;
+            layer->setDisplayed(on);
+        }
+        // What must show: the label, and the chosen text 0.8 of its height
+        // under it, centred on the same line.
+        std::set<std::pair<int32_t, int32_t>> expected = labelInk;
+        if (c.text != nullptr) {
+            textObj line(nullptr);
+            line.setText(*c.text);
+            line.setFontFace(label->getFontFace());
+            line.setDirection(label->getDirection());
+            line.setTextHeight(0.8 * label->getTextHeight());
+            line.setPosition({label->getPosition().x, label->getPosition().y - 1.2 * label->getTextHeight()});
+            clear();
+            line.drawObject(scene.context);
+            const auto lineInk = scene.target.painted();
+            ASSERT_FALSE(lineInk.empty());
+            expected.insert(lineInk.begin(), lineInk.end());
+        }
+        clear();
+        inside->drawObject(scene.context);
+        EXPECT_EQ(scene.target.painted(), expected);
+    }
+}
+
+TEST_F(RoomScene, TheOuterLoopsLabelPassDrawsABandAFootWideOutsideItsWalls)
+{
+    // Walls with outer faces at x = 37 and 183, y = 37 and 133.
+    loop({{40, 40}, {180, 40}, {180, 130}, {40, 130}});
+    room* exterior = outer();
+    ASSERT_NE(exterior, nullptr);
+    exterior->drawLabel(scene.context);
+    const auto painted = scene.target.painted();
+    ASSERT_FALSE(painted.empty());
+    int outerLine = 0, faceLine = 0;
+    for (const auto& [x, y] : painted) {
+        // Nothing inside the walls, nothing beyond a foot outside them.
+        EXPECT_FALSE(x > 40 && x < 180 && y > 40 && y < 130) << x << "," << y;
+        EXPECT_TRUE(x >= 24 && x <= 196 && y >= 24 && y <= 146) << x << "," << y;
+        if (y > 50 && y < 120) {
+            outerLine += std::abs(x - 25) <= 1 || std::abs(x - 195) <= 1;
+            faceLine += std::abs(x - 37) <= 1 || std::abs(x - 183) <= 1;
+        }
+    }
+    // Both edges of the band are drawn, along the whole height of the sides.
+    EXPECT_GE(outerLine, 2 * 69);
+    EXPECT_GE(faceLine, 2 * 69);
 }
 
 } // namespace

@@ -106,10 +106,12 @@ TEST_F(OutlineFloor, TheLayoutsAreasAreTheShoelaceOfTheirInnerFaceOutlines)
         std::vector<Location2> corners;
         Location2 inside;
         double area;
+        double perimeter;
     };
     const std::vector<Layout> layouts = {
-        {"rectangle", {{0, 0}, {240, 0}, {240, 120}, {0, 120}}, {120, 60}, 234.0 * 114.0},
-        {"L", {{0, 0}, {240, 0}, {240, 120}, {120, 120}, {120, 240}, {0, 240}}, {60, 60}, 234.0 * 114.0 + 114.0 * 120.0},
+        {"rectangle", {{0, 0}, {240, 0}, {240, 120}, {0, 120}}, {120, 60}, 234.0 * 114.0, 2.0 * (234.0 + 114.0)},
+        {"L", {{0, 0}, {240, 0}, {240, 120}, {120, 120}, {120, 240}, {0, 240}}, {60, 60}, 234.0 * 114.0 + 114.0 * 120.0,
+         234.0 + 114.0 + 120.0 + 120.0 + 114.0 + 234.0},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -122,6 +124,7 @@ TEST_F(OutlineFloor, TheLayoutsAreasAreTheShoelaceOfTheirInnerFaceOutlines)
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_NEAR(shoelaceOf(*pieces.front()), layout.area, 1e-6);
         EXPECT_NEAR(r->getInteriorArea(), layout.area, 1e-6);
+        EXPECT_NEAR(pieces.front()->getPerimeter(), layout.perimeter, 1e-6);
     }
 }
 
@@ -172,6 +175,24 @@ TEST_F(OutlineFloor, WallsThatBoundNoRoomSurfaceGiveOpenEdges)
             }
         }
         EXPECT_EQ(open, c.open ? 1 : 0);
+    }
+    // A beam is open only where it hangs more than 4 in above the outline
+    // height: 5 in below the ceiling open, 3 in below closed.
+    WallPlan plan;
+    const std::vector<Wall*> walls = plan.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* r = plan.floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(r, nullptr);
+    walls[0]->setBeam(true);
+    const double ceiling = r->getCeilingElevation();
+    for (const double below : {5.0, 3.0}) {
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        r->buildOutline(int32_t(std::lround((ceiling - below) * 16)), pieces, 0, nullptr, 0);
+        ASSERT_FALSE(pieces.empty());
+        int open = 0;
+        for (int32_t i = 0; i < pieces.front()->numEdges(); ++i) {
+            open += (recordOf(*pieces.front(), i).getFlags() & RoomLineFlag::kOpen) != 0;
+        }
+        EXPECT_EQ(open, below > 4.0 ? 1 : 0) << below << " in below a ceiling at " << ceiling;
     }
 }
 
@@ -330,12 +351,26 @@ TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
     // Without flag 0x1 nothing changes.
     EXPECT_EQ(outlineOf(*inside, 0x4).front()->numEdges(), 4);
     // A plain door recess has no depth: its jambs vanish and one edge runs
-    // across the opening.
-    {
+    // across the opening. Doors of other kinds, or with the option bit 0x20,
+    // recess into the wall (right through it, the outer loop lying across).
+    struct Kind {
+        int32_t kind;
+        uint8_t options;
+        bool recess;
+    };
+    const Kind kinds[] = {{door::kKindDoorway, 0, false}, {door::kKindHinged, 0, false},
+                          {door::kKindDoubleHinged, 0, false}, {door::kKindSliding, 0, false},
+                          {door::kKindPocket, 0, true},          {door::kKindBifold, 0, true},
+                          {door::kKindHinged, 0x20, true}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        SCOPED_TRACE(int(k.options));
+        plainDoor->setDoorKind(k.kind);
+        plainDoor->setThirdOptions(k.options);
         const auto pieces = outlineOf(*inside, 0x1);
         ASSERT_EQ(pieces.size(), 1u);
-        EXPECT_EQ(pieces.front()->numEdges(), 4);
-        EXPECT_NEAR(shoelaceOf(*pieces.front()), 186.0 * 138.0, 1e-6);
+        EXPECT_EQ(pieces.front()->numEdges(), k.recess ? 8 : 4);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), 186.0 * 138.0 + (k.recess ? 36.0 * 6.0 : 0.0), 1e-6);
     }
     walls[0]->getOpeningList().clear();
     std::unique_ptr<door> symbolDoor(addDoor(*walls[0], true));
@@ -919,3 +954,193 @@ TEST_F(OutlineFloor, AnOpenEdgeSteppingIntoItsWallClearsTheSurfaceLayerOfTheWall
     walls[0]->getMainPart().setWallTypeIndex(typed);
     EXPECT_NEAR(stepAt(), 96.5, 1e-9);
 }
+
+namespace {
+
+// A cabinet 24 by 24 in with its back against the bottom wall's inner face
+// (y = 3) at x = 88..112, standing from the floor to 36 in, listed on the
+// floor.
+struct StandingCabinet {
+    StandingCabinet(plan* floor, uint8_t kind) : box(Location2(100.0, 27.0), 24 * 16, 24 * 16, 36 * 16, 0, floor)
+    {
+        box.setKind(kind);
+        list = &floor->getCabinets();
+        slot = list->size();
+        list->setAt(slot, &box);
+    }
+    ~StandingCabinet() { list->setAt(slot, nullptr); }
+    cabinet box;
+    SparsePtrArray<cabinet*>* list;
+    int32_t slot;
+};
+
+// The edges of an outline that are open, cross an object and come from the
+// cabinet.
+int cabinetCrossingsOf(const polyLine& outline, const cabinet& box)
+{
+    int found = 0;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const roomLine& record = recordOf(outline, i);
+        if (record.getSource() == &box && (record.getFlags() & RoomLineFlag::kCrossing) != 0 &&
+            (record.getFlags() & RoomLineFlag::kOpen) != 0) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+TEST_F(OutlineFloor, OnlySoffitsAtTheHeightAreCutOutAndOtherCabinetsSplitOnlyInMoldingMode)
+{
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint16_t flags;
+        int32_t height;
+        double area;   // of the outline
+        int crossings; // open edges across the cabinet
+    };
+    const double plain = 186.0 * 138.0;
+    const std::vector<Case> cases = {
+        {"shelf", cabinet::kShelf, 0x4, 16, plain, 0},
+        {"shelf in molding mode", cabinet::kShelf, 0x40, 16, plain, 0},
+        {"partition", cabinet::kPartition, 0x4, 16, plain, 0},
+        {"partition in molding mode", cabinet::kPartition, 0x40, 16, plain, 0},
+        {"soffit at its height", cabinet::kSoffit, 0x4, 16, plain - 24.0 * 24.0, 0},
+        {"soffit in molding mode", cabinet::kSoffit, 0x40, 16, plain - 24.0 * 24.0, 0},
+        {"soffit below the height", cabinet::kSoffit, 0x4, 40 * 16, plain, 0},
+        {"base cabinet", cabinet::kBase, 0x4, 16, plain, 0},
+        {"base cabinet in molding mode", cabinet::kBase, 0x40, 16, plain, 1},
+        {"base cabinet below the height", cabinet::kBase, 0x40, 40 * 16, plain, 0},
+    };
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandingCabinet standing(floor, c.kind);
+        const auto pieces = outlineOf(*inside, c.flags, c.height);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), c.area, 1e-6);
+        EXPECT_EQ(cabinetCrossingsOf(*pieces.front(), standing.box), c.crossings);
+    }
+}
+
+TEST_F(OutlineFloor, TheOffsetFlagMovesEveryEdgeOutByHalfAFoot)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    const auto pieces = outlineOf(*inside, 0x80);
+    ASSERT_EQ(pieces.size(), 1u);
+    // 7.5 beyond each inner face: the faces at 3 and 189, 3 and 141.
+    double box[4] = {1e9, 1e9, -1e9, -1e9};
+    std::vector<Location2> corners;
+    pieces.front()->getVertices(corners);
+    ASSERT_EQ(corners.size(), 4u);
+    for (const Location2& p : corners) {
+        box[0] = std::min(box[0], p.x);
+        box[1] = std::min(box[1], p.y);
+        box[2] = std::max(box[2], p.x);
+        box[3] = std::max(box[3], p.y);
+    }
+    EXPECT_NEAR(box[0], -4.5, 1e-9);
+    EXPECT_NEAR(box[1], -4.5, 1e-9);
+    EXPECT_NEAR(box[2], 196.5, 1e-9);
+    EXPECT_NEAR(box[3], 148.5, 1e-9);
+    EXPECT_NEAR(shoelaceOf(*pieces.front()), 201.0 * 153.0, 1e-6);
+}
+
+TEST_F(OutlineFloor, ADoorRecessIsHalfTheWallDeepDoubledTowardsALowerRoomOrAnOpenOne)
+{
+    struct Case {
+        const char* name;
+        void (*across)(room&);
+        double depth;
+    };
+    const std::vector<Case> cases = {
+        {"a room of the same level", [](room&) {}, 3.0},
+        {"a lower room", [](room& r) { r.setFloorAndCeiling(-2.0, 105.0); }, 6.0},
+        {"a higher room", [](room& r) { r.setFloorAndCeiling(2.0, 109.0); }, 3.0},
+        {"a room of type 7", [](room& r) { r.setRoomTypeChecked(7); }, 6.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WallPlan plan;
+        plan.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        Wall* across = plan.splitAt(96, 144);
+        room* left = plan.floor->findRoomAt({40, 72}, -1, nullptr);
+        room* right = plan.floor->findRoomAt({150, 72}, -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, right);
+        c.across(*right);
+        door made(nullptr);
+        made.setWidth(36.0);
+        made.setPositionAlong(72.0);
+        made.setTopHeight(80 * 16);
+        made.setBottomHeight(0);
+        made.setWall(across);
+        static int someSymbol = 0;
+        made.setSymbolPtr(reinterpret_cast<baseSymbol*>(&someSymbol));
+        across->getOpeningList().push_back(&made);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        left->buildOutline(16, pieces, 0x1, nullptr, 0);
+        across->getOpeningList().clear();
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), 90.0 * 138.0 + 36.0 * c.depth, 1e-6);
+    }
+}
+
+TEST_F(OutlineFloor, AnOpenEdgeBesideTheOuterLoopMovesToTheWallsFarFace)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    walls[0]->setInvisible(true);
+    const auto edgeOnWall = [&](const polyLine& outline) {
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            if (recordOf(outline, i).getSource() == walls[0]) {
+                return outline.getLine(i).getPosition().y;
+            }
+        }
+        return 1e9;
+    };
+    EXPECT_NEAR(edgeOnWall(*outlineOf(*inside, 0).front()), 3.0, 1e-9);
+    // The room across is the outer loop: the far face, whatever the levels.
+    EXPECT_NEAR(edgeOnWall(*outlineOf(*inside, 0x2).front()), -3.0, 1e-9);
+    EXPECT_NEAR(edgeOnWall(*outlineOf(*inside, 0x6).front()), -3.0, 1e-9);
+}
+
+TEST_F(OutlineFloor, TheWalkThroughOpenWallsGathersAtMostThirtyNineRooms)
+{
+    // A row of 41 rooms 24 in wide, split by walls that are made invisible.
+    const double width = 41 * 24.0;
+    loop({{0, 0}, {width, 0}, {width, 48}, {0, 48}});
+    std::vector<Wall*> splits;
+    for (int k = 1; k < 41; ++k) {
+        splits.push_back(splitAt(24.0 * k, 48));
+    }
+    room* first = roomAt({12, 24});
+    ASSERT_NE(first, nullptr);
+    std::vector<int32_t> sequences;
+    first->collectOpenlyConnectedRooms(sequences, nullptr);
+    EXPECT_EQ(sequences.size(), 1u);
+    // Open only as far as the fifth room: five.
+    for (int k = 0; k < 4; ++k) {
+        splits[size_t(k)]->setInvisible(true);
+    }
+    first->collectOpenlyConnectedRooms(sequences, nullptr);
+    EXPECT_EQ(sequences.size(), 5u);
+    for (Wall* split : splits) {
+        split->setInvisible(true);
+    }
+    first->collectOpenlyConnectedRooms(sequences, nullptr);
+    ASSERT_EQ(sequences.size(), 39u);
+    // In walk order, the rooms nearest first.
+    EXPECT_EQ(sequences.front(), first->getSequence());
+    const room* last = roomAt({24.0 * 38 + 12, 24});
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(sequences.back(), last->getSequence());
+}
+
+} // namespace
