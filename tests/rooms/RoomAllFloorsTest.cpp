@@ -335,6 +335,31 @@ TEST_F(SuperRoomFloor, TooManyOverlappingLinksAreReportedAndDropped)
     EXPECT_EQ(entries[1], nullptr);
 }
 
+// A ceiling super room left on the walls but out of the list holds every
+// span: each seed from the outer loop fails, and so does each seed for the
+// rooms it leaves uncovered; both are reported and the pass goes on.
+TEST_F(SuperRoomFloor, SeedsRefusedByASuperRoomLeftOnTheWallsAreReported)
+{
+    splitRectangle();
+    document.clearSuperRooms();
+    {
+        ReportWatch watch(true);
+        document.rebuildAllFloorRooms(200);
+        EXPECT_EQ(watch.count("314000565"), 0);
+        EXPECT_EQ(watch.count("314003444"), 0);
+    }
+    ASSERT_EQ(superRooms(200).size(), 1u);
+    std::unique_ptr<room> stale(superRooms(200).front());
+    SparsePtrArray<room*>& list = document.getSuperRoomList();
+    list.setAt(list.indexOf(stale.get()), nullptr);
+    ReportWatch watch(true);
+    document.rebuildAllFloorRooms(200);
+    EXPECT_TRUE(superRooms(200).empty());
+    EXPECT_GE(watch.count("314000565"), 1);
+    EXPECT_GE(watch.count("314003444"), 1);
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+}
+
 TEST_F(SuperRoomFloor, TheRoomClassPassesSetTheMarkerForThePassOnly)
 {
     splitRectangle();
