@@ -375,6 +375,16 @@ TEST_F(SuperRoomFloor, TheRoomClassPassesSetTheMarkerForThePassOnly)
 TEST_F(SuperRoomFloor, AFloorOutsideRoomDetectionBuildsNoSuperRoomsButItsRoomsAreRebuilt)
 {
     splitRectangle();
+    // A floor above whose walls have not been traced into rooms yet.
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upper = document.getFloorPlan(2);
+    std::swap(floor, upper);
+    decltype(vertices) lowerVertices;
+    std::swap(vertices, lowerVertices);
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}}, false);
+    std::swap(vertices, lowerVertices);
+    std::swap(floor, upper);
+    ASSERT_EQ(upper->getRooms().countObjects(), 0);
     floor->setPlanFlags(int16_t(floor->getPlanFlags() | 0x1));
     floor->setRoomsDirty(1);
     document.clearSuperRooms();
@@ -382,7 +392,10 @@ TEST_F(SuperRoomFloor, AFloorOutsideRoomDetectionBuildsNoSuperRoomsButItsRoomsAr
     document.rebuildAllFloorRooms(201);
     EXPECT_TRUE(superRooms(201).empty());
     EXPECT_EQ(floor->getRoomsDirty(), -1);
+    EXPECT_EQ(upper->getRoomsDirty(), -1);
     EXPECT_EQ(rooms().size(), 3u);
+    // The floor above is rebuilt too, and gets no super rooms either.
+    EXPECT_EQ(upper->getRooms().countObjects(), 2);
     // The attic step is undone all the same.
     EXPECT_EQ(left->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
 }
