@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,21 @@ TEST_F(SuperRoomFloor, TheRoofPassLeavesNoCeilingSuperRoomRoundAnUpperAtticRoom)
     EXPECT_EQ(left->getRoomPar()->getCeilingHeight(), 50 * gStepsPerInch);
     // The list was compacted: the kept one is first.
     EXPECT_EQ(document.getSuperRoomList().getAt(0), supers.front());
+}
+
+// The ceiling pass tells apart ceilings of one height by their platform
+// thickness; the roof pass groups them by height alone.
+TEST_F(SuperRoomFloor, TheRoofPassGroupsCeilingsOfOneHeightWhateverTheirPlatforms)
+{
+    splitRectangle();
+    const int16_t thickness = int16_t(left->getStructureValue(floor, 1));
+    left->getRoomPar()->setCeilingPlatformThickness(int16_t(thickness + 4 * gStepsPerInch));
+    ASSERT_NE(left->getStructureValue(floor, 1), right->getStructureValue(floor, 1));
+    for (const auto& [mode, supers] : {std::pair<int16_t, size_t>{200, 2}, {202, 1}}) {
+        document.clearSuperRooms();
+        document.rebuildAllFloorRooms(mode);
+        EXPECT_EQ(superRooms(200).size(), supers) << mode;
+    }
 }
 
 // The two room-class passes group rooms by class, whatever their ceiling
