@@ -285,6 +285,25 @@ TEST_F(SuperRoomFloor, TheRoofPassLeavesNoCeilingSuperRoomRoundAnUpperAtticRoom)
     EXPECT_EQ(document.getSuperRoomList().getAt(0), supers.front());
 }
 
+// For the ceiling pass an attic room of an upper floor counts as one
+// without a roof of its own: its ceiling super room says so, and the room's
+// own flag is as before once the pass is over.
+TEST_F(SuperRoomFloor, TheCeilingPassTakesAnUpperAtticRoomAsOneWithoutARoofOfItsOwn)
+{
+    splitRectangle();
+    left->setRoomType(RoomType::kAttic);
+    left->getRoomPar()->setCeilingHeight(50 * gStepsPerInch);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(200);
+    const std::vector<room*> supers = superRooms(200);
+    ASSERT_EQ(supers.size(), 2u);
+    for (room* super : supers) {
+        const bool overAttic = coveredBy(*super) == std::vector<room*>{left};
+        EXPECT_EQ((super->getRoomPar()->getFlags() & roomParam::kSuppressRoof) != 0, overAttic);
+    }
+    EXPECT_EQ(left->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
+}
+
 // The ceiling pass tells apart ceilings of one height by their platform
 // thickness; the roof pass groups them by height alone.
 TEST_F(SuperRoomFloor, TheRoofPassGroupsCeilingsOfOneHeightWhateverTheirPlatforms)
