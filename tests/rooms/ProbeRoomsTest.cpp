@@ -96,4 +96,52 @@ TEST_F(ProbeFloor, ARailingPassedOverInModeZeroOnlyAndTheNextCallStartsPastThePr
     EXPECT_LE(railings.position, left->getWallSides().size());
 }
 
+// A deck against a house wall with railings on its three other sides: past
+// the railings the probe is what lies beyond them; against a lone wall that
+// is a trace round the wall's two sides, too few to be a room, and the deck
+// itself is answered.
+TEST_F(ProbeFloor, ADeckWithRailingsOnThreeSidesGivesTheProbePastThemOrItself)
+{
+    for (const bool house : {true, false}) {
+        SCOPED_TRACE(house ? "against a house" : "against a lone wall");
+        WallPlan deckFloor;
+        Wall* back = nullptr;
+        if (house) {
+            back = deckFloor.loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}}, false).front();
+        } else {
+            back = deckFloor.wall({0, 0}, {120, 0}, false);
+        }
+        Wall* railings[] = {deckFloor.branch(back, {20, 0}, {20, -60}, false),
+                            deckFloor.wall({20, -60}, {100, -60}, false),
+                            deckFloor.branch(back, {100, 0}, {100, -60}, false)};
+        for (Wall* railing : railings) {
+            railing->setRailing(true);
+        }
+        for (int32_t i = 0; i < deckFloor.floor->getWalls().size(); ++i) {
+            if (Wall* each = deckFloor.floor->getWalls().getAt(i)) {
+                each->update();
+            }
+        }
+        room* deck = deckFloor.floor->findRoomAt({60, -30}, -1, nullptr);
+        ASSERT_NE(deck, nullptr);
+        ASSERT_EQ(deck->getWallSides().size(), 4u);
+        room::WallSidesProbe past{0, 0};
+        room* found = deck->findRoomWallSidesRoom(past);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(past.position > 0, true);
+        if (!house) {
+            EXPECT_EQ(found, deck);
+            continue;
+        }
+        std::unique_ptr<room> probe(found);
+        ASSERT_NE(found, deck);
+        EXPECT_GE(probe->getWallSides().size(), 3u);
+        EXPECT_TRUE(hasWall(*probe, back));
+        for (const auto& link : probe->getWallSides()) {
+            EXPECT_FALSE(link->wall->isRailing());
+        }
+        EXPECT_TRUE(probe->isDetached());
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,25 @@ TEST_F(SuperRoomFloor, TwoLinkSuperRoomsOfOneSquareFootOrLessAreDroppedAndLarger
         document.rebuildAllFloorRooms(200);
         EXPECT_EQ(document.getSuperRoomList().contains(planted), c.kept) << c.area << " with " << c.links;
     }
+    // In a metric document the square foot is 900 square centimetres.
+    struct MetricUnits {
+        MetricUnits() { setMetricUnits(true); }
+        ~MetricUnits() { setMetricUnits(false); }
+    } metric;
+    const Case metricCases[] = {{900.0, 2, false}, {901.0, 2, true}, {145.0, 2, false}};
+    for (const Case& c : metricCases) {
+        document.clearSuperRooms();
+        auto* planted = new room;
+        planted->attachToPlan(floor);
+        planted->setRoomType(201);
+        for (int k = 0; k < c.links; ++k) {
+            planted->addWallSide(any, 0, any->getVertices().front().get(), any->getVertices().back().get());
+        }
+        planted->setSignedArea(c.area);
+        document.getSuperRoomList().setAt(0, planted);
+        document.rebuildAllFloorRooms(200);
+        EXPECT_EQ(document.getSuperRoomList().contains(planted), c.kept) << "metric " << c.area;
+    }
 }
 
 TEST_F(SuperRoomFloor, TheRoofPassMarksAtticCeilingsForThePassAndGivesThemBack)
@@ -243,6 +263,138 @@ TEST_F(SuperRoomFloor, TheDocumentRoofRebuildRunsTheRoofRoomPass)
     EXPECT_TRUE(superRooms(200).empty());
 }
 
+// For the roof pass an attic room of an upper floor carries the marker as
+// its ceiling: the ceiling super room traced round it holds the marker and
+// goes at the end of the pass, while a ceiling pass keeps one for it.
+TEST_F(SuperRoomFloor, TheRoofPassLeavesNoCeilingSuperRoomRoundAnUpperAtticRoom)
+{
+    splitRectangle();
+    left->setRoomType(RoomType::kAttic);
+    left->getRoomPar()->setCeilingHeight(50 * gStepsPerInch);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(200);
+    ASSERT_EQ(superRooms(200).size(), 2u);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(202);
+    const std::vector<room*> supers = superRooms(200);
+    ASSERT_EQ(supers.size(), 1u);
+    const std::vector<room*> covered = coveredBy(*supers.front());
+    EXPECT_EQ(covered, std::vector<room*>{right});
+    EXPECT_EQ(left->getRoomPar()->getCeilingHeight(), 50 * gStepsPerInch);
+    // The list was compacted: the kept one is first.
+    EXPECT_EQ(document.getSuperRoomList().getAt(0), supers.front());
+}
+
+// For the ceiling pass an attic room of an upper floor counts as one
+// without a roof of its own: its ceiling super room says so, and the room's
+// own flag is as before once the pass is over.
+TEST_F(SuperRoomFloor, TheCeilingPassTakesAnUpperAtticRoomAsOneWithoutARoofOfItsOwn)
+{
+    splitRectangle();
+    left->setRoomType(RoomType::kAttic);
+    left->getRoomPar()->setCeilingHeight(50 * gStepsPerInch);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(200);
+    const std::vector<room*> supers = superRooms(200);
+    ASSERT_EQ(supers.size(), 2u);
+    for (room* super : supers) {
+        const bool overAttic = coveredBy(*super) == std::vector<room*>{left};
+        EXPECT_EQ((super->getRoomPar()->getFlags() & roomParam::kSuppressRoof) != 0, overAttic);
+    }
+    EXPECT_EQ(left->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
+}
+
+// The ceiling pass tells apart ceilings of one height by their platform
+// thickness; the roof pass groups them by height alone.
+TEST_F(SuperRoomFloor, TheRoofPassGroupsCeilingsOfOneHeightWhateverTheirPlatforms)
+{
+    splitRectangle();
+    const int16_t thickness = int16_t(left->getStructureValue(floor, 1));
+    left->getRoomPar()->setCeilingPlatformThickness(int16_t(thickness + 4 * gStepsPerInch));
+    ASSERT_NE(left->getStructureValue(floor, 1), right->getStructureValue(floor, 1));
+    for (const auto& [mode, supers] : {std::pair<int16_t, size_t>{200, 2}, {202, 1}}) {
+        document.clearSuperRooms();
+        document.rebuildAllFloorRooms(mode);
+        EXPECT_EQ(superRooms(200).size(), supers) << mode;
+    }
+}
+
+// The two room-class passes group rooms by class, whatever their ceiling
+// heights: a flat ceiling of its own is a class of its own in the first
+// pass only.
+TEST_F(SuperRoomFloor, TheRoomClassPassesGroupByClassNotByCeilingHeight)
+{
+    splitRectangle();
+    left->getRoomPar()->setCeilingHeight(floor->getRoomParam()->getCeilingHeight() + 24 * gStepsPerInch);
+    struct Case {
+        int16_t mode;
+        bool ownCeiling;
+        size_t supers;
+    };
+    const Case cases[] = {{200, false, 2}, {300, false, 1}, {301, false, 1},
+                          {300, true, 2},  {301, true, 1}};
+    for (const Case& c : cases) {
+        roomParam& par = *left->getRoomPar();
+        par.setFlags(c.ownCeiling ? par.getFlags() | roomParam::kCeilingPresent
+                                  : par.getFlags() & ~roomParam::kCeilingPresent);
+        document.clearSuperRooms();
+        document.rebuildAllFloorRooms(c.mode);
+        EXPECT_EQ(superRooms(200).size(), c.supers) << c.mode << (c.ownCeiling ? " own ceiling" : "");
+        EXPECT_EQ(floor->getRoomsDirty(), -1) << c.mode;
+    }
+}
+
+TEST_F(SuperRoomFloor, TooManyOverlappingLinksAreReportedAndDropped)
+{
+    splitRectangle();
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(200);
+    ASSERT_EQ(superRooms(200).size(), 1u);
+    // The super room's link along the bottom wall overlaps both rooms.
+    const Wall* bottom = vertexAt({0, 0})->getWalls().front();
+    const RoomWallSide* along = nullptr;
+    for (const auto& link : superRooms(200).front()->getWallSides()) {
+        along = link->wall == bottom ? link.get() : along;
+    }
+    ASSERT_NE(along, nullptr);
+    RoomWallSide* entries[2] = {nullptr, nullptr};
+    {
+        ReportWatch watch(true);
+        EXPECT_EQ(SuperRooms::collectOverlappingSides(*along, entries, 2), 2);
+        EXPECT_EQ(watch.count("314000227"), 0);
+    }
+    entries[1] = nullptr;
+    ReportWatch watch(true);
+    EXPECT_EQ(SuperRooms::collectOverlappingSides(*along, entries, 1), 1);
+    EXPECT_EQ(watch.count("314000227"), 1);
+    EXPECT_EQ(entries[1], nullptr);
+}
+
+// A ceiling super room left on the walls but out of the list holds every
+// span: each seed from the outer loop fails, and so does each seed for the
+// rooms it leaves uncovered; both are reported and the pass goes on.
+TEST_F(SuperRoomFloor, SeedsRefusedByASuperRoomLeftOnTheWallsAreReported)
+{
+    splitRectangle();
+    document.clearSuperRooms();
+    {
+        ReportWatch watch(true);
+        document.rebuildAllFloorRooms(200);
+        EXPECT_EQ(watch.count("314000565"), 0);
+        EXPECT_EQ(watch.count("314003444"), 0);
+    }
+    ASSERT_EQ(superRooms(200).size(), 1u);
+    std::unique_ptr<room> stale(superRooms(200).front());
+    SparsePtrArray<room*>& list = document.getSuperRoomList();
+    list.setAt(list.indexOf(stale.get()), nullptr);
+    ReportWatch watch(true);
+    document.rebuildAllFloorRooms(200);
+    EXPECT_TRUE(superRooms(200).empty());
+    EXPECT_GE(watch.count("314000565"), 1);
+    EXPECT_GE(watch.count("314003444"), 1);
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+}
+
 TEST_F(SuperRoomFloor, TheRoomClassPassesSetTheMarkerForThePassOnly)
 {
     splitRectangle();
@@ -258,13 +410,29 @@ TEST_F(SuperRoomFloor, TheRoomClassPassesSetTheMarkerForThePassOnly)
 TEST_F(SuperRoomFloor, AFloorOutsideRoomDetectionBuildsNoSuperRoomsButItsRoomsAreRebuilt)
 {
     splitRectangle();
+    // A floor above whose walls have not been traced into rooms yet.
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upper = document.getFloorPlan(2);
+    std::swap(floor, upper);
+    decltype(vertices) lowerVertices;
+    std::swap(vertices, lowerVertices);
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}}, false);
+    std::swap(vertices, lowerVertices);
+    std::swap(floor, upper);
+    ASSERT_EQ(upper->getRooms().countObjects(), 0);
     floor->setPlanFlags(int16_t(floor->getPlanFlags() | 0x1));
     floor->setRoomsDirty(1);
     document.clearSuperRooms();
+    left->setRoomType(RoomType::kAttic);
     document.rebuildAllFloorRooms(201);
     EXPECT_TRUE(superRooms(201).empty());
     EXPECT_EQ(floor->getRoomsDirty(), -1);
+    EXPECT_EQ(upper->getRoomsDirty(), -1);
     EXPECT_EQ(rooms().size(), 3u);
+    // The floor above is rebuilt too, and gets no super rooms either.
+    EXPECT_EQ(upper->getRooms().countObjects(), 2);
+    // The attic step is undone all the same.
+    EXPECT_EQ(left->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
 }
 
 TEST_F(SuperRoomFloor, ARoomOutsideTheCoverTableIsReportedAndNotMarked)
@@ -274,26 +442,35 @@ TEST_F(SuperRoomFloor, ARoomOutsideTheCoverTableIsReportedAndNotMarked)
     document.rebuildAllFloorRooms(200);
     ASSERT_EQ(superRooms(200).size(), 1u);
     const int32_t rmSize = 3 * (floor->getRooms().size() + 10);
-    std::vector<int16_t> covered(size_t(rmSize) + 4, 0);
-    // The right room's sequence lies past the table.
-    const int32_t own = right->getSequence();
-    right->setSequence(rmSize);
-    RoomWallSide* entries[32];
-    int32_t position = 0;
-    {
-        ReportWatch watch;
-        SuperRooms::markSuperRoomCover(position, covered.data(), rmSize, 200, *floor, entries, 32);
-        // Once for each of its links the super room overlaps.
-        EXPECT_GT(watch.count("rP->sequence < rmSize"), 0);
+    // Guard cells on both sides of the table catch a mark outside it.
+    constexpr size_t kGuard = 4;
+    for (const int32_t outside : {rmSize, rmSize + 2, int32_t(-1)}) {
+        SCOPED_TRACE(outside);
+        std::vector<int16_t> cells(size_t(rmSize) + 2 * kGuard, 0);
+        int16_t* covered = cells.data() + kGuard;
+        // The right room's sequence lies outside the table.
+        const int32_t own = right->getSequence();
+        right->setSequence(outside);
+        RoomWallSide* entries[32];
+        int32_t position = 0;
+        {
+            ReportWatch watch;
+            SuperRooms::markSuperRoomCover(position, covered, rmSize, 200, *floor, entries, 32);
+            // Once for each of its links the super room overlaps.
+            EXPECT_GT(watch.count("rP->sequence < rmSize"), 0);
+        }
+        right->setSequence(own);
+        for (size_t g = 0; g < kGuard; ++g) {
+            EXPECT_EQ(cells[g], 0);
+            EXPECT_EQ(cells[kGuard + size_t(rmSize) + g], 0);
+        }
+        EXPECT_EQ(covered[left->getSequence()], 1);
+        EXPECT_EQ(position, document.getSuperRoomList().size());
+        const room& super = *superRooms(200).front();
+        // Its largest neighbour is the one it could mark.
+        EXPECT_EQ(super.getRoundedDimensions()[0], left->getSequence());
+        EXPECT_EQ(super.getRoundedDimensions()[1], -1);
     }
-    right->setSequence(own);
-    EXPECT_EQ(covered[size_t(rmSize)], 0);
-    EXPECT_EQ(covered[size_t(left->getSequence())], 1);
-    EXPECT_EQ(position, document.getSuperRoomList().size());
-    const room& super = *superRooms(200).front();
-    // Its largest neighbour is the one it could mark.
-    EXPECT_EQ(super.getRoundedDimensions()[0], left->getSequence());
-    EXPECT_EQ(super.getRoundedDimensions()[1], -1);
 }
 
 // A pass leaves a floor it finds as its last rebuild left it untraced; a

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -69,6 +73,45 @@ TEST_F(BoundaryFloor, BesideTheOuterRegionARoomUsesItsOwnSurfaceAndTheOuterRegio
     EXPECT_NEAR(boundary.getEndPoint(ENDV).distanceTo(edge.getEndPoint(ENDV)), 0.0, 1e-9);
     std::unique_ptr<Line> line(bottom.makeBoundaryLine(2));
     EXPECT_NEAR(line->getStart().distanceTo(edge.getStart()), 0.0, 1e-9);
+}
+
+// A super room's link along a wall that faces two stretches of other super
+// rooms is reported, and the first stretch's link is the one it faces. The
+// traced super rooms break their links where walls join, so the link here
+// runs the whole wall as one. A ceiling super room finds no floor super
+// rooms across and an ordinary room is never reported.
+TEST_F(BoundaryFloor, ASuperRoomLinkFacingSeveralStretchesIsReported)
+{
+    // The right room split in two of other floor heights than the left.
+    branch(divider, {40, 48}, {120, 48}, false);
+    walls[1]->insertVertexOrdered(vertexAt({120, 48}));
+    floor->getWalls().getAt(floor->getWalls().size() - 1)->update();
+    left = floor->findRoomAt({20, 48}, -1, nullptr);
+    room* lowRight = floor->findRoomAt({80, 24}, -1, nullptr);
+    room* highRight = floor->findRoomAt({80, 72}, -1, nullptr);
+    ASSERT_TRUE(left != nullptr && lowRight != nullptr && highRight != nullptr && lowRight != highRight);
+    left->getRoomPar()->setFloorHeight(-8 * gStepsPerInch);
+    lowRight->getRoomPar()->setFloorHeight(8 * gStepsPerInch);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(201);
+    const int16_t side = linkOn(left, divider)->side;
+    const auto& points = divider->getVertices();
+    ASSERT_EQ(points.size(), 3u);
+    struct Case {
+        int16_t type;
+        int reports;
+    };
+    for (const Case c : {Case{201, 1}, Case{200, 0}, Case{5, 0}}) {
+        room along;
+        along.attachToPlan(floor);
+        along.setRoomType(c.type);
+        along.addWallSide(divider, side, points.front().get(), points.back().get());
+        testing_support::ReportWatch watch(true);
+        const RoomWallSide* facing = along.getWallSides().front()->getFacingSide();
+        EXPECT_EQ(watch.count("314000292"), c.reports) << c.type;
+        ASSERT_NE(facing, nullptr) << c.type;
+        EXPECT_NE(facing->roomPtr, nullptr);
+    }
 }
 
 TEST_F(BoundaryFloor, OfEqualFloorHeightsTheThickerPlatformGovernsUnlessBothCarryTheFlag)

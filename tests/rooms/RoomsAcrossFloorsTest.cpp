@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
@@ -18,6 +20,7 @@
 #include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
 #include "platform/PlatformFromRoom.h"
+#include "roof/Roof.h"
 #include "rooms/RoomCeilings.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -65,6 +68,24 @@ TEST_F(CeilingFromAbove, OnlyOpenBelowRoomsAboveGiveTheirFloorLevelAndNothingAbo
     above->getRoomPar()->setFloorHeight(4 * gStepsPerInch);
     EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 1);
     EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), upperBase() + 4 * gStepsPerInch - lowerBase());
+}
+
+// The floor above has walls but no rooms yet: looking there traces the room
+// and adds it to that floor.
+TEST_F(CeilingFromAbove, LookingAtTheFloorAboveTracesAndAddsItsRoom)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}}, false);
+    ASSERT_EQ(upperPlan->getRooms().countObjects(), 0);
+    std::vector<room*> found;
+    EXPECT_EQ(lower->collectRoomsOnAdjacentFloor(1, found), 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->getFloorPlanPtr(), upperPlan);
+    EXPECT_TRUE(upperPlan->getRooms().contains(found.front()));
+    EXPECT_GT(found.front()->getSignedArea(), 0.0);
+    // The fit finds it there, and the floor above keeps one room for it.
+    found.front()->getRoomPar()->setFloorHeight(8 * gStepsPerInch);
+    EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 1);
+    EXPECT_EQ(lower->findRoomOnAdjacentFloor(1, nullptr, nullptr), found.front());
 }
 
 TEST_F(CeilingFromAbove, ACeilingEqualToTheFloorDefaultIsStoredUnset)
@@ -260,6 +281,46 @@ TEST_F(CeilingAtAPoint, ARoomGivesItsCeilingAHighSoffitItsUndersideAndAWallCabin
     EXPECT_EQ(getCeilingSurfaceHeightAt({60, 48}, &alone, nullptr), 0.0);
 }
 
+// A roof plane over the room counts when it comes down below the room's
+// ceiling; a room whose ceiling follows the roof (flag bit 1), or a point
+// outside every room, takes the plane whatever its height.
+TEST_F(CeilingAtAPoint, ARoofPlaneBelowTheCeilingOrARoomThatFollowsTheRoofTakesThePlane)
+{
+    const double ceiling = lower->getCeilingElevation();
+    struct Case {
+        double planeAbove; // the flat plane's height over the ceiling
+        bool followsRoof;
+        Location2 at;
+        double expectedAbove;
+    };
+    const Location2 inRoom(60, 48);
+    const Location2 outside(160, 48);
+    const Case cases[] = {
+        {20.0, false, inRoom, 0.0},     {20.0, true, inRoom, 20.0},   {-10.0, false, inRoom, -10.0},
+        {-10.0, true, inRoom, -10.0},   {20.0, false, outside, 20.0},
+    };
+    for (const Case& c : cases) {
+        auto made = std::make_unique<Roof>();
+        const Location2 p[] = {{-50, -50}, {250, -50}, {250, 150}, {-50, 150}};
+        for (int i = 0; i < 4; ++i) {
+            made->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        made->setElevation(ceiling + c.planeAbove);
+        Roof* plane = made.release();
+        lowerPlan->getPicture().addObject(plane);
+        roomParam& par = *lower->getRoomPar();
+        par.setFlags(c.followsRoof ? par.getFlags() | roomParam::kCeilingPresent
+                                   : par.getFlags() & ~roomParam::kCeilingPresent);
+        double normal[3] = {9, 9, 9};
+        EXPECT_DOUBLE_EQ(getCeilingSurfaceHeightAt(c.at, lowerPlan, normal), ceiling + c.expectedAbove)
+            << c.planeAbove << (c.followsRoof ? " follows the roof" : "") << " at x " << c.at.x;
+        EXPECT_DOUBLE_EQ(normal[2], 1.0);
+        lowerPlan->getPicture().removeObject(plane, 0);
+        delete plane;
+    }
+}
 
 // --- Heights in height units ------------------------------------------------------------------
 

@@ -190,7 +190,7 @@ struct TwoFloors : ::testing::Test, WallPlan {
         lowerPlan = floor;
     }
     // Walls of a loop on the floor above; the floor above is made first.
-    void drawAbove(const std::vector<Location2>& corners)
+    void drawAbove(const std::vector<Location2>& corners, bool update = true)
     {
         if (upperPlan == nullptr) {
             document.setFloorPlan(2, std::make_unique<plan>(&document));
@@ -200,7 +200,7 @@ struct TwoFloors : ::testing::Test, WallPlan {
         }
         std::swap(floor, upperPlan);
         std::swap(vertices, upperVertices);
-        loop(corners);
+        loop(corners, update);
         std::swap(floor, upperPlan);
         std::swap(vertices, upperVertices);
     }
