@@ -65,8 +65,10 @@ void Wall::buildFaces(plan3D& model)
     const int32_t firstOwnFace = static_cast<int32_t>(model.getFaces().size());
     // An open railing is its rails, newels and balusters, not a solid: its
     // sections follow the wall's line, along the arc of a curved railing.
+    // A solid railing is its wall's solid, cut off under the railing height
+    // by the openings its layout lays along it, capped by its top rail.
     const bool openRailing = isRailing() && !isSolidRailing() && !isInvisible();
-    if (openRailing) {
+    if (isRailing() && !isInvisible()) {
         buildRailingFaces(&model, nullptr);
     }
     // Solids are built only where a piece's outline changed since.

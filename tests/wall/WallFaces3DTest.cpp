@@ -793,3 +793,26 @@ TEST_F(WallFacesFloor, ASecondViewOfAnUnchangedFloorBuildsNoSolidsAndAnEditedWal
 }
 
 } // namespace
+
+// A solid railing stands to its railing height whatever its wall's top: the
+// opening its layout lays along it, from just under the railing height up,
+// cuts the wall's solid there, and the top rail closes it.
+TEST_F(WallFacesFloor, ASolidRailingStandsToItsRailingHeightOnceItsOpeningsAreLaidOut)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setThickness(4.0);
+    setHeights(*wall, 0.0, 96.0);
+    wall->setRailing(true);
+    wall->setRailingFlags(0x4);
+    const auto highestOf = [&](Wall& railing) {
+        plan3D model(floor, document.getGenInfo());
+        double highest = -1e9;
+        for (Face* face : facesOf(model, railing)) {
+            highest = std::max(highest, face->getBounds().maxZ);
+        }
+        return highest;
+    };
+    ASSERT_NEAR(highestOf(*wall), 96.0, 1e-6) << "without its openings the solid takes the wall's top";
+    wall->update();
+    EXPECT_NEAR(highestOf(*wall), wall->getRailingHeightLength(), 1e-6);
+}
