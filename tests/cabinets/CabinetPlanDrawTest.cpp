@@ -356,18 +356,20 @@ TEST(CabinetPlanPass, TwoMatchingCountertopsShowOneOutlineAndDifferentFillsTwo)
 
 TEST(CabinetPlanPass, AHiddenCountertopLayerLeavesTheCabinetsAndTheirEditStateAlone)
 {
-    for (const bool countertops : {true, false}) {
-        PlanDrawFloor f;
-        cabinet& box = f.make(50.0, 30.0, 40.0);
-        box.setCountertopOverhang(planSixteenths(8.0));
-        box.setEditDimensionState(2);
-        draw_test::Scene scene(200, 120);
-        scene.layers.layer(LayerID(7))->setDisplayed(countertops);
-        drawPlanCabinets(scene.context, {&box});
-        // The countertop's front lies 8 in front of the box's, at y = 48.
-        EXPECT_EQ(paintedAt(scene.target, 50, 48), countertops);
-        EXPECT_TRUE(paintedAt(scene.target, 40, 40));
-        EXPECT_EQ(box.getEditDimensionState(), 2);
+    for (const int16_t state : {int16_t(2), int16_t(3)}) {
+        for (const bool countertops : {true, false}) {
+            PlanDrawFloor f;
+            cabinet& box = f.make(50.0, 30.0, 40.0);
+            box.setCountertopOverhang(planSixteenths(8.0));
+            box.setEditDimensionState(state);
+            draw_test::Scene scene(200, 120);
+            scene.layers.layer(LayerID(7))->setDisplayed(countertops);
+            drawPlanCabinets(scene.context, {&box});
+            // The countertop's front lies 8 in front of the box's, at y = 48.
+            EXPECT_EQ(paintedAt(scene.target, 50, 48), countertops) << state;
+            EXPECT_TRUE(paintedAt(scene.target, 40, 40)) << state;
+            EXPECT_EQ(box.getEditDimensionState(), state);
+        }
     }
 }
 
