@@ -514,3 +514,28 @@ TEST(CabinetSections, TheListLaysACurvedFrontOutStraightAlongItsLength)
         EXPECT_EQ(rowOf(curved, 120)->getSize() == rowOf(straight, 120)->getSize(), c.same) << c.what;
     }
 }
+
+// The list walk of a cabinet with a paneled end lists the end's panels
+// beside the front's leaves: one panel the height of the box under one row
+// of doors, none for a plain end.
+TEST(CabinetBuild3D, TheListWalkGivesThePanelsOfAPaneledEnd)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t leftFace; // 0 the default plain end, 4 paneled
+        int16_t rightFace;
+        size_t panels;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{4, 0, 1}, Case{4, 4, 2}}) {
+        SectionFloor f;
+        cabinet& box = f.make();
+        setFront(box, {{5, 96}, {16, 100}});
+        box.setFaceType(0, c.leftFace);
+        box.setFaceType(1, c.rightFace);
+        std::vector<matRecord> rows;
+        box.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+        EXPECT_EQ(countRows(rows, 110), c.panels) << c.leftFace << " " << c.rightFace;
+        EXPECT_EQ(countRows(rows, 100), 1U) << c.leftFace << " " << c.rightFace;
+        EXPECT_EQ(countRows(rows, 120), 1U) << c.leftFace << " " << c.rightFace;
+    }
+}
