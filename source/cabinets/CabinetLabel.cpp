@@ -1,17 +1,30 @@
 // The cabinet's label in plan views: the automatic code split over two
-// lines where it reads better, drawn centred on the label's place.
+// lines where it reads better, drawn centred on the label's place; and the
+// temporary dimension a size edit shows on the cabinet.
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cabinets/cabinet.h"
+#include "dimensions/dimenLine.h"
 #include "draw/windContext.h"
+#include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
 
 // Front appliances of this symbol type carry their own label.
 constexpr int32_t kLabelledApplianceType = 14;
+
+// The kind of the extent dimensions an edit draws and forgets.
+constexpr int16_t kCabinetEditDimensionKind = 5;
+// How far the temporary dimension stands off its side, in inches: a
+// positive offset lies to the left of the side line, which runs round the
+// cabinet so that its left is outside.
+constexpr double kWidthDimensionOffsetHigh = 22.0;
+constexpr double kWidthDimensionOffsetLow = 10.0;
+constexpr double kDepthDimensionOffset = -8.0;
 
 } // namespace
 
@@ -75,4 +88,31 @@ void cabinet::drawLabelLines(drawingContext& context, const Location2& anchor, c
             window->drawTextOnSegment(Location2(1.0, 0.0), Location2(at.x, at.y + first + double(i) * cy), lines[i]);
         }
     }
+}
+
+void cabinet::drawEditDimension(drawingContext& context) const
+{
+    pvector line;
+    double offset = 0.0;
+    switch (mEditDimensionState) {
+    case 2:
+        line = getSide(3);
+        // Wall cabinets and soffits stand over base cabinets: their width
+        // is shown clear of what stands below.
+        offset = mKind == kWall || mKind == kSoffit ? kWidthDimensionOffsetHigh : kWidthDimensionOffsetLow;
+        break;
+    case 3:
+        line = getSide(1);
+        offset = kDepthDimensionOffset;
+        break;
+    default:
+        return;
+    }
+    if (!(line.getLength() > 0.0)) {
+        return;
+    }
+    const std::unique_ptr<dimenLine> dimension(dimenLine::makeMeasuring(
+        line, offset * gRoundUnitsPerInch, kCabinetEditDimensionKind, getBasePlanPtr()));
+    dimension->normalise();
+    dimension->drawObject(context);
 }

@@ -1808,6 +1808,11 @@ public:
     // What a size edit shows on the cabinet while it runs (0 none).
     int16_t getEditDimensionState() const { return mEditDimensionState; }
     void setEditDimensionState(int16_t state) { mEditDimensionState = state; }
+    // The temporary dimension of that edit: the width along the FRONT
+    // (state 2), 22 in out for wall cabinets and soffits and 10 in for the
+    // others, or the depth along the RIGHT side (state 3), -8 in; nothing in
+    // any other state (CabinetLabel.cpp).
+    void drawEditDimension(drawingContext& context) const;
     // The countertop slabs of the cabinets (each cabinet's countertop
     // outline), merged where they overlap or touch.
     static void makeCountertopSlabs(const std::vector<const cabinet*>& group,

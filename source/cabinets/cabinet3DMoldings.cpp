@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <utility>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cabinets/CabinetWalk.h"
@@ -95,6 +95,15 @@ void appendMoldingRun(polyLine& run, polyLine& other, bool merge)
     }
     run.clearCache();
 }
+
+// The hash of a grid cell of run starts.
+struct MoldingCellHash {
+    size_t operator()(const std::pair<int64_t, int64_t>& cell) const
+    {
+        const uint64_t x = static_cast<uint64_t>(cell.first) * 0x9E3779B97F4A7C15ULL;
+        return std::hash<uint64_t>{}(x ^ (static_cast<uint64_t>(cell.second) + 0x7F4A7C159E3779B9ULL + (x << 6) + (x >> 2)));
+    }
+};
 
 bool isMoldingEdgeSkipped(const Line& edge)
 {
@@ -214,7 +223,10 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
     const auto cellOf = [join](const Location2& p) {
         return std::make_pair(static_cast<int64_t>(std::floor(p.x / join)), static_cast<int64_t>(std::floor(p.y / join)));
     };
-    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> starts;
+    // A hashed grid: looking up the cells round each end costs the same
+    // however many runs there are.
+    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, MoldingCellHash> starts;
+    starts.reserve(runs.size());
     for (size_t k = 0; k < runs.size(); ++k) {
         if (runs[k].run != nullptr && !runs[k].run->isClosed()) {
             if (const Line* first = moldingFirstEdge(*runs[k].run)) {

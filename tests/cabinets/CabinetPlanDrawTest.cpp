@@ -356,18 +356,20 @@ TEST(CabinetPlanPass, TwoMatchingCountertopsShowOneOutlineAndDifferentFillsTwo)
 
 TEST(CabinetPlanPass, AHiddenCountertopLayerLeavesTheCabinetsAndTheirEditStateAlone)
 {
-    for (const bool countertops : {true, false}) {
-        PlanDrawFloor f;
-        cabinet& box = f.make(50.0, 30.0, 40.0);
-        box.setCountertopOverhang(planSixteenths(8.0));
-        box.setEditDimensionState(2);
-        draw_test::Scene scene(200, 120);
-        scene.layers.layer(LayerID(7))->setDisplayed(countertops);
-        drawPlanCabinets(scene.context, {&box});
-        // The countertop's front lies 8 in front of the box's, at y = 48.
-        EXPECT_EQ(paintedAt(scene.target, 50, 48), countertops);
-        EXPECT_TRUE(paintedAt(scene.target, 40, 40));
-        EXPECT_EQ(box.getEditDimensionState(), 2);
+    for (const int16_t state : {int16_t(2), int16_t(3)}) {
+        for (const bool countertops : {true, false}) {
+            PlanDrawFloor f;
+            cabinet& box = f.make(50.0, 30.0, 40.0);
+            box.setCountertopOverhang(planSixteenths(8.0));
+            box.setEditDimensionState(state);
+            draw_test::Scene scene(200, 120);
+            scene.layers.layer(LayerID(7))->setDisplayed(countertops);
+            drawPlanCabinets(scene.context, {&box});
+            // The countertop's front lies 8 in front of the box's, at y = 48.
+            EXPECT_EQ(paintedAt(scene.target, 50, 48), countertops) << state;
+            EXPECT_TRUE(paintedAt(scene.target, 40, 40)) << state;
+            EXPECT_EQ(box.getEditDimensionState(), state);
+        }
     }
 }
 
@@ -570,6 +572,50 @@ TEST(CabinetPlanSymbol, AnApplianceSymbolSetIntoTheCabinetIsDrawnInItsBoxOnTheIn
         EXPECT_EQ(added.size() > 20, c.drawn) << c.flags << c.layerShown;
         for (const auto& [x, y] : added) {
             EXPECT_TRUE(x >= 59 && x <= 81 && y >= 39 && y <= 61) << x << "," << y;
+        }
+    }
+}
+
+// The temporary dimension of a cabinet being resized: the width 22 in in
+// front of the FRONT line for a wall cabinet or a soffit, 10 in for the
+// others; the depth 8 in inside the RIGHT side; nothing in other states.
+TEST(CabinetEditDimension, AWidenedWallCabinetShowsItsWidthFartherOutThanABaseCabinet)
+{
+    struct Case {
+        uint8_t kind;
+        int16_t state;
+        int row;    // the dimension line's row in front of the front line at y = 20, or -1
+        int column; // the dimension line's column beside the right side at x = 115, or -1
+    };
+    // A 30-wide, 20-deep cabinet with its back's middle at (100, 0): its
+    // front from x = 85 to 115 at y = 20, its RIGHT side at x = 115.
+    for (const Case c : {Case{cabinet::kWall, 2, 42, -1}, Case{cabinet::kSoffit, 2, 42, -1},
+                         Case{cabinet::kBase, 2, 30, -1}, Case{cabinet::kFullHeight, 2, 30, -1},
+                         Case{cabinet::kBase, 3, -1, 107}, Case{cabinet::kBase, 0, -1, -1},
+                         Case{cabinet::kWall, 1, -1, -1}}) {
+        PlanDrawFloor f;
+        cabinet& box = f.make(100.0, 30.0, 20.0, c.kind);
+        box.setEditDimensionState(c.state);
+        draw_test::Scene scene(200, 120);
+        box.drawEditDimension(scene.context);
+        EXPECT_EQ(box.getEditDimensionState(), c.state);
+        if (c.row < 0 && c.column < 0) {
+            EXPECT_TRUE(scene.target.painted().empty()) << int(c.kind) << " " << c.state;
+            continue;
+        }
+        if (c.row >= 0) {
+            // The extension lines at the front's ends run from the front
+            // line out to the dimension line and only a little past it.
+            for (const int x : {85, 115}) {
+                EXPECT_EQ(paintedInColumn(scene.target, x, 20, c.row), c.row - 20 + 1) << int(c.kind) << " " << x;
+                EXPECT_EQ(paintedInColumn(scene.target, x, 0, 19), 0) << int(c.kind) << " " << x;
+                EXPECT_EQ(paintedInColumn(scene.target, x, c.row + 5, 119), 0) << int(c.kind) << " " << x;
+            }
+        } else {
+            // The dimension line along the side, 8 inside it rather than 8
+            // outside.
+            EXPECT_GE(paintedInColumn(scene.target, c.column, 2, 18), 15);
+            EXPECT_LE(paintedInColumn(scene.target, 115 + 8, 2, 18), 2);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
@@ -474,4 +475,67 @@ TEST(CabinetBuild3D, TheCalculatedMaterialsListCountsTheFrontsAndTheirHardware)
     EXPECT_EQ(drawers, 1);
     EXPECT_EQ(doors, 2);
     EXPECT_EQ(pulls, 2);
+}
+
+// The materials list measures a curved front by its length: the rows of a
+// front along a quarter circle are those of a straight front as long as the
+// arc, not of its chord.
+TEST(CabinetSections, TheListLaysACurvedFrontOutStraightAlongItsLength)
+{
+    UnitSystemGuard units(false);
+    SectionFloor f;
+    cabinet& box = f.make();
+    box.setPullKind(0, 2);
+    setFront(box, {{5, 96}, {16, 100}});
+    // A quarter circle of radius 24 round (0, 0): about 37.7 long, its chord
+    // about 33.9.
+    auto arcRun = std::make_unique<polyLine>();
+    arcRun->appendEdge(new cirArc(Location2(0.0, 0.0), 24.0, 0.0, std::acos(-1.0) / 2.0, false));
+    cabinet::setEdgeTag(arcRun->getLine(0), 3);
+    cabinet::setFrontFaceEdge(arcRun->getLine(0), true);
+    const double length = arcRun->getLine(0).getLength();
+    ASSERT_NEAR(length, 12.0 * std::acos(-1.0), 1e-6);
+    struct Case {
+        const char* what;
+        double straight;
+        bool same;
+    };
+    for (const Case& c : {Case{"as long as the arc", length, true}, Case{"the chord", 24.0 * std::sqrt(2.0), false}}) {
+        std::vector<matRecord> curved;
+        box.buildFrontFaces(cabinet::BuildTarget{nullptr, &curved}, *arcRun, 3, 0, 3);
+        std::vector<matRecord> straight;
+        const std::unique_ptr<polyLine> run = frontRun(Location2(c.straight, 24.0), Location2(0.0, 24.0));
+        box.buildFrontFaces(cabinet::BuildTarget{nullptr, &straight}, *run, 3, 0, 3);
+        ASSERT_EQ(countRows(curved, 100), 1U) << c.what;
+        ASSERT_EQ(countRows(curved, 120), 1U) << c.what;
+        ASSERT_EQ(countRows(straight, 120), 1U) << c.what;
+        EXPECT_EQ(rowOf(curved, 100)->getSize() == rowOf(straight, 100)->getSize(), c.same)
+            << c.what << ": " << rowOf(curved, 100)->getSize() << " against " << rowOf(straight, 100)->getSize();
+        EXPECT_EQ(rowOf(curved, 120)->getSize() == rowOf(straight, 120)->getSize(), c.same) << c.what;
+    }
+}
+
+// The list walk of a cabinet with a paneled end lists the end's panels
+// beside the front's leaves: one panel the height of the box under one row
+// of doors, none for a plain end.
+TEST(CabinetBuild3D, TheListWalkGivesThePanelsOfAPaneledEnd)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t leftFace; // 0 the default plain end, 4 paneled
+        int16_t rightFace;
+        size_t panels;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{4, 0, 1}, Case{4, 4, 2}}) {
+        SectionFloor f;
+        cabinet& box = f.make();
+        setFront(box, {{5, 96}, {16, 100}});
+        box.setFaceType(0, c.leftFace);
+        box.setFaceType(1, c.rightFace);
+        std::vector<matRecord> rows;
+        box.buildAlongOutline(cabinet::BuildTarget{nullptr, &rows});
+        EXPECT_EQ(countRows(rows, 110), c.panels) << c.leftFace << " " << c.rightFace;
+        EXPECT_EQ(countRows(rows, 100), 1U) << c.leftFace << " " << c.rightFace;
+        EXPECT_EQ(countRows(rows, 120), 1U) << c.leftFace << " " << c.rightFace;
+    }
 }

@@ -541,19 +541,37 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
                 isCabinetToolPixel(*placed, cx + 38, *counterFront + 1) ||
                 isCabinetToolPixel(*placed, cx + 38, *counterFront - 1));
 
+    // The walls and both cabinets, 24 inches wide and deep, side by side.
+    const auto expectPair = [](const fs::path& path) {
+        const SavedPair pair = readCabinetPair(path);
+        EXPECT_EQ(pair.why, "") << path;
+        EXPECT_EQ(pair.walls, 4) << path;
+        ASSERT_EQ(pair.widths.size(), 2U) << path;
+        const double inch = pair.metric ? 2.5 : 1.0;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(pair.widths[i], 24.0 * inch, 0.01) << path << " " << i;
+            EXPECT_NEAR(pair.depths[i], 24.0 * inch, 0.01 * inch) << path << " " << i;
+        }
+        // Side by side: their backs 24 inches apart.
+        EXPECT_NEAR(std::fabs(pair.backX[1] - pair.backX[0]), 24.0 * inch, 0.5 * inch) << path;
+    };
     const fs::path saved = session.folder() / "plans" / "cabinets.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    const SavedPair pair = readCabinetPair(saved);
-    EXPECT_EQ(pair.why, "");
-    EXPECT_EQ(pair.walls, 4);
-    ASSERT_EQ(pair.widths.size(), 2U);
-    const double inch = pair.metric ? 2.5 : 1.0;
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_NEAR(pair.widths[i], 24.0 * (pair.metric ? 2.5 : 1.0), 0.01) << i;
-        EXPECT_NEAR(pair.depths[i], 24.0 * inch, 0.01 * inch) << i;
-    }
-    // Side by side: their backs 24 inches apart.
-    EXPECT_NEAR(std::fabs(pair.backX[1] - pair.backX[0]), 24.0 * inch, 0.5 * inch);
+    expectPair(saved);
+
+    // File > Close and File > Open Plan...: the program reads both cabinets
+    // back; saved again from there, the plan still holds them as they were.
+    road::menu(session, "f", "c");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0", 10s)) << session.windowName(*frame);
+    session.settle();
+    ASSERT_TRUE(road::openPlan(session, *frame, saved)) << session.windowName(*frame);
+    session.settle();
+    const auto reopened = session.screenshot();
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_TRUE(reopened->savePng(road::artifactFolder() / "cabinet-pair-reopened.png"));
+    const fs::path again = session.folder() / "plans" / "cabinets-again.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, again)) << session.windowName(*frame);
+    expectPair(again);
 
     EXPECT_TRUE(session.programRunning());
 }
