@@ -4,6 +4,7 @@
 // array does not delete its objects by itself: its destructor frees only the
 // slot storage, and owners delete the objects first (deleteAll).
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,10 @@ void rejectSlotObject(lobject* object);
 void writeSlotCount(baseIOStream& stream, int32_t count);
 void writePresence(baseIOStream& stream, bool present);
 void writeSlotObject(baseIOStream& stream, lobject* object);
+
+// The stamps of the arrays' slot changes, one count for every array: no two
+// changes, of one array or of two, ever get the same stamp.
+inline std::atomic<uint64_t> gSlotChangeStamps{0};
 } // namespace sparse_io
 
 template <class P>
@@ -86,6 +91,7 @@ public:
         }
         n = size();
         mSlots[static_cast<size_t>(index)] = object;
+        markSlotsChanged();
         if (object != nullptr) {
             if (index == mFirstFree) {
                 ++mFirstFree;
@@ -117,6 +123,13 @@ public:
 
     // Every slot in order, empty ones as null.
     const std::vector<T*>& getSlots() const { return mSlots; }
+
+    // The stamp of the last change of the slots (a store into one, a
+    // compaction): while it is the same, this array's slots hold what they
+    // held when it was taken; another array's stamp never equals it, unless
+    // both are 0 (no slot ever changed). A table kept beside the array asks
+    // this rather than comparing the slots.
+    uint64_t getSlotChangeStamp() const { return mSlotChangeStamp; }
 
     // Shifts the slots from index on up by one, stores object at index and
     // then compacts and renumbers the array. Answers index, -1 for a
@@ -209,6 +222,7 @@ public:
     void compact()
     {
         std::erase(mSlots, nullptr);
+        markSlotsChanged();
         mCountStale = true;
         mFirstFree = size();
     }
@@ -347,6 +361,12 @@ public:
     }
 
 private:
+    void markSlotsChanged()
+    {
+        mSlotChangeStamp = sparse_io::gSlotChangeStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
+    uint64_t mSlotChangeStamp = 0;
     int32_t mFirstFree = 0;
     mutable int32_t mCount = 0;
     mutable bool mCountStale = false;

@@ -26,12 +26,12 @@ std::unordered_map<const plan*, std::unique_ptr<FloorAttachments>>& keptFloorAtt
 
 FloorAttachments::FloorAttachments(plan& floor)
     : mFloor(floor),
-      mWallSlots(floor.getWalls().getSlots()),
-      mCornerSlots(floor.getWallCorners().getSlots()),
-      mObjectSlots(floor.getPicture().getObjectList().getSlots()),
+      mWallStamp(floor.getWalls().getSlotChangeStamp()),
+      mCornerStamp(floor.getWallCorners().getSlotChangeStamp()),
+      mObjectStamp(floor.getPicture().getObjectList().getSlotChangeStamp()),
       mLinkChanges(wall_attachment_links::linkChangeCount())
 {
-    for (wallCorner* corner : mCornerSlots) {
+    for (wallCorner* corner : floor.getWallCorners().getSlots()) {
         if (corner == nullptr) {
             continue;
         }
@@ -44,7 +44,7 @@ FloorAttachments::FloorAttachments(plan& floor)
             mCorners[second].push_back(corner);
         }
     }
-    for (lobject* object : mObjectSlots) {
+    for (lobject* object : floor.getPicture().getObjectList().getSlots()) {
         if (object == nullptr) {
             continue;
         }
@@ -66,9 +66,10 @@ FloorAttachments::FloorAttachments(plan& floor)
 
 bool FloorAttachments::isCurrent() const
 {
-    return mLinkChanges == wall_attachment_links::linkChangeCount() && mWallSlots == mFloor.getWalls().getSlots() &&
-           mCornerSlots == mFloor.getWallCorners().getSlots() &&
-           mObjectSlots == mFloor.getPicture().getObjectList().getSlots();
+    return mLinkChanges == wall_attachment_links::linkChangeCount() &&
+           mWallStamp == mFloor.getWalls().getSlotChangeStamp() &&
+           mCornerStamp == mFloor.getWallCorners().getSlotChangeStamp() &&
+           mObjectStamp == mFloor.getPicture().getObjectList().getSlotChangeStamp();
 }
 
 std::vector<wallCorner*> FloorAttachments::cornersOf(const Wall& wall) const

@@ -5,10 +5,11 @@
 // than walking the floor's corner and object lists.
 //
 // The table is kept per floor and made again when it no longer describes the
-// floor: when a slot of the floor's wall, corner or object list holds another
-// object than when it was made, or when an object changed in place which
-// wall it is attached to (document/WallAttachmentLinks.h). Its answers are
-// those of a pass over the lists, in list order.
+// floor: when a slot of the floor's wall, corner or object list was changed
+// since it was made (the lists' change stamps, so that the check does not
+// grow with the floor), or when an object changed in place which wall it is
+// attached to (document/WallAttachmentLinks.h). Its answers are those of a
+// pass over the lists, in list order.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -43,10 +44,10 @@ public:
 
 private:
     plan& mFloor;
-    // The lists' slots and the link count when the table was made.
-    std::vector<Wall*> mWallSlots;
-    std::vector<wallCorner*> mCornerSlots;
-    std::vector<lobject*> mObjectSlots;
+    // The lists' change stamps and the link count when the table was made.
+    uint64_t mWallStamp = 0;
+    uint64_t mCornerStamp = 0;
+    uint64_t mObjectStamp = 0;
     uint64_t mLinkChanges = 0;
 
     std::unordered_map<const Wall*, std::vector<wallCorner*>> mCorners;

@@ -102,7 +102,14 @@ void WallVertex::removeWall(Wall* wall)
     // of its floor's list (see updateListedWalls): its rooms are looked at
     // only while the list still holds it under its identity.
     plan* floor = wall->getFloor();
-    const bool listedInFloor = floor != nullptr && floor->getWalls().contains(wall);
+    // The wall's own slot answers at once whether the floor lists it; a scan
+    // of the floor's list only when that slot holds another (a floor of many
+    // walls is torn down one wall at a time).
+    const int32_t slot = wall->getPlanIndex();
+    auto listedAt = [floor, wall](int32_t at) {
+        return floor->getWalls().getAt(at) == wall || floor->getWalls().contains(wall);
+    };
+    const bool listedInFloor = floor != nullptr && listedAt(slot);
     const simpleID id = wall->getID();
     {
         // As when a wall joins: the walls left take in the change without
@@ -111,7 +118,9 @@ void WallVertex::removeWall(Wall* wall)
         const WallJoinsHeld held;
         updateListedWalls();
     }
-    if (!listedInFloor || (floor->getWalls().contains(wall) && wall->getID() == id)) {
+    // The wall is looked at again only while the floor still lists it
+    // (compared by address, never read before).
+    if (!listedInFloor || (listedAt(slot) && wall->getID() == id)) {
         invalidateRoomsOf(*wall);
     }
 }

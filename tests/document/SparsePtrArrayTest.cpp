@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -190,6 +192,46 @@ TEST(SparsePtrArray, DeleteAllDeletesFromTheLastSlot)
     lines.deleteAll();
     EXPECT_EQ(lines.size(), 0);
     EXPECT_EQ(lines.getFirstFree(), 0);
+}
+
+// A table kept beside an array trusts an unchanged stamp to mean unchanged
+// slots: every change moves it, a lookup does not, and no two arrays ever
+// show one stamp once either has changed.
+TEST(SparsePtrArray, EverySlotChangeMovesTheStampAndNoTwoArraysShareOne)
+{
+    LinePool pool;
+    SparsePtrArrayLines lines;
+    SparsePtrArrayLines others;
+    EXPECT_EQ(lines.getSlotChangeStamp(), 0u);
+    std::vector<uint64_t> seen;
+    auto expectMoved = [&](const char* what) {
+        const uint64_t stamp = lines.getSlotChangeStamp();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), stamp), 0) << what;
+        seen.push_back(stamp);
+        // The other array changes between: its stamps are never this one's.
+        others.setAt(0, pool.make(9));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), others.getSlotChangeStamp()), 0) << what;
+        seen.push_back(others.getSlotChangeStamp());
+    };
+    Line* first = pool.make(1);
+    lines.setAt(0, first);
+    expectMoved("a store into a new slot");
+    lines.setAt(0, pool.make(2));
+    expectMoved("another object in the same slot");
+    lines.setAt(2, pool.make(3));
+    lines.setAt(2, nullptr);
+    expectMoved("a slot emptied (trimming the end)");
+    lines.setAt(3, pool.make(4));
+    lines.compact();
+    expectMoved("a compaction");
+    lines.insertAt(first, 0);
+    expectMoved("an insertion");
+
+    const uint64_t before = lines.getSlotChangeStamp();
+    EXPECT_NE(lines.getAt(0), nullptr);
+    EXPECT_EQ(lines.indexOf(first), 0);
+    EXPECT_EQ(lines.countObjects(), 3);
+    EXPECT_EQ(lines.getSlotChangeStamp(), before) << "a lookup is no change";
 }
 
 TEST(SparsePtrArray, WritesCountPresenceAndTaggedObjects)

@@ -41,6 +41,8 @@ protected:
     void enterModeWith(int32_t mode, int32_t code)
     {
         mMode = 0;
+        // The edit waiting before goes, as the window's next edit replaces it.
+        endWindowEdits();
         auto* controller = new edit(mView);
         controller->setMode(mode);
         controller->pushBehavior(EditBehaviorFactory::create(code, *controller));

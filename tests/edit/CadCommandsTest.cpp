@@ -36,6 +36,8 @@ protected:
     // An edit of the object whose one behaviour is the factory's for the code.
     edit& editWith(lobject* object, int32_t code)
     {
+        // The edit waiting before goes: the new one replaces it.
+        endWindowEdits();
         auto* controller = new edit(mView);
         controller->setObject(object);
         controller->pushBehavior(EditBehaviorFactory::create(code, *controller));

@@ -37,6 +37,8 @@ protected:
     }
     bool run(int32_t code)
     {
+        // The edit of the command before goes.
+        endWindowEdits();
         auto* controller = new edit(mView);
         controller->pushBehavior(EditBehaviorFactory::create(code, *controller));
         info().setEdit(controller);

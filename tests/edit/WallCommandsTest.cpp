@@ -108,6 +108,15 @@ protected:
         releaseAt(x, y);
     }
 
+    // A door owned by the test: the walls' opening lists are emptied before
+    // the walls go, so the walls never free what they list.
+    door& addDoor()
+    {
+        mDoors.push_back(std::make_unique<door>(&mDocument));
+        return *mDoors.back();
+    }
+
+    std::vector<std::unique_ptr<door>> mDoors;
     std::vector<std::unique_ptr<PickableWall>> mWalls;
     std::vector<std::unique_ptr<room>> mRooms;
 };
@@ -119,7 +128,7 @@ TEST_F(WallCommandFixture, TheSelectedWallsAndTheWallOfAnEditedOutlineAreEachRev
     PickableWall& first = addWall(Location2(0, 0), Location2(40, 0));
     PickableWall& second = addWall(Location2(0, 20), Location2(0, 60));
     PickableWall& third = addWall(Location2(50, 0), Location2(50, 30));
-    door& inFirst = *new door(&mDocument);
+    door& inFirst = addDoor();
     inFirst.setPositionAlong(10.0);
     inFirst.setWall(&first);
     first.getOpeningList().push_back(&inFirst);
@@ -313,7 +322,7 @@ TEST_F(CentringFixture, AnObjectAlreadyCentredOrOfAnotherWallDoesNotMove)
 
     // A door of another wall, centred by a click on this one.
     PickableWall& other = addWall(Location2(-40, 40), Location2(40, 40));
-    door& inOther = *new door(&mDocument);
+    door& inOther = addDoor();
     inOther.setWall(&other);
     inOther.setPositionAlong(70.0);
     inOther.setPosition(Location2(30, 40));

@@ -361,6 +361,63 @@ TEST_F(JoinedWalls, AWallMeetingARailingAtACornerRunsThroughToTheRailingsFarFace
     }
 }
 
+// A wall going on into a railing at a shallow bend (within 22.5 degrees)
+// ends its faces square at the vertex (x = 100), with or without "Show wall
+// ends", where walls of one class meet face to face 3 tan(half the bend)
+// before or beyond it; at a steeper bend the wall's faces run on to the
+// railing's far face. The railing's faces always end on the wall's.
+TEST_F(JoinedWalls, AWallGoingOnIntoARailingAtAShallowBendEndsItsFacesAtTheVertex)
+{
+    enum class Meets { OwnEnd, FaceToFace, FarFace };
+    struct Case {
+        double degrees;
+        bool railing;
+        int32_t showEnds;
+        Meets meets;
+    };
+    const Case cases[] = {
+        {15.0, true, 0, Meets::OwnEnd},      {15.0, true, 1, Meets::OwnEnd},  {5.0, true, 0, Meets::OwnEnd},
+        {15.0, false, 0, Meets::FaceToFace}, {30.0, true, 1, Meets::FarFace},
+    };
+    double base = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, railing " << c.railing << ", ends " << c.showEnds);
+        testing_support::IntPreferenceGuard ends(kPrefShowWallEnds, c.showEnds);
+        base += 1000.0;
+        const double turn = c.degrees * Vector2::kPi / 180.0;
+        Wall* a = addWall({0, base}, {100, base}, 0);
+        Wall* b = addWall({100, base}, {100 + 80 * std::cos(turn), base + 80 * std::sin(turn)}, 0,
+                          a->getVertices().back());
+        b->setRailing(c.railing);
+        for (int32_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const auto& aLine = lineOf(*a, i);
+            const auto& bLine = lineOf(*b, i);
+            ASSERT_EQ(aLine.size(), 1u);
+            ASSERT_EQ(bLine.size(), 1u);
+            const Location2 aEnd = span(*a, aLine[0]).second;
+            const Location2 bStart = span(*b, bLine[0]).first;
+            // The face's offset to the left of a (b turns to the left).
+            const double offset = aEnd.y - base;
+            ASSERT_NEAR(std::fabs(offset), 3.0, 1e-9);
+            double x = 100.0;
+            if (c.meets == Meets::FaceToFace) {
+                x = 100.0 - offset * std::tan(turn / 2.0);
+            } else if (c.meets == Meets::FarFace) {
+                // b's right face, 3 to the right of its line, at y = offset.
+                x = 100.0 + (3.0 + offset * std::cos(turn)) / std::sin(turn);
+            }
+            EXPECT_NEAR(aEnd.x, x, 1e-9) << "the wall's face";
+            // b's face ends on one of a's faces.
+            EXPECT_NEAR(std::fabs(bStart.y - base), 3.0, 1e-9) << "the railing's face does not end on the wall's";
+            if (c.meets == Meets::FaceToFace) {
+                EXPECT_NEAR(bStart.x, aEnd.x, 1e-9);
+                EXPECT_NEAR(bStart.y, aEnd.y, 1e-9);
+            }
+        }
+    }
+}
+
 TEST_F(JoinedWalls, LayerLinesMeetAtTheirCrossingOrAtTheVertexWhenNearlyInLine)
 {
     Wall* a = addWall({0, 0}, {100, 0}, 0);

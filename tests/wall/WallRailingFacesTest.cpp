@@ -377,6 +377,8 @@ TEST_F(RailingFaces, TheTopRailTakesTheProfileOfTheWallsFirstRailingPart)
     MoldingProfile* source = part.get();
     auto* moulding = new moldingObject(part.release());
     moulding->setSideFlag(1);
+    // The new wall's own rail profile gives way to it.
+    delete railing->getMouldings().getAt(0);
     railing->getMouldings().setAt(0, moulding);
     RailingSpec spec;
     railing->makeRailingSpec(spec);

@@ -961,7 +961,17 @@ struct OldVertexFloor : ::testing::Test {
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }
-    ~OldVertexFloor() override { floor->releaseTableVertices(); }
+    // The table's vertices no wall took are the floor's to free, as its
+    // reading does.
+    ~OldVertexFloor() override
+    {
+        for (WallVertex*& vertex : floor->getWallVertexTable()) {
+            delete vertex;
+            vertex = nullptr;
+        }
+        floor->getWallVertexTable().clear();
+        floor->releaseTableVertices();
+    }
     std::vector<WallVertex*> table(const std::vector<Location2>& points)
     {
         for (const Location2& point : points) {
