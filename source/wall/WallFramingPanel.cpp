@@ -16,6 +16,9 @@
 namespace {
 
 constexpr double kRadToMinutes = 180.0 / 3.141592653589793 * 60.0;
+// Panels with more edges than this (holes for a few openings) have their
+// edges indexed by x while they are filled.
+constexpr size_t kIndexedZoneEdges = 32;
 
 
 int16_t minutesOf(double radians)
@@ -768,8 +771,14 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     layPlates(panel, zone, where, spec, info, base);
     trimOverlappingPlates(where, info);
     // The studs of the panel look up the edges they cross in an index of the
-    // work copy, forgotten with it.
-    info.zoneEdges.build(zone);
+    // work copy, forgotten with it; a panel of a few edges is walked.
+    size_t zoneEdgeCount = 0;
+    for (const FramingLoop& loop : zone.loops) {
+        zoneEdgeCount += loop.size();
+    }
+    if (zoneEdgeCount > kIndexedZoneEdges) {
+        info.zoneEdges.build(zone);
+    }
     struct ForgetZoneEdges {
         FramingZoneIndex& index;
         ~ForgetZoneEdges() { index.clear(); }
