@@ -207,8 +207,11 @@ std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
             held.push_back(member);
         }
     }
-    std::sort(held.begin(), held.end(),
-              [](const frameBox* a, const frameBox* b) { return a->getPictureIndex() < b->getPictureIndex(); });
+    // Made in picture order, they are mostly in order already.
+    auto bySlot = [](const frameBox* a, const frameBox* b) { return a->getPictureIndex() < b->getPictureIndex(); };
+    if (!std::is_sorted(held.begin(), held.end(), bySlot)) {
+        std::sort(held.begin(), held.end(), bySlot);
+    }
     // A member noted twice (a sill made a header) is met once.
     held.erase(std::unique(held.begin(), held.end()), held.end());
     return held;
