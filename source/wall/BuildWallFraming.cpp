@@ -32,6 +32,7 @@ bool framesPonyAsOne(const Wall& wall)
 bool frameWallPartInto(Wall& wall, int16_t part, const wallFrameSpec& spec, WallFramingInfo& info, cadDetail*& detail)
 {
     info.memberType = spec.memberType;
+    info.forgetHeadersAndSills();
     FramingLoop outline = buildFramingOutline(wall, part, info);
     std::vector<FramingPanel> panels;
     if (!outline.empty()) {

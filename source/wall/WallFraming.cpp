@@ -127,6 +127,7 @@ frameBox* makeWallFramingMember(const pvector& axis, double width, picture& wher
         member->setStoredMaterialNumber(wallFramingMaterial(*info.fwall, info.part));
     }
     info.indexVertical(member);
+    info.noteHeaderOrSill(member, where);
     if (info.collector != nullptr) {
         member->setMemberNumber(info.collector->ownerId0);
         member->setMemberSubNumber(info.collector->ownerId1);
@@ -146,6 +147,15 @@ void WallFramingInfo::indexVertical(frameBox* member)
 
 void WallFramingInfo::unindexVertical(frameBox* member)
 {
+    // Found under its x when its axis has not moved since it was indexed,
+    // else by walking the index.
+    const auto [from, to] = verticalMembers.equal_range(member->getAxis().getStart().x);
+    for (auto it = from; it != to; ++it) {
+        if (it->second == member) {
+            verticalMembers.erase(it);
+            return;
+        }
+    }
     for (auto it = verticalMembers.begin(); it != verticalMembers.end(); ++it) {
         if (it->second == member) {
             verticalMembers.erase(it);
@@ -154,9 +164,63 @@ void WallFramingInfo::unindexVertical(frameBox* member)
     }
 }
 
+namespace {
+
+bool isHeaderOrRoughSill(const frameBox& member)
+{
+    return member.getKind(frameBox::Kind::isHeader) || member.hasWallRole(static_cast<size_t>(FramingRole::roughSill));
+}
+
+} // namespace
+
+void WallFramingInfo::forgetHeadersAndSills()
+{
+    headersAndSills.clear();
+    headersAndSillsOf = nullptr;
+}
+
+void WallFramingInfo::noteHeaderOrSill(frameBox* member, const picture& where)
+{
+    if (headersAndSillsOf == &where && isHeaderOrRoughSill(*member)) {
+        headersAndSills.push_back(member);
+    }
+}
+
+std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
+{
+    if (headersAndSillsOf != &where) {
+        headersAndSills.clear();
+        for (frameBox* member : framingMembersOf(where)) {
+            if (isHeaderOrRoughSill(*member)) {
+                headersAndSills.push_back(member);
+            }
+        }
+        headersAndSillsOf = &where;
+    }
+    // Only those in the picture (a copy whose slot was taken waits in its
+    // queue), as a walk over the picture meets them.
+    const auto& objects = where.getObjectList();
+    std::vector<frameBox*> held;
+    held.reserve(headersAndSills.size());
+    for (frameBox* member : headersAndSills) {
+        if (objects.getAt(member->getPictureIndex()) == member && isHeaderOrRoughSill(*member)) {
+            held.push_back(member);
+        }
+    }
+    // Made in picture order, they are mostly in order already.
+    auto bySlot = [](const frameBox* a, const frameBox* b) { return a->getPictureIndex() < b->getPictureIndex(); };
+    if (!std::is_sorted(held.begin(), held.end(), bySlot)) {
+        std::sort(held.begin(), held.end(), bySlot);
+    }
+    // A member noted twice (a sill made a header) is met once.
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    return held;
+}
+
 void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
 {
     info.unindexVertical(member);
+    std::erase(info.headersAndSills, member);
     if (info.collector != nullptr) {
         auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
         drop(info.collector->members0);
@@ -165,11 +229,14 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
     // The records remember their headers by picture slot: the slots after
     // the deleted member move down by one.
     auto& objects = where.getObjectList();
-    int32_t slot = -1;
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        if (objects.getAt(i) == member) {
-            slot = i;
-            break;
+    int32_t slot = member->getPictureIndex();
+    if (objects.getAt(slot) != member) {
+        slot = -1;
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (objects.getAt(i) == member) {
+                slot = i;
+                break;
+            }
         }
     }
     for (OpeningFramingRecord& record : info.openings) {
@@ -188,6 +255,7 @@ frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture
     auto* copy = static_cast<frameBox*>(member.clone());
     copy->place(axis, member.getWidth(), where);
     info.indexVertical(copy);
+    info.noteHeaderOrSill(copy, where);
     if (info.collector != nullptr) {
         info.collector->members0.push_back(copy);
         info.collector->members1.push_back(copy);

@@ -217,6 +217,37 @@ void computeOpeningFraming(OpeningFramingRecord& record, const Wall& wall, const
 int32_t trimmerCountFor(int32_t width, const wallFrameSpec& spec);
 
 // --- The framing context of one wall part -------------------------------------------
+// The edges of the panel being filled by where they lie along x, so that a
+// vertical line meets only the edges near it: buckets of equal width over
+// the edges' extent, each listing, in loop order, the edges that reach into
+// it. An edge moved after the index was made is always looked at.
+struct FramingZoneIndex {
+    const FramingPanel* zone = nullptr;
+    double minX = 0.0;
+    double bucketWidth = 0.0;
+    std::vector<const FramingEdge*> edges;
+    // Each edge's loop and place in it.
+    std::vector<std::pair<uint32_t, uint32_t>> places;
+    std::vector<std::vector<uint32_t>> buckets;
+    std::vector<uint32_t> moved;
+    // The edges that rise (up > 0.95) and fall (up < -0.95) steeply, by the x
+    // of their start, ascending.
+    std::vector<uint32_t> rising;
+    std::vector<uint32_t> falling;
+
+    void build(const FramingPanel& panel);
+    void clear();
+    void markMoved(const FramingEdge* edge);
+    // The edge is back where it was indexed.
+    void markRestored(const FramingEdge* edge);
+    bool covers(const FramingPanel& panel) const { return zone == &panel; }
+    // The edges that may reach x, in loop order.
+    void edgesNear(double x, std::vector<const FramingEdge*>& out) const;
+    // The edges that may overlap [x0, x1] along x with some length, in loop
+    // order (their numbers in edges).
+    void edgesAcross(double x0, double x1, std::vector<uint32_t>& out) const;
+};
+
 struct FramingCollector {
     int32_t ownerId0 = 0;
     int32_t ownerId1 = 0;
@@ -253,6 +284,20 @@ struct WallFramingInfo {
     double widestVertical = 0.0;
     void indexVertical(frameBox* member);
     void unindexVertical(frameBox* member);
+    // The headers and rough sills of the picture being framed, so that
+    // joining a header with a sill looks at them alone: gathered from the
+    // picture when first asked, then kept up as members are made, copied
+    // and deleted. frameWallPartInto starts each part afresh.
+    std::vector<frameBox*> headersAndSills;
+    const picture* headersAndSillsOf = nullptr;
+    void forgetHeadersAndSills();
+    // Keeps the member when it is a header or a rough sill of the picture
+    // whose list is kept.
+    void noteHeaderOrSill(frameBox* member, const picture& where);
+    // Those of them the picture holds now, in its order.
+    std::vector<frameBox*> headersAndSillsIn(picture& where);
+    // The edges of the panel being filled, while it is filled.
+    FramingZoneIndex zoneEdges;
 
     // Detail x of a distance along the wall line, and back.
     double detailX(double along) const { return along * direction + originX; }

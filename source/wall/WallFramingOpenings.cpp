@@ -63,7 +63,7 @@ double sillOverlapAlong(const FramingEdge& edge, double x0, double x1)
 }
 
 PanelEdgesAtOpening findPanelEdgesAtOpening(double x0, double x1, double headY, FramingPanel& panel, double b0,
-                                            double b1)
+                                            double b1, const FramingZoneIndex& index)
 {
     PanelEdgesAtOpening found;
     const double T = framingTolerance();
@@ -77,50 +77,114 @@ PanelEdgesAtOpening findPanelEdgesAtOpening(double x0, double x1, double headY, 
     double bestHead = 0.0;
     double bestFallback = 0.0;
     FramingEdge* fallback = nullptr;
-    for (FramingLoop& loop : panel.loops) {
-        for (size_t index = 0; index < loop.size(); ++index) {
-            FramingEdge& edge = loop[index];
+    // The nearest side edges: rising on the left, falling on the right.
+    auto isLeftSide = [&](const FramingEdge& edge, double dy) {
+        return dy > 0.95 && edge.a.y < headY && edge.b.y > m && x0 - edge.a.x + 2.0 * T >= 0.0;
+    };
+    auto isRightSide = [&](const FramingEdge& edge, double dy) {
+        return dy < -0.95 && edge.a.y > m && edge.b.y < headY && edge.a.x - x1 > -2.0 * T;
+    };
+    // The sill and head edges: parallel to the sill line and lying along it.
+    auto meetAlong = [&](FramingLoop& loop, size_t at, double dx, double dy) {
+        FramingEdge& edge = loop[at];
+        if (std::fabs(dx * sdy - dy * sdx) > 0.0001) {
+            return;
+        }
+        const double overlap = sillOverlapAlong(edge, x0, x1);
+        if (overlap <= 0.8 * edge.length() || overlap <= 0.1 * sillLength) {
+            return;
+        }
+        // Distance of the edge from the sill line and from the head line.
+        const double toSill = (edge.a.x - x0) * sdy - (edge.a.y - b0) * sdx;
+        if (std::fabs(toSill) < T && dx > 0.0) {
+            if (overlap > bestExact) {
+                bestExact = overlap;
+                found.sill = &edge;
+                found.sillExact = true;
+                found.sillLoop = &loop;
+                found.sillIndex = at;
+            }
+        } else if (std::fabs(edge.a.y - headY) < T && dx < 0.0) {
+            if (overlap > bestHead) {
+                bestHead = overlap;
+                found.head = &edge;
+            }
+        } else if (edge.a.y < m && dx > 0.0 && overlap > bestFallback) {
+            bestFallback = overlap;
+            fallback = &edge;
+        }
+    };
+    if (index.covers(panel) && index.moved.empty() && std::isfinite(x0) && std::isfinite(x1)) {
+        // Only the side edges nearest the opening and the edges overlapping
+        // it are looked at; ties go to the first in loop order, as a walk
+        // over the loops takes them.
+        auto edgeAt = [&](uint32_t i) -> FramingEdge& {
+            return panel.loops[index.places[i].first][index.places[i].second];
+        };
+        const auto leftEnd = std::partition_point(index.rising.begin(), index.rising.end(), [&](uint32_t i) {
+            return x0 - index.edges[i]->a.x + 2.0 * T >= 0.0;
+        });
+        uint32_t leftAt = 0;
+        for (auto it = leftEnd; it != index.rising.begin();) {
+            --it;
+            const FramingEdge& edge = *index.edges[*it];
+            const double gap = x0 - edge.a.x;
+            if (found.left != nullptr && gap > bestLeft) {
+                break;
+            }
+            if (isLeftSide(edge, edge.dy()) && (gap < bestLeft || *it < leftAt)) {
+                bestLeft = gap;
+                leftAt = *it;
+                found.left = &edgeAt(*it);
+            }
+        }
+        const auto rightStart = std::partition_point(index.falling.begin(), index.falling.end(), [&](uint32_t i) {
+            return !(index.edges[i]->a.x - x1 > -2.0 * T);
+        });
+        uint32_t rightAt = 0;
+        for (auto it = rightStart; it != index.falling.end(); ++it) {
+            const FramingEdge& edge = *index.edges[*it];
+            const double gap = edge.a.x - x1;
+            if (found.right != nullptr && gap > bestRight) {
+                break;
+            }
+            if (isRightSide(edge, edge.dy()) && (gap < bestRight || *it < rightAt)) {
+                bestRight = gap;
+                rightAt = *it;
+                found.right = &edgeAt(*it);
+            }
+        }
+        std::vector<uint32_t> across;
+        index.edgesAcross(x0, x1, across);
+        for (const uint32_t i : across) {
+            FramingEdge& edge = edgeAt(i);
             const double dx = edge.dx();
             const double dy = edge.dy();
-            if (dy > 0.95 && edge.a.y < headY && edge.b.y > m && x0 - edge.a.x + 2.0 * T >= 0.0) {
-                if (x0 - edge.a.x < bestLeft) {
-                    bestLeft = x0 - edge.a.x;
-                    found.left = &edge;
-                }
-                continue;
+            if (!isLeftSide(edge, dy) && !isRightSide(edge, dy)) {
+                meetAlong(panel.loops[index.places[i].first], index.places[i].second, dx, dy);
             }
-            if (dy < -0.95 && edge.a.y > m && edge.b.y < headY && edge.a.x - x1 > -2.0 * T) {
-                if (edge.a.x - x1 < bestRight) {
-                    bestRight = edge.a.x - x1;
-                    found.right = &edge;
+        }
+    } else {
+        for (FramingLoop& loop : panel.loops) {
+            for (size_t at = 0; at < loop.size(); ++at) {
+                FramingEdge& edge = loop[at];
+                const double dx = edge.dx();
+                const double dy = edge.dy();
+                if (isLeftSide(edge, dy)) {
+                    if (x0 - edge.a.x < bestLeft) {
+                        bestLeft = x0 - edge.a.x;
+                        found.left = &edge;
+                    }
+                    continue;
                 }
-                continue;
-            }
-            if (std::fabs(dx * sdy - dy * sdx) > 0.0001) {
-                continue;
-            }
-            const double overlap = sillOverlapAlong(edge, x0, x1);
-            if (overlap <= 0.8 * edge.length() || overlap <= 0.1 * sillLength) {
-                continue;
-            }
-            // Distance of the edge from the sill line and from the head line.
-            const double toSill = (edge.a.x - x0) * sdy - (edge.a.y - b0) * sdx;
-            if (std::fabs(toSill) < T && dx > 0.0) {
-                if (overlap > bestExact) {
-                    bestExact = overlap;
-                    found.sill = &edge;
-                    found.sillExact = true;
-                    found.sillLoop = &loop;
-                    found.sillIndex = index;
+                if (isRightSide(edge, dy)) {
+                    if (edge.a.x - x1 < bestRight) {
+                        bestRight = edge.a.x - x1;
+                        found.right = &edge;
+                    }
+                    continue;
                 }
-            } else if (std::fabs(edge.a.y - headY) < T && dx < 0.0) {
-                if (overlap > bestHead) {
-                    bestHead = overlap;
-                    found.head = &edge;
-                }
-            } else if (edge.a.y < m && dx > 0.0 && overlap > bestFallback) {
-                bestFallback = overlap;
-                fallback = &edge;
+                meetAlong(loop, at, dx, dy);
             }
         }
     }
@@ -243,7 +307,7 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
 {
     const double T = framingTolerance();
     const Vector2 d = member.getAxis().getDirection(STARTV);
-    for (frameBox* other : framingMembersOf(where)) {
+    for (frameBox* other : info.headersAndSillsIn(where)) {
         if (other == &member) {
             continue;
         }
@@ -324,7 +388,7 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
         header->setWidth(upper - lower);
         header->setRaisedHeader(true);
         // The other plies of the same header take the same start and width.
-        for (frameBox* ply : framingMembersOf(where)) {
+        for (frameBox* ply : info.headersAndSillsIn(where)) {
             if (ply == header || !ply->getKind(frameBox::Kind::isHeader)) {
                 continue;
             }
@@ -396,7 +460,8 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         wantHeader = false;
         reuse = (flags & (OpeningOutlineRecord::kFromFloorAbove | OpeningOutlineRecord::kFromFloorBelow)) != 0 ? 2 : 1;
     }
-    PanelEdgesAtOpening edges = findPanelEdgesAtOpening(x0, x1, firstHead, zone, studs.bottomLeft, studs.bottomRight);
+    PanelEdgesAtOpening edges =
+        findPanelEdgesAtOpening(x0, x1, firstHead, zone, studs.bottomLeft, studs.bottomRight, info.zoneEdges);
     const double core = info.hostWall != nullptr ? info.hostWall->getMainLayerThickness(1) : wall->getThickness();
 
     // A side without a side edge of its own, where the sill edge turns
@@ -462,6 +527,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
                 }
                 frameBox* member = makeWallFramingMember(placed, H, where, roles, useWallTypeMaterial, info);
                 member->setKind(frameBox::Kind::isHeader, true);
+                info.noteHeaderOrSill(member, where);
                 member->setDepth(depth);
                 member->setEndCutAngle(0, startCut);
                 member->setEndCutAngle(1, endCut);
@@ -551,6 +617,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
             count = 0;
         }
         const FramingEdge saved = *edges.sill;
+        info.zoneEdges.markMoved(edges.sill);
         edges.sill->a = Location2(x0, firstHead);
         edges.sill->b = Location2(x1, lastHead);
         for (int k = 0; k < count; ++k) {
@@ -568,6 +635,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
             }
         }
         *edges.sill = saved;
+        info.zoneEdges.markRestored(edges.sill);
     }
 
     // A sill of this opening on a header below it, or this header under the

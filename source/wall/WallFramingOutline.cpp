@@ -956,16 +956,18 @@ void panelSideLimits(const WallFramingInfo& info, const OpeningFramingRecord& re
     double bestRight = std::numeric_limits<double>::max();
     for (const FramingLoop& loop : panel.loops) {
         for (const FramingEdge& edge : loop) {
-            if (std::fabs(edge.dy()) < 0.99 || std::fabs(edge.dx()) > 0.01) {
-                continue;
-            }
+            // Only upright edges the height y crosses.
             if (y < std::min(edge.a.y, edge.b.y) || y > std::max(edge.a.y, edge.b.y)) {
                 continue;
             }
+            const double up = edge.dy();
+            if (std::fabs(up) < 0.99 || std::fabs(edge.dx()) > 0.01) {
+                continue;
+            }
             const double x = edge.a.x;
-            if (edge.dy() > 0.0 && x <= lo && x > bestLeft) {
+            if (up > 0.0 && x <= lo && x > bestLeft) {
                 bestLeft = x;
-            } else if (edge.dy() < 0.0 && x >= hi && x < bestRight) {
+            } else if (up < 0.0 && x >= hi && x < bestRight) {
                 bestRight = x;
             }
         }

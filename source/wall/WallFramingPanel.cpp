@@ -16,6 +16,9 @@
 namespace {
 
 constexpr double kRadToMinutes = 180.0 / 3.141592653589793 * 60.0;
+// Panels with more edges than this (holes for a few openings) have their
+// edges indexed by x while they are filled.
+constexpr size_t kIndexedZoneEdges = 32;
 
 
 int16_t minutesOf(double radians)
@@ -73,18 +76,29 @@ struct Crossing {
     const FramingEdge* edge = nullptr;
 };
 
-std::vector<Crossing> crossingsAt(const FramingPanel& zone, double x)
+std::vector<Crossing> crossingsAt(const FramingPanel& zone, double x, const FramingZoneIndex& index)
 {
     std::vector<Crossing> found;
-    for (const FramingLoop& loop : zone.loops) {
-        for (const FramingEdge& edge : loop) {
-            const double lo = std::min(edge.a.x, edge.b.x);
-            const double hi = std::max(edge.a.x, edge.b.x);
-            if (x < lo || x >= hi || hi - lo < 1e-9) {
-                continue;
+    auto meet = [&found, x](const FramingEdge& edge) {
+        const double lo = std::min(edge.a.x, edge.b.x);
+        const double hi = std::max(edge.a.x, edge.b.x);
+        if (x < lo || x >= hi || hi - lo < 1e-9) {
+            return;
+        }
+        const double t = (x - edge.a.x) / (edge.b.x - edge.a.x);
+        found.push_back({edge.a.y + t * (edge.b.y - edge.a.y), &edge});
+    };
+    if (index.covers(zone) && std::isfinite(x)) {
+        std::vector<const FramingEdge*> near;
+        index.edgesNear(x, near);
+        for (const FramingEdge* edge : near) {
+            meet(*edge);
+        }
+    } else {
+        for (const FramingLoop& loop : zone.loops) {
+            for (const FramingEdge& edge : loop) {
+                meet(edge);
             }
-            const double t = (x - edge.a.x) / (edge.b.x - edge.a.x);
-            found.push_back({edge.a.y + t * (edge.b.y - edge.a.y), &edge});
         }
     }
     std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
@@ -206,11 +220,140 @@ int16_t endCutOn(const FramingEdge& edge, double intoX, double intoY)
 
 } // namespace
 
+void FramingZoneIndex::clear()
+{
+    zone = nullptr;
+    edges.clear();
+    places.clear();
+    rising.clear();
+    falling.clear();
+    buckets.clear();
+    moved.clear();
+}
+
+void FramingZoneIndex::build(const FramingPanel& panel)
+{
+    clear();
+    zone = &panel;
+    double lo = std::numeric_limits<double>::max();
+    double hi = -lo;
+    for (uint32_t l = 0; l < panel.loops.size(); ++l) {
+        const FramingLoop& loop = panel.loops[l];
+        for (uint32_t k = 0; k < loop.size(); ++k) {
+            const FramingEdge& edge = loop[k];
+            edges.push_back(&edge);
+            places.emplace_back(l, k);
+            lo = std::min({lo, edge.a.x, edge.b.x});
+            hi = std::max({hi, edge.a.x, edge.b.x});
+            const double up = edge.dy();
+            if (up > 0.95) {
+                rising.push_back(static_cast<uint32_t>(edges.size() - 1));
+            } else if (up < -0.95) {
+                falling.push_back(static_cast<uint32_t>(edges.size() - 1));
+            }
+        }
+    }
+    auto byStart = [this](uint32_t p, uint32_t q) { return edges[p]->a.x < edges[q]->a.x || (edges[p]->a.x == edges[q]->a.x && p < q); };
+    std::sort(rising.begin(), rising.end(), byStart);
+    std::sort(falling.begin(), falling.end(), byStart);
+    size_t count = std::clamp<size_t>(edges.size(), 1, 4096);
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) {
+        count = 1;
+    }
+    minX = std::isfinite(lo) ? lo : 0.0;
+    bucketWidth = count > 1 ? (hi - lo) / static_cast<double>(count) : 1.0;
+    buckets.assign(count, {});
+    auto bucketOf = [this, count](double x) {
+        const double at = std::floor((x - minX) / bucketWidth);
+        return at <= 0.0 ? size_t{0} : at >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(at);
+    };
+    for (uint32_t i = 0; i < edges.size(); ++i) {
+        const FramingEdge& edge = *edges[i];
+        const double a = std::min(edge.a.x, edge.b.x);
+        const double b = std::max(edge.a.x, edge.b.x);
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+            moved.push_back(i);
+            continue;
+        }
+        // An edge without extent along x is never crossed.
+        if (b - a < 1e-9) {
+            continue;
+        }
+        for (size_t k = bucketOf(a), last = bucketOf(b); k <= last; ++k) {
+            buckets[k].push_back(i);
+        }
+    }
+}
+
+void FramingZoneIndex::markMoved(const FramingEdge* edge)
+{
+    for (uint32_t i = 0; i < edges.size(); ++i) {
+        if (edges[i] == edge) {
+            if (std::find(moved.begin(), moved.end(), i) == moved.end()) {
+                moved.push_back(i);
+                std::sort(moved.begin(), moved.end());
+            }
+            return;
+        }
+    }
+}
+
+void FramingZoneIndex::markRestored(const FramingEdge* edge)
+{
+    std::erase_if(moved, [this, edge](uint32_t i) { return edges[i] == edge && std::isfinite(edge->a.x) && std::isfinite(edge->b.x); });
+}
+
+void FramingZoneIndex::edgesAcross(double x0, double x1, std::vector<uint32_t>& out) const
+{
+    out.clear();
+    const size_t count = buckets.size();
+    if (count == 0) {
+        return;
+    }
+    auto bucketOf = [this, count](double x) {
+        const double at = std::floor((x - minX) / bucketWidth);
+        return at <= 0.0 ? size_t{0} : at >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(at);
+    };
+    for (size_t k = bucketOf(std::min(x0, x1)), last = bucketOf(std::max(x0, x1)); k <= last; ++k) {
+        out.insert(out.end(), buckets[k].begin(), buckets[k].end());
+    }
+    out.insert(out.end(), moved.begin(), moved.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void FramingZoneIndex::edgesNear(double x, std::vector<const FramingEdge*>& out) const
+{
+    out.clear();
+    const size_t count = buckets.size();
+    if (count == 0) {
+        return;
+    }
+    const double at = std::floor((x - minX) / bucketWidth);
+    const size_t k = at <= 0.0 ? 0 : at >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(at);
+    const std::vector<uint32_t>& listed = buckets[k];
+    // The bucket's edges and the moved ones, merged in loop order.
+    size_t i = 0;
+    size_t j = 0;
+    while (i < listed.size() || j < moved.size()) {
+        uint32_t next = 0;
+        if (j == moved.size() || (i < listed.size() && listed[i] < moved[j])) {
+            next = listed[i++];
+        } else if (i < listed.size() && listed[i] == moved[j]) {
+            next = listed[i++];
+            ++j;
+        } else {
+            next = moved[j++];
+        }
+        out.push_back(edges[next]);
+    }
+}
+
 frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, const wallFrameSpec& spec, double x,
                               double yLow, double yHigh, double width, picture& where, FramingRoleFlags flags,
                               double rotation, int32_t depth, int mode, bool clip)
 {
-    const std::vector<Crossing> crossings = crossingsAt(zone, x);
+    const std::vector<Crossing> crossings = crossingsAt(zone, x, info.zoneEdges);
     if (crossings.size() < 2) {
         return nullptr;
     }
@@ -627,6 +770,19 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     FramingPanel zone = panel;
     layPlates(panel, zone, where, spec, info, base);
     trimOverlappingPlates(where, info);
+    // The studs of the panel look up the edges they cross in an index of the
+    // work copy, forgotten with it; a panel of a few edges is walked.
+    size_t zoneEdgeCount = 0;
+    for (const FramingLoop& loop : zone.loops) {
+        zoneEdgeCount += loop.size();
+    }
+    if (zoneEdgeCount > kIndexedZoneEdges) {
+        info.zoneEdges.build(zone);
+    }
+    struct ForgetZoneEdges {
+        FramingZoneIndex& index;
+        ~ForgetZoneEdges() { index.clear(); }
+    } forgetZoneEdges{info.zoneEdges};
     base.set(FramingRole::curved, false);
 
     const double w = framingFromDivisions(spec.studThickness);

@@ -1522,6 +1522,63 @@ TEST_F(FramingFloor, ASideIsLeftToTheNextPanelOnlyWhenItsKingCannotStandBesideAF
     }
 }
 
+TEST_F(FramingFloor, OpeningsAreFramedAlikeWhetherThePanelsEdgesAreLookedUpInItsIndexOrWalked)
+{
+    // A long wall with openings side by side, at different heights, one on
+    // a door's header and two close enough to share studs: its panel has
+    // many holes, whose edges the opening framing looks up by x.
+    Wall* wall = addWall({0, 0}, {480, 0}, 130.0);
+    addOpening<door>(*wall, 60.0, 32.0, 0, 80 * 16)->setFramingHeaderDepth(180);
+    addOpening<nwindow>(*wall, 60.0, 32.0, 92 * 16, 110 * 16);
+    addOpening<nwindow>(*wall, 130.0, 30.0, 36 * 16, 72 * 16);
+    addOpening<nwindow>(*wall, 166.0, 24.0, 30 * 16, 72 * 16);
+    addOpening<door>(*wall, 250.0, 36.0, 0, 80 * 16);
+    addOpening<nwindow>(*wall, 330.0, 48.0, 48 * 16, 84 * 16);
+    addOpening<nwindow>(*wall, 420.0, 20.0, 60 * 16, 76 * 16);
+    WallFramingInfo info;
+    info.memberType = spec().memberType;
+    FramingLoop outline = buildFramingOutline(*wall, 0, info);
+    ASSERT_FALSE(outline.empty());
+    std::vector<FramingPanel> panels;
+    prepareFramingPanels(info, std::move(outline), panels);
+    cutRoughOpenings(*wall, panels, info, spec());
+    ASSERT_EQ(panels.size(), 1u);
+    ASSERT_GE(panels[0].loops.size(), 5u) << "holes for the openings";
+    auto frame = [&](bool indexed) {
+        picture drawing(floor);
+        WallFramingInfo own = info;
+        FramingPanel zone = panels[0];
+        if (indexed) {
+            own.zoneEdges.build(zone);
+        }
+        for (OpeningFramingRecord& record : own.openings) {
+            record.flags() |= frameOpening(drawing, record, zone, spec(), own);
+        }
+        std::vector<std::string> lines;
+        for (const frameBox* m : framingMembersOf(drawing)) {
+            char line[256];
+            const pvector& axis = m->getAxis();
+            std::snprintf(line, sizeof line, "%.12g %.12g %.12g %.12g w%.12g c%d %d s%d %d h%d", axis.getStart().x,
+                          axis.getStart().y, axis.getEndPoint(ENDV).x, axis.getEndPoint(ENDV).y, m->getWidth(),
+                          m->getEndCutAngle(0), m->getEndCutAngle(1), m->getWallEndShift(0), m->getWallEndShift(1),
+                          int(m->getKind(frameBox::Kind::isHeader)));
+            std::string text = line;
+            for (const uint8_t role : framingRolesOf(*m).bytes) {
+                text += role != 0 ? '1' : '0';
+            }
+            lines.push_back(text);
+        }
+        for (const OpeningFramingRecord& record : own.openings) {
+            lines.push_back("flags " + std::to_string(record.flags()));
+        }
+        return lines;
+    };
+    const std::vector<std::string> indexed = frame(true);
+    const std::vector<std::string> walked = frame(false);
+    EXPECT_GT(indexed.size(), 40u);
+    EXPECT_EQ(indexed, walked);
+}
+
 TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAndTheBottomPlatesRunOnUnderThem)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
