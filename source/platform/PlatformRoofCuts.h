@@ -13,10 +13,21 @@ class Document;
 class Location2;
 class Line;
 class Roof;
+class WallHeightSegment;
 class platEd;
 class platForm;
 class polyLine;
 class polyLineS;
+
+// Whether the roof heights the segment carries along the platform edge
+// belong to a wall standing on that roof under the edge rather than to the
+// edge: the roof lies more than six inches under the platform's underside
+// there, and the wall of the floor under the platform that runs along the
+// edge, within four inches of the point two inches to the edge's right at
+// its middle, stands on a roof (wall option 12). The plane is one sheet, so
+// no roof layer thickness is added to its heights.
+bool isWallBelowPlatformEdge(Document& document, const WallHeightSegment& segment, const Roof& roof,
+                             const Line& edge);
 
 // The edge-byte marks of the roof cut (platEd::edgeByte).
 constexpr uint8_t kEdgeAlongOutline = 0x10; // the edge lay on the outline before the cut

@@ -179,7 +179,50 @@ bool standsFarAboveRoofAlongIt(const platForm& values, const Line& edge, const R
     return edge.sideOf(baseline->getStart()) < gUnitsPerFoot;
 }
 
+// The platform that holds the values of the edge's loop: the outer loop's
+// for a hole.
+const platForm* edgeValuesPlatform(const Line& edge)
+{
+    const auto* platform = dynamic_cast<const platForm*>(edge.getOwnerPolyLine());
+    if (platform == nullptr || !platform->isContained()) {
+        return platform;
+    }
+    const auto* outer = dynamic_cast<const platForm*>(platform->getFirstLoop());
+    return outer != nullptr ? outer : platform;
+}
+
+// The floor whose walls stand under the platform: the one below, but a
+// top-storey ceiling's own.
+int32_t floorUnderPlatform(const platForm& values)
+{
+    return values.getFloorNo() - 1 + (values.getPlatKind() == platForm::kTopCeiling ? 1 : 0);
+}
+
 } // namespace
+
+bool isWallBelowPlatformEdge(Document& document, const WallHeightSegment& segment, const Roof&, const Line& edge)
+{
+    const platForm* values = edgeValuesPlatform(edge);
+    if (values == nullptr || edge.isArc()) {
+        return false;
+    }
+    const double inch = againstRoofsInch();
+    const double mean = 0.5 * (segment.getHeight(0) + segment.getHeight(1));
+    if (!(mean < values->getUnderside() - 6.0 * inch)) {
+        return false;
+    }
+    plan* floor = document.getFloorPlan(floorUnderPlatform(*values));
+    const Vector2 along = edge.getPvector().getVector();
+    const double length = std::hypot(along.dx, along.dy);
+    if (floor == nullptr || !(length > 0.0)) {
+        return false;
+    }
+    const Location2 middle = edge.pointAtDistance2(0.5 * length, STARTV);
+    const Location2 probe(middle.x + along.dy / length * 2.0 * inch, middle.y - along.dx / length * 2.0 * inch);
+    const pvector line = edge.getPvector();
+    const Wall* wall = floor->findNearestParallelWall(probe, &line, 4.0 * inch, 0.001, {});
+    return wall != nullptr && wall->getWallOption12() != 0;
+}
 
 // --- Edge records -------------------------------------------------------------------------------
 
@@ -198,16 +241,12 @@ void resetPlatformEdgeRecord(Line& edge, Document&)
     record->heightSegments.clear();
 }
 
-void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t mode)
+void platEd::addRoofHeightsAlongEdge(Document& document, const Roof& roof, int32_t mode)
 {
     auto* edge = dynamic_cast<Line*>(getOwnerObject());
-    const platForm* platform = edge != nullptr ? dynamic_cast<const platForm*>(edge->getOwnerPolyLine()) : nullptr;
-    if (edge == nullptr || platform == nullptr || roof.numEdges() == 0) {
+    const platForm* values = edge != nullptr ? edgeValuesPlatform(*edge) : nullptr;
+    if (values == nullptr || roof.numEdges() == 0) {
         return;
-    }
-    const platForm* values = platform->isContained() ? dynamic_cast<const platForm*>(platform->getFirstLoop()) : platform;
-    if (values == nullptr) {
-        values = platform;
     }
     const double floorLevel = values->getUnderside() - 4.0 * againstRoofsInch();
     // A straight edge over a plane follows it exactly from end to end; an
@@ -227,12 +266,13 @@ void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t mode)
             }
             if (mode != 0 && standsFarAboveRoofAlongIt(*values, *edge, roof, std::max(h0, h1))) {
                 // The floor whose walls stand under the edge.
-                const int32_t floorNumber =
-                    values->getFloorNo() - 1 + (values->getPlatKind() == platForm::kTopCeiling ? 1 : 0);
+                const int32_t floorNumber = floorUnderPlatform(*values);
                 getMessagingSystem().report(kAgainstRoofsSource, __LINE__, kWarning, kEdgeFarAboveRoof,
                                             &edge->getPvector(), {}, MessageValues{floorNumber});
             }
-            insertHeightSegment(segment, heightSegments, 0, false, false);
+            if (!isWallBelowPlatformEdge(document, segment, roof, *edge)) {
+                insertHeightSegment(segment, heightSegments, 0, false, false);
+            }
             if (values->getElevation() > std::max(h0, h1) && roofBelow == 0) {
                 roofBelow = 1;
             }

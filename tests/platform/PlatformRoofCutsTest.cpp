@@ -15,6 +15,7 @@
 #include "common/ReportWatch.h"
 #include "error/MessageRecord.h"
 #include "foundation/Units.h"
+#include "JoinedWalls.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformShapes.h"
 #include "platform/platEd.h"
@@ -552,6 +553,56 @@ TEST_F(RoofCuts, AnEdgeMoreThanFourFeetAboveARoofAlongItIsReportedWithItsFloor)
         EXPECT_EQ(reported, c.reported ? 1 : 0) << c.what;
         EXPECT_FALSE(record->heightSegments.empty()) << c.what << ": the roof still gives the edge its heights";
     }
+}
+
+// A deck of floor 2 at 120 (underside 108) over a flat roof of floor 1: a
+// wall of floor 1 standing on the roof under the deck's south edge takes the
+// roof's heights itself, so the edge keeps none; the edge keeps them when the
+// wall does not stand on a roof, stands off the edge, runs across it, or the
+// roof comes within six inches of the underside.
+TEST_F(RoofCuts, AnEdgeOverAWallStandingOnTheRoofUnderItLeavesTheRoofToTheWall)
+{
+    struct Case {
+        const char* what;
+        double roofAt;
+        bool onRoof;
+        Location2 from, to;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a wall on the roof along the edge", 60.0, true, {0, 3}, {240, 3}, false},
+        {"its line on the edge's other side", 60.0, true, {240, -1}, {0, -1}, false},
+        {"a wall not on the roof", 60.0, false, {0, 3}, {240, 3}, true},
+        {"a wall on the roof a foot inside", 60.0, true, {0, 14}, {240, 14}, true},
+        {"a wall on the roof across the edge", 60.0, true, {120, -60}, {120, 60}, true},
+        {"the roof five inches under the underside", 103.0, true, {0, 3}, {240, 3}, true},
+        {"the roof seven inches under it", 101.0, true, {0, 3}, {240, 3}, false},
+    };
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1, 2});
+        platForm* deck = fresh.add(2, facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0));
+        Line* edge = rc_lowestEdge(*deck);
+        ASSERT_NE(edge, nullptr);
+        platEd* record = platEd::of(*edge) != nullptr ? platEd::of(*edge) : platEd::attachNew(*edge);
+        rc_addRoof(fresh.floor(1), {{300, -60}, {-60, -60}, {-60, 200}, {300, 200}}, c.roofAt, 0.0);
+        JoinedVertices vertices;
+        Wall* wall = drawJoinedWall(fresh.floor(1), vertices, c.from, c.to, false);
+        wall->setWallOption12(c.onRoof ? 1 : 0);
+        record->setRoofHeights(fresh.document, 1);
+        EXPECT_EQ(!record->heightSegments.empty(), c.kept) << c.what;
+    }
+    // The floor under the deck is the one looked at: the same wall on the
+    // deck's own floor leaves the edge its heights.
+    FacedFloors fresh({0, 1, 2});
+    platForm* deck = fresh.add(2, facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0));
+    Line* edge = rc_lowestEdge(*deck);
+    ASSERT_NE(edge, nullptr);
+    platEd* record = platEd::of(*edge) != nullptr ? platEd::of(*edge) : platEd::attachNew(*edge);
+    rc_addRoof(fresh.floor(1), {{300, -60}, {-60, -60}, {-60, 200}, {300, 200}}, 60.0, 0.0);
+    JoinedVertices vertices;
+    drawJoinedWall(fresh.floor(2), vertices, {0, 3}, {240, 3}, false)->setWallOption12(1);
+    record->setRoofHeights(fresh.document, 1);
+    EXPECT_FALSE(record->heightSegments.empty()) << "a wall on the deck's own floor";
 }
 
 TEST_F(RoofCuts, AnEdgeWithoutItsRecordIsReportedAndAPreviousLoopOfAnotherClassIsNull)
