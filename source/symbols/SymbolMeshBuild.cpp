@@ -15,6 +15,7 @@
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
+#include "view3d/MeshDecimation.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -191,27 +192,32 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
     auto word = [&](size_t i) { return settings != nullptr ? settings->words[i] : 0; };
     const SymbolMeshStretch stretch = getMeshStretch(request.noStretch, kind, settings);
 
-    std::vector<std::pair<int32_t, int32_t>> links;
-    links.reserve(mesh->mFaces.size());
-    std::vector<Location3> points;
-    std::vector<uint8_t> drawn;
-    for (size_t i = 0; i < mesh->mFaces.size(); ++i) {
-        const sym3DFace& source = mesh->mFaces[i];
-        const int32_t n = std::min<int32_t>(source.vertCount, int32_t(source.mVertices.size()));
-        if (n < 3) {
-            continue;
-        }
-        // Kind and material by the owner's rules.
-        int32_t faceKind = kind;
-        int32_t m = getMaterialNumber(source.mMaterialIndex);
+    // Kind, material and texture side of a face by the owner's rules. A
+    // coarse face takes the side of its hull rectangle unless a texture
+    // rule of its kind names one.
+    struct FaceLook {
+        int32_t kind = 0;
+        int32_t m = 0;
         bool special = false;
-        auto replace = [&] { m = resolveMaterialNumber(info, source.mMaterialIndex); };
+        int32_t side = 0;
+        bool surfaceA = false;
+        bool surfaceB = false;
+        bool ownMaterial = false;
+        bool dropped = false;
+    };
+    auto lookOf = [&](int32_t materialIndex, int32_t projection, bool coarse) {
+        FaceLook look;
+        int32_t& faceKind = look.kind;
+        int32_t& m = look.m;
+        faceKind = kind;
+        m = getMaterialNumber(materialIndex);
+        auto replace = [&] { m = resolveMaterialNumber(info, materialIndex); };
         if (isOpeningFaceKind(kind)) {
             if (m == kCodeSurfaceA || m == kCodeKindZero) {
                 faceKind = kKindSurface;
             } else if (m < 0) {
                 if (m == kCodeGlass) {
-                    special = true;
+                    look.special = true;
                     faceKind = 110;
                 }
                 replace();
@@ -221,7 +227,7 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
             }
         } else if (kind == 42) {
             if (m == kCodeGlass) {
-                special = true;
+                look.special = true;
                 faceKind = 111;
             }
             if (m < 0) {
@@ -237,55 +243,105 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
                 faceKind = kKindSurface;
             }
             if ((mSubtype == 30 || mSubtype == 31) && m == kCodeGlass) {
-                special = true;
+                look.special = true;
             }
             replace();
         }
         // Texture sides.
-        int32_t side = 0;
-        bool surfaceA = false;
-        bool surfaceB = false;
         if (isOpeningFaceKind(kind) || kind == 42) {
             if (word(0) == 9) {
-                side = word(1);
-                if (source.mMaterialIndex == 2 && word(2) != 0) {
-                    continue;
+                look.side = word(1);
+                if (materialIndex == 2 && word(2) != 0) {
+                    look.dropped = true;
                 }
             } else if (word(0) == 10) {
                 if (faceKind != kKindSurface) {
-                    side = word(1);
+                    look.side = word(1);
                 } else if ((target.getModeFlags() & plan3D::kModeThird) != 0) {
-                    continue;
+                    look.dropped = true;
                 } else {
-                    const int32_t code = getMaterialNumber(source.mMaterialIndex);
-                    side = code == kCodeSurfaceA ? word(2) : word(3);
+                    const int32_t code = getMaterialNumber(materialIndex);
+                    look.side = code == kCodeSurfaceA ? word(2) : word(3);
                     const bool markA = (word(4) == 0 && code == kCodeSurfaceA) || (word(4) == 1 && code == kCodeKindZero);
-                    surfaceA = markA;
-                    surfaceB = !markA;
+                    look.surfaceA = markA;
+                    look.surfaceB = !markA;
                 }
+            } else if (coarse) {
+                look.side = projection;
             }
         } else if (kind == 50) {
-            side = word(1);
-        } else if (usesByteAttribute(kind)) {
+            look.side = word(1);
+        } else if (!coarse && usesByteAttribute(kind)) {
             if (word(1) < 0 || word(1) > 255) {
                 throw std::range_error(word(1) < 0 ? "bad numeric conversion: negative overflow"
                                                    : "bad numeric conversion: positive overflow");
             }
-            side = word(0);
+            look.side = word(0);
         } else {
-            side = source.mProjection;
-            if (request.mirrored && side <= 1) {
-                side = 1 - side;
+            look.side = projection;
+            if (!coarse && request.mirrored && look.side <= 1) {
+                look.side = 1 - look.side;
             }
         }
         // Own materials of a symbol whose mesh is its own.
-        bool ownMaterial = false;
         if (!registered) {
-            const int32_t position = findMaterialIndex(source.mMaterialIndex);
+            const int32_t position = findMaterialIndex(materialIndex);
             if (position >= 0) {
-                ownMaterial = true;
+                look.ownMaterial = true;
                 m = position;
             }
+        }
+        return look;
+    };
+
+    // Clips the placed polygon and files it as a face of the model; null
+    // when the clip planes leave nothing of it. Mesh faces are marked as
+    // the detailed form, faces of the hull as the coarse one.
+    auto fileFace = [&](std::vector<Location3>& placed, std::vector<uint8_t>& edges, const FaceLook& look,
+                        int32_t materialIndex, bool coarse, int32_t& index) -> Face* {
+        if (!planes.empty() && !clipMeshPolygon(placed, edges, planes)) {
+            return nullptr;
+        }
+        auto made = std::make_unique<Face>(int32_t(placed.size()));
+        made->getVertices() = placed;
+        for (size_t k = 0; k < edges.size(); ++k) {
+            made->setEdgeDrawn(int32_t(k), edges[k] != 0);
+        }
+        Face* face = made.get();
+        index = target.appendFace(std::move(made));
+        target.registerFace(*face, request.ownerId, look.kind, 0, owner, false);
+        face->mKind = int16_t(look.kind);
+        face->mBuilderMaterial = materialIndex;
+        face->mMaterialIndex = int16_t(look.m);
+        face->mGlass = look.special;
+        face->mSideCode = look.side;
+        face->mGlazingMarkA = look.surfaceA;
+        face->mGlazingMarkB = look.surfaceB;
+        face->setFlag(Face::kOwnMaterial, look.ownMaterial ? 1 : 0);
+        if (!coarse && usesByteAttribute(kind)) {
+            face->mSweepAttribute = uint8_t(word(1));
+        }
+        face->setFlag(coarse ? Face::kHiddenUnfiltered : Face::kHiddenFiltered, 1);
+        return face;
+    };
+
+    std::vector<std::pair<int32_t, int32_t>> links;
+    links.reserve(mesh->mFaces.size());
+    std::vector<Location3> points;
+    std::vector<uint8_t> drawn;
+    // The detailed faces made, and each one's mesh face in the mesh's own
+    // coordinates for the hull.
+    std::vector<Face*> detailed;
+    std::vector<std::unique_ptr<Face>> meshShapes;
+    for (size_t i = 0; i < mesh->mFaces.size(); ++i) {
+        const sym3DFace& source = mesh->mFaces[i];
+        const int32_t n = std::min<int32_t>(source.vertCount, int32_t(source.mVertices.size()));
+        if (n < 3) {
+            continue;
+        }
+        const FaceLook look = lookOf(source.mMaterialIndex, source.mProjection, false);
+        if (look.dropped) {
+            continue;
         }
         // Vertices in order, reversed when mirrored; each edge keeps its bit.
         points.clear();
@@ -298,28 +354,18 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
             const int32_t edge = !request.mirrored ? k : (k == n - 1 ? n - 1 : n - 2 - k);
             drawn.push_back((source.mEdgeFlags >> edge & 1u) != 0 ? 1 : 0);
         }
-        if (!planes.empty() && !clipMeshPolygon(points, drawn, planes)) {
+        int32_t index = -1;
+        Face* face = fileFace(points, drawn, look, source.mMaterialIndex, false, index);
+        if (face == nullptr) {
             continue;
         }
-        auto made = std::make_unique<Face>(int32_t(points.size()));
-        made->getVertices() = points;
-        for (size_t k = 0; k < drawn.size(); ++k) {
-            made->setEdgeDrawn(int32_t(k), drawn[k] != 0);
+        detailed.push_back(face);
+        auto shape = std::make_unique<Face>(n);
+        for (int32_t k = 0; k < n; ++k) {
+            shape->getVertices()[size_t(k)] = source.mVertices[size_t(k)];
         }
-        Face* face = made.get();
-        const int32_t index = target.appendFace(std::move(made));
-        target.registerFace(*face, request.ownerId, faceKind, 0, owner, false);
-        face->mKind = int16_t(faceKind);
-        face->mBuilderMaterial = source.mMaterialIndex;
-        face->mMaterialIndex = int16_t(m);
-        face->mGlass = special;
-        face->mSideCode = side;
-        face->mGlazingMarkA = surfaceA;
-        face->mGlazingMarkB = surfaceB;
-        face->setFlag(Face::kOwnMaterial, ownMaterial ? 1 : 0);
-        if (usesByteAttribute(kind)) {
-            face->mSweepAttribute = uint8_t(word(1));
-        }
+        shape->mMaterialPart = int16_t(source.mMaterialIndex);
+        meshShapes.push_back(std::move(shape));
         if ((source.mEdgeFlags & sym3DFace::kNeighboursValid) != 0 && int32_t(points.size()) == n) {
             face->setFlag(Face::kNeighboursValid, 1);
             links.emplace_back(int32_t(i), index);
@@ -331,6 +377,35 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
                 face->setNeighbour(e, entries[size_t(e)]);
             }
         }
+    }
+
+    // The coarse form: a hull of axis-aligned rectangles in the mesh's own
+    // frame, placed as the mesh is. Where no hull is much smaller than the
+    // mesh, the mesh alone stands, in every view.
+    Decimator hull;
+    for (const std::unique_ptr<Face>& shape : meshShapes) {
+        hull.original_surfaces.push_back(shape.get());
+    }
+    hull.decimate(16, 4, request.mirrored);
+    if (hull.getRectangles().empty()) {
+        for (Face* face : detailed) {
+            face->setFlag(Face::kHiddenUnfiltered, 0);
+            face->setFlag(Face::kHiddenFiltered, 0);
+        }
+    }
+    for (const std::unique_ptr<Decimator::Rectangle>& rectangle : hull.getRectangles()) {
+        const FaceLook look = lookOf(rectangle->value, rectangle->direction, true);
+        if (look.dropped) {
+            continue;
+        }
+        points.clear();
+        drawn.assign(size_t(rectangle->count), 1);
+        for (int32_t k = 0; k < rectangle->count; ++k) {
+            points.push_back(placeMeshVertex(stretch, rectangle->points[size_t(k)], request.mirrored,
+                                             request.transform));
+        }
+        int32_t index = -1;
+        fileFace(points, drawn, look, rectangle->value, true, index);
     }
     linkMeshFaceNeighbours(target, links);
     return true;

@@ -440,6 +440,30 @@ TEST(LibrarySymbol, DamagedStreamsAreRefusedAndTheSymbolKeepsItsOwn)
     in.setVersion(kVersionNewest);
     EXPECT_THROW(source.read(in), baseIOStream::exception);
     EXPECT_TRUE(source.getMaterials().empty());
+
+    // Counts of materials and part names larger than what follows are
+    // refused as damaged data at the count, not read on until the stream
+    // runs out; the part count stands after the two materials.
+    ASSERT_EQ(probeBytes[at + 12], 1);
+    for (const size_t countAt : {at, at + 12}) {
+        std::vector<uint8_t> oversized = probeBytes;
+        oversized[countAt] = 0xE8; // 1000
+        oversized[countAt + 1] = 0x03;
+        baseSymbol symbol(nullptr);
+        symbol.setMaterials({4});
+        symbol.setPartNames({"Kept"});
+        memoryBufferIOStream damaged(oversized);
+        damaged.setVersion(kVersionNewest);
+        int code = -1;
+        try {
+            symbol.read(damaged);
+        } catch (const baseIOStream::exception& error) {
+            code = error.getCode();
+        }
+        EXPECT_EQ(code, baseIOStream::kBadData) << countAt;
+        EXPECT_EQ(symbol.getMaterials(), std::vector<int32_t>{4}) << countAt;
+        EXPECT_EQ(symbol.getPartNames(), std::vector<std::string>{"Kept"}) << countAt;
+    }
 }
 
 TEST(LibrarySymbol, MeshLookupKeepsItsIdWithoutATable)

@@ -1,7 +1,9 @@
 // Library symbol meshes turned into faces of a floor's 3D model: stretched,
 // mirrored, placed, given their kinds and sides, and linked.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -197,4 +199,110 @@ TEST(SymbolMeshBuild, FacesThatNameEachOtherAreLinkedByModelIndex)
     EXPECT_EQ(faces[1]->getNeighbour(2), int32_t(first));
     EXPECT_EQ(faces[1]->getNeighbour(0), -1) << "the clipped neighbour";
     EXPECT_EQ(faces[0]->getNeighbour(0), -1);
+}
+
+namespace {
+
+// A closed box 0..10 on every axis whose sides are grids of 6 x 6 squares,
+// each of two triangles: far more faces than a hull of rectangles needs.
+sym3DDxf denseBoxMesh(int32_t materialIndex)
+{
+    constexpr int kCells = 6;
+    constexpr double kStep = 10.0 / kCells;
+    sym3DDxf mesh;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const double level : {0.0, 10.0}) {
+            auto at = [&](int u, int w) {
+                double p[3];
+                p[axis] = level;
+                p[(axis + 1) % 3] = u * kStep;
+                p[(axis + 2) % 3] = w * kStep;
+                return Location3(p[0], p[1], p[2]);
+            };
+            for (int u = 0; u < kCells; ++u) {
+                for (int w = 0; w < kCells; ++w) {
+                    mesh.mFaces.push_back(meshTriangle(at(u, w), at(u + 1, w), at(u + 1, w + 1)));
+                    mesh.mFaces.push_back(meshTriangle(at(u, w), at(u + 1, w + 1), at(u, w + 1)));
+                }
+            }
+        }
+    }
+    for (sym3DFace& face : mesh.mFaces) {
+        face.mMaterialIndex = materialIndex;
+        face.mEdgeFlags = 0b011;
+    }
+    return mesh;
+}
+
+} // namespace
+
+// A dense mesh also gets its coarse form: a hull of rectangles, placed as
+// the mesh is, shown only where the coarse form is wanted, while the mesh's
+// own faces are then kept out of those views. A mesh too small for a hull
+// stands alone in every view.
+TEST(SymbolMeshBuild, ADenseMeshAlsoGetsACoarseHullPlacedAsTheMeshIs)
+{
+    UnitSystemGuard imperial(false);
+    const sym3DDxf mesh = denseBoxMesh(3);
+    ASSERT_EQ(mesh.mFaces.size(), 432u);
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        MeshBuildFixture fixture;
+        SymbolMeshRequest request;
+        request.target = fixture.model.get();
+        request.mesh = &mesh;
+        request.mirrored = mirrored;
+        request.transform = makeTranslation3(Location3(100.0, 0.0, 0.0));
+        ASSERT_TRUE(fixture.symbol.buildSymbolMeshFaces(request));
+        std::vector<const Face*> detailed;
+        std::vector<const Face*> coarse;
+        for (const auto& face : fixture.model->getFaces()) {
+            (face->hasFlag(Face::kHiddenUnfiltered) ? coarse : detailed).push_back(face.get());
+        }
+        ASSERT_EQ(detailed.size(), 432u);
+        for (const Face* face : detailed) {
+            EXPECT_TRUE(face->hasFlag(Face::kHiddenFiltered)) << "a mesh face is kept out of coarse views";
+        }
+        ASSERT_GE(coarse.size(), 6u);
+        EXPECT_LE(coarse.size(), 432u / 5) << "the hull is much smaller than the mesh";
+        // The hull encloses the placed box, x 100..110 (90..100 mirrored),
+        // with the hull's margin of 0.1 all round.
+        const double left = mirrored ? 90.0 : 100.0;
+        double low[3] = {1e9, 1e9, 1e9};
+        double high[3] = {-1e9, -1e9, -1e9};
+        std::set<int32_t> sides;
+        for (const Face* face : coarse) {
+            EXPECT_FALSE(face->hasFlag(Face::kHiddenFiltered));
+            ASSERT_EQ(face->getVertexCount(), 4);
+            for (int32_t e = 0; e < 4; ++e) {
+                EXPECT_TRUE(face->isEdgeDrawn(e)) << "every edge of a hull face shows";
+            }
+            EXPECT_EQ(face->mBuilderMaterial, 3) << "the material index of the faces it stands for";
+            sides.insert(face->mSideCode);
+            for (int32_t k = 0; k < 4; ++k) {
+                const Location3 p = face->getVertex(k);
+                const double c[3] = {p.x, p.y, p.z};
+                for (int a = 0; a < 3; ++a) {
+                    low[a] = std::min(low[a], c[a]);
+                    high[a] = std::max(high[a], c[a]);
+                }
+            }
+        }
+        EXPECT_NEAR(low[0], left - 0.1, 1e-9);
+        EXPECT_NEAR(high[0], left + 10.1, 1e-9);
+        for (int a = 1; a < 3; ++a) {
+            EXPECT_NEAR(low[a], -0.1, 1e-9) << a;
+            EXPECT_NEAR(high[a], 10.1, 1e-9) << a;
+        }
+        EXPECT_EQ(sides, (std::set<int32_t>{0, 1, 2, 3, 8, 9})) << "one side code for each way a side faces";
+    }
+
+    // One triangle is no reason for a hull: the face shows in every view.
+    MeshBuildFixture fixture;
+    sym3DDxf small;
+    small.mFaces.push_back(meshTriangle({0, 0, 0}, {4, 0, 0}, {0, 2, 0}));
+    const std::vector<Face*> faces = fixture.build(small, false);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_FALSE(faces[0]->hasFlag(Face::kHiddenFiltered));
+    EXPECT_FALSE(faces[0]->hasFlag(Face::kHiddenUnfiltered));
 }

@@ -432,11 +432,24 @@ TEST(SymbolOldRecords, OldRecordsCutShortAreRefused)
         const std::vector<uint8_t> bytes = old.bytes();
         ASSERT_NO_THROW(readOld(old));
         for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            // A symbol that already holds values of its own keeps them all.
             baseSymbol symbol(nullptr);
             symbol.setFixtureRecord(fixture);
+            symbol.setName("Kept");
+            symbol.setSymbolKind(7);
+            symbol.setSubtype(3);
+            symbol.setDimension(0, 12.0);
+            symbol.setScale(1, 2.0);
+            symbol.setPlanRotation(45.0);
+            symbol.setMaterials({5});
+            const baseSymbol before = symbol;
             memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
             in.setVersion(old.version);
             EXPECT_THROW(symbol.read(in), baseIOStream::exception) << fixture << " " << cut;
+            EXPECT_TRUE(symbol == before) << fixture << " " << cut;
+            EXPECT_EQ(symbol.getName(), "Kept") << fixture << " " << cut;
+            EXPECT_EQ(symbol.getPlanRotation(), 45.0) << fixture << " " << cut;
+            EXPECT_EQ(symbol.getOldFixtureInfo(), nullptr) << fixture << " " << cut;
         }
     }
 }
