@@ -220,6 +220,17 @@ TEST(CabinetMembers, ACopyKeepsTheHolesOfTheMemberArray)
         EXPECT_NE(copied.getAt(slot), box.getSubObjects()->getAt(slot)) << slot;
     }
     EXPECT_EQ(dynamic_cast<cabinet*>(copied.getAt(4))->getKind(), 4);
+    // The object copy the editor takes keeps them too.
+    const std::unique_ptr<lobject> cloned(box.clone());
+    const SparsePtrArray<lobject*>* clonedMembers = dynamic_cast<cabinet&>(*cloned).getMemberArray();
+    ASSERT_NE(clonedMembers, nullptr);
+    EXPECT_EQ(clonedMembers->size(), 5);
+    for (const int32_t hole : {1, 3}) {
+        EXPECT_EQ(clonedMembers->getAt(hole), nullptr) << hole;
+    }
+    for (const int32_t slot : {0, 2, 4}) {
+        EXPECT_NE(clonedMembers->getAt(slot), nullptr) << slot;
+    }
     cabinet empty(0, nullptr);
     EXPECT_EQ(empty.getMemberCount(), 0);
 }

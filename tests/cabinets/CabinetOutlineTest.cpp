@@ -213,6 +213,35 @@ TEST(CabinetFillers, AGapBetweenTwoCabinetsIsCountedOnceWhole)
     }
 }
 
+// Of two cabinets sharing a gap, the one listed first lists the whole gap's
+// strips and the other none, whichever order they are listed in.
+TEST(CabinetFillers, TheFirstCabinetListedTakesTheWholeSharedGap)
+{
+    UnitSystemGuard units(false);
+    for (const bool leftFirst : {true, false}) {
+        OutlineFloor plan;
+        cabinet* left = plan.add(cabinet::kBase, 36, 24.0);
+        cabinet* right = plan.add(cabinet::kBase, 36, 24.0, 40.0);
+        join(*left, 1, *right, 0);
+        matList list(matColumnSet::reportDefaults(), &plan.document, false);
+        const auto strips = [&list] {
+            Fillers rows;
+            for (const matRecord& row : list.rows(kCabinetRows)) {
+                if (row.getDescription() == "Filler") {
+                    rows.emplace_back(row.getSize(), row.getCount());
+                }
+            }
+            return rows;
+        };
+        cabinet* first = leftFirst ? left : right;
+        cabinet* second = leftFirst ? right : left;
+        first->addMaterialListItems(list);
+        EXPECT_EQ(strips(), (Fillers{{"4\"x36\"", 2}})) << leftFirst;
+        second->addMaterialListItems(list);
+        EXPECT_EQ(strips(), (Fillers{{"4\"x36\"", 2}})) << leftFirst;
+    }
+}
+
 // Between two cabinets 4 inches apart, two of a sort close half the gap
 // each; of a base cabinet and another kind the base cabinet closes it all.
 TEST(CabinetOutline, CabinetsShareTheGapBetweenThemByKind)

@@ -64,9 +64,56 @@ std::vector<Form> forms()
         all.push_back({320, b.get(), {192, 4, 48, true, true, 0}});
     }
     {
+        // The first form without the pad and the flag.
+        ByteBuilder b;
+        b.u8(10).u8(3);
+        all.push_back({300, b.get(), {160, 3, 48, true, true, 0}});
+    }
+    for (const int version : {360, 362}) {
+        // Still a byte each: the smallest width in length units.
+        ByteBuilder b;
+        b.u8(9).u8(5);
+        all.push_back({version, b.get(), {144, 5, 48, true, true, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(200).i16(24);
+        all.push_back({363, b.get(), {200, 24, 48, true, true, 0}});
+    }
+    {
         ByteBuilder b;
         b.i16(200).i16(24);
         all.push_back({400, b.get(), {200, 24, 48, true, true, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(200).i16(24);
+        all.push_back({1357, b.get(), {200, 24, 48, true, true, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(208).i16(32).u8(0);
+        all.push_back({1358, b.get(), {208, 32, 48, false, true, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(208).i16(32).u8(0);
+        all.push_back({1401, b.get(), {208, 32, 48, false, true, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(208).i16(32).u8(1).u8(0);
+        all.push_back({1402, b.get(), {208, 32, 48, true, false, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(208).i16(32).u8(1).u8(0);
+        all.push_back({1415, b.get(), {208, 32, 48, true, false, 0}});
+    }
+    {
+        ByteBuilder b;
+        b.i16(208).i16(32).u8(0).u8(1).i16(20);
+        all.push_back({1416, b.get(), {208, 32, 20, false, true, 0}});
     }
     {
         ByteBuilder b;
