@@ -516,6 +516,26 @@ TEST_F(EdgeSpans, AnEdgeUnderARoofGetsAnAtticWallThatComesBackWithItsDoor)
     EXPECT_DOUBLE_EQ(back[0]->getPositionAlong(), 60.0);
 }
 
+// With the option that keeps attic walls the attic floor is made but no
+// attic wall under the roof; without it the same edge gets its wall.
+TEST_F(EdgeSpans, WithOption84TheAtticIsMadeButNoWallUnderTheRoof)
+{
+    roofAlong(0, 200, 150);
+    addWall(floor(1), {0, 0}, {200, 0});
+    addPolygon<Roof>(floor(1), {{-50, -50}, {-50, 150}, {250, 150}, {250, -50}})->setElevation(150.0);
+    document.getGenInfo()->setDisplayOption(kOptionKeepAtticWalls, true);
+    document.makeAttic();
+    ASSERT_NE(document.getFloorPlan(3), nullptr);
+    EXPECT_TRUE(document.getFloorPlan(3)->isAtticFloor());
+    EXPECT_EQ(floor(2).getWalls().countObjects(), 0);
+
+    document.getGenInfo()->setDisplayOption(kOptionKeepAtticWalls, false);
+    document.makeAttic();
+    EXPECT_EQ(document.getFloorCount(), 4) << "the attic is reused";
+    ASSERT_EQ(floor(2).getWalls().countObjects(), 1);
+    EXPECT_TRUE(floor(2).getWalls().getAt(0)->isAtticWall());
+}
+
 TEST_F(EdgeSpans, AWallBelowThatRisesPastTheCeilingTakesThePlaceOfAnAtticWall)
 {
     // The wall below carries on upwards (flag 0x100): its top over the whole

@@ -15,6 +15,7 @@
 #include "foundation/Units.h"
 #include "common/ReportWatch.h"
 #include "platform/CeilingSplit.h"
+#include "platform/DocumentPlatforms.h"
 #include "platform/DrawnPlatformHoles.h"
 #include "platform/FloorPlatformBoxes.h"
 #include "platform/JoinedWalls.h"
@@ -234,6 +235,27 @@ TEST(DrawnPlatformHoles, HolesCutTheFirstPlatformTheyLieOverByKindAndFloor)
     EXPECT_EQ(watch.countCode(272009057), 2);
 }
 
+// A floor-platform hole drawn on floor 1 under floor 2's floor platform and
+// floor 1's ceilings over the same place cuts whichever of them comes first
+// in floor 2's list, and takes that platform's kind of hole.
+TEST(DrawnPlatformHoles, AHoleUnderTwoPlatformsOfTheFloorAboveCutsTheFirstInItsList)
+{
+    UnitSystemGuard units(false);
+    for (const bool ceilingFirst : {true, false}) {
+        SCOPED_TRACE(ceilingFirst ? "ceiling first" : "floor first");
+        FacedFloors floors({0, 1, 2});
+        platForm* first = floors.add(2, facedPlatform(box(0, 0, 200, 200),
+                                                      ceilingFirst ? platForm::kCeilingBelow : platForm::kFloor, 110.0));
+        platForm* second = floors.add(2, facedPlatform(box(0, 0, 200, 200),
+                                                       ceilingFirst ? platForm::kFloor : platForm::kCeilingBelow, 120.0));
+        polyLineS2* drawn = drawHole(floors.floor(1), box(50, 50, 100, 100), kFloorPlatformHoleKind);
+        EXPECT_EQ(cutDrawnPlatformHoles(floors.document), 1);
+        EXPECT_EQ(holesOf(*first), 1);
+        EXPECT_EQ(holesOf(*second), 0);
+        EXPECT_EQ(drawn->getPolyType(), ceilingFirst ? kCeilingPlatformHoleKind : kFloorPlatformHoleKind);
+    }
+}
+
 TEST(DrawnPlatformHoles, AHoleAcrossAnEdgeTakesItsPartOffTheOutline)
 {
     UnitSystemGuard units(false);
@@ -446,3 +468,53 @@ TEST(PlatformLookup, TheBoxedLookupAnswersWhatThePassOverTheListAnswers)
 }
 
 } // namespace
+
+namespace {
+
+WallHeightSegment heightFrom(polyLineS* source, double height)
+{
+    WallHeightSegment segment(WallHeightSegment::kTop, height, height);
+    segment.setPosition(0, 0.0);
+    segment.setPosition(1, 100.0);
+    segment.setSourceType(WallHeightSegment::kSourcePlatform);
+    segment.setSourceObject(source);
+    return segment;
+}
+
+} // namespace
+
+// The last validation of the rebuild: a platform whose outline has no area
+// leaves its floor and the wall heights it gave; a hole of fewer than three
+// edges leaves its platform, the other hole and the platform stay.
+TEST(PlatformValidation, UnusableLoopsGoAndTheWallHeightsOfAPlatformThatGoesWithThem)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    platForm* good = floors.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    for (const std::vector<Location2>& corners :
+         {std::vector<Location2>{{20, 20}, {60, 20}}, std::vector<Location2>{{100, 100}, {150, 100}, {150, 150}, {100, 150}}}) {
+        std::unique_ptr<platForm> hole = facedPlatform(corners, platForm::kFloor, 0.0);
+        if (hole->getSignedArea() > 0.0) {
+            hole->reverse();
+            hole->recalculate();
+        }
+        hole->setHole(true);
+        good->addContained(hole.release(), true);
+    }
+    good->recalculate();
+    ASSERT_EQ(holesOf(*good), 2);
+    platForm* flat = floors.add(1, facedPlatform(box(300, 0, 400, 0), platForm::kFloor, 0.0));
+    JoinedVertices vertices;
+    Wall* wall = drawJoinedWall(floors.floor(1), vertices, {0, 0}, {100, 0}, false);
+    wall->getHeightSegments() = {heightFrom(flat, 90.0), heightFrom(good, 96.0)};
+
+    validatePlatforms(floors.document, false);
+
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], good);
+    ASSERT_EQ(holesOf(*good), 1);
+    EXPECT_EQ(good->getNextLoop()->numEdges(), 4);
+    ASSERT_EQ(wall->getHeightSegments().size(), 1u);
+    EXPECT_DOUBLE_EQ(wall->getHeightSegments()[0].getHeight(0), 96.0);
+}
