@@ -36,6 +36,24 @@ RoadMarking::RoadMarking(bool defaultsTemplate)
     }
 }
 
+RoadMarking::RoadMarking(const RoadMarking& other, const polyLine& shape) : PendingObject(other, shape, false)
+{
+    if (!other.isContained()) {
+        for (const RoadMarking* loop = other.getNextMarkingLoop(); loop != nullptr; loop = loop->getNextMarkingLoop()) {
+            addContained(new RoadMarking(*loop), true);
+        }
+    }
+    getDefiningLine().recalculate();
+}
+
+RoadPolyLine* RoadMarking::cloneWithShape(const polyLine& shape) const
+{
+    auto* copy = new RoadMarking(*this);
+    copy->takeShape(shape);
+    copy->setFillStyleNumber(0);
+    return copy;
+}
+
 int16_t RoadMarking::getMaterialNumber(int32_t part) const
 {
     const uint16_t stored = polyLineS2::getMaterialNumber();

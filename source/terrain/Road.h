@@ -66,8 +66,13 @@ public:
     // The road polyline part (with its centre line), then the curb's line
     // join or leave the picture with the road.
     void setOwner(picture* owner, bool join) override;
-    // The inner loop of a ring road: a road of the same kind.
-    RoadPolyLine* newLoopObject() const override { return new Road(mInfo, isPath(), isDriveway(), false); }
+    // A copy whose outline is the shape: with the source's loops, each a
+    // road of its own, and its defining line recalculated.
+    Road(const Road& other, const polyLine& shape);
+    // A road of the same settings (curb, radii, materials) and kind whose
+    // outline is the shape, unfilled and without loops: the inner side of a
+    // ring road.
+    RoadPolyLine* cloneWithShape(const polyLine& shape) const override;
     // A road takes roads of its own kind.
     bool canJoinWith(const RoadPolyLine& other) const override { return isSameRoadKind(other); }
 
@@ -146,6 +151,12 @@ public:
     // height deep round it.
     void build3DFaces(plan3D& model) override;
 
+    // The loop after this one in the road's chain, and the road this one
+    // is a loop of: null when there is none, and null with a report when
+    // that loop is no road.
+    Road* getNextRoadLoop() const { return getFirstHoleAs<Road>(); }
+    Road* getOuterRoad() const { return isContained() ? getContainerAs<Road>() : nullptr; }
+
     Curb& getCurb() { return *mCurb; }
     const Curb& getCurb() const { return *mCurb; }
     // The top height (the polyline's elevation) less the curb's height when
@@ -216,6 +227,10 @@ public:
     // a road's or median's centre line's when its plan shows "Roads, Center
     // Lines".
     void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The road polyline's answer; in a mode-3 search the curb line, and
+    // then a road's or median's centre line where its plan (or the search's)
+    // shows "Roads, Center Lines", answer instead when they lie nearer.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // The road dialog, on the selected roads.
     int32_t openDialog(edit& controller) override;
 
@@ -224,6 +239,10 @@ protected:
     polyLineS* copyAsLoop() const override { return new Road(*this); }
 
 private:
+    // What every copy takes from its source after the road polyline part.
+    void copyRoadSettings(const Road& other);
+    // Copies of the source's loops, each a road of its own, in its order.
+    void copyLoopsOf(const Road& other);
     double blendedHeight(const Location2& point, const Road* excluded, std::vector<const Road*>& chain) const;
     // The width the curb is cut for a road joined at the edge, found from
     // the roads joined to that road next to its joining edge.
@@ -248,7 +267,12 @@ public:
     // The plan's default marking lies in no plan: it reads its default paint
     // from the settings it is kept with.
     void setPlanInfo(const genPlanInfo* info) { mInfo = info; }
-    RoadPolyLine* newLoopObject() const override { return new RoadMarking(false); }
+    // A copy whose outline is the shape, with the source's loops, each a
+    // marking of its own, and its defining line recalculated.
+    RoadMarking(const RoadMarking& other, const polyLine& shape);
+    // Of the same settings, its outline the shape, unfilled and without
+    // loops.
+    RoadPolyLine* cloneWithShape(const polyLine& shape) const override;
 
     static constexpr int32_t kMarkingsLayer = 29;
     // "Road Marking".
@@ -268,6 +292,10 @@ public:
     void setMaterialNumber(int32_t part, int16_t material) override;
     int16_t getDefaultMaterialNumber(int32_t part) const override;
     int32_t numMaterialParts() const override { return 1; }
+
+    // The loop after this one in the marking's chain: null when there is
+    // none, and null with a report when that loop is no marking.
+    RoadMarking* getNextMarkingLoop() const { return getFirstHoleAs<RoadMarking>(); }
 
     // The road polyline part; files older than 494 hold the terrain feature
     // part alone, which becomes an area marking. An empty record (earlier

@@ -72,11 +72,8 @@ std::vector<RoadType*> loopChain(RoadType& road)
 {
     std::vector<RoadType*> chain{&road};
     // A chain of loops is short; the bound only guards a damaged chain.
-    for (polyLineS* loop = road.getNextLoop(); loop != nullptr && chain.size() < 1000; loop = loop->getNextLoop()) {
-        auto* inner = dynamic_cast<RoadType*>(loop);
-        if (inner == nullptr || inner == &road) {
-            break;
-        }
+    for (RoadType* inner = road.getNextRoadLoop(); inner != nullptr && inner != &road && chain.size() < 1000;
+         inner = inner->getNextRoadLoop()) {
         chain.push_back(inner);
     }
     return chain;

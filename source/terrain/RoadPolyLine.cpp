@@ -125,6 +125,44 @@ RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
     mRoadData.roadFlags &= ~kDefaultsTemplateFlag;
 }
 
+RoadPolyLine::RoadPolyLine(const RoadPolyLine& other, const polyLine& shape, bool areaRoad) : RoadPolyLine(other)
+{
+    takeShape(shape);
+    if (areaRoad) {
+        setEditedByOutline(true);
+    }
+}
+
+void RoadPolyLine::takeShape(const polyLine& shape)
+{
+    deleteAllEdges();
+    copyEdgesFrom(shape);
+    setClosed(shape.isClosed());
+}
+
+RoadPolyLine* RoadPolyLine::cloneWithShape(const polyLine& shape) const
+{
+    auto* copy = new RoadPolyLine(*this, shape, false);
+    copy->setFillStyleNumber(0);
+    return copy;
+}
+
+polyLineS2& RoadPolyLine::getDefiningLine()
+{
+    return isEditedByOutline() ? static_cast<polyLineS2&>(*this) : static_cast<polyLineS2&>(*mCentre);
+}
+
+const polyLineS2& RoadPolyLine::getDefiningLine() const
+{
+    return isEditedByOutline() ? static_cast<const polyLineS2&>(*this) : static_cast<const polyLineS2&>(*mCentre);
+}
+
+void RoadPolyLine::setLayerId(LayerID id)
+{
+    TerrainFeature::setLayerId(id);
+    mCentre->setLayerId(id);
+}
+
 RoadPolyLine::~RoadPolyLine()
 {
     while (!mJoints.empty()) {
@@ -445,10 +483,16 @@ void RoadPolyLine::rebuildLoops()
 
 RoadPolyLine* RoadPolyLine::makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const
 {
-    RoadPolyLine* loop = newLoopObject();
+    // The loop takes the road's settings (a road's curb among them: the
+    // curb line inside the ring is moved in by the same curb width); it
+    // follows the road's centre line and keeps none of its own.
+    polyLineS2 shape;
+    shape.deleteAllEdges();
+    setRing(shape, points, kind);
+    RoadPolyLine* loop = cloneWithShape(shape);
+    loop->getCentreLine().deleteAllEdges();
     loop->setWidth(getWidth());
     loop->setEditedByOutline(true);
-    setRing(*loop, points, kind);
     return loop;
 }
 
@@ -556,7 +600,9 @@ void RoadPolyLine::drawDimensionEditFeedback(edit& controller)
     search.mPoint = controller.getPlanPoint();
     search.mPoint2 = search.mPoint;
     FindInfoResult hit(this);
-    findHit(search, hit);
+    // The outline's own edges are measured here, whatever a road's nearer
+    // curb or centre line would answer.
+    RoadPolyLine::findHit(search, hit);
     const std::vector<Line*> edges = getEdges();
     Line* edge = nullptr;
     int32_t index = -1;

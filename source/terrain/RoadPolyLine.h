@@ -47,6 +47,18 @@ public:
     // Deletes every joint it takes part in first.
     ~RoadPolyLine() override;
     lobject* clone() const override { return new RoadPolyLine(*this); }
+    // A road of the same settings whose outline is the given shape, without
+    // fill: the inner side of a ring road is made so.
+    virtual RoadPolyLine* cloneWithShape(const polyLine& shape) const;
+    // The line the road is defined by: an area road's outline, else the
+    // centre line.
+    polyLineS2& getDefiningLine();
+    const polyLineS2& getDefiningLine() const;
+    // The road polyline this one is a loop of: null when it is none's, and
+    // null with a report when the polyline around it is no road polyline.
+    RoadPolyLine* getOuterRoadPolyLine() const { return isContained() ? getContainerAs<RoadPolyLine>() : nullptr; }
+    // The road and its centre line move to the layer together.
+    void setLayerId(LayerID id) override;
 
     // The polyline along the road's middle (open, or closed for a ring
     // road); empty until the road is drawn.
@@ -96,9 +108,6 @@ public:
     // A road of the same kind whose free outline takes the points given,
     // each edge of the kind (the inner loop of a ring road).
     RoadPolyLine* makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const;
-    // A new road of the same class and kind, empty (the loops of a road are
-    // of its own class, as its stream keeps them).
-    virtual RoadPolyLine* newLoopObject() const { return new RoadPolyLine(); }
     // The outline's cap across the start (end 0) or the end (end 1); null,
     // with a trace, when the outline has none.
     Line* getEndEdge(int end) const;
@@ -249,6 +258,13 @@ public:
     // After the flag word is read: files older than 1369 make the outline
     // of an area road free again.
     void convertAreaRoad(int32_t version);
+
+protected:
+    // A copy whose outline takes the shape's edges (its closed flag too);
+    // with areaRoad it becomes a road edited by that outline.
+    RoadPolyLine(const RoadPolyLine& other, const polyLine& shape, bool areaRoad);
+    // The outline becomes copies of the shape's edges, open or closed as it.
+    void takeShape(const polyLine& shape);
 
 private:
     // What refers to an edge of the outline while it is rebuilt: a

@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "model/FindInfo.h"
 #include "shell/StringTable.h"
 #include "terrain/Road.h"
 
@@ -62,6 +63,34 @@ Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
 Road::Road(const Road& other)
     : PendingObject(other), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
 {
+    copyRoadSettings(other);
+}
+
+Road::Road(const Road& other, bool withLoops) : Road(other)
+{
+    if (withLoops) {
+        copyLoopsOf(other);
+    }
+}
+
+Road::Road(const Road& other, const polyLine& shape)
+    : PendingObject(other, shape, false), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
+{
+    copyRoadSettings(other);
+    copyLoopsOf(other);
+    getDefiningLine().recalculate();
+}
+
+RoadPolyLine* Road::cloneWithShape(const polyLine& shape) const
+{
+    auto* copy = new Road(*this);
+    copy->takeShape(shape);
+    copy->setFillStyleNumber(0);
+    return copy;
+}
+
+void Road::copyRoadSettings(const Road& other)
+{
     // A copy may go to another document (the plan's defaults are copied by
     // the road tools and the clipboard): it asks the plan it joins for its
     // defaults, never the source's.
@@ -71,15 +100,13 @@ Road::Road(const Road& other)
     mCornerRadius[1] = other.mCornerRadius[1];
 }
 
-Road::Road(const Road& other, bool withLoops) : Road(other)
+void Road::copyLoopsOf(const Road& other)
 {
-    if (!withLoops || other.isContained()) {
+    if (other.isContained()) {
         return;
     }
-    for (const polyLineS* loop = other.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-        if (const auto* road = dynamic_cast<const Road*>(loop)) {
-            addContained(new Road(*road), true);
-        }
+    for (const Road* loop = other.getNextRoadLoop(); loop != nullptr; loop = loop->getNextRoadLoop()) {
+        addContained(new Road(*loop), true);
     }
 }
 
@@ -259,6 +286,28 @@ void Road::addDimensionPoints(dimenLine& line, TovelView& view)
     const basePlan* plan = getBasePlanPtr();
     if (showsCentreLine() && plan != nullptr && plan->isLayerDisplayed(kCenterLinesLayer)) {
         offerEdgesToDimension(getCentreLine(), line, view);
+    }
+}
+
+void Road::findHit(FindInfo& info, FindInfoResult& result)
+{
+    RoadPolyLine::findHit(info, result);
+    if (info.mMode != 3) {
+        return;
+    }
+    const auto nearer = [&](polyLineS2& line) {
+        FindInfoResult hit(&line);
+        line.polyLine::findHit(info, hit);
+        if (hit.mSubObject != nullptr && std::fabs(hit.mDistance) < std::fabs(result.mDistance)) {
+            result = hit;
+        }
+    };
+    if (RoadCurbLine* curbLine = mCurb->getCurbLine()) {
+        nearer(*curbLine);
+    }
+    const basePlan* plan = getBasePlanPtr() != nullptr ? getBasePlanPtr() : info.getBasePlanPtr();
+    if (showsCentreLine() && plan != nullptr && plan->isLayerDisplayed(kCenterLinesLayer)) {
+        nearer(getCentreLine());
     }
 }
 

@@ -2072,3 +2072,200 @@ TEST(Curbs, TheDirectionWhereAWalkArrivesIsTheFirstRunThatReachesThatEnd)
         }
     }
 }
+
+namespace {
+
+// A closed square centre line 40 on a side, clockwise so that the left side
+// lies outside.
+void drawRing(TerrainSpace::RoadPolyLine& ring, double width)
+{
+    ring.setWidth(width);
+    const Location2 corners[] = {{0, 0}, {0, 40}, {40, 40}, {40, 0}};
+    for (int i = 0; i < 4; ++i) {
+        ring.getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring.getCentreLine().setClosed(true);
+    ring.rebuildEdges();
+}
+
+} // namespace
+
+// The inner side of a ring road is a road of the ring's own settings: its
+// curb line lies the ring's curb width inside it, not a new curb's.
+TEST(RoadOutlines, TheInnerSideOfARingRoadTakesTheRingsSettings)
+{
+    UnitsInUse units(true);
+    Road ring(nullptr, false, false, false);
+    ring.getCurb().setEnabled(true);
+    ring.getCurb().setWidth(3);
+    ring.getCurb().setMaterial(17);
+    ring.setCornerRadius(1, 11);
+    ring.setCutsCurb(false);
+    drawRing(ring, 4);
+    Road* inner = ring.getNextRoadLoop();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getCurb().getWidth(), 3.0);
+    EXPECT_EQ(inner->getRoadMaterial(1, false), 17);
+    EXPECT_EQ(inner->getCornerRadius(1), 11.0);
+    EXPECT_FALSE(inner->getCutsCurb());
+    EXPECT_EQ(inner->getFillStyleNumber(), 0);
+    EXPECT_TRUE(inner->getCentreLine().getEdges().empty()) << "it follows the ring's centre line";
+    EXPECT_EQ(inner->getNextLoop(), nullptr);
+    EXPECT_EQ(edgeKindsOf(*inner), (std::vector<int16_t>{7, 7, 7, 7}));
+
+    ASSERT_TRUE(inner->getCurb().rebuildCurbLine());
+    const TerrainSpace::RoadCurbLine* curbLine = inner->getCurb().getCurbLine();
+    ASSERT_NE(curbLine, nullptr);
+    const std::vector<Line*> sides = inner->getEdges();
+    const std::vector<Line*> curb = curbLine->getEdges();
+    ASSERT_EQ(curb.size(), sides.size());
+    for (size_t i = 0; i < curb.size(); ++i) {
+        const Location2 middle = curb[i]->getStart() + (curb[i]->getEndPoint(ENDV) - curb[i]->getStart()) * 0.5;
+        EXPECT_NEAR(std::fabs(sides[i]->sideOf(middle)), 3.0, 1e-9) << "edge " << i;
+    }
+}
+
+// The shaped copy takes the shape as its outline, the source's settings
+// and loops; the road without loops that the ring's inner side is made of
+// takes neither the loops nor a fill. A road is defined by its centre line,
+// an area road by its outline.
+TEST(RoadOutlines, AShapedCopyTakesTheShapeTheSettingsAndTheLoops)
+{
+    UnitsInUse units(true);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 40));
+    road->setRoadFlag(Road::kDefaultsTemplate, true);
+    road->getCurb().setWidth(2.5);
+    road->setFillStyleNumber(3);
+    auto* median = new Road(nullptr, false, false, false);
+    median->setRoadFlag(Road::kMedian, true);
+    median->setEditedByOutline(true);
+    median->setFromPoints({{20, -5}, {30, -5}, {30, 5}, {20, 5}}, false, true);
+    ASSERT_TRUE(road->linkAsLoop(median));
+    EXPECT_EQ(&road->getDefiningLine(), static_cast<polyLineS2*>(&road->getCentreLine()));
+
+    polyLineS2 shape;
+    shape.deleteAllEdges();
+    shape.setFromPoints({{0, 0}, {0, 70}, {50, 70}, {50, 0}}, false, true);
+    Road copy(*road, shape);
+    ASSERT_EQ(copy.getEdges().size(), 4u);
+    EXPECT_EQ(copy.getEdges()[1]->getStart(), Location2(0, 70));
+    EXPECT_TRUE(copy.isClosed());
+    EXPECT_EQ(copy.getCurb().getWidth(), 2.5);
+    EXPECT_FALSE(copy.hasRoadFlag(Road::kDefaultsTemplate));
+    EXPECT_EQ(copy.getCentreLine().getEdges().size(), 1u);
+    Road* copiedMedian = copy.getNextRoadLoop();
+    ASSERT_NE(copiedMedian, nullptr) << "the shaped copy takes the loops";
+    EXPECT_NE(copiedMedian, median);
+    EXPECT_TRUE(copiedMedian->isMedian());
+
+    std::unique_ptr<TerrainSpace::RoadPolyLine> plain(road->cloneWithShape(shape));
+    auto* plainRoad = dynamic_cast<Road*>(plain.get());
+    ASSERT_NE(plainRoad, nullptr) << "a road of the road's class";
+    EXPECT_EQ(plainRoad->getEdges()[1]->getStart(), Location2(0, 70));
+    EXPECT_EQ(plainRoad->getNextLoop(), nullptr);
+    EXPECT_EQ(plainRoad->getFillStyleNumber(), 0);
+    EXPECT_EQ(plainRoad->getCurb().getWidth(), 2.5);
+
+    plainRoad->setEditedByOutline(true);
+    EXPECT_EQ(&plainRoad->getDefiningLine(), static_cast<polyLineS2*>(plainRoad));
+
+    TerrainSpace::RoadMarking marking(false);
+    marking.setWidth(6);
+    std::unique_ptr<TerrainSpace::RoadPolyLine> paint(marking.cloneWithShape(shape));
+    ASSERT_NE(dynamic_cast<TerrainSpace::RoadMarking*>(paint.get()), nullptr);
+    EXPECT_EQ(paint->getWidth(), 6.0);
+    EXPECT_EQ(paint->getEdges().size(), 4u);
+}
+
+// A search for the edge under the pointer for dimensions (mode 3) finds
+// the curb line where it lies nearer than the outline, and the centre line
+// of a road only where its plan shows "Roads, Center Lines".
+TEST(RoadEdits, AModeThreeSearchFindsTheNearerCurbLineAndAShownCentreLine)
+{
+    UnitsInUse units(true);
+    PavedFloor paved;
+    plan& floor = paved.floor();
+    Road* road = paved.paving(Location2(0, 0), Location2(200, 0), 40);
+    road->getCurb().setEnabled(true);
+    road->getCurb().setWidth(5);
+    ASSERT_TRUE(road->getCurb().rebuildCurbLine());
+    const auto pick = [&](const Location2& at) {
+        FindInfo info(1.0);
+        info.mMode = 3;
+        info.mPoint = at;
+        info.mPoint2 = at;
+        FindInfoResult result(road);
+        road->findHit(info, result);
+        return result;
+    };
+    const FindInfoResult byCurb = pick(Location2(100, 14.8));
+    EXPECT_EQ(byCurb.mObject, static_cast<lobject*>(road->getCurb().getCurbLine()));
+    EXPECT_NEAR(std::fabs(byCurb.mDistance), 0.2, 1e-9);
+    const FindInfoResult byOutline = pick(Location2(100, 19.7));
+    EXPECT_EQ(byOutline.mObject, static_cast<lobject*>(road));
+    EXPECT_NEAR(std::fabs(byOutline.mDistance), 0.3, 1e-9);
+
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, true);
+    const FindInfoResult byCentre = pick(Location2(100, 0.1));
+    EXPECT_EQ(byCentre.mObject, static_cast<lobject*>(&road->getCentreLine()));
+    EXPECT_NEAR(std::fabs(byCentre.mDistance), 0.1, 1e-9);
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, false);
+    EXPECT_NE(pick(Location2(100, 0.1)).mObject, static_cast<lobject*>(&road->getCentreLine()));
+    floor.setLayerDisplayed(Road::kCenterLinesLayer, true);
+    road->setRoadFlag(Road::kDriveway, true);
+    EXPECT_NE(pick(Location2(100, 0.1)).mObject, static_cast<lobject*>(&road->getCentreLine())) << "a driveway";
+    road->setRoadFlag(Road::kDriveway, false);
+
+    // Other searches keep the road polyline's answer.
+    FindInfo other(1.0);
+    other.mMode = 0;
+    other.mPoint = Location2(100, 14.8);
+    FindInfoResult plain(road);
+    road->findHit(other, plain);
+    EXPECT_NE(plain.mObject, static_cast<lobject*>(road->getCurb().getCurbLine()));
+}
+
+// A road's centre line moves to the layer the road is put on.
+TEST(RoadEdits, ARoadsCentreLineTakesTheLayerOfTheRoad)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.setLayerId(LayerID(41));
+    LayerID centre;
+    road.getCentreLine().getLayerId(centre);
+    EXPECT_EQ(centre.value(), 41);
+    LayerID own;
+    road.getLayerId(own);
+    EXPECT_EQ(own.value(), 41);
+}
+
+// The typed steps along a chain of loops: null at the end, null with a
+// report where the loop is of another class.
+TEST(RoadOutlines, TheTypedLoopStepsReportALoopOfAnotherClass)
+{
+    UnitsInUse units(true);
+    std::unique_ptr<Road> road(straightPaving(Location2(0, 0), Location2(100, 0), 40));
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(road->getNextRoadLoop(), nullptr);
+    EXPECT_EQ(road->getOuterRoad(), nullptr);
+    EXPECT_EQ(road->getOuterRoadPolyLine(), nullptr);
+    EXPECT_EQ(watch.count("temp != NULL"), 0) << "no loop is no fault";
+
+    auto* plainLoop = new polyLineS2();
+    plainLoop->setFromPoints({{20, -5}, {30, -5}, {30, 5}, {20, 5}}, false, true);
+    ASSERT_TRUE(road->linkAsLoop(plainLoop));
+    EXPECT_EQ(road->getNextRoadLoop(), nullptr);
+    EXPECT_EQ(watch.count("temp != NULL"), 1);
+    std::unique_ptr<lobject> copy(road->clone());
+    EXPECT_EQ(static_cast<Road*>(copy.get())->getNextLoop(), nullptr) << "only road loops are copied";
+    EXPECT_EQ(watch.count("temp != NULL"), 2) << "the copy met the loop too";
+
+    TerrainSpace::RoadMarking marking(false);
+    auto* roadLoop = new Road(nullptr, false, false, false);
+    roadLoop->setEditedByOutline(true);
+    roadLoop->setFromPoints({{20, -5}, {30, -5}, {30, 5}, {20, 5}}, false, true);
+    ASSERT_TRUE(marking.linkAsLoop(roadLoop));
+    EXPECT_EQ(marking.getNextMarkingLoop(), nullptr);
+    EXPECT_EQ(roadLoop->getOuterRoad(), nullptr);
+    EXPECT_EQ(roadLoop->getOuterRoadPolyLine(), &marking);
+    EXPECT_EQ(watch.count("temp != NULL"), 4);
+}
