@@ -1484,6 +1484,24 @@ public:
     // The box (31) or toe-kick (33) panel of one run of outline edges;
     // answers the faces built.
     int32_t buildPlainPanels(const PlainPanelRequest& request);
+    // How far the cabinets at the two ends of a side cover it: per end the
+    // point where the cover begins on the side line, the direction the
+    // covering cabinet continues in there, and whether that end is covered.
+    // End 0 is the start of the side's outline edge. Only a FRONT side with
+    // a cabinet joined at an end is covered here; every other end keeps the
+    // end point of the side line, uncovered.
+    struct SideCover {
+        Location2 ends[2];
+        Vector2 directions[2];
+        bool covered[2] = {false, false};
+    };
+    SideCover getSideCover(int16_t side, int32_t kind) const;
+    // The parts of a side with nothing against it that the covering cabinets
+    // at its ends reach over (classes 0, 4 and 5): strips along the first
+    // edge of the face polyline from each end to the covered point. Answers
+    // the faces built.
+    int32_t buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine& face,
+                                      const polyLine& inner);
     // Whether the toe kick of a side is open (every side here).
     bool isToeKickOpen(int16_t side) const;
     // The plain side and back panels of the box outline, then the toe

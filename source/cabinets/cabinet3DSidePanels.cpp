@@ -151,6 +151,155 @@ bool cabinet::isToeKickOpen(int16_t side) const
     return true;
 }
 
+namespace {
+
+constexpr int16_t kCoverFrontSide = 3;
+constexpr int16_t kCoverBackSide = 2;
+
+// The side line of a cabinet for a cover: its outline edge, for the toe
+// kick moved into the box by the toe-kick inset where the toe kick is set
+// back (not a corner cabinet, nothing on that side, not a back with a toe
+// area). False when the cabinet has no edge for the side.
+bool coverLineOf(const cabinet& box, int16_t side, int32_t kind, pvector& line)
+{
+    const std::unique_ptr<Line> edge = box.getCustomOutlineEdge(side, false);
+    if (edge == nullptr) {
+        return false;
+    }
+    line = edge->getPvector();
+    if (line.getLength() <= 0.0) {
+        return false;
+    }
+    const bool recessed = kind == cabinet::kSurfaceToeKick && !box.isCorner() && box.getNearWall(side) == nullptr &&
+                          (side >= cabinet::SIDES || box.getSideNeighbour(side) == nullptr) &&
+                          !(side == kCoverBackSide && box.hasOption(cabinet::kBackToeArea));
+    if (recessed) {
+        // Into the box: towards the middle of the opposite side.
+        const Location2 inside = box.getSide(static_cast<int16_t>(side ^ 1)).getMidPoint();
+        const Vector2 d = line.getDirection(STARTV);
+        const Location2& s = line.getStart();
+        const double toLeft = d.dx * (inside.y - s.y) - d.dy * (inside.x - s.x);
+        const double inset = box.getToeKickInset() * gFineIncrement;
+        // offsetSideways moves to the right of the direction of travel.
+        line.offsetSideways(toLeft > 0.0 ? -inset : inset);
+    }
+    return true;
+}
+
+} // namespace
+
+cabinet::SideCover cabinet::getSideCover(int16_t side, int32_t kind) const
+{
+    SideCover cover;
+    pvector line;
+    if (!coverLineOf(*this, side, kind, line)) {
+        return cover;
+    }
+    cover.ends[0] = line.getEndPoint(STARTV);
+    cover.ends[1] = line.getEndPoint(ENDV);
+    cover.directions[0] = line.getDirection(STARTV);
+    cover.directions[1] = line.getDirection(ENDV);
+    if (side != kCoverFrontSide) {
+        return cover;
+    }
+    const Location2 inside = getSide(kCoverBackSide).getMidPoint();
+    const Vector2 d = line.getDirection(STARTV);
+    auto leftOfLine = [&](const Location2& p) {
+        return d.dx * (p.y - line.getStart().y) - d.dy * (p.x - line.getStart().x);
+    };
+    const bool insideLeft = leftOfLine(inside) > 0.0;
+    for (int16_t i = 0; i < SIDES; ++i) {
+        const cabinet* partner = getSideNeighbour(i);
+        if (partner == nullptr) {
+            continue;
+        }
+        pvector theirs;
+        if (!coverLineOf(*partner, side, kind, theirs)) {
+            continue;
+        }
+        bool parallel = false;
+        const Location2 meet = line.intersect(theirs, parallel, 1e-9);
+        if (parallel) {
+            continue;
+        }
+        cover.ends[size_t(i)] = meet;
+        cover.covered[size_t(i)] = true;
+        // The partner runs on along its own edge, away from this side line
+        // (out of the box).
+        Vector2 on = theirs.getDirection(STARTV);
+        const Location2 ahead(meet.x + on.dx, meet.y + on.dy);
+        if ((leftOfLine(ahead) > 0.0) == insideLeft) {
+            on = Vector2(-on.dx, -on.dy, 1.0);
+        }
+        cover.directions[size_t(i)] = on;
+    }
+    return cover;
+}
+
+int32_t cabinet::buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine& face,
+                                           const polyLine& inner)
+{
+    const uint8_t shape = getShapeClass();
+    if (shape != 0 && shape != 4 && shape != 5) {
+        return 0;
+    }
+    if (side < 0 || side >= ALLSIDES || getNearWall(side) != nullptr ||
+        (side < SIDES && getSideNeighbour(side) != nullptr)) {
+        return 0;
+    }
+    const Line* first = face.getFirstLine();
+    if (first == nullptr) {
+        return 0;
+    }
+    double top = 0.0;
+    double bottom = 0.0;
+    if (kind == kSurfaceBox) {
+        getBoxExtent(top, bottom);
+    } else {
+        bottom = getFloorElevation() + getBottomHeight() * gFineIncrement;
+        top = bottom + getToeKickHeight(true) * gFineIncrement;
+    }
+    const SideCover cover = getSideCover(side, kind);
+    const pvector edge = first->getPvector();
+    const double length = edge.getLength();
+    const double seam = 0.02 * runInch();
+    const bool front = side == kCoverFrontSide;
+    // The strips' ends are cut square across the edge, towards the inner copy.
+    const Line* innerFirst = inner.getFirstLine();
+    if (innerFirst == nullptr) {
+        return 0;
+    }
+    const Vector2 d = edge.getDirection(STARTV);
+    const Location2 innerStart = innerFirst->getPvector().getStart();
+    const bool innerLeft = d.dx * (innerStart.y - edge.getStart().y) - d.dy * (innerStart.x - edge.getStart().x) > 0.0;
+    const Vector2 across = innerLeft ? Vector2(-d.dy, d.dx, 1.0) : Vector2(d.dy, -d.dx, 1.0);
+    StripRequest strip;
+    strip.model = &model;
+    strip.kind = kind;
+    strip.top = top;
+    strip.bottom = bottom;
+    strip.startDirection = across;
+    strip.endDirection = across;
+    strip.outline = &face;
+    strip.inner = &inner;
+    strip.mode = 2;
+    strip.clamp = true;
+    int32_t built = 0;
+    const double d0 = edge.distanceAlong(STARTV, cover.ends[0]);
+    if (d0 > 0.01 * runInch() && cover.covered[0]) {
+        strip.start = 0.0;
+        strip.end = d0 + (front && getSideNeighbour(0) != nullptr ? seam : 0.0);
+        built += buildOutlineStrip(strip);
+    }
+    const double d1 = length - edge.distanceAlong(STARTV, cover.ends[1]);
+    if (d1 > 0.01 * runInch() && cover.covered[1]) {
+        strip.start = length - d1 + (front && getSideNeighbour(1) != nullptr ? seam : 0.0);
+        strip.end = length;
+        built += buildOutlineStrip(strip);
+    }
+    return built;
+}
+
 int32_t cabinet::buildPlainPanels(const PlainPanelRequest& request)
 {
     if (request.face == nullptr) {
@@ -203,6 +352,10 @@ int32_t cabinet::buildPlainPanels(const PlainPanelRequest& request)
             top = getBottomPanelElevation() - 0.75 * runInch();
         }
     }
+    int32_t built = 0;
+    if (h == kCoverFrontSide) {
+        built += buildExposedSideRemainder(*request.model, kind, h, *request.face, *request.inner);
+    }
     bool extendStart = false;
     bool extendEnd = false;
     if (endSide && hasPlainFlatSides() && neighbour != nullptr) {
@@ -236,7 +389,7 @@ int32_t cabinet::buildPlainPanels(const PlainPanelRequest& request)
         }
     }
     if (!getSideSwitch(h)) {
-        return 0;
+        return built;
     }
     StripRequest strip;
     strip.model = request.model;
@@ -251,7 +404,7 @@ int32_t cabinet::buildPlainPanels(const PlainPanelRequest& request)
     strip.inner = request.inner;
     strip.mode = boxLike ? 2 : 0;
     strip.clamp = true;
-    return buildOutlineStrip(strip);
+    return built + buildOutlineStrip(strip);
 }
 
 namespace {

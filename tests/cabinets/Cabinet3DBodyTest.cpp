@@ -2264,3 +2264,99 @@ TEST(CabinetRun3D, TheEndStileOfABlindCornerReachesOverItsBlindPart)
     ASSERT_GT(doors.faces, 0);
     EXPECT_GT(doors.lowX, -35.0);
 }
+
+// A cabinet joined at one end by a partner whose front crosses its front
+// line is covered on its FRONT from that end to where the two fronts meet
+// (for the toe kick, where the two recessed toe-kick lines meet), and the
+// remainder of its front there is built as a strip up to that point, two
+// hundredths past it at the start and stopping two hundredths short of it
+// at the end.
+TEST(CabinetRun3D, APartnerAcrossAnEndCoversTheFrontUpToWhereTheFrontsMeet)
+{
+    struct Case {
+        int16_t end;
+        double meetX;
+        double partnerX;
+        double stripLow;
+        double stripHigh;
+    };
+    // a's front runs from x = -12 (end 0) to x = 12 (end 1) at y = 24.
+    for (const Case c : {Case{0, -8.6, -30.0, -12.0, -8.58}, Case{1, 8.6, 30.0, 8.62, 12.0}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& partner = f.make(c.partnerX, 24.0, 24.0);
+        const double away = c.end == 0 ? 1.0 : -1.0;
+        partner.setDepthLine(pvector(Location2(c.meetX - away * 24.0, 24.0), Vector2(away, 0.0, 24.0)));
+
+        auto frontRun = [&](std::unique_ptr<polyLine>& face, std::unique_ptr<polyLine>& inner) {
+            face = std::make_unique<polyLine>();
+            face->appendEdge(a.getCustomOutlineEdge(3, false).release());
+            face->setClosed(false);
+            inner = std::make_unique<polyLine>(*face);
+            inner->offsetOutline(-0.75);
+        };
+        std::unique_ptr<polyLine> face;
+        std::unique_ptr<polyLine> inner;
+        frontRun(face, inner);
+        ASSERT_NEAR(face->getFirstLine()->getStart().x, -12.0, 1e-9);
+
+        // Alone: nothing covers the front and no remainder is built.
+        {
+            const cabinet::SideCover cover = a.getSideCover(3, cabinet::kSurfaceBox);
+            EXPECT_FALSE(cover.covered[0]);
+            EXPECT_FALSE(cover.covered[1]);
+            EXPECT_NEAR(cover.ends[0].x, -12.0, 1e-9);
+            EXPECT_NEAR(cover.ends[1].x, 12.0, 1e-9);
+            plan3D model(f.floor, f.info);
+            EXPECT_EQ(a.buildExposedSideRemainder(model, cabinet::kSurfaceBox, 3, *face, *inner), 0);
+        }
+
+        a.setEndLink(c.end, &partner);
+        const cabinet::SideCover cover = a.getSideCover(3, cabinet::kSurfaceBox);
+        const size_t e = size_t(c.end);
+        EXPECT_TRUE(cover.covered[e]) << c.end;
+        EXPECT_FALSE(cover.covered[1 - e]) << c.end;
+        EXPECT_NEAR(cover.ends[e].x, c.meetX, 1e-9) << c.end;
+        EXPECT_NEAR(cover.ends[e].y, 24.0, 1e-9) << c.end;
+        // The partner runs on out of the box, away from a's front.
+        EXPECT_NEAR(cover.directions[e].dx, 0.0, 1e-9) << c.end;
+        EXPECT_NEAR(cover.directions[e].dy, 1.0, 1e-9) << c.end;
+        EXPECT_NEAR(cover.ends[1 - e].x, c.end == 0 ? 12.0 : -12.0, 1e-9) << c.end;
+
+        // The toe kick's lines are both set back by their insets.
+        const double inset = a.getToeKickInset() / 16.0;
+        const double theirs = partner.getToeKickInset() / 16.0;
+        ASSERT_GT(inset, 0.0);
+        ASSERT_GT(theirs, 0.0);
+        const cabinet::SideCover toe = a.getSideCover(3, cabinet::kSurfaceToeKick);
+        EXPECT_TRUE(toe.covered[e]) << c.end;
+        EXPECT_NEAR(toe.ends[e].x, c.meetX - away * theirs, 1e-9) << c.end;
+        EXPECT_NEAR(toe.ends[e].y, 24.0 - inset, 1e-9) << c.end;
+
+        plan3D model(f.floor, f.info);
+        ASSERT_GT(a.buildExposedSideRemainder(model, cabinet::kSurfaceBox, 3, *face, *inner), 0) << c.end;
+        const auto strip = cabinet_test::extentOf(facesOfKind(model, cabinet::kSurfaceBox));
+        EXPECT_NEAR(strip.lowX, c.stripLow, 1e-6) << c.end;
+        EXPECT_NEAR(strip.highX, c.stripHigh, 1e-6) << c.end;
+        EXPECT_NEAR(strip.highY, 24.0, 1e-6) << c.end;
+
+        // The FRONT run of the toe kick builds the remainder beside its own
+        // panel: more faces than without the partner, the extra ones
+        // within the covered part.
+        cabinet::PlainPanelRequest request;
+        request.kind = cabinet::kSurfaceToeKick;
+        request.face = face.get();
+        request.inner = inner.get();
+        request.startDirection = Vector2(0.0, -1.0, 1.0);
+        request.endDirection = Vector2(0.0, -1.0, 1.0);
+        plan3D joined(f.floor, f.info);
+        request.model = &joined;
+        const int32_t withPartner = a.buildPlainPanels(request);
+        a.setEndLink(c.end, nullptr);
+        plan3D single(f.floor, f.info);
+        request.model = &single;
+        const int32_t alone = a.buildPlainPanels(request);
+        EXPECT_GT(alone, 0) << c.end;
+        EXPECT_GT(withPartner, alone) << c.end;
+    }
+}
