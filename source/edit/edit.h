@@ -157,6 +157,8 @@ public:
     // The proxy edited in place of the picked object, or null.
     lobject* getEditProxy() const { return mEditProxy.get(); }
     void setEditProxy(std::unique_ptr<lobject> proxy);
+    // Gives up the proxy to the caller; the edit is left with none.
+    std::unique_ptr<lobject> takeEditProxy();
     // The edge nearest the pick point, -1 for none; the side 0..3 of a
     // box-like object.
     void setSelectedEdge(int32_t edge);

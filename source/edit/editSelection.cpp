@@ -506,6 +506,11 @@ void edit::setEditProxy(std::unique_ptr<lobject> proxy)
     mEditProxy = std::move(proxy);
 }
 
+std::unique_ptr<lobject> edit::takeEditProxy()
+{
+    return std::move(mEditProxy);
+}
+
 // --- Selected edge and side ---------------------------------------------------------------
 
 void edit::setSelectedEdge(int32_t edge)

@@ -7,6 +7,7 @@
 
 #include "cad/CadCommands.h"
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location3.h"
@@ -134,6 +135,24 @@ bool Wall::setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc)
 
 // --- Edits only the surface proxy takes -----------------------------------------------------
 
+namespace {
+
+// When a break put the edit's lone proxy line into an outline of its own and
+// that outline is in no picture, the edit owns the outline instead; the line
+// stays alive as the outline's edge, which deletes it.
+void adoptBrokenLineOutline(edit& controller, Line& line)
+{
+    polyLine* outline = line.getOwnerPolyLine();
+    if (outline == nullptr || outline->getPicture() != nullptr || controller.getEditProxy() != &line) {
+        return;
+    }
+    std::unique_ptr<lobject> held = controller.takeEditProxy();
+    controller.setEditProxy(std::unique_ptr<lobject>(outline));
+    static_cast<void>(held.release());
+}
+
+} // namespace
+
 lobject* breakWallAt(Wall& wall, BreakRequest& request)
 {
     // Asked of the proxy always: in plan there is none, and the check says
@@ -143,7 +162,18 @@ lobject* breakWallAt(Wall& wall, BreakRequest& request)
         getMessagingSystem().assertionFailed(kWallEdgeEditsSource, __LINE__, -1, "proxyObject != NULL");
         return &wall;
     }
-    if (breakObjectAt(*proxy, request) != nullptr) {
+    // A lone line as the proxy comes out of a break wrapped in a new
+    // polyline holding it and its cut-off half, owned by no one. That outline
+    // is the proxy's broken shape: the edit takes it in the line's place.
+    auto* loneLine = dynamic_cast<Line*>(proxy);
+    if (loneLine != nullptr && loneLine->getOwnerPolyLine() != nullptr) {
+        loneLine = nullptr;
+    }
+    const bool broken = breakObjectAt(*proxy, request) != nullptr;
+    if (loneLine != nullptr) {
+        adoptBrokenLineOutline(*request.controller, *loneLine);
+    }
+    if (broken) {
         return nullptr;
     }
     proxy->update(0);

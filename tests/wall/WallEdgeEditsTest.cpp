@@ -15,6 +15,7 @@
 #include "shell/TovelView.h"
 #include "cad/CadCommands.h"
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "wall/Wall.h"
 #include "wall/WallSurfaceEdits.h"
 #include "wall/WallVertex.h"
@@ -153,10 +154,20 @@ TEST_F(WallEdges, BreakingAndInsertingAVertexGoToTheSurfaceProxyWhichThenApplies
     // A proxy outline that breaks at the point: the wall stays whole and
     // answers nothing.
     auto edge = std::make_unique<Line>(pvector(Location2(0, 0), Location2(120, 0)));
+    Line& line = *edge;
     controller->setEditProxy(std::move(edge));
     EXPECT_EQ(breakWallAt(wall, request), nullptr);
     EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
     EXPECT_EQ(wall.getEndPoint(1), Location2(120, 0));
+    // The lone line came apart into an outline of the line and its cut-off
+    // half; the edit holds that outline as its proxy now.
+    auto* outline = dynamic_cast<polyLine*>(controller->getEditProxy());
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->numEdges(), 2);
+    EXPECT_EQ(&outline->getLine(0), &line);
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(60, 0));
+    EXPECT_EQ(outline->getLine(1).getStart(), Location2(60, 0));
+    EXPECT_EQ(outline->getLine(1).getEndPoint(ENDV), Location2(120, 0));
 }
 
 // A wall of a closed rectangle moved sideways in plan keeps its corners: the
