@@ -12,13 +12,17 @@
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
 #include "view3d/Face.h"
@@ -346,6 +350,74 @@ TEST(FrameMemberFaces, AChannelMemberBuildsTheFacesOfItsSolidKeepsItUntilAnUpdat
     EXPECT_EQ(broken->buildFaces(model), 0);
     EXPECT_EQ(broken->getCachedSolid(), nullptr);
     EXPECT_TRUE(model.getFaces().empty());
+}
+
+namespace {
+
+// The faces in a floor's model that an object owns.
+size_t facesOwnedBy(plan3D& model, const lobject* owner)
+{
+    size_t count = 0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        count += face != nullptr && face->getOwnerObject() == owner ? 1 : 0;
+    }
+    return count;
+}
+
+// A channel on a floor, turned in plan and cut at 45 degrees at end 1.
+frameBox* addTurnedChannel(plan& floorPlan, const Location2& start, int16_t type)
+{
+    auto* member = new frameBox();
+    member->setAxis(pvector(start, Location2(start.x + 96.0, start.y + 72.0)));
+    member->setWidth(1.625);
+    member->setDepth(3.625);
+    member->setEndHeights(96.0, 96.0);
+    member->setMemberType(type);
+    member->setKind(frameBox::Kind::isFloor, true);
+    member->setEndCutAngle(1, 2700);
+    floorPlan.getPicture().addObject(member, floorPlan.getPicture().getObjectList().size(), 1);
+    return member;
+}
+
+} // namespace
+
+TEST(FrameMemberFaces, AChannelTheKernelRefusesIsLeftWithoutASolidAndItsFloorStillBuilds)
+{
+    UnitSystemGuard units(false);
+    // Some 10^11 in out, a turned channel's corners lie off the planes of
+    // its side faces by more than the kernel's tolerance, and the kernel
+    // makes no face of them.
+    for (const int16_t type : {frameBox::kCChannel, frameBox::kUChannel}) {
+        for (const double far : {1e11, 1e12}) {
+            Document document;
+            document.setFloorPlan(1, std::make_unique<plan>(&document));
+            plan& floorPlan = *document.getFloorPlan(1);
+            frameBox* refused = addTurnedChannel(floorPlan, Location2(far + 0.3, far * 0.7 + 0.1), type);
+            frameBox* plain = addTurnedChannel(floorPlan, Location2(0.0, 0.0), type);
+            EXPECT_THROW(FrameProfile::buildSolid(*refused), Standard_Failure) << type << " " << far;
+            floorPlan.getLayerSet()->getLayer(refused->getEffectiveLayerId())->setDisplayed(true);
+            floorPlan.setPlan3D(std::make_shared<plan3D>(&floorPlan, floorPlan.getGenInfo()));
+            plan3D& model = *floorPlan.getPlan3D();
+
+            EXPECT_NO_THROW(model.build(nullptr)) << type << " " << far;
+            EXPECT_TRUE(model.isBuilt());
+            EXPECT_EQ(refused->getCachedSolid(), nullptr);
+            EXPECT_EQ(facesOwnedBy(model, refused), 0u) << type << " " << far;
+            std::vector<Location2> section;
+            FrameProfile::forMemberType(type).outline(section, 1.625, 3.625);
+            ASSERT_NE(plain->getCachedSolid(), nullptr) << "the other member of the floor is built";
+            EXPECT_EQ(facesOwnedBy(model, plain), section.size() + 2);
+
+            // Brought back near the others, the member builds its solid.
+            refused->setAxis(pvector(Location2(0.0, 24.0), Location2(96.0, 96.0)));
+            refused->update();
+            refused->setFacesValid(false);
+            model.invalidateBuild();
+            EXPECT_NO_THROW(model.build(nullptr));
+            EXPECT_NE(refused->getCachedSolid(), nullptr) << type << " " << far;
+            EXPECT_EQ(facesOwnedBy(model, refused), section.size() + 2);
+        }
+    }
 }
 
 TEST(FrameMemberFaces, APlainMemberIsAPrismFromItsTopDownThroughItsDepthAndADegenerateOneMakesNone)
