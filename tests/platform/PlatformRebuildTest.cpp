@@ -12,6 +12,7 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
@@ -715,6 +716,152 @@ TEST(PlatformRebuild, AFloorOverALayeredWallRunsToTheLineOfTheSideThatGoverns)
         EXPECT_NEAR(rightBox.maxX, 189.0, 1e-9);
         EXPECT_NEAR(std::fabs(made[0]->getArea()), (c.leftTo - 3.0) * 138.0, 1e-6);
         EXPECT_NEAR(std::fabs(made[1]->getArea()), (189.0 - c.rightFrom) * 138.0, 1e-6);
+    }
+}
+
+// Outer walls of a layered type round one room, 6 thick: a 1 in layer on
+// the side away from the room, studs, a 0.5 in layer towards it. A room on
+// the wall's side 0 (the walls drawn anticlockwise) meets it on that side's
+// outermost line, 3 in off the centre line; a room on side 1 (drawn
+// clockwise) meets it on the studs' face, 2.5 in off, under the inner layer.
+// The outside never governs, so floor and ceiling keep to the room's side.
+TEST(PlatformRebuild, OuterWallsOfLayersMeetTheFloorAndCeilingOnTheLineOfTheRoomsSide)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        std::vector<Location2> corners;
+        std::vector<double> lines;
+        double inset;
+    };
+    const Case cases[] = {
+        {"drawn anticlockwise: the room on side 0", kRoomCorners, {0.0, 0.5, 5.0, 6.0}, 3.0},
+        {"drawn clockwise: the room on side 1", {{0, 0}, {0, 144}, {192, 144}, {192, 0}}, {0.0, 1.0, 5.5, 6.0}, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalledFloors floors({0, 1});
+        const std::vector<Wall*> walls = floors.loop(1, c.corners);
+        genPlanInfo& info = *floors.document.getGenInfo();
+        const int16_t type = int16_t(info.getWallTypeCount());
+        ASSERT_GE(type, 1);
+        info.addWallType(wallTypeWithLines(c.lines, 1));
+        for (Wall* wall : walls) {
+            wall->getMainPart().setWallTypeIndex(type);
+        }
+        ASSERT_NE(floors.insideRoom(1), nullptr);
+        floors.document.makeAllPlats();
+        for (const int32_t kind : {platForm::kFloor, platForm::kTopCeiling}) {
+            SCOPED_TRACE(kind);
+            const std::vector<platForm*> made = floors.platforms(1, kind);
+            ASSERT_EQ(made.size(), 1u);
+            const OutlineExtent box = outlineExtentOf(*made[0]);
+            EXPECT_NEAR(box.minX, c.inset, 1e-9);
+            EXPECT_NEAR(box.maxX, 192.0 - c.inset, 1e-9);
+            EXPECT_NEAR(box.minY, c.inset, 1e-9);
+            EXPECT_NEAR(box.maxY, 144.0 - c.inset, 1e-9);
+            EXPECT_EQ(made[0]->numEdges(), 4);
+            EXPECT_NEAR(std::fabs(made[0]->getArea()), (192.0 - 2 * c.inset) * (144.0 - 2 * c.inset), 1e-6);
+        }
+    }
+}
+
+// A railing between two rooms parts their floors as a wall does: where the
+// right room stands 6 in higher, its floor runs on under the railing to the
+// lower room's face; at one height each floor keeps to its own face of the
+// railing, and the ceiling over both stays one.
+TEST(PlatformRebuild, ARailingBetweenTwoFloorHeightsCarriesTheHigherFloorToTheLowerRoomsFace)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        int32_t rightFloor;
+        double leftTo;
+        double rightFrom;
+    };
+    const Case cases[] = {
+        {"the right room 6 in higher", 6 * 16, 117, 117},
+        {"the left room 6 in higher", -6 * 16, 123, 123},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitHouse house;
+        Wall* divider = nullptr;
+        auto all = house.floors.floor(1).getWalls().objects();
+        while (Wall* wall = all.next()) {
+            if (wall->getReferenceLine().getStart().x == 120 && wall->getEndPoint(ENDV).x == 120) {
+                divider = wall;
+            }
+        }
+        ASSERT_NE(divider, nullptr);
+        divider->setRailing(true);
+        divider->update();
+        room* left = house.floors.floor(1).findRoomAt({60, 72}, -1, nullptr);
+        room* right = house.floors.floor(1).findRoomAt({156, 72}, -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, right);
+        right->getRoomPar()->setFloorHeight(c.rightFloor);
+        house.floors.document.makeAllPlats();
+        std::vector<platForm*> made = house.floors.platforms(1, platForm::kFloor);
+        ASSERT_EQ(made.size(), 2u);
+        std::sort(made.begin(), made.end(), leftOf);
+        EXPECT_NEAR(outlineExtentOf(*made[0]).minX, 3.0, 1e-9);
+        EXPECT_NEAR(outlineExtentOf(*made[0]).maxX, c.leftTo, 1e-9);
+        EXPECT_NEAR(outlineExtentOf(*made[1]).minX, c.rightFrom, 1e-9);
+        EXPECT_NEAR(outlineExtentOf(*made[1]).maxX, 189.0, 1e-9);
+        EXPECT_NEAR(std::fabs(made[0]->getArea()), (c.leftTo - 3.0) * 138.0, 1e-6);
+        EXPECT_NEAR(std::fabs(made[1]->getArea()), (189.0 - c.rightFrom) * 138.0, 1e-6);
+        const std::vector<platForm*> ceilings = house.floors.platforms(1, platForm::kTopCeiling);
+        ASSERT_EQ(ceilings.size(), 1u);
+        EXPECT_NEAR(std::fabs(ceilings[0]->getArea()), 186.0 * 138.0, 1e-6);
+    }
+}
+
+// A room whose east wall is a half circle bulging 72 out: its floor and
+// ceiling follow the wall's inner face as an arc of radius 69 about the
+// wall's centre, from the bottom wall's face to the top wall's, not the
+// chord; the arc edge names its wall.
+TEST(PlatformRebuild, ACurvedWallGivesTheFloorAndCeilingAnArcAlongItsInnerFace)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.vertices.clear();
+    plan& on = floors.floor(1);
+    floors.wall(on, {0, 0}, {192, 0}, false);
+    Wall* east = floors.wall(on, {192, 0}, {192, 144}, false);
+    east->setReferenceLine(cirArc(Location2(192, 72), 72.0, -M_PI / 2.0, M_PI / 2.0, false));
+    floors.wall(on, {192, 144}, {0, 144}, false);
+    floors.wall(on, {0, 144}, {0, 0}, true);
+    ASSERT_TRUE(east->isCurved());
+    ASSERT_NE(floors.insideRoom(1), nullptr);
+    floors.document.makeAllPlats();
+    const double area = 189.0 * 138.0 + M_PI * 69.0 * 69.0 / 2.0;
+    for (const int32_t kind : {platForm::kFloor, platForm::kTopCeiling}) {
+        SCOPED_TRACE(kind);
+        const std::vector<platForm*> made = floors.platforms(1, kind);
+        ASSERT_EQ(made.size(), 1u);
+        int arcs = 0;
+        for (const Line* edge : made[0]->getEdges()) {
+            if (!edge->isArc()) {
+                continue;
+            }
+            ++arcs;
+            const auto& arc = static_cast<const cirArc&>(*edge);
+            EXPECT_NEAR(arc.getCenter().distanceTo(Location2(192, 72)), 0.0, 1e-9);
+            EXPECT_NEAR(arc.getRadius(), 69.0, 1e-9);
+            for (const Location2& end : {edge->getStart(), edge->getEndPoint(ENDV)}) {
+                EXPECT_NEAR(end.x, 192.0, 1e-6);
+                EXPECT_NEAR(std::fabs(end.y - 72.0), 69.0, 1e-6);
+            }
+            const Location2 middle = edge->pointAtDistance2(edge->getLength() / 2.0, STARTV);
+            EXPECT_NEAR(middle.x, 261.0, 1e-6);
+            EXPECT_NEAR(middle.y, 72.0, 1e-6);
+            ASSERT_NE(platEd::of(*edge), nullptr);
+            EXPECT_EQ(on.getWalls().getAt(platEd::of(*edge)->wallNo), east);
+        }
+        EXPECT_EQ(arcs, 1);
+        EXPECT_NEAR(std::fabs(made[0]->getArea()), area, 1e-3);
     }
 }
 
