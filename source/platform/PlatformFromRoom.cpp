@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLineValidate.h"
 #include "document/Document.h"
 #include "document/WallType.h"
@@ -71,6 +73,17 @@ double signedDistance(const pvector& line, const Location2& p)
     const Vector2& v = line.getVector();
     const Location2& s = line.getStart();
     return (p.x - s.x) * v.dy - (p.y - s.y) * v.dx;
+}
+
+// How far a point lies off an edge's line: its infinite line, or an arc's
+// circle.
+double distanceOffEdgeLine(const Line& edge, const Location2& p)
+{
+    if (edge.isArc()) {
+        const auto& arc = static_cast<const cirArc&>(edge);
+        return std::fabs(arc.getCenter().distanceTo(p) - arc.getRadius());
+    }
+    return std::fabs(signedDistance(edge.getPvector(), p));
 }
 
 // A room side's edge for the platform: where the room's floor (kind 2) or
@@ -151,10 +164,17 @@ int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)
         const Location2 meet = previous->getPvector().intersect(next->getPvector(), parallel, 0.0001);
         if (!parallel) {
             if (!straight) {
-                return 0;
+                // An arc and the edge beside it that never meet (an arc run
+                // on tangentially from a line, a step between them) are
+                // bridged as parallel lines are; crossing ones are left.
+                Location2 crossings[2];
+                if (cadObjectIntersection(*previous, *next, crossings, 2) > 0) {
+                    return 0;
+                }
+            } else {
+                previous->setEndPoint(ENDV, meet);
+                next->setEndPoint(STARTV, meet);
             }
-            previous->setEndPoint(ENDV, meet);
-            next->setEndPoint(STARTV, meet);
         }
     } else {
         const Vector2 a = previous->getDirection(STARTV);
@@ -162,7 +182,7 @@ int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)
         parallel = std::fabs(a.dx * b.dy - a.dy * b.dx) <= 0.0001;
     }
     const Location2 nextStart = next->getStart();
-    if (std::fabs(signedDistance(previous->getPvector(), nextStart)) > 0.1 * gRoundUnitsPerInch) {
+    if (distanceOffEdgeLine(*previous, nextStart) > 0.1 * gRoundUnitsPerInch) {
         // A step between the two: a connecting edge from previous's end.
         Line* bridge = platForm::makeEdge(false);
         bridge->setPvector(pvector(previous->getEndPoint(ENDV), nextStart));

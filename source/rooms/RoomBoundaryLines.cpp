@@ -3,8 +3,10 @@
 // room across stands higher, lower or has its own floor or ceiling), the
 // corners on those surfaces and the stretch between them as a line.
 #include <cmath>
+#include <memory>
 
 #include "cabinets/SideCodes.h"
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "error/MessagingSystem.h"
 #include "platform/PlatformFromRoom.h"
@@ -63,10 +65,23 @@ double floorValue(const room& r, int stage)
     return value;
 }
 
-bool straightNeighbours(const RoomWallSide& a, const RoomWallSide& b)
+// Whether the neighbour's wall carries this link's wall on in a straight
+// line at their shared vertex: two straight walls parallel; with arcsToo a
+// curved wall on either side counts by the two tangents there.
+bool continuesStraightOn(const RoomWallSide& a, const RoomWallSide& b, const Location2& at, bool arcsToo)
 {
-    return a.wall != nullptr && b.wall != nullptr && a.wall != b.wall && !a.wall->isCurved() &&
-           !b.wall->isCurved() && a.wall->isParallelToWall(*b.wall, kSameDirection);
+    if (a.wall == nullptr || b.wall == nullptr || a.wall == b.wall) {
+        return false;
+    }
+    if (!a.wall->isCurved() && !b.wall->isCurved()) {
+        return a.wall->isParallelToWall(*b.wall, kSameDirection);
+    }
+    if (!arcsToo) {
+        return false;
+    }
+    const Vector2 ta = a.wall->getTangentAt(at);
+    const Vector2 tb = b.wall->getTangentAt(at);
+    return std::fabs(ta.dx * tb.dy - ta.dy * tb.dx) < kSameDirection;
 }
 
 } // namespace
@@ -244,22 +259,71 @@ Location2 RoomWallSide::getEndCorner(int16_t kind) const
     return boundaryCornerWith(*this, kind, c, across != 0, *nextInRoom(), at);
 }
 
-pvector RoomWallSide::getBoundarySegment(int16_t kind) const
+namespace {
+
+// A link's boundary stretch: its two ends, and the same as a segment from
+// the first to the second.
+struct BoundaryStretch {
+    Location2 a;
+    Location2 b;
+    pvector segment;
+};
+
+// The stretch's line as a CAD object: the arc along a curved wall's face,
+// else the segment's line.
+std::unique_ptr<Line> boundaryObjectOf(const RoomWallSide& link, const BoundaryStretch& stretch)
+{
+    if (link.wall != nullptr && link.wall->isCurved()) {
+        return std::unique_ptr<Line>(makeFaceArc(*link.wall, link.side, stretch.a, stretch.b));
+    }
+    return std::make_unique<Line>(stretch.segment);
+}
+
+// A point taken as an end of a curved wall's boundary arc: turned about the
+// wall's centre onto the circle through the arc's own corner, so the arc
+// keeps its centre and radius.
+Location2 ontoBoundaryCircle(const Wall& wall, const Location2& corner, const Location2& point)
+{
+    const Location2 centre = wall.getArcCenter();
+    const double radius = centre.distanceTo(corner);
+    const double reach = centre.distanceTo(point);
+    if (!(reach > 0.0)) {
+        return corner;
+    }
+    const double k = radius / reach;
+    return Location2(centre.x + (point.x - centre.x) * k, centre.y + (point.y - centre.y) * k);
+}
+
+// The stretch between a link's corners, each end joined to a neighbour that
+// carries the wall straight on but decides the other way: where the far
+// side governs on the neighbour only, at the crossing with the boundary of
+// the link beyond the neighbour's facing link; where it governs here only,
+// at the facing link's corner. Without arcsToo only straight walls join
+// (the segment form); with it curved walls join by their tangents, lines
+// and arcs cross at their crossing nearest the end, and an arc's end moves
+// round its own circle.
+BoundaryStretch joinedBoundaryStretch(const RoomWallSide& link, int16_t kind, bool arcsToo)
 {
     const JoinDepth depth;
-    Location2 a = getStartCorner(kind);
-    Location2 b = getEndCorner(kind);
-    pvector segment(a, b);
-    if (wall == nullptr || wall->isCurved() || gBoundaryJoinDepth > kMostJoinDepth) {
-        return segment;
+    BoundaryStretch stretch;
+    stretch.a = link.getStartCorner(kind);
+    stretch.b = link.getEndCorner(kind);
+    stretch.segment = pvector(stretch.a, stretch.b);
+    const Wall* wall = link.wall;
+    if (wall == nullptr || (wall->isCurved() && !arcsToo) || gBoundaryJoinDepth > kMostJoinDepth) {
+        return stretch;
     }
+    const bool curved = wall->isCurved();
+    std::unique_ptr<Line> ownLine;
     int16_t ownFar = 0;
-    getGoverningSide(kind, ownFar);
-    // Each end meets a straight neighbour that decides the other way at the
-    // neighbour's line across the wall, or at the far corner.
+    link.getGoverningSide(kind, ownFar);
+    Location2 a = stretch.a;
+    Location2 b = stretch.b;
     for (const int16_t end : {int16_t(STARTV), int16_t(ENDV)}) {
-        const RoomWallSide& neighbour = end == STARTV ? *previousInRoom() : *nextInRoom();
-        if (!straightNeighbours(*this, neighbour)) {
+        const RoomWallSide& neighbour = end == STARTV ? *link.previousInRoom() : *link.nextInRoom();
+        const WallVertex* vertex = end == STARTV ? link.startVertex : link.endVertex;
+        const Location2 at = vertex != nullptr ? vertex->getLocation() : (end == STARTV ? stretch.a : stretch.b);
+        if (!continuesStraightOn(link, neighbour, at, arcsToo)) {
             continue;
         }
         int16_t neighbourFar = 0;
@@ -268,37 +332,62 @@ pvector RoomWallSide::getBoundarySegment(int16_t kind) const
             continue;
         }
         Location2& corner = end == STARTV ? a : b;
+        const Location2 original = end == STARTV ? stretch.a : stretch.b;
         if (neighbourFar != 0) {
             const RoomWallSide* facing = neighbour.getFacingSide();
             if (facing == nullptr) {
                 continue;
             }
             const RoomWallSide& beyond = end == STARTV ? *facing->previousInRoom() : *facing->nextInRoom();
-            const pvector other = beyond.getBoundarySegment(kind);
-            const Location2 otherEnd = other.getEndPoint(end == STARTV ? int16_t(ENDV) : int16_t(STARTV));
-            if (otherEnd.distanceTo(corner) > kSamePoint) {
+            const BoundaryStretch other = joinedBoundaryStretch(beyond, kind, arcsToo);
+            const Location2 otherEnd = other.segment.getEndPoint(end == STARTV ? int16_t(ENDV) : int16_t(STARTV));
+            if (otherEnd.distanceTo(corner) <= kSamePoint) {
+                continue;
+            }
+            const bool otherCurved = beyond.wall != nullptr && beyond.wall->isCurved();
+            if (!curved && !otherCurved) {
                 bool parallel = false;
-                const Location2 crossing = segment.intersect(other, parallel, kCrossingTolerance);
+                const Location2 crossing = stretch.segment.intersect(other.segment, parallel, kCrossingTolerance);
                 if (!parallel) {
                     corner = crossing;
                 }
+                continue;
             }
-        } else if (const RoomWallSide* facing = getFacingSide()) {
+            if (!ownLine) {
+                ownLine = boundaryObjectOf(link, stretch);
+            }
+            const std::unique_ptr<Line> otherLine = boundaryObjectOf(beyond, other);
+            bool none = false;
+            const Location2 crossing = nearestIntersectionPoint(*ownLine, *otherLine, original, none);
+            if (!none) {
+                corner = curved ? ontoBoundaryCircle(*wall, original, crossing) : crossing;
+            }
+        } else if (const RoomWallSide* facing = link.getFacingSide()) {
             // The facing link runs the other way along the wall: its corner
             // at this end's vertex is its end corner here at the start, its
             // start corner at the end.
-            corner = end == STARTV ? facing->getEndCorner(kind) : facing->getStartCorner(kind);
+            const Location2 across = end == STARTV ? facing->getEndCorner(kind) : facing->getStartCorner(kind);
+            corner = curved ? ontoBoundaryCircle(*wall, original, across) : across;
         }
     }
-    segment.setEnds(a, b);
-    return segment;
+    stretch.a = a;
+    stretch.b = b;
+    stretch.segment.setEnds(a, b);
+    return stretch;
+}
+
+} // namespace
+
+pvector RoomWallSide::getBoundarySegment(int16_t kind) const
+{
+    return joinedBoundaryStretch(*this, kind, false).segment;
 }
 
 Line* RoomWallSide::makeBoundaryLine(int16_t kind) const
 {
+    const BoundaryStretch stretch = joinedBoundaryStretch(*this, kind, true);
     if (wall != nullptr && wall->isCurved()) {
-        return makeFaceArc(*wall, side, getStartCorner(kind), getEndCorner(kind));
+        return makeFaceArc(*wall, side, stretch.a, stretch.b);
     }
-    const pvector segment = snappedToStandardAngle(getBoundarySegment(kind));
-    return new Line(segment);
+    return new Line(snappedToStandardAngle(stretch.segment));
 }

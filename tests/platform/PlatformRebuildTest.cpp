@@ -865,6 +865,110 @@ TEST(PlatformRebuild, ACurvedWallGivesTheFloorAndCeilingAnArcAlongItsInnerFace)
     }
 }
 
+// The half-circle room again, its bottom wall running on tangentially into
+// the arc at (192, 0) and the arc into its top wall at (192, 144), with a
+// room 6 in lower across one straight wall, walled off by a wall going out
+// at the junction. The higher room's floor runs on over that straight wall
+// to the lower room's face (y = -3) and stops at the side wall's face
+// (x = 189); the arc keeps to the room's own face (r 69 about (192, 72)),
+// its end moved round its circle to where it crosses that face, and the
+// step between them follows x = 189.
+TEST(PlatformRebuild, ACurvedWallRunningOnIntoAStraightOneJoinsTheFloorThatRunsOverTheStraightWall)
+{
+    UnitSystemGuard units(false);
+    const double rise = std::sqrt(69.0 * 69.0 - 3.0 * 3.0);
+    struct Case {
+        const char* name;
+        // The lower room below the bottom wall (the bottom wall runs into
+        // the arc), or above the top wall (the arc runs into the top wall).
+        bool above;
+    };
+    const Case cases[] = {{"straight into curved: the lower room below", false},
+                          {"curved into straight: the lower room above", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = [&](double x, double y) { return c.above ? Location2(x, 144.0 - y) : Location2(x, y); };
+        WalledFloors floors({0, 1});
+        floors.vertices.clear();
+        plan& on = floors.floor(1);
+        floors.wall(on, {0, 0}, {192, 0}, false);
+        Wall* east = floors.wall(on, {192, 0}, {192, 144}, false);
+        east->setReferenceLine(cirArc(Location2(192, 72), 72.0, -M_PI / 2.0, M_PI / 2.0, false));
+        floors.wall(on, {192, 144}, {0, 144}, false);
+        floors.wall(on, {0, 144}, {0, 0}, false);
+        // The lower room's walls, drawn so that none runs on from the
+        // end of a wall it continues (which would join the two).
+        std::vector<std::pair<Location2, Location2>> lower = {
+            {at(192, 0), at(192, -96)}, {at(192, -96), at(0, -96)}, {at(0, -96), at(0, 0)}};
+        if (c.above) {
+            std::reverse(lower.begin(), lower.end());
+            for (auto& [from, to] : lower) {
+                std::swap(from, to);
+            }
+        }
+        for (size_t i = 0; i < lower.size(); ++i) {
+            floors.wall(on, lower[i].first, lower[i].second, i + 1 == lower.size());
+        }
+        room* high = on.findRoomAt({96, 72}, -1, nullptr);
+        room* low = on.findRoomAt(at(96, -48), -1, nullptr);
+        ASSERT_NE(high, nullptr);
+        ASSERT_NE(low, nullptr);
+        ASSERT_NE(high, low);
+        low->getRoomPar()->setFloorHeight(-6 * 16);
+        floors.document.makeAllPlats();
+        std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+        ASSERT_EQ(made.size(), 2u);
+        const platForm* highFloor = nullptr;
+        const platForm* lowFloor = nullptr;
+        for (const platForm* p : made) {
+            (p->getRoomNo() == high->getSequence() ? highFloor : lowFloor) = p;
+        }
+        ASSERT_NE(highFloor, nullptr);
+        ASSERT_NE(lowFloor, nullptr);
+
+        const Location2 onStraight = at(189, -3);
+        const Location2 onArc = at(189, 72.0 - rise);
+        const std::vector<Line*> edges = highFloor->getEdges();
+        ASSERT_GE(edges.size(), 5u);
+        int arcs = 0;
+        int steps = 0;
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const Line& edge = *edges[i];
+            const Line& next = *edges[(i + 1) % edges.size()];
+            // Closed: each edge starts where the one before ends.
+            EXPECT_NEAR(edge.getEndPoint(ENDV).distanceTo(next.getStart()), 0.0, 1e-6) << i;
+            const Location2 s = edge.getStart();
+            const Location2 e = edge.getEndPoint(ENDV);
+            if (edge.isArc()) {
+                ++arcs;
+                const auto& arc = static_cast<const cirArc&>(edge);
+                EXPECT_NEAR(arc.getCenter().distanceTo(Location2(192, 72)), 0.0, 1e-9);
+                EXPECT_NEAR(arc.getRadius(), 69.0, 1e-9);
+                EXPECT_NEAR(std::min(s.distanceTo(onArc), e.distanceTo(onArc)), 0.0, 1e-6);
+                EXPECT_NEAR(std::min(s.distanceTo(at(192, 141)), e.distanceTo(at(192, 141))), 0.0, 1e-6);
+            } else if ((s.distanceTo(onStraight) < 1e-6 && e.distanceTo(onArc) < 1e-6) ||
+                       (s.distanceTo(onArc) < 1e-6 && e.distanceTo(onStraight) < 1e-6)) {
+                ++steps;
+            }
+        }
+        EXPECT_EQ(arcs, 1);
+        EXPECT_EQ(steps, 1);
+        // The box from (3, -3) to (189, 141), the half disc right of x = 192
+        // and the strip under the arc between x = 189 and 192.
+        const double strip = 3.0 * 69.0 + 0.5 * (3.0 * rise + 69.0 * 69.0 * std::asin(3.0 / 69.0));
+        const double area = 186.0 * 144.0 + M_PI * 69.0 * 69.0 / 2.0 + strip;
+        EXPECT_NEAR(std::fabs(highFloor->getArea()), area, 1e-6);
+        // The lower floor keeps to its own faces and meets the higher one
+        // along the wall's far face.
+        const OutlineExtent box = outlineExtentOf(*lowFloor);
+        EXPECT_NEAR(box.minX, 3.0, 1e-9);
+        EXPECT_NEAR(box.maxX, 189.0, 1e-9);
+        EXPECT_NEAR(std::min(box.minY, box.maxY), c.above ? 147.0 : -93.0, 1e-9);
+        EXPECT_NEAR(std::max(box.minY, box.maxY), c.above ? 237.0 : -3.0, 1e-9);
+        EXPECT_NEAR(std::fabs(lowFloor->getArea()), 186.0 * 90.0, 1e-6);
+    }
+}
+
 TEST(PlatformRebuild, CeilingsOfTwoHeightsAndARoomOverTwoFloors)
 {
     UnitSystemGuard units(false);
