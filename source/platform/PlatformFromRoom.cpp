@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLineValidate.h"
@@ -162,19 +161,12 @@ int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)
     bool parallel = false;
     if (previous->getEndPoint(ENDV).distanceTo(next->getStart()) > 0.0001) {
         const Location2 meet = previous->getPvector().intersect(next->getPvector(), parallel, 0.0001);
-        if (!parallel) {
-            if (!straight) {
-                // An arc and the edge beside it that never meet (an arc run
-                // on tangentially from a line, a step between them) are
-                // bridged as parallel lines are; crossing ones are left.
-                Location2 crossings[2];
-                if (cadObjectIntersection(*previous, *next, crossings, 2) > 0) {
-                    return 0;
-                }
-            } else {
-                previous->setEndPoint(ENDV, meet);
-                next->setEndPoint(STARTV, meet);
-            }
+        // An arc's end is not moved to a crossing: where an arc and the edge
+        // beside it stop apart (a step where a floor runs on over one wall
+        // and not the next), the gap is bridged as between parallel lines.
+        if (!parallel && straight) {
+            previous->setEndPoint(ENDV, meet);
+            next->setEndPoint(STARTV, meet);
         }
     } else {
         const Vector2 a = previous->getDirection(STARTV);

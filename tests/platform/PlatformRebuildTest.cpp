@@ -818,6 +818,21 @@ TEST(PlatformRebuild, ARailingBetweenTwoFloorHeightsCarriesTheHigherFloorToTheLo
     }
 }
 
+// A 16 x 12 ft room on floor 1 whose east wall is a half circle of radius
+// 72 about (192, 72), bulging out from x = 192; walls 6 thick. The bottom
+// and top walls run on into the arc tangentially. Answers the curved wall.
+Wall* drawHalfCircleRoom(WalledFloors& floors, bool update)
+{
+    floors.vertices.clear();
+    plan& on = floors.floor(1);
+    floors.wall(on, {0, 0}, {192, 0}, false);
+    Wall* east = floors.wall(on, {192, 0}, {192, 144}, false);
+    east->setReferenceLine(cirArc(Location2(192, 72), 72.0, -M_PI / 2.0, M_PI / 2.0, false));
+    floors.wall(on, {192, 144}, {0, 144}, false);
+    floors.wall(on, {0, 144}, {0, 0}, update);
+    return east;
+}
+
 // A room whose east wall is a half circle bulging 72 out: its floor and
 // ceiling follow the wall's inner face as an arc of radius 69 about the
 // wall's centre, from the bottom wall's face to the top wall's, not the
@@ -826,13 +841,8 @@ TEST(PlatformRebuild, ACurvedWallGivesTheFloorAndCeilingAnArcAlongItsInnerFace)
 {
     UnitSystemGuard units(false);
     WalledFloors floors({0, 1});
-    floors.vertices.clear();
     plan& on = floors.floor(1);
-    floors.wall(on, {0, 0}, {192, 0}, false);
-    Wall* east = floors.wall(on, {192, 0}, {192, 144}, false);
-    east->setReferenceLine(cirArc(Location2(192, 72), 72.0, -M_PI / 2.0, M_PI / 2.0, false));
-    floors.wall(on, {192, 144}, {0, 144}, false);
-    floors.wall(on, {0, 144}, {0, 0}, true);
+    Wall* east = drawHalfCircleRoom(floors, true);
     ASSERT_TRUE(east->isCurved());
     ASSERT_NE(floors.insideRoom(1), nullptr);
     floors.document.makeAllPlats();
@@ -889,13 +899,8 @@ TEST(PlatformRebuild, ACurvedWallRunningOnIntoAStraightOneJoinsTheFloorThatRunsO
         SCOPED_TRACE(c.name);
         const auto at = [&](double x, double y) { return c.above ? Location2(x, 144.0 - y) : Location2(x, y); };
         WalledFloors floors({0, 1});
-        floors.vertices.clear();
         plan& on = floors.floor(1);
-        floors.wall(on, {0, 0}, {192, 0}, false);
-        Wall* east = floors.wall(on, {192, 0}, {192, 144}, false);
-        east->setReferenceLine(cirArc(Location2(192, 72), 72.0, -M_PI / 2.0, M_PI / 2.0, false));
-        floors.wall(on, {192, 144}, {0, 144}, false);
-        floors.wall(on, {0, 144}, {0, 0}, false);
+        drawHalfCircleRoom(floors, false);
         // The lower room's walls, drawn so that none runs on from the
         // end of a wall it continues (which would join the two).
         std::vector<std::pair<Location2, Location2>> lower = {
@@ -966,6 +971,70 @@ TEST(PlatformRebuild, ACurvedWallRunningOnIntoAStraightOneJoinsTheFloorThatRunsO
         EXPECT_NEAR(std::min(box.minY, box.maxY), c.above ? 147.0 : -93.0, 1e-9);
         EXPECT_NEAR(std::max(box.minY, box.maxY), c.above ? 237.0 : -3.0, 1e-9);
         EXPECT_NEAR(std::fabs(lowFloor->getArea()), 186.0 * 90.0, 1e-6);
+    }
+}
+
+// The half-circle room with a room 6 in lower wrapped round its arc, walled
+// off from the outside by walls going out at both junctions (x = 192). The
+// higher floor runs on over the arc to its far face (r 75) and stops at
+// those walls' faces (x = 195): each straight side's floor line ends where
+// it crosses x = 195, the arc's ends are the lower room's corners there,
+// and the two floors meet along the arc.
+TEST(PlatformRebuild, AFloorRunningOnOverACurvedWallStopsAtTheWallsThatPartTheRoomAcrossFromTheOutside)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    plan& on = floors.floor(1);
+    drawHalfCircleRoom(floors, false);
+    floors.wall(on, {192, 0}, {192, -48}, false);
+    floors.wall(on, {192, -48}, {300, -48}, false);
+    floors.wall(on, {300, -48}, {300, 192}, false);
+    floors.wall(on, {300, 192}, {192, 192}, false);
+    floors.wall(on, {192, 192}, {192, 144}, true);
+    room* high = on.findRoomAt({96, 72}, -1, nullptr);
+    room* low = on.findRoomAt({280, 72}, -1, nullptr);
+    ASSERT_NE(high, nullptr);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, low);
+    low->getRoomPar()->setFloorHeight(-6 * 16);
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(made.size(), 2u);
+    const double drop = std::sqrt(75.0 * 75.0 - 3.0 * 3.0);
+    // The circle r 75 beyond its chord at x = 195.
+    const double beyondChord = 75.0 * 75.0 * std::acos(3.0 / 75.0) - 3.0 * drop;
+    const Location2 arcEnds[2] = {{195, 72.0 - drop}, {195, 72.0 + drop}};
+    for (const platForm* p : made) {
+        const bool isHigh = p->getRoomNo() == high->getSequence();
+        SCOPED_TRACE(isHigh ? "the higher floor" : "the lower floor");
+        const std::vector<Line*> edges = p->getEdges();
+        int arcs = 0;
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const Line& edge = *edges[i];
+            EXPECT_NEAR(edge.getEndPoint(ENDV).distanceTo(edges[(i + 1) % edges.size()]->getStart()), 0.0, 1e-6)
+                << i;
+            if (!edge.isArc()) {
+                continue;
+            }
+            ++arcs;
+            const auto& arc = static_cast<const cirArc&>(edge);
+            EXPECT_NEAR(arc.getCenter().distanceTo(Location2(192, 72)), 0.0, 1e-9);
+            EXPECT_NEAR(arc.getRadius(), 75.0, 1e-9);
+            for (const Location2& end : arcEnds) {
+                EXPECT_NEAR(std::min(edge.getStart().distanceTo(end), edge.getEndPoint(ENDV).distanceTo(end)), 0.0,
+                            1e-6);
+            }
+        }
+        EXPECT_EQ(arcs, 1);
+        if (isHigh) {
+            // The box from (3, 3) to (195, 141) and the circle beyond it;
+            // each straight side ends at x = 195 and steps to the arc.
+            EXPECT_NEAR(outlineExtentOf(*p).minY, 72.0 - drop, 1e-6);
+            EXPECT_NEAR(std::fabs(p->getArea()), 192.0 * 138.0 + beyondChord, 1e-6);
+        } else {
+            // Inside faces 195..297 by -45..189, less the same piece.
+            EXPECT_NEAR(std::fabs(p->getArea()), 102.0 * 234.0 - beyondChord, 1e-6);
+        }
     }
 }
 
