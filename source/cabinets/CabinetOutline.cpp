@@ -237,6 +237,22 @@ std::vector<int16_t> cabinet::getOutlineSideCodes() const
     return codes;
 }
 
+pvector cabinet::getEdgeBox(int32_t edge) const
+{
+    // The outline is rebuilt on demand, as its other readers do, so that the
+    // edge and its side code describe the same shape.
+    const polyLine* outline = const_cast<cabinet*>(this)->getPlanOutline();
+    if (outline == nullptr || edge < 0 || edge >= outline->numEdges()) {
+        return getSide(3);
+    }
+    const std::vector<int16_t> codes = getOutlineSideCodes();
+    const int16_t code = size_t(edge) < codes.size() ? codes[size_t(edge)] : int16_t(3);
+    if (code == kFlatCornerEdge) {
+        return outline->getLine(edge).getBox();
+    }
+    return getSide(code);
+}
+
 std::unique_ptr<polyLineS2> cabinet::buildOutlinePolyLine(bool adjusted, matList* counting) const
 {
     const std::vector<OutlineVertex> vertices = outlineVertices(*this, adjusted, counting);

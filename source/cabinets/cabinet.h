@@ -920,6 +920,11 @@ public:
     // (4, 5,) 1, 2 clockwise, with kFlatCornerEdge for each flat-corner cut.
     static constexpr int16_t kFlatCornerEdge = 12;
     std::vector<int16_t> getOutlineSideCodes() const;
+    // The line of edge `edge` of the plan outline as edits and dimensions
+    // address it: the outline's own edge for a flat-corner cut, else the
+    // side line of the edge's side; the front when there is no such edge.
+    pvector getEdgeBox(int32_t edge) const override;
+    using lobject::getEdgeBox;
     // The plan outline as a new closed polyline (the caller owns it), with
     // its flat corners cut. Adjusted, its sides are first moved onto the walls
     // and cabinets that stand against them; a gap shared in halves with a

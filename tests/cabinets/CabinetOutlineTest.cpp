@@ -121,6 +121,50 @@ TEST(CabinetOutline, SidesInOrderAndFlatCornersCutIntoTheFront)
     EXPECT_EQ(box->getOutlineSideCodes(), (std::vector<int16_t>{0, 3, 1, 2}));
 }
 
+// An outline edge is addressed by its side: a side edge gives the whole
+// side line (a flat-corner cut shortens the outline edge, not the side), a
+// cut gives the outline's own edge, an edge the outline lacks the front.
+TEST(CabinetOutline, AnEdgeIsTheLineOfItsSideOrOfItsFlatCornerCut)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    box->setFlatCornerWidth(2 * 16);
+    box->invalidateOutline();
+    struct Case {
+        int32_t edge;
+        Location2 from;
+        Location2 to;
+    };
+    const Case cases[] = {
+        {0, {-18, 0}, {-18, 24}},  {1, {-18, 22}, {-16, 24}}, {2, {-18, 24}, {18, 24}}, {3, {16, 24}, {18, 22}},
+        {4, {18, 24}, {18, 0}},    {5, {18, 0}, {-18, 0}},    {6, {-18, 24}, {18, 24}}, {-1, {-18, 24}, {18, 24}},
+    };
+    for (const Case& c : cases) {
+        const pvector line = box->getEdgeBox(c.edge);
+        EXPECT_NEAR(line.getStart().x, c.from.x, 1e-9) << c.edge;
+        EXPECT_NEAR(line.getStart().y, c.from.y, 1e-9) << c.edge;
+        EXPECT_NEAR(line.getEndPoint(ENDV).x, c.to.x, 1e-9) << c.edge;
+        EXPECT_NEAR(line.getEndPoint(ENDV).y, c.to.y, 1e-9) << c.edge;
+    }
+
+    // A corner cabinet's third edge is its inner side 4; a stale outline
+    // is rebuilt first, so the edges follow the corner's new size.
+    cabinet* corner = plan.add(cabinet::kBase, 36, 36.0, 100.0);
+    corner->setCorner(true);
+    corner->setCornerSize(12.0F);
+    corner->invalidateOutline();
+    pvector inner = corner->getEdgeBox(2);
+    EXPECT_NEAR(inner.getStart().x, 94.0, 1e-9);
+    EXPECT_NEAR(inner.getStart().y, 36.0, 1e-9);
+    EXPECT_NEAR(inner.getEndPoint(ENDV).y, 12.0, 1e-9);
+    corner->setCornerSize(10.0F);
+    corner->invalidateOutline();
+    inner = corner->getEdgeBox(2);
+    EXPECT_NEAR(inner.getStart().x, 92.0, 1e-9);
+    EXPECT_NEAR(inner.getEndPoint(ENDV).y, 10.0, 1e-9);
+}
+
 // A corner cabinet's outline takes its two inner sides, or its one
 // diagonal face.
 TEST(CabinetOutline, CornerCabinetsRunRoundTheirLegs)
