@@ -18,6 +18,7 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "materials/materialListAPI.h"
+#include "model/DimensionableInterface.h"
 #include "model/DistributedObjectChild.h"
 #include "model/LayerID.h"
 #include "model/SnapObject.h"
@@ -65,7 +66,8 @@ class cabinet : public lobject,
                 public ManagedObject,
                 public DistributedObjectChild,
                 public FillInterface,
-                public SnapObject {
+                public SnapObject,
+                public DimensionableInterface {
 public:
     static constexpr const char* kClassName = "cabinet";
     static constexpr int16_t kType = 15;
@@ -869,6 +871,29 @@ public:
         double height = 0.0;
     };
     FrontFaceLine getFrontFaceLine() const;
+
+    // --- Dimension points (CabinetDimensionPoints.cpp) ------------------------------------------
+    // Attach codes of the points a cabinet offers dimension lines: 1 the
+    // middle of the back, 4..7 sides 0..3 at the bottom, 14..17 the same
+    // sides past the countertop overhang, 104..107 the sides for the tops
+    // option; 400 the fixture symbol, 401 the front appliance.
+    static constexpr int16_t kFixturePoint = 400;
+    static constexpr int16_t kFrontAppliancePoint = 401;
+    // With the view's fixtures option, the fixture points.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // Offers the dimension line the front appliance (401) and the fixture
+    // symbol (400) that the cabinet holds, with the view's pick tolerance;
+    // nothing in a 3D view.
+    void addFixtureDimensionPoints(dimenLine& line, TovelView& view);
+    // The middle of the line a fixture point's symbol sits on; the origin
+    // without that symbol or for another code.
+    Location2 getFixtureDimensionPoint(int16_t kind) const;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // The point of an attach code, taking a side line's start.
+    Location2 getDimensionPoint(int16_t kind) const override;
+    // The point of a mark's code for that dimension line: a side line's
+    // middle when it runs the dimension line's way.
+    bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
     // Makes the symbol the fixture and places it: along the depth line, or
     // on the bisector of a corner cabinet.
     void placeCornerFixture(baseSymbol* symbol);
