@@ -897,6 +897,17 @@ public:
     // Makes the symbol the fixture and places it: along the depth line, or
     // on the bisector of a corner cabinet.
     void placeCornerFixture(baseSymbol* symbol);
+    // Whether the cabinet takes the symbol as its new fixture: never into a
+    // body that is a library symbol; a front appliance or a top fixture
+    // replaces one of its kind only when the user agrees, and a sink goes
+    // into a front of several drawers or appliances only when the user
+    // agrees; a symbol that is neither is refused.
+    bool acceptsFixtureSymbol(const baseSymbol& symbol);
+    // Takes a copy of the library symbol, made for the view's document, as
+    // the cabinet's front appliance (the front laid out round it) or its
+    // top fixture; false, with nothing changed, for a cabinet in no floor
+    // plan or a symbol it does not accept.
+    bool setFixtureFromLibrary(TovelView& view, const baseSymbol& librarySymbol);
     // How far along the depth line a fixture of a cabinet that is no corner
     // starts: 0 unless it is a corner fixture (flag 0x400), which takes the
     // nearer to the back of two places, 3 inches back from the front and

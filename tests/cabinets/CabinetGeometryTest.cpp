@@ -12,12 +12,15 @@
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "rooms/roomParam.h"
 #include "shell/TovelView.h"
@@ -639,4 +642,115 @@ TEST(CabinetGeometry, ADimensionMarkLiesOnTheSideLineOfItsCode)
     }
     EXPECT_NEAR(box->getDimensionPoint(7).x, 82.0, 1e-9);
     EXPECT_NEAR(box->getDimensionPoint(105).x, 118.0, 1e-9);
+}
+
+namespace {
+
+// The questions asked and the internal errors reported while a cabinet
+// takes fixtures from the library.
+std::vector<int32_t> askedCodes(const ScriptedAnswers& answers)
+{
+    std::vector<int32_t> codes;
+    for (const MessageRecord& record : answers.dialogs) {
+        codes.push_back(record.code);
+    }
+    return codes;
+}
+
+baseSymbol librarySymbol(uint32_t flags, int32_t kind, double depth)
+{
+    baseSymbol symbol(nullptr);
+    symbol.setSymbolFlags(flags);
+    symbol.setSymbolKind(kind);
+    symbol.setDimension(0, 20.0);
+    symbol.setDimension(1, depth);
+    symbol.setDimension(2, 10.0);
+    cabinet_test::giveTriangleMesh(symbol, Location3(0, 0, 0), Location3(20, 0, 0), Location3(0, depth, 10));
+    return symbol;
+}
+
+} // namespace
+
+// 16.113: a fixture from the library is a copy: a top fixture placed along
+// the depth line, a front appliance laid into the front; replacing one of
+// its kind asks first, No keeping the old one; a cabinet in no floor plan
+// and a symbol that is no fixture take nothing.
+TEST(CabinetGeometry, AFixtureFromTheLibraryIsACopyPlacedByItsKind)
+{
+    UnitSystemGuard units(false);
+    DimensionedFloor plan;
+    auto* box = new cabinet(cabinet::kBase, plan.info);
+    box->setDepthLine(pvector(Location2(100, 0), Vector2(0.0, 1.0, 24.0)));
+    box->setWidth(36 * 16);
+    box->setPlan(plan.floor);
+    plan.floor->addCabinet(box);
+    box->buildStandardFront();
+    const baseSymbol sink = librarySymbol(0x400, 1, 20.0);
+    const baseSymbol cooktop = librarySymbol(0x400, 4, 18.0);
+    const baseSymbol oven = librarySymbol(0x800, 12, 22.0);
+    const baseSymbol lamp = librarySymbol(0, 30, 10.0);
+
+    testing_support::ReportWatch watch(true);
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, lamp));
+    EXPECT_EQ(watch.count("314009853"), 1);
+    EXPECT_EQ(box->getFixtureSymbol(), nullptr);
+
+    ScriptedAnswers answers;
+    MessageModeGuard asking(kModeDialog);
+
+    cabinet loose(cabinet::kBase, plan.info);
+    loose.setPlan(nullptr);
+    EXPECT_FALSE(loose.setFixtureFromLibrary(plan.view, sink));
+    EXPECT_EQ(loose.getFixtureSymbol(), nullptr);
+
+    ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, sink));
+    const baseSymbol* first = box->getFixtureSymbol();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, &sink);
+    EXPECT_EQ(first->getSymbolKind(), 1);
+    EXPECT_TRUE(first->isMeshRegistered(*plan.info)) << "made for the view's document";
+    // 1 from the back: free depth 4, the smaller of 4 - 3 and 4 / 2.
+    EXPECT_NEAR(box->getSymbolBox(*first).getStart().y, 1.0, 1e-12);
+    EXPECT_TRUE(askedCodes(answers).empty());
+
+    // A second top fixture asks; No keeps the sink.
+    answers.dialogAnswer = kAnswerNo;
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, cooktop));
+    EXPECT_EQ(box->getFixtureSymbol(), first);
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900}));
+    answers.dialogAnswer = kAnswerYes;
+    ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, cooktop));
+    ASSERT_NE(box->getFixtureSymbol(), nullptr);
+    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_NEAR(box->getSymbolBox(*box->getFixtureSymbol()).getStart().y, 3.0, 1e-12);
+
+    // The oven goes into the front, the cooktop stays on top.
+    answers.dialogs.clear();
+    ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, oven));
+    const auto [appliance, item] = box->getFrontApplianceSymbol();
+    ASSERT_NE(appliance, nullptr);
+    EXPECT_NE(appliance, &oven);
+    EXPECT_EQ(appliance->getSymbolKind(), 12);
+    EXPECT_EQ(box->getCabFace(3)->getSectionKind(item), cabFaceSpec::cfAPPLIANCE);
+    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_TRUE(askedCodes(answers).empty());
+
+    // A sink into a front that holds an appliance asks OK or Cancel after
+    // the question of replacing the cooktop; Cancel keeps the cooktop, which
+    // a cooktop would replace without the second question.
+    answers.dialogAnswer = kAnswerYes;
+    EXPECT_TRUE(box->acceptsFixtureSymbol(cooktop));
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900}));
+    answers.dialogs.clear();
+    answers.dialogAnswer = kAnswerCancel;
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, sink));
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900, 272016914}));
+    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+
+    // A second oven asks too.
+    answers.dialogs.clear();
+    answers.dialogAnswer = kAnswerNo;
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, oven));
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900}));
+    EXPECT_EQ(box->getFrontApplianceSymbol().first, appliance);
 }
