@@ -253,6 +253,97 @@ pvector cabinet::getEdgeBox(int32_t edge) const
     return getSide(code);
 }
 
+namespace {
+
+double cabinetAxisLength(const Location3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// Edge `edge` of one side of the cabinet's 3D frame, in the side's face
+// coordinates: the side is the rectangle [0, p] x [0, q] (p across it, q
+// up it, or along the depth for the top and bottom); edge 0 runs up its
+// left, 1 along its top, 2 down its right, 3 back along its bottom.
+pvector cabinetFrameSideEdge(const cabinet::Axes& axes, HandleSide side, int32_t edge)
+{
+    double p = 1.0;
+    double q = 1.0;
+    switch (side) {
+    case HandleSide::Right:
+    case HandleSide::Left:
+        p = cabinetAxisLength(axes.y);
+        q = cabinetAxisLength(axes.z);
+        break;
+    case HandleSide::Back:
+    case HandleSide::Front:
+        p = cabinetAxisLength(axes.x);
+        q = cabinetAxisLength(axes.z);
+        break;
+    case HandleSide::Top:
+    case HandleSide::Bottom:
+        p = cabinetAxisLength(axes.x);
+        q = cabinetAxisLength(axes.y);
+        break;
+    case HandleSide::None:
+        break;
+    }
+    switch (edge) {
+    case 1:
+        return pvector(Location2(0.0, q), Vector2(1.0, 0.0, p));
+    case 2:
+        return pvector(Location2(p, q), Vector2(0.0, -1.0, q));
+    case 3:
+        return pvector(Location2(p, 0.0), Vector2(-1.0, 0.0, p));
+    default:
+        return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, q));
+    }
+}
+
+} // namespace
+
+pvector cabinet::getEdgeBox(HandleSide handle, int32_t edge) const
+{
+    if (handle == HandleSide::None) {
+        return getEdgeBox(edge);
+    }
+    return cabinetFrameSideEdge(getAxes(), handle, edge);
+}
+
+HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge)
+{
+    switch (handleEdge) {
+    case 0:
+        return HandleSide::Right;
+    case 1:
+        return HandleSide::Left;
+    case 2:
+        return HandleSide::Back;
+    case 3:
+    case 21:
+        return HandleSide::Front;
+    default:
+        return HandleSide::None;
+    }
+}
+
+int16_t cabinet::sideFromHandleIdentity(HandleSide side)
+{
+    switch (side) {
+    case HandleSide::Right:
+        return 0;
+    case HandleSide::Left:
+        return 1;
+    case HandleSide::Back:
+        return 2;
+    case HandleSide::Front:
+        return 3;
+    case HandleSide::Top:
+        return 7;
+    case HandleSide::Bottom:
+        return 8;
+    case HandleSide::None:
+        break;
+    }
+    return 6;
+}
+
 std::unique_ptr<polyLineS2> cabinet::buildOutlinePolyLine(bool adjusted, matList* counting) const
 {
     const std::vector<OutlineVertex> vertices = outlineVertices(*this, adjusted, counting);

@@ -19,6 +19,7 @@
 #include "foundation/pvector.h"
 #include "materials/materialListAPI.h"
 #include "model/DimensionableInterface.h"
+#include "model/HandleSide.h"
 #include "model/DistributedObjectChild.h"
 #include "model/LayerID.h"
 #include "model/SnapObject.h"
@@ -961,6 +962,16 @@ public:
     // side line of the edge's side; the front when there is no such edge.
     pvector getEdgeBox(int32_t edge) const override;
     using lobject::getEdgeBox;
+    // For a handle that stands for a side of the box, edge `edge` (0..3,
+    // another index 0) of that side of the 3D frame (getAxes), in the
+    // side's own face coordinates; for a handle that does not, the outline
+    // edge as above.
+    pvector getEdgeBox(HandleSide handle, int32_t edge) const;
+    // The side a handle edge stands for: 0 right, 1 left, 2 back, 3 (and
+    // 21) front, none for any other; and back from a side to its edge
+    // (top 7, bottom 8, none 6).
+    static HandleSide getSideHandleIdentity(int32_t handleEdge);
+    static int16_t sideFromHandleIdentity(HandleSide side);
     // The plan outline as a new closed polyline (the caller owns it), with
     // its flat corners cut. Adjusted, its sides are first moved onto the walls
     // and cabinets that stand against them; a gap shared in halves with a
