@@ -263,27 +263,11 @@ double cabinetAxisLength(const Location3& v) { return std::sqrt(v.x * v.x + v.y 
 // left, 1 along its top, 2 down its right, 3 back along its bottom.
 pvector cabinetFrameSideEdge(const cabinet::Axes& axes, HandleSide side, int32_t edge)
 {
-    double p = 1.0;
-    double q = 1.0;
-    switch (side) {
-    case HandleSide::Right:
-    case HandleSide::Left:
-        p = cabinetAxisLength(axes.y);
-        q = cabinetAxisLength(axes.z);
-        break;
-    case HandleSide::Back:
-    case HandleSide::Front:
-        p = cabinetAxisLength(axes.x);
-        q = cabinetAxisLength(axes.z);
-        break;
-    case HandleSide::Top:
-    case HandleSide::Bottom:
-        p = cabinetAxisLength(axes.x);
-        q = cabinetAxisLength(axes.y);
-        break;
-    case HandleSide::None:
-        break;
-    }
+    const bool upright = side != HandleSide::Top && side != HandleSide::Bottom;
+    const bool end = side == HandleSide::Right || side == HandleSide::Left;
+    // A handle that names no side gives the unit square.
+    const double p = side == HandleSide::None ? 1.0 : cabinetAxisLength(end ? axes.y : axes.x);
+    const double q = side == HandleSide::None ? 1.0 : cabinetAxisLength(upright ? axes.z : axes.y);
     switch (edge) {
     case 1:
         return pvector(Location2(0.0, q), Vector2(1.0, 0.0, p));
@@ -306,40 +290,33 @@ pvector cabinet::getEdgeBox(HandleSide handle, int32_t edge) const
     return cabinetFrameSideEdge(getAxes(), handle, edge);
 }
 
+namespace {
+
+// The side codes of the box sides handles stand for: the four upright
+// sides, then the top and the bottom, which no handle edge names.
+constexpr std::pair<int16_t, HandleSide> kCabinetHandleSides[] = {
+    {0, HandleSide::Right}, {1, HandleSide::Left}, {2, HandleSide::Back},
+    {3, HandleSide::Front}, {7, HandleSide::Top},  {8, HandleSide::Bottom}};
+
+} // namespace
+
 HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge)
 {
-    switch (handleEdge) {
-    case 0:
-        return HandleSide::Right;
-    case 1:
-        return HandleSide::Left;
-    case 2:
-        return HandleSide::Back;
-    case 3:
-    case 21:
-        return HandleSide::Front;
-    default:
-        return HandleSide::None;
+    const int32_t edge = handleEdge == 21 ? 3 : handleEdge;
+    for (const auto& [code, side] : kCabinetHandleSides) {
+        if (code == edge && code <= 3) {
+            return side;
+        }
     }
+    return HandleSide::None;
 }
 
 int16_t cabinet::sideFromHandleIdentity(HandleSide side)
 {
-    switch (side) {
-    case HandleSide::Right:
-        return 0;
-    case HandleSide::Left:
-        return 1;
-    case HandleSide::Back:
-        return 2;
-    case HandleSide::Front:
-        return 3;
-    case HandleSide::Top:
-        return 7;
-    case HandleSide::Bottom:
-        return 8;
-    case HandleSide::None:
-        break;
+    for (const auto& [code, named] : kCabinetHandleSides) {
+        if (named == side) {
+            return code;
+        }
     }
     return 6;
 }
