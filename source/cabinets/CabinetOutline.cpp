@@ -237,6 +237,90 @@ std::vector<int16_t> cabinet::getOutlineSideCodes() const
     return codes;
 }
 
+pvector cabinet::getEdgeBox(int32_t edge) const
+{
+    // The outline is rebuilt on demand, as its other readers do, so that the
+    // edge and its side code describe the same shape.
+    const polyLine* outline = const_cast<cabinet*>(this)->getPlanOutline();
+    if (outline == nullptr || edge < 0 || edge >= outline->numEdges()) {
+        return getSide(3);
+    }
+    const std::vector<int16_t> codes = getOutlineSideCodes();
+    const int16_t code = size_t(edge) < codes.size() ? codes[size_t(edge)] : int16_t(3);
+    if (code == kFlatCornerEdge) {
+        return outline->getLine(edge).getBox();
+    }
+    return getSide(code);
+}
+
+namespace {
+
+double cabinetAxisLength(const Location3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// Edge `edge` of one side of the cabinet's 3D frame, in the side's face
+// coordinates: the side is the rectangle [0, p] x [0, q] (p across it, q
+// up it, or along the depth for the top and bottom); edge 0 runs up its
+// left, 1 along its top, 2 down its right, 3 back along its bottom.
+pvector cabinetFrameSideEdge(const cabinet::Axes& axes, HandleSide side, int32_t edge)
+{
+    const bool upright = side != HandleSide::Top && side != HandleSide::Bottom;
+    const bool end = side == HandleSide::Right || side == HandleSide::Left;
+    // A handle that names no side gives the unit square.
+    const double p = side == HandleSide::None ? 1.0 : cabinetAxisLength(end ? axes.y : axes.x);
+    const double q = side == HandleSide::None ? 1.0 : cabinetAxisLength(upright ? axes.z : axes.y);
+    switch (edge) {
+    case 1:
+        return pvector(Location2(0.0, q), Vector2(1.0, 0.0, p));
+    case 2:
+        return pvector(Location2(p, q), Vector2(0.0, -1.0, q));
+    case 3:
+        return pvector(Location2(p, 0.0), Vector2(-1.0, 0.0, p));
+    default:
+        return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, q));
+    }
+}
+
+} // namespace
+
+pvector cabinet::getEdgeBox(HandleSide handle, int32_t edge) const
+{
+    if (handle == HandleSide::None) {
+        return getEdgeBox(edge);
+    }
+    return cabinetFrameSideEdge(getAxes(), handle, edge);
+}
+
+namespace {
+
+// The side codes of the box sides handles stand for: the four upright
+// sides, then the top and the bottom, which no handle edge names.
+constexpr std::pair<int16_t, HandleSide> kCabinetHandleSides[] = {
+    {0, HandleSide::Right}, {1, HandleSide::Left}, {2, HandleSide::Back},
+    {3, HandleSide::Front}, {7, HandleSide::Top},  {8, HandleSide::Bottom}};
+
+} // namespace
+
+HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge)
+{
+    const int32_t edge = handleEdge == 21 ? 3 : handleEdge;
+    for (const auto& [code, side] : kCabinetHandleSides) {
+        if (code == edge && code <= 3) {
+            return side;
+        }
+    }
+    return HandleSide::None;
+}
+
+int16_t cabinet::sideFromHandleIdentity(HandleSide side)
+{
+    for (const auto& [code, named] : kCabinetHandleSides) {
+        if (named == side) {
+            return code;
+        }
+    }
+    return 6;
+}
+
 std::unique_ptr<polyLineS2> cabinet::buildOutlinePolyLine(bool adjusted, matList* counting) const
 {
     const std::vector<OutlineVertex> vertices = outlineVertices(*this, adjusted, counting);

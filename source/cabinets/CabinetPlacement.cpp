@@ -7,15 +7,32 @@
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "rooms/room.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
 
 constexpr uint32_t kCornerFixtureSymbolFlag = 0x400;
+constexpr uint32_t kFrontApplianceSymbolFlag = 0x800;
+
+// Refusals and questions of taking a new fixture.
+constexpr long long kFixtureIntoSymbolBody = 314009852;
+constexpr long long kNotAFixtureSymbol = 314009853;
+constexpr int kAskReplaceFixture = 272016900;
+constexpr int kAskSinkIntoBusyFront = 272016914;
+
+bool answeredYes(int code)
+{
+    return getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, code, kButtonsYesNo) != kAnswerNo;
+}
 
 Location2 cabinetPointOffset(const Location2& p, const Vector2& unit, double distance)
 {
@@ -206,4 +223,60 @@ void cabinet::applyApronRule(const baseSymbol& symbol)
     if (kind == cabFaceSpec::cfDRAWER || kind == cabFaceSpec::cfDOUBLEDRAWER) {
         front->setSectionKind(isApronSymbol(symbol) ? cabFaceSpec::cfBLANK : cabFaceSpec::cfFALSEDRAWER, first);
     }
+}
+
+bool cabinet::acceptsFixtureSymbol(const baseSymbol& symbol)
+{
+    if (getLibrarySymbol() != nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kFixtureIntoSymbolBody);
+        return false;
+    }
+    const uint32_t flags = symbol.getSymbolFlags();
+    if ((flags & kFrontApplianceSymbolFlag) != 0) {
+        return !hasFrontAppliance() || answeredYes(kAskReplaceFixture);
+    }
+    if ((flags & kCornerFixtureSymbolFlag) != 0) {
+        const baseSymbol* current = getFixtureSymbol();
+        if (current != nullptr && (current->getSymbolFlags() & kCornerFixtureSymbolFlag) != 0 &&
+            !answeredYes(kAskReplaceFixture)) {
+            return false;
+        }
+        const int32_t kind = symbol.getSymbolKind();
+        if (kind >= 1 && kind <= 3 && !isSimpleFront() &&
+            getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskSinkIntoBusyFront, kButtonsOKCancel) ==
+                kAnswerCancel) {
+            return false;
+        }
+        return true;
+    }
+    reportInternalError(__FILE_NAME__, __LINE__, kNotAFixtureSymbol);
+    return false;
+}
+
+bool cabinet::setFixtureFromLibrary(TovelView& view, const baseSymbol& librarySymbol)
+{
+    plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
+    if (floor == nullptr || !acceptsFixtureSymbol(librarySymbol)) {
+        return false;
+    }
+    mPlan->invalidateObject(this, -1, false);
+    Document* document = view.getDocument();
+    baseSymbol* copy = librarySymbol.clone(document != nullptr, document);
+    if (genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr) {
+        copy->registerMaterials(*defaults);
+    }
+    const uint32_t flags = copy->getSymbolFlags();
+    if ((flags & kFrontApplianceSymbolFlag) != 0) {
+        // A front appliance stands in the front, which is laid out round it.
+        buildApplianceFront(copy);
+    } else if ((flags & kCornerFixtureSymbolFlag) != 0) {
+        placeCornerFixture(copy);
+    } else {
+        // Accepted symbols carry one of the two flags.
+        reportInternalError(__FILE_NAME__, __LINE__, kNotAFixtureSymbol);
+        delete copy;
+    }
+    update();
+    mPlan->invalidateObject(this, 2, true);
+    return true;
 }

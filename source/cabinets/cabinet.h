@@ -18,6 +18,8 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "materials/materialListAPI.h"
+#include "model/DimensionableInterface.h"
+#include "model/HandleSide.h"
 #include "model/DistributedObjectChild.h"
 #include "model/LayerID.h"
 #include "model/SnapObject.h"
@@ -65,7 +67,8 @@ class cabinet : public lobject,
                 public ManagedObject,
                 public DistributedObjectChild,
                 public FillInterface,
-                public SnapObject {
+                public SnapObject,
+                public DimensionableInterface {
 public:
     static constexpr const char* kClassName = "cabinet";
     static constexpr int16_t kType = 15;
@@ -869,9 +872,43 @@ public:
         double height = 0.0;
     };
     FrontFaceLine getFrontFaceLine() const;
+
+    // --- Dimension points (CabinetDimensionPoints.cpp) ------------------------------------------
+    // Attach codes of the points a cabinet offers dimension lines: 1 the
+    // middle of the back, 4..7 sides 0..3 at the bottom, 14..17 the same
+    // sides past the countertop overhang, 104..107 the sides for the tops
+    // option; 400 the fixture symbol, 401 the front appliance.
+    static constexpr int16_t kFixturePoint = 400;
+    static constexpr int16_t kFrontAppliancePoint = 401;
+    // With the view's fixtures option, the fixture points.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // Offers the dimension line the front appliance (401) and the fixture
+    // symbol (400) that the cabinet holds, with the view's pick tolerance;
+    // nothing in a 3D view.
+    void addFixtureDimensionPoints(dimenLine& line, TovelView& view);
+    // The middle of the line a fixture point's symbol sits on; the origin
+    // without that symbol or for another code.
+    Location2 getFixtureDimensionPoint(int16_t kind) const;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // The point of an attach code, taking a side line's start.
+    Location2 getDimensionPoint(int16_t kind) const override;
+    // The point of a mark's code for that dimension line: a side line's
+    // middle when it runs the dimension line's way.
+    bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
     // Makes the symbol the fixture and places it: along the depth line, or
     // on the bisector of a corner cabinet.
     void placeCornerFixture(baseSymbol* symbol);
+    // Whether the cabinet takes the symbol as its new fixture: never into a
+    // body that is a library symbol; a front appliance or a top fixture
+    // replaces one of its kind only when the user agrees, and a sink goes
+    // into a front of several drawers or appliances only when the user
+    // agrees; a symbol that is neither is refused.
+    bool acceptsFixtureSymbol(const baseSymbol& symbol);
+    // Takes a copy of the library symbol, made for the view's document, as
+    // the cabinet's front appliance (the front laid out round it) or its
+    // top fixture; false, with nothing changed, for a cabinet in no floor
+    // plan or a symbol it does not accept.
+    bool setFixtureFromLibrary(TovelView& view, const baseSymbol& librarySymbol);
     // How far along the depth line a fixture of a cabinet that is no corner
     // starts: 0 unless it is a corner fixture (flag 0x400), which takes the
     // nearer to the back of two places, 3 inches back from the front and
@@ -920,6 +957,21 @@ public:
     // (4, 5,) 1, 2 clockwise, with kFlatCornerEdge for each flat-corner cut.
     static constexpr int16_t kFlatCornerEdge = 12;
     std::vector<int16_t> getOutlineSideCodes() const;
+    // The line of edge `edge` of the plan outline as edits and dimensions
+    // address it: the outline's own edge for a flat-corner cut, else the
+    // side line of the edge's side; the front when there is no such edge.
+    pvector getEdgeBox(int32_t edge) const override;
+    using lobject::getEdgeBox;
+    // For a handle that stands for a side of the box, edge `edge` (0..3,
+    // another index 0) of that side of the 3D frame (getAxes), in the
+    // side's own face coordinates; for a handle that does not, the outline
+    // edge as above.
+    pvector getEdgeBox(HandleSide handle, int32_t edge) const;
+    // The side a handle edge stands for: 0 right, 1 left, 2 back, 3 (and
+    // 21) front, none for any other; and back from a side to its edge
+    // (top 7, bottom 8, none 6).
+    static HandleSide getSideHandleIdentity(int32_t handleEdge);
+    static int16_t sideFromHandleIdentity(HandleSide side);
     // The plan outline as a new closed polyline (the caller owns it), with
     // its flat corners cut. Adjusted, its sides are first moved onto the walls
     // and cabinets that stand against them; a gap shared in halves with a

@@ -10,6 +10,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "draw/drawingContext.h"
@@ -667,4 +668,26 @@ void SymbolObject::captureMaterials(const genPlanInfo& defaults)
 FillInterface* SymbolObject::getFillInterface()
 {
     return dynamic_cast<sprinklerObject*>(getLinkedSymbol());
+}
+
+void SymbolObject::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    if (!isVisibleIn(view)) {
+        return;
+    }
+    // Display options 82 and 88: bits 18 and 24 of the third word.
+    const uint32_t options = view.getDisplayOptions()[2];
+    if ((options & (1U << 18)) != 0) {
+        cabinet::addDimensionPoints(line, view);
+        return;
+    }
+    const baseSymbol* symbol = getLinkedSymbol();
+    if ((options & (1U << 24)) != 0 && symbol != nullptr && symbol->getSymbolKind() == 0) {
+        line.addDimensionPoint(view.getPickTolerance(), *this, kFixturePoint);
+    }
+}
+
+Location2 SymbolObject::getDimensionPoint(int16_t kind) const
+{
+    return kind == kFixturePoint ? getPosition() : cabinet::getDimensionPoint(kind);
 }

@@ -130,6 +130,12 @@ public:
     // The symbol adds what it draws beyond the box (a sprinkler's spray),
     // and answers for it in hit searches.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Automatic dimensions: with the plan's display option 82 the points a
+    // cabinet offers; else, with option 88, a symbol of kind 0 offers its
+    // position (point 400).
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // Point 400 is the object's position; the other points the cabinet's.
+    Location2 getDimensionPoint(int16_t kind) const override;
     // The symbol stands at the placement: its start, front direction and depth.
     pvector getSymbolBox() const override;
     void findHit(FindInfo& info, FindInfoResult& result) override;

@@ -7,16 +7,23 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "rooms/roomParam.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -502,4 +509,248 @@ TEST(CabinetGeometry, TheBoundsTakeTheNeighbourJoinedAtAnEnd)
     EXPECT_NEAR(flat.minY, 0.0, 1e-9);
     EXPECT_NEAR(flat.maxY, 12.0, 1e-9);
     left->setSideNeighbour(0, nullptr);
+}
+
+namespace {
+
+// A floor whose view shows it with a pick distance of 0.5 and, unless told
+// otherwise, the fixtures option of automatic dimensions.
+struct DimensionedFloor : CabinetFloor {
+    static constexpr int kFixturesOption = 2 * 32 + 24;
+    TovelView view;
+    DimensionedFloor()
+    {
+        view.setDocument(&document);
+        view.setBasePlanPtr(floor);
+        view.setPickTolerance(0.5);
+        info->setDisplayOption(kFixturesOption, true);
+    }
+};
+
+std::vector<std::pair<int16_t, Location2>> offeredPoints(const dimenLine& line)
+{
+    std::vector<std::pair<int16_t, Location2>> points;
+    for (int32_t i = 0; i < line.getPointCount(); ++i) {
+        points.emplace_back(line.getPoint(i).pointId, line.getPoint(i).point);
+    }
+    return points;
+}
+
+} // namespace
+
+// 16.113: a cabinet offers the middle of its front appliance's line (401)
+// and of its fixture's line (400) to a dimension line that spans them, with
+// the view's fixtures option; a line that misses them gets neither.
+TEST(CabinetGeometry, TheFixtureAndTheFrontApplianceAreOfferedToDimensions)
+{
+    UnitSystemGuard units(false);
+    DimensionedFloor plan;
+    auto box = boxAt(0, 36, 24);
+    box->setDepthLine(pvector(Location2(100, 0), Vector2(0.0, 1.0, 24.0)));
+    box->setPlan(plan.floor);
+    box->setBottomHeight(0);
+    box->setTopHeight(30 * 16);
+    auto* sink = new baseSymbol(nullptr);
+    sink->setDimension(1, 20.0);
+    sink->setSymbolFlags(0x400);
+    box->placeCornerFixture(sink);
+    auto* oven = new baseSymbol(nullptr);
+    oven->setDimension(1, 22.0);
+    oven->setDimension(2, 10.0);
+    oven->setSymbolFlags(0x800);
+    box->buildApplianceFront(oven);
+
+    // The sink starts 1 from the back (free depth 4), the oven stands
+    // against the front (free depth 2).
+    EXPECT_NEAR(box->getFixtureDimensionPoint(400).y, 11.0, 1e-12);
+    EXPECT_NEAR(box->getFixtureDimensionPoint(401).y, 13.0, 1e-12);
+    EXPECT_NEAR(box->getFixtureDimensionPoint(401).x, 100.0, 1e-12);
+
+    dimenLine across(&plan.document, nullptr);
+    across.setBaseSegment(pvector(Location2(50, 40), Location2(150, 40)));
+    box->addDimensionPoints(across, plan.view);
+    const auto points = offeredPoints(across);
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_EQ(points[0].first, 401);
+    EXPECT_NEAR(points[0].second.x, 100.0, 1e-12);
+    EXPECT_NEAR(points[0].second.y, 13.0, 1e-12);
+    EXPECT_EQ(points[1].first, 400);
+    EXPECT_NEAR(points[1].second.x, 100.0, 1e-12);
+    EXPECT_NEAR(points[1].second.y, 11.0, 1e-12);
+
+    // A line over x 0..60 misses both (the origin would lie on it).
+    dimenLine aside(&plan.document, nullptr);
+    aside.setBaseSegment(pvector(Location2(0, 40), Location2(60, 40)));
+    box->addDimensionPoints(aside, plan.view);
+    EXPECT_EQ(aside.getPointCount(), 0);
+
+    // Without the option nothing is offered; without a fixture only the
+    // appliance, and the fixture's point is the origin.
+    plan.info->setDisplayOption(DimensionedFloor::kFixturesOption, false);
+    dimenLine unasked(&plan.document, nullptr);
+    unasked.setBaseSegment(across.getBaseSegment());
+    box->addDimensionPoints(unasked, plan.view);
+    EXPECT_EQ(unasked.getPointCount(), 0);
+    plan.info->setDisplayOption(DimensionedFloor::kFixturesOption, true);
+    box->setFixtureSymbol(nullptr);
+    dimenLine applianceOnly(&plan.document, nullptr);
+    applianceOnly.setBaseSegment(across.getBaseSegment());
+    box->addDimensionPoints(applianceOnly, plan.view);
+    ASSERT_EQ(applianceOnly.getPointCount(), 1);
+    EXPECT_EQ(applianceOnly.getPoint(0).pointId, 401);
+    EXPECT_EQ(box->getFixtureDimensionPoint(400).x, 0.0);
+    EXPECT_EQ(box->getFixtureDimensionPoint(400).y, 0.0);
+    EXPECT_EQ(box->getFixtureDimensionPoint(12).y, 0.0);
+}
+
+// 16.106: the marks a cabinet gives a dimension line, and where they lie:
+// a side line's middle when it runs the dimension line's way, else its
+// start; the back's middle for code 1; the origin for a code it lacks.
+TEST(CabinetGeometry, ADimensionMarkLiesOnTheSideLineOfItsCode)
+{
+    UnitSystemGuard units(false);
+    DimensionedFloor plan;
+    auto box = boxAt(0, 36, 24);
+    box->setDepthLine(pvector(Location2(100, 0), Vector2(0.0, 1.0, 24.0)));
+    dimenLine along(&plan.document, nullptr);
+    along.setBaseSegment(pvector(Location2(0, 40), Location2(200, 40)));
+    std::vector<dimenMark> marks;
+    box->getDimensionMarks(along, marks);
+    std::vector<int16_t> codes;
+    for (const dimenMark& mark : marks) {
+        EXPECT_EQ(mark.object, box.get());
+        codes.push_back(mark.kind);
+    }
+    EXPECT_EQ(codes, (std::vector<int16_t>{400, 401, 4, 5, 6, 7, 14, 15, 16, 17, 104, 105, 106, 107}));
+
+    // The front (side 3) runs from (82, 24) to (118, 24).
+    dimenLine backwards(&plan.document, nullptr);
+    backwards.setBaseSegment(pvector(Location2(200, 40), Location2(0, 40)));
+    struct Case {
+        const dimenLine* line;
+        int16_t code;
+        Location2 point;
+    };
+    const Case cases[] = {{&along, 7, {100, 24}},      {&backwards, 7, {82, 24}},  {&along, 107, {100, 24}},
+                          {&along, 1, {100, 0}},       {&along, 4, {82, 0}},       {&along, 6, {118, 0}},
+                          {&backwards, 6, {100, 0}},   {&along, 12, {0, 0}}};
+    for (const Case& c : cases) {
+        Location2 point;
+        EXPECT_TRUE(box->getAttachPoint(point, *c.line, dimenLine::makeMark(box.get(), c.code)));
+        EXPECT_NEAR(point.x, c.point.x, 1e-9) << c.code;
+        EXPECT_NEAR(point.y, c.point.y, 1e-9) << c.code;
+    }
+    EXPECT_NEAR(box->getDimensionPoint(7).x, 82.0, 1e-9);
+    EXPECT_NEAR(box->getDimensionPoint(105).x, 118.0, 1e-9);
+}
+
+namespace {
+
+// The questions asked and the internal errors reported while a cabinet
+// takes fixtures from the library.
+std::vector<int32_t> askedCodes(const ScriptedAnswers& answers)
+{
+    std::vector<int32_t> codes;
+    for (const MessageRecord& record : answers.dialogs) {
+        codes.push_back(record.code);
+    }
+    return codes;
+}
+
+baseSymbol librarySymbol(uint32_t flags, int32_t kind, double depth)
+{
+    baseSymbol symbol(nullptr);
+    symbol.setSymbolFlags(flags);
+    symbol.setSymbolKind(kind);
+    symbol.setDimension(0, 20.0);
+    symbol.setDimension(1, depth);
+    symbol.setDimension(2, 10.0);
+    cabinet_test::giveTriangleMesh(symbol, Location3(0, 0, 0), Location3(20, 0, 0), Location3(0, depth, 10));
+    return symbol;
+}
+
+} // namespace
+
+// 16.113: a fixture from the library is a copy: a top fixture placed along
+// the depth line, a front appliance laid into the front; replacing one of
+// its kind asks first, No keeping the old one; a cabinet in no floor plan
+// and a symbol that is no fixture take nothing.
+TEST(CabinetGeometry, AFixtureFromTheLibraryIsACopyPlacedByItsKind)
+{
+    UnitSystemGuard units(false);
+    DimensionedFloor plan;
+    auto* box = new cabinet(cabinet::kBase, plan.info);
+    box->setDepthLine(pvector(Location2(100, 0), Vector2(0.0, 1.0, 24.0)));
+    box->setWidth(36 * 16);
+    box->setPlan(plan.floor);
+    plan.floor->addCabinet(box);
+    box->buildStandardFront();
+    const baseSymbol sink = librarySymbol(0x400, 1, 20.0);
+    const baseSymbol cooktop = librarySymbol(0x400, 4, 18.0);
+    const baseSymbol oven = librarySymbol(0x800, 12, 22.0);
+    const baseSymbol lamp = librarySymbol(0, 30, 10.0);
+
+    testing_support::ReportWatch watch(true);
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, lamp));
+    EXPECT_EQ(watch.count("314009853"), 1);
+    EXPECT_EQ(box->getFixtureSymbol(), nullptr);
+
+    ScriptedAnswers answers;
+    MessageModeGuard asking(kModeDialog);
+
+    cabinet loose(cabinet::kBase, plan.info);
+    loose.setPlan(nullptr);
+    EXPECT_FALSE(loose.setFixtureFromLibrary(plan.view, sink));
+    EXPECT_EQ(loose.getFixtureSymbol(), nullptr);
+
+    ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, sink));
+    const baseSymbol* first = box->getFixtureSymbol();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, &sink);
+    EXPECT_EQ(first->getSymbolKind(), 1);
+    EXPECT_TRUE(first->isMeshRegistered(*plan.info)) << "made for the view's document";
+    // 1 from the back: free depth 4, the smaller of 4 - 3 and 4 / 2.
+    EXPECT_NEAR(box->getSymbolBox(*first).getStart().y, 1.0, 1e-12);
+    EXPECT_TRUE(askedCodes(answers).empty());
+
+    // A second top fixture asks; No keeps the sink.
+    answers.dialogAnswer = kAnswerNo;
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, cooktop));
+    EXPECT_EQ(box->getFixtureSymbol(), first);
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900}));
+    answers.dialogAnswer = kAnswerYes;
+    ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, cooktop));
+    ASSERT_NE(box->getFixtureSymbol(), nullptr);
+    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_NEAR(box->getSymbolBox(*box->getFixtureSymbol()).getStart().y, 3.0, 1e-12);
+
+    // The oven goes into the front, the cooktop stays on top.
+    answers.dialogs.clear();
+    ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, oven));
+    const auto [appliance, item] = box->getFrontApplianceSymbol();
+    ASSERT_NE(appliance, nullptr);
+    EXPECT_NE(appliance, &oven);
+    EXPECT_EQ(appliance->getSymbolKind(), 12);
+    EXPECT_EQ(box->getCabFace(3)->getSectionKind(item), cabFaceSpec::cfAPPLIANCE);
+    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_TRUE(askedCodes(answers).empty());
+
+    // A sink into a front that holds an appliance asks OK or Cancel after
+    // the question of replacing the cooktop; Cancel keeps the cooktop, which
+    // a cooktop would replace without the second question.
+    answers.dialogAnswer = kAnswerYes;
+    EXPECT_TRUE(box->acceptsFixtureSymbol(cooktop));
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900}));
+    answers.dialogs.clear();
+    answers.dialogAnswer = kAnswerCancel;
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, sink));
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900, 272016914}));
+    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+
+    // A second oven asks too.
+    answers.dialogs.clear();
+    answers.dialogAnswer = kAnswerNo;
+    EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, oven));
+    EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900}));
+    EXPECT_EQ(box->getFrontApplianceSymbol().first, appliance);
 }

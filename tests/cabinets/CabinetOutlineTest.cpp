@@ -121,6 +121,98 @@ TEST(CabinetOutline, SidesInOrderAndFlatCornersCutIntoTheFront)
     EXPECT_EQ(box->getOutlineSideCodes(), (std::vector<int16_t>{0, 3, 1, 2}));
 }
 
+// An outline edge is addressed by its side: a side edge gives the whole
+// side line (a flat-corner cut shortens the outline edge, not the side), a
+// cut gives the outline's own edge, an edge the outline lacks the front.
+TEST(CabinetOutline, AnEdgeIsTheLineOfItsSideOrOfItsFlatCornerCut)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    box->setFlatCornerWidth(2 * 16);
+    box->invalidateOutline();
+    struct Case {
+        int32_t edge;
+        Location2 from;
+        Location2 to;
+    };
+    const Case cases[] = {
+        {0, {-18, 0}, {-18, 24}},  {1, {-18, 22}, {-16, 24}}, {2, {-18, 24}, {18, 24}}, {3, {16, 24}, {18, 22}},
+        {4, {18, 24}, {18, 0}},    {5, {18, 0}, {-18, 0}},    {6, {-18, 24}, {18, 24}}, {-1, {-18, 24}, {18, 24}},
+    };
+    for (const Case& c : cases) {
+        const pvector line = box->getEdgeBox(c.edge);
+        EXPECT_NEAR(line.getStart().x, c.from.x, 1e-9) << c.edge;
+        EXPECT_NEAR(line.getStart().y, c.from.y, 1e-9) << c.edge;
+        EXPECT_NEAR(line.getEndPoint(ENDV).x, c.to.x, 1e-9) << c.edge;
+        EXPECT_NEAR(line.getEndPoint(ENDV).y, c.to.y, 1e-9) << c.edge;
+    }
+
+    // A corner cabinet's third edge is its inner side 4; a stale outline
+    // is rebuilt first, so the edges follow the corner's new size.
+    cabinet* corner = plan.add(cabinet::kBase, 36, 36.0, 100.0);
+    corner->setCorner(true);
+    corner->setCornerSize(12.0F);
+    corner->invalidateOutline();
+    pvector inner = corner->getEdgeBox(2);
+    EXPECT_NEAR(inner.getStart().x, 94.0, 1e-9);
+    EXPECT_NEAR(inner.getStart().y, 36.0, 1e-9);
+    EXPECT_NEAR(inner.getEndPoint(ENDV).y, 12.0, 1e-9);
+    corner->setCornerSize(10.0F);
+    corner->invalidateOutline();
+    inner = corner->getEdgeBox(2);
+    EXPECT_NEAR(inner.getStart().x, 92.0, 1e-9);
+    EXPECT_NEAR(inner.getEndPoint(ENDV).y, 10.0, 1e-9);
+}
+
+// A handle that stands for a side of the box addresses the edges of that
+// side of the 3D frame, in the side's own coordinates: across it, then up
+// it (along the depth for the top and bottom).
+TEST(CabinetOutline, ASideHandleAddressesTheEdgesOfThatSideOfTheBox)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 30, 24.0); // 36 high
+    struct Case {
+        HandleSide side;
+        int32_t edge;
+        Location2 start;
+        Vector2 along;
+    };
+    const Case cases[] = {
+        {HandleSide::Right, 1, {0, 36}, Vector2(1, 0, 24)},   {HandleSide::Left, 2, {24, 36}, Vector2(0, -1, 36)},
+        {HandleSide::Back, 1, {0, 36}, Vector2(1, 0, 30)},    {HandleSide::Front, 3, {30, 0}, Vector2(-1, 0, 30)},
+        {HandleSide::Top, 2, {30, 24}, Vector2(0, -1, 24)},   {HandleSide::Bottom, 0, {0, 0}, Vector2(0, 1, 24)},
+        {HandleSide::Bottom, 9, {0, 0}, Vector2(0, 1, 24)},   {HandleSide::None, 1, {-15, 24}, Vector2(1, 0, 30)},
+    };
+    for (const Case& c : cases) {
+        const pvector line = box->getEdgeBox(c.side, c.edge);
+        const std::string what = std::to_string(int(c.side)) + " edge " + std::to_string(c.edge);
+        EXPECT_NEAR(line.getStart().x, c.start.x, 1e-9) << what;
+        EXPECT_NEAR(line.getStart().y, c.start.y, 1e-9) << what;
+        EXPECT_NEAR(line.getVector().dx, c.along.dx, 1e-9) << what;
+        EXPECT_NEAR(line.getVector().dy, c.along.dy, 1e-9) << what;
+        EXPECT_NEAR(line.getLength(), c.along.length, 1e-9) << what;
+    }
+
+    // Handle edges 0..3 and 21 stand for the four upright sides; a side
+    // goes back to its edge, the top and bottom to 7 and 8.
+    const std::pair<int32_t, HandleSide> identities[] = {{0, HandleSide::Right}, {1, HandleSide::Left},
+                                                         {2, HandleSide::Back},  {3, HandleSide::Front},
+                                                         {21, HandleSide::Front}, {4, HandleSide::None},
+                                                         {-1, HandleSide::None}};
+    for (const auto& [edge, side] : identities) {
+        EXPECT_EQ(cabinet::getSideHandleIdentity(edge), side) << edge;
+    }
+    const std::pair<HandleSide, int16_t> sides[] = {{HandleSide::Right, 0}, {HandleSide::Left, 1},
+                                                    {HandleSide::Back, 2},  {HandleSide::Front, 3},
+                                                    {HandleSide::Top, 7},   {HandleSide::Bottom, 8},
+                                                    {HandleSide::None, 6}};
+    for (const auto& [side, code] : sides) {
+        EXPECT_EQ(cabinet::sideFromHandleIdentity(side), code) << int(side);
+    }
+}
+
 // A corner cabinet's outline takes its two inner sides, or its one
 // diagonal face.
 TEST(CabinetOutline, CornerCabinetsRunRoundTheirLegs)

@@ -15,6 +15,7 @@
 #include "cabinets/CabinetFloor.h"
 #include "common/PlainDrawingContext.h"
 #include "common/StateGuards.h"
+#include "dimensions/dimenLine.h"
 #include "draw/DrawFixture.h"
 #include "edit/edit.h"
 #include "shell/TovelView.h"
@@ -797,5 +798,47 @@ TEST(SymbolObject, ItsSymbolsLabelItemsGiveTheNumberTheSizesAndTheName)
         UnitSystemGuard metric(true);
         // 36 x 18 x 30 stored units read as centimetres, given in millimetres.
         EXPECT_EQ(chair.getLabelText(5), "900x450x750") << "no unit marks in a metric plan";
+    }
+}
+
+// Automatic dimensions take a placed symbol of kind 0 at its position
+// (point 400) with the plan's display option 88; with option 82 it offers
+// what a cabinet offers (here no fixture, so nothing); other kinds offer
+// nothing of their own.
+TEST(SymbolObject, AutomaticDimensionsTakeItsPositionByThePlansOptions)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor floor;
+    TovelView view;
+    view.setDocument(&floor.document);
+    view.setBasePlanPtr(floor.floor);
+    view.setPickTolerance(0.5);
+    constexpr int kCabinetPoints = 82;
+    constexpr int kSymbolPoints = 88;
+    struct Case {
+        int32_t kind;
+        bool cabinetPoints;
+        bool symbolPoints;
+        bool offered;
+    };
+    const Case cases[] = {{0, false, true, true},  {0, false, false, false}, {5, false, true, false},
+                          {0, true, true, false}};
+    for (const Case& c : cases) {
+        SymbolObject object(makeSymbol(36, 18, 30, c.kind), nullptr);
+        object.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 18.0)));
+        floor.info->setDisplayOption(kCabinetPoints, c.cabinetPoints);
+        floor.info->setDisplayOption(kSymbolPoints, c.symbolPoints);
+        dimenLine across(&floor.document, nullptr);
+        across.setBaseSegment(pvector(Location2(50, 90), Location2(150, 90)));
+        object.addDimensionPoints(across, view);
+        const std::string what = std::to_string(c.kind) + (c.cabinetPoints ? " 82" : "") + (c.symbolPoints ? " 88" : "");
+        ASSERT_EQ(across.getPointCount(), c.offered ? 1 : 0) << what;
+        if (c.offered) {
+            EXPECT_EQ(across.getPoint(0).pointId, 400);
+            EXPECT_NEAR(across.getPoint(0).point.x, 100.0, 1e-12);
+            EXPECT_NEAR(across.getPoint(0).point.y, 50.0, 1e-12);
+        }
+        // The sides stay the cabinet's.
+        EXPECT_NEAR(object.getDimensionPoint(7).y, 68.0, 1e-9) << what;
     }
 }
