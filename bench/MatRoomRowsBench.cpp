@@ -5,8 +5,10 @@
 //   cabinet in each room. The rooms count their wallboard, trim, floor and
 //   ceiling layers, the exterior room the envelope of every house by compass
 //   direction, and each cabinet one row of its own.
-// BM_AddRoomRecords/N: the anchor, matList::addRecord of the rows that
-//   calculation gives, each with its count, into a fresh list.
+// BM_RoomRows/N: the rooms' step of that calculation alone: every room of
+//   the floor (found by one calculation before) adds its rows to a list.
+// BM_AddRoomRecords/N: the anchor, matList::addRecord of the same rows, one
+//   call per row as each room gives it, with its count, into a fresh list.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,8 +21,10 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "materials/MatMgr.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "rooms/room.h"
 #include "shell/AppPaths.h"
 
 namespace {
@@ -96,19 +100,61 @@ void BM_CalculateRooms(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The floor's rooms after one calculation has found them.
+std::vector<room*> roomsOf(plan& floor)
+{
+    std::vector<room*> rooms;
+    for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
+        if (room* each = floor.getRooms().getAt(i); each != nullptr) {
+            rooms.push_back(each);
+        }
+    }
+    return rooms;
+}
+
+void BM_RoomRows(benchmark::State& state)
+{
+    setProgramFolder(locateProgramDataFolder());
+    const std::unique_ptr<Document> document = roomsWithCabinets(state.range(0));
+    plan* floor = document->getFloorPlan(1);
+    {
+        matList first(matColumnSet::reportDefaults(), document.get(), false);
+        first.calculate(nullptr, floor, nullptr, false);
+    }
+    const std::vector<room*> rooms = roomsOf(*floor);
+    for (auto _ : state) {
+        matList list(matColumnSet::reportDefaults(), document.get(), false);
+        list.setCollectedPlan(floor);
+        MatMgr::openDataFile();
+        for (room* each : rooms) {
+            each->addMaterialListItems(list);
+        }
+        MatMgr::closeDataFile();
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+    state.counters["rooms"] = static_cast<double>(rooms.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_AddRoomRecords(benchmark::State& state)
 {
     setProgramFolder(locateProgramDataFolder());
     std::vector<CountedRow> rows;
     {
         const std::unique_ptr<Document> document = roomsWithCabinets(state.range(0));
-        matList list(matColumnSet::reportDefaults(), document.get(), false);
-        list.calculate(nullptr, document->getFloorPlan(1), nullptr, false);
-        for (int32_t category = 0; category < kMatCategoryCount; ++category) {
-            for (const matRecord& row : list.rows(category)) {
-                CountedRow kept{row, category, row.getCount()};
-                kept.row.setCount(0);
-                rows.push_back(kept);
+        plan* floor = document->getFloorPlan(1);
+        matList first(matColumnSet::reportDefaults(), document.get(), false);
+        first.calculate(nullptr, floor, nullptr, false);
+        for (room* each : roomsOf(*floor)) {
+            matList own(matColumnSet::reportDefaults(), document.get(), false);
+            own.setCollectedPlan(floor);
+            each->addMaterialListItems(own);
+            for (int32_t category = 0; category < kMatCategoryCount; ++category) {
+                for (const matRecord& row : own.rows(category)) {
+                    CountedRow kept{row, category, row.getCount()};
+                    kept.row.setCount(0);
+                    rows.push_back(kept);
+                }
             }
         }
     }
@@ -127,5 +173,6 @@ void BM_AddRoomRecords(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CalculateRooms)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddRoomRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

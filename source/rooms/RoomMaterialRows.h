@@ -1,6 +1,6 @@
 #pragma once
 // What rooms tell the materials list about the walls around them: the
-// pieces of a wall side to count, the attic wall over a piece, and the
+// pieces of a wall side to count, the attic wall over a piece, the
 // insulation rows of an area, and the envelope areas by compass direction.
 #include <array>
 #include <cstdint>
@@ -17,9 +17,9 @@ constexpr int32_t kMaxWallSidePieces = 20;
 
 // The pieces of the wall side to count, each as its start and end place
 // along the wall (from the wall's start): the stretches of the side inside
-// the area (the whole side without one), but those shorter than two inches,
-// at most kMaxWallSidePieces. Answers the number of pieces.
-// Pieces shorter than shortest (two inches when not given) are dropped.
+// the area (the whole side without one), but those shorter than shortest
+// (two inches when not given), at most kMaxWallSidePieces. Answers the
+// number of pieces.
 int32_t roomWallSidePieces(const polyLineS* area, const RoomWallSide& side,
                            std::vector<std::pair<double, double>>& pieces, double shortest = -1.0);
 

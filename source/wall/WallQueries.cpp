@@ -92,6 +92,9 @@ int16_t Wall::getCompassDirection(int16_t side) const
     // The bearing of the face, clockwise from north as a compass reads it
     // (plan angles turn the other way).
     const double bearing = normalizeAngleDegrees(north - face.getAngleDegrees());
+    if (!std::isfinite(bearing)) {
+        return 0;
+    }
     // Quarters centred on the four directions; a bearing a rounding error
     // off a boundary counts as on it, so that a face drawn at 45 degrees
     // always falls the same way.
