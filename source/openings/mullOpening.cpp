@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "error/VixException.h"
+
 mullOpening::mullOpening(const mullOpening& other)
     : PendingObject<mullOpening, "mullOpening", 55, 55, opening>(other), mSingleUnit(other.mSingleUnit)
 {
@@ -63,5 +65,29 @@ void mullOpening::setExteriorSide(int16_t side)
     opening::setExteriorSide(side);
     for (opening* part : mParts) {
         part->setExteriorSide(side);
+    }
+}
+
+void mullOpening::sumOpeningAreas(double& doors, double& windows) const
+{
+    for (const opening* part : mParts) {
+        if (part == nullptr) {
+            VIX_THROW(kVixNullPointer, "pCurOpen");
+        }
+        switch (part->which()) {
+        case 9:
+            doors += part->getFaceArea();
+            break;
+        case 10:
+            windows += part->getFaceArea();
+            break;
+        case 55:
+            if (const auto* inner = dynamic_cast<const mullOpening*>(part)) {
+                inner->sumOpeningAreas(doors, windows);
+            }
+            break;
+        default:
+            break;
+        }
     }
 }

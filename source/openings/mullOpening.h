@@ -47,6 +47,11 @@ public:
     // The unit's side and each part's.
     void setExteriorSide(int16_t side) override;
 
+    // Adds the face areas of the unit's doors to doors and of its windows to
+    // windows, those of units inside it included; other parts add nothing.
+    // A missing part throws.
+    void sumOpeningAreas(double& doors, double& windows) const;
+
 private:
     std::vector<opening*> mParts;
     bool mSingleUnit = false;

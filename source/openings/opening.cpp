@@ -65,3 +65,8 @@ std::unique_ptr<lobject> opening::makeLibrarySymbol(int32_t kind) const
     }
     return cloneAtOrigin();
 }
+
+double opening::getFaceArea() const
+{
+    return mWidth * static_cast<double>(mTopHeight - mBottomHeight) * gFineIncrement;
+}

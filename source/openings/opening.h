@@ -80,6 +80,9 @@ public:
     void setTopHeight(int32_t height) { mTopHeight = height; }
     int32_t getBottomHeight() const { return mBottomHeight; }
     void setBottomHeight(int32_t height) { mBottomHeight = height; }
+    // The area the opening takes out of its wall's face: its width by its
+    // top less its bottom (square model units).
+    double getFaceArea() const;
 
     // The two updates an opening of an old file runs: one with its floor,
     // one with the document defaults. They belong to the opening model;

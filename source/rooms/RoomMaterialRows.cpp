@@ -1,5 +1,6 @@
 // What rooms give the materials list: the wall surfaces around them, with
-// the attic walls above them, and their insulation rows.
+// the attic walls above them, their insulation rows, and the envelope of
+// the building by compass direction.
 #include "rooms/RoomMaterialRows.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include "foundation/Units.h"
 #include "materials/matGatheredRow.h"
 #include "materials/matList.h"
+#include "openings/mullOpening.h"
+#include "openings/opening.h"
+#include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -19,6 +23,8 @@
 #include "wall/Wallcovering.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "shell/StringTable.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -131,8 +137,11 @@ void room::addMaterialListItems(matList& list)
     const int16_t group = getRoomTypeGroup(true);
     const int16_t floorNumber = mPlan->getFloorNumber();
     const bool lowLevel = floorNumber == 0 && (mRoomType == RoomType::kUnspecified || group == 7);
-    if ((group == 0 || group == 1 || group == 9) && floorNumber > 0 && mRoomType == RoomType::kExterior) {
-        return;
+    if ((group == 0 || group == 1 || group == 9) && floorNumber > 0) {
+        addEnvelopeItems(list);
+        if (mRoomType == RoomType::kExterior) {
+            return;
+        }
     }
     if (group == 9) {
         return;
@@ -245,15 +254,18 @@ void room::addMaterialListItems(matList& list)
 }
 
 int32_t roomWallSidePieces(const polyLineS* area, const RoomWallSide& side,
-                           std::vector<std::pair<double, double>>& pieces)
+                           std::vector<std::pair<double, double>>& pieces, double shortest)
 {
     pieces.clear();
     double span[2] = {0.0, 0.0};
     if (side.getSpan(span)) {
         return 0;
     }
-    const auto keep = [&pieces](double from, double to) {
-        if (to - from >= 2.0 * gRoundUnitsPerInch && pieces.size() < static_cast<size_t>(kMaxWallSidePieces)) {
+    if (shortest < 0.0) {
+        shortest = 2.0 * gRoundUnitsPerInch;
+    }
+    const auto keep = [&pieces, shortest](double from, double to) {
+        if (to - from >= shortest && pieces.size() < static_cast<size_t>(kMaxWallSidePieces)) {
             pieces.emplace_back(from, to);
         }
     };
@@ -312,5 +324,131 @@ void addInsulationRows(matList& list, int32_t itemBase, double area, double widt
                        {steps(length), steps(width), steps(secondWidth != 0.0 ? secondWidth : sheetWidth)});
     } else {
         addGatheredRow(list, kInsulationCategory, 10 * itemBase, 11, amount, {steps(length), steps(width)});
+    }
+}
+
+namespace {
+
+// At most this many stretches across a wall side are looked at.
+constexpr int16_t kEnvelopeCoverCapacity = 40;
+constexpr int32_t kEnvelopeCategory = 0;
+constexpr int8_t kEnvelopeAreaUnit = 5;
+constexpr int32_t kEnvelopeWallItem = 140;
+constexpr int32_t kEnvelopeWindowItem = 340;
+constexpr int32_t kEnvelopeDoorItem = 440;
+constexpr int kFirstCompassNameString = 10580;
+
+// Rooms on the outside of the envelope: outdoor rooms and the exterior
+// room, garages, attics.
+bool isOutsideGroup(int16_t group)
+{
+    return group == 0 || group == 1 || group == 9;
+}
+
+// Adds the areas of the wall's openings whose places lie strictly between
+// from and to: doors to doors, windows and the windows of mulled units to
+// windows.
+void addEnvelopeOpenings(const Wall& wall, double from, double to, double& doors, double& windows)
+{
+    for (const lobject* object : wall.getOpeningList()) {
+        const auto* hole = dynamic_cast<const opening*>(object);
+        if (hole == nullptr || !(hole->getPositionAlong() > from && hole->getPositionAlong() < to)) {
+            continue;
+        }
+        switch (hole->which()) {
+        case 9:
+            doors += hole->getFaceArea();
+            break;
+        case 10:
+            windows += hole->getFaceArea();
+            break;
+        case 55: {
+            const auto* unit = dynamic_cast<const mullOpening*>(hole);
+            if (unit == nullptr) {
+                VIX_THROW(kVixNullPointer, "pMullOpen");
+            }
+            unit->sumOpeningAreas(doors, windows);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// One area row of the envelope in the general category, named by its entry
+// and the direction; nothing unless the area, in whole area units, is above
+// the least that is listed.
+void addEnvelopeAreaRow(matList& list, int32_t item, double area, int32_t least, const std::string& suffix)
+{
+    const int32_t amount = roundAmount(area / gAreaFactor);
+    if (amount <= least) {
+        return;
+    }
+    matEntryTexts texts = readGatheredEntry(kEnvelopeCategory, item);
+    texts.description += suffix;
+    texts.pattern.clear();
+    addGatheredRow(list, kEnvelopeCategory, item, texts, kEnvelopeAreaUnit, amount, {});
+}
+
+// The rows of one compass direction: the net wall area (more than 4 area
+// units), the windows' and the doors' (more than 1).
+void addEnvelopeDirectionItems(matList& list, double netThin, double netThick, double windowsThin,
+                               double windowsThick, double doorsThin, double doorsThick, int direction)
+{
+    const std::string suffix = " - " + loadResourceString(kFirstCompassNameString + direction);
+    addEnvelopeAreaRow(list, kEnvelopeWallItem, netThin + netThick, 4, suffix);
+    addEnvelopeAreaRow(list, kEnvelopeWindowItem, windowsThin + windowsThick, 1, suffix);
+    addEnvelopeAreaRow(list, kEnvelopeDoorItem, doorsThin + doorsThick, 1, suffix);
+}
+
+} // namespace
+
+void room::tallyEnvelope(EnvelopeTally& tally, const polyLineS* area) const
+{
+    tally = EnvelopeTally{};
+    std::vector<std::pair<double, double>> inside;
+    OppositeCoverEntry across[kEnvelopeCoverCapacity];
+    for (const auto& link : mWallSides) {
+        const Wall* wall = link->wall;
+        if (wall == nullptr || wall->isInvisible() || wall->isBeam() || wall->isRailing()) {
+            continue;
+        }
+        const bool thin = wall->getMainLayerThickness(1) < 4.5 * gRoundUnitsPerInch;
+        const int16_t direction = wall->getCompassDirection(link->side);
+        // Both lists measure from the wall's start, whichever side the
+        // link is on.
+        roomWallSidePieces(area, *link, inside, 0.0);
+        const int16_t count = link->getOppositeCover(across, kEnvelopeCoverCapacity);
+        for (int16_t k = 0; k < count; ++k) {
+            const RoomWallSide* facing = across[k].link;
+            if (facing == nullptr || facing->roomPtr == nullptr ||
+                isOutsideGroup(facing->roomPtr->getRoomTypeGroup(true))) {
+                continue;
+            }
+            for (const auto& [start, end] : inside) {
+                const double from = std::max(start, across[k].from);
+                const double to = std::min(end, across[k].to);
+                if (to - from < gRoundUnitsPerInch) {
+                    continue;
+                }
+                (thin ? tally.thinWalls : tally.thickWalls)[size_t(direction)] +=
+                    wall->getSideAreaBetween(link->side, 0, from, to);
+                addEnvelopeOpenings(*wall, from, to, (thin ? tally.thinDoors : tally.thickDoors)[size_t(direction)],
+                                    (thin ? tally.thinWindows : tally.thickWindows)[size_t(direction)]);
+            }
+        }
+    }
+}
+
+void room::addEnvelopeItems(matList& list) const
+{
+    EnvelopeTally tally;
+    tallyEnvelope(tally, list.getAreaPolyline());
+    for (size_t d = 0; d < 4; ++d) {
+        addEnvelopeDirectionItems(list, tally.thinWalls[d] - tally.thinWindows[d] - tally.thinDoors[d],
+                                  tally.thickWalls[d] - tally.thickWindows[d] - tally.thickDoors[d],
+                                  tally.thinWindows[d], tally.thickWindows[d], tally.thinDoors[d],
+                                  tally.thickDoors[d], static_cast<int>(d));
     }
 }

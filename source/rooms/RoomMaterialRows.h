@@ -1,7 +1,8 @@
 #pragma once
 // What rooms tell the materials list about the walls around them: the
-// pieces of a wall side to count, the attic wall over a piece, and the
-// insulation rows of an area.
+// pieces of a wall side to count, the attic wall over a piece, the
+// insulation rows of an area, and the envelope areas by compass direction.
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -16,10 +17,27 @@ constexpr int32_t kMaxWallSidePieces = 20;
 
 // The pieces of the wall side to count, each as its start and end place
 // along the wall (from the wall's start): the stretches of the side inside
-// the area (the whole side without one), but those shorter than two inches,
-// at most kMaxWallSidePieces. Answers the number of pieces.
+// the area (the whole side without one), but those shorter than shortest
+// (two inches when not given), at most kMaxWallSidePieces. Answers the
+// number of pieces.
 int32_t roomWallSidePieces(const polyLineS* area, const RoomWallSide& side,
-                           std::vector<std::pair<double, double>>& pieces);
+                           std::vector<std::pair<double, double>>& pieces, double shortest = -1.0);
+
+// What a room that bounds the building from outside (the exterior room, a
+// garage, an attic) sees of the walls it shares with the rooms inside, by
+// the compass direction of the wall face on its side (0 North, 1 East, 2
+// South, 3 West), in square model units: the wall faces and the windows and
+// doors in them, for thin walls (main layer under 4.5 inches) and for thick
+// ones apart.
+struct EnvelopeTally {
+    using ByDirection = std::array<double, 4>;
+    ByDirection thinWalls{};
+    ByDirection thickWalls{};
+    ByDirection thinWindows{};
+    ByDirection thinDoors{};
+    ByDirection thickWindows{};
+    ByDirection thickDoors{};
+};
 
 // The wall of the floor above nearest to the middle of the piece goes to
 // above (null when there is none); when it is an attic wall in line with

@@ -44,6 +44,7 @@ class genPlanInfo;
 class moldingObject;
 class GenProp;
 class GenPropList;
+struct EnvelopeTally;
 
 // Room types with a meaning of their own.
 namespace RoomType {
@@ -353,6 +354,11 @@ public:
     // shared walls), trim by running length, and its ceiling and floor
     // layers by area.
     void addMaterialListItems(matList& list) override;
+    // The envelope of the building this room sees across its walls, inside
+    // the area when one is given (null: everywhere), and the area rows the
+    // list gets of it for each compass direction.
+    void tallyEnvelope(EnvelopeTally& tally, const polyLineS* area) const;
+    void addEnvelopeItems(matList& list) const;
     // The materials (defaults applied) of the floor layers (0 covering, 1-3
     // underlayments, 4 subfloor) and ceiling layers (0 covering, 1-2
     // underlayments); -32768 without a plan.

@@ -531,6 +531,11 @@ const std::map<int, const char*>& table()
         {10430, "--PAINTED:"},
         {10578, "material - "},
         {10579, "finish - "},
+        // Compass directions of the materials list's envelope rows.
+        {10580, "North"},
+        {10581, "East"},
+        {10582, "South"},
+        {10583, "West"},
         {2086, "Master Window,pad,Open Master List File"},
         {2085, " Entry, Entries,None,Total:,All"},
         {2504, "Material List"},

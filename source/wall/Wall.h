@@ -884,6 +884,13 @@ public:
     double crossWithWall(const Wall& other) const;
 
     double getAngleDegrees() const { return getDirection().getAngleDegrees(); }
+    // The compass direction the wall's face on a side (0 or 1) looks to at
+    // the middle of the wall, against the north of the floor's picture: 0
+    // North, 1 East, 2 South, 3 West. Each direction takes the quarter of
+    // bearings from 45 degrees before it up to (not including) 45 degrees
+    // after it, so a face at exactly 45 degrees goes to the next direction
+    // clockwise. A wall outside a plan takes north up the plan.
+    int16_t getCompassDirection(int16_t side) const;
     // From the distance d of the point from the start: d with end 0 while d
     // is below length - d, else length - d with end 1.
     double getNearerEndDistance(const Location2& point, int16_t& end) const;

@@ -7,8 +7,10 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "document/WallType.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/ObjectReference.h"
@@ -79,6 +81,28 @@ Vector2 Wall::getLeftNormalAt(const Location2& point) const
 Vector2 Wall::getRightNormalAt(const Location2& point) const
 {
     return isCurved() ? mRefLine->getRightNormal(point) : getRightNormal();
+}
+
+int16_t Wall::getCompassDirection(int16_t side) const
+{
+    const Location2 middle = getPointAlong(getLength() / 2.0);
+    const Vector2 face = side == 0 ? getLeftNormalAt(middle) : getRightNormalAt(middle);
+    const plan* floor = getFloor();
+    const double north = (floor != nullptr ? floor->getPicture().getNorthAngle() : picture::kNorthUp) / 3600.0;
+    // The bearing of the face, clockwise from north as a compass reads it
+    // (plan angles turn the other way).
+    const double bearing = normalizeAngleDegrees(north - face.getAngleDegrees());
+    if (!std::isfinite(bearing)) {
+        return 0;
+    }
+    // Quarters centred on the four directions; a bearing a rounding error
+    // off a boundary counts as on it, so that a face drawn at 45 degrees
+    // always falls the same way.
+    double quarter = (bearing + 45.0) / 90.0;
+    if (std::fabs(quarter - std::round(quarter)) < 1e-10) {
+        quarter = std::round(quarter);
+    }
+    return static_cast<int16_t>(static_cast<int32_t>(std::floor(quarter)) % 4);
 }
 
 Vector2 Wall::getTangentAt(const Location2& point) const

@@ -2,7 +2,9 @@
 // wall, the wall surfaces of a room, roof coverings and edges, the area and
 // insulation rows of a floor, countertops, slabs and foundations. Every
 // expected count is worked out by hand from the sizes the test sets.
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -37,6 +39,9 @@
 #include "materials/matLumberSize.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "openings/pierO.h"
 #include "platform/frameBox.h"
@@ -74,7 +79,8 @@ constexpr double kFoot = 12.0;
 
 // The entries the gatherers read, with texts that tell them apart.
 constexpr const char* kEntries = "\n"
-                                 "ITEM\nGN\n3\n540 Floor Area\n640 Living Area\n740 Ceiling Area\n"
+                                 "ITEM\nGN\n6\n140 Wall Area\n340 Window Area\n440 Door Area\n540 Floor Area\n"
+                                 "640 Living Area\n740 Ceiling Area\n"
                                  "ITEM\nFO\n13\n11 Thin Wall Forms\n12 Wall Forms\n30 Grade Beam,%d wide,%d mm\n"
                                  "40 Footing,%s x %s,%s by %s\n70 Forms\n80 Slab,%s sq ft,%s sq m\n"
                                  "120 Pier,%d x %d deep,%d x %d mm deep\n140 Pier Concrete\n"
@@ -657,6 +663,225 @@ TEST_F(Gathered, AWallSideCutByTheAreaGivesItsPiecesInside)
     EXPECT_NEAR(pieces[1].second, 144.0, 1e-9);
     ASSERT_EQ(roomWallSidePieces(nullptr, *walled.counted->getWallSides()[0], pieces), 1);
     EXPECT_NEAR(pieces[0].second - pieces[0].first, 144.0, 1e-9);
+}
+
+// --- The envelope -----------------------------------------------------------------
+
+constexpr int32_t kEnvelopeStep = 16;
+
+// The walled room with the exterior room round it, on side 1 of every wall
+// (the walls run anticlockwise: side 1 is outside). With north up the
+// plan the first wall (12 ft) faces south and holds a window 3 ft wide and
+// 5 ft high; the second (16 ft) faces east and holds a door of 3 ft by 6 ft
+// 8 in; the walls are 4 in thick.
+struct EnvelopedRoom {
+    explicit EnvelopedRoom(plan& floor, int32_t outsideType = RoomType::kExterior) : walled(floor)
+    {
+        outside = new room;
+        outside->joinPlan(&floor);
+        outside->setRoomType(static_cast<int16_t>(outsideType));
+        for (size_t i = 0; i < 4; ++i) {
+            walled.walls[i]->setThickness(4.0);
+            outside->addWallSide(walled.walls[i], 1, walled.points[(i + 1) % 4].get(), walled.points[i].get());
+        }
+        floor.getRooms().setAt(floor.getRooms().getFirstFree(), outside);
+        // Each wall side lists its room, so that the rooms see each other
+        // across the walls.
+        EXPECT_TRUE(walled.counted->linkWallSides());
+        EXPECT_TRUE(outside->linkWallSides());
+        place(window, *walled.walls[0], 100.0, 36.0, 20, 80);
+        place(entry, *walled.walls[1], 60.0, 36.0, 0, 80);
+    }
+    ~EnvelopedRoom()
+    {
+        for (Wall* wall : walled.walls) {
+            wall->getOpeningList().clear();
+        }
+    }
+    EnvelopedRoom(const EnvelopedRoom&) = delete;
+    EnvelopedRoom& operator=(const EnvelopedRoom&) = delete;
+    // Heights in inches above the floor.
+    static void place(opening& hole, Wall& wall, double along, double width, int32_t bottom, int32_t top)
+    {
+        hole.setPositionAlong(along);
+        hole.setWidth(width);
+        hole.setBottomHeight(bottom * kEnvelopeStep);
+        hole.setTopHeight(top * kEnvelopeStep);
+        wall.getOpeningList().push_back(&hole);
+    }
+
+    WalledRoom walled;
+    room* outside = nullptr;
+    nwindow window{nullptr};
+    door entry{nullptr};
+};
+
+// The envelope rows of a list: description and count.
+std::map<std::string, int32_t> envelopeRows(const matList& list)
+{
+    std::map<std::string, int32_t> rows;
+    for (const matRecord& row : list.rows(kGeneral)) {
+        if (row.getItemNumber() == 140 || row.getItemNumber() == 340 || row.getItemNumber() == 440) {
+            EXPECT_EQ(row.getUnitType(), 5) << row.getDescription();
+            rows[row.getDescription()] += row.getCount();
+        }
+    }
+    return rows;
+}
+
+// The exterior room lists, for each direction, the wall it shares with the
+// house less its openings, the windows and the doors, in square feet; the
+// north of the picture decides which direction each wall counts under.
+TEST_F(Gathered, TheExteriorRoomListsTheHousesWallsWindowsAndDoorsByDirection)
+{
+    constexpr int32_t kDegree = 3600;
+    // South wall 12 x 8 ft less the 15 sq ft window, east 16 x 8 ft less the
+    // 20 sq ft door, north 96 and west 128 sq ft.
+    const std::map<std::string, int32_t> northUp = {
+        {"Wall Area - South", 81}, {"Wall Area - East", 108}, {"Wall Area - North", 96},
+        {"Wall Area - West", 128}, {"Window Area - South", 15}, {"Door Area - East", 20}};
+    const std::map<std::string, int32_t> northRight = {
+        {"Wall Area - East", 81}, {"Wall Area - North", 108}, {"Wall Area - West", 96},
+        {"Wall Area - South", 128}, {"Window Area - East", 15}, {"Door Area - North", 20}};
+    struct Case {
+        int32_t northAngle;
+        const std::map<std::string, int32_t>* expected;
+    };
+    for (const Case& c : {Case{90 * kDegree, &northUp}, Case{0, &northRight}, Case{45 * kDegree + 1, &northUp},
+                          Case{45 * kDegree - 1, &northRight}}) {
+        EnvelopedRoom house(floor(1));
+        floor(1).getPicture().setNorthAngle(c.northAngle);
+        matList list;
+        list.addRoomRows(*house.outside);
+        EXPECT_EQ(envelopeRows(list), *c.expected) << c.northAngle;
+        // The exterior room lists nothing of its own.
+        EXPECT_EQ(findItemInGatheredRows(list, kWallboard, 10), nullptr);
+        // The house lists no envelope: it is inside it.
+        matList inside;
+        inside.addRoomRows(*house.walled.counted);
+        EXPECT_TRUE(envelopeRows(inside).empty()) << c.northAngle;
+        EXPECT_GT(countOf(inside, kWallboard, 10), 0);
+    }
+}
+
+// Walls of a main layer under 4.5 in are thin, others thick: each wall's
+// areas go to its own kind only.
+TEST_F(Gathered, ThinAndThickWallsAreTalliedApart)
+{
+    struct Case {
+        double thickness;
+        bool thin;
+    };
+    for (const Case& c : {Case{4.0, true}, Case{4.49, true}, Case{4.5, false}, Case{6.0, false}}) {
+        EnvelopedRoom house(floor(1));
+        house.walled.walls[0]->setThickness(c.thickness);
+        EnvelopeTally tally;
+        house.outside->tallyEnvelope(tally, nullptr);
+        const EnvelopeTally::ByDirection& walls = c.thin ? tally.thinWalls : tally.thickWalls;
+        const EnvelopeTally::ByDirection& windows = c.thin ? tally.thinWindows : tally.thickWindows;
+        const EnvelopeTally::ByDirection& otherWalls = c.thin ? tally.thickWalls : tally.thinWalls;
+        const EnvelopeTally::ByDirection& otherWindows = c.thin ? tally.thickWindows : tally.thinWindows;
+        EXPECT_NEAR(walls[2], 144.0 * 96.0, 1e-6) << c.thickness;
+        EXPECT_NEAR(windows[2], 36.0 * 60.0, 1e-6) << c.thickness;
+        EXPECT_EQ(otherWalls[2], 0.0) << c.thickness;
+        EXPECT_EQ(otherWindows[2], 0.0) << c.thickness;
+        // The other three walls stay thin at 4 in, the door in the east one.
+        EXPECT_NEAR(tally.thinWalls[1], 192.0 * 96.0, 1e-6);
+        EXPECT_NEAR(tally.thinDoors[1], 36.0 * 80.0, 1e-6);
+        EXPECT_NEAR(tally.thinWalls[0], 144.0 * 96.0, 1e-6);
+        EXPECT_EQ(tally.thickDoors[1] + tally.thinDoors[0] + tally.thinDoors[2] + tally.thinDoors[3], 0.0);
+    }
+}
+
+// What leaves the envelope out: walls that are invisible, beams or
+// railings; rooms across that are outside themselves; pieces outside the
+// list's area and openings in them; the lowest floor.
+TEST_F(Gathered, TheEnvelopeCountsOnlyTheHousesWallsInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        void (*change)(EnvelopedRoom&);
+        std::map<std::string, int32_t> expected;
+        int16_t floor = 1;
+    };
+    const std::map<std::string, int32_t> withoutSouth = {
+        {"Wall Area - East", 108}, {"Wall Area - North", 96}, {"Wall Area - West", 128}, {"Door Area - East", 20}};
+    const Case cases[] = {
+        {"invisible", [](EnvelopedRoom& h) { h.walled.walls[0]->setInvisible(true); }, withoutSouth},
+        {"beam", [](EnvelopedRoom& h) { h.walled.walls[0]->setBeam(true); }, withoutSouth},
+        {"railing", [](EnvelopedRoom& h) { h.walled.walls[0]->setRailing(true); }, withoutSouth},
+        // The room inside is a garage, an attic or a porch: nothing is
+        // inside the envelope.
+        {"garage inside", [](EnvelopedRoom& h) { h.walled.counted->setRoomType(26); }, {}},
+        {"attic inside", [](EnvelopedRoom& h) { h.walled.counted->setRoomType(28); }, {}},
+        {"porch inside", [](EnvelopedRoom& h) { h.walled.counted->setRoomType(2); }, {}},
+        {"lowest floor", [](EnvelopedRoom&) {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        EnvelopedRoom house(floor(c.floor));
+        c.change(house);
+        matList list;
+        list.addRoomRows(*house.outside);
+        EXPECT_EQ(envelopeRows(list), c.expected) << c.what;
+    }
+    // An area over 6 ft of the south wall (from 10 to 82 in): 6 x 8 ft of
+    // it, the window (at 100 in) outside.
+    EnvelopedRoom house(floor(1));
+    const auto area = areaOf(rectangle(10, -10, 82, 10));
+    matList list;
+    list.setAreaPolyline(area.get());
+    list.addRoomRows(*house.outside);
+    EXPECT_EQ(envelopeRows(list), (std::map<std::string, int32_t>{{"Wall Area - South", 48}}));
+}
+
+// A garage outside the house counts the walls it shares with it.
+TEST_F(Gathered, AGarageAgainstTheHouseListsTheSharedWallsAsEnvelope)
+{
+    EnvelopedRoom house(floor(1), 26);
+    matList list;
+    list.addRoomRows(*house.outside);
+    EXPECT_EQ(envelopeRows(list).at("Window Area - South"), 15);
+    EXPECT_EQ(envelopeRows(list).at("Door Area - East"), 20);
+}
+
+// A mulled unit of a door and a window, with a unit of two windows inside
+// it, counts its doors as doors and its windows as windows.
+TEST_F(Gathered, AMulledUnitAddsItsDoorsAndWindowsApart)
+{
+    EnvelopedRoom house(floor(1));
+    house.walled.walls[2]->getOpeningList().clear();
+    mullOpening unit(nullptr);
+    unit.setPositionAlong(72.0);
+    auto part = [](double width, int32_t top) {
+        auto made = std::make_unique<nwindow>(nullptr);
+        made->setWidth(width);
+        made->setBottomHeight(0);
+        made->setTopHeight(top * kEnvelopeStep);
+        return made;
+    };
+    auto entry = std::make_unique<door>(nullptr);
+    entry->setWidth(36.0);
+    entry->setBottomHeight(0);
+    entry->setTopHeight(84 * kEnvelopeStep);
+    unit.addPart(std::move(entry));
+    unit.addPart(part(24.0, 48));
+    auto inner = std::make_unique<mullOpening>(nullptr);
+    inner->addPart(part(12.0, 36));
+    inner->addPart(part(12.0, 24));
+    unit.addPart(std::move(inner));
+    double doors = 0.0;
+    double windows = 0.0;
+    unit.sumOpeningAreas(doors, windows);
+    EXPECT_NEAR(doors, 36.0 * 84.0, 1e-9);
+    EXPECT_NEAR(windows, 24.0 * 48.0 + 12.0 * 36.0 + 12.0 * 24.0, 1e-9);
+    // In the north wall: 21 sq ft of door, 12 of windows.
+    house.walled.walls[2]->getOpeningList().push_back(&unit);
+    matList list;
+    list.addRoomRows(*house.outside);
+    const auto rows = envelopeRows(list);
+    EXPECT_EQ(rows.at("Door Area - North"), 21);
+    EXPECT_EQ(rows.at("Window Area - North"), 13);
+    EXPECT_EQ(rows.at("Wall Area - North"), 96 - 21 - 13);
 }
 
 // --- Roofs -------------------------------------------------------------------------
@@ -1401,6 +1626,54 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
         EXPECT_EQ(row->getUnitType(), c.unitType) << c.category << " " << c.item;
         EXPECT_EQ(row->getFloor(), 1);
     }
+}
+
+
+// The list as the user gets it from the whole plan: the envelope lines of
+// the house seen from the exterior room, each direction's in square feet,
+// with the house's own wallboard line beside them.
+TEST_F(Gathered, TheCalculatedListShowsTheEnvelopeByDirection)
+{
+    readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
+    defaults().ensureWallFrameSpec();
+    EnvelopedRoom house(floor(1));
+    floor(1).getPicture().setNorthAngle(0);
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.calculate(nullptr, &floor(1), nullptr, false);
+
+    matExportOptions options;
+    options.noHeader = true;
+    const auto path = testing_support::makeTempFolder("gathered-envelope") / "plan.TXT";
+    testing_support::writeFile(path, "");
+    pictIO output;
+    ASSERT_GE(output.open(path.string(), 1), 0);
+    ASSERT_TRUE(list.writeText(&output, options));
+    output.close();
+    bool complete = false;
+    const std::vector<std::vector<std::string>> lines = exportLines(testing_support::readFile(path), complete);
+    std::filesystem::remove_all(path.parent_path());
+    ASSERT_TRUE(complete);
+    std::vector<std::vector<std::string>> shown;
+    bool wallboard = false;
+    for (const auto& line : lines) {
+        ASSERT_GE(line.size(), 7u);
+        if (line[0].rfind("GN", 0) == 0) {
+            shown.push_back({line[3], line[4], line[6]});
+        }
+        wallboard = wallboard || (line[0].rfind("WB", 0) == 0 && line[3] == "Sheets");
+    }
+    // North to the right of the plan: the south wall faces east, the east
+    // wall north.
+    const std::vector<std::vector<std::string>> expected = {
+        {"Wall Area - East", "81.000000", "SF"},    {"Wall Area - North", "108.000000", "SF"},
+        {"Wall Area - South", "128.000000", "SF"},  {"Wall Area - West", "96.000000", "SF"},
+        {"Window Area - East", "15.000000", "SF"},  {"Door Area - North", "20.000000", "SF"},
+    };
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::vector<std::string>> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(shown, sortedExpected);
+    EXPECT_TRUE(wallboard);
 }
 
 

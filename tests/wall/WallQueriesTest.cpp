@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
@@ -536,3 +537,47 @@ TEST(WallQueries, TheTangentOfACurvedWallTurnsAlongItsArc)
 }
 
 } // namespace
+
+// The four walls of a square drawn anticlockwise, so that the outside lies
+// on side 1 of each: the compass direction of each face under north angles
+// that turn the square, with the ties at 45 degrees falling clockwise.
+TEST_F(TypedWalls, EachFaceLooksToTheCompassDirectionTheNorthGivesIt)
+{
+    Wall* south = addWall({0, 0}, {100, 0}, 0);
+    Wall* east = addWall({100, 0}, {100, 100}, 0);
+    Wall* north = addWall({100, 100}, {0, 100}, 0);
+    Wall* west = addWall({0, 100}, {0, 0}, 0);
+    Wall* diagonal = addWall({0, 0}, {100, 100}, 0);
+    constexpr int32_t kDegree = 3600;
+    struct Case {
+        int32_t northAngle;
+        // The outer faces of south, east, north and west, then side 1 of the
+        // diagonal (its face looks to 315 degrees on the plan).
+        int16_t expected[5];
+    };
+    const Case cases[] = {
+        {90 * kDegree, {2, 1, 0, 3, 2}},     // north up: the diagonal's bearing is 135, a tie
+        {0, {1, 0, 3, 2, 1}},                // north to the right: everything turns back a quarter
+        {45 * kDegree + 1, {2, 1, 0, 3, 1}}, // just past the tie: the square faces as with north up
+        {45 * kDegree, {2, 1, 0, 3, 1}},     // on it: bearings 135, 45, 315, 225 fall clockwise
+        {45 * kDegree - 1, {1, 0, 3, 2, 1}}, // just short of it: as with north to the right
+        {-90 * kDegree, {0, 3, 2, 1, 0}},    // north down the plan
+    };
+    for (const Case& c : cases) {
+        floor->getPicture().setNorthAngle(c.northAngle);
+        const int16_t seen[5] = {south->getCompassDirection(1), east->getCompassDirection(1),
+                                 north->getCompassDirection(1), west->getCompassDirection(1),
+                                 diagonal->getCompassDirection(1)};
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(seen[i], c.expected[i]) << "north " << c.northAngle << " wall " << i;
+        }
+        // The inner faces look the opposite way.
+        EXPECT_EQ(south->getCompassDirection(0), (c.expected[0] + 2) % 4) << c.northAngle;
+        EXPECT_EQ(east->getCompassDirection(0), (c.expected[1] + 2) % 4) << c.northAngle;
+    }
+    // A wall outside a plan takes north up the plan.
+    Wall loose;
+    loose.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    EXPECT_EQ(loose.getCompassDirection(1), 2);
+    EXPECT_EQ(loose.getCompassDirection(0), 0);
+}
