@@ -237,7 +237,7 @@ void cabinet::convertUnits(bool toMetric)
 void cabinet::drawObject(drawingContext& context)
 {
     drawPlanSymbol(context);
-    drawLabel(context);
+    drawPlanLabel(context);
 }
 
 // --- The plan symbol ---
@@ -593,7 +593,7 @@ void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabi
         }
     }
     for (cabinet* each : cabinets) {
-        each->drawLabel(context);
+        each->drawPlanLabel(context);
     }
 }
 
