@@ -1115,9 +1115,14 @@ public:
     bool overlapsOtherCabinet() const;
     // Lengths between imperial and metric integer units.
     void convertUnits(bool toMetric);
-    // Draws the plan box and its label code (the full plan drawing of
-    // cabinets is the drawing subsystem's).
+    // Draws the plan symbol, then the plan label.
     void drawObject(drawingContext& context) override;
+    // The cabinet as the edit controller shows it selected: on the edit
+    // surface of the controller's surface parameters (the context's own
+    // surface for the shared default), the plan outline in the selection
+    // highlight colour, then the cabinet as drawObject draws it.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
 
     // --- Placing against walls and neighbours (CabinetPlaceNew.cpp) ---------------------------------
     // The cabinet tool: a new cabinet at the point, fitted to its

@@ -18,8 +18,10 @@
 #include "cad/Line.h"
 #include "document/PlanCounterTops.h"
 #include "draw/DrawFixture.h"
+#include "edit/edit.h"
 #include "foundation/Units.h"
 #include "model/fillStyle.h"
+#include "shell/PrefMgr.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -713,5 +715,34 @@ TEST(CabinetLabel, TheMarkerCircleRingsTheCabinetAtSixTenthsOfItsLargerSide)
         }
         EXPECT_GT(near, int(3.0 * c.radius)) << c.width << "x" << c.depth;
         EXPECT_LE(far, 2) << c.width << "x" << c.depth;
+    }
+}
+
+// A selected cabinet shows its whole plan outline in the selection
+// highlight colour under its plan symbol: the side shared with a neighbour,
+// which the symbol leaves out, shows too.
+TEST(CabinetSelected, ASelectedCabinetShowsItsWholeOutlineInTheHighlightColour)
+{
+    const draw_test::PrefGuard kept(kPrefSelectionHighlightColor);
+    getPrefMgr().setColor(kPrefSelectionHighlightColor, rgbColor(0, 200, 0));
+    const uint32_t green = draw_test::rgb(0, 200, 0);
+    for (const bool selected : {false, true}) {
+        PlanDrawFloor f;
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        PlanDrawFloor::join(right, left);
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(false);
+        edit controller(scene.view);
+        if (selected) {
+            right.drawSelected(scene.context, controller);
+        } else {
+            right.drawObject(scene.context);
+        }
+        // x = 55 is the shared side, x = 85 the free end.
+        EXPECT_EQ(pixelsOfColour(scene.target, green, 54, 20, 56, 50) > 25, selected) << selected;
+        EXPECT_GT(paintedInColumn(scene.target, 85, 20, 50), 25) << selected;
+        // The symbol is drawn over the outline: the free end is not green.
+        EXPECT_EQ(pixelsOfColour(scene.target, green, 84, 20, 86, 50), 0) << selected;
     }
 }
