@@ -49,6 +49,25 @@ pvector runLineOf(int i)
     return pvector(Location2(x, y), Location2(x + kJoinRunLength, y));
 }
 
+// The one crown molding of every run.
+moldingObject crownMolding()
+{
+    moldingObject crown;
+    crown.setHeight(3.0);
+    crown.setProjection(2.0);
+    return crown;
+}
+
+// The run of one crown molding along the front of cabinet i.
+std::unique_ptr<ExtrusionPolyLine> runOf(const moldingObject& crown, int i)
+{
+    auto run = std::make_unique<ExtrusionPolyLine>();
+    run->setClosed(false);
+    run->addMolding(new moldingObject(crown));
+    run->appendEdge(new Line(runLineOf(i)));
+    return run;
+}
+
 // The cabinets in a fixed shuffled order.
 std::vector<int> shuffledOrder(int n)
 {
@@ -74,9 +93,7 @@ void BM_JoinMoldingRuns(benchmark::State& state)
     UnitSystemGuard units(false);
     const int n = int(state.range(0));
     const std::vector<int> order = shuffledOrder(n);
-    moldingObject crown;
-    crown.setHeight(3.0);
-    crown.setProjection(2.0);
+    const moldingObject crown = crownMolding();
     size_t left = 0;
     double length = 0.0;
     for (auto _ : state) {
@@ -84,11 +101,7 @@ void BM_JoinMoldingRuns(benchmark::State& state)
         cabinet::MoldingRunList runs;
         runs.reserve(size_t(n));
         for (const int i : order) {
-            auto run = std::make_unique<ExtrusionPolyLine>();
-            run->setClosed(false);
-            run->addMolding(new moldingObject(crown));
-            run->appendEdge(new Line(runLineOf(i)));
-            runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, 0});
+            runs.push_back(cabinet::MoldingRun{runOf(crown, i), nullptr, 0});
         }
         state.ResumeTiming();
         cabinet::joinMoldingRuns(runs);
@@ -151,17 +164,11 @@ void BM_ReadRunEndsInListOrder(benchmark::State& state)
     UnitSystemGuard units(false);
     const int n = int(state.range(0));
     const std::vector<int> order = shuffledOrder(n);
-    moldingObject crown;
-    crown.setHeight(3.0);
-    crown.setProjection(2.0);
+    const moldingObject crown = crownMolding();
     std::vector<std::unique_ptr<ExtrusionPolyLine>> runs;
     runs.reserve(size_t(n));
     for (const int i : order) {
-        auto run = std::make_unique<ExtrusionPolyLine>();
-        run->setClosed(false);
-        run->addMolding(new moldingObject(crown));
-        run->appendEdge(new Line(runLineOf(i)));
-        runs.push_back(std::move(run));
+        runs.push_back(runOf(crown, i));
     }
     // The list place of each cabinet's run, and of the run that continues
     // each run along its row (none at a row's end).
