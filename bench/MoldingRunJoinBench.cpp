@@ -10,10 +10,16 @@
 //   runs that start near each end, joining them edge to edge).
 // BM_SortAndSweepRunEnds/N: the run starts sorted by x, each end's partner
 //   found by a binary search within half an inch, the chains then counted.
-// Both report the runs left ("runs") and fail unless there is one per row;
-// the joined runs must also keep the whole length.
+// BM_ReadRunEndsInListOrder/N: no join; the least any join of the runs in
+//   list order reads: each run's molding and last edge, and the molding and
+//   first edge of the run that continues it (known beforehand). Its growth
+//   is what reading the runs from memory costs, list order being no order
+//   in space.
+// The first two report the runs left ("runs") and fail unless there is one
+// per row; the joined runs must also keep the whole length.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -43,6 +49,25 @@ pvector runLineOf(int i)
     return pvector(Location2(x, y), Location2(x + kJoinRunLength, y));
 }
 
+// The one crown molding of every run.
+moldingObject crownMolding()
+{
+    moldingObject crown;
+    crown.setHeight(3.0);
+    crown.setProjection(2.0);
+    return crown;
+}
+
+// The run of one crown molding along the front of cabinet i.
+std::unique_ptr<ExtrusionPolyLine> runOf(const moldingObject& crown, int i)
+{
+    auto run = std::make_unique<ExtrusionPolyLine>();
+    run->setClosed(false);
+    run->addMolding(new moldingObject(crown));
+    run->appendEdge(new Line(runLineOf(i)));
+    return run;
+}
+
 // The cabinets in a fixed shuffled order.
 std::vector<int> shuffledOrder(int n)
 {
@@ -68,9 +93,7 @@ void BM_JoinMoldingRuns(benchmark::State& state)
     UnitSystemGuard units(false);
     const int n = int(state.range(0));
     const std::vector<int> order = shuffledOrder(n);
-    moldingObject crown;
-    crown.setHeight(3.0);
-    crown.setProjection(2.0);
+    const moldingObject crown = crownMolding();
     size_t left = 0;
     double length = 0.0;
     for (auto _ : state) {
@@ -78,11 +101,7 @@ void BM_JoinMoldingRuns(benchmark::State& state)
         cabinet::MoldingRunList runs;
         runs.reserve(size_t(n));
         for (const int i : order) {
-            auto run = std::make_unique<ExtrusionPolyLine>();
-            run->setClosed(false);
-            run->addMolding(new moldingObject(crown));
-            run->appendEdge(new Line(runLineOf(i)));
-            runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, 0});
+            runs.push_back(cabinet::MoldingRun{runOf(crown, i), nullptr, 0});
         }
         state.ResumeTiming();
         cabinet::joinMoldingRuns(runs);
@@ -140,6 +159,52 @@ void BM_SortAndSweepRunEnds(benchmark::State& state)
     checkJoined(state, n, left, n * kJoinRunLength);
 }
 
+void BM_ReadRunEndsInListOrder(benchmark::State& state)
+{
+    UnitSystemGuard units(false);
+    const int n = int(state.range(0));
+    const std::vector<int> order = shuffledOrder(n);
+    const moldingObject crown = crownMolding();
+    std::vector<std::unique_ptr<ExtrusionPolyLine>> runs;
+    runs.reserve(size_t(n));
+    for (const int i : order) {
+        runs.push_back(runOf(crown, i));
+    }
+    // The list place of each cabinet's run, and of the run that continues
+    // each run along its row (none at a row's end).
+    std::vector<size_t> placeOf(size_t(n), 0);
+    for (size_t k = 0; k < order.size(); ++k) {
+        placeOf[size_t(order[k])] = k;
+    }
+    std::vector<size_t> next(size_t(n), SIZE_MAX);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if ((order[k] + 1) % kJoinRowLength != 0 && order[k] + 1 < n) {
+            next[k] = placeOf[size_t(order[k] + 1)];
+        }
+    }
+    size_t met = 0;
+    for (auto _ : state) {
+        met = 0;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            if (next[k] == SIZE_MAX) {
+                continue;
+            }
+            ExtrusionPolyLine& run = *runs[k];
+            ExtrusionPolyLine& other = *runs[next[k]];
+            const Location2 end = run.getLastLine()->getEndPoint(ENDV);
+            if (run.getMoldings().getAt(0)->isEqualObject(*other.getMoldings().getAt(0)) &&
+                end.distanceTo(other.getFirstLine()->getStart()) <= 0.5) {
+                ++met;
+            }
+        }
+        benchmark::DoNotOptimize(met);
+    }
+    state.SetComplexityN(n);
+    if (met != size_t(n - (n + kJoinRowLength - 1) / kJoinRowLength)) {
+        state.SkipWithError("not every run met the one that continues it");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_JoinMoldingRuns)
@@ -152,5 +217,11 @@ BENCHMARK(BM_SortAndSweepRunEnds)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+BENCHMARK(BM_ReadRunEndsInListOrder)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

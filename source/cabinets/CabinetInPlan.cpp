@@ -21,9 +21,13 @@
 #include "document/PlanCounterTops.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "edit/MakeEditSurfaceVisitor.h"
+#include "edit/edit.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
 #include "foundation/VixUtil.h"
+#include "model/FindInfo.h"
+#include "shape/Surface.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
@@ -237,7 +241,23 @@ void cabinet::convertUnits(bool toMetric)
 void cabinet::drawObject(drawingContext& context)
 {
     drawPlanSymbol(context);
-    drawLabel(context);
+    drawPlanLabel(context);
+}
+
+void cabinet::drawSelected(drawingContext& context, edit& controller)
+{
+    const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
+    std::shared_ptr<const Surface> surface = context.getEditSurface();
+    if (params != nullptr && params != FindInfoData::sharedDefault()) {
+        if (std::shared_ptr<const Surface> own = makeEditSurface(*this, params)) {
+            surface = std::move(own);
+        }
+    }
+    const drawingContext::surfaceSelector selected(context, surface);
+    if (const polyLine* outline = getPlanOutline()) {
+        const_cast<polyLine*>(outline)->drawHighlight(context);
+    }
+    drawObject(context);
 }
 
 // --- The plan symbol ---
@@ -593,7 +613,7 @@ void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabi
         }
     }
     for (cabinet* each : cabinets) {
-        each->drawLabel(context);
+        each->drawPlanLabel(context);
     }
 }
 

@@ -1,6 +1,8 @@
 // The cabinet's label in plan views: the automatic code split over two
-// lines where it reads better, drawn centred on the label's place; and the
+// lines where it reads better, drawn centred on the label's place in the
+// label layer's colour; the marker circle round the cabinet; and the
 // temporary dimension a size edit shows on the cabinet.
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -9,6 +11,9 @@
 #include "cabinets/cabinet.h"
 #include "dimensions/dimenLine.h"
 #include "draw/windContext.h"
+#include "error/VixException.h"
+#include "foundation/WindUtilState.h"
+#include "shell/TovelView.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
 
@@ -25,6 +30,8 @@ constexpr int16_t kCabinetEditDimensionKind = 5;
 constexpr double kWidthDimensionOffsetHigh = 22.0;
 constexpr double kWidthDimensionOffsetLow = 10.0;
 constexpr double kDepthDimensionOffset = -8.0;
+// The marker circle's radius against the larger of width and depth.
+constexpr double kMarkerCircleFactor = 0.6;
 
 } // namespace
 
@@ -63,21 +70,58 @@ std::vector<std::string> cabinet::buildLabelLines() const
     return splitLabelText(text, automatic && (mKind == kBase || mKind == kFullHeight));
 }
 
-void cabinet::drawLabel(drawingContext& context)
+void cabinet::drawPlanLabel(drawingContext& context)
 {
-    if (isLabelHidden()) {
+    const TovelView* view = context.getViewPtr();
+    if (view == nullptr) {
+        throw VixException(__FILE_NAME__, __LINE__, kVixNullPointer, "context.getViewPtr()");
+    }
+    if (view->is3DView() || isLabelHidden() || !context.isLayerDisplayed(getEffectiveLayerId()) ||
+        !context.isLayerDisplayed(getLabelLayer())) {
         return;
     }
-    drawLabelLines(context, getLabelPosition(), buildLabelLines());
+    drawTextLabel(context);
 }
 
-void cabinet::drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines)
+void cabinet::drawTextLabel(drawingContext& context)
+{
+    const std::vector<std::string> lines = buildLabelLines();
+    if (lines.empty()) {
+        return;
+    }
+    const bool transparent = context.isTransparentBackground();
+    context.setTransparentBackground(true);
+    {
+        const drawingContext::layerSelector layer(context, getLabelLayer());
+        // Drawn in one colour (edit feedback, overlays), the label takes
+        // the colour everything else is drawn in then.
+        const rgbColor colour = context.isSingleColorMode() ? WindUtilState::getMovingColor() : context.getColor();
+        drawLabelLines(context, getLabelPosition(), lines, colour);
+    }
+    context.setTransparentBackground(transparent);
+}
+
+void cabinet::drawLabel(drawingContext& context)
+{
+    // The circle round the whole box: its radius reaches past the corners
+    // of any cabinet whose width and depth differ by less than half.
+    const double width = getWidth() * gFineIncrement;
+    const double depth = getDepthLine().getLength();
+    circleRecord circle;
+    circle.centre = getCentre();
+    circle.radius = kMarkerCircleFactor * std::max(width, depth);
+    context.drawCircle(circle);
+}
+
+void cabinet::drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines,
+                             const rgbColor& colour)
 {
     auto* window = dynamic_cast<windContext*>(&context);
     host::Device* device = window != nullptr ? window->getHDC() : nullptr;
     if (device == nullptr) {
         return;
     }
+    const host::DeviceColor previous = device->setTextColor(toDeviceColor(colour));
     int32_t cx = 0;
     int32_t cy = 0;
     device->getTextExtent("Xg", cx, cy);
@@ -88,6 +132,7 @@ void cabinet::drawLabelLines(drawingContext& context, const Location2& anchor, c
             window->drawTextOnSegment(Location2(1.0, 0.0), Location2(at.x, at.y + first + double(i) * cy), lines[i]);
         }
     }
+    device->setTextColor(previous);
 }
 
 void cabinet::drawEditDimension(drawingContext& context) const

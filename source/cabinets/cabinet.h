@@ -1167,9 +1167,14 @@ public:
     bool overlapsOtherCabinet() const;
     // Lengths between imperial and metric integer units.
     void convertUnits(bool toMetric);
-    // Draws the plan box and its label code (the full plan drawing of
-    // cabinets is the drawing subsystem's).
+    // Draws the plan symbol, then the plan label.
     void drawObject(drawingContext& context) override;
+    // The cabinet as the edit controller shows it selected: on the edit
+    // surface of the controller's surface parameters (the context's own
+    // surface for the shared default), the plan outline in the selection
+    // highlight colour, then the cabinet as drawObject draws it.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
 
     // --- Placing against walls and neighbours (CabinetPlaceNew.cpp) ---------------------------------
     // The cabinet tool: a new cabinet at the point, fitted to its
@@ -1290,11 +1295,21 @@ public:
     // digit (before any '-'); anything else is one line.
     static std::vector<std::string> splitLabelText(const std::string& text, bool split);
     std::vector<std::string> buildLabelLines() const;
-    // Draws the label lines centred on the label's place.
+    // The label a plan view shows, after the plan symbol: nothing in a 3D
+    // view, for a hidden label, or while the cabinet's layer or the label
+    // layer is hidden; throws VixException for a context without a view.
+    void drawPlanLabel(drawingContext& context);
+    // The label lines centred on the label's place, on the label layer in
+    // its colour (in single-colour mode the moving colour), over a
+    // transparent background.
+    void drawTextLabel(drawingContext& context);
+    // The marker circle round the cabinet: centred on the middle of the
+    // depth line, 0.6 times the larger of the width and the depth.
     void drawLabel(drawingContext& context) override;
-    // Lines stacked one text height apart, each centred on the anchor's
-    // column (window contexts only).
-    static void drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines);
+    // Lines stacked one text height apart in the colour, each centred on
+    // the anchor's column (window contexts only).
+    static void drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines,
+                               const rgbColor& colour);
 
     // --- 3D measures and side tests (cabinet3DMeasures.cpp) --------------------------------------
     // Surface kinds of the faces a cabinet adds to a 3D model; each picks

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,35 +73,161 @@ bool moldingEdgesInLine(const Line& a, const Line& b)
            off(b.getEndPoint(ENDV)) <= kMoldingCollinear;
 }
 
-// Appends the edges of the other run to the run; with merge its first edge
-// lengthens the run's last one instead of following it.
+// Moves the edges of the other run onto the end of the run, leaving the
+// other empty; with merge its first edge lengthens the run's last one
+// instead of following it.
 void appendMoldingRun(polyLine& run, polyLine& other, bool merge)
 {
     bool first = true;
-    for (int32_t i = 0; i < other.numEdges(); ++i) {
-        if (other.isEdgeSlotEmpty(i)) {
-            continue;
-        }
-        const Line& edge = other.getLine(i);
+    for (Line* edge : other.takeAllEdges()) {
         if (first && merge) {
             if (Line* last = moldingLastEdge(run)) {
-                last->setEndPoint(ENDV, edge.getEndPoint(ENDV));
+                last->setEndPoint(ENDV, edge->getEndPoint(ENDV));
             }
+            delete edge;
         } else {
-            run.appendEdge(edge.copyLine());
+            run.appendEdge(edge);
         }
         first = false;
     }
+    other.clearCache();
     run.clearCache();
 }
 
-// The hash of a grid cell of run starts.
-struct MoldingCellHash {
-    size_t operator()(const std::pair<int64_t, int64_t>& cell) const
+// The starts of the open runs of a list, found by the cell of a square
+// grid that holds them. The cells are four join distances wide, so that
+// everything within one join distance of a point lies in the point's cell
+// or in the neighbours on its nearer sides: four cells to look in, with the
+// start points kept beside the list places so that only the runs that
+// start near enough are looked at. The cells live in an open-addressed
+// table and their starts in one array, cell by cell, each cell's in list
+// order: finding the starts near a point costs the same however many runs
+// there are.
+class MoldingStartGrid {
+public:
+    MoldingStartGrid(const cabinet::MoldingRunList& runs, double join) : mJoin(join), mCell(4.0 * join)
     {
-        const uint64_t x = static_cast<uint64_t>(cell.first) * 0x9E3779B97F4A7C15ULL;
-        return std::hash<uint64_t>{}(x ^ (static_cast<uint64_t>(cell.second) + 0x7F4A7C159E3779B9ULL + (x << 6) + (x >> 2)));
+        struct Pending {
+            Location2 start;
+            size_t run;
+            uint32_t slot;
+        };
+        std::vector<Pending> pending;
+        pending.reserve(runs.size());
+        size_t capacity = 16;
+        while (capacity < 2 * runs.size()) {
+            capacity *= 2;
+        }
+        mSlots.assign(capacity, Slot{});
+        for (size_t k = 0; k < runs.size(); ++k) {
+            if (runs[k].run == nullptr || runs[k].run->isClosed()) {
+                continue;
+            }
+            if (const Line* first = moldingFirstEdge(*runs[k].run)) {
+                const Location2 start = first->getStart();
+                const auto [cx, cy] = cellOf(start);
+                const uint32_t slot = addSlot(cx, cy);
+                ++mSlots[slot].end;
+                pending.push_back(Pending{start, k, slot});
+            }
+        }
+        // Each cell's share of the array, then its starts in list order.
+        uint32_t total = 0;
+        for (Slot& slot : mSlots) {
+            const uint32_t count = slot.end;
+            slot.begin = total;
+            slot.end = total;
+            total += count;
+        }
+        mStarts.resize(total);
+        for (const Pending& each : pending) {
+            mStarts[mSlots[each.slot].end++] = Start{each.start, each.run};
+        }
     }
+
+    // The list places of the runs that started within the join distance of
+    // the point, in list order.
+    void collectNear(const Location2& p, std::vector<size_t>& out) const
+    {
+        out.clear();
+        const auto [cx, cy] = cellOf(p);
+        const int64_t nx = p.x - double(cx) * mCell < 0.5 * mCell ? cx - 1 : cx + 1;
+        const int64_t ny = p.y - double(cy) * mCell < 0.5 * mCell ? cy - 1 : cy + 1;
+        for (const int64_t x : {cx, nx}) {
+            for (const int64_t y : {cy, ny}) {
+                const uint32_t slot = findSlot(x, y);
+                if (slot == kNoSlot) {
+                    continue;
+                }
+                for (uint32_t k = mSlots[slot].begin; k < mSlots[slot].end; ++k) {
+                    if (p.distanceTo(mStarts[k].start) <= mJoin) {
+                        out.push_back(mStarts[k].run);
+                    }
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    struct Slot {
+        int64_t cx = 0;
+        int64_t cy = 0;
+        bool used = false;
+        uint32_t begin = 0;
+        // While the grid is made, the number of starts in the cell.
+        uint32_t end = 0;
+    };
+    struct Start {
+        Location2 start;
+        size_t run = 0;
+    };
+
+    std::pair<int64_t, int64_t> cellOf(const Location2& p) const
+    {
+        return {static_cast<int64_t>(std::floor(p.x / mCell)), static_cast<int64_t>(std::floor(p.y / mCell))};
+    }
+
+    // The slot of a cell, taken when the cell is not yet held.
+    uint32_t addSlot(int64_t cx, int64_t cy)
+    {
+        const uint32_t slot = probe(cx, cy);
+        if (!mSlots[slot].used) {
+            mSlots[slot].used = true;
+            mSlots[slot].cx = cx;
+            mSlots[slot].cy = cy;
+        }
+        return slot;
+    }
+    // The slot of a cell, kNoSlot when no start lies in it.
+    uint32_t findSlot(int64_t cx, int64_t cy) const
+    {
+        const uint32_t slot = probe(cx, cy);
+        return mSlots[slot].used ? slot : kNoSlot;
+    }
+    // The slot holding the cell, or the unused one where it would go: the
+    // table is never more than half full, so there is always one.
+    uint32_t probe(int64_t cx, int64_t cy) const
+    {
+        uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy);
+        h ^= h >> 30;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBULL;
+        h ^= h >> 31;
+        const size_t mask = mSlots.size() - 1;
+        size_t slot = size_t(h) & mask;
+        while (mSlots[slot].used && (mSlots[slot].cx != cx || mSlots[slot].cy != cy)) {
+            slot = (slot + 1) & mask;
+        }
+        return static_cast<uint32_t>(slot);
+    }
+
+    double mJoin;
+    double mCell;
+    std::vector<Slot> mSlots;
+    std::vector<Start> mStarts;
 };
 
 bool isMoldingEdgeSkipped(const Line& edge)
@@ -217,23 +342,10 @@ void cabinet::addMoldingRun(MoldingRunList& runs, const moldingObject& molding, 
 void cabinet::joinMoldingRuns(MoldingRunList& runs)
 {
     const double join = 0.5 * gRoundUnitsPerInch;
-    // The runs by the cell of a grid as fine as the join distance that
-    // holds their start, so that the runs near an end are found without
-    // looking at every run; they are tried in list order.
-    const auto cellOf = [join](const Location2& p) {
-        return std::make_pair(static_cast<int64_t>(std::floor(p.x / join)), static_cast<int64_t>(std::floor(p.y / join)));
-    };
-    // A hashed grid: looking up the cells round each end costs the same
-    // however many runs there are.
-    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, MoldingCellHash> starts;
-    starts.reserve(runs.size());
-    for (size_t k = 0; k < runs.size(); ++k) {
-        if (runs[k].run != nullptr && !runs[k].run->isClosed()) {
-            if (const Line* first = moldingFirstEdge(*runs[k].run)) {
-                starts[cellOf(first->getStart())].push_back(k);
-            }
-        }
-    }
+    // The runs that start near an end are tried in list order. A run's
+    // start stays where it was while the run is open: only a run that
+    // closes, or that another takes in, has its first edge cut.
+    const MoldingStartGrid starts(runs, join);
     std::vector<size_t> near;
     for (size_t i = 0; i < runs.size(); ++i) {
         bool joined = true;
@@ -249,17 +361,7 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
                 break;
             }
             const Location2 p = last->getEndPoint(ENDV);
-            near.clear();
-            const auto [cx, cy] = cellOf(p);
-            for (int64_t dx = -1; dx <= 1; ++dx) {
-                for (int64_t dy = -1; dy <= 1; ++dy) {
-                    const auto found = starts.find(std::make_pair(cx + dx, cy + dy));
-                    if (found != starts.end()) {
-                        near.insert(near.end(), found->second.begin(), found->second.end());
-                    }
-                }
-            }
-            std::sort(near.begin(), near.end());
+            starts.collectNear(p, near);
             for (const size_t j : near) {
                 if (joined) {
                     break;
@@ -270,8 +372,7 @@ void cabinet::joinMoldingRuns(MoldingRunList& runs)
                 }
                 const moldingObject* theirs = moldingOfRun(*other);
                 Line* first = moldingFirstEdge(*other);
-                if (theirs == nullptr || first == nullptr || !molding->isEqualObject(*theirs) ||
-                    p.distanceTo(first->getStart()) > join) {
+                if (theirs == nullptr || first == nullptr || !molding->isEqualObject(*theirs)) {
                     continue;
                 }
                 bool parallel = true;

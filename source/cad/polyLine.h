@@ -684,6 +684,8 @@ public:
     // The area in the selection highlight colour, a hole (with hole) in the
     // background colour.
     virtual void drawSelectionFill(drawingContext& context, bool hole);
+    // The outline's edges in the selection highlight colour.
+    void drawHighlight(drawingContext& context);
     using BoxInterface::drawSelected;
     // The highlighted area (or the side face the controller edits), the
     // outline, the marks of the selected edge and, for a polyline with a

@@ -195,6 +195,13 @@ void polyLine::drawOutline(drawingContext& context)
     }
 }
 
+void polyLine::drawHighlight(drawingContext& context)
+{
+    const drawingContext::layerSelector layer(context, getEffectiveLayerId(), 1, 0,
+                                              getPrefMgr().getColor(kPrefSelectionHighlightColor));
+    drawOutline(context);
+}
+
 void polyLine::drawSelectionFill(drawingContext& context, bool hole)
 {
     PrefMgr& prefs = getPrefMgr();

@@ -457,7 +457,7 @@ void SymbolObject::drawObject(drawingContext& context)
         changeSymbol().drawAt(context, line.getStart(), Location2(d.dx, d.dy),
                               getLayerNumber());
     }
-    drawLabel(context);
+    drawPlanLabel(context);
 }
 
 void SymbolObject::drawSelected(drawingContext& context, edit& controller)

@@ -77,7 +77,8 @@ TEST(CabinetLabel, ASplitLabelIsDrawnAsTwoLinesOneAboveTheOther)
     };
     for (const Case c : {Case{"B24x36", 2}, Case{"2DB24-L", 1}, Case{"SB3624SCRIBE", 2}}) {
         draw_test::Scene scene(200, 120);
-        cabinet::drawLabelLines(scene.context, Location2(100, 60), cabinet::splitLabelText(c.text, true));
+        cabinet::drawLabelLines(scene.context, Location2(100, 60), cabinet::splitLabelText(c.text, true),
+                                rgbColor(0, 0, 0));
         const auto bands = labelPaintedBands(scene.target);
         ASSERT_EQ(bands.size(), c.bands) << c.text;
         // Centred on the anchor: the text's rows straddle it.

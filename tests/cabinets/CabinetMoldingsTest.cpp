@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinets/CabinetFaces.h"
@@ -220,4 +225,158 @@ TEST(CabinetMoldings, TheJoinedRunIsBuiltOnceOutsideTheBoxesBelowTheTop)
     for (const Face* face : faces) {
         EXPECT_EQ(face->getOwner(), static_cast<const FaceObject*>(&b));
     }
+}
+
+namespace {
+
+// A fixed stream of numbers, the same with every standard library.
+struct MoldingJoinDice {
+    std::mt19937 random{20270101U};
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(random() % n); }
+    // A value in [0, 1) in steps of 1/1024, so that points fall anywhere
+    // within the search cells, on their borders too.
+    double fraction() { return double(random() % 1024U) / 1024.0; }
+};
+
+// Runs of every kind a join meets, as scattered pieces: chains in line
+// with gaps below, at and above the join distance; zigzags whose edges meet
+// at right angles with ends a little apart; boxes of four sides that close;
+// forks where two runs start near one end; two-edge runs; and another
+// molding among them. The pieces lie on a wide field and are listed
+// shuffled.
+cabinet::MoldingRunList scatteredMoldingRuns(int pieces)
+{
+    MoldingJoinDice dice;
+    moldingObject crowns[2];
+    crowns[0].setHeight(3.0);
+    crowns[0].setProjection(2.0);
+    crowns[1].setHeight(4.0);
+    crowns[1].setProjection(2.0);
+    cabinet::MoldingRunList runs;
+    const auto add = [&](std::vector<pvector> lines, int crown) {
+        auto run = std::make_unique<ExtrusionPolyLine>();
+        run->setClosed(false);
+        run->addMolding(new moldingObject(crowns[crown]));
+        for (const pvector& line : lines) {
+            run->appendEdge(new Line(line));
+        }
+        runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, int32_t(runs.size())});
+    };
+    const double gaps[] = {0.0, 0.25, 0.5, 0.5001, 0.75};
+    for (int k = 0; k < pieces; ++k) {
+        const double x0 = 64.0 * dice.below(60) + dice.fraction();
+        const double y0 = 64.0 * dice.below(60) + dice.fraction();
+        const int crown = dice.below(8) == 0 ? 1 : 0;
+        switch (dice.below(5)) {
+        case 0: { // a chain in line
+            double x = x0;
+            for (int n = 2 + int(dice.below(5)); n > 0; --n) {
+                const double length = 4.0 + 8.0 * dice.fraction();
+                add({pvector(Location2(x, y0), Location2(x + length, y0))}, dice.below(10) == 0 ? 1 - crown : crown);
+                x += length + gaps[dice.below(5)];
+            }
+            break;
+        }
+        case 1: { // a zigzag of right angles
+            Location2 p(x0, y0);
+            for (int n = 2 + int(dice.below(4)); n > 0; --n) {
+                const bool across = n % 2 == 0;
+                const Location2 q = across ? Location2(p.x + 6.0, p.y) : Location2(p.x, p.y + 6.0);
+                add({pvector(p, q)}, crown);
+                p = Location2(q.x + 0.4 * dice.fraction() - 0.2, q.y + 0.4 * dice.fraction() - 0.2);
+            }
+            break;
+        }
+        case 2: { // a box of four sides, ends meeting or a little apart
+            const double w = 10.0 + 10.0 * dice.fraction();
+            const double h = 10.0 + 10.0 * dice.fraction();
+            const Location2 c[4] = {Location2(x0, y0), Location2(x0 + w, y0), Location2(x0 + w, y0 + h),
+                                    Location2(x0, y0 + h)};
+            const double jitter = dice.below(2) == 0 ? 0.0 : 0.3;
+            for (int side = 0; side < 4; ++side) {
+                const Location2 start(c[side].x + jitter * dice.fraction(), c[side].y);
+                add({pvector(start, c[(side + 1) % 4])}, crown);
+            }
+            break;
+        }
+        case 3: { // a fork: two runs start near the end of a third
+            add({pvector(Location2(x0, y0), Location2(x0 + 10.0, y0))}, crown);
+            add({pvector(Location2(x0 + 10.0, y0 + 0.1), Location2(x0 + 10.0, y0 + 12.0))}, crown);
+            add({pvector(Location2(x0 + 10.2, y0), Location2(x0 + 22.0, y0))}, crown);
+            break;
+        }
+        default: { // two-edge runs that turn, one continuing the other
+            const Location2 a(x0, y0);
+            const Location2 b(x0 + 8.0, y0);
+            const Location2 c(x0 + 8.0, y0 + 8.0);
+            add({pvector(a, b), pvector(b, c)}, crown);
+            add({pvector(Location2(c.x, c.y + gaps[dice.below(5)]), Location2(c.x, c.y + 16.0)),
+                 pvector(Location2(c.x, c.y + 16.0), Location2(c.x - 8.0, c.y + 16.0))},
+                crown);
+            break;
+        }
+        }
+    }
+    for (size_t i = runs.size(); i > 1; --i) {
+        std::swap(runs[i - 1], runs[dice.below(uint32_t(i))]);
+    }
+    return runs;
+}
+
+// The joined runs as text: each run left, in list order, with its place,
+// whether it closes, its molding and each edge's ends, tag and flags.
+std::string describeMoldingRuns(const cabinet::MoldingRunList& runs)
+{
+    std::string text;
+    char buffer[160];
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const ExtrusionPolyLine* run = runs[i].run.get();
+        if (run == nullptr) {
+            continue;
+        }
+        auto& moldings = const_cast<ExtrusionPolyLine*>(run)->getMoldings();
+        const moldingObject* molding = moldings.size() > 0 ? moldings.getAt(0) : nullptr;
+        std::snprintf(buffer, sizeof(buffer), "%zu %d %d %.1f:", i, runs[i].index, run->isClosed() ? 1 : 0,
+                      molding != nullptr ? molding->getHeight() : -1.0);
+        text += buffer;
+        for (const Line* edge : run->getEdges()) {
+            const Location2 a = edge->getStart();
+            const Location2 b = edge->getEndPoint(ENDV);
+            std::snprintf(buffer, sizeof(buffer), " (%.6f %.6f %.6f %.6f %u %u)", a.x, a.y, b.x, b.y,
+                          unsigned(edge->getTag()), unsigned(edge->getLineFlags()));
+            text += buffer;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+uint64_t moldingRunsDigest(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+        hash = (hash ^ uint64_t(static_cast<unsigned char>(c))) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
+// Thousands of scattered runs listed shuffled join as they always have:
+// the text of the joined runs (which run keeps each joined run, its edges
+// in order and where they were cut) has the digest it had when runs near
+// an end were found by a search of every run in list order.
+TEST(CabinetMoldings, ShuffledRunsJoinAsTheyAlwaysHave)
+{
+    UnitSystemGuard units(false);
+    cabinet::MoldingRunList runs = scatteredMoldingRuns(1500);
+    const size_t listed = runs.size();
+    cabinet::joinMoldingRuns(runs);
+    const std::string text = describeMoldingRuns(runs);
+    const RunCount counted = countRuns(runs);
+    EXPECT_EQ(listed, 4974U);
+    EXPECT_EQ(counted.open, 2042);
+    EXPECT_EQ(counted.closed, 300);
+    EXPECT_NEAR(counted.length, 56562.254390, 1e-5);
+    EXPECT_EQ(moldingRunsDigest(text), 0xba3b8a690cb9ddb4ULL);
 }

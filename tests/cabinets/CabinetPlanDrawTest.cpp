@@ -18,8 +18,10 @@
 #include "cad/Line.h"
 #include "document/PlanCounterTops.h"
 #include "draw/DrawFixture.h"
+#include "edit/edit.h"
 #include "foundation/Units.h"
 #include "model/fillStyle.h"
+#include "shell/PrefMgr.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -617,5 +619,130 @@ TEST(CabinetEditDimension, AWidenedWallCabinetShowsItsWidthFartherOutThanABaseCa
             EXPECT_GE(paintedInColumn(scene.target, c.column, 2, 18), 15);
             EXPECT_LE(paintedInColumn(scene.target, 115 + 8, 2, 18), 2);
         }
+    }
+}
+
+namespace {
+
+// Pixels of exactly the colour inside the rectangle.
+int pixelsOfColour(const draw_test::Target& target, uint32_t colour, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            count += target.at(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The text label is drawn on the label layer in that layer's colour; in
+// single-colour mode in the moving colour instead; not at all while the
+// label layer is hidden or the label is.
+TEST(CabinetLabel, TheTextLabelTakesTheLabelLayersColourOrTheMovingColour)
+{
+    struct Case {
+        const char* what;
+        bool single;
+        bool labelLayer;
+        bool hidden;
+        int blue;
+        int red;
+    };
+    const Case cases[] = {
+        {"plain", false, true, false, 1, 0},
+        {"single colour", true, true, false, 0, 1},
+        {"label layer hidden", false, false, false, 0, 0},
+        {"label hidden", false, true, true, 0, 0},
+    };
+    const draw_test::WindUtilGuard kept;
+    WindUtilState::setMovingColor(rgbColor(255, 0, 0));
+    for (const Case& c : cases) {
+        PlanDrawFloor f;
+        // A box from x 40 to 160 and y 0 to 100: its label in the middle.
+        cabinet& a = f.make(100.0, 120.0, 100.0);
+        a.setLabelHidden(c.hidden);
+        a.setLabelAnchor();
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-20))->setColor(rgbColor(0, 0, 255));
+        scene.layers.layer(LayerID(-20))->setDisplayed(c.labelLayer);
+        scene.context.setSingleColorMode(c.single);
+        a.drawObject(scene.context);
+        // Inside the box, clear of its edges; the label stands near the front.
+        const int blue = pixelsOfColour(scene.target, draw_test::rgb(0, 0, 255), 50, 10, 150, 97);
+        const int red = pixelsOfColour(scene.target, draw_test::rgb(255, 0, 0), 50, 10, 150, 97);
+        // What the plan symbol alone paints there.
+        draw_test::Scene symbolOnly(200, 120);
+        symbolOnly.context.setSingleColorMode(c.single);
+        a.drawPlanSymbol(symbolOnly.context);
+        int labelPixels = 0;
+        for (int y = 10; y <= 97; ++y) {
+            for (int x = 50; x <= 150; ++x) {
+                labelPixels += scene.target.at(x, y) != symbolOnly.target.at(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(blue > 10, c.blue == 1) << c.what << " " << blue;
+        EXPECT_EQ(red > 10, c.red == 1) << c.what << " " << red;
+        EXPECT_EQ(labelPixels > 10, c.blue + c.red == 1) << c.what << " " << labelPixels;
+    }
+}
+
+// The marker circle stands round the cabinet's centre at 0.6 times the
+// larger of its width and depth.
+TEST(CabinetLabel, TheMarkerCircleRingsTheCabinetAtSixTenthsOfItsLargerSide)
+{
+    struct Case {
+        double width;
+        double depth;
+        double radius;
+    };
+    for (const Case c : {Case{60.0, 40.0, 36.0}, Case{40.0, 80.0, 48.0}}) {
+        PlanDrawFloor f;
+        cabinet& a = f.make(100.0, c.width, c.depth);
+        draw_test::Scene scene(200, 200);
+        {
+            const drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+            a.drawLabel(scene.context);
+        }
+        const Location2 centre(100.0, c.depth / 2.0);
+        int near = 0;
+        int far = 0;
+        for (const auto& [x, y] : scene.target.painted()) {
+            const double r = std::hypot(x - centre.x, y - centre.y);
+            (std::fabs(r - c.radius) <= 2.0 ? near : far)++;
+        }
+        EXPECT_GT(near, int(3.0 * c.radius)) << c.width << "x" << c.depth;
+        EXPECT_LE(far, 2) << c.width << "x" << c.depth;
+    }
+}
+
+// A selected cabinet shows its whole plan outline in the selection
+// highlight colour under its plan symbol: the side shared with a neighbour,
+// which the symbol leaves out, shows too.
+TEST(CabinetSelected, ASelectedCabinetShowsItsWholeOutlineInTheHighlightColour)
+{
+    const draw_test::PrefGuard kept(kPrefSelectionHighlightColor);
+    getPrefMgr().setColor(kPrefSelectionHighlightColor, rgbColor(0, 200, 0));
+    const uint32_t green = draw_test::rgb(0, 200, 0);
+    for (const bool selected : {false, true}) {
+        PlanDrawFloor f;
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        PlanDrawFloor::join(right, left);
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(false);
+        edit controller(scene.view);
+        if (selected) {
+            right.drawSelected(scene.context, controller);
+        } else {
+            right.drawObject(scene.context);
+        }
+        // x = 55 is the shared side, x = 85 the free end.
+        EXPECT_EQ(pixelsOfColour(scene.target, green, 54, 20, 56, 50) > 25, selected) << selected;
+        EXPECT_GT(paintedInColumn(scene.target, 85, 20, 50), 25) << selected;
+        // The symbol is drawn over the outline: the free end is not green.
+        EXPECT_EQ(pixelsOfColour(scene.target, green, 84, 20, 86, 50), 0) << selected;
     }
 }
