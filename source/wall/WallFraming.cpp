@@ -229,7 +229,14 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
     // The records remember their headers by picture slot. Deleting a member
     // empties its slot and moves no other, so only a record naming this
     // member's slot changes: it no longer has a header.
-    const int32_t slot = where.removeObject(member, 1);
+    // Taken from its own slot when it sits there, without walking the
+    // picture for it.
+    int32_t slot = member->getPictureIndex();
+    if (slot >= 0 && where.getObjectList().getAt(slot) == member) {
+        where.takeObjectAt(slot);
+    } else {
+        slot = where.removeObject(member, 1);
+    }
     if (slot >= 0) {
         for (OpeningFramingRecord& record : info.openings) {
             if (record.memberIndex == slot) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "cad/picture.h"
 #include "error/MessagingSystem.h"
@@ -855,18 +856,20 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
         frameWallJunctions(*info.junctions, zone, spec, w, where, info);
     }
     // The openings this panel borders (or all that are left, from the last
-    // panel).
+    // panel): the marks its edges carry, gathered once.
+    std::vector<int32_t> bordered;
+    for (const FramingLoop& loop : panel.loops) {
+        for (const FramingEdge& edge : loop) {
+            bordered.push_back(edge.openingMark);
+        }
+    }
+    std::sort(bordered.begin(), bordered.end());
     for (OpeningFramingRecord& record : info.openings) {
         const uint16_t both = OpeningOutlineRecord::kLeftFramed | OpeningOutlineRecord::kRightFramed;
         if ((record.flags() & both) == both) {
             continue;
         }
-        bool borders = isLastPanel;
-        for (const FramingLoop& loop : panel.loops) {
-            for (const FramingEdge& edge : loop) {
-                borders = borders || edge.openingMark == record.index + 1;
-            }
-        }
+        const bool borders = isLastPanel || std::binary_search(bordered.begin(), bordered.end(), record.index + 1);
         if (borders) {
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }

@@ -1579,18 +1579,37 @@ TEST_F(FramingFloor, OpeningsAreFramedAlikeWhetherThePanelsEdgesAreLookedUpInIts
     EXPECT_EQ(indexed, walked);
 }
 
+// The framing detail of a 10 ft wall with the bottom plates beside a 36 in
+// opening at 42 to 78, as the panels either side laid them.
+struct PlatesBesideAnOpening {
+    picture* drawing = nullptr;
+    WallFramingInfo info;
+    frameBox* leftPlate = nullptr;
+    frameBox* rightPlate = nullptr;
+
+    explicit PlatesBesideAnOpening(Wall& wall)
+    {
+        cadDetail* detail = createWallFramingDetail(wall);
+        if (detail == nullptr) {
+            return;
+        }
+        drawing = &detail->getPicture();
+        info.fwall = info.hostWall = &wall;
+        FramingRoleFlags plate;
+        plate.set(FramingRole::plate);
+        leftPlate = makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, *drawing, plate, false, info);
+        rightPlate = makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, *drawing, plate, false, info);
+    }
+};
+
 TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAndTheBottomPlatesRunOnUnderThem)
 {
-    Wall* wall = addWall({0, 0}, {120, 0});
-    cadDetail* detail = createWallFramingDetail(*wall);
-    ASSERT_NE(detail, nullptr);
-    picture& drawing = detail->getPicture();
-    WallFramingInfo info;
-    info.fwall = info.hostWall = wall;
-    FramingRoleFlags plate;
-    plate.set(FramingRole::plate);
-    frameBox* leftPlate = makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, drawing, plate, false, info);
-    frameBox* rightPlate = makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, drawing, plate, false, info);
+    PlatesBesideAnOpening scene(*addWall({0, 0}, {120, 0}));
+    ASSERT_NE(scene.drawing, nullptr);
+    picture& drawing = *scene.drawing;
+    WallFramingInfo& info = scene.info;
+    frameBox* leftPlate = scene.leftPlate;
+    frameBox* rightPlate = scene.rightPlate;
     // The header an earlier panel made, its underside half an inch under the
     // head: the copies are fitted against it.
     frameBox* header = makeWallFramingMember(pvector(Location2(42.0, 74.5), Location2(78.0, 74.5)), 6.0, drawing, {}, false, info);
@@ -1628,18 +1647,12 @@ TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAnd
 
 TEST_F(FramingFloor, ARecordKeepsNamingItsHeaderWhenOtherMembersAreDeletedAndForgetsItWhenItIsDeleted)
 {
-    Wall* wall = addWall({0, 0}, {120, 0});
-    cadDetail* detail = createWallFramingDetail(*wall);
-    ASSERT_NE(detail, nullptr);
-    picture& drawing = detail->getPicture();
-    WallFramingInfo info;
-    info.fwall = info.hostWall = wall;
-    FramingRoleFlags plate;
-    plate.set(FramingRole::plate);
+    PlatesBesideAnOpening scene(*addWall({0, 0}, {120, 0}));
+    ASSERT_NE(scene.drawing, nullptr);
+    picture& drawing = *scene.drawing;
+    WallFramingInfo& info = scene.info;
     FramingRoleFlags sillRoles;
     sillRoles.set(FramingRole::roughSill);
-    makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, drawing, plate, false, info);
-    makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, drawing, plate, false, info);
     // A sill a pass deletes, then the header of another opening higher up,
     // then the header an earlier panel made over this opening.
     frameBox* sill = makeWallFramingMember(pvector(Location2(90.0, 30.0), Location2(110.0, 30.0)), 1.5, drawing, sillRoles, false, info);
