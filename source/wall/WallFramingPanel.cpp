@@ -648,10 +648,14 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info)
     }
 }
 
-void snapStudsToRaisedHeaders(picture& where)
+namespace {
+
+// The three steps after a panel's openings, each over the members of the
+// picture; they move and turn members but neither add nor delete any, so
+// the panel walks the picture for its members once for all three.
+void snapStudsToRaisedHeadersAmong(const std::vector<frameBox*>& members)
 {
     const double T = framingTolerance();
-    const std::vector<frameBox*> members = framingMembersOf(where);
     for (frameBox* header : members) {
         if (!header->getKind(frameBox::Kind::isHeader) || !header->isRaisedHeader()) {
             continue;
@@ -686,10 +690,10 @@ void snapStudsToRaisedHeaders(picture& where)
     }
 }
 
-void rotateSteelFaceMembers(picture& where)
+void rotateSteelFaceMembersAmong(const std::vector<frameBox*>& members)
 {
     constexpr double kHalfTurn = 3.14159265358979323846;
-    for (frameBox* member : framingMembersOf(where)) {
+    for (frameBox* member : members) {
         const int16_t type = member->getMemberType();
         if (!member->isWallFraming() || (type != frameBox::kCChannel && type != frameBox::kUChannel)) {
             continue;
@@ -712,13 +716,13 @@ void rotateSteelFaceMembers(picture& where)
     }
 }
 
-void turnLastChannelStud(picture& where)
+void turnLastChannelStudAmong(const std::vector<frameBox*>& members)
 {
     constexpr double kHalfTurn = 3.14159265358979323846;
     // Upright: the direction's x no more than the float epsilon.
     const double upright = std::ldexp(1.0, -23);
     frameBox* last = nullptr;
-    for (frameBox* member : framingMembersOf(where)) {
+    for (frameBox* member : members) {
         if (member->getMemberType() != frameBox::kCChannel || member->getRotation() != 0.0 ||
             std::fabs(member->getAxis().getDirection(STARTV).dx) > upright) {
             continue;
@@ -730,6 +734,23 @@ void turnLastChannelStud(picture& where)
     if (last != nullptr) {
         last->setRotation(kHalfTurn);
     }
+}
+
+} // namespace
+
+void snapStudsToRaisedHeaders(picture& where)
+{
+    snapStudsToRaisedHeadersAmong(framingMembersOf(where));
+}
+
+void rotateSteelFaceMembers(picture& where)
+{
+    rotateSteelFaceMembersAmong(framingMembersOf(where));
+}
+
+void turnLastChannelStud(picture& where)
+{
+    turnLastChannelStudAmong(framingMembersOf(where));
 }
 
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
@@ -874,9 +895,10 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }
     }
-    snapStudsToRaisedHeaders(where);
-    rotateSteelFaceMembers(where);
-    turnLastChannelStud(where);
+    const std::vector<frameBox*> members = framingMembersOf(where);
+    snapStudsToRaisedHeadersAmong(members);
+    rotateSteelFaceMembersAmong(members);
+    turnLastChannelStudAmong(members);
     for (FramingLoop& loop : panel.loops) {
         for (FramingEdge& edge : loop) {
             edge.openingMark = 0;
