@@ -70,12 +70,14 @@ void BM_FrameWallPart(benchmark::State& state)
 {
     FramedWallScene scene(static_cast<double>(state.range(0)), state.range(1));
     const wallFrameSpec& spec = *scene.document.getGenInfo()->getWallFrameSpec();
-    size_t members = 0;
+    cadDetail* detail = nullptr;
     for (auto _ : state) {
-        cadDetail* detail = frameWallPart(*scene.wall, spec);
-        members = framingMembersOf(detail->getPicture()).size();
+        detail = frameWallPart(*scene.wall, spec);
         benchmark::DoNotOptimize(detail);
     }
+    // Counted once after the runs: every run makes the same members, and
+    // counting them walks the picture, which the yardstick does not.
+    const size_t members = detail != nullptr ? framingMembersOf(detail->getPicture()).size() : 0;
     state.counters["members"] = static_cast<double>(members);
     state.counters["perMember"] =
         benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

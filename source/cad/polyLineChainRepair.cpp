@@ -155,14 +155,6 @@ void polyLineS::joinPlan(basePlan* plan)
     }
 }
 
-void polyLineS::setDocument(managedDocument& document)
-{
-    polyLine::setDocument(document);
-    if (polyLineS* next = getNextLoop()) {
-        next->setDocument(document);
-    }
-}
-
 void polyLineS::dropEdgeRecords()
 {
     polyLine::dropEdgeRecords();

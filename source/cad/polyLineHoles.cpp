@@ -111,11 +111,34 @@ void polyLine::setDocument(managedDocument& document)
 // The picture link and the identity of an outline reach its first hole,
 // which hands them on down the chain.
 
+namespace {
+
+// The hole being given its picture by the loop before it. Joining the
+// outline has handed the document down the whole chain already, and every
+// hole after this one is joined in its turn, so the hole's own joining
+// gives the document to itself alone: handing it on again from every hole
+// would walk the rest of the chain once per hole.
+thread_local const polyLineS* tHoleJoinedInTurn = nullptr;
+
+} // namespace
+
 void polyLineS::setOwner(picture* owner, bool join)
 {
     polyLine::setOwner(owner, join);
     if (polyLineS* next = getNextLoop()) {
+        const polyLineS* before = tHoleJoinedInTurn;
+        tHoleJoinedInTurn = next;
         next->setOwner(owner, join);
+        tHoleJoinedInTurn = before;
+    }
+}
+
+void polyLineS::setDocument(managedDocument& document)
+{
+    polyLine::setDocument(document);
+    polyLineS* next = getNextLoop();
+    if (next != nullptr && tHoleJoinedInTurn != this) {
+        next->setDocument(document);
     }
 }
 

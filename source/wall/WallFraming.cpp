@@ -226,27 +226,24 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
         drop(info.collector->members0);
         drop(info.collector->members1);
     }
-    // The records remember their headers by picture slot: the slots after
-    // the deleted member move down by one.
-    auto& objects = where.getObjectList();
+    // The records remember their headers by picture slot. Deleting a member
+    // empties its slot and moves no other, so only a record naming this
+    // member's slot changes: it no longer has a header.
+    // Taken from its own slot when it sits there, without walking the
+    // picture for it.
     int32_t slot = member->getPictureIndex();
-    if (objects.getAt(slot) != member) {
-        slot = -1;
-        for (int32_t i = 0; i < objects.size(); ++i) {
-            if (objects.getAt(i) == member) {
-                slot = i;
-                break;
+    if (slot >= 0 && where.getObjectList().getAt(slot) == member) {
+        where.takeObjectAt(slot);
+    } else {
+        slot = where.removeObject(member, 1);
+    }
+    if (slot >= 0) {
+        for (OpeningFramingRecord& record : info.openings) {
+            if (record.memberIndex == slot) {
+                record.memberIndex = -1;
             }
         }
     }
-    for (OpeningFramingRecord& record : info.openings) {
-        if (slot >= 0 && record.memberIndex == slot) {
-            record.memberIndex = -1;
-        } else if (slot >= 0 && record.memberIndex > slot) {
-            --record.memberIndex;
-        }
-    }
-    where.removeObject(member, 1);
     delete member;
 }
 

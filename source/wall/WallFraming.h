@@ -403,7 +403,8 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
 // a pair was joined.
 bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info);
 // Deletes a member this pass made: out of the picture, the vertical index
-// and the collector; the records' header slots after it move down.
+// and the collector; a record whose header it was no longer has one (the
+// other members keep their slots).
 void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info);
 // A copy of the member on another axis, added to the picture and the
 // collector.

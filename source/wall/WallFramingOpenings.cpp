@@ -306,24 +306,47 @@ frameBox* bottomPlateUnder(const frameBox& king, picture& where)
 bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
 {
     const double T = framingTolerance();
+    const bool memberIsHeader = member.getKind(frameBox::Kind::isHeader);
+    const bool memberIsSill = framingRolesOf(member).has(FramingRole::roughSill);
+    if (!memberIsHeader && !memberIsSill) {
+        return false;
+    }
     const Vector2 d = member.getAxis().getDirection(STARTV);
+    // The tests a pair must pass are all asked of each other member; the
+    // cheap ones come first.
     for (frameBox* other : info.headersAndSillsIn(where)) {
         if (other == &member) {
             continue;
         }
-        const Vector2 e = other->getAxis().getDirection(STARTV);
-        if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
-            continue;
-        }
         frameBox* header = nullptr;
         frameBox* sill = nullptr;
-        if (member.getKind(frameBox::Kind::isHeader) && framingRolesOf(*other).has(FramingRole::roughSill)) {
+        if (memberIsHeader && framingRolesOf(*other).has(FramingRole::roughSill)) {
             header = &member;
             sill = other;
-        } else if (other->getKind(frameBox::Kind::isHeader) && framingRolesOf(member).has(FramingRole::roughSill)) {
+        } else if (other->getKind(frameBox::Kind::isHeader) && memberIsSill) {
             header = other;
             sill = &member;
         } else {
+            continue;
+        }
+        // A sill the pair takes has a stretch along the header no farther
+        // from it than the two half widths and two tolerances (its start lies
+        // so near the header's line, and it runs parallel to the header to
+        // within 1/10000 of its length): the two are that near along x.
+        {
+            const pvector& h = header->getAxis();
+            const pvector& s = sill->getAxis();
+            const Location2 h1 = h.getEndPoint(ENDV);
+            const Location2 s1 = s.getEndPoint(ENDV);
+            const double reach = (header->getWidth() + sill->getWidth()) / 2.0 + 2.0 * T +
+                                 0.0001 * (std::fabs(s1.x - s.getStart().x) + std::fabs(s1.y - s.getStart().y)) + 1e-6;
+            if (std::min(s.getStart().x, s1.x) > std::max(h.getStart().x, h1.x) + reach ||
+                std::min(h.getStart().x, h1.x) > std::max(s.getStart().x, s1.x) + reach) {
+                continue;
+            }
+        }
+        const Vector2 e = other->getAxis().getDirection(STARTV);
+        if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
             continue;
         }
         const pvector headerAxis = header->getAxis();

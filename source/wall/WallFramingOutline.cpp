@@ -954,10 +954,18 @@ void panelSideLimits(const WallFramingInfo& info, const OpeningFramingRecord& re
     const double hi = std::max(left, right);
     double bestLeft = -std::numeric_limits<double>::max();
     double bestRight = std::numeric_limits<double>::max();
-    for (const FramingLoop& loop : panel.loops) {
-        for (const FramingEdge& edge : loop) {
+    // The limits are the nearest such edges whatever the order they are met
+    // in: the loops are walked last first, so that the holes of the openings
+    // cut just before this one, which lie nearest, are met first and the
+    // edges beyond them are passed over by their x alone.
+    for (auto loop = panel.loops.rbegin(); loop != panel.loops.rend(); ++loop) {
+        for (const FramingEdge& edge : *loop) {
             // Only upright edges the height y crosses.
             if (y < std::min(edge.a.y, edge.b.y) || y > std::max(edge.a.y, edge.b.y)) {
+                continue;
+            }
+            const double at = edge.a.x;
+            if (!(at <= lo && at > bestLeft) && !(at >= hi && at < bestRight)) {
                 continue;
             }
             const double up = edge.dy();
@@ -1157,17 +1165,17 @@ FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFr
 
 namespace {
 
-// Whether the piece is worth framing: not smaller than a module square
-// (counting its head edges a module deep) and not thinner on average than
-// three tolerances.
-bool isFramablePiece(const FramingPanel& piece)
-{
-    const double module = framingModule();
-    const double T = framingTolerance();
+// A panel's area, the length of its head edges and its perimeter, summed
+// loop by loop in the panel's order: a panel with one more loop at its end
+// takes the sums so far and adds that loop's, with the same result as
+// summing it afresh.
+struct PanelMeasure {
     double area = 0.0;
     double heads = 0.0;
     double perimeter = 0.0;
-    for (const FramingLoop& loop : piece.loops) {
+
+    void add(const FramingLoop& loop)
+    {
         area += framingLoopArea(loop);
         for (const FramingEdge& edge : loop) {
             perimeter += edge.length();
@@ -1176,8 +1184,26 @@ bool isFramablePiece(const FramingPanel& piece)
             }
         }
     }
-    const double measure = area + module * heads;
-    return measure >= module * module && !(perimeter > 0.0 && 2.0 * measure / perimeter < 3.0 * T);
+};
+
+PanelMeasure measureOfPanel(const FramingPanel& panel)
+{
+    PanelMeasure measure;
+    for (const FramingLoop& loop : panel.loops) {
+        measure.add(loop);
+    }
+    return measure;
+}
+
+// Whether the piece is worth framing: not smaller than a module square
+// (counting its head edges a module deep) and not thinner on average than
+// three tolerances.
+bool isFramableMeasure(const PanelMeasure& sums)
+{
+    const double module = framingModule();
+    const double T = framingTolerance();
+    const double measure = sums.area + module * sums.heads;
+    return measure >= module * module && !(sums.perimeter > 0.0 && 2.0 * measure / sums.perimeter < 3.0 * T);
 }
 
 struct PanelBox {
@@ -1255,23 +1281,30 @@ bool cutsOnlyAHole(const FramingPanel& panel, const FramingLoop& cutter)
 }
 
 // The panel minus the rough opening, with the pieces too small to frame
-// dropped; false when the cut failed (the panel is kept whole).
-bool cutPanel(const FramingPanel& panel, const FramingLoop& cutter, std::vector<FramingPanel>& pieces)
+// dropped, each piece with its measure; false when the cut failed (the panel
+// is kept whole). A cut that only adds a hole moves the panel into its one
+// piece (the panel is left empty then), so that cutting many openings out
+// of one panel does not copy it again for each.
+bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoop& cutter,
+              std::vector<FramingPanel>& pieces, std::vector<PanelMeasure>& measures)
 {
     if (panel.loops.empty() || panel.loops.front().empty() || cutter.empty()) {
         return false;
     }
     if (cutsOnlyAHole(panel, cutter)) {
-        FramingPanel piece = panel;
         FramingLoop hole;
         for (auto it = cutter.rbegin(); it != cutter.rend(); ++it) {
             FramingEdge edge = *it;
             std::swap(edge.a, edge.b);
             hole.push_back(edge);
         }
-        piece.loops.push_back(std::move(hole));
-        if (isFramablePiece(piece)) {
+        PanelMeasure pieceMeasure = measure;
+        pieceMeasure.add(hole);
+        if (isFramableMeasure(pieceMeasure)) {
+            FramingPanel piece = std::move(panel);
+            piece.loops.push_back(std::move(hole));
             pieces.push_back(std::move(piece));
+            measures.push_back(pieceMeasure);
         }
         return true;
     }
@@ -1287,8 +1320,10 @@ bool cutPanel(const FramingPanel& panel, const FramingLoop& cutter, std::vector<
             continue;
         }
         FramingPanel piece = panelOfLoops(*result);
-        if (isFramablePiece(piece)) {
+        const PanelMeasure pieceMeasure = measureOfPanel(piece);
+        if (isFramableMeasure(pieceMeasure)) {
             pieces.push_back(std::move(piece));
+            measures.push_back(pieceMeasure);
         }
     }
     return true;
@@ -1320,6 +1355,11 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
             ++i;
         }
     }
+    std::vector<PanelMeasure> measures;
+    measures.reserve(panels.size());
+    for (const FramingPanel& panel : panels) {
+        measures.push_back(measureOfPanel(panel));
+    }
     for (OpeningFramingRecord& record : info.openings) {
         finishOpeningRecord(record, wall, spec);
         for (const FramingPanel& panel : panels) {
@@ -1331,12 +1371,15 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
             continue;
         }
         std::vector<FramingPanel> next;
-        for (const FramingPanel& panel : panels) {
-            if (!cutPanel(panel, cutter, next)) {
-                next.push_back(panel);
+        std::vector<PanelMeasure> nextMeasures;
+        for (size_t i = 0; i < panels.size(); ++i) {
+            if (!cutPanel(panels[i], measures[i], cutter, next, nextMeasures)) {
+                next.push_back(std::move(panels[i]));
+                nextMeasures.push_back(measures[i]);
             }
         }
         panels = std::move(next);
+        measures = std::move(nextMeasures);
     }
     // Steep plain platform-cut edges move in by the plates they carry.
     const double topPlates = spec.topPlateCount * framingFromDivisions(spec.topPlateThickness);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "cad/picture.h"
 #include "error/MessagingSystem.h"
@@ -647,10 +648,14 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info)
     }
 }
 
-void snapStudsToRaisedHeaders(picture& where)
+namespace {
+
+// The three steps after a panel's openings, each over the members of the
+// picture; they move and turn members but neither add nor delete any, so
+// the panel walks the picture for its members once for all three.
+void snapStudsToRaisedHeadersAmong(const std::vector<frameBox*>& members)
 {
     const double T = framingTolerance();
-    const std::vector<frameBox*> members = framingMembersOf(where);
     for (frameBox* header : members) {
         if (!header->getKind(frameBox::Kind::isHeader) || !header->isRaisedHeader()) {
             continue;
@@ -685,10 +690,10 @@ void snapStudsToRaisedHeaders(picture& where)
     }
 }
 
-void rotateSteelFaceMembers(picture& where)
+void rotateSteelFaceMembersAmong(const std::vector<frameBox*>& members)
 {
     constexpr double kHalfTurn = 3.14159265358979323846;
-    for (frameBox* member : framingMembersOf(where)) {
+    for (frameBox* member : members) {
         const int16_t type = member->getMemberType();
         if (!member->isWallFraming() || (type != frameBox::kCChannel && type != frameBox::kUChannel)) {
             continue;
@@ -711,13 +716,13 @@ void rotateSteelFaceMembers(picture& where)
     }
 }
 
-void turnLastChannelStud(picture& where)
+void turnLastChannelStudAmong(const std::vector<frameBox*>& members)
 {
     constexpr double kHalfTurn = 3.14159265358979323846;
     // Upright: the direction's x no more than the float epsilon.
     const double upright = std::ldexp(1.0, -23);
     frameBox* last = nullptr;
-    for (frameBox* member : framingMembersOf(where)) {
+    for (frameBox* member : members) {
         if (member->getMemberType() != frameBox::kCChannel || member->getRotation() != 0.0 ||
             std::fabs(member->getAxis().getDirection(STARTV).dx) > upright) {
             continue;
@@ -729,6 +734,23 @@ void turnLastChannelStud(picture& where)
     if (last != nullptr) {
         last->setRotation(kHalfTurn);
     }
+}
+
+} // namespace
+
+void snapStudsToRaisedHeaders(picture& where)
+{
+    snapStudsToRaisedHeadersAmong(framingMembersOf(where));
+}
+
+void rotateSteelFaceMembers(picture& where)
+{
+    rotateSteelFaceMembersAmong(framingMembersOf(where));
+}
+
+void turnLastChannelStud(picture& where)
+{
+    turnLastChannelStudAmong(framingMembersOf(where));
 }
 
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
@@ -855,25 +877,28 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
         frameWallJunctions(*info.junctions, zone, spec, w, where, info);
     }
     // The openings this panel borders (or all that are left, from the last
-    // panel).
+    // panel): the marks its edges carry, gathered once.
+    std::vector<int32_t> bordered;
+    for (const FramingLoop& loop : panel.loops) {
+        for (const FramingEdge& edge : loop) {
+            bordered.push_back(edge.openingMark);
+        }
+    }
+    std::sort(bordered.begin(), bordered.end());
     for (OpeningFramingRecord& record : info.openings) {
         const uint16_t both = OpeningOutlineRecord::kLeftFramed | OpeningOutlineRecord::kRightFramed;
         if ((record.flags() & both) == both) {
             continue;
         }
-        bool borders = isLastPanel;
-        for (const FramingLoop& loop : panel.loops) {
-            for (const FramingEdge& edge : loop) {
-                borders = borders || edge.openingMark == record.index + 1;
-            }
-        }
+        const bool borders = isLastPanel || std::binary_search(bordered.begin(), bordered.end(), record.index + 1);
         if (borders) {
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }
     }
-    snapStudsToRaisedHeaders(where);
-    rotateSteelFaceMembers(where);
-    turnLastChannelStud(where);
+    const std::vector<frameBox*> members = framingMembersOf(where);
+    snapStudsToRaisedHeadersAmong(members);
+    rotateSteelFaceMembersAmong(members);
+    turnLastChannelStudAmong(members);
     for (FramingLoop& loop : panel.loops) {
         for (FramingEdge& edge : loop) {
             edge.openingMark = 0;

@@ -10,9 +10,12 @@
 
 #include "shell/PrefMgr.h"
 #include "common/TestSupport.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/StateGuards.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
@@ -64,6 +67,44 @@ TEST(PolyLineLoops, AddFirstOrLastAndUnlink)
     // A loop deleted on its own leaves the chain.
     delete b;
     EXPECT_EQ(outer->getNextLoop(), nullptr);
+}
+
+TEST(PolyLineLoops, AnOutlineTakenIntoAPictureJoinsItsDocumentWithEveryHoleAndEdgeInChainOrder)
+{
+    // Taken in as the outline alone (its holes stay out of the slots) and
+    // as the outline that brings its holes into slots of their own.
+    for (const int16_t flag : {int16_t(1), int16_t(0)}) {
+        Document document;
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        picture drawing(document.getFloorPlan(1));
+        std::unique_ptr<polyLineS2> outer = squareInPolyLineLoops(0, 0, 100);
+        std::vector<polyLineS*> loops{outer.get()};
+        for (int k = 0; k < 6; ++k) {
+            polyLineS2* hole = squareInPolyLineLoops(5.0 + 15.0 * k, 5.0, 10.0).release();
+            outer->linkAsLoop(hole);
+            loops.push_back(hole);
+        }
+        ASSERT_GE(drawing.addObject(outer.release(), 0, flag), 0);
+        // The ids follow the chain: each loop, then its edges, then the next
+        // loop.
+        uint32_t last = 0;
+        bool first = true;
+        for (size_t i = 0; i < loops.size(); ++i) {
+            std::vector<const CADObject*> parts{loops[i]};
+            for (const Line* edge : loops[i]->getEdges()) {
+                parts.push_back(edge);
+            }
+            for (const CADObject* part : parts) {
+                ASSERT_TRUE(part->hasManager()) << "flag " << flag << " loop " << i;
+                EXPECT_EQ(&part->getManager(), &document) << "flag " << flag << " loop " << i;
+                const uint32_t id = part->getID().value();
+                EXPECT_TRUE(first || id > last) << "flag " << flag << " loop " << i;
+                last = id;
+                first = false;
+            }
+            EXPECT_EQ(loops[i]->getPicture(), &drawing) << "flag " << flag << " loop " << i;
+        }
+    }
 }
 
 TEST(PolyLineLoops, RefusedLinks)

@@ -1579,18 +1579,37 @@ TEST_F(FramingFloor, OpeningsAreFramedAlikeWhetherThePanelsEdgesAreLookedUpInIts
     EXPECT_EQ(indexed, walked);
 }
 
+// The framing detail of a 10 ft wall with the bottom plates beside a 36 in
+// opening at 42 to 78, as the panels either side laid them.
+struct PlatesBesideAnOpening {
+    picture* drawing = nullptr;
+    WallFramingInfo info;
+    frameBox* leftPlate = nullptr;
+    frameBox* rightPlate = nullptr;
+
+    explicit PlatesBesideAnOpening(Wall& wall)
+    {
+        cadDetail* detail = createWallFramingDetail(wall);
+        if (detail == nullptr) {
+            return;
+        }
+        drawing = &detail->getPicture();
+        info.fwall = info.hostWall = &wall;
+        FramingRoleFlags plate;
+        plate.set(FramingRole::plate);
+        leftPlate = makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, *drawing, plate, false, info);
+        rightPlate = makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, *drawing, plate, false, info);
+    }
+};
+
 TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAndTheBottomPlatesRunOnUnderThem)
 {
-    Wall* wall = addWall({0, 0}, {120, 0});
-    cadDetail* detail = createWallFramingDetail(*wall);
-    ASSERT_NE(detail, nullptr);
-    picture& drawing = detail->getPicture();
-    WallFramingInfo info;
-    info.fwall = info.hostWall = wall;
-    FramingRoleFlags plate;
-    plate.set(FramingRole::plate);
-    frameBox* leftPlate = makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, drawing, plate, false, info);
-    frameBox* rightPlate = makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, drawing, plate, false, info);
+    PlatesBesideAnOpening scene(*addWall({0, 0}, {120, 0}));
+    ASSERT_NE(scene.drawing, nullptr);
+    picture& drawing = *scene.drawing;
+    WallFramingInfo& info = scene.info;
+    frameBox* leftPlate = scene.leftPlate;
+    frameBox* rightPlate = scene.rightPlate;
     // The header an earlier panel made, its underside half an inch under the
     // head: the copies are fitted against it.
     frameBox* header = makeWallFramingMember(pvector(Location2(42.0, 74.5), Location2(78.0, 74.5)), 6.0, drawing, {}, false, info);
@@ -1623,6 +1642,53 @@ TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAnd
     }
     EXPECT_NEAR(std::max(leftPlate->getAxis().getStart().x, leftPlate->getAxis().getEndPoint(ENDV).x), 44.25 + 0.75, 1e-9);
     EXPECT_NEAR(std::min(rightPlate->getAxis().getStart().x, rightPlate->getAxis().getEndPoint(ENDV).x), 75.75 - 0.75, 1e-9);
+    EXPECT_TRUE(framingReports().empty());
+}
+
+TEST_F(FramingFloor, ARecordKeepsNamingItsHeaderWhenOtherMembersAreDeletedAndForgetsItWhenItIsDeleted)
+{
+    PlatesBesideAnOpening scene(*addWall({0, 0}, {120, 0}));
+    ASSERT_NE(scene.drawing, nullptr);
+    picture& drawing = *scene.drawing;
+    WallFramingInfo& info = scene.info;
+    FramingRoleFlags sillRoles;
+    sillRoles.set(FramingRole::roughSill);
+    // A sill a pass deletes, then the header of another opening higher up,
+    // then the header an earlier panel made over this opening.
+    frameBox* sill = makeWallFramingMember(pvector(Location2(90.0, 30.0), Location2(110.0, 30.0)), 1.5, drawing, sillRoles, false, info);
+    frameBox* other = makeWallFramingMember(pvector(Location2(42.0, 84.5), Location2(78.0, 84.5)), 6.0, drawing, {}, false, info);
+    other->setKind(frameBox::Kind::isHeader, true);
+    frameBox* header = makeWallFramingMember(pvector(Location2(42.0, 74.5), Location2(78.0, 74.5)), 6.0, drawing, {}, false, info);
+    header->setKind(frameBox::Kind::isHeader, true);
+    frameBox* later = makeWallFramingMember(pvector(Location2(100.0, 1.5), Location2(100.0, 96.0)), 1.5, drawing, {}, false, info);
+    OpeningFramingRecord record = flatRecord(45.0, 75.0, 36.0, 72.0, 48);
+    record.headerAllowance = 96;
+    record.flags() = OpeningOutlineRecord::kLeftFramed;
+    record.memberIndex = header->getPictureIndex();
+    OpeningFramingRecord otherRecord;
+    otherRecord.memberIndex = other->getPictureIndex();
+    info.openings = {record, otherRecord};
+
+    // Deleting members before and after them leaves each record naming its own.
+    deleteFramingMember(sill, drawing, info);
+    deleteFramingMember(later, drawing, info);
+    EXPECT_EQ(drawing.getObjectList().getAt(info.openings[0].memberIndex), header);
+    EXPECT_EQ(drawing.getObjectList().getAt(info.openings[1].memberIndex), other);
+
+    // The copies of the king studs stand under this opening's header, not
+    // under the other one.
+    FramingPanel zone = rectanglePanel(0.0, 120.0, 1.5, 96.0);
+    frameOpening(drawing, info.openings[0], zone, spec(), info);
+    const auto jacks = where(framingMembersOf(drawing), [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+    ASSERT_EQ(jacks.size(), 4u);
+    for (const frameBox* jack : jacks) {
+        EXPECT_NEAR(jack->getAxis().getEndPoint(ENDV).y, 71.5, 1e-9) << xOf(*jack);
+    }
+
+    // A deleted header is forgotten; the other record keeps its own.
+    deleteFramingMember(header, drawing, info);
+    EXPECT_EQ(info.openings[0].memberIndex, -1);
+    EXPECT_EQ(drawing.getObjectList().getAt(info.openings[1].memberIndex), other);
     EXPECT_TRUE(framingReports().empty());
 }
 
