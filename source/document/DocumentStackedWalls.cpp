@@ -413,6 +413,12 @@ void Document::extendStackedWalls(StackedWallLink* entries, int32_t count)
             const double cut = std::trunc(value);
             return static_cast<int16_t>(std::clamp(cut, -32768.0, 32767.0));
         };
+        // The opening starts as high as the room beside it, from its floor;
+        // grown, it reaches from an inch under the lower wall's old top to a
+        // foot over the upper wall's top, so that nothing of the upper wall
+        // is framed over the stretch.
+        gap->setBottomHeight(0);
+        gap->setTopHeight(toInt16((ceilingHeight - floorHeight) * perUnit));
         gap->setTopHeight(toInt16(gap->getTopHeight() + (maxTop - ceilingHeight + foot) * perUnit));
         gap->setBottomHeight(toInt16(gap->getBottomHeight() + (minTop - floorHeight - inch) * perUnit));
     }

@@ -21,7 +21,9 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/platOpen.h"
+#include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "wall/WallFraming.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -106,10 +108,10 @@ struct StackedHouse : ::testing::Test {
     {
         return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
     }
-    static void setHeights(Wall& w, double top)
+    static void setHeights(Wall& w, double bottom, double top)
     {
         w.getHeightSegments().clear();
-        WallHeightSegment base(WallHeightSegment::kBase, 0.0, 0.0);
+        WallHeightSegment base(WallHeightSegment::kBase, bottom, bottom);
         base.setPosition(0, 0.0);
         base.setPosition(1, w.getLength());
         WallHeightSegment roof(WallHeightSegment::kTop, top, top);
@@ -131,7 +133,7 @@ struct StackedHouse : ::testing::Test {
             on->rebuildRooms(kVersionNewest);
             for (int32_t i = 0; i < on->getWalls().size(); ++i) {
                 if (Wall* each = on->getWalls().getAt(i)) {
-                    setHeights(*each, on == lower ? kLowerTop : kUpperTop);
+                    setHeights(*each, on == lower ? 0.0 : kUpperBottom, on == lower ? kLowerTop : kUpperTop);
                 }
             }
         }
@@ -179,7 +181,8 @@ struct StackedHouse : ::testing::Test {
     }
 
     static constexpr double kLowerTop = 96.03;
-    static constexpr double kUpperTop = 200.53;
+    static constexpr double kUpperBottom = 108.0;
+    static constexpr double kUpperTop = 204.53;
     std::unique_ptr<Document> owned;
     Document* document = nullptr;
     plan* lower = nullptr;
@@ -247,10 +250,11 @@ TEST_F(StackedHouse, UpperWallsOnTheWallsBelowAreLinkedOverTheirLengthAndPutBack
         EXPECT_NEAR(gaps[0]->getLeftEnd(), 0.0, 1e-9);
         EXPECT_NEAR(gaps[0]->getRightEnd(), 240.0, 1e-9);
         // Rooms without heights of their own leave the upper wall's bottom
-        // (0) and top at the opening as its floor and ceiling.
-        EXPECT_EQ(gaps[0]->getTopHeight(), 12 * 16);
-        EXPECT_EQ(gaps[0]->getBottomHeight(), static_cast<int32_t>(std::trunc((kLowerTop - 0.0 - 1.0) * 16.0)));
-        EXPECT_EQ(gaps[0]->getBottomHeight(), 1520);
+        // and top at the opening as its floor and ceiling: the opening runs
+        // from an inch under the lower wall's top to a foot over the upper
+        // wall's, in whole sixteenths cut towards zero.
+        EXPECT_EQ(gaps[0]->getTopHeight(), 1736);     // (204.53 - 108 + 12) x 16 = 1736.48
+        EXPECT_EQ(gaps[0]->getBottomHeight(), -207);  // (96.03 - 108 - 1) x 16 = -207.52
     }
     document->restoreStackedWalls(links);
     for (size_t i = 0; i < 4; ++i) {
@@ -259,22 +263,45 @@ TEST_F(StackedHouse, UpperWallsOnTheWallsBelowAreLinkedOverTheirLengthAndPutBack
     }
 }
 
-// The framing pass frames with the links in place and leaves the walls as
-// they were.
-TEST_F(StackedHouse, TheFramingPassLeavesTheStackedWallsAsTheyWere)
+// The framing pass frames a lower wall with the wall on it as one, up to the
+// upper wall's top, leaves the upper wall unframed over the stretch, and
+// ends with both walls as they were; with rooms upstairs on floors of their
+// own each wall is framed to its own top.
+TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsTheyWere)
 {
-    const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
-    const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
-    finish();
-    std::map<const Wall*, std::vector<WallHeightSegment>> before;
-    for (const Wall* w : below) {
-        before[w] = w->getHeightSegments();
-    }
-    document->buildWallFraming();
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(below[i]->getHeightSegments(), before[below[i]]) << i;
-        EXPECT_TRUE(platformOpeningsOf(*above[i]).empty()) << i;
-        EXPECT_NE(lower->getLinkedCadDetail(*below[i]), nullptr) << i;
+    struct Case {
+        uint32_t upstairsFlags;
+        bool stacked;
+    };
+    for (const Case c : {Case{0x1, true}, Case{0x0, false}}) {
+        SCOPED_TRACE(c.stacked);
+        fresh();
+        const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        finish(c.upstairsFlags);
+        std::map<const Wall*, std::vector<WallHeightSegment>> before;
+        for (const Wall* w : below) {
+            before[w] = w->getHeightSegments();
+        }
+        document->buildWallFraming();
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(below[i]->getHeightSegments(), before[below[i]]);
+            EXPECT_TRUE(platformOpeningsOf(*above[i]).empty());
+            cadDetail* detail = lower->getLinkedCadDetail(*below[i]);
+            ASSERT_NE(detail, nullptr);
+            double highest = -1e9;
+            for (frameBox* member : framingMembersOf(detail->getPicture())) {
+                highest = std::max({highest, member->getAxis().getStart().y, member->getAxis().getEndPoint(ENDV).y});
+            }
+            if (c.stacked) {
+                EXPECT_GT(highest, kUpperTop - 1.5);
+                EXPECT_EQ(upper->getLinkedCadDetail(*above[i]), nullptr);
+            } else {
+                EXPECT_LE(highest, kLowerTop);
+                EXPECT_NE(upper->getLinkedCadDetail(*above[i]), nullptr);
+            }
+        }
     }
 }
 
