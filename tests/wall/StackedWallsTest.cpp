@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/nwindow.h"
 #include "openings/platOpen.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
@@ -32,6 +34,7 @@
 #include "wall/WallIntersections.h"
 #include "wall/WallVertex.h"
 #include "wall/wallFrameSpec.h"
+#include "CadDetailCleanup.h"
 
 namespace {
 
@@ -56,19 +59,8 @@ struct StackedHouse : ::testing::Test {
     }
     void dropDetails()
     {
-        if (document == nullptr) {
-            return;
-        }
-        for (plan* each : {lower, upper}) {
-            std::vector<cadDetail*> details;
-            auto all = each->getCadDetails().objects();
-            while (cadDetail* detail = all.next()) {
-                details.push_back(detail);
-            }
-            for (cadDetail* detail : details) {
-                each->removeCadDetail(detail);
-                delete detail;
-            }
+        if (document != nullptr) {
+            deleteFloorCadDetails(*document);
         }
     }
     WallVertexPtr vertexAt(plan* on, Location2 p)
@@ -213,6 +205,13 @@ TEST_F(StackedHouse, UpperWallsOnTheWallsBelowAreLinkedOverTheirLengthAndPutBack
     const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
     const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
     finish();
+    // A window of the upper bottom wall inside the stretch goes with its link.
+    auto* window = new nwindow(document);
+    window->setPositionAlong(100.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(80 * 16);
+    above[0]->addOpening(window, Wall::kAddQuiet, false);
     std::map<const Wall*, std::vector<WallHeightSegment>> before;
     for (const Wall* w : below) {
         before[w] = w->getHeightSegments();
@@ -228,6 +227,7 @@ TEST_F(StackedHouse, UpperWallsOnTheWallsBelowAreLinkedOverTheirLengthAndPutBack
         EXPECT_NEAR(link->start, 0.0, 1e-9);
         EXPECT_NEAR(link->end, 240.0, 1e-9);
         EXPECT_EQ(link->savedSegments, before[below[i]]);
+        EXPECT_EQ(link->openings, i == 0 ? std::list<opening*>{window} : std::list<opening*>{});
         // The lower wall's own top gave way to the upper wall's.
         const auto& segments = below[i]->getHeightSegments();
         const auto tops = std::count_if(segments.begin(), segments.end(), [](const WallHeightSegment& s) {
