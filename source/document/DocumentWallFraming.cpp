@@ -40,6 +40,7 @@ void Document::buildWallFraming()
     }
     linkIntersectionsAcrossFloors(stacked.links, junctions);
     WallFramingInfo info;
+    info.stackedWalls = &stacked.links;
     for (int32_t i = 0; i < floors; ++i) {
         plan* floor = getFloorPlan(i);
         if (floor == nullptr) {

@@ -276,9 +276,21 @@ TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsThey
     for (const Case c : {Case{0x1, true}, Case{0x0, false}}) {
         SCOPED_TRACE(c.stacked);
         fresh();
-        const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+        // The lower top wall runs the other way from the one on it.
+        const std::vector<Wall*> below{wall(lower, {0, 0}, {240, 0}), wall(lower, {240, 0}, {240, 240}),
+                                       wall(lower, {0, 240}, {240, 240}), wall(lower, {0, 240}, {0, 0})};
         const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
         finish(c.upstairsFlags);
+        // A window upstairs in the bottom and the top wall, 36 in wide at
+        // 100 along each, 36 to 80 above its floor.
+        for (Wall* host : {above[0], above[2]}) {
+            auto* window = new nwindow(document);
+            window->setPositionAlong(100.0);
+            window->setWidth(36.0);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(80 * 16);
+            host->addOpening(window, Wall::kAddQuiet, false);
+        }
         std::map<const Wall*, std::vector<WallHeightSegment>> before;
         for (const Wall* w : below) {
             before[w] = w->getHeightSegments();
@@ -297,6 +309,21 @@ TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsThey
             if (c.stacked) {
                 EXPECT_GT(highest, kUpperTop - 1.5);
                 EXPECT_EQ(upper->getLinkedCadDetail(*above[i]), nullptr);
+                // The upper windows are framed in the lower walls: a header
+                // over each, at its place along the lower wall.
+                if (i == 0 || i == 2) {
+                    const auto members = framingMembersOf(detail->getPicture());
+                    const bool headed = std::any_of(members.begin(), members.end(), [&](const frameBox* m) {
+                        const Location2 a = m->getAxis().getStart();
+                        const Location2 b = m->getAxis().getEndPoint(ENDV);
+                        const double x = (a.x + b.x) / 2.0;
+                        const double y = (a.y + b.y) / 2.0;
+                        const double centre = i == 0 ? 100.0 : 240.0 - 100.0;
+                        return std::fabs(a.y - b.y) < 1e-6 && std::fabs(x - centre) < 1.0 && y > kUpperBottom + 80.0 &&
+                               y < kUpperBottom + 96.0;
+                    });
+                    EXPECT_TRUE(headed);
+                }
             } else {
                 EXPECT_LE(highest, kLowerTop);
                 EXPECT_NE(upper->getLinkedCadDetail(*above[i]), nullptr);
