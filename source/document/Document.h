@@ -51,6 +51,7 @@ class plan;
 class platForm;
 class dormerBox;
 class ProgressShow;
+struct StackedWallLink;
 class roofParms;
 class AtticWallMemory;
 class schedule;
@@ -635,6 +636,21 @@ public:
     // every floor framed in slot order; the details of walls no longer
     // framed go.
     void buildWallFraming();
+    // The walls that stand on a wall of the floor below (or, with option
+    // bit 0, under an attic wall of the floor above, searched the wider
+    // way) are joined with it for the framing (source/document/
+    // DocumentStackedWalls.cpp): the links in an array of
+    // kStackedWallLinkCapacity + 1 entries, the one after the last marked
+    // with floor -1. restoreStackedWalls undoes what they changed.
+    std::vector<StackedWallLink> prepareStackedWalls(int32_t option);
+    void restoreStackedWalls(std::vector<StackedWallLink>& links);
+    // The stacked pairs of one floor with the floor below (mode 0) or above
+    // (1, or 2 for the wider search), at most roomLeft written from entries;
+    // answers how many.
+    int32_t findStackedWalls(int16_t mode, int32_t floor, StackedWallLink* entries, int32_t roomLeft);
+    // Makes the lower wall of each link carry the upper one's tops over the
+    // shared stretch and puts the upper wall's platform opening there.
+    void extendStackedWalls(StackedWallLink* entries, int32_t count);
     void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
     void runPendingRebuild(TovelView* view);
     // The steps that the platform, roof and fascia code carry out.

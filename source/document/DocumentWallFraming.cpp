@@ -8,6 +8,7 @@
 
 #include "cad/cadDetail.h"
 #include "document/Document.h"
+#include "document/StackedWalls.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "platform/FramingRoutines.h"
@@ -24,12 +25,22 @@ void Document::buildWallFraming()
     if (spec == nullptr) {
         return;
     }
+    // Walls standing on the wall below are framed with it as one tall wall
+    // for the time of the pass; whatever way the pass ends, they are put
+    // back.
+    struct StackedWallsRestore {
+        Document& document;
+        std::vector<StackedWallLink> links;
+        ~StackedWallsRestore() { document.restoreStackedWalls(links); }
+    } stacked{*this, prepareStackedWalls(0)};
     const int32_t floors = getFloorCount();
     std::vector<FloorWallIntersections> junctions(static_cast<size_t>(floors));
     for (int32_t i = 0; i < floors; ++i) {
         calculateWallIntersections(*this, i, junctions[static_cast<size_t>(i)], *spec);
     }
+    linkIntersectionsAcrossFloors(stacked.links, junctions);
     WallFramingInfo info;
+    info.stackedWalls = &stacked.links;
     for (int32_t i = 0; i < floors; ++i) {
         plan* floor = getFloorPlan(i);
         if (floor == nullptr) {
@@ -72,6 +83,7 @@ void Document::buildWallFraming()
     }
     const Location2 anywhere(0.0, 0.0);
     framingReference(nullptr, -1, &anywhere);
+    restoreStackedWalls(stacked.links);
     refreshWallFramingDetails(*this);
 }
 

@@ -133,6 +133,8 @@ Wall::Wall(const Wall& other)
 {
     mHeightLocked = other.mHeightLocked;
     mFillerWall = other.mFillerWall;
+    mNoStack = other.mNoStack;
+    mPlatformStop = other.mPlatformStop;
     initialiseParts();
     setLayerNumber(other.getLayerNumber());
     for (Wallcovering& covering : mCoverings) {
@@ -233,6 +235,8 @@ void Wall::copyAttributes(const Wall& source)
     mWallOption12 = source.mWallOption12;
     mHeightLocked = source.mHeightLocked;
     mFillerWall = source.mFillerWall;
+    mNoStack = source.mNoStack;
+    mPlatformStop = source.mPlatformStop;
     mRoofReturnFlag1 = source.mRoofReturnFlag1;
     mRoofReturnFlag2 = source.mRoofReturnFlag2;
     mRoofReturnFlag3 = source.mRoofReturnFlag3;

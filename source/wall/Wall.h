@@ -728,6 +728,15 @@ public:
     void setHeightLocked(bool on) { mHeightLocked = on ? 1 : 0; }
     bool isFillerWall() const { return mFillerWall != 0; }
     void setFillerWall(bool on) { mFillerWall = on ? 1 : 0; }
+    // Two marks of the stacked-wall search of the framing pass: a wall
+    // that is never framed together with the wall above or below it (no
+    // stack), and one that the floor platform beside it stops at (platform
+    // stop), which lets the wall above stand on it whatever the rooms.
+    // Neither is stored with the wall, and both start clear.
+    bool hasNoStackFlag() const { return mNoStack != 0; }
+    void setNoStackFlag(bool on) { mNoStack = on ? 1 : 0; }
+    bool hasPlatformStopFlag() const { return mPlatformStop != 0; }
+    void setPlatformStopFlag(bool on) { mPlatformStop = on ? 1 : 0; }
     bool isDeckRailing() const { return isRailing() && (mRailingFlags & 0x20000) != 0; }
     bool isFence() const { return isRailing() && (mRailingFlags & 0x6000) != 0; }
 
@@ -990,6 +999,10 @@ public:
     void setWallOption29(uint8_t value) { mWallOption29 = value; }
     // Option 15 keeps the wall's framing detail as it stands; option 17
     // frames the wall through its corners; option 28 turns the corner order.
+    // Option 11 lets the wall above stand on this one in the framing
+    // whatever the rooms beside it.
+    uint8_t getWallOption11() const { return mWallOption11; }
+    void setWallOption11(uint8_t value) { mWallOption11 = value; }
     uint8_t getWallOption15() const { return mWallOption15; }
     void setWallOption15(uint8_t value) { mWallOption15 = value; }
     uint8_t getWallOption17() const { return mWallOption17; }
@@ -1270,6 +1283,15 @@ public:
     // tolerance); null for none.
     Wall* findWallAboveOrBelow(int16_t direction, double searchDistance, double along) const;
     Wall* findWallAboveOrBelowAtMiddle(int16_t direction, double searchDistance) const;
+    // The wall of another floor's plan that stands in line with this one at
+    // the distance along it (parallel, or coaxial with about this radius
+    // when both are curved), within the search distance (below 0.01 x the
+    // unit tolerance: that plan's pick distance); null for none.
+    Wall* findWallInLine(double along, plan& other, double searchDistance = 0.0) const;
+    // The stretch of this wall's reference line that the other wall's
+    // projection covers (a curved wall by its chord); noOverlap when they do
+    // not overlap.
+    pvector getOverlapWithWall(const Wall& other, bool& noOverlap) const;
     Wall* findAtticWallAbove() const;
     // The first wall at the vertex other than this one that this wall does
     // not yield to.
@@ -1601,6 +1623,8 @@ private:
     uint8_t mRoofBottom = 0;
     uint8_t mHeightLocked = 0;
     uint8_t mFillerWall = 0;
+    uint8_t mNoStack = 0;
+    uint8_t mPlatformStop = 0;
     std::unique_ptr<SparsePtrArray<lobject*>> mMouldings;
     std::array<int32_t, 2> mRoomsBelow{-1, -1};
     SymbolLink mBalusterSymbol{0};

@@ -17,6 +17,7 @@ class Document;
 class Wall;
 class cadDetail;
 struct FloorWallIntersections;
+struct StackedWallLink;
 class frameBox;
 class lobject;
 class opening;
@@ -271,6 +272,10 @@ struct WallFramingInfo {
     // The junction records of the wall's floor, when the framing pass has
     // them: the panels then get the studs and plate laps of the junctions.
     FloorWallIntersections* junctions = nullptr;
+    // The links of the walls stacked for the pass (ended by the entry of
+    // floor -1), when the framing pass made them: a lower wall frames the
+    // openings of the wall on it over their shared stretch.
+    const std::vector<StackedWallLink>* stackedWalls = nullptr;
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;

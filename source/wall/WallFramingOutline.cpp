@@ -19,6 +19,7 @@
 #include "openings/opening.h"
 #include "platform/FramingRoutines.h"
 #include "wall/Wall.h"
+#include "document/StackedWalls.h"
 #include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerOutline.h"
@@ -1329,6 +1330,52 @@ bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoo
     return true;
 }
 
+// The outlines of the openings of the wall standing on this one over their
+// shared stretch (a link of the pass's stacked walls whose lower wall this
+// is), moved onto this wall's line: mirrored when the walls run opposite.
+void addStackedOpeningOutlines(const Wall& wall, const WallFramingInfo& info, const FramingOutlineOptions& options,
+                               std::vector<OpeningOutlineRecord>& outlines)
+{
+    if (info.stackedWalls == nullptr) {
+        return;
+    }
+    for (const StackedWallLink& link : *info.stackedWalls) {
+        if (link.floor == StackedWallLink::kEndOfLinks) {
+            break;
+        }
+        if (link.lowerWall != &wall || link.upperWall == nullptr) {
+            continue;
+        }
+        const Vector2 u = link.upperWall->getDirection();
+        const Vector2 v = wall.getDirection();
+        const bool with = u.dx * v.dx + u.dy * v.dy >= 0.0;
+        const double q = wall.getDistanceAlong(link.upperWall->getEndPoint(0));
+        auto onThisWall = [&](double along) { return with ? q + along : q - along; };
+        for (opening* placed : link.openings) {
+            const size_t first = outlines.size();
+            placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
+            for (size_t i = first; i < outlines.size(); ++i) {
+                OpeningOutlineRecord& record = outlines[i];
+                const auto points = static_cast<size_t>(std::clamp<int16_t>(record.pointCount, 0, 4));
+                const auto arcs = static_cast<size_t>(std::clamp<int16_t>(record.archCount, 0, 4));
+                for (size_t k = 0; k < points; ++k) {
+                    record.headPositions[k] = onThisWall(record.headPositions[k]);
+                }
+                for (size_t k = 0; k < arcs; ++k) {
+                    record.archPositions[k] = onThisWall(record.archPositions[k]);
+                }
+                if (!with) {
+                    // Left to right again.
+                    std::reverse(record.headPositions.begin(), record.headPositions.begin() + static_cast<std::ptrdiff_t>(points));
+                    std::reverse(record.headHeights.begin(), record.headHeights.begin() + static_cast<std::ptrdiff_t>(points));
+                    std::reverse(record.archPositions.begin(), record.archPositions.begin() + static_cast<std::ptrdiff_t>(arcs));
+                    std::reverse(record.archHeights.begin(), record.archHeights.begin() + static_cast<std::ptrdiff_t>(arcs));
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFramingInfo& info, const wallFrameSpec& spec)
@@ -1343,6 +1390,7 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
             placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
         }
     }
+    addStackedOpeningOutlines(wall, info, options, outlines);
     std::stable_sort(outlines.begin(), outlines.end(),
                      [](const OpeningOutlineRecord& a, const OpeningOutlineRecord& b) { return a.leftEdge() < b.leftEdge(); });
     makeOpeningFramingRecords(outlines, info);

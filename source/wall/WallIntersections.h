@@ -16,6 +16,7 @@ class Wall;
 class pvector;
 class platForm;
 class wallFrameSpec;
+struct StackedWallLink;
 
 struct WallIntersection {
     // Flags.
@@ -98,6 +99,17 @@ pvector wallLineAtOffset(const Wall& wall, double offset);
 // floor without a plan.
 void calculateWallIntersections(Document& document, int floor, FloorWallIntersections& junctions,
                                 const wallFrameSpec& spec);
+// Lends the levels of walls standing on the wall below to the records of
+// that wall: for each link of the stacked walls (the list ends at the entry
+// of floor -1) and each end of its upper wall whose level break reaches
+// past the near edge of the link's platform opening, the lower wall's
+// record at the matching end takes the break's top platform as its next
+// level, with the upper record's side reaches (kReceivedPlatform); the
+// upper record is marked kLentPlatform. floors holds every floor's records,
+// indexed by floor number.
+void linkIntersectionsAcrossFloors(const std::vector<StackedWallLink>& links,
+                                   std::vector<FloorWallIntersections>& floors);
+
 // Orders a group's records by angle, links them into a ring and finds their
 // platforms, levels and reaches.
 void processJunctionGroup(std::vector<WallIntersection*>& group, const wallFrameSpec& spec);

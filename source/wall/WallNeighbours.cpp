@@ -52,19 +52,27 @@ Wall* Wall::findWallAboveOrBelow(int16_t direction, double searchDistance, doubl
     if (other == nullptr) {
         return nullptr;
     }
+    return findWallInLine(along, *other, searchDistance);
+}
+
+Wall* Wall::findWallInLine(double along, plan& other, double searchDistance) const
+{
+    if (mOwnerObject != nullptr) {
+        return nullptr;
+    }
     const Location2 point = getPointAlong(along);
     double distance = searchDistance;
     if (distance < 0.01 * gRoundUnitsPerInch) {
-        distance = other->getPickDistance();
+        distance = other.getPickDistance();
     }
     Wall* candidates[2] = {nullptr, nullptr};
     double distances[2] = {0.0, 0.0};
     double positions[2] = {0.0, 0.0};
-    const int16_t found = other->findWallsAtPoint(point, candidates, distances, positions, distance, false, false);
+    const int16_t found = other.findWallsAtPoint(point, candidates, distances, positions, distance, false, false);
     Wall* answer = nullptr;
     for (int16_t i = 0; i < found && i < 2; ++i) {
         Wall* candidate = candidates[i];
-        if (candidate == nullptr) {
+        if (candidate == nullptr || candidate == this) {
             continue;
         }
         bool qualifies = false;
@@ -80,6 +88,11 @@ Wall* Wall::findWallAboveOrBelow(int16_t direction, double searchDistance, doubl
         }
     }
     return answer;
+}
+
+pvector Wall::getOverlapWithWall(const Wall& other, bool& noOverlap) const
+{
+    return getReferenceLine().overlapWith(other.getReferenceLine(), noOverlap);
 }
 
 Wall* Wall::findWallAboveOrBelowAtMiddle(int16_t direction, double searchDistance) const

@@ -37,6 +37,7 @@
 #include "foundation/Vector2.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/wallFrameSpec.h"
+#include "CadDetailCleanup.h"
 
 namespace {
 
@@ -49,24 +50,7 @@ struct FramingFloor : ::testing::Test {
         floor = document.getFloorPlan(1);
         framingReports().clear();
     }
-    ~FramingFloor() override
-    {
-        for (int32_t f = 0; f < document.getFloorCount(); ++f) {
-            plan* each = document.getFloorPlan(f);
-            if (each == nullptr) {
-                continue;
-            }
-            std::vector<cadDetail*> details;
-            auto all = each->getCadDetails().objects();
-            while (cadDetail* detail = all.next()) {
-                details.push_back(detail);
-            }
-            for (cadDetail* detail : details) {
-                each->removeCadDetail(detail);
-                delete detail;
-            }
-        }
-    }
+    ~FramingFloor() override { deleteFloorCadDetails(document); }
     // A wall from a to b with a level top and a level bottom at 0.
     Wall* addWall(Location2 a, Location2 b, double height = 96.0, double thickness = 3.5, plan* on = nullptr)
     {

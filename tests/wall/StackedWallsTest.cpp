@@ -1,0 +1,534 @@
+// Walls stacked over two floors for the wall framing pass: which pairs are
+// found from the rooms beside them, how the lower wall takes the upper one's
+// tops and the upper wall a platform opening, that both are put back after
+// the pass, and the junction levels the upper wall lends the lower one.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cadDetail.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/StackedWalls.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "openings/nwindow.h"
+#include "openings/platOpen.h"
+#include "platform/frameBox.h"
+#include "platform/platForm.h"
+#include "wall/WallFraming.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallIntersections.h"
+#include "wall/WallVertex.h"
+#include "wall/wallFrameSpec.h"
+#include "CadDetailCleanup.h"
+
+namespace {
+
+// A house of two floors (1 and 2) on which closed loops of walls 6 thick
+// are drawn the way the wall tool leaves them; rooms are found on both.
+struct StackedHouse : ::testing::Test {
+    StackedHouse() { fresh(); }
+    ~StackedHouse() override { dropDetails(); }
+    // A new document with floors 1 and 2 and nothing on them.
+    void fresh()
+    {
+        dropDetails();
+        vertices.clear();
+        owned = std::make_unique<Document>();
+        document = owned.get();
+        document->setGenInfo(std::make_unique<genPlanInfo>(document));
+        document->getGenInfo()->ensureWallFrameSpec();
+        document->setFloorPlan(1, std::make_unique<plan>(document));
+        document->setFloorPlan(2, std::make_unique<plan>(document));
+        lower = document->getFloorPlan(1);
+        upper = document->getFloorPlan(2);
+    }
+    void dropDetails()
+    {
+        if (document != nullptr) {
+            deleteFloorCadDetails(*document);
+        }
+    }
+    WallVertexPtr vertexAt(plan* on, Location2 p)
+    {
+        auto& list = vertices[on];
+        for (auto& [where, vertex] : list) {
+            if (where.distanceTo(p) < 1e-9) {
+                return vertex;
+            }
+        }
+        list.emplace_back(p, std::make_shared<WallVertex>(p));
+        return list.back().second;
+    }
+    Wall* wall(plan* on, Location2 a, Location2 b)
+    {
+        auto* made = new Wall;
+        made->setReferenceLine(pvector(a, b));
+        made->setThickness(6.0);
+        made->setNoMerge(true);
+        made->getVertices() = {vertexAt(on, a), vertexAt(on, b)};
+        for (const WallVertexPtr& vertex : made->getVertices()) {
+            vertex->addWall(made, false);
+        }
+        made->moveToPlan(on, nullptr);
+        return made;
+    }
+    // The walls of a closed polygon (anticlockwise: the room on their left).
+    std::vector<Wall*> loop(plan* on, const std::vector<Location2>& corners)
+    {
+        std::vector<Wall*> made;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made.push_back(wall(on, corners[i], corners[(i + 1) % corners.size()]));
+        }
+        return made;
+    }
+    static std::vector<Location2> square(double x, double y, double size)
+    {
+        return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    }
+    static void setHeights(Wall& w, double bottom, double top)
+    {
+        w.getHeightSegments().clear();
+        WallHeightSegment base(WallHeightSegment::kBase, bottom, bottom);
+        base.setPosition(0, 0.0);
+        base.setPosition(1, w.getLength());
+        WallHeightSegment roof(WallHeightSegment::kTop, top, top);
+        roof.setPosition(0, 0.0);
+        roof.setPosition(1, w.getLength());
+        w.getHeightSegments() = {base, roof};
+    }
+    // Rooms found on both floors, every wall of a floor at one top; the
+    // rooms upstairs take their floors from the rooms below (parameter bit
+    // 0) unless told otherwise.
+    void finish(uint32_t upstairsRoomFlags = 0x1)
+    {
+        for (plan* on : {lower, upper}) {
+            for (int32_t i = 0; i < on->getWalls().size(); ++i) {
+                if (Wall* each = on->getWalls().getAt(i)) {
+                    each->update();
+                }
+            }
+            on->rebuildRooms(kVersionNewest);
+            for (int32_t i = 0; i < on->getWalls().size(); ++i) {
+                if (Wall* each = on->getWalls().getAt(i)) {
+                    setHeights(*each, on == lower ? 0.0 : kUpperBottom, on == lower ? kLowerTop : kUpperTop);
+                }
+            }
+        }
+        SparsePtrArray<room*>& rooms = upper->getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            room* each = rooms.getAt(i);
+            if (each == nullptr || each->getRoomType() == RoomType::kExterior) {
+                continue;
+            }
+            if (each->getRoomPar() == nullptr) {
+                each->setRoomPar(std::make_unique<roomParam>());
+            }
+            each->getRoomPar()->setFlags(upstairsRoomFlags);
+        }
+    }
+    static std::vector<StackedWallLink*> used(std::vector<StackedWallLink>& links)
+    {
+        std::vector<StackedWallLink*> out;
+        for (StackedWallLink& link : links) {
+            if (link.floor == StackedWallLink::kEndOfLinks) {
+                break;
+            }
+            out.push_back(&link);
+        }
+        return out;
+    }
+    static std::vector<platOpen*> platformOpeningsOf(const Wall& w)
+    {
+        std::vector<platOpen*> out;
+        for (lobject* each : w.getOpeningList()) {
+            if (auto* gap = dynamic_cast<platOpen*>(each)) {
+                out.push_back(gap);
+            }
+        }
+        return out;
+    }
+    static StackedWallLink* linkOf(std::vector<StackedWallLink>& links, const Wall* upperWall)
+    {
+        for (StackedWallLink* link : used(links)) {
+            if (link->upperWall == upperWall) {
+                return link;
+            }
+        }
+        return nullptr;
+    }
+
+    static constexpr double kLowerTop = 96.03;
+    static constexpr double kUpperBottom = 108.0;
+    static constexpr double kUpperTop = 204.53;
+    std::unique_ptr<Document> owned;
+    Document* document = nullptr;
+    plan* lower = nullptr;
+    plan* upper = nullptr;
+    std::map<plan*, std::vector<std::pair<Location2, WallVertexPtr>>> vertices;
+};
+
+} // namespace
+
+TEST_F(StackedHouse, AOneFloorDocumentGivesOnlyTheEndMark)
+{
+    Document single;
+    single.setGenInfo(std::make_unique<genPlanInfo>(&single));
+    single.setFloorPlan(1, std::make_unique<plan>(&single));
+    std::vector<StackedWallLink> links = single.prepareStackedWalls(0);
+    ASSERT_EQ(links.size(), size_t(kStackedWallLinkCapacity + 1));
+    EXPECT_EQ(links[0].floor, StackedWallLink::kEndOfLinks);
+    single.restoreStackedWalls(links);
+    EXPECT_TRUE(links.empty());
+}
+
+// Each wall upstairs standing on the wall below is linked with it over their
+// length: the lower wall's top becomes the upper one's there, the upper wall
+// gets a platform opening sized from its rooms' heights, and restoring puts
+// back the lower wall's segments and takes the opening away.
+TEST_F(StackedHouse, UpperWallsOnTheWallsBelowAreLinkedOverTheirLengthAndPutBackAfter)
+{
+    const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+    const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+    finish();
+    // A window of the upper bottom wall inside the stretch goes with its link.
+    auto* window = new nwindow(document);
+    window->setPositionAlong(100.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(80 * 16);
+    above[0]->addOpening(window, Wall::kAddQuiet, false);
+    std::map<const Wall*, std::vector<WallHeightSegment>> before;
+    for (const Wall* w : below) {
+        before[w] = w->getHeightSegments();
+    }
+    std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+    ASSERT_EQ(used(links).size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        StackedWallLink* link = linkOf(links, above[i]);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->lowerWall, below[i]);
+        EXPECT_EQ(link->floor, 1);
+        EXPECT_NEAR(link->start, 0.0, 1e-9);
+        EXPECT_NEAR(link->end, 240.0, 1e-9);
+        EXPECT_EQ(link->savedSegments, before[below[i]]);
+        EXPECT_EQ(link->openings, i == 0 ? std::list<opening*>{window} : std::list<opening*>{});
+        // The lower wall's own top gave way to the upper wall's.
+        const auto& segments = below[i]->getHeightSegments();
+        const auto tops = std::count_if(segments.begin(), segments.end(), [](const WallHeightSegment& s) {
+            return s.getKind() == WallHeightSegment::kTop;
+        });
+        EXPECT_EQ(tops, 1);
+        const auto top = std::find_if(segments.begin(), segments.end(), [](const WallHeightSegment& s) {
+            return s.getKind() == WallHeightSegment::kTop;
+        });
+        ASSERT_NE(top, segments.end());
+        EXPECT_DOUBLE_EQ(top->getHeight(0), kUpperTop);
+        EXPECT_NEAR(top->getPosition(0), 0.0, 1e-9);
+        EXPECT_NEAR(top->getPosition(1), 240.0, 1e-9);
+        // The platform opening over the stretch, its sizes grown from the
+        // heights of the rooms beside it, cut to whole integer units.
+        const std::vector<platOpen*> gaps = platformOpeningsOf(*above[i]);
+        ASSERT_EQ(gaps.size(), 1u);
+        EXPECT_EQ(gaps[0], link->platformOpening);
+        EXPECT_TRUE(gaps[0]->isAutomatic());
+        EXPECT_NEAR(gaps[0]->getLeftEnd(), 0.0, 1e-9);
+        EXPECT_NEAR(gaps[0]->getRightEnd(), 240.0, 1e-9);
+        // Rooms without heights of their own leave the upper wall's bottom
+        // and top at the opening as its floor and ceiling: the opening runs
+        // from an inch under the lower wall's top to a foot over the upper
+        // wall's, in whole sixteenths cut towards zero.
+        EXPECT_EQ(gaps[0]->getTopHeight(), 1736);     // (204.53 - 108 + 12) x 16 = 1736.48
+        EXPECT_EQ(gaps[0]->getBottomHeight(), -207);  // (96.03 - 108 - 1) x 16 = -207.52
+    }
+    document->restoreStackedWalls(links);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(below[i]->getHeightSegments(), before[below[i]]) << i;
+        EXPECT_TRUE(platformOpeningsOf(*above[i]).empty()) << i;
+    }
+}
+
+// The framing pass frames a lower wall with the wall on it as one, up to the
+// upper wall's top, leaves the upper wall unframed over the stretch, and
+// ends with both walls as they were; with rooms upstairs on floors of their
+// own each wall is framed to its own top.
+TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsTheyWere)
+{
+    struct Case {
+        uint32_t upstairsFlags;
+        bool stacked;
+    };
+    for (const Case c : {Case{0x1, true}, Case{0x0, false}}) {
+        SCOPED_TRACE(c.stacked);
+        fresh();
+        // The lower top wall runs the other way from the one on it.
+        const std::vector<Wall*> below{wall(lower, {0, 0}, {240, 0}), wall(lower, {240, 0}, {240, 240}),
+                                       wall(lower, {0, 240}, {240, 240}), wall(lower, {0, 240}, {0, 0})};
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        finish(c.upstairsFlags);
+        // A window upstairs in the bottom and the top wall, 36 in wide at
+        // 100 along each, 36 to 80 above its floor.
+        for (Wall* host : {above[0], above[2]}) {
+            auto* window = new nwindow(document);
+            window->setPositionAlong(100.0);
+            window->setWidth(36.0);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(80 * 16);
+            host->addOpening(window, Wall::kAddQuiet, false);
+        }
+        std::map<const Wall*, std::vector<WallHeightSegment>> before;
+        for (const Wall* w : below) {
+            before[w] = w->getHeightSegments();
+        }
+        document->buildWallFraming();
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(below[i]->getHeightSegments(), before[below[i]]);
+            EXPECT_TRUE(platformOpeningsOf(*above[i]).empty());
+            cadDetail* detail = lower->getLinkedCadDetail(*below[i]);
+            ASSERT_NE(detail, nullptr);
+            double highest = -1e9;
+            for (frameBox* member : framingMembersOf(detail->getPicture())) {
+                highest = std::max({highest, member->getAxis().getStart().y, member->getAxis().getEndPoint(ENDV).y});
+            }
+            if (c.stacked) {
+                EXPECT_GT(highest, kUpperTop - 1.5);
+                EXPECT_EQ(upper->getLinkedCadDetail(*above[i]), nullptr);
+                // The upper windows are framed in the lower walls: a header
+                // over each, at its place along the lower wall.
+                if (i == 0 || i == 2) {
+                    const auto members = framingMembersOf(detail->getPicture());
+                    const bool headed = std::any_of(members.begin(), members.end(), [&](const frameBox* m) {
+                        const Location2 a = m->getAxis().getStart();
+                        const Location2 b = m->getAxis().getEndPoint(ENDV);
+                        const double x = (a.x + b.x) / 2.0;
+                        const double y = (a.y + b.y) / 2.0;
+                        const double centre = i == 0 ? 100.0 : 240.0 - 100.0;
+                        return std::fabs(a.y - b.y) < 1e-6 && std::fabs(x - centre) < 1.0 && y > kUpperBottom + 80.0 &&
+                               y < kUpperBottom + 96.0;
+                    });
+                    EXPECT_TRUE(headed);
+                }
+            } else {
+                EXPECT_LE(highest, kLowerTop);
+                EXPECT_NE(upper->getLinkedCadDetail(*above[i]), nullptr);
+            }
+        }
+    }
+}
+
+// Which pairs are left out: walls marked no-stack, upper rooms with floors
+// of their own (unless the wall stops the platform), walls that do not line
+// up, and a shared stretch of 0.05 in.
+TEST_F(StackedHouse, PairsThatDoNotStandOneOnTheOtherAreLeftOut)
+{
+    struct Case {
+        const char* what;
+        uint32_t upstairsFlags;
+        double upperShift;     // the upper square moved along x
+        bool noStackOnBottom;  // the lower bottom wall marked no-stack
+        bool stopOnBottom;     // the upper bottom wall stops the platform
+        bool shortBottom;      // the lower bottom wall 0.05 long under the middle
+        size_t links;
+        bool bottomLinked;
+    };
+    for (const Case c : {Case{"all four", 0x1, 0, false, false, false, 4, true},
+                         Case{"no-stack below", 0x1, 0, true, false, false, 3, false},
+                         Case{"rooms with own floors", 0, 0, false, false, false, 0, false},
+                         Case{"own floors, platform stop", 0, 0, false, true, false, 1, true},
+                         Case{"shifted 30", 0x1, 30, false, false, false, 2, true},
+                         Case{"0.05 in shared", 0x1, 0, false, false, true, 3, false}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        std::vector<Wall*> below;
+        if (c.shortBottom) {
+            for (auto [a, b] : std::vector<std::pair<Location2, Location2>>{
+                     {{0, 0}, {119.975, 0}}, {{119.975, 0}, {120.025, 0}}, {{120.025, 0}, {240, 0}},
+                     {{240, 0}, {240, 240}}, {{240, 240}, {0, 240}}, {{0, 240}, {0, 0}}}) {
+                below.push_back(wall(lower, a, b));
+            }
+        } else {
+            below = loop(lower, square(0, 0, 240));
+        }
+        const std::vector<Wall*> above = loop(upper, square(c.upperShift, 0, 240));
+        finish(c.upstairsFlags);
+        below[0]->setNoStackFlag(c.noStackOnBottom);
+        above[0]->setPlatformStopFlag(c.stopOnBottom);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        EXPECT_EQ(used(links).size(), c.links);
+        StackedWallLink* bottom = linkOf(links, above[0]);
+        EXPECT_EQ(bottom != nullptr, c.bottomLinked);
+        if (bottom != nullptr && c.upperShift != 0.0) {
+            // Only the stretch over the lower wall is shared.
+            EXPECT_NEAR(bottom->start, 0.0, 1e-9);
+            EXPECT_NEAR(bottom->end, 240.0 - c.upperShift, 1e-9);
+        }
+        document->restoreStackedWalls(links);
+    }
+}
+
+// The ends of the shared stretch move out to the edge of the floor platform
+// under them when it lies less than a foot beyond.
+TEST_F(StackedHouse, TheStretchEndsMoveOutToTheFloorPlatformEdgeWithinAFoot)
+{
+    struct Case {
+        double margin;  // of the upstairs floor platform round the walls
+        double start;
+        double end;
+    };
+    for (const Case c : {Case{8.0, -8.0, 248.0}, Case{11.5, -11.5, 251.5}, Case{13.0, 0.0, 240.0}}) {
+        SCOPED_TRACE(c.margin);
+        fresh();
+        loop(lower, square(0, 0, 240));
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        finish();
+        auto* platform = new platForm();
+        const std::vector<Location2> corners = square(-c.margin, -c.margin, 240 + 2 * c.margin);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(platForm::kFloor);
+        platform->setElevation(108.0);
+        platform->setFloorNo(2);
+        upper->addPlatform(platform, -1);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        ASSERT_EQ(used(links).size(), 4u);
+        for (Wall* w : above) {
+            StackedWallLink* link = linkOf(links, w);
+            ASSERT_NE(link, nullptr);
+            EXPECT_NEAR(link->start, c.start, 1e-9);
+            EXPECT_NEAR(link->end, c.end, 1e-9);
+        }
+        document->restoreStackedWalls(links);
+    }
+}
+
+// At most 100 links: the pairs beyond are not taken.
+TEST_F(StackedHouse, TheSearchStopsAtOneHundredLinks)
+{
+    for (int i = 0; i < 26; ++i) {
+        const double x = 300.0 * (i % 6);
+        const double y = 300.0 * (i / 6);
+        loop(lower, square(x, y, 120));
+        loop(upper, square(x, y, 120));
+    }
+    finish();
+    std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+    EXPECT_EQ(used(links).size(), size_t(kStackedWallLinkCapacity));
+    EXPECT_EQ(links[kStackedWallLinkCapacity].floor, StackedWallLink::kEndOfLinks);
+    document->restoreStackedWalls(links);
+}
+
+// --- Junction levels across floors -----------------------------------------------------------
+
+namespace {
+
+struct LentLevels : ::testing::Test {
+    LentLevels()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+    }
+    Wall* addWall(int floorIndex, Location2 a, Location2 b)
+    {
+        auto* made = new Wall();
+        made->initFromLine(pvector(a, b), {}, {}, 6.0, document.getFloorPlan(floorIndex), 8);
+        made->setDocument(document);
+        return made;
+    }
+    std::unique_ptr<platForm> platformOf(int kind, int16_t floorNo, double elevation)
+    {
+        auto made = std::make_unique<platForm>();
+        made->setPlatKind(kind);
+        made->setFloorNo(floorNo);
+        made->setElevation(elevation);
+        return made;
+    }
+    Document document;
+};
+
+} // namespace
+
+// The upper wall's record at each end whose level break reaches the
+// platform opening lends the break's top platform and side reaches to the
+// lower wall's record at the matching end.
+TEST_F(LentLevels, TheLowerWallsRecordTakesTheUpperLevelWhereItsReachMeetsTheOpening)
+{
+    struct Case {
+        const char* what;
+        bool reversed;        // the lower wall runs the other way
+        double openingStart;  // the platform opening's left end on the upper wall
+        bool hosted;          // the link has its platform opening
+        bool lent;
+    };
+    for (const Case c : {Case{"same way", false, 4.0, true, true}, Case{"other way", true, 4.0, true, true},
+                         Case{"opening beyond the reach", false, 9.0, true, false},
+                         Case{"no opening", false, 4.0, false, false}}) {
+        SCOPED_TRACE(c.what);
+        Wall* top = addWall(2, {0, 0}, {120, 0});
+        Wall* bottom = c.reversed ? addWall(1, {120, 0}, {0, 0}) : addWall(1, {0, 0}, {120, 0});
+        std::vector<FloorWallIntersections> floors(3);
+        for (FloorWallIntersections& f : floors) {
+            f.starts.resize(4);
+            f.ends.resize(4);
+        }
+        auto floorOne = platformOf(platForm::kFloor, 1, 0.0);
+        auto floorTwo = platformOf(platForm::kFloor, 2, 108.0);
+        auto ceilingTwo = platformOf(platForm::kTopCeiling, 2, 216.0);
+        // The upper wall's start: level 0 from its floor to its ceiling,
+        // reaching 6 and 8 along it.
+        WallIntersection* lender = floors[2].recordOf(*top, 0);
+        ASSERT_NE(lender, nullptr);
+        lender->wall = top;
+        lender->end = 0;
+        lender->platforms = {floorTwo.get(), ceilingTwo.get(), nullptr, nullptr};
+        lender->reach[0] = {6.0, 8.0};
+        ASSERT_EQ(lender->findLevelBreak(), 0);
+        const int lowerEnd = c.reversed ? 1 : 0;
+        WallIntersection* receiver = floors[1].recordOf(*bottom, lowerEnd);
+        ASSERT_NE(receiver, nullptr);
+        receiver->wall = bottom;
+        receiver->end = lowerEnd;
+        receiver->platforms = {floorOne.get(), floorTwo.get(), nullptr, nullptr};
+        platOpen gap(&document, c.openingStart, 116.0, 4, top);
+        std::vector<StackedWallLink> links(2);
+        links[0].upperWall = top;
+        links[0].lowerWall = bottom;
+        links[0].start = 0.0;
+        links[0].end = 120.0;
+        links[0].floor = 1;
+        links[0].platformOpening = c.hosted ? &gap : nullptr;
+        linkIntersectionsAcrossFloors(links, floors);
+        EXPECT_EQ(receiver->platforms[2] == ceilingTwo.get(), c.lent);
+        EXPECT_EQ(receiver->has(WallIntersection::kReceivedPlatform), c.lent);
+        EXPECT_EQ(lender->has(WallIntersection::kLentPlatform), c.lent);
+        if (c.lent) {
+            EXPECT_EQ(receiver->levelActive[1], 1);
+            // Measured from the lower wall's own end; the sides swap when
+            // it runs the other way.
+            EXPECT_NEAR(receiver->reach[1][0], c.reversed ? 8.0 : 6.0, 1e-9);
+            EXPECT_NEAR(receiver->reach[1][1], c.reversed ? 6.0 : 8.0, 1e-9);
+        } else {
+            EXPECT_EQ(receiver->levelActive[1], 0);
+        }
+        // The upper wall's end record: none at the other end of either wall.
+        EXPECT_FALSE(floors[1].recordOf(*bottom, 1 - lowerEnd)->has(WallIntersection::kReceivedPlatform));
+    }
+}
