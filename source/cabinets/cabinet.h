@@ -499,6 +499,14 @@ protected:
 private:
     // Every member at its initial value.
     void initMembers();
+    // The only writers of the contact and end-link slots: they keep the
+    // named cabinet's list of the cabinets that name it.
+    void setAgainstSlot(size_t side, lobject* object);
+    void setEndSlot(size_t side, cabinet* neighbour);
+    // Takes one entry of the cabinet off the list of those naming this one.
+    void forgetNamer(const cabinet* namer);
+    // Every slot that names the cabinet is emptied.
+    void dropLinksTo(const cabinet& gone);
     // The stored numbers of what the sides stand against and of the joined
     // cabinets, from the links (not for block members).
     void refreshLinkNumbers();
@@ -566,6 +574,13 @@ private:
     std::array<int16_t, cPullPosCount> mPullPositions;
     std::array<std::unique_ptr<cabFaceSpec>, ALLSIDES> mFaceSpecs;
     std::array<cabinet*, SIDES> mSideNeighbour{};
+    // The cabinets whose contacts or end links name this one, once for each
+    // such slot: whether or not this cabinet names them back, they forget it
+    // when it is deleted.
+    std::vector<cabinet*> mNamedBy;
+    // Bit s set: contact slot s names a cabinet (known without looking at
+    // the object, which may be in its own destruction).
+    uint8_t mAgainstCabinetBits = 0;
     std::unique_ptr<int32_t> mAuxValue;
 
     // The cabinet's own materials-list rows.
@@ -1173,7 +1188,7 @@ public:
     void turnBy(double radians);
     // The raw contact of a side, without the update setNearWall runs.
     void setContact(int16_t side, lobject* object, int16_t facingSide);
-    void setEndLink(int16_t side, cabinet* neighbour) { mSideNeighbour[size_t(side)] = neighbour; invalidateOutline(); }
+    void setEndLink(int16_t side, cabinet* neighbour) { setEndSlot(size_t(side), neighbour); invalidateOutline(); }
 
     // --- Editing (CabinetEdit.cpp) ------------------------------------------------------------------
     // Whether the cabinet may change size (no manufacturer lock here).
