@@ -13,6 +13,9 @@
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "materials/matList.h"
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
+#include "cad/PolyLine3DObject.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 #include "terrain/TerrainObject.h"
@@ -333,6 +336,73 @@ void ArchitecturalBlock::move(const Location3& offset)
     for (lobject* component : mComponents) {
         if (component != nullptr) {
             component->move(offset);
+        }
+    }
+}
+
+void ArchitecturalBlock::transform(const ::transform& matrix)
+{
+    cabinet::transform(matrix);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->transform(matrix);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            component->transform(matrix);
+        }
+    }
+}
+
+void ArchitecturalBlock::mirror(const pvector& line)
+{
+    cabinet::mirror(line);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->mirror(line);
+        }
+    }
+    // The line members reflect themselves, each family by its own operation.
+    for (lobject* component : mComponents) {
+        if (auto* box = dynamic_cast<BoxInterface*>(component)) {
+            box->mirror(line);
+        } else if (auto* segment = dynamic_cast<Line*>(component)) {
+            segment->mirror(line);
+        } else if (auto* solid = dynamic_cast<PolyLine3DObject*>(component)) {
+            solid->mirror(line.getStart(), line.getDirection(STARTV));
+        }
+    }
+    reconnect();
+}
+
+void ArchitecturalBlock::reconnect()
+{
+    cabinet::reconnect();
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->reconnect();
+        }
+    }
+    storeMemberLinks();
+}
+
+void ArchitecturalBlock::collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const
+{
+    if (!list.empty()) {
+        return;
+    }
+    if (std::find(mMembers.begin(), mMembers.end(), &member) != mMembers.end()) {
+        for (cabinet* sibling : mMembers) {
+            if (sibling != nullptr) {
+                list.push_back(sibling);
+            }
+        }
+        return;
+    }
+    for (const cabinet* nested : mMembers) {
+        if (nested != nullptr && dynamic_cast<const ArchitecturalBlock*>(nested) != nullptr) {
+            nested->collectSiblings(list, member);
         }
     }
 }

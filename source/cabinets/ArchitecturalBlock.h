@@ -110,6 +110,18 @@ public:
 
     // The block moves with its members.
     void move(const Location3& offset) override;
+    // The members follow the matrix (the block's own box has no such
+    // operation: the next update refits it).
+    void transform(const ::transform& matrix) override;
+    // The box, every member cabinet and every other member reflected in the
+    // line; then the joins are made again.
+    void mirror(const pvector& line) override;
+    // The block's own joins, each member cabinet's, then the links between
+    // the members stored as numbers within the block.
+    void reconnect() override;
+    // When the list is still empty: the member list of the block (this one
+    // or one nested in it) that holds the cabinet.
+    void collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const override;
     // The member cabinets join (or, with null, leave) the plan with the block.
     void joinPlan(basePlan* plan) override;
     // Into a plan with its members: the member cabinets and components are

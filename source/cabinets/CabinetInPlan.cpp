@@ -120,6 +120,9 @@ void cabinet::collectPlanCabinets(std::vector<cabinet*>& list) const
     if (isInBlock()) {
         // The block that holds a member gathers its siblings; none here
         // without one.
+        if (const auto* block = dynamic_cast<const cabinet*>(getBlockComponent()->getOwner())) {
+            block->collectSiblings(list, *this);
+        }
         return;
     }
     plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
@@ -133,6 +136,8 @@ void cabinet::collectPlanCabinets(std::vector<cabinet*>& list) const
         }
     }
 }
+
+void cabinet::collectSiblings(std::vector<cabinet*>&, const cabinet&) const {}
 
 bool cabinet::isSelectedByKindMask(int32_t mask)
 {

@@ -1180,7 +1180,10 @@ public:
     void detachFrom(const lobject* object);
     void detachSide(int16_t side);
     // Rebuilds the contacts and end joins with the surroundings.
-    void reconnect();
+    virtual void reconnect();
+    // The fellow members of a block member: nothing for a cabinet (a block
+    // answers the members of the block that holds the cabinet).
+    virtual void collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const;
     // The object update, the room, the contacts.
     using lobject::update;
     void update() override;
@@ -1222,7 +1225,7 @@ public:
     // the integer range.
     void scale(const Location2& centre, double fx, double fy) override;
     // Reflects the cabinet in the line; end and angled shapes swap sides.
-    void mirror(const pvector& line);
+    virtual void mirror(const pvector& line);
 
     // --- Generic properties (CabinetProperties.cpp) -------------------------------------------------
     // The 53 named properties, their values, and setting one from a source

@@ -19,6 +19,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 #include "model/TaggedObjectStream.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -93,7 +94,6 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     ArchitecturalBlock* block = doc.addBlock();
     cabinet* a = doc.addMemberTo(*block, 0, 0);
     cabinet* b = doc.addMemberTo(*block, -24, 0);
-    BlockFloor::join(*a, *b);
     auto* line = new polyLineS2;
     line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
     block->addComponent(line);
@@ -101,6 +101,9 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     block->setScheduleAs(ArchitecturalBlock::kScheduleAsCabinet);
     block->setShowsOwnOutline(false);
     block->update();
+    // The update joins the members again from where they stand; the end
+    // links set here by hand (as at a corner) are written as they are.
+    BlockFloor::join(*a, *b);
 
     std::unique_ptr<lobject> read(doc.readBack(BlockFloor::bytesOf(*block)));
     auto* back = dynamic_cast<ArchitecturalBlock*>(read.get());
@@ -416,6 +419,111 @@ TEST(ArchitecturalBlock, AnUpdateRefitsTheBoxToTheMembers)
     EXPECT_EQ(b->getDepthLine().getStart(), Location2(-29, 30));
 }
 
+// Every end point of a line's edges.
+std::set<std::pair<double, double>> endsOf(const polyLine& line)
+{
+    std::set<std::pair<double, double>> ends;
+    for (int32_t i = 0; i < line.numEdges(); ++i) {
+        for (int16_t end : {STARTV, ENDV}) {
+            const Location2 at = line.getLine(i).getEndPoint(end);
+            ends.insert({at.x, at.y});
+        }
+    }
+    return ends;
+}
+
+// A block's members find each other as the cabinets around them: a member
+// asks the block that holds it, nested blocks included; others have none.
+TEST(ArchitecturalBlock, AMembersFellowCabinetsAreTheMembersOfItsBlock)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* outer = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*outer, 0, 0);
+    ArchitecturalBlock* inner = doc.nestIn(*outer, 100, 0);
+    cabinet* c = inner->getMembers()[0];
+    cabinet* d = doc.addMemberTo(*inner, 124, 0);
+    cabinet* loose = BlockFloor::makeCabinet(300, 0);
+    loose->joinPlan(doc.floor);
+    loose->setSequenceNumber(doc.floor->addCabinet(loose));
+
+    const auto fellowsOf = [](const cabinet& member) {
+        std::vector<cabinet*> list;
+        member.collectPlanCabinets(list);
+        return list;
+    };
+    EXPECT_EQ(fellowsOf(*a), (std::vector<cabinet*>{a, inner}));
+    EXPECT_EQ(fellowsOf(*c), (std::vector<cabinet*>{c, d})) << "the members of the nested block that holds it";
+    EXPECT_EQ(fellowsOf(*loose), (std::vector<cabinet*>{outer, loose})) << "a cabinet of the plan: the plan's";
+
+    // Asked from the top, the block searches its nested blocks; a list
+    // already begun is left alone; a cabinet of no block of its has none.
+    std::vector<cabinet*> list;
+    outer->collectSiblings(list, *d);
+    EXPECT_EQ(list, (std::vector<cabinet*>{c, d}));
+    outer->collectSiblings(list, *a);
+    EXPECT_EQ(list, (std::vector<cabinet*>{c, d}));
+    list.clear();
+    outer->collectSiblings(list, *loose);
+    EXPECT_TRUE(list.empty());
+    loose->collectSiblings(list, *a);
+    EXPECT_TRUE(list.empty());
+}
+
+// Mirroring reflects the box and every member, then the joins are made
+// again: the neighbour that stood at one side of a member stands at the
+// other, in the objects and in the stored numbers.
+TEST(ArchitecturalBlock, MirroringReflectsEveryMemberAndJoinsThemAgain)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    BlockFloor::join(*a, *b);
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
+    block->addComponent(line);
+    block->update();
+    ASSERT_EQ(a->getNearWall(0), b);
+    ASSERT_EQ(a->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 1);
+
+    // About the line x = 100.
+    block->mirror(pvector(Location2(100, -10), Location2(100, 10)));
+    EXPECT_EQ(a->getDepthLine().getStart(), Location2(200, 0));
+    EXPECT_EQ(b->getDepthLine().getStart(), Location2(224, 0));
+    // The box held the line up to x 30 and y 60: its back centre was (-3, 60).
+    EXPECT_EQ(block->getDepthLine().getStart(), Location2(203, 60));
+    EXPECT_EQ(endsOf(*line), (std::set<std::pair<double, double>>{{200, 40}, {170, 40}, {170, 60}}));
+
+    // b now stands at a's other side.
+    EXPECT_EQ(a->getNearWall(1), b);
+    EXPECT_EQ(b->getNearWall(0), a);
+    EXPECT_EQ(a->getNearWall(0), nullptr);
+    EXPECT_EQ(b->getNearWall(1), nullptr);
+    EXPECT_EQ(a->getAgainstSeq(1), ArchitecturalBlock::kMemberLinkBase + 1);
+    EXPECT_EQ(b->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 0);
+    EXPECT_EQ(a->getAgainstSeq(0), -1);
+    EXPECT_EQ(b->getAgainstSeq(1), -1);
+}
+
+// A matrix moves the line members with the block; the next update refits
+// the box around them.
+TEST(ArchitecturalBlock, ATransformTakesTheMembersAlong)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 0}, {10, 0}, {10, 20}}, false, false);
+    block->addComponent(line);
+    block->update();
+    ::transform shift;
+    shift.applyOperation(::transform::kTranslate, 5, -3);
+    block->transform(shift);
+    EXPECT_EQ(endsOf(*line), (std::set<std::pair<double, double>>{{5, -3}, {15, -3}, {15, 17}}));
+    block->update();
+    EXPECT_EQ(block->getWidth(), 10 * 16);
+    EXPECT_EQ(block->getDepthLine().getStart(), Location2(10, 17));
+}
+
 } // namespace
 
 // A cabinet lies on its kind's layer until it is given one of its own; the
@@ -511,7 +619,6 @@ TEST(ArchitecturalBlockCopy, ACopyHoldsCopiesOfEveryMemberWithTheirJoinsAndLeave
     ArchitecturalBlock* block = doc.addBlock();
     cabinet* a = doc.addMemberTo(*block, 0, 0);
     cabinet* b = doc.addMemberTo(*block, -24, 0);
-    BlockFloor::join(*a, *b);
     ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
     auto* line = new polyLineS2;
     line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
@@ -521,6 +628,10 @@ TEST(ArchitecturalBlockCopy, ACopyHoldsCopiesOfEveryMemberWithTheirJoinsAndLeave
     block->setShowsOwnOutline(false);
     block->setScheduleAs(ArchitecturalBlock::kScheduleAsFurniture);
     block->update();
+    // The update joins the members again from where they stand; the end
+    // links set here by hand (as at a corner) are stored as they are.
+    BlockFloor::join(*a, *b);
+    block->storeMemberLinks();
 
     std::unique_ptr<lobject> made(block->clone());
     auto* copy = dynamic_cast<ArchitecturalBlock*>(made.get());
