@@ -259,6 +259,41 @@ void ArchitecturalBlock::collectByKindMask(int32_t mask, std::vector<cabinet*>& 
     }
 }
 
+void ArchitecturalBlock::collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list)
+{
+    if (actsAsSingleObject()) {
+        const bool asFixture = mScheduleAs == kScheduleAsFixture && kindClass == 3 && (mask & 0x20) != 0;
+        const bool asFurniture = mScheduleAs == kScheduleAsFurniture && kindClass == 4 && (mask & 0x4) != 0;
+        if (asFixture || asFurniture) {
+            list.push_back(this);
+        }
+        return;
+    }
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->collectMatchingSymbols(kindClass, mask, list);
+        }
+    }
+}
+
+cabinet* ArchitecturalBlock::pickByKind(const Location2& point, int32_t kindCode, double& pickDistance,
+                                        bool& contained, bool all)
+{
+    if (!all) {
+        return cabinet::pickByKind(point, kindCode, pickDistance, contained, false);
+    }
+    cabinet* last = nullptr;
+    for (cabinet* member : mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        if (cabinet* hit = member->pickByKind(point, kindCode, pickDistance, contained, true)) {
+            last = hit;
+        }
+    }
+    return last;
+}
+
 void ArchitecturalBlock::addMaterialListItems(matList& list)
 {
     if (actsAsSingleObject()) {

@@ -95,6 +95,15 @@ public:
     // its schedule number and lists nothing); any other block asks its
     // member cabinets.
     void collectByKindMask(int32_t mask, std::vector<cabinet*>& list);
+    // A single-object block scheduled as a fixture lists itself in fixture
+    // schedules (class 3) of mask bit 0x20, one scheduled as furniture in
+    // furniture schedules (class 4) of bit 4; any other block asks its
+    // member cabinets.
+    void collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list) override;
+    // Without all, the block's own box; with it, each member cabinet is
+    // asked and the last hit answers.
+    cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained,
+                        bool all) override;
 
     // The materials list: a block acting as one object is counted as one
     // cabinet; any other block lists what its members list, and not itself.

@@ -139,6 +139,15 @@ void cabinet::collectPlanCabinets(std::vector<cabinet*>& list) const
 
 void cabinet::collectSiblings(std::vector<cabinet*>&, const cabinet&) const {}
 
+void cabinet::collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list)
+{
+    for (baseSymbol* symbol : {getFixtureSymbol(), getFrontApplianceSymbol().first}) {
+        if (symbol != nullptr && symbol->matchesPlacement(kindClass, mask)) {
+            list.push_back(symbol);
+        }
+    }
+}
+
 bool cabinet::isSelectedByKindMask(int32_t mask)
 {
     int32_t bit = 0x40;

@@ -104,7 +104,7 @@ bool cabinet::linesUpWithKind(int32_t kindCode, uint8_t candidateKind)
     return kTable[kindCode][column];
 }
 
-cabinet* cabinet::pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained)
+cabinet* cabinet::pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained, bool)
 {
     if (!linesUpWithKind(kindCode, mKind)) {
         return nullptr;
@@ -150,7 +150,7 @@ cabinet* cabinet::findNearestCabinet(plan& floor, const Location2& point, int32_
         if (view != nullptr && !floor.isObjectShown(*candidate)) {
             continue;
         }
-        if (cabinet* hit = candidate->pickByKind(point, kindCode, pick, contained)) {
+        if (cabinet* hit = candidate->pickByKind(point, kindCode, pick, contained, false)) {
             found = hit;
         }
     }

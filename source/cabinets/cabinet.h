@@ -1125,6 +1125,10 @@ public:
     // Schedule selection by kind bits (0x1 base .. 0x40 other kinds); a
     // cabinet not selected loses its schedule reference.
     bool isSelectedByKindMask(int32_t mask);
+    // What a fixture (placement class 3) or furniture (class 4) schedule of
+    // the mask lists of the cabinet: its fixture symbol and its front's
+    // appliance symbol, each when it matches.
+    virtual void collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list);
     // Whether the plan box overlaps another cabinet's of overlapping height
     // by more than half a square model unit.
     bool overlapsOtherCabinet() const;
@@ -1155,8 +1159,11 @@ public:
     static cabinet* findNearestCabinet(plan& floor, const Location2& point, int32_t kindCode, double offsets[2],
                                        TovelView* view, const std::vector<const lobject*>& excluded);
     // This cabinet when the kind code lines up with it and the point is
-    // within the pick distance (which a hit lowers).
-    virtual cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained);
+    // within the pick distance (which a hit lowers). A cabinet answers for
+    // itself whether or not all is set; a block with all set answers for
+    // its members.
+    virtual cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained,
+                                bool all);
     static bool linesUpWithKind(int32_t kindCode, uint8_t candidateKind);
     // What each side touches: the object (wall or cabinet), its touching
     // side and the gap (32766 nothing, negative overlap).

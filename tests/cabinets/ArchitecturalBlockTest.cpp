@@ -13,6 +13,7 @@
 
 #include "CabinetFloor.h"
 #include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/cabFaceSpec.h"
 #include "foundation/BoundingBox.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
@@ -21,6 +22,8 @@
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "model/TaggedObjectStream.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -503,6 +506,93 @@ TEST(ArchitecturalBlock, MirroringReflectsEveryMemberAndJoinsThemAgain)
     EXPECT_EQ(b->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 0);
     EXPECT_EQ(a->getAgainstSeq(0), -1);
     EXPECT_EQ(b->getAgainstSeq(1), -1);
+}
+
+// Fixture and furniture schedules list the members' matching symbols, or
+// the block itself when it acts as one object scheduled as such.
+TEST(ArchitecturalBlock, FixtureAndFurnitureSchedulesListTheMembersSymbolsOrTheBlockItself)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    auto* sink = new baseSymbol(nullptr);
+    sink->setSymbolKind(0);
+    sink->setSymbolFlags(baseSymbol::kPlacementClassA);
+    a->setFixtureSymbol(sink);
+    // A dishwasher in the front of the next member.
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    cabFaceSpec& front = b->getOrMakeCabFace(3);
+    front.clearSections();
+    front.appendSection(cabFaceSpec::cfAPPLIANCE, 160);
+    auto* washer = new baseSymbol(nullptr);
+    washer->setSymbolKind(0);
+    washer->setSymbolFlags(0x800 | baseSymbol::kPlacementClassB);
+    front.setSectionSymbol(washer, 0);
+    ASSERT_EQ(b->getFrontApplianceSymbol().first, washer);
+    baseSymbol chair(nullptr);
+    chair.setSymbolKind(1);
+    auto* seat = new SymbolObject(chair, doc.floor);
+    block->addMember(seat);
+    ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
+    auto* basin = new baseSymbol(nullptr);
+    basin->setSymbolKind(16);
+    inner->getMembers()[0]->setFixtureSymbol(basin);
+
+    struct Case {
+        bool single;
+        int32_t scheduleAs;
+        int32_t kindClass;
+        uint32_t mask;
+        std::vector<lobject*> listed;
+    };
+    const std::vector<Case> cases = {
+        {false, 0, 3, 0x1, {sink}},
+        {false, 0, 3, 0x10, {basin}},
+        {false, 0, 3, 0x20, {sink, washer, basin}},
+        {false, 0, 4, 0x1, {seat->getLinkedSymbol()}},
+        {false, 0, 3, 0x2, {washer}},
+        {false, 0, 3, 0x4, {}},
+        {true, ArchitecturalBlock::kScheduleAsFixture, 3, 0x20, {block}},
+        {true, ArchitecturalBlock::kScheduleAsFixture, 3, 0x1, {}},
+        {true, ArchitecturalBlock::kScheduleAsFixture, 4, 0x4, {}},
+        {true, ArchitecturalBlock::kScheduleAsFurniture, 4, 0x4, {block}},
+        {true, ArchitecturalBlock::kScheduleAsFurniture, 4, 0x1, {}},
+        {true, ArchitecturalBlock::kScheduleAsFurniture, 3, 0x20, {}},
+        {true, ArchitecturalBlock::kScheduleAsCabinet, 3, 0x20, {}},
+    };
+    for (const Case& c : cases) {
+        block->setActsAsSingleObject(c.single);
+        block->setScheduleAs(c.scheduleAs);
+        std::vector<lobject*> list;
+        block->collectMatchingSymbols(c.kindClass, c.mask, list);
+        EXPECT_EQ(list, c.listed) << c.single << " " << c.scheduleAs << " " << c.kindClass << " " << c.mask;
+    }
+}
+
+// Picked for placing, a block answers for its box; asked for all, for the
+// member cabinet under the point.
+TEST(ArchitecturalBlock, PickingByKindFindsTheBlockOrWithAllItsMember)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    block->update();
+    struct Case {
+        Location2 point;
+        int32_t kindCode;
+        bool all;
+        cabinet* picked;
+    };
+    for (const Case& c : {Case{{-24, 12}, cabinet::kBase, false, block}, Case{{-24, 12}, cabinet::kBase, true, b},
+                          Case{{0, 12}, cabinet::kBase, true, a}, Case{{0, 12}, cabinet::kSoffit, true, nullptr},
+                          Case{{0, 12}, cabinet::kWall, false, nullptr}}) {
+        double distance = 32766.0;
+        bool contained = false;
+        EXPECT_EQ(block->pickByKind(c.point, c.kindCode, distance, contained, c.all), c.picked)
+            << c.point.x << " " << c.kindCode << " " << c.all;
+        EXPECT_EQ(contained, c.picked != nullptr);
+    }
 }
 
 // A matrix moves the line members with the block; the next update refits
