@@ -18,6 +18,8 @@
 #include "cad/PolyLine3DObject.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "symbols/LoadedSymbols.h"
+#include "symbols/SymbolObject.h"
 #include "terrain/TerrainObject.h"
 #include "view3d/plan3D.h"
 
@@ -701,6 +703,36 @@ void ArchitecturalBlock::linkAgainstObjects()
             member->setSideNeighbour(side, neighbour);
             neighbour->setSideNeighbour(int16_t(1 - side), member);
         }
+    }
+}
+
+void ArchitecturalBlock::convertSymbolCabinets(bool registerSymbols)
+{
+    basePlan* sheet = getBasePlanPtr();
+    for (cabinet*& member : mMembers) {
+        if (member == nullptr || dynamic_cast<SymbolObject*>(member) != nullptr) {
+            continue;
+        }
+        if (auto* nested = dynamic_cast<ArchitecturalBlock*>(member)) {
+            nested->convertSymbolCabinets(registerSymbols);
+            continue;
+        }
+        SymbolObject* made = SymbolObject::fromCabinetFixture(*member);
+        if (made == nullptr) {
+            continue;
+        }
+        if (baseSymbol* symbol = made->getLinkedSymbol(); registerSymbols && symbol != nullptr) {
+            const std::vector<baseSymbol*>& loaded = getLoadedSymbols();
+            if (std::find(loaded.begin(), loaded.end(), symbol) == loaded.end()) {
+                registerLoadedSymbol(symbol);
+            }
+        }
+        made->getBlockComponent()->setOwner(this);
+        made->setInBlock(true);
+        made->setSequenceNumber(getSequenceNumber());
+        made->joinPlan(sheet);
+        delete member;
+        member = made;
     }
 }
 

@@ -162,6 +162,13 @@ public:
     // The joins again from the stored numbers, after reading.
     void linkAgainstObjects() override;
 
+    // Old libraries and plans kept fixtures as cabinets: each member cabinet
+    // whose fixture symbol is neither set into a countertop nor built in
+    // becomes a placed symbol made from it, in its place (nested blocks
+    // too). With registerSymbols the symbols are kept on the program's list
+    // of loaded symbols.
+    void convertSymbolCabinets(bool registerSymbols);
+
     // Puts the members back into the block's plan and answers them; the
     // block no longer holds them. Outside a plan nothing happens.
     std::vector<lobject*> explode();

@@ -3,6 +3,7 @@
 // exploding, and the box refitted to the members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "model/TaggedObjectStream.h"
+#include "symbols/LoadedSymbols.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
@@ -593,6 +595,53 @@ TEST(ArchitecturalBlock, PickingByKindFindsTheBlockOrWithAllItsMember)
             << c.point.x << " " << c.kindCode << " " << c.all;
         EXPECT_EQ(contained, c.picked != nullptr);
     }
+}
+
+// Fixtures kept as cabinets become placed symbols in their places, also in
+// nested blocks; countertop and built-in fixtures and plain cabinets stay.
+TEST(ArchitecturalBlock, FixtureCabinetsBecomePlacedSymbolsInTheirPlaces)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    const auto withFixture = [](cabinet& member, uint32_t flags) {
+        auto* fixture = new baseSymbol(nullptr);
+        fixture->setSymbolKind(16);
+        fixture->setSymbolFlags(flags);
+        member.setFixtureSymbol(fixture);
+        return fixture;
+    };
+    cabinet* tub = doc.addMemberTo(*block, 0, 0);
+    withFixture(*tub, 0);
+    tub->setAgainstSeq(1, ArchitecturalBlock::kMemberLinkBase + 2);
+    cabinet* sink = doc.addMemberTo(*block, -24, 0);
+    withFixture(*sink, 0x400); // set into the countertop
+    cabinet* oven = doc.addMemberTo(*block, -48, 0);
+    withFixture(*oven, 0x800); // built in
+    cabinet* plain = doc.addMemberTo(*block, -72, 0);
+    ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
+    withFixture(*inner->getMembers()[0], 0);
+
+    block->convertSymbolCabinets(true);
+    ASSERT_EQ(block->getMembers().size(), 5u);
+    auto* placed = dynamic_cast<SymbolObject*>(block->getMembers()[0]);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->getLinkedSymbol(), nullptr);
+    EXPECT_EQ(placed->getLinkedSymbol()->getSymbolKind(), 16);
+    EXPECT_EQ(placed->getFixtureSymbol(), nullptr);
+    EXPECT_EQ(placed->getBlockComponent()->getOwner(), block);
+    EXPECT_TRUE(placed->isInBlock());
+    EXPECT_EQ(placed->getSequenceNumber(), block->getSequenceNumber());
+    EXPECT_EQ(placed->getPlan(), doc.floor);
+    EXPECT_EQ(placed->getDepthLine().getStart(), Location2(0, 0));
+    EXPECT_EQ(placed->getAgainstSeq(1), ArchitecturalBlock::kMemberLinkBase + 2) << "its links within the block stay";
+    const std::vector<baseSymbol*>& loaded = getLoadedSymbols();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), placed->getLinkedSymbol()), loaded.end());
+    EXPECT_EQ(block->getMembers()[1], sink);
+    EXPECT_EQ(block->getMembers()[2], oven);
+    EXPECT_EQ(block->getMembers()[3], plain);
+    EXPECT_EQ(block->getMembers()[4], inner);
+    EXPECT_NE(dynamic_cast<SymbolObject*>(inner->getMembers()[0]), nullptr) << "nested blocks are converted too";
+    EXPECT_EQ(inner->getMembers()[0]->getBlockComponent()->getOwner(), inner);
 }
 
 // A matrix moves the line members with the block; the next update refits
