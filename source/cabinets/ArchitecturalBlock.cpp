@@ -7,6 +7,7 @@
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -70,6 +71,34 @@ ArchitecturalBlock::ArchitecturalBlock(const ArchitecturalBlock& other)
         if (lobject* copy = content->clone()) {
             mContents.push_back(copy);
         }
+    }
+}
+
+ArchitecturalBlock::ArchitecturalBlock(pictIO& file, plan* floor, bool addToPlan) : ArchitecturalBlock()
+{
+    joinPlan(floor);
+    const bool whole = file.readObject(*this);
+    setInBlock(false);
+    if (!whole) {
+        cabinet::setSequenceNumber(kUnplacedRecord);
+        return;
+    }
+    if (!addToPlan || getSequenceNumber() < 0) {
+        return;
+    }
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed("source/ArchitecturalBlock", 77, -1, "getBasePlanPtrAs<plan>() != NULL");
+        return;
+    }
+    // A slot another cabinet holds, or one past any list a record file
+    // could fill, comes from a damaged file: the block and its members take
+    // the first free one (the other cabinet keeps its slot).
+    constexpr int32_t kMostRecordSlots = 0x8000;
+    SparsePtrArray<cabinet*>& list = floor->getCabinets();
+    if (getSequenceNumber() < kMostRecordSlots && list.getAt(getSequenceNumber()) == nullptr) {
+        list.setAt(getSequenceNumber(), this);
+    } else {
+        setSequenceNumber(floor->addCabinet(this));
     }
 }
 

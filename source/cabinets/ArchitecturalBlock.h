@@ -29,6 +29,12 @@ public:
     // copied cabinets and components name the new block as their owner and
     // take its sequence number.
     ArchitecturalBlock(const ArchitecturalBlock& other);
+    // A block read from the current record of an old record file into the
+    // floor. With addToPlan it takes its stored slot in the floor's cabinet
+    // list (the first free one when another cabinet holds that slot); a
+    // block whose record could not be read whole joins no list and has the
+    // sequence number kUnplacedRecord.
+    ArchitecturalBlock(pictIO& file, plan* floor, bool addToPlan);
     ArchitecturalBlock& operator=(const ArchitecturalBlock&) = delete;
     lobject* clone() const override { return new ArchitecturalBlock(*this); }
     // Deletes its members, components and further contents.

@@ -19,6 +19,9 @@
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
+#include "common/TestSupport.h"
+#include "common/ReportWatch.h"
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "foundation/transform.h"
@@ -642,6 +645,92 @@ TEST(ArchitecturalBlock, FixtureCabinetsBecomePlacedSymbolsInTheirPlaces)
     EXPECT_EQ(block->getMembers()[4], inner);
     EXPECT_NE(dynamic_cast<SymbolObject*>(inner->getMembers()[0]), nullptr) << "nested blocks are converted too";
     EXPECT_EQ(inner->getMembers()[0]->getBlockComponent()->getOwner(), inner);
+}
+
+// An old record file holds a block as one record: read with its members
+// into the floor's cabinet list at its stored slot, a taken or absurd slot
+// giving way to the first free one; without a floor the condition is
+// reported and the block stays out of every list.
+TEST(ArchitecturalBlock, ABlockOfARecordFileTakesItsStoredSlotWithItsMembers)
+{
+    BlockFloor source;
+    for (int i = 0; i < 3; ++i) {
+        source.floor->addCabinet(BlockFloor::makeCabinet(500 + 30 * i, 0));
+    }
+    ArchitecturalBlock* block = source.addBlock();
+    ASSERT_EQ(block->getSequenceNumber(), 3);
+    source.addMemberTo(*block, 0, 0);
+    source.addMemberTo(*block, -24, 0);
+    block->update();
+    const auto recordFile = [&](int32_t slot, bool cut, const std::string& name) {
+        block->setSequenceNumber(slot);
+        memoryBufferIOStream payload;
+        payload.setVersion(kVersionNewest);
+        block->write(payload);
+        std::vector<uint8_t> bytes = payload.bytes();
+        if (cut) {
+            // The last member's end and the flags are missing.
+            bytes.resize(bytes.size() - 40);
+        }
+        const auto length = int16_t(bytes.size() + 4);
+        bytes.insert(bytes.begin(), {uint8_t(length & 0xff), uint8_t(length >> 8), 16, 0});
+        const auto folder = testing_support::makeTempFolder(name);
+        const auto path = folder / "block.pl1";
+        testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        return path;
+    };
+    struct Case {
+        int32_t stored;
+        bool intoFloor;
+        bool addToPlan;
+        int32_t slot;
+        bool cut = false;
+    };
+    for (const Case c : {Case{5, true, true, 5}, Case{1, true, true, 2}, Case{100000, true, true, 2},
+                         Case{5, true, false, 5}, Case{5, false, true, 5},
+                         Case{5, true, true, cabinet::kUnplacedRecord, true}}) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << c.intoFloor << " " << c.addToPlan);
+        BlockFloor doc;
+        // Slots 0 and 1 taken; 2 is the first free one.
+        doc.floor->addCabinet(BlockFloor::makeCabinet(500, 0));
+        doc.floor->addCabinet(BlockFloor::makeCabinet(530, 0));
+        const auto path = recordFile(c.stored, c.cut, "blockrecord");
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(kVersionNewest);
+        int16_t length = 0;
+        ASSERT_NE(file.readRecord(length, false), nullptr);
+        testing_support::ReportWatch watch;
+        plan* into = c.intoFloor ? doc.floor : nullptr;
+        auto* read = new ArchitecturalBlock(file, into, c.addToPlan);
+        file.close();
+        std::unique_ptr<ArchitecturalBlock> owned;
+        EXPECT_FALSE(read->isInBlock());
+        if (c.cut) {
+            EXPECT_EQ(read->getSequenceNumber(), cabinet::kUnplacedRecord);
+            for (int32_t i = 0; i < doc.floor->getCabinets().size(); ++i) {
+                EXPECT_NE(doc.floor->getCabinets().getAt(i), read) << "a block read in part joins no list";
+            }
+            delete read;
+            continue;
+        }
+        ASSERT_EQ(read->getMembers().size(), 2u);
+        EXPECT_EQ(read->getKind(), ArchitecturalBlock::kBlockKind);
+        EXPECT_EQ(read->getSequenceNumber(), c.slot);
+        for (cabinet* member : read->getMembers()) {
+            EXPECT_EQ(member->getBlockComponent()->getOwner(), read);
+            EXPECT_EQ(member->getSequenceNumber(), c.slot) << "the members share the block's slot";
+            EXPECT_EQ(member->getPlan(), into);
+        }
+        if (c.intoFloor && c.addToPlan) {
+            EXPECT_EQ(doc.floor->getCabinets().getAt(c.slot), read);
+            EXPECT_NE(doc.floor->getCabinets().getAt(1), read) << "the cabinet in slot 1 keeps it";
+        } else {
+            owned.reset(read);
+            EXPECT_EQ(doc.floor->getCabinets().getAt(c.slot), nullptr);
+        }
+        EXPECT_EQ(watch.count("getBasePlanPtrAs<plan>() != NULL"), c.intoFloor ? 0 : 1);
+    }
 }
 
 // A matrix moves the line members with the block; the next update refits
