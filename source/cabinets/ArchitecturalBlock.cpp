@@ -36,6 +36,24 @@ ArchitecturalBlockComponent* blockLinkOf(lobject* object)
     return object != nullptr ? object->getOwnerLink2() : nullptr;
 }
 
+// Runs the operation on every member cabinet, then on every other member,
+// in order (the members of a nested block are the nested block's to reach).
+template <class Operation>
+void forEachBlockMemberOnce(const std::vector<cabinet*>& members, const std::vector<lobject*>& components,
+                            Operation&& operation)
+{
+    for (cabinet* member : members) {
+        if (member != nullptr) {
+            operation(*static_cast<lobject*>(member));
+        }
+    }
+    for (lobject* component : components) {
+        if (component != nullptr) {
+            operation(*component);
+        }
+    }
+}
+
 } // namespace
 
 ArchitecturalBlock::ArchitecturalBlock()
@@ -394,31 +412,13 @@ void ArchitecturalBlock::collectMembers(std::vector<lobject*>& members)
 void ArchitecturalBlock::move(const Location3& offset)
 {
     cabinet::move(offset);
-    for (cabinet* member : mMembers) {
-        if (member != nullptr) {
-            member->move(offset);
-        }
-    }
-    for (lobject* component : mComponents) {
-        if (component != nullptr) {
-            component->move(offset);
-        }
-    }
+    forEachBlockMemberOnce(mMembers, mComponents, [&offset](lobject& member) { member.move(offset); });
 }
 
 void ArchitecturalBlock::transform(const ::transform& matrix)
 {
     cabinet::transform(matrix);
-    for (cabinet* member : mMembers) {
-        if (member != nullptr) {
-            member->transform(matrix);
-        }
-    }
-    for (lobject* component : mComponents) {
-        if (component != nullptr) {
-            component->transform(matrix);
-        }
-    }
+    forEachBlockMemberOnce(mMembers, mComponents, [&matrix](lobject& member) { member.transform(matrix); });
 }
 
 void ArchitecturalBlock::mirror(const pvector& line)
@@ -564,16 +564,8 @@ void ArchitecturalBlock::drawObject(drawingContext& context)
 void ArchitecturalBlock::adaptToUnits(bool objectIsMetric, bool both)
 {
     lobject::adaptToUnits(objectIsMetric, both);
-    for (cabinet* member : mMembers) {
-        if (member != nullptr) {
-            member->adaptToUnits(objectIsMetric, both);
-        }
-    }
-    for (lobject* component : mComponents) {
-        if (component != nullptr) {
-            component->adaptToUnits(objectIsMetric, both);
-        }
-    }
+    forEachBlockMemberOnce(mMembers, mComponents,
+                           [=](lobject& member) { member.adaptToUnits(objectIsMetric, both); });
 }
 
 void ArchitecturalBlock::update()
@@ -826,13 +818,7 @@ baseIOStream& ArchitecturalBlock::write(baseIOStream& stream)
             member->writeObject(stream);
         }
     }
-    stream.writeInt32(int32_t(mComponents.size()));
-    for (lobject* component : mComponents) {
-        stream.writeUInt8(component != nullptr ? 1 : 0);
-        if (component != nullptr) {
-            component->writeObject(stream);
-        }
-    }
+    writeObjectList(stream, mComponents);
     stream.writeUInt8(mUseBlockLayer);
     stream.writeUInt8(mActsAsSingleObject);
     stream.writeUInt8(mShowsOwnOutline);
