@@ -7,14 +7,20 @@
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "materials/matList.h"
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
+#include "cad/PolyLine3DObject.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "symbols/LoadedSymbols.h"
+#include "symbols/SymbolObject.h"
 #include "terrain/TerrainObject.h"
 #include "view3d/plan3D.h"
 
@@ -28,6 +34,24 @@ ArchitecturalBlockComponent* blockLinkOf(lobject* object)
         return link;
     }
     return object != nullptr ? object->getOwnerLink2() : nullptr;
+}
+
+// Runs the operation on every member cabinet, then on every other member,
+// in order (the members of a nested block are the nested block's to reach).
+template <class Operation>
+void forEachBlockMemberOnce(const std::vector<cabinet*>& members, const std::vector<lobject*>& components,
+                            Operation&& operation)
+{
+    for (cabinet* member : members) {
+        if (member != nullptr) {
+            operation(*static_cast<lobject*>(member));
+        }
+    }
+    for (lobject* component : components) {
+        if (component != nullptr) {
+            operation(*component);
+        }
+    }
 }
 
 } // namespace
@@ -65,6 +89,34 @@ ArchitecturalBlock::ArchitecturalBlock(const ArchitecturalBlock& other)
         if (lobject* copy = content->clone()) {
             mContents.push_back(copy);
         }
+    }
+}
+
+ArchitecturalBlock::ArchitecturalBlock(pictIO& file, plan* floor, bool addToPlan) : ArchitecturalBlock()
+{
+    joinPlan(floor);
+    const bool whole = file.readObject(*this);
+    setInBlock(false);
+    if (!whole) {
+        cabinet::setSequenceNumber(kUnplacedRecord);
+        return;
+    }
+    if (!addToPlan || getSequenceNumber() < 0) {
+        return;
+    }
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed("source/ArchitecturalBlock", 77, -1, "getBasePlanPtrAs<plan>() != NULL");
+        return;
+    }
+    // A slot another cabinet holds, or one past any list a record file
+    // could fill, comes from a damaged file: the block and its members take
+    // the first free one (the other cabinet keeps its slot).
+    constexpr int32_t kMostRecordSlots = 0x8000;
+    SparsePtrArray<cabinet*>& list = floor->getCabinets();
+    if (getSequenceNumber() < kMostRecordSlots && list.getAt(getSequenceNumber()) == nullptr) {
+        list.setAt(getSequenceNumber(), this);
+    } else {
+        setSequenceNumber(floor->addCabinet(this));
     }
 }
 
@@ -256,6 +308,41 @@ void ArchitecturalBlock::collectByKindMask(int32_t mask, std::vector<cabinet*>& 
     }
 }
 
+void ArchitecturalBlock::collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list)
+{
+    if (actsAsSingleObject()) {
+        const bool asFixture = mScheduleAs == kScheduleAsFixture && kindClass == 3 && (mask & 0x20) != 0;
+        const bool asFurniture = mScheduleAs == kScheduleAsFurniture && kindClass == 4 && (mask & 0x4) != 0;
+        if (asFixture || asFurniture) {
+            list.push_back(this);
+        }
+        return;
+    }
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->collectMatchingSymbols(kindClass, mask, list);
+        }
+    }
+}
+
+cabinet* ArchitecturalBlock::pickByKind(const Location2& point, int32_t kindCode, double& pickDistance,
+                                        bool& contained, bool all)
+{
+    if (!all) {
+        return cabinet::pickByKind(point, kindCode, pickDistance, contained, false);
+    }
+    cabinet* last = nullptr;
+    for (cabinet* member : mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        if (cabinet* hit = member->pickByKind(point, kindCode, pickDistance, contained, true)) {
+            last = hit;
+        }
+    }
+    return last;
+}
+
 void ArchitecturalBlock::addMaterialListItems(matList& list)
 {
     if (actsAsSingleObject()) {
@@ -325,14 +412,63 @@ void ArchitecturalBlock::collectMembers(std::vector<lobject*>& members)
 void ArchitecturalBlock::move(const Location3& offset)
 {
     cabinet::move(offset);
+    forEachBlockMemberOnce(mMembers, mComponents, [&offset](lobject& member) { member.move(offset); });
+}
+
+void ArchitecturalBlock::transform(const ::transform& matrix)
+{
+    cabinet::transform(matrix);
+    forEachBlockMemberOnce(mMembers, mComponents, [&matrix](lobject& member) { member.transform(matrix); });
+}
+
+void ArchitecturalBlock::mirror(const pvector& line)
+{
+    cabinet::mirror(line);
     for (cabinet* member : mMembers) {
         if (member != nullptr) {
-            member->move(offset);
+            member->mirror(line);
         }
     }
+    // The line members reflect themselves, each family by its own operation.
     for (lobject* component : mComponents) {
-        if (component != nullptr) {
-            component->move(offset);
+        if (auto* box = dynamic_cast<BoxInterface*>(component)) {
+            box->mirror(line);
+        } else if (auto* segment = dynamic_cast<Line*>(component)) {
+            segment->mirror(line);
+        } else if (auto* solid = dynamic_cast<PolyLine3DObject*>(component)) {
+            solid->mirror(line.getStart(), line.getDirection(STARTV));
+        }
+    }
+    reconnect();
+}
+
+void ArchitecturalBlock::reconnect()
+{
+    cabinet::reconnect();
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->reconnect();
+        }
+    }
+    storeMemberLinks();
+}
+
+void ArchitecturalBlock::collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const
+{
+    if (!list.empty()) {
+        return;
+    }
+    if (std::find(mMembers.begin(), mMembers.end(), &member) != mMembers.end()) {
+        for (cabinet* sibling : mMembers) {
+            if (sibling != nullptr) {
+                list.push_back(sibling);
+            }
+        }
+        return;
+    }
+    for (const cabinet* nested : mMembers) {
+        if (nested != nullptr && dynamic_cast<const ArchitecturalBlock*>(nested) != nullptr) {
+            nested->collectSiblings(list, member);
         }
     }
 }
@@ -428,16 +564,8 @@ void ArchitecturalBlock::drawObject(drawingContext& context)
 void ArchitecturalBlock::adaptToUnits(bool objectIsMetric, bool both)
 {
     lobject::adaptToUnits(objectIsMetric, both);
-    for (cabinet* member : mMembers) {
-        if (member != nullptr) {
-            member->adaptToUnits(objectIsMetric, both);
-        }
-    }
-    for (lobject* component : mComponents) {
-        if (component != nullptr) {
-            component->adaptToUnits(objectIsMetric, both);
-        }
-    }
+    forEachBlockMemberOnce(mMembers, mComponents,
+                           [=](lobject& member) { member.adaptToUnits(objectIsMetric, both); });
 }
 
 void ArchitecturalBlock::update()
@@ -599,6 +727,36 @@ void ArchitecturalBlock::linkAgainstObjects()
     }
 }
 
+void ArchitecturalBlock::convertSymbolCabinets(bool registerSymbols)
+{
+    basePlan* sheet = getBasePlanPtr();
+    for (cabinet*& member : mMembers) {
+        if (member == nullptr || dynamic_cast<SymbolObject*>(member) != nullptr) {
+            continue;
+        }
+        if (auto* nested = dynamic_cast<ArchitecturalBlock*>(member)) {
+            nested->convertSymbolCabinets(registerSymbols);
+            continue;
+        }
+        SymbolObject* made = SymbolObject::fromCabinetFixture(*member);
+        if (made == nullptr) {
+            continue;
+        }
+        if (baseSymbol* symbol = made->getLinkedSymbol(); registerSymbols && symbol != nullptr) {
+            const std::vector<baseSymbol*>& loaded = getLoadedSymbols();
+            if (std::find(loaded.begin(), loaded.end(), symbol) == loaded.end()) {
+                registerLoadedSymbol(symbol);
+            }
+        }
+        made->getBlockComponent()->setOwner(this);
+        made->setInBlock(true);
+        made->setSequenceNumber(getSequenceNumber());
+        made->joinPlan(sheet);
+        delete member;
+        member = made;
+    }
+}
+
 std::vector<lobject*> ArchitecturalBlock::explode()
 {
     std::vector<lobject*> former;
@@ -660,13 +818,7 @@ baseIOStream& ArchitecturalBlock::write(baseIOStream& stream)
             member->writeObject(stream);
         }
     }
-    stream.writeInt32(int32_t(mComponents.size()));
-    for (lobject* component : mComponents) {
-        stream.writeUInt8(component != nullptr ? 1 : 0);
-        if (component != nullptr) {
-            component->writeObject(stream);
-        }
-    }
+    writeObjectList(stream, mComponents);
     stream.writeUInt8(mUseBlockLayer);
     stream.writeUInt8(mActsAsSingleObject);
     stream.writeUInt8(mShowsOwnOutline);

@@ -29,6 +29,12 @@ public:
     // copied cabinets and components name the new block as their owner and
     // take its sequence number.
     ArchitecturalBlock(const ArchitecturalBlock& other);
+    // A block read from the current record of an old record file into the
+    // floor. With addToPlan it takes its stored slot in the floor's cabinet
+    // list (the first free one when another cabinet holds that slot); a
+    // block whose record could not be read whole joins no list and has the
+    // sequence number kUnplacedRecord.
+    ArchitecturalBlock(pictIO& file, plan* floor, bool addToPlan);
     ArchitecturalBlock& operator=(const ArchitecturalBlock&) = delete;
     lobject* clone() const override { return new ArchitecturalBlock(*this); }
     // Deletes its members, components and further contents.
@@ -95,6 +101,15 @@ public:
     // its schedule number and lists nothing); any other block asks its
     // member cabinets.
     void collectByKindMask(int32_t mask, std::vector<cabinet*>& list);
+    // A single-object block scheduled as a fixture lists itself in fixture
+    // schedules (class 3) of mask bit 0x20, one scheduled as furniture in
+    // furniture schedules (class 4) of bit 4; any other block asks its
+    // member cabinets.
+    void collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list) override;
+    // Without all, the block's own box; with it, each member cabinet is
+    // asked and the last hit answers.
+    cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained,
+                        bool all) override;
 
     // The materials list: a block acting as one object is counted as one
     // cabinet; any other block lists what its members list, and not itself.
@@ -110,6 +125,18 @@ public:
 
     // The block moves with its members.
     void move(const Location3& offset) override;
+    // The members follow the matrix (the block's own box has no such
+    // operation: the next update refits it).
+    void transform(const ::transform& matrix) override;
+    // The box, every member cabinet and every other member reflected in the
+    // line; then the joins are made again.
+    void mirror(const pvector& line) override;
+    // The block's own joins, each member cabinet's, then the links between
+    // the members stored as numbers within the block.
+    void reconnect() override;
+    // When the list is still empty: the member list of the block (this one
+    // or one nested in it) that holds the cabinet.
+    void collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const override;
     // The member cabinets join (or, with null, leave) the plan with the block.
     void joinPlan(basePlan* plan) override;
     // Into a plan with its members: the member cabinets and components are
@@ -140,6 +167,13 @@ public:
     void storeMemberLinks();
     // The joins again from the stored numbers, after reading.
     void linkAgainstObjects() override;
+
+    // Old libraries and plans kept fixtures as cabinets: each member cabinet
+    // whose fixture symbol is neither set into a countertop nor built in
+    // becomes a placed symbol made from it, in its place (nested blocks
+    // too). With registerSymbols the symbols are kept on the program's list
+    // of loaded symbols.
+    void convertSymbolCabinets(bool registerSymbols);
 
     // Puts the members back into the block's plan and answers them; the
     // block no longer holds them. Outside a plan nothing happens.

@@ -15,7 +15,7 @@ void cabinet::setContact(int16_t side, lobject* object, int16_t facingSide)
     if (mAgainstObject[size_t(side)] != object) {
         invalidateOutline();
     }
-    mAgainstObject[size_t(side)] = object;
+    setAgainstSlot(size_t(side), object);
     mAgainstSide[size_t(side)] = facingSide;
 }
 
@@ -25,7 +25,9 @@ void cabinet::detachSide(int16_t side)
         return;
     }
     if (isCopy()) {
-        mAgainstObject.fill(nullptr);
+        for (size_t any = 0; any < size_t(ALLSIDES); ++any) {
+            setAgainstSlot(any, nullptr);
+        }
         mAgainstSide[size_t(side)] = -1;
         return;
     }
@@ -33,14 +35,14 @@ void cabinet::detachSide(int16_t side)
     if (auto* otherCab = dynamic_cast<cabinet*>(other)) {
         const int16_t facing = mAgainstSide[size_t(side)];
         if (facing >= 0 && facing < ALLSIDES && otherCab->mAgainstObject[size_t(facing)] == this) {
-            otherCab->mAgainstObject[size_t(facing)] = nullptr;
+            otherCab->setAgainstSlot(size_t(facing), nullptr);
             otherCab->invalidateOutline();
         }
     } else if (auto* wall = dynamic_cast<Wall*>(other)) {
         wall->unregisterCabinet(this);
     }
     if (other != nullptr) {
-        mAgainstObject[size_t(side)] = nullptr;
+        setAgainstSlot(size_t(side), nullptr);
         invalidateOutline();
     }
 }

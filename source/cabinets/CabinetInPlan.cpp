@@ -124,6 +124,9 @@ void cabinet::collectPlanCabinets(std::vector<cabinet*>& list) const
     if (isInBlock()) {
         // The block that holds a member gathers its siblings; none here
         // without one.
+        if (const auto* block = dynamic_cast<const cabinet*>(getBlockComponent()->getOwner())) {
+            block->collectSiblings(list, *this);
+        }
         return;
     }
     plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
@@ -134,6 +137,17 @@ void cabinet::collectPlanCabinets(std::vector<cabinet*>& list) const
     for (int32_t i = 0; i < cabinets.size(); ++i) {
         if (cabinet* each = cabinets.getAt(i)) {
             list.push_back(each);
+        }
+    }
+}
+
+void cabinet::collectSiblings(std::vector<cabinet*>&, const cabinet&) const {}
+
+void cabinet::collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list)
+{
+    for (baseSymbol* symbol : {getFixtureSymbol(), getFrontApplianceSymbol().first}) {
+        if (symbol != nullptr && symbol->matchesPlacement(kindClass, mask)) {
+            list.push_back(symbol);
         }
     }
 }

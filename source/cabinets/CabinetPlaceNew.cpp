@@ -104,7 +104,7 @@ bool cabinet::linesUpWithKind(int32_t kindCode, uint8_t candidateKind)
     return kTable[kindCode][column];
 }
 
-cabinet* cabinet::pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained)
+cabinet* cabinet::pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained, bool)
 {
     if (!linesUpWithKind(kindCode, mKind)) {
         return nullptr;
@@ -150,7 +150,7 @@ cabinet* cabinet::findNearestCabinet(plan& floor, const Location2& point, int32_
         if (view != nullptr && !floor.isObjectShown(*candidate)) {
             continue;
         }
-        if (cabinet* hit = candidate->pickByKind(point, kindCode, pick, contained)) {
+        if (cabinet* hit = candidate->pickByKind(point, kindCode, pick, contained, false)) {
             found = hit;
         }
     }
@@ -180,7 +180,7 @@ Wall* cabinet::findNearestWall(TovelView*, const Location2& point, bool& attache
     if (mAgainstObject[2] == nullptr) {
         invalidateOutline();
     }
-    mAgainstObject[2] = wall;
+    setAgainstSlot(2, wall);
     mAgainstSide[2] = side > 0.0 ? 1 : 0;
     // Facing away from the wall, the middle of the back on its surface.
     const Vector2 away = side > 0.0 ? wall->getRightNormal() : wall->getLeftNormal();
@@ -811,11 +811,11 @@ void cabinet::linkAgainstObjects()
         if (mAgainstObject[size_t(side)] != target) {
             invalidateOutline();
         }
-        mAgainstObject[size_t(side)] = target;
+        setAgainstSlot(size_t(side), target);
     }
     for (int16_t side = 0; side < SIDES; ++side) {
         if (mSideNeighbourSeq[size_t(side)] >= 0) {
-            mSideNeighbour[size_t(side)] = floor->getCabinets().getAt(mSideNeighbourSeq[size_t(side)]);
+            setEndSlot(size_t(side), floor->getCabinets().getAt(mSideNeighbourSeq[size_t(side)]));
             invalidateOutline();
         }
     }

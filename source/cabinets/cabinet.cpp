@@ -205,36 +205,21 @@ cabinet::~cabinet()
     // It leaves its plan's list; the walls and cabinets it stood against
     // forget it; they stay.
     detach();
-    // Every side of a neighbour that names this cabinet forgets it, not only
-    // the side its facing number gives: contacts found at different times
+    // Every cabinet that names this one forgets it, whether or not this one
+    // names it back: contacts found at different times, or read from a file,
     // need not point at each other, and any one left would dangle.
-    for (int16_t side = 0; side < ALLSIDES; ++side) {
-        auto* other = dynamic_cast<cabinet*>(mAgainstObject[size_t(side)]);
-        if (other == nullptr) {
-            continue;
-        }
-        for (lobject*& back : other->mAgainstObject) {
-            if (back == this) {
-                back = nullptr;
-                other->invalidateOutline();
-            }
-        }
+    for (cabinet* namer : std::vector<cabinet*>(mNamedBy)) {
+        namer->dropLinksTo(*this);
     }
+    mNamedBy.clear();
     for (int16_t side = 0; side < ALLSIDES; ++side) {
         if (auto* wall = dynamic_cast<Wall*>(mAgainstObject[size_t(side)])) {
             wall->unregisterCabinet(this);
         }
-        mAgainstObject[size_t(side)] = nullptr;
+        setAgainstSlot(size_t(side), nullptr);
     }
-    for (cabinet*& neighbour : mSideNeighbour) {
-        if (neighbour != nullptr) {
-            for (cabinet*& back : neighbour->mSideNeighbour) {
-                if (back == this) {
-                    back = nullptr;
-                }
-            }
-            neighbour = nullptr;
-        }
+    for (size_t side = 0; side < size_t(SIDES); ++side) {
+        setEndSlot(side, nullptr);
     }
     for (auto& face : mFaceSpecs) {
         face.reset();
@@ -548,7 +533,65 @@ void cabinet::setSideNeighbour(int16_t side, cabinet* neighbour)
     }
     // The outline's ends follow what is joined there.
     invalidateOutline();
-    mSideNeighbour[size_t(side)] = neighbour;
+    setEndSlot(size_t(side), neighbour);
+}
+
+void cabinet::setAgainstSlot(size_t side, lobject* object)
+{
+    lobject*& slot = mAgainstObject[side];
+    if (slot == object) {
+        return;
+    }
+    const auto bit = uint8_t(1U << side);
+    if ((mAgainstCabinetBits & bit) != 0) {
+        static_cast<cabinet*>(slot)->forgetNamer(this);
+        mAgainstCabinetBits = uint8_t(mAgainstCabinetBits & ~bit);
+    }
+    slot = object;
+    if (auto* now = dynamic_cast<cabinet*>(object)) {
+        now->mNamedBy.push_back(this);
+        mAgainstCabinetBits = uint8_t(mAgainstCabinetBits | bit);
+    }
+}
+
+void cabinet::setEndSlot(size_t side, cabinet* neighbour)
+{
+    cabinet*& slot = mSideNeighbour[side];
+    if (slot == neighbour) {
+        return;
+    }
+    if (slot != nullptr) {
+        slot->forgetNamer(this);
+    }
+    slot = neighbour;
+    if (neighbour != nullptr) {
+        neighbour->mNamedBy.push_back(this);
+    }
+}
+
+void cabinet::forgetNamer(const cabinet* namer)
+{
+    const auto at = std::find(mNamedBy.begin(), mNamedBy.end(), namer);
+    if (at != mNamedBy.end()) {
+        mNamedBy.erase(at);
+    }
+}
+
+void cabinet::dropLinksTo(const cabinet& gone)
+{
+    for (size_t side = 0; side < size_t(ALLSIDES); ++side) {
+        if (mAgainstObject[side] == &gone) {
+            mAgainstObject[side] = nullptr;
+            mAgainstCabinetBits = uint8_t(mAgainstCabinetBits & ~(1U << side));
+            invalidateOutline();
+        }
+    }
+    for (cabinet*& slot : mSideNeighbour) {
+        if (slot == &gone) {
+            slot = nullptr;
+            invalidateOutline();
+        }
+    }
 }
 
 int32_t cabinet::getSideNeighbourSeq(int16_t side) const
@@ -680,7 +723,7 @@ void cabinet::setNearWall(int16_t side, lobject* wall)
     if (mAgainstObject[size_t(side)] != wall) {
         invalidateOutline();
     }
-    mAgainstObject[size_t(side)] = wall;
+    setAgainstSlot(size_t(side), wall);
     if (hadOne != (wall != nullptr)) {
         update();
     }

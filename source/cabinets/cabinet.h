@@ -502,6 +502,14 @@ protected:
 private:
     // Every member at its initial value.
     void initMembers();
+    // The only writers of the contact and end-link slots: they keep the
+    // named cabinet's list of the cabinets that name it.
+    void setAgainstSlot(size_t side, lobject* object);
+    void setEndSlot(size_t side, cabinet* neighbour);
+    // Takes one entry of the cabinet off the list of those naming this one.
+    void forgetNamer(const cabinet* namer);
+    // Every slot that names the cabinet is emptied.
+    void dropLinksTo(const cabinet& gone);
     // The stored numbers of what the sides stand against and of the joined
     // cabinets, from the links (not for block members).
     void refreshLinkNumbers();
@@ -569,6 +577,13 @@ private:
     std::array<int16_t, cPullPosCount> mPullPositions;
     std::array<std::unique_ptr<cabFaceSpec>, ALLSIDES> mFaceSpecs;
     std::array<cabinet*, SIDES> mSideNeighbour{};
+    // The cabinets whose contacts or end links name this one, once for each
+    // such slot: whether or not this cabinet names them back, they forget it
+    // when it is deleted.
+    std::vector<cabinet*> mNamedBy;
+    // Bit s set: contact slot s names a cabinet (known without looking at
+    // the object, which may be in its own destruction).
+    uint8_t mAgainstCabinetBits = 0;
     std::unique_ptr<int32_t> mAuxValue;
 
     // The cabinet's own materials-list rows.
@@ -1162,6 +1177,10 @@ public:
     // Schedule selection by kind bits (0x1 base .. 0x40 other kinds); a
     // cabinet not selected loses its schedule reference.
     bool isSelectedByKindMask(int32_t mask);
+    // What a fixture (placement class 3) or furniture (class 4) schedule of
+    // the mask lists of the cabinet: its fixture symbol and its front's
+    // appliance symbol, each when it matches.
+    virtual void collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list);
     // Whether the plan box overlaps another cabinet's of overlapping height
     // by more than half a square model unit.
     bool overlapsOtherCabinet() const;
@@ -1197,8 +1216,11 @@ public:
     static cabinet* findNearestCabinet(plan& floor, const Location2& point, int32_t kindCode, double offsets[2],
                                        TovelView* view, const std::vector<const lobject*>& excluded);
     // This cabinet when the kind code lines up with it and the point is
-    // within the pick distance (which a hit lowers).
-    virtual cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained);
+    // within the pick distance (which a hit lowers). A cabinet answers for
+    // itself whether or not all is set; a block with all set answers for
+    // its members.
+    virtual cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained,
+                                bool all);
     static bool linesUpWithKind(int32_t kindCode, uint8_t candidateKind);
     // What each side touches: the object (wall or cabinet), its touching
     // side and the gap (32766 nothing, negative overlap).
@@ -1222,7 +1244,10 @@ public:
     void detachFrom(const lobject* object);
     void detachSide(int16_t side);
     // Rebuilds the contacts and end joins with the surroundings.
-    void reconnect();
+    virtual void reconnect();
+    // The fellow members of a block member: nothing for a cabinet (a block
+    // answers the members of the block that holds the cabinet).
+    virtual void collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const;
     // The object update, the room, the contacts.
     using lobject::update;
     void update() override;
@@ -1230,7 +1255,7 @@ public:
     void turnBy(double radians);
     // The raw contact of a side, without the update setNearWall runs.
     void setContact(int16_t side, lobject* object, int16_t facingSide);
-    void setEndLink(int16_t side, cabinet* neighbour) { mSideNeighbour[size_t(side)] = neighbour; invalidateOutline(); }
+    void setEndLink(int16_t side, cabinet* neighbour) { setEndSlot(size_t(side), neighbour); invalidateOutline(); }
 
     // --- Editing (CabinetEdit.cpp) ------------------------------------------------------------------
     // Whether the cabinet may change size (no manufacturer lock here).
@@ -1264,7 +1289,7 @@ public:
     // the integer range.
     void scale(const Location2& centre, double fx, double fy) override;
     // Reflects the cabinet in the line; end and angled shapes swap sides.
-    void mirror(const pvector& line);
+    virtual void mirror(const pvector& line);
 
     // --- Generic properties (CabinetProperties.cpp) -------------------------------------------------
     // The 53 named properties, their values, and setting one from a source

@@ -296,7 +296,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
     for (size_t side = 0; side < size_t(ALLSIDES); ++side) {
         mAgainstSeq[side] = stream.readInt32();
         if (mAgainstObject[side] != nullptr) {
-            mAgainstObject[side] = nullptr;
+            setAgainstSlot(side, nullptr);
             invalidateOutline();
         }
         if (v < kVersionCabinetAgainstSeqCurrent) {
@@ -308,7 +308,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
     }
     for (size_t side = 0; side < size_t(SIDES); ++side) {
         mSideNeighbourSeq[side] = stream.readInt32();
-        mSideNeighbour[side] = nullptr;
+        setEndSlot(side, nullptr);
         if (v < kVersionCabinetNeighbourSeqCurrent) {
             mSideNeighbourSeq[side] -= 1;
         }

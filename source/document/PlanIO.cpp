@@ -60,19 +60,6 @@ int32_t readListCount(baseIOStream& stream, size_t smallestEntry)
     return count;
 }
 
-// A counted list: per entry a presence byte and, when set, the tagged object.
-template <class T>
-void writeCountedList(baseIOStream& stream, const std::vector<T*>& list)
-{
-    stream.writeInt32(static_cast<int32_t>(list.size()));
-    for (T* entry : list) {
-        stream.writeUInt8(entry != nullptr ? 1 : 0);
-        if (entry != nullptr) {
-            entry->writeObject(stream, true);
-        }
-    }
-}
-
 // Reads a counted list, appending what each slot gives (null included when
 // keepNulls is set).
 template <class T>
@@ -187,7 +174,7 @@ baseIOStream& plan::write(baseIOStream& stream)
     // The wall vertices, shared by the walls that meet at them; the walls
     // name them by their place in this table.
     const std::vector<WallVertex*> vertexTable = numberWallVertices();
-    writeCountedList(stream, vertexTable);
+    writeObjectList(stream, vertexTable);
 
     stream.writeUInt8(mRoomPar ? 1 : 0);
     if (mRoomPar) {
@@ -200,7 +187,7 @@ baseIOStream& plan::write(baseIOStream& stream)
     mCabinets.write(stream);
     mRooms.write(stream);
     writePlainList(stream, mObjects);
-    writeCountedList(stream, mBillboards);
+    writeObjectList(stream, mBillboards);
     mPlatforms.write(stream);
     mWallCorners.write(stream);
 
@@ -208,15 +195,15 @@ baseIOStream& plan::write(baseIOStream& stream)
     for (const auto& held : getCadPlans()) {
         cadPlans.push_back(held.get());
     }
-    writeCountedList(stream, cadPlans);
+    writeObjectList(stream, cadPlans);
     mCadDetails.write(stream);
 
     numberElectricals();
-    writeCountedList(stream, mElectricals);
+    writeObjectList(stream, mElectricals);
     mPicture->write(stream);
-    writeCountedList(stream, mDimensions);
+    writeObjectList(stream, mDimensions);
     stream.writeUInt8(mStoredFlag);
-    writeCountedList(stream, mFreeObjects);
+    writeObjectList(stream, mFreeObjects);
     return stream;
 }
 

@@ -271,6 +271,17 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
 
 } // namespace
 
+void writeObjectList(baseIOStream& stream, const std::vector<lobject*>& list)
+{
+    stream.writeInt32(static_cast<int32_t>(list.size()));
+    for (lobject* entry : list) {
+        stream.writeUInt8(entry != nullptr ? 1 : 0);
+        if (entry != nullptr) {
+            entry->writeObject(stream, true);
+        }
+    }
+}
+
 lobject* readObject(baseIOStream& stream, bool framed)
 {
     if (stream.isCompactObjects()) {

@@ -20,6 +20,8 @@
 // has one, and leaves the reading thread's unit system (gUseMetric) as it
 // found it.
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "model/lobject.h"
 
@@ -66,6 +68,16 @@ lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed =
 // Reads length and data into an object answered by readObjectHeader. Stream
 // errors propagate after the stream was moved to the end of the record.
 void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed = true);
+
+// An object list: int32 count, then per entry a presence byte and, when it
+// is 1, the tagged object.
+void writeObjectList(baseIOStream& stream, const std::vector<lobject*>& list);
+template <class T>
+    requires(!std::is_same_v<T, lobject>)
+void writeObjectList(baseIOStream& stream, const std::vector<T*>& list)
+{
+    writeObjectList(stream, std::vector<lobject*>(list.begin(), list.end()));
+}
 
 namespace tagged {
 // Reports an object of another class than the reader expected and deletes it.

@@ -175,6 +175,13 @@ SymbolObject* SymbolObject::createAt(TovelView* view, basePlan* plan, const Loca
     return made;
 }
 
+void SymbolObject::collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list)
+{
+    if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && symbol->matchesPlacement(kindClass, mask)) {
+        list.push_back(symbol);
+    }
+}
+
 SymbolObject* SymbolObject::fromCabinetFixture(const cabinet& source)
 {
     const baseSymbol* fixture = source.getFixtureSymbol();

@@ -118,6 +118,10 @@ public:
     // The pictures of the object's materials, then those of its symbol's.
     void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
 
+    // Its linked symbol, when that matches the schedule's placement class
+    // and mask.
+    void collectMatchingSymbols(int32_t kindClass, uint32_t mask, std::vector<lobject*>& list) override;
+
     // --- Drawing and 3D ------------------------------------------------------------------
     void drawObject(drawingContext& context) override;
     // In plan the box of the placed block under the symbol; in 3D the

@@ -3,6 +3,7 @@
 // exploding, and the box refitted to the members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,13 +14,21 @@
 
 #include "CabinetFloor.h"
 #include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/cabFaceSpec.h"
 #include "foundation/BoundingBox.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
+#include "common/TestSupport.h"
+#include "common/ReportWatch.h"
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 #include "model/TaggedObjectStream.h"
+#include "symbols/LoadedSymbols.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -93,7 +102,6 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     ArchitecturalBlock* block = doc.addBlock();
     cabinet* a = doc.addMemberTo(*block, 0, 0);
     cabinet* b = doc.addMemberTo(*block, -24, 0);
-    BlockFloor::join(*a, *b);
     auto* line = new polyLineS2;
     line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
     block->addComponent(line);
@@ -101,6 +109,9 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     block->setScheduleAs(ArchitecturalBlock::kScheduleAsCabinet);
     block->setShowsOwnOutline(false);
     block->update();
+    // The update joins the members again from where they stand; the end
+    // links set here by hand (as at a corner) are written as they are.
+    BlockFloor::join(*a, *b);
 
     std::unique_ptr<lobject> read(doc.readBack(BlockFloor::bytesOf(*block)));
     auto* back = dynamic_cast<ArchitecturalBlock*>(read.get());
@@ -416,6 +427,331 @@ TEST(ArchitecturalBlock, AnUpdateRefitsTheBoxToTheMembers)
     EXPECT_EQ(b->getDepthLine().getStart(), Location2(-29, 30));
 }
 
+// Every end point of a line's edges.
+std::set<std::pair<double, double>> endsOf(const polyLine& line)
+{
+    std::set<std::pair<double, double>> ends;
+    for (int32_t i = 0; i < line.numEdges(); ++i) {
+        for (int16_t end : {STARTV, ENDV}) {
+            const Location2 at = line.getLine(i).getEndPoint(end);
+            ends.insert({at.x, at.y});
+        }
+    }
+    return ends;
+}
+
+// A block's members find each other as the cabinets around them: a member
+// asks the block that holds it, nested blocks included; others have none.
+TEST(ArchitecturalBlock, AMembersFellowCabinetsAreTheMembersOfItsBlock)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* outer = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*outer, 0, 0);
+    ArchitecturalBlock* inner = doc.nestIn(*outer, 100, 0);
+    cabinet* c = inner->getMembers()[0];
+    cabinet* d = doc.addMemberTo(*inner, 124, 0);
+    cabinet* loose = BlockFloor::makeCabinet(300, 0);
+    loose->joinPlan(doc.floor);
+    loose->setSequenceNumber(doc.floor->addCabinet(loose));
+
+    const auto fellowsOf = [](const cabinet& member) {
+        std::vector<cabinet*> list;
+        member.collectPlanCabinets(list);
+        return list;
+    };
+    EXPECT_EQ(fellowsOf(*a), (std::vector<cabinet*>{a, inner}));
+    EXPECT_EQ(fellowsOf(*c), (std::vector<cabinet*>{c, d})) << "the members of the nested block that holds it";
+    EXPECT_EQ(fellowsOf(*loose), (std::vector<cabinet*>{outer, loose})) << "a cabinet of the plan: the plan's";
+
+    // Asked from the top, the block searches its nested blocks; a list
+    // already begun is left alone; a cabinet of no block of its has none.
+    std::vector<cabinet*> list;
+    outer->collectSiblings(list, *d);
+    EXPECT_EQ(list, (std::vector<cabinet*>{c, d}));
+    outer->collectSiblings(list, *a);
+    EXPECT_EQ(list, (std::vector<cabinet*>{c, d}));
+    list.clear();
+    outer->collectSiblings(list, *loose);
+    EXPECT_TRUE(list.empty());
+    loose->collectSiblings(list, *a);
+    EXPECT_TRUE(list.empty());
+}
+
+// Mirroring reflects the box and every member, then the joins are made
+// again: the neighbour that stood at one side of a member stands at the
+// other, in the objects and in the stored numbers.
+TEST(ArchitecturalBlock, MirroringReflectsEveryMemberAndJoinsThemAgain)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    BlockFloor::join(*a, *b);
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
+    block->addComponent(line);
+    block->update();
+    ASSERT_EQ(a->getNearWall(0), b);
+    ASSERT_EQ(a->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 1);
+
+    // About the line x = 100.
+    block->mirror(pvector(Location2(100, -10), Location2(100, 10)));
+    EXPECT_EQ(a->getDepthLine().getStart(), Location2(200, 0));
+    EXPECT_EQ(b->getDepthLine().getStart(), Location2(224, 0));
+    // The box held the line up to x 30 and y 60: its back centre was (-3, 60).
+    EXPECT_EQ(block->getDepthLine().getStart(), Location2(203, 60));
+    EXPECT_EQ(endsOf(*line), (std::set<std::pair<double, double>>{{200, 40}, {170, 40}, {170, 60}}));
+
+    // b now stands at a's other side.
+    EXPECT_EQ(a->getNearWall(1), b);
+    EXPECT_EQ(b->getNearWall(0), a);
+    EXPECT_EQ(a->getNearWall(0), nullptr);
+    EXPECT_EQ(b->getNearWall(1), nullptr);
+    EXPECT_EQ(a->getAgainstSeq(1), ArchitecturalBlock::kMemberLinkBase + 1);
+    EXPECT_EQ(b->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 0);
+    EXPECT_EQ(a->getAgainstSeq(0), -1);
+    EXPECT_EQ(b->getAgainstSeq(1), -1);
+}
+
+// Fixture and furniture schedules list the members' matching symbols, or
+// the block itself when it acts as one object scheduled as such.
+TEST(ArchitecturalBlock, FixtureAndFurnitureSchedulesListTheMembersSymbolsOrTheBlockItself)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    auto* sink = new baseSymbol(nullptr);
+    sink->setSymbolKind(0);
+    sink->setSymbolFlags(baseSymbol::kPlacementClassA);
+    a->setFixtureSymbol(sink);
+    // A dishwasher in the front of the next member.
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    cabFaceSpec& front = b->getOrMakeCabFace(3);
+    front.clearSections();
+    front.appendSection(cabFaceSpec::cfAPPLIANCE, 160);
+    auto* washer = new baseSymbol(nullptr);
+    washer->setSymbolKind(0);
+    washer->setSymbolFlags(0x800 | baseSymbol::kPlacementClassB);
+    front.setSectionSymbol(washer, 0);
+    ASSERT_EQ(b->getFrontApplianceSymbol().first, washer);
+    baseSymbol chair(nullptr);
+    chair.setSymbolKind(1);
+    auto* seat = new SymbolObject(chair, doc.floor);
+    block->addMember(seat);
+    ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
+    auto* basin = new baseSymbol(nullptr);
+    basin->setSymbolKind(16);
+    inner->getMembers()[0]->setFixtureSymbol(basin);
+
+    struct Case {
+        bool single;
+        int32_t scheduleAs;
+        int32_t kindClass;
+        uint32_t mask;
+        std::vector<lobject*> listed;
+    };
+    const std::vector<Case> cases = {
+        {false, 0, 3, 0x1, {sink}},
+        {false, 0, 3, 0x10, {basin}},
+        {false, 0, 3, 0x20, {sink, washer, basin}},
+        {false, 0, 4, 0x1, {seat->getLinkedSymbol()}},
+        {false, 0, 3, 0x2, {washer}},
+        {false, 0, 3, 0x4, {}},
+        {true, ArchitecturalBlock::kScheduleAsFixture, 3, 0x20, {block}},
+        {true, ArchitecturalBlock::kScheduleAsFixture, 3, 0x1, {}},
+        {true, ArchitecturalBlock::kScheduleAsFixture, 4, 0x4, {}},
+        {true, ArchitecturalBlock::kScheduleAsFurniture, 4, 0x4, {block}},
+        {true, ArchitecturalBlock::kScheduleAsFurniture, 4, 0x1, {}},
+        {true, ArchitecturalBlock::kScheduleAsFurniture, 3, 0x20, {}},
+        {true, ArchitecturalBlock::kScheduleAsCabinet, 3, 0x20, {}},
+    };
+    for (const Case& c : cases) {
+        block->setActsAsSingleObject(c.single);
+        block->setScheduleAs(c.scheduleAs);
+        std::vector<lobject*> list;
+        block->collectMatchingSymbols(c.kindClass, c.mask, list);
+        EXPECT_EQ(list, c.listed) << c.single << " " << c.scheduleAs << " " << c.kindClass << " " << c.mask;
+    }
+}
+
+// Picked for placing, a block answers for its box; asked for all, for the
+// member cabinet under the point.
+TEST(ArchitecturalBlock, PickingByKindFindsTheBlockOrWithAllItsMember)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    block->update();
+    struct Case {
+        Location2 point;
+        int32_t kindCode;
+        bool all;
+        cabinet* picked;
+    };
+    for (const Case& c : {Case{{-24, 12}, cabinet::kBase, false, block}, Case{{-24, 12}, cabinet::kBase, true, b},
+                          Case{{0, 12}, cabinet::kBase, true, a}, Case{{0, 12}, cabinet::kSoffit, true, nullptr},
+                          Case{{0, 12}, cabinet::kWall, false, nullptr}}) {
+        double distance = 32766.0;
+        bool contained = false;
+        EXPECT_EQ(block->pickByKind(c.point, c.kindCode, distance, contained, c.all), c.picked)
+            << c.point.x << " " << c.kindCode << " " << c.all;
+        EXPECT_EQ(contained, c.picked != nullptr);
+    }
+}
+
+// Fixtures kept as cabinets become placed symbols in their places, also in
+// nested blocks; countertop and built-in fixtures and plain cabinets stay.
+TEST(ArchitecturalBlock, FixtureCabinetsBecomePlacedSymbolsInTheirPlaces)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    const auto withFixture = [](cabinet& member, uint32_t flags) {
+        auto* fixture = new baseSymbol(nullptr);
+        fixture->setSymbolKind(16);
+        fixture->setSymbolFlags(flags);
+        member.setFixtureSymbol(fixture);
+        return fixture;
+    };
+    cabinet* tub = doc.addMemberTo(*block, 0, 0);
+    withFixture(*tub, 0);
+    tub->setAgainstSeq(1, ArchitecturalBlock::kMemberLinkBase + 2);
+    cabinet* sink = doc.addMemberTo(*block, -24, 0);
+    withFixture(*sink, 0x400); // set into the countertop
+    cabinet* oven = doc.addMemberTo(*block, -48, 0);
+    withFixture(*oven, 0x800); // built in
+    cabinet* plain = doc.addMemberTo(*block, -72, 0);
+    ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
+    withFixture(*inner->getMembers()[0], 0);
+
+    block->convertSymbolCabinets(true);
+    ASSERT_EQ(block->getMembers().size(), 5u);
+    auto* placed = dynamic_cast<SymbolObject*>(block->getMembers()[0]);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->getLinkedSymbol(), nullptr);
+    EXPECT_EQ(placed->getLinkedSymbol()->getSymbolKind(), 16);
+    EXPECT_EQ(placed->getFixtureSymbol(), nullptr);
+    EXPECT_EQ(placed->getBlockComponent()->getOwner(), block);
+    EXPECT_TRUE(placed->isInBlock());
+    EXPECT_EQ(placed->getSequenceNumber(), block->getSequenceNumber());
+    EXPECT_EQ(placed->getPlan(), doc.floor);
+    EXPECT_EQ(placed->getDepthLine().getStart(), Location2(0, 0));
+    EXPECT_EQ(placed->getAgainstSeq(1), ArchitecturalBlock::kMemberLinkBase + 2) << "its links within the block stay";
+    const std::vector<baseSymbol*>& loaded = getLoadedSymbols();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), placed->getLinkedSymbol()), loaded.end());
+    EXPECT_EQ(block->getMembers()[1], sink);
+    EXPECT_EQ(block->getMembers()[2], oven);
+    EXPECT_EQ(block->getMembers()[3], plain);
+    EXPECT_EQ(block->getMembers()[4], inner);
+    EXPECT_NE(dynamic_cast<SymbolObject*>(inner->getMembers()[0]), nullptr) << "nested blocks are converted too";
+    EXPECT_EQ(inner->getMembers()[0]->getBlockComponent()->getOwner(), inner);
+}
+
+// An old record file holds a block as one record: read with its members
+// into the floor's cabinet list at its stored slot, a taken or absurd slot
+// giving way to the first free one; without a floor the condition is
+// reported and the block stays out of every list.
+TEST(ArchitecturalBlock, ABlockOfARecordFileTakesItsStoredSlotWithItsMembers)
+{
+    BlockFloor source;
+    for (int i = 0; i < 3; ++i) {
+        source.floor->addCabinet(BlockFloor::makeCabinet(500 + 30 * i, 0));
+    }
+    ArchitecturalBlock* block = source.addBlock();
+    ASSERT_EQ(block->getSequenceNumber(), 3);
+    source.addMemberTo(*block, 0, 0);
+    source.addMemberTo(*block, -24, 0);
+    block->update();
+    const auto recordFile = [&](int32_t slot, bool cut, const std::string& name) {
+        block->setSequenceNumber(slot);
+        memoryBufferIOStream payload;
+        payload.setVersion(kVersionNewest);
+        block->write(payload);
+        std::vector<uint8_t> bytes = payload.bytes();
+        if (cut) {
+            // The last member's end and the flags are missing.
+            bytes.resize(bytes.size() - 40);
+        }
+        const auto length = int16_t(bytes.size() + 4);
+        bytes.insert(bytes.begin(), {uint8_t(length & 0xff), uint8_t(length >> 8), 16, 0});
+        const auto folder = testing_support::makeTempFolder(name);
+        const auto path = folder / "block.pl1";
+        testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        return path;
+    };
+    struct Case {
+        int32_t stored;
+        bool intoFloor;
+        bool addToPlan;
+        int32_t slot;
+        bool cut = false;
+    };
+    for (const Case c : {Case{5, true, true, 5}, Case{1, true, true, 2}, Case{100000, true, true, 2},
+                         Case{5, true, false, 5}, Case{5, false, true, 5},
+                         Case{5, true, true, cabinet::kUnplacedRecord, true}}) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << c.intoFloor << " " << c.addToPlan);
+        BlockFloor doc;
+        // Slots 0 and 1 taken; 2 is the first free one.
+        doc.floor->addCabinet(BlockFloor::makeCabinet(500, 0));
+        doc.floor->addCabinet(BlockFloor::makeCabinet(530, 0));
+        const auto path = recordFile(c.stored, c.cut, "blockrecord");
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(kVersionNewest);
+        int16_t length = 0;
+        ASSERT_NE(file.readRecord(length, false), nullptr);
+        testing_support::ReportWatch watch;
+        plan* into = c.intoFloor ? doc.floor : nullptr;
+        auto* read = new ArchitecturalBlock(file, into, c.addToPlan);
+        file.close();
+        std::unique_ptr<ArchitecturalBlock> owned;
+        EXPECT_FALSE(read->isInBlock());
+        if (c.cut) {
+            EXPECT_EQ(read->getSequenceNumber(), cabinet::kUnplacedRecord);
+            for (int32_t i = 0; i < doc.floor->getCabinets().size(); ++i) {
+                EXPECT_NE(doc.floor->getCabinets().getAt(i), read) << "a block read in part joins no list";
+            }
+            delete read;
+            continue;
+        }
+        ASSERT_EQ(read->getMembers().size(), 2u);
+        EXPECT_EQ(read->getKind(), ArchitecturalBlock::kBlockKind);
+        EXPECT_EQ(read->getSequenceNumber(), c.slot);
+        for (cabinet* member : read->getMembers()) {
+            EXPECT_EQ(member->getBlockComponent()->getOwner(), read);
+            EXPECT_EQ(member->getSequenceNumber(), c.slot) << "the members share the block's slot";
+            EXPECT_EQ(member->getPlan(), into);
+        }
+        if (c.intoFloor && c.addToPlan) {
+            EXPECT_EQ(doc.floor->getCabinets().getAt(c.slot), read);
+            EXPECT_NE(doc.floor->getCabinets().getAt(1), read) << "the cabinet in slot 1 keeps it";
+        } else {
+            owned.reset(read);
+            EXPECT_EQ(doc.floor->getCabinets().getAt(c.slot), nullptr);
+        }
+        EXPECT_EQ(watch.count("getBasePlanPtrAs<plan>() != NULL"), c.intoFloor ? 0 : 1);
+    }
+}
+
+// A matrix moves the line members with the block; the next update refits
+// the box around them.
+TEST(ArchitecturalBlock, ATransformTakesTheMembersAlong)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 0}, {10, 0}, {10, 20}}, false, false);
+    block->addComponent(line);
+    block->update();
+    ::transform shift;
+    shift.applyOperation(::transform::kTranslate, 5, -3);
+    block->transform(shift);
+    EXPECT_EQ(endsOf(*line), (std::set<std::pair<double, double>>{{5, -3}, {15, -3}, {15, 17}}));
+    block->update();
+    EXPECT_EQ(block->getWidth(), 10 * 16);
+    EXPECT_EQ(block->getDepthLine().getStart(), Location2(10, 17));
+}
+
 } // namespace
 
 // A cabinet lies on its kind's layer until it is given one of its own; the
@@ -511,7 +847,6 @@ TEST(ArchitecturalBlockCopy, ACopyHoldsCopiesOfEveryMemberWithTheirJoinsAndLeave
     ArchitecturalBlock* block = doc.addBlock();
     cabinet* a = doc.addMemberTo(*block, 0, 0);
     cabinet* b = doc.addMemberTo(*block, -24, 0);
-    BlockFloor::join(*a, *b);
     ArchitecturalBlock* inner = doc.nestIn(*block, 60, 0);
     auto* line = new polyLineS2;
     line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
@@ -521,6 +856,10 @@ TEST(ArchitecturalBlockCopy, ACopyHoldsCopiesOfEveryMemberWithTheirJoinsAndLeave
     block->setShowsOwnOutline(false);
     block->setScheduleAs(ArchitecturalBlock::kScheduleAsFurniture);
     block->update();
+    // The update joins the members again from where they stand; the end
+    // links set here by hand (as at a corner) are stored as they are.
+    BlockFloor::join(*a, *b);
+    block->storeMemberLinks();
 
     std::unique_ptr<lobject> made(block->clone());
     auto* copy = dynamic_cast<ArchitecturalBlock*>(made.get());

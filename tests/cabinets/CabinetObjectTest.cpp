@@ -256,6 +256,37 @@ TEST(Cabinet, ADeletedCabinetIsForgottenOnEverySideOfItsNeighbour)
     }
 }
 
+TEST(Cabinet, ADeletedCabinetIsForgottenByNeighboursItDoesNotNameBack)
+{
+    // Contacts and end links that only the survivors hold: set one-sided,
+    // as a file whose stored numbers do not answer each other leaves them.
+    auto survivor = std::make_unique<cabinet>();
+    auto wall = std::make_unique<Wall>();
+    {
+        auto box = std::make_unique<cabinet>();
+        box->setNearWall(2, wall.get());
+        survivor->setNearWall(0, box.get());
+        survivor->setNearWall(3, box.get());
+        survivor->setSideNeighbour(1, box.get());
+        // A link the deleted cabinet held once and gave up is no reason to
+        // look at it.
+        box->setSideNeighbour(0, survivor.get());
+        box->setSideNeighbour(0, nullptr);
+    }
+    for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+        EXPECT_EQ(survivor->getNearWall(side), nullptr) << side;
+    }
+    EXPECT_EQ(survivor->getSideNeighbour(1), nullptr);
+    // The survivor's own links to another cabinet still work both ways.
+    {
+        auto other = std::make_unique<cabinet>();
+        survivor->setSideNeighbour(0, other.get());
+        other->setNearWall(1, survivor.get());
+        survivor.reset();
+        EXPECT_EQ(other->getNearWall(1), nullptr);
+    }
+}
+
 TEST(Cabinet, AccessorsOutOfRangeReportTheirConditionAndChangeNothing)
 {
     testing_support::ReportWatch watch;
