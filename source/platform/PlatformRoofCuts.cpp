@@ -434,40 +434,6 @@ platEd* requirePlatformEdgeRecord(const Line& edge)
     return record;
 }
 
-std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, const polyLineS& outline,
-                                                            const std::function<bool(const Location2&)>& inside,
-                                                            double minLength)
-{
-    std::vector<double> cuts{0.0, edge.getLength()};
-    std::vector<Location2> points;
-    for (const polyLineS* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
-        for (const Line* side : loop->getEdges()) {
-            edge.appendIntersections(*side, points);
-        }
-    }
-    for (const Location2& p : points) {
-        const double t = edge.distanceAlong(STARTV, p);
-        if (t > 0.0 && t < edge.getLength()) {
-            cuts.push_back(t);
-        }
-    }
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<double, double>> stretches;
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const double a = cuts[i];
-        const double b = cuts[i + 1];
-        if (!(b - a > minLength) || !inside(edge.pointAtDistance2((a + b) / 2.0, STARTV))) {
-            continue;
-        }
-        if (!stretches.empty() && std::fabs(stretches.back().second - a) < 1e-9) {
-            stretches.back().second = b;
-        } else {
-            stretches.emplace_back(a, b);
-        }
-    }
-    return stretches;
-}
-
 namespace {
 
 double notchCross(const Vector2& a, const Vector2& b)

@@ -18,6 +18,7 @@ class platEd;
 class platForm;
 class polyLine;
 class polyLineS;
+struct mergePoint;
 
 // Whether the roof heights the segment carries along the platform edge
 // belong to a wall standing on that roof under the edge rather than to the
@@ -93,12 +94,17 @@ platEd* requirePlatformEdgeRecord(const Line& edge);
 // the cut, and empties its height segments.
 void resetPlatformEdgeRecord(Line& edge, Document& document);
 
-// The stretches of the edge (distances from its start, each longer than
-// minLength) where it runs over the outline's loops, by the inside test at
-// each stretch's middle; touching stretches join.
-std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, const polyLineS& outline,
-                                                            const std::function<bool(const Location2&)>& inside,
-                                                            double minLength);
+// The marker byte of the roof loop the edge belongs to. The loops of the
+// roof planes here store none: it reads clear (0) for every edge.
+uint8_t roofLoopMarker(const Line* roofEdge);
+// Filters the hits of a line with roof outlines (entering and leaving in
+// turn, count of them in hits): with at least 3 hits the first and the last
+// stay, and of the pairs between them (hits 1 and 2, 3 and 4, ...) those
+// whose two roof edges belong to loops with a clear marker byte; the pairs
+// of a marked loop go, so the stretches on either side join across them.
+// count and hits are left with what stays.
+void keepRoofCrossings(std::vector<mergePoint>& hits, int32_t& count,
+                       const std::function<uint8_t(const Line*)>& markerOf = roofLoopMarker);
 
 // Sort order of outlines: the larger signed area first.
 bool greaterSignedArea(polyLine* a, polyLine* b);

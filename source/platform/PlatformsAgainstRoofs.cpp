@@ -4,12 +4,15 @@
 // platforms split where those offsets would make an outline cross itself.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <boost/geometry.hpp>
 
 #include "cad/Line.h"
+#include "cad/PolylineCrossings.h"
+#include "cad/cirArc.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineValidate.h"
@@ -118,17 +121,6 @@ bool isThinOrTiny(polyLineS& piece)
     return thin || area < 10.0 * againstRoofsInch() * againstRoofsInch();
 }
 
-WallHeightSegment roofSegment(const Roof& roof, double from, double to, double h0, double h1)
-{
-    WallHeightSegment segment(WallHeightSegment::kRoofHeight, h0, h1);
-    segment.setPosition(0, from);
-    segment.setPosition(1, to);
-    segment.setLayers(0, 100);
-    segment.setSourceType(WallHeightSegment::kSourceRoof);
-    segment.setSourceObject(const_cast<Roof*>(&roof));
-    return segment;
-}
-
 // Edges, holes included, of the platform in loop order.
 std::vector<Line*> loopEdges(polyLineS& loop)
 {
@@ -198,6 +190,61 @@ int32_t floorUnderPlatform(const platForm& values)
     return values.getFloorNo() - 1 + (values.getPlatKind() == platForm::kTopCeiling ? 1 : 0);
 }
 
+// How far the copy of a platform edge that is cut against a roof outline
+// stands off the edge (in), the tolerance of that cut (in) and the most hits
+// it keeps.
+constexpr double kRoofSampleShift = 2.0;
+constexpr double kRoofHitTolerance = 3.0;
+constexpr int32_t kMostRoofHits = 128;
+// The surface layer under the roof.
+constexpr int32_t kRoofLayerUnder = 2;
+
+// A copy of the edge moved the distance to its right: a line along it, or
+// the arc round the same centre. An arc turning round a centre closer than
+// the distance is copied where it is (moved, it would turn inside out).
+std::unique_ptr<Line> movedToTheRight(const Line& edge, double distance)
+{
+    if (const auto* arc = edge.isArc() ? dynamic_cast<const cirArc*>(&edge) : nullptr) {
+        ArcGeometry geometry = arc->getArcGeometry();
+        if (!arc->isClockwise() || geometry.radius > distance) {
+            // offsetRadius moves the curve to its left.
+            geometry.offsetRadius(-distance);
+        }
+        auto copy = std::make_unique<cirArc>();
+        copy->setArcGeometry(geometry);
+        return copy;
+    }
+    const pvector& line = edge.getPvector();
+    const Vector2 along = line.getVector();
+    const Location2 start = line.getStart();
+    return std::make_unique<Line>(
+        pvector(Location2(start.x + along.dy * distance, start.y - along.dx * distance), along));
+}
+
+// Whether the middle of the roof's straight baseline, running along the
+// straight edge (within 0.1), projects onto the edge within its length;
+// height is the roof's height over the edge there.
+bool baselineMiddleOnEdge(const Line& edge, const Roof& roof, int32_t layer, double& height)
+{
+    const Line* baseline = roof.getFirstLine();
+    if (edge.isArc() || baseline == nullptr || baseline->isArc()) {
+        return false;
+    }
+    const Vector2 along = edge.getPvector().getVector();
+    const Vector2 base = baseline->getPvector().getVector();
+    if (!(along.length > 0.0) || !(base.length > 0.0) || std::fabs(along.dx * base.dy - along.dy * base.dx) >= 0.1) {
+        return false;
+    }
+    const Location2 middle = baseline->getPvector().getMidPoint();
+    const Location2 start = edge.getPvector().getStart();
+    const double at = (middle.x - start.x) * along.dx + (middle.y - start.y) * along.dy;
+    if (at < 0.0 || at > along.length) {
+        return false;
+    }
+    height = roof.getSurfaceHeightAt(edge.pointAtDistance2(at, STARTV), layer, -1);
+    return true;
+}
+
 } // namespace
 
 bool isWallBelowPlatformEdge(Document& document, const WallHeightSegment& segment, const Roof&, const Line& edge)
@@ -224,6 +271,32 @@ bool isWallBelowPlatformEdge(Document& document, const WallHeightSegment& segmen
     return wall != nullptr && wall->getWallOption12() != 0;
 }
 
+uint8_t roofLoopMarker(const Line*)
+{
+    return 0;
+}
+
+void keepRoofCrossings(std::vector<mergePoint>& hits, int32_t& count, const std::function<uint8_t(const Line*)>& markerOf)
+{
+    count = std::clamp<int32_t>(count, 0, int32_t(hits.size()));
+    hits.resize(size_t(count));
+    if (count < 3) {
+        return;
+    }
+    std::vector<mergePoint> kept{hits.front()};
+    for (int32_t i = 1; i + 1 <= count - 2; i += 2) {
+        const mergePoint& leave = hits[size_t(i)];
+        const mergePoint& enter = hits[size_t(i) + 1];
+        if (markerOf(leave.plin[1]) == 0 && markerOf(enter.plin[1]) == 0) {
+            kept.push_back(leave);
+            kept.push_back(enter);
+        }
+    }
+    kept.push_back(hits.back());
+    hits = std::move(kept);
+    count = int32_t(hits.size());
+}
+
 // --- Edge records -------------------------------------------------------------------------------
 
 void resetPlatformEdgeRecord(Line& edge, Document&)
@@ -244,39 +317,127 @@ void resetPlatformEdgeRecord(Line& edge, Document&)
 void platEd::addRoofHeightsAlongEdge(Document& document, const Roof& roof, int32_t mode)
 {
     auto* edge = dynamic_cast<Line*>(getOwnerObject());
-    const platForm* values = edge != nullptr ? edgeValuesPlatform(*edge) : nullptr;
-    if (values == nullptr || roof.numEdges() == 0) {
+    if (edge == nullptr || edgeValuesPlatform(*edge) == nullptr || roof.numEdges() == 0) {
         return;
     }
-    const double floorLevel = values->getUnderside() - 4.0 * againstRoofsInch();
-    // A straight edge over a plane follows it exactly from end to end; an
-    // arc is followed in sixteen chords.
-    const int32_t pieces = edge->isArc() ? 16 : 1;
-    const auto overRoof = [&roof](const Location2& p) { return roof.isInsideRegion(p); };
-    for (const auto& [from, to] : stretchesOverOutline(*edge, roof, overRoof, 0.01 * againstRoofsInch())) {
-        const double step = (to - from) / pieces;
-        for (int32_t k = 0; k < pieces; ++k) {
-            const double a = from + step * k;
-            const double b = k + 1 == pieces ? to : a + step;
-            const double h0 = roof.getSurfaceHeightAt(edge->pointAtDistance2(a, STARTV), 2, -1);
-            const double h1 = roof.getSurfaceHeightAt(edge->pointAtDistance2(b, STARTV), 2, -1);
-            WallHeightSegment segment = roofSegment(roof, a, b, h0, h1);
-            if (floorLevel > h0 && floorLevel > h1) {
-                segment.setKind(WallHeightSegment::kPendingTop);
+    const double inch = againstRoofsInch();
+    const std::unique_ptr<Line> copy = movedToTheRight(*edge, kRoofSampleShift * inch);
+    std::vector<mergePoint> hits;
+    int32_t count = intersectLineWithPolyLine(roof, *copy, hits, kMostRoofHits, kRoofHitTolerance * inch);
+    keepRoofCrossings(hits, count);
+    const double least = 0.01 * inch;
+    for (int32_t i = 0; i + 1 < count; i += 2) {
+        const double stretchEnd = hits[size_t(i) + 1].position;
+        double start = hits[size_t(i)].position;
+        // The stretch in the pieces along which the plane's height runs on
+        // unchanged.
+        while (stretchEnd - start >= least) {
+            double change = stretchEnd;
+            bool last = true;
+            roof.findNextHeightChange(*copy, kRoofLayerUnder, start, change, last);
+            const bool toTheEnd = last || change >= stretchEnd || !(change > start);
+            const double span[2] = {start, toTheEnd ? stretchEnd : change};
+            addRoofHeightSegment(document, roof, *copy, span, mode);
+            if (toTheEnd) {
+                break;
             }
-            if (mode != 0 && standsFarAboveRoofAlongIt(*values, *edge, roof, std::max(h0, h1))) {
+            start = span[1];
+        }
+    }
+}
+
+void platEd::addRoofHeightSegment(Document& document, const Roof& roof, const Line& line, const double span[2],
+                                  int32_t mode)
+{
+    auto* edge = dynamic_cast<Line*>(getOwnerObject());
+    const platForm* values = edge != nullptr ? edgeValuesPlatform(*edge) : nullptr;
+    if (values == nullptr) {
+        return;
+    }
+    const double inch = againstRoofsInch();
+    const double edgeLength = edge->getLength();
+    const double lineLength = line.getLength();
+    // The moved copy of an arc is shorter or longer than the edge; the
+    // segment is measured along the edge.
+    const double scale = lineLength > 0.0 ? edgeLength / lineLength : 1.0;
+    const double from = span[0] * scale;
+    const double to = span[1] * scale;
+    // The cut's tolerance brings in pieces of a plane that only touches an
+    // end of the edge, lying wholly beyond it: they tell nothing of the roof
+    // under the edge (kept, such a piece of the neighbouring plane came first
+    // in the list and the edge stood back by that plane's distance).
+    if (!(from <= edgeLength - 0.001 && to >= 0.001)) {
+        return;
+    }
+    // The plane stores no layer lengths (it is one sheet): they read equal,
+    // so the layer under the roof.
+    const int32_t layer = kRoofLayerUnder;
+    WallHeightSegment segment(WallHeightSegment::kRoofHeight, 0.0, 0.0);
+    segment.setPosition(0, from);
+    segment.setPosition(1, to);
+    segment.setLayers(0, 100);
+    const double h0 = roof.getSurfaceHeightAt(line.pointAtDistance2(span[0], STARTV), 1, -1);
+    const double h1 = roof.getSurfaceHeightAt(line.pointAtDistance2(span[1], STARTV), 1, -1);
+    segment.setHeight(0, h0);
+    segment.setHeight(1, h1);
+    if (values->getUnderside() - 4.0 * inch > std::max(h0, h1)) {
+        segment.setKind(WallHeightSegment::kPendingTop);
+    }
+    const double spanLength = to - from;
+    if (roof.isInsideRegion(line.pointAtDistance2(0.5 * (span[0] + span[1]), STARTV))) {
+        segment.setSourceType(WallHeightSegment::kSourceRoof);
+        segment.setSourceObject(const_cast<Roof*>(&roof));
+        const bool shortSpan = spanLength <= 10.0 * inch;
+        const bool startsOnEdge = from <= edgeLength - 0.001 && (from <= edgeLength - inch || shortSpan);
+        const bool endsOnEdge = to >= 0.001 && (to >= inch || shortSpan);
+        if (startsOnEdge && endsOnEdge && !edge->isArc()) {
+            const double e0 = roof.getSurfaceHeightAt(edge->pointAtDistance2(from, STARTV), layer, -1);
+            const double e1 = roof.getSurfaceHeightAt(edge->pointAtDistance2(to, STARTV), layer, -1);
+            segment.setHeight(0, e0);
+            segment.setHeight(1, e1);
+            if (mode != 0 && standsFarAboveRoofAlongIt(*values, *edge, roof, std::max(e0, e1))) {
                 // The floor whose walls stand under the edge.
                 const int32_t floorNumber = floorUnderPlatform(*values);
                 getMessagingSystem().report(kAgainstRoofsSource, __LINE__, kWarning, kEdgeFarAboveRoof,
                                             &edge->getPvector(), {}, MessageValues{floorNumber});
             }
-            if (!isWallBelowPlatformEdge(document, segment, roof, *edge)) {
-                insertHeightSegment(segment, heightSegments, 0, false, false);
-            }
-            if (values->getElevation() > std::max(h0, h1) && roofBelow == 0) {
-                roofBelow = 1;
-            }
         }
+        if (!isWallBelowPlatformEdge(document, segment, roof, *edge)) {
+            insertHeightSegment(segment, heightSegments, 0, false, false);
+        }
+        // The roof lies below the edge here too: the edge's facing reads it.
+        if (values->getElevation() > std::max(segment.getHeight(0), segment.getHeight(1)) && roofBelow == 0) {
+            roofBelow = 1;
+        }
+        return;
+    }
+    // Off the plane at the middle: the plane sampled along the piece.
+    constexpr double kSampleAt[7] = {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95};
+    double samples[7];
+    for (int k = 0; k < 7; ++k) {
+        const double along = span[0] + kSampleAt[k] * (span[1] - span[0]);
+        samples[k] = roof.getSurfaceHeightAt(line.pointAtDistance2(along, STARTV), layer, -1);
+    }
+    const double lowest = *std::min_element(samples, samples + 7);
+    const double highest = *std::max_element(samples, samples + 7);
+    double atBaseline = 0.0;
+    if (highest - lowest < 6.0 * inch && baselineMiddleOnEdge(*edge, roof, layer, atBaseline)) {
+        const double flat = std::fabs(lowest - atBaseline) < gUnitsPerFoot ? std::min(lowest, atBaseline) : lowest;
+        segment.setHeight(0, flat);
+        segment.setHeight(1, flat);
+        insertHeightSegment(segment, heightSegments, 0, false, false);
+    } else {
+        for (int k = 0; k + 1 < 7; ++k) {
+            WallHeightSegment piece = segment;
+            piece.setPosition(0, from + kSampleAt[k] * spanLength);
+            piece.setPosition(1, from + kSampleAt[k + 1] * spanLength);
+            piece.setHeight(0, samples[k]);
+            piece.setHeight(1, samples[k + 1]);
+            insertHeightSegment(piece, heightSegments, 0, false, false);
+        }
+    }
+    if (values->getElevation() > highest && roofBelow == 0) {
+        roofBelow = 1;
     }
 }
 

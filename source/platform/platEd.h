@@ -65,8 +65,20 @@ public:
     // segments of the roof heights under the edge, for every plane of the
     // document over it that is not flagged out, sampled with the mode.
     void setRoofHeights(Document& document, int32_t mode);
-    // The heights of one plane along the edge where the edge runs over it.
+    // The heights of one plane along the edge: a copy of the edge moved 2 in
+    // to its right (into the platform: the right of a platform's edges is
+    // its inside) is cut against the plane's outline, and each stretch of
+    // the copy over the plane, in the pieces along which the plane's height
+    // runs on unchanged, becomes a roof height segment.
     void addRoofHeightsAlongEdge(Document& document, const Roof& roof, int32_t mode);
+    // One piece of that sampling: span (from, to) measured along line, the
+    // moved copy; the segment made is measured along the owning edge. Over
+    // the plane at the piece's middle one kind-3 segment from the roof (a
+    // straight edge takes the heights at its own points), else the plane
+    // sampled at seven points: one flat segment or six joining them. Kind 6
+    // instead where the platform's underside less 4 in lies above both ends.
+    void addRoofHeightSegment(Document& document, const Roof& roof, const Line& line, const double span[2],
+                              int32_t mode);
     // Keeps the segments that reach more than 0.1 in into the stretch of the
     // owning edge along the line, clipped to it.
     void clipHeightSegmentsToEdge(const pvector& line);

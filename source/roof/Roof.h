@@ -7,6 +7,7 @@
 #include "model/PendingObject.h"
 #include "model/SmartID.h"
 
+class Line;
 class Wall;
 class edit;
 
@@ -90,6 +91,13 @@ public:
     // The direction along which the plane keeps its height: its baseline's;
     // (1, 0) without edges.
     Vector2 getLevelDirection() const;
+    // From the distance start along the line (a line or an arc), where the
+    // height of the surface layer next changes the way it runs: end, with
+    // last set when no change comes before the line's end (end is then the
+    // line's length). The plane is one sheet, so along a straight line its
+    // height runs at one rate to the end; along an arc it bends all the way,
+    // and is followed in sixteen equal steps of the arc's length.
+    void findNextHeightChange(const Line& line, int32_t layer, double start, double& end, bool& last) const;
 
 private:
     double mPitch = 0.0;

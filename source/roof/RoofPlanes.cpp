@@ -49,6 +49,25 @@ double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) 
     return mElevation + run * getSlopeAt(point, layer);
 }
 
+void Roof::findNextHeightChange(const Line& line, int32_t, double start, double& end, bool& last) const
+{
+    constexpr int32_t kArcSteps = 16;
+    const double length = line.getLength();
+    end = length;
+    last = true;
+    if (!line.isArc() || !(length > 0.0)) {
+        return;
+    }
+    const double step = length / kArcSteps;
+    // The first step boundary past the start (a start before the arc's own
+    // start is followed from there).
+    const double next = (std::floor(std::max(start, 0.0) / step + 1e-6) + 1.0) * step;
+    if (next < length - 1e-9 * length) {
+        end = next;
+        last = false;
+    }
+}
+
 namespace {
 
 // The box of a plane's edges; an edge's bounds hold its curve and a pick

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/PolygonMerge.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
@@ -187,7 +188,8 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         EXPECT_NEAR(std::max(b.top, b.bottom), c.depth, 1e-6);
         EXPECT_NEAR(std::fabs(left[0]->getArea()), 240.0 * (c.depth - 6.5), 1e-4);
         // The new edge along the cut: the plane under it at 108.5 over its
-        // whole length, a record the cut made; an old edge keeps its mark.
+        // whole length and 3 in beyond each end (the plane reaches past
+        // both), a record the cut made; an old edge keeps its mark.
         EXPECT_EQ(wallOn->getHeightSegments().front().getSource().getCachedObject(), left[0])
             << "the wall's bottom now comes from what remains";
         Line* cutEdge = rc_lowestEdge(*left[0]);
@@ -196,7 +198,8 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         ASSERT_EQ(segments.size(), 1u);
         EXPECT_NEAR(segments[0]->getHeight(0), 108.5, 1e-6);
         EXPECT_NEAR(segments[0]->getHeight(1), 108.5, 1e-6);
-        EXPECT_NEAR(segments[0]->getLength(), 240.0, 1e-6);
+        EXPECT_NEAR(segments[0]->getPosition(0), -3.0, 1e-6);
+        EXPECT_NEAR(segments[0]->getPosition(1), 243.0, 1e-6);
         EXPECT_EQ(segments[0]->getSourceType(), WallHeightSegment::kSourceRoof);
         const platEd* record = platEd::of(*cutEdge);
         EXPECT_NE(record->edgeByte & kEdgeResetByCut, 0);
@@ -603,6 +606,247 @@ TEST_F(RoofCuts, AnEdgeOverAWallStandingOnTheRoofUnderItLeavesTheRoofToTheWall)
     drawJoinedWall(fresh.floor(2), vertices, {0, 3}, {240, 3}, false)->setWallOption12(1);
     record->setRoofHeights(fresh.document, 1);
     EXPECT_FALSE(record->heightSegments.empty()) << "a wall on the deck's own floor";
+}
+
+namespace {
+
+// A deck of floor 2 at 120 (underside 108) over the box 0..240 x 0..144 in
+// a document of floors 0 to 2; its south edge runs west from (240, 0), so a
+// position p along it lies at x = 240 - p, and its right, the deck's inside,
+// is north.
+struct RoofedDeck {
+    FacedFloors floors{{0, 1, 2}};
+    platForm* deck = floors.add(2, facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0));
+    Line* edge = rc_lowestEdge(*deck);
+    platEd* record = platEd::of(*edge) != nullptr ? platEd::of(*edge) : platEd::attachNew(*edge);
+};
+
+struct SampledPiece {
+    double from, to, h0, h1;
+};
+
+// The edge's segments from the plane, in the order of their starts.
+std::vector<const WallHeightSegment*> rc_segmentsFrom(const platEd& record, const Roof* plane)
+{
+    std::vector<const WallHeightSegment*> found;
+    for (const WallHeightSegment& s : record.heightSegments) {
+        if (s.getSourceRoof() == plane) {
+            found.push_back(&s);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const WallHeightSegment* a, const WallHeightSegment* b) { return a->getPosition(0) < b->getPosition(0); });
+    return found;
+}
+
+void rc_expectPieces(const std::vector<const WallHeightSegment*>& got, const std::vector<SampledPiece>& wanted,
+                     const char* what)
+{
+    ASSERT_EQ(got.size(), wanted.size()) << what;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_NEAR(got[i]->getPosition(0), wanted[i].from, 1e-6) << what << " piece " << i;
+        EXPECT_NEAR(got[i]->getPosition(1), wanted[i].to, 1e-6) << what << " piece " << i;
+        EXPECT_NEAR(got[i]->getHeight(0), wanted[i].h0, 1e-6) << what << " piece " << i;
+        EXPECT_NEAR(got[i]->getHeight(1), wanted[i].h1, 1e-6) << what << " piece " << i;
+    }
+}
+
+} // namespace
+
+// The roof under a deck's edge is found along a copy of the edge 2 in inside
+// the deck, cut against the plane's outline with a tolerance of 3 in: a plane
+// whose sides cross the edge slantwise is taken between the copy's crossings
+// (y = 2), a plane reaching past an end gives 3 in beyond it, a plane whose
+// edge runs 1 in inside the deck counts all along, one reaching 1 in into it
+// not at all. Straight edges take the heights at their own points.
+TEST_F(RoofCuts, AnEdgeTakesThePlaneWhereItsCopyTwoInchesInsideTheDeckRunsOverIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location2> outline; // the baseline first
+        double elevation, pitchDegrees;
+        std::vector<SampledPiece> pieces;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        // Sides x - y = 60 and x + y = 160, eave y = -40: 140 along the edge.
+        // The copy crosses them at x = 62 and 158 (p 178 and 82).
+        {"sides crossing slantwise", {{200, -40}, {20, -40}, {100, 40}, {120, 40}}, 100.0, 45.0,
+         {{82.0, 178.0, 140.0, 140.0}}, WallHeightSegment::kRoofHeight},
+        // Flat at 60, 4 in and more under the underside: pending.
+        {"reaching past both ends", {{300, -60}, {-60, -60}, {-60, 60}, {300, 60}}, 60.0, 0.0,
+         {{-3.0, 243.0, 60.0, 60.0}}, WallHeightSegment::kPendingTop},
+        {"its edge 1 in inside the deck", {{300, 1}, {-60, 1}, {-60, 60}, {300, 60}}, 60.0, 0.0,
+         {{-3.0, 243.0, 60.0, 60.0}}, WallHeightSegment::kPendingTop},
+        {"reaching 1 in into the deck", {{300, -60}, {-60, -60}, {-60, 1}, {300, 1}}, 60.0, 0.0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        RoofedDeck deck;
+        ASSERT_NE(deck.edge, nullptr);
+        ASSERT_NEAR(deck.edge->getStart().x, 240.0, 1e-9);
+        Roof* plane = rc_addRoof(deck.floors.floor(1), c.outline, c.elevation, c.pitchDegrees);
+        deck.record->setRoofHeights(deck.floors.document, 0);
+        EXPECT_EQ(deck.record->heightSegments.size(), c.pieces.size()) << c.what;
+        const auto got = rc_segmentsFrom(*deck.record, plane);
+        rc_expectPieces(got, c.pieces, c.what);
+        for (const WallHeightSegment* s : got) {
+            EXPECT_EQ(s->getKind(), c.kind) << c.what;
+            EXPECT_EQ(s->getSourceType(), WallHeightSegment::kSourceRoof) << c.what;
+        }
+    }
+}
+
+// A hip under the edge: plane A (eave y = -60, 45 degrees, at 100) meets
+// plane B (eave x = 180, rising west) along x + y = 120. The copy crosses
+// the hip at x = 118 (p 122), so B gives 100 at p 60 (x = 180) to 162 at
+// p 122 (x = 118 on the edge: 100 + 62), and A 160 from p 122 to 3 in past
+// the edge's far end.
+TEST_F(RoofCuts, HipPlanesMeetAlongTheEdgeWhereItsCopyCrossesTheHip)
+{
+    RoofedDeck deck;
+    ASSERT_NE(deck.edge, nullptr);
+    Roof* a = rc_addRoof(deck.floors.floor(1), {{180, -60}, {-60, -60}, {-60, 80}, {40, 80}}, 100.0, 45.0);
+    Roof* b = rc_addRoof(deck.floors.floor(1), {{180, 80}, {180, -60}, {40, 80}}, 100.0, 45.0);
+    deck.record->setRoofHeights(deck.floors.document, 0);
+    EXPECT_EQ(deck.record->heightSegments.size(), 2u);
+    rc_expectPieces(rc_segmentsFrom(*deck.record, b), {{60.0, 122.0, 100.0, 162.0}}, "plane B");
+    rc_expectPieces(rc_segmentsFrom(*deck.record, a), {{122.0, 243.0, 160.0, 160.0}}, "plane A");
+}
+
+// An arc edge (centre (120, 90), radius 150, from (240, 0) round through
+// (120, -60) to (0, 0)) over a plane rising north at 45 degrees, 200 + y:
+// its copy is the arc of radius 148 inside the deck, followed in sixteen
+// steps; the heights are the copy's, the positions measured along the edge
+// (150 / 148 of the copy's). The eighth step ends at the copy's lowest point
+// (120, -58): 142, where the edge itself stands at 140; the first starts 3 in
+// before the copy's start, at y = 3.618 on its circle.
+TEST_F(RoofCuts, AnArcEdgeTakesThePlaneAlongItsCopyInSixteenSteps)
+{
+    FacedFloors fresh({0, 1, 2});
+    const double start = std::atan2(-90.0, 120.0);
+    const double end = std::atan2(-90.0, -120.0);
+    auto* arc = new cirArc(Location2(120, 90), 150.0, start, end, true);
+    std::unique_ptr<platForm> made = std::make_unique<platForm>();
+    const std::vector<Location2> corners{{0, 0}, {0, 144}, {240, 144}, {240, 0}};
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        made->appendEdge(new Line(pvector(corners[i], corners[i + 1])));
+    }
+    made->appendEdge(arc);
+    made->recalculate();
+    made->setPlatKind(platForm::kFloor);
+    made->setElevation(120.0);
+    made->setThicknessSteps(192);
+    fresh.add(2, std::move(made));
+    ASSERT_NEAR(arc->getStart().x, 240.0, 1e-9);
+    platEd* record = platEd::of(*arc) != nullptr ? platEd::of(*arc) : platEd::attachNew(*arc);
+    Roof* plane = rc_addRoof(fresh.floor(1), {{300, -100}, {-60, -100}, {-60, 200}, {300, 200}}, 100.0, 45.0);
+    record->setRoofHeights(fresh.document, 0);
+    const auto got = rc_segmentsFrom(*record, plane);
+    ASSERT_EQ(got.size(), 16u);
+    const double length = arc->getLength();
+    EXPECT_NEAR(got.front()->getPosition(0), -3.0 * 150.0 / 148.0, 1e-6);
+    EXPECT_NEAR(got.front()->getHeight(0), 203.618, 1e-3);
+    EXPECT_NEAR(got.back()->getPosition(1), length + 3.0 * 150.0 / 148.0, 1e-6);
+    EXPECT_NEAR(got[7]->getPosition(1), length / 2.0, 1e-6);
+    EXPECT_NEAR(got[7]->getHeight(1), 142.0, 1e-6);
+    EXPECT_NEAR(got[8]->getHeight(0), 142.0, 1e-6);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i]->getKind(), WallHeightSegment::kRoofHeight);
+        if (i > 0) {
+            EXPECT_NEAR(got[i]->getPosition(0), got[i - 1]->getPosition(1), 1e-6) << i;
+        }
+    }
+}
+
+// A piece whose middle lies off the plane is sampled at seven points along
+// the copy (y = 2): a plane whose baseline runs along the edge with its
+// middle over it gives one flat segment at the lower of the samples' least
+// and its height over the edge there; one rising across the edge gives six
+// segments joining the samples. The first, standing under the deck, marks
+// the roof below the edge.
+TEST_F(RoofCuts, APieceOffThePlaneAtItsMiddleIsSampledAtSevenPoints)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location2> outline;
+        double elevation;
+        std::vector<SampledPiece> pieces;
+        int32_t kind;
+        int16_t roofBelow;
+    };
+    const Case cases[] = {
+        // Eave y = -60 at 0: 62 along the copy, 60 on the edge under the
+        // baseline's middle (0, -60), at p 240.
+        {"a baseline along the edge", {{60, -60}, {-60, -60}, {-60, 60}, {60, 60}}, 0.0,
+         {{100.0, 200.0, 60.0, 60.0}}, WallHeightSegment::kPendingTop, 1},
+        // Eave x = -60 at 100: 100 + (x + 60) at x = 135, 120, ... 45.
+        {"a plane rising across it", {{-60, 60}, {-60, -60}, {60, -60}, {60, 60}}, 100.0,
+         {{105, 120, 295, 280}, {120, 135, 280, 265}, {135, 150, 265, 250}, {150, 165, 250, 235},
+          {165, 180, 235, 220}, {180, 195, 220, 205}},
+         WallHeightSegment::kRoofHeight, 0},
+    };
+    for (const Case& c : cases) {
+        RoofedDeck deck;
+        ASSERT_NE(deck.edge, nullptr);
+        Roof* plane = rc_addRoof(deck.floors.floor(1), c.outline, c.elevation, 45.0);
+        const Line copy(pvector(Location2(240, 2), Location2(0, 2)));
+        const double span[2] = {100.0, 200.0};
+        deck.record->addRoofHeightSegment(deck.floors.document, *plane, copy, span, 0);
+        const auto got = rc_segmentsFrom(*deck.record, nullptr);
+        rc_expectPieces(got, c.pieces, c.what);
+        for (const WallHeightSegment* s : got) {
+            EXPECT_EQ(s->getKind(), c.kind) << c.what;
+        }
+        EXPECT_EQ(deck.record->roofBelow, c.roofBelow) << c.what;
+    }
+}
+
+// With three hits or more the first and last stay, and the pairs between
+// them whose roof loops carry a marker byte go: the stretches beside such a
+// pair join. The planes' own loops store no marker, so every hit stays.
+TEST_F(RoofCuts, TheCrossingsOfAMarkedRoofLoopGoAndTheStretchesBesideThemJoin)
+{
+    Line outer(pvector(Location2(0, 0), Location2(0, 10)));
+    Line marked(pvector(Location2(5, 0), Location2(5, 10)));
+    Line clear(pvector(Location2(8, 0), Location2(8, 10)));
+    const auto hitsOn = [](const std::vector<Line*>& edges) {
+        std::vector<mergePoint> hits;
+        for (size_t i = 0; i < edges.size(); ++i) {
+            mergePoint hit;
+            hit.position = double(i);
+            hit.plin[1] = edges[i];
+            hits.push_back(hit);
+        }
+        return hits;
+    };
+    const auto markedLoop = [&marked](const Line* edge) { return uint8_t(edge == &marked ? 1 : 0); };
+    const std::vector<Line*> six{&outer, &marked, &marked, &clear, &clear, &outer};
+    const auto positionsOf = [](const std::vector<mergePoint>& hits, int32_t count) {
+        std::vector<double> out;
+        for (int32_t i = 0; i < count; ++i) {
+            out.push_back(hits[size_t(i)].position);
+        }
+        return out;
+    };
+    std::vector<mergePoint> hits = hitsOn(six);
+    int32_t count = 6;
+    keepRoofCrossings(hits, count, markedLoop);
+    EXPECT_EQ(positionsOf(hits, count), (std::vector<double>{0, 3, 4, 5}));
+    EXPECT_EQ(hits.size(), 4u);
+    // A pair with one hit on the marked loop goes too.
+    hits = hitsOn({&outer, &clear, &marked, &outer});
+    count = 4;
+    keepRoofCrossings(hits, count, markedLoop);
+    EXPECT_EQ(positionsOf(hits, count), (std::vector<double>{0, 3}));
+    // Two hits: nothing to filter, even on the marked loop.
+    hits = hitsOn({&marked, &marked});
+    count = 2;
+    keepRoofCrossings(hits, count, markedLoop);
+    EXPECT_EQ(count, 2);
+    hits = hitsOn(six);
+    count = 6;
+    keepRoofCrossings(hits, count);
+    EXPECT_EQ(count, 6);
 }
 
 TEST_F(RoofCuts, AnEdgeWithoutItsRecordIsReportedAndAPreviousLoopOfAnotherClassIsNull)
