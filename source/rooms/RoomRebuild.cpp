@@ -37,6 +37,7 @@
 
 int16_t gRebuildingRooms = 0;
 room* gRoomTraceExclusion = nullptr;
+uint64_t gRoomsMadeStale = 0;
 
 namespace {
 
@@ -138,6 +139,85 @@ public:
 private:
     bool mOwns = false;
 };
+
+// The floor's rooms as its matching pass starts, each with its interior
+// area, in one run of memory: each stale room asks whether its replacement
+// fits another room better, which a walk over the room objects answers only
+// at the cost of the whole floor for every stale room. The areas hold while
+// no room goes stale: the pass only traces loops, which no room takes yet.
+struct MatchingRoomAreas {
+    const plan* floor = nullptr;
+    uint64_t staleMark = 0;
+    std::vector<const room*> rooms;
+    std::vector<double> areas;
+};
+MatchingRoomAreas gMatchingRoomAreas;
+
+class MatchingRoomAreasScope {
+public:
+    MatchingRoomAreasScope(const plan& floor, std::vector<const room*> rooms, std::vector<double> areas)
+    {
+        if (gMatchingRoomAreas.floor == nullptr) {
+            gMatchingRoomAreas.floor = &floor;
+            gMatchingRoomAreas.staleMark = gRoomsMadeStale;
+            gMatchingRoomAreas.rooms = std::move(rooms);
+            gMatchingRoomAreas.areas = std::move(areas);
+            mOwns = true;
+        }
+    }
+    ~MatchingRoomAreasScope()
+    {
+        if (mOwns) {
+            gMatchingRoomAreas.floor = nullptr;
+            gMatchingRoomAreas.rooms.clear();
+            gMatchingRoomAreas.areas.clear();
+        }
+    }
+    MatchingRoomAreasScope(const MatchingRoomAreasScope&) = delete;
+    MatchingRoomAreasScope& operator=(const MatchingRoomAreasScope&) = delete;
+
+private:
+    bool mOwns = false;
+};
+
+// Whether a room other than the stale one and its replacement has an
+// interior area the replacement's is nearer to than the limit (relative).
+bool replacementFitsAnotherRoom(const SparsePtrArray<room*>& rooms, const plan& floor, const room& stale,
+                                const room& replacement, double limit)
+{
+    const double area = replacement.getInteriorArea();
+    auto fits = [&](const room* other, double otherArea) {
+        return other != nullptr && other != &stale && other != &replacement && std::fabs(otherArea) > 1.0 &&
+               std::fabs(1.0 - area / otherArea) < limit;
+    };
+    const MatchingRoomAreas& kept = gMatchingRoomAreas;
+    if (kept.floor == &floor && kept.staleMark == gRoomsMadeStale) {
+        for (size_t k = 0; k < kept.rooms.size(); ++k) {
+            if (fits(kept.rooms[k], kept.areas[k])) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* other = rooms.getAt(i);
+        if (other != nullptr && fits(other, other->getInteriorArea())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of the floor's walls a search for the walls nearest a point
+// goes through: the matching pass's, else the one the floor keeps; none on a
+// floor of few walls.
+const FloorWallIndex* wallIndexForNearness(plan& floor)
+{
+    if (gMatchingIndex.floor == &floor) {
+        return gMatchingIndex.index.get();
+    }
+    return floor.getWalls().size() >= kIndexedWallCount ? &FloorWallIndex::of(floor) : nullptr;
+}
 
 double distanceSquared(const Location2& a, const Location2& b)
 {
@@ -708,14 +788,10 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
             bestAlongside = alongside;
         }
     };
-    // Through an index of the floor's walls (the matching pass's, else the
-    // one the floor keeps): its walls come in list order, and every wall it
-    // leaves out lies farther than the reach, so a nearest wall within the
-    // reach is the one the whole list gives.
-    const FloorWallIndex* index = gMatchingIndex.floor == this ? gMatchingIndex.index.get()
-                                  : mWalls.size() >= kIndexedWallCount ? &FloorWallIndex::of(*this)
-                                                                       : nullptr;
-    if (index != nullptr) {
+    // Through an index of the floor's walls: its walls come in list order,
+    // and every wall it leaves out lies farther than the reach, so a nearest
+    // wall within the reach is the one the whole list gives.
+    if (const FloorWallIndex* index = wallIndexForNearness(*this)) {
         for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
             best = nullptr;
             bestDistance = DBL_MAX;
@@ -744,30 +820,53 @@ Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance,
 {
     Wall* best = nullptr;
     double bestDistance = DBL_MAX;
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
+    auto consider = [&](Wall* wall) {
         if (wall == nullptr || wall->hasNoRoomDefinition() || skipped.count(wall) != 0 ||
             (!includeAll && (wall->isCurved() || wall->isInvisible()))) {
-            continue;
+            return;
         }
         const double s = signedDistanceFromWall(*wall, point);
         if (!(std::fabs(s) < bestDistance)) {
-            continue;
+            return;
         }
         const int16_t side = s < 0.0 ? 0 : 1;
         const double along = positionAlongWall(*wall, point);
         const double d = side == 0 ? along : wall->getLength() - along;
         if (d < 0.0 || d > wall->getLength()) {
-            continue;
+            return;
         }
         const RoomWallSide* link = wall->findRoomWallSide(side, d, false);
         if (link != nullptr && link->roomPtr != nullptr &&
             (link->roomPtr == gRoomTraceExclusion || link->roomPtr->getRoomType() == RoomType::kExterior)) {
-            continue;
+            return;
         }
         bestDistance = std::fabs(s);
         signedDistance = s;
         best = wall;
+    };
+    // A wall taken here has its foot within the wall, so its distance is the
+    // distance to its line, which lies in its box: a wall the index leaves
+    // out lies farther than the reach. Found within half the reach, the
+    // nearest wall is the one the whole list gives (the half keeps clear of
+    // rounding at the edge of the reach).
+    if (const FloorWallIndex* index = wallIndexForNearness(*this)) {
+        const double given = signedDistance;
+        for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+            best = nullptr;
+            bestDistance = DBL_MAX;
+            for (Wall* wall : index->wallsNear(point, reach)) {
+                consider(wall);
+            }
+            if (best != nullptr && bestDistance <= 0.5 * reach) {
+                return best;
+            }
+        }
+        best = nullptr;
+        bestDistance = DBL_MAX;
+        signedDistance = given;
+    }
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        consider(mWalls.getAt(i));
     }
     return best;
 }
@@ -861,15 +960,9 @@ room* plan::findReplacementRoom(room& stale, int32_t version, std::vector<room*>
         return nullptr;
     }
     const double f = std::fabs(1.0 - r->getInteriorArea() / area);
-    bool fitsOtherBetter = false;
-    for (int32_t i = 0; i < mRooms.size() && !fitsOtherBetter; ++i) {
-        const room* other = mRooms.getAt(i);
-        if (other == nullptr || other == &stale || other == r || std::fabs(other->getInteriorArea()) <= 1.0) {
-            continue;
-        }
-        fitsOtherBetter = std::fabs(1.0 - r->getInteriorArea() / other->getInteriorArea()) < std::min(f, 0.5);
-    }
-    if (f <= 0.1 && !fitsOtherBetter) {
+    // Only a near fit is kept at once, and only when no other room fits the
+    // found one better.
+    if (f <= 0.1 && !replacementFitsAnotherRoom(mRooms, *this, stale, *r, std::min(f, 0.5))) {
         return r;
     }
     room* a = nullptr;
@@ -949,24 +1042,41 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             }
         }
     };
+    // One pass over the rooms lists the stale ones, for the matching below,
+    // and every room's interior area.
     bool anyExterior = false;
+    std::vector<int32_t> staleSlots;
+    std::vector<const room*> listedRooms;
+    std::vector<double> listedAreas;
+    listedRooms.reserve(size_t(std::max<int32_t>(mRooms.size(), 0)) + mParkedRooms.size());
+    listedAreas.reserve(listedRooms.capacity());
     for (int32_t i = 0; i < mRooms.size(); ++i) {
         if (room* r = mRooms.getAt(i)) {
-            r->attachToPlan(this);
+            if (r->getFloorPlanPtr() != this) {
+                r->attachToPlan(this);
+            }
             anyExterior = anyExterior || r->getRoomType() == RoomType::kExterior;
             if (!r->isValid()) {
+                staleSlots.push_back(i);
                 noteWallsOf(*r);
                 r->unlinkFromWalls();
             }
+            listedRooms.push_back(r);
+            listedAreas.push_back(r->getInteriorArea());
         }
     }
     // 4: parked rooms return for another chance.
     std::set<room*> restored;
     for (room* parked : mParkedRooms) {
-        addRoom(parked);
+        if (const int32_t slot = addRoom(parked); slot >= 0) {
+            staleSlots.push_back(slot);
+        }
+        listedRooms.push_back(parked);
+        listedAreas.push_back(parked->getInteriorArea());
         restored.insert(parked);
     }
     mParkedRooms.clear();
+    std::sort(staleSlots.begin(), staleSlots.end());
 
     // 5: each stale room looks for the loop that continues it.
     bool traceAll = !anyExterior;
@@ -974,12 +1084,26 @@ void plan::rebuildRooms(int16_t force, int32_t version)
     std::vector<room*> newRooms;
     std::vector<int32_t> outerLoops;
     size_t staleRooms = 0;
-    for (int32_t i = 0; i < mRooms.size(); ++i) {
-        const room* r = mRooms.getAt(i);
+    for (const int32_t slot : staleSlots) {
+        const room* r = mRooms.getAt(slot);
         staleRooms += r != nullptr && !r->isValid() ? 1 : 0;
     }
     const MatchingIndexScope matchingIndex(*this, staleRooms);
-    for (int32_t i = 0; i < mRooms.size(); ++i) {
+    const MatchingRoomAreasScope matchingAreas(*this, std::move(listedRooms), std::move(listedAreas));
+    // The stale rooms in slot order, from the list while no other room goes
+    // stale; once one does (a loop traced here took a span another room
+    // held), every later slot is looked at, as it may hold it.
+    const uint64_t staleMark = gRoomsMadeStale;
+    size_t nextListed = 0;
+    for (int32_t i = -1;;) {
+        if (gRoomsMadeStale == staleMark) {
+            if (nextListed >= staleSlots.size()) {
+                break;
+            }
+            i = staleSlots[nextListed++];
+        } else if (++i >= mRooms.size()) {
+            break;
+        }
         room* stale = mRooms.getAt(i);
         if (stale == nullptr || stale->isValid()) {
             continue;

@@ -51,6 +51,10 @@ extern int16_t gRebuildingRooms;
 // While set, the room at a point is searched from the walls that do not bound
 // this room.
 extern room* gRoomTraceExclusion;
+// Counts the rooms that went stale (marked so, or failing to link to their
+// walls): a pass that lists a floor's stale rooms once tells by it whether
+// others went stale while it ran.
+extern uint64_t gRoomsMadeStale;
 
 // The walls standing inside a temporary slab platform, marked for one pass
 // of the platform rebuild: a trace through marked walls walks on as if they

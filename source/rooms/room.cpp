@@ -131,6 +131,7 @@ bool room::linkWallSides()
 {
     if (!linkToWalls(true)) {
         mValid = false;
+        ++gRoomsMadeStale;
         return false;
     }
     return true;
@@ -251,6 +252,7 @@ void room::markStale()
     }
     update();
     dropDisplayOutlines();
+    ++gRoomsMadeStale;
     if (mPlan != nullptr) {
         mPlan->setRoomsDirty(1);
         mValid = false;
