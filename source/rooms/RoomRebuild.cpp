@@ -42,9 +42,16 @@ uint64_t gRoomsMadeStale = 0;
 namespace {
 
 // The rooms along walls whose room links changed since their floor's last
-// rebuild, by floor. Only compared with rooms of the floor, never followed:
-// a room deleted meanwhile stays a harmless entry until the rebuild.
-std::map<const basePlan*, std::unordered_set<const room*>> gTouchedRooms;
+// rebuild, by floor; a room leaves them as it is deleted (rooms are deleted
+// up to the end of the program: the table outlives them).
+std::map<const basePlan*, std::unordered_set<const room*>>& touchedRoomsByFloor()
+{
+    static auto* byFloor = new std::map<const basePlan*, std::unordered_set<const room*>>();
+    return *byFloor;
+}
+// The floor whose rebuild found every room in the slot its sequence names,
+// while the rebuild runs: its rooms are found by their sequence.
+const plan* gFloorWithRoomsInTheirSlots = nullptr;
 // Per floor, the slots of the walls whose room links went or that bound no
 // room yet since its last rebuild: the only walls on which a loop no room
 // covers can have come about.
@@ -289,6 +296,23 @@ void correctTouchedRoomAreas(plan& floor)
         return;
     }
     SparsePtrArray<room*>& rooms = floor.getRooms();
+    if (gFloorWithRoomsInTheirSlots == &floor) {
+        // The rooms of the floor among them, in slot order, as a pass over
+        // the slots meets them.
+        std::vector<room*> inSlots;
+        for (const room* each : *touched) {
+            const int32_t slot = each->getSequence();
+            if (slot >= 0 && slot < rooms.size() && rooms.getAt(slot) == each && each->getArcAreaCorrected() == 0) {
+                inSlots.push_back(rooms.getAt(slot));
+            }
+        }
+        std::sort(inSlots.begin(), inSlots.end(),
+                  [](const room* a, const room* b) { return a->getSequence() < b->getSequence(); });
+        for (room* each : inSlots) {
+            each->applyAreaCorrection();
+        }
+        return;
+    }
     for (int32_t i = 0; i < rooms.size(); ++i) {
         if (room* each = rooms.getAt(i);
             each != nullptr && each->getArcAreaCorrected() == 0 && touched->count(each) != 0) {
@@ -297,14 +321,42 @@ void correctTouchedRoomAreas(plan& floor)
     }
 }
 
+// Marks the floor's rooms as found by their sequence for the rest of its
+// rebuild, when they are.
+class RoomsInTheirSlotsScope {
+public:
+    RoomsInTheirSlotsScope(const plan& floor, bool inTheirSlots)
+    {
+        if (inTheirSlots && gFloorWithRoomsInTheirSlots == nullptr) {
+            gFloorWithRoomsInTheirSlots = &floor;
+            mOwns = true;
+        }
+    }
+    ~RoomsInTheirSlotsScope()
+    {
+        if (mOwns) {
+            gFloorWithRoomsInTheirSlots = nullptr;
+        }
+    }
+    RoomsInTheirSlotsScope(const RoomsInTheirSlotsScope&) = delete;
+    RoomsInTheirSlotsScope& operator=(const RoomsInTheirSlotsScope&) = delete;
+
+private:
+    bool mOwns = false;
+};
+
 // The end of a rebuild: current rooms are finished, stale ones parked or
 // deleted.
 void finishRebuiltRooms(plan& floor, bool refreshViews)
 {
     applyRailingRoomHeights(floor);
+    // Without a window showing the floor, a room's invalidation in the
+    // views changes nothing.
+    const bool shown = floor.getDocument() != nullptr && floor.getDocument()->anyWindowShowsSheet(&floor);
+    refreshViews = refreshViews && shown;
     // The rooms deleted below note their walls' rooms as they go: the list
     // is read as it grows.
-    const std::unordered_set<const room*>& touched = gTouchedRooms[&floor];
+    const std::unordered_set<const room*>& touched = touchedRoomsByFloor()[&floor];
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
         room* r = rooms.getAt(i);
@@ -328,13 +380,17 @@ void finishRebuiltRooms(plan& floor, bool refreshViews)
                 invalidateInViews(floor, r);
             }
         } else if (r->getSignedArea() < 0.0) {
-            invalidateInViews(floor, r);
+            if (shown) {
+                invalidateInViews(floor, r);
+            }
             floor.setRoomAt(i, nullptr);
             delete r;
         } else {
             floor.setRoomAt(i, nullptr);
             floor.getParkedRooms().push_back(r);
-            invalidateInViews(floor, r);
+            if (shown) {
+                invalidateInViews(floor, r);
+            }
         }
     }
     forgetRoomLinkChanges(floor);
@@ -426,7 +482,7 @@ void noteRoomLinksChanged(const Wall& wall)
     if (floor == nullptr) {
         return;
     }
-    std::unordered_set<const room*>& touched = gTouchedRooms[floor];
+    std::unordered_set<const room*>& touched = touchedRoomsByFloor()[floor];
     for (int16_t side = 0; side < 2; ++side) {
         for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
             if (link->roomPtr != nullptr) {
@@ -438,19 +494,26 @@ void noteRoomLinksChanged(const Wall& wall)
 
 bool roomLinksChangedNear(const basePlan& floor, const room& r)
 {
-    const auto found = gTouchedRooms.find(&floor);
-    return found != gTouchedRooms.end() && found->second.count(&r) != 0;
+    const auto found = touchedRoomsByFloor().find(&floor);
+    return found != touchedRoomsByFloor().end() && found->second.count(&r) != 0;
 }
 
 const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floor)
 {
-    const auto found = gTouchedRooms.find(&floor);
-    return found != gTouchedRooms.end() && !found->second.empty() ? &found->second : nullptr;
+    const auto found = touchedRoomsByFloor().find(&floor);
+    return found != touchedRoomsByFloor().end() && !found->second.empty() ? &found->second : nullptr;
+}
+
+void forgetDeletedRoomInLinkChanges(const room& gone)
+{
+    for (auto& [floor, touched] : touchedRoomsByFloor()) {
+        touched.erase(&gone);
+    }
 }
 
 void forgetRoomLinkChanges(const basePlan& floor)
 {
-    gTouchedRooms.erase(&floor);
+    touchedRoomsByFloor().erase(&floor);
     gSettledFloors.erase(&floor);
 }
 
@@ -1048,6 +1111,7 @@ void plan::rebuildRooms(int16_t force, int32_t version)
     std::vector<int32_t> staleSlots;
     std::vector<const room*> listedRooms;
     std::vector<double> listedAreas;
+    bool inTheirSlots = true;
     listedRooms.reserve(size_t(std::max<int32_t>(mRooms.size(), 0)) + mParkedRooms.size());
     listedAreas.reserve(listedRooms.capacity());
     for (int32_t i = 0; i < mRooms.size(); ++i) {
@@ -1063,6 +1127,7 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             }
             listedRooms.push_back(r);
             listedAreas.push_back(r->getInteriorArea());
+            inTheirSlots = inTheirSlots && r->getSequence() == i;
         }
     }
     // 4: parked rooms return for another chance.
@@ -1077,6 +1142,9 @@ void plan::rebuildRooms(int16_t force, int32_t version)
     }
     mParkedRooms.clear();
     std::sort(staleSlots.begin(), staleSlots.end());
+    // Rooms come into slots only through addRoom and setRoomAt from here on,
+    // which give them their sequence.
+    const RoomsInTheirSlotsScope roomsInTheirSlots(*this, inTheirSlots);
 
     // 5: each stale room looks for the loop that continues it.
     bool traceAll = !anyExterior;

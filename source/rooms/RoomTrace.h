@@ -76,6 +76,8 @@ const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floo
 // Forgets the walls noted for a floor (at the end of its rebuild, and when
 // it goes).
 void forgetRoomLinkChanges(const basePlan& floor);
+// A room deleted leaves the rooms noted for every floor.
+void forgetDeletedRoomInLinkChanges(const room& gone);
 // Notes a wall whose room links went, or that bounds no room yet: the floor's
 // next rebuild traces the stretches of its sides that no room covers.
 void noteWallToRetrace(const Wall& wall);

@@ -80,6 +80,7 @@ room::~room()
         mPlan->removeRoom(this);
     }
     unlinkFromWalls();
+    forgetDeletedRoomInLinkChanges(*this);
 }
 
 void room::joinPlan(basePlan* floor)
