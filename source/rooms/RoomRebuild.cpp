@@ -226,6 +226,27 @@ const FloorWallIndex* wallIndexForNearness(plan& floor)
     return floor.getWalls().size() >= kIndexedWallCount ? &FloorWallIndex::of(floor) : nullptr;
 }
 
+// Asks the index for the walls near the point, the reach four times wider
+// at each step, each reach's walls handed in list order to a search begun
+// afresh, until the search has found a wall it takes at that reach; false
+// (the search begun afresh once more) when no reach gives one.
+template <typename Restart, typename Consider, typename Found>
+bool searchWallsNear(const FloorWallIndex& index, const Location2& point, Restart&& restart, Consider&& consider,
+                     Found&& found)
+{
+    for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+        restart();
+        for (Wall* wall : index.wallsNear(point, reach)) {
+            consider(wall);
+        }
+        if (found(reach)) {
+            return true;
+        }
+    }
+    restart();
+    return false;
+}
+
 double distanceSquared(const Location2& a, const Location2& b)
 {
     const double dx = a.x - b.x;
@@ -855,21 +876,16 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
     // and every wall it leaves out lies farther than the reach, so a nearest
     // wall within the reach is the one the whole list gives.
     if (const FloorWallIndex* index = wallIndexForNearness(*this)) {
-        for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+        auto restart = [&] {
             best = nullptr;
             bestDistance = DBL_MAX;
             bestAlongside = false;
-            for (Wall* wall : index->wallsNear(point, reach)) {
-                consider(wall);
-            }
-            if (best != nullptr && bestDistance <= reach) {
-                signedDistance = signedDistanceFromWall(*best, point);
-                return best;
-            }
+        };
+        if (searchWallsNear(*index, point, restart, consider,
+                            [&](double reach) { return best != nullptr && bestDistance <= reach; })) {
+            signedDistance = signedDistanceFromWall(*best, point);
+            return best;
         }
-        best = nullptr;
-        bestDistance = DBL_MAX;
-        bestAlongside = false;
     }
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         consider(mWalls.getAt(i));
@@ -914,19 +930,15 @@ Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance,
     // rounding at the edge of the reach).
     if (const FloorWallIndex* index = wallIndexForNearness(*this)) {
         const double given = signedDistance;
-        for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+        auto restart = [&] {
             best = nullptr;
             bestDistance = DBL_MAX;
-            for (Wall* wall : index->wallsNear(point, reach)) {
-                consider(wall);
-            }
-            if (best != nullptr && bestDistance <= 0.5 * reach) {
-                return best;
-            }
+            signedDistance = given;
+        };
+        if (searchWallsNear(*index, point, restart, consider,
+                            [&](double reach) { return best != nullptr && bestDistance <= 0.5 * reach; })) {
+            return best;
         }
-        best = nullptr;
-        bestDistance = DBL_MAX;
-        signedDistance = given;
     }
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         consider(mWalls.getAt(i));
