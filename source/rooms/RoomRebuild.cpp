@@ -1296,6 +1296,12 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         }
         chosen->continueFrom(*n);
         newRooms[k] = nullptr;
+        // A loop traced here never took a slot: without a label to hide, it
+        // leaves the floor before it goes, so that its going does not look
+        // for it through every slot.
+        if (n->getLabelId() < 0) {
+            n->attachToPlan(nullptr);
+        }
         delete n;
         double bounds[4];
         chosen->getWallSideBounds(bounds);
