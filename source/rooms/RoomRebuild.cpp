@@ -384,19 +384,25 @@ void finishRebuiltRooms(plan& floor, bool refreshViews)
         if (r == nullptr) {
             continue;
         }
-        r->getPredecessors().clear();
+        // Most rooms of a large floor are as the last rebuild left them:
+        // they are only read, not written.
+        if (!r->getPredecessors().empty()) {
+            r->getPredecessors().clear();
+        }
         if (r->isValid()) {
             // A room whose walls gained or lost rooms across counts them
             // again, as a rebuild from nothing would.
             // Rooms along no changed wall keep what they counted.
-            if (touched.count(r) != 0) {
+            if (!touched.empty() && touched.count(r) != 0) {
                 if (r->getArcAreaCorrected() != 0) {
                     r->refreshAreaCorrection();
                 } else {
                     r->applyAreaCorrection();
                 }
             }
-            r->dropTracedOutline();
+            if (r->hasTracedOutline()) {
+                r->dropTracedOutline();
+            }
             if (refreshViews) {
                 invalidateInViews(floor, r);
             }
