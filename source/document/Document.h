@@ -543,6 +543,9 @@ public:
     // object updated (in mode 2: when the 3D data were due), and is then
     // drawn whole; a camera that moved aims its view again.
     void invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update);
+    // Whether a window invalidateObject reaches shows the sheet: when none
+    // does, an object's invalidation without an update changes nothing.
+    bool anyWindowShowsSheet(const basePlan* sheet) const;
     // For every floor from 0 up, the walker hands each object it picks to the
     // redraw it is given; in mode 2 the floor is then drawn again as a whole.
     using FloorObjectWalker = std::function<void(plan&, const std::function<void(lobject&)>&)>;

@@ -142,6 +142,16 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
     }
 }
 
+bool Document::anyWindowShowsSheet(const basePlan* sheet) const
+{
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    return std::any_of(views.begin(), views.end(), [&](const TovelView* view) {
+        const basePlanWindow* window = view->getWindow();
+        return window != nullptr && windowIsPlanWindow(*window) && viewShowsSheet(*this, *view, sheet);
+    });
+}
+
 bool Document::rebuildScenesWhenDue()
 {
     if (!m3DScenesDue) {

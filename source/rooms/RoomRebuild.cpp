@@ -37,13 +37,21 @@
 
 int16_t gRebuildingRooms = 0;
 room* gRoomTraceExclusion = nullptr;
+uint64_t gRoomsMadeStale = 0;
 
 namespace {
 
 // The rooms along walls whose room links changed since their floor's last
-// rebuild, by floor. Only compared with rooms of the floor, never followed:
-// a room deleted meanwhile stays a harmless entry until the rebuild.
-std::map<const basePlan*, std::unordered_set<const room*>> gTouchedRooms;
+// rebuild, by floor; a room leaves them as it is deleted (rooms are deleted
+// up to the end of the program: the table outlives them).
+std::map<const basePlan*, std::unordered_set<const room*>>& touchedRoomsByFloor()
+{
+    static auto* byFloor = new std::map<const basePlan*, std::unordered_set<const room*>>();
+    return *byFloor;
+}
+// The floor whose rebuild found every room in the slot its sequence names,
+// while the rebuild runs: its rooms are found by their sequence.
+const plan* gFloorWithRoomsInTheirSlots = nullptr;
 // Per floor, the slots of the walls whose room links went or that bound no
 // room yet since its last rebuild: the only walls on which a loop no room
 // covers can have come about.
@@ -139,6 +147,106 @@ private:
     bool mOwns = false;
 };
 
+// The floor's rooms as its matching pass starts, each with its interior
+// area, in one run of memory: each stale room asks whether its replacement
+// fits another room better, which a walk over the room objects answers only
+// at the cost of the whole floor for every stale room. The areas hold while
+// no room goes stale: the pass only traces loops, which no room takes yet.
+struct MatchingRoomAreas {
+    const plan* floor = nullptr;
+    uint64_t staleMark = 0;
+    std::vector<const room*> rooms;
+    std::vector<double> areas;
+};
+MatchingRoomAreas gMatchingRoomAreas;
+
+class MatchingRoomAreasScope {
+public:
+    MatchingRoomAreasScope(const plan& floor, std::vector<const room*> rooms, std::vector<double> areas)
+    {
+        if (gMatchingRoomAreas.floor == nullptr) {
+            gMatchingRoomAreas.floor = &floor;
+            gMatchingRoomAreas.staleMark = gRoomsMadeStale;
+            gMatchingRoomAreas.rooms = std::move(rooms);
+            gMatchingRoomAreas.areas = std::move(areas);
+            mOwns = true;
+        }
+    }
+    ~MatchingRoomAreasScope()
+    {
+        if (mOwns) {
+            gMatchingRoomAreas.floor = nullptr;
+            gMatchingRoomAreas.rooms.clear();
+            gMatchingRoomAreas.areas.clear();
+        }
+    }
+    MatchingRoomAreasScope(const MatchingRoomAreasScope&) = delete;
+    MatchingRoomAreasScope& operator=(const MatchingRoomAreasScope&) = delete;
+
+private:
+    bool mOwns = false;
+};
+
+// Whether a room other than the stale one and its replacement has an
+// interior area the replacement's is nearer to than the limit (relative).
+bool replacementFitsAnotherRoom(const SparsePtrArray<room*>& rooms, const plan& floor, const room& stale,
+                                const room& replacement, double limit)
+{
+    const double area = replacement.getInteriorArea();
+    auto fits = [&](const room* other, double otherArea) {
+        return other != nullptr && other != &stale && other != &replacement && std::fabs(otherArea) > 1.0 &&
+               std::fabs(1.0 - area / otherArea) < limit;
+    };
+    const MatchingRoomAreas& kept = gMatchingRoomAreas;
+    if (kept.floor == &floor && kept.staleMark == gRoomsMadeStale) {
+        for (size_t k = 0; k < kept.rooms.size(); ++k) {
+            if (fits(kept.rooms[k], kept.areas[k])) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* other = rooms.getAt(i);
+        if (other != nullptr && fits(other, other->getInteriorArea())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of the floor's walls a search for the walls nearest a point
+// goes through: the matching pass's, else the one the floor keeps; none on a
+// floor of few walls.
+const FloorWallIndex* wallIndexForNearness(plan& floor)
+{
+    if (gMatchingIndex.floor == &floor) {
+        return gMatchingIndex.index.get();
+    }
+    return floor.getWalls().size() >= kIndexedWallCount ? &FloorWallIndex::of(floor) : nullptr;
+}
+
+// Asks the index for the walls near the point, the reach four times wider
+// at each step, each reach's walls handed in list order to a search begun
+// afresh, until the search has found a wall it takes at that reach; false
+// (the search begun afresh once more) when no reach gives one.
+template <typename Restart, typename Consider, typename Found>
+bool searchWallsNear(const FloorWallIndex& index, const Location2& point, Restart&& restart, Consider&& consider,
+                     Found&& found)
+{
+    for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+        restart();
+        for (Wall* wall : index.wallsNear(point, reach)) {
+            consider(wall);
+        }
+        if (found(reach)) {
+            return true;
+        }
+    }
+    restart();
+    return false;
+}
+
 double distanceSquared(const Location2& a, const Location2& b)
 {
     const double dx = a.x - b.x;
@@ -209,6 +317,23 @@ void correctTouchedRoomAreas(plan& floor)
         return;
     }
     SparsePtrArray<room*>& rooms = floor.getRooms();
+    if (gFloorWithRoomsInTheirSlots == &floor) {
+        // The rooms of the floor among them, in slot order, as a pass over
+        // the slots meets them.
+        std::vector<room*> inSlots;
+        for (const room* each : *touched) {
+            const int32_t slot = each->getSequence();
+            if (slot >= 0 && slot < rooms.size() && rooms.getAt(slot) == each && each->getArcAreaCorrected() == 0) {
+                inSlots.push_back(rooms.getAt(slot));
+            }
+        }
+        std::sort(inSlots.begin(), inSlots.end(),
+                  [](const room* a, const room* b) { return a->getSequence() < b->getSequence(); });
+        for (room* each : inSlots) {
+            each->applyAreaCorrection();
+        }
+        return;
+    }
     for (int32_t i = 0; i < rooms.size(); ++i) {
         if (room* each = rooms.getAt(i);
             each != nullptr && each->getArcAreaCorrected() == 0 && touched->count(each) != 0) {
@@ -217,44 +342,82 @@ void correctTouchedRoomAreas(plan& floor)
     }
 }
 
+// Marks the floor's rooms as found by their sequence for the rest of its
+// rebuild, when they are.
+class RoomsInTheirSlotsScope {
+public:
+    RoomsInTheirSlotsScope(const plan& floor, bool inTheirSlots)
+    {
+        if (inTheirSlots && gFloorWithRoomsInTheirSlots == nullptr) {
+            gFloorWithRoomsInTheirSlots = &floor;
+            mOwns = true;
+        }
+    }
+    ~RoomsInTheirSlotsScope()
+    {
+        if (mOwns) {
+            gFloorWithRoomsInTheirSlots = nullptr;
+        }
+    }
+    RoomsInTheirSlotsScope(const RoomsInTheirSlotsScope&) = delete;
+    RoomsInTheirSlotsScope& operator=(const RoomsInTheirSlotsScope&) = delete;
+
+private:
+    bool mOwns = false;
+};
+
 // The end of a rebuild: current rooms are finished, stale ones parked or
 // deleted.
 void finishRebuiltRooms(plan& floor, bool refreshViews)
 {
     applyRailingRoomHeights(floor);
+    // Without a window showing the floor, a room's invalidation in the
+    // views changes nothing.
+    const bool shown = floor.getDocument() != nullptr && floor.getDocument()->anyWindowShowsSheet(&floor);
+    refreshViews = refreshViews && shown;
     // The rooms deleted below note their walls' rooms as they go: the list
     // is read as it grows.
-    const std::unordered_set<const room*>& touched = gTouchedRooms[&floor];
+    const std::unordered_set<const room*>& touched = touchedRoomsByFloor()[&floor];
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
         room* r = rooms.getAt(i);
         if (r == nullptr) {
             continue;
         }
-        r->getPredecessors().clear();
+        // Most rooms of a large floor are as the last rebuild left them:
+        // they are only read, not written.
+        if (!r->getPredecessors().empty()) {
+            r->getPredecessors().clear();
+        }
         if (r->isValid()) {
             // A room whose walls gained or lost rooms across counts them
             // again, as a rebuild from nothing would.
             // Rooms along no changed wall keep what they counted.
-            if (touched.count(r) != 0) {
+            if (!touched.empty() && touched.count(r) != 0) {
                 if (r->getArcAreaCorrected() != 0) {
                     r->refreshAreaCorrection();
                 } else {
                     r->applyAreaCorrection();
                 }
             }
-            r->dropTracedOutline();
+            if (r->hasTracedOutline()) {
+                r->dropTracedOutline();
+            }
             if (refreshViews) {
                 invalidateInViews(floor, r);
             }
         } else if (r->getSignedArea() < 0.0) {
-            invalidateInViews(floor, r);
+            if (shown) {
+                invalidateInViews(floor, r);
+            }
             floor.setRoomAt(i, nullptr);
             delete r;
         } else {
             floor.setRoomAt(i, nullptr);
             floor.getParkedRooms().push_back(r);
-            invalidateInViews(floor, r);
+            if (shown) {
+                invalidateInViews(floor, r);
+            }
         }
     }
     forgetRoomLinkChanges(floor);
@@ -346,7 +509,7 @@ void noteRoomLinksChanged(const Wall& wall)
     if (floor == nullptr) {
         return;
     }
-    std::unordered_set<const room*>& touched = gTouchedRooms[floor];
+    std::unordered_set<const room*>& touched = touchedRoomsByFloor()[floor];
     for (int16_t side = 0; side < 2; ++side) {
         for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
             if (link->roomPtr != nullptr) {
@@ -358,19 +521,26 @@ void noteRoomLinksChanged(const Wall& wall)
 
 bool roomLinksChangedNear(const basePlan& floor, const room& r)
 {
-    const auto found = gTouchedRooms.find(&floor);
-    return found != gTouchedRooms.end() && found->second.count(&r) != 0;
+    const auto found = touchedRoomsByFloor().find(&floor);
+    return found != touchedRoomsByFloor().end() && found->second.count(&r) != 0;
 }
 
 const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floor)
 {
-    const auto found = gTouchedRooms.find(&floor);
-    return found != gTouchedRooms.end() && !found->second.empty() ? &found->second : nullptr;
+    const auto found = touchedRoomsByFloor().find(&floor);
+    return found != touchedRoomsByFloor().end() && !found->second.empty() ? &found->second : nullptr;
+}
+
+void forgetDeletedRoomInLinkChanges(const room& gone)
+{
+    for (auto& [floor, touched] : touchedRoomsByFloor()) {
+        touched.erase(&gone);
+    }
 }
 
 void forgetRoomLinkChanges(const basePlan& floor)
 {
-    gTouchedRooms.erase(&floor);
+    touchedRoomsByFloor().erase(&floor);
     gSettledFloors.erase(&floor);
 }
 
@@ -708,29 +878,20 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
             bestAlongside = alongside;
         }
     };
-    // Through an index of the floor's walls (the matching pass's, else the
-    // one the floor keeps): its walls come in list order, and every wall it
-    // leaves out lies farther than the reach, so a nearest wall within the
-    // reach is the one the whole list gives.
-    const FloorWallIndex* index = gMatchingIndex.floor == this ? gMatchingIndex.index.get()
-                                  : mWalls.size() >= kIndexedWallCount ? &FloorWallIndex::of(*this)
-                                                                       : nullptr;
-    if (index != nullptr) {
-        for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+    // Through an index of the floor's walls: its walls come in list order,
+    // and every wall it leaves out lies farther than the reach, so a nearest
+    // wall within the reach is the one the whole list gives.
+    if (const FloorWallIndex* index = wallIndexForNearness(*this)) {
+        auto restart = [&] {
             best = nullptr;
             bestDistance = DBL_MAX;
             bestAlongside = false;
-            for (Wall* wall : index->wallsNear(point, reach)) {
-                consider(wall);
-            }
-            if (best != nullptr && bestDistance <= reach) {
-                signedDistance = signedDistanceFromWall(*best, point);
-                return best;
-            }
+        };
+        if (searchWallsNear(*index, point, restart, consider,
+                            [&](double reach) { return best != nullptr && bestDistance <= reach; })) {
+            signedDistance = signedDistanceFromWall(*best, point);
+            return best;
         }
-        best = nullptr;
-        bestDistance = DBL_MAX;
-        bestAlongside = false;
     }
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         consider(mWalls.getAt(i));
@@ -744,30 +905,49 @@ Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance,
 {
     Wall* best = nullptr;
     double bestDistance = DBL_MAX;
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
+    auto consider = [&](Wall* wall) {
         if (wall == nullptr || wall->hasNoRoomDefinition() || skipped.count(wall) != 0 ||
             (!includeAll && (wall->isCurved() || wall->isInvisible()))) {
-            continue;
+            return;
         }
         const double s = signedDistanceFromWall(*wall, point);
         if (!(std::fabs(s) < bestDistance)) {
-            continue;
+            return;
         }
         const int16_t side = s < 0.0 ? 0 : 1;
         const double along = positionAlongWall(*wall, point);
         const double d = side == 0 ? along : wall->getLength() - along;
         if (d < 0.0 || d > wall->getLength()) {
-            continue;
+            return;
         }
         const RoomWallSide* link = wall->findRoomWallSide(side, d, false);
         if (link != nullptr && link->roomPtr != nullptr &&
             (link->roomPtr == gRoomTraceExclusion || link->roomPtr->getRoomType() == RoomType::kExterior)) {
-            continue;
+            return;
         }
         bestDistance = std::fabs(s);
         signedDistance = s;
         best = wall;
+    };
+    // A wall taken here has its foot within the wall, so its distance is the
+    // distance to its line, which lies in its box: a wall the index leaves
+    // out lies farther than the reach. Found within half the reach, the
+    // nearest wall is the one the whole list gives (the half keeps clear of
+    // rounding at the edge of the reach).
+    if (const FloorWallIndex* index = wallIndexForNearness(*this)) {
+        const double given = signedDistance;
+        auto restart = [&] {
+            best = nullptr;
+            bestDistance = DBL_MAX;
+            signedDistance = given;
+        };
+        if (searchWallsNear(*index, point, restart, consider,
+                            [&](double reach) { return best != nullptr && bestDistance <= 0.5 * reach; })) {
+            return best;
+        }
+    }
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        consider(mWalls.getAt(i));
     }
     return best;
 }
@@ -861,15 +1041,9 @@ room* plan::findReplacementRoom(room& stale, int32_t version, std::vector<room*>
         return nullptr;
     }
     const double f = std::fabs(1.0 - r->getInteriorArea() / area);
-    bool fitsOtherBetter = false;
-    for (int32_t i = 0; i < mRooms.size() && !fitsOtherBetter; ++i) {
-        const room* other = mRooms.getAt(i);
-        if (other == nullptr || other == &stale || other == r || std::fabs(other->getInteriorArea()) <= 1.0) {
-            continue;
-        }
-        fitsOtherBetter = std::fabs(1.0 - r->getInteriorArea() / other->getInteriorArea()) < std::min(f, 0.5);
-    }
-    if (f <= 0.1 && !fitsOtherBetter) {
+    // Only a near fit is kept at once, and only when no other room fits the
+    // found one better.
+    if (f <= 0.1 && !replacementFitsAnotherRoom(mRooms, *this, stale, *r, std::min(f, 0.5))) {
         return r;
     }
     room* a = nullptr;
@@ -949,24 +1123,46 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             }
         }
     };
+    // One pass over the rooms lists the stale ones, for the matching below,
+    // and every room's interior area.
     bool anyExterior = false;
+    std::vector<int32_t> staleSlots;
+    std::vector<const room*> listedRooms;
+    std::vector<double> listedAreas;
+    bool inTheirSlots = true;
+    listedRooms.reserve(size_t(std::max<int32_t>(mRooms.size(), 0)) + mParkedRooms.size());
+    listedAreas.reserve(listedRooms.capacity());
     for (int32_t i = 0; i < mRooms.size(); ++i) {
         if (room* r = mRooms.getAt(i)) {
-            r->attachToPlan(this);
+            if (r->getFloorPlanPtr() != this) {
+                r->attachToPlan(this);
+            }
             anyExterior = anyExterior || r->getRoomType() == RoomType::kExterior;
             if (!r->isValid()) {
+                staleSlots.push_back(i);
                 noteWallsOf(*r);
                 r->unlinkFromWalls();
             }
+            listedRooms.push_back(r);
+            listedAreas.push_back(r->getInteriorArea());
+            inTheirSlots = inTheirSlots && r->getSequence() == i;
         }
     }
     // 4: parked rooms return for another chance.
     std::set<room*> restored;
     for (room* parked : mParkedRooms) {
-        addRoom(parked);
+        if (const int32_t slot = addRoom(parked); slot >= 0) {
+            staleSlots.push_back(slot);
+        }
+        listedRooms.push_back(parked);
+        listedAreas.push_back(parked->getInteriorArea());
         restored.insert(parked);
     }
     mParkedRooms.clear();
+    std::sort(staleSlots.begin(), staleSlots.end());
+    // Rooms come into slots only through addRoom and setRoomAt from here on,
+    // which give them their sequence.
+    const RoomsInTheirSlotsScope roomsInTheirSlots(*this, inTheirSlots);
 
     // 5: each stale room looks for the loop that continues it.
     bool traceAll = !anyExterior;
@@ -974,12 +1170,26 @@ void plan::rebuildRooms(int16_t force, int32_t version)
     std::vector<room*> newRooms;
     std::vector<int32_t> outerLoops;
     size_t staleRooms = 0;
-    for (int32_t i = 0; i < mRooms.size(); ++i) {
-        const room* r = mRooms.getAt(i);
+    for (const int32_t slot : staleSlots) {
+        const room* r = mRooms.getAt(slot);
         staleRooms += r != nullptr && !r->isValid() ? 1 : 0;
     }
     const MatchingIndexScope matchingIndex(*this, staleRooms);
-    for (int32_t i = 0; i < mRooms.size(); ++i) {
+    const MatchingRoomAreasScope matchingAreas(*this, std::move(listedRooms), std::move(listedAreas));
+    // The stale rooms in slot order, from the list while no other room goes
+    // stale; once one does (a loop traced here took a span another room
+    // held), every later slot is looked at, as it may hold it.
+    const uint64_t staleMark = gRoomsMadeStale;
+    size_t nextListed = 0;
+    for (int32_t i = -1;;) {
+        if (gRoomsMadeStale == staleMark) {
+            if (nextListed >= staleSlots.size()) {
+                break;
+            }
+            i = staleSlots[nextListed++];
+        } else if (++i >= mRooms.size()) {
+            break;
+        }
         room* stale = mRooms.getAt(i);
         if (stale == nullptr || stale->isValid()) {
             continue;
@@ -1092,6 +1302,12 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         }
         chosen->continueFrom(*n);
         newRooms[k] = nullptr;
+        // A loop traced here never took a slot: without a label to hide, it
+        // leaves the floor before it goes, so that its going does not look
+        // for it through every slot.
+        if (n->getLabelId() < 0) {
+            n->attachToPlan(nullptr);
+        }
         delete n;
         double bounds[4];
         chosen->getWallSideBounds(bounds);

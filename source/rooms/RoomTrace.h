@@ -51,6 +51,10 @@ extern int16_t gRebuildingRooms;
 // While set, the room at a point is searched from the walls that do not bound
 // this room.
 extern room* gRoomTraceExclusion;
+// Counts the rooms that went stale (marked so, or failing to link to their
+// walls): a pass that lists a floor's stale rooms once tells by it whether
+// others went stale while it ran.
+extern uint64_t gRoomsMadeStale;
 
 // The walls standing inside a temporary slab platform, marked for one pass
 // of the platform rebuild: a trace through marked walls walks on as if they
@@ -72,6 +76,8 @@ const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floo
 // Forgets the walls noted for a floor (at the end of its rebuild, and when
 // it goes).
 void forgetRoomLinkChanges(const basePlan& floor);
+// A room deleted leaves the rooms noted for every floor.
+void forgetDeletedRoomInLinkChanges(const room& gone);
 // Notes a wall whose room links went, or that bounds no room yet: the floor's
 // next rebuild traces the stretches of its sides that no room covers.
 void noteWallToRetrace(const Wall& wall);

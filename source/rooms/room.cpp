@@ -80,6 +80,7 @@ room::~room()
         mPlan->removeRoom(this);
     }
     unlinkFromWalls();
+    forgetDeletedRoomInLinkChanges(*this);
 }
 
 void room::joinPlan(basePlan* floor)
@@ -131,6 +132,7 @@ bool room::linkWallSides()
 {
     if (!linkToWalls(true)) {
         mValid = false;
+        ++gRoomsMadeStale;
         return false;
     }
     return true;
@@ -251,6 +253,7 @@ void room::markStale()
     }
     update();
     dropDisplayOutlines();
+    ++gRoomsMadeStale;
     if (mPlan != nullptr) {
         mPlan->setRoomsDirty(1);
         mValid = false;

@@ -154,6 +154,45 @@ TEST(SheetRedraw, AnObjectMarksItsAreaInTheViewsOfItsSheetOnly)
     EXPECT_FALSE(other.isCacheStale());
 }
 
+// Whether a window shows a sheet answers whether an object's invalidation
+// without an update reaches any window: a pass over many objects of a sheet
+// no window shows may leave them out.
+TEST(SheetRedraw, AWindowShowsTheSheetWhenAndOnlyWhenAnObjectsInvalidationReachesOne)
+{
+    ThreeViewFixture f;
+    f.document.setFloorPlan(2, std::make_unique<plan>(&f.document));
+    Line line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+    const std::vector<TovelView*> views{&f.a, &f.b, &f.c};
+    for (const auto& [floorNumber, shown] : {std::pair{0, true}, std::pair{1, true}, std::pair{2, false}}) {
+        plan* floor = f.document.getFloorPlan(floorNumber);
+        for (TovelView* view : views) {
+            view->clearInvalidArea();
+        }
+        floor->invalidateObject(&line, 0, false);
+        const bool reached =
+            std::any_of(views.begin(), views.end(), [](const TovelView* view) { return view->hasInvalidArea(); });
+        EXPECT_EQ(reached, shown) << "floor " << floorNumber;
+        EXPECT_EQ(f.document.anyWindowShowsSheet(floor), reached) << "floor " << floorNumber;
+    }
+    RedrawFixture none;
+    EXPECT_FALSE(none.document.anyWindowShowsSheet(none.document.getFloorPlan(1))) << "a document without windows";
+}
+
+// A 3D window shows the floor its scene is built from, and a scene of the
+// whole building every floor.
+TEST(SheetRedraw, ThreeDWindowsShowTheFloorsTheirScenesAreBuiltFrom)
+{
+    SheetRedrawSceneFixture f;
+    f.planView->setWindow(nullptr);
+    f.document.setFloorPlan(2, std::make_unique<plan>(&f.document));
+    EXPECT_TRUE(f.document.anyWindowShowsSheet(f.document.getFloorPlan(0)));
+    EXPECT_TRUE(f.document.anyWindowShowsSheet(f.document.getFloorPlan(1)));
+    EXPECT_TRUE(f.document.anyWindowShowsSheet(f.document.getFloorPlan(2))) << "the whole building";
+    f.wholeScene.setViewType(0);
+    EXPECT_FALSE(f.document.anyWindowShowsSheet(f.document.getFloorPlan(2)));
+    f.planView->setWindow(&f.planWindow);
+}
+
 TEST(SheetRedraw, WithoutAnObjectOnlyTheWholeWindowModeDraws)
 {
     RedrawFixture f;

@@ -804,6 +804,34 @@ TEST_F(RoomTracing, APointAsNearAWallsEndOutsideAsToTheRoomsWallsFindsTheRoom)
     EXPECT_EQ(floor->findRoomAt({120, 180}, -1, nullptr)->getRoomType(), 0);
 }
 
+// The wall bounding a room past an excluded one (the matching's second look)
+// is found through the floor's index of its walls once the floor has many:
+// the nearest wall the point's foot falls on, as a pass over every wall finds
+// it, also when a farther wall lies in the first square the index is asked
+// about and the nearest lies just outside it.
+TEST_F(RoomTracing, TheWallBoundingARoomPastAnExcludedOneIsTheNearestOnALargeFloorToo)
+{
+    const Location2 point(0, 0);
+    Wall* ahead = wall({75, -50}, {75, 50}, false);
+    // Square to the point, about 79.6 away, up and to the right.
+    const Location2 centre(50, 62);
+    const Vector2 along(-62.0 * 5.0 / std::hypot(62.0, 50.0), 50.0 * 5.0 / std::hypot(62.0, 50.0));
+    Wall* aside = wall(centre - along, centre + along, false);
+    const std::set<const Wall*> none;
+    double s = 0.0;
+    ASSERT_EQ(floor->findRoomDefiningWall(point, s, true, none), ahead) << "a pass over two walls";
+    for (int k = 0; k < 70; ++k) {
+        wall({5000.0 + 20.0 * k, 5000.0}, {5000.0 + 20.0 * k, 5010.0}, false);
+    }
+    ASSERT_GE(floor->getWalls().size(), 64);
+    s = 0.0;
+    EXPECT_EQ(floor->findRoomDefiningWall(point, s, true, none), ahead) << "through the index";
+    EXPECT_NEAR(std::fabs(s), 75.0, 1e-9);
+    // Without the nearer wall, the farther one.
+    const std::set<const Wall*> skipped{ahead};
+    EXPECT_EQ(floor->findRoomDefiningWall(point, s, true, skipped), aside);
+}
+
 // --- Matching through edits -----------------------------------------------------------
 
 TEST_F(RoomMatching, AMovedWallKeepsTheRoomWithItsTypeNameAndParameters)
