@@ -1,6 +1,7 @@
 #include "app/AcceleratorTables.h"
 
 #include <cctype>
+#include <set>
 
 #include <wx/accel.h>
 #include <wx/defs.h>

@@ -1,6 +1,7 @@
 #include "app/OverlayWindow.h"
 
 #include <algorithm>
+#include <set>
 
 #include "draw/doubleBufferContext.h"
 #include "host/DrawDevice.h"

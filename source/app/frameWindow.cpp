@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include <wx/aui/framemanager.h>

@@ -1,6 +1,7 @@
 #include "document/FileKind.h"
 
 #include <array>
+#include <set>
 
 #include "shell/fileString.h"
 #include "error/MessagingSystem.h"

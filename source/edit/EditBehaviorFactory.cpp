@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"

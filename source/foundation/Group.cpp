@@ -1,5 +1,6 @@
 #include "foundation/Group.h"
 
+#include <set>
 #include <utility>
 
 #include "document/Document.h"

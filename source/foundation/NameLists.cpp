@@ -1,5 +1,7 @@
 #include "foundation/NameLists.h"
 
+#include <set>
+
 std::string joinSortedNames(const std::set<std::string>& names)
 {
     std::string text;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <locale>
+#include <set>
 
 #include <boost/regex.hpp>
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "error/MessagingSystem.h"
 

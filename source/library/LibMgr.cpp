@@ -1,6 +1,7 @@
 #include "library/LibMgr.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "document/baseIOStream.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <set>
 
 #include "app/frameWindow.h"
 #include "dialogs/FileChooser.h"

@@ -1,6 +1,7 @@
 #include "library/LibraryDatabase.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include <unistd.h>

@@ -1,6 +1,7 @@
 #include "library/LibrarySearch.h"
 
 #include <algorithm>
+#include <set>
 
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"

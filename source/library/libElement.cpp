@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"

@@ -1,6 +1,7 @@
 // The library tree's paths and the object elements' keywords, type, group
 // form and the calls they pass on to their object.
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "model/LayerObject.h"
 
+#include <set>
+
 #include "error/MessagingSystem.h"
 #include "model/LayerOwner.h"
 

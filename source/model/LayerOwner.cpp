@@ -1,5 +1,7 @@
 #include "model/LayerOwner.h"
 
+#include <set>
+
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 

@@ -190,25 +190,29 @@ void idManager::addRemap(simpleID oldID, simpleID currentID)
     idmIDReverseMap[currentID.value()] = oldID.value();
 }
 
+void idManager::emptyEntry(uint32_t index, bool objectGivesUp)
+{
+    if (index >= idmObjects.size()) {
+        return;
+    }
+    // Taken out of the table first: deleting the object may come back here
+    // for the objects it holds.
+    ObjectPointer held = std::move(idmObjects[index]);
+    idmObjects[index].reset();
+    if (held && objectGivesUp) {
+        if (auto* deleter = std::get_deleter<ObjectDeleter>(held)) {
+            deleter->release();
+        }
+    }
+    held.reset();
+}
+
 void idManager::freeID(simpleID id)
 {
     if (reportNoneID(id)) {
         return;
     }
-    const uint32_t index = id.value();
-    if (index < idmObjects.size()) {
-        // Taken out of the table first: deleting the object may come back
-        // here for the objects it holds.
-        ObjectPointer held = std::move(idmObjects[index]);
-        idmObjects[index].reset();
-        if (held && idmReleasing.count(index) != 0) {
-            if (auto* deleter = std::get_deleter<ObjectDeleter>(held)) {
-                deleter->release();
-            }
-        }
-        held.reset();
-    }
-    idmReleasing.erase(index);
+    emptyEntry(id.value(), false);
 }
 
 void idManager::removeObject(simpleID id)
@@ -216,8 +220,9 @@ void idManager::removeObject(simpleID id)
     if (reportNoneID(id)) {
         return;
     }
-    idmReleasing.insert(id.value());
-    freeID(id);
+    // Told straight to the entry being emptied, without a record kept for
+    // it: this is called for every object that is deleted.
+    emptyEntry(id.value(), true);
 }
 
 void idManager::freeTranslatedID(simpleID id)

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "model/managedObject.h"
@@ -103,6 +102,9 @@ private:
     using ObjectDeleter = managedObjectDeleter<ManagedObject>;
 
     bool reportNoneID(simpleID id) const;
+    // Empties the entry at the index; the object is deleted when the table
+    // held its last pointer, unless the object itself gives the entry up.
+    void emptyEntry(uint32_t index, bool objectGivesUp);
     // The entry at the id, the table grown to hold it.
     ObjectPointer& entryAt(uint32_t index);
     // The objects at these current ids translate their ids; then the remap
@@ -113,7 +115,6 @@ private:
     managedDocument* idmOwner;
     std::vector<ObjectPointer> idmObjects;
     uint32_t idmNextID = 0;
-    std::set<uint32_t> idmReleasing;
     std::map<uint32_t, uint32_t> idmIDReMap;
     std::map<uint32_t, uint32_t> idmIDReverseMap;
     // Ids handed out since the last commit, in the order given (a number

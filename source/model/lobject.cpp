@@ -1,5 +1,7 @@
 #include "model/lobject.h"
 
+#include <set>
+
 #include "shell/StringTable.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "document/Document.h"

@@ -6,6 +6,7 @@
 #include "model/lobject.h"
 #include "error/MessagingSystem.h"
 #include "foundation/LengthFormatting.h"
+#include <set>
 #include <vector>
 
 namespace {

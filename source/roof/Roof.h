@@ -1,6 +1,7 @@
 #pragma once
 // Roof planes.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "cad/polyLine.h"

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "cad/cadBlockInst.h"
 #include "document/Document.h"

@@ -2,6 +2,7 @@
 // it asks about, its offsets, its material parts and its own stored fields.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"

@@ -1,6 +1,7 @@
 #include "terrain/Terrain.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/basePlanWindow.h"
 #include "document/Document.h"

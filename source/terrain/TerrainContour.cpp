@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <cmath>
 #include <iomanip>

@@ -1,6 +1,7 @@
 #include "view3d/FaceObject.h"
 
 #include <algorithm>
+#include <set>
 
 #include "document/basePlan.h"
 #include "document/plan.h"

@@ -3,6 +3,7 @@
 // hatch areas and openings in it, and the marks of its geometry.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "document/WallType.h"

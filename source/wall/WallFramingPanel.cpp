@@ -123,8 +123,10 @@ std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFrami
 {
     std::vector<frameBox*> found;
     const double reach = (width + info.widestVertical) / 2.0;
-    const auto last = info.verticalMembers.upper_bound(x + reach);
-    for (auto it = info.verticalMembers.lower_bound(x - reach); it != last; ++it) {
+    // One search into the index, then along it while the keys are in reach.
+    const double farthest = x + reach;
+    for (auto it = info.verticalMembers.lower_bound(x - reach); it != info.verticalMembers.end() && !(farthest < it->first);
+         ++it) {
         frameBox* member = it->second;
         if (member->isFinished() || !isVerticalMember(*member)) {
             continue;

@@ -1,6 +1,7 @@
 // How a wall names its material parts and material children, which
 // materials it shows, and which parts its railing symbols take over.
 #include <algorithm>
+#include <set>
 
 #include "error/MessagingSystem.h"
 #include "document/WallType.h"

@@ -1,5 +1,7 @@
 // Which faces of walls and of their openings a view limited to chosen walls
 // and rooms shows, and which faces make one surface of a wall.
+#include <set>
+
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"

@@ -1,4 +1,6 @@
 // Hot-key texts and the named accelerator tables.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>

@@ -1,5 +1,7 @@
 // Lines with arrowheads and loop-pattern rectangles, by pixels on an
 // off-screen bitmap.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "cad/CadRect.h"

@@ -1,5 +1,7 @@
 // The small line helpers around the device: inclusive lines, device lines of
 // rounded points, segment clipping and lines drawn through the 3D context.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"

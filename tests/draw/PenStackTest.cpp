@@ -1,5 +1,7 @@
 // The pen stack of the window context: widths, colours, what stays selected
 // and the NOT-XOR entry.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"

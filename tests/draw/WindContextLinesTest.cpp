@@ -1,4 +1,6 @@
 // Lines, visible rectangles and colours of the window context, by pixels.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"

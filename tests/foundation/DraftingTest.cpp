@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "draw/DrawFixture.h"
 #include "foundation/Drafting.h"

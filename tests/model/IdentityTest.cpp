@@ -167,6 +167,71 @@ TEST(Identity, FreedIdsAreReusedOnlyAfterResetNextIdWhichSkipsTheLowestOnce)
     EXPECT_EQ(first.getID(), simpleID(1));
 }
 
+// An object that holds another of the same document and deletes it with
+// itself.
+class Holding : public Tracked {
+public:
+    explicit Holding(managedDocument& document) : Tracked(document), inner(std::make_unique<Tracked>(document)) {}
+    std::unique_ptr<Tracked> inner;
+};
+
+TEST(Identity, IdsFreedByTheTableOrByTheirHoldersAreTakenAgainInIncreasingOrderAfterAReset)
+{
+    managedDocument document;
+    const int before = Tracked::destroyed;
+    // Ids 0..19; 4, 9 and 13 held by the table alone, 6 a holder whose inner
+    // object is 7.
+    std::vector<std::unique_ptr<Tracked>> held(20);
+    for (uint32_t i = 0; i < 20; ++i) {
+        if (i == 7) {
+            continue;
+        }
+        if (i == 6) {
+            auto* holder = new Holding(document);
+            ASSERT_EQ(holder->inner->getID(), simpleID(7));
+            continue;
+        }
+        auto* object = new Tracked(document);
+        ASSERT_EQ(object->getID(), simpleID(i));
+        if (i != 4 && i != 9 && i != 13) {
+            held[i].reset(object);
+        }
+    }
+    // Freed by the table (deleting what only it held, the holder's inner
+    // object with it) and deleted by their holders.
+    for (const uint32_t i : {4u, 9u, 13u, 6u}) {
+        ids(document).freeID(simpleID(i));
+    }
+    EXPECT_EQ(Tracked::destroyed, before + 5);
+    for (const uint32_t i : {2u, 5u, 8u, 11u, 14u, 17u}) {
+        held[i].reset();
+    }
+    EXPECT_EQ(Tracked::destroyed, before + 11) << "each deleted once";
+    for (uint32_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(ids(document).hasObject(simpleID(i)), held[i] != nullptr) << "id " << i;
+    }
+
+    std::vector<std::unique_ptr<Tracked>> later;
+    auto take = [&] {
+        later.push_back(std::make_unique<Tracked>(document));
+        return later.back()->getID().value();
+    };
+    EXPECT_EQ(take(), 20u);
+    EXPECT_EQ(take(), 21u);
+    ids(document).resetNextID();
+    std::vector<uint32_t> taken;
+    for (int n = 0; n < 10; ++n) {
+        taken.push_back(take());
+    }
+    // 2, the lowest free id, is skipped once; the rest in increasing order,
+    // then on past the end.
+    EXPECT_EQ(taken, (std::vector<uint32_t>{4, 5, 6, 7, 8, 9, 11, 13, 14, 17}));
+    EXPECT_EQ(take(), 22u);
+    ids(document).resetNextID();
+    EXPECT_EQ(take(), 23u) << "2 is skipped once more, and nothing else is free";
+    EXPECT_EQ(Tracked::destroyed, before + 11);
+}
+
 // ---- reading
 
 TEST(Identity, ReadObjectsKeepTheirFreeFileIdsAndReferencesFollowThemAfterFinishRemapAll)

@@ -3,6 +3,7 @@
 // columns, previews, copies, dialogs and the delete confirmation.
 #include <cmath>
 #include <memory>
+#include <set>
 #include <utility>
 #include <string>
 #include <vector>

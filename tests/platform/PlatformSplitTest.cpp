@@ -4,6 +4,7 @@
 // and the platform wall lines drawn in plan.
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
