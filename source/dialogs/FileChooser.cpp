@@ -1,5 +1,6 @@
 #include "dialogs/FileChooser.h"
 
+#include <memory>
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -428,18 +429,33 @@ bool chooseFolder(wxWindow* window, std::string& path, const std::string& title)
 
 // --- Colours ------------------------------------------------------------------------
 
+namespace {
+
+std::unique_ptr<CustomColours>& keptProgramCustomColours()
+{
+    static std::unique_ptr<CustomColours> kept;
+    return kept;
+}
+
+} // namespace
+
 CustomColours& programCustomColours(const rgbColor& firstColour)
 {
-    static CustomColours colours = [&firstColour] {
-        CustomColours made;
-        made[0] = firstColour;
+    std::unique_ptr<CustomColours>& kept = keptProgramCustomColours();
+    if (kept == nullptr) {
+        kept = std::make_unique<CustomColours>();
+        (*kept)[0] = firstColour;
         for (int i = 1; i < 16; ++i) {
             const auto grey = static_cast<uint8_t>(255 - 7 * i);
-            made[static_cast<size_t>(i)] = rgbColor(grey, grey, grey);
+            (*kept)[static_cast<size_t>(i)] = rgbColor(grey, grey, grey);
         }
-        return made;
-    }();
-    return colours;
+    }
+    return *kept;
+}
+
+void forgetProgramCustomColours()
+{
+    keptProgramCustomColours().reset();
 }
 
 ColourChooserHook setColourChooserHook(ColourChooserHook hook)

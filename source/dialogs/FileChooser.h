@@ -115,6 +115,9 @@ using CustomColours = std::array<rgbColor, 16>;
 // The custom colours kept for the whole run: made on first use, entry 0 with
 // the colour given then and entries 1 to 15 in greys from 248 down to 150.
 CustomColours& programCustomColours(const rgbColor& firstColour);
+// Forgets the run's custom colours, so that the next use makes them anew
+// (tests that start from a fresh run). References to the old ones dangle.
+void forgetProgramCustomColours();
 
 // Lets the user pick a colour, starting from colour, with the caller's 16
 // custom colours or the program's; true with the colour (and the custom

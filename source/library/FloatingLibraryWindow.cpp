@@ -7,12 +7,15 @@
 #include <wx/toolbar.h>
 
 #include "app/coreWindow.h"
+#include "app/coreWindowDeprecated.h"
 #include "app/frameWindow.h"
+#include "document/genPlanInfo.h"
 #include "foundation/ExpressionFailed.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibMgr.h"
 #include "library/LibraryPanel.h"
 #include "library/libraryManager.h"
+#include "materials/defaultMaterialsDlg.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
 #include "shell/StringTable.h"
@@ -177,6 +180,39 @@ void FloatingLibraryWindow::toggleDefaultMaterial()
     mMaterial.useDefaultMaterial(!wasOn, libraryManager::getInstance().loadCurrentItem());
 }
 
+void FloatingLibraryWindow::chooseDefaultMaterial()
+{
+    if (!isForMaterialSelection()) {
+        throwExpressionFailed("isForMaterialSelection()", __FILE_NAME__, __LINE__);
+    }
+    if (!canUseAllDefaults()) {
+        throwExpressionFailed("canUseAllDefaults()", __FILE_NAME__, __LINE__);
+    }
+    if (wxTheApp == nullptr) {
+        throwExpressionFailed("gApp", __FILE_NAME__, __LINE__);
+    }
+    TovelView* const view = getFrontView();
+    coreWindowDeprecated owner(this);
+    // The dialog in its picking mode: the user names one kind, the one the
+    // dialogs then hold as the kind last selected.
+    defaultMaterialsDlg dialog(view, &owner, false);
+    if (dialog.doModal() != 1) {
+        return;
+    }
+    if (mDefaultMaterialCheckBox == nullptr) {
+        throwExpressionFailed("mDefaultMaterialCheckBox", __FILE_NAME__, __LINE__);
+    }
+    mDefaultMaterialCheckBox->SetValue(true);
+    const int32_t kind = defaultMaterialsDlg::getSelectedKind();
+    genPlanInfo* const info = view != nullptr ? view->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        throwExpressionFailed("getGenInfo()", __FILE_NAME__, __LINE__);
+    }
+    // The material the plan uses by default for the kind named (none when
+    // the kind has no default set); the code names the kind.
+    mMaterial.takeDefaultMaterial(kind, info->getDefaultMaterial(info->getDefaultMaterialNumber(kind)));
+}
+
 void FloatingLibraryWindow::createMaterial()
 {
     if (!isForMaterialSelection()) {
@@ -226,6 +262,7 @@ void FloatingLibraryWindow::onTool(wxCommandEvent& event)
         libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false);
         break;
     case kCreateMaterialTool: createMaterial(); break;
+    case kDefaultMaterialTool: chooseDefaultMaterial(); break;
     case kChooserSelectionToggle:
     case kChooserPreviewToggle: {
         const int32_t bit = event.GetId() == kChooserSelectionToggle ? kSelectionPaneHidden : kPreviewPaneHidden;

@@ -40,6 +40,10 @@ public:
     // The box 117 clicked: it flips, and the material follows it.
     void toggleDefaultMaterial();
     void takeLibrarySelection();
+    // "Select Default Material" (mode 2): the user names an object kind in
+    // "Material Defaults"; after OK the box is on and the chooser holds the
+    // plan's default material of that kind and the code of the kind.
+    void chooseDefaultMaterial();
     // "Add New Material": a material defined in the material dialog goes
     // into the import library, and the chooser shows and selects it.
     void createMaterial();

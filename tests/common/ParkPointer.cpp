@@ -21,6 +21,17 @@ void parkPointer()
     XCloseDisplay(display);
 }
 
+void resetKeyboardFocus()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 bool holdDisplay()
 {
     static Display* held = nullptr;

@@ -16,6 +16,11 @@ namespace testing_support {
 // told the pointer moved onto it, and the tests drive the pointer's moves
 // themselves.
 void parkPointer();
+// The display's keyboard focus goes back to following the pointer, as on a
+// fresh display: an earlier test's window that held the focus may be gone,
+// and where the focus fell back to then would decide what the next window
+// hears as it takes the focus.
+void resetKeyboardFocus();
 // Waits (a few seconds at most) until the display takes a connection and
 // keeps that one open for the rest of the process: the server resets when
 // its last client leaves, and a connection tried during the reset fails.

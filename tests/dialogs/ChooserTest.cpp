@@ -104,6 +104,12 @@ TEST(FolderChooser, AFolderChoiceKeepsLongPathsAndAsksForAWindowAndTitle)
 
 TEST(ColourChooser, TheFirstColourSeedsTheCustomColoursForTheRun)
 {
+    // Other tests of this process may have chosen colours already: start
+    // from a run that has kept none, and leave none kept for the next.
+    forgetProgramCustomColours();
+    struct ForgetKeptColours {
+        ~ForgetKeptColours() { forgetProgramCustomColours(); }
+    } forgetAfterwards;
     std::vector<rgbColor> offered;
     HookGuard hook(setColourChooserHook, [&](rgbColor& colour, CustomColours& custom) {
         offered.push_back(custom[0]);

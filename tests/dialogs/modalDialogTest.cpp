@@ -384,13 +384,24 @@ public:
     }
 };
 
-// An items dialog up on screen with the focus in it.
+// An items dialog up on screen with the focus in it, settled. The display's
+// focus is first set back as a fresh display has it: after an earlier test's
+// focused window went, the dialog's field would hear a focus loss of its own
+// as the dialog takes the focus.
 std::unique_ptr<ItemsDialog> showItemsDialog()
 {
+    testing_support::resetKeyboardFocus();
     auto dialog = std::make_unique<ItemsDialog>();
     dialog->doModal();
     dialog->Raise();
-    testing_support::pumpEventsUntil([&] { return dialog->IsActive(); }, 2000);
+    testing_support::pumpEventsUntil(
+        [&] {
+            const wxWindow* focus = wxWindow::FindFocus();
+            return dialog->IsActive() && focus != nullptr && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) ==
+                                                                 dialog.get();
+        },
+        2000);
+    dialog_driving::settle();
     return dialog;
 }
 

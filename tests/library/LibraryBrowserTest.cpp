@@ -17,6 +17,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include "common/ReportWatch.h"
@@ -61,6 +62,7 @@
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "library/libraryManager.h"
+#include "materials/defaultMaterialsDlg.h"
 #include "materials/matDesc.h"
 #include "materials/materialEditDialog.h"
 #include "shell/AppPaths.h"
@@ -1140,6 +1142,104 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
     auto* none = new FloatingLibraryWindow(mFrame, int32_t(0), LibraryItemData());
     EXPECT_EQ(none->getDefaultMaterialBox(), nullptr);
     none->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+// Picks the kind's entry in the "Material Defaults" dialog once it runs
+// (from a timer of the dialog's own modal loop) and ends it with the button.
+void pickDefaultKindWhenShown(wxTimer& timer, const std::string& entry, int button, bool& picked)
+{
+    timer.Bind(wxEVT_TIMER, [&timer, entry, button, &picked](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<defaultMaterialsDlg*>(window);
+            if (dialog == nullptr || !dialog->IsShown()) {
+                continue;
+            }
+            timer.Stop();
+            auto* list = dynamic_cast<wxListBox*>(dialog->getItemHandle(defaultMaterialsDlg::kKindList));
+            const int index = list != nullptr ? list->FindString(wxString::FromUTF8(entry)) : wxNOT_FOUND;
+            if (index != wxNOT_FOUND) {
+                list->SetSelection(index);
+                wxCommandEvent changed(wxEVT_LISTBOX, defaultMaterialsDlg::kKindList);
+                changed.SetEventObject(list);
+                changed.SetInt(index);
+                list->GetEventHandler()->ProcessEvent(changed);
+                picked = true;
+            }
+            wxWindow* const pressedButton = dialog->FindWindow(button);
+            if (pressedButton == nullptr) {
+                ADD_FAILURE() << "no button " << button;
+                dialog->EndModal(0);
+                return;
+            }
+            wxCommandEvent pressed(wxEVT_BUTTON, button);
+            pressed.SetEventObject(pressedButton);
+            pressedButton->GetEventHandler()->ProcessEvent(pressed);
+            return;
+        }
+    });
+    timer.Start(30);
+}
+
+TEST_F(LibraryTree, SelectDefaultMaterialTakesThePlansMaterialOfTheKindNamed)
+{
+    FrontFloor front;
+    genPlanInfo& info = *front.document.getGenInfo();
+    auto brick = std::make_shared<matDesc>();
+    brick->setName("Brick");
+    auto glass = std::make_shared<matDesc>();
+    glass->setName("Green Glass");
+    const int16_t brickNumber = info.addMatDesc(brick);
+    const int16_t glassNumber = info.addMatDesc(glass);
+    ASSERT_GE(brickNumber, 0);
+    ASSERT_GE(glassNumber, 0);
+    info.setDefaultMaterialNumber(0, brickNumber);
+    info.setDefaultMaterialNumber(41, glassNumber);
+    info.setDefaultMaterialNumber(31, int16_t(0x8000));
+    mFrame = new wxFrame(nullptr, wxID_ANY, "owner");
+    mFrame->Show();
+    auto* chooser = new FloatingLibraryWindow(mFrame, int32_t(2), LibraryItemData());
+    chooser->Show();
+    testing_support::pumpEventsUntil([&] { return chooser->IsShownOnScreen(); }, 2000);
+    ASSERT_NE(chooser->getDefaultMaterialBox(), nullptr);
+
+    struct Case {
+        const char* entry;
+        int button;
+        bool changes;
+        uint16_t code;
+        const char* material; // null: none
+    };
+    // The dialog's OK and Cancel are its items 1 and 2.
+    const Case cases[] = {
+        {"Accent Upholstery", 1, true, uint16_t(-41), "Green Glass"},
+        {"Air Gap", 1, true, uint16_t(-31), nullptr},
+        {"Walls (Interior)/Soffits", 1, true, 0x8002, "Brick"},
+        {"Accent Upholstery", 2, false, 0x8002, "Brick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.changes ? " OK" : " Cancel"));
+        chooser->getDefaultMaterialBox()->SetValue(false);
+        wxTimer timer;
+        bool picked = false;
+        pickDefaultKindWhenShown(timer, c.entry, c.button, picked);
+        // The tool as the user presses it.
+        wxCommandEvent tool(wxEVT_TOOL, FloatingLibraryWindow::kDefaultMaterialTool);
+        tool.SetEventObject(chooser->getToolBar());
+        chooser->getToolBar()->GetEventHandler()->ProcessEvent(tool);
+        timer.Stop();
+        EXPECT_TRUE(picked) << "the dialog ran and listed the kind";
+        EXPECT_EQ(chooser->getDefaultMaterialBox()->GetValue(), c.changes) << "OK switches the default on";
+        EXPECT_EQ(chooser->getMaterialState().code, c.code);
+        const std::shared_ptr<matDesc>& material = chooser->getMaterialState().material;
+        if (c.material == nullptr) {
+            EXPECT_EQ(material, nullptr);
+        } else {
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(material->getName(), c.material);
+        }
+    }
+    chooser->Destroy();
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
