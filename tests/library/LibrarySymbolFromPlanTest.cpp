@@ -573,7 +573,9 @@ TEST_F(BlockElementFromPlan, ALibraryCabinetIsCreatedAtThePointWithTheDefaultsPa
         Location2 at;
         Location2 back; // where the copy's back centre stands
     } const cases[] = {
-        {"in the open", Location2(300, 250), Location2(300, 250)},
+        // Fitting turns a free cabinet about its box to face the wall far
+        // away: its box stays over the point, the back 12 in beyond it.
+        {"in the open", Location2(300, 250), Location2(300, 262)},
         // The wall's face is at y 3: the back closes the 1.5 in gap.
         {"near the wall", Location2(300, 4.5), Location2(300, 3)},
     };
