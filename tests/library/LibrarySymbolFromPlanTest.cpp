@@ -24,6 +24,7 @@
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shell/TovelView.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -524,6 +525,107 @@ TEST_F(BlockElementFromPlan, ALibraryBlockIsPlacedAtThePointAsANewBlockOfTheFloo
     EXPECT_EQ(placeLibraryArchitecturalBlock(planless, Location2(250, 450), kPlaceArchitecturalBlockCommand, *element),
               nullptr);
     EXPECT_EQ(listedCabinets(), 2);
+}
+
+// A base cabinet module kept by the library, placed through the block
+// command: the copy stands at the point (backed against the wall when the
+// point lies near one) and takes the plan default's door, drawer and hardware
+// where it leaves them to the default; refusals leave the floor as it was.
+TEST_F(BlockElementFromPlan, ALibraryCabinetIsCreatedAtThePointWithTheDefaultsPartsItLacks)
+{
+    auto* fallback = dynamic_cast<cabinet*>(floor->getDefaultCabinet(cabinet::kBase));
+    ASSERT_NE(fallback, nullptr);
+    auto* defaultDoor = new baseSymbol(nullptr);
+    auto* defaultDrawer = new baseSymbol(nullptr);
+    auto* defaultEndPanel = new baseSymbol(nullptr);
+    fallback->setDoorSymbol(defaultDoor);
+    fallback->setDrawerSymbol(defaultDrawer);
+    fallback->setEndPanelSymbol(defaultEndPanel);
+    for (int slot = 0; slot < cabinet::cPullCount; ++slot) {
+        fallback->setPullSymbol(slot, new baseSymbol(nullptr));
+    }
+
+    cabinet module(Location2(0, 0), 30 * 16, 24 * 16, 36 * 16, 0, nullptr);
+    module.setKind(cabinet::kBase);
+    module.setDepthLine(pvector(Location2(0, 0), Vector2(0, 1, 24)));
+    module.setDoorStyle(cabinet::kDefault32);  // follows the default: filled
+    module.setDrawerStyle(1);                  // its own framed drawer: kept
+    module.setEndPanelStyle(cabinet::kDefault32);
+    auto* ownEndPanel = new baseSymbol(nullptr);
+    module.setEndPanelSymbol(ownEndPanel); // has its own: kept
+    module.setPullKind(0, cabinet::kDefault16);
+    module.setPullKind(1, 3);
+    for (int slot = 2; slot < cabinet::cPullCount; ++slot) {
+        module.setPullKind(slot, cabinet::kDefault16);
+    }
+    const std::shared_ptr<libObjectElement> added = libraryManager::makeLibraryElement(module, 19);
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(added);
+    ASSERT_NE(element, nullptr);
+    const auto* kept = dynamic_cast<const cabinet*>(element->getObject().get());
+    ASSERT_NE(kept, nullptr);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch(true);
+
+    struct Case {
+        const char* what;
+        Location2 at;
+        Location2 back; // where the copy's back centre stands
+    } const cases[] = {
+        // Fitting turns a free cabinet about its box to face the wall far
+        // away: its box stays over the point, the back 12 in beyond it.
+        {"in the open", Location2(300, 250), Location2(300, 262)},
+        // The wall's face is at y 3: the back closes the 1.5 in gap.
+        {"near the wall", Location2(300, 4.5), Location2(300, 3)},
+    };
+    int listed = listedCabinets();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cabinet* made = createCabinetFromLibrary(view, c.at, kPlaceArchitecturalBlockCommand, element.get());
+        ASSERT_NE(made, nullptr);
+        ++listed;
+        EXPECT_NE(made, kept);
+        EXPECT_EQ(made->getBasePlanPtr(), floor);
+        ASSERT_GE(made->getSequenceNumber(), 0);
+        EXPECT_EQ(floor->getCabinets().getAt(made->getSequenceNumber()), made);
+        EXPECT_TRUE(nearPoint(made->getInsertPoint(), c.back));
+        EXPECT_EQ(made->getWidth(), 30 * 16);
+        EXPECT_FALSE(made->hasOption(cabinet::kBeingPlaced)) << "the creation mark is cleared";
+
+        ASSERT_NE(made->getDoorSymbol(), nullptr) << "the default's door";
+        EXPECT_NE(made->getDoorSymbol(), defaultDoor) << "a copy of it";
+        EXPECT_EQ(made->getDrawerSymbol(), nullptr) << "a drawer of its own style gets none";
+        ASSERT_NE(made->getEndPanelSymbol(), nullptr);
+        EXPECT_NE(made->getEndPanelSymbol(), defaultEndPanel) << "its own end panel's copy stays";
+        EXPECT_NE(made->getEndPanelSymbol(), ownEndPanel);
+        for (int slot = 0; slot < cabinet::cPullCount; ++slot) {
+            SCOPED_TRACE(slot);
+            if (slot == 1) {
+                EXPECT_EQ(made->getPullSymbol(slot), nullptr) << "a hardware kind of its own gets none";
+            } else {
+                ASSERT_NE(made->getPullSymbol(slot), nullptr);
+                EXPECT_NE(made->getPullSymbol(slot), fallback->getPullSymbol(slot));
+            }
+        }
+    }
+    EXPECT_EQ(listedCabinets(), listed);
+    EXPECT_EQ(kept->getDoorSymbol(), nullptr) << "the library's cabinet is left as it is";
+    EXPECT_TRUE(nearPoint(kept->getInsertPoint(), Location2(0, 0)));
+    EXPECT_TRUE(watch.added().empty());
+
+    // Refused: another command, no item, an item holding no cabinet, no plan.
+    const std::shared_ptr<libObjectElement> doorItem = libraryManager::makeLibraryElement(*doorway, 4);
+    auto doorElement = std::dynamic_pointer_cast<libSymbolElement>(doorItem);
+    ASSERT_NE(doorElement, nullptr);
+    TovelView planless;
+    EXPECT_EQ(createCabinetFromLibrary(view, Location2(300, 150), 522, element.get()), nullptr);
+    EXPECT_EQ(createCabinetFromLibrary(view, Location2(300, 150), kPlaceArchitecturalBlockCommand, nullptr), nullptr);
+    EXPECT_EQ(createCabinetFromLibrary(view, Location2(300, 150), kPlaceArchitecturalBlockCommand, doorElement.get()),
+              nullptr);
+    EXPECT_EQ(createCabinetFromLibrary(planless, Location2(300, 150), kPlaceArchitecturalBlockCommand, element.get()),
+              nullptr);
+    EXPECT_EQ(listedCabinets(), listed) << "nothing was added by a refusal";
 }
 
 TEST_F(BlockElementFromPlan, ABlockThatFindsNoRoomAtThePointIsNotPlacedAndSaysSo)
