@@ -102,6 +102,8 @@ constexpr int32_t kIndexedWallCount = 64;
 // the last the search passes over every wall.
 constexpr double kFirstNearestReach = 64.0;
 constexpr double kLastNearestReach = 1.0e6;
+// The share of a reach within which an indexed answer is the whole list's.
+constexpr double kDefiningReachShare = 0.999;
 // Distances to walls this close (relative) are the same distance: the walls
 // meet where the point is nearest to them.
 constexpr double kNearestTieTolerance = 1.0e-9;
@@ -744,30 +746,58 @@ Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance,
 {
     Wall* best = nullptr;
     double bestDistance = DBL_MAX;
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
+    // The nearest wall whose side faces the point, the first in list order
+    // of those as near.
+    auto consider = [&](Wall* wall) {
         if (wall == nullptr || wall->hasNoRoomDefinition() || skipped.count(wall) != 0 ||
             (!includeAll && (wall->isCurved() || wall->isInvisible()))) {
-            continue;
+            return;
         }
         const double s = signedDistanceFromWall(*wall, point);
         if (!(std::fabs(s) < bestDistance)) {
-            continue;
+            return;
         }
         const int16_t side = s < 0.0 ? 0 : 1;
         const double along = positionAlongWall(*wall, point);
         const double d = side == 0 ? along : wall->getLength() - along;
         if (d < 0.0 || d > wall->getLength()) {
-            continue;
+            return;
         }
         const RoomWallSide* link = wall->findRoomWallSide(side, d, false);
         if (link != nullptr && link->roomPtr != nullptr &&
             (link->roomPtr == gRoomTraceExclusion || link->roomPtr->getRoomType() == RoomType::kExterior)) {
-            continue;
+            return;
         }
         bestDistance = std::fabs(s);
         signedDistance = s;
         best = wall;
+    };
+    // Through the index of the floor's walls, as the nearest room wall is
+    // found: a straight wall is taken only where the point's foot lies
+    // within it, so its distance is the distance to its reference line, and
+    // a wall the index leaves out of a reach lies farther than that reach.
+    // The index answers in list order, so of walls as near the first in the
+    // list is taken, as the pass over the list takes it. An answer is kept
+    // only well inside the reach, clear of rounding at its edge.
+    const FloorWallIndex* index = gMatchingIndex.floor == this ? gMatchingIndex.index.get()
+                                  : mWalls.size() >= kIndexedWallCount ? &FloorWallIndex::of(*this)
+                                                                       : nullptr;
+    if (index != nullptr) {
+        for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+            best = nullptr;
+            bestDistance = DBL_MAX;
+            for (Wall* wall : index->wallsNear(point, reach)) {
+                consider(wall);
+            }
+            if (best != nullptr && bestDistance < reach * kDefiningReachShare) {
+                return best;
+            }
+        }
+        best = nullptr;
+        bestDistance = DBL_MAX;
+    }
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        consider(mWalls.getAt(i));
     }
     return best;
 }
