@@ -22,6 +22,7 @@
 #include "foundation/pvector.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/room.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 
 namespace bench_houses {
@@ -94,6 +95,13 @@ inline std::unique_ptr<Document> makeHouseGrid(int houses)
     plan& floor = *document->getFloorPlan(1);
     floor.createRoomParams();
     const int side = static_cast<int>(std::ceil(std::sqrt(double(houses))));
+    // The floor's wall index laid out over the whole grid ahead: each wall
+    // committed is placed into it, rather than the index being made anew
+    // for the overlap pass of every wall.
+    const Location2 far = houseCorner(houses - 1, side);
+    FloorWallIndex::prepare(floor, Location2(0.0, 0.0),
+                            Location2(double(side) * (kHouseWidth + kHouseGap), far.y + kHouseDepth),
+                            size_t(houses) * kWallsPerHouse);
     const int16_t before = gRebuildingRooms;
     gRebuildingRooms = 1;
     for (int i = 0; i < houses; ++i) {

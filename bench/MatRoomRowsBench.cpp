@@ -6,7 +6,8 @@
 //   ceiling layers, the exterior room the envelope of every house by compass
 //   direction, and each cabinet one row of its own.
 // BM_RoomRows/N: the rooms' step of that calculation alone: every room of
-//   the floor (found by one calculation before) adds its rows to a list.
+//   the floor (found by one calculation before) adds its rows to a list,
+//   the floor's cabinets looked up by place as the calculation does.
 // BM_AddRoomRecords/N: the anchor, matList::addRecord of the same rows, one
 //   call per row as each room gives it, with its count, into a fresh list.
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "materials/MatMgr.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "rooms/RoomCabinetLookup.h"
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
 
@@ -126,8 +128,13 @@ void BM_RoomRows(benchmark::State& state)
         matList list(matColumnSet::reportDefaults(), document.get(), false);
         list.setCollectedPlan(floor);
         MatMgr::openDataFile();
-        for (room* each : rooms) {
-            each->addMaterialListItems(list);
+        {
+            // As the calculation counts the floor's rooms: with its
+            // cabinets looked up by where they stand.
+            const RoomCabinetLookup cabinetsByPlace(*floor);
+            for (room* each : rooms) {
+                each->addMaterialListItems(list);
+            }
         }
         MatMgr::closeDataFile();
         benchmark::DoNotOptimize(list.rowCount());

@@ -34,6 +34,7 @@
 #include "materials/MatMgr.h"
 #include "materials/matList.h"
 #include "model/lobject.h"
+#include "rooms/RoomCabinetLookup.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -204,10 +205,16 @@ void matList::collectPlan()
         addRoofRows(floorPlan);
     }
     addFloorGeneralRows(floorPlan, floorPlan->getFloorNumber());
-    floorPlan->rebuildRooms(kVersionNewest);
-    addRowsOfVector(*this, floorPlan->getAnnotationList());
-    addRowsOfVector(*this, floorPlan->getFreeObjects());
-    addRowsOfArray(*this, floorPlan->getRooms());
+    {
+        // Every room asks for its cabinets (as the rooms are matched and as
+        // each measures its floor and ceiling): by where they stand, not
+        // through every cabinet of the floor for each room.
+        const RoomCabinetLookup cabinetsByPlace(*floorPlan);
+        floorPlan->rebuildRooms(kVersionNewest);
+        addRowsOfVector(*this, floorPlan->getAnnotationList());
+        addRowsOfVector(*this, floorPlan->getFreeObjects());
+        addRowsOfArray(*this, floorPlan->getRooms());
+    }
 }
 
 void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, const std::vector<Location2>* areaPoints,

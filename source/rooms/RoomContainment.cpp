@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "model/LayerOwner.h"
 #include "openings/opening.h"
+#include "rooms/RoomCabinetLookup.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "symbols/baseSymbol.h"
@@ -158,27 +159,31 @@ void room::collectCabinets(const double* box, int32_t options, int16_t includeIn
         getWallSideBounds(own);
         box = own;
     }
-    SparsePtrArray<cabinet*>& cabinets = mPlan->getCabinets();
-    for (int32_t i = 0; i < cabinets.size(); ++i) {
-        cabinet* cab = cabinets.getAt(i);
-        if (cab == nullptr) {
-            continue;
-        }
-        // Options bits 1 and 2 leave out cabinets the cabinet model excludes
-        // from rooms; it excludes none yet.
-        (void)options;
-        Location2 position;
-        if (cab->getLibrarySymbol() != nullptr) {
-            position = cab->getPosition();
-        } else {
-            const pvector& depth = cab->getDepthLine();
-            position = depth.getEndPoint(ENDV);
-        }
-        if (containsPoint(position, box, includeInvisible, 0)) {
+    // Options bits 1 and 2 leave out cabinets the cabinet model excludes
+    // from rooms; it excludes none yet.
+    (void)options;
+    const auto consider = [&](cabinet* cab) {
+        if (containsPoint(cabinetPlace(*cab), box, includeInvisible, 0)) {
             mCabinets.push_back(cab);
             if (mSequence >= 0) {
                 cab->setRoomIndex(mSequence);
             }
+        }
+    };
+    // Through the floor's kept lookup, only the cabinets of the box's cells,
+    // in list order as the pass over the list meets them.
+    if (const RoomCabinetLookup* lookup = RoomCabinetLookup::of(*mPlan)) {
+        std::vector<cabinet*> near;
+        lookup->cabinetsIn(box, near);
+        for (cabinet* cab : near) {
+            consider(cab);
+        }
+        return;
+    }
+    SparsePtrArray<cabinet*>& cabinets = mPlan->getCabinets();
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        if (cabinet* cab = cabinets.getAt(i)) {
+            consider(cab);
         }
     }
 }

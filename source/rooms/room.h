@@ -385,6 +385,9 @@ public:
     void getWallSideBounds(double box[4]) const;
     // Fills the room's cabinets with the plan's cabinets standing in it.
     void collectCabinets(const double* box, int32_t options, int16_t includeInvisible);
+    // Where a cabinet stands as rooms count it: a library cabinet's
+    // position, else the far end of its depth line.
+    static Location2 cabinetPlace(const cabinet& cab);
     // The openings along the room's stretches of wall, and (not for type 0)
     // the plan's objects standing in the room.
     void collectOpeningsAndObjects(const double* box, std::vector<lobject*>& out) const;
