@@ -1086,18 +1086,35 @@ void modalDialog::addStyleButton(bool angle)
     button->MoveAfterInTabOrder(cancel);
 }
 
+namespace {
+
+// Where the client area of a window inside the dialog starts, in the
+// dialog's client coordinates. Measured from the windows' own positions,
+// which are right before the dialog is first on the screen too (screen
+// coordinates are not known then).
+wxPoint anchorClientOrigin(const wxWindow* window, const wxWindow* dialog)
+{
+    wxPoint origin(0, 0);
+    for (const wxWindow* w = window; w != nullptr && w != dialog; w = w->GetParent()) {
+        origin += w->GetPosition() + w->GetClientAreaOrigin();
+    }
+    return origin;
+}
+
+} // namespace
+
 void modalDialog::anchorItem(int32_t itemId, int edges)
 {
     wxWindow* item = getItemHandle(itemId, -1);
     if (item == nullptr) {
         return;
     }
-    const wxRect dialog = GetScreenRect();
-    const wxRect rect = item->GetScreenRect();
-    const int dialogRight = dialog.x + dialog.width;
-    const int dialogBottom = dialog.y + dialog.height;
+    // The distances are kept from the right and bottom edges of the
+    // dialog's client area, which move as the dialog's own edges do.
+    const wxSize dialog = GetClientSize();
+    const wxRect rect(anchorClientOrigin(item->GetParent(), this) + item->GetPosition(), item->GetSize());
     const int itemEdges[4] = {rect.x, rect.x + rect.width, rect.y, rect.y + rect.height};
-    const int dialogEdges[4] = {dialogRight, dialogRight, dialogBottom, dialogBottom};
+    const int dialogEdges[4] = {dialog.x, dialog.x, dialog.y, dialog.y};
     Anchor& anchor = mAnchors[itemId];
     for (int edge = 0; edge < 4; ++edge) {
         if ((edges & (1 << edge)) != 0) {
@@ -1128,15 +1145,16 @@ void modalDialog::onSize(int32_t, int32_t, int page)
     if (GetSizer() != nullptr) {
         Layout();
     }
-    const wxRect dialog = GetScreenRect();
-    const int right = dialog.x + dialog.width;
-    const int bottom = dialog.y + dialog.height;
+    const wxSize dialog = GetClientSize();
+    const int right = dialog.x;
+    const int bottom = dialog.y;
     for (const auto& [itemId, anchor] : mAnchors) {
         wxWindow* item = getItemHandle(itemId, page);
         if (item == nullptr) {
             continue;
         }
-        const wxRect rect = item->GetScreenRect();
+        const wxPoint parentOrigin = anchorClientOrigin(item->GetParent(), this);
+        const wxRect rect(parentOrigin + item->GetPosition(), item->GetSize());
         int edges[4] = {rect.x, rect.x + rect.width, rect.y, rect.y + rect.height};
         const int from[4] = {right, right, bottom, bottom};
         for (int edge = 0; edge < 4; ++edge) {
@@ -1144,8 +1162,7 @@ void modalDialog::onSize(int32_t, int32_t, int page)
                 edges[edge] = from[edge] - anchor.distance[edge];
             }
         }
-        const wxPoint topLeft = item->GetParent()->ScreenToClient(wxPoint(edges[0], edges[2]));
-        item->SetSize(topLeft.x, topLeft.y, edges[1] - edges[0], edges[3] - edges[2]);
+        item->SetSize(edges[0] - parentOrigin.x, edges[2] - parentOrigin.y, edges[1] - edges[0], edges[3] - edges[2]);
     }
     Refresh(true);
 }

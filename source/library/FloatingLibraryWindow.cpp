@@ -7,8 +7,8 @@
 #include <wx/toolbar.h>
 
 #include "app/coreWindow.h"
-#include "app/coreWindowDeprecated.h"
 #include "app/frameWindow.h"
+#include "dialogs/DialogItemKinds.h"
 #include "document/genPlanInfo.h"
 #include "foundation/ExpressionFailed.h"
 #include "library/LibraryBrowserLayout.h"
@@ -46,24 +46,22 @@ wxBitmap chooserToolPicture(const wxColour& colour)
 
 } // namespace
 
-FloatingLibraryWindow::FloatingLibraryWindow(wxWindow* owner, uint32_t typeMask, const LibraryItemData& initialItem)
-    : wxDialog(owner, 1312, "Select Library Object", wxDefaultPosition, wxSize(480, 390),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      mInitialItem(initialItem), mTypeMask(typeMask)
-{
-    build();
-}
-
-FloatingLibraryWindow::FloatingLibraryWindow(wxWindow* owner, int32_t defaultMaterialMode,
+FloatingLibraryWindow::FloatingLibraryWindow(TovelView* view, coreWindow* owner, uint32_t typeMask,
                                              const LibraryItemData& initialItem)
-    : wxDialog(owner, 1312, "Select Library Object", wxDefaultPosition, wxSize(480, 390),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      mDefaultMaterialMode(defaultMaterialMode), mInitialItem(initialItem), mTypeMask(kMaterialMask)
+    : modalDialog(view, owner, kTemplateId, kDialogBox), mInitialItem(initialItem), mTypeMask(typeMask)
 {
-    build();
+    saveAttributes();
 }
 
-void FloatingLibraryWindow::build()
+FloatingLibraryWindow::FloatingLibraryWindow(TovelView* view, coreWindow* owner, int32_t defaultMaterialMode,
+                                             const LibraryItemData& initialItem)
+    : modalDialog(view, owner, kTemplateId, kDialogBox), mDefaultMaterialMode(defaultMaterialMode),
+      mInitialItem(initialItem), mTypeMask(kMaterialMask)
+{
+    saveAttributes();
+}
+
+void FloatingLibraryWindow::saveAttributes()
 {
     using namespace library_browser;
     mSavedSelectionHidden = libraryManager::hasAttribute(kSelectionPaneHidden);
@@ -71,12 +69,23 @@ void FloatingLibraryWindow::build()
     mSavedStrip = libraryManager::hasAttribute(kStripThumbnails);
     mSavedSideBySide = libraryManager::hasAttribute(kSideBySideLayout);
     mSavedStacked = libraryManager::hasAttribute(kStackedLayout);
+}
+
+std::string FloatingLibraryWindow::getPageTitle(int) const
+{
+    return "Select Library Object";
+}
+
+void FloatingLibraryWindow::buildPage(int, wxWindow*)
+{
+    using namespace library_browser;
     // The chooser opens with the tree beside thumbnails and preview.
     libraryManager::clearAttribute(kSelectionPaneHidden | kPreviewPaneHidden | kStripThumbnails | kSideBySideLayout |
                                    kStackedLayout);
     libraryManager::getInstance().clearCurrentItem();
-    const wxSize templateSize = GetSize();
-    SetMinSize(templateSize);
+    // The template: 320 x 240 dialog units and no controls of its own.
+    SetClientSize(ConvertDialogToPixels(wxSize(320, 240)));
+    mTemplateSize = GetSize();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     mToolBar = new wxToolBar(this, kToolBarId, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
@@ -107,17 +116,36 @@ void FloatingLibraryWindow::build()
     if (isForMaterialSelection() && (mDefaultMaterialMode == 1 || mDefaultMaterialMode == 2)) {
         mDefaultMaterialCheckBox = new wxCheckBox(this, kDefaultMaterialBoxId, "Use default material");
         sizer->Add(mDefaultMaterialCheckBox, 0, wxEXPAND | wxALL, 5);
-        mDefaultMaterialCheckBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            // The box does not keep the click: the handler flips it.
-            mDefaultMaterialCheckBox->SetValue(!mDefaultMaterialCheckBox->GetValue());
-            toggleDefaultMaterial();
-        });
     }
+    // OK, Cancel and Help with their stock ids; their commands become the
+    // dialog's own OK, Cancel and Help.
     wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP);
     sizer->Add(buttons, 0, wxEXPAND | wxTOP | wxBOTTOM, 5);
     SetSizer(sizer);
+    Bind(wxEVT_LIBRARY_PANEL, &FloatingLibraryWindow::onPanelEvent, this);
+    Bind(wxEVT_TOOL, &FloatingLibraryWindow::onTool, this);
+}
+
+void FloatingLibraryWindow::initDialog(long)
+{
+    SetMinSize(mTemplateSize);
     Layout();
-    SetSize(templateSize);
+    SetSize(mTemplateSize);
+    Layout();
+    // From here on the controls keep to the edges they are anchored to: the
+    // tools to the right edge, the panel grows with the window, the box and
+    // the buttons stay at the bottom (the box keeping its width).
+    SetSizer(nullptr);
+    anchorItem(kToolBarId, 3);
+    anchorItem(mLibraryPanel->GetId(), 10);
+    if (mDefaultMaterialCheckBox != nullptr) {
+        anchorItem(kDefaultMaterialBoxId, 12);
+    }
+    for (const int button : {wxID_OK, wxID_CANCEL, wxID_HELP}) {
+        anchorItem(button, 15);
+    }
+    // Escape is the Cancel button.
+    SetEscapeId(wxID_CANCEL);
     if (gChooserSize == wxDefaultSize) {
         gChooserSize = GetSize();
     }
@@ -132,10 +160,6 @@ void FloatingLibraryWindow::build()
         select->databasePath = mInitialItem.databasePath;
         mLibraryPanel->GetEventHandler()->QueueEvent(select);
     }
-    Bind(wxEVT_LIBRARY_PANEL, &FloatingLibraryWindow::onPanelEvent, this);
-    Bind(wxEVT_TOOL, &FloatingLibraryWindow::onTool, this);
-    Bind(wxEVT_BUTTON, &FloatingLibraryWindow::onClose, this, wxID_OK);
-    Bind(wxEVT_BUTTON, &FloatingLibraryWindow::onClose, this, wxID_CANCEL);
 }
 
 FloatingLibraryWindow::~FloatingLibraryWindow()
@@ -148,20 +172,68 @@ FloatingLibraryWindow::~FloatingLibraryWindow()
     libraryManager::setAttribute(kStackedLayout, mSavedStacked);
 }
 
-void FloatingLibraryWindow::onClose(wxCommandEvent& event)
+void FloatingLibraryWindow::onClosing()
 {
     gChooserPosition = GetPosition();
     gChooserSize = GetSize();
-    if (event.GetId() == wxID_OK) {
-        // The panel holds the element of the item the user picked last; a
-        // folder or category selected since then holds none, so no older
-        // pick is handed back. The element comes with its pictures loaded.
-        mChosen = mLibraryPanel->getCurrentElement();
-        if (mChosen != nullptr && mChosen->getObject() != nullptr) {
-            mChosen->getObject()->reloadImage();
-        }
+}
+
+void FloatingLibraryWindow::applyPage(int)
+{
+    // The panel holds the element of the item the user picked last; a
+    // folder or category selected since then holds none, so no older pick
+    // is handed back. The element comes with its pictures loaded.
+    mChosen = mLibraryPanel != nullptr ? mLibraryPanel->getCurrentElement() : nullptr;
+    if (mChosen != nullptr && mChosen->getObject() != nullptr) {
+        mChosen->getObject()->reloadImage();
     }
-    event.Skip();
+}
+
+void FloatingLibraryWindow::postDialogCommand(int32_t itemId)
+{
+    CallAfter([this, itemId] {
+        dispatch(0, true, true, [&] { return onItemCommand(itemId, kNotifyClicked, FindWindow(itemId), 0); });
+    });
+}
+
+int FloatingLibraryWindow::onCommand(int32_t itemId, uint32_t value, wxWindow*, int)
+{
+    using namespace library_browser;
+    // Only clicks are commands: a button or the box losing the focus is not.
+    if (value != makeCommandValue(itemId, kNotifyClicked)) {
+        return 1;
+    }
+    switch (itemId) {
+    case kChooserSearchTool:
+        libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false);
+        break;
+    case kCreateMaterialTool: createMaterial(); break;
+    case kDefaultMaterialTool: chooseDefaultMaterial(); break;
+    case kChooserSelectionToggle:
+    case kChooserPreviewToggle: {
+        const int32_t bit = itemId == kChooserSelectionToggle ? kSelectionPaneHidden : kPreviewPaneHidden;
+        if (!libraryManager::hasAttribute(bit)) {
+            mLibraryPanel->saveLayout();
+            libraryManager::setAttribute(bit, true);
+        } else {
+            libraryManager::clearAttribute(bit);
+        }
+        mLibraryPanel->applyLayout();
+        break;
+    }
+    case kDefaultMaterialBoxId:
+        if (mDefaultMaterialCheckBox != nullptr) {
+            // The box does not keep the click: the handler flips it.
+            mDefaultMaterialCheckBox->SetValue(!mDefaultMaterialCheckBox->GetValue());
+            toggleDefaultMaterial();
+        }
+        break;
+    case wxID_OK: postDialogCommand(IDOK); break;
+    case wxID_CANCEL: postDialogCommand(IDCANCEL); break;
+    case wxID_HELP: postDialogCommand(kDialogHelpButtonId); break;
+    default: break;
+    }
+    return 1;
 }
 
 void FloatingLibraryWindow::takeLibrarySelection()
@@ -192,10 +264,9 @@ void FloatingLibraryWindow::chooseDefaultMaterial()
         throwExpressionFailed("gApp", __FILE_NAME__, __LINE__);
     }
     TovelView* const view = getFrontView();
-    coreWindowDeprecated owner(this);
     // The dialog in its picking mode: the user names one kind, the one the
     // dialogs then hold as the kind last selected.
-    defaultMaterialsDlg dialog(view, &owner, false);
+    defaultMaterialsDlg dialog(view, this, false);
     if (dialog.doModal() != 1) {
         return;
     }
@@ -219,7 +290,7 @@ void FloatingLibraryWindow::createMaterial()
         throwExpressionFailed("isForMaterialSelection()", __FILE_NAME__, __LINE__);
     }
     auto material = std::make_shared<matDesc>();
-    materialEditDialog dialog(getFrontView(), gFrameWindow, material, 40, 40);
+    materialEditDialog dialog(getFrontView(), this, material, 40, 40);
     if (dialog.doModal() <= 0) {
         return;
     }
@@ -256,27 +327,9 @@ void FloatingLibraryWindow::onPanelEvent(LibraryPanelEvent& event)
 
 void FloatingLibraryWindow::onTool(wxCommandEvent& event)
 {
-    using namespace library_browser;
-    switch (event.GetId()) {
-    case kChooserSearchTool:
-        libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false);
-        break;
-    case kCreateMaterialTool: createMaterial(); break;
-    case kDefaultMaterialTool: chooseDefaultMaterial(); break;
-    case kChooserSelectionToggle:
-    case kChooserPreviewToggle: {
-        const int32_t bit = event.GetId() == kChooserSelectionToggle ? kSelectionPaneHidden : kPreviewPaneHidden;
-        if (!libraryManager::hasAttribute(bit)) {
-            mLibraryPanel->saveLayout();
-            libraryManager::setAttribute(bit, true);
-        } else {
-            libraryManager::clearAttribute(bit);
-        }
-        mLibraryPanel->applyLayout();
-        break;
-    }
-    default: event.Skip(); break;
-    }
+    // The tools are commands of the dialog, handled like its other items.
+    const int32_t id = event.GetId();
+    dispatch(0, true, true, [&] { return onItemCommand(id, kNotifyClicked, mToolBar, 0); });
 }
 
 bool runMaterialChooser(coreWindow* owner, const FloatingLibraryDialog::MaterialRequest& request,
@@ -287,9 +340,10 @@ bool runMaterialChooser(coreWindow* owner, const FloatingLibraryDialog::Material
     if (gFrameWindow == nullptr || wxTheApp == nullptr || !wxTheApp->IsMainLoopRunning()) {
         return false;
     }
-    wxWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner->getWxWindow() : gFrameWindow;
-    FloatingLibraryWindow chooser(parent, request.selectionMode, request.startItem.value_or(LibraryItemData()));
-    if (chooser.ShowModal() != wxID_OK) {
+    coreWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner : gFrameWindow;
+    FloatingLibraryWindow chooser(getFrontView(), parent, request.selectionMode,
+                                  request.startItem.value_or(LibraryItemData()));
+    if (chooser.doModal() <= 0) {
         return false;
     }
     choice.number = static_cast<int16_t>(chooser.getMaterialState().code);
@@ -303,9 +357,9 @@ std::shared_ptr<libObjectElement> runLibraryChooser(coreWindow* owner, uint32_t 
     if (gFrameWindow == nullptr || wxTheApp == nullptr || !wxTheApp->IsMainLoopRunning()) {
         return nullptr;
     }
-    wxWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner->getWxWindow() : gFrameWindow;
-    FloatingLibraryWindow chooser(parent, typeMask, startItem);
-    if (chooser.ShowModal() != wxID_OK) {
+    coreWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner : gFrameWindow;
+    FloatingLibraryWindow chooser(getFrontView(), parent, typeMask, startItem);
+    if (chooser.doModal() <= 0) {
         return nullptr;
     }
     return chooser.getChosenElement();

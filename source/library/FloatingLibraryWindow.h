@@ -5,28 +5,36 @@
 #include <cstdint>
 #include <memory>
 
-#include <wx/dialog.h>
-
+#include "dialogs/modalDialog.h"
 #include "library/FloatingLibraryDialog.h"
 #include "library/LibraryPanel.h"
 
 class wxCheckBox;
 class wxToolBar;
 
-class FloatingLibraryWindow : public wxDialog {
+class FloatingLibraryWindow : public modalDialog {
 public:
+    static constexpr int16_t kTemplateId = 1312;
     static constexpr uint32_t kMaterialMask = 0x100;
     static constexpr int kToolBarId = 118;
     static constexpr int kDefaultMaterialBoxId = 117;
     static constexpr int kCreateMaterialTool = 20058;
     static constexpr int kDefaultMaterialTool = 134;
 
-    // The chooser for the kinds of the mask.
-    FloatingLibraryWindow(wxWindow* owner, uint32_t typeMask, const LibraryItemData& initialItem);
+    // The chooser for the kinds of the mask, run by doModal (1 after OK).
+    FloatingLibraryWindow(TovelView* view, coreWindow* owner, uint32_t typeMask, const LibraryItemData& initialItem);
     // Material mode: default-material mode 0 none, 1 the box, 2 the box and
     // the default-material tool.
-    FloatingLibraryWindow(wxWindow* owner, int32_t defaultMaterialMode, const LibraryItemData& initialItem);
+    FloatingLibraryWindow(TovelView* view, coreWindow* owner, int32_t defaultMaterialMode,
+                          const LibraryItemData& initialItem);
     ~FloatingLibraryWindow() override;
+
+    std::string getPageTitle(int page) const override;
+    void buildPage(int page, wxWindow* pageWindow) override;
+    void initDialog(long param) override;
+    int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
+    void applyPage(int page) override;
+    void onClosing() override;
 
     bool isForMaterialSelection() const { return (mTypeMask & kMaterialMask) != 0; }
     bool canUseAllDefaults() const { return mDefaultMaterialMode == 2; }
@@ -49,10 +57,11 @@ public:
     void createMaterial();
 
 private:
-    void build();
+    void saveAttributes();
     void onPanelEvent(LibraryPanelEvent& event);
     void onTool(wxCommandEvent& event);
-    void onClose(wxCommandEvent& event);
+    // A command for the dialog, handled after the one being handled.
+    void postDialogCommand(int32_t itemId);
 
     FloatingLibraryDialog::MaterialState mMaterial;
     std::shared_ptr<libObjectElement> mChosen;
@@ -62,6 +71,8 @@ private:
     wxCheckBox* mDefaultMaterialCheckBox = nullptr;
     wxToolBar* mToolBar = nullptr;
     LibraryPanel* mLibraryPanel = nullptr;
+    // The window's size as its template gives it, before the controls.
+    wxSize mTemplateSize;
     // The panes and layout the chooser changes while it lives.
     bool mSavedSelectionHidden = false;
     bool mSavedPreviewHidden = false;

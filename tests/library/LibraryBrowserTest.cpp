@@ -31,6 +31,9 @@
 #include "error/VixException.h"
 #include "library/DockedLibraryPanel.h"
 #include "library/FloatingLibraryWindow.h"
+#include "app/HelpManager.h"
+#include "app/coreWindowDeprecated.h"
+#include "common/WhenShown.h"
 #include "library/LibMgr.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibraryDatabase.h"
@@ -1076,6 +1079,26 @@ namespace {
 
 // --- The chooser and the manager's browser operations -----------------------------
 
+// Runs the chooser as the program does (doModal) and, once it is up, the
+// test's steps in it; a chooser the steps leave open is cancelled. Answers
+// what doModal answered.
+int runChooserWith(FloatingLibraryWindow& chooser, const std::function<void(FloatingLibraryWindow&)>& steps)
+{
+    bool ran = false;
+    testing_support::WhenShown<FloatingLibraryWindow> shown([&](FloatingLibraryWindow& window) {
+        ran = true;
+        steps(window);
+        window.CallAfter([&window] {
+            if (window.IsModal()) {
+                window.EndModal(0);
+            }
+        });
+    });
+    const int result = chooser.doModal();
+    EXPECT_TRUE(ran) << "the chooser came up";
+    return result;
+}
+
 TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
 {
     {
@@ -1096,53 +1119,62 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
         LibraryTreeControl& tree = *panel.getTreeControl();
         return childLabels(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"));
     };
+    coreWindowDeprecated owner(mFrame);
     {
-        auto* all = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData());
-        EXPECT_EQ(floorsOf(*all->getLibraryPanel()), (std::vector<std::string>{"Lamp", "Oak Floor"}))
-            << "all kinds: no filter";
-        EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kShowItemLabels)
-            << "the chooser opens with every pane, the tree beside them";
-        EXPECT_EQ(all->getDefaultMaterialBox(), nullptr);
-        all->Destroy();
-        testing_support::pumpEventsUntil([] { return false; }, 50);
+        FloatingLibraryWindow all(nullptr, &owner, uint32_t(0x1FFFFFF), LibraryItemData());
+        runChooserWith(all, [&](FloatingLibraryWindow& shown) {
+            EXPECT_EQ(floorsOf(*shown.getLibraryPanel()), (std::vector<std::string>{"Lamp", "Oak Floor"}))
+                << "all kinds: no filter";
+            EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kShowItemLabels)
+                << "the chooser opens with every pane, the tree beside them";
+            EXPECT_EQ(shown.getDefaultMaterialBox(), nullptr);
+        });
     }
     EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kSelectionPaneHidden | kStackedLayout | kShowItemLabels)
         << "the browser's panes come back when the chooser goes";
     {
-        auto* materials = new FloatingLibraryWindow(mFrame, int32_t(1), LibraryItemData());
-        EXPECT_TRUE(materials->isForMaterialSelection());
-        EXPECT_EQ(floorsOf(*materials->getLibraryPanel()), (std::vector<std::string>{"Oak Floor"}))
-            << "a 0x100 chooser shows only materials";
-        ASSERT_NE(materials->getDefaultMaterialBox(), nullptr) << "mode 1 offers the default material";
-        EXPECT_EQ(materials->getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr)
-            << "but not the default-material tool";
-        materials->toggleDefaultMaterial();
-        EXPECT_TRUE(materials->getDefaultMaterialBox()->GetValue());
-        EXPECT_EQ(materials->getMaterialState().code, 0x8000);
-        EXPECT_EQ(materials->getMaterialState().material, nullptr);
-        auto browsers = libraryMaterial("Chosen in the browser");
-        libraryManager::getInstance().setCurrentElement(browsers);
-        LibraryTreeControl& tree = *materials->getLibraryPanel()->getTreeControl();
-        tree.SelectItem(childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"), "Oak Floor"));
-        testing_support::pumpEventsUntil([] { return false; }, 100);
-        EXPECT_FALSE(materials->getDefaultMaterialBox()->GetValue()) << "a selection unchecks the box";
-        EXPECT_EQ(materials->getMaterialState().code, 0x8003);
-        ASSERT_NE(materials->getMaterialState().material, nullptr);
-        EXPECT_EQ(materials->getMaterialState().material->getName(), "Oak Floor");
-        std::shared_ptr<libObjectElement> active;
-        libraryManager::getInstance().getCurrentElement(active);
-        EXPECT_EQ(active, browsers) << "a chooser's selection is not the browser's active element";
-        libraryManager::getInstance().setCurrentElement({});
-        materials->Destroy();
-        testing_support::pumpEventsUntil([] { return false; }, 50);
+        FloatingLibraryWindow materials(nullptr, &owner, int32_t(1), LibraryItemData());
+        runChooserWith(materials, [&](FloatingLibraryWindow& shown) {
+            EXPECT_TRUE(shown.isForMaterialSelection());
+            EXPECT_EQ(floorsOf(*shown.getLibraryPanel()), (std::vector<std::string>{"Oak Floor"}))
+                << "a 0x100 chooser shows only materials";
+            ASSERT_NE(shown.getDefaultMaterialBox(), nullptr) << "mode 1 offers the default material";
+            EXPECT_EQ(shown.getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr)
+                << "but not the default-material tool";
+            // The box as the user clicks it: it flips by itself, the chooser
+            // sets it to what the click means.
+            wxCheckBox& box = *shown.getDefaultMaterialBox();
+            box.SetValue(true);
+            wxCommandEvent clicked(wxEVT_CHECKBOX, FloatingLibraryWindow::kDefaultMaterialBoxId);
+            clicked.SetEventObject(&box);
+            clicked.SetInt(1);
+            box.GetEventHandler()->ProcessEvent(clicked);
+            EXPECT_TRUE(box.GetValue());
+            EXPECT_EQ(shown.getMaterialState().code, 0x8000);
+            EXPECT_EQ(shown.getMaterialState().material, nullptr);
+            auto browsers = libraryMaterial("Chosen in the browser");
+            libraryManager::getInstance().setCurrentElement(browsers);
+            LibraryTreeControl& tree = *shown.getLibraryPanel()->getTreeControl();
+            tree.SelectItem(childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"), "Oak Floor"));
+            testing_support::pumpEventsUntil([] { return false; }, 100);
+            EXPECT_FALSE(box.GetValue()) << "a selection unchecks the box";
+            EXPECT_EQ(shown.getMaterialState().code, 0x8003);
+            ASSERT_NE(shown.getMaterialState().material, nullptr);
+            EXPECT_EQ(shown.getMaterialState().material->getName(), "Oak Floor");
+            std::shared_ptr<libObjectElement> active;
+            libraryManager::getInstance().getCurrentElement(active);
+            EXPECT_EQ(active, browsers) << "a chooser's selection is not the browser's active element";
+            libraryManager::getInstance().setCurrentElement({});
+        });
     }
-    auto* withDefaults = new FloatingLibraryWindow(mFrame, int32_t(2), LibraryItemData());
-    EXPECT_NE(withDefaults->getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr);
-    withDefaults->Destroy();
-    auto* none = new FloatingLibraryWindow(mFrame, int32_t(0), LibraryItemData());
-    EXPECT_EQ(none->getDefaultMaterialBox(), nullptr);
-    none->Destroy();
-    testing_support::pumpEventsUntil([] { return false; }, 50);
+    {
+        FloatingLibraryWindow withDefaults(nullptr, &owner, int32_t(2), LibraryItemData());
+        runChooserWith(withDefaults, [](FloatingLibraryWindow& shown) {
+            EXPECT_NE(shown.getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr);
+        });
+    }
+    FloatingLibraryWindow none(nullptr, &owner, int32_t(0), LibraryItemData());
+    runChooserWith(none, [](FloatingLibraryWindow& shown) { EXPECT_EQ(shown.getDefaultMaterialBox(), nullptr); });
 }
 
 // Picks the kind's entry in the "Material Defaults" dialog once it runs
@@ -1198,49 +1230,47 @@ TEST_F(LibraryTree, SelectDefaultMaterialTakesThePlansMaterialOfTheKindNamed)
     info.setDefaultMaterialNumber(31, int16_t(0x8000));
     mFrame = new wxFrame(nullptr, wxID_ANY, "owner");
     mFrame->Show();
-    auto* chooser = new FloatingLibraryWindow(mFrame, int32_t(2), LibraryItemData());
-    chooser->Show();
-    testing_support::pumpEventsUntil([&] { return chooser->IsShownOnScreen(); }, 2000);
-    ASSERT_NE(chooser->getDefaultMaterialBox(), nullptr);
-
-    struct Case {
-        const char* entry;
-        int button;
-        bool changes;
-        uint16_t code;
-        const char* material; // null: none
-    };
-    // The dialog's OK and Cancel are its items 1 and 2.
-    const Case cases[] = {
-        {"Accent Upholstery", 1, true, uint16_t(-41), "Green Glass"},
-        {"Air Gap", 1, true, uint16_t(-31), nullptr},
-        {"Walls (Interior)/Soffits", 1, true, 0x8002, "Brick"},
-        {"Accent Upholstery", 2, false, 0x8002, "Brick"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.entry) + (c.changes ? " OK" : " Cancel"));
-        chooser->getDefaultMaterialBox()->SetValue(false);
-        wxTimer timer;
-        bool picked = false;
-        pickDefaultKindWhenShown(timer, c.entry, c.button, picked);
-        // The tool as the user presses it.
-        wxCommandEvent tool(wxEVT_TOOL, FloatingLibraryWindow::kDefaultMaterialTool);
-        tool.SetEventObject(chooser->getToolBar());
-        chooser->getToolBar()->GetEventHandler()->ProcessEvent(tool);
-        timer.Stop();
-        EXPECT_TRUE(picked) << "the dialog ran and listed the kind";
-        EXPECT_EQ(chooser->getDefaultMaterialBox()->GetValue(), c.changes) << "OK switches the default on";
-        EXPECT_EQ(chooser->getMaterialState().code, c.code);
-        const std::shared_ptr<matDesc>& material = chooser->getMaterialState().material;
-        if (c.material == nullptr) {
-            EXPECT_EQ(material, nullptr);
-        } else {
-            ASSERT_NE(material, nullptr);
-            EXPECT_EQ(material->getName(), c.material);
+    coreWindowDeprecated owner(mFrame);
+    FloatingLibraryWindow dialog(nullptr, &owner, int32_t(2), LibraryItemData());
+    runChooserWith(dialog, [&](FloatingLibraryWindow& chooser) {
+        ASSERT_NE(chooser.getDefaultMaterialBox(), nullptr);
+        struct Case {
+            const char* entry;
+            int button;
+            bool changes;
+            uint16_t code;
+            const char* material; // null: none
+        };
+        // The dialog's OK and Cancel are its items 1 and 2.
+        const Case cases[] = {
+            {"Accent Upholstery", 1, true, uint16_t(-41), "Green Glass"},
+            {"Air Gap", 1, true, uint16_t(-31), nullptr},
+            {"Walls (Interior)/Soffits", 1, true, 0x8002, "Brick"},
+            {"Accent Upholstery", 2, false, 0x8002, "Brick"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.entry) + (c.changes ? " OK" : " Cancel"));
+            chooser.getDefaultMaterialBox()->SetValue(false);
+            wxTimer timer;
+            bool picked = false;
+            pickDefaultKindWhenShown(timer, c.entry, c.button, picked);
+            // The tool as the user presses it.
+            wxCommandEvent tool(wxEVT_TOOL, FloatingLibraryWindow::kDefaultMaterialTool);
+            tool.SetEventObject(chooser.getToolBar());
+            chooser.getToolBar()->GetEventHandler()->ProcessEvent(tool);
+            timer.Stop();
+            EXPECT_TRUE(picked) << "the dialog ran and listed the kind";
+            EXPECT_EQ(chooser.getDefaultMaterialBox()->GetValue(), c.changes) << "OK switches the default on";
+            EXPECT_EQ(chooser.getMaterialState().code, c.code);
+            const std::shared_ptr<matDesc>& material = chooser.getMaterialState().material;
+            if (c.material == nullptr) {
+                EXPECT_EQ(material, nullptr);
+            } else {
+                ASSERT_NE(material, nullptr);
+                EXPECT_EQ(material->getName(), c.material);
+            }
         }
-    }
-    chooser->Destroy();
-    testing_support::pumpEventsUntil([] { return false; }, 50);
+    });
 }
 
 TEST_F(LibraryTree, TheChooserOpensOnItsStartItemAndOKHandsBackWhatTheUserPicked)
@@ -1257,48 +1287,143 @@ TEST_F(LibraryTree, TheChooserOpensOnItsStartItemAndOKHandsBackWhatTheUserPicked
     libraryManager& manager = libraryManager::getInstance();
     const auto placing = libraryMaterial("Placed from the browser");
     manager.setActiveElement(placing);
-    const auto pressOK = [](FloatingLibraryWindow& chooser) {
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(chooser.FindWindow(wxID_OK));
-        chooser.GetEventHandler()->ProcessEvent(ok);
-    };
     const auto selectedLabel = [](LibraryTreeControl& tree) {
         return tree.GetSelection().IsOk() ? tree.getLabel(tree.GetSelection()) : std::string();
     };
+    coreWindowDeprecated owner(mFrame);
     {
-        auto* chooser = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData{ash, user, ""});
-        chooser->Show();
-        LibraryPanel& panel = *chooser->getLibraryPanel();
-        LibraryTreeControl& tree = *panel.getTreeControl();
-        testing_support::pumpEventsUntil([&] { return panel.getCurrentElement() != nullptr; }, 2000);
-        EXPECT_EQ(selectedLabel(tree), "Ash Floor") << "the chooser opens on the item it was started from";
-        const wxTreeItemId floors = childNamed(tree, tree.findCategory(UserCategory), "Floors");
-        tree.SelectItem(childNamed(tree, floors, "Oak Floor"));
-        testing_support::pumpEventsUntil([] { return false; }, 100);
-        EXPECT_EQ(chooser->getChosenElement(), nullptr) << "nothing is taken before OK";
-        pressOK(*chooser);
-        ASSERT_NE(chooser->getChosenElement(), nullptr) << "OK hands back the item picked";
-        EXPECT_EQ(chooser->getChosenElement()->getName(), "Oak Floor");
+        FloatingLibraryWindow chooser(nullptr, &owner, uint32_t(0x1FFFFFF), LibraryItemData{ash, user, ""});
+        const int answer = runChooserWith(chooser, [&](FloatingLibraryWindow& shown) {
+            LibraryPanel& panel = *shown.getLibraryPanel();
+            LibraryTreeControl& tree = *panel.getTreeControl();
+            testing_support::pumpEventsUntil([&] { return panel.getCurrentElement() != nullptr; }, 2000);
+            EXPECT_EQ(selectedLabel(tree), "Ash Floor") << "the chooser opens on the item it was started from";
+            const wxTreeItemId floors = childNamed(tree, tree.findCategory(UserCategory), "Floors");
+            tree.SelectItem(childNamed(tree, floors, "Oak Floor"));
+            testing_support::pumpEventsUntil([] { return false; }, 100);
+            EXPECT_EQ(shown.getChosenElement(), nullptr) << "nothing is taken before OK";
+            testing_support::clickControl(shown, wxID_OK);
+        });
+        EXPECT_EQ(answer, 1) << "OK ends the chooser with OK";
+        ASSERT_NE(chooser.getChosenElement(), nullptr) << "OK hands back the item picked";
+        EXPECT_EQ(chooser.getChosenElement()->getName(), "Oak Floor");
         EXPECT_EQ(manager.getActiveElement(), placing) << "what the browser places stays";
-        chooser->Destroy();
-        testing_support::pumpEventsUntil([] { return false; }, 50);
     }
     {
         // An item picked, then its folder: OK takes no item.
-        auto* chooser = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData());
-        chooser->Show();
-        LibraryTreeControl& tree = *chooser->getLibraryPanel()->getTreeControl();
-        const wxTreeItemId floors = childNamed(tree, tree.findCategory(UserCategory), "Floors");
-        tree.SelectItem(childNamed(tree, floors, "Ash Floor"));
-        testing_support::pumpEventsUntil([] { return false; }, 100);
-        tree.SelectItem(floors);
-        testing_support::pumpEventsUntil([] { return false; }, 100);
-        pressOK(*chooser);
-        EXPECT_EQ(chooser->getChosenElement(), nullptr) << "a folder selected hands back no earlier pick";
-        chooser->Destroy();
-        testing_support::pumpEventsUntil([] { return false; }, 50);
+        FloatingLibraryWindow chooser(nullptr, &owner, uint32_t(0x1FFFFFF), LibraryItemData());
+        const int answer = runChooserWith(chooser, [&](FloatingLibraryWindow& shown) {
+            LibraryTreeControl& tree = *shown.getLibraryPanel()->getTreeControl();
+            const wxTreeItemId floors = childNamed(tree, tree.findCategory(UserCategory), "Floors");
+            tree.SelectItem(childNamed(tree, floors, "Ash Floor"));
+            testing_support::pumpEventsUntil([] { return false; }, 100);
+            tree.SelectItem(floors);
+            testing_support::pumpEventsUntil([] { return false; }, 100);
+            testing_support::clickControl(shown, wxID_OK);
+        });
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(chooser.getChosenElement(), nullptr) << "a folder selected hands back no earlier pick";
+    }
+    {
+        // The focus leaving OK or Cancel (the user clicks the tree) is no
+        // press of them; Cancel hands back nothing.
+        FloatingLibraryWindow chooser(nullptr, &owner, uint32_t(0x1FFFFFF), LibraryItemData{ash, user, ""});
+        const int answer = runChooserWith(chooser, [&](FloatingLibraryWindow& shown) {
+            LibraryPanel& panel = *shown.getLibraryPanel();
+            testing_support::pumpEventsUntil([&] { return panel.getCurrentElement() != nullptr; }, 2000);
+            for (const int id : {wxID_OK, wxID_CANCEL, wxID_HELP}) {
+                wxWindow* const button = shown.FindWindow(id);
+                ASSERT_NE(button, nullptr);
+                wxFocusEvent lost(wxEVT_KILL_FOCUS, id);
+                lost.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(lost);
+            }
+            testing_support::pumpEventsUntil([] { return false; }, 100);
+            EXPECT_TRUE(shown.IsModal()) << "the chooser stays up when its buttons lose the focus";
+            testing_support::clickControl(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(chooser.getChosenElement(), nullptr);
     }
     manager.setActiveElement(nullptr);
+}
+
+TEST_F(LibraryTree, TheChoosersControlsFollowTheEdgesTheyAreAnchoredToAndHelpAsksForItsPage)
+{
+    mFrame = new wxFrame(nullptr, wxID_ANY, "chooser owner", wxDefaultPosition, wxSize(300, 200));
+    mFrame->Show();
+    coreWindowDeprecated owner(mFrame);
+    std::vector<HelpManager::Request> help;
+    const HelpManager::RequestHandler previous =
+        HelpManager::setRequestHandler([&](const HelpManager::Request& request) { help.push_back(request); });
+    {
+        // A chooser moved away from the screen's corner: the next one opens
+        // where it was left.
+        FloatingLibraryWindow moved(nullptr, &owner, int32_t(1), LibraryItemData());
+        runChooserWith(moved, [&](FloatingLibraryWindow& shown) {
+            shown.Move(200, 150);
+            testing_support::pumpEventsUntil([&] { return shown.GetPosition() == wxPoint(200, 150); }, 2000);
+            testing_support::clickControl(shown, wxID_CANCEL);
+        });
+    }
+    FloatingLibraryWindow chooser(nullptr, &owner, int32_t(1), LibraryItemData());
+    runChooserWith(chooser, [&](FloatingLibraryWindow& shown) {
+        ASSERT_NE(shown.getDefaultMaterialBox(), nullptr);
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        EXPECT_EQ(shown.GetPosition(), wxPoint(200, 150)) << "where the last chooser was left";
+        // Laid out inside the window wherever it stands: the buttons in the
+        // bottom right corner.
+        const wxSize client = shown.GetClientSize();
+        for (const int id : {wxID_OK, wxID_CANCEL, wxID_HELP}) {
+            const wxRect button = shown.FindWindow(id)->GetRect();
+            EXPECT_GE(button.x, 0) << id;
+            EXPECT_LE(button.GetRight(), client.x) << id;
+            EXPECT_GT(button.GetBottom(), client.y - 50) << id;
+            EXPECT_LE(button.GetBottom(), client.y) << id;
+        }
+        struct Anchored {
+            const char* name;
+            wxWindow* window;
+            int moveX, moveY, growX, growY; // 1: by the window's change
+            wxRect before;
+        };
+        std::vector<Anchored> items = {
+            {"tool bar", shown.getToolBar(), 1, 0, 0, 0, {}},
+            {"library panel", shown.getLibraryPanel(), 0, 0, 1, 1, {}},
+            {"default material box", shown.getDefaultMaterialBox(), 0, 1, 0, 0, {}},
+            {"OK", shown.FindWindow(wxID_OK), 1, 1, 0, 0, {}},
+            {"Cancel", shown.FindWindow(wxID_CANCEL), 1, 1, 0, 0, {}},
+            {"Help", shown.FindWindow(wxID_HELP), 1, 1, 0, 0, {}},
+        };
+        for (Anchored& item : items) {
+            ASSERT_NE(item.window, nullptr) << item.name;
+            item.before = item.window->GetRect();
+        }
+        const wxSize before = shown.GetSize();
+        shown.SetSize(before.x + 120, before.y + 80);
+        wxWindow* const ok = items[3].window;
+        testing_support::pumpEventsUntil([&] { return shown.GetSize() != before && ok->GetRect() != items[3].before; },
+                                         3000);
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        const wxSize change = shown.GetSize() - before;
+        ASSERT_GT(change.x, 0);
+        ASSERT_GT(change.y, 0);
+        for (const Anchored& item : items) {
+            SCOPED_TRACE(item.name);
+            const wxRect after = item.window->GetRect();
+            EXPECT_EQ(after.x, item.before.x + item.moveX * change.x);
+            EXPECT_EQ(after.y, item.before.y + item.moveY * change.y);
+            EXPECT_EQ(after.width, item.before.width + item.growX * change.x);
+            EXPECT_EQ(after.height, item.before.height + item.growY * change.y);
+        }
+        testing_support::clickControl(shown, wxID_HELP);
+        testing_support::pumpEventsUntil([&] { return !help.empty(); }, 2000);
+        ASSERT_EQ(help.size(), 1u) << "Help asks the help manager once";
+        EXPECT_EQ(help[0].command, kCommandContextHelp);
+        EXPECT_EQ(help[0].context, FloatingLibraryWindow::kTemplateId) << "the chooser's own help page";
+        EXPECT_TRUE(shown.IsModal()) << "Help leaves the chooser up";
+    });
+    HelpManager::setRequestHandler(previous);
 }
 
 TEST_F(LibraryTree, AddNewMaterialInTheChooserStoresItWithoutTheDockedBrowserAndSelectsIt)
@@ -1306,33 +1431,34 @@ TEST_F(LibraryTree, AddNewMaterialInTheChooserStoresItWithoutTheDockedBrowserAnd
     mFrame = new wxFrame(nullptr, wxID_ANY, "chooser owner", wxDefaultPosition, wxSize(300, 200));
     mFrame->Show();
     ASSERT_EQ(libraryManager::getInstance().getDockedLibraryPanel(), nullptr);
-    auto* chooser = new FloatingLibraryWindow(mFrame, int32_t(1), LibraryItemData());
-    chooser->Show();
-    LibraryTreeControl& tree = *chooser->getLibraryPanel()->getTreeControl();
-    ASSERT_NE(chooser->getToolBar()->FindById(FloatingLibraryWindow::kCreateMaterialTool), nullptr);
-    const auto press = [&](std::function<void(materialEditDialog&)> answer) {
-        testing_support::WhenShown<materialEditDialog> dialog(answer);
-        wxCommandEvent event(wxEVT_TOOL, FloatingLibraryWindow::kCreateMaterialTool);
-        event.SetEventObject(chooser->getToolBar());
-        chooser->GetEventHandler()->ProcessEvent(event);
-    };
-    press([](materialEditDialog& dialog) { testing_support::clickControl(dialog, 2); });
-    EXPECT_EQ(LibraryDatabase(LibraryDatabaseManager::getImportLibraryPath()).getElementCount(), 0)
-        << "Cancel stores nothing";
-    press([](materialEditDialog& dialog) {
-        dialog.setItemString(materialEditDialog::kNameEdit, "Walnut");
-        testing_support::clickControl(dialog, 1);
+    coreWindowDeprecated owner(mFrame);
+    FloatingLibraryWindow dialog(nullptr, &owner, int32_t(1), LibraryItemData());
+    runChooserWith(dialog, [&](FloatingLibraryWindow& shown) {
+        FloatingLibraryWindow* const chooser = &shown;
+        LibraryTreeControl& tree = *chooser->getLibraryPanel()->getTreeControl();
+        ASSERT_NE(chooser->getToolBar()->FindById(FloatingLibraryWindow::kCreateMaterialTool), nullptr);
+        const auto press = [&](std::function<void(materialEditDialog&)> answer) {
+            testing_support::WhenShown<materialEditDialog> edit(answer);
+            wxCommandEvent event(wxEVT_TOOL, FloatingLibraryWindow::kCreateMaterialTool);
+            event.SetEventObject(chooser->getToolBar());
+            chooser->GetEventHandler()->ProcessEvent(event);
+        };
+        press([](materialEditDialog& edit) { testing_support::clickControl(edit, 2); });
+        EXPECT_EQ(LibraryDatabase(LibraryDatabaseManager::getImportLibraryPath()).getElementCount(), 0)
+            << "Cancel stores nothing";
+        press([](materialEditDialog& edit) {
+            edit.setItemString(materialEditDialog::kNameEdit, "Walnut");
+            testing_support::clickControl(edit, 1);
+        });
+        testing_support::pumpEventsUntil(
+            [&] { return tree.GetSelection().IsOk() && tree.getLabel(tree.GetSelection()) == "Walnut"; }, 2000);
+        ASSERT_TRUE(tree.GetSelection().IsOk());
+        EXPECT_EQ(tree.getLabel(tree.GetSelection()), "Walnut") << "the chooser shows and selects it";
+        testing_support::pumpEventsUntil([&] { return chooser->getMaterialState().material != nullptr; }, 2000);
+        ASSERT_NE(chooser->getMaterialState().material, nullptr) << "the material follows the selection";
+        EXPECT_EQ(chooser->getMaterialState().material->getName(), "Walnut");
+        EXPECT_EQ(chooser->getMaterialState().code, 0x8003);
     });
-    testing_support::pumpEventsUntil(
-        [&] { return tree.GetSelection().IsOk() && tree.getLabel(tree.GetSelection()) == "Walnut"; }, 2000);
-    ASSERT_TRUE(tree.GetSelection().IsOk());
-    EXPECT_EQ(tree.getLabel(tree.GetSelection()), "Walnut") << "the chooser shows and selects it";
-    testing_support::pumpEventsUntil([&] { return chooser->getMaterialState().material != nullptr; }, 2000);
-    ASSERT_NE(chooser->getMaterialState().material, nullptr) << "the material follows the selection";
-    EXPECT_EQ(chooser->getMaterialState().material->getName(), "Walnut");
-    EXPECT_EQ(chooser->getMaterialState().code, 0x8003);
-    chooser->Destroy();
-    testing_support::pumpEventsUntil([] { return false; }, 50);
 
     // Kept in the import library, filed in its view: a new run finds it.
     LibraryDatabaseManager::terminate();

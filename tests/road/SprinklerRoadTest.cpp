@@ -3,11 +3,14 @@
 // head picked there and taken with OK is placed by each click in a new plan,
 // its watered circle drawn round the click, and the saved plan holds the
 // heads, in their symbol objects, as far apart as the clicks.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,22 +29,39 @@
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+namespace {
+
+// A head "Rotor" in the user's library, a new plan, and Terrain > Sprinkler
+// > Sprinkler Head chosen: the plan's frame window, none when it failed (the
+// failure told).
+std::optional<std::string> startSprinklerHeadCommand(road::RoadSession& session, std::string& failure)
+{
+    libSymbolElement rotor(std::make_shared<sprinklerObject>(nullptr));
+    rotor.setName("Rotor");
+    rotor.setKind(22);
+    if (!road::fillUserLibrary(session, {{&rotor, {"Sprinklers"}}}, failure).has_value()) {
+        return std::nullopt;
+    }
+    std::optional<road::Screenshot> empty;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    if (!frame.has_value()) {
+        return std::nullopt;
+    }
+    // "&Stepping Stone" comes before "&Sprinkler": the second S reaches it.
+    session.chooseMenu({"alt+r", "s", "s", "Right", "h"});
+    return frame;
+}
+
+} // namespace
+
 TEST(SprinklerRoad, AHeadPickedInTheLibraryChooserIsPlacedWhereClicked)
 {
     road::RoadSession session("road-sprinklers");
     ASSERT_TRUE(session.ready()) << session.failure();
 
-    libSymbolElement rotor(std::make_shared<sprinklerObject>(nullptr));
-    rotor.setName("Rotor");
-    rotor.setKind(22);
     std::string failure;
-    ASSERT_TRUE(road::fillUserLibrary(session, {{&rotor, {"Sprinklers"}}}, failure).has_value()) << failure;
-
-    std::optional<road::Screenshot> empty;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
+    const auto frame = startSprinklerHeadCommand(session, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
-    // "&Stepping Stone" comes before "&Sprinkler": the second S reaches it.
-    session.chooseMenu({"alt+r", "s", "s", "Right", "h"});
     // The head is picked in the tree and taken with OK.
     const std::string picked = road::pickInLibraryChooser(session, "Rotor");
     ASSERT_EQ(picked, "");
@@ -103,4 +123,115 @@ TEST(SprinklerRoad, AHeadPickedInTheLibraryChooserIsPlacedWhereClicked)
         << "the heads stand as far apart as the clicks";
     EXPECT_NEAR(heads[1].y, heads[0].y, 1.0);
     road::exitWithFileMenu(session, *frame);
+}
+
+namespace {
+
+// The window's place and size as the window manager reports them; empty
+// when unknown.
+road::Rect sprinklerChooserRect(road::RoadSession& session, const std::string& window)
+{
+    const road::CommandResult shown = session.xdotool({"getwindowgeometry", "--shell", window});
+    int values[4] = {0, 0, 0, 0};
+    const char* const keys[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
+    std::istringstream lines(shown.output);
+    for (std::string line; std::getline(lines, line);) {
+        for (int key = 0; key < 4; ++key) {
+            if (line.rfind(keys[key], 0) == 0) {
+                values[key] = std::stoi(line.substr(std::string(keys[key]).size()));
+            }
+        }
+    }
+    return road::Rect{values[0], values[1], values[0] + values[2], values[1] + values[3]};
+}
+
+} // namespace
+
+// The chooser made larger by its corner: its buttons go with the corner,
+// the tree stays where it was; its Help asks the program's help, which
+// answers in a window of its own, and the chooser stays up for Cancel.
+TEST(SprinklerRoad, TheChoosersButtonsFollowItsCornerAndItsHelpAnswers)
+{
+    road::RoadSession session("road-sprinkler-chooser");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::string failure;
+    ASSERT_TRUE(startSprinklerHeadCommand(session, failure).has_value()) << failure;
+    const auto chooser = session.waitForWindow("^Select Library Object$", 15s);
+    ASSERT_TRUE(chooser.has_value()) << road::otherWindows(session);
+    session.settle(1500ms);
+
+    struct Seen {
+        std::optional<road::TextMatch> cancel, help, tree;
+    };
+    const auto look = [&](const char* file) {
+        Seen seen;
+        // Only the chooser's own texts: the frame has a Help menu.
+        const road::Rect all = sprinklerChooserRect(session, *chooser);
+        session.screenshotWhen([&](const road::Screenshot& shot) {
+            seen.cancel = road::findText(shot, "&Cancel", all, 0.1);
+            seen.help = road::findText(shot, "&Help", all, 0.1);
+            seen.tree = road::findText(shot, "User Libraries", all, 0.1);
+            if (seen.cancel && seen.help && seen.tree) {
+                shot.savePng(road::artifactFolder() / file);
+                return true;
+            }
+            return false;
+        });
+        return seen;
+    };
+    const Seen before = look("sprinkler-chooser-before.png");
+    ASSERT_TRUE(before.cancel && before.help && before.tree) << "no Cancel, Help and tree in the chooser";
+    const road::Rect placed = sprinklerChooserRect(session, *chooser);
+    const int width = placed.right - placed.left;
+    const int height = placed.bottom - placed.top;
+    ASSERT_GT(width, 0);
+    session.xdotool({"windowsize", "--sync", *chooser, std::to_string(width + 160), std::to_string(height + 100)});
+    session.settle();
+    const road::Rect grown = sprinklerChooserRect(session, *chooser);
+    ASSERT_EQ(grown.right - grown.left, width + 160);
+    ASSERT_EQ(grown.bottom - grown.top, height + 100);
+    const Seen after = look("sprinkler-chooser-grown.png");
+    ASSERT_TRUE(after.cancel && after.help && after.tree) << "no Cancel, Help and tree in the grown chooser";
+    EXPECT_NEAR(after.cancel->x, before.cancel->x + 160, 1) << "Cancel goes with the corner";
+    EXPECT_NEAR(after.cancel->y, before.cancel->y + 100, 1);
+    EXPECT_NEAR(after.help->x, before.help->x + 160, 1) << "Help goes with the corner";
+    EXPECT_NEAR(after.help->y, before.help->y + 100, 1);
+    EXPECT_NEAR(after.tree->x, before.tree->x, 1) << "the tree stays at the top left";
+    EXPECT_NEAR(after.tree->y, before.tree->y, 1);
+
+    const std::vector<std::string> windowsBefore = session.visibleWindowNames();
+    session.click(after.help->x + after.help->width / 2, after.help->y + after.help->height / 2);
+    std::string answered;
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (answered.empty() && std::chrono::steady_clock::now() < until) {
+        for (const std::string& name : session.visibleWindowNames()) {
+            if (!name.empty() && std::find(windowsBefore.begin(), windowsBefore.end(), name) == windowsBefore.end()) {
+                answered = name;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    if (const auto shot = session.screenshotWithMenus()) {
+        shot->savePng(road::artifactFolder() / "sprinkler-chooser-help.png");
+    }
+    ASSERT_NE(answered, "") << "Help opened no window";
+    session.keys({"Return"});
+    session.settle();
+    const auto gone = std::chrono::steady_clock::now() + 5s;
+    while (session.waitForWindow("^" + answered + "$", 200ms) && std::chrono::steady_clock::now() < gone) {
+        session.keys({"Escape"});
+        session.settle(500ms);
+    }
+    ASSERT_TRUE(session.waitForWindow("^Select Library Object$", 3s).has_value())
+        << "the chooser is not up after Help: " << road::otherWindows(session);
+    session.settle();
+    const auto closing = session.screenshotWithMenus();
+    ASSERT_TRUE(closing.has_value());
+    const auto cancel = road::findText(*closing, "&Cancel", sprinklerChooserRect(session, *chooser), 0.1);
+    ASSERT_TRUE(cancel.has_value()) << "the chooser's Cancel is gone: " << road::otherWindows(session);
+    session.click(cancel->x + cancel->width / 2, cancel->y + cancel->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow("^Select Library Object$", 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    EXPECT_FALSE(session.waitForWindow("^Select Library Object$", 200ms).has_value()) << "Cancel left the chooser open";
 }
