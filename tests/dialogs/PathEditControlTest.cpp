@@ -103,7 +103,14 @@ std::string browseOnce(const std::string& path, int mode)
 
 class PathEditControlTest : public testing::Test {
 protected:
-    void SetUp() override { testing_support::ensureGui(); }
+    // The display's focus is set back as a fresh display has it: after an
+    // earlier test's focused window went, a click into the dialog's field
+    // can lose the focus to the window manager's revert.
+    void SetUp() override
+    {
+        testing_support::ensureGui();
+        testing_support::resetKeyboardFocus();
+    }
 };
 
 } // namespace
