@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <iterator>
 
 #include "document/FileVersions.h"
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "document/cadPlan.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -14,6 +17,7 @@
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "materials/matList.h"
+#include "shell/TovelView.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/PolyLine3DObject.h"
@@ -451,6 +455,30 @@ void ArchitecturalBlock::reconnect()
         }
     }
     storeMemberLinks();
+}
+
+HandleSide ArchitecturalBlock::getSideFacing(const Location3& direction) const
+{
+    const Location3 v = direction.normalized();
+    const auto angleTo = [](double cosine) { return std::acos(std::clamp(cosine, -1.0, 1.0)); };
+    // Down, up, then sides 0..3: the first smallest angle wins.
+    double angles[6] = {angleTo(-v.z), angleTo(v.z), 0.0, 0.0, 0.0, 0.0};
+    for (int16_t side = 0; side < 4; ++side) {
+        const Vector2 normal = getSideNormal(side);
+        angles[2 + side] = angleTo(v.x * normal.dx + v.y * normal.dy);
+    }
+    const size_t best = size_t(std::min_element(std::begin(angles), std::end(angles)) - std::begin(angles));
+    return best < 2 ? HandleSide::None : getSideHandleIdentity(int32_t(best - 2));
+}
+
+HandleSide ArchitecturalBlock::getSideHandleIdentity(int32_t /*handleEdge*/, const TovelView& view) const
+{
+    constexpr int32_t kCameraViewKind = 90;
+    Vector3 along = view.getViewDirection();
+    along.ensureNormalized();
+    const double sense = cadPlan::getViewKindOf(view) == kCameraViewKind ? -1.0 : 1.0;
+    return getSideFacing(Location3(along.dx * along.length * sense, along.dy * along.length * sense,
+                                   along.dz * along.length * sense));
 }
 
 void ArchitecturalBlock::collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const

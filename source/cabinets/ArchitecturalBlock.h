@@ -134,6 +134,17 @@ public:
     // The block's own joins, each member cabinet's, then the links between
     // the members stored as numbers within the block.
     void reconnect() override;
+    // The side of the block that faces along a direction from the block:
+    // of straight down, straight up and the outward normals of sides 0 to 3
+    // (their plan parts against the direction's), the one at the smallest
+    // angle to it, ties to the earlier; down or up gives no side.
+    HandleSide getSideFacing(const Location3& direction) const;
+    // A block's handles stand for the side that faces the view, whatever
+    // the edge: a 3D view (kind 90) looks along its camera, so the side
+    // facing back along the camera's direction; any other view the side
+    // facing along its view direction.
+    HandleSide getSideHandleIdentity(int32_t handleEdge, const TovelView& view) const override;
+    using cabinet::getSideHandleIdentity;
     // When the list is still empty: the member list of the block (this one
     // or one nested in it) that holds the cabinet.
     void collectSiblings(std::vector<cabinet*>& list, const cabinet& member) const override;

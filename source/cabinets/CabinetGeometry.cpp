@@ -28,7 +28,7 @@ constexpr int kCornerPilasterSlot = 4;
 constexpr int kLegSupportSlot = 5;
 
 // The corners and directions of the box, in model units.
-struct BoxFrame {
+struct CabinetPlanFrame {
     Location2 s;  // middle of the back
     Vector2 d;    // unit direction towards the front
     double nx;    // the left normal of d, towards side 0
@@ -42,9 +42,9 @@ struct BoxFrame {
     }
 };
 
-BoxFrame frameOf(const pvector& depthLine, int32_t width)
+CabinetPlanFrame frameOf(const pvector& depthLine, int32_t width)
 {
-    BoxFrame f;
+    CabinetPlanFrame f;
     f.s = depthLine.getStart();
     f.d = depthLine.getDirection(STARTV);
     f.nx = -f.d.dy;
@@ -68,7 +68,7 @@ bool cabinet::hasDiagonalCornerFace() const
 
 pvector cabinet::getSide(int16_t side) const
 {
-    const BoxFrame f = frameOf(mDepthLine, mWidth);
+    const CabinetPlanFrame f = frameOf(mDepthLine, mWidth);
     const double w = f.half;
     const double depth = f.depth;
     const Location2 br = f.at(0.0, w);
@@ -146,7 +146,7 @@ double cabinet::getRoundedDepth() const { return std::rint(mDepthLine.getLength(
 
 cabinet::Axes cabinet::getAxes() const
 {
-    const BoxFrame f = frameOf(mDepthLine, mWidth);
+    const CabinetPlanFrame f = frameOf(mDepthLine, mWidth);
     const Location2 fl = f.at(f.depth, -f.half);
     const double rounded = getRoundedDepth();
     const double width = 2.0 * f.half;
@@ -163,7 +163,7 @@ Location2 cabinet::getCentre() const
     if (mOutline != nullptr) {
         return mOutline->getPosition();
     }
-    const BoxFrame f = frameOf(mDepthLine, mWidth);
+    const CabinetPlanFrame f = frameOf(mDepthLine, mWidth);
     return f.at(f.depth / 2.0, 0.0);
 }
 
@@ -183,13 +183,13 @@ void cabinet::setLabelAnchor()
     if (getRoundedDepth() <= 13.0) {
         t = 0.5001 * foot;
     }
-    const BoxFrame f = frameOf(mDepthLine, mWidth);
+    const CabinetPlanFrame f = frameOf(mDepthLine, mWidth);
     setLabelPosition(f.at(t, 0.0));
 }
 
 pvector cabinet::getSymbolBox(const baseSymbol& symbol) const
 {
-    const BoxFrame f = frameOf(mDepthLine, mWidth);
+    const CabinetPlanFrame f = frameOf(mDepthLine, mWidth);
     const double symbolDepth = symbol.getDimension(1) * symbol.getScale(1);
     Vector2 direction(f.d.dx, f.d.dy, symbolDepth);
     const double freeDepth = getRoundedDepth() - symbolDepth;
@@ -315,7 +315,7 @@ cabinet::EndHardwareCount cabinet::countEndHardware() const
 
 std::pair<double, double> cabinet::getPointOffsets(const Location2& point) const
 {
-    const BoxFrame f = frameOf(mDepthLine, mWidth);
+    const CabinetPlanFrame f = frameOf(mDepthLine, mWidth);
     const double rx = point.x - f.s.x;
     const double ry = point.y - f.s.y;
     const double across = std::fabs(rx * f.nx + ry * f.ny) - f.half;

@@ -1,18 +1,21 @@
 // The cabinet's label in plan views: the automatic code split over two
-// lines where it reads better, drawn centred on the label's place in the
-// label layer's colour; the marker circle round the cabinet; and the
-// temporary dimension a size edit shows on the cabinet.
+// strings where it reads better, written along two lines across the
+// cabinet beside the label's place in the label layer's colour; the marker
+// circle round the cabinet; and the temporary dimension a size edit shows
+// on the cabinet.
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinets/cabinet.h"
 #include "dimensions/dimenLine.h"
-#include "draw/windContext.h"
+#include "draw/drawingContext.h"
 #include "error/VixException.h"
 #include "foundation/WindUtilState.h"
+#include "foundation/drawTextAlongLine.h"
 #include "shell/TovelView.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
@@ -83,9 +86,29 @@ void cabinet::drawPlanLabel(drawingContext& context)
     drawTextLabel(context);
 }
 
+std::vector<cabinet::LabelLine> cabinet::getLabelLines() const
+{
+    const std::vector<std::string> strings = buildLabelLines();
+    const Vector2 d = mDepthLine.getDirection(STARTV);
+    const double size = standardLabelTextHeight();
+    const Location2 at = getLabelPosition();
+    // Across the cabinet as its x axis runs, from the left side to the right.
+    const Vector2 across(-d.dy, d.dx, mWidth * gFineIncrement);
+    pvector lines[2] = {pvector(Location2(at.x - d.dx * size, at.y - d.dy * size), across),
+                        pvector(Location2(at.x + d.dx * size, at.y + d.dy * size), across)};
+    if (turnsTextAlongLine(across)) {
+        std::swap(lines[0], lines[1]);
+    }
+    std::vector<LabelLine> out;
+    for (size_t i = 0; i < strings.size() && i < 2; ++i) {
+        out.push_back({strings[i], lines[i]});
+    }
+    return out;
+}
+
 void cabinet::drawTextLabel(drawingContext& context)
 {
-    const std::vector<std::string> lines = buildLabelLines();
+    const std::vector<LabelLine> lines = getLabelLines();
     if (lines.empty()) {
         return;
     }
@@ -96,7 +119,9 @@ void cabinet::drawTextLabel(drawingContext& context)
         // Drawn in one colour (edit feedback, overlays), the label takes
         // the colour everything else is drawn in then.
         const rgbColor colour = context.isSingleColorMode() ? WindUtilState::getMovingColor() : context.getColor();
-        drawLabelLines(context, getLabelPosition(), lines, colour);
+        for (const LabelLine& line : lines) {
+            drawTextAlongLine(context, line.placement, 0.0, 0.0, line.text, standardLabelTextHeight(), colour);
+        }
     }
     context.setTransparentBackground(transparent);
 }
@@ -111,28 +136,6 @@ void cabinet::drawLabel(drawingContext& context)
     circle.centre = getCentre();
     circle.radius = kMarkerCircleFactor * std::max(width, depth);
     context.drawCircle(circle);
-}
-
-void cabinet::drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines,
-                             const rgbColor& colour)
-{
-    auto* window = dynamic_cast<windContext*>(&context);
-    host::Device* device = window != nullptr ? window->getHDC() : nullptr;
-    if (device == nullptr) {
-        return;
-    }
-    const host::DeviceColor previous = device->setTextColor(toDeviceColor(colour));
-    int32_t cx = 0;
-    int32_t cy = 0;
-    device->getTextExtent("Xg", cx, cy);
-    const Location2 at = window->planToDevice(anchor);
-    const double first = -(static_cast<double>(lines.size()) - 1.0) * cy / 2.0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].empty()) {
-            window->drawTextOnSegment(Location2(1.0, 0.0), Location2(at.x, at.y + first + double(i) * cy), lines[i]);
-        }
-    }
-    device->setTextColor(previous);
 }
 
 void cabinet::drawEditDimension(drawingContext& context) const

@@ -253,41 +253,12 @@ pvector cabinet::getEdgeBox(int32_t edge) const
     return getSide(code);
 }
 
-namespace {
-
-double cabinetAxisLength(const Location3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// Edge `edge` of one side of the cabinet's 3D frame, in the side's face
-// coordinates: the side is the rectangle [0, p] x [0, q] (p across it, q
-// up it, or along the depth for the top and bottom); edge 0 runs up its
-// left, 1 along its top, 2 down its right, 3 back along its bottom.
-pvector cabinetFrameSideEdge(const cabinet::Axes& axes, HandleSide side, int32_t edge)
-{
-    const bool upright = side != HandleSide::Top && side != HandleSide::Bottom;
-    const bool end = side == HandleSide::Right || side == HandleSide::Left;
-    // A handle that names no side gives the unit square.
-    const double p = side == HandleSide::None ? 1.0 : cabinetAxisLength(end ? axes.y : axes.x);
-    const double q = side == HandleSide::None ? 1.0 : cabinetAxisLength(upright ? axes.z : axes.y);
-    switch (edge) {
-    case 1:
-        return pvector(Location2(0.0, q), Vector2(1.0, 0.0, p));
-    case 2:
-        return pvector(Location2(p, q), Vector2(0.0, -1.0, q));
-    case 3:
-        return pvector(Location2(p, 0.0), Vector2(-1.0, 0.0, p));
-    default:
-        return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, q));
-    }
-}
-
-} // namespace
-
 pvector cabinet::getEdgeBox(HandleSide handle, int32_t edge) const
 {
     if (handle == HandleSide::None) {
         return getEdgeBox(edge);
     }
-    return cabinetFrameSideEdge(getAxes(), handle, edge);
+    return BoxFrame::getEdge(getAxes(), handle, edge);
 }
 
 namespace {
@@ -309,6 +280,11 @@ HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge)
         }
     }
     return HandleSide::None;
+}
+
+HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge, const TovelView& /*view*/) const
+{
+    return getSideHandleIdentity(handleEdge);
 }
 
 int16_t cabinet::sideFromHandleIdentity(HandleSide side)

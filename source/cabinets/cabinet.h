@@ -20,7 +20,6 @@
 #include "foundation/pvector.h"
 #include "materials/materialListAPI.h"
 #include "model/DimensionableInterface.h"
-#include "model/HandleSide.h"
 #include "model/DistributedObjectChild.h"
 #include "model/LayerID.h"
 #include "model/SnapObject.h"
@@ -29,6 +28,7 @@
 #include "model/lobject.h"
 #include "model/managedObject.h"
 #include "model/privilegedObject.h"
+#include "shape/BoxFrame.h"
 #include "symbols/SymbolLink.h"
 #include "text/labelInfo.h"
 
@@ -647,12 +647,7 @@ public:
     // The box frame: origin at the front-left corner at the bottom; x across
     // the width, y towards the back over the rounded depth, z up over the
     // height.
-    struct Axes {
-        Location3 origin;
-        Location3 x;
-        Location3 y;
-        Location3 z;
-    };
+    using Axes = BoxFrame;
     Axes getAxes() const;
     // The depth rounded to whole integer length steps.
     double getRoundedDepth() const;
@@ -988,6 +983,10 @@ public:
     // (top 7, bottom 8, none 6).
     static HandleSide getSideHandleIdentity(int32_t handleEdge);
     static int16_t sideFromHandleIdentity(HandleSide side);
+    // The side a handle edge stands for when the object is edited in the
+    // view: a cabinet answers by the handle edge as above; an architectural
+    // block by the side that faces along the view's direction.
+    virtual HandleSide getSideHandleIdentity(int32_t handleEdge, const TovelView& view) const;
     // The plan outline as a new closed polyline (the caller owns it), with
     // its flat corners cut. Adjusted, its sides are first moved onto the walls
     // and cabinets that stand against them; a gap shared in halves with a
@@ -1321,21 +1320,29 @@ public:
     // digit (before any '-'); anything else is one line.
     static std::vector<std::string> splitLabelText(const std::string& text, bool split);
     std::vector<std::string> buildLabelLines() const;
+    // A string of the text label and the line it is written along.
+    struct LabelLine {
+        std::string text;
+        pvector placement;
+    };
+    // The text label's strings on their placement lines: two lines across
+    // the cabinet (along its width, as its x axis runs), through the points
+    // one label text height behind and in front of the label position, the
+    // strings taking them in order; where text along them is turned round
+    // to stay upright, the two lines change places, so that the first
+    // string still reads above the second.
+    std::vector<LabelLine> getLabelLines() const;
     // The label a plan view shows, after the plan symbol: nothing in a 3D
     // view, for a hidden label, or while the cabinet's layer or the label
     // layer is hidden; throws VixException for a context without a view.
     void drawPlanLabel(drawingContext& context);
-    // The label lines centred on the label's place, on the label layer in
-    // its colour (in single-colour mode the moving colour), over a
-    // transparent background.
+    // Each label string along its placement line at the label text height,
+    // on the label layer in its colour (in single-colour mode the moving
+    // colour), over a transparent background.
     void drawTextLabel(drawingContext& context);
     // The marker circle round the cabinet: centred on the middle of the
     // depth line, 0.6 times the larger of the width and the depth.
     void drawLabel(drawingContext& context) override;
-    // Lines stacked one text height apart in the colour, each centred on
-    // the anchor's column (window contexts only).
-    static void drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines,
-                               const rgbColor& colour);
 
     // --- 3D measures and side tests (cabinet3DMeasures.cpp) --------------------------------------
     // Surface kinds of the faces a cabinet adds to a 3D model; each picks

@@ -8,6 +8,7 @@
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "foundation/transform.h"
+#include "foundation/Units.h"
 #include "shell/PrefMgr.h"
 #include "text/fontClass.h"
 #include "text/fontObj.h"
@@ -59,6 +60,17 @@ Location2 anchorOf(const pvector& line, double distance, double offset)
 
 } // namespace
 
+double standardLabelTextHeight()
+{
+    return gUseMetric != 0 ? 6.0 : 2.5;
+}
+
+bool turnsTextAlongLine(const Vector2& direction)
+{
+    const double angle = std::atan2(direction.dy, direction.dx) * 180.0 / M_PI;
+    return angle > 90.0 + 1e-9 || angle <= -90.0 + 1e-9;
+}
+
 void drawTextAlongLine(drawingContext& context, const pvector& line, double distance, double offset,
                        const std::string& text, double height, const rgbColor& colour)
 {
@@ -67,7 +79,7 @@ void drawTextAlongLine(drawingContext& context, const pvector& line, double dist
     }
     const Vector2& d = line.getVector();
     double angle = std::atan2(d.dy, d.dx) * 180.0 / M_PI;
-    if (angle > 90.0 + 1e-9 || angle <= -90.0 + 1e-9) {
+    if (turnsTextAlongLine(d)) {
         angle += 180.0;
     }
     angle += context.getTransform().getTransform().getRotationDegrees();

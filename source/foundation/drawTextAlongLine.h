@@ -5,9 +5,19 @@
 #include <string>
 
 class Location2;
+class Vector2;
 class drawingContext;
 class pvector;
 class rgbColor;
+
+// The text height of object labels in plan units: 2.5 in imperial units,
+// 6 in metric.
+double standardLabelTextHeight();
+
+// Whether text along a line of this direction is turned round to stay
+// upright (its angle above 90 and up to 270 degrees): then it runs from the
+// line's end towards its start.
+bool turnsTextAlongLine(const Vector2& direction);
 
 // Draws the text centred at a distance along the line from its start,
 // moved sideways by the offset (positive to the line's left), its top edge

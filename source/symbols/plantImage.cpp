@@ -36,11 +36,6 @@ std::string rowLength(double planUnits)
     return formatLengthString(static_cast<int>(std::lround(planUnits * gLengthSubdivisions)), false, true);
 }
 
-double plantLabelTextHeight()
-{
-    return gUseMetric != 0 ? 6.0 : 2.5;
-}
-
 } // namespace
 
 baseIOStream& plantImage::write(baseIOStream& stream)
@@ -158,7 +153,7 @@ void plantImage::drawPlantLabel(drawingContext& context)
     context.setTransparentBackground(false);
     const rgbColor colour = context.isSingleColorMode() ? WindUtilState::getMovingColor() : context.getColor();
     drawTextAlongLine(context, pvector(getLabelPosition(), Vector2(1.0, 0.0, 1.0)), 0.0, 0.0, text,
-                      plantLabelTextHeight(), colour);
+                      standardLabelTextHeight(), colour);
     context.setTransparentBackground(transparent);
 }
 

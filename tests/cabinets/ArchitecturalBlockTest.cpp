@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -26,11 +27,13 @@
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "model/TaggedObjectStream.h"
+#include "shell/TovelView.h"
 #include "symbols/LoadedSymbols.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -979,3 +982,57 @@ TEST(ArchitecturalBlock, ItsLineMembersFollowTheUnitSystemWithTheBlock)
 }
 
 } // namespace
+
+// A block's handles stand for the side that faces along the view: of
+// straight down, straight up and the four side normals, the one nearest the
+// view's direction, ties to the earlier; down or up stands for no side. A 3D
+// view (kind 90) looks along its camera, so there the side facing back along
+// the camera counts. A cabinet's handles keep answering by their edge.
+TEST(ArchitecturalBlock, ItsHandlesStandForTheSideFacingTheView)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    doc.addMemberTo(*block, 0, 0);
+    doc.addMemberTo(*block, 24, 0);
+    block->update();
+    // Refitted, the block faces -y: its right side (0) faces +x, its left
+    // side (1) -x, its back (2) +y and its front (3) -y.
+    ASSERT_NEAR(block->getDepthLine().getVector().dy, -1.0, 1e-12);
+    struct Case {
+        Vector3 direction;
+        HandleSide side;
+    };
+    const Case cases[] = {
+        {Vector3(Location3(0, 0, 0), Location3(0, 0, -1)), HandleSide::None},
+        {Vector3(Location3(0, 0, 0), Location3(0, 0, 1)), HandleSide::None},
+        {Vector3(Location3(0, 0, 0), Location3(1, 0, -0.2)), HandleSide::Right},
+        {Vector3(Location3(0, 0, 0), Location3(-1, 0.3, 0.4)), HandleSide::Left},
+        {Vector3(Location3(0, 0, 0), Location3(0.2, 1, 0)), HandleSide::Back},
+        {Vector3(Location3(0, 0, 0), Location3(-0.2, -1, 0.5)), HandleSide::Front},
+        // Ties: side 0 before side 2, down before a side, up before one.
+        {Vector3(Location3(0, 0, 0), Location3(1, 1, 0)), HandleSide::Right},
+        {Vector3(Location3(0, 0, 0), Location3(0, -1, -1)), HandleSide::None},
+        {Vector3(Location3(0, 0, 0), Location3(1, 0, 1)), HandleSide::None},
+    };
+    cabinet plain(cabinet::kBase, doc.info);
+    for (const bool camera : {false, true}) {
+        TovelView view;
+        viewScene scene(&doc.document, nullptr);
+        scene.setViewType(camera ? 90 : 4);
+        view.setViewScene(&scene);
+        for (const Case& c : cases) {
+            // The camera of a 3D view looks the other way.
+            view.setViewDirection(camera ? Vector3(Location3(0, 0, 0), Location3(-c.direction.dx, -c.direction.dy,
+                                                                                   -c.direction.dz))
+                                         : c.direction);
+            const std::string what = std::to_string(c.direction.dx) + " " + std::to_string(c.direction.dy) + " " +
+                                     std::to_string(c.direction.dz) + (camera ? " camera" : "");
+            // Whatever handle edge the handle has.
+            for (const int32_t edge : {0, 3, 7}) {
+                EXPECT_EQ(block->getSideHandleIdentity(edge, view), c.side) << what << " edge " << edge;
+                EXPECT_EQ(plain.getSideHandleIdentity(edge, view), cabinet::getSideHandleIdentity(edge)) << what;
+            }
+        }
+        view.setViewScene(nullptr);
+    }
+}
