@@ -39,7 +39,7 @@ std::vector<uint8_t> written(defCabData& data)
 
 } // namespace
 
-// 16.103: today's layout ends with the widths, the two switches and the
+// Today's layout ends with the widths, the two switches and the
 // size increment, and reads back on streams with and without record lengths.
 TEST(CabinetDefaults, TheRecordIsWrittenInTodaysLayoutAndReadsBack)
 {
@@ -108,7 +108,7 @@ TEST(CabinetDefaults, ACopyKeepsAllSixSettings)
     EXPECT_EQ(dynamic_cast<defCabData&>(*cloned).getWidthIncrement(), 7);
 }
 
-// 16.103: the plan's record decides which cabinets snap their width.
+// The plan's record decides which cabinets snap their width.
 TEST(CabinetDefaults, OnlyCabinetsWithFrontsThatAreNoFillersSnapTheirWidth)
 {
     UnitSystemGuard units(false);
@@ -175,7 +175,7 @@ TEST(CabinetDefaults, ADefaultOfAnotherClassIsAFailedCheck)
     EXPECT_FALSE(box.snapsWidth());
 }
 
-// 16.103: a default cabinet asking for its own defaults gets the built-in
+// A default cabinet asking for its own defaults gets the built-in
 // values, never itself; other cabinets of its kind take its value.
 TEST(CabinetDefaults, ADefaultCabinetNeverResolvesThroughItself)
 {
@@ -196,7 +196,7 @@ TEST(CabinetDefaults, ADefaultCabinetNeverResolvesThroughItself)
     EXPECT_EQ(defaults->getSeparation(4), 20);
 }
 
-// 16.107: copying a member array keeps its holes at their indexes.
+// Copying a member array keeps its holes at their indexes.
 TEST(CabinetMembers, ACopyKeepsTheHolesOfTheMemberArray)
 {
     UnitSystemGuard units(false);
@@ -264,7 +264,7 @@ std::vector<uint8_t> legacyMemberList(int32_t v, const std::vector<int32_t>& slo
 
 } // namespace
 
-// 16.107: the slot indexes of an old list say where its moldings go; a
+// The slot indexes of an old list say where its moldings go; a
 // record whose moldings carry no data of their own reads them empty.
 TEST(CabinetMembers, AnOldMoldingListFillsTheSlotsItNames)
 {

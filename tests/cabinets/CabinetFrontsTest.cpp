@@ -55,7 +55,7 @@ constexpr int16_t SEP = cabFaceSpec::cfSEPARATION;
 
 } // namespace
 
-// 16.108: a side without a face reads 0 items, kind 2 and size 0 after an
+// A side without a face reads 0 items, kind 2 and size 0 after an
 // internal error; a default value does not make a face.
 TEST(CabinetFronts, ASideWithoutAFaceReadsAsBlankAfterAReport)
 {
@@ -81,7 +81,7 @@ TEST(CabinetFronts, ASideWithoutAFaceReadsAsBlankAfterAReport)
     EXPECT_EQ(box.getSeparation(0, 1, nullptr), 4);
 }
 
-// 16.108: an automatic side is finished while exposed and unfinished
+// An automatic side is finished while exposed and unfinished
 // against a wall or a neighbour.
 TEST(CabinetFronts, AnAutomaticSideIsFinishedOnlyWhileExposed)
 {
@@ -135,7 +135,7 @@ TEST(CabinetFronts, UnsetFaceTypesAndOverlaysFollowTheDefaultCabinet)
     EXPECT_EQ(box.getVerticalOverlay(2), -1);
 }
 
-// 16.108: a full height face of 80 inches after its separations gets two
+// A full height face of 80 inches after its separations gets two
 // doors of 40; one whose upper half is 2 inches or less gets one door.
 TEST(CabinetFronts, AFullHeightFrontIsSplitIntoTwoDoors)
 {
@@ -153,7 +153,7 @@ TEST(CabinetFronts, AFullHeightFrontIsSplitIntoTwoDoors)
     }
 }
 
-// 16.108: a base front gets a top drawer over its doors, wide doors only
+// A base front gets a top drawer over its doors, wide doors only
 // above 2.001 feet.
 TEST(CabinetFronts, ABaseFrontGetsADrawerAndDoorsByItsWidth)
 {
@@ -234,7 +234,7 @@ TEST(CabinetFronts, AnApplianceFrontPlacesTheSymbolWithDoorsAroundIt)
     }
 }
 
-// 16.108: door leaves, handles and hinges of the front.
+// Door leaves, handles and hinges of the front.
 TEST(CabinetFronts, TheFrontSummaryCountsLeavesHandlesAndHinges)
 {
     UnitSystemGuard units(false);
@@ -281,7 +281,7 @@ TEST(CabinetFronts, TheFrontSummaryCountsLeavesHandlesAndHinges)
     EXPECT_EQ(box.getFrontSummary().doubleDrawerCount, 1);
 }
 
-// 16.110: hinges of one 40-inch and one 30-inch door are counted 5.
+// Hinges of one 40-inch and one 30-inch door are counted 5.
 TEST(CabinetStyles, TheMaterialsListCountsEachSymbolByTheFront)
 {
     UnitSystemGuard units(false);
@@ -307,7 +307,7 @@ TEST(CabinetStyles, TheMaterialsListCountsEachSymbolByTheFront)
     EXPECT_EQ(watch.count("314002785"), 1);
 }
 
-// 16.110: the choice lists and the stored styles.
+// The choice lists and the stored styles.
 TEST(CabinetStyles, ChoicesMapToStylesAndBack)
 {
     UnitSystemGuard units(false);
@@ -391,7 +391,7 @@ TEST(CabinetStyles, StylesLeftToTheDefaultResolveThroughIt)
     EXPECT_EQ(loose.getResolvedDoorStyle(true), INT_MAX);
 }
 
-// 16.110: inset doors project by nothing; drawers by their thickness plus
+// Inset doors project by nothing; drawers by their thickness plus
 // one step.
 TEST(CabinetStyles, InsetDoorsDoNotProject)
 {
@@ -410,7 +410,7 @@ TEST(CabinetStyles, InsetDoorsDoNotProject)
     EXPECT_EQ(metricBox.getDrawerThickness(true), 18);
 }
 
-// 16.111: the settings a cabinet leaves to the default cabinet.
+// The settings a cabinet leaves to the default cabinet.
 TEST(CabinetSettings, SettingsLeftToTheDefaultResolveOneLevel)
 {
     UnitSystemGuard units(false);
@@ -508,7 +508,7 @@ TEST(CabinetSettings, NamesAndLayersFollowTheKind)
     EXPECT_EQ(odd.getTypeNameStringId(), 6000);
 }
 
-// 16.111: automatic label codes.
+// Automatic label codes.
 TEST(CabinetSettings, LabelCodesNameKindSizeAndHinges)
 {
     UnitSystemGuard units(false);
@@ -545,7 +545,7 @@ TEST(CabinetSettings, LabelCodesNameKindSizeAndHinges)
     }
 }
 
-// 16.108: joining a neighbour changes the outline's ends; only the two
+// Joining a neighbour changes the outline's ends; only the two
 // ends can be joined.
 TEST(CabinetFronts, JoiningANeighbourMakesTheOutlineStale)
 {

@@ -54,7 +54,7 @@ bool isEmptyLine(const pvector& line)
 
 } // namespace
 
-// 16.113: the sides of a plain 36 x 24 box, seen from its front: 0 right,
+// The sides of a plain 36 x 24 box, seen from its front: 0 right,
 // 3 front, 1 left, 2 back, clockwise round it.
 TEST(CabinetGeometry, ThePlainBoxHasItsFourSidesAndItsFrame)
 {
@@ -98,7 +98,7 @@ TEST(CabinetGeometry, TheFrameTakesTheDepthInWholeSteps)
     EXPECT_DOUBLE_EQ(box->getRoundedDepth(), 24.0);
 }
 
-// 16.113: a 36 x 36 corner cabinet with legs of 12 has six sides that close
+// A 36 x 36 corner cabinet with legs of 12 has six sides that close
 // round it; the diagonal version's side 4 cuts straight across.
 TEST(CabinetGeometry, ACornerCabinetHasSixSidesThatCloseRoundIt)
 {
@@ -144,7 +144,7 @@ TEST(CabinetGeometry, AnAngledFrontRunsBetweenItsTwoSideDepths)
     expectLine(box->getSide(2), {18, 0}, {-18, 0}, "side 2");
 }
 
-// 16.113: the label anchor by kind and depth; shallow cabinets put it half
+// The label anchor by kind and depth; shallow cabinets put it half
 // a foot in.
 TEST(CabinetGeometry, TheLabelAnchorFollowsKindAndDepth)
 {
@@ -171,7 +171,7 @@ TEST(CabinetGeometry, TheLabelAnchorFollowsKindAndDepth)
     }
 }
 
-// 16.113: a fixture stands 3 inches back from the front, centred in the
+// A fixture stands 3 inches back from the front, centred in the
 // free depth when the cabinet is too shallow, against the front when its
 // symbol says so.
 TEST(CabinetGeometry, TheFixtureLineKeepsThreeInchesFromTheFront)
@@ -197,7 +197,7 @@ TEST(CabinetGeometry, TheFixtureLineKeepsThreeInchesFromTheFront)
     }
 }
 
-// 16.113: the floor under a cabinet is the plan's, or none when it ignores
+// The floor under a cabinet is the plan's, or none when it ignores
 // the floor; a floor change keeps the cabinet where it stood.
 TEST(CabinetGeometry, TheFloorElevationAndAFloorChange)
 {
@@ -263,7 +263,7 @@ TEST(CabinetGeometry, TheCodePrefixNamesKindAndShape)
     }
 }
 
-// 16.113: corner pilasters stand at free ends; front pilasters where a
+// Corner pilasters stand at free ends; front pilasters where a
 // cabinet joins or stands against the right end, or where there is no
 // corner pilaster; a cabinet against the left end does not count.
 TEST(CabinetGeometry, EndHardwareIsCountedByWhatStandsAtEachEnd)
@@ -367,7 +367,7 @@ TEST(CabinetGeometry, TheElevationFaceRunsFromTheViewersLeftToRight)
     EXPECT_DOUBLE_EQ(face.height, 16.0);
 }
 
-// 16.113: a corner fixture sits on the bisector of the corner, 1.5 inches
+// A corner fixture sits on the bisector of the corner, 1.5 inches
 // back from the diagonal when there is room.
 TEST(CabinetGeometry, FixturesArePlacedAlongTheDepthOrOnTheCornersBisector)
 {
@@ -538,7 +538,7 @@ std::vector<std::pair<int16_t, Location2>> offeredPoints(const dimenLine& line)
 
 } // namespace
 
-// 16.113: a cabinet offers the middle of its front appliance's line (401)
+// A cabinet offers the middle of its front appliance's line (401)
 // and of its fixture's line (400) to a dimension line that spans them, with
 // the view's fixtures option; a line that misses them gets neither.
 TEST(CabinetGeometry, TheFixtureAndTheFrontApplianceAreOfferedToDimensions)
@@ -603,7 +603,7 @@ TEST(CabinetGeometry, TheFixtureAndTheFrontApplianceAreOfferedToDimensions)
     EXPECT_EQ(box->getFixtureDimensionPoint(12).y, 0.0);
 }
 
-// 16.106: the marks a cabinet gives a dimension line, and where they lie:
+// The marks a cabinet gives a dimension line, and where they lie:
 // a side line's middle when it runs the dimension line's way, else its
 // start; the back's middle for code 1; the origin for a code it lacks.
 TEST(CabinetGeometry, ADimensionMarkLiesOnTheSideLineOfItsCode)
@@ -671,7 +671,7 @@ baseSymbol librarySymbol(uint32_t flags, int32_t kind, double depth)
 
 } // namespace
 
-// 16.113: a fixture from the library is a copy: a top fixture placed along
+// A fixture from the library is a copy: a top fixture placed along
 // the depth line, a front appliance laid into the front; replacing one of
 // its kind asks first, No keeping the old one; a cabinet in no floor plan
 // and a symbol that is no fixture take nothing.

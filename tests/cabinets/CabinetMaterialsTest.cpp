@@ -39,7 +39,7 @@ public:
 
 } // namespace
 
-// 16.109: single-material kinds keep everything in slot 1.
+// Single-material kinds keep everything in slot 1.
 TEST(CabinetMaterials, ASoffitKeepsOneSlot)
 {
     UnitSystemGuard units(false);
@@ -59,7 +59,7 @@ TEST(CabinetMaterials, ASoffitKeepsOneSlot)
     EXPECT_EQ(watch.count("which >= 0 && which < cabNumberOfMaterials"), 1);
 }
 
-// 16.109: unset slots follow the default cabinet, then the plan's default
+// Unset slots follow the default cabinet, then the plan's default
 // materials by slot.
 TEST(CabinetMaterials, UnsetSlotsResolveThroughThePlanDefaults)
 {
@@ -138,7 +138,7 @@ TEST(CabinetMaterials, MoldingsTakeTheMoldingsSlot)
     EXPECT_EQ(second->getMaterialNumber(0), -10);
 }
 
-// 16.109: a 30 x 24 base cabinet with 1 inch of overhang and its back
+// A 30 x 24 base cabinet with 1 inch of overhang and its back
 // against a wall.
 TEST(CabinetMaterials, TheCountertopListsItsAreaEdgeAndBacksplash)
 {

@@ -27,7 +27,7 @@ baseSymbol* newSymbol(int32_t kind = 0, uint32_t flags = 0)
 
 } // namespace
 
-// 16.110: a slot set with keep leaves the old symbol to the caller; without
+// A slot set with keep leaves the old symbol to the caller; without
 // keep it is deleted.
 TEST(CabinetSymbols, ReplacingASlotKeepsOrDeletesTheOldSymbol)
 {
@@ -88,7 +88,7 @@ TEST(CabinetSymbols, FrontItemSymbolsFollowTheSlots)
     EXPECT_EQ(cabinet::getPartIdForItemKind(cabFaceSpec::cfDRAWER), 67);
 }
 
-// 16.110: a door left to the default follows the default cabinet's library
+// A door left to the default follows the default cabinet's library
 // door as a copy of its own.
 TEST(CabinetSymbols, ADoorLeftToTheDefaultCopiesTheDefaultsLibraryDoor)
 {
