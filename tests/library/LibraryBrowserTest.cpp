@@ -654,6 +654,58 @@ TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanA
     EXPECT_FALSE(preview(material).IsOk());
 }
 
+TEST_F(LibraryPreviews, CabinetFrontsAndBuiltInsArePreviewedInACarcassOtherSymbolsAlone)
+{
+    // The carcass leaves its materials to the plan's defaults: all red here.
+    const int16_t red = addRed();
+    for (int kind = 0; kind < 43; ++kind) {
+        front.document.getGenInfo()->setDefaultMaterialNumber(kind, red);
+    }
+    auto symbolElement = [](int32_t kind, uint32_t flags) {
+        baseSymbol symbol(nullptr);
+        symbol.setName("Front");
+        symbol.setSymbolKind(kind == 5 ? 5 : 0);
+        symbol.setSymbolFlags(flags);
+        symbol.setDimension(0, 15.0);
+        symbol.setDimension(1, 0.75);
+        symbol.setDimension(2, 30.0);
+        const std::shared_ptr<libSymbolElement> element = libSymbolElement::createFromObject(symbol);
+        element->setKind(kind);
+        return element;
+    };
+    const int cabinetsBefore = front.floor->getCabinets().size();
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint32_t flags;
+        bool carcass;
+    } const cases[] = {
+        {"door", 5, 0, true},
+        {"drawer", 5, 0x100, true},
+        {"built-in appliance", 0, 0x800, true},
+        {"countertop fixture", 0, 0x400, true},
+        {"plain fixture", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto element = symbolElement(c.kind, c.flags);
+        const baseSymbol* kept = element->getSymbol();
+        ASSERT_NE(kept, nullptr);
+        const wxImage picture = preview(*element);
+        if (!c.carcass) {
+            // The symbol alone, which has no body of its own to show.
+            EXPECT_FALSE(picture.IsOk() && isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
+            continue;
+        }
+        ASSERT_TRUE(picture.IsOk()) << "a carcass is drawn";
+        EXPECT_GT(drawnPixels(picture), kPreviewWidth * kPreviewHeight / 10) << "it fills a good part of the pane";
+        EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2)) << "in the plan's default materials";
+        EXPECT_TRUE(element->isPreviewOrbitable());
+        EXPECT_EQ(element->getSymbol(), kept) << "the carcass takes a copy";
+        EXPECT_EQ(front.floor->getCabinets().size(), cabinetsBefore) << "the carcass never enters the floor's list";
+    }
+}
+
 TEST_F(LibraryPreviews, ABlockIsPreviewedAsACopyAndKeepsItsMembers)
 {
     const auto block = blockElementOn(front, true, false);
@@ -1866,6 +1918,69 @@ TEST_F(LibraryTree, TheDockedPreviewRendersACabinetModuleInItsMaterial)
     const int r = shown.GetRed(size.x / 2, size.y / 2);
     EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the red cabinet at the middle of the pane";
     EXPECT_GT(r, shown.GetBlue(size.x / 2, size.y / 2) + 40);
+    EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+}
+
+TEST_F(LibraryTree, TheDockedPreviewShowsACabinetDoorInACarcass)
+{
+    FrontFloor front;
+    const int16_t redIndex = addRedMaterial(*front.document.getGenInfo());
+    for (int kind = 0; kind < 43; ++kind) {
+        front.document.getGenInfo()->setDefaultMaterialNumber(kind, redIndex);
+    }
+    const std::string path = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibraryFile(path, UserCategory, {{"Oak Floor", {"Floors"}}});
+    {
+        LibraryDatabase database(path);
+        baseSymbol door(nullptr);
+        door.setName("Shaker Door");
+        door.setSymbolKind(5);
+        door.setDimension(0, 15.0);
+        door.setDimension(1, 0.75);
+        door.setDimension(2, 30.0);
+        const std::shared_ptr<libSymbolElement> element = libSymbolElement::createFromObject(door);
+        element->setName("Shaker Door");
+        element->setKind(5);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Doors"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    getPrefMgr().setFlag(kRenderPreviewPreference, true);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
+    auto* docked = new DockedLibraryPanel(mFrame);
+    mFrame->Show();
+    LibraryPanel& panel = *docked->getLibraryPanel();
+    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+    const wxTreeItemId node =
+        childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Doors"), "Shaker Door");
+    ASSERT_TRUE(node.IsOk());
+    tree.SelectItem(node);
+    ASSERT_TRUE(testing_support::pumpEventsUntil(
+        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Shaker Door"; },
+        2000));
+    preview.Refresh();
+    preview.Update();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
+                                                 3000))
+        << "the pane shows its render";
+    ASSERT_NE(preview.getLibraryRender(), nullptr);
+    const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
+    const wxSize size = preview.GetClientSize();
+    ASSERT_EQ(shown.GetWidth(), size.x);
+    // The carcass round the door stands at the middle of the pane, in the
+    // plan's default cabinet materials; the door alone would be a thin slab.
+    int red = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            red += shown.GetRed(x, y) > shown.GetGreen(x, y) + 40 && shown.GetRed(x, y) > shown.GetBlue(x, y) + 40;
+        }
+    }
+    EXPECT_GT(red, size.x * size.y / 10) << "a carcass fills a good part of the pane";
+    const int r = shown.GetRed(size.x / 2, size.y / 2);
+    EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the carcass at the middle of the pane";
     EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
 }
 
