@@ -48,7 +48,7 @@ struct SymbolCabinetFloor {
 // Where the cabinet keeps the symbol it was made round.
 enum class Holds { Door, Drawer, Appliance, Fixture, Nothing };
 
-baseSymbol* librarySymbol(int32_t category, int16_t type, uint32_t flags, std::array<double, 3> size,
+baseSymbol* madeFromLibrarySymbol(int32_t category, int16_t type, uint32_t flags, std::array<double, 3> size,
                           double widthScale = 1.0)
 {
     auto* symbol = new baseSymbol(nullptr);
@@ -134,7 +134,7 @@ TEST(CabinetFromSymbol, TheSymbolDecidesTheKindTheSizesAndWhereItGoes)
         if (!c.frontView) {
             setFrontView(nullptr);
         }
-        baseSymbol* symbol = librarySymbol(c.category, c.type, c.flags, c.size, c.widthScale);
+        baseSymbol* symbol = madeFromLibrarySymbol(c.category, c.type, c.flags, c.size, c.widthScale);
         ReportWatch watch(true);
         cabinet box(symbol);
         EXPECT_EQ(watch.count("314009855"), 0);
@@ -162,7 +162,7 @@ TEST(CabinetFromSymbol, TheSymbolDecidesTheKindTheSizesAndWhereItGoes)
 TEST(CabinetFromSymbol, ACornerSinkMakesACornerCabinetThreeFeetEachWay)
 {
     SymbolCabinetFloor floor;
-    baseSymbol* sink = librarySymbol(0, 0, 0x400 | 0x800000, {30, 20, 9});
+    baseSymbol* sink = madeFromLibrarySymbol(0, 0, 0x400 | 0x800000, {30, 20, 9});
     cabinet box(sink);
     EXPECT_TRUE(box.isCorner());
     EXPECT_EQ(box.getWidth(), 36 * 16);
@@ -179,14 +179,14 @@ TEST(CabinetFromSymbol, ALibraryDoorTakesTheDefaultCabinetsDoorAndGlassMaterials
     cabinet& defaults = floor.doc.defaultOf(cabinet::kBase);
     defaults.setMaterialNumber(2, 7);
     defaults.setMaterialNumber(5, 8);
-    baseSymbol* door = librarySymbol(5, 0, 0, {15, 0.75, 30});
+    baseSymbol* door = madeFromLibrarySymbol(5, 0, 0, {15, 0.75, 30});
     door->setMaterials({-11, -22, 4});
     cabinet box(door);
     EXPECT_EQ(door->getMaterials(), (std::vector<int32_t>{7, 8, 4}));
 
     // Without a plan to resolve them the placeholders stay for the writer.
     setFrontView(nullptr);
-    baseSymbol* loose = librarySymbol(5, 0, 0, {15, 0.75, 30});
+    baseSymbol* loose = madeFromLibrarySymbol(5, 0, 0, {15, 0.75, 30});
     loose->setMaterials({-11, -22, 4});
     cabinet planless(loose);
     EXPECT_EQ(loose->getMaterials(), (std::vector<int32_t>{-11, -22, 4}));
@@ -196,7 +196,7 @@ TEST(CabinetFromSymbol, ASymbolThatIsNoFrontApplianceOrFixtureIsRefused)
 {
     SymbolCabinetFloor floor;
     ReportWatch watch(true);
-    cabinet plain(librarySymbol(0, 12, 0x200, {30, 20, 30}));
+    cabinet plain(madeFromLibrarySymbol(0, 12, 0x200, {30, 20, 30}));
     EXPECT_EQ(watch.count("314009855"), 1);
     EXPECT_EQ(plain.getKind(), cabinet::kBase);
     EXPECT_EQ(plain.getWidth(), 30 * 16 + 32) << "sized by the symbol all the same";
@@ -210,7 +210,7 @@ TEST(CabinetFromSymbol, ASymbolThatIsNoFrontApplianceOrFixtureIsRefused)
     // A front too low for an appliance does not keep it.
     cabinet& defaults = floor.doc.defaultOf(cabinet::kBase);
     defaults.setTopHeight(7 * 16);
-    cabinet low(librarySymbol(0, 10, 0x800, {24, 21, 34}));
+    cabinet low(madeFromLibrarySymbol(0, 10, 0x800, {24, 21, 34}));
     EXPECT_EQ(applianceItems(low), 0);
     EXPECT_EQ(low.getFixtureSymbol(), nullptr);
     EXPECT_EQ(watch.count("314009855"), 2);
