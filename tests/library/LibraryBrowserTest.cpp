@@ -848,7 +848,52 @@ TEST(LibrarySymbolSizes, FoldersTakeTheLargestSizeAndSmallestScaleOfTheirSymbols
 using library_test::fillLibraryFile;
 using library_test::libraryMaterial;
 
-class LibraryTree : public library_test::LibraryTreeHome {};
+class LibraryTree : public library_test::LibraryTreeHome {
+protected:
+    // The docked browser's render of the user library's item in the
+    // folder, at the pane's size; an empty image when it shows none.
+    // The docked browser in a frame of its own, laid out.
+    DockedLibraryPanel& openDockedBrowser()
+    {
+        mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
+        auto* docked = new DockedLibraryPanel(mFrame);
+        mFrame->Show();
+        LibraryPanel& panel = *docked->getLibraryPanel();
+        testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
+        return *docked;
+    }
+    wxImage dockedPreviewOf(const std::string& folder, const std::string& item)
+    {
+        getPrefMgr().setFlag(kRenderPreviewPreference, true);
+        LibraryPanel& panel = *openDockedBrowser().getLibraryPanel();
+        LibraryTreeControl& tree = *panel.getTreeControl();
+        LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+        const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), folder), item);
+        if (!node.IsOk()) {
+            ADD_FAILURE() << item << " is not in the tree";
+            return wxImage();
+        }
+        tree.SelectItem(node);
+        if (!testing_support::pumpEventsUntil(
+                [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == item; },
+                2000)) {
+            ADD_FAILURE() << item << " is not selected";
+            return wxImage();
+        }
+        preview.Refresh();
+        preview.Update();
+        if (!testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
+                                              3000) ||
+            preview.getLibraryRender() == nullptr) {
+            ADD_FAILURE() << "the pane shows no render";
+            return wxImage();
+        }
+        EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+        const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
+        EXPECT_EQ(shown.GetWidth(), preview.GetClientSize().x);
+        return shown;
+    }
+};
 
 TEST_F(LibraryTree, ANewHomeShowsTheFiveCategoriesInOrder)
 {
@@ -1811,11 +1856,8 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
         view->addItem(database.storeLibraryObject(*element), {"Fixtures"});
         database.storeLibraryView(1, std::move(view));
     }
-    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
-    auto* docked = new DockedLibraryPanel(mFrame);
-    mFrame->Show();
+    DockedLibraryPanel* docked = &openDockedBrowser();
     LibraryPanel& panel = *docked->getLibraryPanel();
-    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
     LibraryTreeControl& tree = *panel.getTreeControl();
     LibraryPreviewPanel& preview = *panel.getPreviewPanel();
     const auto drag = [&](int fromX, int fromY, int toX, int toY) {
@@ -1893,32 +1935,13 @@ TEST_F(LibraryTree, TheDockedPreviewRendersACabinetModuleInItsMaterial)
         view->addItem(database.storeLibraryObject(element), {"Cabinets"});
         database.storeLibraryView(1, std::move(view));
     }
-    getPrefMgr().setFlag(kRenderPreviewPreference, true);
-    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
-    auto* docked = new DockedLibraryPanel(mFrame);
-    mFrame->Show();
-    LibraryPanel& panel = *docked->getLibraryPanel();
-    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
-    LibraryTreeControl& tree = *panel.getTreeControl();
-    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
-    const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Cabinets"), "Base");
-    ASSERT_TRUE(node.IsOk());
-    tree.SelectItem(node);
-    ASSERT_TRUE(testing_support::pumpEventsUntil(
-        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Base"; }, 2000));
-    preview.Refresh();
-    preview.Update();
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
-                                                 3000))
-        << "the pane shows its render";
-    ASSERT_NE(preview.getLibraryRender(), nullptr);
-    const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
-    const wxSize size = preview.GetClientSize();
-    ASSERT_EQ(shown.GetWidth(), size.x);
-    const int r = shown.GetRed(size.x / 2, size.y / 2);
-    EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the red cabinet at the middle of the pane";
-    EXPECT_GT(r, shown.GetBlue(size.x / 2, size.y / 2) + 40);
-    EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+    const wxImage shown = dockedPreviewOf("Cabinets", "Base");
+    ASSERT_TRUE(shown.IsOk());
+    const int x = shown.GetWidth() / 2;
+    const int y = shown.GetHeight() / 2;
+    const int r = shown.GetRed(x, y);
+    EXPECT_GT(r, shown.GetGreen(x, y) + 40) << "the red cabinet at the middle of the pane";
+    EXPECT_GT(r, shown.GetBlue(x, y) + 40);
 }
 
 TEST_F(LibraryTree, TheDockedPreviewShowsACabinetDoorInACarcass)
@@ -1946,42 +1969,21 @@ TEST_F(LibraryTree, TheDockedPreviewShowsACabinetDoorInACarcass)
         view->addItem(database.storeLibraryObject(*element), {"Doors"});
         database.storeLibraryView(1, std::move(view));
     }
-    getPrefMgr().setFlag(kRenderPreviewPreference, true);
-    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
-    auto* docked = new DockedLibraryPanel(mFrame);
-    mFrame->Show();
-    LibraryPanel& panel = *docked->getLibraryPanel();
-    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
-    LibraryTreeControl& tree = *panel.getTreeControl();
-    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
-    const wxTreeItemId node =
-        childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Doors"), "Shaker Door");
-    ASSERT_TRUE(node.IsOk());
-    tree.SelectItem(node);
-    ASSERT_TRUE(testing_support::pumpEventsUntil(
-        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Shaker Door"; },
-        2000));
-    preview.Refresh();
-    preview.Update();
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
-                                                 3000))
-        << "the pane shows its render";
-    ASSERT_NE(preview.getLibraryRender(), nullptr);
-    const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
-    const wxSize size = preview.GetClientSize();
-    ASSERT_EQ(shown.GetWidth(), size.x);
+    const wxImage shown = dockedPreviewOf("Doors", "Shaker Door");
+    ASSERT_TRUE(shown.IsOk());
     // The carcass round the door stands at the middle of the pane, in the
-    // plan's default cabinet materials; the door alone would be a thin slab.
+    // plan's default materials; the door alone would be a thin slab.
+    const auto reddish = [&](int x, int y) {
+        return shown.GetRed(x, y) > shown.GetGreen(x, y) + 40 && shown.GetRed(x, y) > shown.GetBlue(x, y) + 40;
+    };
     int red = 0;
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            red += shown.GetRed(x, y) > shown.GetGreen(x, y) + 40 && shown.GetRed(x, y) > shown.GetBlue(x, y) + 40;
+    for (int y = 0; y < shown.GetHeight(); ++y) {
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            red += reddish(x, y) ? 1 : 0;
         }
     }
-    EXPECT_GT(red, size.x * size.y / 10) << "a carcass fills a good part of the pane";
-    const int r = shown.GetRed(size.x / 2, size.y / 2);
-    EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the carcass at the middle of the pane";
-    EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+    EXPECT_GT(red, shown.GetWidth() * shown.GetHeight() / 10) << "a carcass fills a good part of the pane";
+    EXPECT_TRUE(reddish(shown.GetWidth() / 2, shown.GetHeight() / 2)) << "the carcass at the middle of the pane";
 }
 
 TEST_F(LibraryTree, ShutdownLetsGoOfTheSearchWindowAndTheActiveElementAndMakesNoManager)
