@@ -45,11 +45,25 @@ int16_t cabinet::getDefaultMaterialNumber(int32_t index) const
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "planPtr != NULL");
         return kDefaultMaterial;
     }
-    const genPlanInfo* info = mPlan->getGenInfo();
+    return getDefaultMaterialNumberIn(*mPlan, index);
+}
+
+int16_t cabinet::getMaterialNumberIn(const basePlan& floor, int32_t index) const
+{
+    const int16_t own = getMaterialNumber(index);
+    if (own != kDefaultMaterial || index < 0 || index >= cabNumberOfMaterials) {
+        return own;
+    }
+    return getDefaultMaterialNumberIn(floor, index);
+}
+
+int16_t cabinet::getDefaultMaterialNumberIn(const basePlan& floor, int32_t index) const
+{
+    const genPlanInfo* info = floor.getGenInfo();
     if (info == nullptr) {
         return kDefaultMaterial;
     }
-    const cabinet* defaults = getDefaultCabinet();
+    const cabinet* defaults = getDefaultCabinetIn(&floor);
     auto defaultsSlot = [&]() -> int16_t {
         return defaults != nullptr ? defaults->getMaterialNumber(index) : kDefaultMaterial;
     };
@@ -276,12 +290,27 @@ void cabinet::detachFromDocument()
 
 void cabinet::applyDoorMaterials()
 {
-    baseSymbol* door = getDoorSymbol();
-    if (door == nullptr) {
+    if (getDoorSymbol() == nullptr) {
         return;
     }
     const int16_t glass = getMaterialNumber(kGlassMaterialSlot, true);
     const int16_t panel = hasOption(kGlassDoors) ? glass : getMaterialNumber(kDoorMaterialSlot, true);
+    replaceDoorMaterialPlaceholders(panel, glass);
+}
+
+void cabinet::applyDoorMaterials(const basePlan& floor)
+{
+    if (getDoorSymbol() == nullptr) {
+        return;
+    }
+    const int16_t glass = getMaterialNumberIn(floor, kGlassMaterialSlot);
+    const int16_t panel = hasOption(kGlassDoors) ? glass : getMaterialNumberIn(floor, kDoorMaterialSlot);
+    replaceDoorMaterialPlaceholders(panel, glass);
+}
+
+void cabinet::replaceDoorMaterialPlaceholders(int16_t panel, int16_t glass)
+{
+    baseSymbol* door = getDoorSymbol();
     for (int32_t part = 0; part < door->numMaterialParts(); ++part) {
         const int16_t number = door->getMaterialNumber(part);
         if (number == kDoorMaterialPlaceholder) {

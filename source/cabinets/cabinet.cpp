@@ -15,6 +15,8 @@
 #include "symbols/baseSymbol.h"
 #include "host/DebugOutput.h"
 #include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "shell/TovelView.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -22,6 +24,16 @@ namespace {
 constexpr const char* kCabinetSource = "source/cabinet";
 // A kind constructor given a kind that does not exist.
 constexpr long long kCabinetBadKind = 314007749;
+// A library symbol a cabinet cannot be made round: neither a front, a
+// built-in appliance nor a countertop fixture.
+constexpr long long kCabinetSymbolUnusable = 314009855;
+// The symbol flags that decide what a cabinet made round a symbol does
+// with it: a drawer front, a countertop fixture, a built-in appliance, a
+// corner sink.
+constexpr uint32_t kSymbolDrawerFlag = 0x100;
+constexpr uint32_t kSymbolCountertopFlag = 0x400;
+constexpr uint32_t kSymbolBuiltInFlag = 0x800;
+constexpr uint32_t kSymbolCornerFlag = 0x800000;
 // A shape class that does not exist.
 // The number added to a cabinet's sequence number where a side stands
 // against a cabinet rather than a wall.
@@ -118,6 +130,87 @@ cabinet::cabinet(uint8_t kind, genPlanInfo* info)
     // New cabinets copy the faces of their kind's default cabinet, so the
     // default carries the standard front a cabinet of its size gets.
     buildStandardFront();
+}
+
+cabinet::cabinet(baseSymbol* symbol)
+{
+    initMembers();
+    if (symbol == nullptr) {
+        reportInternalError(kCabinetSource, __LINE__, kCabinetSymbolUnusable);
+        return;
+    }
+    const uint32_t flags = symbol->getSymbolFlags();
+    const int16_t type = symbol->getSubtype();
+    const bool builtIn = (flags & kSymbolBuiltInFlag) != 0;
+    mKind = builtIn && (type == 12 || type == 13 || type == 18) ? kFullHeight : kBase;
+
+    // The sizes follow the default cabinet of the kind, in the plan of the
+    // front view: the cabinet is in no plan yet.
+    const TovelView* front = getFrontView();
+    const basePlan* floor = front != nullptr ? front->getBasePlanPtr() : nullptr;
+    const cabinet* defaults = getDefaultCabinetIn(floor);
+    const bool frontSymbol = symbol->isKind5();
+    const double symbolDepth = symbol->getDimension(1) * symbol->getScale(1) + 0.5;
+    const double defaultDepth = defaults != nullptr ? defaults->getRoundedDepth() : 1.0;
+    mDepthLine = pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, std::max(symbolDepth, defaultDepth)));
+    if (frontSymbol && defaults != nullptr) {
+        mWidth = defaults->mWidth;
+    } else {
+        mWidth = toInt(symbol->getDimension(0) * symbol->getScale(0) * gLengthSubdivisions + 2.0 * gStepsPerInch);
+    }
+    mTopHeight = defaults != nullptr ? defaults->mTopHeight
+                                     : toInt(symbol->getDimension(2) * symbol->getScale(2) * gLengthSubdivisions);
+    mBottomHeight = 0;
+    if ((flags & kSymbolCornerFlag) != 0) {
+        const double foot = gUnitsPerFoot;
+        mDepthLine = pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 3.0 * foot));
+        mWidth = toInt(3.0 * foot * gLengthSubdivisions);
+        mIsCorner = 1;
+        mCornerSize = static_cast<float>(2.0 * foot);
+    }
+
+    if (frontSymbol) {
+        if ((flags & kSymbolDrawerFlag) != 0) {
+            setDrawerSymbol(symbol);
+            mDrawerStyle = 2;
+        } else {
+            setDoorSymbol(symbol);
+            mDoorStyle = 2;
+        }
+        buildStandardFront();
+        // The door's placeholder materials settle in the plan its sizes came
+        // from; without one the writer settles them once it has a plan.
+        if (floor != nullptr) {
+            applyDoorMaterials(*floor);
+        }
+    } else if (builtIn) {
+        buildApplianceFront(symbol);
+        // A front too low for the appliance lays out without it: the cabinet
+        // keeps no symbol it does not show.
+        if (!frontHoldsSymbol(symbol)) {
+            delete symbol;
+        }
+    } else if ((flags & kSymbolCountertopFlag) != 0) {
+        buildStandardFront();
+        placeCornerFixture(symbol);
+    } else {
+        reportInternalError(kCabinetSource, __LINE__, kCabinetSymbolUnusable);
+        delete symbol;
+    }
+}
+
+bool cabinet::frontHoldsSymbol(const baseSymbol* symbol) const
+{
+    const cabFaceSpec* face = getCabFace(3);
+    if (face == nullptr) {
+        return false;
+    }
+    for (int32_t i = 0; i < face->numSections(); ++i) {
+        if (face->getSectionSymbol(i) == symbol) {
+            return true;
+        }
+    }
+    return false;
 }
 
 cabinet::cabinet(const cabinet& other)
@@ -275,12 +368,14 @@ void cabinet::setMoreFlag(int bit, bool on)
     mMoreFlags = static_cast<uint8_t>(on ? (mMoreFlags | mask) : (mMoreFlags & ~mask));
 }
 
-const cabinet* cabinet::getDefaultCabinet() const
+const cabinet* cabinet::getDefaultCabinet() const { return getDefaultCabinetIn(mPlan); }
+
+const cabinet* cabinet::getDefaultCabinetIn(const basePlan* floor) const
 {
-    if (mPlan == nullptr) {
+    if (floor == nullptr) {
         return nullptr;
     }
-    const auto* defaults = dynamic_cast<const cabinet*>(mPlan->getDefaultCabinet(mKind));
+    const auto* defaults = dynamic_cast<const cabinet*>(floor->getDefaultCabinet(mKind));
     return defaults == this ? nullptr : defaults;
 }
 

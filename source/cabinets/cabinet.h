@@ -127,6 +127,14 @@ public:
     // cabinets. With the plan information, the material slots take the
     // plan's default materials.
     cabinet(uint8_t kind, genPlanInfo* info);
+    // A cabinet made round a library symbol, which it takes: a full-height
+    // cabinet for a built-in tall appliance, else a base cabinet, sized by
+    // the symbol and the default cabinet of its kind in the front view's
+    // plan; a door or drawer front becomes its door or drawer, a built-in
+    // appliance its front appliance, a countertop fixture its fixture. Any
+    // other symbol (and none) is an internal error; the cabinet then keeps
+    // no symbol and deletes the one given.
+    explicit cabinet(baseSymbol* symbol);
     // A cabinet read from the current record of an old record file, with
     // the records that follow it. With addToPlan it joins the plan's
     // cabinet list (at its stored number when that slot is free). A
@@ -316,6 +324,8 @@ public:
     // The plan's default cabinet of the same kind; null without a plan, for
     // kinds without one, and when that is this very cabinet.
     const cabinet* getDefaultCabinet() const;
+    // The default cabinet of the cabinet's kind in the plan given.
+    const cabinet* getDefaultCabinetIn(const basePlan* floor) const;
     // The separation between the items of a face (index 4, the panel
     // separation): own value, else the default cabinet's, else one inch.
     int32_t getSeparation(int which) const;
@@ -807,6 +817,10 @@ public:
     // and the plan's default materials when resolve is set.
     int16_t getMaterialNumber(int32_t index, bool resolve) const;
     int16_t getDefaultMaterialNumber(int32_t index) const override;
+    // The same, resolved through the given plan's default cabinet and
+    // default materials (for a cabinet that is not told its plan yet).
+    int16_t getMaterialNumberIn(const basePlan& floor, int32_t index) const;
+    int16_t getDefaultMaterialNumberIn(const basePlan& floor, int32_t index) const;
     // Numbers at or beyond the plan's material count (65 without a table)
     // become unset.
     void clearUndefinedMaterials(int32_t materialCount);
@@ -1067,8 +1081,10 @@ public:
     // whose materials follow the cabinet's.
     static constexpr int32_t kSymbolSlotCount = 10;
     // The library door symbol's door (-11) and glass (-22) placeholders take
-    // the cabinet's door material, or its glass with glass doors, and glass.
+    // the cabinet's door material, or its glass with glass doors, and glass;
+    // resolved in the cabinet's plan, or in the plan given.
     void applyDoorMaterials();
+    void applyDoorMaterials(const basePlan& floor);
     // The material number an object built on the cabinet keeps beyond the
     // slots (a fireplace's own material), cleared with them; null for none.
     virtual int16_t* getExtraMaterialSlot() { return nullptr; }
@@ -1150,6 +1166,9 @@ public:
     using lobject::getObject;
 
 private:
+    void replaceDoorMaterialPlaceholders(int16_t panel, int16_t glass);
+    // Whether an item of the front shows the symbol.
+    bool frontHoldsSymbol(const baseSymbol* symbol) const;
     SymbolLink* slotLink(int index);
     const SymbolLink* slotLink(int index) const;
 

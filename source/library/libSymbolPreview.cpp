@@ -43,6 +43,11 @@ constexpr double kPreviewRayScale = 0.001;
 // Symbols drawn from below, unless they are cabinet doors and drawers (5)
 // or kind 14.
 constexpr uint32_t kSymbolSeenFromBelow = 0x200;
+// Cabinet doors and drawers, the library kind previewed in a carcass.
+constexpr int32_t kCabinetFrontKind = 5;
+// Countertop fixtures (0x400) and built-in appliances (0x800): previewed in
+// the carcass they are set into.
+constexpr uint32_t kShownInCarcass = 0x400 | 0x800;
 // Cabinets that keep their countertop in the preview.
 constexpr uint32_t kKeepsCountertop = 0x40;
 // Corner cabinets are looked at 55 degrees round from their side.
@@ -205,12 +210,19 @@ std::unique_ptr<lobject> libSymbolElement::makePreviewObject(TovelView& front, c
         made->updateFaces(4);
         return copy;
     }
-    // Cabinet doors and drawers, and symbols flagged to be shown on a
-    // carcass, are shown as a symbol object too: no cabinet takes a copy of a
-    // symbol as its front here.
-    auto made = std::make_unique<SymbolObject>(*symbol, floor);
-    made->attachToPlan(floor);
-    return made;
+    // A symbol placed alone shows alone; cabinet doors and drawers, and the
+    // fixtures and appliances built into cabinets, show in a carcass made
+    // round a copy of them.
+    if (getKind() != kCabinetFrontKind && (symbol->getSymbolFlags() & kShownInCarcass) == 0) {
+        auto made = std::make_unique<SymbolObject>(*symbol, floor);
+        made->attachToPlan(floor);
+        return made;
+    }
+    auto carcass = std::make_unique<cabinet>(static_cast<baseSymbol*>(symbol->clone()));
+    carcass->setToeKickHeight(static_cast<int16_t>(4 * gStepsPerInch));
+    carcass->setToeKickDepth(static_cast<int16_t>(3 * gStepsPerInch));
+    carcass->attachToPlan(floor);
+    return carcass;
 }
 
 bool libSymbolElement::previewPlacedObject(LibraryRender& renderer, TovelView& front, int32_t width,

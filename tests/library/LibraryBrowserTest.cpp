@@ -654,6 +654,58 @@ TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanA
     EXPECT_FALSE(preview(material).IsOk());
 }
 
+TEST_F(LibraryPreviews, CabinetFrontsAndBuiltInsArePreviewedInACarcassOtherSymbolsAlone)
+{
+    // The carcass leaves its materials to the plan's defaults: all red here.
+    const int16_t red = addRed();
+    for (int kind = 0; kind < 43; ++kind) {
+        front.document.getGenInfo()->setDefaultMaterialNumber(kind, red);
+    }
+    auto symbolElement = [](int32_t kind, uint32_t flags) {
+        baseSymbol symbol(nullptr);
+        symbol.setName("Front");
+        symbol.setSymbolKind(kind == 5 ? 5 : 0);
+        symbol.setSymbolFlags(flags);
+        symbol.setDimension(0, 15.0);
+        symbol.setDimension(1, 0.75);
+        symbol.setDimension(2, 30.0);
+        const std::shared_ptr<libSymbolElement> element = libSymbolElement::createFromObject(symbol);
+        element->setKind(kind);
+        return element;
+    };
+    const int cabinetsBefore = front.floor->getCabinets().size();
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint32_t flags;
+        bool carcass;
+    } const cases[] = {
+        {"door", 5, 0, true},
+        {"drawer", 5, 0x100, true},
+        {"built-in appliance", 0, 0x800, true},
+        {"countertop fixture", 0, 0x400, true},
+        {"plain fixture", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto element = symbolElement(c.kind, c.flags);
+        const baseSymbol* kept = element->getSymbol();
+        ASSERT_NE(kept, nullptr);
+        const wxImage picture = preview(*element);
+        if (!c.carcass) {
+            // The symbol alone, which has no body of its own to show.
+            EXPECT_FALSE(picture.IsOk() && isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
+            continue;
+        }
+        ASSERT_TRUE(picture.IsOk()) << "a carcass is drawn";
+        EXPECT_GT(drawnPixels(picture), kPreviewWidth * kPreviewHeight / 10) << "it fills a good part of the pane";
+        EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2)) << "in the plan's default materials";
+        EXPECT_TRUE(element->isPreviewOrbitable());
+        EXPECT_EQ(element->getSymbol(), kept) << "the carcass takes a copy";
+        EXPECT_EQ(front.floor->getCabinets().size(), cabinetsBefore) << "the carcass never enters the floor's list";
+    }
+}
+
 TEST_F(LibraryPreviews, ABlockIsPreviewedAsACopyAndKeepsItsMembers)
 {
     const auto block = blockElementOn(front, true, false);
@@ -796,7 +848,52 @@ TEST(LibrarySymbolSizes, FoldersTakeTheLargestSizeAndSmallestScaleOfTheirSymbols
 using library_test::fillLibraryFile;
 using library_test::libraryMaterial;
 
-class LibraryTree : public library_test::LibraryTreeHome {};
+class LibraryTree : public library_test::LibraryTreeHome {
+protected:
+    // The docked browser's render of the user library's item in the
+    // folder, at the pane's size; an empty image when it shows none.
+    // The docked browser in a frame of its own, laid out.
+    DockedLibraryPanel& openDockedBrowser()
+    {
+        mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
+        auto* docked = new DockedLibraryPanel(mFrame);
+        mFrame->Show();
+        LibraryPanel& panel = *docked->getLibraryPanel();
+        testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
+        return *docked;
+    }
+    wxImage dockedPreviewOf(const std::string& folder, const std::string& item)
+    {
+        getPrefMgr().setFlag(kRenderPreviewPreference, true);
+        LibraryPanel& panel = *openDockedBrowser().getLibraryPanel();
+        LibraryTreeControl& tree = *panel.getTreeControl();
+        LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+        const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), folder), item);
+        if (!node.IsOk()) {
+            ADD_FAILURE() << item << " is not in the tree";
+            return wxImage();
+        }
+        tree.SelectItem(node);
+        if (!testing_support::pumpEventsUntil(
+                [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == item; },
+                2000)) {
+            ADD_FAILURE() << item << " is not selected";
+            return wxImage();
+        }
+        preview.Refresh();
+        preview.Update();
+        if (!testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
+                                              3000) ||
+            preview.getLibraryRender() == nullptr) {
+            ADD_FAILURE() << "the pane shows no render";
+            return wxImage();
+        }
+        EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+        const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
+        EXPECT_EQ(shown.GetWidth(), preview.GetClientSize().x);
+        return shown;
+    }
+};
 
 TEST_F(LibraryTree, ANewHomeShowsTheFiveCategoriesInOrder)
 {
@@ -1759,11 +1856,8 @@ TEST_F(LibraryTree, DraggingInThePreviewTurnsASymbolAndNothingElse)
         view->addItem(database.storeLibraryObject(*element), {"Fixtures"});
         database.storeLibraryView(1, std::move(view));
     }
-    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
-    auto* docked = new DockedLibraryPanel(mFrame);
-    mFrame->Show();
+    DockedLibraryPanel* docked = &openDockedBrowser();
     LibraryPanel& panel = *docked->getLibraryPanel();
-    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
     LibraryTreeControl& tree = *panel.getTreeControl();
     LibraryPreviewPanel& preview = *panel.getPreviewPanel();
     const auto drag = [&](int fromX, int fromY, int toX, int toY) {
@@ -1841,32 +1935,55 @@ TEST_F(LibraryTree, TheDockedPreviewRendersACabinetModuleInItsMaterial)
         view->addItem(database.storeLibraryObject(element), {"Cabinets"});
         database.storeLibraryView(1, std::move(view));
     }
-    getPrefMgr().setFlag(kRenderPreviewPreference, true);
-    mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(600, 500));
-    auto* docked = new DockedLibraryPanel(mFrame);
-    mFrame->Show();
-    LibraryPanel& panel = *docked->getLibraryPanel();
-    testing_support::pumpEventsUntil([&] { return panel.isLayoutDone(); }, 3000);
-    LibraryTreeControl& tree = *panel.getTreeControl();
-    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
-    const wxTreeItemId node = childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Cabinets"), "Base");
-    ASSERT_TRUE(node.IsOk());
-    tree.SelectItem(node);
-    ASSERT_TRUE(testing_support::pumpEventsUntil(
-        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Base"; }, 2000));
-    preview.Refresh();
-    preview.Update();
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return preview.isShowingRender() && preview.hasCachedImage(); },
-                                                 3000))
-        << "the pane shows its render";
-    ASSERT_NE(preview.getLibraryRender(), nullptr);
-    const wxImage shown = preview.getLibraryRender()->getBitmap().ConvertToImage();
-    const wxSize size = preview.GetClientSize();
-    ASSERT_EQ(shown.GetWidth(), size.x);
-    const int r = shown.GetRed(size.x / 2, size.y / 2);
-    EXPECT_GT(r, shown.GetGreen(size.x / 2, size.y / 2) + 40) << "the red cabinet at the middle of the pane";
-    EXPECT_GT(r, shown.GetBlue(size.x / 2, size.y / 2) + 40);
-    EXPECT_TRUE(panel.getCurrentElement()->isPreviewOrbitable());
+    const wxImage shown = dockedPreviewOf("Cabinets", "Base");
+    ASSERT_TRUE(shown.IsOk());
+    const int x = shown.GetWidth() / 2;
+    const int y = shown.GetHeight() / 2;
+    const int r = shown.GetRed(x, y);
+    EXPECT_GT(r, shown.GetGreen(x, y) + 40) << "the red cabinet at the middle of the pane";
+    EXPECT_GT(r, shown.GetBlue(x, y) + 40);
+}
+
+TEST_F(LibraryTree, TheDockedPreviewShowsACabinetDoorInACarcass)
+{
+    FrontFloor front;
+    const int16_t redIndex = addRedMaterial(*front.document.getGenInfo());
+    for (int kind = 0; kind < 43; ++kind) {
+        front.document.getGenInfo()->setDefaultMaterialNumber(kind, redIndex);
+    }
+    const std::string path = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibraryFile(path, UserCategory, {{"Oak Floor", {"Floors"}}});
+    {
+        LibraryDatabase database(path);
+        baseSymbol door(nullptr);
+        door.setName("Shaker Door");
+        door.setSymbolKind(5);
+        door.setDimension(0, 15.0);
+        door.setDimension(1, 0.75);
+        door.setDimension(2, 30.0);
+        const std::shared_ptr<libSymbolElement> element = libSymbolElement::createFromObject(door);
+        element->setName("Shaker Door");
+        element->setKind(5);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        view->addItem(database.storeLibraryObject(*element), {"Doors"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    const wxImage shown = dockedPreviewOf("Doors", "Shaker Door");
+    ASSERT_TRUE(shown.IsOk());
+    // The carcass round the door stands at the middle of the pane, in the
+    // plan's default materials; the door alone would be a thin slab.
+    const auto reddish = [&](int x, int y) {
+        return shown.GetRed(x, y) > shown.GetGreen(x, y) + 40 && shown.GetRed(x, y) > shown.GetBlue(x, y) + 40;
+    };
+    int red = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y) {
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            red += reddish(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, shown.GetWidth() * shown.GetHeight() / 10) << "a carcass fills a good part of the pane";
+    EXPECT_TRUE(reddish(shown.GetWidth() / 2, shown.GetHeight() / 2)) << "the carcass at the middle of the pane";
 }
 
 TEST_F(LibraryTree, ShutdownLetsGoOfTheSearchWindowAndTheActiveElementAndMakesNoManager)
