@@ -10,7 +10,7 @@
 namespace testing_support {
 
 // Shows a frame with a double-buffered canvas of width x height at its
-// corner; false when the canvas never came on the screen.
+// corner; false when the canvas never came on the screen ready to draw.
 inline bool openRenderCanvas(const char* title, int width, int height, wxFrame*& frame, wxGLCanvas*& canvas)
 {
     ensureGui();
@@ -20,7 +20,15 @@ inline bool openRenderCanvas(const char* title, int width, int height, wxFrame*&
     canvas = new wxGLCanvas(frame, attributes, wxID_ANY, wxPoint(0, 0), wxSize(width, height));
     frame->Show();
     wxGLCanvas* shown = canvas;
-    return pumpEventsUntil([shown] { return shown->IsShownOnScreen(); });
+    // Shown is not yet drawable: until the canvas's own window is mapped a
+    // context cannot be made current on it, and a render then draws nothing.
+    return pumpEventsUntil([shown] {
+        if (!shown->IsShownOnScreen()) {
+            return false;
+        }
+        wxGLContext probe(shown);
+        return probe.IsOK() && shown->SetCurrent(probe);
+    });
 }
 
 // Destroys a frame opened above (none: nothing) and lets the toolkit finish.
