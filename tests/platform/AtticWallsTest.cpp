@@ -870,6 +870,61 @@ TEST_F(AtticFloors, ARoofEdgeRestingOnAWallMovesOntoItsFace)
     }
 }
 
+// Among many walls the pass looks only at those an edge's box comes near: a
+// thick wall's far face, an edge that reaches far beyond the wall and over
+// only a little of it, still finds the wall; an edge beside the wall's line
+// past its end finds none.
+TEST_F(AtticFloors, ARoofEdgeFindsTheThickWallItRestsOnAmongManyWalls)
+{
+    // Short cross walls close around the wall, many, so that the walls are
+    // looked up in small cells.
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            for (const double y : {-60.0 + 5.0 * j, 40.0 + 5.0 * j}) {
+                addWall(floor(1), {60.0 + 2.0 * i, y}, {60.0 + 2.0 * i, y + 2.0}, 1.0);
+            }
+        }
+    }
+    struct Case {
+        double from;
+        double to;
+        bool moves;
+    };
+    for (const Case c : {Case{-3000.0, 30.0, true}, Case{150.0, 5000.0, true}, Case{201.0, 400.0, false}}) {
+        Wall* wall = addWall(floor(1), {0, 0}, {200, 0}, 40.0);
+        WallHeightSegment top(WallHeightSegment::kTop, 96, 96);
+        top.setPosition(0, 0);
+        top.setPosition(1, 200);
+        top.setLayers(0, 100);
+        WallHeightSegment base(WallHeightSegment::kBase, 0, 0);
+        base.setPosition(0, 0);
+        base.setPosition(1, 200);
+        base.setLayers(0, 100);
+        wall->getHeightSegments() = {top, base};
+        const double face = wall->getSurfaceOffset(0, 1);
+        ASSERT_DOUBLE_EQ(std::fabs(face), 20.0);
+        // The edge along the wall lies 0.2 inside its side-0 face.
+        const double y = face > 0 ? -19.8 : 19.8;
+        const double outer = face > 0 ? -300.0 : 300.0;
+        std::vector<Location2> corners{{c.from, outer}, {c.to, outer}, {c.to, y}, {c.from, y}};
+        if (face > 0) {
+            std::reverse(corners.begin(), corners.end());
+            std::rotate(corners.begin(), corners.begin() + 3, corners.end());
+        }
+        Roof* roof = addPolygon<Roof>(floor(1), corners);
+        roof->setElevation(96.0);
+        document.moveRoofEdgesToWalls(0);
+        const Line& edge = roof->getLine(2);
+        const double expected = c.moves ? (face > 0 ? -20.0 : 20.0) : y;
+        EXPECT_NEAR(edge.getEndPoint(STARTV).y, expected, 1e-9) << c.from;
+        EXPECT_NEAR(edge.getEndPoint(ENDV).y, expected, 1e-9) << c.from;
+        floor(1).getPicture().removeObject(roof, 0);
+        delete roof;
+        floor(1).getWalls().setAt(wall->getPlanIndex(), nullptr);
+        delete wall;
+    }
+}
+
 TEST_F(AtticFloors, ARoofPlaneThatAnEdgeMoveLeavesWithoutAreaIsDeleted)
 {
     // A wall along y = 0 whose side-0 face is y = 3, 96 high, and a strip of
