@@ -2,9 +2,12 @@
 // (WallGrid.h) with a roof plane over every ten rooms: BM_PlatformRebuild/N
 // runs Document::makeAllPlats, N the rooms of a floor.
 //
-// BM_FloorRoomRebuildAnchor/N, its anchor: the forced room rebuild of the
-// same three floors. The goals: the rebuild within three times the anchor,
-// and its time per room flat within two times from 10^2 to 10^3 rooms.
+// BM_FloorRoomRebuildAnchor/N, its anchor: the room rebuild of the same
+// three floors after a change to every room (each made stale, as a changed
+// wall leaves the rooms along it), so that every room's loop is traced and
+// matched again; a rebuild of rooms that are all current finds nothing to
+// do. The goals: the rebuild within three times the anchor, and its time
+// per room flat within two times from 10^2 to 10^3 rooms.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "document/plan.h"
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "JoinedWallFloor.h"
 #include "WallGrid.h"
@@ -72,6 +76,17 @@ std::unique_ptr<Document> makeRoofedFloors(int64_t side)
     return document;
 }
 
+// Every room of the floor stale, as a change to its walls leaves it.
+void invalidateRooms(plan& floor)
+{
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i)) {
+            r->invalidate();
+        }
+    }
+}
+
 void BM_PlatformRebuild(benchmark::State& state)
 {
     const std::unique_ptr<Document> document = makeRoofedFloors(state.range(0));
@@ -89,6 +104,7 @@ void BM_FloorRoomRebuildAnchor(benchmark::State& state)
     const std::unique_ptr<Document> document = makeRoofedFloors(state.range(0));
     for (auto _ : state) {
         for (int32_t n = 1; n <= kRebuildFloors; ++n) {
+            invalidateRooms(*document->getFloorPlan(n));
             document->getFloorPlan(n)->rebuildRooms(1, kRebuildVersion);
         }
         benchmark::DoNotOptimize(document->getFloorPlan(1)->getRooms().size());

@@ -284,7 +284,14 @@ void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind,
     // along both lines.
     const double centre = wall.getMainPart().getCentreOffset();
     if (!centreLine.found) {
-        intersectLineWithPolyLine(outline, movedWallLine(wall, centre), centreLine.hits, kMostWallLineHits, thickness);
+        // Layers that span the wall about its centre run along the centre
+        // line itself: its hits are the layers' own.
+        if (centre == offset) {
+            centreLine.hits = layerHits;
+        } else {
+            intersectLineWithPolyLine(outline, movedWallLine(wall, centre), centreLine.hits, kMostWallLineHits,
+                                      thickness);
+        }
         centreLine.found = true;
     }
     const std::vector<mergePoint>& centreHits = centreLine.hits;

@@ -2,6 +2,7 @@
 // the plane's edge and the wall's face agree in plan and in 3D.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/BoxGrid.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "wall/Wall.h"
@@ -40,6 +43,67 @@ double re_overlapWithWall(const Wall& wall, const Line& edge)
     const double b = wall.getDistanceAlong(edge.getEndPoint(ENDV));
     return std::min(std::max(a, b), wall.getLength()) - std::max(std::min(a, b), 0.0);
 }
+
+// The walls of a floor a roof edge may move onto, in list order, each boxed
+// by its reference line grown by as far from that line as an edge can lie
+// and still be taken to rest on one of its faces (see roofEdgeOffsetToWall):
+// the widest face offset, the face tolerance, and the 0.4 an edge may run
+// askew over its length, with an inch to spare. An edge whose box meets no
+// wall's box rests on none of them, and the pass looks only at those it
+// meets. Wall boxes stay as they are for the pass: it moves roof edges only.
+class re_FloorWallBoxes {
+public:
+    re_FloorWallBoxes(SparsePtrArray<Wall*>& walls, int32_t mode)
+    {
+        const double reachBeyondFace = std::max(0.3, 0.3 * re_inch()) + 0.4 + re_inch();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            const Wall* wall = walls.getAt(w);
+            if (wall == nullptr || wall->isInvisible() || (mode == 0) == wall->isAtticWall()) {
+                continue;
+            }
+            mSlots.push_back(w);
+            BoundingBox box;
+            const pvector& line = wall->getReferenceLine();
+            const Vector2 direction = line.getVector();
+            // A line without a unit direction measures distances in other
+            // units: such a wall is looked at by every edge (its box left
+            // empty).
+            if (std::fabs(direction.dx * direction.dx + direction.dy * direction.dy - 1.0) <= 1e-9) {
+                box.extendXY(line.getStart());
+                box.extendXY(line.getEndPoint(ENDV));
+                box.inflate(std::max(std::fabs(wall->getSurfaceOffset(0, 1)), std::fabs(wall->getSurfaceOffset(1, 1))) +
+                            reachBeyondFace);
+            }
+            mBoxes.push_back(box);
+        }
+        mGrid = std::make_unique<BoxGrid>(mBoxes.size(), [this](size_t k) -> const BoundingBox& { return mBoxes[k]; });
+    }
+
+    // The slots of the walls the edge may rest on, in list order: every
+    // listed wall for an arc, whose ends alone are measured.
+    const std::vector<int32_t>& near(const Line& edge)
+    {
+        mFound.clear();
+        if (edge.isArc()) {
+            return mSlots;
+        }
+        BoundingBox box;
+        box.extendXY(edge.getEndPoint(STARTV));
+        box.extendXY(edge.getEndPoint(ENDV));
+        mGrid->collect(box, mIndices);
+        for (const size_t k : mIndices) {
+            mFound.push_back(mSlots[k]);
+        }
+        return mFound;
+    }
+
+private:
+    std::vector<int32_t> mSlots;
+    std::vector<BoundingBox> mBoxes;
+    std::unique_ptr<BoxGrid> mGrid;
+    std::vector<size_t> mIndices;
+    std::vector<int32_t> mFound;
+};
 
 } // namespace
 
@@ -107,6 +171,12 @@ void Document::moveRoofEdgesToWalls(int32_t mode)
             planes.push_back(roof);
         }
     }
+    std::vector<std::unique_ptr<re_FloorWallBoxes>> floorWalls(size_t(std::max(getFloorCount(), 0)));
+    for (int32_t f = 1; f < getFloorCount() && !planes.empty(); ++f) {
+        if (plan* floor = getFloorPlan(f)) {
+            floorWalls[size_t(f)] = std::make_unique<re_FloorWallBoxes>(floor->getWalls(), mode);
+        }
+    }
     for (Roof* roof : planes) {
         const uint32_t flags = roof->getRoofFlags();
         if (roof->numEdges() == 0 || (flags & kRoofNoWallTops) != 0) {
@@ -130,11 +200,8 @@ void Document::moveRoofEdgesToWalls(int32_t mode)
                         continue;
                     }
                     SparsePtrArray<Wall*>& walls = floor->getWalls();
-                    for (int32_t w = 0; w < walls.size(); ++w) {
+                    for (const int32_t w : floorWalls[size_t(f)]->near(edge)) {
                         const Wall* wall = walls.getAt(w);
-                        if (wall == nullptr || wall->isInvisible() || (mode == 0) == wall->isAtticWall()) {
-                            continue;
-                        }
                         int16_t side = kNoFace;
                         const double d = roofEdgeOffsetToWall(edge, *wall, onLayerLine, side);
                         const bool against = edge.getDirection(STARTV).dot(wall->getDirection()) < 0.0;

@@ -294,13 +294,19 @@ void findStepUps(Wall& wall, plan& floor, plan& above, const FloorPlatformBoxes*
         for (double position = 3.0 * inch; position <= length - 3.0 * inch;) {
             const Location2 point = line.getPointAlong(position, STARTV);
             const platForm* platform = findPlatformAt(&floor, point, 1, false, false, boxes);
-            const room* source = platform != nullptr ? platform->getSourceRoom() : nullptr;
-            bool failed = true;
-            const double top = platform != nullptr ? wall.getHeightAt(point, WallHeightSegment::kTop, side, failed) : 0.0;
+            // The cheap tests first: a ceiling's room is found by a search
+            // of its floor's walls, and only a floor platform needs its room.
+            const auto standsOverTop = [&] {
+                const room* source = platform->getSourceRoom();
+                if (source != nullptr && source->getRoomType() == RoomType::kDeck) {
+                    return false;
+                }
+                bool failed = true;
+                const double top = wall.getHeightAt(point, WallHeightSegment::kTop, side, failed);
+                return !failed && platform->getUnderside() > top + inch;
+            };
             if (platform != nullptr && platform->getPlatKind() == platForm::kFloor &&
-                !platform->hasPlatFlag(platForm::kExcludedFromList) &&
-                (source == nullptr || source->getRoomType() != RoomType::kDeck) && !failed &&
-                platform->getUnderside() > top + inch) {
+                !platform->hasPlatFlag(platForm::kExcludedFromList) && standsOverTop()) {
                 double reached = position;
                 if (addStepUpsAt(wall, above, side, *platform, reached)) {
                     position = reached + 3.0 * inch;

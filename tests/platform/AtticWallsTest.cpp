@@ -103,6 +103,34 @@ struct AtticFloors : ::testing::Test {
         }
         return object;
     }
+    // A wall from its floor (0) to 96 over its whole length.
+    Wall* addWallUpTo96(plan& on, Location2 a, Location2 b, double thickness = 6.0)
+    {
+        Wall* wall = addWall(on, a, b, thickness);
+        WallHeightSegment top(WallHeightSegment::kTop, 96, 96);
+        top.setPosition(0, 0);
+        top.setPosition(1, wall->getLength());
+        top.setLayers(0, 100);
+        WallHeightSegment base(WallHeightSegment::kBase, 0, 0);
+        base.setPosition(0, 0);
+        base.setPosition(1, wall->getLength());
+        base.setLayers(0, 100);
+        wall->getHeightSegments() = {top, base};
+        return wall;
+    }
+    // A flat plane at 96 over x from..to and y from y to outer, its outline
+    // with its interior on the right and its third edge the one along y.
+    Roof* addFlatPlaneTo(plan& on, double from, double to, double y, double outer)
+    {
+        std::vector<Location2> corners{{from, outer}, {to, outer}, {to, y}, {from, y}};
+        if (outer < y) {
+            std::reverse(corners.begin(), corners.end());
+            std::rotate(corners.begin(), corners.begin() + 3, corners.end());
+        }
+        Roof* roof = addPolygon<Roof>(on, corners);
+        roof->setElevation(96.0);
+        return roof;
+    }
     // The segments on side 0 (first layer 0) of a wall with more layers.
     static std::vector<WallHeightSegment> sideZero(std::vector<WallHeightSegment> list)
     {
@@ -835,29 +863,13 @@ TEST_F(AtticFloors, ARoofEdgeRestingOnAWallMovesOntoItsFace)
     // A wall along y = 0, 6 thick (faces at y = -3 and 3), 96 high; a flat
     // plane at 96 whose edge along the wall lies just inside the side-0 face.
     for (const double off : {0.04, 0.2}) {
-        Wall* wall = addWall(floor(1), {0, 0}, {200, 0});
-        WallHeightSegment top(WallHeightSegment::kTop, 96, 96);
-        top.setPosition(0, 0);
-        top.setPosition(1, 200);
-        top.setLayers(0, 100);
-        WallHeightSegment base(WallHeightSegment::kBase, 0, 0);
-        base.setPosition(0, 0);
-        base.setPosition(1, 200);
-        base.setLayers(0, 100);
-        wall->getHeightSegments() = {top, base};
+        Wall* wall = addWallUpTo96(floor(1), {0, 0}, {200, 0});
         const double face = wall->getSurfaceOffset(0, 1);
         ASSERT_DOUBLE_EQ(std::fabs(face), 3.0);
-        // The outline runs with its interior on the right; its third edge
-        // lies along the wall, inside the side-0 face by the offset.
+        // The outline's third edge lies along the wall, inside the side-0
+        // face by the offset.
         const double y = face > 0 ? -(3.0 - off) : 3.0 - off;
-        const double outer = face > 0 ? -100.0 : 100.0;
-        std::vector<Location2> corners{{0, outer}, {200, outer}, {200, y}, {0, y}};
-        if (face > 0) {
-            std::reverse(corners.begin(), corners.end());
-            std::rotate(corners.begin(), corners.begin() + 3, corners.end());
-        }
-        Roof* roof = addPolygon<Roof>(floor(1), corners);
-        roof->setElevation(96.0);
+        Roof* roof = addFlatPlaneTo(floor(1), 0, 200, y, face > 0 ? -100.0 : 100.0);
         document.moveRoofEdgesToWalls(0);
         const Line& moved = roof->getLine(2);
         const double expected = off > 0.05 ? (face > 0 ? -3.0 : 3.0) : y;
@@ -870,22 +882,52 @@ TEST_F(AtticFloors, ARoofEdgeRestingOnAWallMovesOntoItsFace)
     }
 }
 
+// Among many walls the pass looks only at those an edge's box comes near: a
+// thick wall's far face, an edge that reaches far beyond the wall and over
+// only a little of it, still finds the wall; an edge beside the wall's line
+// past its end finds none.
+TEST_F(AtticFloors, ARoofEdgeFindsTheThickWallItRestsOnAmongManyWalls)
+{
+    // Short cross walls close around the wall, many, so that the walls are
+    // looked up in small cells.
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            for (const double y : {-60.0 + 5.0 * j, 40.0 + 5.0 * j}) {
+                addWall(floor(1), {60.0 + 2.0 * i, y}, {60.0 + 2.0 * i, y + 2.0}, 1.0);
+            }
+        }
+    }
+    struct Case {
+        double from;
+        double to;
+        bool moves;
+    };
+    for (const Case c : {Case{-3000.0, 30.0, true}, Case{150.0, 5000.0, true}, Case{201.0, 400.0, false}}) {
+        Wall* wall = addWallUpTo96(floor(1), {0, 0}, {200, 0}, 40.0);
+        const double face = wall->getSurfaceOffset(0, 1);
+        ASSERT_DOUBLE_EQ(std::fabs(face), 20.0);
+        // The edge along the wall lies 0.2 inside its side-0 face.
+        const double y = face > 0 ? -19.8 : 19.8;
+        Roof* roof = addFlatPlaneTo(floor(1), c.from, c.to, y, face > 0 ? -300.0 : 300.0);
+        document.moveRoofEdgesToWalls(0);
+        const Line& edge = roof->getLine(2);
+        const double expected = c.moves ? (face > 0 ? -20.0 : 20.0) : y;
+        EXPECT_NEAR(edge.getEndPoint(STARTV).y, expected, 1e-9) << c.from;
+        EXPECT_NEAR(edge.getEndPoint(ENDV).y, expected, 1e-9) << c.from;
+        floor(1).getPicture().removeObject(roof, 0);
+        delete roof;
+        floor(1).getWalls().setAt(wall->getPlanIndex(), nullptr);
+        delete wall;
+    }
+}
+
 TEST_F(AtticFloors, ARoofPlaneThatAnEdgeMoveLeavesWithoutAreaIsDeleted)
 {
     // A wall along y = 0 whose side-0 face is y = 3, 96 high, and a strip of
     // a flat plane from y = 2.8 to 3 over it (interior on the right of its
     // edges): its edge at 2.8 moves out onto the face, and nothing is left.
-    Wall* wall = addWall(floor(1), {0, 0}, {200, 0});
+    Wall* wall = addWallUpTo96(floor(1), {0, 0}, {200, 0});
     ASSERT_DOUBLE_EQ(wall->getSurfaceOffset(0, 1), -3.0);
-    WallHeightSegment top(WallHeightSegment::kTop, 96, 96);
-    top.setPosition(0, 0);
-    top.setPosition(1, 200);
-    top.setLayers(0, 100);
-    WallHeightSegment base(WallHeightSegment::kBase, 0, 0);
-    base.setPosition(0, 0);
-    base.setPosition(1, 200);
-    base.setLayers(0, 100);
-    wall->getHeightSegments() = {top, base};
     Roof* strip = addPolygon<Roof>(floor(1), {{0, 3.0}, {200, 3.0}, {200, 2.8}, {0, 2.8}});
     strip->setElevation(96.0);
     Roof* wide = addPolygon<Roof>(floor(1), {{0, 100}, {200, 100}, {200, 2.8}, {0, 2.8}});
