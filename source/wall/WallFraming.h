@@ -276,6 +276,12 @@ struct WallFramingInfo {
     // floor -1), when the framing pass made them: a lower wall frames the
     // openings of the wall on it over their shared stretch.
     const std::vector<StackedWallLink>* stackedWalls = nullptr;
+    // The openings of the walls of the floor below that rise above their
+    // wall's top, and of the floor above that reach below their wall's
+    // bottom, when the framing pass gathered them for the wall's floor: the
+    // wall frames those that stand on its line.
+    std::vector<opening*>* openingsBelow = nullptr;
+    std::vector<opening*>* openingsAbove = nullptr;
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;
