@@ -558,6 +558,76 @@ TEST_F(StackedHouse, AnAtticWallOnAWallBelowIsLinkedFromTheRoomsUnderIt)
     }
 }
 
+// Through the junctions the framing pass computes: with floor platforms on
+// both floors and the upper floor's ceiling, each corner record of a lower
+// wall stacked with the wall on it takes the upper wall's level up to that
+// ceiling; walls that are not stacked keep their own levels.
+TEST_F(StackedHouse, TheCornersOfStackedLowerWallsTakeTheUpperLevelFromTheRecordsOfThePass)
+{
+    for (const bool stacking : {true, false}) {
+        SCOPED_TRACE(stacking);
+        fresh();
+        // The lower top wall runs the other way from the one on it.
+        const std::vector<Wall*> below{wall(lower, {0, 0}, {240, 0}), wall(lower, {240, 0}, {240, 240}),
+                                       wall(lower, {0, 240}, {240, 240}), wall(lower, {0, 240}, {0, 0})};
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        finish(stacking ? 0x1 : 0x0);
+        // The floor platforms reach 8 beyond the wall lines: the platform
+        // opening of a link, whose ends move out to the upper floor's edge,
+        // starts beyond where the plates of the walls ending at a corner
+        // stop.
+        auto addPlatform = [](plan* on, int32_t kind, int16_t floorNo, double elevation) {
+            auto* platform = new platForm();
+            const std::vector<Location2> corners = square(-8, -8, 256);
+            for (size_t i = 0; i < corners.size(); ++i) {
+                platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+            }
+            platform->recalculate();
+            platform->setPlatKind(kind);
+            platform->setElevation(elevation);
+            platform->setFloorNo(floorNo);
+            on->addPlatform(platform, -1);
+            return platform;
+        };
+        addPlatform(lower, platForm::kFloor, 1, 0.0);
+        platForm* upperFloor = addPlatform(upper, platForm::kFloor, 2, kUpperBottom);
+        platForm* upperCeiling = addPlatform(upper, platForm::kTopCeiling, 2, kUpperTop);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        ASSERT_EQ(used(links).size(), stacking ? 4u : 0u);
+        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
+        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
+        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
+            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
+        }
+        linkIntersectionsAcrossFloors(links, junctions);
+        for (size_t i = 0; i < 4; ++i) {
+            for (int end = 0; end < 2; ++end) {
+                SCOPED_TRACE(testing::Message() << "wall " << i << " end " << end);
+                const WallIntersection* upperRecord = junctions[2].recordOf(*above[i], end);
+                const bool opposite = i == 2;
+                const WallIntersection* lowerRecord = junctions[1].recordOf(*below[i], opposite ? 1 - end : end);
+                ASSERT_NE(upperRecord, nullptr);
+                ASSERT_NE(lowerRecord, nullptr);
+                // The upper wall's level runs from its floor to its ceiling.
+                EXPECT_EQ(upperRecord->platforms[0], upperFloor);
+                EXPECT_EQ(upperRecord->platforms[1], upperCeiling);
+                EXPECT_EQ(lowerRecord->platforms[1], upperFloor);
+                EXPECT_EQ(lowerRecord->has(WallIntersection::kReceivedPlatform), stacking);
+                EXPECT_EQ(upperRecord->has(WallIntersection::kLentPlatform), stacking);
+                EXPECT_EQ(lowerRecord->platforms[2] == upperCeiling, stacking);
+                if (stacking) {
+                    EXPECT_EQ(lowerRecord->levelActive[1], 1);
+                    // From the same corner; the sides swap where the walls
+                    // run opposite.
+                    EXPECT_NEAR(lowerRecord->reach[1][0], upperRecord->reach[0][opposite ? 1 : 0], 1e-9);
+                    EXPECT_NEAR(lowerRecord->reach[1][1], upperRecord->reach[0][opposite ? 0 : 1], 1e-9);
+                }
+            }
+        }
+        document->restoreStackedWalls(links);
+    }
+}
+
 // Which pairs are left out: walls marked no-stack, upper rooms with floors
 // of their own (unless the wall stops the platform), walls that do not line
 // up, and a shared stretch of 0.05 in.
