@@ -314,7 +314,8 @@ public:
     // --- 3D faces (frameBoxFaces.cpp) --------------------------------------------------
     // The member's faces in a 3D view: its top outline swept down by each
     // end's depth vector, as one prism or, for I-joists and steel I members,
-    // as two flanges and a web. Nothing for a member shorter than a tenth
+    // as two flanges and a web (a post: a flange at each end of its box line,
+    // the web between them). Nothing for a member shorter than a tenth
     // of an inch or without depth, for a member drawn in a CAD plan, and (for
     // now) for wall framing and trusses. Answers the number of faces.
     // The faces belong to faceOwner (a blocking row building its blocks)

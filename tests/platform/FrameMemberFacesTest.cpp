@@ -505,6 +505,57 @@ TEST(FrameMemberFaces, IJoistsAndSteelIMembersAreTwoFlangesAndAWeb)
     }
 }
 
+// A post of I-joist or steel I type stands on its plan rectangle, the
+// section itself: a flange at each end of its box line at the full width, the
+// web between them at the web's thickness, each the member's full height.
+TEST(FrameMemberFaces, IShapedPostsAreAFlangeAtEachEndOfTheBoxLineAndAWebBetween)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t type;
+        double flange;
+        double web;
+    };
+    for (const Case c : {Case{1, 1.5, 0.375}, Case{5, 0.25, 0.25}}) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<frameBox> post = memberAlongX(10.0, 8.0, 96.0, 96.0, 96.0, c.type);
+        post->setKind(frameBox::Kind::isPost, true);
+        plan3D model(nullptr, nullptr);
+        ASSERT_EQ(post->buildFaces(model), 18);
+        const std::vector<const Face*> faces = facesOf(model);
+        auto span = [&](size_t first) {
+            std::array<double, 6> box{1e9, -1e9, 1e9, -1e9, 1e9, -1e9};
+            for (size_t i = first; i < first + 6; ++i) {
+                for (const Location3& p : faces[i]->getVertices()) {
+                    box = {std::min(box[0], p.x), std::max(box[1], p.x), std::min(box[2], p.y),
+                           std::max(box[3], p.y), std::min(box[4], p.z), std::max(box[5], p.z)};
+                }
+            }
+            return box;
+        };
+        const auto first = span(0);
+        const auto web = span(6);
+        const auto last = span(12);
+        EXPECT_NEAR(first[0], 0.0, 1e-9);
+        EXPECT_NEAR(first[1], c.flange, 1e-9);
+        EXPECT_NEAR(first[3] - first[2], 8.0, 1e-9);
+        EXPECT_NEAR(web[0], c.flange, 1e-9);
+        EXPECT_NEAR(web[1], 10.0 - c.flange, 1e-9);
+        EXPECT_NEAR(web[3] - web[2], c.web, 1e-9);
+        EXPECT_NEAR(last[0], 10.0 - c.flange, 1e-9);
+        EXPECT_NEAR(last[1], 10.0, 1e-9);
+        EXPECT_NEAR(last[3] - last[2], 8.0, 1e-9);
+        for (const auto& box : {first, web, last}) {
+            EXPECT_NEAR(box[4], 0.0, 1e-9);
+            EXPECT_NEAR(box[5], 96.0, 1e-9);
+        }
+        // Every face is the post's own.
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->getOwner(), post.get());
+        }
+    }
+}
+
 TEST(FrameMemberFaces, EachKindOfMemberFilesItsFacesUnderItsCategory)
 {
     using Kind = frameBox::Kind;
