@@ -22,6 +22,7 @@
 #include "document/plan.h"
 #include "openings/door.h"
 #include "openings/bayWindow.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
@@ -2630,6 +2631,34 @@ TEST_F(FramingFloor, RoughOpeningGapsTakeTheDefaultsMoveABottomGapBelowTheFloorT
     int32_t bottom = -1;
     window->getRoughOpeningGaps(1, true, sides, top, bottom);
     EXPECT_EQ(sides + top + bottom, 0) << "the other side";
+}
+
+// A member of a mulled unit, and a member of a unit inside a unit, takes
+// the gaps of the outermost unit, not its own.
+TEST_F(FramingFloor, AMulledMembersRoughOpeningGapsAreThoseOfItsOutermostUnit)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    auto* outer = addOpening<mullOpening>(*wall, 60.0, 60.0, 16 * 16, 80 * 16);
+    outer->setRoughOpeningGaps(6, 10, 4);
+    auto inner = std::make_unique<mullOpening>(&document);
+    inner->setRoughOpeningGaps(2, 2, 2);
+    opening* held = outer->addPart(std::move(inner));
+    ASSERT_NE(held, nullptr);
+    auto* innerUnit = dynamic_cast<mullOpening*>(held);
+    ASSERT_NE(innerUnit, nullptr);
+    auto member = std::make_unique<nwindow>(&document);
+    member->setRoughOpeningGaps(1, 1, 1);
+    opening* window = innerUnit->addPart(std::move(member));
+    ASSERT_NE(window, nullptr);
+    for (const opening* asked : std::vector<const opening*>{outer, held, window}) {
+        int32_t sides = -1;
+        int32_t top = -1;
+        int32_t bottom = -1;
+        asked->getRoughOpeningGaps(5, true, sides, top, bottom);
+        EXPECT_EQ(sides, 12);
+        EXPECT_EQ(top, 10);
+        EXPECT_EQ(bottom, 4);
+    }
 }
 
 TEST_F(FramingFloor, AHeaderComesFromTheTableWithRoomAboveItElseFillsTheRoomAndTrimmersFollowTheWidth)
