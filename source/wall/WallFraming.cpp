@@ -586,3 +586,47 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
     framingReference(nullptr, -1, &anywhere);
     return detail;
 }
+
+WallFramingAxis wallFramingAxisOf(const Wall& wall)
+{
+    WallFramingAxis axis;
+    axis.line = wall.getReferenceLine();
+    const plan* floor = wall.getFloor();
+    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
+    const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
+    axis.sign = spec != nullptr && spec->hasOption(wallFrameSpec::kMirrorElevation) ? -1.0 : 1.0;
+    axis.origin = axis.sign < 0.0 ? wall.getLength() : 0.0;
+    return axis;
+}
+
+void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis)
+{
+    std::vector<frameBox*> members = framingMembersOf(from);
+    for (frameBox* member : members) {
+        const double x = member->getAxis().getStart().x;
+        const double along = (x - oldAxis.origin) * oldAxis.sign;
+        const Location2 point = oldAxis.line.getPointAlong(along, STARTV);
+        const double moved = newAxis.line.distanceAlong(STARTV, point) * newAxis.sign + newAxis.origin;
+        if (&from != &to) {
+            from.removeObject(member, 1);
+            to.addObject(member, -1, 1);
+        }
+        member->move(Location3(moved - x, 0.0, 0.0));
+    }
+}
+
+void moveWallFraming(Wall& toWall, const WallFramingAxis& toBefore, Wall& fromWall, const WallFramingAxis& fromBefore)
+{
+    plan* toFloor = toWall.getFloor();
+    plan* fromFloor = fromWall.getFloor();
+    cadDetail* target = toFloor != nullptr ? toFloor->getLinkedCadDetail(toWall) : nullptr;
+    cadDetail* source = fromFloor != nullptr ? fromFloor->getLinkedCadDetail(fromWall) : nullptr;
+    if (target == nullptr) {
+        return;
+    }
+    const WallFramingAxis joined = wallFramingAxisOf(toWall);
+    moveFramingMembers(target->getPicture(), toBefore, target->getPicture(), joined);
+    if (source != nullptr && source != target) {
+        moveFramingMembers(source->getPicture(), fromBefore, target->getPicture(), joined);
+    }
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/pvector.h"
 
 class Document;
 class Wall;
@@ -343,6 +344,28 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
                           const std::vector<FramingPanel>& panels);
 // Whether the member is one wall framing makes and rebuilds.
 bool isWallFramingObject(const lobject& object);
+
+// The x axis of a wall's framing detail as the framing lays it out: the
+// wall's line, and the detail x of a distance d along it, origin + sign x d
+// (from the wall's start, or back from its end when the settings draw the
+// elevation mirrored).
+struct WallFramingAxis {
+    pvector line;
+    double origin = 0.0;
+    double sign = 1.0;
+};
+WallFramingAxis wallFramingAxisOf(const Wall& wall);
+// Moves every framing member of the picture from into the picture to (the
+// same picture: in place), each keeping its place in the plan: its start x,
+// read on the old axis, becomes a plan point, whose distance along the new
+// axis's line gives its new x.
+void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis);
+// When fromWall is joined into toWall: the members of fromWall's framing
+// detail move into toWall's, and toWall's own are laid out on its new line,
+// each keeping its place in the plan (the axes are those the walls had
+// before the join). Nothing unless toWall has a framing detail; fromWall's
+// members only when it has one too.
+void moveWallFraming(Wall& toWall, const WallFramingAxis& toBefore, Wall& fromWall, const WallFramingAxis& fromBefore);
 
 // --- Outline, panels, rough openings -------------------------------------------------
 // The part's elevation outline in detail x; fills part, originX, direction,

@@ -685,11 +685,9 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     widenSmallSteps(loop);
     removeSmallNotches(loop);
     // The elevation is drawn mirrored when the settings ask for it.
-    const plan* floor = wall.getFloor();
-    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
-    const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
-    info.direction = spec != nullptr && spec->hasOption(wallFrameSpec::kMirrorElevation) ? -1.0 : 1.0;
-    info.originX = info.direction < 0.0 ? length : 0.0;
+    const WallFramingAxis axis = wallFramingAxisOf(wall);
+    info.direction = axis.sign;
+    info.originX = axis.origin;
     if (info.direction < 0.0) {
         // Mirrored about x = 0, then moved by originX; reversed so that top
         // edges still run in +x.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -2631,6 +2632,54 @@ TEST_F(FramingFloor, RoughOpeningGapsTakeTheDefaultsMoveABottomGapBelowTheFloorT
     int32_t bottom = -1;
     window->getRoughOpeningGaps(1, true, sides, top, bottom);
     EXPECT_EQ(sides + top + bottom, 0) << "the other side";
+}
+
+// Two framed walls meeting end to end joined into one: the framing of both
+// ends up in the detail of the wall that stays, every member where it stood
+// in the plan, whichever wall stays and with the elevation mirrored too.
+TEST_F(FramingFloor, JoinedWallsKeepEveryFramingMemberWhereItStoodInThePlan)
+{
+    struct Case {
+        bool westStays;
+        bool mirrored;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.westStays << c.mirrored);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(c.mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                          : spec().options & ~wallFrameSpec::kMirrorElevation);
+        Wall* west = addWall({0, 0}, {120, 0});
+        Wall* east = addWall({120, 0}, {200, 0});
+        east->getVertices().front() = west->getVertices().back();
+        west->getVertices().back()->addWall(east, false);
+        ASSERT_NE(frameWallPart(*west, spec()), nullptr);
+        ASSERT_NE(frameWallPart(*east, spec()), nullptr);
+        // Each member's plan point (the start of its axis) and height.
+        std::map<const frameBox*, std::pair<Location2, double>> before;
+        for (Wall* w : {west, east}) {
+            const WallFramingAxis axis = wallFramingAxisOf(*w);
+            for (const frameBox* member : membersOf(floor->getLinkedCadDetail(*w))) {
+                const Location2 start = member->getAxis().getStart();
+                before[member] = {axis.line.getPointAlong((start.x - axis.origin) * axis.sign, STARTV), start.y};
+            }
+        }
+        ASSERT_GT(before.size(), 10u);
+        Wall* stays = c.westStays ? west : east;
+        Wall* goes = c.westStays ? east : west;
+        stays->absorb(goes, west->getVertices().back().get());
+        ASSERT_NEAR(stays->getLength(), 200.0, 1e-9);
+        const std::vector<frameBox*> after = membersOf(floor->getLinkedCadDetail(*stays));
+        EXPECT_EQ(after.size(), before.size());
+        const WallFramingAxis axis = wallFramingAxisOf(*stays);
+        for (const frameBox* member : after) {
+            ASSERT_EQ(before.count(member), 1u);
+            const Location2 start = member->getAxis().getStart();
+            const Location2 at = axis.line.getPointAlong((start.x - axis.origin) * axis.sign, STARTV);
+            EXPECT_NEAR(at.x, before[member].first.x, 1e-9);
+            EXPECT_NEAR(at.y, before[member].first.y, 1e-9);
+            EXPECT_NEAR(start.y, before[member].second, 1e-9);
+        }
+    }
 }
 
 // A member of a mulled unit, and a member of a unit inside a unit, takes
