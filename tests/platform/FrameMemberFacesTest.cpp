@@ -3,6 +3,7 @@
 // channels, the face categories, blocks owned by their row, and the members
 // that make no faces.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -467,15 +468,18 @@ TEST(FrameMemberFaces, ASlopedMembersEndsAreCutPlumbThroughTheDepthSquareToTheSl
     EXPECT_NEAR(lowest, 96.0 - 9.25 * std::sqrt(1.01), 1e-9);
 }
 
+// The flanged member types with their flange and web thicknesses.
+struct FlangedType {
+    int16_t type;
+    double flange;
+    double web;
+};
+constexpr std::array<FlangedType, 2> kFlangedTypes{{{1, 1.5, 0.375}, {5, 0.25, 0.25}}};
+
 TEST(FrameMemberFaces, IJoistsAndSteelIMembersAreTwoFlangesAndAWeb)
 {
     UnitSystemGuard units(false);
-    struct Case {
-        int16_t type;
-        double flange;
-        double web;
-    };
-    for (const Case c : {Case{1, 1.5, 0.375}, Case{5, 0.25, 0.25}}) {
+    for (const FlangedType& c : kFlangedTypes) {
         std::unique_ptr<frameBox> member = memberAlongX(120.0, 2.5, 11.875, 96.0, 96.0, c.type);
         plan3D model(nullptr, nullptr);
         ASSERT_EQ(member->buildFaces(model), 18) << c.type;
@@ -511,12 +515,7 @@ TEST(FrameMemberFaces, IJoistsAndSteelIMembersAreTwoFlangesAndAWeb)
 TEST(FrameMemberFaces, IShapedPostsAreAFlangeAtEachEndOfTheBoxLineAndAWebBetween)
 {
     UnitSystemGuard units(false);
-    struct Case {
-        int16_t type;
-        double flange;
-        double web;
-    };
-    for (const Case c : {Case{1, 1.5, 0.375}, Case{5, 0.25, 0.25}}) {
+    for (const FlangedType& c : kFlangedTypes) {
         SCOPED_TRACE(c.type);
         std::unique_ptr<frameBox> post = memberAlongX(10.0, 8.0, 96.0, 96.0, 96.0, c.type);
         post->setKind(frameBox::Kind::isPost, true);

@@ -133,17 +133,7 @@ struct StackedHouse : ::testing::Test {
                 }
             }
         }
-        SparsePtrArray<room*>& rooms = upper->getRooms();
-        for (int32_t i = 0; i < rooms.size(); ++i) {
-            room* each = rooms.getAt(i);
-            if (each == nullptr || each->getRoomType() == RoomType::kExterior) {
-                continue;
-            }
-            if (each->getRoomPar() == nullptr) {
-                each->setRoomPar(std::make_unique<roomParam>());
-            }
-            each->getRoomPar()->setFlags(upstairsRoomFlags);
-        }
+        setRoomFlags(upper, upstairsRoomFlags);
     }
     // The room parameter flags of every room with a type on the floor.
     static void setRoomFlags(plan* on, uint32_t flags)
