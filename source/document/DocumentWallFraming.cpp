@@ -89,6 +89,7 @@ void Document::buildWallFraming()
                 if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
                     markMembersFinished(*detail);
                 }
+                refreshWallFramingSymbols(*wall);
                 framed.insert(wall);
             }
         }

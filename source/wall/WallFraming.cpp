@@ -630,3 +630,15 @@ void moveWallFraming(Wall& toWall, const WallFramingAxis& toBefore, Wall& fromWa
         moveFramingMembers(source->getPicture(), fromBefore, target->getPicture(), joined);
     }
 }
+
+void refreshWallFramingSymbols(Wall& wall)
+{
+    plan* floor = wall.getFloor();
+    cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
+    if (detail == nullptr) {
+        return;
+    }
+    for (frameBox* member : framingMembersOf(detail->getPicture())) {
+        member->updatePlanSymbol();
+    }
+}

@@ -360,6 +360,8 @@ WallFramingAxis wallFramingAxisOf(const Wall& wall);
 // read on the old axis, becomes a plan point, whose distance along the new
 // axis's line gives its new x.
 void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis);
+// Every member of the wall's framing detail makes its plan symbol again.
+void refreshWallFramingSymbols(Wall& wall);
 // When fromWall is joined into toWall: the members of fromWall's framing
 // detail move into toWall's, and toWall's own are laid out on its new line,
 // each keeping its place in the plan (the axes are those the walls had

@@ -24,6 +24,7 @@
 #include "foundation/Units.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "wall/WallFraming.h"
@@ -349,6 +350,12 @@ TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsThey
                 EXPECT_LE(highest, kLowerTop);
                 EXPECT_NE(upper->getLinkedCadDetail(*above[i]), nullptr);
             }
+            // The pass gives the upright members cut by the plan their plan
+            // symbols.
+            const auto members = framingMembersOf(detail->getPicture());
+            EXPECT_GT(std::count_if(members.begin(), members.end(),
+                                    [](const frameBox* m) { return m->getCrossSection() != nullptr; }),
+                      5);
         }
     }
 }

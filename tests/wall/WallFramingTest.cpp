@@ -26,6 +26,7 @@
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "platform/FramingRoutines.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "wall/Wall.h"
@@ -2679,6 +2680,52 @@ TEST_F(FramingFloor, JoinedWallsKeepEveryFramingMemberWhereItStoodInThePlan)
             EXPECT_NEAR(at.y, before[member].first.y, 1e-9);
             EXPECT_NEAR(start.y, before[member].second, 1e-9);
         }
+    }
+}
+
+// The plan symbols of a framed wall: each upright member whose height range
+// holds the plan's cut (4 ft over the bottom here) gets a cross box across
+// the wall's main layer, as wide as the member; plates, headers and the
+// cripples under a sill get none; steel channels show their section.
+TEST_F(FramingFloor, UprightMembersCutByThePlanGetACrossBoxAcrossTheWall)
+{
+    for (const int16_t type : {frameBox::kLumber, frameBox::kCChannel}) {
+        SCOPED_TRACE(type);
+        deleteFloorCadDetails(document);
+        spec().memberType = type;
+        Wall* wall = addWall({0, 300.0 * type}, {120, 300.0 * type});
+        addOpening<nwindow>(*wall, 60.0, 30.0, 56 * 16, 80 * 16);
+        cadDetail* detail = frameWallPart(*wall, spec());
+        ASSERT_NE(detail, nullptr);
+        refreshWallFramingSymbols(*wall);
+        const double f0 = wall->getLayerLineOffset(0, 0, 0);
+        const double f1 = wall->getLayerLineOffset(1, 0, 0);
+        size_t symbols = 0;
+        size_t none = 0;
+        for (const frameBox* member : membersOf(detail)) {
+            const Location2 a = member->getAxis().getStart();
+            const Location2 b = member->getAxis().getEndPoint(ENDV);
+            const bool cut = std::min(a.y, b.y) <= 48.0 && std::max(a.y, b.y) >= 48.0 &&
+                             !member->getKind(frameBox::Kind::isBlocking);
+            const CrossBox* symbol = member->getCrossSection();
+            EXPECT_EQ(symbol != nullptr, cut) << a.x << " " << a.y << " " << b.y;
+            if (symbol == nullptr) {
+                ++none;
+                continue;
+            }
+            ++symbols;
+            // At the member's place along the wall, from one face of the
+            // main layer to the other (the other way round for the last
+            // channel stud, turned half round to face the others).
+            const Location2 from = symbol->getAxis().getStart();
+            EXPECT_NEAR(from.x, (a.x + b.x) / 2.0, 1e-9);
+            EXPECT_NEAR(from.y, 300.0 * type - (member->getRotation() != 0.0 ? f1 : f0), 1e-9);
+            EXPECT_NEAR(symbol->getAxis().getLength(), f1 - f0, 1e-9);
+            EXPECT_NEAR(symbol->getWidth(), member->getWidth(), 1e-9);
+            EXPECT_EQ(symbol->getProfileShape() != nullptr, type == frameBox::kCChannel);
+        }
+        EXPECT_GT(symbols, 5u);
+        EXPECT_GT(none, 3u);
     }
 }
 
