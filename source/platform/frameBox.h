@@ -317,7 +317,8 @@ public:
     // as two flanges and a web (a post: a flange at each end of its box line,
     // the web between them). Nothing for a member shorter than a tenth
     // of an inch or without depth, for a member drawn in a CAD plan, and (for
-    // now) for wall framing and trusses. Answers the number of faces.
+    // now) for trusses; wall framing follows its wall's faces
+    // (buildWallMemberFaces). Answers the number of faces.
     // The faces belong to faceOwner (a blocking row building its blocks)
     // when one is given, else to the member.
     void build3DFaces(plan3D& model) override;
@@ -372,6 +373,11 @@ public:
     // section as the box's outline.
     void updatePlanSymbol();
     void makeProfileSymbol();
+    // A wall framing member's faces: the box between its corners on the
+    // two faces of its wall, four sides and two caps facing out. Nothing
+    // without a placement, for steel channels and for members running along
+    // a curved wall. Answers the number of faces.
+    int32_t buildWallMemberFaces(plan3D& model, frameBox* faceOwner);
     // The corners of the member's top with their heights, which follow the
     // slope between the end heights; at most six (more is a failed check,
     // and the first six are kept). Answers the count.

@@ -204,9 +204,12 @@ int32_t frameBox::buildCrossBridging(plan3D& model, frameBox& owner) const
 int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
 {
     using enum Kind;
-    // The members of a wall's framing are built with their wall; those of a
+    // The members of a wall's framing follow the wall's faces; those of a
     // CAD plan are drawings only.
-    if (getKind(isWallFraming) || getKind(isTruss)) {
+    if (getKind(isWallFraming)) {
+        return buildWallMemberFaces(model, faceOwner);
+    }
+    if (getKind(isTruss)) {
         return 0;
     }
     if (const picture* owner = getPicture(); owner != nullptr && dynamic_cast<cadPlan*>(owner->getOwner()) != nullptr) {

@@ -13,6 +13,7 @@
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
@@ -193,4 +194,43 @@ void frameBox::makeProfileSymbol()
     auto outline = std::make_shared<polyLineS2>();
     FrameProfile::forMemberType(mMemberType).makeCrossSection(*mCrossSection, *outline);
     mCrossSection->setProfileShape(std::move(outline));
+}
+
+int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
+{
+    const Wall* wall = getOwnerWall();
+    if (wall == nullptr || mMemberType == kCChannel || mMemberType == kUChannel) {
+        return 0;
+    }
+    if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > 0.02) {
+        return 0;
+    }
+    std::array<Location3, kMaxWallCorners> side0{};
+    std::array<Location3, kMaxWallCorners> side1{};
+    WallPlacement record;
+    if (getWallCorners(*wall, side0, side1, record) < 4) {
+        return 0;
+    }
+    frameBox* owner = faceOwner != nullptr ? faceOwner : this;
+    const auto number = static_cast<int32_t>(owner->getID().value());
+    const int32_t category = getFaceCategory();
+    const bool negative = record.sign < 0.0;
+    // The sides between the two faces' corners i and i + 1, and their
+    // surface indices.
+    constexpr std::array<int32_t, 4> kSideSurfaces{1, 2, 0, 3};
+    int32_t built = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t j = (i + 1) % 4;
+        const Location3 quad[4] = {side0[i], side0[j], side1[j], side1[i]};
+        if (model.addPolygonFace(quad, nullptr, 4, negative, number, category, kSideSurfaces[i], owner, true) != nullptr) {
+            ++built;
+        }
+    }
+    if (model.addPolygonFace(side0.data(), nullptr, 4, !negative, number, category, 9, owner, true) != nullptr) {
+        ++built;
+    }
+    if (model.addPolygonFace(side1.data(), nullptr, 4, negative, number, category, 8, owner, true) != nullptr) {
+        ++built;
+    }
+    return built;
 }
