@@ -12,6 +12,8 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "draw/drawingContext.h"
+#include "platform/CrossBox.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
@@ -640,5 +642,21 @@ void refreshWallFramingSymbols(Wall& wall)
     }
     for (frameBox* member : framingMembersOf(detail->getPicture())) {
         member->updatePlanSymbol();
+    }
+}
+
+void drawWallFramingProfiles(const Wall& wall, drawingContext& context)
+{
+    const plan* floor = wall.getFloor();
+    cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
+    if (detail == nullptr) {
+        return;
+    }
+    for (frameBox* member : framingMembersOf(detail->getPicture())) {
+        CrossBox* symbol = member->getCrossSection();
+        if (symbol != nullptr && context.isLayerDisplayed(symbol->getEffectiveLayerId())) {
+            drawingContext::layerSelector layer(context, symbol->getEffectiveLayerId());
+            symbol->drawObject(context);
+        }
     }
 }

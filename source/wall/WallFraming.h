@@ -17,6 +17,7 @@
 class Document;
 class Wall;
 class cadDetail;
+class drawingContext;
 struct FloorWallIntersections;
 struct StackedWallLink;
 class frameBox;
@@ -362,6 +363,9 @@ WallFramingAxis wallFramingAxisOf(const Wall& wall);
 void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis);
 // Every member of the wall's framing detail makes its plan symbol again.
 void refreshWallFramingSymbols(Wall& wall);
+// Draws the plan symbols of the wall's framing members whose layer the
+// context shows.
+void drawWallFramingProfiles(const Wall& wall, drawingContext& context);
 // When fromWall is joined into toWall: the members of fromWall's framing
 // detail move into toWall's, and toWall's own are laid out on its new line,
 // each keeping its place in the plan (the axes are those the walls had
