@@ -2733,28 +2733,13 @@ TEST_F(FramingFloor, UprightMembersCutByThePlanGetACrossBoxAcrossTheWall)
 
 namespace {
 
-// How far a face turns to the outside of a body about the centre: Newell's
-// normal of its points against the way from the centre to its middle.
+// How far a face turns to the outside of a body about the centre: its
+// normal against the way from the centre to its centroid.
 double outwardness(const Face& face, const Location3& centre)
 {
-    const std::vector<Location3>& v = face.getVertices();
-    double nx = 0.0;
-    double ny = 0.0;
-    double nz = 0.0;
-    double mx = 0.0;
-    double my = 0.0;
-    double mz = 0.0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const Location3& a = v[i];
-        const Location3& b = v[(i + 1) % v.size()];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
-        mx += a.x / static_cast<double>(v.size());
-        my += a.y / static_cast<double>(v.size());
-        mz += a.z / static_cast<double>(v.size());
-    }
-    return nx * (mx - centre.x) + ny * (my - centre.y) + nz * (mz - centre.z);
+    const Location3 out = face.getCentroid().difference(centre);
+    const Vector3& n = face.getNormal();
+    return n.dx * out.x + n.dy * out.y + n.dz * out.z;
 }
 
 Location3 centreOfFaces(plan3D& model)
@@ -2778,22 +2763,9 @@ Location3 centreOfFaces(plan3D& model)
 
 // In 3D a wall framing member is the box between its corners on the two
 // faces of the wall's main layer: four sides and two caps, filed as wall
-// framing, each turned the way the faces of a plain member's prism turn,
-// with the elevation drawn either way.
-TEST_F(FramingFloor, AWallFramingMemberIsABoxBetweenTheWallsFacesTurnedLikeAnyMember)
+// framing, each facing out, with the elevation drawn either way.
+TEST_F(FramingFloor, AWallFramingMemberIsABoxBetweenTheWallsFacesFacingOut)
 {
-    // The way a plain member's faces turn.
-    frameBox plain;
-    plain.setAxis(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
-    plain.setWidth(2.0);
-    plain.setDepth(8.0);
-    plain.setEndHeights(10.0, 10.0);
-    plan3D reference(nullptr, nullptr);
-    ASSERT_EQ(plain.buildFaces(reference), 6);
-    const double turn = outwardness(*reference.getFaces().front(), centreOfFaces(reference)) > 0.0 ? 1.0 : -1.0;
-    for (const std::unique_ptr<Face>& face : reference.getFaces()) {
-        ASSERT_GT(turn * outwardness(*face, centreOfFaces(reference)), 0.0);
-    }
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);
         deleteFloorCadDetails(document);
@@ -2813,7 +2785,7 @@ TEST_F(FramingFloor, AWallFramingMemberIsABoxBetweenTheWallsFacesTurnedLikeAnyMe
             const Location3 centre = centreOfFaces(model);
             for (const std::unique_ptr<Face>& face : model.getFaces()) {
                 EXPECT_EQ(face->mKind, 98u);
-                EXPECT_GT(turn * outwardness(*face, centre), 0.0) << face->mPartIndex;
+                EXPECT_GT(outwardness(*face, centre), 0.0) << face->mPartIndex;
                 for (const Location3& p : face->getVertices()) {
                     // On the main layer's faces, between the wall's ends.
                     EXPECT_TRUE(std::fabs(p.y - (y - f0)) < 1e-9 || std::fabs(p.y - (y - f1)) < 1e-9) << p.y;
