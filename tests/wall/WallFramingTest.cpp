@@ -2798,6 +2798,31 @@ TEST_F(FramingFloor, AWallFramingMemberIsABoxBetweenTheWallsFacesFacingOut)
     }
 }
 
+// A framed wall moved across and updated takes the plan symbols of its
+// framing along.
+TEST_F(FramingFloor, TheFramingSymbolsOfAWallFollowItWhenItIsMovedAndUpdated)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    cadDetail* detail = frameWallPart(*wall, spec());
+    ASSERT_NE(detail, nullptr);
+    refreshWallFramingSymbols(*wall);
+    std::map<const frameBox*, Location2> before;
+    for (const frameBox* member : membersOf(detail)) {
+        if (const CrossBox* symbol = member->getCrossSection()) {
+            before[member] = symbol->getAxis().getStart();
+        }
+    }
+    ASSERT_GT(before.size(), 5u);
+    wall->move(Location3(0.0, 10.0, 0.0));
+    wall->update(Wall::kUpdateInPlan);
+    for (const auto& [member, start] : before) {
+        const CrossBox* symbol = member->getCrossSection();
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_NEAR(symbol->getAxis().getStart().x, start.x, 1e-9);
+        EXPECT_NEAR(symbol->getAxis().getStart().y, start.y + 10.0, 1e-9);
+    }
+}
+
 // A member of a mulled unit, and a member of a unit inside a unit, takes
 // the gaps of the outermost unit, not its own.
 TEST_F(FramingFloor, AMulledMembersRoughOpeningGapsAreThoseOfItsOutermostUnit)
