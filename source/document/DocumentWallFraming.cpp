@@ -16,6 +16,7 @@
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
+#include "wall/WallOpeningsBeyond.h"
 #include "wall/wallFrameSpec.h"
 
 void Document::buildWallFraming()
@@ -49,6 +50,28 @@ void Document::buildWallFraming()
         if (i == 1) {
             floor->markDocumentChanged();
         }
+        // The openings of the floors beside that reach into this floor's
+        // walls: heads rising above the walls below, sills reaching below
+        // the walls above.
+        std::vector<opening*> openingsBelow;
+        std::vector<opening*> openingsAbove;
+        if (plan* below = i >= 1 ? getFloorPlan(i - 1) : nullptr) {
+            collectOpeningsBeyondHeights(*below, openingsBelow, true);
+        }
+        if (plan* above = i + 1 < floors ? getFloorPlan(i + 1) : nullptr) {
+            collectOpeningsBeyondHeights(*above, openingsAbove, false);
+        }
+        // The platform openings this pass put into the walls on stacked
+        // walls only keep those walls from being framed twice; the walls
+        // below are framed up through them.
+        for (const StackedWallLink& link : stacked.links) {
+            if (link.floor == StackedWallLink::kEndOfLinks) {
+                break;
+            }
+            std::erase(openingsAbove, link.platformOpening);
+        }
+        info.openingsBelow = &openingsBelow;
+        info.openingsAbove = &openingsAbove;
         // The floor's framing reference markers set the grid of its studs.
         const Location2 anywhere(0.0, 0.0);
         framingReference(floor, 1, &anywhere);
@@ -66,9 +89,12 @@ void Document::buildWallFraming()
                 if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
                     markMembersFinished(*detail);
                 }
+                refreshWallFramingSymbols(*wall);
                 framed.insert(wall);
             }
         }
+        info.openingsBelow = nullptr;
+        info.openingsAbove = nullptr;
         for (int32_t slot = 0; slot < walls.size(); ++slot) {
             Wall* wall = walls.getAt(slot);
             if (wall == nullptr || framed.count(wall) != 0) {

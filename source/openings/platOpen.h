@@ -29,6 +29,9 @@ public:
     static constexpr int kFlagCount = 5;
     static constexpr int kFlagSkipSide1 = 2;
     static constexpr int kFlagSkipSide0 = 3;
+    // The fifth byte: an opening that marks it is no gap the framing of the
+    // floors beside takes in.
+    static constexpr int kFlagExtra = 4;
     // The first two flag bytes tell where an opening came from: a roof
     // edge of a platform other than a floor, or a floor platform's edge.
     static constexpr int kFlagFromRoofEdge = 0;

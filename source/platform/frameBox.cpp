@@ -401,6 +401,10 @@ void frameBox::setCrossSection(std::unique_ptr<CrossBox> cross)
 {
     mCrossSection = std::move(cross);
     if (mCrossSection != nullptr) {
+        // A box made for a member of a document joins it, as a read one does.
+        if (hasManager()) {
+            mCrossSection->setDocument(getManager());
+        }
         mCrossSection->linkToMember(this);
     }
 }

@@ -314,9 +314,11 @@ public:
     // --- 3D faces (frameBoxFaces.cpp) --------------------------------------------------
     // The member's faces in a 3D view: its top outline swept down by each
     // end's depth vector, as one prism or, for I-joists and steel I members,
-    // as two flanges and a web. Nothing for a member shorter than a tenth
+    // as two flanges and a web (a post: a flange at each end of its box line,
+    // the web between them). Nothing for a member shorter than a tenth
     // of an inch or without depth, for a member drawn in a CAD plan, and (for
-    // now) for wall framing and trusses. Answers the number of faces.
+    // now) for trusses; wall framing follows its wall's faces
+    // (buildWallMemberFaces). Answers the number of faces.
     // The faces belong to faceOwner (a blocking row building its blocks)
     // when one is given, else to the member.
     void build3DFaces(plan3D& model) override;
@@ -338,6 +340,44 @@ public:
     // The wall whose framing detail holds the member; null for a member of
     // any other picture.
     Wall* getOwnerWall() const;
+
+    // --- Place in the wall and plan symbol (source/platform/frameBoxWallPlacement.cpp)
+    // Where a wall framing member lies across its wall: the offsets of its
+    // side-0 and side-1 faces from the wall line, the wall, and the detail
+    // axis it was laid out on (detail x = origin + sign x distance along the
+    // wall); negative is set for a sign below zero.
+    struct WallPlacement {
+        double face0 = 0.0;
+        double face1 = 0.0;
+        Wall* wall = nullptr;
+        double origin = 0.0;
+        double sign = 1.0;
+        bool negative = false;
+    };
+    // 1 with the record filled; 0 without an owner wall, and for a member
+    // tied to a bay or bow window's side wall (those windows carry no side
+    // walls of their own here).
+    int getWallPlacement(WallPlacement& record) const;
+    // The member's outline corners on its side-0 and side-1 faces in 3D (at
+    // most six a face: more is a failed check and the first six are kept),
+    // a rotated member's first four turned about its long axis; the corner
+    // count, -1 without a placement.
+    static constexpr size_t kMaxWallCorners = 6;
+    int getWallCorners(const Wall& wall, std::array<Location3, kMaxWallCorners>& corners0,
+                       std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const;
+    // Whether the member's height range holds the plan's cut at the point:
+    // cutAbove over the wall's bottom there, at most 9 in under its top.
+    bool isCutByPlan(const Wall& wall, const Location2& point, double cutAbove) const;
+    // The member's cross box in plan, made again: none for members that are
+    // not upright wall framing cut by the plan; steel channels get their
+    // section as the box's outline.
+    void updatePlanSymbol();
+    void makeProfileSymbol();
+    // A wall framing member's faces: the box between its corners on the
+    // two faces of its wall, four sides and two caps facing out. Nothing
+    // without a placement, for steel channels and for members running along
+    // a curved wall. Answers the number of faces.
+    int32_t buildWallMemberFaces(plan3D& model, frameBox* faceOwner);
     // The corners of the member's top with their heights, which follow the
     // slope between the end heights; at most six (more is a failed check,
     // and the first six are kept). Answers the count.

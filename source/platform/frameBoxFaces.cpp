@@ -204,9 +204,12 @@ int32_t frameBox::buildCrossBridging(plan3D& model, frameBox& owner) const
 int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
 {
     using enum Kind;
-    // The members of a wall's framing are built with their wall; those of a
+    // The members of a wall's framing follow the wall's faces; those of a
     // CAD plan are drawings only.
-    if (getKind(isWallFraming) || getKind(isTruss)) {
+    if (getKind(isWallFraming)) {
+        return buildWallMemberFaces(model, faceOwner);
+    }
+    if (getKind(isTruss)) {
         return 0;
     }
     if (const picture* owner = getPicture(); owner != nullptr && dynamic_cast<cadPlan*>(owner->getOwner()) != nullptr) {
@@ -271,13 +274,44 @@ int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
         }
         return built;
     }
-    const bool flanged = (mMemberType == kIJoistType || mMemberType == kSteelIType) && !getKind(isPost);
+    const bool flanged = mMemberType == kIJoistType || mMemberType == kSteelIType;
     if (!flanged) {
         return prism(top, count, 0.0, 1.0);
     }
     // Flanges at the top and bottom and a thin web between them.
     const double flange = (mMemberType == kIJoistType ? 1.5 : 0.25) * gRoundUnitsPerInch;
     const double web = (mMemberType == kIJoistType ? 0.375 : 0.25) * gRoundUnitsPerInch;
+    if (getKind(isPost)) {
+        // A post stands on its plan rectangle, which is the I-section
+        // itself: a flange at each end of the box line at the full width
+        // and the web between them, each swept down as a plain member.
+        const double length = mAxis.getLength();
+        const Location2 start = mAxis.getStart();
+        const Vector2 d = mAxis.getDirection(STARTV);
+        auto heightAt = [&](double along) {
+            return getEndHeight(0) + along * (getEndHeight(1) - getEndHeight(0)) / length;
+        };
+        int32_t built = 0;
+        const std::array<std::array<double, 3>, 3> pieces{{{0.0, flange, getWidth()},
+                                                           {flange, length - flange, web},
+                                                           {length - flange, length, getWidth()}}};
+        for (const auto& [from, to, width] : pieces) {
+            const double a = std::clamp(from, 0.0, length);
+            const double b = std::clamp(to, 0.0, length);
+            if (b - a <= 0.0) {
+                continue;
+            }
+            frameBox piece(*this);
+            piece.setKind(isPost, false);
+            piece.setMemberType(kLumber);
+            piece.setAxis(pvector(Location2(start.x + d.dx * a, start.y + d.dy * a),
+                                  Location2(start.x + d.dx * b, start.y + d.dy * b)));
+            piece.setWidth(width);
+            piece.setEndHeights(heightAt(a), heightAt(b));
+            built += piece.buildFaces(model, owner);
+        }
+        return built;
+    }
     const double share = std::min(flange / mDepth, 0.5);
     int32_t built = prism(top, count, 0.0, share);
     // The web's outline is the member's at the web's width.

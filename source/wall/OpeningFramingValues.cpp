@@ -67,25 +67,34 @@ bool wallTopAt(const Wall& wall, int32_t along, double& top)
     return true;
 }
 
+// Mulled units nest a few deep; a longer chain of parents is a loop.
+constexpr int kMulledChainLimit = 64;
+
 } // namespace
 
 void opening::getRoughOpeningGaps(int16_t sideIndex, bool noMinimum, int32_t& sides, int32_t& top,
                                   int32_t& bottom) const
 {
-    const opening* defaults = openingDefaultsOf(*this);
-    sides = 2 * resolvedGap(getSideGap(), defaults, &opening::getSideGap);
-    top = resolvedGap(getTopGap(), defaults, &opening::getTopGap);
-    bottom = resolvedGap(getBottomGap(), defaults, &opening::getBottomGap);
+    // A member of a mulled unit is framed as its outermost unit: the gaps
+    // are the unit's.
+    const opening* unit = this;
+    for (int depth = 0; unit->getParentO() != nullptr && unit->getParentO() != this && depth < kMulledChainLimit; ++depth) {
+        unit = unit->getParentO();
+    }
+    const opening* defaults = openingDefaultsOf(*unit);
+    sides = 2 * resolvedGap(unit->getSideGap(), defaults, &opening::getSideGap);
+    top = resolvedGap(unit->getTopGap(), defaults, &opening::getTopGap);
+    bottom = resolvedGap(unit->getBottomGap(), defaults, &opening::getBottomGap);
     // A bottom gap deeper than the opening stands above the floor goes to
     // the top.
-    const int32_t height = std::max<int32_t>(getBottomHeight(), 0);
+    const int32_t height = std::max<int32_t>(unit->getBottomHeight(), 0);
     if (height < bottom) {
         top += bottom - height;
         bottom = height;
     }
     if (sideIndex == 0 || sideIndex == 1) {
-        const int16_t s = getSide();
-        const uint32_t flags = getStateFlags();
+        const int16_t s = unit->getSide();
+        const uint32_t flags = unit->getStateFlags();
         const bool own = (s > 1 && sideIndex == 0 && (flags & kGapsSideByFlag) != 0) || (s <= 1 && sideIndex == s);
         if ((flags & (own ? kNoGapsOwnSide : kNoGapsOtherSide)) != 0) {
             sides = 0;

@@ -25,6 +25,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerIds.h"
 #include "wall/WallJunction.h"
@@ -256,6 +257,7 @@ void Wall::drawObject(drawingContext& context)
     drawBody(context);
     drawOpenings(context, true);
     drawOpenings(context, false);
+    drawWallFramingProfiles(*this, context);
     if (getPrefMgr().getFlag(kPrefDrawWallGeometry)) {
         for (const WallVertexPtr& vertex : mVertices) {
             context.setPixel(vertex->getLocation(), context.getColor());

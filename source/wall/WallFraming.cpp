@@ -12,6 +12,8 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "draw/drawingContext.h"
+#include "platform/CrossBox.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
@@ -585,4 +587,76 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
     frameWallPartInto(wall, part, spec, info, detail);
     framingReference(nullptr, -1, &anywhere);
     return detail;
+}
+
+WallFramingAxis wallFramingAxisOf(const Wall& wall)
+{
+    WallFramingAxis axis;
+    axis.line = wall.getReferenceLine();
+    const plan* floor = wall.getFloor();
+    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
+    const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
+    axis.sign = spec != nullptr && spec->hasOption(wallFrameSpec::kMirrorElevation) ? -1.0 : 1.0;
+    axis.origin = axis.sign < 0.0 ? wall.getLength() : 0.0;
+    return axis;
+}
+
+void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis)
+{
+    std::vector<frameBox*> members = framingMembersOf(from);
+    for (frameBox* member : members) {
+        const double x = member->getAxis().getStart().x;
+        const double along = (x - oldAxis.origin) * oldAxis.sign;
+        const Location2 point = oldAxis.line.getPointAlong(along, STARTV);
+        const double moved = newAxis.line.distanceAlong(STARTV, point) * newAxis.sign + newAxis.origin;
+        if (&from != &to) {
+            from.removeObject(member, 1);
+            to.addObject(member, -1, 1);
+        }
+        member->move(Location3(moved - x, 0.0, 0.0));
+    }
+}
+
+void moveWallFraming(Wall& toWall, const WallFramingAxis& toBefore, Wall& fromWall, const WallFramingAxis& fromBefore)
+{
+    plan* toFloor = toWall.getFloor();
+    plan* fromFloor = fromWall.getFloor();
+    cadDetail* target = toFloor != nullptr ? toFloor->getLinkedCadDetail(toWall) : nullptr;
+    cadDetail* source = fromFloor != nullptr ? fromFloor->getLinkedCadDetail(fromWall) : nullptr;
+    if (target == nullptr) {
+        return;
+    }
+    const WallFramingAxis joined = wallFramingAxisOf(toWall);
+    moveFramingMembers(target->getPicture(), toBefore, target->getPicture(), joined);
+    if (source != nullptr && source != target) {
+        moveFramingMembers(source->getPicture(), fromBefore, target->getPicture(), joined);
+    }
+}
+
+void refreshWallFramingSymbols(Wall& wall)
+{
+    plan* floor = wall.getFloor();
+    cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
+    if (detail == nullptr) {
+        return;
+    }
+    for (frameBox* member : framingMembersOf(detail->getPicture())) {
+        member->updatePlanSymbol();
+    }
+}
+
+void drawWallFramingProfiles(const Wall& wall, drawingContext& context)
+{
+    const plan* floor = wall.getFloor();
+    cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
+    if (detail == nullptr) {
+        return;
+    }
+    for (frameBox* member : framingMembersOf(detail->getPicture())) {
+        CrossBox* symbol = member->getCrossSection();
+        if (symbol != nullptr && context.isLayerDisplayed(symbol->getEffectiveLayerId())) {
+            drawingContext::layerSelector layer(context, symbol->getEffectiveLayerId());
+            symbol->drawObject(context);
+        }
+    }
 }

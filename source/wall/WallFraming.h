@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/pvector.h"
 
 class Document;
 class Wall;
 class cadDetail;
+class drawingContext;
 struct FloorWallIntersections;
 struct StackedWallLink;
 class frameBox;
@@ -276,6 +278,12 @@ struct WallFramingInfo {
     // floor -1), when the framing pass made them: a lower wall frames the
     // openings of the wall on it over their shared stretch.
     const std::vector<StackedWallLink>* stackedWalls = nullptr;
+    // The openings of the walls of the floor below that rise above their
+    // wall's top, and of the floor above that reach below their wall's
+    // bottom, when the framing pass gathered them for the wall's floor: the
+    // wall frames those that stand on its line.
+    std::vector<opening*>* openingsBelow = nullptr;
+    std::vector<opening*>* openingsAbove = nullptr;
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;
@@ -337,6 +345,33 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
                           const std::vector<FramingPanel>& panels);
 // Whether the member is one wall framing makes and rebuilds.
 bool isWallFramingObject(const lobject& object);
+
+// The x axis of a wall's framing detail as the framing lays it out: the
+// wall's line, and the detail x of a distance d along it, origin + sign x d
+// (from the wall's start, or back from its end when the settings draw the
+// elevation mirrored).
+struct WallFramingAxis {
+    pvector line;
+    double origin = 0.0;
+    double sign = 1.0;
+};
+WallFramingAxis wallFramingAxisOf(const Wall& wall);
+// Moves every framing member of the picture from into the picture to (the
+// same picture: in place), each keeping its place in the plan: its start x,
+// read on the old axis, becomes a plan point, whose distance along the new
+// axis's line gives its new x.
+void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis);
+// Every member of the wall's framing detail makes its plan symbol again.
+void refreshWallFramingSymbols(Wall& wall);
+// Draws the plan symbols of the wall's framing members whose layer the
+// context shows.
+void drawWallFramingProfiles(const Wall& wall, drawingContext& context);
+// When fromWall is joined into toWall: the members of fromWall's framing
+// detail move into toWall's, and toWall's own are laid out on its new line,
+// each keeping its place in the plan (the axes are those the walls had
+// before the join). Nothing unless toWall has a framing detail; fromWall's
+// members only when it has one too.
+void moveWallFraming(Wall& toWall, const WallFramingAxis& toBefore, Wall& fromWall, const WallFramingAxis& fromBefore);
 
 // --- Outline, panels, rough openings -------------------------------------------------
 // The part's elevation outline in detail x; fills part, originX, direction,

@@ -685,11 +685,9 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     widenSmallSteps(loop);
     removeSmallNotches(loop);
     // The elevation is drawn mirrored when the settings ask for it.
-    const plan* floor = wall.getFloor();
-    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
-    const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
-    info.direction = spec != nullptr && spec->hasOption(wallFrameSpec::kMirrorElevation) ? -1.0 : 1.0;
-    info.originX = info.direction < 0.0 ? length : 0.0;
+    const WallFramingAxis axis = wallFramingAxisOf(wall);
+    info.direction = axis.sign;
+    info.originX = axis.origin;
     if (info.direction < 0.0) {
         // Mirrored about x = 0, then moved by originX; reversed so that top
         // edges still run in +x.
@@ -1330,48 +1328,101 @@ bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoo
     return true;
 }
 
-// The outlines of the openings of the wall standing on this one over their
-// shared stretch (a link of the pass's stacked walls whose lower wall this
-// is), moved onto this wall's line: mirrored when the walls run opposite.
-void addStackedOpeningOutlines(const Wall& wall, const WallFramingInfo& info, const FramingOutlineOptions& options,
-                               std::vector<OpeningOutlineRecord>& outlines)
+// Moves the records from first on, made by openings of another wall lying
+// in line with this one, onto this wall's line: mirrored when the walls run
+// opposite, left to right again.
+void moveOutlinesOntoWall(std::vector<OpeningOutlineRecord>& outlines, size_t first, const Wall& from,
+                          const Wall& onto)
 {
+    const Vector2 u = from.getDirection();
+    const Vector2 v = onto.getDirection();
+    const bool with = u.dx * v.dx + u.dy * v.dy >= 0.0;
+    const double q = onto.getDistanceAlong(from.getEndPoint(0));
+    auto onThisWall = [&](double along) { return with ? q + along : q - along; };
+    for (size_t i = first; i < outlines.size(); ++i) {
+        OpeningOutlineRecord& record = outlines[i];
+        const auto points = static_cast<size_t>(std::clamp<int16_t>(record.pointCount, 0, 4));
+        const auto arcs = static_cast<size_t>(std::clamp<int16_t>(record.archCount, 0, 4));
+        for (size_t k = 0; k < points; ++k) {
+            record.headPositions[k] = onThisWall(record.headPositions[k]);
+        }
+        for (size_t k = 0; k < arcs; ++k) {
+            record.archPositions[k] = onThisWall(record.archPositions[k]);
+        }
+        if (!with) {
+            std::reverse(record.headPositions.begin(), record.headPositions.begin() + static_cast<std::ptrdiff_t>(points));
+            std::reverse(record.headHeights.begin(), record.headHeights.begin() + static_cast<std::ptrdiff_t>(points));
+            std::reverse(record.archPositions.begin(), record.archPositions.begin() + static_cast<std::ptrdiff_t>(arcs));
+            std::reverse(record.archHeights.begin(), record.archHeights.begin() + static_cast<std::ptrdiff_t>(arcs));
+        }
+    }
+}
+
+// The openings of the walls standing on this one over their shared stretch
+// (the links of the pass's stacked walls whose lower wall this is).
+std::vector<opening*> stackedOpeningsOf(const Wall& wall, const WallFramingInfo& info)
+{
+    std::vector<opening*> out;
     if (info.stackedWalls == nullptr) {
-        return;
+        return out;
     }
     for (const StackedWallLink& link : *info.stackedWalls) {
         if (link.floor == StackedWallLink::kEndOfLinks) {
             break;
         }
-        if (link.lowerWall != &wall || link.upperWall == nullptr) {
+        if (link.lowerWall == &wall && link.upperWall != nullptr) {
+            out.insert(out.end(), link.openings.begin(), link.openings.end());
+        }
+    }
+    return out;
+}
+
+// Whether the record of an opening of another floor reaches into the part
+// framed: the upper part of a pony wall takes what rises above its split,
+// the lower part what lies below it.
+bool reachesIntoFramedPart(const OpeningOutlineRecord& record, const Wall& wall, int16_t part)
+{
+    if (part != 1 && part != 2) {
+        return true;
+    }
+    const double centre = (record.leftEdge() + record.rightEdge()) / 2.0;
+    bool failed = false;
+    const double split =
+        wall.getHeightAt(wall.getReferenceLine().getPointAlong(centre, STARTV), WallHeightSegment::kPonySplit, 2, failed);
+    if (failed) {
+        return true;
+    }
+    const auto points = static_cast<size_t>(std::clamp<int16_t>(record.pointCount, 1, 4));
+    const double head = *std::max_element(record.headHeights.begin(), record.headHeights.begin() + static_cast<std::ptrdiff_t>(points));
+    return part == 1 ? head > split : record.bottom < split;
+}
+
+// The records of the openings of the floor below or above that stand on
+// this wall's line (the wall in line with their own wall at their place is
+// this one) and reach into the part framed, moved onto this wall and
+// marked with where they came from.
+void addOtherFloorOpeningOutlines(Wall& wall, const std::vector<opening*>* others, uint16_t mark,
+                                  const FramingOutlineOptions& options, std::vector<OpeningOutlineRecord>& outlines)
+{
+    plan* floor = wall.getFloor();
+    if (others == nullptr || floor == nullptr) {
+        return;
+    }
+    for (opening* placed : *others) {
+        const Wall* own = placed != nullptr ? placed->getWall() : nullptr;
+        if (own == nullptr || own->findWallInLine(placed->getPositionAlong(), *floor) != &wall) {
             continue;
         }
-        const Vector2 u = link.upperWall->getDirection();
-        const Vector2 v = wall.getDirection();
-        const bool with = u.dx * v.dx + u.dy * v.dy >= 0.0;
-        const double q = wall.getDistanceAlong(link.upperWall->getEndPoint(0));
-        auto onThisWall = [&](double along) { return with ? q + along : q - along; };
-        for (opening* placed : link.openings) {
-            const size_t first = outlines.size();
-            placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
-            for (size_t i = first; i < outlines.size(); ++i) {
-                OpeningOutlineRecord& record = outlines[i];
-                const auto points = static_cast<size_t>(std::clamp<int16_t>(record.pointCount, 0, 4));
-                const auto arcs = static_cast<size_t>(std::clamp<int16_t>(record.archCount, 0, 4));
-                for (size_t k = 0; k < points; ++k) {
-                    record.headPositions[k] = onThisWall(record.headPositions[k]);
-                }
-                for (size_t k = 0; k < arcs; ++k) {
-                    record.archPositions[k] = onThisWall(record.archPositions[k]);
-                }
-                if (!with) {
-                    // Left to right again.
-                    std::reverse(record.headPositions.begin(), record.headPositions.begin() + static_cast<std::ptrdiff_t>(points));
-                    std::reverse(record.headHeights.begin(), record.headHeights.begin() + static_cast<std::ptrdiff_t>(points));
-                    std::reverse(record.archPositions.begin(), record.archPositions.begin() + static_cast<std::ptrdiff_t>(arcs));
-                    std::reverse(record.archHeights.begin(), record.archHeights.begin() + static_cast<std::ptrdiff_t>(arcs));
-                }
+        const size_t first = outlines.size();
+        placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
+        moveOutlinesOntoWall(outlines, first, *own, wall);
+        for (size_t i = first; i < outlines.size();) {
+            if (!reachesIntoFramedPart(outlines[i], wall, options.part)) {
+                outlines.erase(outlines.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
             }
+            outlines[i].flags |= mark;
+            ++i;
         }
     }
 }
@@ -1385,12 +1436,28 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     options.part = info.part;
     options.layerPart = info.part;
     options.layer = -1;
+    // The openings of the walls on this one over their shared stretch are
+    // framed here as this wall's, not as openings from the floor above.
+    const std::vector<opening*> stacked = stackedOpeningsOf(wall, info);
+    if (info.openingsAbove != nullptr) {
+        std::erase_if(*info.openingsAbove, [&stacked](const opening* each) {
+            return std::find(stacked.begin(), stacked.end(), each) != stacked.end();
+        });
+    }
     for (lobject* object : wall.getOpeningList()) {
         if (auto* placed = dynamic_cast<opening*>(object)) {
             placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
         }
     }
-    addStackedOpeningOutlines(wall, info, options, outlines);
+    addOtherFloorOpeningOutlines(wall, info.openingsBelow, OpeningOutlineRecord::kFromFloorBelow, options, outlines);
+    addOtherFloorOpeningOutlines(wall, info.openingsAbove, OpeningOutlineRecord::kFromFloorAbove, options, outlines);
+    for (opening* placed : stacked) {
+        const size_t first = outlines.size();
+        placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
+        if (const Wall* own = placed->getWall()) {
+            moveOutlinesOntoWall(outlines, first, *own, wall);
+        }
+    }
     std::stable_sort(outlines.begin(), outlines.end(),
                      [](const OpeningOutlineRecord& a, const OpeningOutlineRecord& b) { return a.leftEdge() < b.leftEdge(); });
     makeOpeningFramingRecords(outlines, info);

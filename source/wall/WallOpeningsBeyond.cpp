@@ -3,6 +3,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -24,6 +25,10 @@ void collectOpeningsBeyondHeights(const Wall& wall, std::vector<opening*>& out, 
     for (lobject* object : wall.getOpeningList()) {
         auto* placed = dynamic_cast<opening*>(object);
         if (placed == nullptr) {
+            continue;
+        }
+        if (const auto* gap = dynamic_cast<const platOpen*>(placed);
+            gap != nullptr && gap->getFlagByte(platOpen::kFlagExtra) != 0) {
             continue;
         }
         const Location2 at = wall.getPointAlong(placed->getPositionAlong());

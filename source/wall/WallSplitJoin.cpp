@@ -13,6 +13,7 @@
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallOverlapResolver.h"
+#include "wall/WallFraming.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -229,6 +230,10 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
     if (c < 0 || g < 0 || other == this) {
         return;
     }
+    // The framing of both walls keeps its place in the plan: the axes its
+    // members were laid out on, before either line changes.
+    const WallFramingAxis ownFramingAxis = wallFramingAxisOf(*this);
+    const WallFramingAxis otherFramingAxis = wallFramingAxisOf(*other);
     if (c == g) {
         other->flip();
         g = static_cast<int16_t>(1 - g);
@@ -329,6 +334,7 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
     }
 
     if (floor != nullptr) {
+        moveWallFraming(*this, ownFramingAxis, *other, otherFramingAxis);
         SparsePtrArray<Wall*>& walls = floor->getWalls();
         for (int32_t i = 0; i < walls.size(); ++i) {
             if (walls.getAt(i) == other) {

@@ -22,6 +22,7 @@
 #include "wall/WallHeightPass.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
 #include "wall/WallFurring.h"
 #include "wall/WallVertex.h"
 
@@ -165,9 +166,11 @@ int32_t Wall::update(int32_t flags)
     if (!roomsRebuilt || floor->getRoomsDirty() != 0) {
         rebuildRoomsAfterChange();
     }
-    // The platform openings follow the wall's new heights and rooms.
+    // The platform openings follow the wall's new heights and rooms, the
+    // plan symbols of its framing its line and heights.
     if (floor->getWalls().getAt(mPlanIndex) == this) {
         refreshPlatformOpenings();
+        refreshWallFramingSymbols(*this);
     }
     if (isDeckRailing()) {
         const WallVertex* first = getEndVertex(0);

@@ -3,6 +3,7 @@
 // channels, the face categories, blocks owned by their row, and the members
 // that make no faces.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -467,15 +468,18 @@ TEST(FrameMemberFaces, ASlopedMembersEndsAreCutPlumbThroughTheDepthSquareToTheSl
     EXPECT_NEAR(lowest, 96.0 - 9.25 * std::sqrt(1.01), 1e-9);
 }
 
+// The flanged member types with their flange and web thicknesses.
+struct FlangedType {
+    int16_t type;
+    double flange;
+    double web;
+};
+constexpr std::array<FlangedType, 2> kFlangedTypes{{{1, 1.5, 0.375}, {5, 0.25, 0.25}}};
+
 TEST(FrameMemberFaces, IJoistsAndSteelIMembersAreTwoFlangesAndAWeb)
 {
     UnitSystemGuard units(false);
-    struct Case {
-        int16_t type;
-        double flange;
-        double web;
-    };
-    for (const Case c : {Case{1, 1.5, 0.375}, Case{5, 0.25, 0.25}}) {
+    for (const FlangedType& c : kFlangedTypes) {
         std::unique_ptr<frameBox> member = memberAlongX(120.0, 2.5, 11.875, 96.0, 96.0, c.type);
         plan3D model(nullptr, nullptr);
         ASSERT_EQ(member->buildFaces(model), 18) << c.type;
@@ -502,6 +506,52 @@ TEST(FrameMemberFaces, IJoistsAndSteelIMembersAreTwoFlangesAndAWeb)
         EXPECT_NEAR(bottomFlange.minZ, 96.0 - 11.875, 1e-9);
         EXPECT_NEAR(bottomFlange.maxZ - bottomFlange.minZ, c.flange, 1e-9);
         EXPECT_DOUBLE_EQ(member->getWidth(), 2.5) << "the member keeps its width";
+    }
+}
+
+// A post of I-joist or steel I type stands on its plan rectangle, the
+// section itself: a flange at each end of its box line at the full width, the
+// web between them at the web's thickness, each the member's full height.
+TEST(FrameMemberFaces, IShapedPostsAreAFlangeAtEachEndOfTheBoxLineAndAWebBetween)
+{
+    UnitSystemGuard units(false);
+    for (const FlangedType& c : kFlangedTypes) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<frameBox> post = memberAlongX(10.0, 8.0, 96.0, 96.0, 96.0, c.type);
+        post->setKind(frameBox::Kind::isPost, true);
+        plan3D model(nullptr, nullptr);
+        ASSERT_EQ(post->buildFaces(model), 18);
+        const std::vector<const Face*> faces = facesOf(model);
+        auto span = [&](size_t first) {
+            std::array<double, 6> box{1e9, -1e9, 1e9, -1e9, 1e9, -1e9};
+            for (size_t i = first; i < first + 6; ++i) {
+                for (const Location3& p : faces[i]->getVertices()) {
+                    box = {std::min(box[0], p.x), std::max(box[1], p.x), std::min(box[2], p.y),
+                           std::max(box[3], p.y), std::min(box[4], p.z), std::max(box[5], p.z)};
+                }
+            }
+            return box;
+        };
+        const auto first = span(0);
+        const auto web = span(6);
+        const auto last = span(12);
+        EXPECT_NEAR(first[0], 0.0, 1e-9);
+        EXPECT_NEAR(first[1], c.flange, 1e-9);
+        EXPECT_NEAR(first[3] - first[2], 8.0, 1e-9);
+        EXPECT_NEAR(web[0], c.flange, 1e-9);
+        EXPECT_NEAR(web[1], 10.0 - c.flange, 1e-9);
+        EXPECT_NEAR(web[3] - web[2], c.web, 1e-9);
+        EXPECT_NEAR(last[0], 10.0 - c.flange, 1e-9);
+        EXPECT_NEAR(last[1], 10.0, 1e-9);
+        EXPECT_NEAR(last[3] - last[2], 8.0, 1e-9);
+        for (const auto& box : {first, web, last}) {
+            EXPECT_NEAR(box[4], 0.0, 1e-9);
+            EXPECT_NEAR(box[5], 96.0, 1e-9);
+        }
+        // Every face is the post's own.
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->getOwner(), post.get());
+        }
     }
 }
 

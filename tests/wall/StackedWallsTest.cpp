@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "foundation/Units.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "wall/WallFraming.h"
@@ -56,6 +58,9 @@ struct StackedHouse : ::testing::Test {
         document->setFloorPlan(2, std::make_unique<plan>(document));
         lower = document->getFloorPlan(1);
         upper = document->getFloorPlan(2);
+        // The storey below is 108 high: the upper floor starts there.
+        lower->getRoomPar().setCeilingHeight(static_cast<int32_t>(kUpperBottom * 16));
+        document->restackFloors();
     }
     void dropDetails()
     {
@@ -129,7 +134,12 @@ struct StackedHouse : ::testing::Test {
                 }
             }
         }
-        SparsePtrArray<room*>& rooms = upper->getRooms();
+        setRoomFlags(upper, upstairsRoomFlags);
+    }
+    // The room parameter flags of every room with a type on the floor.
+    static void setRoomFlags(plan* on, uint32_t flags)
+    {
+        SparsePtrArray<room*>& rooms = on->getRooms();
         for (int32_t i = 0; i < rooms.size(); ++i) {
             room* each = rooms.getAt(i);
             if (each == nullptr || each->getRoomType() == RoomType::kExterior) {
@@ -138,7 +148,7 @@ struct StackedHouse : ::testing::Test {
             if (each->getRoomPar() == nullptr) {
                 each->setRoomPar(std::make_unique<roomParam>());
             }
-            each->getRoomPar()->setFlags(upstairsRoomFlags);
+            each->getRoomPar()->setFlags(flags);
         }
     }
     static std::vector<StackedWallLink*> used(std::vector<StackedWallLink>& links)
@@ -291,6 +301,14 @@ TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsThey
             window->setTopHeight(80 * 16);
             host->addOpening(window, Wall::kAddQuiet, false);
         }
+        // A window upstairs in the right wall, 120 along it, whose sill
+        // reaches 20 under its floor.
+        auto* low = new nwindow(document);
+        low->setPositionAlong(120.0);
+        low->setWidth(36.0);
+        low->setBottomHeight(-20 * 16);
+        low->setTopHeight(60 * 16);
+        above[1]->addOpening(low, Wall::kAddQuiet, false);
         std::map<const Wall*, std::vector<WallHeightSegment>> before;
         for (const Wall* w : below) {
             before[w] = w->getHeightSegments();
@@ -311,24 +329,299 @@ TEST_F(StackedHouse, TheFramingPassFramesTheStackedWallsAsOneAndLeavesThemAsThey
                 EXPECT_EQ(upper->getLinkedCadDetail(*above[i]), nullptr);
                 // The upper windows are framed in the lower walls: a header
                 // over each, at its place along the lower wall.
-                if (i == 0 || i == 2) {
+                if (i == 0 || i == 1 || i == 2) {
                     const auto members = framingMembersOf(detail->getPicture());
-                    const bool headed = std::any_of(members.begin(), members.end(), [&](const frameBox* m) {
+                    const auto headers = std::count_if(members.begin(), members.end(), [&](const frameBox* m) {
                         const Location2 a = m->getAxis().getStart();
                         const Location2 b = m->getAxis().getEndPoint(ENDV);
                         const double x = (a.x + b.x) / 2.0;
                         const double y = (a.y + b.y) / 2.0;
-                        const double centre = i == 0 ? 100.0 : 240.0 - 100.0;
-                        return std::fabs(a.y - b.y) < 1e-6 && std::fabs(x - centre) < 1.0 && y > kUpperBottom + 80.0 &&
-                               y < kUpperBottom + 96.0;
+                        const double centre = i == 0 ? 100.0 : i == 1 ? 120.0 : 240.0 - 100.0;
+                        const double head = i == 1 ? 60.0 : 80.0;
+                        return std::fabs(a.y - b.y) < 1e-6 && std::fabs(x - centre) < 1.0 && y > kUpperBottom + head &&
+                               y < kUpperBottom + head + 16.0;
                     });
-                    EXPECT_TRUE(headed);
+                    // The header's two plies, once: a window in the stretch is
+                    // framed as the lower wall's own, also when its sill
+                    // reaches under the upper floor.
+                    EXPECT_EQ(headers, 2);
                 }
             } else {
                 EXPECT_LE(highest, kLowerTop);
                 EXPECT_NE(upper->getLinkedCadDetail(*above[i]), nullptr);
             }
+            // The pass gives the upright members cut by the plan their plan
+            // symbols.
+            const auto members = framingMembersOf(detail->getPicture());
+            EXPECT_GT(std::count_if(members.begin(), members.end(),
+                                    [](const frameBox* m) { return m->getCrossSection() != nullptr; }),
+                      5);
         }
+    }
+}
+
+// Openings of one floor that reach into the walls of the floor beside are
+// framed there too: a window head rising above its wall's top into the wall
+// above, a sill reaching below its wall's bottom into the wall below. The
+// walls are not stacked (the rooms upstairs have floors of their own).
+TEST_F(StackedHouse, OpeningsReachingIntoTheFloorBesideAreFramedInItsWallsOnTheirLine)
+{
+    ASSERT_DOUBLE_EQ(upper->getFloorElevation(), kUpperBottom);
+    const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+    // The upper bottom wall runs the other way from the one under it.
+    const std::vector<Wall*> above{wall(upper, {240, 0}, {0, 0}), wall(upper, {240, 0}, {240, 240}),
+                                   wall(upper, {240, 240}, {0, 240}), wall(upper, {0, 240}, {0, 0})};
+    finish(0);
+    auto addWindow = [this](Wall* host, double along, double bottom, double top) {
+        auto* window = new nwindow(document);
+        window->setPositionAlong(along);
+        window->setWidth(30.0);
+        window->setBottomHeight(static_cast<int32_t>(bottom * 16));
+        window->setTopHeight(static_cast<int32_t>(top * 16));
+        host->addOpening(window, Wall::kAddQuiet, false);
+        return window;
+    };
+    // Below, 60 along the bottom wall (180 along the upper one): 60 to 116
+    // above its floor, 8 into the wall above. Above, 60 along the upper
+    // bottom wall (180 along the lower one): from 30 under its floor to 50.
+    addWindow(below[0], 60.0, 60.0, 116.0);
+    addWindow(above[0], 60.0, -30.0, 50.0);
+    // Heads and sills inside their walls stay on their own floors.
+    addWindow(below[1], 120.0, 30.0, 80.0);
+    addWindow(above[1], 120.0, 30.0, 80.0);
+    document->buildWallFraming();
+    // The vertical members of a wall's detail over [from, to] along its
+    // line, as (low, high) ranges.
+    auto uprightsOver = [](plan* on, Wall* w, double from, double to) {
+        std::vector<std::pair<double, double>> out;
+        cadDetail* detail = on->getLinkedCadDetail(*w);
+        if (detail == nullptr) {
+            return out;
+        }
+        for (frameBox* member : framingMembersOf(detail->getPicture())) {
+            const Location2 a = member->getAxis().getStart();
+            const Location2 b = member->getAxis().getEndPoint(ENDV);
+            if (std::fabs(a.x - b.x) < 1e-6 && a.x > from && a.x < to) {
+                out.emplace_back(std::min(a.y, b.y), std::max(a.y, b.y));
+            }
+        }
+        return out;
+    };
+    // The wall above stands on its own from 108: over the window below, its
+    // studs start above the window's head.
+    const auto overHead = uprightsOver(upper, above[0], 240.0 - 60.0 - 12.0, 240.0 - 60.0 + 12.0);
+    ASSERT_FALSE(overHead.empty());
+    for (const auto& [low, high] : overHead) {
+        EXPECT_GT(low, 116.0) << high;
+    }
+    // The wall below: under the upper window its studs stop under the
+    // window's sill, 78 high.
+    const auto underSill = uprightsOver(lower, below[0], 180.0 - 12.0, 180.0 + 12.0);
+    ASSERT_FALSE(underSill.empty());
+    for (const auto& [low, high] : underSill) {
+        EXPECT_LE(high, kUpperBottom - 30.0 + 1e-9) << low;
+    }
+    // Elsewhere and on the other walls, studs run from plate to plate.
+    for (const auto& [on, w, top] : {std::tuple{upper, above[0], kUpperTop}, std::tuple{lower, below[0], kLowerTop},
+                                     std::tuple{upper, above[1], kUpperTop}, std::tuple{lower, below[1], kLowerTop}}) {
+        const double mid = w == above[0] || w == below[0] ? 120.0 : 200.0;
+        const auto plain = uprightsOver(on, w, mid - 12.0, mid + 12.0);
+        ASSERT_FALSE(plain.empty());
+        for (const auto& [low, high] : plain) {
+            EXPECT_GT(high, top - 6.0) << low;
+        }
+    }
+}
+
+// The openings a wall part gathers: a window of the wall on its stretch
+// once, as its own, though its sill reaches under the upper floor (it goes
+// from the floor-above list); without stacking the same window comes from
+// the floor above and a head rising from the floor below into the upper
+// wall comes from below, each marked so.
+TEST_F(StackedHouse, AWallGathersTheOpeningsOfTheFloorsBesideMarkedAndThoseOnItsStretchOnce)
+{
+    for (const bool stacking : {true, false}) {
+        SCOPED_TRACE(stacking);
+        fresh();
+        const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        finish(stacking ? 0x1 : 0x0);
+        auto* low = new nwindow(document);
+        low->setPositionAlong(100.0);
+        low->setWidth(36.0);
+        low->setBottomHeight(-20 * 16);
+        low->setTopHeight(60 * 16);
+        above[0]->addOpening(low, Wall::kAddQuiet, false);
+        auto* high = new nwindow(document);
+        high->setPositionAlong(180.0);
+        high->setWidth(30.0);
+        high->setBottomHeight(60 * 16);
+        high->setTopHeight(116 * 16);
+        below[0]->addOpening(high, Wall::kAddQuiet, false);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        ASSERT_EQ(used(links).size(), stacking ? 4u : 0u);
+        std::vector<opening*> fromBelow{high};
+        std::vector<opening*> fromAbove{low};
+        auto gathered = [&](Wall* w, std::vector<opening*>* openingsBelow, std::vector<opening*>* openingsAbove) {
+            WallFramingInfo info;
+            info.stackedWalls = &links;
+            info.openingsBelow = openingsBelow;
+            info.openingsAbove = openingsAbove;
+            std::vector<FramingPanel> panels;
+            prepareFramingPanels(info, buildFramingOutline(*w, 0, info), panels);
+            cutRoughOpenings(*w, panels, info, *document->getGenInfo()->getWallFrameSpec());
+            std::map<const opening*, std::vector<uint16_t>> out;
+            for (const OpeningFramingRecord& record : info.openings) {
+                out[record.source()].push_back(record.flags() & (OpeningOutlineRecord::kFromFloorBelow |
+                                                                 OpeningOutlineRecord::kFromFloorAbove));
+            }
+            return out;
+        };
+        std::vector<opening*> none;
+        const auto lowerWall = gathered(below[0], &none, &fromAbove);
+        EXPECT_EQ(lowerWall.at(high), std::vector<uint16_t>{0});
+        EXPECT_EQ(lowerWall.at(low), std::vector<uint16_t>{stacking ? uint16_t(0) : OpeningOutlineRecord::kFromFloorAbove});
+        EXPECT_EQ(fromAbove.empty(), stacking);
+        if (!stacking) {
+            const auto upperWall = gathered(above[0], &fromBelow, &none);
+            EXPECT_EQ(upperWall.at(low), std::vector<uint16_t>{0});
+            EXPECT_EQ(upperWall.at(high), std::vector<uint16_t>{OpeningOutlineRecord::kFromFloorBelow});
+            // Walls not on their line take neither.
+            const auto side = gathered(above[1], &fromBelow, &fromAbove);
+            EXPECT_EQ(side.count(high) + side.count(low), 0u);
+        }
+        document->restoreStackedWalls(links);
+    }
+}
+
+// An attic wall upstairs standing on a wall below is found from the rooms
+// below: when neither room beside the lower wall has a ceiling of its own,
+// or, with the search of the floor above widened (option bit 0), when one
+// of them has; the lower wall's option 11 lets a room with its own ceiling
+// stack too. Walls that are no attic walls, and lower walls marked no-stack,
+// are left out.
+TEST_F(StackedHouse, AnAtticWallOnAWallBelowIsLinkedFromTheRoomsUnderIt)
+{
+    struct Case {
+        const char* what;
+        uint32_t lowerRoomFlags;  // 0x2: the room's ceiling is not its own
+        int32_t option;
+        bool attic;
+        bool noStack;
+        uint8_t option11;
+        bool reversed;  // the attic wall runs the other way, over 60 to 240
+        bool linked;
+    };
+    for (const Case c : {Case{"open ceilings", 0x2, 0, true, false, 0, false, true},
+                         Case{"own ceiling", 0x0, 0, true, false, 0, false, false},
+                         Case{"own ceiling, wider search", 0x0, 1, true, false, 0, false, true},
+                         Case{"own ceiling, option 11", 0x0, 0, true, false, 1, false, true},
+                         Case{"no attic wall", 0x2, 0, false, false, 0, false, false},
+                         Case{"no attic wall, wider search", 0x2, 1, false, false, 0, false, false},
+                         Case{"no-stack below", 0x2, 0, true, true, 0, false, false},
+                         Case{"running the other way", 0x2, 0, true, false, 0, true, true}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+        Wall* attic = c.reversed ? wall(upper, {240, 0}, {60, 0}) : wall(upper, {0, 0}, {240, 0});
+        finish();
+        attic->setAtticWall(c.attic);
+        setHeights(*attic, kUpperBottom, 150.0);
+        setRoomFlags(lower, c.lowerRoomFlags);
+        below[0]->setNoStackFlag(c.noStack);
+        below[0]->setWallOption11(c.option11);
+        const std::vector<WallHeightSegment> before = below[0]->getHeightSegments();
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(c.option);
+        ASSERT_EQ(used(links).size(), c.linked ? 1u : 0u);
+        if (c.linked) {
+            StackedWallLink* link = used(links)[0];
+            EXPECT_EQ(link->upperWall, attic);
+            EXPECT_EQ(link->lowerWall, below[0]);
+            EXPECT_EQ(link->floor, 1);
+            // The stretch along the attic wall: all of it.
+            EXPECT_NEAR(link->start, 0.0, 1e-9);
+            EXPECT_NEAR(link->end, attic->getLength(), 1e-9);
+            // The lower wall reaches the attic wall's top where it carries it.
+            const double from = c.reversed ? 60.0 : 0.0;
+            bool failed = false;
+            EXPECT_NEAR(below[0]->getHeightAt(below[0]->getPointAlong((from + 240.0) / 2.0), 1, 2, failed), 150.0, 1e-9);
+            EXPECT_NEAR(below[0]->getHeightAt(below[0]->getPointAlong(from / 2.0 + 1.0), 1, 2, failed),
+                        c.reversed ? kLowerTop : 150.0, 1e-9);
+            EXPECT_EQ(platformOpeningsOf(*attic).size(), 1u);
+        }
+        document->restoreStackedWalls(links);
+        EXPECT_EQ(below[0]->getHeightSegments(), before);
+        EXPECT_TRUE(platformOpeningsOf(*attic).empty());
+    }
+}
+
+// Through the junctions the framing pass computes: with floor platforms on
+// both floors and the upper floor's ceiling, each corner record of a lower
+// wall stacked with the wall on it takes the upper wall's level up to that
+// ceiling; walls that are not stacked keep their own levels.
+TEST_F(StackedHouse, TheCornersOfStackedLowerWallsTakeTheUpperLevelFromTheRecordsOfThePass)
+{
+    for (const bool stacking : {true, false}) {
+        SCOPED_TRACE(stacking);
+        fresh();
+        // The lower top wall runs the other way from the one on it.
+        const std::vector<Wall*> below{wall(lower, {0, 0}, {240, 0}), wall(lower, {240, 0}, {240, 240}),
+                                       wall(lower, {0, 240}, {240, 240}), wall(lower, {0, 240}, {0, 0})};
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        finish(stacking ? 0x1 : 0x0);
+        // The floor platforms reach 8 beyond the wall lines: the platform
+        // opening of a link, whose ends move out to the upper floor's edge,
+        // starts beyond where the plates of the walls ending at a corner
+        // stop.
+        auto addPlatform = [](plan* on, int32_t kind, int16_t floorNo, double elevation) {
+            auto* platform = new platForm();
+            const std::vector<Location2> corners = square(-8, -8, 256);
+            for (size_t i = 0; i < corners.size(); ++i) {
+                platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+            }
+            platform->recalculate();
+            platform->setPlatKind(kind);
+            platform->setElevation(elevation);
+            platform->setFloorNo(floorNo);
+            on->addPlatform(platform, -1);
+            return platform;
+        };
+        addPlatform(lower, platForm::kFloor, 1, 0.0);
+        platForm* upperFloor = addPlatform(upper, platForm::kFloor, 2, kUpperBottom);
+        platForm* upperCeiling = addPlatform(upper, platForm::kTopCeiling, 2, kUpperTop);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        ASSERT_EQ(used(links).size(), stacking ? 4u : 0u);
+        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
+        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
+        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
+            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
+        }
+        linkIntersectionsAcrossFloors(links, junctions);
+        for (size_t i = 0; i < 4; ++i) {
+            for (int end = 0; end < 2; ++end) {
+                SCOPED_TRACE(testing::Message() << "wall " << i << " end " << end);
+                const WallIntersection* upperRecord = junctions[2].recordOf(*above[i], end);
+                const bool opposite = i == 2;
+                const WallIntersection* lowerRecord = junctions[1].recordOf(*below[i], opposite ? 1 - end : end);
+                ASSERT_NE(upperRecord, nullptr);
+                ASSERT_NE(lowerRecord, nullptr);
+                // The upper wall's level runs from its floor to its ceiling.
+                EXPECT_EQ(upperRecord->platforms[0], upperFloor);
+                EXPECT_EQ(upperRecord->platforms[1], upperCeiling);
+                EXPECT_EQ(lowerRecord->platforms[1], upperFloor);
+                EXPECT_EQ(lowerRecord->has(WallIntersection::kReceivedPlatform), stacking);
+                EXPECT_EQ(upperRecord->has(WallIntersection::kLentPlatform), stacking);
+                EXPECT_EQ(lowerRecord->platforms[2] == upperCeiling, stacking);
+                if (stacking) {
+                    EXPECT_EQ(lowerRecord->levelActive[1], 1);
+                    // From the same corner; the sides swap where the walls
+                    // run opposite.
+                    EXPECT_NEAR(lowerRecord->reach[1][0], upperRecord->reach[0][opposite ? 1 : 0], 1e-9);
+                    EXPECT_NEAR(lowerRecord->reach[1][1], upperRecord->reach[0][opposite ? 0 : 1], 1e-9);
+                }
+            }
+        }
+        document->restoreStackedWalls(links);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "../draw/DrawFixture.h"
 #include "common/ReportWatch.h"
+#include "cad/cadDetail.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -22,10 +24,16 @@
 #include "foundation/devTrans.h"
 #include "materials/matDesc.h"
 #include "openings/nwindow.h"
+#include "platform/CrossBox.h"
+#include "platform/frameBox.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallJunctionFill.h"
 #include "wall/WallVertex.h"
+#include "wall/wallFrameSpec.h"
+#include "CadDetailCleanup.h"
 
 using namespace draw_test;
 
@@ -149,6 +157,62 @@ TEST(WallDraw, FourJoinedWallsShowTwoClosedOutlinesWithCleanCorners)
     for (const auto& [x, y] : painted) {
         EXPECT_EQ(scene.target.at(x, y), kBlack) << x << "," << y;
     }
+}
+
+// A framed wall shows the plan symbols of its upright members, cross boxes
+// across the wall at each stud, while their layer is displayed, and
+// nothing of them when it is not.
+TEST(WallDraw, AFramedWallShowsTheCrossBoxesOfItsStudsWhileTheirLayerIsDisplayed)
+{
+    WallScene scene;
+    scene.document.getGenInfo()->ensureWallFrameSpec();
+    Wall* wall = scene.addWall(Location2(40, 60), Location2(160, 60));
+    std::vector<WallHeightSegment>& heights = wall->getHeightSegments();
+    heights.clear();
+    for (const auto& [kind, height] : {std::pair{WallHeightSegment::kBase, 0.0}, std::pair{WallHeightSegment::kTop, 96.0}}) {
+        WallHeightSegment segment(kind, height, height);
+        segment.setPosition(0, 0.0);
+        segment.setPosition(1, 120.0);
+        heights.push_back(segment);
+    }
+    cadDetail* detail = frameWallPart(*wall, *scene.document.getGenInfo()->getWallFrameSpec());
+    ASSERT_NE(detail, nullptr);
+    refreshWallFramingSymbols(*wall);
+    std::vector<const CrossBox*> symbols;
+    for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+        if (member->getCrossSection() != nullptr) {
+            symbols.push_back(member->getCrossSection());
+        }
+    }
+    ASSERT_GT(symbols.size(), 5u);
+    const LayerID symbolLayer = symbols.front()->getEffectiveLayerId();
+    auto drawn = [&](bool shown) {
+        scene.context.setLayerDisplayed(symbolLayer, shown);
+        std::fill(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), kWhite);
+        wall->drawObject(scene.context);
+        return scene.target.painted();
+    };
+    const Pixels without = drawn(false);
+    const Pixels with = drawn(true);
+    // Without, the wall's outline alone.
+    Pixels outline;
+    addFrame(outline, 40, 57, 160, 63);
+    Pixels closed = without;
+    closed.insert({160, 57});
+    EXPECT_EQ(closed, outline);
+    // With, more pixels inside the wall, each on a stud's box.
+    Pixels extra;
+    std::set_difference(with.begin(), with.end(), without.begin(), without.end(), std::inserter(extra, extra.end()));
+    EXPECT_GT(extra.size(), symbols.size());
+    for (const auto& [x, y] : extra) {
+        EXPECT_GE(y, 57);
+        EXPECT_LE(y, 63);
+        const bool onABox = std::any_of(symbols.begin(), symbols.end(), [x = x](const CrossBox* symbol) {
+            return std::fabs(symbol->getAxis().getStart().x - x) <= symbol->getWidth() / 2.0 + 1.0;
+        });
+        EXPECT_TRUE(onABox) << x << "," << y;
+    }
+    deleteFloorCadDetails(scene.document);
 }
 
 TEST(WallDraw, AFreeWallIsClosedByItsEndLines)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +23,14 @@
 #include "document/plan.h"
 #include "openings/door.h"
 #include "openings/bayWindow.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "platform/FramingRoutines.h"
+#include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
+#include "view3d/plan3D.h"
+#include "view3d/Face.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
@@ -2630,6 +2635,220 @@ TEST_F(FramingFloor, RoughOpeningGapsTakeTheDefaultsMoveABottomGapBelowTheFloorT
     int32_t bottom = -1;
     window->getRoughOpeningGaps(1, true, sides, top, bottom);
     EXPECT_EQ(sides + top + bottom, 0) << "the other side";
+}
+
+// Two framed walls meeting end to end joined into one: the framing of both
+// ends up in the detail of the wall that stays, every member where it stood
+// in the plan, whichever wall stays and with the elevation mirrored too.
+TEST_F(FramingFloor, JoinedWallsKeepEveryFramingMemberWhereItStoodInThePlan)
+{
+    struct Case {
+        bool westStays;
+        bool mirrored;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.westStays << c.mirrored);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(c.mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                          : spec().options & ~wallFrameSpec::kMirrorElevation);
+        Wall* west = addWall({0, 0}, {120, 0});
+        Wall* east = addWall({120, 0}, {200, 0});
+        east->getVertices().front() = west->getVertices().back();
+        west->getVertices().back()->addWall(east, false);
+        ASSERT_NE(frameWallPart(*west, spec()), nullptr);
+        ASSERT_NE(frameWallPart(*east, spec()), nullptr);
+        // Each member's plan point (the start of its axis) and height.
+        std::map<const frameBox*, std::pair<Location2, double>> before;
+        for (Wall* w : {west, east}) {
+            const WallFramingAxis axis = wallFramingAxisOf(*w);
+            for (const frameBox* member : membersOf(floor->getLinkedCadDetail(*w))) {
+                const Location2 start = member->getAxis().getStart();
+                before[member] = {axis.line.getPointAlong((start.x - axis.origin) * axis.sign, STARTV), start.y};
+            }
+        }
+        ASSERT_GT(before.size(), 10u);
+        Wall* stays = c.westStays ? west : east;
+        Wall* goes = c.westStays ? east : west;
+        stays->absorb(goes, west->getVertices().back().get());
+        ASSERT_NEAR(stays->getLength(), 200.0, 1e-9);
+        const std::vector<frameBox*> after = membersOf(floor->getLinkedCadDetail(*stays));
+        EXPECT_EQ(after.size(), before.size());
+        const WallFramingAxis axis = wallFramingAxisOf(*stays);
+        for (const frameBox* member : after) {
+            ASSERT_EQ(before.count(member), 1u);
+            const Location2 start = member->getAxis().getStart();
+            const Location2 at = axis.line.getPointAlong((start.x - axis.origin) * axis.sign, STARTV);
+            EXPECT_NEAR(at.x, before[member].first.x, 1e-9);
+            EXPECT_NEAR(at.y, before[member].first.y, 1e-9);
+            EXPECT_NEAR(start.y, before[member].second, 1e-9);
+        }
+    }
+}
+
+// The plan symbols of a framed wall: each upright member whose height range
+// holds the plan's cut (4 ft over the bottom here) gets a cross box across
+// the wall's main layer, as wide as the member; plates, headers and the
+// cripples under a sill get none; steel channels show their section.
+TEST_F(FramingFloor, UprightMembersCutByThePlanGetACrossBoxAcrossTheWall)
+{
+    for (const int16_t type : {frameBox::kLumber, frameBox::kCChannel}) {
+        SCOPED_TRACE(type);
+        deleteFloorCadDetails(document);
+        spec().memberType = type;
+        Wall* wall = addWall({0, 300.0 * type}, {120, 300.0 * type});
+        addOpening<nwindow>(*wall, 60.0, 30.0, 56 * 16, 80 * 16);
+        cadDetail* detail = frameWallPart(*wall, spec());
+        ASSERT_NE(detail, nullptr);
+        refreshWallFramingSymbols(*wall);
+        const double f0 = wall->getLayerLineOffset(0, 0, 0);
+        const double f1 = wall->getLayerLineOffset(1, 0, 0);
+        size_t symbols = 0;
+        size_t none = 0;
+        for (const frameBox* member : membersOf(detail)) {
+            const Location2 a = member->getAxis().getStart();
+            const Location2 b = member->getAxis().getEndPoint(ENDV);
+            const bool cut = std::min(a.y, b.y) <= 48.0 && std::max(a.y, b.y) >= 48.0 &&
+                             !member->getKind(frameBox::Kind::isBlocking);
+            const CrossBox* symbol = member->getCrossSection();
+            EXPECT_EQ(symbol != nullptr, cut) << a.x << " " << a.y << " " << b.y;
+            if (symbol == nullptr) {
+                ++none;
+                continue;
+            }
+            ++symbols;
+            // At the member's place along the wall, from one face of the
+            // main layer to the other (the other way round for the last
+            // channel stud, turned half round to face the others).
+            const Location2 from = symbol->getAxis().getStart();
+            EXPECT_NEAR(from.x, (a.x + b.x) / 2.0, 1e-9);
+            EXPECT_NEAR(from.y, 300.0 * type - (member->getRotation() != 0.0 ? f1 : f0), 1e-9);
+            EXPECT_NEAR(symbol->getAxis().getLength(), f1 - f0, 1e-9);
+            EXPECT_NEAR(symbol->getWidth(), member->getWidth(), 1e-9);
+            EXPECT_EQ(symbol->getProfileShape() != nullptr, type == frameBox::kCChannel);
+        }
+        EXPECT_GT(symbols, 5u);
+        EXPECT_GT(none, 3u);
+    }
+}
+
+namespace {
+
+// How far a face turns to the outside of a body about the centre: its
+// normal against the way from the centre to its centroid.
+double outwardness(const Face& face, const Location3& centre)
+{
+    const Location3 out = face.getCentroid().difference(centre);
+    const Vector3& n = face.getNormal();
+    return n.dx * out.x + n.dy * out.y + n.dz * out.z;
+}
+
+Location3 centreOfFaces(plan3D& model)
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    size_t points = 0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        for (const Location3& p : face->getVertices()) {
+            x += p.x;
+            y += p.y;
+            z += p.z;
+            ++points;
+        }
+    }
+    return points > 0 ? Location3(x / points, y / points, z / points) : Location3(0, 0, 0);
+}
+
+} // namespace
+
+// In 3D a wall framing member is the box between its corners on the two
+// faces of the wall's main layer: four sides and two caps, filed as wall
+// framing, each facing out, with the elevation drawn either way.
+TEST_F(FramingFloor, AWallFramingMemberIsABoxBetweenTheWallsFacesFacingOut)
+{
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                        : spec().options & ~wallFrameSpec::kMirrorElevation);
+        const double y = 500.0 * mirrored;
+        Wall* wall = addWall({0, y}, {120, y});
+        cadDetail* detail = frameWallPart(*wall, spec());
+        ASSERT_NE(detail, nullptr);
+        const double f0 = wall->getLayerLineOffset(0, 0, 0);
+        const double f1 = wall->getLayerLineOffset(1, 0, 0);
+        size_t members = 0;
+        for (frameBox* member : membersOf(detail)) {
+            plan3D model(nullptr, nullptr);
+            ASSERT_EQ(member->buildFaces(model), 6);
+            ++members;
+            const Location3 centre = centreOfFaces(model);
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                EXPECT_EQ(face->mKind, 98u);
+                EXPECT_GT(outwardness(*face, centre), 0.0) << face->mPartIndex;
+                for (const Location3& p : face->getVertices()) {
+                    // On the main layer's faces, between the wall's ends.
+                    EXPECT_TRUE(std::fabs(p.y - (y - f0)) < 1e-9 || std::fabs(p.y - (y - f1)) < 1e-9) << p.y;
+                    EXPECT_GE(p.x, -1e-9);
+                    EXPECT_LE(p.x, 120.0 + 1e-9);
+                }
+            }
+        }
+        EXPECT_GT(members, 5u);
+    }
+}
+
+// A framed wall moved across and updated takes the plan symbols of its
+// framing along.
+TEST_F(FramingFloor, TheFramingSymbolsOfAWallFollowItWhenItIsMovedAndUpdated)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    cadDetail* detail = frameWallPart(*wall, spec());
+    ASSERT_NE(detail, nullptr);
+    refreshWallFramingSymbols(*wall);
+    std::map<const frameBox*, Location2> before;
+    for (const frameBox* member : membersOf(detail)) {
+        if (const CrossBox* symbol = member->getCrossSection()) {
+            before[member] = symbol->getAxis().getStart();
+        }
+    }
+    ASSERT_GT(before.size(), 5u);
+    wall->move(Location3(0.0, 10.0, 0.0));
+    wall->update(Wall::kUpdateInPlan);
+    for (const auto& [member, start] : before) {
+        const CrossBox* symbol = member->getCrossSection();
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_NEAR(symbol->getAxis().getStart().x, start.x, 1e-9);
+        EXPECT_NEAR(symbol->getAxis().getStart().y, start.y + 10.0, 1e-9);
+    }
+}
+
+// A member of a mulled unit, and a member of a unit inside a unit, takes
+// the gaps of the outermost unit, not its own.
+TEST_F(FramingFloor, AMulledMembersRoughOpeningGapsAreThoseOfItsOutermostUnit)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    auto* outer = addOpening<mullOpening>(*wall, 60.0, 60.0, 16 * 16, 80 * 16);
+    outer->setRoughOpeningGaps(6, 10, 4);
+    auto inner = std::make_unique<mullOpening>(&document);
+    inner->setRoughOpeningGaps(2, 2, 2);
+    opening* held = outer->addPart(std::move(inner));
+    ASSERT_NE(held, nullptr);
+    auto* innerUnit = dynamic_cast<mullOpening*>(held);
+    ASSERT_NE(innerUnit, nullptr);
+    auto member = std::make_unique<nwindow>(&document);
+    member->setRoughOpeningGaps(1, 1, 1);
+    opening* window = innerUnit->addPart(std::move(member));
+    ASSERT_NE(window, nullptr);
+    for (const opening* asked : std::vector<const opening*>{outer, held, window}) {
+        int32_t sides = -1;
+        int32_t top = -1;
+        int32_t bottom = -1;
+        asked->getRoughOpeningGaps(5, true, sides, top, bottom);
+        EXPECT_EQ(sides, 12);
+        EXPECT_EQ(top, 10);
+        EXPECT_EQ(bottom, 4);
+    }
 }
 
 TEST_F(FramingFloor, AHeaderComesFromTheTableWithRoomAboveItElseFillsTheRoomAndTrimmersFollowTheWidth)

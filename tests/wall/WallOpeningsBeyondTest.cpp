@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "openings/platOpen.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallOpeningsBeyond.h"
@@ -70,6 +71,26 @@ TEST_F(OpeningsBeyond, AHeadAboveTheSlopedTopIsCollectedAboveAndASillBelowTheRai
     std::vector<opening*> below;
     collectOpeningsBeyondHeights(*floor, below, false);
     EXPECT_EQ(below, (std::vector<opening*>{entry}));
+}
+
+// A platform opening reaching below the bottom is collected, unless it
+// carries its fifth flag byte.
+TEST_F(OpeningsBeyond, APlatformOpeningMarkedWithItsFifthFlagIsNotCollected)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked);
+        auto* gap = new platOpen(&document, 20.0, 40.0, 4, wall);
+        gap->setBottomHeight(steps(-20.0));
+        gap->setTopHeight(steps(30.0));
+        gap->setFlagByte(platOpen::kFlagExtra, marked ? 1 : 0);
+        wall->addOpening(gap, 0, false);
+        std::vector<opening*> below;
+        collectOpeningsBeyondHeights(*wall, below, false);
+        EXPECT_EQ(below, marked ? std::vector<opening*>{} : std::vector<opening*>{gap});
+        ASSERT_TRUE(wall->unlinkOpening(gap));
+        gap->setWall(nullptr);
+        delete gap;
+    }
 }
 
 TEST_F(OpeningsBeyond, AWallWithoutHeightsOfItsOwnCollectsNothing)

@@ -1,0 +1,236 @@
+// Where a wall framing member stands across its wall, its corners in 3D and
+// its plan symbol: the cross box a plan shows where its cut passes through an
+// upright member.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "platform/CrossBox.h"
+#include "platform/FrameProfile.h"
+#include "platform/frameBox.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+// The plan cuts upright members this high above the wall's bottom, and at
+// least this far under its top.
+constexpr double kPlanCutFeet = 4.0;
+constexpr double kPlanCutBelowTopInches = 9.0;
+
+// The point of a line at a distance from its start.
+Location2 wallLinePointAt(const Line& line, double distance)
+{
+    return line.pointAtDistance2(distance, STARTV);
+}
+
+// A unit direction in 3D.
+struct UnitDirection3 {
+    double dx = 0.0;
+    double dy = 0.0;
+    double dz = 0.0;
+};
+
+// Turns the point by the angle about the axis through origin along the
+// unit direction (right-handed).
+Location3 turnedAboutAxis(const Location3& point, const Location3& origin, const UnitDirection3& unit, double angle)
+{
+    const double px = point.x - origin.x;
+    const double py = point.y - origin.y;
+    const double pz = point.z - origin.z;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double dot = unit.dx * px + unit.dy * py + unit.dz * pz;
+    const double cx = unit.dy * pz - unit.dz * py;
+    const double cy = unit.dz * px - unit.dx * pz;
+    const double cz = unit.dx * py - unit.dy * px;
+    return Location3(origin.x + px * c + cx * s + unit.dx * dot * (1.0 - c),
+                     origin.y + py * c + cy * s + unit.dy * dot * (1.0 - c),
+                     origin.z + pz * c + cz * s + unit.dz * dot * (1.0 - c));
+}
+
+} // namespace
+
+int frameBox::getWallPlacement(WallPlacement& record) const
+{
+    Wall* wall = getOwnerWall();
+    if (wall == nullptr) {
+        return 0;
+    }
+    // Members of a bay or bow window's side walls name the window; those
+    // windows have no side walls to place them on.
+    if (getMemberNumber() >= 0) {
+        return 0;
+    }
+    double f0 = wall->getLayerLineOffset(0, 0, 0);
+    double f1 = wall->getLayerLineOffset(1, 0, 0);
+    const double d = mDepth;
+    const double o = mFaceOffset;
+    if (getKind(Kind::centredInWall)) {
+        const double m = (f0 + f1) / 2.0;
+        f1 = m + o + d / 2.0;
+        f0 = m + o - d / 2.0;
+    } else if (getKind(Kind::atWallSide0)) {
+        f1 = f0 + d;
+    } else if (getKind(Kind::atWallSide1)) {
+        f0 = f1 - d;
+    }
+    const WallFramingAxis axis = wallFramingAxisOf(*wall);
+    record.face0 = f0;
+    record.face1 = f1;
+    record.wall = wall;
+    record.origin = axis.origin;
+    record.sign = axis.sign;
+    record.negative = axis.sign < 0.0;
+    return 1;
+}
+
+int frameBox::getWallCorners(const Wall& wall, std::array<Location3, kMaxWallCorners>& corners0,
+                             std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const
+{
+    if (which() != 68 || getWallPlacement(record) == 0) {
+        return -1;
+    }
+    // The member's outline as it stands in its wall: moved by its stored
+    // offsets (a copy, so that the member itself is not touched).
+    frameBox placed(*this);
+    placed.move(Location3(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement, 0.0));
+    std::vector<Location2> faces[2];
+    placed.getOutline(faces[0], 0);
+    placed.getOutline(faces[1], 1);
+    const double wallLength = wall.getLength();
+    const std::unique_ptr<Line> lines[2] = {wall.makeOffsetLine(record.face0), wall.makeOffsetLine(record.face1)};
+    std::array<Location3, kMaxWallCorners>* out[2] = {&corners0, &corners1};
+    size_t count = std::min(faces[0].size(), faces[1].size());
+    if (count > kMaxWallCorners) {
+        // A member's outline has at most six corners a face; the first six
+        // are kept.
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "num <= 6");
+        count = kMaxWallCorners;
+    }
+    for (int face = 0; face < 2; ++face) {
+        const double scale = wallLength > 0.0 ? lines[face]->getLength() / wallLength : 1.0;
+        for (size_t i = 0; i < count; ++i) {
+            const Location2& corner = faces[face][i];
+            const double along = record.sign * (corner.x - record.origin) * scale;
+            (*out[face])[i] = Location3(wallLinePointAt(*lines[face], along), corner.y);
+        }
+    }
+    if (mRotation != 0.0 && count >= 4) {
+        const Location3 centre((corners0[0].x + corners0[3].x + corners1[0].x + corners1[3].x) / 4.0,
+                               (corners0[0].y + corners0[3].y + corners1[0].y + corners1[3].y) / 4.0,
+                               (corners0[0].z + corners0[3].z + corners1[0].z + corners1[3].z) / 4.0);
+        const double ux = corners0[1].x - corners0[0].x;
+        const double uy = corners0[1].y - corners0[0].y;
+        const double uz = corners0[1].z - corners0[0].z;
+        const double length = std::sqrt(ux * ux + uy * uy + uz * uz);
+        if (length > 0.0) {
+            const UnitDirection3 unit{ux / length, uy / length, uz / length};
+            for (std::array<Location3, kMaxWallCorners>* corners : out) {
+                for (size_t i = 0; i < 4; ++i) {
+                    (*corners)[i] = turnedAboutAxis((*corners)[i], centre, unit, mRotation);
+                }
+            }
+        }
+    }
+    return static_cast<int>(count);
+}
+
+bool frameBox::isCutByPlan(const Wall& wall, const Location2& point, double cutAbove) const
+{
+    const Location2 a = mAxis.getStart();
+    const Location2 b = mAxis.getEndPoint(ENDV);
+    const double low = std::min(a.y, b.y);
+    const double high = std::max(a.y, b.y);
+    bool failed = false;
+    const double bottom = wall.getHeightAt(point, WallHeightSegment::kBase, 2, failed);
+    const double top = wall.getHeightAt(point, WallHeightSegment::kTop, 2, failed);
+    const double cut = std::min(bottom + cutAbove, top - kPlanCutBelowTopInches * gRoundUnitsPerInch);
+    return cut >= low && cut <= high;
+}
+
+void frameBox::updatePlanSymbol()
+{
+    mCrossSection.reset();
+    if (!getKind(Kind::isWallFraming) || getKind(Kind::isBlocking)) {
+        return;
+    }
+    const Wall* wall = getOwnerWall();
+    if (wall == nullptr) {
+        return;
+    }
+    std::array<Location3, kMaxWallCorners> side0{};
+    std::array<Location3, kMaxWallCorners> side1{};
+    WallPlacement record;
+    if (getWallCorners(*wall, side0, side1, record) < 3) {
+        return;
+    }
+    // Across the wall from the middle of the side-0 face's corners 1 and 2,
+    // as long as the member is deep.
+    const Location2 start((side0[1].x + side0[2].x) / 2.0, (side0[1].y + side0[2].y) / 2.0);
+    const Location2 end(start.x + side1[1].x - side0[1].x, start.y + side1[1].y - side0[1].y);
+    if (!isCutByPlan(*wall, start, kPlanCutFeet * 12.0 * gRoundUnitsPerInch)) {
+        return;
+    }
+    auto symbol = std::make_unique<CrossBox>();
+    symbol->setAxis(pvector(start, end));
+    symbol->setWidth(std::hypot(side0[2].x - side0[1].x, side0[2].y - side0[1].y));
+    setCrossSection(std::move(symbol));
+    makeProfileSymbol();
+}
+
+void frameBox::makeProfileSymbol()
+{
+    if (mCrossSection == nullptr || (mMemberType != kCChannel && mMemberType != kUChannel)) {
+        return;
+    }
+    auto outline = std::make_shared<polyLineS2>();
+    FrameProfile::forMemberType(mMemberType).makeCrossSection(*mCrossSection, *outline);
+    mCrossSection->setProfileShape(std::move(outline));
+}
+
+int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
+{
+    const Wall* wall = getOwnerWall();
+    if (wall == nullptr || mMemberType == kCChannel || mMemberType == kUChannel) {
+        return 0;
+    }
+    if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > 0.02) {
+        return 0;
+    }
+    std::array<Location3, kMaxWallCorners> side0{};
+    std::array<Location3, kMaxWallCorners> side1{};
+    WallPlacement record;
+    if (getWallCorners(*wall, side0, side1, record) < 4) {
+        return 0;
+    }
+    frameBox* owner = faceOwner != nullptr ? faceOwner : this;
+    const auto number = static_cast<int32_t>(owner->getID().value());
+    const int32_t category = getFaceCategory();
+    const bool negative = record.sign < 0.0;
+    // The sides between the two faces' corners i and i + 1, and their
+    // surface indices.
+    constexpr std::array<int32_t, 4> kSideSurfaces{1, 2, 0, 3};
+    int32_t built = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t j = (i + 1) % 4;
+        const Location3 quad[4] = {side0[i], side0[j], side1[j], side1[i]};
+        if (model.addPolygonFace(quad, nullptr, 4, negative, number, category, kSideSurfaces[i], owner, true) != nullptr) {
+            ++built;
+        }
+    }
+    if (model.addPolygonFace(side0.data(), nullptr, 4, !negative, number, category, 9, owner, true) != nullptr) {
+        ++built;
+    }
+    if (model.addPolygonFace(side1.data(), nullptr, 4, negative, number, category, 8, owner, true) != nullptr) {
+        ++built;
+    }
+    return built;
+}
