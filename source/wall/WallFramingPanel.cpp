@@ -123,11 +123,9 @@ std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFrami
 {
     std::vector<frameBox*> found;
     const double reach = (width + info.widestVertical) / 2.0;
-    // One search into the index, then along it while the keys are in reach.
-    const double farthest = x + reach;
-    for (auto it = info.verticalMembers.lower_bound(x - reach); it != info.verticalMembers.end() && !(farthest < it->first);
-         ++it) {
-        frameBox* member = it->second;
+    // The members indexed near x, by their x.
+    for (const FramingStudIndex::Entry& entry : info.verticalMembers.entriesWithin(x - reach, x + reach)) {
+        frameBox* member = entry.member;
         if (member->isFinished() || !isVerticalMember(*member)) {
             continue;
         }
