@@ -315,7 +315,7 @@ void WallFramingInfo::noteHeaderOrSill(frameBox* member, const picture& where)
     }
 }
 
-std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
+const std::vector<frameBox*>& WallFramingInfo::notedHeadersAndSills(picture& where)
 {
     if (headersAndSillsOf != &where) {
         headersAndSills.clear();
@@ -326,23 +326,30 @@ std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
         }
         headersAndSillsOf = &where;
     }
+    return headersAndSills;
+}
+
+void keepHeadersAndSillsHeldBy(picture& where, std::vector<frameBox*>& members)
+{
     // Only those in the picture (a copy whose slot was taken waits in its
     // queue), as a walk over the picture meets them.
     const auto& objects = where.getObjectList();
-    std::vector<frameBox*> held;
-    held.reserve(headersAndSills.size());
-    for (frameBox* member : headersAndSills) {
-        if (objects.getAt(member->getPictureIndex()) == member && isHeaderOrRoughSill(*member)) {
-            held.push_back(member);
-        }
-    }
+    std::erase_if(members, [&objects](frameBox* member) {
+        return objects.getAt(member->getPictureIndex()) != member || !isHeaderOrRoughSill(*member);
+    });
     // Made in picture order, they are mostly in order already.
     auto bySlot = [](const frameBox* a, const frameBox* b) { return a->getPictureIndex() < b->getPictureIndex(); };
-    if (!std::is_sorted(held.begin(), held.end(), bySlot)) {
-        std::sort(held.begin(), held.end(), bySlot);
+    if (!std::is_sorted(members.begin(), members.end(), bySlot)) {
+        std::sort(members.begin(), members.end(), bySlot);
     }
     // A member noted twice (a sill made a header) is met once.
-    held.erase(std::unique(held.begin(), held.end()), held.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+}
+
+std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
+{
+    std::vector<frameBox*> held = notedHeadersAndSills(where);
+    keepHeadersAndSillsHeldBy(where, held);
     return held;
 }
 

@@ -342,6 +342,9 @@ struct WallFramingInfo {
     void noteHeaderOrSill(frameBox* member, const picture& where);
     // Those of them the picture holds now, in its order.
     std::vector<frameBox*> headersAndSillsIn(picture& where);
+    // Every one noted for the picture (gathered first when the list is of
+    // another picture), also those it no longer holds, in the order noted.
+    const std::vector<frameBox*>& notedHeadersAndSills(picture& where);
     // The edges of the panel being filled, while it is filled.
     FramingZoneIndex zoneEdges;
 
@@ -457,6 +460,9 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
 frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info);
 // The member made last in the picture order that is a frameBox, or null.
 std::vector<frameBox*> framingMembersOf(picture& where);
+// Keeps of the headers and rough sills those the picture holds, each once,
+// in its order.
+void keepHeadersAndSillsHeldBy(picture& where, std::vector<frameBox*>& members);
 
 // --- Junctions ---------------------------------------------------------------------
 // Corner studs and cap plate laps at the wall's two ends, backing studs and
