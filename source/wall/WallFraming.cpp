@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 
 #include "app/StatusText.h"
 #include "cad/cadDetail.h"
@@ -84,9 +85,24 @@ int32_t layerOf(const lobject& object)
 
 } // namespace
 
+namespace {
+
+// The object as a framing member, or null. Nearly every object of a framing
+// picture is a plain member: its exact type is asked first, which is far
+// cheaper than a cast searching the class tree.
+const frameBox* asFramingMember(const lobject* object)
+{
+    if (object != nullptr && typeid(*object) == typeid(frameBox)) {
+        return static_cast<const frameBox*>(object);
+    }
+    return dynamic_cast<const frameBox*>(object);
+}
+
+} // namespace
+
 bool isWallFramingObject(const lobject& object)
 {
-    if (const auto* member = dynamic_cast<const frameBox*>(&object)) {
+    if (const frameBox* member = asFramingMember(&object)) {
         return member->isWallFraming() || layerOf(*member) == 5;
     }
     if (const auto* outline = dynamic_cast<const polyLineS2*>(&object)) {
@@ -401,8 +417,8 @@ std::vector<frameBox*> framingMembersOf(picture& where)
     std::vector<frameBox*> members;
     auto& objects = where.getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        if (auto* member = dynamic_cast<frameBox*>(objects.getAt(i))) {
-            members.push_back(member);
+        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+            members.push_back(const_cast<frameBox*>(member));
         }
     }
     return members;
