@@ -1,8 +1,10 @@
 // Framing one wall part (panels, rough openings, plates, studs and the
 // framing of its openings) for walls of 10 to 1000 ft with 1 to 100 windows,
-// beside making as many framing members in a plain loop; and the document's
-// "Build Wall Framing" over a floor of 10^2 to 10^4 joined 10 ft walls with a
-// window in every fourth, beside making that floor's members in a loop.
+// beside making the same framing members in a plain loop in the same
+// document (where each takes an id, as the framed members do); and the
+// document's "Build Wall Framing" over a floor of 10^2 to 10^4 joined 10 ft
+// walls with a window in every fourth, beside making that floor's members in
+// a loop.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,28 +85,49 @@ void BM_FrameWallPart(benchmark::State& state)
         benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The yardstick: the same number of members made and placed in a picture,
-// then deleted, as the rebuild deletes them.
+// The axis and width of a framed member, which the yardsticks make again.
+struct MemberShape {
+    pvector axis;
+    double width = 0.0;
+};
+
+void appendMemberShapes(cadDetail& detail, std::vector<MemberShape>& shapes)
+{
+    for (const frameBox* member : framingMembersOf(detail.getPicture())) {
+        shapes.push_back({member->getAxis(), member->getWidth()});
+    }
+}
+
+// Makes the members in a picture of the document's floor, each taking its
+// id from the document's table as the framed members do; the picture's end
+// deletes them and frees their ids, as a rebuild deletes the old members.
+void makeMembersInFloor(plan& floor, const MemberShape* shapes, size_t count)
+{
+    picture drawing(&floor);
+    for (size_t n = 0; n < count; ++n) {
+        frameBox* member = createFramingMember(shapes[n].axis, shapes[n].width, drawing);
+        member->setKind(frameBox::Kind::isWallFraming, true);
+    }
+    benchmark::DoNotOptimize(drawing.getObjectList().size());
+}
+
+// The yardstick: the same members (their axes and widths) made in a plain
+// loop in the same document, then deleted.
 void BM_PlainMemberLoop(benchmark::State& state)
 {
-    size_t members = 0;
-    {
-        FramedWallScene scene(static_cast<double>(state.range(0)), state.range(1));
-        members = framingMembersOf(frameWallPart(*scene.wall, *scene.document.getGenInfo()->getWallFrameSpec())->getPicture()).size();
+    FramedWallScene scene(static_cast<double>(state.range(0)), state.range(1));
+    std::vector<MemberShape> shapes;
+    if (cadDetail* detail = frameWallPart(*scene.wall, *scene.document.getGenInfo()->getWallFrameSpec())) {
+        appendMemberShapes(*detail, shapes);
+        scene.floor->removeCadDetail(detail);
+        delete detail;
     }
-    plan floor(nullptr);
     for (auto _ : state) {
-        picture drawing(&floor);
-        for (size_t n = 0; n < members; ++n) {
-            const double x = 0.75 + 16.0 * static_cast<double>(n);
-            frameBox* member = createFramingMember(pvector(Location2(x, 1.5), Location2(x, 93.0)), 1.5, drawing);
-            member->setKind(frameBox::Kind::isWallFraming, true);
-        }
-        benchmark::DoNotOptimize(drawing.getObjectList().size());
+        makeMembersInFloor(*scene.floor, shapes.data(), shapes.size());
     }
-    state.counters["members"] = static_cast<double>(members);
+    state.counters["members"] = static_cast<double>(shapes.size());
     state.counters["perMember"] =
-        benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(shapes.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A floor of joined 10 ft walls in a staircase (every joint a corner), a
@@ -181,34 +204,36 @@ void BM_BuildWallFraming(benchmark::State& state)
                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The yardstick: the floor's members made in a plain loop, one picture per
-// wall, as many members as the pass makes.
+// The yardstick: the floor's members (their axes and widths) made in a
+// plain loop in the same document, one picture per wall.
 void BM_FloorMemberLoop(benchmark::State& state)
 {
-    size_t members = 0;
+    JoinedFramingFloor scene(state.range(0));
+    scene.document.buildWallFraming();
+    std::vector<MemberShape> shapes;
+    std::vector<size_t> firsts{0};
     {
-        JoinedFramingFloor scene(state.range(0));
-        scene.document.buildWallFraming();
-        members = scene.memberCount();
-    }
-    const size_t walls = static_cast<size_t>(state.range(0));
-    const size_t perWall = (members + walls - 1) / walls;
-    plan floor(nullptr);
-    for (auto _ : state) {
-        for (size_t w = 0; w < walls; ++w) {
-            picture drawing(&floor);
-            for (size_t n = 0; n < perWall; ++n) {
-                const double x = 0.75 + 16.0 * static_cast<double>(n);
-                frameBox* member = createFramingMember(pvector(Location2(x, 1.5), Location2(x, 93.0)), 1.5, drawing);
-                member->setKind(frameBox::Kind::isWallFraming, true);
-            }
-            benchmark::DoNotOptimize(drawing.getObjectList().size());
+        std::vector<cadDetail*> details;
+        auto all = scene.floor->getCadDetails().objects();
+        while (cadDetail* detail = all.next()) {
+            appendMemberShapes(*detail, shapes);
+            firsts.push_back(shapes.size());
+            details.push_back(detail);
+        }
+        for (cadDetail* detail : details) {
+            scene.floor->removeCadDetail(detail);
+            delete detail;
         }
     }
-    state.counters["walls"] = static_cast<double>(walls);
-    state.counters["members"] = static_cast<double>(members);
-    state.counters["perWall"] =
-        benchmark::Counter(static_cast<double>(walls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (auto _ : state) {
+        for (size_t w = 0; w + 1 < firsts.size(); ++w) {
+            makeMembersInFloor(*scene.floor, shapes.data() + firsts[w], firsts[w + 1] - firsts[w]);
+        }
+    }
+    state.counters["walls"] = static_cast<double>(state.range(0));
+    state.counters["members"] = static_cast<double>(shapes.size());
+    state.counters["perWall"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void wallSizes(benchmark::internal::Benchmark* bench)

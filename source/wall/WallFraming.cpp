@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 
 #include "app/StatusText.h"
 #include "cad/cadDetail.h"
@@ -86,9 +87,24 @@ int32_t layerOf(const lobject& object)
 
 } // namespace
 
+namespace {
+
+// The object as a framing member, or null. Nearly every object of a framing
+// picture is a plain member: its exact type is asked first, which is far
+// cheaper than a cast searching the class tree.
+const frameBox* asFramingMember(const lobject* object)
+{
+    if (object != nullptr && typeid(*object) == typeid(frameBox)) {
+        return static_cast<const frameBox*>(object);
+    }
+    return dynamic_cast<const frameBox*>(object);
+}
+
+} // namespace
+
 bool isWallFramingObject(const lobject& object)
 {
-    if (const auto* member = dynamic_cast<const frameBox*>(&object)) {
+    if (const frameBox* member = asFramingMember(&object)) {
         return member->isWallFraming() || layerOf(*member) == 5;
     }
     if (const auto* outline = dynamic_cast<const polyLineS2*>(&object)) {
@@ -142,28 +158,157 @@ frameBox* makeWallFramingMember(const pvector& axis, double width, picture& wher
 void WallFramingInfo::indexVertical(frameBox* member)
 {
     if (std::fabs(member->getAxis().getDirection(STARTV).dx) < 0.0001) {
-        verticalMembers.emplace(member->getAxis().getStart().x, member);
+        verticalMembers.add(member->getAxis().getStart().x, member);
         widestVertical = std::max(widestVertical, member->getWidth());
     }
 }
 
 void WallFramingInfo::unindexVertical(frameBox* member)
 {
-    // Found under its x when its axis has not moved since it was indexed,
-    // else by walking the index.
-    const auto [from, to] = verticalMembers.equal_range(member->getAxis().getStart().x);
-    for (auto it = from; it != to; ++it) {
-        if (it->second == member) {
-            verticalMembers.erase(it);
-            return;
+    verticalMembers.remove(member->getAxis().getStart().x, member);
+}
+
+bool FramingStudIndex::bucketOf(double x, int64_t& bucket) const
+{
+    const double at = std::floor(x / kBucketWidth);
+    if (!(std::fabs(at) <= kFarthestBucket)) {
+        return false;
+    }
+    bucket = static_cast<int64_t>(at);
+    return true;
+}
+
+void FramingStudIndex::add(double x, frameBox* member)
+{
+    const Entry entry{x, mNextOrder++, member};
+    ++mCount;
+    int64_t bucket = 0;
+    if (!bucketOf(x, bucket)) {
+        mFar.push_back(entry);
+        return;
+    }
+    if (mUsedFrom == mUsedTo) {
+        // Nothing indexed: the buckets (empty, their room kept) start here.
+        mFirstBucket = bucket;
+    }
+    if (bucket < mFirstBucket) {
+        // Room below, with some to spare so that a wall growing leftwards
+        // does not move the buckets for every member.
+        const int64_t grow = std::max<int64_t>(mFirstBucket - bucket, static_cast<int64_t>(mBuckets.size() / 2) + 1);
+        mBuckets.insert(mBuckets.begin(), static_cast<size_t>(grow), std::vector<Entry>{});
+        mFirstBucket -= grow;
+    }
+    const auto slot = static_cast<size_t>(bucket - mFirstBucket);
+    if (slot >= mBuckets.size()) {
+        mBuckets.resize(std::max(slot + 1, mBuckets.size() + mBuckets.size() / 2));
+    }
+    if (mUsedFrom == mUsedTo) {
+        mUsedFrom = bucket;
+        mUsedTo = bucket + 1;
+    } else {
+        mUsedFrom = std::min(mUsedFrom, bucket);
+        mUsedTo = std::max(mUsedTo, bucket + 1);
+    }
+    mBuckets[slot].push_back(entry);
+}
+
+void FramingStudIndex::remove(double x, const frameBox* member)
+{
+    // The earliest entry of the member under exactly x, else its earliest
+    // entry by x and order anywhere.
+    auto earliestIn = [member](std::vector<Entry>& list, bool sameX, double at, Entry*& best) {
+        for (Entry& entry : list) {
+            if (entry.member != member || (sameX && !(entry.x == at))) {
+                continue;
+            }
+            if (best == nullptr || entry.x < best->x || (!(best->x < entry.x) && entry.order < best->order)) {
+                best = &entry;
+            }
+        }
+    };
+    std::vector<Entry>* holder = nullptr;
+    Entry* found = nullptr;
+    int64_t bucket = 0;
+    if (bucketOf(x, bucket)) {
+        if (bucket >= mUsedFrom && bucket < mUsedTo) {
+            std::vector<Entry>& list = mBuckets[static_cast<size_t>(bucket - mFirstBucket)];
+            earliestIn(list, true, x, found);
+            holder = found != nullptr ? &list : nullptr;
+        }
+    } else {
+        earliestIn(mFar, true, x, found);
+        holder = found != nullptr ? &mFar : nullptr;
+    }
+    if (found == nullptr) {
+        for (int64_t b = mUsedFrom; b < mUsedTo; ++b) {
+            std::vector<Entry>& list = mBuckets[static_cast<size_t>(b - mFirstBucket)];
+            Entry* before = found;
+            earliestIn(list, false, x, found);
+            if (found != before) {
+                holder = &list;
+            }
+        }
+        Entry* before = found;
+        earliestIn(mFar, false, x, found);
+        if (found != before) {
+            holder = &mFar;
         }
     }
-    for (auto it = verticalMembers.begin(); it != verticalMembers.end(); ++it) {
-        if (it->second == member) {
-            verticalMembers.erase(it);
-            return;
+    if (found == nullptr) {
+        return;
+    }
+    // Order inside a bucket does not matter: searches sort what they find.
+    *found = holder->back();
+    holder->pop_back();
+    --mCount;
+}
+
+void FramingStudIndex::clear()
+{
+    for (int64_t b = mUsedFrom; b < mUsedTo; ++b) {
+        mBuckets[static_cast<size_t>(b - mFirstBucket)].clear();
+    }
+    mUsedFrom = mUsedTo = mFirstBucket;
+    mFar.clear();
+    mNextOrder = 0;
+    mCount = 0;
+}
+
+const std::vector<FramingStudIndex::Entry>& FramingStudIndex::entriesWithin(double lo, double hi) const
+{
+    mFound.clear();
+    auto within = [lo, hi](const Entry& entry) { return !(entry.x < lo) && !(hi < entry.x); };
+    int64_t from = mUsedFrom;
+    int64_t to = mUsedTo;
+    int64_t bucket = 0;
+    if (bucketOf(lo, bucket)) {
+        from = std::max(from, bucket);
+    }
+    if (bucketOf(hi, bucket)) {
+        to = std::min(to, bucket + 1);
+    }
+    for (int64_t b = from; b < to; ++b) {
+        for (const Entry& entry : mBuckets[static_cast<size_t>(b - mFirstBucket)]) {
+            if (within(entry)) {
+                mFound.push_back(entry);
+            }
         }
     }
+    for (const Entry& entry : mFar) {
+        if (within(entry)) {
+            mFound.push_back(entry);
+        }
+    }
+    // An x that is not a number sorts last.
+    std::sort(mFound.begin(), mFound.end(), [](const Entry& a, const Entry& b) {
+        const bool aNaN = std::isnan(a.x);
+        const bool bNaN = std::isnan(b.x);
+        if (aNaN != bNaN) {
+            return bNaN;
+        }
+        return (!aNaN && a.x < b.x) || ((aNaN || !(b.x < a.x)) && a.order < b.order);
+    });
+    return mFound;
 }
 
 namespace {
@@ -188,7 +333,7 @@ void WallFramingInfo::noteHeaderOrSill(frameBox* member, const picture& where)
     }
 }
 
-std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
+const std::vector<frameBox*>& WallFramingInfo::notedHeadersAndSills(picture& where)
 {
     if (headersAndSillsOf != &where) {
         headersAndSills.clear();
@@ -199,23 +344,30 @@ std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
         }
         headersAndSillsOf = &where;
     }
+    return headersAndSills;
+}
+
+void keepHeadersAndSillsHeldBy(picture& where, std::vector<frameBox*>& members)
+{
     // Only those in the picture (a copy whose slot was taken waits in its
     // queue), as a walk over the picture meets them.
     const auto& objects = where.getObjectList();
-    std::vector<frameBox*> held;
-    held.reserve(headersAndSills.size());
-    for (frameBox* member : headersAndSills) {
-        if (objects.getAt(member->getPictureIndex()) == member && isHeaderOrRoughSill(*member)) {
-            held.push_back(member);
-        }
-    }
+    std::erase_if(members, [&objects](frameBox* member) {
+        return objects.getAt(member->getPictureIndex()) != member || !isHeaderOrRoughSill(*member);
+    });
     // Made in picture order, they are mostly in order already.
     auto bySlot = [](const frameBox* a, const frameBox* b) { return a->getPictureIndex() < b->getPictureIndex(); };
-    if (!std::is_sorted(held.begin(), held.end(), bySlot)) {
-        std::sort(held.begin(), held.end(), bySlot);
+    if (!std::is_sorted(members.begin(), members.end(), bySlot)) {
+        std::sort(members.begin(), members.end(), bySlot);
     }
     // A member noted twice (a sill made a header) is met once.
-    held.erase(std::unique(held.begin(), held.end()), held.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+}
+
+std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
+{
+    std::vector<frameBox*> held = notedHeadersAndSills(where);
+    keepHeadersAndSillsHeldBy(where, held);
     return held;
 }
 
@@ -267,8 +419,8 @@ std::vector<frameBox*> framingMembersOf(picture& where)
     std::vector<frameBox*> members;
     auto& objects = where.getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        if (auto* member = dynamic_cast<frameBox*>(objects.getAt(i))) {
-            members.push_back(member);
+        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+            members.push_back(const_cast<frameBox*>(member));
         }
     }
     return members;

@@ -251,6 +251,47 @@ struct FramingZoneIndex {
     void edgesAcross(double x0, double x1, std::vector<uint32_t>& out) const;
 };
 
+// The vertical members of a wall part by the x they had when indexed, in
+// buckets along x: a stud's overlap search reads the few buckets near it
+// rather than walking a tree, and indexing a member allocates nothing once
+// the buckets have grown. Entries come back ordered by their x and, at equal
+// x, in the order they were indexed.
+class FramingStudIndex {
+public:
+    struct Entry {
+        double x = 0.0;
+        uint64_t order = 0;
+        frameBox* member = nullptr;
+    };
+
+    void add(double x, frameBox* member);
+    // Takes the member out: looked for under x first (where it is indexed
+    // when it has not moved), else everywhere.
+    void remove(double x, const frameBox* member);
+    void clear();
+    bool empty() const { return mCount == 0; }
+    // The entries whose x lies in [lo, hi], ordered as above; valid until
+    // the next search.
+    const std::vector<Entry>& entriesWithin(double lo, double hi) const;
+
+private:
+    static constexpr double kBucketWidth = 8.0;
+    // Keys beyond this many buckets from zero (or not finite) wait in a
+    // list of their own that every search reads.
+    static constexpr double kFarthestBucket = 1.0e7;
+    bool bucketOf(double x, int64_t& bucket) const;
+
+    std::vector<std::vector<Entry>> mBuckets;
+    int64_t mFirstBucket = 0;
+    // Buckets [mUsedFrom, mUsedTo) may hold entries.
+    int64_t mUsedFrom = 0;
+    int64_t mUsedTo = 0;
+    std::vector<Entry> mFar;
+    uint64_t mNextOrder = 0;
+    size_t mCount = 0;
+    mutable std::vector<Entry> mFound;
+};
+
 struct FramingCollector {
     int32_t ownerId0 = 0;
     int32_t ownerId1 = 0;
@@ -293,7 +334,7 @@ struct WallFramingInfo {
     // The vertical members made for this wall part by their x, so that the
     // overlap search of a new stud looks only near it; the widest one's
     // width bounds the search.
-    std::multimap<double, frameBox*> verticalMembers;
+    FramingStudIndex verticalMembers;
     double widestVertical = 0.0;
     void indexVertical(frameBox* member);
     void unindexVertical(frameBox* member);
@@ -309,6 +350,9 @@ struct WallFramingInfo {
     void noteHeaderOrSill(frameBox* member, const picture& where);
     // Those of them the picture holds now, in its order.
     std::vector<frameBox*> headersAndSillsIn(picture& where);
+    // Every one noted for the picture (gathered first when the list is of
+    // another picture), also those it no longer holds, in the order noted.
+    const std::vector<frameBox*>& notedHeadersAndSills(picture& where);
     // The edges of the panel being filled, while it is filled.
     FramingZoneIndex zoneEdges;
 
@@ -451,6 +495,9 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
 frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info);
 // The member made last in the picture order that is a frameBox, or null.
 std::vector<frameBox*> framingMembersOf(picture& where);
+// Keeps of the headers and rough sills those the picture holds, each once,
+// in its order.
+void keepHeadersAndSillsHeldBy(picture& where, std::vector<frameBox*>& members);
 
 // --- Junctions ---------------------------------------------------------------------
 // Corner studs and cap plate laps at the wall's two ends, backing studs and

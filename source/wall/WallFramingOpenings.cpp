@@ -312,39 +312,54 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
         return false;
     }
     const Vector2 d = member.getAxis().getDirection(STARTV);
-    // The tests a pair must pass are all asked of each other member; the
-    // cheap ones come first.
-    for (frameBox* other : info.headersAndSillsIn(where)) {
+    // The pair of the member and another: which is the header and which the
+    // sill, or false when the two do not make one.
+    auto pairWith = [&member, memberIsHeader, memberIsSill](frameBox* other, frameBox*& header, frameBox*& sill) {
         if (other == &member) {
-            continue;
+            return false;
         }
-        frameBox* header = nullptr;
-        frameBox* sill = nullptr;
         if (memberIsHeader && framingRolesOf(*other).has(FramingRole::roughSill)) {
             header = &member;
             sill = other;
-        } else if (other->getKind(frameBox::Kind::isHeader) && memberIsSill) {
+            return true;
+        }
+        if (other->getKind(frameBox::Kind::isHeader) && memberIsSill) {
             header = other;
             sill = &member;
-        } else {
-            continue;
+            return true;
         }
-        // A sill the pair takes has a stretch along the header no farther
-        // from it than the two half widths and two tolerances (its start lies
-        // so near the header's line, and it runs parallel to the header to
-        // within 1/10000 of its length): the two are that near along x.
-        {
-            const pvector& h = header->getAxis();
-            const pvector& s = sill->getAxis();
-            const Location2 h1 = h.getEndPoint(ENDV);
-            const Location2 s1 = s.getEndPoint(ENDV);
-            const double reach = (header->getWidth() + sill->getWidth()) / 2.0 + 2.0 * T +
-                                 0.0001 * (std::fabs(s1.x - s.getStart().x) + std::fabs(s1.y - s.getStart().y)) + 1e-6;
-            if (std::min(s.getStart().x, s1.x) > std::max(h.getStart().x, h1.x) + reach ||
-                std::min(h.getStart().x, h1.x) > std::max(s.getStart().x, s1.x) + reach) {
-                continue;
-            }
+        return false;
+    };
+    // A sill the pair takes has a stretch along the header no farther from
+    // it than the two half widths and two tolerances (its start lies so near
+    // the header's line, and it runs parallel to the header to within
+    // 1/10000 of its length): the two are that near along x.
+    auto nearAlongX = [T](const frameBox& header, const frameBox& sill) {
+        const pvector& h = header.getAxis();
+        const pvector& s = sill.getAxis();
+        const Location2 h1 = h.getEndPoint(ENDV);
+        const Location2 s1 = s.getEndPoint(ENDV);
+        const double reach = (header.getWidth() + sill.getWidth()) / 2.0 + 2.0 * T +
+                             0.0001 * (std::fabs(s1.x - s.getStart().x) + std::fabs(s1.y - s.getStart().y)) + 1e-6;
+        return !(std::min(s.getStart().x, s1.x) > std::max(h.getStart().x, h1.x) + reach ||
+                 std::min(h.getStart().x, h1.x) > std::max(s.getStart().x, s1.x) + reach);
+    };
+    // Those two tests, the cheap ones, are asked first of every header and
+    // sill noted; of those that pass, the ones the picture holds are taken
+    // in its order.
+    std::vector<frameBox*> near;
+    for (frameBox* other : info.notedHeadersAndSills(where)) {
+        frameBox* header = nullptr;
+        frameBox* sill = nullptr;
+        if (pairWith(other, header, sill) && nearAlongX(*header, *sill)) {
+            near.push_back(other);
         }
+    }
+    keepHeadersAndSillsHeldBy(where, near);
+    for (frameBox* other : near) {
+        frameBox* header = nullptr;
+        frameBox* sill = nullptr;
+        pairWith(other, header, sill);
         const Vector2 e = other->getAxis().getDirection(STARTV);
         if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
             continue;

@@ -77,9 +77,11 @@ struct Crossing {
     const FramingEdge* edge = nullptr;
 };
 
-std::vector<Crossing> crossingsAt(const FramingPanel& zone, double x, const FramingZoneIndex& index)
+// Where the vertical line at x crosses the zone's edges, from the bottom up
+// (at most 100).
+void crossingsAt(const FramingPanel& zone, double x, const FramingZoneIndex& index, std::vector<Crossing>& found)
 {
-    std::vector<Crossing> found;
+    found.clear();
     auto meet = [&found, x](const FramingEdge& edge) {
         const double lo = std::min(edge.a.x, edge.b.x);
         const double hi = std::max(edge.a.x, edge.b.x);
@@ -90,7 +92,9 @@ std::vector<Crossing> crossingsAt(const FramingPanel& zone, double x, const Fram
         found.push_back({edge.a.y + t * (edge.b.y - edge.a.y), &edge});
     };
     if (index.covers(zone) && std::isfinite(x)) {
-        std::vector<const FramingEdge*> near;
+        // Kept between calls: a stud then looks its edges up without
+        // allocating.
+        thread_local std::vector<const FramingEdge*> near;
         index.edgesNear(x, near);
         for (const FramingEdge* edge : near) {
             meet(*edge);
@@ -106,7 +110,6 @@ std::vector<Crossing> crossingsAt(const FramingPanel& zone, double x, const Fram
     if (found.size() > 100) {
         found.resize(100);
     }
-    return found;
 }
 
 bool isVerticalMember(const frameBox& member)
@@ -119,15 +122,14 @@ double memberX(const frameBox& member)
     return member.getAxis().getStart().x;
 }
 
-std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFramingInfo& info, const FramingRoleFlags& flags)
+void collectOverlappingStuds(double x, double width, WallFramingInfo& info, const FramingRoleFlags& flags,
+                             std::vector<frameBox*>& found)
 {
-    std::vector<frameBox*> found;
+    found.clear();
     const double reach = (width + info.widestVertical) / 2.0;
-    // One search into the index, then along it while the keys are in reach.
-    const double farthest = x + reach;
-    for (auto it = info.verticalMembers.lower_bound(x - reach); it != info.verticalMembers.end() && !(farthest < it->first);
-         ++it) {
-        frameBox* member = it->second;
+    // The members indexed near x, by their x.
+    for (const FramingStudIndex::Entry& entry : info.verticalMembers.entriesWithin(x - reach, x + reach)) {
+        frameBox* member = entry.member;
         if (member->isFinished() || !isVerticalMember(*member)) {
             continue;
         }
@@ -148,7 +150,6 @@ std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFrami
     std::sort(found.begin(), found.end(), [](const frameBox* a, const frameBox* b) {
         return a->getPictureIndex() < b->getPictureIndex();
     });
-    return found;
 }
 
 bool isFaceMember(const FramingRoleFlags& flags)
@@ -356,7 +357,11 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                               double yLow, double yHigh, double width, picture& where, FramingRoleFlags flags,
                               double rotation, int32_t depth, int mode, bool clip)
 {
-    const std::vector<Crossing> crossings = crossingsAt(zone, x, info.zoneEdges);
+    // The crossings and the members in the way, in lists kept between calls
+    // so that laying a stud allocates nothing once they have grown; nothing
+    // called below lays a member through here again.
+    thread_local std::vector<Crossing> crossings;
+    crossingsAt(zone, x, info.zoneEdges, crossings);
     if (crossings.size() < 2) {
         return nullptr;
     }
@@ -376,7 +381,8 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
             }
         }
     }
-    std::vector<frameBox*> collected = collectOverlappingStuds(x, width, info, flags);
+    thread_local std::vector<frameBox*> collected;
+    collectOverlappingStuds(x, width, info, flags, collected);
     const double T = framingTolerance();
     const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);
     frameBox* made = nullptr;
