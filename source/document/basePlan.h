@@ -149,6 +149,9 @@ public:
     // The floor plan the sheet belongs to.
     basePlan* getBasePlanPtr() const override;
     virtual plan* getPlanPtr() const = 0;
+    // The sheet itself when it is a floor plan, else null: what a cast to a
+    // floor plan answers, without walking the type tables.
+    virtual plan* asFloorPlan() { return nullptr; }
     virtual int16_t getFloorNumber() const { return -1; }
 
     // The sheet's list of annotations and other plain objects, in insertion

@@ -198,6 +198,7 @@ public:
     void setObjectListFlags(int32_t list, uint16_t flags);
 
     plan* getPlanPtr() const override { return const_cast<plan*>(this); }
+    plan* asFloorPlan() override { return this; }
     int16_t getFloorNumber() const override { return mFloorNumber; }
     // Stored by the document when it places the floor.
     void setFloorNumber(int16_t floor) { mFloorNumber = floor; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/polyLine.h"
+#include "cad/polyLineSegments.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "error/MessagingSystem.h"
@@ -165,8 +166,10 @@ void room::computeOutlineArea(bool moveLabelPoint)
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
     }
     const int32_t height = static_cast<int32_t>(std::lround(base * gLengthSubdivisions)) + gStepsPerInch;
-    std::vector<std::unique_ptr<polyLineS>> pieces;
-    buildOutline(height, pieces, 0x4, nullptr, 0);
+    // The pieces as built, not copied: what is read of them here (their
+    // corners, the areas of their edges) is what copies would give.
+    std::vector<std::shared_ptr<polyLineS>> pieces;
+    buildOutlinePieces(height, pieces, 0x4, nullptr, 0);
     if (pieces.empty()) {
         // A loop whose outline cannot be built keeps the corners of its
         // wall faces.
@@ -176,11 +179,29 @@ void room::computeOutlineArea(bool moveLabelPoint)
         mInteriorArea = polygonArea(corners);
         return;
     }
+    // A copy's area runs over its edges afresh and without empty slots: so
+    // does each piece's here (a piece with empty slots is copied).
+    std::vector<double> areas;
+    for (std::shared_ptr<polyLineS>& piece : pieces) {
+        if (piece->getEdges().size() != size_t(piece->numEdges())) {
+            piece.reset(static_cast<polyLineS*>(piece->clone()));
+        }
+        piece->clearCache();
+        areas.push_back(piece->getSignedArea());
+    }
+    // The largest piece comes first.
+    if (pieces.size() > 1) {
+        const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
+        std::swap(pieces.front(), pieces[largest]);
+        std::swap(areas.front(), areas[largest]);
+    }
     // The outline as corners, its curved edges (along curved walls) as
     // runs of short chords.
     std::vector<Location2> outlineCorners;
     {
-        const std::unique_ptr<polyLineS> straight(pieces.front()->toSegments(2.0, 0.0, DBL_MAX));
+        // An outline of straight edges is its own corners: no copy to cut.
+        const std::unique_ptr<polyLineS> straight(
+            hasArcs(*pieces.front()) ? pieces.front()->toSegments(2.0, 0.0, DBL_MAX) : nullptr);
         (straight != nullptr ? *straight : *pieces.front()).getVertices(outlineCorners);
     }
     if (moveLabelPoint) {
@@ -209,8 +230,8 @@ void room::computeOutlineArea(bool moveLabelPoint)
         }
     }
     mInteriorArea = 0.0;
-    for (const std::unique_ptr<polyLineS>& piece : pieces) {
-        mInteriorArea += piece->getSignedArea();
+    for (const double area : areas) {
+        mInteriorArea += area;
     }
     // The first piece is the room's outline, running the way rooms run
     // (the room on the left of each step).
@@ -330,8 +351,10 @@ double RoomWallSide::getOppositeOverlap() const
         return 0.0;
     }
     const int16_t g = roomPtr->getRoomTypeGroup(false);
-    const double from0 = wall->getVertexPosition(startVertex, side);
-    const double to0 = wall->getVertexPosition(endVertex, side);
+    // The stretch's ends along the side, measured once a room across counts.
+    double from0 = 0.0;
+    double to0 = 0.0;
+    bool measured = false;
     double total = 0.0;
     for (const RoomWallSide* there = wall->getRoomSides(getOtherSide()); there != nullptr; there = there->next) {
         const room* other = there->roomPtr;
@@ -349,6 +372,11 @@ double RoomWallSide::getOppositeOverlap() const
         }
         if (weight == 0.0) {
             continue;
+        }
+        if (!measured) {
+            from0 = wall->getVertexPosition(startVertex, side);
+            to0 = wall->getVertexPosition(endVertex, side);
+            measured = true;
         }
         const double from = std::max(from0, wall->getVertexPosition(there->endVertex, side));
         const double to = std::min(to0, wall->getVertexPosition(there->startVertex, side));
@@ -374,12 +402,17 @@ void room::applyAreaCorrection()
             continue;
         }
         auto offsetOf = [&](int16_t side) { return link->wall->getLayerLineOffset(side, kLayerSelector, 0); };
-        const double chordSpan = std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
-                                           link->wall->getVertexPosition(link->startVertex, link->side));
+        // The stretch's length along the chord, wanted by the outer loop's
+        // strips and by a curved wall's arc measure.
+        const bool curved = link->wall->isCurved();
+        const double chordSpan =
+            curved || !positive ? std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
+                                            link->wall->getVertexPosition(link->startVertex, link->side))
+                                : 0.0;
         // Wall sides measure their stretches along a curved wall's chord; the
         // strip along the wall runs the length of its arc.
         double alongArc = 1.0;
-        if (link->wall->isCurved() && chordSpan > 0.0) {
+        if (curved && chordSpan > 0.0) {
             const double arcSpan = std::fabs(distanceAlongWallLine(*link->wall, link->endVertex->getLocation()) -
                                              distanceAlongWallLine(*link->wall, link->startVertex->getLocation()));
             alongArc = arcSpan / chordSpan;

@@ -365,7 +365,9 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
     for (size_t i = 0; i < edges.size(); ++i) {
         OutlineEdge& edge = edges[i];
         Wall* w = edge.source == edge.wall ? edge.wall : nullptr;
-        if (w == nullptr || edge.length() <= kTinyOutlineEdge) {
+        // Only a straight wall runs on along a straight one; a curved
+        // wall's chord lying along the edge is no continuation.
+        if (w == nullptr || w->isCurved() || edge.length() <= kTinyOutlineEdge) {
             continue;
         }
         const int16_t r = w->isSameDirectionAsLine(edge.line(), 0.1) ? 1 : 0;
@@ -374,7 +376,9 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
             continue;
         }
         for (Wall* w2 : vertex->getWalls()) {
-            if (w2 == nullptr || w2 == w) {
+            // A wall with rooms on both sides has no free side to give.
+            if (w2 == nullptr || w2 == w || w2->isCurved() ||
+                (w2->getRoomSides(0) != nullptr && w2->getRoomSides(1) != nullptr)) {
                 continue;
             }
             const int16_t e = junctionEndCode(*w2, vertex->getLocation(), 0.001);
@@ -384,11 +388,6 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
                 continue;
             }
             const int16_t a = e == 0 ? 0 : 1;
-            // Only a straight wall runs on along a straight one; a curved
-            // wall's chord lying along the edge is no continuation.
-            if (w->isCurved() || w2->isCurved()) {
-                continue;
-            }
             if (w2->getRoomSides(a) != nullptr || !w2->isSameDirectionAsLine(edge.line(), 0.0001)) {
                 continue;
             }
@@ -861,6 +860,22 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
                         const LayerOwner* layerFilter, uint8_t noRecess) const
 {
     outlines.clear();
+    std::vector<std::shared_ptr<polyLineS>> none;
+    buildOutlinePieces(height, none, flags, layerFilter, noRecess, &outlines);
+    // The largest piece comes first.
+    if (outlines.size() > 1) {
+        auto largest = std::max_element(outlines.begin(), outlines.end(), [](const auto& a, const auto& b) {
+            return a->getSignedArea() < b->getSignedArea();
+        });
+        std::iter_swap(outlines.begin(), largest);
+    }
+}
+
+void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLineS>>& finished, uint16_t flags,
+                              const LayerOwner* layerFilter, uint8_t noRecess,
+                              std::vector<std::unique_ptr<polyLineS>>* copies) const
+{
+    finished.clear();
     if (mWallSides.empty()) {
         return;
     }
@@ -886,14 +901,24 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
 
     OutlineEdges edges;
     const size_t n = mWallSides.size();
+    // Each side's face offset, asked of its wall once: every corner meets
+    // two of them.
+    std::vector<double> faceOffsets(n);
+    for (size_t i = 0; i < n; ++i) {
+        faceOffsets[i] = wallLayerOffset(*mWallSides[i]->wall, mWallSides[i]->side, kOutlineOuterSurface, 0);
+    }
     for (size_t i = 0; i < n; ++i) {
         const RoomWallSide& link = *mWallSides[i];
-        const RoomWallSide& before = *mWallSides[(i + n - 1) % n];
-        const RoomWallSide& after = *mWallSides[(i + 1) % n];
+        const size_t beforeIndex = (i + n - 1) % n;
+        const size_t afterIndex = (i + 1) % n;
+        const RoomWallSide& before = *mWallSides[beforeIndex];
+        const RoomWallSide& after = *mWallSides[afterIndex];
         Wall& wall = *link.wall;
         OutlineEdge edge;
-        edge.a = getSideCorner(wall, link.side, *before.wall, before.side, link.startVertex->getLocation());
-        edge.b = getSideCorner(wall, link.side, *after.wall, after.side, link.endVertex->getLocation());
+        edge.a = getSideCornerAt(wall, faceOffsets[i], *before.wall, faceOffsets[beforeIndex],
+                                 link.startVertex->getLocation());
+        edge.b = getSideCornerAt(wall, faceOffsets[i], *after.wall, faceOffsets[afterIndex],
+                                 link.endVertex->getLocation());
         if (edge.length() < kTinyOutlineEdge) {
             continue;
         }
@@ -1004,14 +1029,11 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
         if (piece->numEdges() < 2) {
             continue;
         }
-        outlines.emplace_back(static_cast<polyLineS*>(piece->clone()));
-    }
-    // The largest piece comes first.
-    if (outlines.size() > 1) {
-        auto largest = std::max_element(outlines.begin(), outlines.end(), [](const auto& a, const auto& b) {
-            return a->getSignedArea() < b->getSignedArea();
-        });
-        std::iter_swap(outlines.begin(), largest);
+        if (copies != nullptr) {
+            copies->emplace_back(static_cast<polyLineS*>(piece->clone()));
+        } else {
+            finished.push_back(std::move(piece));
+        }
     }
 }
 

@@ -29,6 +29,11 @@ ptrdiff_t markLowWallEdge(OutlineEdges& edges, size_t index, const RoomWallSide&
         markLowPieceOpen(edge);
         return -1;
     }
+    // A wall without height segments stands at the room heights all along:
+    // no end of it is low.
+    if (wall->getHeightSegments().empty()) {
+        return -1;
+    }
     const double inch = gRoundUnitsPerInch;
     const double half = wall->getThickness() / 2.0;
     double ends[2] = {wall->getVertexPosition(link.startVertex, 0), wall->getVertexPosition(link.endVertex, 0)};

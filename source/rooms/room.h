@@ -375,6 +375,13 @@ public:
     // Empty for a room without wall sides or with a side without a wall.
     void buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>& outlines, uint16_t flags,
                       const LayerOwner* layerFilter, uint8_t noRecess) const;
+    // The pieces buildOutline hands out copies of, in the order it meets
+    // them (before the largest is put first), for a caller that only
+    // measures them and need not copy every edge. Given copies, each piece
+    // is copied there as it is finished instead (buildOutline's own way).
+    void buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLineS>>& pieces, uint16_t flags,
+                            const LayerOwner* layerFilter, uint8_t noRecess,
+                            std::vector<std::unique_ptr<polyLineS>>* copies = nullptr) const;
     // Whether the point lies in the room, from the wall nearest to it: the
     // point faces one of the room's stretches of that wall. box (left, top,
     // right, bottom; top the larger y) is the room's wall-side box, taken when

@@ -334,7 +334,9 @@ void Wall::assignAttachments(const Wall& source)
 
 plan* Wall::getFloor() const
 {
-    return dynamic_cast<plan*>(mPlan);
+    // Asked for at every wall side a room trace passes: no cast through the
+    // type tables.
+    return mPlan != nullptr ? mPlan->asFloorPlan() : nullptr;
 }
 
 void Wall::setFloor(plan* floor)
@@ -602,7 +604,9 @@ void Wall::editLine(const pvector& line)
 
 bool Wall::isCurved() const
 {
-    return dynamic_cast<const cirArc*>(mRefLine.get()) != nullptr;
+    // The arc is the only line of kind 40 (and has no subclasses): its kind
+    // answers without a cast through the type tables.
+    return mRefLine != nullptr && mRefLine->which() == 40;
 }
 
 Vector2 Wall::getUnitDirection() const

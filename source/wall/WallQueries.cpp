@@ -633,8 +633,7 @@ double Wall::dotScaled(const Vector2& v) const
 const cirArc& Wall::getArc() const
 {
     static const cirArc defaultArc;
-    const auto* arc = dynamic_cast<const cirArc*>(mRefLine.get());
-    return arc != nullptr ? *arc : defaultArc;
+    return isCurved() ? static_cast<const cirArc&>(*mRefLine) : defaultArc;
 }
 
 Location2 Wall::getArcCenter() const

@@ -131,6 +131,7 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
     };
     // The direction of travel as the walk arrives at the vertex.
     const Vector2 reference = leavingDirection(*this, *vertex, b);
+    const double arrivingBend = leftBend(*this, b);
     double q = 2.0;
     double r = -2.0;
     bool negativeFound = false;
@@ -156,7 +157,7 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         const int16_t end = w->getVertexEnd(vertex);
         const bool atEnd = end == 0 || end == 1;
         int16_t m = atEnd ? end : w == this ? b : 0;
-        const int32_t index = w->getPointIndex(vertex);
+        const int32_t index = keyMode ? w->getPointIndex(vertex) : -1;
         if (keyMode && !sameKeyAcross(*w, m, index)) {
             if (atEnd || w == this || !sameKeyAcross(*w, 1, index)) {
                 continue;
@@ -171,7 +172,6 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         // Along curved walls the tangents alone leave ties: a wall leaving
         // along the arriving line turns by the bends, and of walls leaving
         // the same way the one bending further round the turn goes first.
-        const double arrivingBend = leftBend(*this, b);
         const double leavingBend = leftBend(*w, m);
         if (std::fabs(u) < 0.0001 && (arrivingBend != 0.0 || leavingBend != 0.0)) {
             turnByBends(arrivingBend, leavingBend, u, wv);

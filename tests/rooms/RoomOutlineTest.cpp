@@ -2,6 +2,7 @@
 // the room, open sides, door recesses, corners and gaps, open edges moved
 // into their walls, containment and the area texts.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -1022,6 +1023,60 @@ TEST_F(OutlineFloor, OnlySoffitsAtTheHeightAreCutOutAndOtherCabinetsSplitOnlyInM
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_NEAR(shoelaceOf(*pieces.front()), c.area, 1e-6);
         EXPECT_EQ(cabinetCrossingsOf(*pieces.front(), standing.box), c.crossings);
+    }
+}
+
+// A room measures its interior from the outline pieces without copying
+// them: its interior area and outline corners must be, bit for bit, those of
+// the copies buildOutline hands out at the same height (the largest piece
+// first, its curved edges cut into 2 degree chords).
+TEST_F(OutlineFloor, ARoomsInteriorAreaAndOutlineAreThoseOfTheOutlineItBuilds)
+{
+    struct Case {
+        const char* name;
+        bool curved;
+        bool soffit;
+    };
+    for (const Case c : {Case{"rectangle", false, false}, Case{"rectangle with a soffit", false, true},
+                         Case{"half disc", true, false}}) {
+        SCOPED_TRACE(c.name);
+        WallPlan fresh;
+        if (c.curved) {
+            fresh.wall({-120, 0}, {120, 0});
+            fresh.arcWall({120, 0}, {-120, 0}, {0, 0});
+        } else {
+            fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        }
+        std::unique_ptr<StandingCabinet> standing;
+        if (c.soffit) {
+            standing = std::make_unique<StandingCabinet>(fresh.floor, cabinet::kSoffit);
+        }
+        room* inside = fresh.floor->findRoomAt(c.curved ? Location2(0, 60) : Location2(96, 100), -1, nullptr);
+        ASSERT_NE(inside, nullptr);
+        inside->computeOutlineArea(false);
+        const int32_t height =
+            int32_t(std::lround(getRoomFloorLevel(inside, fresh.floor, true) * gLengthSubdivisions)) + gStepsPerInch;
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        inside->buildOutline(height, pieces, 0x4, nullptr, 0);
+        ASSERT_FALSE(pieces.empty());
+        double area = 0.0;
+        for (const auto& piece : pieces) {
+            area += piece->getSignedArea();
+        }
+        EXPECT_EQ(inside->getInteriorArea(), area);
+        const std::unique_ptr<polyLineS> straight(pieces.front()->toSegments(2.0, 0.0, DBL_MAX));
+        std::vector<Location2> corners;
+        straight->getVertices(corners);
+        std::reverse(corners.begin(), corners.end());
+        ASSERT_EQ(inside->getOutline().size(), corners.size());
+        EXPECT_GT(corners.size(), c.curved ? 40u : 3u);
+        for (size_t k = 0; k < corners.size(); ++k) {
+            EXPECT_EQ(inside->getOutline()[k].x, corners[k].x) << "corner " << k;
+            EXPECT_EQ(inside->getOutline()[k].y, corners[k].y) << "corner " << k;
+        }
+        if (c.soffit) {
+            EXPECT_NEAR(area, 186.0 * 138.0 - 24.0 * 24.0, 1e-6);
+        }
     }
 }
 
