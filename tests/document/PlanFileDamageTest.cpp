@@ -16,11 +16,13 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "error/MessagingSystem.h"
+#include "host/DebugOutput.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
@@ -162,7 +164,10 @@ int readCode(const std::vector<uint8_t>& bytes, bool asFile)
 
 // Thousands of damaged reads report thousands of times: the message history
 // keeps only the last few while the guard lives, so that it is not full for
-// the tests that run after.
+// the tests that run after, and the debug output that echoes every report
+// (and the timings of every floor built) is dropped meanwhile: tens of
+// megabytes a sweep that the test's runner would read and keep, and that
+// no check looks at (the checks see the reports through the history).
 class ShortHistoryGuard {
 public:
     ShortHistoryGuard() : mLimit(getMessagingSystem().getHistoryLimit()) { getMessagingSystem().setHistoryLimit(16); }
@@ -172,6 +177,8 @@ public:
 
 private:
     size_t mLimit;
+    testing_support::HookGuard<host::DebugOutputSink> mQuiet{host::setDebugOutputSink,
+                                                              [](const std::string&) {}};
 };
 
 // Where two byte runs first differ; the shorter length when one is a prefix,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/ipc.h>
 #include <sys/prctl.h>
 #include <sys/shm.h>
@@ -25,6 +26,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
@@ -285,13 +287,33 @@ RoadSession::RoadSession(const std::string& name)
 RoadSession::~RoadSession()
 {
     mWatch.reset();
+    mPointer.reset();
     stopProcess(mProgram);
     stopProcess(mWindowManager);
     stopProcess(mServer);
 }
 
-pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
-                         int stdoutFd, int deathSignal)
+namespace {
+
+// A command ready to start: the file to run, its arguments and its
+// environment, made before the process is, so that nothing in the new
+// process needs to allocate. The pointers point into the strings' own
+// storage, which a move of the vectors keeps in place and a copy would not.
+struct RoadPreparedCommand {
+    RoadPreparedCommand() = default;
+    RoadPreparedCommand(RoadPreparedCommand&&) = default;
+    RoadPreparedCommand(const RoadPreparedCommand&) = delete;
+    RoadPreparedCommand& operator=(const RoadPreparedCommand&) = delete;
+
+    std::string program;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
+RoadPreparedCommand prepareRoadCommand(const std::vector<std::string>& command,
+                                       const std::vector<std::string>& extraEnvironment, const std::string& display)
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -301,34 +323,40 @@ pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vec
             variables[text.substr(0, equals)] = text.substr(equals + 1);
         }
     }
-    if (!mDisplay.empty()) {
-        variables["DISPLAY"] = mDisplay;
+    if (!display.empty()) {
+        variables["DISPLAY"] = display;
     }
     variables.erase("WAYLAND_DISPLAY");
     for (const std::string& text : extraEnvironment) {
         const size_t equals = text.find('=');
         variables[text.substr(0, equals)] = text.substr(equals + 1);
     }
-    std::vector<std::string> environment;
+    RoadPreparedCommand prepared;
     for (const auto& [key, value] : variables) {
-        environment.push_back(key + "=" + value);
+        prepared.environment.push_back(key + "=" + value);
     }
-    std::vector<char*> envp;
-    for (std::string& text : environment) {
-        envp.push_back(text.data());
+    for (std::string& text : prepared.environment) {
+        prepared.envp.push_back(text.data());
     }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = command;
-    std::vector<char*> argv;
-    for (std::string& text : args) {
-        argv.push_back(text.data());
+    prepared.envp.push_back(nullptr);
+    prepared.arguments = command;
+    for (std::string& text : prepared.arguments) {
+        prepared.argv.push_back(text.data());
     }
-    argv.push_back(nullptr);
+    prepared.argv.push_back(nullptr);
+    prepared.program = command.empty() ? std::string() : findProgram(command.front(), variables["PATH"]);
+    return prepared;
+}
 
+} // namespace
+
+pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
+                         int stdoutFd, int deathSignal)
+{
     // Everything the child needs is made before the fork: after it the
     // child calls only what is safe in a copy of a threaded process.
-    const std::string program = command.empty() ? std::string() : findProgram(command.front(), variables["PATH"]);
-    if (program.empty()) {
+    RoadPreparedCommand prepared = prepareRoadCommand(command, extraEnvironment, mDisplay);
+    if (prepared.program.empty()) {
         return -1;
     }
     const std::string errorLog = (mFolder / "stderr.log").string();
@@ -354,7 +382,7 @@ pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vec
                 close(fd);
             }
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(prepared.program.c_str(), prepared.argv.data(), prepared.envp.data());
         _exit(127);
     }
     if (pid < 0) {
@@ -362,6 +390,44 @@ pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vec
     }
     // Also from this side, so that the group exists before anyone signals it.
     setpgid(pid, pid);
+    return pid;
+}
+
+pid_t RoadSession::spawnUtility(const std::vector<std::string>& command, int stdoutFd)
+{
+    // The tools that ask the server something or send it input run hundreds
+    // of times a case and end by themselves within the time run() gives
+    // them: they are started without copying the test's process (whose
+    // screenshots make a fork cost milliseconds each), in a group of their
+    // own as the other processes are.
+    RoadPreparedCommand prepared = prepareRoadCommand(command, {}, mDisplay);
+    if (prepared.program.empty()) {
+        return -1;
+    }
+    const std::string errorLog = (mFolder / "stderr.log").string();
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        return -1;
+    }
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    const bool ready =
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+        (stdoutFd >= 0 ? posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1)
+                       : posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0)) == 0 &&
+        posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600) == 0 &&
+        posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP) == 0;
+    pid_t pid = -1;
+    if (ready && posix_spawn(&pid, prepared.program.c_str(), &actions, &attributes, prepared.argv.data(),
+                                   prepared.envp.data()) != 0) {
+        pid = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
@@ -373,7 +439,7 @@ CommandResult RoadSession::run(const std::vector<std::string>& command)
         return result;
     }
     // The child needs the write end without close-on-exec; dup2 in the spawn clears it.
-    pid_t pid = spawn(command, {}, output[1]);
+    pid_t pid = spawnUtility(command, output[1]);
     close(output[1]);
     if (pid <= 0) {
         close(output[0]);
@@ -655,7 +721,20 @@ void RoadSession::typeText(const std::string& text)
 
 void RoadSession::moveMouse(int x, int y)
 {
-    xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    if (!fakeMotion(x, y)) {
+        xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    }
+}
+
+void RoadSession::clickButton(int button)
+{
+    if (!fakeButton(button, true)) {
+        xdotool({"click", std::to_string(button)});
+        return;
+    }
+    // xdotool holds a click's button this long before it lets go.
+    pause(12);
+    fakeButton(button, false);
 }
 
 void RoadSession::moveOffWindow()
@@ -669,7 +748,7 @@ void RoadSession::click(int x, int y, int button)
 {
     moveMouse(x, y);
     pause(40);
-    xdotool({"click", std::to_string(button)});
+    clickButton(button);
     mLastButtonUp = Clock::now();
     pause(60);
     moveOffWindow();
@@ -679,14 +758,18 @@ void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
 {
     moveMouse(fromX, fromY);
     pause(40);
-    xdotool({"mousedown", "1"});
+    if (!fakeButton(1, true)) {
+        xdotool({"mousedown", "1"});
+    }
     pause(40);
     for (int i = 1; i <= steps; ++i) {
         moveMouse(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
         pause(25);
     }
     pause(40);
-    xdotool({"mouseup", "1"});
+    if (!fakeButton(1, false)) {
+        xdotool({"mouseup", "1"});
+    }
     mLastButtonUp = Clock::now();
     pause(60);
     moveOffWindow();
@@ -745,7 +828,9 @@ void RoadSession::press(int x, int y, int button)
 {
     moveMouse(x, y);
     pause(40);
-    xdotool({"mousedown", std::to_string(button)});
+    if (!fakeButton(button, true)) {
+        xdotool({"mousedown", std::to_string(button)});
+    }
     pause(40);
 }
 
@@ -760,7 +845,9 @@ void RoadSession::moveHeld(int fromX, int fromY, int toX, int toY, int steps)
 
 void RoadSession::release(int button)
 {
-    xdotool({"mouseup", std::to_string(button)});
+    if (!fakeButton(button, false)) {
+        xdotool({"mouseup", std::to_string(button)});
+    }
     mLastButtonUp = Clock::now();
     pause(60);
     moveOffWindow();
@@ -782,7 +869,7 @@ void RoadSession::wheel(int x, int y, bool up, int clicks)
     moveMouse(x, y);
     pause(40);
     for (int i = 0; i < clicks; ++i) {
-        xdotool({"click", up ? "4" : "5"});
+        clickButton(up ? 4 : 5);
         pause(60);
     }
     moveOffWindow();
@@ -1093,6 +1180,73 @@ RoadSession::ScreenWatch* RoadSession::watch()
         mWatch = std::make_unique<ScreenWatch>(mDisplay);
     }
     return mWatch.get();
+}
+
+struct RoadSession::PointerInput {
+    Display* display = nullptr;
+
+    explicit PointerInput(const std::string& name)
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        display = XOpenDisplay(name.c_str());
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        if (display != nullptr && !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+            XCloseDisplay(display);
+            display = nullptr;
+        }
+        XSetErrorHandler(previous);
+    }
+    ~PointerInput()
+    {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+    PointerInput(const PointerInput&) = delete;
+    PointerInput& operator=(const PointerInput&) = delete;
+
+    // Waits until the server has taken what was sent, so that input sent
+    // after it (a key through xdotool) comes after it; false when the
+    // connection failed.
+    bool taken() const
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        const bool synced = XSync(display, False) != 0;
+        XSetErrorHandler(previous);
+        return synced;
+    }
+};
+
+RoadSession::PointerInput* RoadSession::pointer()
+{
+    if (!mPointerTried && !mDisplay.empty()) {
+        mPointerTried = true;
+        auto input = std::make_unique<PointerInput>(mDisplay);
+        if (input->display != nullptr) {
+            mPointer = std::move(input);
+        }
+    }
+    return mPointer.get();
+}
+
+bool RoadSession::fakeMotion(int x, int y)
+{
+    PointerInput* input = pointer();
+    return input != nullptr &&
+           XTestFakeMotionEvent(input->display, DefaultScreen(input->display), x, y, CurrentTime) != 0 &&
+           input->taken();
+}
+
+bool RoadSession::fakeButton(int button, bool down)
+{
+    PointerInput* input = pointer();
+    return input != nullptr &&
+           XTestFakeButtonEvent(input->display, static_cast<unsigned>(button), down ? True : False, CurrentTime) !=
+               0 &&
+           input->taken();
 }
 
 std::optional<Screenshot> RoadSession::screenshot()

@@ -179,6 +179,9 @@ private:
     // sent to it when the test's process ends without stopping it.
     pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
                 int stdoutFd, int deathSignal = SIGKILL);
+    // Starts a short-lived tool (one that asks the server or sends it input)
+    // in a process group of its own, with its output to stdoutFd.
+    pid_t spawnUtility(const std::vector<std::string>& command, int stdoutFd);
     CommandResult run(const std::vector<std::string>& command);
     std::vector<std::string> programEnvironment() const;
     pid_t spawnProgram(const std::vector<std::string>& arguments);
@@ -196,11 +199,27 @@ private:
     struct ScreenWatch;
     // The screen watch, made at the first look; nullptr without a display.
     ScreenWatch* watch();
+    // Pointer input sent through a connection of the test's own: a move or
+    // a button, answered once the server has taken it; false when the
+    // server offers no input simulation, and xdotool is to send it.
+    struct PointerInput;
+    // The pointer's connection, made at the first use; nullptr without one.
+    PointerInput* pointer();
+    bool fakeMotion(int x, int y);
+    bool fakeButton(int button, bool down);
+    // A press and release of the button, as xdotool's click sends them.
+    void clickButton(int button);
     std::filesystem::path mFolder;
     std::string mDisplay;
     // The connection through which the settle loops watch the screen, made
     // at the first look and kept until the session ends.
     std::unique_ptr<ScreenWatch> mWatch;
+    // The connection that moves the pointer and presses its buttons, made
+    // at the first use and kept until the session ends: the drags move the
+    // pointer dozens of times, and a process of xdotool for each costs more
+    // than the program the test drives spends on the moves.
+    std::unique_ptr<PointerInput> mPointer;
+    bool mPointerTried = false;
     pid_t mServer = -1;
     pid_t mWindowManager = -1;
     pid_t mProgram = -1;
