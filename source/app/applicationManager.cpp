@@ -224,7 +224,10 @@ bool applicationManager::OnInit()
     MessagingSystem::setBeforeEndingHook(saveRecoveryCopies);
     logStartBanner();
     if (!wxApp::OnInit()) {
-        return false;
+        // A start that only registers the file types has done its work: it
+        // ends through the main loop with the registration's status, not as
+        // a start that failed.
+        return mRegisterSwitch && mQuitAtStart;
     }
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
@@ -396,7 +399,7 @@ bool applicationManager::runStartupTasks()
 int applicationManager::MainLoop()
 {
     if (mQuitAtStart) {
-        return 0;
+        return mExitCode;
     }
     checkForUpgradesOnStart();
     // No plan window is in front at start: offer the start-up options.
@@ -562,7 +565,7 @@ bool applicationManager::OnCmdLineParsed(wxCmdLineParser& parser)
     mRegisterSwitch = parser.Found("register_file_extensions") || parser.Found("reg");
     if (mRegisterSwitch) {
         // Registering the file types is all this copy does; it ends at once.
-        registerFileExtensions(true);
+        mExitCode = registerFileExtensions(true) ? 0 : 1;
         mQuitAtStart = true;
         return false;
     }

@@ -112,7 +112,9 @@ TEST(HandOverRoad, ASecondStartHandsItsFileToTheRunningCopy)
     // "reg" with "multi" registers again and ends without a window.
     fs::remove(applications / "Tovel.Plan.9.0.desktop");
     second = session.startSecondProgram({"--multi", "--reg"});
-    EXPECT_TRUE(session.waitForExit(second, 20s).has_value());
+    const std::optional<int> registered = session.waitForExit(second, 20s);
+    ASSERT_TRUE(registered.has_value());
+    EXPECT_EQ(*registered, 0) << "a start that registered the file types ends as a success";
     EXPECT_TRUE(fs::exists(applications / "Tovel.Plan.9.0.desktop"));
     EXPECT_EQ(countWindows(session, "^Olvaro 9\\.0"), 1);
     EXPECT_TRUE(session.programRunning());
