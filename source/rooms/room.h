@@ -735,6 +735,9 @@ public:
     };
     // The cached wall-side box (as getWallSideBounds) and thickest wall.
     const HitCache& hitCacheBox();
+    // Whether the hit test at the point, with the tolerance, finds nothing by
+    // the cached box alone (a room without wall sides never refuses).
+    bool hitBoxRefuses(const Location2& point, double tolerance);
     // Whether the point lies within the distance of an edge of the display
     // outline at index (the cached straight edges, or the outline's own test).
     bool isOnDisplayOutline(size_t index, const Location2& point, double distance) const;
