@@ -364,7 +364,13 @@ void plan::completeSuperRooms(int16_t mode)
     bool again = true;
     for (int32_t pass = 0; again && pass < mostPasses; ++pass) {
         again = false;
+        // Rooms lie apart in memory: the pass asks for each a few rooms
+        // ahead of its turn.
+        constexpr int32_t kFetchAhead = 4;
         for (int32_t i = 0; i < mRooms.size(); ++i) {
+            if (const room* ahead = mRooms.getAt(i + kFetchAhead)) {
+                ahead->prefetchForPass();
+            }
             room* r = mRooms.getAt(i);
             if (r == nullptr || isCovered(r) || r->getRoomType() == RoomType::kExterior || r->isSuperRoom()) {
                 continue;

@@ -228,6 +228,16 @@ public:
     // The room's slot in its floor's rooms; -1 while it has none.
     int32_t getSequence() const { return mSequence; }
     void setSequence(int32_t slot) { mSequence = slot; }
+    // Asks for the fields a pass over every room of a floor reads first
+    // (its class, slot, type, wall sides, plan) to be fetched ahead of their
+    // use.
+    void prefetchForPass() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mSequence);
+        __builtin_prefetch(&mRoomType);
+        __builtin_prefetch(&mPlan);
+    }
     bool contains(const Location2& point) const;
     // The room's own floor and ceiling heights in model units above its
     // floor's base (its parameter record's; the floor's default ceiling and a
