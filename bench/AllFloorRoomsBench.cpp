@@ -9,6 +9,7 @@
 // BM_FloorRoomRebuild/N, its anchor: the forced room rebuild of the same
 // three floors. The goal is the pair of passes within three times the
 // anchor.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@
 #include "document/plan.h"
 #include "foundation/pvector.h"
 #include "rooms/RoomTrace.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 #include "JoinedWallFloor.h"
@@ -48,6 +52,53 @@ std::unique_ptr<Document> makeThreeFloors(int64_t walls)
     return document;
 }
 
+// A digest of what the passes leave: the super rooms in list order (type,
+// heights, and each link's wall slot, side and end points) and each floor's
+// rooms (slot, type and link count), folded to 32 bits so that a counter
+// shows it exactly: a change that speeds the passes up must leave it as it
+// was.
+double superRoomDigest(Document& document)
+{
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint64_t value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    auto mixPoint = [&mix](const WallVertex* vertex) {
+        mix(vertex != nullptr ? uint64_t(std::llround(vertex->getLocation().x * 64.0)) : 7u);
+        mix(vertex != nullptr ? uint64_t(std::llround(vertex->getLocation().y * 64.0)) : 7u);
+    };
+    SparsePtrArray<room*>& supers = document.getSuperRoomList();
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        const room* r = supers.getAt(i);
+        if (r == nullptr) {
+            continue;
+        }
+        mix(uint64_t(uint16_t(r->getRoomType())));
+        if (const roomParam* par = r->getRoomPar()) {
+            mix(uint64_t(uint32_t(par->getFloorHeight())));
+            mix(uint64_t(uint32_t(par->getCeilingHeight())));
+        }
+        plan* floor = r->getFloorPlanPtr();
+        for (const auto& link : r->getWallSides()) {
+            mix(floor != nullptr ? uint64_t(uint32_t(floor->getWalls().indexOf(link->wall))) : 0u);
+            mix(uint64_t(uint16_t(link->side)));
+            mixPoint(link->startVertex);
+            mixPoint(link->endVertex);
+        }
+    }
+    for (int32_t n = 1; n <= kFloors; ++n) {
+        SparsePtrArray<room*>& rooms = document.getFloorPlan(n)->getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            if (const room* r = rooms.getAt(i)) {
+                mix(uint64_t(uint32_t(i)) << 32 | uint64_t(uint16_t(r->getRoomType())) << 16 |
+                    uint64_t(r->getWallSides().size()));
+            }
+        }
+    }
+    return double(uint32_t(hash ^ (hash >> 32)));
+}
+
 void BM_AllFloorRooms(benchmark::State& state)
 {
     const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
@@ -59,6 +110,7 @@ void BM_AllFloorRooms(benchmark::State& state)
     }
     state.counters["superRooms"] = double(document->getSuperRoomList().countObjects());
     state.counters["rooms"] = double(document->getFloorPlan(1)->getRooms().countObjects());
+    state.counters["digest"] = superRoomDigest(*document);
 }
 
 // The same pair of passes after an edit of every floor (each floor marked
@@ -77,6 +129,7 @@ void BM_AllFloorRoomsAfterEdit(benchmark::State& state)
         benchmark::DoNotOptimize(document->getSuperRoomList().size());
     }
     state.counters["superRooms"] = double(document->getSuperRoomList().countObjects());
+    state.counters["digest"] = superRoomDigest(*document);
 }
 
 void BM_FloorRoomRebuild(benchmark::State& state)

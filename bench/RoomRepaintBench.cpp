@@ -4,7 +4,8 @@
 //
 // BM_RoomRepaint/N: each room's display outlines (kept between repaints, as
 // the plan window keeps them) drawn into an off-screen window context, then
-// 100 points each tested against every room (the room hit test).
+// 100 points each looked up among the floor's rooms (the floor's room hit
+// test, which measures the rooms whose boxes reach the point).
 // BM_CairoFillAnchor/N, its anchor: the same outlines as plain polygons,
 // filled with cairo on an image surface of the same size, and the same 100
 // points tested against each polygon with a plain even-odd test. Both
@@ -27,6 +28,7 @@
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
 #include "model/FindInfo.h"
+#include "model/layerSet.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -117,7 +119,10 @@ void BM_RoomRepaint(benchmark::State& state)
     auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
     windContext context(&view, holder);
     context.setVisibleRect({0.0, 0.0, double(kSurface), double(kSurface)});
+    const std::shared_ptr<layerSet> layers = view.getLayerSet();
     int hitCount = 0;
+    // The rooms hit, point by point in the order found: what is picked.
+    uint32_t hitDigest = 0;
     for (auto _ : state) {
         for (room* r : grid.rooms) {
             std::vector<std::shared_ptr<polyLineS>> outlines;
@@ -127,23 +132,23 @@ void BM_RoomRepaint(benchmark::State& state)
             }
         }
         hitCount = 0;
+        hitDigest = 0;
         for (const Location2& p : grid.points) {
             FindInfo info(1.0);
             info.mPoint = p;
-            // One result per point, handed to each room in turn: a result's
-            // shared default data would otherwise be counted up and down
-            // once per room, which is the harness's cost, not the hit test's.
-            FindInfoResult result(nullptr);
-            for (room* r : grid.rooms) {
-                result.mObject = r;
-                r->findHit(info, result);
-                hitCount += std::fabs(result.mDistance) <= 1.0 ? 1 : 0;
+            info.mLayerSet = layers.get();
+            grid.floor->findInRooms(info);
+            hitCount += int(info.getResults().size());
+            for (const FindInfoResult& hit : info.getResults()) {
+                const auto* r = static_cast<const room*>(hit.mObject);
+                hitDigest = hitDigest * 31u + uint32_t(r->getSequence()) + 1u;
             }
         }
         benchmark::DoNotOptimize(hitCount);
     }
     state.counters["rooms"] = double(grid.rooms.size());
     state.counters["hits"] = double(hitCount);
+    state.counters["hitDigest"] = double(hitDigest);
     state.SetItemsProcessed(state.iterations() * int64_t(grid.rooms.size()));
 }
 

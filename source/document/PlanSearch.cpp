@@ -18,6 +18,7 @@
 #include "model/FindInfo.h"
 #include "openings/opening.h"
 #include "platform/platForm.h"
+#include "rooms/FloorRoomIndex.h"
 #include "rooms/room.h"
 #include "shell/PrefMgr.h"
 #include "terrain/Road.h"
@@ -182,7 +183,13 @@ FindInfo plan::findInWallCorners(FindInfo info)
 
 FindInfo plan::findInRooms(FindInfo info)
 {
-    offerSparse(mRooms, info);
+    // Only the rooms whose boxes reach the point, in slot order: the others
+    // answer no hit there.
+    std::vector<room*> near;
+    FloorRoomIndex::roomsNear(*this, info.mPoint, info.mTolerance, near);
+    for (room* each : near) {
+        info.consider(*each);
+    }
     return info;
 }
 

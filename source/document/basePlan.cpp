@@ -10,6 +10,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "rooms/FloorRoomIndex.h"
 #include "rooms/RoomTrace.h"
 #include "document/PlanObjects.h"
 #include "document/cadPlan.h"
@@ -296,6 +297,7 @@ plan::~plan()
     // The walls' last updates may have asked for the floor's index again,
     // and marked its connectors due.
     FloorWallIndex::forgetFloor(this);
+    FloorRoomIndex::forgetFloor(this);
     forgetFurringConnectorsDue(this);
 }
 

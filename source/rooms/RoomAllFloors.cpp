@@ -320,9 +320,10 @@ room* plan::buildSuperRoom(Wall* wall, WallVertex* start, int16_t side, int16_t 
     list.setAt(list.getFirstFree(), made);
     // Stretches no super room faces yet seed super rooms of their own.
     const size_t count = made->getWallSides().size();
+    // Filled afresh for each link: only the entries answered are read.
+    OppositeCoverEntry entries[kBuildCoverCapacity];
     for (size_t i = 0; i < count && i < made->getWallSides().size(); ++i) {
         const RoomWallSide& link = *made->getWallSides()[i];
-        OppositeCoverEntry entries[kBuildCoverCapacity];
         const int16_t n = link.getOppositeCover(entries, kBuildCoverCapacity);
         for (int16_t g = 0; g < n; ++g) {
             if (entries[g].link == nullptr) {
@@ -352,6 +353,9 @@ void plan::completeSuperRooms(int16_t mode)
         return heightKeyOf(r, flags, extra, bits);
     };
     RoomWallSide* overlaps[kCompleteCapacity];
+    // Filled afresh for each link: only the entries answered are read (made
+    // once, not cleared again for every link of every room).
+    OppositeCoverEntry entries[kCompleteCapacity];
     int32_t position = 0;
     SuperRooms::markSuperRoomCover(position, covered.data(), rmSize, keyType, *this, overlaps, kCompleteCapacity);
     // Each pass that ends with a new super room covers more rooms; a pass
@@ -360,7 +364,13 @@ void plan::completeSuperRooms(int16_t mode)
     bool again = true;
     for (int32_t pass = 0; again && pass < mostPasses; ++pass) {
         again = false;
+        // Rooms lie apart in memory: the pass asks for each a few rooms
+        // ahead of its turn.
+        constexpr int32_t kFetchAhead = 4;
         for (int32_t i = 0; i < mRooms.size(); ++i) {
+            if (const room* ahead = mRooms.getAt(i + kFetchAhead)) {
+                ahead->prefetchForPass();
+            }
             room* r = mRooms.getAt(i);
             if (r == nullptr || isCovered(r) || r->getRoomType() == RoomType::kExterior || r->isSuperRoom()) {
                 continue;
@@ -372,7 +382,6 @@ void plan::completeSuperRooms(int16_t mode)
                 if (isCovered(r)) {
                     break;
                 }
-                OppositeCoverEntry entries[kCompleteCapacity];
                 const int16_t n = link->getOppositeCover(entries, kCompleteCapacity);
                 for (int16_t g = int16_t(n - 1); g >= 0; --g) {
                     RoomWallSide* across = entries[g].link;

@@ -18,6 +18,7 @@
 #include "model/FindInfo.h"
 #include "openings/bayWindow.h"
 #include "openings/opening.h"
+#include "rooms/FloorRoomIndex.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shell/PrefMgr.h"
@@ -152,6 +153,8 @@ void room::dropDisplayOutlines()
     mDisplayOutlines.clear();
     mDisplayOffset = DBL_MAX;
     mHitCache = HitCache();
+    // The floors' indexes of the rooms' boxes are made again.
+    FloorRoomIndex::noteHitBoxDropped();
 }
 
 void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, double offset)
@@ -331,18 +334,23 @@ void room::addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const
 
 void room::addToBounds(TovelView*, BoundingBox& box) const { addToBoundsIn(nullptr, box); }
 
-void room::findHit(FindInfo& info, FindInfoResult& result)
+bool room::hitBoxRefuses(const Location2& point, double tolerance)
 {
-    result.mDistance = std::numeric_limits<double>::max();
     // The display outlines lie within the box of the wall-side points grown
     // by the thickest wall and the band: a point outside it is no hit, and
     // nothing is built or compared for it.
     const HitCache& kept = mHitCache.boxValid ? mHitCache : hitCacheBox();
     const double* box = kept.box;
-    const double margin = std::max(2.0 * info.mTolerance, kept.thickest + 2.0 * info.mTolerance);
+    const double margin = std::max(2.0 * tolerance, kept.thickest + 2.0 * tolerance);
+    return !mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin ||
+                                   point.y < box[3] - margin || point.y > box[1] + margin);
+}
+
+void room::findHit(FindInfo& info, FindInfoResult& result)
+{
+    result.mDistance = std::numeric_limits<double>::max();
     const Location2& point = info.mPoint;
-    if (!mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin || point.y < box[3] - margin ||
-                                point.y > box[1] + margin)) {
+    if (hitBoxRefuses(point, info.mTolerance)) {
         return;
     }
     // The outer loop is hit only in a band along its walls: a point away from

@@ -1379,6 +1379,10 @@ private:
 // change it without leaving the floor's dirty mark: which walls and rooms
 // (parked ones too) the floor holds, and each room's state and number of
 // links. An edit of a wall always leaves the mark (its rooms go stale).
+// How many rooms ahead a pass over a floor's rooms asks for their fields:
+// the rooms lie apart in memory.
+constexpr int32_t kRoomsFetchedAhead = 4;
+
 uint64_t traceInputsOf(plan& floor)
 {
     TraceInputHash hash;
@@ -1390,6 +1394,9 @@ uint64_t traceInputsOf(plan& floor)
     SparsePtrArray<room*>& rooms = floor.getRooms();
     hash.add(uint64_t(rooms.size()));
     for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (const room* ahead = rooms.getAt(i + kRoomsFetchedAhead)) {
+            ahead->prefetchForPass();
+        }
         const room* r = rooms.getAt(i);
         hash.add(r);
         if (r == nullptr) {
@@ -1418,6 +1425,9 @@ void rebuildSettledFloorRooms(plan& floor)
     bool anyExterior = false;
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (const room* ahead = rooms.getAt(i + kRoomsFetchedAhead)) {
+            ahead->prefetchForPass();
+        }
         if (room* r = rooms.getAt(i)) {
             r->attachToPlan(&floor);
             anyExterior = anyExterior || r->getRoomType() == RoomType::kExterior;

@@ -228,6 +228,16 @@ public:
     // The room's slot in its floor's rooms; -1 while it has none.
     int32_t getSequence() const { return mSequence; }
     void setSequence(int32_t slot) { mSequence = slot; }
+    // Asks for the fields a pass over every room of a floor reads first
+    // (its class, slot, type, wall sides, plan) to be fetched ahead of their
+    // use.
+    void prefetchForPass() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mSequence);
+        __builtin_prefetch(&mRoomType);
+        __builtin_prefetch(&mPlan);
+    }
     bool contains(const Location2& point) const;
     // The room's own floor and ceiling heights in model units above its
     // floor's base (its parameter record's; the floor's default ceiling and a
@@ -742,6 +752,9 @@ public:
     };
     // The cached wall-side box (as getWallSideBounds) and thickest wall.
     const HitCache& hitCacheBox();
+    // Whether the hit test at the point, with the tolerance, finds nothing by
+    // the cached box alone (a room without wall sides never refuses).
+    bool hitBoxRefuses(const Location2& point, double tolerance);
     // Whether the point lies within the distance of an edge of the display
     // outline at index (the cached straight edges, or the outline's own test).
     bool isOnDisplayOutline(size_t index, const Location2& point, double distance) const;

@@ -1,8 +1,10 @@
 #include "wall/Wall.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include <limits>
+#include <typeinfo>
 
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
@@ -604,9 +606,21 @@ void Wall::editLine(const pvector& line)
 
 bool Wall::isCurved() const
 {
-    // The arc is the only line of kind 40 (and has no subclasses): its kind
-    // answers without a cast through the type tables.
-    return mRefLine != nullptr && mRefLine->which() == 40;
+    // Asked at every step of a room trace: the two usual classes of a
+    // reference line are told by their exact type, which is cheaper than the
+    // cast through the line's several bases that any other takes.
+    const Line* line = mRefLine.get();
+    if (line == nullptr) {
+        return false;
+    }
+    const std::type_info& kind = typeid(*line);
+    if (kind == typeid(Line)) {
+        return false;
+    }
+    if (kind == typeid(cirArc)) {
+        return true;
+    }
+    return dynamic_cast<const cirArc*>(line) != nullptr;
 }
 
 Vector2 Wall::getUnitDirection() const
