@@ -35,14 +35,14 @@ Face::Face(int32_t n)
 
 Face::Face(const Face& other) : FaceRecord(other)
 {
-    setOwner(other.mOwner);
+    setOwner(other.mOwnerSlot.owner);
 }
 
 Face& Face::operator=(const Face& other)
 {
     if (this != &other) {
         FaceRecord::operator=(other);
-        setOwner(other.mOwner);
+        setOwner(other.mOwnerSlot.owner);
     }
     return *this;
 }
@@ -54,18 +54,18 @@ Face::~Face()
 
 lobject* Face::getOwnerObject() const
 {
-    return mOwner != nullptr ? mOwner->getObject() : nullptr;
+    return mOwnerSlot.owner != nullptr ? mOwnerSlot.owner->getObject() : nullptr;
 }
 
 void Face::setOwner(FaceObject* owner)
 {
-    if (owner == mOwner) {
+    if (owner == mOwnerSlot.owner) {
         return;
     }
-    if (mOwner != nullptr) {
-        mOwner->removeFace(this);
+    if (mOwnerSlot.owner != nullptr) {
+        mOwnerSlot.owner->removeFace(this);
     }
-    mOwner = owner;
+    mOwnerSlot.owner = owner;
     if (owner != nullptr) {
         owner->addFace(this);
     }
@@ -88,7 +88,7 @@ void Face::copyAttributes(const Face& other)
     }
     mFloor = other.mFloor;
     mMaterialPart = other.mMaterialPart;
-    setOwner(other.mOwner);
+    setOwner(other.mOwnerSlot.owner);
 }
 
 const Location3& Face::getVertex(int32_t i) const

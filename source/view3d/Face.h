@@ -24,6 +24,7 @@ class pvector3;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
+#include "foundation/HeapOptional.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
 #include "foundation/rgbColor.h"
@@ -61,21 +62,32 @@ protected:
     // few cache lines as can be.
     std::vector<Location3> mVertices;
     std::vector<Location3> mProjected;
+    // Where Face keeps its owner, here beside the rest of what a view's
+    // collection reads of every face. A record copy leaves it alone: Face
+    // joins and leaves owners' face sets itself.
+    struct OwnerSlot {
+        FaceObject* owner = nullptr;
+        OwnerSlot() = default;
+        OwnerSlot(const OwnerSlot&) {}
+        OwnerSlot& operator=(const OwnerSlot&) { return *this; }
+        ~OwnerSlot() = default;
+    };
+    OwnerSlot mOwnerSlot;
 
 public:
     // The view transform the projected data was computed with.
     uint8_t mProjectionStamp = 0;
+    // One bit per cached view slot of the floor's model.
+    uint8_t mHiddenInView = 0;
+    uint8_t mCopiedInView = 0;
+    uint8_t mFlagBytes[kFlagByteCount] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 
     int32_t mId1 = -1;
     int32_t mId2 = -1;
 
     // Drawn edges (see isEdgeHidden()).
     uint32_t mEdgeFlags = 0;
-    uint8_t mFlagBytes[kFlagByteCount] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    // One bit per cached view slot of the floor's model.
-    uint8_t mHiddenInView = 0;
-    uint8_t mCopiedInView = 0;
     // The marked edge whose drawn flag follows the model's mode bit 0.
     uint8_t mSwitchedEdge = kNoSwitchedEdge;
     // Which surface of its object the face belongs to; 255 = none.
@@ -88,10 +100,10 @@ public:
     // (for a piece, the list index of the face it came from), which part of
     // that object it is, and the floor it was built for.
     uint32_t mKind = 0;
-    int16_t mMaterialIndex = static_cast<int16_t>(0x8000);
     int32_t mObjectNumber = -1;
-    int32_t mPartIndex = 0;
     int32_t mFloor = 0;
+    int16_t mMaterialIndex = static_cast<int16_t>(0x8000);
+    int32_t mPartIndex = 0;
     int16_t mLayerIndex = 0;
     bool mSide = false;
     bool mGlass = false;
@@ -150,9 +162,12 @@ public:
 
 protected:
     std::vector<int32_t> mAdjacent;
-    std::optional<AdjacencyMaterialInfo> mAdjacency;
-    // Texture and pattern coordinates, made on demand.
-    std::optional<FaceTexCoords> mTexCoords;
+    // The pattern space and the texture and pattern coordinates, made on
+    // demand and held in blocks of their own: together they are larger than
+    // the rest of the record, and the projection and collection of a view,
+    // which walk every face, never read them.
+    HeapOptional<AdjacencyMaterialInfo> mAdjacency;
+    HeapOptional<FaceTexCoords> mTexCoords;
     BoundingBox mBounds;
     double mWorldBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     Vector3 mNormal;
@@ -212,7 +227,7 @@ public:
     ~Face();
 
     // The object part whose face set holds the face; null for none.
-    FaceObject* getOwner() const { return mOwner; }
+    FaceObject* getOwner() const { return mOwnerSlot.owner; }
     // The plan object of the owner; null for none.
     lobject* getOwnerObject() const;
     // Leaves the old owner's set and joins the new one's; nothing when the
@@ -470,9 +485,7 @@ public:
 private:
     friend class FaceObject;
     // Forgets the owner without touching its set (the owner is clearing it).
-    void detachOwner() { mOwner = nullptr; }
-
-    FaceObject* mOwner = nullptr;
+    void detachOwner() { mOwnerSlot.owner = nullptr; }
 
     static void setViewBit(uint8_t& bits, int slot, bool on)
     {

@@ -136,3 +136,38 @@ TEST(FaceTest, NeighboursFollowTheirEdgesAndMissingEdgesHaveNone)
     EXPECT_EQ(copy.getAdjacencyMaterialInformation()->mUAxis, 2);
     EXPECT_NE(copy.getAdjacencyMaterialInformation(), face.getAdjacencyMaterialInformation());
 }
+
+// A face's pattern space and texture coordinates go with it when it is
+// assigned: each side with or without them, the target ends with exactly
+// the source's, held apart from the source's so that changing one leaves
+// the other.
+TEST(FaceTest, AssigningAFaceGivesItAnOwnCopyOfThePatternSpaceAndTextureCoordinates)
+{
+    const auto withRecords = [](bool has, double marker) {
+        Face face = squareInFace();
+        if (has) {
+            face.createAdjacencyMaterialInformation().mUOffset = marker;
+            face.setTexCoords({{marker, 0}, {1, 0}, {1, 1}, {0, 1}}, 2.0, 2.0);
+        }
+        return face;
+    };
+    for (const bool sourceHas : {false, true}) {
+        for (const bool targetHas : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "source " << sourceHas << ", target " << targetHas);
+            const Face source = withRecords(sourceHas, 5.0);
+            Face target = withRecords(targetHas, 7.0);
+            target = source;
+            ASSERT_EQ(target.getAdjacencyMaterialInformation() != nullptr, sourceHas);
+            ASSERT_EQ(target.getTexCoords() != nullptr, sourceHas);
+            if (!sourceHas) {
+                continue;
+            }
+            EXPECT_EQ(target.getAdjacencyMaterialInformation()->mUOffset, 5.0);
+            EXPECT_EQ(target.getTexCoords()->coords, source.getTexCoords()->coords);
+            target.getAdjacencyMaterialInformation()->mUOffset = 9.0;
+            target.getTexCoords()->coords[0].first = 9.0;
+            EXPECT_EQ(source.getAdjacencyMaterialInformation()->mUOffset, 5.0);
+            EXPECT_EQ(source.getTexCoords()->coords[0].first, 5.0);
+        }
+    }
+}
