@@ -629,7 +629,9 @@ void DCEL::consolidateCoincidentEdges()
     removeIsolatedVertices();
     subdivideIntersectingEdges();
     // The order of isBefore, read from a copy of what it looks at so that
-    // the sort does not chase each pair's vertices again and again.
+    // the sort does not chase each pair's vertices again and again. The sort
+    // moves the keys' places, not the keys: the same comparisons in the same
+    // order as sorting the keys themselves, with less to move.
     struct SortKey {
         Location2 upper;
         Location2 lower;
@@ -645,7 +647,13 @@ void DCEL::consolidateCoincidentEdges()
         DCELVertex* lower = pair->getLowerVtx();
         keys.push_back({upper->location, lower->location, upper, lower, pair->upward()->getGeometry().curvature, pair});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    std::vector<uint32_t> order(keys.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = uint32_t(k);
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys](uint32_t left, uint32_t right) {
+        const SortKey& a = keys[left];
+        const SortKey& b = keys[right];
         if (a.upperVertex == b.upperVertex && a.lowerVertex == b.lowerVertex) {
             // Coincident pairs are in no order.
             if (a.curvature == 0.0 || b.curvature == 0.0) {
@@ -665,8 +673,8 @@ void DCEL::consolidateCoincidentEdges()
         }
         return polygonEngine::isAbove(a.upper, b.upper, polygonEngine::kPointTolerance);
     });
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        mEdgePairs[k] = keys[k].pair;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        mEdgePairs[k] = keys[order[k]].pair;
     }
     std::vector<DCELEdgePair*> kept;
     kept.reserve(mEdgePairs.size());
