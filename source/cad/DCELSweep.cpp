@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -111,7 +112,17 @@ std::size_t gBoxPairSegments = kBoxPairSegments;
 constexpr std::size_t kBoxChecksPerSegment = 256;
 
 // The pairs (in slots) of the given edges whose grown boxes overlap, found by
-// a scan across x; false once more than `budget` boxes were compared.
+// a scan across x within horizontal strips; false once more than `budget`
+// boxes were compared.
+//
+// One scan across x over all the boxes compares every box with the boxes
+// anywhere above or below it that share some x: round a ring, those on its
+// top with those on its bottom, and on its sides every box with the many that
+// share the side's few units of x. Within strips a few boxes high, a box
+// meets mostly its neighbours. A box enters every strip it reaches, and a
+// pair is reported only in the strip of the lower of their bottoms (the
+// bottom of their overlap, in both boxes), so once. Callers use the pairs as a
+// set: their order is no matter.
 bool findOverlappingBoxes(const std::vector<IndexEntry>& entries, const std::vector<uint32_t>& slots, std::size_t budget,
                           std::vector<std::pair<uint32_t, uint32_t>>& found)
 {
@@ -123,28 +134,70 @@ bool findOverlappingBoxes(const std::vector<IndexEntry>& entries, const std::vec
         double bottom;
         double top;
         uint32_t slot;
+        uint32_t lowestStrip;
     };
     std::vector<Span> spans;
     spans.reserve(slots.size());
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
     for (uint32_t slot : slots) {
         const IndexBox& box = entries[slot].first;
         spans.push_back({box.min_corner().get<0>(), box.max_corner().get<0>(), box.min_corner().get<1>(),
-                         box.max_corner().get<1>(), slot});
+                         box.max_corner().get<1>(), slot, 0});
+        low = std::min(low, spans.back().bottom);
+        high = std::max(high, spans.back().top);
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    constexpr std::size_t kBoxesPerStrip = 128;
+    constexpr std::size_t kMostStrips = 256;
+    std::size_t strips = std::clamp<std::size_t>(spans.size() / kBoxesPerStrip, 1, kMostStrips);
+    const double extent = high - low;
+    if (!std::isfinite(extent) || !(extent > 0.0)) {
+        strips = 1;
+    }
+    const double perUnit = strips == 1 ? 0.0 : double(strips) / extent;
+    // Monotone in y, so the strip of the higher of two bottoms is the higher
+    // of their strips.
+    const auto stripOf = [&](double y) {
+        const double at = (y - low) * perUnit;
+        return at >= double(strips - 1) ? strips - 1 : at > 0.0 ? std::size_t(at) : std::size_t(0);
+    };
+    // Each strip's boxes in the order of the spans, so sorted by left.
+    std::vector<uint32_t> stripStart(strips + 1, 0);
+    for (Span& span : spans) {
+        span.lowestStrip = uint32_t(stripOf(span.bottom));
+        for (std::size_t s = span.lowestStrip, top = stripOf(span.top); s <= top; ++s) {
+            ++stripStart[s + 1];
+        }
+    }
+    for (std::size_t s = 0; s < strips; ++s) {
+        stripStart[s + 1] += stripStart[s];
+    }
+    std::vector<uint32_t> members(stripStart[strips]);
+    {
+        std::vector<uint32_t> next(stripStart.begin(), stripStart.end() - 1);
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            for (std::size_t s = spans[i].lowestStrip, top = stripOf(spans[i].top); s <= top; ++s) {
+                members[next[s]++] = uint32_t(i);
+            }
+        }
+    }
     std::size_t checks = 0;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const Span& a = spans[i];
-        for (std::size_t j = i + 1; j < spans.size(); ++j) {
-            const Span& b = spans[j];
-            if (b.left > a.right) {
-                break;
-            }
-            if (++checks > budget) {
-                return false;
-            }
-            if (b.bottom <= a.top && a.bottom <= b.top) {
-                found.emplace_back(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
+    for (std::size_t s = 0; s < strips; ++s) {
+        const uint32_t end = stripStart[s + 1];
+        for (uint32_t m = stripStart[s]; m < end; ++m) {
+            const Span& a = spans[members[m]];
+            for (uint32_t n = m + 1; n < end; ++n) {
+                const Span& b = spans[members[n]];
+                if (b.left > a.right) {
+                    break;
+                }
+                if (++checks > budget) {
+                    return false;
+                }
+                if (b.bottom <= a.top && a.bottom <= b.top && std::max(a.lowestStrip, b.lowestStrip) == s) {
+                    found.emplace_back(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
+                }
             }
         }
     }
@@ -576,7 +629,9 @@ void DCEL::consolidateCoincidentEdges()
     removeIsolatedVertices();
     subdivideIntersectingEdges();
     // The order of isBefore, read from a copy of what it looks at so that
-    // the sort does not chase each pair's vertices again and again.
+    // the sort does not chase each pair's vertices again and again. The sort
+    // moves the keys' places, not the keys: the same comparisons in the same
+    // order as sorting the keys themselves, with less to move.
     struct SortKey {
         Location2 upper;
         Location2 lower;
@@ -592,7 +647,13 @@ void DCEL::consolidateCoincidentEdges()
         DCELVertex* lower = pair->getLowerVtx();
         keys.push_back({upper->location, lower->location, upper, lower, pair->upward()->getGeometry().curvature, pair});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    std::vector<uint32_t> order(keys.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = uint32_t(k);
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys](uint32_t left, uint32_t right) {
+        const SortKey& a = keys[left];
+        const SortKey& b = keys[right];
         if (a.upperVertex == b.upperVertex && a.lowerVertex == b.lowerVertex) {
             // Coincident pairs are in no order.
             if (a.curvature == 0.0 || b.curvature == 0.0) {
@@ -612,8 +673,8 @@ void DCEL::consolidateCoincidentEdges()
         }
         return polygonEngine::isAbove(a.upper, b.upper, polygonEngine::kPointTolerance);
     });
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        mEdgePairs[k] = keys[k].pair;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        mEdgePairs[k] = keys[order[k]].pair;
     }
     std::vector<DCELEdgePair*> kept;
     kept.reserve(mEdgePairs.size());
