@@ -14,10 +14,12 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
+#include "rooms/RoomTrace.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallVertex.h"
@@ -131,7 +133,9 @@ void BM_PlainMemberLoop(benchmark::State& state)
 }
 
 // A floor of joined 10 ft walls in a staircase (every joint a corner), a
-// window in every fourth.
+// window in every fourth. Its rooms are found once, after all walls stand:
+// a rebuild as each wall joins traces the growing chain anew, and the set-up
+// of 10^3 walls took tens of seconds, far longer than the pass it sets up.
 struct JoinedFramingFloor {
     explicit JoinedFramingFloor(int64_t walls)
     {
@@ -139,6 +143,8 @@ struct JoinedFramingFloor {
         document.getGenInfo()->ensureWallFrameSpec();
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
+        const int16_t heldRebuilds = gRebuildingRooms;
+        gRebuildingRooms = 1;
         Location2 at(0, 0);
         auto vertex = std::make_shared<WallVertex>(at);
         for (int64_t n = 0; n < walls; ++n) {
@@ -165,6 +171,8 @@ struct JoinedFramingFloor {
             at = next;
             vertex = end;
         }
+        gRebuildingRooms = heldRebuilds;
+        floor->rebuildRooms(1, kVersionNewest);
     }
     ~JoinedFramingFloor()
     {
