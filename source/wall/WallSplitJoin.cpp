@@ -241,7 +241,15 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
     const double otherLength = other->getLength();
     const Location2 farEnd = other->getEndPoint(static_cast<int16_t>(1 - g));
     plan* floor = getFloor();
-    WallVertexPtr junction = std::make_shared<WallVertex>(sharedVertex->getLocation());
+    // Where a third wall ends on the junction, it keeps the vertex it shares
+    // with the two walls, which the joined wall now runs through; else the
+    // joined wall gets a vertex of its own there.
+    const WallVertexPtr& ownAtJunction = c == 1 ? mVertices.back() : mVertices.front();
+    const bool othersMeetThere = std::any_of(sharedVertex->getWalls().begin(), sharedVertex->getWalls().end(),
+                                             [&](const Wall* w) { return w != this && w != other; });
+    WallVertexPtr junction = othersMeetThere && ownAtJunction.get() == sharedVertex
+                                 ? ownAtJunction
+                                 : std::make_shared<WallVertex>(sharedVertex->getLocation());
 
     // The vertex list runs through the junction to the other wall's far end.
     std::vector<WallVertexPtr> joined;

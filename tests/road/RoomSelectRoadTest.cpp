@@ -273,3 +273,66 @@ TEST(RoomSelectRoad, AClickInsideFourWallsSelectsTheirRoomAndAWallAcrossSplitsIt
     EXPECT_NEAR(two.outerSignedArea, -outside, 1e-6 * outside);
     EXPECT_TRUE(session.programRunning());
 }
+
+// A block of three by two cells drawn with Build > Wall > Straight Wall,
+// one drag a wall: first the rows, each cell's stretch from the end of the
+// last, then the columns up across them. Saved after the rows and after
+// every wall of the columns, the plan holds an untyped room in every cell
+// closed so far and the outer loop round them.
+TEST(RoomSelectRoad, ABlockOfCellsDrawnWallByWallHasARoomInEveryClosedCellAfterEachWall)
+{
+    road::RoadSession session("road-roomblock");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int columns = 3;
+    const int rows = 2;
+    const int cell = 120;
+    const int left = empty->width / 2 - columns * cell / 2;
+    const int top = empty->height / 2 - rows * cell / 2;
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    int saves = 0;
+    auto roomsSaved = [&]() {
+        const fs::path path = folder / ("block" + std::to_string(saves++) + ".plan");
+        EXPECT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
+        return readSavedRooms(path);
+    };
+
+    std::vector<road::WallDrag> rowDrags;
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            rowDrags.push_back({left + i * cell, top + j * cell, left + (i + 1) * cell, top + j * cell});
+        }
+    }
+    road::drawStraightWalls(session, rowDrags);
+    const SavedRooms open = roomsSaved();
+    ASSERT_EQ(open.why, "");
+    EXPECT_TRUE(open.types.empty()) << "rows alone close no cell";
+
+    for (int i = 0; i <= columns; ++i) {
+        for (int j = 0; j < rows; ++j) {
+            road::drawStraightWalls(session, {{left + i * cell, top + j * cell, left + i * cell, top + (j + 1) * cell}});
+            const SavedRooms saved = roomsSaved();
+            ASSERT_EQ(saved.why, "");
+            // The cells left of this column are closed, and in this column's
+            // left cells those up to this wall.
+            const int closed = i == 0 ? 0 : (i - 1) * rows + j + 1;
+            std::vector<int> expected;
+            if (closed > 0) {
+                expected.push_back(0);
+                expected.insert(expected.end(), size_t(closed), 255);
+            }
+            EXPECT_EQ(saved.types, expected) << "after column " << i << ", wall " << j;
+            if (closed > 0 && saved.interiorAreas.size() == size_t(closed)) {
+                // One room a cell: the drags snap the cells to somewhat
+                // different sizes, but no room spans two cells.
+                EXPECT_GT(saved.interiorAreas.front(), 0.6 * saved.interiorAreas.back())
+                    << "after column " << i << ", wall " << j;
+            }
+        }
+    }
+    EXPECT_TRUE(session.programRunning());
+}
