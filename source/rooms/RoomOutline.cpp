@@ -947,6 +947,19 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
             bridge.link = nullptr;
             bridge.flags = uint8_t((edges.back().flags | edge.flags) &
                                    (RoomLineFlag::kRecessBack | RoomLineFlag::kOpen | RoomLineFlag::kRecess));
+            // A surface layer on the wall covers its end too: the edge
+            // stands out by it, its neighbours running on to meet it.
+            if (!offsetEdgeByFacingLayer(bridge, wall, link.side, build.level)) {
+                Location2 at;
+                if (meetLines(edges.back().line(), bridge.line(), at, 1e-9)) {
+                    edges.back().b = at;
+                    bridge.a = at;
+                }
+                if (meetLines(bridge.line(), edge.line(), at, 1e-9)) {
+                    bridge.b = at;
+                    edge.a = at;
+                }
+            }
             edges.push_back(bridge);
         }
         edges.push_back(edge);

@@ -1199,3 +1199,39 @@ TEST_F(OutlineFloor, TheWalkThroughOpenWallsGathersAtMostThirtyNineRooms)
 }
 
 } // namespace
+
+// A wall standing into the room from its bottom wall ends in a free end: the
+// outline turns round it by an edge across the end. A wall type whose first
+// layer (half an inch) is not its main layer covers that end too: the edge
+// stands out by the layer, the stub's faces running on to it.
+TEST_F(OutlineFloor, TheEdgeRoundAFreeWallEndStandsOutByTheWallsSurfaceLayer)
+{
+    std::vector<Wall*> walls = rectangle();
+    Wall* stub = branch(walls[0], {96, 0}, {96, 72});
+    room* inside = roomAt({48, 72});
+    ASSERT_NE(inside, nullptr);
+    const auto tipOf = [&](const room& r) {
+        const auto pieces = outlineOf(r, 0x104, 16);
+        EXPECT_EQ(pieces.size(), 1u);
+        std::vector<Location2> corners;
+        if (!pieces.empty()) {
+            pieces.front()->getVertices(corners);
+        }
+        double tip = -1e9;
+        int near = 0;
+        for (const Location2& p : corners) {
+            if (std::fabs(p.x - 96.0) < 4.0 && p.y > 36.0) {
+                tip = std::max(tip, p.y);
+                ++near;
+            }
+        }
+        EXPECT_EQ(near, 2);
+        return tip;
+    };
+    EXPECT_NEAR(tipOf(*inside), 72.0, 1e-9);
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t typed = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    stub->getMainPart().setWallTypeIndex(typed);
+    EXPECT_NEAR(tipOf(*inside), 72.5, 1e-9);
+}
