@@ -69,6 +69,33 @@ bool curvedPartOfLink(const RoomWallSide& link, double& area, Location2& middle)
     return true;
 }
 
+// The bulge of the stretch of a curved wall a link spans, signed as
+// Wall::getArcBulge: the wall's own when the link spans the whole wall,
+// else that of its piece of the arc.
+double linkArcBulge(const RoomWallSide& link)
+{
+    const Wall& wall = *link.wall;
+    const Location2 a = link.startVertex->getLocation();
+    const Location2 b = link.endVertex->getLocation();
+    const Location2 s = wall.getEndPoint(0);
+    const Location2 e = wall.getEndPoint(1);
+    constexpr double kSameEnd = 1e-6;
+    if ((a.distanceTo(s) <= kSameEnd && b.distanceTo(e) <= kSameEnd) ||
+        (a.distanceTo(e) <= kSameEnd && b.distanceTo(s) <= kSameEnd)) {
+        return wall.getArcBulge();
+    }
+    double area = 0.0;
+    Location2 middle;
+    if (!curvedPartOfLink(link, area, middle)) {
+        return 0.0;
+    }
+    // The middle's offset from the piece's chord to the right of the wall's
+    // way (a counter-clockwise arc bulges to the right).
+    const Vector2 way = wall.getDirection();
+    const Location2 m = a.midpoint(b);
+    return (middle.x - m.x) * way.dy - (middle.y - m.y) * way.dx;
+}
+
 } // namespace
 
 double room::loopArea() const
@@ -305,12 +332,14 @@ void room::computeDimensions()
             // Distance of the stretch's line from the label point, along the
             // axis turned the positive way.
             double d = (m.x - mLabelPoint.x) * -a.dy + (m.y - mLabelPoint.y) * a.dx;
-            // A curved side running along the axis reaches out (or in) to
-            // its arc's middle, past its chord.
-            double curved = 0.0;
-            Location2 middle;
-            if (w > 0.8 * b && curvedPartOfLink(*link, curved, middle)) {
-                d = (middle.x - mLabelPoint.x) * -a.dy + (middle.y - mLabelPoint.y) * a.dx;
+            // A curved side running along the axis reaches out (or in) by
+            // its arc's bulge, past its chord. The bulge is signed by the
+            // wall's own way round, so its sense is taken against the
+            // wall's direction (on side 1 the stretch runs against it).
+            if (w > 0.8 * b && link->wall->isCurved()) {
+                const Vector2 wallWay = link->wall->getDirection();
+                const double k = wallWay.dx * a.dx + wallWay.dy * a.dy < 0.0 ? -1.0 : 1.0;
+                d -= k * linkArcBulge(*link);
             }
             const double c = link->wall->getThickness() / 2.0;
             const double t = (mLabelPoint.x - m.x) * a.dx + (mLabelPoint.y - m.y) * a.dy;

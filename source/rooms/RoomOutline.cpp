@@ -267,6 +267,55 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
     return d;
 }
 
+double outlineArcSweep(const OutlineEdge& edge, const Location2& from, const Location2& to);
+bool followsFaceCircle(const OutlineEdge& edge);
+
+// Distances and points along an edge as openings are placed on it: round
+// the face circle for an edge that follows one, else along its line.
+struct OpeningSpan {
+    const OutlineEdge& edge;
+    bool curved;
+
+    explicit OpeningSpan(const OutlineEdge& e) : edge(e), curved(followsFaceCircle(e)) {}
+    double length() const { return curved ? outlineArcSweep(edge, edge.a, edge.b) * edge.arcRadius : edge.length(); }
+    double along(const Location2& point) const
+    {
+        if (!curved) {
+            return alongEdge(edge, point);
+        }
+        // A point before the start comes out as the rest of the circle.
+        const double twoPi = 2.0 * std::acos(-1.0);
+        double sweep = outlineArcSweep(edge, edge.a, point);
+        const double reach = outlineArcSweep(edge, edge.a, edge.b);
+        if (sweep > reach + (twoPi - reach) / 2.0) {
+            sweep -= twoPi;
+        }
+        return sweep * edge.arcRadius;
+    }
+    Location2 at(double distance) const
+    {
+        if (!curved) {
+            return pointOnOutlineEdge(edge, distance);
+        }
+        const double start = std::atan2(edge.a.y - edge.arcCentre.y, edge.a.x - edge.arcCentre.x);
+        const double angle = start + (edge.arcTurn == 1 ? 1.0 : -1.0) * distance / edge.arcRadius;
+        return Location2(edge.arcCentre.x + edge.arcRadius * std::cos(angle),
+                         edge.arcCentre.y + edge.arcRadius * std::sin(angle));
+    }
+    // The unit normal into the wall at a point of the edge.
+    void intoWall(const Location2& point, double& nx, double& ny) const
+    {
+        if (!curved) {
+            intoWallOfEdge(edge, nx, ny);
+            return;
+        }
+        const double r = point.distanceTo(edge.arcCentre);
+        const double sense = edge.arcTurn == 1 ? 1.0 : -1.0;
+        nx = r > 0.0 ? sense * (point.x - edge.arcCentre.x) / r : 0.0;
+        ny = r > 0.0 ? sense * (point.y - edge.arcCentre.y) / r : 0.0;
+    }
+};
+
 // Cuts the openings of the wall into the edge at index; answers the index of
 // the edge the walk goes on with.
 size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
@@ -278,14 +327,15 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         }
         auto* o = static_cast<opening*>(object);
         OutlineEdge& edge = edges[index];
+        const OpeningSpan span(edge);
         const Location2 centre = wall.getPointAlong(o->getPositionAlong());
-        const double t = alongEdge(edge, centre);
+        const double t = span.along(centre);
         const double half = o->getWidth() / 2.0;
         // Moldings stop at the jambs: in molding mode the stretch across the
         // opening reaches past its width by the jamb depth on the edge's side.
         const bool molding = (build.flags & OutlineFlag::kMolding) != 0;
         const double jamb = molding ? outlineModelLength(o->getJambDepth(edge.side)) : 0.0;
-        if (t + half + jamb < 0.0 || t - half - jamb > edge.length()) {
+        if (t + half + jamb < 0.0 || t - half - jamb > span.length()) {
             continue;
         }
         bool failed = false;
@@ -300,14 +350,15 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         }
         const bool reachesFloor = o->which() == kOutlineDoorType || (o->which() == kOutlineWindowType && o->getBottomHeight() == 0);
         const double from = std::max(0.0, t - half);
-        const double to = std::min(edge.length(), t + half);
+        const double to = std::min(span.length(), t + half);
         if (reachesFloor && (build.flags & OutlineFlag::kRecesses) != 0) {
             const double d = recessDepth(*o, wall, linkSide, build);
+            const Location2 j0 = span.at(from);
+            const Location2 j1 = span.at(to);
             double nx = 0.0, ny = 0.0;
-            intoWallOfEdge(edge, nx, ny);
-            const Location2 j0 = pointOnOutlineEdge(edge, from);
-            const Location2 j1 = pointOnOutlineEdge(edge, to);
+            span.intoWall(j0, nx, ny);
             const Location2 k0(j0.x + nx * d, j0.y + ny * d);
+            span.intoWall(j1, nx, ny);
             const Location2 k1(j1.x + nx * d, j1.y + ny * d);
             OutlineEdge after = edge;
             after.a = j1;
@@ -331,8 +382,8 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
             index += 4;
         } else if (molding && build.noRecess == 0) {
             const double start = std::max(0.0, t - half - jamb);
-            const double end = std::min(edge.length(), t + half + jamb);
-            index = splitEdgeAtOpening(edges, index, pointOnOutlineEdge(edge, start), pointOnOutlineEdge(edge, end), o);
+            const double end = std::min(span.length(), t + half + jamb);
+            index = splitEdgeAtOpening(edges, index, span.at(start), span.at(end), o);
         }
     }
     return index;
@@ -947,6 +998,19 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
             bridge.link = nullptr;
             bridge.flags = uint8_t((edges.back().flags | edge.flags) &
                                    (RoomLineFlag::kRecessBack | RoomLineFlag::kOpen | RoomLineFlag::kRecess));
+            // A surface layer on the wall covers its end too: the edge
+            // stands out by it, its neighbours running on to meet it.
+            if (!offsetEdgeByFacingLayer(bridge, wall, link.side, build.level)) {
+                Location2 at;
+                if (meetLines(edges.back().line(), bridge.line(), at, 1e-9)) {
+                    edges.back().b = at;
+                    bridge.a = at;
+                }
+                if (meetLines(bridge.line(), edge.line(), at, 1e-9)) {
+                    bridge.b = at;
+                    edge.a = at;
+                }
+            }
             edges.push_back(bridge);
         }
         edges.push_back(edge);

@@ -133,6 +133,13 @@ ptrdiff_t markLowWallEdge(OutlineEdges& edges, size_t index, const RoomWallSide&
 // box edges and edges running straight on into a neighbour stay.
 void adjustEdgesForPonyWalls(OutlineEdges& edges, double level);
 
+// Moves the edge by the thickness of the first layer of the wall part that
+// faces the room, when that layer is not the main one: the main part, or
+// for a pony wall on side 0 whose split stands above the level (model
+// units) at the edge's middle, the lower part. Answers true when the edge
+// stayed (the layer is the main one).
+bool offsetEdgeByFacingLayer(OutlineEdge& edge, Wall& wall, int16_t side, double level);
+
 // Open edges (invisible walls, railings, beams, hidden layers) move into
 // their wall: to its middle between rooms of one level, to its far face
 // otherwise (option 0x4 compares floors, 0x8 ceilings). First, where an

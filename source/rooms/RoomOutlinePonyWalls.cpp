@@ -6,6 +6,8 @@
 #include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerOutline.h"
+#include "wall/WallPart.h"
 
 namespace {
 
@@ -111,4 +113,17 @@ void adjustEdgesForPonyWalls(OutlineEdges& edges, double level)
             edges[next].a = at;
         }
     }
+}
+
+bool offsetEdgeByFacingLayer(OutlineEdge& edge, Wall& wall, int16_t side, double level)
+{
+    WallPart* part = &wall.getMainPart();
+    if (side == 0 && wall.isPonyWall()) {
+        bool failed = false;
+        const double split = wall.getHeightAt(edge.a.midpoint(edge.b), 5, 0, failed);
+        if (!failed && split > level) {
+            part = &wall.getLowerPart();
+        }
+    }
+    return LayerOutlineBuilder(part->getLayerPiece(0)).offsetEdgeByLayer(edge.a, edge.b);
 }

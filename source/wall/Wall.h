@@ -919,6 +919,11 @@ public:
     double getArcRadius() const;
     // The arc's turning direction code (0 clockwise).
     int16_t getArcDirection() const;
+    // How far the arc's middle stands off its chord: the sagitta, positive
+    // for a counter-clockwise arc and negative for a clockwise one (an arc
+    // past a half circle reaches out beyond its centre); 0 for a straight
+    // wall or an arc of no radius.
+    double getArcBulge() const;
 
     // --- Parts, wall types and layers (kind: a part code as getPart) ---------------
     // The main layer's table line of the part's wall type, and the number of

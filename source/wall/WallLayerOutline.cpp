@@ -181,6 +181,24 @@ ElevationLoop rectangleLoop(double left, double bottom, double right, double top
     return loop;
 }
 
+bool LayerOutlineBuilder::offsetEdgeByLayer(Location2& a, Location2& b) const
+{
+    // A part without a wall type of its own is one layer, its main one.
+    if (mPiece.isMainLayer() || mPiece.getOwner() == nullptr || mPiece.getOwner()->getWallTypeIndex() == 0) {
+        return true;
+    }
+    const double length = a.distanceTo(b);
+    const double thickness = mPiece.getThickness();
+    if (length > 0.0 && thickness != 0.0) {
+        // The left normal: towards the room.
+        const double nx = -(b.y - a.y) / length * thickness;
+        const double ny = (b.x - a.x) / length * thickness;
+        a = Location2(a.x + nx, a.y + ny);
+        b = Location2(b.x + nx, b.y + ny);
+    }
+    return false;
+}
+
 int LayerOutlineBuilder::chooseSide() const
 {
     const int sideOfMain = mPiece.getSideOfMain();

@@ -76,6 +76,11 @@ public:
     void buildPieceOutline(ElevationLoop& outline) const;
     // The side selector of the layer (see buildOutline).
     int chooseSide() const;
+    // Moves a room outline edge from a to b (its room on the left) towards
+    // the room by the layer's thickness, as a layer covering the wall there
+    // brings the surface out. The main layer leaves the edge as it is and
+    // answers true; any other layer answers false.
+    bool offsetEdgeByLayer(Location2& a, Location2& b) const;
 
 private:
     WallLayerPiece& mPiece;

@@ -651,6 +651,28 @@ int16_t Wall::getArcDirection() const
     return getArc().getArcGeometry().direction;
 }
 
+double Wall::getArcBulge() const
+{
+    const double radius = getArcRadius();
+    if (!isCurved() || radius < 0.001 * gRoundUnitsPerInch) {
+        return 0.0;
+    }
+    const pvector& line = getReferenceLine();
+    const Location2 start = line.getStart();
+    const Location2 end = line.getEndPoint(ENDV);
+    const double chord = start.distanceTo(end);
+    const Location2 centre = getArcCenter();
+    // The centre's signed distance from the chord line.
+    const double c = chord > 0.0 ? ((centre.x - start.x) * (end.y - start.y) - (centre.y - start.y) * (end.x - start.x)) / chord
+                                 : 0.0;
+    const double d = c >= 0.0 ? radius : -radius;
+    // Up to a half circle the middle lies on the far side of the chord from
+    // the centre; past it, on the centre's side beyond the centre.
+    // (The wall's own length is its chord's; the arc's length tells.)
+    const double bulge = getArc().getLength() / radius <= std::acos(-1.0) ? c - d : c + d;
+    return getArcDirection() != 0 ? std::fabs(bulge) : -std::fabs(bulge);
+}
+
 bool Wall::railingsAtDifferentHeights(const Wall& a, const Wall& b, const Location2& point)
 {
     auto openRailing = [](const Wall& w) { return w.isRailing() && !w.isInvisible() && !w.isSolidRailing(); };

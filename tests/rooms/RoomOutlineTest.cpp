@@ -1199,3 +1199,86 @@ TEST_F(OutlineFloor, TheWalkThroughOpenWallsGathersAtMostThirtyNineRooms)
 }
 
 } // namespace
+
+// A wall standing into the room from its bottom wall ends in a free end: the
+// outline turns round it by an edge across the end. A wall type whose first
+// layer (half an inch) is not its main layer covers that end too: the edge
+// stands out by the layer, the stub's faces running on to it.
+TEST_F(OutlineFloor, TheEdgeRoundAFreeWallEndStandsOutByTheWallsSurfaceLayer)
+{
+    std::vector<Wall*> walls = rectangle();
+    Wall* stub = branch(walls[0], {96, 0}, {96, 72});
+    room* inside = roomAt({48, 72});
+    ASSERT_NE(inside, nullptr);
+    const auto tipOf = [&](const room& r) {
+        const auto pieces = outlineOf(r, 0x104, 16);
+        EXPECT_EQ(pieces.size(), 1u);
+        std::vector<Location2> corners;
+        if (!pieces.empty()) {
+            pieces.front()->getVertices(corners);
+        }
+        double tip = -1e9;
+        int near = 0;
+        for (const Location2& p : corners) {
+            if (std::fabs(p.x - 96.0) < 4.0 && p.y > 36.0) {
+                tip = std::max(tip, p.y);
+                ++near;
+            }
+        }
+        EXPECT_EQ(near, 2);
+        return tip;
+    };
+    EXPECT_NEAR(tipOf(*inside), 72.0, 1e-9);
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t typed = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    stub->getMainPart().setWallTypeIndex(typed);
+    EXPECT_NEAR(tipOf(*inside), 72.5, 1e-9);
+}
+
+// A door in a curved wall: in molding mode the stretch across it is split
+// out of the edge along the wall's face, so the pieces stay on the arc and
+// the outline keeps the area it has without the door.
+TEST(OutlineCurvedWall, TheStretchAcrossADoorInACurvedWallIsCutAlongTheArc)
+{
+    WallPlan fresh;
+    fresh.wall({-120, 0}, {120, 0});
+    Wall* curved = fresh.arcWall({120, 0}, {-120, 0}, {0, 0});
+    room* inside = fresh.floor->findRoomAt(Location2(0, 60), -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    const auto outline = [&]() {
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        inside->buildOutline(16, pieces, 0x40, nullptr, 0);
+        EXPECT_EQ(pieces.size(), 1u);
+        return pieces.empty() ? nullptr : std::move(pieces.front());
+    };
+    const auto plain = outline();
+    ASSERT_NE(plain, nullptr);
+    auto* made = new door(nullptr);
+    made->setWidth(36.0);
+    made->setPositionAlong(curved->getLength() / 2.0);
+    made->setTopHeight(80 * 16);
+    made->setBottomHeight(0);
+    made->setWall(curved);
+    curved->getOpeningList().push_back(made);
+    const std::unique_ptr<door> owned(made);
+    const auto cut = outline();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NEAR(cut->getSignedArea(), plain->getSignedArea(), 1e-6 * std::fabs(plain->getSignedArea()));
+    int arcs = 0, openArcs = 0;
+    for (int32_t i = 0; i < cut->numEdges(); ++i) {
+        const Line& line = cut->getLine(i);
+        if (!line.isArc()) {
+            continue;
+        }
+        ++arcs;
+        if ((recordOf(*cut, i).getFlags() & RoomLineFlag::kOpen) != 0) {
+            ++openArcs;
+            // 36 in round the face.
+            EXPECT_NEAR(line.getLength(), 36.0, 1e-6);
+        }
+    }
+    EXPECT_EQ(arcs, 3);
+    EXPECT_EQ(openArcs, 1);
+    curved->getOpeningList().clear();
+}

@@ -558,20 +558,39 @@ TEST_F(RoomTracing, AWallFromTheCentreToACurvedWallsMiddleSplitsTheDisc)
 // radius 96: across the bay the room measures from the arc's middle, 96 (1 -
 // cos 30 degrees) past its chord, to the right wall's face; along it the
 // clear 90 between the other walls.
-TEST_F(RoomTracing, ARoomWithABayIsMeasuredToTheMiddleOfItsArc)
+// The curved wall bulges out of the room or into it, drawn either way
+// round (the room on its side 0 or its side 1): the size across it reaches
+// the arc's middle.
+TEST(RoomTracingCurved, ARoomWithABayIsMeasuredToTheMiddleOfItsArcOnEitherSideOfTheWall)
 {
     const double r3 = std::sqrt(3.0);
-    wall({120, 0}, {120, 96}, false);
-    wall({120, 96}, {0, 96}, false);
-    wall({0, 0}, {120, 0}, false);
-    arcWall({0, 96}, {0, 0}, {48 * r3, 48});
-    ASSERT_EQ(roomsOfType(255).size(), 1u);
-    const room* inside = roomsOfType(255).front();
     const double bay = 96.0 * (1.0 - r3 / 2.0);
-    std::vector<double> sizes{inside->getDimensions()[0], inside->getDimensions()[1]};
-    std::sort(sizes.begin(), sizes.end());
-    EXPECT_NEAR(sizes[0], 90.0, 1e-9);
-    EXPECT_NEAR(sizes[1], 114.0 + bay, 1e-9);
+    struct Case {
+        Location2 a, b, centre;
+        bool clockwise;
+        double across;
+    };
+    const Case cases[] = {
+        {{0, 96}, {0, 0}, {48 * r3, 48}, false, 114.0 + bay},   // side 0, bulging out
+        {{0, 0}, {0, 96}, {48 * r3, 48}, true, 114.0 + bay},    // side 1, bulging out
+        {{0, 96}, {0, 0}, {-48 * r3, 48}, true, 114.0 - bay},   // side 0, bulging in
+        {{0, 0}, {0, 96}, {-48 * r3, 48}, false, 114.0 - bay},  // side 1, bulging in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.y << " " << c.centre.x);
+        WallPlan fresh;
+        fresh.wall({120, 0}, {120, 96}, false);
+        fresh.wall({120, 96}, {0, 96}, false);
+        fresh.wall({0, 0}, {120, 0}, false);
+        Wall* curved = fresh.arcWall(c.a, c.b, c.centre, c.clockwise);
+        ASSERT_NEAR(std::fabs(curved->getArcBulge()), bay, 1e-9);
+        ASSERT_EQ(fresh.roomsOfType(255).size(), 1u);
+        const room* inside = fresh.roomsOfType(255).front();
+        std::vector<double> sizes{inside->getDimensions()[0], inside->getDimensions()[1]};
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_NEAR(sizes[0], 90.0, 1e-9);
+        EXPECT_NEAR(sizes[1], c.across, 1e-9);
+    }
 }
 
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)

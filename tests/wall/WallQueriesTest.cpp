@@ -581,3 +581,32 @@ TEST_F(TypedWalls, EachFaceLooksToTheCompassDirectionTheNorthGivesIt)
     EXPECT_EQ(loose.getCompassDirection(1), 2);
     EXPECT_EQ(loose.getCompassDirection(0), 0);
 }
+
+// The bulge of a curved wall is the sagitta of its arc, signed by the way
+// the arc turns: 60 for a third of a circle of radius 120, 180 for the two
+// thirds on the other side of the same chord.
+TEST(WallQueries, AnArcsBulgeIsItsSagittaSignedByItsTurnAndReachesPastTheCentreBeyondAHalfCircle)
+{
+    constexpr double kThird = 3.141592653589793 / 3.0;
+    struct Case {
+        double from, to;
+        bool clockwise;
+        double bulge;
+    };
+    const Case cases[] = {
+        {-kThird, kThird, false, 60.0},        // counter-clockwise, a third of the circle
+        {kThird, -kThird, true, -60.0},        // clockwise over the same stretch
+        {kThird, 5.0 * kThird, false, 180.0},  // counter-clockwise, two thirds
+        {-kThird, kThird, true, -180.0},       // clockwise, two thirds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " " << c.to << " " << c.clockwise);
+        Wall wall;
+        wall.setReferenceLine(cirArc(Location2(10, -20), 120.0, c.from, c.to, c.clockwise));
+        ASSERT_TRUE(wall.isCurved());
+        EXPECT_NEAR(wall.getArcBulge(), c.bulge, 1e-9);
+    }
+    Wall straight;
+    straight.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    EXPECT_EQ(straight.getArcBulge(), 0.0);
+}
