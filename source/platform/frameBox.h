@@ -374,10 +374,22 @@ public:
     void updatePlanSymbol();
     void makeProfileSymbol();
     // A wall framing member's faces: the box between its corners on the
-    // two faces of its wall, four sides and two caps facing out. Nothing
-    // without a placement, for steel channels and for members running along
-    // a curved wall. Answers the number of faces.
+    // two faces of its wall, four sides and two caps facing out; a member
+    // running along a curved wall follows its arc
+    // (buildCurvedWallMemberFaces). Nothing without a placement and for
+    // steel channels. Answers the number of faces.
     int32_t buildWallMemberFaces(plan3D& model, frameBox* faceOwner);
+    // A member running along a curved wall (a plate, a header): its section
+    // across the wall's faces at its start swept along the arc in
+    // curvedWallSegmentCount straight pieces, its height running evenly from
+    // the start to the end; the section's corners lie on the arcs of the
+    // faces at every piece's end. Answers the number of faces.
+    int32_t buildCurvedWallMemberFaces(plan3D& model, frameBox& owner, const Wall& wall,
+                                       const WallPlacement& record) const;
+    // The straight pieces a member of that arc length is built of on an arc
+    // of that radius: eight a radian, from 1 to 30, at least 3 for a member
+    // longer than two feet.
+    static int curvedWallSegmentCount(double arcLength, double radius);
     // The corners of the member's top with their heights, which follow the
     // slope between the end heights; at most six (more is a failed check,
     // and the first six are kept). Answers the count.

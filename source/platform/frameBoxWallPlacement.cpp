@@ -3,6 +3,7 @@
 // upright member.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
+#include "shape/Extrusion.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
@@ -24,6 +26,17 @@ namespace {
 // least this far under its top.
 constexpr double kPlanCutFeet = 4.0;
 constexpr double kPlanCutBelowTopInches = 9.0;
+
+// A member along a curved wall is built of eight straight pieces a radian,
+// at least one and at most thirty, and of at least three when it is longer
+// than two feet.
+constexpr double kCurvedPiecesPerRadian = 8.0;
+constexpr int kMostCurvedPieces = 30;
+constexpr int kFewestLongCurvedPieces = 3;
+constexpr double kLongCurvedMemberFeet = 2.0;
+// A member whose box line runs along the elevation more than this (its
+// unit direction's x) runs along its wall rather than up it.
+constexpr double kAlongWallDirection = 0.02;
 
 // The point of a line at a distance from its start.
 Location2 wallLinePointAt(const Line& line, double distance)
@@ -202,9 +215,6 @@ int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
     if (wall == nullptr || mMemberType == kCChannel || mMemberType == kUChannel) {
         return 0;
     }
-    if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > 0.02) {
-        return 0;
-    }
     std::array<Location3, kMaxWallCorners> side0{};
     std::array<Location3, kMaxWallCorners> side1{};
     WallPlacement record;
@@ -212,6 +222,9 @@ int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
         return 0;
     }
     frameBox* owner = faceOwner != nullptr ? faceOwner : this;
+    if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > kAlongWallDirection) {
+        return buildCurvedWallMemberFaces(model, *owner, *wall, record);
+    }
     const auto number = static_cast<int32_t>(owner->getID().value());
     const int32_t category = getFaceCategory();
     const bool negative = record.sign < 0.0;
@@ -233,4 +246,110 @@ int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
         ++built;
     }
     return built;
+}
+
+int frameBox::curvedWallSegmentCount(double arcLength, double radius)
+{
+    // Clamped as a double first: a tiny radius must not overflow the count.
+    const double pieces = radius > 0.0 ? std::floor(arcLength / radius * kCurvedPiecesPerRadian) : 1.0;
+    int count = static_cast<int>(std::clamp(pieces, 1.0, static_cast<double>(kMostCurvedPieces)));
+    if (arcLength > kLongCurvedMemberFeet * gUnitsPerFoot) {
+        count = std::max(count, kFewestLongCurvedPieces);
+    }
+    return count;
+}
+
+int32_t frameBox::buildCurvedWallMemberFaces(plan3D& model, frameBox& owner, const Wall& wall,
+                                             const WallPlacement& record) const
+{
+    // The member as it stands in its wall, moved by its stored offsets.
+    frameBox placed(*this);
+    placed.move(Location3(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement, 0.0));
+    std::vector<Location2> faces[2];
+    placed.getOutline(faces[0], 0);
+    placed.getOutline(faces[1], 1);
+    if (faces[0].size() < 4 || faces[1].size() < 4) {
+        return 0;
+    }
+    const Location2 axisStart = placed.getAxis().getStart();
+    const Location2 axisEnd = placed.getAxis().getEndPoint(ENDV);
+    const double wallLength = wall.getLength();
+    if (wallLength <= 0.0) {
+        return 0;
+    }
+    // The run along the wall line, and the path on the arc halfway between
+    // the member's two faces: each path point's right normal points across
+    // the wall toward side 1, as the face offsets count.
+    const double from = record.sign * (axisStart.x - record.origin);
+    const double to = record.sign * (axisEnd.x - record.origin);
+    const double middle = (record.face0 + record.face1) / 2.0;
+    const std::unique_ptr<Line> path = wall.makeOffsetLine(middle);
+    const double scale = path->getLength() / wallLength;
+
+    // The path's pieces turn evenly; the sweep keeps its section's true
+    // size square to each piece, which sets a point of the section
+    // 1 / cos(half a piece's turn) out along the arc's radius: the section
+    // comes in by that much so that its corners land on the faces' arcs.
+    const double pathRadius = path->getRadius();
+    const double arcLength = std::fabs(to - from) * scale;
+    const int pieces = curvedWallSegmentCount(arcLength, pathRadius);
+    const double pieceTurn = pathRadius > 0.0 ? arcLength / pathRadius / pieces : 0.0;
+    const double inward = std::cos(pieceTurn / 2.0);
+
+    // The section at the start: the start corners (0 and 3) of the side-0
+    // face, then those of the side-1 face, closed; across the wall from the
+    // path, up from the member's start height.
+    // A member laid out against the path's direction runs back along it:
+    // its section's outside then lies to the path's left.
+    const double travel = to >= from ? 1.0 : -1.0;
+    const double x0 = (record.face0 - middle) * inward * travel;
+    const double x1 = (record.face1 - middle) * inward * travel;
+    const double base = axisStart.y;
+    std::array<double, 10> section{x0, faces[0][0].y - base, x0, faces[0][3].y - base,
+                                   x1, faces[1][3].y - base, x1, faces[1][0].y - base,
+                                   x0, faces[0][0].y - base};
+
+    // The path runs level at the start height, each point's section raised
+    // by its share of the rise: the pieces stay joined however the member
+    // climbs, and every section stands upright across the arc.
+    std::vector<Location3> points;
+    std::vector<double> rises;
+    points.reserve(size_t(pieces) + 1);
+    rises.reserve(size_t(pieces) + 1);
+    Extrusion sweep;
+    sweep.upVectors.clear();
+    sweep.outVectors.clear();
+    Vector3 up;
+    up.dz = 1.0;
+    up.length = 1.0;
+    up.normalized = 1;
+    for (int k = 0; k <= pieces; ++k) {
+        const double share = static_cast<double>(k) / pieces;
+        const Location2 at = path->pointAtDistance2((from + (to - from) * share) * scale, STARTV);
+        points.emplace_back(at, base);
+        rises.push_back((axisEnd.y - axisStart.y) * share);
+        const Vector2 across = path->getRightNormal(at);
+        Vector3 out = Vector3::fromLocation3(Location3(across.dx * travel, across.dy * travel, 0.0));
+        out.normalize();
+        sweep.outVectors.push_back(out);
+        sweep.upVectors.push_back(up);
+    }
+    sweep.l3 = points.data();
+    sweep.pathCount = static_cast<int32_t>(points.size());
+    sweep.perPointFrames = true;
+    sweep.heightOffsets = &rises;
+    sweep.minimumHeight = -std::numeric_limits<double>::max();
+    sweep.setProfile(section.data(), static_cast<int32_t>(section.size()), static_cast<int32_t>(section.size()),
+                     false);
+    sweep.startCap = true;
+    sweep.endCap = true;
+    sweep.faceOwner = &owner;
+    sweep.faceId = static_cast<int32_t>(owner.getID().value());
+    sweep.faceType = getFaceCategory();
+    // An elevation drawn the other way runs the member backwards along its
+    // wall: its faces turn round to keep facing out.
+    sweep.flipFaces = record.negative;
+    const size_t before = model.getFaces().size();
+    sweep.build(&model);
+    return static_cast<int32_t>(model.getFaces().size() - before);
 }

@@ -2798,6 +2798,126 @@ TEST_F(FramingFloor, AWallFramingMemberIsABoxBetweenTheWallsFacesFacingOut)
     }
 }
 
+// The straight pieces a member along a curved wall is built of: eight a
+// radian, at least one, at most thirty, and at least three past two feet.
+TEST(CurvedWallMemberPieces, EightARadianFromOneToThirtyAndThreeForAMemberPastTwoFeet)
+{
+    struct Case {
+        double length;
+        double radius;
+        int pieces;
+    };
+    for (const Case c : {Case{30.0, 120.0, 3}, Case{20.0, 120.0, 1}, Case{24.0, 120.0, 1}, Case{5.0, 120.0, 1},
+                         Case{90.0, 120.0, 6}, Case{120.0, 120.0, 8}, Case{10000.0, 120.0, 30},
+                         Case{30.0, 1e-300, 30}}) {
+        EXPECT_EQ(frameBox::curvedWallSegmentCount(c.length, c.radius), c.pieces) << c.length << " on " << c.radius;
+    }
+}
+
+namespace {
+
+// The volume a closed set of faces holds, each face's normal taken as its
+// outside: positive when they all face out.
+double enclosedVolume(plan3D& model)
+{
+    double volume = 0.0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        const std::vector<Location3>& p = face->getVertices();
+        Location3 area(0.0, 0.0, 0.0);
+        for (size_t i = 1; i + 1 < p.size(); ++i) {
+            area = area + p[i].difference(p[0]).cross(p[i + 1].difference(p[0]));
+        }
+        const Vector3& n = face->getNormal();
+        const double size = std::sqrt(area.dot(area)) / 2.0;
+        volume += (p[0].x * n.dx + p[0].y * n.dy + p[0].z * n.dz) * size / 3.0;
+    }
+    return volume;
+}
+
+} // namespace
+
+// The plates of a curved wall follow its arc in 3D: their corners lie on the
+// arcs of the main layer's two faces at every piece's end, the member's
+// height runs evenly from its start to its end along the arc, the faces
+// close the member facing out (the elevation drawn either way) and hold
+// its volume; the studs stay boxes.
+TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
+{
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                        : spec().options & ~wallFrameSpec::kMirrorElevation);
+        // A quarter turn of 10 ft radius whose top rises from 96 to 120 in.
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5707963267948966, false));
+        ASSERT_TRUE(wall->isCurved());
+        const double length = wall->getLength();
+        wall->getHeightSegments().clear();
+        addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, length, 96, 120);
+        cadDetail* detail = frameWallPart(*wall, spec());
+        ASSERT_NE(detail, nullptr);
+        const double f0 = wall->getLayerLineOffset(0, 0, 0);
+        const double f1 = wall->getLayerLineOffset(1, 0, 0);
+        const double r0 = wall->makeOffsetLine(f0)->getRadius();
+        const double r1 = wall->makeOffsetLine(f1)->getRadius();
+        ASSERT_NEAR(std::fabs(r1 - r0), f1 - f0, 1e-9);
+        size_t along = 0;
+        size_t sloped = 0;
+        for (frameBox* member : membersOf(detail)) {
+            plan3D model(nullptr, nullptr);
+            const int32_t built = member->buildFaces(model);
+            const Location2 a = member->getAxis().getStart();
+            const Location2 b = member->getAxis().getEndPoint(ENDV);
+            if (std::fabs(member->getAxis().getDirection(STARTV).dx) <= 0.02) {
+                EXPECT_EQ(built, 6);
+                continue;
+            }
+            ++along;
+            // The member's angle on the arc at the start of its run, and how
+            // far it turns (the elevation's x runs evenly along the arc).
+            const double quarter = 1.5707963267948966;
+            const double from = (mirrored ? length - a.x : a.x) / length * quarter;
+            const double turn = (mirrored ? -1.0 : 1.0) * (b.x - a.x) / length * quarter;
+            const int pieces = frameBox::curvedWallSegmentCount(std::fabs(turn) * 120.0, 120.0);
+            // Four sides a piece, each of two triangles, and the two ends.
+            ASSERT_EQ(built, 8 * pieces + 2) << a.x << " " << a.y << " " << b.x;
+            // The section's height: from the member's top to its bottom
+            // corner at its start (a sloped plate's ends are cut plumb).
+            std::vector<Location2> corners;
+            member->getOutline(corners, 0);
+            ASSERT_EQ(corners.size(), 4u);
+            const double thick = std::fabs(corners[0].y - corners[3].y);
+            EXPECT_GE(thick, member->getWidth() - 1e-9);
+            const double rise = b.y - a.y;
+            sloped += std::fabs(rise) > 1.0;
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                EXPECT_EQ(face->mKind, 98u);
+                for (const Location3& p : face->getVertices()) {
+                    const double radius = std::hypot(p.x, p.y);
+                    EXPECT_TRUE(std::fabs(radius - r0) < 1e-6 || std::fabs(radius - r1) < 1e-6) << radius;
+                    const double share = (std::atan2(p.y, p.x) - from) / turn;
+                    EXPECT_GE(share, -1e-9);
+                    EXPECT_LE(share, 1.0 + 1e-9);
+                    // The height at that share of the run, at the top or the
+                    // bottom of the section.
+                    const double above = p.z - (a.y + rise * share);
+                    EXPECT_NEAR(std::fabs(above), thick / 2.0, 1e-6) << p.z << " at " << share;
+                }
+            }
+            // The volume: the section times its run along the arc halfway
+            // between the faces (the pieces' chords a little shorter, the
+            // twisted top and bottom of a sloped piece cut into triangles
+            // one way or the other).
+            const double section = thick * (f1 - f0) * std::fabs(turn) * (r0 + r1) / 2.0;
+            EXPECT_NEAR(enclosedVolume(model), section, section * 0.015);
+        }
+        EXPECT_GE(along, 3u);
+        EXPECT_GE(sloped, 1u);
+    }
+}
+
 // A framed wall moved across and updated takes the plan symbols of its
 // framing along.
 TEST_F(FramingFloor, TheFramingSymbolsOfAWallFollowItWhenItIsMovedAndUpdated)
