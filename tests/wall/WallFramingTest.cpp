@@ -2856,16 +2856,21 @@ TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
         wall->getHeightSegments().clear();
         addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
         addSegment(*wall, WallHeightSegment::kTop, 0, length, 96, 120);
+        // A window, for a header along the arc.
+        addOpening<nwindow>(*wall, 90.0, 30.0, 36 * 16, 80 * 16);
         cadDetail* detail = frameWallPart(*wall, spec());
         ASSERT_NE(detail, nullptr);
-        const double f0 = wall->getLayerLineOffset(0, 0, 0);
-        const double f1 = wall->getLayerLineOffset(1, 0, 0);
-        const double r0 = wall->makeOffsetLine(f0)->getRadius();
-        const double r1 = wall->makeOffsetLine(f1)->getRadius();
-        ASSERT_NEAR(std::fabs(r1 - r0), f1 - f0, 1e-9);
         size_t along = 0;
         size_t sloped = 0;
+        size_t headers = 0;
         for (frameBox* member : membersOf(detail)) {
+            frameBox::WallPlacement placement;
+            ASSERT_EQ(member->getWallPlacement(placement), 1);
+            const double f0 = placement.face0;
+            const double f1 = placement.face1;
+            const double r0 = wall->makeOffsetLine(f0)->getRadius();
+            const double r1 = wall->makeOffsetLine(f1)->getRadius();
+            ASSERT_NEAR(std::fabs(r1 - r0), f1 - f0, 1e-9);
             plan3D model(nullptr, nullptr);
             const int32_t built = member->buildFaces(model);
             const Location2 a = member->getAxis().getStart();
@@ -2875,6 +2880,7 @@ TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
                 continue;
             }
             ++along;
+            headers += member->getKind(frameBox::Kind::isHeader);
             // The member's angle on the arc at the start of its run, and how
             // far it turns (the elevation's x runs evenly along the arc).
             const double quarter = 1.5707963267948966;
@@ -2913,8 +2919,9 @@ TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
             const double section = thick * (f1 - f0) * std::fabs(turn) * (r0 + r1) / 2.0;
             EXPECT_NEAR(enclosedVolume(model), section, section * 0.015);
         }
-        EXPECT_GE(along, 3u);
+        EXPECT_GE(along, 4u);
         EXPECT_GE(sloped, 1u);
+        EXPECT_GE(headers, 1u);
     }
 }
 
