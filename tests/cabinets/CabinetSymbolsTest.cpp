@@ -64,7 +64,8 @@ TEST(CabinetSymbols, FrontItemSymbolsFollowTheSlots)
     front.appendSection(cabFaceSpec::cfSEPARATION, 16);
     front.appendSection(cabFaceSpec::cfAPPLIANCE, 160);
     front.appendSection(cabFaceSpec::cfAUTOLEFTDOOR, 320);
-    baseSymbol* oven = newSymbol(14, 0x800);
+    baseSymbol* oven = newSymbol(0, 0x800);
+    oven->setSubtype(14);
     front.setSectionSymbol(oven, 2);
     baseSymbol* door = newSymbol();
     baseSymbol* drawer = newSymbol();
