@@ -348,7 +348,7 @@ void cabinet::buildApplianceFront(baseSymbol* symbol)
     if (a < inch) {
         a = std::min(24 * inch, h - 2 * sep());
     }
-    const int32_t kind = symbol->getSymbolKind();
+    const int32_t kind = symbol->getSubtype();
     const bool fullUnit = kind == 13 || kind == 14 || kind == 18;
     bool closing = false;
     if (h - sep() < a) {
@@ -430,7 +430,7 @@ cabinet::FrontSummary cabinet::getFrontSummary() const
             break;
         case cabFaceSpec::cfAPPLIANCE:
             if (const baseSymbol* symbol = front->getSectionSymbol(i); symbol != nullptr) {
-                switch (symbol->getSymbolKind()) {
+                switch (symbol->getSubtype()) {
                 case 14:
                     summary.special = 2;
                     break;

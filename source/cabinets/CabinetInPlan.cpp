@@ -180,7 +180,7 @@ bool cabinet::isSelectedByKindMask(int32_t mask)
     bool selected = (mask & bit) != 0;
     if (selected && mKind == kBase) {
         const baseSymbol* appliance = getFrontApplianceSymbol().first;
-        if (appliance != nullptr && appliance->getSymbolKind() == kScheduleExcludedApplianceType) {
+        if (appliance != nullptr && appliance->getSubtype() == kScheduleExcludedApplianceType) {
             selected = false;
         }
     }

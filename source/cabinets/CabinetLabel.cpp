@@ -68,7 +68,7 @@ std::vector<std::string> cabinet::buildLabelLines() const
 {
     const bool userLabel = getMode() == 2 && !getText().empty();
     const baseSymbol* appliance = getFrontApplianceSymbol().first;
-    const bool automatic = !userLabel && (appliance == nullptr || appliance->getSymbolKind() != kLabelledApplianceType);
+    const bool automatic = !userLabel && (appliance == nullptr || appliance->getSubtype() != kLabelledApplianceType);
     const std::string text = userLabel ? getText() : getLabelCode();
     return splitLabelText(text, automatic && (mKind == kBase || mKind == kFullHeight));
 }

@@ -90,7 +90,7 @@ std::string cabinet::getLabel() const
 std::string cabinet::getLabelDescription() const
 {
     if (const baseSymbol* appliance = getFrontApplianceSymbol().first;
-        appliance != nullptr && appliance->getSymbolKind() == kNamedApplianceKind) {
+        appliance != nullptr && appliance->getSubtype() == kNamedApplianceKind) {
         return appliance->getSymbolName();
     }
     return getLabelCode();

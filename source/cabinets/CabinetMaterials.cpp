@@ -13,6 +13,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/lobject.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
@@ -41,11 +42,18 @@ int16_t cabinet::getMaterialNumber(int32_t index, bool resolve) const
 
 int16_t cabinet::getDefaultMaterialNumber(int32_t index) const
 {
-    if (mPlan == nullptr) {
+    // A cabinet in no plan (a preview's, one being made) resolves in the
+    // plan of the front view.
+    const basePlan* floor = mPlan;
+    if (floor == nullptr) {
+        const TovelView* front = getFrontView();
+        floor = front != nullptr ? front->getBasePlanPtr() : nullptr;
+    }
+    if (floor == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "planPtr != NULL");
         return kDefaultMaterial;
     }
-    return getDefaultMaterialNumberIn(*mPlan, index);
+    return getDefaultMaterialNumberIn(*floor, index);
 }
 
 int16_t cabinet::getMaterialNumberIn(const basePlan& floor, int32_t index) const

@@ -146,7 +146,7 @@ void cabinet::placeCornerFixture(baseSymbol* symbol)
     if (symbol != getFixtureSymbol()) {
         mFixtureSymbol.setTarget(symbol);
     }
-    if (symbol != nullptr && symbol->getSymbolKind() >= 1 && symbol->getSymbolKind() <= 3) {
+    if (symbol != nullptr && symbol->getSubtype() >= 1 && symbol->getSubtype() <= 3) {
         applyApronRule(*symbol);
     }
     const double rounded = getRoundedDepth();
@@ -200,7 +200,7 @@ double cabinet::getDefaultFixtureOffset(const baseSymbol* symbol) const
 
 bool cabinet::isApronSymbol(const baseSymbol& symbol)
 {
-    const int32_t kind = symbol.getSymbolKind();
+    const int16_t kind = symbol.getSubtype();
     if (kind < 1 || kind > 3) {
         return false;
     }
@@ -241,7 +241,7 @@ bool cabinet::acceptsFixtureSymbol(const baseSymbol& symbol)
             !answeredYes(kAskReplaceFixture)) {
             return false;
         }
-        const int32_t kind = symbol.getSymbolKind();
+        const int16_t kind = symbol.getSubtype();
         if (kind >= 1 && kind <= 3 && !isSimpleFront() &&
             getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskSinkIntoBusyFront, kButtonsOKCancel) ==
                 kAnswerCancel) {

@@ -189,7 +189,7 @@ void cabinet::getGenericPropertyValue(int32_t index, GenProp& value) const
         break;
     case 32: {
         const baseSymbol* fixture = getFixtureSymbol();
-        value.setLong(fixture != nullptr && fixture->getSymbolKind() != kNonApplianceFixture ? 1 : 0);
+        value.setLong(fixture != nullptr && fixture->getSubtype() != kNonApplianceFixture ? 1 : 0);
         break;
     }
     case 33:

@@ -230,7 +230,7 @@ std::string cabinet::getLabelCode() const
 {
     const FrontSummary summary = getFrontSummary();
     const baseSymbol* fixture = getFixtureSymbol();
-    const int32_t fixtureKind = fixture != nullptr ? fixture->getSymbolKind() : -1;
+    const int32_t fixtureKind = fixture != nullptr ? fixture->getSubtype() : -1;
     const int32_t d = summary.drawerCount;
     const int32_t n = summary.doorCount;
     std::string prefix;

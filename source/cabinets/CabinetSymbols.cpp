@@ -145,7 +145,7 @@ std::pair<baseSymbol*, int32_t> cabinet::getFrontApplianceSymbol() const
 bool cabinet::hasUndercounterAppliance() const
 {
     const baseSymbol* symbol = getFrontApplianceSymbol().first;
-    return symbol != nullptr && symbol->getSymbolKind() == 14;
+    return symbol != nullptr && symbol->getSubtype() == 14;
 }
 
 int32_t cabinet::countFrontSymbolItems() const

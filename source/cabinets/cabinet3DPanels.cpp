@@ -75,7 +75,7 @@ bool cabinet::hasTopPanel() const
         return false;
     }
     const baseSymbol* fixture = getFixtureSymbol();
-    return fixture == nullptr || fixture->getSymbolKind() < 1 || fixture->getSymbolKind() > 3;
+    return fixture == nullptr || fixture->getSubtype() < 1 || fixture->getSubtype() > 3;
 }
 
 void cabinet::buildBoxPanels(plan3D& model, const polyLineS& outline)

@@ -575,16 +575,22 @@ void plan3D::resolveFaceMaterial(Face& face)
             const MaterialObject* own = owner->getMaterialObject();
             const int32_t position = own != nullptr ? own->findMaterialIndex(part) : -1;
             int16_t number = kPlan3DUnset;
+            int16_t resolved = kPlan3DUnset;
             if (auto* surface = dynamic_cast<wallRoomObject*>(owner)) {
                 number = surface->getMaterialNumber(mDefaults, 0);
+                resolved = number;
             } else {
                 number = owner->getMaterialNumber(part);
+                // A part the owner leaves unset takes the owner's own default
+                // (a cabinet's default cabinet of its kind) before the plan's
+                // default for the face kind.
+                resolved = number != kPlan3DUnset ? number : owner->getDefaultMaterialNumber(part);
             }
             if (position >= 0) {
                 face.setFlag(Face::kOwnMaterial, 1);
                 face.mMaterialIndex = static_cast<int16_t>(position);
             } else {
-                face.mMaterialIndex = number;
+                face.mMaterialIndex = resolved;
             }
             if (isGlazingFace(face) && number != kPlan3DUnset) {
                 face.mExplicitMaterial = true;

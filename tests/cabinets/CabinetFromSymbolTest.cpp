@@ -159,6 +159,38 @@ TEST(CabinetFromSymbol, TheSymbolDecidesTheKindTheSizesAndWhereItGoes)
     }
 }
 
+// A tall appliance goes into a full-height cabinet; by its symbol type a
+// refrigerator or a tall appliance fills the front down to the floor while
+// an oven is closed off below, and the label names ovens and tall
+// appliances. The library category (0 here) plays no part.
+TEST(CabinetFromSymbol, ATallApplianceIsLaidOutByItsSymbolType)
+{
+    struct Case {
+        int16_t type;
+        bool fullUnit;
+        const char* labelPrefix;
+    };
+    const Case cases[] = {
+        {12, false, "OTC"},
+        {13, true, "RTC"},
+        {18, true, "U"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SymbolCabinetFloor floor;
+        baseSymbol* appliance = madeFromLibrarySymbol(0, c.type, 0x800, {30, 25, 50});
+        cabinet box(appliance);
+        ASSERT_EQ(box.getKind(), cabinet::kFullHeight);
+        const cabFaceSpec* front = box.getCabFace(3);
+        ASSERT_NE(front, nullptr);
+        ASSERT_GT(front->numSections(), 0);
+        const int16_t last = front->getSectionKind(front->numSections() - 1);
+        EXPECT_EQ(last == cabFaceSpec::cfAPPLIANCE, c.fullUnit);
+        EXPECT_EQ(last == cabFaceSpec::cfSEPARATION, !c.fullUnit);
+        EXPECT_EQ(box.getLabelCode().rfind(c.labelPrefix, 0), 0U) << box.getLabelCode();
+    }
+}
+
 TEST(CabinetFromSymbol, ACornerSinkMakesACornerCabinetThreeFeetEachWay)
 {
     SymbolCabinetFloor floor;

@@ -228,7 +228,7 @@ TEST(CabinetFronts, AnApplianceFrontPlacesTheSymbolWithDoorsAroundIt)
         auto box = plainFront(1, 24, 60 * 16);
         auto* fridge = new baseSymbol(nullptr);
         fridge->setDimension(2, 40.0);
-        fridge->setSymbolKind(13);
+        fridge->setSubtype(13);
         box->buildApplianceFront(fridge);
         EXPECT_EQ(frontItems(*box), (Items{{SEP, 16}, {9, 288}, {SEP, 16}, {15, 640}}));
     }

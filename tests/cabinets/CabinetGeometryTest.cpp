@@ -406,7 +406,7 @@ TEST(CabinetGeometry, ASinkTurnsTheTopDrawerIntoAFalseDrawerOrABlank)
         box->setPanelSeparation(16);
         box->buildStandardFront();
         auto* sink = new baseSymbol(nullptr);
-        sink->setSymbolKind(1);
+        sink->setSubtype(1);
         sink->setSymbolName(apron ? "Farm APRON sink" : "Double sink");
         box->placeCornerFixture(sink);
         const cabFaceSpec* front = box->getCabFace(3);
@@ -657,11 +657,11 @@ std::vector<int32_t> askedCodes(const ScriptedAnswers& answers)
     return codes;
 }
 
-baseSymbol librarySymbol(uint32_t flags, int32_t kind, double depth)
+baseSymbol librarySymbol(uint32_t flags, int16_t type, double depth)
 {
     baseSymbol symbol(nullptr);
     symbol.setSymbolFlags(flags);
-    symbol.setSymbolKind(kind);
+    symbol.setSubtype(type);
     symbol.setDimension(0, 20.0);
     symbol.setDimension(1, depth);
     symbol.setDimension(2, 10.0);
@@ -707,7 +707,7 @@ TEST(CabinetGeometry, AFixtureFromTheLibraryIsACopyPlacedByItsKind)
     const baseSymbol* first = box->getFixtureSymbol();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, &sink);
-    EXPECT_EQ(first->getSymbolKind(), 1);
+    EXPECT_EQ(first->getSubtype(), 1);
     EXPECT_TRUE(first->isMeshRegistered(*plan.info)) << "made for the view's document";
     // 1 from the back: free depth 4, the smaller of 4 - 3 and 4 / 2.
     EXPECT_NEAR(box->getSymbolBox(*first).getStart().y, 1.0, 1e-12);
@@ -721,7 +721,7 @@ TEST(CabinetGeometry, AFixtureFromTheLibraryIsACopyPlacedByItsKind)
     answers.dialogAnswer = kAnswerYes;
     ASSERT_TRUE(box->setFixtureFromLibrary(plan.view, cooktop));
     ASSERT_NE(box->getFixtureSymbol(), nullptr);
-    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_EQ(box->getFixtureSymbol()->getSubtype(), 4);
     EXPECT_NEAR(box->getSymbolBox(*box->getFixtureSymbol()).getStart().y, 3.0, 1e-12);
 
     // The oven goes into the front, the cooktop stays on top.
@@ -730,9 +730,9 @@ TEST(CabinetGeometry, AFixtureFromTheLibraryIsACopyPlacedByItsKind)
     const auto [appliance, item] = box->getFrontApplianceSymbol();
     ASSERT_NE(appliance, nullptr);
     EXPECT_NE(appliance, &oven);
-    EXPECT_EQ(appliance->getSymbolKind(), 12);
+    EXPECT_EQ(appliance->getSubtype(), 12);
     EXPECT_EQ(box->getCabFace(3)->getSectionKind(item), cabFaceSpec::cfAPPLIANCE);
-    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_EQ(box->getFixtureSymbol()->getSubtype(), 4);
     EXPECT_TRUE(askedCodes(answers).empty());
 
     // A sink into a front that holds an appliance asks OK or Cancel after
@@ -745,7 +745,7 @@ TEST(CabinetGeometry, AFixtureFromTheLibraryIsACopyPlacedByItsKind)
     answers.dialogAnswer = kAnswerCancel;
     EXPECT_FALSE(box->setFixtureFromLibrary(plan.view, sink));
     EXPECT_EQ(askedCodes(answers), (std::vector<int32_t>{272016900, 272016914}));
-    EXPECT_EQ(box->getFixtureSymbol()->getSymbolKind(), 4);
+    EXPECT_EQ(box->getFixtureSymbol()->getSubtype(), 4);
 
     // A second oven asks too.
     answers.dialogs.clear();

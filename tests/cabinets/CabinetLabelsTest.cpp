@@ -73,13 +73,13 @@ TEST(CabinetLabels, EachLabelModeHasItsText)
     EXPECT_EQ(box.getLabel(), "");
     auto* range = new baseSymbol(nullptr);
     range->setDimension(2, 30.0);
-    range->setSymbolKind(14);
+    range->setSubtype(14);
     range->setSymbolFlags(0x800);
     range->setSymbolName("Undercounter fridge");
     box.buildApplianceFront(range);
     box.setMode(0);
     EXPECT_EQ(box.getLabel(), "Undercounter fridge");
-    range->setSymbolKind(13);
+    range->setSubtype(13);
     EXPECT_EQ(box.getLabelDescription(), box.getLabelCode());
 }
 

@@ -11,6 +11,7 @@
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "shell/TovelView.h"
 #include "cabinets/CabinetFloor.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -92,6 +93,16 @@ TEST(CabinetMaterials, UnsetSlotsResolveThroughThePlanDefaults)
     cabinet loose(0, nullptr);
     loose.setMaterialNumber(0, cabinet::kDefaultMaterial);
     EXPECT_EQ(loose.getMaterialNumber(0, true), cabinet::kDefaultMaterial);
+    EXPECT_EQ(watch.count("planPtr != NULL"), 1);
+    // In no plan, with a front view: the default cabinet of the view's plan.
+    doc.defaultOf(cabinet::kBase).setMaterialNumber(0, 12);
+    TovelView view;
+    view.setDocument(&doc.document);
+    view.setBasePlanPtr(doc.floor);
+    TovelView* const saved = getFrontView();
+    setFrontView(&view);
+    EXPECT_EQ(loose.getMaterialNumber(0, true), 12);
+    setFrontView(saved);
     EXPECT_EQ(watch.count("planPtr != NULL"), 1);
 }
 

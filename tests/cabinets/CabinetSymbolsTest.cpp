@@ -10,6 +10,7 @@
 #include "cabinets/cabinet.h"
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
+#include "foundation/GenProp.h"
 #include "symbols/baseSymbol.h"
 
 using testing_support::ReportWatch;
@@ -64,7 +65,8 @@ TEST(CabinetSymbols, FrontItemSymbolsFollowTheSlots)
     front.appendSection(cabFaceSpec::cfSEPARATION, 16);
     front.appendSection(cabFaceSpec::cfAPPLIANCE, 160);
     front.appendSection(cabFaceSpec::cfAUTOLEFTDOOR, 320);
-    baseSymbol* oven = newSymbol(14, 0x800);
+    baseSymbol* oven = newSymbol(0, 0x800);
+    oven->setSubtype(14);
     front.setSectionSymbol(oven, 2);
     baseSymbol* door = newSymbol();
     baseSymbol* drawer = newSymbol();
@@ -135,4 +137,49 @@ TEST(CabinetSymbols, ADoorLeftToTheDefaultCopiesTheDefaultsLibraryDoor)
     box.setDrawerThickness(cabinet::kDefault16);
     box.resolveStyleDefaults();
     EXPECT_EQ(box.getDrawerThickness(), 12);
+}
+
+// What a cabinet makes of an appliance or a fixture hangs on the symbol's
+// type (an undercounter appliance 14, a sink 1 to 3), never on its library
+// kind: the same numbers as a library kind change nothing.
+TEST(CabinetSymbols, AppliancesAndSinksAreKnownByTheirSymbolType)
+{
+    struct Case {
+        int32_t libraryKind;
+        int16_t type;
+        bool undercounter;
+        bool sink;
+    };
+    const Case cases[] = {
+        {0, 14, true, false},
+        {14, 10, false, false},
+        {0, 2, false, true},
+        {2, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.libraryKind << "/" << c.type);
+        cabinet base(cabinet::kBase, nullptr);
+        base.setWidth(24 * 16);
+        baseSymbol* appliance = newSymbol(c.libraryKind, 0x800);
+        appliance->setSubtype(c.type);
+        appliance->setDimension(2, 30.0);
+        appliance->setSymbolName("Appliance");
+        base.buildApplianceFront(appliance);
+        // The schedule of base cabinets leaves an undercounter appliance out;
+        // its name describes the cabinet.
+        EXPECT_EQ(base.isSelectedByKindMask(0x1), !c.undercounter);
+        EXPECT_EQ(base.getLabelDescription() == "Appliance", c.undercounter);
+
+        // A sink on top of a full-height cabinet takes its top panel away;
+        // any other top fixture, and an undercounter appliance on top, show
+        // as "Has Appliance or Sink".
+        cabinet tall(cabinet::kFullHeight, nullptr);
+        baseSymbol* fixture = newSymbol(c.libraryKind, 0x400);
+        fixture->setSubtype(c.type);
+        tall.setFixtureSymbol(fixture);
+        EXPECT_EQ(tall.hasTopPanel(), !c.sink);
+        GenProp property;
+        tall.getGenericPropertyValue(32, property);
+        EXPECT_EQ(property.getLong(), c.undercounter ? 0 : 1);
+    }
 }

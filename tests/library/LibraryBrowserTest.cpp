@@ -654,6 +654,29 @@ TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanA
     EXPECT_FALSE(preview(material).IsOk());
 }
 
+// A cabinet that leaves its materials to the default shows in the default
+// base cabinet's: red there, though no plan default is red.
+TEST_F(LibraryPreviews, ACabinetLeftToTheDefaultsShowsTheDefaultCabinetsMaterials)
+{
+    const int16_t red = addRed();
+    auto* defaults = dynamic_cast<cabinet*>(front.floor->getDefaultCabinet(cabinet::kBase));
+    ASSERT_NE(defaults, nullptr);
+    cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        module.setMaterialNumber(part, static_cast<int16_t>(0x8000));
+    }
+    libSymbolElement cabinetItem(nullptr, &module, true, 6);
+    const wxImage plain = preview(cabinetItem);
+    ASSERT_TRUE(plain.IsOk());
+    ASSERT_FALSE(isRed(plain, kPreviewWidth / 2, kPreviewHeight / 2)) << "no plan default is red";
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        defaults->setMaterialNumber(part, red);
+    }
+    const wxImage picture = preview(cabinetItem);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2)) << "the default cabinet's material";
+}
+
 TEST_F(LibraryPreviews, CabinetFrontsAndBuiltInsArePreviewedInACarcassOtherSymbolsAlone)
 {
     // The carcass leaves its materials to the plan's defaults: all red here.

@@ -256,6 +256,53 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
     EXPECT_EQ(side.mMaterialIndex, 17);
 }
 
+// A cabinet face whose slot is left to the default takes the slot of the
+// plan's default cabinet of its kind; only when that is unset too does the
+// plan's default material of the cabinet's slot apply. A slot of its own
+// wins over both.
+TEST(FaceMaterials, ACabinetSlotLeftToTheDefaultFollowsTheDefaultCabinet)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    document.setGenInfo(defaultsWithWallType(17, 18, 19));
+    genPlanInfo* info = document.getGenInfo();
+    plan floor(&document);
+    auto* defaults = dynamic_cast<cabinet*>(floor.getDefaultCabinet(cabinet::kBase));
+    ASSERT_NE(defaults, nullptr);
+    constexpr int16_t kRed = 42;
+    defaults->setMaterialNumber(1, kRed);
+    defaults->setMaterialNumber(2, kUnset);
+    auto* box = new cabinet(cabinet::kBase, nullptr);
+    for (int slot = 0; slot < box->numMaterialParts(); ++slot) {
+        box->setMaterialNumber(slot, kUnset);
+    }
+    box->setMaterialNumber(0, 7);
+    box->setPlan(&floor);
+    const int32_t index = floor.addCabinet(box);
+    plan3D model(&floor, info);
+
+    struct Case {
+        int16_t kind;
+        int16_t material;
+        const char* why;
+    };
+    const Case cases[] = {
+        {cabinet::kSurfaceBox, kRed, "the default cabinet's slot 1"},
+        {29, 111, "slot 2 unset in both: the plan's default of kind 11"},
+        {34, 7, "its own countertop slot"},
+    };
+    for (const Case& c : cases) {
+        Face face(3);
+        face.mKind = c.kind;
+        face.mObjectNumber = index;
+        face.mMaterialIndex = -1;
+        ASSERT_EQ(model.findFaceOwner(face), box) << c.kind;
+        model.resolveFaceMaterial(face);
+        EXPECT_EQ(face.mMaterialIndex, c.material) << c.why;
+    }
+}
+
 TEST(FaceMaterials, DefaultPartsAndKinds)
 {
     Wall wall;
