@@ -429,6 +429,15 @@ void widenSmallSteps(FramingLoop& loop);
 // which is shorter than a module, is filled where the sloped edge beyond
 // the short vertical meets the other vertical within a module.
 void removeSmallNotches(FramingLoop& loop);
+// Fits a part's outline (x along the wall, before it is moved to detail x)
+// to the junction records of its floor: first the vertical steps of its top
+// and bottom near a wall end slide to the join offset of the junction there
+// (slideEdgeSteps), then each end edge is replaced by one vertical piece per
+// level of its junction, each at that level's join offset, joined by level
+// edges where the offsets differ (splitEndEdgesAtLevels).
+void fitFramingOutlineToJunctions(const Wall& wall, FramingLoop& loop, FloorWallIntersections& junctions);
+void slideEdgeSteps(const Wall& wall, FramingLoop& loop, FloorWallIntersections& junctions);
+void splitEndEdgesAtLevels(const Wall& wall, FramingLoop& loop, FloorWallIntersections& junctions);
 void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vector<FramingPanel>& panels);
 void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFramingInfo& info, const wallFrameSpec& spec);
 // Joins ganged neighbours from record start; answers the record to go on

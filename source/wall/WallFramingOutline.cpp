@@ -659,12 +659,30 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
         bool failed = false;
         return wall.getHeightAt(wall.getReferenceLine().getPointAlong(along, STARTV), kind, 2, failed);
     };
-    std::vector<Location2> top;
-    std::vector<Location2> bottom;
-    for (double at : stops) {
-        top.emplace_back(at, height(at, topKind));
-        bottom.emplace_back(at, height(at, bottomKind));
-    }
+    // Where the height jumps at a stop (a segment ends at one height and the
+    // next starts at another) the outline steps there: a vertical edge from
+    // the height just before to the height just after, not a slope over the
+    // span beside it.
+    auto profile = [&](int32_t kind) {
+        constexpr double kNear = 1e-5;
+        std::vector<Location2> points;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const double at = stops[i];
+            if (i > 0 && i + 1 < stops.size()) {
+                const double before = height(at - std::min(kNear, (at - stops[i - 1]) / 4.0), kind);
+                const double after = height(at + std::min(kNear, (stops[i + 1] - at) / 4.0), kind);
+                if (std::fabs(after - before) > 0.01) {
+                    points.emplace_back(at, before);
+                    points.emplace_back(at, after);
+                    continue;
+                }
+            }
+            points.emplace_back(at, height(at, kind));
+        }
+        return points;
+    };
+    const std::vector<Location2> top = profile(topKind);
+    const std::vector<Location2> bottom = profile(bottomKind);
     FramingLoop loop;
     if (length <= 0.0) {
         return loop;
@@ -684,6 +702,11 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     // are filled.
     widenSmallSteps(loop);
     removeSmallNotches(loop);
+    // The ends and the steps near them reach as far as the junctions there
+    // let the plates of each level reach.
+    if (info.junctions != nullptr) {
+        fitFramingOutlineToJunctions(wall, loop, *info.junctions);
+    }
     // The elevation is drawn mirrored when the settings ask for it.
     const WallFramingAxis axis = wallFramingAxisOf(wall);
     info.direction = axis.sign;

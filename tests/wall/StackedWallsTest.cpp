@@ -825,3 +825,122 @@ TEST_F(LentLevels, TheLowerWallsRecordTakesTheUpperLevelWhereItsReachMeetsTheOpe
         EXPECT_FALSE(floors[1].recordOf(*bottom, 1 - lowerEnd)->has(WallIntersection::kReceivedPlatform));
     }
 }
+
+namespace {
+
+// A floor platform (or ceiling) over the square of the house, 8 beyond its
+// wall lines.
+platForm* addSquarePlatform(plan* on, int32_t kind, int16_t floorNo, double elevation)
+{
+    auto* platform = new platForm();
+    const std::vector<Location2> corners = StackedHouse::square(-8, -8, 256);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    platform->recalculate();
+    platform->setPlatKind(kind);
+    platform->setElevation(elevation);
+    platform->setFloorNo(floorNo);
+    on->addPlatform(platform, -1);
+    return platform;
+}
+
+// The points of an outline, x along the wall, rounded to 1/1000.
+std::vector<Location2> outlinePoints(const FramingLoop& outline, const WallFramingInfo& info)
+{
+    std::vector<Location2> points;
+    for (const FramingEdge& edge : outline) {
+        points.emplace_back(std::round(info.alongX(edge.a.x) * 1000.0) / 1000.0, std::round(edge.a.y * 1000.0) / 1000.0);
+    }
+    return points;
+}
+
+} // namespace
+
+// The framing outline of a lower wall framed with the wall on it as one:
+// the junction records of the pass give each end one vertical piece per
+// floor at that floor's join, a level edge between them where the corners
+// of the two floors join at different places, one piece where they join
+// alike.
+TEST_F(StackedHouse, TheEndsOfAStackedLowerWallAreSplitAtTheUpperFloorWhereTheFloorsCornersJoinApart)
+{
+    for (const double upperThickness : {6.0, 8.0}) {
+        SCOPED_TRACE(upperThickness);
+        fresh();
+        const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+        const std::vector<Wall*> above = loop(upper, square(0, 0, 240));
+        // Upstairs the walls across run through the corners 8 thick: the
+        // walls along stop 4 from the corner there, 3 below.
+        above[1]->setThickness(upperThickness);
+        above[3]->setThickness(upperThickness);
+        finish();
+        addSquarePlatform(lower, platForm::kFloor, 1, 0.0);
+        addSquarePlatform(upper, platForm::kFloor, 2, kUpperBottom);
+        addSquarePlatform(upper, platForm::kTopCeiling, 2, kUpperTop);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        ASSERT_EQ(used(links).size(), 4u);
+        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
+        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
+        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
+            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
+        }
+        linkIntersectionsAcrossFloors(links, junctions);
+        WallFramingInfo info;
+        info.junctions = &junctions[1];
+        const FramingLoop outline = buildFramingOutline(*below[0], 0, info);
+        std::vector<Location2> expected;
+        if (upperThickness == 6.0) {
+            expected = {{3.0, kUpperTop}, {237.0, kUpperTop}, {237.0, 0.0}, {3.0, 0.0}};
+        } else {
+            // Top, the end down in two pieces, the bottom, the start up in two.
+            expected = {{4.0, kUpperTop}, {236.0, kUpperTop}, {236.0, kUpperBottom}, {237.0, kUpperBottom},
+                        {237.0, 0.0},     {3.0, 0.0},         {3.0, kUpperBottom},   {4.0, kUpperBottom}};
+        }
+        EXPECT_EQ(outlinePoints(outline, info), expected);
+        // The pieces and the level edges between them are wall ends.
+        for (const FramingEdge& edge : outline) {
+            if (std::fabs(edge.dx()) < 0.5 || edge.a.y == kUpperBottom) {
+                EXPECT_TRUE(edge.has(FramingEdge::kFirstStep) || edge.has(FramingEdge::kSecondStep));
+            }
+        }
+        document->restoreStackedWalls(links);
+    }
+}
+
+// An attic wall on the lower wall from 5 (or 20) along it: the lower wall
+// steps up to the attic wall's top there. A step within the search radius
+// of the corner (1.2 core widths, 7.2) slides to where the corner's plates
+// stop; one further along stays.
+TEST_F(StackedHouse, AStepOfTheLowerWallsTopNearACornerSlidesToTheCornersJoinAndOneFurtherOnStays)
+{
+    for (const double from : {5.0, 20.0}) {
+        SCOPED_TRACE(from);
+        fresh();
+        const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+        Wall* attic = wall(upper, {from, 0}, {240, 0});
+        finish();
+        attic->setAtticWall(true);
+        setHeights(*attic, kUpperBottom, 150.0);
+        setRoomFlags(lower, 0x2);
+        addSquarePlatform(lower, platForm::kFloor, 1, 0.0);
+        addSquarePlatform(upper, platForm::kFloor, 2, kUpperBottom);
+        std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+        ASSERT_EQ(used(links).size(), 1u);
+        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
+        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
+        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
+            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
+        }
+        linkIntersectionsAcrossFloors(links, junctions);
+        WallFramingInfo info;
+        info.junctions = &junctions[1];
+        const FramingLoop outline = buildFramingOutline(*below[0], 0, info);
+        const double step = from == 5.0 ? 3.0 : from;
+        // The top rises straight up at the step; the bottom has a stop
+        // (collinear) at 5 or 20.
+        EXPECT_EQ(outlinePoints(outline, info),
+                  (std::vector<Location2>{{3.0, kLowerTop}, {step, kLowerTop}, {step, 150.0}, {237.0, 150.0}, {237.0, 0.0},
+                                          {from, 0.0}, {3.0, 0.0}}));
+        document->restoreStackedWalls(links);
+    }
+}

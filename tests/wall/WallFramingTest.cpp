@@ -3187,3 +3187,124 @@ TEST_F(FramingJunctions, EveryCornerOfARectangleGetsItsCornerStudsOnTheInsideFac
         EXPECT_EQ(butting, 2u) << clockwise;
     }
 }
+
+// The end edge of a wall's outline against hand-made junction records at
+// the wall's end (reaches from the junction along the wall; negative: on
+// past the end): one piece per level at the level's join, level edges
+// between pieces that stand apart, merged pieces where levels join alike.
+TEST_F(FramingJunctions, AnEndEdgeTakesOneVerticalPiecePerLevelOfItsJunctionAtThatLevelsJoin)
+{
+    WallVertexPtr corner = vertexAt({120, 0});
+    Wall* wall = joinWall(vertexAt({0, 0}), corner, 204.0);
+    joinWall(corner, vertexAt({120, 120}), 204.0);
+    FloorWallIntersections junctions = search();
+    WallIntersection* record = junctions.recordOf(*wall, 1);
+    ASSERT_NE(record, nullptr);
+    const WallIntersection made = *record;
+    // A floor at 0, the next floor at 108 (12 thick), a ceiling at 216.
+    std::vector<std::unique_ptr<platForm>> platforms;
+    for (const auto& [elevation, steps] : {std::pair<double, int16_t>{0.0, 16}, {108.0, 192}, {216.0, 192}}) {
+        platforms.push_back(std::make_unique<platForm>());
+        platforms.back()->setElevation(elevation);
+        platforms.back()->setThicknessSteps(steps);
+    }
+    struct Case {
+        const char* what;
+        int platformCount;
+        bool anyTop;
+        double reach0;  // both sides of level 0
+        double reach1;
+        int16_t adjust0;
+        double endBottomX;  // where the end edge leaves the bottom (slanted when not 120)
+        std::vector<Location2> expected;  // the loop's points from the top's start
+    };
+    const double x0 = 120.0 + 3.0001;
+    const double x1 = 120.0 - 2.0001;
+    const std::vector<Case> cases{
+        {"slanted end edge", 3, false, -3.0, 2.0, 0, 110.0, {{0, 204}, {120, 204}, {110, 0}, {0, 0}}},
+        {"one platform, a top above", 1, false, -3.0, 2.0, 0, 120.0, {{0, 204}, {120, 204}, {120, 0}, {0, 0}}},
+        {"one platform, open top", 1, true, -3.0, 2.0, 0, 120.0, {{0, 204}, {x0, 204}, {x0, 0}, {0, 0}}},
+        {"two levels alike", 3, false, -3.0, -3.0, 0, 120.0, {{0, 204}, {x0, 204}, {x0, 0}, {0, 0}}},
+        {"two levels apart", 3, false, -3.0, 2.0, 0, 120.0, {{0, 204}, {x1, 204}, {x1, 96}, {x0, 96}, {x0, 0}, {0, 0}}},
+        {"one level of two platforms", 2, false, 2.0, 0.0, 16, 120.0, {{0, 204}, {x1, 204}, {x1, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *record = made;
+        for (int i = 0; i < c.platformCount; ++i) {
+            record->platforms[static_cast<size_t>(i)] = platforms[static_cast<size_t>(i)].get();
+        }
+        if (c.anyTop) {
+            record->flags |= WallIntersection::kAnyTop;
+        }
+        record->flags |= WallIntersection::kEqualReaches;
+        record->levelActive = {1, 1, 0};
+        record->reach[0] = {c.reach0, c.reach0};
+        record->reach[1] = {c.reach1, c.reach1};
+        record->levelAdjust = {c.adjust0, 0, 0};
+        FramingLoop loop = loopThrough({{{0, 204}, FramingEdge::kNotchEdge},
+                                        {{120, 204}, FramingEdge::kSecondStep},
+                                        {{c.endBottomX, 0}, 0},
+                                        {{0, 0}, FramingEdge::kFirstStep}});
+        splitEndEdgesAtLevels(*wall, loop, junctions);
+        ASSERT_EQ(loop.size(), c.expected.size());
+        for (size_t i = 0; i < loop.size(); ++i) {
+            EXPECT_NEAR(loop[i].a.x, c.expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(loop[i].a.y, c.expected[i].y, 1e-9) << i;
+            EXPECT_EQ(loop[i].b.x, loop[(i + 1) % loop.size()].a.x) << "closed at " << i;
+            EXPECT_EQ(loop[i].b.y, loop[(i + 1) % loop.size()].a.y) << "closed at " << i;
+        }
+        // Every new edge is a copy of the end edge; a level whose two side
+        // reaches differ hands its half difference to its piece, with the
+        // mark of reaches made equal.
+        for (size_t i = 1; i + 2 < loop.size(); ++i) {
+            EXPECT_TRUE(loop[i].has(FramingEdge::kSecondStep)) << i;
+            EXPECT_EQ(loop[i].endOffset, c.adjust0 != 0 ? 1.0 : 0.0);
+            EXPECT_EQ(loop[i].has(FramingEdge::kBaySideWall), c.adjust0 != 0);
+        }
+    }
+    *record = made;
+}
+
+// On one floor between a floor and a ceiling, the wall running through a
+// square corner frames on to the other wall's far face and the butting wall
+// from its near face; without platforms at the corner the ends stay at the
+// wall lines' ends.
+TEST_F(FramingJunctions, AtASquareCornerTheOutlinesEndAtTheFacesOfTheOtherWallAsTheJoinsSay)
+{
+    spec().options |= wallFrameSpec::kTurnCornerDirections;
+    for (const bool withPlatforms : {false, true}) {
+        SCOPED_TRACE(withPlatforms);
+        if (withPlatforms) {
+            addPlatform(2, 0.0, 16);
+            addPlatform(3, 96.0 + 12.0, 192);
+        }
+        const double y = withPlatforms ? 0.0 : 1000.0;
+        WallVertexPtr corner = vertexAt({120, y});
+        Wall* through = joinWall(vertexAt({0, y}), corner);
+        Wall* butting = joinWall(corner, vertexAt({120, y + 120}));
+        FloorWallIntersections junctions = search();
+        std::vector<std::pair<double, double>> ends;
+        for (Wall* w : {through, butting}) {
+            WallFramingInfo info;
+            info.junctions = &junctions;
+            const FramingLoop outline = buildFramingOutline(*w, 0, info);
+            double start = 0.0;
+            double end = 0.0;
+            for (const FramingEdge& edge : outline) {
+                if (edge.has(FramingEdge::kFirstStep)) {
+                    start = info.alongX(edge.a.x);
+                }
+                if (edge.has(FramingEdge::kSecondStep)) {
+                    end = info.alongX(edge.a.x);
+                }
+            }
+            ends.emplace_back(std::round(start * 1000.0) / 1000.0, std::round(end * 1000.0) / 1000.0);
+        }
+        if (withPlatforms) {
+            EXPECT_EQ(ends, (std::vector<std::pair<double, double>>{{0.0, 121.75}, {1.75, 120.0}}));
+        } else {
+            EXPECT_EQ(ends, (std::vector<std::pair<double, double>>{{0.0, 120.0}, {0.0, 120.0}}));
+        }
+    }
+}
