@@ -845,10 +845,11 @@ platForm* addSquarePlatform(plan* on, int32_t kind, int16_t floorNo, double elev
     return platform;
 }
 
-// The points of an outline, x along the wall, rounded to 1/1000.
-std::vector<Location2> outlinePoints(const FramingLoop& outline, const WallFramingInfo& info)
+// The points of an outline (x along the wall, height), rounded to 1/1000.
+using OutlinePoints = std::vector<std::pair<double, double>>;
+OutlinePoints outlinePoints(const FramingLoop& outline, const WallFramingInfo& info)
 {
-    std::vector<Location2> points;
+    OutlinePoints points;
     for (const FramingEdge& edge : outline) {
         points.emplace_back(std::round(info.alongX(edge.a.x) * 1000.0) / 1000.0, std::round(edge.a.y * 1000.0) / 1000.0);
     }
@@ -888,7 +889,7 @@ TEST_F(StackedHouse, TheEndsOfAStackedLowerWallAreSplitAtTheUpperFloorWhereTheFl
         WallFramingInfo info;
         info.junctions = &junctions[1];
         const FramingLoop outline = buildFramingOutline(*below[0], 0, info);
-        std::vector<Location2> expected;
+        OutlinePoints expected;
         if (upperThickness == 6.0) {
             expected = {{3.0, kUpperTop}, {237.0, kUpperTop}, {237.0, 0.0}, {3.0, 0.0}};
         } else {
@@ -939,7 +940,7 @@ TEST_F(StackedHouse, AStepOfTheLowerWallsTopNearACornerSlidesToTheCornersJoinAnd
         // The top rises straight up at the step; the bottom has a stop
         // (collinear) at 5 or 20.
         EXPECT_EQ(outlinePoints(outline, info),
-                  (std::vector<Location2>{{3.0, kLowerTop}, {step, kLowerTop}, {step, 150.0}, {237.0, 150.0}, {237.0, 0.0},
+                  (OutlinePoints{{3.0, kLowerTop}, {step, kLowerTop}, {step, 150.0}, {237.0, 150.0}, {237.0, 0.0},
                                           {from, 0.0}, {3.0, 0.0}}));
         document->restoreStackedWalls(links);
     }
