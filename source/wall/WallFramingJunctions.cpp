@@ -222,7 +222,10 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
             qL = topAt(*L->wall, P, failed);
             int16_t nearEnd = 0;
             wanted = L->wall->getNearestEndDistance(P, nearEnd) < -1.5 * coreOf(wall);
-            o = a <= 0.0 ? 1 : 0;
+            // Ending against the side of a wall that passes through, the
+            // cap plate runs on to that wall's far face: it fills the gap
+            // the passing wall leaves in its own cap plate over this core.
+            o = 0;
         } else {
             const Vector2 alongL = leaving(*L->wall, L->end);
             const Location2 endL = L->wall->getEndPoint(static_cast<int16_t>(L->end));

@@ -532,6 +532,12 @@ bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2&
             lastHalf->meanReach(lv) < (haveLastMeeting ? fromRecordEnd(*lastHalf, lastMeeting) : 0.0)) {
             through = firstHalf;
         }
+    } else if (firstHalf != nullptr) {
+        // A wall passing through the junction runs through it also when
+        // only one of its halves shares the level (the other lies beyond a
+        // room's edge): a wall ending against its side cannot run through
+        // it, or both would be framed over the same space.
+        through = firstHalf;
     } else {
         through = best;
     }

@@ -4,6 +4,7 @@
 // outlines of one wall run on into those of the next, with no line across a
 // wall at a corner); and the walls' framing kept in the saved plan.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -221,11 +222,12 @@ TEST(WallOutlineRoad, WallsOfAPlanFramedByEveryRebuildAreSavedWithTheirFramingAn
 // A plan of four joined 10 ft walls whose framing settings frame framed
 // wall types at every rebuild, opened in Select Objects: the bottom wall's
 // end handle dragged 24 on along its line, past its corner, and File > Save.
-// The saved plan holds a framing detail for each wall: two top plates and a
-// bottom plate end to end, studs 16 on centre, for the dragged wall over its
-// new length; corner studs at the three corners left, and where the side
-// wall now ends against the dragged one, two studs flanking its core and an
-// opening over it in the upper top plate.
+// The saved plan holds a framing detail for each wall: a bottom plate and
+// two top plates fitted to what the wall meets at each end, studs 16 on
+// centre, for the dragged wall over its new length; corner studs at the
+// three corners left, and where the side wall now ends against the dragged
+// one, two studs flanking its core and an opening over it in the upper top
+// plate, into which the side wall's upper top plate runs.
 TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIsSaved)
 {
     road::RoadSession session("road-wall-framing-drag");
@@ -301,18 +303,70 @@ TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIs
     session.settle();
     session.stopProgram();
 
+    // What each wall end meets in the saved plan: the end of one other wall
+    // (a corner), the side of a wall running on past it (a T), or nothing.
+    // At the corners of this plan the walls up and down the plan run
+    // through (their directions are the ones a corner's choice favours);
+    // the wall across butts against them. A wall's plates end, along the
+    // wall from its end point, at the far face of the wall it runs through
+    // (half that wall's 6 in core past the end point) or at the near face
+    // of the wall it butts against (half a core short of it), at both a
+    // corner and a T, pushed out by 0.0001; the upper top plates then lap
+    // as the other wall's faces say: at a corner they keep those faces, at
+    // a T the ending wall's runs on over the passing wall to its far face,
+    // into the opening left in the passing wall's.
+    enum class Meets { nothing, throughCorner, buttingCorner, endsAgainst };
+    const double half = kThickness / 2.0;
+    const auto lowerReach = [&](Meets m) {
+        return m == Meets::throughCorner ? -(half + 0.0001)
+             : m == Meets::nothing       ? 0.0
+                                         : half + 0.0001;
+    };
+    const auto capReach = [&](Meets m) {
+        return m == Meets::throughCorner || m == Meets::endsAgainst ? -half : m == Meets::nothing ? 0.0 : half;
+    };
+
     size_t walls = 0;
     size_t framed = 0;
     size_t cornerStuds = 0;
+    size_t buttingEnds = 0;
+    size_t endsAgainst = 0;
     std::vector<double> backing;
     double longest = 0.0;
     const std::string why = road::visitSavedPlan(path, [&](Document&, plan& floor) {
-        auto all = floor.getWalls().objects();
-        while (Wall* wall = all.next()) {
+        std::vector<Wall*> all;
+        auto listed = floor.getWalls().objects();
+        while (Wall* wall = listed.next()) {
+            all.push_back(wall);
+        }
+        for (Wall* wall : all) {
             ++walls;
             const double length = wall->getLength();
             const bool stretched = length > kSide + 1.0;
             longest = std::max(longest, length);
+            const bool upright = std::fabs(wall->getUnitDirection().dx) < 1e-6;
+            std::array<Meets, 2> meets{Meets::nothing, Meets::nothing};
+            for (int16_t e = 0; e < 2; ++e) {
+                const Location2 p = wall->getEndPoint(e);
+                for (const Wall* other : all) {
+                    if (other == wall) {
+                        continue;
+                    }
+                    int16_t nearEnd = 0;
+                    const double beyond = other->getNearestEndDistance(p, nearEnd);
+                    const Location2 q = other->getEndPoint(nearEnd);
+                    const bool square = std::fabs(wall->getUnitDirection().cross(other->getUnitDirection())) > 0.99;
+                    if (square && std::hypot(p.x - q.x, p.y - q.y) < 1e-6) {
+                        meets[size_t(e)] = upright ? Meets::throughCorner : Meets::buttingCorner;
+                    } else if (square && beyond < -1.0 &&
+                               std::fabs(other->getSignedDistance(p)) < 1e-6) {
+                        meets[size_t(e)] = Meets::endsAgainst;
+                    }
+                }
+                buttingEnds += meets[size_t(e)] == Meets::buttingCorner ? 1 : 0;
+                endsAgainst += meets[size_t(e)] == Meets::endsAgainst ? 1 : 0;
+            }
+            const auto fromStart = [&](int e, double reach) { return e == 0 ? reach : length - reach; };
             cadDetail* detail = floor.getLinkedCadDetail(*wall);
             if (detail == nullptr) {
                 continue;
@@ -333,27 +387,34 @@ TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIs
                     rows[std::lround(a.y * 8.0)].emplace_back(std::min(a.x, b.x), std::max(a.x, b.x));
                 }
             }
-            // Two top plates and a bottom plate, each from end to end of
-            // the wall; the dragged wall's upper top plate opens over the
-            // core of the wall that now ends against its side.
+            // A bottom plate and two top plates, each over the wall from
+            // end to end as fitted; the dragged wall's upper top plate
+            // opens over the core of the wall that now ends against its
+            // side.
             ASSERT_EQ(rows.size(), 3u) << "plate rows of the wall " << length << " long";
             for (auto& [height, pieces] : rows) {
                 std::sort(pieces.begin(), pieces.end());
+                const bool cap = height == rows.rbegin()->first;
+                const double from = fromStart(0, cap ? capReach(meets[0]) : lowerReach(meets[0]));
+                const double to = fromStart(1, cap ? capReach(meets[1]) : lowerReach(meets[1]));
                 double covered = 0.0;
                 for (const auto& piece : pieces) {
                     covered += piece.second - piece.first;
                 }
-                EXPECT_NEAR(pieces.front().first, 0.0, 1e-6) << length;
-                EXPECT_NEAR(pieces.back().second, length, 1e-6) << length;
-                const bool cap = height == rows.rbegin()->first;
-                EXPECT_NEAR(covered, stretched && cap ? length - kThickness : length, 1e-6)
+                EXPECT_NEAR(pieces.front().first, from, 1e-6) << "plate row at " << height / 8.0 << ", wall " << length;
+                EXPECT_NEAR(pieces.back().second, to, 1e-6) << "plate row at " << height / 8.0 << ", wall " << length;
+                EXPECT_NEAR(covered, stretched && cap ? to - from - kThickness : to - from, 1e-6)
                     << "plate row at " << height / 8.0 << " of the wall " << length << " long";
+                EXPECT_EQ(pieces.size(), stretched && cap ? 2u : 1u) << height / 8.0;
             }
-            // The grid studs 16 on centre, none missing; on the dragged wall
+            // The end studs stand inside the bottom plate's ends; the grid
+            // studs 16 on centre between, none missing; on the dragged wall
             // the grid runs on to its new end.
             std::sort(studs.begin(), studs.end());
             ASSERT_GE(studs.size(), 2u) << length;
-            EXPECT_NEAR(studs.back() - studs.front(), length - 1.5, 1e-6) << "end studs of the wall " << length << " long";
+            const auto& bottomRow = rows.begin()->second;
+            EXPECT_NEAR(studs.front(), bottomRow.front().first + 0.75, 1e-6) << "end stud of the wall " << length;
+            EXPECT_NEAR(studs.back(), bottomRow.back().second - 0.75, 1e-6) << "end stud of the wall " << length;
             std::map<long, std::vector<double>> byGrid;
             for (double x : studs) {
                 byGrid[std::lround(std::fmod(x + 1600.0, 16.0) * 8.0) % 128].push_back(x);
@@ -369,22 +430,30 @@ TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIs
                 EXPECT_LE(grid->front() - studs.front(), 16.0) << "no grid studs near the wall's start";
                 EXPECT_LE(studs.back() - grid->back(), 16.0) << "no grid studs over the new length";
             }
-            // Corner studs: at each corner one wall butts against the other
-            // and gets a stud on its face 7.5 in from its end there (its
-            // plate's reach of half the other core, that core's other half
-            // and the stud's width).
+            // Corner studs: at each corner the butting wall gets a stud on
+            // its face 7.5 in from its end point there (the through wall's
+            // half core to its near face, the other half and the stud's
+            // width), 4.5 in inside its plates' end; the wall running
+            // through gets none.
             std::sort(onFace.begin(), onFace.end());
             onFace.erase(std::unique(onFace.begin(), onFace.end(),
                                      [](double p, double q) { return std::fabs(p - q) < 1e-6; }),
                          onFace.end());
             for (double x : onFace) {
-                const double fromEnd = std::min(std::fabs(x - studs.front() + 0.75), std::fabs(studs.back() + 0.75 - x));
-                if (std::fabs(fromEnd - 7.5) < 1e-6) {
+                bool atCorner = false;
+                for (int e = 0; e < 2; ++e) {
+                    if (std::fabs(x - fromStart(e, 2.0 * half + 1.5)) < 1e-6) {
+                        EXPECT_EQ(meets[size_t(e)], Meets::buttingCorner) << "a corner stud at " << x << ", wall " << length;
+                        atCorner = true;
+                    }
+                }
+                if (atCorner) {
                     ++cornerStuds;
-                } else if (stretched) {
+                } else {
                     // Where the side wall now ends against the dragged wall:
                     // two studs flanking its core.
-                    backing.push_back(std::fabs(x - studs.front() + 0.75));
+                    EXPECT_TRUE(stretched) << "a face stud at " << x << " of the wall " << length << " long";
+                    backing.push_back(x);
                 }
             }
         }
@@ -396,6 +465,8 @@ TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIs
     EXPECT_GT(longest, kSide + kDrag / 2.0) << "the wall end was not dragged";
     // The dragged wall ran on past its corner: three corners are left, and
     // the side wall that met it there now ends against its side.
+    EXPECT_EQ(buttingEnds, 3u) << "three corners";
+    EXPECT_EQ(endsAgainst, 1u) << "the side wall ends against the dragged one";
     EXPECT_EQ(cornerStuds, 3u) << "corner studs at the three corners";
     std::sort(backing.begin(), backing.end());
     EXPECT_EQ(backing.size(), 2u);

@@ -2373,18 +2373,35 @@ TEST_F(FramingJunctions, AtSixtyDegreesTheWallsJoinTheCornerInTheWiderPassAndEqu
     }
 }
 
-TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTopIsFlatThere)
+// A wall ending against the side of another at a T, between a floor and a
+// ceiling: the passing wall's cap plate opens over the ending wall's core,
+// and the ending wall's cap plate runs on over the passing wall to its far
+// face, filling that gap, while its lower plates stop at the passing wall's
+// near face; whichever end of the ending wall is at the T and whichever side
+// of the passing wall it stands on. With a top sloping away from the T the
+// ending wall's cap plate is not level, nothing laps and the passing wall's
+// cap plate stays whole.
+TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTopIsFlatThereAndThatWallsCapFillsIt)
 {
     addPlatform(2, 0.0, 16);
     addPlatform(3, 96.0 + 12.0, 192);
-    for (const bool sloped : {false, true}) {
-        const double y = sloped ? 100.0 : 0.0;
+    struct Case {
+        bool sloped;
+        bool endsAtT; // the ending wall's end (not its start) is at the T
+        double rise;  // the side of the passing wall it stands on
+    };
+    double y = -150.0;
+    for (const Case c : {Case{false, false, 60.0}, Case{false, true, 60.0}, Case{false, false, -60.0},
+                         Case{true, false, 60.0}}) {
+        SCOPED_TRACE(testing::Message() << c.sloped << c.endsAtT << c.rise);
+        y += 100.0;
         WallVertexPtr a = vertexAt({0, y});
         WallVertexPtr b = vertexAt({240, y});
         Wall* passing = joinWall(a, b);
         WallVertexPtr mid = splitAt(*passing, {104, y});
-        Wall* branch = joinWall(mid, vertexAt({104, y + 60}));
-        if (sloped) {
+        WallVertexPtr away = vertexAt({104, y + c.rise});
+        Wall* branch = c.endsAtT ? joinWall(away, mid) : joinWall(mid, away);
+        if (c.sloped) {
             // A shed top rising away from the T.
             branch->getHeightSegments().clear();
             addSegment(*branch, WallHeightSegment::kBase, 0, 60, 0, 0);
@@ -2394,11 +2411,34 @@ TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTop
         WallFramingInfo info;
         bool framed = false;
         passing->buildFraming(spec(), info, junctions, framed);
+        WallFramingInfo branchInfo;
+        bool branchFramed = false;
+        branch->buildFraming(spec(), branchInfo, junctions, branchFramed);
+        ASSERT_TRUE(framed && branchFramed);
         const auto caps = where(membersOf(floor->getLinkedCadDetail(*passing)),
                                 [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
-        if (sloped) {
+        // The ending wall's plate rows by height: the ends of each along the
+        // wall from its end at the T.
+        std::map<long, std::pair<double, double>> rows;
+        for (const frameBox* m : membersOf(floor->getLinkedCadDetail(*branch))) {
+            if (isVertical(*m)) {
+                continue;
+            }
+            std::pair<double, double> span;
+            for (const double x : {m->getAxis().getStart().x, m->getAxis().getEndPoint(ENDV).x}) {
+                const double along = branchInfo.alongX(x);
+                const double fromT = c.endsAtT ? branch->getLength() - along : along;
+                (std::fabs(fromT) < 30.0 ? span.first : span.second) = fromT;
+            }
+            rows[std::lround(m->getAxis().getStart().y * 8.0)] = span;
+        }
+        ASSERT_EQ(rows.size(), 3u);
+        if (c.sloped) {
             ASSERT_EQ(caps.size(), 1u);
             EXPECT_NEAR(caps[0]->getAxis().getLength(), 240.0, 1e-6);
+            for (const auto& [height, span] : rows) {
+                EXPECT_NEAR(span.first, 1.7501, 1e-6) << height / 8.0;
+            }
             continue;
         }
         ASSERT_EQ(caps.size(), 2u);
@@ -2409,6 +2449,13 @@ TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTop
         EXPECT_NEAR(info.alongX(right), 104.0 + 1.75, 1e-6);
         EXPECT_NEAR(caps[0]->getAxis().getStart().y, 95.25, 1e-9);
         EXPECT_NEAR(caps[1]->getAxis().getStart().y, 95.25, 1e-9);
+        // The bottom plate and the lower top plate stop at the passing
+        // wall's near face; the cap plate runs across the passing wall.
+        EXPECT_NEAR(rows.begin()->second.first, 1.7501, 1e-6);
+        EXPECT_NEAR(std::next(rows.begin())->second.first, 1.7501, 1e-6);
+        ASSERT_EQ(rows.rbegin()->first, std::lround(95.25 * 8.0));
+        EXPECT_NEAR(rows.rbegin()->second.first, -1.75, 1e-6) << "the cap plate laps over the passing wall";
+        EXPECT_NEAR(rows.rbegin()->second.second, branch->getLength(), 1e-6);
     }
 }
 
@@ -3307,4 +3354,92 @@ TEST_F(FramingJunctions, AtASquareCornerTheOutlinesEndAtTheFacesOfTheOtherWallAs
             EXPECT_EQ(ends, (std::vector<std::pair<double, double>>{{0.0, 120.0}, {0.0, 120.0}}));
         }
     }
+}
+
+// Four 6-in walls round a room whose floor and ceiling reach the walls'
+// outer faces, the bottom wall running on 24 in past the corner, so that the
+// side wall now ends against its side at a T whose far half lies outside the
+// room (it shares no level with the side wall). The passing wall runs
+// through the T: the side wall's bottom plate and lower top plate stop at
+// its near face, its cap plate runs on to its far face into the gap the
+// passing wall's cap plate leaves over the side wall's core. Each plate row
+// fills the T's quadrant once.
+TEST_F(FramingJunctions, AtATWhoseFarHalfLiesBeyondTheRoomTheWallEndingThereStopsAtThePassingWallsNearFace)
+{
+    for (const int kind : {2, 3}) {
+        auto* platform = new platForm();
+        const std::vector<Location2> c{{-3, -3}, {-3, 123}, {123, 123}, {123, -3}};
+        for (size_t i = 0; i < c.size(); ++i) {
+            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(kind);
+        platform->setElevation(kind == 2 ? 0.0 : 96.0 + 12.0);
+        platform->setThicknessSteps(kind == 2 ? 16 : 192);
+        platform->setFloorNo(1);
+        floor->addPlatform(platform, -1);
+    }
+    WallVertexPtr a = vertexAt({0, 0});
+    WallVertexPtr c = vertexAt({120, 120});
+    WallVertexPtr d = vertexAt({0, 120});
+    Wall* passing = joinWall(a, vertexAt({144, 0}), 96.0, 6.0);
+    WallVertexPtr mid = splitAt(*passing, {120, 0});
+    Wall* side = joinWall(mid, c, 96.0, 6.0);
+    joinWall(c, d, 96.0, 6.0);
+    joinWall(d, a, 96.0, 6.0);
+    FloorWallIntersections junctions = search();
+    EXPECT_NEAR(levelReach(*junctions.recordOf(*side, 0), 5), 3.0001, 1e-9) << "the side wall runs through the T";
+
+    // Each wall's plate rows by height: their spans along the wall.
+    std::vector<std::map<long, std::vector<std::pair<double, double>>>> rows;
+    for (Wall* w : {passing, side}) {
+        WallFramingInfo info;
+        bool framed = false;
+        w->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        auto& byHeight = rows.emplace_back();
+        for (const frameBox* m : membersOf(floor->getLinkedCadDetail(*w))) {
+            if (isVertical(*m)) {
+                continue;
+            }
+            const double x0 = info.alongX(m->getAxis().getStart().x);
+            const double x1 = info.alongX(m->getAxis().getEndPoint(ENDV).x);
+            byHeight[std::lround(m->getAxis().getStart().y * 8.0)].emplace_back(std::min(x0, x1), std::max(x0, x1));
+        }
+        for (auto& [height, spans] : byHeight) {
+            std::sort(spans.begin(), spans.end());
+        }
+    }
+    using Spans = std::vector<std::pair<double, double>>;
+    const long bottomRow = std::lround(0.75 * 8.0);
+    const long topRow = std::lround(93.75 * 8.0);
+    const long capRow = std::lround(95.25 * 8.0);
+    for (const auto& byHeight : rows) {
+        ASSERT_EQ(byHeight.size(), 3u);
+        ASSERT_TRUE(byHeight.count(bottomRow) && byHeight.count(topRow) && byHeight.count(capRow));
+    }
+    // The passing wall: from the near face of the wall at its start on
+    // through the T to its free end, the cap plate open over 117..123.
+    for (const long row : {bottomRow, topRow}) {
+        ASSERT_EQ(rows[0].at(row).size(), 1u) << row / 8.0;
+        EXPECT_NEAR(rows[0].at(row)[0].first, 3.0001, 1e-6) << row / 8.0;
+        EXPECT_NEAR(rows[0].at(row)[0].second, 144.0, 1e-6) << row / 8.0;
+    }
+    const Spans& passingCap = rows[0].at(capRow);
+    ASSERT_EQ(passingCap.size(), 2u);
+    EXPECT_NEAR(passingCap[0].first, 3.0, 1e-6);
+    EXPECT_NEAR(passingCap[0].second, 117.0, 1e-6);
+    EXPECT_NEAR(passingCap[1].first, 123.0, 1e-6);
+    EXPECT_NEAR(passingCap[1].second, 144.0, 1e-6);
+    // The side wall: its lower rows from the passing wall's near face, its
+    // cap plate from the far face, across the passing wall; each to the far
+    // face of the wall at its other end, which it runs through.
+    for (const long row : {bottomRow, topRow}) {
+        ASSERT_EQ(rows[1].at(row).size(), 1u) << row / 8.0;
+        EXPECT_NEAR(rows[1].at(row)[0].first, 3.0001, 1e-6) << row / 8.0;
+        EXPECT_NEAR(rows[1].at(row)[0].second, 123.0001, 1e-6) << row / 8.0;
+    }
+    ASSERT_EQ(rows[1].at(capRow).size(), 1u);
+    EXPECT_NEAR(rows[1].at(capRow)[0].first, -3.0, 1e-6) << "the cap plate laps over the passing wall";
+    EXPECT_NEAR(rows[1].at(capRow)[0].second, 123.0, 1e-6);
 }
