@@ -45,6 +45,34 @@ namespace {
 struct StackedHouse : ::testing::Test {
     StackedHouse() { fresh(); }
     ~StackedHouse() override { dropDetails(); }
+    // A floor platform (or ceiling) over the square of the house, 8 beyond
+    // its wall lines.
+    static platForm* addSquarePlatform(plan* on, int32_t kind, int16_t floorNo, double elevation)
+    {
+        auto* platform = new platForm();
+        const std::vector<Location2> corners = square(-8, -8, 256);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(kind);
+        platform->setElevation(elevation);
+        platform->setFloorNo(floorNo);
+        on->addPlatform(platform, -1);
+        return platform;
+    }
+    // The junction records of every floor, linked across floors by the
+    // stacked walls.
+    std::vector<FloorWallIntersections> junctionsOfEveryFloor(const std::vector<StackedWallLink>& links)
+    {
+        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
+        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
+        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
+            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
+        }
+        linkIntersectionsAcrossFloors(links, junctions);
+        return junctions;
+    }
     // A new document with floors 1 and 2 and nothing on them.
     void fresh()
     {
@@ -573,30 +601,12 @@ TEST_F(StackedHouse, TheCornersOfStackedLowerWallsTakeTheUpperLevelFromTheRecord
         // opening of a link, whose ends move out to the upper floor's edge,
         // starts beyond where the plates of the walls ending at a corner
         // stop.
-        auto addPlatform = [](plan* on, int32_t kind, int16_t floorNo, double elevation) {
-            auto* platform = new platForm();
-            const std::vector<Location2> corners = square(-8, -8, 256);
-            for (size_t i = 0; i < corners.size(); ++i) {
-                platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
-            }
-            platform->recalculate();
-            platform->setPlatKind(kind);
-            platform->setElevation(elevation);
-            platform->setFloorNo(floorNo);
-            on->addPlatform(platform, -1);
-            return platform;
-        };
-        addPlatform(lower, platForm::kFloor, 1, 0.0);
-        platForm* upperFloor = addPlatform(upper, platForm::kFloor, 2, kUpperBottom);
-        platForm* upperCeiling = addPlatform(upper, platForm::kTopCeiling, 2, kUpperTop);
+        addSquarePlatform(lower, platForm::kFloor, 1, 0.0);
+        platForm* upperFloor = addSquarePlatform(upper, platForm::kFloor, 2, kUpperBottom);
+        platForm* upperCeiling = addSquarePlatform(upper, platForm::kTopCeiling, 2, kUpperTop);
         std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
         ASSERT_EQ(used(links).size(), stacking ? 4u : 0u);
-        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
-        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
-        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
-            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
-        }
-        linkIntersectionsAcrossFloors(links, junctions);
+        std::vector<FloorWallIntersections> junctions = junctionsOfEveryFloor(links);
         for (size_t i = 0; i < 4; ++i) {
             for (int end = 0; end < 2; ++end) {
                 SCOPED_TRACE(testing::Message() << "wall " << i << " end " << end);
@@ -828,23 +838,6 @@ TEST_F(LentLevels, TheLowerWallsRecordTakesTheUpperLevelWhereItsReachMeetsTheOpe
 
 namespace {
 
-// A floor platform (or ceiling) over the square of the house, 8 beyond its
-// wall lines.
-platForm* addSquarePlatform(plan* on, int32_t kind, int16_t floorNo, double elevation)
-{
-    auto* platform = new platForm();
-    const std::vector<Location2> corners = StackedHouse::square(-8, -8, 256);
-    for (size_t i = 0; i < corners.size(); ++i) {
-        platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
-    }
-    platform->recalculate();
-    platform->setPlatKind(kind);
-    platform->setElevation(elevation);
-    platform->setFloorNo(floorNo);
-    on->addPlatform(platform, -1);
-    return platform;
-}
-
 // The points of an outline (x along the wall, height), rounded to 1/1000.
 using OutlinePoints = std::vector<std::pair<double, double>>;
 OutlinePoints outlinePoints(const FramingLoop& outline, const WallFramingInfo& info)
@@ -880,12 +873,7 @@ TEST_F(StackedHouse, TheEndsOfAStackedLowerWallAreSplitAtTheUpperFloorWhereTheFl
         addSquarePlatform(upper, platForm::kTopCeiling, 2, kUpperTop);
         std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
         ASSERT_EQ(used(links).size(), 4u);
-        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
-        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
-        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
-            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
-        }
-        linkIntersectionsAcrossFloors(links, junctions);
+        std::vector<FloorWallIntersections> junctions = junctionsOfEveryFloor(links);
         WallFramingInfo info;
         info.junctions = &junctions[1];
         const FramingLoop outline = buildFramingOutline(*below[0], 0, info);
@@ -927,12 +915,7 @@ TEST_F(StackedHouse, AStepOfTheLowerWallsTopNearACornerSlidesToTheCornersJoinAnd
         addSquarePlatform(upper, platForm::kFloor, 2, kUpperBottom);
         std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
         ASSERT_EQ(used(links).size(), 1u);
-        wallFrameSpec& spec = *document->getGenInfo()->getWallFrameSpec();
-        std::vector<FloorWallIntersections> junctions(static_cast<size_t>(document->getFloorCount()));
-        for (int32_t i = 0; i < document->getFloorCount(); ++i) {
-            calculateWallIntersections(*document, i, junctions[static_cast<size_t>(i)], spec);
-        }
-        linkIntersectionsAcrossFloors(links, junctions);
+        std::vector<FloorWallIntersections> junctions = junctionsOfEveryFloor(links);
         WallFramingInfo info;
         info.junctions = &junctions[1];
         const FramingLoop outline = buildFramingOutline(*below[0], 0, info);

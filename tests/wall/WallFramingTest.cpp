@@ -1925,11 +1925,12 @@ struct FramingJunctions : FramingFloor {
         addSegment(*wall, WallHeightSegment::kTop, 0, length, height, height);
         return wall;
     }
-    // A platform of the floor over a square round the walls of the tests.
-    void addPlatform(int kind, double elevation, int16_t steps)
+    // A platform of the floor over a square round the walls of the tests,
+    // or over the corners given.
+    void addPlatform(int kind, double elevation, int16_t steps,
+                     const std::vector<Location2>& c = {{-200, -200}, {-200, 300}, {300, 300}, {300, -200}})
     {
         auto* platform = new platForm();
-        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
         for (size_t i = 0; i < c.size(); ++i) {
             platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
         }
@@ -1939,6 +1940,19 @@ struct FramingJunctions : FramingFloor {
         platform->setThicknessSteps(steps);
         platform->setFloorNo(1);
         floor->addPlatform(platform, -1);
+    }
+    // A wall along x ending where one along y starts: between a floor at 0
+    // and a ceiling whose underside is at 96 (added once), or far from them.
+    std::pair<Wall*, Wall*> squareCorner(bool betweenFloorAndCeiling)
+    {
+        if (betweenFloorAndCeiling) {
+            addPlatform(2, 0.0, 16);
+            addPlatform(3, 96.0 + 12.0, 192);
+        }
+        const double y = betweenFloorAndCeiling ? 0.0 : 1000.0;
+        WallVertexPtr corner = vertexAt({120, y});
+        Wall* alongX = joinWall(vertexAt({0, y}), corner);
+        return {alongX, joinWall(corner, vertexAt({120, y + 120}))};
     }
     // A vertex along the wall that another wall can end at.
     WallVertexPtr splitAt(Wall& wall, Location2 p)
@@ -2288,14 +2302,7 @@ TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGe
     // the turned corner directions make the wall along x run through.
     spec().options |= wallFrameSpec::kTurnCornerDirections;
     for (const bool withPlatforms : {false, true}) {
-        if (withPlatforms) {
-            addPlatform(2, 0.0, 16);
-            addPlatform(3, 96.0 + 12.0, 192);
-        }
-        const double y = withPlatforms ? 0.0 : 1000.0;
-        WallVertexPtr corner = vertexAt({120, y});
-        Wall* through = joinWall(vertexAt({0, y}), corner);
-        Wall* butting = joinWall(corner, vertexAt({120, y + 120}));
+        const auto [through, butting] = squareCorner(withPlatforms);
         FloorWallIntersections junctions = search();
         const WallIntersection* atThrough = junctions.recordOf(*through, 1);
         const WallIntersection* atButting = junctions.recordOf(*butting, 0);
@@ -3322,14 +3329,7 @@ TEST_F(FramingJunctions, AtASquareCornerTheOutlinesEndAtTheFacesOfTheOtherWallAs
     spec().options |= wallFrameSpec::kTurnCornerDirections;
     for (const bool withPlatforms : {false, true}) {
         SCOPED_TRACE(withPlatforms);
-        if (withPlatforms) {
-            addPlatform(2, 0.0, 16);
-            addPlatform(3, 96.0 + 12.0, 192);
-        }
-        const double y = withPlatforms ? 0.0 : 1000.0;
-        WallVertexPtr corner = vertexAt({120, y});
-        Wall* through = joinWall(vertexAt({0, y}), corner);
-        Wall* butting = joinWall(corner, vertexAt({120, y + 120}));
+        const auto [through, butting] = squareCorner(withPlatforms);
         FloorWallIntersections junctions = search();
         std::vector<std::pair<double, double>> ends;
         for (Wall* w : {through, butting}) {
@@ -3366,19 +3366,9 @@ TEST_F(FramingJunctions, AtASquareCornerTheOutlinesEndAtTheFacesOfTheOtherWallAs
 // fills the T's quadrant once.
 TEST_F(FramingJunctions, AtATWhoseFarHalfLiesBeyondTheRoomTheWallEndingThereStopsAtThePassingWallsNearFace)
 {
-    for (const int kind : {2, 3}) {
-        auto* platform = new platForm();
-        const std::vector<Location2> c{{-3, -3}, {-3, 123}, {123, 123}, {123, -3}};
-        for (size_t i = 0; i < c.size(); ++i) {
-            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
-        }
-        platform->recalculate();
-        platform->setPlatKind(kind);
-        platform->setElevation(kind == 2 ? 0.0 : 96.0 + 12.0);
-        platform->setThicknessSteps(kind == 2 ? 16 : 192);
-        platform->setFloorNo(1);
-        floor->addPlatform(platform, -1);
-    }
+    const std::vector<Location2> room{{-3, -3}, {-3, 123}, {123, 123}, {123, -3}};
+    addPlatform(2, 0.0, 16, room);
+    addPlatform(3, 96.0 + 12.0, 192, room);
     WallVertexPtr a = vertexAt({0, 0});
     WallVertexPtr c = vertexAt({120, 120});
     WallVertexPtr d = vertexAt({0, 120});
