@@ -643,13 +643,18 @@ void buildRailingSectionFaces(plan3D* model, drawingContext* context, RailingSec
                 }
                 if (symbolNewel && model != nullptr) {
                     const double size = railFromFine(spec.railWidth);
+                    // The cut lies on the newel's outer side: at the
+                    // railing's end where the newel was moved in, half a
+                    // newel past the end where the railing runs on (a
+                    // division, a shared newel), so a whole newel stands.
+                    const Location2 cut = railMoved(p, d, -sign * size / 2.0);
                     buildClippedSymbolFaces(
                         *model,
                         [&](plan3D& m) {
                             placeRailingSymbol(m, *spec.newelSymbol, p, d, size, railFromFine(postBottom), railFromFine(top), kind,
                                         section);
                         },
-                        Location3(endPoint, 0.0), Vector3(Location3(), Location3(d.x * sign, d.y * sign, 0.0)));
+                        Location3(cut, 0.0), Vector3(Location3(), Location3(d.x * sign, d.y * sign, 0.0)));
                 } else {
                     buildRoundPost(model, context, section.owner, kind, section.objectNumber, PostBaseLine{p, d},
                                    railFromFine(postBottom), railFromFine(top), spec.railWidth / 2.0, sides, 0, sloped,

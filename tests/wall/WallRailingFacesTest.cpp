@@ -957,3 +957,72 @@ TEST_F(RailingFaces, ANoRailRailingHasOnlyItsShoeAndASolidOneOnlyItsTopRail)
         }
     }
 }
+
+// A railing whose newels are a library symbol stands the symbol, fitted to
+// the rail width, wherever a round newel would stand: whole at the free ends
+// (moved in, so the cut at the railing's end takes nothing) and at each
+// division of the newel spacing, where the railing runs on both ways; a
+// half newel against what a code-5 end meets keeps only the half on the
+// railing's side. Balusters of the symbol style are the baluster symbol.
+TEST_F(RailingFaces, SymbolNewelsStandWholeWhereTheRailingRunsOnAndAreCutAtItsEnd)
+{
+    UnitSystemGuard imperial(false);
+    Wall* railing = addRailing(240.0);
+    railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+    railing->setDocument(document);
+    railing->setSymbol(1, testing_support::makePanelSymbol(6.0, 2.0, 36.0, 7));
+    railing->setSymbolMode(1, 2);
+    railing->setSymbol(0, testing_support::makePanelSymbol(3.0, 1.0, 30.0, 8));
+    railing->setSymbolMode(0, 2);
+    plan3D model(floor, document.getGenInfo());
+    railing->buildRailingFaces(&model, nullptr);
+    // The x extent of the newel faces round each newel.
+    std::vector<std::pair<double, double>> extents;
+    for (const Face* face : facesOfKind(model, 47)) {
+        extents.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+    }
+    const std::vector<std::pair<double, double>> newels = mergedRanges(extents);
+    ASSERT_EQ(extents.size(), 8u) << "four newels of the symbol's two faces";
+    ASSERT_EQ(newels.size(), 4u);
+    const double along[4][2] = {{0.0, 2.0}, {79.0, 81.0}, {159.0, 161.0}, {238.0, 240.0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(newels[i].first, along[i][0], 1e-6) << "newel " << i;
+        EXPECT_NEAR(newels[i].second, along[i][1], 1e-6) << "newel " << i << ": whole, the rail width wide";
+    }
+    for (const Face* newel : facesOfKind(model, 47)) {
+        EXPECT_EQ(newel->mMaterialIndex, 7);
+    }
+    const std::vector<const Face*> balusters = facesOfKind(model, 48);
+    ASSERT_FALSE(balusters.empty());
+    EXPECT_EQ(balusters.size() % 2, 0u);
+    for (const Face* baluster : balusters) {
+        EXPECT_EQ(baluster->mMaterialIndex, 8) << "the baluster symbol, not a post";
+        EXPECT_NEAR(baluster->getBounds().maxX - baluster->getBounds().minX, 1.5, 1e-6) << "the baluster size wide";
+    }
+
+    // A section ending against a wall (code 5) with newels at its ends.
+    RailingSpec spec;
+    spec.type = 2;
+    spec.flags = RailingSpec::kNewelsAtEnds;
+    spec.newelHeight = 36 * 16;
+    spec.railWidth = 32;
+    spec.rails[0] = {32, 32, 36 * 16};
+    std::unique_ptr<baseSymbol> symbol(testing_support::makePanelSymbol(6.0, 2.0, 36.0, 7));
+    spec.newelSymbol = symbol.get();
+    RailingSection section;
+    section.path = {{0, 0}, {60, 0}};
+    section.codes = {5, 0};
+    section.spec = &spec;
+    plan3D sectionModel(floor, document.getGenInfo());
+    buildRailingSectionFaces(&sectionModel, nullptr, section);
+    std::vector<std::pair<double, double>> ends;
+    for (const Face* face : facesOfKind(sectionModel, 47)) {
+        ends.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+    }
+    const std::vector<std::pair<double, double>> endNewels = mergedRanges(ends);
+    ASSERT_EQ(endNewels.size(), 2u);
+    EXPECT_NEAR(endNewels[0].first, 0.0, 1e-6) << "the half beyond the end is cut away";
+    EXPECT_NEAR(endNewels[0].second, 1.0, 1e-6);
+    EXPECT_NEAR(endNewels[1].first, 58.0, 1e-6);
+    EXPECT_NEAR(endNewels[1].second, 60.0, 1e-6);
+}
