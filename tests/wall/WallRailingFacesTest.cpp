@@ -17,6 +17,8 @@
 #include "cad/cirArc.h"
 #include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -1025,4 +1027,63 @@ TEST_F(RailingFaces, SymbolNewelsStandWholeWhereTheRailingRunsOnAndAreCutAtItsEn
     EXPECT_NEAR(endNewels[0].second, 1.0, 1e-6);
     EXPECT_NEAR(endNewels[1].first, 58.0, 1e-6);
     EXPECT_NEAR(endNewels[1].second, 60.0, 1e-6);
+}
+
+// Drawn in plan (a context and no model), a railing's newels are filled
+// outlines, and a library newel is its plan symbol kept inside the
+// railing's outline: a half newel at a code-5 end only on the railing's side
+// of the end, a whole newel at a free end only up to the end, neither wider
+// than the rail.
+TEST_F(RailingFaces, InPlanNewelsAreFilledPostsOrTheirSymbolKeptInsideTheRailingsOutline)
+{
+    UnitSystemGuard imperial(false);
+    RailingSpec spec;
+    spec.flags = RailingSpec::kNewelsAtEnds;
+    spec.newelHeight = 36 * 16;
+    spec.newelSides = 8;
+    // A rail 16 wide: each newel reaches 8 either way of its centre.
+    spec.railWidth = 16 * 16;
+    spec.rails[0] = {32, 32, 36 * 16};
+    // A plan symbol 20 by 10, wider than the rail.
+    std::unique_ptr<baseSymbol> symbol(testing_support::makePanelSymbol(20.0, 10.0, 36.0, 7));
+    auto drawn = [&](bool withSymbol) {
+        spec.type = withSymbol ? 2 : 0;
+        spec.newelSymbol = withSymbol ? symbol.get() : nullptr;
+        RailingSection section;
+        section.path = {{30, 40}, {110, 40}};
+        section.codes = {5, 0};
+        section.spec = &spec;
+        draw_test::Scene scene(140, 80);
+        scene.context.setTransform(devTrans());
+        {
+            drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+            // The fill takes the caller's brush.
+            drawingContext::brushSelector brush(scene.context, rgbColor(0, 0, 0));
+            buildRailingSectionFaces(nullptr, &scene.context, section);
+        }
+        return scene.target.painted();
+    };
+
+    const auto posts = drawn(false);
+    auto hasPost = [&](int x, int y) { return posts.count({x, y}) != 0; };
+    EXPECT_TRUE(hasPost(102, 40)) << "the free end's newel, moved in by half the rail, is filled";
+    EXPECT_TRUE(hasPost(96, 40));
+    EXPECT_FALSE(hasPost(92, 40));
+    EXPECT_TRUE(hasPost(34, 40)) << "the half newel bulges into the railing";
+    EXPECT_FALSE(hasPost(26, 40)) << "and not past its end";
+
+    const auto pixels = drawn(true);
+    ASSERT_FALSE(pixels.empty());
+    for (const auto& [x, y] : pixels) {
+        const bool halfNewel = x >= 30 && x <= 39;
+        const bool endNewel = x >= 94 && x <= 111;
+        EXPECT_TRUE(halfNewel || endNewel) << x << ", " << y << ": outside the railing's length";
+        EXPECT_TRUE(y >= 32 && y <= 49) << x << ", " << y << ": wider than the rail";
+    }
+    // The symbol's long sides (y 34 and 44) are drawn inside the outline.
+    auto painted = [&](int x, int y) { return pixels.count({x, y}) != 0; };
+    for (const int x : {32, 36, 96, 104}) {
+        EXPECT_TRUE(painted(x, 34) || painted(x, 44)) << x;
+    }
+    EXPECT_FALSE(painted(102, 39) || painted(102, 40)) << "the symbol's outline, not a filled post";
 }
