@@ -1087,3 +1087,45 @@ TEST_F(RailingFaces, InPlanNewelsAreFilledPostsOrTheirSymbolKeptInsideTheRailing
     }
     EXPECT_FALSE(painted(102, 39) || painted(102, 40)) << "the symbol's outline, not a filled post";
 }
+
+// A railing's rail width and height are those of its railing parts: setting
+// either sets it on every part in the document's fine units, and the rails
+// built take the width. Without a height of its own a part's rail is 2
+// nominal inches high.
+TEST_F(RailingFaces, TheRailWidthAndHeightAreSetOnEveryRailingPartInFineUnits)
+{
+    struct Case {
+        bool metric;
+        int32_t width;
+        int32_t defaultHeight;
+    };
+    for (const Case c : {Case{false, 48, 32}, Case{true, 30, 50}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        UnitSystemGuard units(c.metric);
+        Wall* railing = addRailing(120.0);
+        railing->getMouldings().setAt(1, new moldingObject());
+        ASSERT_EQ(railing->getMouldings().size(), 2);
+        auto part = [&](int32_t i) { return dynamic_cast<moldingObject*>(railing->getMouldings().getAt(i)); };
+        ASSERT_NE(part(0), nullptr);
+        part(0)->setProfileSize(0, 0);
+        EXPECT_EQ(railing->getRailHeight(), c.defaultHeight);
+        EXPECT_EQ(Wall::defaultRailHeightFine(), c.defaultHeight);
+        EXPECT_DOUBLE_EQ(railing->getDefaultRailWidth(), 2.0) << "the wall's thickness";
+
+        railing->setRailWidth(3.0);
+        railing->setRailHeightFine(40);
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(part(i)->getProfileWidth(), c.width) << i;
+            EXPECT_EQ(part(i)->getProfileHeight(), 40) << i;
+        }
+        EXPECT_DOUBLE_EQ(railing->getRailWidth(), 3.0);
+        EXPECT_EQ(railing->getRailHeight(), 40);
+        RailingSpec spec;
+        railing->makeRailingSpec(spec);
+        EXPECT_EQ(spec.railWidth, c.width);
+        // Changing the thickness of a railing sets the parts' width again.
+        railing->setThickness(4.0);
+        EXPECT_DOUBLE_EQ(railing->getRailWidth(), 4.0);
+        EXPECT_EQ(part(1)->getProfileWidth(), c.width * 4 / 3);
+    }
+}
