@@ -236,6 +236,37 @@ TEST(FaceBuilders, PrismsBuildSidesAndBothCapsButNothingForATinyExtrusion)
     EXPECT_EQ(builtFacesOf(grouped)[0]->getFlag(Face::kTextureTurned), 0) << "the group step leaves the byte";
 }
 
+// A new face is filed in the model with its owner, object number, kind and
+// part, every edge drawn; while the model collects a build, it also joins
+// the build list. No vertices, no face.
+TEST(FaceBuilders, ANewFaceIsFiledWithItsOwnerKindAndPartAndJoinsTheBuildUnderWay)
+{
+    BuilderOwner owner;
+    plan3D model(nullptr, nullptr);
+    addBuilderQuad(model, {{0, 0, 0}, {0, 0, 4}, {4, 0, 4}, {4, 0, 0}});
+    Face* face = nullptr;
+    {
+        ScopedPlan3DFaceList scope(model);
+        face = newFace(model, &owner, 9, 5, 47, 3);
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(model.getBuildList().size(), 1u);
+        EXPECT_EQ(model.getBuildList()[0], face);
+    }
+    ASSERT_EQ(model.getFaces().size(), 2u);
+    EXPECT_EQ(model.getFaces()[1].get(), face);
+    EXPECT_EQ(face->mListIndex, 1);
+    EXPECT_EQ(face->getVertexCount(), 5);
+    EXPECT_EQ(face->getOwner(), &owner);
+    EXPECT_EQ(face->mObjectNumber, 9);
+    EXPECT_EQ(face->mKind, 47);
+    EXPECT_EQ(face->mPartIndex, 3);
+    for (int32_t e = 0; e < 5; ++e) {
+        EXPECT_TRUE(face->isEdgeDrawn(e)) << e;
+    }
+    EXPECT_EQ(newFace(model, &owner, 9, 0, 47, 3), nullptr);
+    EXPECT_EQ(model.getFaces().size(), 2u);
+}
+
 TEST(FaceBuilders, ASymbolCutByAPlaneKeepsWhatLiesAheadOfTheCut)
 {
     // Three upright squares at x 0-4, 6-10 and 12-16, the second and third
