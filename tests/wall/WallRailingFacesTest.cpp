@@ -1086,6 +1086,26 @@ TEST_F(RailingFaces, InPlanNewelsAreFilledPostsOrTheirSymbolKeptInsideTheRailing
         EXPECT_TRUE(painted(x, 34) || painted(x, 44)) << x;
     }
     EXPECT_FALSE(painted(102, 39) || painted(102, 40)) << "the symbol's outline, not a filled post";
+
+    // Library balusters (4 wide, 20 apart) whose plan symbol is deeper than
+    // the rail: drawn between the newels, no wider than the rail.
+    std::unique_ptr<baseSymbol> baluster(testing_support::makePanelSymbol(6.0, 30.0, 30.0, 8));
+    spec.flags |= RailingSpec::kBalusters;
+    spec.balusterStyle = 2;
+    spec.balusterSymbol = baluster.get();
+    spec.balusterSize = 4 * 16;
+    spec.balusterSpacing = 20 * 16;
+    const auto withBalusters = drawn(true);
+    int between = 0;
+    for (const auto& [x, y] : withBalusters) {
+        EXPECT_TRUE(y >= 32 && y <= 49) << x << ", " << y << ": wider than the rail";
+        between += x > 40 && x < 90 ? 1 : 0;
+    }
+    EXPECT_GT(between, 0) << "the balusters are drawn";
+    // They stand at 51, 66 and 81: outlines round them, not filled posts.
+    for (const int x : {51, 66, 81}) {
+        EXPECT_EQ(withBalusters.count({x, 40}), 0u) << x;
+    }
 }
 
 // A railing's rail width and height are those of its railing parts: setting
