@@ -394,7 +394,10 @@ bool buildRail(plan3D* model, RailingSection& section, int entry, int32_t kind)
         const Location2 b = section.path.back();
         const double length = a.distanceTo(b);
         const double size = std::max(spec.panelSymbol->getDimension(0), spec.panelSymbol->getDimension(1));
-        const int32_t count = size > 0.0 ? std::max(1, int32_t(std::floor(length / size))) : 1;
+        // A panel that stretches spans the whole length at once.
+        const int32_t count = size > 0.0 && !spec.panelSymbol->isStretchable()
+                                  ? std::max(1, int32_t(std::floor(length / size)))
+                                  : 1;
         const Location2 d = railUnitBetween(a, b);
         const double each = length / count;
         for (int32_t k = 0; k < count; ++k) {

@@ -724,7 +724,8 @@ TEST_F(RailingFaces, AnOpenRailingBuildsItsMembersAlongItsLineStraightOrCurved)
 
 // A panels railing with a library panel stands its panels from just above
 // the floor (four inches up with a raised shoe) to its railing height, side
-// by side along its line, in the panel's own material.
+// by side along its line, in the panel's own material; a panel that
+// stretches, once over the whole line.
 TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
 {
     UnitSystemGuard imperial(false);
@@ -749,6 +750,25 @@ TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
             EXPECT_NEAR(placed->getBounds().maxX - placed->getBounds().minX, 112.0 / 3.0, 1e-6);
             EXPECT_EQ(placed->mMaterialIndex, 7);
         }
+    }
+    // A panel that stretches along its width spans the railing once.
+    Wall* railing = addRailing(112.0, 0x400);
+    railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
+    railing->setRailingHeight(40 * 16);
+    railing->setDocument(document);
+    baseSymbol* panel = testing_support::makePanelSymbol(36.0, 2.0, 40.0, 7);
+    panel->setStretchCount(0, 1);
+    panel->setStretchNumber(0, 0, 18 * 16);
+    ASSERT_TRUE(panel->isStretchable());
+    railing->setSymbol(2, panel);
+    railing->setSymbolMode(2, 2);
+    plan3D model(floor, document.getGenInfo());
+    railing->buildRailingFaces(&model, nullptr);
+    const std::vector<const Face*> panels = facesOfKind(model, 46);
+    ASSERT_EQ(panels.size(), 2u) << "one panel, its front and back";
+    for (const Face* placed : panels) {
+        EXPECT_NEAR(placed->getBounds().minX, 0.0, 1e-6);
+        EXPECT_NEAR(placed->getBounds().maxX, 112.0, 1e-6);
     }
 }
 
