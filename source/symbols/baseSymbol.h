@@ -123,6 +123,9 @@ public:
     double getStretchPosition(int axis, int number) const;
     uint8_t getStretchCount(int axis) const;
     void setStretchCount(int axis, uint8_t count);
+    // Whether the symbol stretches along its width to a length asked of it
+    // (it has stretch positions there) rather than being repeated along it.
+    bool isStretchable() const { return getStretchCount(0) > 0; }
     // How the extra length of a scaled axis spreads over the symbol: false
     // for an axis that is not stretched; true with factor 1 and zones
     // untouched for one scaled as a whole; else the zone offsets (plan units)

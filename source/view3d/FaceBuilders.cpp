@@ -385,3 +385,22 @@ void buildClippedSymbolFaces(plan3D& model, const std::function<void(plan3D&)>& 
     }
     cutBuildListByPlane(model, cutPoint, cutDirection);
 }
+
+void buildClippedSymbolFaces(drawingContext& context, const std::function<void(drawingContext&)>& drawSymbol,
+                             const Location2& placement, const Location2& cutDirection, double firstSize,
+                             double secondSize)
+{
+    const double length = std::hypot(cutDirection.x, cutDirection.y);
+    if (!drawSymbol || !(length > 0.0)) {
+        return;
+    }
+    const Location2 along(cutDirection.x / length, cutDirection.y / length);
+    const Location2 across(-along.y, along.x);
+    auto corner = [&](double a, double b) {
+        return Location2(placement.x + along.x * a + across.x * b, placement.y + along.y * a + across.y * b);
+    };
+    const std::vector<Location2> region = {corner(-firstSize, -secondSize), corner(firstSize, -secondSize),
+                                           corner(firstSize, secondSize), corner(-firstSize, secondSize)};
+    const drawingContext::clipRegionSelector clip(context, region);
+    drawSymbol(context);
+}

@@ -130,3 +130,10 @@ int32_t cutBuildListByPlane(plan3D& model, const Location3& point, const Vector3
 // cuts them by the plane as cutBuildListByPlane does.
 void buildClippedSymbolFaces(plan3D& model, const std::function<void(plan3D&)>& buildSymbol,
                              const Location3& cutPoint, const Vector3& cutDirection);
+// The plan form: the symbol draws itself (drawSymbol) inside the rectangle
+// round the placement point that reaches the first size either way along the
+// cut direction and the second size either way across it; nothing of it is
+// drawn outside.
+void buildClippedSymbolFaces(drawingContext& context, const std::function<void(drawingContext&)>& drawSymbol,
+                             const Location2& placement, const Location2& cutDirection, double firstSize,
+                             double secondSize);

@@ -120,6 +120,36 @@ void placeRailingSymbol(plan3D& model, baseSymbol& symbol, const Location2& cent
                         section.owner);
 }
 
+// The newel symbol at a plan point, cut by the plane through the cut point
+// across the path (keeping the side the path runs on to, sign 1 at the
+// start, -1 at the far end). In plan it is drawn inside the railing's
+// outline: along the path the given reach either way of the region's
+// centre, across it half the rail width either way.
+void placeClippedNewel(plan3D* model, drawingContext* context, const RailingSection& section, const Location2& at,
+                       const Location2& d, const Location2& cut, double sign, const Location2& regionCentre,
+                       double regionReach, double bottom, double top, int32_t kind)
+{
+    const RailingSpec& spec = *section.spec;
+    baseSymbol& symbol = *spec.newelSymbol;
+    const double size = railFromFine(spec.railWidth);
+    if (model != nullptr) {
+        buildClippedSymbolFaces(
+            *model, [&](plan3D& m) { placeRailingSymbol(m, symbol, at, d, size, bottom, top, kind, section); },
+            Location3(cut, 0.0), Vector3(Location3(), Location3(d.x * sign, d.y * sign, 0.0)));
+        return;
+    }
+    if (context != nullptr) {
+        buildClippedSymbolFaces(
+            *context,
+            [&](drawingContext& c) {
+                // Its width along the path, as the faces are fitted.
+                symbol.drawFitted(nullptr, &c, railMoved(at, d, -size / 2.0), d, size, top, bottom,
+                                  section.objectNumber, kind, 1);
+            },
+            regionCentre, d, regionReach, size / 2.0);
+    }
+}
+
 // Where a rail's ends stop: trimmed for newels, extended to joins, capped.
 struct RailEnds {
     bool extended[2] = {false, false};
@@ -364,7 +394,10 @@ bool buildRail(plan3D* model, RailingSection& section, int entry, int32_t kind)
         const Location2 b = section.path.back();
         const double length = a.distanceTo(b);
         const double size = std::max(spec.panelSymbol->getDimension(0), spec.panelSymbol->getDimension(1));
-        const int32_t count = size > 0.0 ? std::max(1, int32_t(std::floor(length / size))) : 1;
+        // A panel that stretches spans the whole length at once.
+        const int32_t count = size > 0.0 && !spec.panelSymbol->isStretchable()
+                                  ? std::max(1, int32_t(std::floor(length / size)))
+                                  : 1;
         const Location2 d = railUnitBetween(a, b);
         const double each = length / count;
         for (int32_t k = 0; k < count; ++k) {
@@ -641,15 +674,14 @@ void buildRailingSectionFaces(plan3D* model, drawingContext* context, RailingSec
                     sloped = &slopeLine;
                     slopedBottom = baseHeight + railFromFine(postBottom);
                 }
-                if (symbolNewel && model != nullptr) {
+                if (symbolNewel && (model != nullptr || context != nullptr)) {
+                    // The cut lies on the newel's outer side: at the
+                    // railing's end where the newel was moved in, half a
+                    // newel past the end where the railing runs on (a
+                    // division, a shared newel), so a whole newel stands.
                     const double size = railFromFine(spec.railWidth);
-                    buildClippedSymbolFaces(
-                        *model,
-                        [&](plan3D& m) {
-                            placeRailingSymbol(m, *spec.newelSymbol, p, d, size, railFromFine(postBottom), railFromFine(top), kind,
-                                        section);
-                        },
-                        Location3(endPoint, 0.0), Vector3(Location3(), Location3(d.x * sign, d.y * sign, 0.0)));
+                    placeClippedNewel(model, context, section, p, d, railMoved(p, d, -sign * size / 2.0), sign, p,
+                                      size / 2.0, railFromFine(postBottom), railFromFine(top), kind);
                 } else {
                     buildRoundPost(model, context, section.owner, kind, section.objectNumber, PostBaseLine{p, d},
                                    railFromFine(postBottom), railFromFine(top), spec.railWidth / 2.0, sides, 0, sloped,
@@ -658,15 +690,12 @@ void buildRailingSectionFaces(plan3D* model, drawingContext* context, RailingSec
             } else if (code == 5 && spec.has(RailingSpec::kNewelsAtEnds)) {
                 const Location2 x = (std::fabs(meets.x) + std::fabs(meets.y)) > 0.0 ? meets : d;
                 const Location2 p = railMoved(endPoint, railRightNormal(x), railFromFine(spec.postOffset) * sign);
-                if (symbolNewel && model != nullptr) {
+                if (symbolNewel && (model != nullptr || context != nullptr)) {
+                    // Only the half on the railing's side of its end.
                     const double size = railFromFine(spec.railWidth);
-                    buildClippedSymbolFaces(
-                        *model,
-                        [&](plan3D& m) {
-                            placeRailingSymbol(m, *spec.newelSymbol, p, d, size, railFromFine(bottom), railFromFine(top), kind,
-                                        section);
-                        },
-                        Location3(endPoint, 0.0), Vector3(Location3(), Location3(d.x * sign, d.y * sign, 0.0)));
+                    placeClippedNewel(model, context, section, p, d, endPoint, sign,
+                                      railMoved(p, d, sign * size / 4.0), size / 4.0, railFromFine(bottom),
+                                      railFromFine(top), kind);
                 } else {
                     const int32_t halfSides = (square ? 4 : spec.newelSides) / 2 + 1;
                     buildHalfRoundPost(model, context, railFromFine(bottom), railFromFine(top), spec.railWidth / 2.0,
@@ -712,6 +741,17 @@ void buildRailingSectionFaces(plan3D* model, drawingContext* context, RailingSec
                 if (symbolBaluster && model != nullptr) {
                     placeRailingSymbol(*model, *spec.balusterSymbol, p, direction, railFromFine(spec.balusterSize),
                                 railFromFine(bottom), railFromFine(top), kind, section);
+                } else if (symbolBaluster && context != nullptr) {
+                    // In plan, inside the railing's outline.
+                    const double size = railFromFine(spec.balusterSize);
+                    buildClippedSymbolFaces(
+                        *context,
+                        [&](drawingContext& c) {
+                            spec.balusterSymbol->drawFitted(nullptr, &c, railMoved(p, direction, -size / 2.0),
+                                                            direction, size, railFromFine(top), railFromFine(bottom),
+                                                            section.objectNumber, kind, 1);
+                        },
+                        p, direction, size / 2.0, h);
                 } else {
                     buildRoundPost(model, context, section.owner, kind, section.objectNumber,
                                    PostBaseLine{p, direction}, railFromFine(bottom), railFromFine(top),

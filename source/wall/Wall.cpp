@@ -19,6 +19,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
+#include "foundation/VixUtil.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -909,7 +910,31 @@ int32_t Wall::getRailHeight() const
     if (rail != nullptr && rail->getProfileHeight() > 0) {
         return rail->getProfileHeight();
     }
+    return defaultRailHeightFine();
+}
+
+int32_t Wall::defaultRailHeightFine()
+{
     return 2 * gStepsPerInch;
+}
+
+void Wall::setRailWidth(double width)
+{
+    const auto fine = static_cast<int32_t>(toShort(width * gLengthSubdivisions));
+    for (int32_t i = 0; i < mMouldings->size(); ++i) {
+        if (auto* part = dynamic_cast<moldingObject*>(mMouldings->getAt(i))) {
+            part->setProfileSize(fine, part->getProfileHeight());
+        }
+    }
+}
+
+void Wall::setRailHeightFine(int32_t height)
+{
+    for (int32_t i = 0; i < mMouldings->size(); ++i) {
+        if (auto* part = dynamic_cast<moldingObject*>(mMouldings->getAt(i))) {
+            part->setProfileSize(part->getProfileWidth(), height);
+        }
+    }
 }
 
 int32_t Wall::getTypeNameStringId() const
@@ -940,7 +965,7 @@ void Wall::makeRailing()
     mNewelHeight = 36 * gStepsPerInch;
     for (int32_t i = 0; i < mMouldings->size(); ++i) {
         if (auto* rail = dynamic_cast<moldingObject*>(mMouldings->getAt(i))) {
-            rail->setProfileSize(0, 2 * gStepsPerInch);
+            rail->setProfileSize(0, defaultRailHeightFine());
         }
     }
     mBalusterWidth = static_cast<int16_t>(std::lround(1.5 * gStepsPerInch));

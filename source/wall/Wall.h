@@ -795,6 +795,14 @@ public:
     // height in divisions when set, else 2 nominal inches.
     double getRailWidth() const;
     int32_t getRailHeight() const;
+    // Sets the width (length units) or the height (divisions) of every
+    // railing part.
+    void setRailWidth(double width);
+    void setRailHeightFine(int32_t height);
+    // What the wall dialog offers for a new rail: the wall's thickness, and
+    // 2 nominal inches in divisions.
+    double getDefaultRailWidth() const { return getThickness(); }
+    static int32_t defaultRailHeightFine();
     // "Pony wall", "Fencing", "Deck Railing", "Railing", "Attic wall",
     // "Foundation wall", "Invisible wall" or "Wall".
     int32_t getTypeNameStringId() const override;

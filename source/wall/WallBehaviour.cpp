@@ -154,12 +154,7 @@ void Wall::setThickness(double thickness)
         return;
     }
     const double after = mMainPart.getThickness();
-    const auto width = static_cast<int32_t>(toShort(after * gLengthSubdivisions));
-    for (int32_t i = 0; i < mMouldings->size(); ++i) {
-        if (auto* moulding = dynamic_cast<moldingObject*>(mMouldings->getAt(i))) {
-            moulding->setProfileSize(width, moulding->getProfileHeight());
-        }
-    }
+    setRailWidth(after);
     // A member much wider than the railing was stays wider than it.
     const double factor = before * 1.25 < mNewelWidth * gFineIncrement ? 1.5 : 1.0;
     mNewelWidth = toShort(after * gLengthSubdivisions * factor);

@@ -1,6 +1,7 @@
 // The shared face builders: posts, strips and prisms, symbols cut by a
 // plane; splitting, clipping and decomposing faces; the voxel hull of a
 // dense mesh.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -233,6 +234,37 @@ TEST(FaceBuilders, PrismsBuildSidesAndBothCapsButNothingForATinyExtrusion)
     buildPrismFaces(grouped, square, 4, Vector3(Location3(), Location3(0, 0, 10)), none, none, 1, 30, nullptr, nullptr,
                     kPrismTextureTurned, true);
     EXPECT_EQ(builtFacesOf(grouped)[0]->getFlag(Face::kTextureTurned), 0) << "the group step leaves the byte";
+}
+
+// A new face is filed in the model with its owner, object number, kind and
+// part, every edge drawn; while the model collects a build, it also joins
+// the build list. No vertices, no face.
+TEST(FaceBuilders, ANewFaceIsFiledWithItsOwnerKindAndPartAndJoinsTheBuildUnderWay)
+{
+    BuilderOwner owner;
+    plan3D model(nullptr, nullptr);
+    addBuilderQuad(model, {{0, 0, 0}, {0, 0, 4}, {4, 0, 4}, {4, 0, 0}});
+    Face* face = nullptr;
+    {
+        ScopedPlan3DFaceList scope(model);
+        face = newFace(model, &owner, 9, 5, 47, 3);
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(model.getBuildList().size(), 1u);
+        EXPECT_EQ(model.getBuildList()[0], face);
+    }
+    ASSERT_EQ(model.getFaces().size(), 2u);
+    EXPECT_EQ(model.getFaces()[1].get(), face);
+    EXPECT_EQ(face->mListIndex, 1);
+    EXPECT_EQ(face->getVertexCount(), 5);
+    EXPECT_EQ(face->getOwner(), &owner);
+    EXPECT_EQ(face->mObjectNumber, 9);
+    EXPECT_EQ(face->mKind, 47);
+    EXPECT_EQ(face->mPartIndex, 3);
+    for (int32_t e = 0; e < 5; ++e) {
+        EXPECT_TRUE(face->isEdgeDrawn(e)) << e;
+    }
+    EXPECT_EQ(newFace(model, &owner, 9, 0, 47, 3), nullptr);
+    EXPECT_EQ(model.getFaces().size(), 2u);
 }
 
 TEST(FaceBuilders, ASymbolCutByAPlaneKeepsWhatLiesAheadOfTheCut)
@@ -577,6 +609,94 @@ TEST(MeshDecimation, AHollowShellGivesASolidHullAndAFlatMeshAFlatGrid)
     EXPECT_EQ(size[0], 16);
     EXPECT_EQ(size[1], 16);
     EXPECT_LE(size[2], 2) << "a few cells high";
+}
+
+// A sphere's hull at the finest grid (16) is blocky and closed; it is taken
+// when the mesh has at least five faces for each of its rectangles (a sphere
+// of 2,000 triangles, at most 400 rectangles), else the grid is halved. The
+// answer is two triangles per rectangle, and the hull holds the sphere.
+TEST(MeshDecimation, ASpheresBlockyHullIsTakenAtTheFinestGridWhenFiveFacesStandForEachRectangle)
+{
+    const double radius = 10.0;
+    struct Case {
+        int slices;
+        size_t faces;
+        int32_t grid;
+    };
+    // 2,000 triangles against more than 400 rectangles at 16: halved to 8.
+    // 3,000 against a hull of about the same size: taken at 16.
+    for (const Case c : {Case{40, 2000, 8}, Case{60, 3000, 16}}) {
+        SCOPED_TRACE(c.faces);
+        const int stacks = 26;
+        auto at = [&](int stack, int slice) {
+            const double polar = std::numbers::pi * stack / stacks;
+            const double around = 2.0 * std::numbers::pi * slice / c.slices;
+            return Location3(radius * std::sin(polar) * std::cos(around),
+                             radius * std::sin(polar) * std::sin(around), radius * std::cos(polar));
+        };
+        std::vector<std::unique_ptr<Face>> sphere;
+        auto triangle = [&](const Location3& a, const Location3& b, const Location3& d) {
+            auto face = std::make_unique<Face>(3);
+            face->getVertices() = {a, b, d};
+            face->mMaterialPart = 5;
+            sphere.push_back(std::move(face));
+        };
+        for (int i = 0; i < stacks; ++i) {
+            for (int j = 0; j < c.slices; ++j) {
+                if (i > 0) {
+                    triangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+                }
+                if (i + 1 < stacks) {
+                    triangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+                }
+            }
+        }
+        ASSERT_EQ(sphere.size(), c.faces);
+        // The hull at 16 alone (the last grid tried is taken at two faces
+        // per rectangle).
+        Decimator finest;
+        feedDecimator(finest, sphere);
+        finest.decimate(16, 16, false);
+        const size_t atSixteen = finest.getRectangles().size();
+        EXPECT_GT(atSixteen, 400u);
+        EXPECT_EQ(5 * atSixteen <= c.faces, c.grid == 16);
+
+        Decimator decimator;
+        feedDecimator(decimator, sphere);
+        const int32_t result = decimator.decimate(16, 4, false);
+        EXPECT_EQ(decimator.getGridSize(), (std::array<int32_t, 3>{c.grid, c.grid, c.grid}));
+        const size_t count = decimator.getRectangles().size();
+        ASSERT_GT(count, 6u) << "blocky, not a box";
+        EXPECT_LE(5 * count, c.faces);
+        EXPECT_EQ(result, int32_t(2 * count));
+        // Closed: the sides facing each way add up to the area of those
+        // facing the other way; the volume they enclose holds the sphere and
+        // stays within a cell's diagonal of it.
+        std::array<double, 10> area{};
+        double volume = 0.0;
+        for (const auto& rectangle : decimator.getRectangles()) {
+            const Location3* p = rectangle->points.get();
+            const double dx = std::fabs(p[2].x - p[0].x);
+            const double dy = std::fabs(p[2].y - p[0].y);
+            const double dz = std::fabs(p[2].z - p[0].z);
+            const int16_t code = rectangle->direction;
+            ASSERT_TRUE(code == 0 || code == 1 || code == 2 || code == 3 || code == 8 || code == 9) << code;
+            const double a = code <= 1 ? dy * dz : code <= 3 ? dx * dz : dx * dy;
+            area[size_t(code)] += a;
+            // +x (0), +y (2) and +z (9) sides add their plane times their area.
+            const double plane = code <= 1 ? p[0].x : code <= 3 ? p[0].y : p[0].z;
+            volume += (code == 0 || code == 2 || code == 9 ? 1.0 : -1.0) * plane * a;
+            EXPECT_EQ(rectangle->value, 5);
+        }
+        EXPECT_NEAR(area[0], area[1], 1e-9);
+        EXPECT_NEAR(area[2], area[3], 1e-9);
+        EXPECT_NEAR(area[8], area[9], 1e-9);
+        const double cell = (decimator.getMaximum().x - decimator.getMinimum().x) * 1.01 / c.grid;
+        auto ball = [](double r) { return 4.0 / 3.0 * std::numbers::pi * r * r * r; };
+        // The sides' planes times their areas add up to three volumes.
+        EXPECT_GT(volume / 3.0, ball(radius));
+        EXPECT_LT(volume / 3.0, ball(radius + std::sqrt(3.0) * cell));
+    }
 }
 
 TEST(MeshDecimation, TheFillsStayInsideTheGridAndFollowTheirRules)

@@ -3,6 +3,7 @@
 // on their chords, the openings lent to a straight copy of their wall, and
 // the missing inputs.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -317,6 +318,54 @@ TEST_F(CurvedWallOpenings, EqualUnitsGetAChordEachAndUnequalSpacingBends)
             std::erase(wall->getOpeningList(), window);
             delete window;
         }
+    }
+}
+
+// Whole units laid side by side meet on the radial joints between their
+// chords, on the wall's inner and outer faces alike: the corners where two
+// units adjoin land (all but) on one another, though each unit keeps its
+// own length along its chord.
+TEST_F(CurvedWallOpenings, TheEndsOfNeighbouringUnitsMeetOnTheRadialJointBetweenThem)
+{
+    const std::vector<opening*> windows = addWindows({100.0, 130.0, 160.0}, {24.0, 24.0, 24.0});
+    plan3D model(floor, document.getGenInfo());
+    {
+        MapToCurved mapping;
+        mapping.beginForOpenings(&model, windows[0], windows, int16_t(windows.size()));
+        ASSERT_TRUE(mapping.isUnitMode());
+        // Each unit's whole length (30, from 85 to 175), on both faces of
+        // the 6-thick wall.
+        std::vector<std::array<Face*, 2>> units;
+        for (const double place : {100.0, 130.0, 160.0}) {
+            units.push_back({addFlatFace(model, place - 15.0, place + 15.0, 3.0, 3.0),
+                             addFlatFace(model, place - 15.0, place + 15.0, -3.0, -3.0)});
+        }
+        mapping.finish(&model);
+        const std::vector<Face*> mapped = mappedFaces(model);
+        ASSERT_EQ(mapped.size(), 6u) << "each unit placed whole";
+        for (const auto& unit : units) {
+            for (Face* face : unit) {
+                ASSERT_NE(std::find(mapped.begin(), mapped.end(), face), mapped.end());
+            }
+        }
+        for (size_t k = 0; k + 1 < units.size(); ++k) {
+            for (size_t side = 0; side < 2; ++side) {
+                // Corner 3 ends a unit (x1 at the floor), corner 0 starts the
+                // next (x0 at the floor); 2 and 1 the same at the top.
+                for (const auto& [end, start] : {std::pair{3, 0}, std::pair{2, 1}}) {
+                    const Location3& a = units[k][side]->getVertices()[size_t(end)];
+                    const Location3& b = units[k + 1][side]->getVertices()[size_t(start)];
+                    EXPECT_LT(a.distanceTo(b), 0.1) << "joint " << k << (side == 0 ? " y 3" : " y -3");
+                    // Both on the joint's radius through the arc's centre.
+                    const double turn = a.x * b.y - a.y * b.x;
+                    EXPECT_LT(std::fabs(turn) / (std::hypot(a.x, a.y) * std::hypot(b.x, b.y)), 1e-3);
+                }
+            }
+        }
+    }
+    for (opening* window : windows) {
+        std::erase(wall->getOpeningList(), window);
+        delete window;
     }
 }
 

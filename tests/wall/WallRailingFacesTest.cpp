@@ -17,6 +17,8 @@
 #include "cad/cirArc.h"
 #include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -722,7 +724,8 @@ TEST_F(RailingFaces, AnOpenRailingBuildsItsMembersAlongItsLineStraightOrCurved)
 
 // A panels railing with a library panel stands its panels from just above
 // the floor (four inches up with a raised shoe) to its railing height, side
-// by side along its line, in the panel's own material.
+// by side along its line, in the panel's own material; a panel that
+// stretches, once over the whole line.
 TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
 {
     UnitSystemGuard imperial(false);
@@ -747,6 +750,25 @@ TEST_F(RailingFaces, LibraryPanelsStandFromTheFloorToTheRailingHeight)
             EXPECT_NEAR(placed->getBounds().maxX - placed->getBounds().minX, 112.0 / 3.0, 1e-6);
             EXPECT_EQ(placed->mMaterialIndex, 7);
         }
+    }
+    // A panel that stretches along its width spans the railing once.
+    Wall* railing = addRailing(112.0, 0x400);
+    railing->setRailingSizes(200 * 16, 5 * 16, 24, 0, 40 * 16);
+    railing->setRailingHeight(40 * 16);
+    railing->setDocument(document);
+    baseSymbol* panel = testing_support::makePanelSymbol(36.0, 2.0, 40.0, 7);
+    panel->setStretchCount(0, 1);
+    panel->setStretchNumber(0, 0, 18 * 16);
+    ASSERT_TRUE(panel->isStretchable());
+    railing->setSymbol(2, panel);
+    railing->setSymbolMode(2, 2);
+    plan3D model(floor, document.getGenInfo());
+    railing->buildRailingFaces(&model, nullptr);
+    const std::vector<const Face*> panels = facesOfKind(model, 46);
+    ASSERT_EQ(panels.size(), 2u) << "one panel, its front and back";
+    for (const Face* placed : panels) {
+        EXPECT_NEAR(placed->getBounds().minX, 0.0, 1e-6);
+        EXPECT_NEAR(placed->getBounds().maxX, 112.0, 1e-6);
     }
 }
 
@@ -955,5 +977,195 @@ TEST_F(RailingFaces, ANoRailRailingHasOnlyItsShoeAndASolidOneOnlyItsTopRail)
             EXPECT_NEAR(merged[i].first, c.bands[i].first, 1e-6) << std::hex << c.bits << " band " << i;
             EXPECT_NEAR(merged[i].second, c.bands[i].second, 1e-6) << std::hex << c.bits << " band " << i;
         }
+    }
+}
+
+// A railing whose newels are a library symbol stands the symbol, fitted to
+// the rail width, wherever a round newel would stand: whole at the free ends
+// (moved in, so the cut at the railing's end takes nothing) and at each
+// division of the newel spacing, where the railing runs on both ways; a
+// half newel against what a code-5 end meets keeps only the half on the
+// railing's side. Balusters of the symbol style are the baluster symbol.
+TEST_F(RailingFaces, SymbolNewelsStandWholeWhereTheRailingRunsOnAndAreCutAtItsEnd)
+{
+    UnitSystemGuard imperial(false);
+    Wall* railing = addRailing(240.0);
+    railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+    railing->setDocument(document);
+    railing->setSymbol(1, testing_support::makePanelSymbol(6.0, 2.0, 36.0, 7));
+    railing->setSymbolMode(1, 2);
+    railing->setSymbol(0, testing_support::makePanelSymbol(3.0, 1.0, 30.0, 8));
+    railing->setSymbolMode(0, 2);
+    plan3D model(floor, document.getGenInfo());
+    railing->buildRailingFaces(&model, nullptr);
+    // The x extent of the newel faces round each newel.
+    std::vector<std::pair<double, double>> extents;
+    for (const Face* face : facesOfKind(model, 47)) {
+        extents.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+    }
+    const std::vector<std::pair<double, double>> newels = mergedRanges(extents);
+    ASSERT_EQ(extents.size(), 8u) << "four newels of the symbol's two faces";
+    ASSERT_EQ(newels.size(), 4u);
+    const double along[4][2] = {{0.0, 2.0}, {79.0, 81.0}, {159.0, 161.0}, {238.0, 240.0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(newels[i].first, along[i][0], 1e-6) << "newel " << i;
+        EXPECT_NEAR(newels[i].second, along[i][1], 1e-6) << "newel " << i << ": whole, the rail width wide";
+    }
+    for (const Face* newel : facesOfKind(model, 47)) {
+        EXPECT_EQ(newel->mMaterialIndex, 7);
+    }
+    const std::vector<const Face*> balusters = facesOfKind(model, 48);
+    ASSERT_FALSE(balusters.empty());
+    EXPECT_EQ(balusters.size() % 2, 0u);
+    for (const Face* baluster : balusters) {
+        EXPECT_EQ(baluster->mMaterialIndex, 8) << "the baluster symbol, not a post";
+        EXPECT_NEAR(baluster->getBounds().maxX - baluster->getBounds().minX, 1.5, 1e-6) << "the baluster size wide";
+    }
+
+    // A section ending against a wall (code 5) with newels at its ends.
+    RailingSpec spec;
+    spec.type = 2;
+    spec.flags = RailingSpec::kNewelsAtEnds;
+    spec.newelHeight = 36 * 16;
+    spec.railWidth = 32;
+    spec.rails[0] = {32, 32, 36 * 16};
+    std::unique_ptr<baseSymbol> symbol(testing_support::makePanelSymbol(6.0, 2.0, 36.0, 7));
+    spec.newelSymbol = symbol.get();
+    RailingSection section;
+    section.path = {{0, 0}, {60, 0}};
+    section.codes = {5, 0};
+    section.spec = &spec;
+    plan3D sectionModel(floor, document.getGenInfo());
+    buildRailingSectionFaces(&sectionModel, nullptr, section);
+    std::vector<std::pair<double, double>> ends;
+    for (const Face* face : facesOfKind(sectionModel, 47)) {
+        ends.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+    }
+    const std::vector<std::pair<double, double>> endNewels = mergedRanges(ends);
+    ASSERT_EQ(endNewels.size(), 2u);
+    EXPECT_NEAR(endNewels[0].first, 0.0, 1e-6) << "the half beyond the end is cut away";
+    EXPECT_NEAR(endNewels[0].second, 1.0, 1e-6);
+    EXPECT_NEAR(endNewels[1].first, 58.0, 1e-6);
+    EXPECT_NEAR(endNewels[1].second, 60.0, 1e-6);
+}
+
+// Drawn in plan (a context and no model), a railing's newels are filled
+// outlines, and a library newel is its plan symbol kept inside the
+// railing's outline: a half newel at a code-5 end only on the railing's side
+// of the end, a whole newel at a free end only up to the end, neither wider
+// than the rail.
+TEST_F(RailingFaces, InPlanNewelsAreFilledPostsOrTheirSymbolKeptInsideTheRailingsOutline)
+{
+    UnitSystemGuard imperial(false);
+    RailingSpec spec;
+    spec.flags = RailingSpec::kNewelsAtEnds;
+    spec.newelHeight = 36 * 16;
+    spec.newelSides = 8;
+    // A rail 16 wide: each newel reaches 8 either way of its centre.
+    spec.railWidth = 16 * 16;
+    spec.rails[0] = {32, 32, 36 * 16};
+    // A plan symbol 20 by 10, wider than the rail.
+    std::unique_ptr<baseSymbol> symbol(testing_support::makePanelSymbol(20.0, 10.0, 36.0, 7));
+    auto drawn = [&](bool withSymbol) {
+        spec.type = withSymbol ? 2 : 0;
+        spec.newelSymbol = withSymbol ? symbol.get() : nullptr;
+        RailingSection section;
+        section.path = {{30, 40}, {110, 40}};
+        section.codes = {5, 0};
+        section.spec = &spec;
+        draw_test::Scene scene(140, 80);
+        scene.context.setTransform(devTrans());
+        {
+            drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+            // The fill takes the caller's brush.
+            drawingContext::brushSelector brush(scene.context, rgbColor(0, 0, 0));
+            buildRailingSectionFaces(nullptr, &scene.context, section);
+        }
+        return scene.target.painted();
+    };
+
+    const auto posts = drawn(false);
+    auto hasPost = [&](int x, int y) { return posts.count({x, y}) != 0; };
+    EXPECT_TRUE(hasPost(102, 40)) << "the free end's newel, moved in by half the rail, is filled";
+    EXPECT_TRUE(hasPost(96, 40));
+    EXPECT_FALSE(hasPost(92, 40));
+    EXPECT_TRUE(hasPost(34, 40)) << "the half newel bulges into the railing";
+    EXPECT_FALSE(hasPost(26, 40)) << "and not past its end";
+
+    const auto pixels = drawn(true);
+    ASSERT_FALSE(pixels.empty());
+    for (const auto& [x, y] : pixels) {
+        const bool halfNewel = x >= 30 && x <= 39;
+        const bool endNewel = x >= 94 && x <= 111;
+        EXPECT_TRUE(halfNewel || endNewel) << x << ", " << y << ": outside the railing's length";
+        EXPECT_TRUE(y >= 32 && y <= 49) << x << ", " << y << ": wider than the rail";
+    }
+    // The symbol's long sides (y 34 and 44) are drawn inside the outline.
+    auto painted = [&](int x, int y) { return pixels.count({x, y}) != 0; };
+    for (const int x : {32, 36, 96, 104}) {
+        EXPECT_TRUE(painted(x, 34) || painted(x, 44)) << x;
+    }
+    EXPECT_FALSE(painted(102, 39) || painted(102, 40)) << "the symbol's outline, not a filled post";
+
+    // Library balusters (4 wide, 20 apart) whose plan symbol is deeper than
+    // the rail: drawn between the newels, no wider than the rail.
+    std::unique_ptr<baseSymbol> baluster(testing_support::makePanelSymbol(6.0, 30.0, 30.0, 8));
+    spec.flags |= RailingSpec::kBalusters;
+    spec.balusterStyle = 2;
+    spec.balusterSymbol = baluster.get();
+    spec.balusterSize = 4 * 16;
+    spec.balusterSpacing = 20 * 16;
+    const auto withBalusters = drawn(true);
+    int between = 0;
+    for (const auto& [x, y] : withBalusters) {
+        EXPECT_TRUE(y >= 32 && y <= 49) << x << ", " << y << ": wider than the rail";
+        between += x > 40 && x < 90 ? 1 : 0;
+    }
+    EXPECT_GT(between, 0) << "the balusters are drawn";
+    // They stand at 51, 66 and 81: outlines round them, not filled posts.
+    for (const int x : {51, 66, 81}) {
+        EXPECT_EQ(withBalusters.count({x, 40}), 0u) << x;
+    }
+}
+
+// A railing's rail width and height are those of its railing parts: setting
+// either sets it on every part in the document's fine units, and the rails
+// built take the width. Without a height of its own a part's rail is 2
+// nominal inches high.
+TEST_F(RailingFaces, TheRailWidthAndHeightAreSetOnEveryRailingPartInFineUnits)
+{
+    struct Case {
+        bool metric;
+        int32_t width;
+        int32_t defaultHeight;
+    };
+    for (const Case c : {Case{false, 48, 32}, Case{true, 30, 50}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        UnitSystemGuard units(c.metric);
+        Wall* railing = addRailing(120.0);
+        railing->getMouldings().setAt(1, new moldingObject());
+        ASSERT_EQ(railing->getMouldings().size(), 2);
+        auto part = [&](int32_t i) { return dynamic_cast<moldingObject*>(railing->getMouldings().getAt(i)); };
+        ASSERT_NE(part(0), nullptr);
+        part(0)->setProfileSize(0, 0);
+        EXPECT_EQ(railing->getRailHeight(), c.defaultHeight);
+        EXPECT_EQ(Wall::defaultRailHeightFine(), c.defaultHeight);
+        EXPECT_DOUBLE_EQ(railing->getDefaultRailWidth(), 2.0) << "the wall's thickness";
+
+        railing->setRailWidth(3.0);
+        railing->setRailHeightFine(40);
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(part(i)->getProfileWidth(), c.width) << i;
+            EXPECT_EQ(part(i)->getProfileHeight(), 40) << i;
+        }
+        EXPECT_DOUBLE_EQ(railing->getRailWidth(), 3.0);
+        EXPECT_EQ(railing->getRailHeight(), 40);
+        RailingSpec spec;
+        railing->makeRailingSpec(spec);
+        EXPECT_EQ(spec.railWidth, c.width);
+        // Changing the thickness of a railing sets the parts' width again.
+        railing->setThickness(4.0);
+        EXPECT_DOUBLE_EQ(railing->getRailWidth(), 4.0);
+        EXPECT_EQ(part(1)->getProfileWidth(), c.width * 4 / 3);
     }
 }
