@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "dimensions/dimenLine.h"
 #include "edit/edit.h"
+#include "model/FindInfo.h"
 #include "error/MessagingSystem.h"
 #include "draw/drawingContext.h"
 #include "error/VixException.h"
@@ -509,11 +510,15 @@ pvector SymbolObject::getSymbolBox() const { return getDepthLine(); }
 
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
-    // A placed symbol is hit through its symbol, not through the plain
-    // cabinet outline.
-    lobject::findHit(info, result);
+    // A placed symbol is hit inside and near the box it takes, as a
+    // cabinet is; its symbol may answer nearer (a sprinkler head's spray).
+    cabinet::findHit(info, result);
     if (baseSymbol* symbol = getLinkedSymbol()) {
+        const FindInfoResult box = result;
         symbol->findHit(info, result);
+        if (box.mDistance <= result.mDistance) {
+            result = box;
+        }
     }
 }
 
