@@ -135,6 +135,7 @@ TEST_F(SymbolDialog, TypedSizesAreLimitedAndTheObjectTakesThemOnOK)
     int32_t height = 0;
     int32_t floorToBottom = 0;
     std::string negativeShown;
+    std::string unreadableShown;
     EXPECT_EQ(run(*object, [&](cabinetDlg& dialog) {
                   EXPECT_EQ(text(dialog, cabinetDlg::kWidthItem), "2'0\"");
                   EXPECT_EQ(text(dialog, cabinetDlg::kHeightItem), "2'6\"");
@@ -143,9 +144,12 @@ TEST_F(SymbolDialog, TypedSizesAreLimitedAndTheObjectTakesThemOnOK)
                   height = dialog.getValues().getHeight();
                   enter(dialog, cabinetDlg::kFloorToBottomItem, "-900");
                   floorToBottom = dialog.getValues().getFloorToBottom();
-                  // A negative width is no width: the field shows it again.
+                  // A negative width is no width, and text that is no
+                  // length none either: the field shows the width again.
                   enter(dialog, cabinetDlg::kWidthItem, "-5");
                   negativeShown = text(dialog, cabinetDlg::kWidthItem);
+                  enter(dialog, cabinetDlg::kWidthItem, "wide");
+                  unreadableShown = text(dialog, cabinetDlg::kWidthItem);
                   enter(dialog, cabinetDlg::kDepthItem, "20");
                   // The object is left alone until OK.
                   EXPECT_EQ(object->getTopHeight(), 30 * 16);
@@ -155,6 +159,7 @@ TEST_F(SymbolDialog, TypedSizesAreLimitedAndTheObjectTakesThemOnOK)
     EXPECT_EQ(height, 30912);
     EXPECT_EQ(floorToBottom, -8000);
     EXPECT_EQ(negativeShown, "2'0\"");
+    EXPECT_EQ(unreadableShown, "2'0\"");
     EXPECT_EQ(object->getBottomHeight(), -8000);
     EXPECT_EQ(object->getTopHeight(), 30912 - 8000);
     EXPECT_EQ(object->getWidth(), 24 * 16);
