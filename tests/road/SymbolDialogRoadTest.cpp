@@ -110,7 +110,7 @@ int sprayWidth(const road::Screenshot& shot)
 
 } // namespace
 
-TEST(SymbolDialogRoad, AHeadsDialogTakesATypedWidthAndSprayOnOkAndUndoTakesThemBack)
+TEST(SymbolDialogRoad, AHeadsDialogTakesATypedHeightAndSprayOnOkAndUndoTakesThemBack)
 {
     road::RoadSession session("road-symbol-dialog");
     ASSERT_TRUE(session.ready()) << session.failure();
