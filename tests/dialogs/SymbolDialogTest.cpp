@@ -5,7 +5,7 @@
 // object may not be resized.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -15,7 +15,6 @@
 #include <wx/uiaction.h>
 
 #include "cabinets/CabinetWallFloor.h"
-#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/CabinetDialogValues.h"

@@ -8,6 +8,7 @@
 // change back in one step: the circle is drawn as before and a plan saved
 // then holds the head's first height and radius.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
