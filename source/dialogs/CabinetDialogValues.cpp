@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "cabinets/cabinet.h"
 #include "foundation/Units.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sprinklerObject.h"
 
 namespace {
 
@@ -14,6 +18,15 @@ constexpr double kMostRoomInches = 800.0;
 int32_t dialogSteps(double modelUnits)
 {
     return static_cast<int32_t>(std::lround(modelUnits * gLengthSubdivisions));
+}
+
+constexpr double kCabinetDialogFullTurn = 2.0 * std::numbers::pi;
+
+// The placed symbol of an object, null for an object without one.
+baseSymbol* placedSymbolOf(cabinet& object)
+{
+    auto* placed = dynamic_cast<SymbolObject*>(&object);
+    return placed != nullptr ? placed->getLinkedSymbol() : nullptr;
 }
 
 } // namespace
@@ -30,6 +43,15 @@ CabinetDialogValues::CabinetDialogValues(cabinet& object) : mCopy(static_cast<ca
     mLeftGap = dialogSteps(std::min(gaps[1], most));
     mFreeSpan = object.getWidth() + mRightGap + mLeftGap;
     mCopy->setInBlock(object.isInBlock());
+    mLocked = object.getManufacturerFlag();
+    if (const auto* head = dynamic_cast<const sprinklerObject*>(placedSymbolOf(object))) {
+        mSprinkler = true;
+        // A stored 0 waters a full circle.
+        const double degrees = head->getSprayArc();
+        mSprayAngle = degrees == 0.0 ? kCabinetDialogFullTurn : degrees * std::numbers::pi / 180.0;
+        mSprayAngle = std::clamp(mSprayAngle, 0.0, kCabinetDialogFullTurn);
+        mSprayRadius = head->getSprayRadius();
+    }
     readWorkingValues();
 }
 
@@ -91,6 +113,60 @@ bool CabinetDialogValues::sizeFieldsEnabled() const
     return !mCopy->isInBlock();
 }
 
+bool CabinetDialogValues::getFollows() const
+{
+    return (mCopy->getCabinetFlags() & cabinet::kFollowsSurroundings) != 0;
+}
+
+void CabinetDialogValues::setFollows(bool follows)
+{
+    const uint32_t flags = mCopy->getCabinetFlags() & ~cabinet::kFollowsSurroundings;
+    mCopy->setCabinetFlags(follows ? flags | cabinet::kFollowsSurroundings : flags);
+}
+
+bool CabinetDialogValues::hasSymbol() const
+{
+    return placedSymbolOf(*mCopy) != nullptr;
+}
+
+bool CabinetDialogValues::getReversed() const
+{
+    const baseSymbol* symbol = placedSymbolOf(*mCopy);
+    return symbol != nullptr && (symbol->getSymbolFlags() & baseSymbol::kMirrored) != 0;
+}
+
+void CabinetDialogValues::setReversed(bool reversed)
+{
+    if (baseSymbol* symbol = placedSymbolOf(*mCopy)) {
+        if (reversed) {
+            symbol->setFlags(baseSymbol::kMirrored);
+        } else {
+            symbol->clearFlags(baseSymbol::kMirrored);
+        }
+    }
+}
+
+void CabinetDialogValues::resetToSymbolSize()
+{
+    baseSymbol* symbol = placedSymbolOf(*mCopy);
+    if (symbol == nullptr) {
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        symbol->setScale(axis, 1.0);
+    }
+    mCopy->invalidateOutline();
+    mCopy->setTopHeight(mFloorToBottom + dialogSteps(symbol->getDimension(2)));
+    mCopy->setWidth(dialogSteps(symbol->getDimension(0)));
+    mCopy->setDepthIu(dialogSteps(symbol->getDimension(1)));
+    readWorkingValues();
+}
+
+void CabinetDialogValues::setSprayAngle(double radians)
+{
+    mSprayAngle = std::clamp(radians, 0.0, kCabinetDialogFullTurn);
+}
+
 void CabinetDialogValues::apply(cabinet& object) const
 {
     object.invalidateOutline();
@@ -100,6 +176,17 @@ void CabinetDialogValues::apply(cabinet& object) const
     object.setCabinetFlags((object.getCabinetFlags() & ~follow) | (mCopy->getCabinetFlags() & follow));
     object.resizeWidth(mCopy->getWidth());
     object.updateFaces(3);
+    if (baseSymbol* symbol = placedSymbolOf(object)) {
+        if (getReversed()) {
+            symbol->setFlags(baseSymbol::kMirrored);
+        } else {
+            symbol->clearFlags(baseSymbol::kMirrored);
+        }
+        if (auto* head = dynamic_cast<sprinklerObject*>(symbol); head != nullptr && mSprinkler) {
+            head->setSprayArc(mSprayAngle * 180.0 / std::numbers::pi);
+            head->setSprayRadius(mSprayRadius);
+        }
+    }
     for (int16_t side = 0; side < cabinet::SIDES; ++side) {
         if (cabinet* neighbour = object.getSideNeighbour(side)) {
             neighbour->invalidateOutline();

@@ -35,9 +35,31 @@ public:
 
     // Whether the size fields can be edited: not for a block member.
     bool sizeFieldsEnabled() const;
+    // The object's manufacturer locks its sizes.
+    bool isLocked() const { return mLocked; }
 
-    // OK: the object takes the working copy's sizes; a side that touched a
-    // wall or cabinet keeps touching it when the width changed.
+    // The follow flag (terrain, roof or ceiling) of the working copy.
+    bool getFollows() const;
+    void setFollows(bool follows);
+    // The mirrored flag of the working copy's symbol; false without one.
+    bool hasSymbol() const;
+    bool getReversed() const;
+    void setReversed(bool reversed);
+    // The symbol back at its own size: its scales 1, the working copy as
+    // wide, deep and high as the symbol, on the same floor to bottom.
+    void resetToSymbolSize();
+
+    // A sprinkler head's spray: the angle in radians (0..2 pi, a stored
+    // full circle of 0 degrees shows as 2 pi) and the radius in plan units.
+    bool hasSprinkler() const { return mSprinkler; }
+    double getSprayAngle() const { return mSprayAngle; }
+    void setSprayAngle(double radians);
+    double getSprayRadius() const { return mSprayRadius; }
+    void setSprayRadius(double radius) { mSprayRadius = radius; }
+
+    // OK: the object takes the working copy's sizes, follow flag, reversal
+    // and spray; a side that touched a wall or cabinet keeps touching it
+    // when the width changed.
     void apply(cabinet& object) const;
 
 private:
@@ -52,4 +74,8 @@ private:
     int32_t mRightGap = 0;
     int32_t mLeftGap = 0;
     int32_t mFreeSpan = 0;
+    bool mLocked = false;
+    bool mSprinkler = false;
+    double mSprayAngle = 0.0;
+    double mSprayRadius = 0.0;
 };

@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "dimensions/dimenLine.h"
 #include "edit/edit.h"
+#include "model/FindInfo.h"
 #include "error/MessagingSystem.h"
 #include "draw/drawingContext.h"
 #include "error/VixException.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-// Asking for one symbol object's dialog with several objects selected.
-constexpr int32_t kDialogForSeveral = 314067747;
 // The largest size in fine units a symbol object takes.
 constexpr int32_t kLargestFineSize = 32760;
 // The plan option that lets fixtures and furniture be resized.
@@ -511,11 +510,15 @@ pvector SymbolObject::getSymbolBox() const { return getDepthLine(); }
 
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
-    // A placed symbol is hit through its symbol, not through the plain
-    // cabinet outline.
-    lobject::findHit(info, result);
+    // A placed symbol is hit inside and near the box it takes, as a
+    // cabinet is; its symbol may answer nearer (a sprinkler head's spray).
+    cabinet::findHit(info, result);
     if (baseSymbol* symbol = getLinkedSymbol()) {
+        const FindInfoResult box = result;
         symbol->findHit(info, result);
+        if (box.mDistance <= result.mDistance) {
+            result = box;
+        }
     }
 }
 
@@ -648,15 +651,6 @@ privilegedObject* SymbolObject::getPrivilegedObject()
 {
     baseSymbol* symbol = getLinkedSymbol();
     return symbol != nullptr ? symbol->getPrivilegedObject() : nullptr;
-}
-
-int32_t SymbolObject::openDialog(edit& controller)
-{
-    if (controller.getSelection().size() > 1) {
-        reportInternalError(__FILE_NAME__, __LINE__, kDialogForSeveral);
-        return 0;
-    }
-    return lobject::openDialog(controller);
 }
 
 void SymbolObject::registerMaterials(genPlanInfo& defaults)

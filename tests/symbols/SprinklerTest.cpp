@@ -311,12 +311,15 @@ TEST(Sprinkler, BoundsHoldTheSprayAndTheHitSearchFindsItOnlyOnAShownLayer)
 
     layerSet layers;
     layers.getLayer(sprinklerObject::kSprayLayer)->setDisplayed(true);
-    // On the arc, on a side line, and at the centre.
+    // On the arc and on a side line.
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 5.0, 1e-9);
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(80.0, 80.0 - 3.0 * std::sqrt(2.0))), 3.0, 1e-6);
-    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(106.0, 100.0)), 6.0, 1e-9) << "the centre";
+    // The head's own box answers nearer than the spray.
+    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(106.0, 100.0)), 2.0, 1e-9) << "the head's box";
+    EXPECT_EQ(hitDistance(*placed.object, layers, Location2(102.0, 100.0)), 0.0) << "inside the head";
     layers.getLayer(sprinklerObject::kSprayLayer)->setDisplayed(false);
-    EXPECT_EQ(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), std::numeric_limits<double>::max());
+    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 65.0, 1e-9)
+        << "a hidden spray is no nearer than the head";
     // Hidden or not, the bounds keep the spray.
     BoundingBox again(1);
     placed.object->addToBounds(nullptr, again);

@@ -29,6 +29,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "foundation/transform3.h"
+#include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "symbols/SymbolBlockFixture.h"
@@ -664,6 +665,31 @@ TEST(SymbolObject, ASymbolInTheCountertopMarksTheCountertopsWhenItChanges)
         doc.floor->setCounterTopsDirty(false);
         object.reset();
         EXPECT_EQ(doc.floor->areCounterTopsDirty(), flags != 0) << flags;
+    }
+}
+
+// A click picks a placed symbol as it picks a cabinet: inside the box the
+// symbol takes at distance 0, near it by the distance to its outline.
+TEST(SymbolObject, AClickInsideThePlacedBoxPicksIt)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    SymbolObject object(makeSymbol(36, 18, 30, 1), doc.floor);
+    // Facing +y, the middle of its back at (100, 50): x 82..118, y 50..68.
+    object.setDepthLine(pvector(Location2(100, 50), Vector2(0.0, 1.0, 18.0)));
+    const std::pair<Location2, double> cases[] = {
+        {Location2(100, 59), 0.0},
+        {Location2(84, 52), 0.0},
+        {Location2(100, 70), 2.0},
+        {Location2(78, 59), 4.0},
+    };
+    for (const auto& [point, distance] : cases) {
+        FindInfo info(1.0);
+        info.mPoint = point;
+        FindInfoResult result(&object);
+        object.findHit(info, result);
+        EXPECT_NEAR(result.mDistance, distance, 1e-9) << point.x << "," << point.y;
+        EXPECT_EQ(result.mObject, &object);
     }
 }
 
