@@ -40,6 +40,10 @@ constexpr int32_t kOutlineOuterSurface = 100;
 constexpr int16_t kOutlineDoorType = 9;
 constexpr int16_t kOutlineWindowType = 10;
 constexpr int16_t kOutlineBowType = 12;
+// Opening state bits: set for an opening in a curved wall, and for one
+// that bends with that wall (its width measured along the wall's line).
+constexpr uint32_t kOutlineInCurvedWall = 0x2000;
+constexpr uint32_t kOutlineBendsWithWall = 0x4000;
 
 double outlineCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -335,7 +339,16 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         // opening reaches past its width by the jamb depth on the edge's side.
         const bool molding = (build.flags & OutlineFlag::kMolding) != 0;
         const double jamb = molding ? outlineModelLength(o->getJambDepth(edge.side)) : 0.0;
-        if (t + half + jamb < 0.0 || t - half - jamb > span.length()) {
+        // An opening that bends with a curved wall reaches its half width
+        // along the wall's line; on the face that is the same angle, so the
+        // reach round the face scales with the face's radius.
+        double reach = half + jamb;
+        const uint32_t curvedState = o->getStateFlags() & (kOutlineInCurvedWall | kOutlineBendsWithWall);
+        if (span.curved && curvedState == (kOutlineInCurvedWall | kOutlineBendsWithWall) && wall.isCurved() &&
+            wall.getArcRadius() > 0.0) {
+            reach *= edge.arcRadius / wall.getArcRadius();
+        }
+        if (t + reach < 0.0 || t - reach > span.length()) {
             continue;
         }
         bool failed = false;
@@ -375,14 +388,21 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
             back.a = k0;
             back.b = k1;
             back.flags |= RoomLineFlag::kRecessBack;
+            // The back of a recess in a curved wall runs round the wall's
+            // centre at the recess depth; elsewhere it is straight.
+            back.arcRadius = 0.0;
+            if (span.curved && wall.isCurved() && (o->getStateFlags() & kOutlineInCurvedWall) != 0) {
+                back.arcRadius = k0.distanceTo(edge.arcCentre);
+                back.arcSweep = outlineArcSweep(back, k0, k1) + 1e-9;
+            }
             jamb1.a = k1;
             jamb1.b = j1;
             edge.b = j0;
             edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, {jamb0, back, jamb1, after});
             index += 4;
         } else if (molding && build.noRecess == 0) {
-            const double start = std::max(0.0, t - half - jamb);
-            const double end = std::min(span.length(), t + half + jamb);
+            const double start = std::max(0.0, t - reach);
+            const double end = std::min(span.length(), t + reach);
             index = splitEdgeAtOpening(edges, index, span.at(start), span.at(end), o);
         }
     }

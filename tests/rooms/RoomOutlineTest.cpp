@@ -13,6 +13,7 @@
 #include "cabinets/CabinetSides.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "foundation/AreaFormat.h"
@@ -1281,4 +1282,161 @@ TEST(OutlineCurvedWall, TheStretchAcrossADoorInACurvedWallIsCutAlongTheArc)
     EXPECT_EQ(arcs, 3);
     EXPECT_EQ(openArcs, 1);
     curved->getOpeningList().clear();
+}
+
+namespace {
+
+// A half-round room: a straight wall across the diameter and a curved wall
+// of radius 120 round the centre (0, 0), both 6 in thick; the room's faces
+// are the line y = 3 and the circle of radius 117.
+struct HalfRoundRoom {
+    WallPlan plan;
+    Wall* curved = nullptr;
+    room* inside = nullptr;
+
+    HalfRoundRoom()
+    {
+        plan.wall({-120, 0}, {120, 0});
+        curved = plan.arcWall({120, 0}, {-120, 0}, {0, 0});
+        inside = plan.floor->findRoomAt(Location2(0, 60), -1, nullptr);
+    }
+    // A door 36 in wide in the middle of the curved wall, put in as the
+    // program puts openings into walls.
+    door* addDoor(int32_t kind)
+    {
+        auto* made = new door(nullptr);
+        made->setWidth(36.0);
+        made->setPositionAlong(curved->getLength() / 2.0);
+        made->setTopHeight(80 * 16);
+        made->setBottomHeight(0);
+        made->setDoorKind(kind);
+        curved->addOpening(made, 0, false);
+        return made;
+    }
+    std::unique_ptr<polyLineS> outline(uint16_t flags) const
+    {
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        inside->buildOutline(16, pieces, flags, nullptr, 0);
+        EXPECT_EQ(pieces.size(), 1u);
+        return pieces.empty() ? nullptr : std::move(pieces.front());
+    }
+    // The area inside the faces: the circle of radius 117 cut at y = 3.
+    static double plainArea()
+    {
+        const double r = 117.0;
+        return r * r * std::acos(3.0 / r) - 3.0 * std::sqrt(r * r - 9.0);
+    }
+};
+
+} // namespace
+
+// A pocket door in a curved wall recesses right through it (the outer loop
+// lies across). The recess's jambs run along the radius; its back runs round
+// the wall's centre at the far face, so the room gains the ring sector
+// behind the door. An opening not marked as standing in a curved wall gets
+// a straight back and loses the circular segment behind that chord.
+TEST(OutlineCurvedWall, ADoorRecessInACurvedWallHasAnArcAtItsBack)
+{
+    const double angle = 36.0 / 117.0;
+    const double sector = angle / 2.0 * (123.0 * 123.0 - 117.0 * 117.0);
+    const double segment = 123.0 * 123.0 / 2.0 * (angle - std::sin(angle));
+    struct Case {
+        bool inCurvedWall;
+        double area;
+    };
+    const Case cases[] = {{true, HalfRoundRoom::plainArea() + sector},
+                          {false, HalfRoundRoom::plainArea() + sector - segment}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inCurvedWall);
+        HalfRoundRoom half;
+        ASSERT_NE(half.inside, nullptr);
+        const std::unique_ptr<door> made(half.addDoor(door::kKindPocket));
+        ASSERT_NE(made->getStateFlags() & 0x2000, 0u);
+        if (!c.inCurvedWall) {
+            made->setStateFlags(0x2000, false);
+        }
+        const auto cut = half.outline(0x1);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_NEAR(std::fabs(cut->getSignedArea()), c.area, 1e-6 * c.area);
+        int backs = 0, jambs = 0;
+        for (int32_t i = 0; i < cut->numEdges(); ++i) {
+            const Line& line = cut->getLine(i);
+            const roomLine& record = recordOf(*cut, i);
+            if ((record.getFlags() & RoomLineFlag::kRecess) == 0) {
+                continue;
+            }
+            EXPECT_EQ(record.getSource(), made.get());
+            // Both ends of every recess edge lie at the door's edges: on
+            // the radii at half its width round the face either side of
+            // the top.
+            for (const Location2& end : {line.getStart(), line.getEndPoint(ENDV)}) {
+                EXPECT_NEAR(std::fabs(std::atan2(end.x, end.y)), angle / 2.0, 1e-9);
+            }
+            if ((record.getFlags() & RoomLineFlag::kRecessBack) == 0) {
+                ++jambs;
+                EXPECT_FALSE(line.isArc());
+                EXPECT_NEAR(line.getLength(), 6.0, 1e-9);
+                continue;
+            }
+            ++backs;
+            EXPECT_NEAR(line.getStart().distanceTo(Location2(0, 0)), 123.0, 1e-9);
+            EXPECT_NEAR(line.getEndPoint(ENDV).distanceTo(Location2(0, 0)), 123.0, 1e-9);
+            ASSERT_EQ(line.isArc(), c.inCurvedWall);
+            if (c.inCurvedWall) {
+                const auto& arc = static_cast<const cirArc&>(line);
+                EXPECT_NEAR(arc.getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+                EXPECT_NEAR(arc.getRadius(), 123.0, 1e-9);
+                EXPECT_NEAR(arc.getLength(), 123.0 * angle, 1e-6);
+            }
+        }
+        EXPECT_EQ(backs, 1);
+        EXPECT_EQ(jambs, 2);
+        half.curved->getOpeningList().clear();
+    }
+}
+
+// In molding mode the stretch across an opening in a curved wall reaches
+// half its width and its jamb depth round the face. An opening that bends
+// with the wall has its width along the wall's line, radius 120: on the
+// face of radius 117 it reaches 117/120 of that.
+TEST(OutlineCurvedWall, TheStretchAcrossAnOpeningThatBendsWithItsWallReachesAsFarAlongTheWallsLine)
+{
+    struct Case {
+        uint32_t state;
+        double reach;
+    };
+    const Case cases[] = {{0x2000, 2.0 * 19.0},
+                          {0x4000, 2.0 * 19.0},
+                          {0x6000, 2.0 * 19.0 * 117.0 / 120.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        HalfRoundRoom half;
+        ASSERT_NE(half.inside, nullptr);
+        const std::unique_ptr<door> made(half.addDoor(door::kKindHinged));
+        made->setStateFlags(0x6000, false);
+        made->setStateFlags(c.state, true);
+        // A jamb 1 in deep on both sides.
+        for (int16_t side = 0; side < 2; ++side) {
+            made->setJamb(side, true);
+            made->setSideOffsets(side, 16, 0);
+        }
+        const auto cut = half.outline(0x40);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_NEAR(std::fabs(cut->getSignedArea()), HalfRoundRoom::plainArea(), 1e-6 * HalfRoundRoom::plainArea());
+        int crossings = 0;
+        for (int32_t i = 0; i < cut->numEdges(); ++i) {
+            const Line& line = cut->getLine(i);
+            if ((recordOf(*cut, i).getFlags() & RoomLineFlag::kCrossing) == 0) {
+                continue;
+            }
+            ++crossings;
+            EXPECT_TRUE(line.isArc());
+            EXPECT_EQ(recordOf(*cut, i).getSource(), made.get());
+            EXPECT_NEAR(line.getLength(), c.reach, 1e-6);
+            // Evenly about the top of the circle.
+            EXPECT_NEAR(line.getStart().x, -line.getEndPoint(ENDV).x, 1e-9);
+        }
+        EXPECT_EQ(crossings, 1);
+        half.curved->getOpeningList().clear();
+    }
 }
