@@ -143,10 +143,16 @@ Wall* openEdgeWall(const OutlineEdge& edge)
     return o->getWall();
 }
 
-const room* roomAlong(const Wall& wall, int16_t side, double fromStart)
+// The room on a side of the wall at a distance from its start; where no
+// valid room holds that place (a room across not valid yet, a gap between
+// links), the place a step further on from the start is asked instead.
+const room* roomAlong(const Wall& wall, int16_t side, double fromStart, double retryStep)
 {
     const double position = side == 0 ? fromStart : wall.getLength() - fromStart;
     const RoomWallSide* link = wall.findRoomWallSide(side, position, false);
+    if (link == nullptr) {
+        link = wall.getRoomWallSideAt(side == 0 ? 1 : 0, fromStart + retryStep, false);
+    }
     return link != nullptr ? link->roomPtr : nullptr;
 }
 
@@ -192,8 +198,9 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
         const Location2 middle = edge.a.midpoint(edge.b);
         const double m = wall->getDistanceAlong(middle);
         const int16_t nearSide = wall->getSignedDistance(middle) < 0.0 ? 0 : 1;
-        const room* near = roomAlong(*wall, nearSide, m);
-        const room* far = roomAlong(*wall, nearSide == 0 ? 1 : 0, m);
+        const double retryStep = 0.05 * edge.length();
+        const room* near = roomAlong(*wall, nearSide, m, retryStep);
+        const room* far = roomAlong(*wall, nearSide == 0 ? 1 : 0, m, retryStep);
         const double shift = openEdgeShift(*wall, near, far, floor, options);
         // End allowances: where the open wall ends at an ordinary wall's end,
         // the step into the open wall is kept clear of that wall's surface

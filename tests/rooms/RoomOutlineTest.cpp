@@ -625,6 +625,49 @@ TEST_F(OutlineFloor, OpenEdgesMoveToTheWallsMiddleOrFarFace)
     EXPECT_NEAR(edgeOnSplit(*outlineOf(*left, 0x6).front()), 99.0, 1e-9);
 }
 
+// Across an invisible wall at x = 96 stand two rooms, split at y = 75,
+// just past the middle of the left room's edge on that wall (y = 72). When
+// the room across the middle is not valid, the room a twentieth of the
+// edge's length further on (y = 78.9) decides: its floor 2 in lower takes
+// the edge to the far face.
+TEST_F(OutlineFloor, AnOpenEdgeWithNoValidRoomAcrossItsMiddleAsksALittleFurtherOn)
+{
+    const std::vector<Wall*> walls = rectangle();
+    Wall* across = splitAt(96, 144);
+    Wall* divider = branch(across, {96, 75}, {192, 75}, false);
+    walls[1]->insertVertexOrdered(vertexAt({192, 75}));
+    divider->update();
+    room* left = roomAt({40, 72});
+    room* lower = roomAt({150, 40});
+    room* upper = roomAt({150, 110});
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, upper);
+    across->setInvisible(true);
+    upper->setFloorAndCeiling(2.0, 109.0);
+    const auto edgeOnSplit = [&]() {
+        const auto pieces = outlineOf(*left, 0x6);
+        EXPECT_EQ(pieces.size(), 1u);
+        double x = -1.0;
+        int found = 0;
+        for (int32_t i = 0; !pieces.empty() && i < pieces.front()->numEdges(); ++i) {
+            if (recordOf(*pieces.front(), i).getSource() == across) {
+                x = pieces.front()->getLine(i).getPosition().x;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        return x;
+    };
+    // The lower room across the middle, level with the left room: the
+    // centre line.
+    EXPECT_NEAR(edgeOnSplit(), 96.0, 1e-9);
+    lower->setValid(false);
+    EXPECT_NEAR(edgeOnSplit(), 99.0, 1e-9);
+    lower->setValid(true);
+}
+
 TEST_F(OutlineFloor, ARoomAtAJunctionWithAWallRunningThroughKeepsItsOutline)
 {
     // The split wall meets the bottom and top walls in their middles: the
