@@ -620,6 +620,35 @@ bool outlinesMatchWithin(const polyLine& a, const polyLine& b, double distance)
 
 double OutlineEdge::length() const { return std::hypot(b.x - a.x, b.y - a.y); }
 
+bool OutlineEdge::followsCircle() const { return followsFaceCircle(*this); }
+
+Location2 OutlineEdge::middle() const
+{
+    if (!followsFaceCircle(*this)) {
+        return a.midpoint(b);
+    }
+    const double half = outlineArcSweep(*this, a, b) / 2.0;
+    const double start = std::atan2(a.y - arcCentre.y, a.x - arcCentre.x);
+    const double angle = start + (arcTurn == 1 ? half : -half);
+    return Location2(arcCentre.x + arcRadius * std::cos(angle), arcCentre.y + arcRadius * std::sin(angle));
+}
+
+double OutlineEdge::sideOf(const Location2& point) const
+{
+    if (followsFaceCircle(*this)) {
+        const double inside = arcRadius - point.distanceTo(arcCentre);
+        return arcTurn == 1 ? inside : -inside;
+    }
+    return (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+}
+
+void OutlineEdge::takeSweepOfEnds()
+{
+    if (arcRadius > 0.0) {
+        arcSweep = outlineArcSweep(*this, a, b) + 1e-9;
+    }
+}
+
 double wallLayerOffset(const Wall& wall, int16_t side, int32_t layer, int part)
 {
     // A wall outside a plan has no wall types to ask: its own surfaces.

@@ -1483,3 +1483,72 @@ TEST(OutlineCurvedWall, TheStretchAcrossAnOpeningThatBendsWithItsWallReachesAsFa
         half.curved->getOpeningList().clear();
     }
 }
+// An invisible curved wall gives an open edge round its face; the
+// open-edge adjustment moves it into the wall round the wall's centre (to
+// the far face beside the outer loop or a room of another floor level, to
+// the middle between rooms of one level), the straight face across the
+// room running on to meet it.
+TEST(OutlineCurvedWall, AnOpenEdgeAlongACurvedWallMovesIntoItRoundTheWallsCentre)
+{
+    // The half-round room alone, or with a room round it inside a
+    // rectangle 400 by 200 (its bottom wall running on along the diameter).
+    struct Case {
+        bool roomAround;
+        bool floorsApart;
+        uint16_t flags;
+        double radius;
+    };
+    const Case cases[] = {{false, false, 0x0, 117.0}, {false, false, 0x2, 123.0}, {true, false, 0x2, 120.0},
+                          {true, false, 0x6, 120.0},  {true, true, 0x6, 123.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.roomAround << " " << c.floorsApart << " " << c.flags);
+        WallPlan plan;
+        if (c.roomAround) {
+            plan.wall({-200, 0}, {-120, 0}, false);
+            plan.wall({120, 0}, {200, 0}, false);
+            plan.wall({200, 0}, {200, 200}, false);
+            plan.wall({200, 200}, {-200, 200}, false);
+            plan.wall({-200, 200}, {-200, 0}, false);
+        }
+        plan.wall({-120, 0}, {120, 0});
+        Wall* curved = plan.arcWall({120, 0}, {-120, 0}, {0, 0});
+        room* inside = plan.floor->findRoomAt(Location2(0, 60), -1, nullptr);
+        ASSERT_NE(inside, nullptr);
+        if (c.roomAround) {
+            room* around = plan.floor->findRoomAt(Location2(180, 100), -1, nullptr);
+            ASSERT_NE(around, nullptr);
+            ASSERT_NE(around, inside);
+            if (c.floorsApart) {
+                around->setFloorAndCeiling(2.0, 109.0);
+            }
+        }
+        curved->setInvisible(true);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        inside->buildOutline(16, pieces, c.flags, nullptr, 0);
+        ASSERT_EQ(pieces.size(), 1u);
+        const polyLineS& outline = *pieces.front();
+        ASSERT_EQ(outline.numEdges(), 2);
+        const double r = c.radius;
+        const double reach = std::sqrt(r * r - 9.0);
+        int arcs = 0;
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            const Line& line = outline.getLine(i);
+            for (const Location2& end : {line.getStart(), line.getEndPoint(ENDV)}) {
+                EXPECT_NEAR(std::fabs(end.x), reach, 1e-9);
+                EXPECT_NEAR(end.y, 3.0, 1e-9);
+            }
+            if (!line.isArc()) {
+                continue;
+            }
+            ++arcs;
+            EXPECT_EQ(recordOf(outline, i).getSource(), curved);
+            EXPECT_NE(recordOf(outline, i).getFlags() & RoomLineFlag::kOpen, 0);
+            const auto& arc = static_cast<const cirArc&>(line);
+            EXPECT_NEAR(arc.getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+            EXPECT_NEAR(arc.getRadius(), r, 1e-9);
+        }
+        EXPECT_EQ(arcs, 1);
+        const double area = r * r * std::acos(3.0 / r) - 3.0 * reach;
+        EXPECT_NEAR(std::fabs(pieces.front()->getSignedArea()), area, 1e-6 * area);
+    }
+}
