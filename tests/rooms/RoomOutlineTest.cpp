@@ -1552,3 +1552,65 @@ TEST(OutlineCurvedWall, AnOpenEdgeAlongACurvedWallMovesIntoItRoundTheWallsCentre
         EXPECT_NEAR(std::fabs(pieces.front()->getSignedArea()), area, 1e-6 * area);
     }
 }
+
+// The outer loop of a floor is its first room of type 0, in slot order.
+TEST(PlanRoomQueries, TheExteriorRoomIsTheFirstRoomOfTypeZeroInSlotOrder)
+{
+    WallPlan fresh;
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), nullptr);
+    fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = fresh.floor->findRoomAt(Location2(96, 72), -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    std::vector<room*> all = fresh.rooms();
+    ASSERT_EQ(all.size(), 2u);
+    room* outer = all[0] == inside ? all[1] : all[0];
+    ASSERT_EQ(outer->getRoomType(), RoomType::kExterior);
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), outer);
+    // With both of type 0 the one in the lower slot answers.
+    const int16_t kept = inside->getRoomType();
+    inside->setRoomType(RoomType::kExterior);
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), all[0]);
+    outer->setRoomType(16);
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), inside);
+    outer->setRoomType(RoomType::kExterior);
+    inside->setRoomType(kept);
+}
+
+namespace {
+
+// A door that tells whether it has a muntin pattern and counts how often
+// the pattern was made again.
+struct MuntinCountingDoor : door {
+    explicit MuntinCountingDoor(bool pattern) : door(nullptr), withPattern(pattern) {}
+    bool hasMuntinData() const override { return withPattern; }
+    void rebuildMuntins() override { ++rebuilt; }
+    bool withPattern;
+    int rebuilt = 0;
+};
+
+} // namespace
+
+// Telling the walls' openings makes again the muntin patterns of openings
+// that have one and stand in a wall of a plan; a wall outside a plan and an
+// opening without a pattern are left alone.
+TEST(PlanRoomQueries, TellingTheWallsOpeningsRemakesEachMuntinPatternInThePlan)
+{
+    WallPlan fresh;
+    Wall* inPlan = fresh.wall({0, 0}, {192, 0});
+    Wall outside;
+    MuntinCountingDoor patterned(true), plain(false), away(true);
+    inPlan->getOpeningList() = {&patterned, &plain};
+    patterned.setWall(inPlan);
+    plain.setWall(inPlan);
+    outside.getOpeningList() = {&away};
+    away.setWall(&outside);
+    EXPECT_EQ(fresh.floor->notifyWallOpenings(), 1);
+    EXPECT_EQ(patterned.rebuilt, 1);
+    EXPECT_EQ(plain.rebuilt, 0);
+    outside.refreshOpeningMuntins();
+    EXPECT_EQ(away.rebuilt, 0);
+    EXPECT_EQ(fresh.floor->notifyWallOpenings(), 1);
+    EXPECT_EQ(patterned.rebuilt, 2);
+    inPlan->getOpeningList().clear();
+    outside.getOpeningList().clear();
+}
