@@ -14,6 +14,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineValidate.h"
 #include "document/plan.h"
@@ -24,6 +25,7 @@
 #include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/opening.h"
+#include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomLine.h"
@@ -246,8 +248,49 @@ size_t cutBayWindow(OutlineEdges& edges, size_t index, lobject& window, const Ba
     return index + inserted.size();
 }
 
-// The depth of a door's (or floor-reaching window's) recess into the wall.
-double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
+// How far a point lies from the nearest edge of an outline (round an arc
+// edge where the point faces it, else to its nearer end).
+double distanceToNearestOutlineEdge(const polyLine& outline, const Location2& point)
+{
+    double best = DBL_MAX;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const Line& line = outline.getLine(i);
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        double d = std::min(point.distanceTo(a), point.distanceTo(b));
+        if (line.isArc()) {
+            const auto& arc = static_cast<const cirArc&>(line);
+            const Location2& c = arc.getCenter();
+            const double r = point.distanceTo(c);
+            if (r > 0.0) {
+                // The point's foot on the circle lies on the arc when it is
+                // on the arc's side of the chord.
+                const Location2 foot(c.x + (point.x - c.x) * arc.getRadius() / r,
+                                     c.y + (point.y - c.y) * arc.getRadius() / r);
+                const Location2 mid = arc.pointAtDistance2(arc.getLength() / 2.0, STARTV);
+                const auto side = [&](const Location2& q) { return outlineCross(b.x - a.x, b.y - a.y, q.x - a.x, q.y - a.y); };
+                if (side(foot) * side(mid) >= 0.0) {
+                    d = std::min(d, std::fabs(r - arc.getRadius()));
+                }
+            }
+        } else {
+            const double len = a.distanceTo(b);
+            if (len > 0.0) {
+                const double t = ((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / len;
+                if (t > 0.0 && t < len) {
+                    d = std::min(d, std::fabs(outlineCross(b.x - a.x, b.y - a.y, point.x - a.x, point.y - a.y)) / len);
+                }
+            }
+        }
+        best = std::min(best, d);
+    }
+    return best;
+}
+
+// The depth of a door's (or floor-reaching window's) recess into the wall,
+// the recess running from the jamb point j0 to j1 with the room on the left.
+double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const OutlineBuild& build,
+                   const Location2& j0, const Location2& j1)
 {
     double d = wall.getThickness() / 2.0;
     const bool plainKind = o.which() == kOutlineWindowType || (o.getDoorKindInEffect() <= 3 && (o.getThirdOptions() & 0x20) == 0);
@@ -263,6 +306,19 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
             const bool lower = getRoomFloorLevel(other, build.floor, true) < getRoomFloorLevel(&build.owner, build.floor, true);
             if (other->getRoomType() == RoomType::kExterior || other->getRoomType() == RoomType::kOpenBelow || lower) {
                 d *= 2.0;
+            } else if (build.floor != nullptr && j0.distanceTo(j1) > 0.0) {
+                // A floor platform across that ends within a foot past the
+                // wall's face: the recess reaches to its edge.
+                const double len = j0.distanceTo(j1);
+                const double reach = 6.0 * gRoundUnitsPerInch;
+                const Location2 probe(j0.midpoint(j1).x + (j1.y - j0.y) / len * reach,
+                                      j0.midpoint(j1).y - (j1.x - j0.x) / len * reach);
+                if (const platForm* floorUnder = findPlatformAt(build.floor, probe, 2, false, false)) {
+                    const double edge = distanceToNearestOutlineEdge(*floorUnder, probe);
+                    if (edge > 0.0 && edge < gUnitsPerFoot) {
+                        d = edge;
+                    }
+                }
             }
         } else if (build.owner.getRoomType() != RoomType::kExterior && o.getSide() <= 1) {
             d *= 2.0;
@@ -365,9 +421,9 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         const double from = std::max(0.0, t - half);
         const double to = std::min(span.length(), t + half);
         if (reachesFloor && (build.flags & OutlineFlag::kRecesses) != 0) {
-            const double d = recessDepth(*o, wall, linkSide, build);
             const Location2 j0 = span.at(from);
             const Location2 j1 = span.at(to);
+            const double d = recessDepth(*o, wall, linkSide, build, j0, j1);
             double nx = 0.0, ny = 0.0;
             span.intoWall(j0, nx, ny);
             const Location2 k0(j0.x + nx * d, j0.y + ny * d);

@@ -12,6 +12,7 @@
 
 #include "cabinets/CabinetSides.h"
 #include "cabinets/cabinet.h"
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
@@ -20,6 +21,7 @@
 #include "foundation/Units.h"
 #include "openings/bayWindow.h"
 #include "openings/door.h"
+#include "platform/platForm.h"
 #include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -1182,6 +1184,53 @@ TEST_F(OutlineFloor, ADoorRecessIsHalfTheWallDeepDoubledTowardsALowerRoomOrAnOpe
         static int someSymbol = 0;
         made.setSymbolPtr(reinterpret_cast<baseSymbol*>(&someSymbol));
         across->getOpeningList().push_back(&made);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        left->buildOutline(16, pieces, 0x1, nullptr, 0);
+        across->getOpeningList().clear();
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), 90.0 * 138.0 + 36.0 * c.depth, 1e-6);
+    }
+}
+
+// A door with a symbol in the wall between two rooms of one level recesses
+// half the wall deep, unless a floor platform across ends within a foot of
+// the point 6 in past the door's middle on the room's face (x = 99): then
+// the recess reaches that far.
+TEST(OutlineDoorRecess, TowardsARoomOfOneLevelItStopsAtTheEdgeOfAFloorPlatformAcross)
+{
+    struct Case {
+        double platformFrom;  // the platform's left edge; none when 0
+        bool bulging;         // that edge an arc reaching 2.5 in further left at y = 72
+        double depth;
+    };
+    const Case cases[] = {{0.0, false, 3.0}, {97.5, false, 1.5}, {90.0, false, 9.0}, {86.0, false, 3.0},
+                          {97.5, true, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platformFrom << " " << c.bulging);
+        WallPlan fresh;
+        fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        Wall* across = fresh.splitAt(96, 144);
+        room* left = fresh.floor->findRoomAt(Location2(40, 72), -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        if (c.platformFrom > 0.0) {
+            auto* platform = new platForm();
+            platform->setFromPoints({{c.platformFrom, 3.0}, {189.0, 3.0}, {189.0, 141.0}, {c.platformFrom, 141.0}}, false,
+                                    true);
+            if (c.bulging) {
+                // Through (x - 2.5, 72): radius (69^2 + 2.5^2) / 5 round a
+                // centre to the east.
+                const double radius = (69.0 * 69.0 + 2.5 * 2.5) / 5.0;
+                ArcGeometry arc;
+                arc.setFromPoints({c.platformFrom, 141.0}, {c.platformFrom, 3.0},
+                                  {c.platformFrom - 2.5 + radius, 72.0}, 1);
+                platform->curveEdge(3, arc);
+            }
+            platform->recalculate();
+            platform->setPlatKind(platForm::kFloor);
+            fresh.floor->addPlatform(platform, -1);
+        }
+        const std::unique_ptr<door> made(addDoor(*across, true));
+        made->setPositionAlong(72.0);
         std::vector<std::unique_ptr<polyLineS>> pieces;
         left->buildOutline(16, pieces, 0x1, nullptr, 0);
         across->getOpeningList().clear();
