@@ -45,6 +45,29 @@ struct OutlineFloor : ::testing::Test, WallPlan {
     room* roomAt(Location2 p) { return floor->findRoomAt(p, -1, nullptr); }
     // A 16 by 12 foot rectangle of centre lines.
     std::vector<Wall*> rectangle() { return loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}}); }
+    // The rectangle split at x = 96, its right half split again at y by a
+    // wall from the split to the right wall: the wall at x = 96, the left
+    // room and the two rooms on the right.
+    struct Halves {
+        Wall* split = nullptr;
+        room* left = nullptr;
+        room* lower = nullptr;
+        room* upper = nullptr;
+        bool found() const { return left != nullptr && lower != nullptr && upper != nullptr && lower != upper; }
+    };
+    Halves halvesWithTheRightSplitAt(double y)
+    {
+        const std::vector<Wall*> walls = rectangle();
+        Halves made;
+        made.split = splitAt(96, 144);
+        Wall* divider = branch(made.split, {96, y}, {192, y}, false);
+        walls[1]->insertVertexOrdered(vertexAt({192, y}));
+        divider->update();
+        made.left = roomAt({40, 72});
+        made.lower = roomAt({150, y / 2.0});
+        made.upper = roomAt({150, (y + 144.0) / 2.0});
+        return made;
+    }
     std::vector<std::unique_ptr<polyLineS>> outlineOf(const room& r, uint16_t flags, int32_t height = 16)
     {
         std::vector<std::unique_ptr<polyLineS>> pieces;
@@ -634,27 +657,17 @@ TEST_F(OutlineFloor, OpenEdgesMoveToTheWallsMiddleOrFarFace)
 // the edge to the far face.
 TEST_F(OutlineFloor, AnOpenEdgeWithNoValidRoomAcrossItsMiddleAsksALittleFurtherOn)
 {
-    const std::vector<Wall*> walls = rectangle();
-    Wall* across = splitAt(96, 144);
-    Wall* divider = branch(across, {96, 75}, {192, 75}, false);
-    walls[1]->insertVertexOrdered(vertexAt({192, 75}));
-    divider->update();
-    room* left = roomAt({40, 72});
-    room* lower = roomAt({150, 40});
-    room* upper = roomAt({150, 110});
-    ASSERT_NE(left, nullptr);
-    ASSERT_NE(lower, nullptr);
-    ASSERT_NE(upper, nullptr);
-    ASSERT_NE(lower, upper);
-    across->setInvisible(true);
-    upper->setFloorAndCeiling(2.0, 109.0);
+    const Halves halves = halvesWithTheRightSplitAt(75);
+    ASSERT_TRUE(halves.found());
+    halves.split->setInvisible(true);
+    halves.upper->setFloorAndCeiling(2.0, 109.0);
     const auto edgeOnSplit = [&]() {
-        const auto pieces = outlineOf(*left, 0x6);
+        const auto pieces = outlineOf(*halves.left, 0x6);
         EXPECT_EQ(pieces.size(), 1u);
         double x = -1.0;
         int found = 0;
         for (int32_t i = 0; !pieces.empty() && i < pieces.front()->numEdges(); ++i) {
-            if (recordOf(*pieces.front(), i).getSource() == across) {
+            if (recordOf(*pieces.front(), i).getSource() == halves.split) {
                 x = pieces.front()->getLine(i).getPosition().x;
                 ++found;
             }
@@ -665,9 +678,9 @@ TEST_F(OutlineFloor, AnOpenEdgeWithNoValidRoomAcrossItsMiddleAsksALittleFurtherO
     // The lower room across the middle, level with the left room: the
     // centre line.
     EXPECT_NEAR(edgeOnSplit(), 96.0, 1e-9);
-    lower->setValid(false);
+    halves.lower->setValid(false);
     EXPECT_NEAR(edgeOnSplit(), 99.0, 1e-9);
-    lower->setValid(true);
+    halves.lower->setValid(true);
 }
 
 TEST_F(OutlineFloor, ARoomAtAJunctionWithAWallRunningThroughKeepsItsOutline)
@@ -825,18 +838,12 @@ TEST_F(OutlineFloor, AnInvisibleRailingIsClosedOnlyWhereTheRoomAcrossStandsAbove
 {
     // The left half, and the right half split again at y = 72; the wall at
     // x = 96 becomes an invisible railing.
-    const std::vector<Wall*> walls = rectangle();
-    Wall* railing = splitAt(96, 144);
-    Wall* shelf = branch(railing, {96, 72}, {192, 72}, false);
-    walls[1]->insertVertexOrdered(vertexAt({192, 72}));
-    shelf->update();
-    room* left = roomAt({40, 72});
-    room* lowRight = roomAt({150, 30});
-    room* highRight = roomAt({150, 110});
-    ASSERT_NE(left, nullptr);
-    ASSERT_NE(lowRight, nullptr);
-    ASSERT_NE(highRight, nullptr);
-    ASSERT_NE(lowRight, highRight);
+    const Halves halves = halvesWithTheRightSplitAt(72);
+    ASSERT_TRUE(halves.found());
+    Wall* railing = halves.split;
+    room* left = halves.left;
+    room* lowRight = halves.lower;
+    room* highRight = halves.upper;
     railing->setRailing(true);
     railing->setInvisible(true);
     const RoomWallSide* link = nullptr;
