@@ -654,6 +654,11 @@ public:
     void setRoofFlags(int16_t flags) { mRoofFlags = flags; }
     // The six area sums the rebuild compares (floor kinds, ceiling kinds).
     void sumRoomAreas(double sums[6]) const;
+    // The outer loop: the first room, in slot order, of type 0; null when
+    // none.
+    room* getExteriorRoom() const;
+    // Every wall's openings make their muntin patterns again; answers 1.
+    int32_t notifyWallOpenings();
 
     // --- The floor's platform list (source/platform/PlanPlatforms.cpp) ---------------------
     // Places an outline platform at the slot (index >= 0), or in the first

@@ -70,3 +70,10 @@ double opening::getFaceArea() const
 {
     return mWidth * static_cast<double>(mTopHeight - mBottomHeight) * gFineIncrement;
 }
+
+void opening::refreshMuntins()
+{
+    if (hasMuntinData() && mWall != nullptr && mWall->getBasePlanPtr() != nullptr) {
+        rebuildMuntins();
+    }
+}

@@ -41,6 +41,9 @@ public:
     // again from the opening's sizes (a library copy keeps it in step).
     virtual bool hasMuntinData() const { return false; }
     virtual void rebuildMuntins() {}
+    // An opening with a muntin pattern in a wall of a plan makes the
+    // pattern again.
+    virtual void refreshMuntins();
 
     // A component of a bay or a bow window unit (its wall belongs to the
     // unit, not to the opening itself).

@@ -19,6 +19,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "text/textObj.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -316,4 +317,24 @@ void room::showLabel(bool shown)
             mPlan->invalidateObject(label, 0, false);
         }
     }
+}
+
+room* plan::getExteriorRoom() const
+{
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        if (room* r = mRooms.getAt(i); r != nullptr && r->getRoomType() == RoomType::kExterior) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+int32_t plan::notifyWallOpenings()
+{
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (Wall* wall = mWalls.getAt(i)) {
+            wall->refreshOpeningMuntins();
+        }
+    }
+    return 1;
 }

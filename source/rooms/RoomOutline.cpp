@@ -14,6 +14,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineValidate.h"
 #include "document/plan.h"
@@ -24,6 +25,7 @@
 #include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/opening.h"
+#include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomLine.h"
@@ -40,6 +42,10 @@ constexpr int32_t kOutlineOuterSurface = 100;
 constexpr int16_t kOutlineDoorType = 9;
 constexpr int16_t kOutlineWindowType = 10;
 constexpr int16_t kOutlineBowType = 12;
+// Opening state bits: set for an opening in a curved wall, and for one
+// that bends with that wall (its width measured along the wall's line).
+constexpr uint32_t kOutlineInCurvedWall = 0x2000;
+constexpr uint32_t kOutlineBendsWithWall = 0x4000;
 
 double outlineCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -242,8 +248,49 @@ size_t cutBayWindow(OutlineEdges& edges, size_t index, lobject& window, const Ba
     return index + inserted.size();
 }
 
-// The depth of a door's (or floor-reaching window's) recess into the wall.
-double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
+// How far a point lies from the nearest edge of an outline (round an arc
+// edge where the point faces it, else to its nearer end).
+double distanceToNearestOutlineEdge(const polyLine& outline, const Location2& point)
+{
+    double best = DBL_MAX;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const Line& line = outline.getLine(i);
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        double d = std::min(point.distanceTo(a), point.distanceTo(b));
+        if (line.isArc()) {
+            const auto& arc = static_cast<const cirArc&>(line);
+            const Location2& c = arc.getCenter();
+            const double r = point.distanceTo(c);
+            if (r > 0.0) {
+                // The point's foot on the circle lies on the arc when it is
+                // on the arc's side of the chord.
+                const Location2 foot(c.x + (point.x - c.x) * arc.getRadius() / r,
+                                     c.y + (point.y - c.y) * arc.getRadius() / r);
+                const Location2 mid = arc.pointAtDistance2(arc.getLength() / 2.0, STARTV);
+                const auto side = [&](const Location2& q) { return outlineCross(b.x - a.x, b.y - a.y, q.x - a.x, q.y - a.y); };
+                if (side(foot) * side(mid) >= 0.0) {
+                    d = std::min(d, std::fabs(r - arc.getRadius()));
+                }
+            }
+        } else {
+            const double len = a.distanceTo(b);
+            if (len > 0.0) {
+                const double t = ((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / len;
+                if (t > 0.0 && t < len) {
+                    d = std::min(d, std::fabs(outlineCross(b.x - a.x, b.y - a.y, point.x - a.x, point.y - a.y)) / len);
+                }
+            }
+        }
+        best = std::min(best, d);
+    }
+    return best;
+}
+
+// The depth of a door's (or floor-reaching window's) recess into the wall,
+// the recess running from the jamb point j0 to j1 with the room on the left.
+double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const OutlineBuild& build,
+                   const Location2& j0, const Location2& j1)
 {
     double d = wall.getThickness() / 2.0;
     const bool plainKind = o.which() == kOutlineWindowType || (o.getDoorKindInEffect() <= 3 && (o.getThirdOptions() & 0x20) == 0);
@@ -259,6 +306,19 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
             const bool lower = getRoomFloorLevel(other, build.floor, true) < getRoomFloorLevel(&build.owner, build.floor, true);
             if (other->getRoomType() == RoomType::kExterior || other->getRoomType() == RoomType::kOpenBelow || lower) {
                 d *= 2.0;
+            } else if (build.floor != nullptr && j0.distanceTo(j1) > 0.0) {
+                // A floor platform across that ends within a foot past the
+                // wall's face: the recess reaches to its edge.
+                const double len = j0.distanceTo(j1);
+                const double reach = 6.0 * gRoundUnitsPerInch;
+                const Location2 probe(j0.midpoint(j1).x + (j1.y - j0.y) / len * reach,
+                                      j0.midpoint(j1).y - (j1.x - j0.x) / len * reach);
+                if (const platForm* floorUnder = findPlatformAt(build.floor, probe, 2, false, false)) {
+                    const double edge = distanceToNearestOutlineEdge(*floorUnder, probe);
+                    if (edge > 0.0 && edge < gUnitsPerFoot) {
+                        d = edge;
+                    }
+                }
             }
         } else if (build.owner.getRoomType() != RoomType::kExterior && o.getSide() <= 1) {
             d *= 2.0;
@@ -335,7 +395,16 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         // opening reaches past its width by the jamb depth on the edge's side.
         const bool molding = (build.flags & OutlineFlag::kMolding) != 0;
         const double jamb = molding ? outlineModelLength(o->getJambDepth(edge.side)) : 0.0;
-        if (t + half + jamb < 0.0 || t - half - jamb > span.length()) {
+        // An opening that bends with a curved wall reaches its half width
+        // along the wall's line; on the face that is the same angle, so the
+        // reach round the face scales with the face's radius.
+        double reach = half + jamb;
+        const uint32_t curvedState = o->getStateFlags() & (kOutlineInCurvedWall | kOutlineBendsWithWall);
+        if (span.curved && curvedState == (kOutlineInCurvedWall | kOutlineBendsWithWall) && wall.isCurved() &&
+            wall.getArcRadius() > 0.0) {
+            reach *= edge.arcRadius / wall.getArcRadius();
+        }
+        if (t + reach < 0.0 || t - reach > span.length()) {
             continue;
         }
         bool failed = false;
@@ -352,9 +421,9 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         const double from = std::max(0.0, t - half);
         const double to = std::min(span.length(), t + half);
         if (reachesFloor && (build.flags & OutlineFlag::kRecesses) != 0) {
-            const double d = recessDepth(*o, wall, linkSide, build);
             const Location2 j0 = span.at(from);
             const Location2 j1 = span.at(to);
+            const double d = recessDepth(*o, wall, linkSide, build, j0, j1);
             double nx = 0.0, ny = 0.0;
             span.intoWall(j0, nx, ny);
             const Location2 k0(j0.x + nx * d, j0.y + ny * d);
@@ -375,14 +444,21 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
             back.a = k0;
             back.b = k1;
             back.flags |= RoomLineFlag::kRecessBack;
+            // The back of a recess in a curved wall runs round the wall's
+            // centre at the recess depth; elsewhere it is straight.
+            back.arcRadius = 0.0;
+            if (span.curved && wall.isCurved() && (o->getStateFlags() & kOutlineInCurvedWall) != 0) {
+                back.arcRadius = k0.distanceTo(edge.arcCentre);
+                back.arcSweep = outlineArcSweep(back, k0, k1) + 1e-9;
+            }
             jamb1.a = k1;
             jamb1.b = j1;
             edge.b = j0;
             edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, {jamb0, back, jamb1, after});
             index += 4;
         } else if (molding && build.noRecess == 0) {
-            const double start = std::max(0.0, t - half - jamb);
-            const double end = std::min(span.length(), t + half + jamb);
+            const double start = std::max(0.0, t - reach);
+            const double end = std::min(span.length(), t + reach);
             index = splitEdgeAtOpening(edges, index, span.at(start), span.at(end), o);
         }
     }
@@ -599,6 +675,35 @@ bool outlinesMatchWithin(const polyLine& a, const polyLine& b, double distance)
 } // namespace
 
 double OutlineEdge::length() const { return std::hypot(b.x - a.x, b.y - a.y); }
+
+bool OutlineEdge::followsCircle() const { return followsFaceCircle(*this); }
+
+Location2 OutlineEdge::middle() const
+{
+    if (!followsFaceCircle(*this)) {
+        return a.midpoint(b);
+    }
+    const double half = outlineArcSweep(*this, a, b) / 2.0;
+    const double start = std::atan2(a.y - arcCentre.y, a.x - arcCentre.x);
+    const double angle = start + (arcTurn == 1 ? half : -half);
+    return Location2(arcCentre.x + arcRadius * std::cos(angle), arcCentre.y + arcRadius * std::sin(angle));
+}
+
+double OutlineEdge::sideOf(const Location2& point) const
+{
+    if (followsFaceCircle(*this)) {
+        const double inside = arcRadius - point.distanceTo(arcCentre);
+        return arcTurn == 1 ? inside : -inside;
+    }
+    return (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+}
+
+void OutlineEdge::takeSweepOfEnds()
+{
+    if (arcRadius > 0.0) {
+        arcSweep = outlineArcSweep(*this, a, b) + 1e-9;
+    }
+}
 
 double wallLayerOffset(const Wall& wall, int16_t side, int32_t layer, int part)
 {

@@ -73,6 +73,19 @@ struct OutlineEdge {
     pvector line() const { return pvector(a, b); }
     double length() const;
     bool isOpen() const { return (flags & RoomLineFlag::kOpen) != 0; }
+    // Whether the edge runs round its circle: both ends on it, no further
+    // round than the sweep it may take.
+    bool followsCircle() const;
+    // Lets the edge take the sweep between its ends, after they were moved
+    // round its circle.
+    void takeSweepOfEnds();
+    // The point halfway along the edge: round its circle when it follows
+    // one, else the middle of its line.
+    Location2 middle() const;
+    // Which side of the edge a point lies on: positive on the room's side
+    // (the left), negative beyond; for an edge round its circle, the side of
+    // the circle, by the distance from it.
+    double sideOf(const Location2& point) const;
 };
 using OutlineEdges = std::vector<OutlineEdge>;
 

@@ -87,6 +87,62 @@ double firstLayerThickness(const Wall& wall)
     return 0.0;
 }
 
+// The unit tangent of an arc edge at one of its ends, the way it runs.
+Vector2 arcEdgeTangent(const OutlineEdge& edge, const Location2& at)
+{
+    const double r = at.distanceTo(edge.arcCentre);
+    if (r <= 0.0) {
+        return Vector2(0.0, 0.0);
+    }
+    const double sense = edge.arcTurn == 1 ? 1.0 : -1.0;
+    return Vector2(-sense * (at.y - edge.arcCentre.y) / r, sense * (at.x - edge.arcCentre.x) / r);
+}
+
+// How far a neighbour runs across an arc edge at the end they share: the
+// cross product of the arc's tangent there and the neighbour's direction.
+double arcEdgeUnitCross(const OutlineEdge& arc, const Location2& end, const OutlineEdge& n)
+{
+    const double b = n.length();
+    if (b <= 0.0) {
+        return 0.0;
+    }
+    const Vector2 t = arcEdgeTangent(arc, end);
+    return (t.dx * (n.b.y - n.a.y) - t.dy * (n.b.x - n.a.x)) / b;
+}
+
+// Where a straight neighbour's line meets the circle of an arc edge: of the
+// two crossings, the one nearer the arc's end; false when it misses.
+bool meetArcEdge(const OutlineEdge& arc, const pvector& line, const Location2& end, Location2& at)
+{
+    const pvector chord = line.circleChord(arc.arcCentre, arc.arcRadius);
+    if (std::fabs(chord.getStart().distanceTo(arc.arcCentre) - arc.arcRadius) > 0.0001) {
+        return false;
+    }
+    const Location2 p = chord.getStart();
+    const Location2 q = chord.getEndPoint(ENDV);
+    at = p.distanceTo(end) <= q.distanceTo(end) ? p : q;
+    return true;
+}
+
+// An edge round a curved wall's face moves into the wall by changing its
+// radius: out when the face turns counter-clockwise (the room inside), in
+// otherwise. False when the circle would vanish.
+bool moveArcEdgeIntoWall(OutlineEdge& edge, double shift)
+{
+    const double radius = edge.arcRadius + (edge.arcTurn == 1 ? shift : -shift);
+    if (radius <= 0.0001) {
+        return false;
+    }
+    const auto carry = [&](Location2& p) {
+        const double f = radius / p.distanceTo(edge.arcCentre);
+        p = Location2(edge.arcCentre.x + (p.x - edge.arcCentre.x) * f, edge.arcCentre.y + (p.y - edge.arcCentre.y) * f);
+    };
+    carry(edge.a);
+    carry(edge.b);
+    edge.arcRadius = radius;
+    return true;
+}
+
 uint32_t roomFlagsOf(const room* r) { return r != nullptr ? r->getRoomFlags() : 0u; }
 
 // How far an open edge moves into its wall: half the wall between rooms of
@@ -143,10 +199,16 @@ Wall* openEdgeWall(const OutlineEdge& edge)
     return o->getWall();
 }
 
-const room* roomAlong(const Wall& wall, int16_t side, double fromStart)
+// The room on a side of the wall at a distance from its start; where no
+// valid room holds that place (a room across not valid yet, a gap between
+// links), the place a step further on from the start is asked instead.
+const room* roomAlong(const Wall& wall, int16_t side, double fromStart, double retryStep)
 {
     const double position = side == 0 ? fromStart : wall.getLength() - fromStart;
     const RoomWallSide* link = wall.findRoomWallSide(side, position, false);
+    if (link == nullptr) {
+        link = wall.getRoomWallSideAt(side == 0 ? 1 : 0, fromStart + retryStep, false);
+    }
     return link != nullptr ? link->roomPtr : nullptr;
 }
 
@@ -189,11 +251,18 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
         if (wall == nullptr || wall->isFoundationWall() || edge.length() <= 0.0) {
             continue;
         }
-        const Location2 middle = edge.a.midpoint(edge.b);
+        const Location2 middle = edge.middle();
         const double m = wall->getDistanceAlong(middle);
-        const int16_t nearSide = wall->getSignedDistance(middle) < 0.0 ? 0 : 1;
-        const room* near = roomAlong(*wall, nearSide, m);
-        const room* far = roomAlong(*wall, nearSide == 0 ? 1 : 0, m);
+        // The room's side of the wall: on a curved wall the side the edge
+        // was made from (its side code 1 for side 0, 0 for side 1), the
+        // signed distance from an arc not telling the sides apart.
+        int16_t nearSide = wall->getSignedDistance(middle) < 0.0 ? 0 : 1;
+        if (wall->isCurved() && (edge.side == 0 || edge.side == 1)) {
+            nearSide = int16_t(1 - edge.side);
+        }
+        const double retryStep = 0.05 * edge.length();
+        const room* near = roomAlong(*wall, nearSide, m, retryStep);
+        const room* far = roomAlong(*wall, nearSide == 0 ? 1 : 0, m, retryStep);
         const double shift = openEdgeShift(*wall, near, far, floor, options);
         // End allowances: where the open wall ends at an ordinary wall's end,
         // the step into the open wall is kept clear of that wall's surface
@@ -226,12 +295,17 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
                 }
             }
         }
-        // Into the wall: to the right of the edge, away from its room.
+        // Into the wall: to the right of the edge, away from its room; an
+        // edge round a curved face stays round the wall's centre.
         const double len = edge.length();
         const double ux = (edge.b.x - edge.a.x) / len;
         const double uy = (edge.b.y - edge.a.y) / len;
-        edge.a = Location2(edge.a.x + uy * shift, edge.a.y - ux * shift);
-        edge.b = Location2(edge.b.x + uy * shift, edge.b.y - ux * shift);
+        const bool arc = edge.followsCircle() && moveArcEdgeIntoWall(edge, shift);
+        if (!arc) {
+            edge.arcRadius = 0.0;
+            edge.a = Location2(edge.a.x + uy * shift, edge.a.y - ux * shift);
+            edge.b = Location2(edge.b.x + uy * shift, edge.b.y - ux * shift);
+        }
         // Reconnect with the neighbours: a neighbour that crosses the moved
         // edge meets it there; a (nearly) parallel one gets a connecting
         // edge, which an end allowance then moves to the open wall's end.
@@ -242,20 +316,28 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
             OutlineEdge& n = edges[at];
             const double tolerance = tight[c] ? 0.07 : 0.6;
             Location2 meet;
-            const bool crosses = n.length() > 0.0 && std::fabs(adjustUnitCross(self, n)) >= tolerance &&
-                                 (c == 0 ? adjustMeet(n.line(), self.line(), meet) : adjustMeet(self.line(), n.line(), meet));
+            bool crosses = false;
+            if (arc && !n.followsCircle()) {
+                const Location2& end = c == 0 ? self.a : self.b;
+                crosses = std::fabs(arcEdgeUnitCross(self, end, n)) >= tolerance && meetArcEdge(self, n.line(), end, meet);
+            } else if (!arc) {
+                crosses = n.length() > 0.0 && std::fabs(adjustUnitCross(self, n)) >= tolerance &&
+                          (c == 0 ? adjustMeet(n.line(), self.line(), meet) : adjustMeet(self.line(), n.line(), meet));
+            }
             if (crosses) {
                 (c == 0 ? n.b : n.a) = meet;
                 (c == 0 ? self.a : self.b) = meet;
+                self.takeSweepOfEnds();
                 continue;
             }
             OutlineEdge joint = self;
+            joint.arcRadius = 0.0;
             joint.link = nullptr;
             joint.flags = uint8_t(joint.flags & ~RoomLineFlag::kOpen);
             joint.noPerimeter = false;
             joint.a = c == 0 ? n.b : self.b;
             joint.b = c == 0 ? self.a : n.a;
-            if (allowance[c] > 0.0 && wallEndAt[c] >= 0) {
+            if (!arc && allowance[c] > 0.0 && wallEndAt[c] >= 0) {
                 const Location2 p = wall->getEndPoint(wallEndAt[c]);
                 const double d = (p.x - joint.a.x) * ux + (p.y - joint.a.y) * uy;
                 const double s = c == 0 ? d + allowance[c] : d - allowance[c];
@@ -325,11 +407,8 @@ void joinOpenEdgesAtWallEnds(OutlineEdges& edges, uint16_t flags)
             Location2 capB = c == 0 ? p : q;
             // The sides of the cap's ends from the open edge (its room on
             // the left, positive).
-            auto sideOf = [&](const Location2& point) {
-                return (edge.b.x - edge.a.x) * (point.y - edge.a.y) - (edge.b.y - edge.a.y) * (point.x - edge.a.x);
-            };
-            const double l = sideOf(first);
-            const double k = sideOf(last);
+            const double l = edge.sideOf(first);
+            const double k = edge.sideOf(last);
             if (l < 0.0 && k < 0.0) {
                 continue;
             }
@@ -340,7 +419,8 @@ void joinOpenEdgesAtWallEnds(OutlineEdges& edges, uint16_t flags)
             Location2 x = capA.midpoint(capB);
             const pvector cap(capA, capB);
             Location2 meet;
-            if (adjustMeet(edge.line(), cap, meet)) {
+            const bool arc = edge.followsCircle();
+            if (arc ? meetArcEdge(edge, cap, c == 0 ? edge.a : edge.b, meet) : adjustMeet(edge.line(), cap, meet)) {
                 x = meet;
             }
             if (c == 0) {
@@ -352,12 +432,15 @@ void joinOpenEdgesAtWallEnds(OutlineEdges& edges, uint16_t flags)
             joint.a = capA;
             joint.b = capB;
             joint.link = nullptr;
+            joint.arcRadius = 0.0;
+            (c == 0 ? edges[i].a : edges[i].b) = x;
+            if (arc) {
+                edges[i].takeSweepOfEnds();
+            }
             if (c == 0) {
-                edges[i].a = x;
                 edges.insert(edges.begin() + std::ptrdiff_t(i), joint);
                 ++i;
             } else {
-                edges[i].b = x;
                 edges.insert(edges.begin() + std::ptrdiff_t(i) + 1, joint);
             }
             if (joint.length() < 0.55 * gRoundUnitsPerInch && (flags & OutlineFlag::kMolding) != 0) {

@@ -200,6 +200,8 @@ public:
     // The openings in the wall, in order along it; the wall owns them.
     std::vector<lobject*>& getOpeningList() { return mOpenings; }
     const std::vector<lobject*>& getOpeningList() const { return mOpenings; }
+    // Each opening of the wall makes its muntin pattern again.
+    virtual void refreshOpeningMuntins();
     // Makes the wall the host (and owner) of the opening: it leaves a
     // previous host (which is updated unless flag bit 1 asks for quiet) and
     // goes into the list after the openings at or before its place along

@@ -162,6 +162,15 @@ int16_t Wall::getExteriorSide(double position, int32_t command) const
     }
 }
 
+void Wall::refreshOpeningMuntins()
+{
+    for (lobject* attached : mOpenings) {
+        if (auto* hosted = dynamic_cast<opening*>(attached)) {
+            hosted->refreshMuntins();
+        }
+    }
+}
+
 Location2 Wall::movePointAlong(const Location2& point, double distance, int16_t direction) const
 {
     const double step = direction == 1 ? -distance : distance;

@@ -12,13 +12,16 @@
 
 #include "cabinets/CabinetSides.h"
 #include "cabinets/cabinet.h"
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "foundation/AreaFormat.h"
 #include "foundation/Units.h"
 #include "openings/bayWindow.h"
 #include "openings/door.h"
+#include "platform/platForm.h"
 #include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -42,6 +45,29 @@ struct OutlineFloor : ::testing::Test, WallPlan {
     room* roomAt(Location2 p) { return floor->findRoomAt(p, -1, nullptr); }
     // A 16 by 12 foot rectangle of centre lines.
     std::vector<Wall*> rectangle() { return loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}}); }
+    // The rectangle split at x = 96, its right half split again at y by a
+    // wall from the split to the right wall: the wall at x = 96, the left
+    // room and the two rooms on the right.
+    struct Halves {
+        Wall* split = nullptr;
+        room* left = nullptr;
+        room* lower = nullptr;
+        room* upper = nullptr;
+        bool found() const { return left != nullptr && lower != nullptr && upper != nullptr && lower != upper; }
+    };
+    Halves halvesWithTheRightSplitAt(double y)
+    {
+        const std::vector<Wall*> walls = rectangle();
+        Halves made;
+        made.split = splitAt(96, 144);
+        Wall* divider = branch(made.split, {96, y}, {192, y}, false);
+        walls[1]->insertVertexOrdered(vertexAt({192, y}));
+        divider->update();
+        made.left = roomAt({40, 72});
+        made.lower = roomAt({150, y / 2.0});
+        made.upper = roomAt({150, (y + 144.0) / 2.0});
+        return made;
+    }
     std::vector<std::unique_ptr<polyLineS>> outlineOf(const room& r, uint16_t flags, int32_t height = 16)
     {
         std::vector<std::unique_ptr<polyLineS>> pieces;
@@ -624,6 +650,39 @@ TEST_F(OutlineFloor, OpenEdgesMoveToTheWallsMiddleOrFarFace)
     EXPECT_NEAR(edgeOnSplit(*outlineOf(*left, 0x6).front()), 99.0, 1e-9);
 }
 
+// Across an invisible wall at x = 96 stand two rooms, split at y = 75,
+// just past the middle of the left room's edge on that wall (y = 72). When
+// the room across the middle is not valid, the room a twentieth of the
+// edge's length further on (y = 78.9) decides: its floor 2 in lower takes
+// the edge to the far face.
+TEST_F(OutlineFloor, AnOpenEdgeWithNoValidRoomAcrossItsMiddleAsksALittleFurtherOn)
+{
+    const Halves halves = halvesWithTheRightSplitAt(75);
+    ASSERT_TRUE(halves.found());
+    halves.split->setInvisible(true);
+    halves.upper->setFloorAndCeiling(2.0, 109.0);
+    const auto edgeOnSplit = [&]() {
+        const auto pieces = outlineOf(*halves.left, 0x6);
+        EXPECT_EQ(pieces.size(), 1u);
+        double x = -1.0;
+        int found = 0;
+        for (int32_t i = 0; !pieces.empty() && i < pieces.front()->numEdges(); ++i) {
+            if (recordOf(*pieces.front(), i).getSource() == halves.split) {
+                x = pieces.front()->getLine(i).getPosition().x;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        return x;
+    };
+    // The lower room across the middle, level with the left room: the
+    // centre line.
+    EXPECT_NEAR(edgeOnSplit(), 96.0, 1e-9);
+    halves.lower->setValid(false);
+    EXPECT_NEAR(edgeOnSplit(), 99.0, 1e-9);
+    halves.lower->setValid(true);
+}
+
 TEST_F(OutlineFloor, ARoomAtAJunctionWithAWallRunningThroughKeepsItsOutline)
 {
     // The split wall meets the bottom and top walls in their middles: the
@@ -779,18 +838,12 @@ TEST_F(OutlineFloor, AnInvisibleRailingIsClosedOnlyWhereTheRoomAcrossStandsAbove
 {
     // The left half, and the right half split again at y = 72; the wall at
     // x = 96 becomes an invisible railing.
-    const std::vector<Wall*> walls = rectangle();
-    Wall* railing = splitAt(96, 144);
-    Wall* shelf = branch(railing, {96, 72}, {192, 72}, false);
-    walls[1]->insertVertexOrdered(vertexAt({192, 72}));
-    shelf->update();
-    room* left = roomAt({40, 72});
-    room* lowRight = roomAt({150, 30});
-    room* highRight = roomAt({150, 110});
-    ASSERT_NE(left, nullptr);
-    ASSERT_NE(lowRight, nullptr);
-    ASSERT_NE(highRight, nullptr);
-    ASSERT_NE(lowRight, highRight);
+    const Halves halves = halvesWithTheRightSplitAt(72);
+    ASSERT_TRUE(halves.found());
+    Wall* railing = halves.split;
+    room* left = halves.left;
+    room* lowRight = halves.lower;
+    room* highRight = halves.upper;
     railing->setRailing(true);
     railing->setInvisible(true);
     const RoomWallSide* link = nullptr;
@@ -1146,6 +1199,53 @@ TEST_F(OutlineFloor, ADoorRecessIsHalfTheWallDeepDoubledTowardsALowerRoomOrAnOpe
     }
 }
 
+// A door with a symbol in the wall between two rooms of one level recesses
+// half the wall deep, unless a floor platform across ends within a foot of
+// the point 6 in past the door's middle on the room's face (x = 99): then
+// the recess reaches that far.
+TEST(OutlineDoorRecess, TowardsARoomOfOneLevelItStopsAtTheEdgeOfAFloorPlatformAcross)
+{
+    struct Case {
+        double platformFrom;  // the platform's left edge; none when 0
+        bool bulging;         // that edge an arc reaching 2.5 in further left at y = 72
+        double depth;
+    };
+    const Case cases[] = {{0.0, false, 3.0}, {97.5, false, 1.5}, {90.0, false, 9.0}, {86.0, false, 3.0},
+                          {97.5, true, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platformFrom << " " << c.bulging);
+        WallPlan fresh;
+        fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        Wall* across = fresh.splitAt(96, 144);
+        room* left = fresh.floor->findRoomAt(Location2(40, 72), -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        if (c.platformFrom > 0.0) {
+            auto* platform = new platForm();
+            platform->setFromPoints({{c.platformFrom, 3.0}, {189.0, 3.0}, {189.0, 141.0}, {c.platformFrom, 141.0}}, false,
+                                    true);
+            if (c.bulging) {
+                // Through (x - 2.5, 72): radius (69^2 + 2.5^2) / 5 round a
+                // centre to the east.
+                const double radius = (69.0 * 69.0 + 2.5 * 2.5) / 5.0;
+                ArcGeometry arc;
+                arc.setFromPoints({c.platformFrom, 141.0}, {c.platformFrom, 3.0},
+                                  {c.platformFrom - 2.5 + radius, 72.0}, 1);
+                platform->curveEdge(3, arc);
+            }
+            platform->recalculate();
+            platform->setPlatKind(platForm::kFloor);
+            fresh.floor->addPlatform(platform, -1);
+        }
+        const std::unique_ptr<door> made(addDoor(*across, true));
+        made->setPositionAlong(72.0);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        left->buildOutline(16, pieces, 0x1, nullptr, 0);
+        across->getOpeningList().clear();
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), 90.0 * 138.0 + 36.0 * c.depth, 1e-6);
+    }
+}
+
 TEST_F(OutlineFloor, AnOpenEdgeBesideTheOuterLoopMovesToTheWallsFarFace)
 {
     const std::vector<Wall*> walls = rectangle();
@@ -1281,4 +1381,292 @@ TEST(OutlineCurvedWall, TheStretchAcrossADoorInACurvedWallIsCutAlongTheArc)
     EXPECT_EQ(arcs, 3);
     EXPECT_EQ(openArcs, 1);
     curved->getOpeningList().clear();
+}
+
+namespace {
+
+// A half-round room: a straight wall across the diameter and a curved wall
+// of radius 120 round the centre (0, 0), both 6 in thick; the room's faces
+// are the line y = 3 and the circle of radius 117.
+struct HalfRoundRoom {
+    WallPlan plan;
+    Wall* curved = nullptr;
+    room* inside = nullptr;
+
+    HalfRoundRoom()
+    {
+        plan.wall({-120, 0}, {120, 0});
+        curved = plan.arcWall({120, 0}, {-120, 0}, {0, 0});
+        inside = plan.floor->findRoomAt(Location2(0, 60), -1, nullptr);
+    }
+    // A door 36 in wide in the middle of the curved wall, put in as the
+    // program puts openings into walls.
+    door* addDoor(int32_t kind)
+    {
+        auto* made = new door(nullptr);
+        made->setWidth(36.0);
+        made->setPositionAlong(curved->getLength() / 2.0);
+        made->setTopHeight(80 * 16);
+        made->setBottomHeight(0);
+        made->setDoorKind(kind);
+        curved->addOpening(made, 0, false);
+        return made;
+    }
+    std::unique_ptr<polyLineS> outline(uint16_t flags) const
+    {
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        inside->buildOutline(16, pieces, flags, nullptr, 0);
+        EXPECT_EQ(pieces.size(), 1u);
+        return pieces.empty() ? nullptr : std::move(pieces.front());
+    }
+    // The area inside the faces: the circle of radius 117 cut at y = 3.
+    static double plainArea()
+    {
+        const double r = 117.0;
+        return r * r * std::acos(3.0 / r) - 3.0 * std::sqrt(r * r - 9.0);
+    }
+};
+
+} // namespace
+
+// A pocket door in a curved wall recesses right through it (the outer loop
+// lies across). The recess's jambs run along the radius; its back runs round
+// the wall's centre at the far face, so the room gains the ring sector
+// behind the door. An opening not marked as standing in a curved wall gets
+// a straight back and loses the circular segment behind that chord.
+TEST(OutlineCurvedWall, ADoorRecessInACurvedWallHasAnArcAtItsBack)
+{
+    const double angle = 36.0 / 117.0;
+    const double sector = angle / 2.0 * (123.0 * 123.0 - 117.0 * 117.0);
+    const double segment = 123.0 * 123.0 / 2.0 * (angle - std::sin(angle));
+    struct Case {
+        bool inCurvedWall;
+        double area;
+    };
+    const Case cases[] = {{true, HalfRoundRoom::plainArea() + sector},
+                          {false, HalfRoundRoom::plainArea() + sector - segment}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inCurvedWall);
+        HalfRoundRoom half;
+        ASSERT_NE(half.inside, nullptr);
+        const std::unique_ptr<door> made(half.addDoor(door::kKindPocket));
+        ASSERT_NE(made->getStateFlags() & 0x2000, 0u);
+        if (!c.inCurvedWall) {
+            made->setStateFlags(0x2000, false);
+        }
+        const auto cut = half.outline(0x1);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_NEAR(std::fabs(cut->getSignedArea()), c.area, 1e-6 * c.area);
+        int backs = 0, jambs = 0;
+        for (int32_t i = 0; i < cut->numEdges(); ++i) {
+            const Line& line = cut->getLine(i);
+            const roomLine& record = recordOf(*cut, i);
+            if ((record.getFlags() & RoomLineFlag::kRecess) == 0) {
+                continue;
+            }
+            EXPECT_EQ(record.getSource(), made.get());
+            // Both ends of every recess edge lie at the door's edges: on
+            // the radii at half its width round the face either side of
+            // the top.
+            for (const Location2& end : {line.getStart(), line.getEndPoint(ENDV)}) {
+                EXPECT_NEAR(std::fabs(std::atan2(end.x, end.y)), angle / 2.0, 1e-9);
+            }
+            if ((record.getFlags() & RoomLineFlag::kRecessBack) == 0) {
+                ++jambs;
+                EXPECT_FALSE(line.isArc());
+                EXPECT_NEAR(line.getLength(), 6.0, 1e-9);
+                continue;
+            }
+            ++backs;
+            EXPECT_NEAR(line.getStart().distanceTo(Location2(0, 0)), 123.0, 1e-9);
+            EXPECT_NEAR(line.getEndPoint(ENDV).distanceTo(Location2(0, 0)), 123.0, 1e-9);
+            ASSERT_EQ(line.isArc(), c.inCurvedWall);
+            if (c.inCurvedWall) {
+                const auto& arc = static_cast<const cirArc&>(line);
+                EXPECT_NEAR(arc.getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+                EXPECT_NEAR(arc.getRadius(), 123.0, 1e-9);
+                EXPECT_NEAR(arc.getLength(), 123.0 * angle, 1e-6);
+            }
+        }
+        EXPECT_EQ(backs, 1);
+        EXPECT_EQ(jambs, 2);
+        half.curved->getOpeningList().clear();
+    }
+}
+
+// In molding mode the stretch across an opening in a curved wall reaches
+// half its width and its jamb depth round the face. An opening that bends
+// with the wall has its width along the wall's line, radius 120: on the
+// face of radius 117 it reaches 117/120 of that.
+TEST(OutlineCurvedWall, TheStretchAcrossAnOpeningThatBendsWithItsWallReachesAsFarAlongTheWallsLine)
+{
+    struct Case {
+        uint32_t state;
+        double reach;
+    };
+    const Case cases[] = {{0x2000, 2.0 * 19.0},
+                          {0x4000, 2.0 * 19.0},
+                          {0x6000, 2.0 * 19.0 * 117.0 / 120.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        HalfRoundRoom half;
+        ASSERT_NE(half.inside, nullptr);
+        const std::unique_ptr<door> made(half.addDoor(door::kKindHinged));
+        made->setStateFlags(0x6000, false);
+        made->setStateFlags(c.state, true);
+        // A jamb 1 in deep on both sides.
+        for (int16_t side = 0; side < 2; ++side) {
+            made->setJamb(side, true);
+            made->setSideOffsets(side, 16, 0);
+        }
+        const auto cut = half.outline(0x40);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_NEAR(std::fabs(cut->getSignedArea()), HalfRoundRoom::plainArea(), 1e-6 * HalfRoundRoom::plainArea());
+        int crossings = 0;
+        for (int32_t i = 0; i < cut->numEdges(); ++i) {
+            const Line& line = cut->getLine(i);
+            if ((recordOf(*cut, i).getFlags() & RoomLineFlag::kCrossing) == 0) {
+                continue;
+            }
+            ++crossings;
+            EXPECT_TRUE(line.isArc());
+            EXPECT_EQ(recordOf(*cut, i).getSource(), made.get());
+            EXPECT_NEAR(line.getLength(), c.reach, 1e-6);
+            // Evenly about the top of the circle.
+            EXPECT_NEAR(line.getStart().x, -line.getEndPoint(ENDV).x, 1e-9);
+        }
+        EXPECT_EQ(crossings, 1);
+        half.curved->getOpeningList().clear();
+    }
+}
+// An invisible curved wall gives an open edge round its face; the
+// open-edge adjustment moves it into the wall round the wall's centre (to
+// the far face beside the outer loop or a room of another floor level, to
+// the middle between rooms of one level), the straight face across the
+// room running on to meet it.
+TEST(OutlineCurvedWall, AnOpenEdgeAlongACurvedWallMovesIntoItRoundTheWallsCentre)
+{
+    // The half-round room alone, or with a room round it inside a
+    // rectangle 400 by 200 (its bottom wall running on along the diameter).
+    struct Case {
+        bool roomAround;
+        bool floorsApart;
+        uint16_t flags;
+        double radius;
+    };
+    const Case cases[] = {{false, false, 0x0, 117.0}, {false, false, 0x2, 123.0}, {true, false, 0x2, 120.0},
+                          {true, false, 0x6, 120.0},  {true, true, 0x6, 123.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.roomAround << " " << c.floorsApart << " " << c.flags);
+        WallPlan plan;
+        if (c.roomAround) {
+            plan.wall({-200, 0}, {-120, 0}, false);
+            plan.wall({120, 0}, {200, 0}, false);
+            plan.wall({200, 0}, {200, 200}, false);
+            plan.wall({200, 200}, {-200, 200}, false);
+            plan.wall({-200, 200}, {-200, 0}, false);
+        }
+        plan.wall({-120, 0}, {120, 0});
+        Wall* curved = plan.arcWall({120, 0}, {-120, 0}, {0, 0});
+        room* inside = plan.floor->findRoomAt(Location2(0, 60), -1, nullptr);
+        ASSERT_NE(inside, nullptr);
+        if (c.roomAround) {
+            room* around = plan.floor->findRoomAt(Location2(180, 100), -1, nullptr);
+            ASSERT_NE(around, nullptr);
+            ASSERT_NE(around, inside);
+            if (c.floorsApart) {
+                around->setFloorAndCeiling(2.0, 109.0);
+            }
+        }
+        curved->setInvisible(true);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        inside->buildOutline(16, pieces, c.flags, nullptr, 0);
+        ASSERT_EQ(pieces.size(), 1u);
+        const polyLineS& outline = *pieces.front();
+        ASSERT_EQ(outline.numEdges(), 2);
+        const double r = c.radius;
+        const double reach = std::sqrt(r * r - 9.0);
+        int arcs = 0;
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            const Line& line = outline.getLine(i);
+            for (const Location2& end : {line.getStart(), line.getEndPoint(ENDV)}) {
+                EXPECT_NEAR(std::fabs(end.x), reach, 1e-9);
+                EXPECT_NEAR(end.y, 3.0, 1e-9);
+            }
+            if (!line.isArc()) {
+                continue;
+            }
+            ++arcs;
+            EXPECT_EQ(recordOf(outline, i).getSource(), curved);
+            EXPECT_NE(recordOf(outline, i).getFlags() & RoomLineFlag::kOpen, 0);
+            const auto& arc = static_cast<const cirArc&>(line);
+            EXPECT_NEAR(arc.getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+            EXPECT_NEAR(arc.getRadius(), r, 1e-9);
+        }
+        EXPECT_EQ(arcs, 1);
+        const double area = r * r * std::acos(3.0 / r) - 3.0 * reach;
+        EXPECT_NEAR(std::fabs(pieces.front()->getSignedArea()), area, 1e-6 * area);
+    }
+}
+
+// The outer loop of a floor is its first room of type 0, in slot order.
+TEST(PlanRoomQueries, TheExteriorRoomIsTheFirstRoomOfTypeZeroInSlotOrder)
+{
+    WallPlan fresh;
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), nullptr);
+    fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = fresh.floor->findRoomAt(Location2(96, 72), -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    std::vector<room*> all = fresh.rooms();
+    ASSERT_EQ(all.size(), 2u);
+    room* outer = all[0] == inside ? all[1] : all[0];
+    ASSERT_EQ(outer->getRoomType(), RoomType::kExterior);
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), outer);
+    // With both of type 0 the one in the lower slot answers.
+    const int16_t kept = inside->getRoomType();
+    inside->setRoomType(RoomType::kExterior);
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), all[0]);
+    outer->setRoomType(16);
+    EXPECT_EQ(fresh.floor->getExteriorRoom(), inside);
+    outer->setRoomType(RoomType::kExterior);
+    inside->setRoomType(kept);
+}
+
+namespace {
+
+// A door that tells whether it has a muntin pattern and counts how often
+// the pattern was made again.
+struct MuntinCountingDoor : door {
+    explicit MuntinCountingDoor(bool pattern) : door(nullptr), withPattern(pattern) {}
+    bool hasMuntinData() const override { return withPattern; }
+    void rebuildMuntins() override { ++rebuilt; }
+    bool withPattern;
+    int rebuilt = 0;
+};
+
+} // namespace
+
+// Telling the walls' openings makes again the muntin patterns of openings
+// that have one and stand in a wall of a plan; a wall outside a plan and an
+// opening without a pattern are left alone.
+TEST(PlanRoomQueries, TellingTheWallsOpeningsRemakesEachMuntinPatternInThePlan)
+{
+    WallPlan fresh;
+    Wall* inPlan = fresh.wall({0, 0}, {192, 0});
+    Wall outside;
+    MuntinCountingDoor patterned(true), plain(false), away(true);
+    inPlan->getOpeningList() = {&patterned, &plain};
+    patterned.setWall(inPlan);
+    plain.setWall(inPlan);
+    outside.getOpeningList() = {&away};
+    away.setWall(&outside);
+    EXPECT_EQ(fresh.floor->notifyWallOpenings(), 1);
+    EXPECT_EQ(patterned.rebuilt, 1);
+    EXPECT_EQ(plain.rebuilt, 0);
+    outside.refreshOpeningMuntins();
+    EXPECT_EQ(away.rebuilt, 0);
+    EXPECT_EQ(fresh.floor->notifyWallOpenings(), 1);
+    EXPECT_EQ(patterned.rebuilt, 2);
+    inPlan->getOpeningList().clear();
+    outside.getOpeningList().clear();
 }
