@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "foundation/Units.h"
@@ -224,4 +225,33 @@ TEST(CabinetEdit, CabinetsAreTheSameWhenTheyWouldBeBuiltAndListedAlike)
     wide->setDimension(0, 18.0);
     otherDoor->setDoorSymbol(wide);
     EXPECT_FALSE(withDoor->isSameAs(otherDoor.get()));
+}
+
+// A 42-inch cabinet whose front a cabinet round the corner covers for its
+// depth and a stile (24 + 1.5 inches) shows 16 inches of front: its
+// automatic door stays single, where a free-standing 42-inch cabinet's turns
+// double. A 60-inch blind cabinet shows 34 inches and turns double.
+TEST(CabinetEdit, ABlindCornerCountsOnlyTheFrontItsPartnerLeavesOpen)
+{
+    struct Case {
+        double width;
+        bool blind;
+        int16_t kind;
+    };
+    for (const Case c : {Case{42, true, 8}, Case{42, false, 10}, Case{60, true, 10}}) {
+        CabinetWallFloor f;
+        cabinet* box = nullptr;
+        if (c.blind) {
+            box = f.blindCorner(c.width).first;
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->getFrCorner(0), nullptr) << c.width;
+        } else {
+            box = f.place(cabinet::kBase, Location2(0, 60), c.width);
+            ASSERT_NE(box, nullptr);
+        }
+        box->setCabFace(3, nullptr);
+        ASSERT_TRUE(box->appendFaceItem(8, 400, 3));
+        box->resizeWidth(inSixteenths(c.width));
+        EXPECT_EQ(box->getFaceItemKind(0, 3), c.kind) << c.width << (c.blind ? " blind" : " free");
+    }
 }
