@@ -7,10 +7,12 @@
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/lobject.h"
 #include "shell/TovelView.h"
@@ -180,6 +182,15 @@ void cabFaceSpec::resolveSectionMaterials(genPlanInfo& info)
     }
 }
 
+void cabFaceSpec::transferSymbolsToDocument(Document& target)
+{
+    for (int32_t i = 0; i < numSections(); ++i) {
+        if (baseSymbol* symbol = getSectionSymbol(i)) {
+            symbol->transferToDocument(target);
+        }
+    }
+}
+
 void cabFaceSpec::dropSectionMaterials()
 {
     for (int32_t i = 0; i < numSections(); ++i) {
@@ -293,6 +304,31 @@ void cabinet::detachFromDocument()
                 managed->releaseIdentity();
             }
         }
+    }
+}
+
+void cabinet::transferSymbols(Document* from, Document* to)
+{
+    if (from == nullptr) {
+        VIX_THROW(kVixNullPointer, "oldPlan");
+    }
+    if (to == nullptr) {
+        VIX_THROW(kVixNullPointer, "newPlan");
+    }
+    if (from == to) {
+        return;
+    }
+    forEachFaceAndSlotSymbol(
+        *this, [to](cabFaceSpec& face) { face.transferSymbolsToDocument(*to); },
+        [to](baseSymbol& symbol) { symbol.transferToDocument(*to); });
+}
+
+void cabinet::transferToPlan(basePlan& from, basePlan& to)
+{
+    Document* source = from.getDocument();
+    Document* target = to.getDocument();
+    if (&from != &to && source != nullptr && target != nullptr) {
+        transferSymbols(source, target);
     }
 }
 

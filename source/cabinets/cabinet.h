@@ -43,6 +43,7 @@ class edit;
 class drawingContext;
 class plan;
 class basePlan;
+class Document;
 class cabFaceSpec;
 class defCabData;
 class room;
@@ -1109,6 +1110,12 @@ public:
     // list) and gives up the identities of itself and its members.
     void detachFromDocument();
     void releaseFromDocument() override { detachFromDocument(); }
+    // The symbols of the faces' items and of the ten slots take their plan
+    // blocks and meshes into the new document and belong to it from then
+    // on; nothing happens within one document. Both must be given.
+    void transferSymbols(Document* from, Document* to);
+    // Between the plans of two documents the symbols go with the cabinet.
+    void transferToPlan(basePlan& from, basePlan& to) override;
 
     // --- Library door, drawer, end panel and hardware symbols (CabinetLibrarySymbols.cpp) ----------
     // The door, drawer or end panel symbol becomes one the library object

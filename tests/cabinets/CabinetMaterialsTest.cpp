@@ -25,6 +25,9 @@
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
+#include "cad/cadBlock.h"
+#include "error/VixException.h"
+#include "symbols/SymbolBlockFixture.h"
 
 namespace {
 
@@ -536,4 +539,99 @@ TEST(CabinetMaterials, ACabinetLeavingItsDocumentTakesItsMaterialNames)
     EXPECT_EQ(box->getMaterialNumber(1), 0);
     EXPECT_TRUE(box->hasNoMaterials());
     box->detach();
+}
+
+namespace {
+
+// A symbol of the document showing its first block and a one-triangle mesh.
+baseSymbol* blockSymbolOf(Document& document, int32_t meshId)
+{
+    auto* symbol = new baseSymbol(&document);
+    symbol->setStoreIndices(0, meshId);
+    return symbol;
+}
+
+} // namespace
+
+// A cabinet copied into a plan of another document takes its symbols along:
+// its door symbol and its front item's symbol belong to the target, find a
+// copy of their plan block in the target's block list (not the block the
+// target already held at that slot) and their mesh in its table. Copied to
+// another floor of its own document, nothing moves; the original keeps its
+// symbols where they were.
+TEST(CabinetMaterials, ACabinetCopiedIntoAnotherDocumentTakesItsSymbolsAlong)
+{
+    UnitSystemGuard units(false);
+    symbol_test::SymbolBlockDocument blocks;
+    Document& sourceDocument = blocks.document;
+    sourceDocument.setFloorPlan(1, std::make_unique<plan>(&sourceDocument));
+    sourceDocument.setFloorPlan(2, std::make_unique<plan>(&sourceDocument));
+    plan* source = sourceDocument.getFloorPlan(1);
+    genPlanInfo& sourceInfo = *sourceDocument.getGenInfo();
+    const cadBlock* sourceBlock = sourceInfo.getCadBlocks().getAt(0);
+    const int32_t meshId = sourceInfo.addSymbolDxf(symbol_test::oneTriangleMesh());
+    CabinetFloor to;
+    auto* held = new cadBlock(&to.document);
+    held->setName("held");
+    to.info->getCadBlocks().setAt(0, held);
+
+    auto* box = new cabinet(cabinet::kBase, &sourceInfo);
+    box->setPlan(source);
+    box->setSequenceNumber(source->addCabinet(box));
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->buildStandardFront();
+    box->setDoorSymbol(blockSymbolOf(sourceDocument, meshId));
+    baseSymbol* item = nullptr;
+    cabFaceSpec* front = box->getCabFace(3);
+    for (int32_t i = 0; front != nullptr && i < front->numSections() && item == nullptr; ++i) {
+        if (cabSectionSpec::hasSymbolKind(front->getSectionKind(i))) {
+            item = blockSymbolOf(sourceDocument, meshId);
+            front->setSectionSymbol(item, i);
+        }
+    }
+    ASSERT_NE(item, nullptr);
+
+    std::unique_ptr<lobject> made(box->copyToPlan(to.floor, Location2(0, 0), false));
+    auto* copy = dynamic_cast<cabinet*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    const baseSymbol* copiedItem = firstFrontItemSymbol(*copy);
+    for (const baseSymbol* symbol : {static_cast<const baseSymbol*>(copy->getDoorSymbol()), copiedItem}) {
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->getDocument(), &to.document);
+        const cadBlock* block = symbol->getPlanBlock();
+        ASSERT_NE(block, nullptr);
+        EXPECT_NE(block, held);
+        EXPECT_NE(block, sourceBlock);
+        EXPECT_EQ(to.info->getCadBlocks().getAt(symbol->getBlockIndex()), block);
+        EXPECT_EQ(block->getBlockList().countObjects(), 1);
+        EXPECT_TRUE(symbol->isMeshRegistered(*to.info));
+    }
+    EXPECT_EQ(box->getDoorSymbol()->getDocument(), &sourceDocument);
+    EXPECT_EQ(box->getDoorSymbol()->getPlanBlock(), sourceBlock);
+    EXPECT_EQ(item->getDocument(), &sourceDocument);
+    copy->detach();
+
+    const int32_t blocksBefore = sourceInfo.getCadBlocks().countObjects();
+    std::unique_ptr<lobject> upstairs(box->copyToPlan(sourceDocument.getFloorPlan(2), Location2(0, 0), false));
+    auto* sameDocument = dynamic_cast<cabinet*>(upstairs.get());
+    ASSERT_NE(sameDocument, nullptr);
+    ASSERT_NE(sameDocument->getDoorSymbol(), nullptr);
+    EXPECT_EQ(sameDocument->getDoorSymbol()->getDocument(), &sourceDocument);
+    EXPECT_EQ(sameDocument->getDoorSymbol()->getPlanBlock(), sourceBlock);
+    EXPECT_EQ(sourceInfo.getCadBlocks().countObjects(), blocksBefore);
+    sameDocument->detach();
+}
+
+// Both documents must be given; within one nothing happens.
+TEST(CabinetMaterials, MovingSymbolsNeedsBothDocuments)
+{
+    symbol_test::SymbolBlockDocument blocks;
+    cabinet box(cabinet::kBase, blocks.document.getGenInfo());
+    box.setDoorSymbol(blockSymbolOf(blocks.document, -1));
+    EXPECT_THROW(box.transferSymbols(nullptr, &blocks.document), VixException);
+    EXPECT_THROW(box.transferSymbols(&blocks.document, nullptr), VixException);
+    box.transferSymbols(&blocks.document, &blocks.document);
+    EXPECT_EQ(box.getDoorSymbol()->getDocument(), &blocks.document);
+    EXPECT_EQ(blocks.document.getGenInfo()->getCadBlocks().countObjects(), 1);
 }
