@@ -1152,6 +1152,12 @@ public:
     // symbols, faces and member objects (what a replace of same objects
     // looks for).
     bool isSameAs(const lobject* other) const override;
+    // A temporary copy for copying and editing: marked as a copy, in the
+    // room it stands in, standing against what this cabinet stands against
+    // and joined at its ends as this one is (without the walls and cabinets
+    // knowing it: a copy's contacts release nothing of theirs), its outline
+    // built.
+    std::unique_ptr<cabinet> makeCopyClone() const;
 
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();

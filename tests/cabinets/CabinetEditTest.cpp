@@ -8,6 +8,7 @@
 #include "cabinets/CabinetWallFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "wall/Wall.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
 
@@ -254,4 +255,51 @@ TEST(CabinetEdit, ABlindCornerCountsOnlyTheFrontItsPartnerLeavesOpen)
         box->resizeWidth(inSixteenths(c.width));
         EXPECT_EQ(box->getFaceItemKind(0, 3), c.kind) << c.width << (c.blind ? " blind" : " free");
     }
+}
+
+// A copy made for copying of a cabinet in a blind corner stands where the
+// cabinet stands: against the same walls, joined to the same partner, its
+// outline built. Releasing the copy's contacts, and the
+// copy going, leave the cabinet's and its partner's.
+TEST(CabinetEdit, ACopyForCopyingStandsAgainstWhatTheCabinetStandsAgainst)
+{
+    CabinetWallFloor f;
+    const auto [corner, partner] = f.blindCorner(42);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(partner, nullptr);
+    Wall* back = corner->getAgainstWall(2);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(corner->getFrCorner(0), partner);
+    {
+        const std::unique_ptr<cabinet> made = corner->makeCopyClone();
+        cabinet* copy = made.get();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->isCopy());
+        EXPECT_EQ(copy->getCopyState(), 2);
+        EXPECT_FALSE(corner->isCopy());
+        for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+            EXPECT_EQ(copy->getNearWall(side), corner->getNearWall(side)) << side;
+            EXPECT_EQ(copy->getAgainstCabinet(side), corner->getAgainstCabinet(side)) << side;
+        }
+        EXPECT_EQ(copy->getFrCorner(0), partner);
+        ASSERT_NE(copy->getOutline(), nullptr);
+        for (int16_t side = 0; side < 2; ++side) {
+            for (const cabinet* standing : back->getSideCabinets(side)) {
+                EXPECT_NE(standing, copy) << "the wall does not list the copy";
+            }
+        }
+        copy->detachFrom(copy);
+        EXPECT_EQ(copy->getNearWall(2), nullptr);
+        EXPECT_EQ(copy->getFrCorner(0), nullptr);
+    }
+    EXPECT_EQ(corner->getAgainstWall(2), back);
+    EXPECT_EQ(corner->getFrCorner(0), partner);
+    EXPECT_EQ(partner->getFrCorner(1), corner);
+    bool listed = false;
+    for (int16_t side = 0; side < 2; ++side) {
+        for (const cabinet* standing : back->getSideCabinets(side)) {
+            listed = listed || standing == corner;
+        }
+    }
+    EXPECT_TRUE(listed);
 }
