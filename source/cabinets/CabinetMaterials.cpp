@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -15,6 +18,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/lobject.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -32,6 +36,63 @@ constexpr int32_t kMaterialCountWithoutTable = 65;
 } // namespace
 
 int32_t cabinet::numMaterialParts() const { return isSingleMaterial() ? 1 : cabNumberOfMaterials; }
+
+namespace {
+
+// The names of the material parts.
+constexpr int kGroundCoverPartName = 2608;
+constexpr int kPartitionPartName = 2609;
+constexpr int kCabinetPartNames = 2610;
+constexpr int kSoffitPartName = 2611;
+constexpr int kShelfPartName = 2612;
+constexpr int kDrawersPartName = 2641;
+constexpr int kDoorsPartName = 2646;
+constexpr int kPanelsPartName = 2649;
+// The part of the doors, drawers and panels, and the glass part.
+constexpr size_t kFrontPartsName = 2;
+constexpr size_t kGlassPartName = 5;
+
+} // namespace
+
+void cabinet::addMaterialListItems(std::vector<std::string>& items) const
+{
+    const size_t first = items.size();
+    switch (mKind) {
+    case kSoffit:
+        items.emplace_back();
+        items.push_back(loadResourceString(hasOption(kStileOrGroundCover) ? kGroundCoverPartName : kSoffitPartName));
+        return;
+    case kShelf:
+        items.push_back(loadResourceString(kShelfPartName));
+        break;
+    case kPartition:
+        items.push_back(loadResourceString(kPartitionPartName));
+        break;
+    default: {
+        const std::vector<std::string> names = loadCommaFields(kCabinetPartNames, cabNumberOfMaterials);
+        items.insert(items.end(), names.begin(), names.end());
+        break;
+    }
+    }
+    if (items.size() - first <= 5) {
+        return;
+    }
+    // The library symbols bring their own materials for what they stand for.
+    std::string front;
+    const std::pair<const baseSymbol*, int> parts[] = {
+        {getDoorSymbol(), kDoorsPartName}, {getDrawerSymbol(), kDrawersPartName}, {getEndPanelSymbol(), kPanelsPartName}};
+    for (const auto& [symbol, name] : parts) {
+        if (symbol == nullptr) {
+            front += (front.empty() ? "" : "/") + loadResourceString(name);
+        }
+    }
+    items[first + kFrontPartsName] = front;
+    if (!hasOption(kGlassDoors)) {
+        items[first + kGlassPartName].clear();
+    }
+}
+
+int32_t cabinet::numMaterialChildren() const { return numSymbols() + getMemberCount(); }
 
 int16_t cabinet::getMaterialNumber(int32_t index, bool resolve) const
 {

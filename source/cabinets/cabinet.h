@@ -814,6 +814,15 @@ public:
     // Single-material kinds keep one slot (slot 1) that every index reads
     // and writes; an index above 6 reads unset.
     int32_t numMaterialParts() const override;
+    // The names of the material parts, by part number (an empty name for a
+    // part that is not offered): a soffit's ground cover or soffit, a
+    // closet shelf's shelf, a partition's partition, the seven parts of the
+    // other kinds; the doors, drawers and panels of the third part only as
+    // far as no library symbol stands for them, the glass only with glass
+    // doors.
+    void addMaterialListItems(std::vector<std::string>& items) const override;
+    // The symbols, then the member objects.
+    int32_t numMaterialChildren() const override;
     // The slot's number; an unset one resolved through the default cabinet
     // and the plan's default materials when resolve is set.
     int16_t getMaterialNumber(int32_t index, bool resolve) const;

@@ -22,6 +22,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "materials/MaterialPartOptions.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -634,4 +635,66 @@ TEST(CabinetMaterials, MovingSymbolsNeedsBothDocuments)
     box.transferSymbols(&blocks.document, &blocks.document);
     EXPECT_EQ(box.getDoorSymbol()->getDocument(), &blocks.document);
     EXPECT_EQ(blocks.document.getGenInfo()->getCadBlocks().countObjects(), 1);
+}
+
+// The names of a cabinet's material parts, as the material dialog's tree
+// lists them: the seven parts of a base cabinet, the doors, drawers and
+// panels only as far as no library symbol stands for them, the glass only
+// with glass doors; the one named part of a soffit (its ground cover with
+// that option), a closet shelf and a partition.
+TEST(CabinetMaterials, APartIsNamedForWhatTheCabinetMakesOfItsMaterial)
+{
+    CabinetFloor doc;
+    struct Case {
+        uint8_t kind;
+        uint32_t options;
+        bool door, drawer, panel;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {cabinet::kBase, 0, false, false, false,
+         {"Countertop", "Cabinet", "Doors/Drawers/Panels", "", "Backsplash", "", "Hardware"}},
+        {cabinet::kBase, cabinet::kGlassDoors, true, false, false,
+         {"Countertop", "Cabinet", "Drawers/Panels", "", "Backsplash", "Cab Glass", "Hardware"}},
+        {cabinet::kWall, 0, false, true, true, {"Countertop", "Cabinet", "Doors", "", "Backsplash", "", "Hardware"}},
+        {cabinet::kFullHeight, 0, true, true, true, {"Countertop", "Cabinet", "", "", "Backsplash", "", "Hardware"}},
+        {cabinet::kSoffit, 0, false, false, false, {"", "Soffit"}},
+        {cabinet::kSoffit, cabinet::kStileOrGroundCover, false, false, false, {"", "Ground cover"}},
+        {cabinet::kShelf, 0, false, false, false, {"Shelf"}},
+        {cabinet::kPartition, 0, false, false, false, {"Partition"}},
+    };
+    for (const Case& c : cases) {
+        cabinet box(c.kind, doc.info);
+        box.setPlan(doc.floor);
+        box.setCabinetFlags(box.getCabinetFlags() | c.options);
+        if (c.door) {
+            box.setDoorSymbol(new baseSymbol(nullptr));
+        }
+        if (c.drawer) {
+            box.setSymbol(2, new baseSymbol(nullptr));
+        }
+        if (c.panel) {
+            box.setSymbol(3, new baseSymbol(nullptr));
+        }
+        EXPECT_EQ(getMaterialPartNames(box), c.names) << int(c.kind) << " options " << c.options;
+    }
+}
+
+// The member objects follow the symbols among a cabinet's material
+// children, so that a molding's material can be chosen too.
+TEST(CabinetMaterials, AMoldingIsAMaterialChildAfterTheSymbols)
+{
+    CabinetFloor doc;
+    cabinet box(cabinet::kBase, doc.info);
+    box.setPlan(doc.floor);
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    auto* molding = new moldingObject();
+    members->setAt(0, molding);
+    box.setSubObjects(std::move(members));
+    ASSERT_EQ(box.getMemberCount(), 1);
+    bool found = false;
+    for (int32_t i = 0; i < box.numMaterialChildren(); ++i) {
+        found = found || box.getMaterialChild(i) == molding;
+    }
+    EXPECT_TRUE(found);
 }
