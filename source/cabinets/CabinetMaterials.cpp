@@ -94,6 +94,23 @@ void cabinet::addMaterialListItems(std::vector<std::string>& items) const
 
 int32_t cabinet::numMaterialChildren() const { return numSymbols() + getMemberCount(); }
 
+void cabinet::collectMaterialIds(std::set<int16_t>& ids) const
+{
+    std::vector<int32_t> parts;
+    if (mKind == kShelf || mKind == kPartition) {
+        parts = {1};
+    } else if (mKind == kSoffit) {
+        parts = {1, 3};
+    } else {
+        for (int32_t part = 0; part < cabNumberOfMaterials; ++part) {
+            parts.push_back(part);
+        }
+    }
+    for (const int32_t part : parts) {
+        ids.insert(getMaterialNumber(part, true));
+    }
+}
+
 int16_t cabinet::getMaterialNumber(int32_t index, bool resolve) const
 {
     const int16_t own = getMaterialNumber(index);

@@ -823,6 +823,10 @@ public:
     void addMaterialListItems(std::vector<std::string>& items) const override;
     // The symbols, then the member objects.
     int32_t numMaterialChildren() const override;
+    // The material numbers of the parts the kind uses, as they resolve: a
+    // closet shelf's and a partition's part 1, a soffit's parts 1 and 3,
+    // the seven parts of the other kinds.
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
     // The slot's number; an unset one resolved through the default cabinet
     // and the plan's default materials when resolve is set.
     int16_t getMaterialNumber(int32_t index, bool resolve) const;

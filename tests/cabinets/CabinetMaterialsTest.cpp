@@ -2,7 +2,9 @@
 // to the materials list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -697,4 +699,35 @@ TEST(CabinetMaterials, AMoldingIsAMaterialChildAfterTheSymbols)
         found = found || box.getMaterialChild(i) == molding;
     }
     EXPECT_TRUE(found);
+}
+
+// The texture files a cabinet's materials need are those of the parts it
+// uses: a base cabinet's countertop and cabinet materials, not a material of
+// the table no part uses.
+TEST(CabinetMaterials, ACabinetNeedsTheImagesOfTheMaterialsOfItsParts)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    auto textured = [&](const char* file) {
+        auto material = std::make_shared<matDesc>();
+        material->setTexture(file, false);
+        return doc.info->addMatDesc(material);
+    };
+    const int16_t granite = textured("granite.jpg");
+    const int16_t oak = textured("oak.jpg");
+    textured("brick.jpg");
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    box->setSequenceNumber(doc.floor->addCabinet(box));
+    box->setMaterialNumber(0, granite);
+    box->setMaterialNumber(1, oak);
+    std::vector<std::string> files;
+    box->getMaterialImageFiles(files);
+    EXPECT_NE(std::find(files.begin(), files.end(), "granite.jpg"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "oak.jpg"), files.end());
+    EXPECT_EQ(std::find(files.begin(), files.end(), "brick.jpg"), files.end());
+    std::set<int16_t> ids;
+    box->collectMaterialIds(ids);
+    EXPECT_EQ(ids.count(granite), 1u);
+    EXPECT_EQ(ids.count(oak), 1u);
 }
