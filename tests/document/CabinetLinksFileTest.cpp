@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/cabinet.h"
+#include "SaveUndoTestSupport.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "document/UndoRedo.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/plan.h"
@@ -96,4 +98,39 @@ TEST(CabinetLinksFile, CabinetsOpenedFromAFileStandAgainstTheirWallAndEachOther)
         ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
         previous = again;
     }
+}
+
+// Undo restores the floor from its snapshot file: a cabinet drawn against a
+// wall before an edit still stands against it after the edit is undone.
+TEST(CabinetLinksFile, AfterAnUndoACabinetStillStandsAgainstItsWall)
+{
+    testing_support::FileSettings settings("cabinet-undo");
+    testing_support::HookGuard<UndoRedoPoster> poster{setUndoRedoPoster, [] {}};
+    std::unique_ptr<Document> document = testing_support::makePlanDocument();
+    testing_support::OpenView shown(*document);
+    plan* floor = document->getFloorPlan(1);
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    walls.wall(Location2(0, 0), Location2(120, 0));
+    cabinet* made = cabinet::createCabinetAt(nullptr, floor, Location2(30, 9), cabinet::kBase, false, inchSteps(24),
+                                             inchSteps(24), inchSteps(36), 0);
+    ASSERT_NE(made, nullptr);
+    made->update();
+    ASSERT_NE(made->getAgainstWall(2), nullptr);
+    document->deferSnapshot(true);
+    processPostedUndoRedo();
+    testing_support::drawLineAt(*document, 1);
+    document->changedWithSnapshot();
+    document->postUndo(&shown.view());
+    processPostedUndoRedo();
+
+    plan* restored = document->getFloorPlan(1);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(testing_support::lineXs(*document).empty()) << "the edit is undone";
+    ASSERT_EQ(restored->getWalls().countObjects(), 1);
+    Wall* wall = restored->getWalls().getAt(0);
+    cabinet* cab = cabinetAt(*restored, 0);
+    ASSERT_NE(cab, nullptr);
+    EXPECT_EQ(cab->getAgainstWall(2), wall);
+    EXPECT_TRUE(wallListsCabinet(*wall, *cab));
 }
