@@ -419,6 +419,11 @@ void ArchitecturalBlock::move(const Location3& offset)
     forEachBlockMemberOnce(mMembers, mComponents, [&offset](lobject& member) { member.move(offset); });
 }
 
+void ArchitecturalBlock::collectMaterialIdsDeep(std::set<int16_t>& ids) const
+{
+    forEachBlockMemberOnce(mMembers, mComponents, [&ids](const lobject& member) { member.collectMaterialIdsDeep(ids); });
+}
+
 void ArchitecturalBlock::transform(const ::transform& matrix)
 {
     cabinet::transform(matrix);

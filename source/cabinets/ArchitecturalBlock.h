@@ -4,6 +4,7 @@
 // its members; the members keep their own data and live inside the block
 // instead of in the plan's lists.
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "cabinets/cabinet.h"
@@ -128,6 +129,8 @@ public:
     // The members follow the matrix (the block's own box has no such
     // operation: the next update refits it).
     void transform(const ::transform& matrix) override;
+    // The materials its members use: the block's own parts stand for none.
+    void collectMaterialIdsDeep(std::set<int16_t>& ids) const override;
     // The box, every member cabinet and every other member reflected in the
     // line; then the joins are made again.
     void mirror(const pvector& line) override;

@@ -24,6 +24,8 @@ constexpr uint32_t kFrontInHalves = 0x40000;
 constexpr uint32_t kFrontInThirds = 0x80000;
 constexpr uint32_t kHangingFixture = 0x10000;
 constexpr double kQuarterPi = 0.78539816339744830962;
+// The trimmed front line's status when a cabinet joined at an end cut it.
+constexpr int32_t kFrontTrimmedAtNeighbour = 1;
 
 int16_t editToShort(double value)
 {
@@ -73,14 +75,17 @@ double cabinet::getFrontLength()
 {
     const double W = mWidth * gFineIncrement;
     double c = W;
+    bool straightFront = true;
     switch (mShapeClass) {
     case 2:
     case 3:
     case 10:
         c = W * Vector2::kPi / 2.0;
+        straightFront = false;
         break;
     case 4:
         c = getSide(3).getLength();
+        straightFront = false;
         break;
     case 5:
         if (mShapeParams[0] != 0) {
@@ -95,10 +100,20 @@ double cabinet::getFrontLength()
             const double r = std::sqrt(s * s + h * h);
             const double a = std::atan(s / h);
             c = r * r / (2.0 * s) * 4.0 * a;
+            straightFront = false;
         }
         break;
     default:
         break;
+    }
+    if (straightFront) {
+        // Where a cabinet round the corner covers part of the front (a
+        // blind corner), only the part it leaves open takes doors.
+        int32_t status = 0;
+        const double open = getTrimmedFrontLine(status, nullptr).getLength();
+        if (status == kFrontTrimmedAtNeighbour) {
+            c = open;
+        }
     }
     if (mShapeClass == 0 || mShapeClass == 4 || mShapeClass == 5) {
         if (hasOption(kFrontInHalves)) {

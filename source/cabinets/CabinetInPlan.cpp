@@ -97,6 +97,11 @@ void cabinet::moveToPlan(basePlan* target, basePlan* source)
         if (mSequenceNumber >= 0) {
             detach();
         }
+        // Symbols whose blocks and meshes live in the document of the plan
+        // the cabinet was in go with it into the new plan's document.
+        if (mPlan != nullptr) {
+            transferToPlan(*mPlan, *P);
+        }
         if (Document* document = P->getDocument(); document != nullptr && !hasManager()) {
             setDocument(*document);
         }

@@ -4,15 +4,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/lobject.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -30,6 +36,80 @@ constexpr int32_t kMaterialCountWithoutTable = 65;
 } // namespace
 
 int32_t cabinet::numMaterialParts() const { return isSingleMaterial() ? 1 : cabNumberOfMaterials; }
+
+namespace {
+
+// The names of the material parts.
+constexpr int kGroundCoverPartName = 2608;
+constexpr int kPartitionPartName = 2609;
+constexpr int kCabinetPartNames = 2610;
+constexpr int kSoffitPartName = 2611;
+constexpr int kShelfPartName = 2612;
+constexpr int kDrawersPartName = 2641;
+constexpr int kDoorsPartName = 2646;
+constexpr int kPanelsPartName = 2649;
+// The part of the doors, drawers and panels, and the glass part.
+constexpr size_t kFrontPartsName = 2;
+constexpr size_t kGlassPartName = 5;
+
+} // namespace
+
+void cabinet::addMaterialListItems(std::vector<std::string>& items) const
+{
+    const size_t first = items.size();
+    switch (mKind) {
+    case kSoffit:
+        items.emplace_back();
+        items.push_back(loadResourceString(hasOption(kStileOrGroundCover) ? kGroundCoverPartName : kSoffitPartName));
+        return;
+    case kShelf:
+        items.push_back(loadResourceString(kShelfPartName));
+        break;
+    case kPartition:
+        items.push_back(loadResourceString(kPartitionPartName));
+        break;
+    default: {
+        const std::vector<std::string> names = loadCommaFields(kCabinetPartNames, cabNumberOfMaterials);
+        items.insert(items.end(), names.begin(), names.end());
+        break;
+    }
+    }
+    if (items.size() - first <= 5) {
+        return;
+    }
+    // The library symbols bring their own materials for what they stand for.
+    std::string front;
+    const std::pair<const baseSymbol*, int> parts[] = {
+        {getDoorSymbol(), kDoorsPartName}, {getDrawerSymbol(), kDrawersPartName}, {getEndPanelSymbol(), kPanelsPartName}};
+    for (const auto& [symbol, name] : parts) {
+        if (symbol == nullptr) {
+            front += (front.empty() ? "" : "/") + loadResourceString(name);
+        }
+    }
+    items[first + kFrontPartsName] = front;
+    if (!hasOption(kGlassDoors)) {
+        items[first + kGlassPartName].clear();
+    }
+}
+
+int32_t cabinet::numMaterialChildren() const { return numSymbols() + getMemberCount(); }
+
+void cabinet::collectMaterialIds(std::set<int16_t>& ids) const
+{
+    std::vector<int32_t> parts;
+    if (mKind == kShelf || mKind == kPartition) {
+        parts = {1};
+    } else if (mKind == kSoffit) {
+        parts = {1, 3};
+    } else {
+        for (int32_t part = 0; part < cabNumberOfMaterials; ++part) {
+            parts.push_back(part);
+        }
+    }
+    for (const int32_t part : parts) {
+        ids.insert(getMaterialNumber(part, true));
+    }
+}
 
 int16_t cabinet::getMaterialNumber(int32_t index, bool resolve) const
 {
@@ -180,6 +260,15 @@ void cabFaceSpec::resolveSectionMaterials(genPlanInfo& info)
     }
 }
 
+void cabFaceSpec::transferSymbolsToDocument(Document& target)
+{
+    for (int32_t i = 0; i < numSections(); ++i) {
+        if (baseSymbol* symbol = getSectionSymbol(i)) {
+            symbol->transferToDocument(target);
+        }
+    }
+}
+
 void cabFaceSpec::dropSectionMaterials()
 {
     for (int32_t i = 0; i < numSections(); ++i) {
@@ -293,6 +382,31 @@ void cabinet::detachFromDocument()
                 managed->releaseIdentity();
             }
         }
+    }
+}
+
+void cabinet::transferSymbols(Document* from, Document* to)
+{
+    if (from == nullptr) {
+        VIX_THROW(kVixNullPointer, "oldPlan");
+    }
+    if (to == nullptr) {
+        VIX_THROW(kVixNullPointer, "newPlan");
+    }
+    if (from == to) {
+        return;
+    }
+    forEachFaceAndSlotSymbol(
+        *this, [to](cabFaceSpec& face) { face.transferSymbolsToDocument(*to); },
+        [to](baseSymbol& symbol) { symbol.transferToDocument(*to); });
+}
+
+void cabinet::transferToPlan(basePlan& from, basePlan& to)
+{
+    Document* source = from.getDocument();
+    Document* target = to.getDocument();
+    if (&from != &to && source != nullptr && target != nullptr) {
+        transferSymbols(source, target);
     }
 }
 

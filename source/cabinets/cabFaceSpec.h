@@ -17,6 +17,8 @@ class pictIO;
 class plan3D;
 class polyLineS;
 
+class Document;
+
 class cabFaceSpec : public lobject {
 public:
     static constexpr const char* kClassName = "cabFaceSpec";
@@ -156,6 +158,9 @@ public:
     void recordSectionMaterials(const genPlanInfo* info);
     void resolveSectionMaterials(genPlanInfo& info);
     void dropSectionMaterials();
+    // The symbol of every item takes its plan block and mesh into the
+    // document and belongs to it from then on.
+    void transferSymbolsToDocument(Document& target);
 
 private:
     bool checkIndex(int32_t index, const char* condition) const;

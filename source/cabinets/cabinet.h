@@ -43,6 +43,7 @@ class edit;
 class drawingContext;
 class plan;
 class basePlan;
+class Document;
 class cabFaceSpec;
 class defCabData;
 class room;
@@ -813,6 +814,19 @@ public:
     // Single-material kinds keep one slot (slot 1) that every index reads
     // and writes; an index above 6 reads unset.
     int32_t numMaterialParts() const override;
+    // The names of the material parts, by part number (an empty name for a
+    // part that is not offered): a soffit's ground cover or soffit, a
+    // closet shelf's shelf, a partition's partition, the seven parts of the
+    // other kinds; the doors, drawers and panels of the third part only as
+    // far as no library symbol stands for them, the glass only with glass
+    // doors.
+    void addMaterialListItems(std::vector<std::string>& items) const override;
+    // The symbols, then the member objects.
+    int32_t numMaterialChildren() const override;
+    // The material numbers of the parts the kind uses, as they resolve: a
+    // closet shelf's and a partition's part 1, a soffit's parts 1 and 3,
+    // the seven parts of the other kinds.
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
     // The slot's number; an unset one resolved through the default cabinet
     // and the plan's default materials when resolve is set.
     int16_t getMaterialNumber(int32_t index, bool resolve) const;
@@ -1109,6 +1123,12 @@ public:
     // list) and gives up the identities of itself and its members.
     void detachFromDocument();
     void releaseFromDocument() override { detachFromDocument(); }
+    // The symbols of the faces' items and of the ten slots take their plan
+    // blocks and meshes into the new document and belong to it from then
+    // on; nothing happens within one document. Both must be given.
+    void transferSymbols(Document* from, Document* to);
+    // Between the plans of two documents the symbols go with the cabinet.
+    void transferToPlan(basePlan& from, basePlan& to) override;
 
     // --- Library door, drawer, end panel and hardware symbols (CabinetLibrarySymbols.cpp) ----------
     // The door, drawer or end panel symbol becomes one the library object
@@ -1145,6 +1165,12 @@ public:
     // symbols, faces and member objects (what a replace of same objects
     // looks for).
     bool isSameAs(const lobject* other) const override;
+    // A temporary copy for copying and editing: marked as a copy, in the
+    // room it stands in, standing against what this cabinet stands against
+    // and joined at its ends as this one is (without the walls and cabinets
+    // knowing it: a copy's contacts release nothing of theirs), its outline
+    // built.
+    std::unique_ptr<cabinet> makeCopyClone() const;
 
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();

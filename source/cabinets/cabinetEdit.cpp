@@ -15,6 +15,13 @@
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 
+namespace {
+
+// The copy state of a temporary copy made for copying and editing.
+constexpr uint8_t kTemporaryCopyState = 2;
+
+} // namespace
+
 bool cabinet::isSameType(const lobject& other) const
 {
     return dynamic_cast<const cabinet*>(&other) != nullptr || dynamic_cast<const Wall*>(&other) != nullptr;
@@ -191,4 +198,28 @@ bool cabinet::isSameAs(const lobject* other) const
     const int32_t* aux = mAuxValue.get();
     const int32_t* otherAux = o->mAuxValue.get();
     return aux == nullptr ? otherAux == nullptr : otherAux != nullptr && *aux == *otherAux;
+}
+
+std::unique_ptr<cabinet> cabinet::makeCopyClone() const
+{
+    std::unique_ptr<lobject> made(clone());
+    auto* copy = dynamic_cast<cabinet*>(made.get());
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    made.release();
+    std::unique_ptr<cabinet> result(copy);
+    result->mCopyState = kTemporaryCopyState;
+    result->mIsCopy = 1;
+    result->updateRoomIndex();
+    for (size_t side = 0; side < size_t(ALLSIDES); ++side) {
+        result->setAgainstSlot(side, mAgainstObject[side]);
+        result->mAgainstSide[side] = mAgainstSide[side];
+    }
+    for (size_t side = 0; side < size_t(SIDES); ++side) {
+        result->setEndSlot(side, mSideNeighbour[side]);
+    }
+    result->invalidateOutline();
+    result->getPlanOutline();
+    return result;
 }

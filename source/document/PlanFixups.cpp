@@ -89,6 +89,14 @@ void plan::fixLegacyCabinets(int32_t version)
             renumbered = true;
         }
     }
+    // The contacts were saved as list numbers: each cabinet stands against
+    // the walls and cabinets they name again, and the walls list it. Without
+    // this a plan opened and saved again would lose every contact.
+    for (int32_t i = 0; i < mCabinets.size(); ++i) {
+        if (cabinet* object = mCabinets.getAt(i)) {
+            object->linkAgainstObjects();
+        }
+    }
     if (renumbered) {
         updateCabinets();
     }

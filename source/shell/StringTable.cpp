@@ -88,6 +88,14 @@ const std::map<int, const char*>& table()
         {2603, "Door Glass,Door (Interior),Door (Exterior), Hardware"},
         {2629, "Main color,Trim or second,Accent or hdwr,Glass,Misc 1,Misc 2,Misc 3,Misc 4,Roof,Fascia"},
         {2640, ",Cabinet Door Frame,Cabinet Door Frame,Cabinet Door Panel,,Cabinet Door Panel"},
+        {2608, "Ground cover"},
+        {2609, "Partition"},
+        {2610, "Countertop,Cabinet,Door/Drawer/Panel,,Backsplash,Cab Glass,Hardware"},
+        {2611, "Soffit"},
+        {2612, "Shelf"},
+        {2641, "Drawers"},
+        {2646, "Doors"},
+        {2649, "Panels"},
         {6640, "Main,Glass,Hardware,Material 4,Material 5"},
         {2044, "Fixtures (Interior),Furnishings (Interior),Electrical,Windows,Doorways,Cabinet Doors and Drawers,"
                "Cabinet Modules,Doors,Materials,Images,Backdrops,Moldings and Profiles,CAD Blocks,Terrain,Hardware,"

@@ -566,6 +566,7 @@ void SymbolObject::growPlant()
 
 void SymbolObject::transferToPlan(basePlan& from, basePlan& to)
 {
+    cabinet::transferToPlan(from, to);
     if (&from == &to) {
         return;
     }

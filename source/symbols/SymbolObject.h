@@ -159,8 +159,9 @@ public:
     bool hasSymbol() const override { return true; }
     // The materials list sees the symbol: its row, its category and the
     // materials of its parts (nothing without a symbol).
-    using cabinet::addMaterialListItems;
     void addMaterialListItems(matList& list) override;
+    // Its parts are its symbol's: it names none of a cabinet's.
+    void addMaterialListItems(std::vector<std::string>& items) const override { lobject::addMaterialListItems(items); }
     int32_t getMaterialCategory() const override;
     void collectMaterialIds(std::set<int16_t>& ids) const override;
     void collectMembers(std::vector<lobject*>& members) override;

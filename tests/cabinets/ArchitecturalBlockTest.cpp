@@ -1036,3 +1036,23 @@ TEST(ArchitecturalBlock, ItsHandlesStandForTheSideFacingTheView)
         view.setViewScene(nullptr);
     }
 }
+
+// The materials a block uses are its members', nested blocks' among them;
+// the block's own parts stand for none.
+TEST(ArchitecturalBlock, TheMaterialsABlockUsesAreItsMembers)
+{
+    BlockFloor f;
+    ArchitecturalBlock* block = f.addBlock();
+    cabinet* member = f.addMemberTo(*block, 0, 0);
+    ArchitecturalBlock* inner = f.nestIn(*block, 48, 0);
+    member->setMaterialNumber(1, 3);
+    inner->getMembers().front()->setMaterialNumber(0, 4);
+    block->setMaterialNumber(0, 5);
+    inner->setMaterialNumber(1, 6);
+    std::set<int16_t> ids;
+    block->collectMaterialIdsDeep(ids);
+    EXPECT_EQ(ids.count(3), 1u);
+    EXPECT_EQ(ids.count(4), 1u);
+    EXPECT_EQ(ids.count(5), 0u);
+    EXPECT_EQ(ids.count(6), 0u);
+}

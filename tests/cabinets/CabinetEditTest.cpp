@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "wall/Wall.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
 
@@ -224,4 +226,80 @@ TEST(CabinetEdit, CabinetsAreTheSameWhenTheyWouldBeBuiltAndListedAlike)
     wide->setDimension(0, 18.0);
     otherDoor->setDoorSymbol(wide);
     EXPECT_FALSE(withDoor->isSameAs(otherDoor.get()));
+}
+
+// A 42-inch cabinet whose front a cabinet round the corner covers for its
+// depth and a stile (24 + 1.5 inches) shows 16 inches of front: its
+// automatic door stays single, where a free-standing 42-inch cabinet's turns
+// double. A 60-inch blind cabinet shows 34 inches and turns double.
+TEST(CabinetEdit, ABlindCornerCountsOnlyTheFrontItsPartnerLeavesOpen)
+{
+    struct Case {
+        double width;
+        bool blind;
+        int16_t kind;
+    };
+    for (const Case c : {Case{42, true, 8}, Case{42, false, 10}, Case{60, true, 10}}) {
+        CabinetWallFloor f;
+        cabinet* box = nullptr;
+        if (c.blind) {
+            box = f.blindCorner(c.width).first;
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->getFrCorner(0), nullptr) << c.width;
+        } else {
+            box = f.place(cabinet::kBase, Location2(0, 60), c.width);
+            ASSERT_NE(box, nullptr);
+        }
+        box->setCabFace(3, nullptr);
+        ASSERT_TRUE(box->appendFaceItem(8, 400, 3));
+        box->resizeWidth(inSixteenths(c.width));
+        EXPECT_EQ(box->getFaceItemKind(0, 3), c.kind) << c.width << (c.blind ? " blind" : " free");
+    }
+}
+
+// A copy made for copying of a cabinet in a blind corner stands where the
+// cabinet stands: against the same walls, joined to the same partner, its
+// outline built. Releasing the copy's contacts, and the
+// copy going, leave the cabinet's and its partner's.
+TEST(CabinetEdit, ACopyForCopyingStandsAgainstWhatTheCabinetStandsAgainst)
+{
+    CabinetWallFloor f;
+    const auto [corner, partner] = f.blindCorner(42);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(partner, nullptr);
+    Wall* back = corner->getAgainstWall(2);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(corner->getFrCorner(0), partner);
+    {
+        const std::unique_ptr<cabinet> made = corner->makeCopyClone();
+        cabinet* copy = made.get();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->isCopy());
+        EXPECT_EQ(copy->getCopyState(), 2);
+        EXPECT_FALSE(corner->isCopy());
+        for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+            EXPECT_EQ(copy->getNearWall(side), corner->getNearWall(side)) << side;
+            EXPECT_EQ(copy->getAgainstCabinet(side), corner->getAgainstCabinet(side)) << side;
+        }
+        EXPECT_EQ(copy->getFrCorner(0), partner);
+        ASSERT_NE(copy->getOutline(), nullptr);
+        for (int16_t side = 0; side < 2; ++side) {
+            for (const cabinet* standing : back->getSideCabinets(side)) {
+                EXPECT_NE(standing, copy) << "the wall does not list the copy";
+            }
+        }
+        copy->detachFrom(copy);
+        EXPECT_EQ(copy->getNearWall(2), nullptr);
+        EXPECT_EQ(copy->getFrCorner(0), nullptr);
+    }
+    EXPECT_EQ(corner->getAgainstWall(2), back);
+    EXPECT_EQ(corner->getFrCorner(0), partner);
+    EXPECT_EQ(partner->getFrCorner(1), corner);
+    bool listed = false;
+    for (int16_t side = 0; side < 2; ++side) {
+        for (const cabinet* standing : back->getSideCabinets(side)) {
+            listed = listed || standing == corner;
+        }
+    }
+    EXPECT_TRUE(listed);
 }

@@ -2,7 +2,9 @@
 // to the materials list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -22,9 +24,13 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "materials/MaterialPartOptions.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
+#include "cad/cadBlock.h"
+#include "error/VixException.h"
+#include "symbols/SymbolBlockFixture.h"
 
 namespace {
 
@@ -536,4 +542,192 @@ TEST(CabinetMaterials, ACabinetLeavingItsDocumentTakesItsMaterialNames)
     EXPECT_EQ(box->getMaterialNumber(1), 0);
     EXPECT_TRUE(box->hasNoMaterials());
     box->detach();
+}
+
+namespace {
+
+// A symbol of the document showing its first block and a one-triangle mesh.
+baseSymbol* blockSymbolOf(Document& document, int32_t meshId)
+{
+    auto* symbol = new baseSymbol(&document);
+    symbol->setStoreIndices(0, meshId);
+    return symbol;
+}
+
+} // namespace
+
+// A cabinet copied into a plan of another document takes its symbols along:
+// its door symbol and its front item's symbol belong to the target, find a
+// copy of their plan block in the target's block list (not the block the
+// target already held at that slot) and their mesh in its table. Copied to
+// another floor of its own document, nothing moves; the original keeps its
+// symbols where they were.
+TEST(CabinetMaterials, ACabinetCopiedIntoAnotherDocumentTakesItsSymbolsAlong)
+{
+    UnitSystemGuard units(false);
+    symbol_test::SymbolBlockDocument blocks;
+    Document& sourceDocument = blocks.document;
+    sourceDocument.setFloorPlan(1, std::make_unique<plan>(&sourceDocument));
+    sourceDocument.setFloorPlan(2, std::make_unique<plan>(&sourceDocument));
+    plan* source = sourceDocument.getFloorPlan(1);
+    genPlanInfo& sourceInfo = *sourceDocument.getGenInfo();
+    const cadBlock* sourceBlock = sourceInfo.getCadBlocks().getAt(0);
+    const int32_t meshId = sourceInfo.addSymbolDxf(symbol_test::oneTriangleMesh());
+    CabinetFloor to;
+    auto* held = new cadBlock(&to.document);
+    held->setName("held");
+    to.info->getCadBlocks().setAt(0, held);
+
+    auto* box = new cabinet(cabinet::kBase, &sourceInfo);
+    box->setPlan(source);
+    box->setSequenceNumber(source->addCabinet(box));
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->buildStandardFront();
+    box->setDoorSymbol(blockSymbolOf(sourceDocument, meshId));
+    baseSymbol* item = nullptr;
+    cabFaceSpec* front = box->getCabFace(3);
+    for (int32_t i = 0; front != nullptr && i < front->numSections() && item == nullptr; ++i) {
+        if (cabSectionSpec::hasSymbolKind(front->getSectionKind(i))) {
+            item = blockSymbolOf(sourceDocument, meshId);
+            front->setSectionSymbol(item, i);
+        }
+    }
+    ASSERT_NE(item, nullptr);
+
+    std::unique_ptr<lobject> made(box->copyToPlan(to.floor, Location2(0, 0), false));
+    auto* copy = dynamic_cast<cabinet*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    const baseSymbol* copiedItem = firstFrontItemSymbol(*copy);
+    for (const baseSymbol* symbol : {static_cast<const baseSymbol*>(copy->getDoorSymbol()), copiedItem}) {
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->getDocument(), &to.document);
+        const cadBlock* block = symbol->getPlanBlock();
+        ASSERT_NE(block, nullptr);
+        EXPECT_NE(block, held);
+        EXPECT_NE(block, sourceBlock);
+        EXPECT_EQ(to.info->getCadBlocks().getAt(symbol->getBlockIndex()), block);
+        EXPECT_EQ(block->getBlockList().countObjects(), 1);
+        EXPECT_TRUE(symbol->isMeshRegistered(*to.info));
+    }
+    EXPECT_EQ(box->getDoorSymbol()->getDocument(), &sourceDocument);
+    EXPECT_EQ(box->getDoorSymbol()->getPlanBlock(), sourceBlock);
+    EXPECT_EQ(item->getDocument(), &sourceDocument);
+    copy->detach();
+
+    const int32_t blocksBefore = sourceInfo.getCadBlocks().countObjects();
+    std::unique_ptr<lobject> upstairs(box->copyToPlan(sourceDocument.getFloorPlan(2), Location2(0, 0), false));
+    auto* sameDocument = dynamic_cast<cabinet*>(upstairs.get());
+    ASSERT_NE(sameDocument, nullptr);
+    ASSERT_NE(sameDocument->getDoorSymbol(), nullptr);
+    EXPECT_EQ(sameDocument->getDoorSymbol()->getDocument(), &sourceDocument);
+    EXPECT_EQ(sameDocument->getDoorSymbol()->getPlanBlock(), sourceBlock);
+    EXPECT_EQ(sourceInfo.getCadBlocks().countObjects(), blocksBefore);
+    sameDocument->detach();
+}
+
+// Both documents must be given; within one nothing happens.
+TEST(CabinetMaterials, MovingSymbolsNeedsBothDocuments)
+{
+    symbol_test::SymbolBlockDocument blocks;
+    cabinet box(cabinet::kBase, blocks.document.getGenInfo());
+    box.setDoorSymbol(blockSymbolOf(blocks.document, -1));
+    EXPECT_THROW(box.transferSymbols(nullptr, &blocks.document), VixException);
+    EXPECT_THROW(box.transferSymbols(&blocks.document, nullptr), VixException);
+    box.transferSymbols(&blocks.document, &blocks.document);
+    EXPECT_EQ(box.getDoorSymbol()->getDocument(), &blocks.document);
+    EXPECT_EQ(blocks.document.getGenInfo()->getCadBlocks().countObjects(), 1);
+}
+
+// The names of a cabinet's material parts, as the material dialog's tree
+// lists them: the seven parts of a base cabinet, the doors, drawers and
+// panels only as far as no library symbol stands for them, the glass only
+// with glass doors; the one named part of a soffit (its ground cover with
+// that option), a closet shelf and a partition.
+TEST(CabinetMaterials, APartIsNamedForWhatTheCabinetMakesOfItsMaterial)
+{
+    CabinetFloor doc;
+    struct Case {
+        uint8_t kind;
+        uint32_t options;
+        bool door, drawer, panel;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {cabinet::kBase, 0, false, false, false,
+         {"Countertop", "Cabinet", "Doors/Drawers/Panels", "", "Backsplash", "", "Hardware"}},
+        {cabinet::kBase, cabinet::kGlassDoors, true, false, false,
+         {"Countertop", "Cabinet", "Drawers/Panels", "", "Backsplash", "Cab Glass", "Hardware"}},
+        {cabinet::kWall, 0, false, true, true, {"Countertop", "Cabinet", "Doors", "", "Backsplash", "", "Hardware"}},
+        {cabinet::kFullHeight, 0, true, true, true, {"Countertop", "Cabinet", "", "", "Backsplash", "", "Hardware"}},
+        {cabinet::kSoffit, 0, false, false, false, {"", "Soffit"}},
+        {cabinet::kSoffit, cabinet::kStileOrGroundCover, false, false, false, {"", "Ground cover"}},
+        {cabinet::kShelf, 0, false, false, false, {"Shelf"}},
+        {cabinet::kPartition, 0, false, false, false, {"Partition"}},
+    };
+    for (const Case& c : cases) {
+        cabinet box(c.kind, doc.info);
+        box.setPlan(doc.floor);
+        box.setCabinetFlags(box.getCabinetFlags() | c.options);
+        if (c.door) {
+            box.setDoorSymbol(new baseSymbol(nullptr));
+        }
+        if (c.drawer) {
+            box.setSymbol(2, new baseSymbol(nullptr));
+        }
+        if (c.panel) {
+            box.setSymbol(3, new baseSymbol(nullptr));
+        }
+        EXPECT_EQ(getMaterialPartNames(box), c.names) << int(c.kind) << " options " << c.options;
+    }
+}
+
+// The member objects follow the symbols among a cabinet's material
+// children, so that a molding's material can be chosen too.
+TEST(CabinetMaterials, AMoldingIsAMaterialChildAfterTheSymbols)
+{
+    CabinetFloor doc;
+    cabinet box(cabinet::kBase, doc.info);
+    box.setPlan(doc.floor);
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    auto* molding = new moldingObject();
+    members->setAt(0, molding);
+    box.setSubObjects(std::move(members));
+    ASSERT_EQ(box.getMemberCount(), 1);
+    bool found = false;
+    for (int32_t i = 0; i < box.numMaterialChildren(); ++i) {
+        found = found || box.getMaterialChild(i) == molding;
+    }
+    EXPECT_TRUE(found);
+}
+
+// The texture files a cabinet's materials need are those of the parts it
+// uses: a base cabinet's countertop and cabinet materials, not a material of
+// the table no part uses.
+TEST(CabinetMaterials, ACabinetNeedsTheImagesOfTheMaterialsOfItsParts)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    auto textured = [&](const char* file) {
+        auto material = std::make_shared<matDesc>();
+        material->setTexture(file, false);
+        return doc.info->addMatDesc(material);
+    };
+    const int16_t granite = textured("granite.jpg");
+    const int16_t oak = textured("oak.jpg");
+    textured("brick.jpg");
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    box->setSequenceNumber(doc.floor->addCabinet(box));
+    box->setMaterialNumber(0, granite);
+    box->setMaterialNumber(1, oak);
+    std::vector<std::string> files;
+    box->getMaterialImageFiles(files);
+    EXPECT_NE(std::find(files.begin(), files.end(), "granite.jpg"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "oak.jpg"), files.end());
+    EXPECT_EQ(std::find(files.begin(), files.end(), "brick.jpg"), files.end());
+    std::set<int16_t> ids;
+    box->collectMaterialIds(ids);
+    EXPECT_EQ(ids.count(granite), 1u);
+    EXPECT_EQ(ids.count(oak), 1u);
 }

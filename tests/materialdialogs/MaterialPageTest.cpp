@@ -16,6 +16,7 @@
 #include <wx/treectrl.h>
 
 #include "MaterialDialogSupport.h"
+#include "cabinets/cabinet.h"
 #include "common/ReportWatch.h"
 #include "common/WhenShown.h"
 #include "common/WindowPicture.h"
@@ -674,3 +675,29 @@ TEST_F(MaterialPageTest, WithoutObjectsThePageStaysEmpty)
 }
 
 } // namespace
+
+// A base cabinet of the plan in the object dialog: its material page lists
+// the parts a cabinet has (its glass only with glass doors, its doors,
+// drawers and panels as one part while no library symbol stands for them),
+// and the material the user chooses for "Cabinet" goes to its cabinet part.
+TEST_F(MaterialPageTest, ACabinetsPartsAreListedAndTheChosenMaterialReachesItsCabinetPart)
+{
+    auto box = std::make_unique<cabinet>(cabinet::kBase, info);
+    box->setPlan(document.getFloorPlan(0));
+    std::vector<std::string> items;
+    run({box.get()}, [&](attributesDlg& dialog) {
+        wxTreeCtrl* tree = treeOf(dialog);
+        ASSERT_NE(tree, nullptr);
+        collectItems(tree, tree->GetRootItem(), 0, items);
+        clickItem(dialog, {"Cabinet"});
+        auto chosen = answer(oak);
+        click(dialog.FindWindow(kSelectButton));
+        click(dialog.FindWindow(wxID_OK));
+    });
+    ASSERT_GE(items.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(items.begin() + 1, items.begin() + 6),
+              (std::vector<std::string>{"  Backsplash [2]", "  Cabinet [2]", "  Countertop [2]",
+                                        "  Doors/Drawers/Panels [2]", "  Hardware [2]"}));
+    EXPECT_EQ(box->getMaterialNumber(1), oak);
+    EXPECT_EQ(box->getMaterialNumber(0), cabinet::kDefaultMaterial);
+}

@@ -378,6 +378,20 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
         }
         EXPECT_GT(body, height / 4) << "column " << x;
     }
+
+    // File > Open Plan of the first plan saved, then File > Save As at once:
+    // the cabinet opened from the file still stands against its wall, and
+    // the plan saved again keeps its back link.
+    ASSERT_TRUE(road::openPlan(session, *frame, saved)) << session.windowName(*frame);
+    session.settle();
+    const fs::path reopened = session.folder() / "plans" / "cabinet-reopened.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, reopened)) << session.windowName(*frame);
+    const SavedToolCabinet again = readToolCabinet(reopened);
+    EXPECT_EQ(again.why, "");
+    ASSERT_EQ(again.cabinets, 1);
+    EXPECT_EQ(again.backLink, again.wallIndex);
+    EXPECT_GE(again.wallIndex, 0);
+    EXPECT_EQ(again.backSide, cab.backSide);
     EXPECT_TRUE(session.programRunning());
 }
 
