@@ -20,6 +20,7 @@
 #include "foundation/VixUtil.h"
 #include "foundation/transform3.h"
 #include "materials/MaterialObject.h"
+#include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -511,11 +512,17 @@ pvector SymbolObject::getSymbolBox() const { return getDepthLine(); }
 
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
-    // A placed symbol is hit through its symbol, not through the plain
-    // cabinet outline.
-    lobject::findHit(info, result);
+    // A placed symbol is hit on its box as any cabinet is; its symbol may
+    // answer nearer for what it draws beyond the box (a sprinkler head's
+    // spray on a shown layer).
+    cabinet::findHit(info, result);
     if (baseSymbol* symbol = getLinkedSymbol()) {
-        symbol->findHit(info, result);
+        FindInfoResult own(result.mObject);
+        symbol->findHit(info, own);
+        if (own.mDistance < result.mDistance) {
+            result.mDistance = own.mDistance;
+            result.mPart = own.mPart;
+        }
     }
 }
 

@@ -314,9 +314,12 @@ TEST(Sprinkler, BoundsHoldTheSprayAndTheHitSearchFindsItOnlyOnAShownLayer)
     // On the arc, on a side line, and at the centre.
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 5.0, 1e-9);
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(80.0, 80.0 - 3.0 * std::sqrt(2.0))), 3.0, 1e-6);
-    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(106.0, 100.0)), 6.0, 1e-9) << "the centre";
+    // Beside the head its own box is nearer than the spray's centre.
+    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(106.0, 100.0)), 2.0, 1e-9) << "the head's box";
+    EXPECT_EQ(hitDistance(*placed.object, layers, Location2(102.0, 100.0)), 0.0) << "inside the head";
+    // With the spray's layer hidden only the head's box is hit.
     layers.getLayer(sprinklerObject::kSprayLayer)->setDisplayed(false);
-    EXPECT_EQ(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), std::numeric_limits<double>::max());
+    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 65.0, 1e-9);
     // Hidden or not, the bounds keep the spray.
     BoundingBox again(1);
     placed.object->addToBounds(nullptr, again);

@@ -25,6 +25,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
+#include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -711,6 +712,35 @@ TEST(SymbolObject, ItsBoundsAreTheSymbolsFootprintAtItsPlace)
         object.addToBounds(nullptr, solid);
         EXPECT_NEAR(solid.minZ, 10.0, 1e-9);
         EXPECT_NEAR(solid.maxZ, 40.0, 1e-9);
+    }
+}
+
+// A click on a placed symbol picks it as a click on a cabinet does: inside
+// its box it is hit at distance 0, beside it at its distance from the box,
+// whichever way it faces, and after a move where it was moved to.
+TEST(SymbolObject, AClickInsideItsBoxHitsIt)
+{
+    UnitSystemGuard imperial(false);
+    for (const Vector2& direction : {Vector2(0.0, 1.0, 18.0), Vector2(1.0, 0.0, 18.0)}) {
+        SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+        object.setDepthLine(pvector(Location2(100.0, 50.0), direction));
+        BoundingBox plan(1);
+        object.addToBounds(nullptr, plan);
+        const Location2 middle((plan.minX + plan.maxX) / 2.0, (plan.minY + plan.maxY) / 2.0);
+        const auto distanceAt = [&](const Location2& point) {
+            FindInfo info(1.0);
+            info.mPoint = point;
+            FindInfoResult result(&object);
+            object.findHit(info, result);
+            return result.mDistance;
+        };
+        EXPECT_EQ(distanceAt(middle), 0.0) << direction.dx;
+        EXPECT_NEAR(distanceAt(Location2(plan.maxX + 5.0, middle.y)), 5.0, 1e-9) << direction.dx;
+        EXPECT_NEAR(distanceAt(Location2(middle.x, plan.minY - 2.0)), 2.0, 1e-9) << direction.dx;
+        // Moved, it is hit where it stands now, no longer where it stood.
+        object.move(Location3(100.0, 0.0, 0.0));
+        EXPECT_EQ(distanceAt(Location2(middle.x + 100.0, middle.y)), 0.0) << direction.dx;
+        EXPECT_GT(distanceAt(middle), 10.0) << direction.dx;
     }
 }
 
