@@ -459,12 +459,17 @@ bool SymbolObject::isSameAs(const lobject* other) const
 
 void SymbolObject::drawObject(drawingContext& context)
 {
-    {
-        drawingContext::layerSelector layer(context, getEffectiveLayerId());
+    const LayerID shownOn = getEffectiveLayerId();
+    if (context.isLayerDisplayed(shownOn)) {
+        drawingContext::layerSelector layer(context, shownOn);
         const pvector& line = getDepthLine();
         const Vector2 d = line.getDirection(STARTV);
         changeSymbol().drawAt(context, line.getStart(), Location2(d.dx, d.dy),
                               getLayerNumber());
+    }
+    // Drawn in one colour (feedback while it is dragged), its front shows.
+    if (context.isSingleColorMode()) {
+        drawFaceIndicators(context);
     }
     drawPlanLabel(context);
 }

@@ -2,7 +2,9 @@
 // of a floor plan, kinds and names, the stored form at the versions where it
 // changed, the placement of the mesh in 3D and the defaults that answer for
 // an object without a symbol.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -526,6 +528,39 @@ TEST(SymbolObject, TheBlockBoxNeedsAViewAndShowsWhereTheBlockLies)
     // The box of the placed block: 10 wide about x = 40, from y 30 to 40.
     for (const auto& [x, y] : pixels) {
         EXPECT_TRUE(x >= 34 && x <= 46 && y >= 29 && y <= 41) << x << "," << y;
+    }
+}
+
+// A placed symbol draws nothing while its layer is hidden; drawn in one
+// colour it shows the face indicator at its front as a cabinet does.
+TEST(SymbolObject, ItDrawsOnlyOnAShownLayerAndShowsItsFrontInOneColour)
+{
+    UnitSystemGuard imperial(false);
+    const auto drawn = [](bool layerShown, bool oneColour) {
+        SymbolObject object(makeSymbol(30, 20, 30), nullptr);
+        object.setDepthLine(pvector(Location2(60.0, 30.0), Vector2(0.0, 1.0, 20.0)));
+        draw_test::Scene scene(120, 80);
+        scene.context.setTransform(devTrans());
+        scene.layers.layer(object.getEffectiveLayerId())->setDisplayed(layerShown);
+        scene.context.setSingleColorMode(oneColour);
+        object.drawObject(scene.context);
+        return scene.target.painted();
+    };
+    const auto shown = drawn(true, false);
+    ASSERT_FALSE(shown.empty()) << "the fallback outline";
+    // The outline and the label just behind it.
+    for (const auto& [x, y] : shown) {
+        EXPECT_TRUE(x >= 44 && x <= 76 && y >= 25 && y <= 51) << x << "," << y;
+    }
+    EXPECT_TRUE(drawn(false, false).empty()) << "drawn on a hidden layer";
+    // The indicator's chevron stands at the middle of the front side,
+    // where the outline draws nothing of its own.
+    const auto oneColour = drawn(true, true);
+    std::vector<std::pair<int32_t, int32_t>> added;
+    std::set_difference(oneColour.begin(), oneColour.end(), shown.begin(), shown.end(), std::back_inserter(added));
+    ASSERT_FALSE(added.empty()) << "no face indicator in one colour";
+    for (const auto& [x, y] : added) {
+        EXPECT_NEAR(x, 60, 6) << x << "," << y;
     }
 }
 
