@@ -1,9 +1,11 @@
 // A fixture and a plant taken from the library browser and placed in a new
 // plan by clicks, as a user places them: both are drawn where they were
-// clicked; the fixture, selected, is dragged somewhere else, Edit > Undo
-// puts it back and Edit > Redo moves it again; its dialog opens on a double
-// click; the plan saved, closed and opened again holds one plant image with
-// its plant data and one placed symbol where it was moved, drawn as before.
+// clicked; the fixture, selected by a click inside it, is dragged by its move
+// handle somewhere else, while a drag of its turn handle leaves it as it is
+// (a new plan does not let fixtures be resized or turned); Edit > Undo puts
+// it back and Edit > Redo moves it again; a double click opens its dialog;
+// the plan saved, closed and opened again holds one plant image with its
+// plant data and one placed symbol where it was moved, drawn as before.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -79,21 +81,6 @@ PlacedPair readPlacedPair(const fs::path& path)
         }
     });
     return pair;
-}
-
-// The box of the canvas pixels in which the two screenshots differ, inside
-// the area; empty when they do not.
-road::Box changedBox(const road::Screenshot& before, const road::Screenshot& after, const road::Box& area)
-{
-    road::Box box{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
-    for (int y = area.top; y <= area.bottom; ++y) {
-        for (int x = area.left; x <= area.right; ++x) {
-            if (before.contains(x, y) && after.contains(x, y) && before.at(x, y) != after.at(x, y)) {
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-            }
-        }
-    }
-    return box;
 }
 
 // The box of the runs of 8 to 16 changed pixels along the rows of the area:
@@ -194,7 +181,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto withStool = planShot("stool");
     ASSERT_TRUE(withStool.has_value());
-    const road::Box stoolBox = changedBox(*beforeStool, *withStool, canvas);
+    const road::Box stoolBox = road::changedBox(*beforeStool, *withStool, canvas);
     ASSERT_FALSE(stoolBox.empty()) << "nothing drawn where the stool was placed";
     EXPECT_GT(road::differingPixels(*beforeStool, *withStool, canvas), 100);
     EXPECT_TRUE(stoolBox.left <= stoolX + 40 && stoolBox.right >= stoolX - 40) << "not where it was clicked";
@@ -213,7 +200,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto withBoth = planShot("both");
     ASSERT_TRUE(withBoth.has_value());
-    const road::Box plantBox = changedBox(*beforePlant, *withBoth, canvas);
+    const road::Box plantBox = road::changedBox(*beforePlant, *withBoth, canvas);
     ASSERT_FALSE(plantBox.empty()) << "nothing drawn where the plant was placed";
     EXPECT_GT(road::differingPixels(*beforePlant, *withBoth, canvas), 100);
     EXPECT_TRUE(plantBox.left <= plantX && plantBox.right >= plantX && plantBox.top <= middleY &&
@@ -249,7 +236,8 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     const road::Box moveHandle =
         changedSquare(*withBoth, *selected, {stoolBox.left, stoolMiddleY, stoolBox.right, stoolBox.bottom + 4});
     const road::Box turnHandle =
-        changedBox(*withBoth, *selected, {stoolBox.left, stoolBox.bottom + 5, stoolBox.right, stoolBox.bottom + 60});
+        road::changedBox(*withBoth, *selected,
+                         {stoolBox.left, stoolBox.bottom + 5, stoolBox.right, stoolBox.bottom + 60});
     ASSERT_FALSE(moveHandle.empty()) << "the stool shows no move handle: not selected";
     ASSERT_FALSE(turnHandle.empty()) << "the stool shows no turn handle";
     EXPECT_NEAR((moveHandle.left + moveHandle.right) / 2.0, stoolMiddleX, 2.0) << "the move handle is off its front";
@@ -266,7 +254,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto moved = planShot("moved");
     ASSERT_TRUE(moved.has_value());
-    const road::Box movedBox = changedBox(*beforeStool, *moved, leftOfPlant);
+    const road::Box movedBox = road::changedBox(*beforeStool, *moved, leftOfPlant);
     ASSERT_FALSE(movedBox.empty());
     EXPECT_NEAR(movedBox.left, stoolBox.left + kMoveRight, 3) << "the stool is not drawn where it was dragged";
     EXPECT_NEAR(movedBox.right, stoolBox.right + kMoveRight, 3);
@@ -295,7 +283,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto turned = planShot("turned");
     ASSERT_TRUE(turned.has_value());
-    const road::Box turnedBox = changedBox(*beforeStool, *turned, leftOfPlant);
+    const road::Box turnedBox = road::changedBox(*beforeStool, *turned, leftOfPlant);
     EXPECT_NEAR(turnedBox.left, movedBox.left, 3) << "the stool turned";
     EXPECT_NEAR(turnedBox.right, movedBox.right, 3) << "the stool turned";
     const fs::path turnedPath = session.folder() / "plans" / "turned.plan";
@@ -312,17 +300,17 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto undone = planShot("undone");
     ASSERT_TRUE(undone.has_value());
-    const road::Box undoneBox = changedBox(*beforeStool, *undone, leftOfPlant);
+    const road::Box undoneBox = road::changedBox(*beforeStool, *undone, leftOfPlant);
     EXPECT_NEAR(undoneBox.left, stoolBox.left, 3) << "Undo did not take the stool back";
     EXPECT_NEAR(undoneBox.right, stoolBox.right, 3);
-    EXPECT_FALSE(changedBox(*beforePlant, *undone, {plantBox.left, plantBox.top, plantBox.right, plantBox.bottom})
+    EXPECT_FALSE(road::changedBox(*beforePlant, *undone, {plantBox.left, plantBox.top, plantBox.right, plantBox.bottom})
                      .empty())
         << "Undo took the plant away too";
     road::menu(session, "e", "r");
     session.settle();
     const auto redone = planShot("redone");
     ASSERT_TRUE(redone.has_value());
-    const road::Box redoneBox = changedBox(*beforeStool, *redone, leftOfPlant);
+    const road::Box redoneBox = road::changedBox(*beforeStool, *redone, leftOfPlant);
     EXPECT_NEAR(redoneBox.left, movedBox.left, 3) << "Redo did not move the stool again";
     EXPECT_NEAR(redoneBox.right, movedBox.right, 3);
 
@@ -352,7 +340,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto final = planShot("final");
     ASSERT_TRUE(final.has_value());
-    EXPECT_NEAR(changedBox(*beforeStool, *final, leftOfPlant).left, movedBox.left, 3);
+    EXPECT_NEAR(road::changedBox(*beforeStool, *final, leftOfPlant).left, movedBox.left, 3);
     const fs::path finalPath = session.folder() / "plans" / "final.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, finalPath)) << session.windowName(*frame);
     road::menu(session, "f", "c");
@@ -362,7 +350,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle();
     const auto reopened = planShot("reopened");
     ASSERT_TRUE(reopened.has_value());
-    EXPECT_FALSE(changedBox(*beforeStool, *reopened, canvas).empty()) << "the reopened plan shows nothing";
+    EXPECT_FALSE(road::changedBox(*beforeStool, *reopened, canvas).empty()) << "the reopened plan shows nothing";
     EXPECT_LE(road::differingPixels(*final, *reopened, canvas), 20) << "the reopened plan is drawn otherwise";
     const PlacedPair saved = readPlacedPair(finalPath);
     ASSERT_EQ(saved.why, "");
