@@ -18,6 +18,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "materials/MaterialObject.h"
 #include "model/FindInfo.h"
@@ -300,21 +301,40 @@ bool SymbolObject::rotateSymbol(const Location2& centre, double factor, double a
     if (!canResizeSymbol()) {
         return false;
     }
-    pvector line = getDepthLine();
     // The placement scales about the centre and turns about it.
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const Location2& p = line.getStart();
-    const double x = (p.x - centre.x) * factor;
-    const double y = (p.y - centre.y) * factor;
-    const Vector2& v = line.getVector();
-    const double dx = v.dx * c - v.dy * s;
-    const double dy = v.dx * s + v.dy * c;
-    setDepthLine(pvector(Location2(centre.x + x * c - y * s, centre.y + x * s + y * c),
-                         Vector2(dx, dy, v.length * factor)));
-    setWidth(roundToSaturatedSteps(getWidth() * factor));
-    invalidateOutline();
+    ::transform turn;
+    turn.applyOperation(::transform::kTranslate, -centre.x, -centre.y);
+    turn.applyOperation(::transform::kScale, factor, factor);
+    turn.applyOperation(::transform::kRotate, std::cos(angle), std::sin(angle));
+    turn.applyOperation(::transform::kTranslate, centre.x, centre.y);
+    placeThrough(turn);
     return true;
+}
+
+void SymbolObject::transform(const ::transform& matrix)
+{
+    if (canResizeSymbol()) {
+        placeThrough(matrix);
+    }
+}
+
+void SymbolObject::placeThrough(const ::transform& matrix)
+{
+    const pvector line = getDepthLine();
+    const pvector placed = matrix.mapSegment(line);
+    const double factor = line.getLength() > 0.0 ? placed.getLength() / line.getLength() : 1.0;
+    setDepthLine(placed);
+    if (factor != 1.0) {
+        // The symbol's plan sizes grow with the placement, so that its sizes
+        // times its scales stay the object's.
+        setWidth(roundToSaturatedSteps(getWidth() * factor));
+        baseSymbol& symbol = changeSymbol();
+        symbol.setScale(0, symbol.getScale(0) * factor);
+        symbol.setScale(1, symbol.getScale(1) * factor);
+    }
+    invalidateOutline();
+    update();
+    noteCountertopChange();
 }
 
 void SymbolObject::convertSymbolUnits(bool toMetric)

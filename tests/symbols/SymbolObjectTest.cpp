@@ -31,6 +31,7 @@
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
@@ -203,6 +204,57 @@ TEST(SymbolObject, ResizingSetsTheScalesThatKeepTheSizes)
     EXPECT_TRUE(object.getSizeLimits(low, high));
     EXPECT_DOUBLE_EQ(low, 1.0);
     EXPECT_DOUBLE_EQ(high, 2047.5);
+}
+
+// Turning a placed symbol turns its placement about the centre; a turn that
+// also scales scales its width, its depth and the symbol's scales with it,
+// so that the sizes still match. The plan's rotate drags turn it through
+// its transform. A floor plan that forbids resizing refuses both.
+TEST(SymbolObject, TurningMovesThePlacementAndKeepsTheSizesMatched)
+{
+    UnitSystemGuard imperial(false);
+    SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+    object.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 18.0)));
+    ASSERT_TRUE(object.rotateSymbol(Location2(100.0, 40.0), 1.0, M_PI / 2.0));
+    EXPECT_NEAR(object.getDepthLine().getStart().x, 90.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getStart().y, 40.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getVector().dx, -1.0, 1e-12);
+    EXPECT_NEAR(object.getDepthLine().getVector().dy, 0.0, 1e-12);
+    EXPECT_EQ(object.getWidth(), 576);
+
+    ASSERT_TRUE(object.rotateSymbol(Location2(90.0, 40.0), 2.0, 0.0));
+    EXPECT_EQ(object.getWidth(), 1152);
+    EXPECT_NEAR(object.getDepthLine().getLength(), 36.0, 1e-9);
+    const baseSymbol& symbol = *object.getLinkedSymbol();
+    EXPECT_EQ(object.getWidth(), std::lround(symbol.getDimension(0) * symbol.getScale(0) * 16.0));
+    EXPECT_NEAR(object.getDepthLine().getLength(), symbol.getDimension(1) * symbol.getScale(1), 1e-9);
+    EXPECT_DOUBLE_EQ(symbol.getScale(2), 1.0) << "the height stays";
+
+    // A rotate drag's quarter turn about the origin.
+    ::transform quarter;
+    quarter.setRotationAbout(Location2(0.0, 0.0), 0.0, 1.0);
+    object.transform(quarter);
+    EXPECT_NEAR(object.getDepthLine().getStart().x, -40.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getStart().y, 90.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getVector().dy, -1.0, 1e-12);
+    EXPECT_EQ(object.getWidth(), 1152);
+    // Picked where it stands now.
+    FindInfo info(1.0);
+    info.mPoint = Location2(-40.0, 90.0 - 18.0);
+    FindInfoResult hit(&object);
+    object.findHit(info, hit);
+    EXPECT_EQ(hit.mDistance, 0.0);
+
+    CabinetFloor doc;
+    SymbolObject kept(makeSymbol(36, 18, 30), doc.floor);
+    doc.floor->setDisplayOption(54, false);
+    const pvector before = kept.getDepthLine();
+    EXPECT_FALSE(kept.rotateSymbol(Location2(0.0, 0.0), 2.0, M_PI / 2.0));
+    kept.transform(quarter);
+    EXPECT_EQ(kept.getDepthLine().getStart(), before.getStart());
+    EXPECT_EQ(kept.getDepthLine().getVector().dx, before.getVector().dx);
+    EXPECT_EQ(kept.getDepthLine().getVector().dy, before.getVector().dy);
+    EXPECT_EQ(kept.getWidth(), 576);
 }
 
 TEST(SymbolObject, AFloorPlanThatForbidsResizingKeepsTheSize)
