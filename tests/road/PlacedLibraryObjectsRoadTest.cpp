@@ -1,6 +1,6 @@
 // A fixture and a plant taken from the library browser and placed in a new
 // plan by clicks, as a user places them: both are drawn where they were
-// clicked; the fixture, selected by a click inside it, is dragged by its move
+// clicked; a click inside either selects it; the fixture is dragged by its move
 // handle somewhere else, while a drag of its turn handle leaves it as it is
 // (a new plan does not let fixtures be resized or turned); Edit > Undo puts
 // it back and Edit > Redo moves it again; a double click opens its dialog;
@@ -225,6 +225,20 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.settle(1000ms);
     session.keys({"Return"});
     session.settle();
+    // A click inside the plant's circle selects it first: its move handle
+    // shows at its middle.
+    session.waitPastDoubleClick();
+    session.click(plantX + 10, middleY + 10);
+    session.settle();
+    const auto plantSelected = planShot("plant-selected");
+    ASSERT_TRUE(plantSelected.has_value());
+    // Inside the circle: its top row and the turn handle above it left out.
+    const road::Box plantHandle = changedSquare(
+        *withBoth, *plantSelected, {plantBox.left + 3, plantBox.top + 3, plantBox.right - 3, plantBox.bottom - 3});
+    ASSERT_FALSE(plantHandle.empty()) << "the plant shows no move handle: not selected";
+    EXPECT_NEAR((plantHandle.left + plantHandle.right) / 2.0, plantX, 2.0);
+    EXPECT_NEAR((plantHandle.top + plantHandle.bottom) / 2.0, middleY, 2.0);
+
     const int stoolMiddleX = (stoolBox.left + stoolBox.right) / 2;
     const int stoolMiddleY = (stoolBox.top + stoolBox.bottom) / 2;
     session.waitPastDoubleClick();
