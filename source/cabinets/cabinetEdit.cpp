@@ -48,6 +48,8 @@ void cabinet::move(const Location3& offset)
 {
     mDepthLine = pvector(Location2(mDepthLine.getStart().x + offset.x, mDepthLine.getStart().y + offset.y),
                          mDepthLine.getVector());
+    // The outline kept for hit tests and snapping stood at the old place.
+    invalidateOutline();
 }
 
 Location2 cabinet::getPosition() const

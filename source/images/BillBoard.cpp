@@ -1,6 +1,7 @@
 #include "images/BillBoard.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "document/baseIOStream.h"
@@ -9,7 +10,9 @@
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
 #include "images/imageFiles.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
+#include "model/FindInfo.h"
 
 namespace {
 
@@ -57,6 +60,24 @@ void BillBoard::drawObject(drawingContext& context)
     }
     context.drawLine(Location2(p.x - r, p.y), Location2(p.x + r, p.y));
     context.drawLine(Location2(p.x, p.y - r), Location2(p.x, p.y + r));
+}
+
+void BillBoard::addToBounds(TovelView*, BoundingBox& box) const
+{
+    if (mHalfWidth > 0.0) {
+        box.extendCircle(mPosition, mHalfWidth);
+    }
+}
+
+void BillBoard::findHit(FindInfo& info, FindInfoResult& result)
+{
+    result.mDistance = std::numeric_limits<double>::max();
+    if (!(mHalfWidth > 0.0)) {
+        return;
+    }
+    const double away = info.mPoint.distanceTo(mPosition) - mHalfWidth;
+    result.mDistance = away > 0.0 ? away : 0.0;
+    result.mPart = 0;
 }
 
 void BillBoard::drawSymbol(coreWindow& window, drawingContext& context, bool)

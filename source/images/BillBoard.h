@@ -61,6 +61,10 @@ public:
     // Its plan symbol: a circle of the half width round the position and
     // a cross through it.
     void drawObject(drawingContext& context) override;
+    // The circle of the plan symbol bounds it and is where a click picks it
+    // (inside at distance 0); a picture without a size has neither.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // The picture in a window (the previews of dialogs): the whole client
     // area on the button face colour, keeping the picture's shape, its
     // transparent pixels left out.

@@ -13,14 +13,15 @@
 #include "document/plan.h"
 #include "dimensions/dimenLine.h"
 #include "edit/edit.h"
-#include "model/FindInfo.h"
 #include "error/MessagingSystem.h"
 #include "draw/drawingContext.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "materials/MaterialObject.h"
+#include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+// Asking for one symbol object's dialog with several objects selected.
+constexpr int32_t kDialogForSeveral = 314067747;
 // The largest size in fine units a symbol object takes.
 constexpr int32_t kLargestFineSize = 32760;
 // The plan option that lets fixtures and furniture be resized.
@@ -298,21 +301,40 @@ bool SymbolObject::rotateSymbol(const Location2& centre, double factor, double a
     if (!canResizeSymbol()) {
         return false;
     }
-    pvector line = getDepthLine();
     // The placement scales about the centre and turns about it.
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const Location2& p = line.getStart();
-    const double x = (p.x - centre.x) * factor;
-    const double y = (p.y - centre.y) * factor;
-    const Vector2& v = line.getVector();
-    const double dx = v.dx * c - v.dy * s;
-    const double dy = v.dx * s + v.dy * c;
-    setDepthLine(pvector(Location2(centre.x + x * c - y * s, centre.y + x * s + y * c),
-                         Vector2(dx, dy, v.length * factor)));
-    setWidth(roundToSaturatedSteps(getWidth() * factor));
-    invalidateOutline();
+    ::transform turn;
+    turn.applyOperation(::transform::kTranslate, -centre.x, -centre.y);
+    turn.applyOperation(::transform::kScale, factor, factor);
+    turn.applyOperation(::transform::kRotate, std::cos(angle), std::sin(angle));
+    turn.applyOperation(::transform::kTranslate, centre.x, centre.y);
+    placeThrough(turn);
     return true;
+}
+
+void SymbolObject::transform(const ::transform& matrix)
+{
+    if (canResizeSymbol()) {
+        placeThrough(matrix);
+    }
+}
+
+void SymbolObject::placeThrough(const ::transform& matrix)
+{
+    const pvector line = getDepthLine();
+    const pvector placed = matrix.mapSegment(line);
+    const double factor = line.getLength() > 0.0 ? placed.getLength() / line.getLength() : 1.0;
+    setDepthLine(placed);
+    if (factor != 1.0) {
+        // The symbol's plan sizes grow with the placement, so that its sizes
+        // times its scales stay the object's.
+        setWidth(roundToSaturatedSteps(getWidth() * factor));
+        baseSymbol& symbol = changeSymbol();
+        symbol.setScale(0, symbol.getScale(0) * factor);
+        symbol.setScale(1, symbol.getScale(1) * factor);
+    }
+    invalidateOutline();
+    update();
+    noteCountertopChange();
 }
 
 void SymbolObject::convertSymbolUnits(bool toMetric)
@@ -457,12 +479,17 @@ bool SymbolObject::isSameAs(const lobject* other) const
 
 void SymbolObject::drawObject(drawingContext& context)
 {
-    {
-        drawingContext::layerSelector layer(context, getEffectiveLayerId());
+    const LayerID shownOn = getEffectiveLayerId();
+    if (context.isLayerDisplayed(shownOn)) {
+        drawingContext::layerSelector layer(context, shownOn);
         const pvector& line = getDepthLine();
         const Vector2 d = line.getDirection(STARTV);
         changeSymbol().drawAt(context, line.getStart(), Location2(d.dx, d.dy),
                               getLayerNumber());
+    }
+    // Drawn in one colour (feedback while it is dragged), its front shows.
+    if (context.isSingleColorMode()) {
+        drawFaceIndicators(context);
     }
     drawPlanLabel(context);
 }
@@ -510,14 +537,16 @@ pvector SymbolObject::getSymbolBox() const { return getDepthLine(); }
 
 void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
 {
-    // A placed symbol is hit inside and near the box it takes, as a
-    // cabinet is; its symbol may answer nearer (a sprinkler head's spray).
+    // A placed symbol is hit on its box as any cabinet is; its symbol may
+    // answer nearer for what it draws beyond the box (a sprinkler head's
+    // spray on a shown layer).
     cabinet::findHit(info, result);
     if (baseSymbol* symbol = getLinkedSymbol()) {
-        const FindInfoResult box = result;
-        symbol->findHit(info, result);
-        if (box.mDistance <= result.mDistance) {
-            result = box;
+        FindInfoResult own(result.mObject);
+        symbol->findHit(info, own);
+        if (own.mDistance < result.mDistance) {
+            result.mDistance = own.mDistance;
+            result.mPart = own.mPart;
         }
     }
 }
@@ -566,7 +595,6 @@ void SymbolObject::growPlant()
 
 void SymbolObject::transferToPlan(basePlan& from, basePlan& to)
 {
-    cabinet::transferToPlan(from, to);
     if (&from == &to) {
         return;
     }
@@ -652,6 +680,15 @@ privilegedObject* SymbolObject::getPrivilegedObject()
 {
     baseSymbol* symbol = getLinkedSymbol();
     return symbol != nullptr ? symbol->getPrivilegedObject() : nullptr;
+}
+
+int32_t SymbolObject::openDialog(edit& controller)
+{
+    if (controller.getSelection().size() > 1) {
+        reportInternalError(__FILE_NAME__, __LINE__, kDialogForSeveral);
+        return 0;
+    }
+    return lobject::openDialog(controller);
 }
 
 void SymbolObject::registerMaterials(genPlanInfo& defaults)

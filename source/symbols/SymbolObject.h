@@ -14,6 +14,7 @@
 #include "symbols/SymbolLink.h"
 
 class baseSymbol;
+class transform;
 class transform3;
 class plan3D;
 
@@ -78,7 +79,12 @@ public:
     bool resizeSymbolWidth(int32_t width);
     bool resizeSymbolDepth(double depth);
     void resizeSymbolHeights(int32_t top, int32_t bottom);
+    // Turns about the centre by the angle (radians), scaled by the factor;
+    // the width, the depth and the symbol's plan scales follow the factor.
     bool rotateSymbol(const Location2& centre, double factor, double angle);
+    // The plan's rotate drags and other transforms turn it the same way;
+    // nothing changes while it may not be resized.
+    void transform(const ::transform& matrix) override;
     // The cabinet's edit sizes go to the symbol's own, so that dragging a
     // handle, the dialog and scaling keep the scales right.
     bool canResize() const override { return canResizeSymbol(); }
@@ -208,6 +214,9 @@ public:
 
 private:
     void setFineWidth(double planUnits);
+    // The placement through the matrix (a turn, a uniform scale and a
+    // shift), the sizes scaled with it.
+    void placeThrough(const ::transform& matrix);
 
     SymbolLink mSymbol;
 };

@@ -11,6 +11,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Units.h"
@@ -1023,4 +1024,16 @@ void baseSymbol::takeFields(StoredFields& f)
     mHasInsertOffset = f.hasInsertOffset;
     mInsertOffset = f.insertOffset;
     mManufacturer = std::move(f.manufacturer);
+}
+
+void baseSymbol::readLibraryRecord(pictIO& reader, libSymbolElement* element, int16_t type, const char* expected)
+{
+    const uint8_t* record = reader.getBuffer();
+    const auto stored = int16_t(uint16_t(record[2] | (record[3] << 8)));
+    if (stored != type) {
+        reader.unreadRecord();
+        throw baseIOStream::exception(baseIOStream::kBadData, expected);
+    }
+    setLibraryElement(element);
+    reader.readObject(*this);
 }

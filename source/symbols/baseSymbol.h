@@ -347,6 +347,12 @@ protected:
     // The settings, block and geometry of clone(detach, target) into a new
     // symbol of the target.
     void copyInto(baseSymbol& copy, bool detach, Document* target) const;
+    // For the symbols an old library keeps as records: reads this symbol
+    // from the reader's current record, remembering the library element.
+    // A record of another type is left for the next reader and refused
+    // with the stream's bad-data exception, whose text names what was
+    // expected.
+    void readLibraryRecord(pictIO& reader, libSymbolElement* element, int16_t type, const char* expected);
     // Stored integer lengths (sixteenths of a base unit) to and from the
     // caller's fine units.
     static int32_t fineToCaller(int32_t stored);

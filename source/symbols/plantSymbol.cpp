@@ -4,6 +4,12 @@
 #include <memory>
 
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
+
+plantSymbol::plantSymbol(pictIO& reader, libSymbolElement* element) : baseSymbol(reader.getDocument())
+{
+    readLibraryRecord(reader, element, kType, "A plant symbol was expected in the record file.");
+}
 
 baseSymbol* plantSymbol::clone(bool detach, Document* target) const
 {

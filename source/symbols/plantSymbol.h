@@ -18,6 +18,10 @@ public:
 
     explicit plantSymbol(Document* document) : baseSymbol(document) {}
     plantSymbol(const plantSymbol& other) = default;
+    // A plant symbol of an old library: made for the reader's document and
+    // read from its current record (another type's record is refused and
+    // left), remembering the library element.
+    plantSymbol(pictIO& reader, libSymbolElement* element);
 
     VISITABLE_AS(plantSymbol, baseSymbol)
     int16_t which() const override { return kType; }

@@ -91,14 +91,7 @@ sprinklerObject::sprinklerObject(const sprinklerObject& other)
 
 sprinklerObject::sprinklerObject(pictIO& reader, libSymbolElement* element) : baseSymbol(reader.getDocument())
 {
-    const uint8_t* record = reader.getBuffer();
-    const auto type = int16_t(uint16_t(record[2] | (record[3] << 8)));
-    if (type != kType) {
-        reader.unreadRecord();
-        throw baseIOStream::exception(baseIOStream::kBadData, "A sprinkler head was expected in the record file.");
-    }
-    setLibraryElement(element);
-    reader.readObject(*this);
+    readLibraryRecord(reader, element, kType, "A sprinkler head was expected in the record file.");
 }
 
 baseSymbol* sprinklerObject::clone(bool detach, Document* target) const

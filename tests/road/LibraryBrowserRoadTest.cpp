@@ -25,6 +25,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/LibrarySearchSteps.h"
 #include "road/UserLibrary.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
@@ -86,17 +87,6 @@ std::optional<road::TextMatch> labelAbove(const road::Screenshot& shot, const st
     return above;
 }
 
-// A label as the toolkit draws it, dark on light; a list's border may stand
-// just left of it.
-std::optional<road::TextMatch> findLabel(const road::Screenshot& shot, const std::string& text,
-                                         const road::Rect& area)
-{
-    if (auto found = road::findText(shot, text, area)) {
-        return found;
-    }
-    return road::findMarkedLabel(shot, text, area);
-}
-
 // A label drawn light on the highlight of a selected row: read off the
 // negative of the picture, whose area around the highlight (and the focus
 // ring's dots at its edge) is given the highlight's colour first, so the
@@ -130,91 +120,6 @@ std::optional<road::TextMatch> findSelectedLabel(const road::Screenshot& shot, c
         }
     }
     return road::findText(negative, text, road::Rect{lit.left - 8, lit.top - 4, lit.right + 8, lit.bottom + 4});
-}
-
-// Where the window manager placed a window's client area.
-std::optional<road::Rect> searchWindowBox(road::RoadSession& session, const std::string& id)
-{
-    const road::CommandResult shown = session.xdotool({"getwindowgeometry", "--shell", id});
-    if (shown.status != 0) {
-        return std::nullopt;
-    }
-    std::map<std::string, int> values;
-    std::istringstream lines(shown.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (const size_t equals = line.find('='); equals != std::string::npos) {
-            values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-        }
-    }
-    if (!values.count("X") || !values.count("Y") || !values.count("WIDTH") || !values.count("HEIGHT")) {
-        return std::nullopt;
-    }
-    return road::Rect{values["X"], values["Y"], values["X"] + values["WIDTH"], values["Y"] + values["HEIGHT"]};
-}
-
-// Library > Library Search..., the text searched for, and a click on the
-// first row the search lists. The list begins under the two check boxes:
-// its first row is read by its ink there, in the window manager's place of
-// the window (the screen kept under the picture's name). The search
-// window's id, or none with why in failure.
-std::optional<std::string> searchAndPickFirst(road::RoadSession& session, const std::string& text,
-                                              const std::string& listed, const std::string& picture,
-                                              std::string& failure)
-{
-    using namespace std::chrono_literals;
-    road::menu(session, "l", "s");
-    const auto search = session.waitForWindow("^Library Search$", 10s);
-    if (!search) {
-        failure = "no search window";
-        return std::nullopt;
-    }
-    session.xdotool({"windowactivate", "--sync", *search});
-    session.settle(1000ms);
-    session.keys({"ctrl+a"});
-    session.typeText(text);
-    session.keys({"Return"});
-    session.settle();
-    const auto box = searchWindowBox(session, *search);
-    if (!box) {
-        failure = "no place of the search window";
-        return std::nullopt;
-    }
-    int rowInk = 0;
-    int rowTop = -1;
-    int rowBottom = -1;
-    std::optional<road::TextMatch> name;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withDialogs = session.screenshotWithMenus();
-        if (!withDialogs) {
-            return false;
-        }
-        keepPicture(*withDialogs, picture);
-        rowInk = 0;
-        rowTop = -1;
-        for (int y = box->top + 100; y < box->top + 140; ++y) {
-            for (int x = box->left + 8; x < box->left + 120; ++x) {
-                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
-                    ++rowInk;
-                    rowTop = rowTop < 0 ? y : rowTop;
-                    rowBottom = y;
-                }
-            }
-        }
-        name = findLabel(*withDialogs, listed, road::Rect{box->left, box->top + 90, box->right, box->top + 150});
-        return rowInk > 20 && name.has_value();
-    });
-    if (rowInk <= 20) {
-        failure = "the search lists nothing for \"" + text + "\"";
-        return std::nullopt;
-    }
-    if (!name || name->y > rowBottom || name->y + name->height < rowTop) {
-        failure = "the first row the search lists for \"" + text + "\" is not \"" + listed + "\"";
-        return std::nullopt;
-    }
-    session.click(box->left + 40, (rowTop + rowBottom) / 2);
-    session.settle();
-    return search;
 }
 
 void exitProgram(road::RoadSession& session, const std::string& frame)
@@ -333,7 +238,7 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
 
     // Library > Library Search..., "oak", Search; the row it lists picked.
     std::string searchFailure;
-    const auto search = searchAndPickFirst(session, "oak", "Oak Floor", "library-browser-search.png", searchFailure);
+    const auto search = road::searchAndPickFirst(session, "oak", "Oak Floor", "library-browser-search.png", searchFailure);
     ASSERT_TRUE(search.has_value()) << searchFailure;
     // The search window goes; the tree shows the selected material.
     session.xdotool({"windowactivate", "--sync", *search});
@@ -409,7 +314,7 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
         session.moveMouse((plan.left + plan.right) / 2, (plan.top + plan.bottom) / 2);
         session.settle();
     }
-    const auto again = searchAndPickFirst(session, "stool", "Stool", "library-browser-search-stool.png", searchFailure);
+    const auto again = road::searchAndPickFirst(session, "stool", "Stool", "library-browser-search-stool.png", searchFailure);
     ASSERT_TRUE(again.has_value()) << searchFailure;
     session.xdotool({"windowunmap", *again});
     session.settle();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
@@ -41,20 +42,6 @@ bool typeHeightAndAge(road::RoadSession& session, const road::Screenshot& shot, 
     session.typeText(age);
     session.settle(500ms);
     return true;
-}
-
-// The box of the pixels of the canvas that differ between the two screenshots.
-road::Box grownBox(const road::Screenshot& before, const road::Screenshot& after, const road::Box& canvas)
-{
-    road::Box box{canvas.right + 1, canvas.bottom + 1, canvas.left - 1, canvas.top - 1};
-    for (int y = canvas.top; y <= canvas.bottom; ++y) {
-        for (int x = canvas.left; x <= canvas.right; ++x) {
-            if (before.contains(x, y) && after.contains(x, y) && before.at(x, y) != after.at(x, y)) {
-                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-            }
-        }
-    }
-    return box;
 }
 
 } // namespace
@@ -153,8 +140,8 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     // width-to-height ratio is 1), spans half the pixel rows at 30 months
     // that it spans at maturity, round the same point where it was placed.
     const road::Box canvas = road::planCanvas(*ungrown);
-    const road::Box atMaturity = grownBox(*ungrown, *mature, canvas);
-    const road::Box atHalf = grownBox(*ungrown, *half, canvas);
+    const road::Box atMaturity = road::changedBox(*ungrown, *mature, canvas);
+    const road::Box atHalf = road::changedBox(*ungrown, *half, canvas);
     ASSERT_FALSE(atMaturity.empty()) << "nothing drawn for the grown plant";
     ASSERT_FALSE(atHalf.empty());
     const int matureRows = atMaturity.bottom - atMaturity.top + 1;

@@ -1,5 +1,6 @@
 #pragma once
 // Comparing screenshots of a road test.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -32,6 +33,21 @@ inline int differingPixels(const Screenshot& a, const Screenshot& b, int left, i
         }
     }
     return count;
+}
+
+// The box of the pixels inside the area in which two screenshots differ;
+// empty when they do not.
+inline Box changedBox(const Screenshot& before, const Screenshot& after, const Box& area)
+{
+    Box box{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
+    for (int y = area.top; y <= area.bottom; ++y) {
+        for (int x = area.left; x <= area.right; ++x) {
+            if (before.contains(x, y) && after.contains(x, y) && before.at(x, y) != after.at(x, y)) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        }
+    }
+    return box;
 }
 
 // How many separate stretches of drawn pixels (any but white) a line of

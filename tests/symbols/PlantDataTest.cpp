@@ -1,16 +1,24 @@
 // The botanical data of plants: the stored record at every layout, growth
 // by age, the schedule column texts, and the plant symbol that carries it.
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "foundation/Units.h"
+#include "library/libSymbolElement.h"
 #include "model/ObjectFactory.h"
 #include "model/TaggedObjectStream.h"
 #include "symbols/plantObject.h"
+#include "symbols/RecordFiles.h"
 #include "symbols/plantSymbol.h"
 #include "text/schedule.h"
 
@@ -321,6 +329,63 @@ TEST(PlantSymbol, TheFactoryMakesOneForType121)
     ASSERT_NE(plant, nullptr);
     EXPECT_TRUE(static_cast<const plantObject&>(*plant) == plantObject());
     EXPECT_EQ(plant->which(), 121);
+}
+
+// A plant symbol of an old library is read from the record file's current
+// record, for the file's document, with its plant data, remembering its
+// library element; another object's record is refused and left.
+TEST(PlantSymbol, ALibraryRecordReadsItselfFromTheRecord)
+{
+    UnitSystemGuard imperial(false);
+    const std::filesystem::path folder = testing_support::makeTempFolder("plant-symbol-records");
+    // The symbol of a library element stores that it has one.
+    libSymbolElement element(nullptr);
+    Document source;
+    plantSymbol written(&source);
+    written.setLibraryElement(&element);
+    written.setScientificName("Acer rubrum");
+    written.setMatureHeight(600);
+    written.setZoneRange(3, 9);
+    written.setSymbolName("Maple");
+    const std::vector<uint8_t> bytes = symbol_test::objectRecordBytes(written, folder);
+    ASSERT_GE(bytes.size(), 4u);
+    ASSERT_EQ(int16_t(bytes[2] | (bytes[3] << 8)), plantSymbol::kType);
+
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    int16_t length = 0;
+    {
+        pictIO in;
+        ASSERT_GE(in.open(symbol_test::writeRecordFile(folder, "plant.pl1", bytes), 0), 0);
+        in.setVersion(kVersionNewest);
+        in.setDocument(&document);
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        const plantSymbol read(in, &element);
+        EXPECT_TRUE(static_cast<const plantObject&>(read) == static_cast<const plantObject&>(written));
+        EXPECT_EQ(read.getSymbolName(), "Maple");
+        EXPECT_EQ(read.getLibraryElement(), &element);
+        EXPECT_EQ(read.getDocument(), &document);
+        in.close();
+    }
+    {
+        ByteBuilder other;
+        other.i16(7).i16(57).u8(1).u8(2).u8(3);
+        pictIO in;
+        ASSERT_GE(in.open(symbol_test::writeRecordFile(folder, "other.pl1", other.data), 0), 0);
+        in.setVersion(kVersionNewest);
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        int code = 0;
+        try {
+            const plantSymbol refused(in, &element);
+        } catch (const baseIOStream::exception& error) {
+            code = error.getCode();
+        }
+        EXPECT_EQ(code, baseIOStream::kBadData);
+        const uint8_t* next = in.readRecord(length, false);
+        ASSERT_NE(next, nullptr) << "the record is left for the next reader";
+        EXPECT_EQ(int16_t(next[2] | (next[3] << 8)), 57);
+        in.close();
+    }
 }
 
 TEST(PlantScheduleTexts, AScheduleAsksByItsColumnCodes)

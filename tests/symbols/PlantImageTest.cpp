@@ -18,6 +18,7 @@
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "edit/EditCreateObject.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
@@ -26,6 +27,7 @@
 #include "images/imageFiles.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
 #include "model/layerSpec.h"
 #include "shell/TovelView.h"
@@ -231,6 +233,46 @@ TEST(PlantImage, APlacedCopyStandsAtTheClickInTheFloorsPictures)
     // The label keeps its place beside the picture.
     EXPECT_EQ(image->getLabelPosition(), Location2(210, 110));
     EXPECT_EQ(made.getPosition(), Location2(40, 30));
+}
+
+// A plant picture is bounded by the circle it draws in plan, and a click
+// inside that circle picks it; beside it, its distance from the circle.
+TEST(PlantImage, ItsCircleBoundsItAndAClickInsidePicksIt)
+{
+    UnitSystemGuard imperial(false);
+    plantImage image(nullptr);
+    image.setWidthToHeightRatio(1.0);
+    image.setHeight(16 * 40);
+    image.setPosition(Location2(100.0, 50.0));
+    ASSERT_EQ(image.getHalfWidth(), 20.0);
+    BoundingBox plan(1);
+    image.addToBounds(nullptr, plan);
+    ASSERT_TRUE(plan.isValid());
+    EXPECT_EQ(plan.minX, 80.0);
+    EXPECT_EQ(plan.maxX, 120.0);
+    EXPECT_EQ(plan.minY, 30.0);
+    EXPECT_EQ(plan.maxY, 70.0);
+    const auto distanceAt = [&](const Location2& point) {
+        FindInfo info(1.0);
+        info.mPoint = point;
+        FindInfoResult result(&image);
+        image.findHit(info, result);
+        return result.mDistance;
+    };
+    EXPECT_EQ(distanceAt(Location2(100.0, 50.0)), 0.0);
+    EXPECT_EQ(distanceAt(Location2(110.0, 60.0)), 0.0);
+    EXPECT_NEAR(distanceAt(Location2(125.0, 50.0)), 5.0, 1e-9);
+    EXPECT_NEAR(distanceAt(Location2(100.0, 27.0)), 3.0, 1e-9);
+    // A picture without a size draws nothing and is neither bounded nor hit.
+    plantImage unsized(nullptr);
+    BoundingBox none(1);
+    unsized.addToBounds(nullptr, none);
+    EXPECT_FALSE(none.isValid());
+    FindInfo info(1.0);
+    info.mPoint = unsized.getPosition();
+    FindInfoResult result(&unsized);
+    unsized.findHit(info, result);
+    EXPECT_GT(result.mDistance, 1.0);
 }
 
 // One plants row: count 1, the picture's width by its height, the scientific

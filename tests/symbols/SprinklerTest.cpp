@@ -16,6 +16,7 @@
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "symbols/RecordFiles.h"
 #include "document/FileVersions.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -311,15 +312,15 @@ TEST(Sprinkler, BoundsHoldTheSprayAndTheHitSearchFindsItOnlyOnAShownLayer)
 
     layerSet layers;
     layers.getLayer(sprinklerObject::kSprayLayer)->setDisplayed(true);
-    // On the arc and on a side line.
+    // On the arc, on a side line, and at the centre.
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 5.0, 1e-9);
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(80.0, 80.0 - 3.0 * std::sqrt(2.0))), 3.0, 1e-6);
-    // The head's own box answers nearer than the spray.
+    // Beside the head its own box is nearer than the spray's centre.
     EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(106.0, 100.0)), 2.0, 1e-9) << "the head's box";
     EXPECT_EQ(hitDistance(*placed.object, layers, Location2(102.0, 100.0)), 0.0) << "inside the head";
+    // With the spray's layer hidden only the head's box is hit.
     layers.getLayer(sprinklerObject::kSprayLayer)->setDisplayed(false);
-    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 65.0, 1e-9)
-        << "a hidden spray is no nearer than the head";
+    EXPECT_NEAR(hitDistance(*placed.object, layers, Location2(35.0, 100.0)), 65.0, 1e-9);
     // Hidden or not, the bounds keep the spray.
     BoundingBox again(1);
     placed.object->addToBounds(nullptr, again);
@@ -407,31 +408,6 @@ TEST(Sprinkler, ALineKeepsItsEdgesInItsStoredForm)
     EXPECT_EQ(read->getEdges()[1]->getEndPoint(ENDV), Location2(100.0, 50.0));
 }
 
-namespace {
-
-// The record a file keeps a head in, as a record file of the newest version
-// writes it: its length (header included), its type and its data.
-std::vector<uint8_t> sprinklerHeadRecordBytes(sprinklerObject& head, const std::filesystem::path& folder)
-{
-    const std::string path = (folder / "written.pl1").string();
-    pictIO out;
-    EXPECT_GE(out.open(path, 4), 0);
-    out.setVersion(kVersionNewest);
-    out.writeObject(head);
-    out.close();
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string writeSprinklerRecordFile(const std::filesystem::path& folder, const char* name, const std::vector<uint8_t>& bytes)
-{
-    const auto file = folder / name;
-    testing_support::writeFile(file, std::string(bytes.begin(), bytes.end()));
-    return file.string();
-}
-
-} // namespace
-
 // A head of an old library is read from the record file's current record,
 // for the file's document and remembering its library element; another
 // object's record is refused and left, a record cut short is reported.
@@ -447,7 +423,7 @@ TEST(Sprinkler, AHeadOfALibraryRecordReadsItselfFromTheRecord)
     head.setSprayArc(90.0);
     head.setFill(blueSolidFill());
     head.setLibraryElement(&element);
-    const std::vector<uint8_t> bytes = sprinklerHeadRecordBytes(head, folder);
+    const std::vector<uint8_t> bytes = symbol_test::objectRecordBytes(head, folder);
     ASSERT_GE(bytes.size(), 4u);
     ASSERT_EQ(int16_t(bytes[2] | (bytes[3] << 8)), sprinklerObject::kType);
     const size_t recordLength = size_t(uint16_t(bytes[0] | (bytes[1] << 8)));
@@ -458,7 +434,7 @@ TEST(Sprinkler, AHeadOfALibraryRecordReadsItselfFromTheRecord)
     int16_t length = 0;
     {
         pictIO in;
-        ASSERT_GE(in.open(writeSprinklerRecordFile(folder, "head.pl1", bytes), 0), 0);
+        ASSERT_GE(in.open(symbol_test::writeRecordFile(folder, "head.pl1", bytes), 0), 0);
         in.setVersion(kVersionNewest);
         in.setDocument(&document);
         ASSERT_NE(in.readRecord(length, false), nullptr);
@@ -474,7 +450,7 @@ TEST(Sprinkler, AHeadOfALibraryRecordReadsItselfFromTheRecord)
         ByteBuilder other;
         other.i16(7).i16(57).u8(1).u8(2).u8(3);
         pictIO in;
-        ASSERT_GE(in.open(writeSprinklerRecordFile(folder, "other.pl1", other.data), 0), 0);
+        ASSERT_GE(in.open(symbol_test::writeRecordFile(folder, "other.pl1", other.data), 0), 0);
         in.setVersion(kVersionNewest);
         ASSERT_NE(in.readRecord(length, false), nullptr);
         int code = 0;
@@ -497,7 +473,7 @@ TEST(Sprinkler, AHeadOfALibraryRecordReadsItselfFromTheRecord)
         cut[0] = uint8_t(keep & 0xFF);
         cut[1] = uint8_t(keep >> 8);
         pictIO in;
-        ASSERT_GE(in.open(writeSprinklerRecordFile(folder, "cut.pl1", cut), 0), 0);
+        ASSERT_GE(in.open(symbol_test::writeRecordFile(folder, "cut.pl1", cut), 0), 0);
         in.setVersion(kVersionNewest);
         ASSERT_NE(in.readRecord(length, false), nullptr);
         ReportWatch watch;

@@ -2,7 +2,9 @@
 // of a floor plan, kinds and names, the stored form at the versions where it
 // changed, the placement of the mesh in 3D and the defaults that answer for
 // an object without a symbol.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -25,9 +27,11 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
+#include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
@@ -201,6 +205,57 @@ TEST(SymbolObject, ResizingSetsTheScalesThatKeepTheSizes)
     EXPECT_TRUE(object.getSizeLimits(low, high));
     EXPECT_DOUBLE_EQ(low, 1.0);
     EXPECT_DOUBLE_EQ(high, 2047.5);
+}
+
+// Turning a placed symbol turns its placement about the centre; a turn that
+// also scales scales its width, its depth and the symbol's scales with it,
+// so that the sizes still match. The plan's rotate drags turn it through
+// its transform. A floor plan that forbids resizing refuses both.
+TEST(SymbolObject, TurningMovesThePlacementAndKeepsTheSizesMatched)
+{
+    UnitSystemGuard imperial(false);
+    SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+    object.setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 18.0)));
+    ASSERT_TRUE(object.rotateSymbol(Location2(100.0, 40.0), 1.0, M_PI / 2.0));
+    EXPECT_NEAR(object.getDepthLine().getStart().x, 90.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getStart().y, 40.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getVector().dx, -1.0, 1e-12);
+    EXPECT_NEAR(object.getDepthLine().getVector().dy, 0.0, 1e-12);
+    EXPECT_EQ(object.getWidth(), 576);
+
+    ASSERT_TRUE(object.rotateSymbol(Location2(90.0, 40.0), 2.0, 0.0));
+    EXPECT_EQ(object.getWidth(), 1152);
+    EXPECT_NEAR(object.getDepthLine().getLength(), 36.0, 1e-9);
+    const baseSymbol& symbol = *object.getLinkedSymbol();
+    EXPECT_EQ(object.getWidth(), std::lround(symbol.getDimension(0) * symbol.getScale(0) * 16.0));
+    EXPECT_NEAR(object.getDepthLine().getLength(), symbol.getDimension(1) * symbol.getScale(1), 1e-9);
+    EXPECT_DOUBLE_EQ(symbol.getScale(2), 1.0) << "the height stays";
+
+    // A rotate drag's quarter turn about the origin.
+    ::transform quarter;
+    quarter.setRotationAbout(Location2(0.0, 0.0), 0.0, 1.0);
+    object.transform(quarter);
+    EXPECT_NEAR(object.getDepthLine().getStart().x, -40.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getStart().y, 90.0, 1e-9);
+    EXPECT_NEAR(object.getDepthLine().getVector().dy, -1.0, 1e-12);
+    EXPECT_EQ(object.getWidth(), 1152);
+    // Picked where it stands now.
+    FindInfo info(1.0);
+    info.mPoint = Location2(-40.0, 90.0 - 18.0);
+    FindInfoResult hit(&object);
+    object.findHit(info, hit);
+    EXPECT_EQ(hit.mDistance, 0.0);
+
+    CabinetFloor doc;
+    SymbolObject kept(makeSymbol(36, 18, 30), doc.floor);
+    doc.floor->setDisplayOption(54, false);
+    const pvector before = kept.getDepthLine();
+    EXPECT_FALSE(kept.rotateSymbol(Location2(0.0, 0.0), 2.0, M_PI / 2.0));
+    kept.transform(quarter);
+    EXPECT_EQ(kept.getDepthLine().getStart(), before.getStart());
+    EXPECT_EQ(kept.getDepthLine().getVector().dx, before.getVector().dx);
+    EXPECT_EQ(kept.getDepthLine().getVector().dy, before.getVector().dy);
+    EXPECT_EQ(kept.getWidth(), 576);
 }
 
 TEST(SymbolObject, AFloorPlanThatForbidsResizingKeepsTheSize)
@@ -529,6 +584,39 @@ TEST(SymbolObject, TheBlockBoxNeedsAViewAndShowsWhereTheBlockLies)
     }
 }
 
+// A placed symbol draws nothing while its layer is hidden; drawn in one
+// colour it shows the face indicator at its front as a cabinet does.
+TEST(SymbolObject, ItDrawsOnlyOnAShownLayerAndShowsItsFrontInOneColour)
+{
+    UnitSystemGuard imperial(false);
+    const auto drawn = [](bool layerShown, bool oneColour) {
+        SymbolObject object(makeSymbol(30, 20, 30), nullptr);
+        object.setDepthLine(pvector(Location2(60.0, 30.0), Vector2(0.0, 1.0, 20.0)));
+        draw_test::Scene scene(120, 80);
+        scene.context.setTransform(devTrans());
+        scene.layers.layer(object.getEffectiveLayerId())->setDisplayed(layerShown);
+        scene.context.setSingleColorMode(oneColour);
+        object.drawObject(scene.context);
+        return scene.target.painted();
+    };
+    const auto shown = drawn(true, false);
+    ASSERT_FALSE(shown.empty()) << "the fallback outline";
+    // The outline and the label just behind it.
+    for (const auto& [x, y] : shown) {
+        EXPECT_TRUE(x >= 44 && x <= 76 && y >= 25 && y <= 51) << x << "," << y;
+    }
+    EXPECT_TRUE(drawn(false, false).empty()) << "drawn on a hidden layer";
+    // The indicator's chevron stands at the middle of the front side,
+    // where the outline draws nothing of its own.
+    const auto oneColour = drawn(true, true);
+    std::vector<std::pair<int32_t, int32_t>> added;
+    std::set_difference(oneColour.begin(), oneColour.end(), shown.begin(), shown.end(), std::back_inserter(added));
+    ASSERT_FALSE(added.empty()) << "no face indicator in one colour";
+    for (const auto& [x, y] : added) {
+        EXPECT_NEAR(x, 60, 6) << x << "," << y;
+    }
+}
+
 // A placed symbol's label belongs to its symbol's label layer, which decides
 // whether it shows; the pictures of the symbol's own materials are listed
 // with the object's.
@@ -668,31 +756,6 @@ TEST(SymbolObject, ASymbolInTheCountertopMarksTheCountertopsWhenItChanges)
     }
 }
 
-// A click picks a placed symbol as it picks a cabinet: inside the box the
-// symbol takes at distance 0, near it by the distance to its outline.
-TEST(SymbolObject, AClickInsideThePlacedBoxPicksIt)
-{
-    UnitSystemGuard imperial(false);
-    CabinetFloor doc;
-    SymbolObject object(makeSymbol(36, 18, 30, 1), doc.floor);
-    // Facing +y, the middle of its back at (100, 50): x 82..118, y 50..68.
-    object.setDepthLine(pvector(Location2(100, 50), Vector2(0.0, 1.0, 18.0)));
-    const std::pair<Location2, double> cases[] = {
-        {Location2(100, 59), 0.0},
-        {Location2(84, 52), 0.0},
-        {Location2(100, 70), 2.0},
-        {Location2(78, 59), 4.0},
-    };
-    for (const auto& [point, distance] : cases) {
-        FindInfo info(1.0);
-        info.mPoint = point;
-        FindInfoResult result(&object);
-        object.findHit(info, result);
-        EXPECT_NEAR(result.mDistance, distance, 1e-9) << point.x << "," << point.y;
-        EXPECT_EQ(result.mObject, &object);
-    }
-}
-
 // One symbol object's dialog does not open for several selected objects:
 // an internal error is reported and nothing is opened.
 TEST(SymbolObject, ItsDialogRefusesSeveralSelectedObjects)
@@ -737,6 +800,35 @@ TEST(SymbolObject, ItsBoundsAreTheSymbolsFootprintAtItsPlace)
         object.addToBounds(nullptr, solid);
         EXPECT_NEAR(solid.minZ, 10.0, 1e-9);
         EXPECT_NEAR(solid.maxZ, 40.0, 1e-9);
+    }
+}
+
+// A click on a placed symbol picks it as a click on a cabinet does: inside
+// its box it is hit at distance 0, beside it at its distance from the box,
+// whichever way it faces, and after a move where it was moved to.
+TEST(SymbolObject, AClickInsideItsBoxHitsIt)
+{
+    UnitSystemGuard imperial(false);
+    for (const Vector2& direction : {Vector2(0.0, 1.0, 18.0), Vector2(1.0, 0.0, 18.0)}) {
+        SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+        object.setDepthLine(pvector(Location2(100.0, 50.0), direction));
+        BoundingBox plan(1);
+        object.addToBounds(nullptr, plan);
+        const Location2 middle((plan.minX + plan.maxX) / 2.0, (plan.minY + plan.maxY) / 2.0);
+        const auto distanceAt = [&](const Location2& point) {
+            FindInfo info(1.0);
+            info.mPoint = point;
+            FindInfoResult result(&object);
+            object.findHit(info, result);
+            return result.mDistance;
+        };
+        EXPECT_EQ(distanceAt(middle), 0.0) << direction.dx;
+        EXPECT_NEAR(distanceAt(Location2(plan.maxX + 5.0, middle.y)), 5.0, 1e-9) << direction.dx;
+        EXPECT_NEAR(distanceAt(Location2(middle.x, plan.minY - 2.0)), 2.0, 1e-9) << direction.dx;
+        // Moved, it is hit where it stands now, no longer where it stood.
+        object.move(Location3(100.0, 0.0, 0.0));
+        EXPECT_EQ(distanceAt(Location2(middle.x + 100.0, middle.y)), 0.0) << direction.dx;
+        EXPECT_GT(distanceAt(middle), 10.0) << direction.dx;
     }
 }
 
