@@ -145,7 +145,7 @@ Wall* openEdgeWall(const OutlineEdge& edge)
 
 const room* roomAlong(const Wall& wall, int16_t side, double fromStart)
 {
-    const double position = side == 0 ? fromStart : wall.getLength() - fromStart;
+    const double position = side == 0 ? fromStart : wall.getChordLength() - fromStart;
     const RoomWallSide* link = wall.findRoomWallSide(side, position, false);
     return link != nullptr ? link->roomPtr : nullptr;
 }
