@@ -59,7 +59,7 @@ public:
         if (wall->getSideQueryExclusion(0) != 0 || wall->getSideQueryExclusion(1) != 0 || isHidden(*wall)) {
             return false;
         }
-        const double length = wall->getLength();
+        const double length = wall->getChordLength();
         if (length == 0.0) {
             return false;
         }
@@ -184,7 +184,7 @@ Wall* plan::findClosestWall(const Location2& point, double& distance, const Wall
         double d = s;
         if (along <= 0.0) {
             d = point.distanceTo(wall->getEndPoint(STARTV));
-        } else if (wall->getLength() <= along) {
+        } else if (wall->getChordLength() <= along) {
             d = point.distanceTo(wall->getEndPoint(ENDV));
         }
         if (std::fabs(d) < std::fabs(distance)) {
@@ -258,7 +258,7 @@ int16_t plan::findWallsAtPoint(const Location2& point, Wall* walls[2], double di
         const WallCandidate& candidate = candidates[static_cast<size_t>(i)];
         walls[i] = candidate.wall;
         distances[i] = candidate.distance;
-        positions[i] = candidate.end == 0 ? -candidate.endDistance : candidate.wall->getLength() + candidate.endDistance;
+        positions[i] = candidate.end == 0 ? -candidate.endDistance : candidate.wall->getChordLength() + candidate.endDistance;
     }
     if (n == 2) {
         const double c = std::max(positions[0], 0.0);

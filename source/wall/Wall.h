@@ -297,7 +297,12 @@ public:
     void setPVector(const pvector& line) { setReferenceLine(line); }
     const pvector& getBox() const override { return getReferenceLine(); }
     Vector2 getDirection() const { return getReferenceLine().getVector(); }
-    double getLength() const { return getReferenceLine().getLength(); }
+    // The wall's length along its line: the arc length for a curved wall.
+    double getLength() const;
+    // The straight distance between the wall's ends (the chord of a curved
+    // wall): the measure of distances taken along the reference line's
+    // pvector (getPointAlong, getDistanceAlong).
+    double getChordLength() const { return getReferenceLine().getLength(); }
     // The point at a distance from the start along the reference line.
     Location2 getPointAlong(double distance) const { return getReferenceLine().getPointAlong(distance, STARTV); }
     // The distance of the point's projection from the start.

@@ -214,7 +214,7 @@ void Wall::getCurvedWallClearances(const Wall& straight, std::array<double, 2>& 
     const Location2 centre = getArcCenter();
     // Across the straight wall through the arc centre's foot.
     const double foot = straight.getDistanceFromStart(centre);
-    if (foot >= 0.0 && foot <= straight.getLength()) {
+    if (foot >= 0.0 && foot <= straight.getChordLength()) {
         const std::array<double, 2> before = extents;
         getArcCrossingsAlong(pvector(straight.getPointAlong(foot), across), extents, tolerance);
         for (size_t i = 0; i < 2; ++i) {

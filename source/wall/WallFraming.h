@@ -394,6 +394,17 @@ bool isWallFramingObject(const lobject& object);
 // wall's line, and the detail x of a distance d along it, origin + sign x d
 // (from the wall's start, or back from its end when the settings draw the
 // elevation mirrored).
+// The elevation's x runs along the wall line: along the arc of a curved
+// wall, so that members laid out on it keep their spacing round the arc.
+// The point of the line at a distance from the start, and the distance
+// from the start of a point's place on the line (negative before the
+// start, beyond the length past the end).
+Location2 framingPointAlong(const Wall& wall, double along);
+double framingDistanceAlong(const Wall& wall, const Location2& point);
+// A position taken along the chord (as the wall's heights are placed) as a
+// distance along the wall line; unchanged on a straight wall.
+double framingAlongOfChordPosition(const Wall& wall, double position);
+
 struct WallFramingAxis {
     pvector line;
     double origin = 0.0;

@@ -132,7 +132,7 @@ bool crossingsWithWallFaces(const WallFramingInfo& info, const Wall& other, cons
             if (parallel) {
                 return true;
             }
-            along[static_cast<size_t>(t)] = own.getDistanceAlong(c);
+            along[static_cast<size_t>(t)] = framingDistanceAlong(own, c);
         }
         xs[static_cast<size_t>(s)] = info.detailX((along[0] + along[1]) / 2.0);
         if (s == 0) {
@@ -296,7 +296,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         if (parallel) {
             continue;
         }
-        const double along = wall.getDistanceAlong(Jc);
+        const double along = framingDistanceAlong(wall, Jc);
         const double x0 = info.detailX(along - (cM + w) / 2.0);
         const double x1 = info.detailX(along + (cM + w) / 2.0);
         const int mode = Tr.has(WallIntersection::kTGroup) ? kPlainMember : kOpeningMember;

@@ -484,7 +484,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
 
     bool failed = false;
     const double along = source != nullptr ? source->getPositionAlong() : info.alongX((x0 + x1) / 2.0);
-    const double wallTop = wall->getHeightAt(wall->getReferenceLine().getPointAlong(along, STARTV), WallHeightSegment::kTop, 2, failed);
+    const double wallTop = wall->getHeightAt(framingPointAlong(*wall, along), WallHeightSegment::kTop, 2, failed);
     if (wallTop < b) {
         return 0;
     }
@@ -695,7 +695,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     }
     // The wall's height at the opening, against which the opening's span is
     // measured.
-    const Location2 at = wall->getReferenceLine().getPointAlong(along, STARTV);
+    const Location2 at = framingPointAlong(*wall, along);
     bool bottomFailed = false;
     const double wallBottom = wall->getHeightAt(at, WallHeightSegment::kBase, 2, bottomFailed);
     const double wallHeight = wallTop - (bottomFailed ? 0.0 : wallBottom);

@@ -313,7 +313,7 @@ void fitOpeningHeadToWallTop(int16_t levelCode, OpeningOutlineRecord& record, co
 {
     auto heightAt = [&wall](double along, int32_t kind, double& out) {
         bool failed = false;
-        out = wall.getHeightAt(wall.getReferenceLine().getPointAlong(along, STARTV), kind, 2, failed);
+        out = wall.getHeightAt(framingPointAlong(wall, along), kind, 2, failed);
         return !failed;
     };
     const double mid = (record.leftEdge() + record.rightEdge()) / 2.0;
@@ -636,14 +636,14 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     // Studs of every wall stand on one grid from the framing reference
     // marker that applies at the wall's middle (the plan's origin without
     // one), as the framing pass collected the floor's markers.
-    const Location2 middle = wall.getReferenceLine().getPointAlong(length / 2.0, STARTV);
-    info.layoutOrigin = wall.getReferenceLine().distanceAlong(STARTV, framingReference(wall.getFloor(), 2, &middle));
+    const Location2 middle = framingPointAlong(wall, length / 2.0);
+    info.layoutOrigin = framingDistanceAlong(wall, framingReference(wall.getFloor(), 2, &middle));
     // The places along the wall where its top or bottom may turn.
     std::vector<double> stops{0.0, length};
     for (const WallHeightSegment& segment : wall.getHeightSegments()) {
         if (segment.getKind() == WallHeightSegment::kTop || segment.getKind() == WallHeightSegment::kBase) {
             for (int i = 0; i < 2; ++i) {
-                const double at = segment.getPosition(i);
+                const double at = framingAlongOfChordPosition(wall, segment.getPosition(i));
                 if (at > 0.0 && at < length) {
                     stops.push_back(at);
                 }
@@ -657,7 +657,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     const int32_t bottomKind = part == 1 ? WallHeightSegment::kPonySplit : WallHeightSegment::kBase;
     auto height = [&wall](double along, int32_t kind) {
         bool failed = false;
-        return wall.getHeightAt(wall.getReferenceLine().getPointAlong(along, STARTV), kind, 2, failed);
+        return wall.getHeightAt(framingPointAlong(wall, along), kind, 2, failed);
     };
     // Where the height jumps at a stop (a segment ends at one height and the
     // next starts at another) the outline steps there: a vertical edge from
@@ -1411,7 +1411,7 @@ bool reachesIntoFramedPart(const OpeningOutlineRecord& record, const Wall& wall,
     const double centre = (record.leftEdge() + record.rightEdge()) / 2.0;
     bool failed = false;
     const double split =
-        wall.getHeightAt(wall.getReferenceLine().getPointAlong(centre, STARTV), WallHeightSegment::kPonySplit, 2, failed);
+        wall.getHeightAt(framingPointAlong(wall, centre), WallHeightSegment::kPonySplit, 2, failed);
     if (failed) {
         return true;
     }

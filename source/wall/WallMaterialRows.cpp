@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/Line.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "document/WallType.h"
@@ -180,13 +181,14 @@ void Wall::addMaterialListRows(matList& list)
         row.setDescription(loadResourceString(isFoundationWall() ? kConcreteWallText : kWoodFrameWallText));
     }
 
+    // The run is the wall's length along its line (round the arc of a
+    // curved wall), its heights those at its middle.
     double run = getLength();
-    double middle = run / 2.0;
+    Location2 at = getRefLine().pointAtDistance2(run / 2.0, STARTV);
     if (const auto range = list.getReferenceRange()) {
         run = range->second - range->first;
-        middle = (range->first + range->second) / 2.0;
+        at = getPointAlong((range->first + range->second) / 2.0);
     }
-    const Location2 at = getPointAlong(middle);
     bool failed = false;
     const double top = getHeightAt(at, kTopHeight, kLowerFace, failed);
     const double bottom = getHeightAt(at, kBottomHeight, kLowerFace, failed);

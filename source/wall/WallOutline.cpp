@@ -174,7 +174,7 @@ bool curvedWallFrame(const Wall& wall, CurvedWallFrame& frame)
     const Location2 start = wall.getEndPoint(0);
     frame.radius = wall.getArcRadius();
     frame.sweep = wall.getArc().getArcGeometry().getSweep();
-    frame.chord = wall.getLength();
+    frame.chord = wall.getChordLength();
     if (!(frame.radius > 0.0) || !(frame.chord > 0.0) || !(frame.sweep > 0.0)) {
         return false;
     }
@@ -273,7 +273,7 @@ opencascade::handle<Geom_Surface> Wall::makeSurfaceAtOffset(double offset) const
             return {};
         }
     }
-    if (getLength() <= 0.0) {
+    if (getChordLength() <= 0.0) {
         return {};
     }
     const Vector2 right = getRightNormal();

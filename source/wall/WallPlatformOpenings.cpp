@@ -202,7 +202,7 @@ double getOpeningTopLimit(double top, double base, double start, double end, con
     }
     // Face 0 lies on the left of the wall line, face 1 on its right.
     const double offset = wall.getSurfaceOffset(side, 0) + (side == 1 ? 1.0 : -1.0) * gRoundUnitsPerInch;
-    const Location2 beyond = wall.getReferenceLine().pointAtOffset(wall.getLength() / 2.0, STARTV, offset, true);
+    const Location2 beyond = wall.getReferenceLine().pointAtOffset(wall.getChordLength() / 2.0, STARTV, offset, true);
     const platForm* over = findPlatformAt(below, beyond, 1, false, false);
     if (over == nullptr || (over->getPlatFlags() & 0x1) != 0) {
         return top;
@@ -242,7 +242,7 @@ double Wall::findNextOpeningSpan(double& next, double& current, double& spanEnd)
 {
     const double inch = gRoundUnitsPerInch;
     const double foot = gUnitsPerFoot;
-    const double length = getLength();
+    const double length = getChordLength();
     current = std::max(current, 0.0);
     next = current;
     double height = 0.0;
@@ -395,7 +395,7 @@ void Wall::fillPlatformOpeningGaps(const platOpen* reference, double start, doub
         addPlatformOpening(reference, each, bottom, left, right);
         previous = right;
     }
-    if (getLength() - previous > gap) {
+    if (getChordLength() - previous > gap) {
         addPlatformOpening(reference, nullptr, bottom, previous, end);
     }
 }
@@ -407,7 +407,7 @@ void Wall::layoutRailingOpenings()
     }
     const double inch = gRoundUnitsPerInch;
     const double foot = gUnitsPerFoot;
-    const double length = getLength();
+    const double length = getChordLength();
     std::vector<platOpen*> floorOpenings;
     if (mOpenings.empty()) {
         raiseBottomToPlatform(*this);
@@ -488,7 +488,7 @@ platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan& floor, int16_t type,
         return nullptr;
     }
     const double reach = 6.1 * gRoundUnitsPerInch;
-    const double length = getLength();
+    const double length = getChordLength();
     double a = getDistanceAlong(segment.getStart());
     double b = getDistanceAlong(segment.getEndPoint(ENDV));
     const bool reversed = b < a;

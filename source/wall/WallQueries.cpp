@@ -85,7 +85,7 @@ Vector2 Wall::getRightNormalAt(const Location2& point) const
 
 int16_t Wall::getCompassDirection(int16_t side) const
 {
-    const Location2 middle = getPointAlong(getLength() / 2.0);
+    const Location2 middle = getPointAlong(getChordLength() / 2.0);
     const Vector2 face = side == 0 ? getLeftNormalAt(middle) : getRightNormalAt(middle);
     const plan* floor = getFloor();
     const double north = (floor != nullptr ? floor->getPicture().getNorthAngle() : picture::kNorthUp) / 3600.0;
@@ -400,7 +400,7 @@ bool Wall::canExtendEndTo(int16_t end, const Location2& point) const
     const int16_t opposite = end == 0 ? 1 : 0;
     WallVertex* vertex = getEndVertex(end);
     const double pointAlong = mRefLine->distanceAlong(opposite, point);
-    const double endAlong = vertex != nullptr ? mRefLine->distanceAlong(opposite, vertex->getLocation()) : getLength();
+    const double endAlong = vertex != nullptr ? mRefLine->distanceAlong(opposite, vertex->getLocation()) : getChordLength();
     if (endAlong >= pointAlong - kAlongTolerance) {
         return true;
     }
@@ -483,7 +483,7 @@ double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
     // Along a curved wall both measures run along its arc: its chord would
     // put a point of the circle far past an end at that end.
     const double fromStart = isCurved() ? distanceAlongWallLine(*this, point) : getDistanceFromStart(point);
-    const double fromEnd = (isCurved() ? mRefLine->getLength() : getLength()) - fromStart;
+    const double fromEnd = getLength() - fromStart;
     if (fromStart < fromEnd) {
         end = 0;
         return fromStart;
@@ -495,7 +495,7 @@ double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
 bool Wall::isWithinExtent(const Location2& point) const
 {
     const double along = getDistanceFromStart(point);
-    return along >= -0.00001 && along <= getLength() + 0.00001;
+    return along >= -0.00001 && along <= getChordLength() + 0.00001;
 }
 
 Vector2 Wall::getEndTangent(int16_t end) const
@@ -552,7 +552,7 @@ int16_t Wall::getRoomSideAt(double distance) const
     int16_t group9 = -1;
     for (int16_t side = 0; side < 2; ++side) {
         // Side 1 measures its links from the wall's end.
-        const RoomWallSide* link = findRoomWallSide(side, side == 0 ? distance : getLength() - distance, false);
+        const RoomWallSide* link = findRoomWallSide(side, side == 0 ? distance : getChordLength() - distance, false);
         const room* owner = link != nullptr ? link->roomPtr : nullptr;
         if (owner == nullptr) {
             continue;

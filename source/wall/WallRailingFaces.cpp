@@ -56,7 +56,7 @@ constexpr int32_t kMaxArcPathPoints = 48;
 // A railing wall's length for its runs: along the arc of a curved wall.
 double railingLength(const Wall& wall)
 {
-    return wall.isCurved() ? wall.getArc().getLength() : wall.getLength();
+    return wall.getLength();
 }
 
 // The point of the wall's line at a distance from its start (along the arc
@@ -274,7 +274,7 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
         if (code >= 1 && code <= 4 && record.wall != nullptr) {
             meets |= bit;
             const Wall& other = *record.wall;
-            const double along = record.wallEnd == 0 ? unitScale : other.getLength() - unitScale;
+            const double along = record.wallEnd == 0 ? unitScale : other.getChordLength() - unitScale;
             objects[e] = other.getPointAlong(along);
             const Vector2 otherTangent = other.getEndTangent(record.wallEnd == 0 ? 0 : 1);
             const Location2 a = railingTurnedClockwise(otherTangent, getThickness() / 2.0);

@@ -73,15 +73,15 @@ double& topOrBottom(WallProfilePoint& p, bool top, bool after)
 double sideLineLength(const Wall& wall, int16_t side, int32_t part)
 {
     if (!wall.isCurved()) {
-        return wall.getLength();
+        return wall.getChordLength();
     }
     const double radius = wall.getArcRadius();
     if (radius <= 0.0) {
-        return wall.getLength();
+        return wall.getChordLength();
     }
     const double offset = wall.getLayerLineOffset(side, WallPart::kOutermost, part == 0 ? 1 : part);
     // Offsets grow toward side 1; the arc's length scales with its radius.
-    return wall.getLength() * std::fabs(radius + offset) / radius;
+    return wall.getChordLength() * std::fabs(radius + offset) / radius;
 }
 
 // The tops and bottoms that bound a side of a part along its side line.
@@ -417,7 +417,7 @@ double Wall::getOpeningsArea(bool platformOnly) const
             }
         }
         area += (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement *
-                std::min(hole->getWidth(), getLength());
+                std::min(hole->getWidth(), getChordLength());
     }
     return area;
 }

@@ -26,6 +26,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "cad/cirArc.h"
 #include "cad/Line.h"
 #include "common/WindowPicture.h"
 #include "common/PanelSymbol.h"
@@ -469,6 +470,22 @@ TEST_F(WallDialogTest, TwoWallsShowWhatTheyShareAndOkLeavesWhatTheyDoNot)
     EXPECT_TRUE(thick->isNoLocate());
     EXPECT_DOUBLE_EQ(thin->getLength(), 120.0);
     EXPECT_DOUBLE_EQ(thick->getLength(), 200.0);
+}
+
+// The walls of the selection go shortest first, a curved wall by its arc:
+// a quarter turn of 10 ft radius (170 in across, 188.5 in round) comes
+// after a straight wall of 180 in.
+TEST_F(WallDialogTest, SeveralWallsGoShortestFirstACurvedOneByItsArc)
+{
+    Wall* straight = addWall({0, 300}, {180, 300}, 4);
+    Wall* curved = addWall({120, 0}, {0, 120}, 4);
+    curved->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::numbers::pi / 2.0, false));
+    ASSERT_TRUE(curved->isCurved());
+    Wall* shortest = addWall({0, 400}, {60, 400}, 4);
+    edit controller(view);
+    controller.selectObjects({curved, straight, shortest});
+    const wallDlg dialog(controller, nullptr);
+    EXPECT_EQ(controller.getSelection(), (std::vector<lobject*>{shortest, straight, curved}));
 }
 
 TEST_F(WallDialogTest, ClickingAnIndeterminateBoxSetsItForEveryWall)

@@ -17,6 +17,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/PolyLineSolid.h"
+#include "cad/cirArc.h"
 #include "cad/cadDetail.h"
 #include "cad/Slab.h"
 #include "cad/picture.h"
@@ -1367,6 +1368,42 @@ TEST_F(Gathered, AWallAddsItsRowNamedByItsHeightCountingItsRun)
             EXPECT_EQ(row->getUnitType(), 11);
         }
     }
+}
+
+// A curved wall is as long as its arc: a quarter turn of 10 ft radius
+// counts 188 in of wall row (not its 170 in chord), and its footing of
+// 16 x 8 in 188.5 x 16 x 8 / 466.56 = 51.7 hundredths of a cubic yard.
+TEST_F(Gathered, ACurvedWallCountsItsRunAndItsFootingRoundItsArc)
+{
+    const cirArc quarter(Location2(0, 0), 10 * kFoot, 0.0, 1.5707963267948966, false);
+    Wall wall;
+    wall.setReferenceLine(quarter);
+    ASSERT_TRUE(wall.isCurved());
+    wall.setFloor(&floor(1));
+    wall.getHeightSegments() = {WallHeightSegment(WallHeightSegment::kTop, 96, 96),
+                                WallHeightSegment(WallHeightSegment::kBase, 0, 0)};
+    for (WallHeightSegment& segment : wall.getHeightSegments()) {
+        // Heights are placed along the chord.
+        segment.setPosition(0, 0.0);
+        segment.setPosition(1, wall.getChordLength());
+    }
+    matList list;
+    wall.addMaterialListRows(list);
+    EXPECT_EQ(countOf(list, 6, 100), 188);
+    EXPECT_EQ(sizeOf(list, 6, 100), "96 high Wall");
+
+    auto* settings = dynamic_cast<foundation*>(defaults().getDefault(26));
+    ASSERT_NE(settings, nullptr);
+    settings->setKind(0);
+    Wall footed;
+    footed.setReferenceLine(quarter);
+    footed.setFloor(&floor(0));
+    footed.setFoundationWall(true);
+    footed.setFootingThickness(16.0);
+    footed.setFootingHeight(8.0);
+    matList footings;
+    footings.addWallRows(footed, std::nullopt, 4);
+    EXPECT_EQ(countOf(footings, kFoundation, 40), 52);
 }
 
 TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)

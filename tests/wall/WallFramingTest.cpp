@@ -1249,6 +1249,85 @@ TEST_F(FramingFloor, ACurvedWallsPlatesAreCurvedItsStudsAreNot)
     EXPECT_GT(studs, 2u);
 }
 
+// The elevation of a curved wall runs along its arc: a quarter turn of
+// 10 ft radius is framed over its 15.708 ft, its studs stand 16 in apart
+// round the arc and its last end stud ends at the arc's end.
+TEST_F(FramingFloor, ACurvedWallIsFramedOverItsArcWithItsStudsSixteenInchesApartRoundIt)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, kQuarter, false));
+    ASSERT_TRUE(wall->isCurved());
+    const double length = wall->getLength();
+    EXPECT_NEAR(length / 12.0, 15.708, 5e-4);
+    EXPECT_NEAR(wall->getChordLength(), 120.0 * std::sqrt(2.0), 1e-9);
+    // Heights are placed along the chord.
+    wall->getHeightSegments().clear();
+    addSegment(*wall, WallHeightSegment::kBase, 0, wall->getChordLength(), 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, wall->getChordLength(), 96, 96);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    ASSERT_FALSE(members.empty());
+    double right = 0.0;
+    for (const frameBox* member : members) {
+        std::vector<Location2> corners;
+        member->getOutline(corners, 0);
+        for (const Location2& corner : corners) {
+            right = std::max(right, corner.x);
+        }
+    }
+    EXPECT_NEAR(right, length, 1e-6);
+    // Each stud's distance round the reference arc, from the direction of
+    // the middle of its corners on its side-0 face.
+    std::vector<double> round;
+    for (frameBox* stud : where(members, isRegularStud)) {
+        std::array<Location3, frameBox::kMaxWallCorners> side0{};
+        std::array<Location3, frameBox::kMaxWallCorners> side1{};
+        frameBox::WallPlacement placement;
+        ASSERT_EQ(stud->getWallCorners(*wall, side0, side1, placement), 4);
+        double x = 0.0;
+        double y = 0.0;
+        for (size_t i = 0; i < 4; ++i) {
+            x += side0[i].x;
+            y += side0[i].y;
+        }
+        round.push_back(120.0 * std::atan2(y, x));
+    }
+    ASSERT_GE(round.size(), 8u);
+    for (size_t i = 1; i < round.size(); ++i) {
+        EXPECT_NEAR(round[i] - round[i - 1], 16.0, 1e-6) << i;
+    }
+}
+
+// A curved wall's heights are placed along its chord; its elevation turns
+// where the arc stands over the place: over a quarter of the chord and its
+// middle (radius 120, a quarter turn: 42.43 and 84.85 along the chord) at
+// 120 x (pi / 4 - asin(0.35355)) = 50.88 and 94.25 round the arc.
+TEST_F(FramingFloor, ACurvedWallsElevationTurnsWhereTheArcStandsOverItsHeightsTurn)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, kQuarter, false));
+    ASSERT_TRUE(wall->isCurved());
+    const double chord = wall->getChordLength();
+    wall->getHeightSegments().clear();
+    addSegment(*wall, WallHeightSegment::kBase, 0, chord, 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, chord / 4.0, 96, 96);
+    addSegment(*wall, WallHeightSegment::kTop, chord / 4.0, chord / 2.0, 96, 108);
+    addSegment(*wall, WallHeightSegment::kTop, chord / 2.0, chord, 108, 108);
+    WallFramingInfo info;
+    const FramingLoop loop = buildFramingOutline(*wall, 0, info);
+    std::vector<double> turns;
+    for (const FramingEdge& edge : loop) {
+        if (edge.a.y > 1.0 && edge.a.x > 1.0 && edge.a.x < wall->getLength() - 1.0) {
+            turns.push_back(edge.a.x);
+        }
+    }
+    std::sort(turns.begin(), turns.end());
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_NEAR(turns[0], 120.0 * (kQuarter / 2.0 - std::asin(chord / 4.0 / 120.0)), 1e-9);
+    EXPECT_NEAR(turns[1], wall->getLength() / 2.0, 1e-9);
+}
+
 TEST_F(FramingFloor, PlateEndsAreMitredWhereTopEdgesMeetOrCutPlumbWhenAsked)
 {
     // Level to the middle, then rising: the plates of the two top edges meet

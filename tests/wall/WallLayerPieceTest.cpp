@@ -120,9 +120,10 @@ struct LayerFloor : ::testing::Test {
         std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
         segments.clear();
         WallHeightSegment segment;
-        segment.init(WallHeightSegment::kTop, top, 0, 0.0, wall.getLength());
+        // Heights are placed along the chord of a curved wall.
+        segment.init(WallHeightSegment::kTop, top, 0, 0.0, wall.getChordLength());
         segments.push_back(segment);
-        segment.init(WallHeightSegment::kBase, bottom, 0, 0.0, wall.getLength());
+        segment.init(WallHeightSegment::kBase, bottom, 0, 0.0, wall.getChordLength());
         segments.push_back(segment);
     }
     // Tops at 96 and bottoms at 0 of layers 0 and 2 of their own along a
@@ -2584,7 +2585,7 @@ TEST_F(LayerFloor, TheTopSetbackAtACurvedWallsCornerIsWhereTheFacesCircleCrosses
     const Location2 outside(outAt(116.75) * out.dx + 3.0 * ahead.dx, outAt(116.75) * out.dy + 3.0 * ahead.dy);
     // The curved wall measures along its chord (at 0.75 to the end
     // tangent, so both lie near its end); the setback is from its end.
-    const double length = arc->getLength();
+    const double length = arc->getChordLength();
     const double insideBack = length - arc->getDistanceAlong(inside);
     const double outsideBack = length - arc->getDistanceAlong(outside);
     // The main layer takes the further back of the two; the last layer
