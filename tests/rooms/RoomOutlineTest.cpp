@@ -1406,7 +1406,7 @@ struct HalfRoundRoom {
     {
         auto* made = new door(nullptr);
         made->setWidth(36.0);
-        made->setPositionAlong(curved->getLength() / 2.0);
+        made->setPositionAlong(curved->getChordLength() / 2.0);
         made->setTopHeight(80 * 16);
         made->setBottomHeight(0);
         made->setDoorKind(kind);
