@@ -360,7 +360,9 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
     // The crossings and the members in the way, in lists kept between calls
     // so that laying a stud allocates nothing once they have grown; nothing
     // called below lays a member through here again.
-    thread_local std::vector<Crossing> crossings;
+    // Each list is looked up once: a thread's list is found through a call.
+    thread_local std::vector<Crossing> keptCrossings;
+    std::vector<Crossing>& crossings = keptCrossings;
     crossingsAt(zone, x, info.zoneEdges, crossings);
     if (crossings.size() < 2) {
         return nullptr;
@@ -381,7 +383,8 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
             }
         }
     }
-    thread_local std::vector<frameBox*> collected;
+    thread_local std::vector<frameBox*> keptCollected;
+    std::vector<frameBox*>& collected = keptCollected;
     collectOverlappingStuds(x, width, info, flags, collected);
     const double T = framingTolerance();
     const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);
