@@ -645,8 +645,11 @@ void rebuildAutomaticFraming(Document& document)
 
 void markMembersFinished(cadDetail& detail)
 {
-    for (frameBox* member : framingMembersOf(detail.getPicture())) {
-        member->setFinished(true);
+    auto& objects = detail.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+            const_cast<frameBox*>(member)->setFinished(true);
+        }
     }
 }
 

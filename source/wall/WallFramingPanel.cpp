@@ -219,6 +219,11 @@ int16_t endCutOn(const FramingEdge& edge, double intoX, double intoY)
 {
     const double nx = edge.dy();
     const double ny = -edge.dx();
+    // Most ends meet their edge square: no turn between the directions is
+    // a cut of 0, as the angle's minutes give it.
+    if (intoX * ny - intoY * nx == 0.0 && intoX * nx + intoY * ny > 0.0) {
+        return 0;
+    }
     return minutesOf(signedAngle(intoX, intoY, nx, ny));
 }
 
