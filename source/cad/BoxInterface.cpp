@@ -442,9 +442,13 @@ void BoxInterface::move(const Location3& offset)
 
 void BoxInterface::moveBy(const Vector2& offset)
 {
-    mAxis = pvector(boxOffsetPoint(mAxis.getStart(), Vector2(offset.dx, offset.dy, 1.0), offset.length),
-                    mAxis.getVector());
+    mAxis = axisMovedBy(offset);
     mCachedBounds.reset();
+}
+
+pvector BoxInterface::axisMovedBy(const Vector2& offset) const
+{
+    return pvector(boxOffsetPoint(mAxis.getStart(), Vector2(offset.dx, offset.dy, 1.0), offset.length), mAxis.getVector());
 }
 
 void BoxInterface::transform(const ::transform& matrix)

@@ -140,6 +140,8 @@ public:
     // --- Transforms -------------------------------------------------------------------
     void move(const Location3& offset) override;
     void moveBy(const Vector2& offset) override;
+    // The axis moveBy would give the box, the box itself unchanged.
+    pvector axisMovedBy(const Vector2& offset) const;
     void transform(const ::transform& matrix) override;
     // The CAD part, the axis about the centre, a positive radius and the
     // width by sx. The box is never rotated.

@@ -543,6 +543,10 @@ public:
     // object updated (in mode 2: when the 3D data were due), and is then
     // drawn whole; a camera that moved aims its view again.
     void invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update);
+    // invalidateObject with update for each of the objects, their windows'
+    // work done once for all: each window showing the sheet rebuilds its 3D
+    // scene once, marks every object's area and draws them together.
+    void invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobject*>& objects);
     // Whether a window invalidateObject reaches shows the sheet: when none
     // does, an object's invalidation without an update changes nothing.
     bool anyWindowShowsSheet(const basePlan* sheet) const;

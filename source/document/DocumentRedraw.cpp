@@ -86,6 +86,27 @@ bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area)
     return true;
 }
 
+namespace {
+
+// Tells the window of the view that the object changed and marks its area.
+void markChangedObjectArea(Document& document, TovelView& view, basePlanWindow& window, basePlan* sheet, lobject& object)
+{
+    windowObjectChanged(window, sheet, object);
+    IntRect area;
+    if (document.getGenInfo() == nullptr) {
+        // Without the plan defaults an object's area cannot be measured:
+        // the whole window stands for it.
+        const devTrans& transform = view.getTransform();
+        view.addInvalidArea(0.0, 0.0, transform.getXDev(), transform.getYDev());
+    } else if (getObjectDeviceArea(view, object, area)) {
+        // One pixel more on every side: the bounds are rounded, and the
+        // right and bottom edges of an area are exclusive.
+        view.addInvalidArea(area.left - 1, area.top - 1, area.right + 1, area.bottom + 1);
+    }
+}
+
+} // namespace
+
 void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update)
 {
     // While held, the windows only collect areas: no window is drawn whole.
@@ -116,18 +137,7 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
         }
         const bool sceneView = refreshViewScene(*view, rebuildScenes);
         if (object != nullptr) {
-            windowObjectChanged(*window, sheet, *object);
-            IntRect area;
-            if (mGenInfo == nullptr) {
-                // Without the plan defaults an object's area cannot be
-                // measured: the whole window stands for it.
-                const devTrans& transform = view->getTransform();
-                view->addInvalidArea(0.0, 0.0, transform.getXDev(), transform.getYDev());
-            } else if (getObjectDeviceArea(*view, *object, area)) {
-                // One pixel more on every side: the bounds are rounded, and
-                // the right and bottom edges of an area are exclusive.
-                view->addInvalidArea(area.left - 1, area.top - 1, area.right + 1, area.bottom + 1);
-            }
+            markChangedObjectArea(*this, *view, *window, sheet, *object);
         }
         // A scene drawn whole shows nothing new unless it was rebuilt or the
         // view also shows a picture.
@@ -137,6 +147,38 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
             view->clearInvalidArea();
             view->invalidateWindow(true);
         } else if (update && !isHeld()) {
+            view->flushInvalidArea();
+        }
+    }
+}
+
+void Document::invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobject*>& objects)
+{
+    std::vector<lobject*> updated;
+    updated.reserve(objects.size());
+    for (lobject* object : objects) {
+        if (object != nullptr && object->acceptsInvalidation()) {
+            object->update();
+            updated.push_back(object);
+        }
+    }
+    if (updated.empty()) {
+        return;
+    }
+    // Their faces are stale: the 3D data are built again when due.
+    m3DScenesDue = true;
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    for (TovelView* view : views) {
+        basePlanWindow* window = view->getWindow();
+        if (window == nullptr || !windowIsPlanWindow(*window) || !viewShowsSheet(*this, *view, sheet)) {
+            continue;
+        }
+        refreshViewScene(*view, true);
+        for (lobject* object : updated) {
+            markChangedObjectArea(*this, *view, *window, sheet, *object);
+        }
+        if (!isHeld()) {
             view->flushInvalidArea();
         }
     }

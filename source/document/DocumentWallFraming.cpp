@@ -86,10 +86,15 @@ void Document::buildWallFraming()
             bool isFramed = false;
             wall->buildFraming(*spec, info, junctions[static_cast<size_t>(i)], isFramed);
             if (isFramed) {
-                if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
-                    markMembersFinished(*detail);
+                // Its members are finished, then make their plan symbols.
+                if (wall->getFloor() == floor) {
+                    refreshWallFramingSymbols(*wall, true);
+                } else {
+                    if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+                        markMembersFinished(*detail);
+                    }
+                    refreshWallFramingSymbols(*wall);
                 }
-                refreshWallFramingSymbols(*wall);
                 framed.insert(wall);
             }
         }

@@ -74,6 +74,13 @@ simpleID idManager::newID()
     return simpleID(index).withFlag();
 }
 
+void idManager::passOverIDs(int32_t count)
+{
+    for (int32_t n = 0; n < count; ++n) {
+        newID();
+    }
+}
+
 simpleID idManager::addObject(const ObjectPointer& ptr)
 {
     if (!ptr) {

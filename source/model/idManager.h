@@ -31,6 +31,9 @@ public:
 
     // A free id, with the new-id flag set.
     simpleID newID();
+    // Hands out that many ids as objects would that take them and give them
+    // up again at once: the ids handed out next are the same.
+    void passOverIDs(int32_t count);
     simpleID addObject(const ObjectPointer& ptr);
     void setObject(simpleID id, const ObjectPointer& ptr);
     // Stores the object at the id under a pointer of the table's own, which

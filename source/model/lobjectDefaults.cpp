@@ -7,6 +7,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "foundation/FailedCastMemo.h"
 #include "shell/TovelView.h"
 #include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
@@ -171,7 +172,8 @@ void lobject::update()
             }
         }
     }
-    if (auto* component = dynamic_cast<materialListComponentObj*>(this)) {
+    // Asked of every object updated, and of few classes that are one.
+    if (auto* component = castUnlessKnownToFail<materialListComponentObj>(this)) {
         component->setCachedRows(false);
     }
     if (hasLabelRecord()) {

@@ -354,17 +354,56 @@ public:
         double sign = 1.0;
         bool negative = false;
     };
+    // What places the members of one wall's framing: the wall's length,
+    // the faces of its core, the detail axis, and the lines its members'
+    // faces lie on, each made once for the members placed while the wall
+    // stays as it is.
+    class WallFaceLines {
+    public:
+        explicit WallFaceLines(Wall& wall);
+        ~WallFaceLines();
+        WallFaceLines(const WallFaceLines&) = delete;
+        WallFaceLines& operator=(const WallFaceLines&) = delete;
+        Wall& getWall() const { return mWall; }
+        // The wall line moved that far toward side 1, as a copy of the wall
+        // line made for it would be; the ids such a copy takes are handed
+        // out each time (see passOverCopyIds).
+        const Line& lineAt(double offset);
+
+    private:
+        friend class frameBox;
+        Wall& mWall;
+        double mLength = 0.0;
+        double mCore0 = 0.0;
+        double mCore1 = 0.0;
+        double mOrigin = 0.0;
+        double mSign = 1.0;
+        // The ids a copy of the wall line takes; -1 when not known, and the
+        // lines are then made for every use.
+        int32_t mLineCopyIds = -1;
+        std::vector<std::pair<double, std::unique_ptr<Line>>> mLines;
+        std::vector<std::unique_ptr<Line>> mMadeForOneUse;
+    };
     // 1 with the record filled; 0 without an owner wall, and for a member
     // tied to a bay or bow window's side wall (those windows carry no side
     // walls of their own here).
     int getWallPlacement(WallPlacement& record) const;
+    int getWallPlacement(const WallFaceLines& faces, WallPlacement& record) const;
     // The member's outline corners on its side-0 and side-1 faces in 3D (at
     // most six a face: more is a failed check and the first six are kept),
     // a rotated member's first four turned about its long axis; the corner
-    // count, -1 without a placement.
+    // count, -1 without a placement. The faces are those of the owner wall.
     static constexpr size_t kMaxWallCorners = 6;
-    int getWallCorners(const Wall& wall, std::array<Location3, kMaxWallCorners>& corners0,
+    int getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWallCorners>& corners0,
                        std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const;
+    // Placing a member in its wall hands out the ids that a copy of the
+    // member takes and gives back (its own and its roof plane reference's),
+    // and placing it on two lines of its wall those of two copies of the wall
+    // line: the ids handed out after it (its cross box's, the next members')
+    // are the ones saved plans hold. A member whose copy would take other
+    // ids too (its parts copied with ids of their own), or while its table
+    // records a copy, is copied.
+    void passOverCopyIds() const;
     // Whether the member's height range holds the plan's cut at the point:
     // cutAbove over the wall's bottom there, at most 9 in under its top.
     bool isCutByPlan(const Wall& wall, const Location2& point, double cutAbove) const;
@@ -372,6 +411,9 @@ public:
     // not upright wall framing cut by the plan; steel channels get their
     // section as the box's outline.
     void updatePlanSymbol();
+    // The same with the faces of the owner wall found before; null when the
+    // member has no owner wall.
+    void updatePlanSymbol(WallFaceLines* faces);
     void makeProfileSymbol();
     // A wall framing member's faces: the box between its corners on the
     // two faces of its wall, four sides and two caps facing out; a member
@@ -403,6 +445,9 @@ public:
     // The outline with its end cuts (4 to 6 points); `segment` in place of
     // the centre line when given; side 1 negates wall framing end shifts.
     int getOutline(std::vector<Location2>& out, int side = 0, const pvector* segment = nullptr) const;
+    static constexpr size_t kMaxOutlineCorners = 6;
+    using OutlineCorners = std::array<Location2, kMaxOutlineCorners>;
+    int getOutline(OutlineCorners& out, int side = 0, const pvector* segment = nullptr) const;
     void drawObject(drawingContext& context) override;
     // "FTR-12" for floor and ceiling trusses, "TR-12" for others; " **"
     // in place of a missing number.

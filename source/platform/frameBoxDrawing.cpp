@@ -32,8 +32,11 @@ constexpr long long kFrameNoLabelRecord = 314008119;
 
 Vector2 turnedBy(const Vector2& v, double radians)
 {
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
+    // Most ends are cut square: the cosine of a zero angle is 1 and its sine
+    // the angle itself (keeping its sign), as the library answers.
+    const bool square = radians == 0.0;
+    const double c = square ? 1.0 : std::cos(radians);
+    const double s = square ? radians : std::sin(radians);
     return Vector2(v.dx * c - v.dy * s, v.dx * s + v.dy * c, 1.0);
 }
 
@@ -173,6 +176,14 @@ void drawWallFramingMember(drawingContext& context, const frameBox& member)
 
 int frameBox::getOutline(std::vector<Location2>& out, int side, const pvector* segment) const
 {
+    OutlineCorners corners;
+    const int count = getOutline(corners, side, segment);
+    out.assign(corners.begin(), corners.begin() + count);
+    return count;
+}
+
+int frameBox::getOutline(OutlineCorners& out, int side, const pvector* segment) const
+{
     using enum Kind;
     const pvector& line = segment != nullptr ? *segment : mAxis;
     const Vector2 d(line.getVector().dx, line.getVector().dy, 1.0);
@@ -193,30 +204,33 @@ int frameBox::getOutline(std::vector<Location2>& out, int side, const pvector* s
         const Location2 end = i == 0 ? start : memberOffsetBy(start, d, line.getLength());
         pivot[i] = memberOffsetBy(end, right, mEndCutOffset[size_t(i)]);
         cut[i] = turnedBy(right, mEndCutAngle[size_t(i)] * kMinutesToRadians);
-        second[i] = turnedBy(right, mSecondCutAngle[size_t(i)] * kMinutesToRadians);
+        // The second cut shapes only a double-cut end.
+        if (doubleCut) {
+            second[i] = turnedBy(right, mSecondCutAngle[size_t(i)] * kMinutesToRadians);
+        }
         cutPoint[i] = pivot[i];
         if (wall && mWallEndShift[size_t(i)] != 0) {
             const double shift = mWallEndShift[size_t(i)] * gFineIncrement * (side == 1 ? -1.0 : 1.0);
             cutPoint[i] = memberOffsetBy(pivot[i], d, shift);
         }
     }
-    out.clear();
-    out.push_back(memberLineCrossing(leftStart, d, cutPoint[0], cut[0]));
-    out.push_back(memberLineCrossing(leftStart, d, cutPoint[1], cut[1]));
+    int count = 0;
+    out[size_t(count++)] = memberLineCrossing(leftStart, d, cutPoint[0], cut[0]);
+    out[size_t(count++)] = memberLineCrossing(leftStart, d, cutPoint[1], cut[1]);
     if (!doubleCut) {
-        out.push_back(memberLineCrossing(rightStart, d, cutPoint[1], cut[1]));
-        out.push_back(memberLineCrossing(rightStart, d, cutPoint[0], cut[0]));
-        return int(out.size());
+        out[size_t(count++)] = memberLineCrossing(rightStart, d, cutPoint[1], cut[1]);
+        out[size_t(count++)] = memberLineCrossing(rightStart, d, cutPoint[0], cut[0]);
+        return count;
     }
     if (std::abs(mEndCutAngle[1] - mSecondCutAngle[1]) >= 2) {
-        out.push_back(pivot[1]);
+        out[size_t(count++)] = pivot[1];
     }
-    out.push_back(memberLineCrossing(rightStart, d, pivot[1], second[1]));
-    out.push_back(memberLineCrossing(rightStart, d, pivot[0], second[0]));
+    out[size_t(count++)] = memberLineCrossing(rightStart, d, pivot[1], second[1]);
+    out[size_t(count++)] = memberLineCrossing(rightStart, d, pivot[0], second[0]);
     if (std::abs(mEndCutAngle[0] - mSecondCutAngle[0]) >= 2) {
-        out.push_back(pivot[0]);
+        out[size_t(count++)] = pivot[0];
     }
-    return int(out.size());
+    return count;
 }
 
 void frameBox::drawObject(drawingContext& context)

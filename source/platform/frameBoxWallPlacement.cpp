@@ -2,15 +2,19 @@
 // its plan symbol: the cross box a plan shows where its cut passes through an
 // upright member.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "model/idManager.h"
+#include "model/managedDocument.h"
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
@@ -69,7 +73,71 @@ Location3 turnedAboutAxis(const Location3& point, const Location3& origin, const
                      origin.z + pz * c + cz * s + unit.dz * dot * (1.0 - c));
 }
 
+// The ids a copy of the line takes from its table: its own when it has one;
+// -1 when the copy takes others too (its utility record or arrows are copied
+// with ids of their own, a class of its own may copy more) or the table
+// records a copy.
+int32_t lineCopyIds(const Line& line)
+{
+    if (typeid(line) != typeid(Line) || line.getUtility() != nullptr || line.getEndRecord() != nullptr) {
+        return -1;
+    }
+    if (!line.hasManager()) {
+        return 0;
+    }
+    return line.getManager().getIDManager().isRemapping() ? -1 : 1;
+}
+
 } // namespace
+
+frameBox::WallFaceLines::WallFaceLines(Wall& wall)
+    : mWall(wall), mLength(wall.getLength()), mCore0(wall.getLayerLineOffset(0, 0, 0)),
+      mCore1(wall.getLayerLineOffset(1, 0, 0)), mLineCopyIds(lineCopyIds(wall.getRefLine()))
+{
+    const WallFramingAxis axis = wallFramingAxisOf(wall);
+    mOrigin = axis.origin;
+    mSign = axis.sign;
+}
+
+frameBox::WallFaceLines::~WallFaceLines() = default;
+
+const Line& frameBox::WallFaceLines::lineAt(double offset)
+{
+    if (mLineCopyIds < 0) {
+        mMadeForOneUse.push_back(mWall.makeOffsetLine(offset));
+        return *mMadeForOneUse.back();
+    }
+    // Offsets are matched bit for bit: a line made for -0 may differ from
+    // one made for +0 in the sign of a zero.
+    const auto bits = std::bit_cast<uint64_t>(offset);
+    for (const auto& [at, line] : mLines) {
+        if (std::bit_cast<uint64_t>(at) == bits) {
+            if (mLineCopyIds > 0) {
+                mWall.getRefLine().getManager().getIDManager().passOverIDs(mLineCopyIds);
+            }
+            return *line;
+        }
+    }
+    mLines.emplace_back(offset, mWall.makeOffsetLine(offset));
+    return *mLines.back().second;
+}
+
+void frameBox::passOverCopyIds() const
+{
+    const bool partsCopied = getUtility() != nullptr || getEndRecord() != nullptr || mMolding != nullptr ||
+                             mCustomOutline != nullptr || mSecondOutline != nullptr;
+    idManager* own = hasManager() ? &getManager().getIDManager() : nullptr;
+    if (partsCopied || (own != nullptr && own->isRemapping())) {
+        const frameBox copy(*this);
+        return;
+    }
+    if (own != nullptr) {
+        own->passOverIDs(1);
+    }
+    if (mRoofPlaneRef.hasManager()) {
+        mRoofPlaneRef.getManager().getIDManager().passOverIDs(1);
+    }
+}
 
 int frameBox::getWallPlacement(WallPlacement& record) const
 {
@@ -77,13 +145,18 @@ int frameBox::getWallPlacement(WallPlacement& record) const
     if (wall == nullptr) {
         return 0;
     }
+    return getWallPlacement(WallFaceLines(*wall), record);
+}
+
+int frameBox::getWallPlacement(const WallFaceLines& faces, WallPlacement& record) const
+{
     // Members of a bay or bow window's side walls name the window; those
     // windows have no side walls to place them on.
     if (getMemberNumber() >= 0) {
         return 0;
     }
-    double f0 = wall->getLayerLineOffset(0, 0, 0);
-    double f1 = wall->getLayerLineOffset(1, 0, 0);
+    double f0 = faces.mCore0;
+    double f1 = faces.mCore1;
     const double d = mDepth;
     const double o = mFaceOffset;
     if (getKind(Kind::centredInWall)) {
@@ -95,33 +168,39 @@ int frameBox::getWallPlacement(WallPlacement& record) const
     } else if (getKind(Kind::atWallSide1)) {
         f0 = f1 - d;
     }
-    const WallFramingAxis axis = wallFramingAxisOf(*wall);
     record.face0 = f0;
     record.face1 = f1;
-    record.wall = wall;
-    record.origin = axis.origin;
-    record.sign = axis.sign;
-    record.negative = axis.sign < 0.0;
+    record.wall = &faces.mWall;
+    record.origin = faces.mOrigin;
+    record.sign = faces.mSign;
+    record.negative = faces.mSign < 0.0;
     return 1;
 }
 
-int frameBox::getWallCorners(const Wall& wall, std::array<Location3, kMaxWallCorners>& corners0,
+int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWallCorners>& corners0,
                              std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const
 {
-    if (which() != 68 || getWallPlacement(record) == 0) {
+    if (which() != 68 || getWallPlacement(faces, record) == 0) {
         return -1;
     }
-    // The member's outline as it stands in its wall: moved by its stored
-    // offsets (a copy, so that the member itself is not touched).
-    frameBox placed(*this);
-    placed.move(Location3(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement, 0.0));
-    std::vector<Location2> faces[2];
-    placed.getOutline(faces[0], 0);
-    placed.getOutline(faces[1], 1);
-    const double wallLength = wall.getLength();
-    const std::unique_ptr<Line> lines[2] = {wall.makeOffsetLine(record.face0), wall.makeOffsetLine(record.face1)};
+    passOverCopyIds();
+    // The member's outline as it stands in its wall: on its axis moved by
+    // its stored offsets (the member itself is not touched).
+    const pvector placed = axisMovedBy(Vector2(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement));
+    OutlineCorners outlines[2];
+    int counts[2] = {getOutline(outlines[0], 0, &placed), 0};
+    // The faces' outlines differ only where a wall framing member's ends
+    // are shifted.
+    if (getKind(Kind::isWallFraming) && (mWallEndShift[0] != 0 || mWallEndShift[1] != 0)) {
+        counts[1] = getOutline(outlines[1], 1, &placed);
+    } else {
+        outlines[1] = outlines[0];
+        counts[1] = counts[0];
+    }
+    const double wallLength = faces.mLength;
+    const Line* lines[2] = {&faces.lineAt(record.face0), &faces.lineAt(record.face1)};
     std::array<Location3, kMaxWallCorners>* out[2] = {&corners0, &corners1};
-    size_t count = std::min(faces[0].size(), faces[1].size());
+    size_t count = static_cast<size_t>(std::min(counts[0], counts[1]));
     if (count > kMaxWallCorners) {
         // A member's outline has at most six corners a face; the first six
         // are kept.
@@ -131,7 +210,7 @@ int frameBox::getWallCorners(const Wall& wall, std::array<Location3, kMaxWallCor
     for (int face = 0; face < 2; ++face) {
         const double scale = wallLength > 0.0 ? lines[face]->getLength() / wallLength : 1.0;
         for (size_t i = 0; i < count; ++i) {
-            const Location2& corner = faces[face][i];
+            const Location2& corner = outlines[face][i];
             const double along = record.sign * (corner.x - record.origin) * scale;
             (*out[face])[i] = Location3(wallLinePointAt(*lines[face], along), corner.y);
         }
@@ -171,18 +250,26 @@ bool frameBox::isCutByPlan(const Wall& wall, const Location2& point, double cutA
 
 void frameBox::updatePlanSymbol()
 {
-    mCrossSection.reset();
-    if (!getKind(Kind::isWallFraming) || getKind(Kind::isBlocking)) {
-        return;
-    }
-    const Wall* wall = getOwnerWall();
+    Wall* wall = getKind(Kind::isWallFraming) && !getKind(Kind::isBlocking) ? getOwnerWall() : nullptr;
     if (wall == nullptr) {
+        updatePlanSymbol(nullptr);
         return;
     }
+    WallFaceLines faces(*wall);
+    updatePlanSymbol(&faces);
+}
+
+void frameBox::updatePlanSymbol(WallFaceLines* faces)
+{
+    mCrossSection.reset();
+    if (!getKind(Kind::isWallFraming) || getKind(Kind::isBlocking) || faces == nullptr) {
+        return;
+    }
+    const Wall* wall = &faces->getWall();
     std::array<Location3, kMaxWallCorners> side0{};
     std::array<Location3, kMaxWallCorners> side1{};
     WallPlacement record;
-    if (getWallCorners(*wall, side0, side1, record) < 3) {
+    if (getWallCorners(*faces, side0, side1, record) < 3) {
         return;
     }
     // Across the wall from the middle of the side-0 face's corners 1 and 2,
@@ -211,14 +298,15 @@ void frameBox::makeProfileSymbol()
 
 int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
 {
-    const Wall* wall = getOwnerWall();
+    Wall* wall = getOwnerWall();
     if (wall == nullptr || mMemberType == kCChannel || mMemberType == kUChannel) {
         return 0;
     }
     std::array<Location3, kMaxWallCorners> side0{};
     std::array<Location3, kMaxWallCorners> side1{};
     WallPlacement record;
-    if (getWallCorners(*wall, side0, side1, record) < 4) {
+    WallFaceLines faces(*wall);
+    if (getWallCorners(faces, side0, side1, record) < 4) {
         return 0;
     }
     frameBox* owner = faceOwner != nullptr ? faceOwner : this;

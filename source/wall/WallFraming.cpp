@@ -21,6 +21,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/FailedCastMemo.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
@@ -93,13 +94,14 @@ namespace {
 
 // The object as a framing member, or null. Nearly every object of a framing
 // picture is a plain member: its exact type is asked first, which is far
-// cheaper than a cast searching the class tree.
+// cheaper than a cast searching the class tree; the other objects (the
+// panels' outlines) are of a few classes that are no members.
 const frameBox* asFramingMember(const lobject* object)
 {
     if (object != nullptr && typeid(*object) == typeid(frameBox)) {
         return static_cast<const frameBox*>(object);
     }
-    return dynamic_cast<const frameBox*>(object);
+    return castUnlessKnownToFail<const frameBox>(object);
 }
 
 } // namespace
@@ -420,6 +422,8 @@ std::vector<frameBox*> framingMembersOf(picture& where)
 {
     std::vector<frameBox*> members;
     auto& objects = where.getObjectList();
+    // Nearly every object of a framing picture is a member.
+    members.reserve(static_cast<size_t>(std::max(objects.size(), 0)));
     for (int32_t i = 0; i < objects.size(); ++i) {
         if (const frameBox* member = asFramingMember(objects.getAt(i))) {
             members.push_back(const_cast<frameBox*>(member));
@@ -533,19 +537,43 @@ bool isWallFramingDue(Document& document)
 
 void refreshWallFramingDetails(Document& document)
 {
-    forEachFramedWall(document, [](Wall& wall) {
-        plan* floor = wall.getFloor();
-        cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
-        if (detail == nullptr) {
-            return;
+    // The objects of each floor's details update together: the windows
+    // showing the floor are told once for all of them.
+    const auto invalidate = [](plan& floor, const std::vector<lobject*>& objects) {
+        if (Document* owner = floor.getDocument(); owner != nullptr && !objects.empty()) {
+            owner->invalidateUpdatedObjects(&floor, objects);
         }
-        auto& objects = detail->getPicture().getObjectList();
-        for (int32_t i = 0; i < objects.size(); ++i) {
-            if (lobject* object = objects.getAt(i)) {
-                floor->invalidateObject(object, -1, true);
+    };
+    std::vector<lobject*> objects;
+    std::vector<lobject*> elsewhere;
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floor = document.getFloorPlan(f);
+        if (floor == nullptr) {
+            continue;
+        }
+        objects.clear();
+        auto walls = floor->getWalls().objects();
+        while (Wall* wall = walls.next()) {
+            plan* own = wall->getFloor();
+            cadDetail* detail = own != nullptr ? own->getLinkedCadDetail(*wall) : nullptr;
+            if (detail == nullptr) {
+                continue;
+            }
+            // A wall listed by another floor than its own is told to its own.
+            std::vector<lobject*>& into = own == floor ? objects : elsewhere;
+            auto& held = detail->getPicture().getObjectList();
+            for (int32_t i = 0; i < held.size(); ++i) {
+                if (lobject* object = held.getAt(i)) {
+                    into.push_back(object);
+                }
+            }
+            if (own != floor) {
+                invalidate(*own, elsewhere);
+                elsewhere.clear();
             }
         }
-    });
+        invalidate(*floor, objects);
+    }
 }
 
 void finishWallFramingPass(Document& document)
@@ -619,8 +647,11 @@ void rebuildAutomaticFraming(Document& document)
 
 void markMembersFinished(cadDetail& detail)
 {
-    for (frameBox* member : framingMembersOf(detail.getPicture())) {
-        member->setFinished(true);
+    auto& objects = detail.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+            const_cast<frameBox*>(member)->setFinished(true);
+        }
     }
 }
 
@@ -820,15 +851,36 @@ void moveWallFraming(Wall& toWall, const WallFramingAxis& toBefore, Wall& fromWa
     }
 }
 
-void refreshWallFramingSymbols(Wall& wall)
+void refreshWallFramingSymbols(Wall& wall, bool markFinished)
 {
     plan* floor = wall.getFloor();
     cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
     if (detail == nullptr) {
         return;
     }
-    for (frameBox* member : framingMembersOf(detail->getPicture())) {
-        member->updatePlanSymbol();
+    const std::vector<frameBox*> members = framingMembersOf(detail->getPicture());
+    if (members.empty()) {
+        return;
+    }
+    // The members of one picture stand in one owner wall, whose faces are
+    // found once for all of them.
+    const picture* drawing = members.front()->getPicture();
+    Wall* owner = members.front()->getOwnerWall();
+    std::optional<frameBox::WallFaceLines> faces;
+    if (owner != nullptr) {
+        faces.emplace(*owner);
+    }
+    if (markFinished) {
+        for (frameBox* member : members) {
+            member->setFinished(true);
+        }
+    }
+    for (frameBox* member : members) {
+        if (member->getPicture() == drawing) {
+            member->updatePlanSymbol(faces ? &*faces : nullptr);
+        } else {
+            member->updatePlanSymbol();
+        }
     }
 }
 

@@ -416,8 +416,9 @@ WallFramingAxis wallFramingAxisOf(const Wall& wall);
 // read on the old axis, becomes a plan point, whose distance along the new
 // axis's line gives its new x.
 void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis);
-// Every member of the wall's framing detail makes its plan symbol again.
-void refreshWallFramingSymbols(Wall& wall);
+// Every member of the wall's framing detail makes its plan symbol again;
+// with markFinished each is first marked finished.
+void refreshWallFramingSymbols(Wall& wall, bool markFinished = false);
 // Draws the plan symbols of the wall's framing members whose layer the
 // context shows.
 void drawWallFramingProfiles(const Wall& wall, drawingContext& context);

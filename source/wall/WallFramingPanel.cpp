@@ -219,6 +219,11 @@ int16_t endCutOn(const FramingEdge& edge, double intoX, double intoY)
 {
     const double nx = edge.dy();
     const double ny = -edge.dx();
+    // Most ends meet their edge square: no turn between the directions is
+    // a cut of 0, as the angle's minutes give it.
+    if (intoX * ny - intoY * nx == 0.0 && intoX * nx + intoY * ny > 0.0) {
+        return 0;
+    }
     return minutesOf(signedAngle(intoX, intoY, nx, ny));
 }
 
@@ -360,7 +365,9 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
     // The crossings and the members in the way, in lists kept between calls
     // so that laying a stud allocates nothing once they have grown; nothing
     // called below lays a member through here again.
-    thread_local std::vector<Crossing> crossings;
+    // Each list is looked up once: a thread's list is found through a call.
+    thread_local std::vector<Crossing> keptCrossings;
+    std::vector<Crossing>& crossings = keptCrossings;
     crossingsAt(zone, x, info.zoneEdges, crossings);
     if (crossings.size() < 2) {
         return nullptr;
@@ -381,7 +388,8 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
             }
         }
     }
-    thread_local std::vector<frameBox*> collected;
+    thread_local std::vector<frameBox*> keptCollected;
+    std::vector<frameBox*>& collected = keptCollected;
     collectOverlappingStuds(x, width, info, flags, collected);
     const double T = framingTolerance();
     const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);

@@ -3511,4 +3511,100 @@ TEST_F(FramingJunctions, AtATWhoseFarHalfLiesBeyondTheRoomTheWallEndingThereStop
     ASSERT_EQ(rows[1].at(capRow).size(), 1u);
     EXPECT_NEAR(rows[1].at(capRow)[0].first, -3.0, 1e-6) << "the cap plate laps over the passing wall";
     EXPECT_NEAR(rows[1].at(capRow)[0].second, 123.0, 1e-6);
+namespace {
+
+// One framed 10 ft wall with a window, made alike each time: its wall line
+// optionally an object of the document, its first upright member optionally
+// with an outline of its own.
+struct SymbolIdScene {
+    SymbolIdScene(bool lineInDocument, bool ownOutline)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.getGenInfo()->ensureWallFrameSpec();
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(1);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 3.5, floor, 8);
+        wall->setDocument(document);
+        if (lineInDocument) {
+            Line line(wall->getRefLine());
+            line.setDocument(document);
+            wall->setReferenceLine(line);
+        }
+        for (const int32_t kind : {WallHeightSegment::kBase, WallHeightSegment::kTop}) {
+            const double h = kind == WallHeightSegment::kTop ? 96.0 : 0.0;
+            WallHeightSegment segment(kind, h, h);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, 120.0);
+            wall->getHeightSegments().push_back(segment);
+        }
+        auto* window = new nwindow(&document);
+        window->setPositionAlong(60.0);
+        window->setWidth(30.0);
+        window->setBottomHeight(36 * 16);
+        window->setTopHeight(72 * 16);
+        wall->addOpening(window, Wall::kAddQuiet, false);
+        detail = frameWallPart(*wall, *document.getGenInfo()->getWallFrameSpec());
+        if (ownOutline && detail != nullptr) {
+            for (frameBox* member : framingMembersOf(detail->getPicture())) {
+                if (isVertical(*member)) {
+                    member->setCustomOutline(polyLineS2());
+                    // The outline joins the document with the member's parts.
+                    member->setDocument(document);
+                    break;
+                }
+            }
+        }
+    }
+    ~SymbolIdScene() { deleteFloorCadDetails(document); }
+
+    Document document;
+    Wall* wall = nullptr;
+    cadDetail* detail = nullptr;
+};
+
+} // namespace
+
+// The plan symbols of a wall's framing leave the document's ids as a copy
+// of each member placed and two copies of the wall line for its faces
+// leave them: the cross boxes, and whatever takes an id after them, get the
+// numbers plans have always been saved with. A wall line of the document
+// takes an id with each copy; a member with an outline of its own copies it
+// with an id of its own.
+TEST(FramingSymbolIds, PlanSymbolsLeaveTheIdsThatCopiesOfEachMemberAndOfTwoWallLinesWould)
+{
+    for (const bool lineInDocument : {false, true}) {
+        for (const bool ownOutline : {false, true}) {
+            SCOPED_TRACE(std::string(lineInDocument ? "line in the document" : "line apart") +
+                         (ownOutline ? ", an outline of its own" : ""));
+            SymbolIdScene made(lineInDocument, ownOutline);
+            SymbolIdScene copied(lineInDocument, ownOutline);
+            ASSERT_NE(made.detail, nullptr);
+            ASSERT_NE(copied.detail, nullptr);
+            ASSERT_EQ(copied.wall->getRefLine().hasManager(), lineInDocument);
+            refreshWallFramingSymbols(*made.wall);
+            const std::vector<frameBox*> madeMembers = membersOf(made.detail);
+            const std::vector<frameBox*> copiedMembers = membersOf(copied.detail);
+            ASSERT_EQ(madeMembers.size(), copiedMembers.size());
+            size_t symbols = 0;
+            for (size_t i = 0; i < copiedMembers.size(); ++i) {
+                frameBox& member = *copiedMembers[i];
+                ASSERT_EQ(member.getID().value(), madeMembers[i]->getID().value());
+                frameBox::WallPlacement record;
+                if (member.getKind(frameBox::Kind::isWallFraming) && !member.getKind(frameBox::Kind::isBlocking) &&
+                    member.getWallPlacement(record) == 1) {
+                    const frameBox copy(member);
+                    const std::unique_ptr<Line> side0 = copied.wall->makeOffsetLine(record.face0);
+                    const std::unique_ptr<Line> side1 = copied.wall->makeOffsetLine(record.face1);
+                }
+                if (const CrossBox* symbol = madeMembers[i]->getCrossSection()) {
+                    member.setCrossSection(std::make_unique<CrossBox>());
+                    EXPECT_EQ(symbol->getID().value(), member.getCrossSection()->getID().value()) << i;
+                    ++symbols;
+                }
+            }
+            EXPECT_GE(symbols, 6u);
+            EXPECT_EQ(made.document.getIDManager().newID().value(), copied.document.getIDManager().newID().value());
+        }
+    }
 }
