@@ -444,6 +444,12 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         // The cap's ends along the wall and their heights; no cap when the
         // heights are both 0.
         double x1, x2, h1, h2;
+        // The stair opening's middle; the railings 6 thick that end where
+        // this one starts, one going on from the other: none, as tall as
+        // this one, or taller (this railing's start then stops at their
+        // faces).
+        double at = 60.0;
+        enum { kNone, kAsTall, kTaller } atStart = kNone;
     };
     const Case cases[] = {
         {"rising toward the start", true, false, 96, 42, 78, 7.5, 1.5},
@@ -451,6 +457,12 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         {"a level gap on the raised side", true, true, 96, 51, 78, 6.0, 1.5},
         {"no rise", true, false, 0, 0, 0, 0, 0},
         {"an open railing", false, false, 96, 0, 0, 0, 0},
+        // From the taller railings' face (3 along) on, 3 x 6 / 36 lower.
+        {"at the start, against taller railings", true, false, 96, 3, 36, 7.0, 1.5, 18.0, Case::kTaller},
+        {"at the start, against railings as tall", true, false, 96, 0, 36, 7.5, 1.5, 18.0, Case::kAsTall},
+        {"at the free start", true, false, 96, 0, 36, 7.5, 1.5, 18.0, Case::kNone},
+        {"at the free end, against taller railings at the start", true, false, -96, 84, 120, 1.5, 7.5, 102.0,
+         Case::kTaller},
     };
     for (const Case& c : cases) {
         Wall* wall = addWall({0, 0}, {120, 0});
@@ -458,6 +470,16 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         setHeights(*wall, 0.0, 36.0);
         wall->setRailing(true);
         wall->setRailingFlags(c.solid ? 0x4 : 0);
+        if (c.atStart != Case::kNone) {
+            Wall* below = addWall({0, -60}, {0, 0}, {}, wall->getVertices().front());
+            Wall* above = addWall({0, 0}, {0, 60}, wall->getVertices().front());
+            for (Wall* taller : {below, above}) {
+                setHeights(*taller, 0.0, 48.0);
+                taller->setRailing(true);
+                taller->setRailingFlags(0x4);
+                taller->setRailingHeight(wall->getRailingHeight() + (c.atStart == Case::kTaller ? 16 * 6 : 0));
+            }
+        }
         if (c.levelGapBefore) {
             auto* level = new platOpen(&document);
             level->setPositionAlong(20.0);
@@ -465,7 +487,7 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
             wall->addOpening(level, Wall::kAddQuiet, false);
         }
         auto* stair = new platOpen(&document);
-        stair->setPositionAlong(60.0);
+        stair->setPositionAlong(c.at);
         stair->setWidth(36.0);
         stair->setBottomHeight(0);
         stair->setTopHeight(36 * 16);
