@@ -7,6 +7,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
+#include "view3d/MapToCurved.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -294,6 +295,13 @@ int addOpeningChain(plan3D& model, int16_t side, opening& start)
     if (chain.empty()) {
         return 0;
     }
+    // A chain in a curved wall is built straight, in a straight copy of the
+    // wall, and bent onto the arc as a whole when its first opening asks so.
+    MapToCurved mapping;
+    const Wall* wall = start.getWall();
+    if (wall != nullptr && wall->isCurved() && (chain.front()->getStateFlags() & opening::kChainCurveMappingFlags) != 0) {
+        mapping.beginForOpenings(&model, chain.front(), chain, int16_t(chain.size()));
+    }
     std::vector<opening*> found;
     int16_t cornerSide = side;
     const Mode mode = chooseMode(side, chain, found, cornerSide);
@@ -322,10 +330,23 @@ int addOpeningChain(plan3D& model, int16_t side, opening& start)
         // The chain met around the corner builds the faces of the corner.
         break;
     }
+    // With a mapping, mulled units and the kinds whose faces must follow the
+    // bent sides are built after it, as they are.
+    std::vector<opening*> late;
     if (side == 0) {
         for (opening* member : chain) {
-            member->buildKindFaces(model);
+            if (mapping.isActive() && (member->which() == kChainMulledUnitKind || member->needsLateCurveMapping())) {
+                late.push_back(member);
+            } else {
+                member->buildKindFaces(model);
+            }
         }
+    }
+    if (mapping.isActive()) {
+        mapping.finish(&model);
+    }
+    for (opening* member : late) {
+        member->buildKindFaces(model);
     }
     return 1;
 }

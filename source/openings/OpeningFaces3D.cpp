@@ -4,7 +4,14 @@
 #include "openings/OpeningChains.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "view3d/MapToCurved.h"
 #include "wall/Wall.h"
+
+namespace {
+
+constexpr int16_t kFacesMulledUnitKind = 55;
+
+} // namespace
 
 bool opening::facesBuiltElsewhere()
 {
@@ -40,12 +47,26 @@ void opening::buildFaces(plan3D& model)
         OpeningChains::addOpeningChain(model, 1, *this);
         return;
     }
+    // In a curved wall the faces are built straight, in a straight copy of
+    // the wall, and bent onto the arc afterwards when the opening asks so.
+    MapToCurved mapping;
+    if (wall->isCurved() && (getStateFlags() & kCurveMappingFlags) != 0) {
+        mapping.beginForOpenings(&model, this, {}, 0);
+    }
     // Fireplaces make their own sides.
     if (which() != 13) {
         buildSideFaces(model, 0);
         buildSideFaces(model, 1);
     }
+    // The sides are bent at once unless the opening's own faces must be
+    // bent with them: mulled units and the kinds that ask for it.
+    if (mapping.isActive() && which() != kFacesMulledUnitKind && !needsLateCurveMapping()) {
+        mapping.finish(&model);
+    }
     buildKindFaces(model);
+    if (mapping.isActive()) {
+        mapping.finish(&model);
+    }
 }
 
 int16_t nwindow::getChainValue() const

@@ -252,6 +252,16 @@ public:
     // its own adds none.
     virtual void buildSideFaces(plan3D& model, int16_t side);
     virtual void buildKindFaces(plan3D& model);
+    // State flag bits of an opening in a curved wall that ask for its faces
+    // to be bent onto the wall's arc (0x4000 bends them, 0x8000 places them
+    // without units); a chain is mapped when its first opening has any of
+    // these bits or bits 0x1 and 0x2.
+    static constexpr uint32_t kCurveMappingFlags = 0xC000;
+    static constexpr uint32_t kChainCurveMappingFlags = 0xC003;
+    // Whether the opening's own faces are bent with its side faces, after
+    // them; kinds whose faces must follow the bent sides (some doors) answer
+    // true. None by default.
+    virtual bool needsLateCurveMapping() const { return false; }
     // Bit 0 leaves the opening out of its wall's build.
     uint8_t getBuildMark() const { return mBuildMark; }
     void setBuildMark(uint8_t mark) { mBuildMark = mark; }

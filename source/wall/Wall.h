@@ -1529,8 +1529,11 @@ public:
     // curved wall over a straight one.
     double getAlignmentOffset(const Wall& other, const Location2& pick, uint32_t flags) const;
     // Moves the wall onto its partner at the pick point; false when it has
-    // none.
+    // none. A curved wall takes its partner's centre and radius.
     bool alignWithWallAboveOrBelow(bool above, const Location2& pick);
+    // Gives the curved wall's arc the partner's centre and radius, its own
+    // angles and way round kept; false when either is not an arc.
+    bool alignArcWithPartner(const Wall& partner);
 
     // --- Primary part and the wall's layers in 3D ---------------------------------
     // The part selector of the part that stands for the wall: 2 without a

@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "cad/cirArc.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
@@ -117,9 +119,11 @@ bool Wall::canAlignWithWallBelow(edit& controller) const
 bool Wall::alignWithWallAboveOrBelow(bool above, const Location2& pick)
 {
     const Wall* partner = findAlignPartner(above, getDistanceAlong(pick));
-    // A curved wall's arc is not moved onto its partner's here.
-    if (partner == nullptr || isCurved()) {
+    if (partner == nullptr) {
         return false;
+    }
+    if (isCurved()) {
+        return alignArcWithPartner(*partner);
     }
     const double x = getAlignmentOffset(*partner, pick, 0xFFFFFFFFu);
     // The walls joined at the ends follow: those on the side the wall moves
@@ -131,6 +135,27 @@ bool Wall::alignWithWallAboveOrBelow(bool above, const Location2& pick)
     line.move(Location3(x * direction.dy, -x * direction.dx, 0.0));
     setEditLine(line, false);
     joins.finish();
+    update(kUpdateInPlan);
+    return true;
+}
+
+bool Wall::alignArcWithPartner(const Wall& partner)
+{
+    WallEditLine line = getEditLine(false);
+    const auto* own = dynamic_cast<const cirArc*>(&line.getLine());
+    const WallEditLine partnerLine = partner.getEditLine(false);
+    const auto* target = dynamic_cast<const cirArc*>(&partnerLine.getLine());
+    if (own == nullptr || target == nullptr) {
+        return false;
+    }
+    // The arc keeps its angles and its way round and takes the partner's
+    // centre and radius.
+    ArcGeometry geometry = own->getArcGeometry();
+    geometry.center = target->getArcGeometry().center;
+    geometry.radius = target->getArcGeometry().radius;
+    auto aligned = std::make_unique<cirArc>(*own);
+    aligned->setArcGeometry(geometry);
+    setEditLine(WallEditLine(std::move(aligned), line.getAlong()), false);
     update(kUpdateInPlan);
     return true;
 }

@@ -184,6 +184,16 @@ void Wall::tagFaceRooms(plan3D& model, int32_t fromIndex) const
     }
 }
 
+namespace {
+
+// Railing flags that the join pass sets at a solid railing's start, or its
+// end, where taller railings meet it: a stair cap there reaches to the ends
+// of the railing's layer lines.
+constexpr uint32_t kCapToStartLines = 0x40000000u;
+constexpr uint32_t kCapToEndLines = 0x80000000u;
+
+} // namespace
+
 void Wall::buildRailingStairCaps(plan3D& model)
 {
     constexpr size_t kMostStairOpenings = 64;
@@ -196,6 +206,16 @@ void Wall::buildRailingStairCaps(plan3D& model)
     }
     const double tolerance = gRoundUnitsPerInch;
     const pvector& line = getReferenceLine();
+    // The ends of the first and the last layer lines of the main part.
+    std::array<Location2, 2> firstEnds;
+    std::array<Location2, 2> lastEnds;
+    bool firstLineFound = false;
+    bool lastLineFound = false;
+    if (!stairs.empty()) {
+        const int code = getMainPart().getPartCode();
+        firstLineFound = getLayerEndPoints(firstEnds, 0, code) == 0;
+        lastLineFound = getLayerEndPoints(lastEnds, getPartBoundaryCount(code) - 1, code) == 0;
+    }
     for (size_t i = 0; i < stairs.size(); ++i) {
         const platOpen& gap = *stairs[i];
         const int16_t rise = gap.getRise();
@@ -217,6 +237,22 @@ void Wall::buildRailingStairCaps(plan3D& model)
         double rightHeight = bottom + 1.5 * tolerance + (leftRaised ? 0.0 : lift);
         double x1 = gap.getPositionAlong() - gap.getWidth() / 2.0;
         double x2 = gap.getPositionAlong() + gap.getWidth() / 2.0;
+        // At such an end the cap reaches to the middle of the ends of the
+        // railing's outer layer lines there (where they stop against the
+        // railings it meets), along its slope.
+        const double slope = (rightHeight - leftHeight) / gap.getWidth();
+        if (firstLineFound && lastLineFound) {
+            if (std::fabs(x1) <= 4.0 * tolerance && (mRailingFlags & kCapToStartLines) != 0) {
+                const double moved = getDistanceAlong(firstEnds[0].midpoint(lastEnds[0])) - x1;
+                x1 += moved;
+                leftHeight += slope * moved;
+            }
+            if (std::fabs(x2 - getLength()) <= 4.0 * tolerance && (mRailingFlags & kCapToEndLines) != 0) {
+                const double moved = getDistanceAlong(firstEnds[1].midpoint(lastEnds[1])) - x2;
+                x2 += moved;
+                rightHeight += slope * moved;
+            }
+        }
         // Where a level gap follows on the raised side, the cap stops a run
         // of 1.5 inches short of it, that much lower.
         const platOpen* beside = leftRaised ? (i > 0 ? stairs[i - 1] : nullptr)

@@ -79,8 +79,9 @@ Wall* Wall::findWallInLine(double along, plan& other, double searchDistance) con
         if (!isCurved() && !candidate->isCurved()) {
             qualifies = isParallelToWall(*candidate, kStackedParallel);
         } else if (isCurved() && candidate->isCurved()) {
-            bool sameSense = false;
-            qualifies = isCoaxialWith(*candidate, sameSense) &&
+            // Arcs about nearly the same centre whose radii differ by less
+            // than the wall's thickness.
+            qualifies = getArcCenter().distanceTo(candidate->getArcCenter()) < 0.1 * getArcRadius() &&
                         std::fabs(getArcRadius() - candidate->getArcRadius()) < getThickness();
         }
         if (qualifies) {

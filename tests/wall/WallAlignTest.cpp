@@ -1,6 +1,7 @@
 // Aligning a wall with the wall over it on the floor above or under it on
 // the floor below: the partner search, the sideways move with the joins
 // kept, and when the commands are offered.
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -132,6 +133,40 @@ TEST_F(AlignFloors, ACurvedWallOverAStraightOneHasNothingToAlignWith)
     EXPECT_EQ(curved->findAlignPartner(false, curved->getDistanceAlong(pick)), nullptr);
     EXPECT_FALSE(canAlignWithWallAboveBelow(curved, pick, false));
     EXPECT_FALSE(curved->alignWithWallAboveOrBelow(false, pick));
+}
+
+TEST_F(AlignFloors, ACurvedWallTakesTheCentreAndRadiusOfItsPartnerAndKeepsItsAnglesAndItsJoins)
+{
+    // Below, an arc of radius 102 about (1, 0) from angle 0 to 1.5; above,
+    // one of radius 100 about the origin over the same angles, and a
+    // straight wall going on from its end.
+    Wall* below = addWall(lower, {103, 0}, {1 + 102 * std::cos(1.5), 102 * std::sin(1.5)});
+    below->setReferenceLine(cirArc(Location2(1, 0), 102.0, 0.0, 1.5, false));
+    Wall* curved = addWall(upper, {100, 0}, {100 * std::cos(1.5), 100 * std::sin(1.5)});
+    curved->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, 1.5, false));
+    const Location2 end = curved->getEndPoint(1);
+    Wall* onward = addWall(upper, end, {end.x - 80, end.y}, 6.0, curved->getVertices().back());
+    const Location2 pick(100 * std::cos(0.75), 100 * std::sin(0.75));
+    ASSERT_EQ(curved->findAlignPartner(false, curved->getDistanceAlong(pick)), below);
+    EXPECT_DOUBLE_EQ(curved->getAlignmentOffset(*below, pick, 0xFFFFFFFFu), 102.0);
+    EXPECT_TRUE(canAlignWithWallAboveBelow(curved, pick, false));
+
+    ASSERT_TRUE(curved->alignWithWallAboveOrBelow(false, pick));
+    ASSERT_TRUE(curved->isCurved());
+    EXPECT_NEAR(curved->getArcRadius(), 102.0, 1e-9);
+    EXPECT_LT(curved->getArcCenter().distanceTo(Location2(1, 0)), 1e-9);
+    const ArcGeometry& arc = curved->getArc().getArcGeometry();
+    EXPECT_NEAR(arc.angle[0], 0.0, 1e-9);
+    // The end stays on the line of the wall going on from it.
+    EXPECT_NEAR(curved->getEndPoint(1).y, end.y, 1e-9);
+    EXPECT_NEAR(curved->getEndPoint(1).distanceTo(Location2(1, 0)), 102.0, 1e-9);
+    EXPECT_EQ(arc.direction, below->getArc().getArcGeometry().direction);
+    EXPECT_LT(curved->getEndPoint(0).distanceTo(Location2(103, 0)), 1e-9);
+    // The wall going on from its end followed it.
+    EXPECT_LT(onward->getEndPoint(0).distanceTo(curved->getEndPoint(1)), 1e-9);
+    EXPECT_EQ(onward->getVertices().front(), curved->getVertices().back());
+    // Aligned now: the command is no longer offered.
+    EXPECT_FALSE(canAlignWithWallAboveBelow(curved, Location2(1 + 102 * std::cos(0.75), 102 * std::sin(0.75)), false));
 }
 
 } // namespace

@@ -2,20 +2,28 @@
 // none, the rooms their side faces look into (attic walls: the rooms of the
 // floor below), and how their openings are asked for faces.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include "cad/cirArc.h"
 #include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "host/DebugOutput.h"
+#include "openings/OpeningChains.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
@@ -436,6 +444,12 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         // The cap's ends along the wall and their heights; no cap when the
         // heights are both 0.
         double x1, x2, h1, h2;
+        // The stair opening's middle; the railings 6 thick that end where
+        // this one starts, one going on from the other: none, as tall as
+        // this one, or taller (this railing's start then stops at their
+        // faces).
+        double at = 60.0;
+        enum { kNone, kAsTall, kTaller } atStart = kNone;
     };
     const Case cases[] = {
         {"rising toward the start", true, false, 96, 42, 78, 7.5, 1.5},
@@ -443,6 +457,12 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         {"a level gap on the raised side", true, true, 96, 51, 78, 6.0, 1.5},
         {"no rise", true, false, 0, 0, 0, 0, 0},
         {"an open railing", false, false, 96, 0, 0, 0, 0},
+        // From the taller railings' face (3 along) on, 3 x 6 / 36 lower.
+        {"at the start, against taller railings", true, false, 96, 3, 36, 7.0, 1.5, 18.0, Case::kTaller},
+        {"at the start, against railings as tall", true, false, 96, 0, 36, 7.5, 1.5, 18.0, Case::kAsTall},
+        {"at the free start", true, false, 96, 0, 36, 7.5, 1.5, 18.0, Case::kNone},
+        {"at the free end, against taller railings at the start", true, false, -96, 84, 120, 1.5, 7.5, 102.0,
+         Case::kTaller},
     };
     for (const Case& c : cases) {
         Wall* wall = addWall({0, 0}, {120, 0});
@@ -450,6 +470,16 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         setHeights(*wall, 0.0, 36.0);
         wall->setRailing(true);
         wall->setRailingFlags(c.solid ? 0x4 : 0);
+        if (c.atStart != Case::kNone) {
+            Wall* below = addWall({0, -60}, {0, 0}, {}, wall->getVertices().front());
+            Wall* above = addWall({0, 0}, {0, 60}, wall->getVertices().front());
+            for (Wall* taller : {below, above}) {
+                setHeights(*taller, 0.0, 48.0);
+                taller->setRailing(true);
+                taller->setRailingFlags(0x4);
+                taller->setRailingHeight(wall->getRailingHeight() + (c.atStart == Case::kTaller ? 16 * 6 : 0));
+            }
+        }
         if (c.levelGapBefore) {
             auto* level = new platOpen(&document);
             level->setPositionAlong(20.0);
@@ -457,7 +487,7 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
             wall->addOpening(level, Wall::kAddQuiet, false);
         }
         auto* stair = new platOpen(&document);
-        stair->setPositionAlong(60.0);
+        stair->setPositionAlong(c.at);
         stair->setWidth(36.0);
         stair->setBottomHeight(0);
         stair->setTopHeight(36 * 16);
@@ -815,4 +845,236 @@ TEST_F(WallFacesFloor, ASolidRailingStandsToItsRailingHeightOnceItsOpeningsAreLa
     ASSERT_NEAR(highestOf(*wall), 96.0, 1e-6) << "without its openings the solid takes the wall's top";
     wall->update();
     EXPECT_NEAR(highestOf(*wall), wall->getRailingHeightLength(), 1e-6);
+}
+
+// An opening that builds its side faces as a straight builder does, one
+// flat face from the point of its wall's line at one edge to the other on the side's surface, from 36 to
+// 72 high, and a kind face across its middle; it may ask for its own faces
+// to be bent with its sides.
+class StraightBuiltOpening : public opening {
+public:
+    explicit StraightBuiltOpening(bool late = false) : mLate(late) {}
+    int16_t which() const override { return 10; }
+    bool needsLateCurveMapping() const override { return mLate; }
+    // Face kinds of the side faces (kSideKind + side) and of the own face.
+    static constexpr int32_t kSideKind = 60;
+    static constexpr int32_t kOwnKind = 70;
+    void buildSideFaces(plan3D& model, int16_t side) override
+    {
+        addAcross(model, getWall()->getSurfaceOffset(side, 1), kSideKind + side);
+    }
+    void buildKindFaces(plan3D& model) override { addAcross(model, 0.0, kOwnKind); }
+
+private:
+    void addAcross(plan3D& model, double offset, int32_t kind)
+    {
+        const Wall* wall = getWall();
+        std::vector<Location3> corners;
+        for (const double along : {getPositionAlong() - getWidth() / 2.0, getPositionAlong() + getWidth() / 2.0}) {
+            const Location2 p = wall->isCurved() ? wall->getArc().pointAtDistance2(along, STARTV) : wall->getPointAlong(along);
+            const Vector2 n = wall->getRightNormalAt(p);
+            corners.emplace_back(p.x + n.dx * offset, p.y + n.dy * offset, 0.0);
+        }
+        const Location3 quad[] = {{corners[0].x, corners[0].y, 36.0},
+                                  {corners[1].x, corners[1].y, 36.0},
+                                  {corners[1].x, corners[1].y, 72.0},
+                                  {corners[0].x, corners[0].y, 72.0}};
+        model.addPolygonFace(quad, nullptr, 4, false, wall->getPlanIndex(), kind, 0, this, false);
+    }
+    bool mLate;
+};
+
+// The pieces an opening's faces of a kind are in, and how far the points of
+// their bottom edges (sampled every tenth of an edge) lie from the circle
+// about the origin of the radius (120 less the face's offset: the wall
+// turns counter-clockwise, side 0 looks to the centre).
+// How far a chord of the 7.5 degree grid lies inside the arc of radius 120
+// at its middle; the chords of the faces either side of the arc keep it.
+const double kChordSag = 120.0 * (1.0 - std::cos(3.75 * std::numbers::pi / 180.0));
+
+struct ArcFit {
+    int pieces = 0;
+    double worstOff = 0.0;
+};
+ArcFit fitOnCircle(plan3D& model, const opening& owner, int32_t kind, double radius)
+{
+    ArcFit fit;
+    for (auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwnerObject() != &owner || face->mKind != kind) {
+            continue;
+        }
+        const auto& v = face->getVertices();
+        ++fit.pieces;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const Location3& a = v[i];
+            const Location3& b = v[(i + 1) % v.size()];
+            if (std::fabs(a.z - 36.0) > 1e-9 || std::fabs(b.z - 36.0) > 1e-9) {
+                continue;
+            }
+            for (int k = 0; k <= 10; ++k) {
+                const double x = a.x + (b.x - a.x) * k / 10.0;
+                const double y = a.y + (b.y - a.y) * k / 10.0;
+                fit.worstOff = std::max(fit.worstOff, std::fabs(std::hypot(x, y) - radius));
+            }
+        }
+    }
+    return fit;
+}
+
+TEST_F(WallFacesFloor, AnOpeningInACurvedWallIsBentOntoTheArcWhenItAsksAndComesBackToItsWall)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool late;
+        bool sidesBent;
+        bool ownBent;
+    };
+    const Case cases[] = {
+        {"no curve-mapping bit: built straight", 0x2000, false, false, false},
+        {"bent sides; its own faces as they are", 0x6000, false, true, false},
+        {"placed without units: bent too", 0xA000, false, true, false},
+        {"its own faces bent with its sides", 0x6000, true, true, true},
+    };
+    for (const Case& c : cases) {
+        // A quarter circle of radius 120 about the origin, counter-clockwise.
+        Wall* wall = addWall({120, 0}, {0, 120});
+        wall->setReferenceLine(cirArc({0, 0}, 120.0, 0.0, std::numbers::pi / 2.0, false));
+        setHeights(*wall, 0.0, 96.0);
+        auto* before = new opening();
+        before->setPositionAlong(20.0);
+        before->setWidth(10.0);
+        wall->addOpening(before, Wall::kAddQuiet, false);
+        auto* hole = new StraightBuiltOpening(c.late);
+        hole->setPositionAlong(90.0);
+        hole->setWidth(40.0);
+        wall->addOpening(hole, Wall::kAddQuiet, false);
+        auto* after = new opening();
+        after->setPositionAlong(150.0);
+        after->setWidth(10.0);
+        wall->addOpening(after, Wall::kAddQuiet, false);
+        hole->setStateFlags(0xFFFFFFFFu, false);
+        hole->setStateFlags(c.flags, true);
+        const std::vector<lobject*> listed = wall->getOpeningList();
+
+        plan3D model(floor, document.getGenInfo());
+        wall->buildFaces(model);
+        const double half = wall->getThickness() / 2.0;
+        using Kinds = StraightBuiltOpening;
+        for (const auto& [kind, radius, bent, what] :
+             {std::tuple{Kinds::kSideKind, 120.0 - half, c.sidesBent, "side 0"},
+              std::tuple{Kinds::kSideKind + 1, 120.0 + half, c.sidesBent, "side 1"},
+              std::tuple{Kinds::kOwnKind, 120.0, c.ownBent, "own face"}}) {
+            const ArcFit fit = fitOnCircle(model, *hole, kind, radius);
+            if (bent) {
+                // 40 along the arc spans 19 degrees: cut at the 7.5 degree
+                // grid into three chords or more (more where the range is
+                // grown to project it), each within its sagitta.
+                EXPECT_GE(fit.pieces, 3) << c.what << ": " << what;
+                EXPECT_LT(fit.worstOff, kChordSag + 1e-6)
+                    << c.what << ": " << what;
+            } else {
+                EXPECT_EQ(fit.pieces, 1) << c.what << ": " << what;
+                EXPECT_GT(fit.worstOff, 1.0) << c.what << ": " << what;
+            }
+        }
+        // The openings are back in their wall, in their order, their state
+        // flags as they were.
+        EXPECT_EQ(wall->getOpeningList(), listed) << c.what;
+        EXPECT_EQ(hole->getWall(), wall) << c.what;
+        EXPECT_EQ(hole->getStateFlags(), c.flags) << c.what;
+    }
+}
+
+TEST_F(WallFacesFloor, AChainInACurvedWallIsBentAsOneWhenItsFirstOpeningAsks)
+{
+    for (const uint32_t flags : {0x2000u, 0x2001u, 0x6000u}) {
+        Wall* wall = addWall({120, 0}, {0, 120});
+        wall->setReferenceLine(cirArc({0, 0}, 120.0, 0.0, std::numbers::pi / 2.0, false));
+        setHeights(*wall, 0.0, 96.0);
+        // Two windows side by side, joined; unequal, so that the chain is
+        // bent rather than laid a unit a chord.
+        auto* first = new StraightBuiltOpening();
+        auto* second = new StraightBuiltOpening();
+        for (const auto& [window, along, width] : {std::tuple{first, 70.0, 40.0}, std::tuple{second, 105.0, 30.0}}) {
+            window->setPositionAlong(along);
+            window->setWidth(width);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(72 * 16);
+            wall->addOpening(window, Wall::kAddQuiet, false);
+        }
+        first->setChainFlags(opening::kJoinedToNext);
+        first->setStateFlags(flags, true);
+        ASSERT_EQ(OpeningChains::collectChain(*first).size(), 2u);
+
+        plan3D model(floor, document.getGenInfo());
+        wall->buildFaces(model);
+        const bool bent = flags != 0x2000u;
+        for (const opening* member : {first, second}) {
+            const ArcFit fit = fitOnCircle(model, *member, StraightBuiltOpening::kSideKind + 1,
+                                           120.0 + wall->getThickness() / 2.0);
+            if (bent) {
+                EXPECT_GE(fit.pieces, 2) << flags;
+                EXPECT_LT(fit.worstOff, kChordSag + 1e-6) << flags;
+            } else {
+                EXPECT_EQ(fit.pieces, 1) << flags;
+                EXPECT_GT(fit.worstOff, 2.0 * kChordSag) << flags;
+            }
+            EXPECT_EQ(member->getWall(), wall);
+        }
+        EXPECT_EQ(wall->getOpeningList().size(), 2u);
+    }
+}
+
+TEST_F(WallFacesFloor, ACurvedWallsFacesFollowItsArcAndEncloseItsBodyLessItsWindow)
+{
+    for (const bool withWindow : {false, true}) {
+        // 1.5 radians of the circle of radius 120 about the origin: 180 long.
+        Wall* wall = addWall({120, 0}, {120 * std::cos(1.5), 120 * std::sin(1.5)});
+        wall->setReferenceLine(cirArc({0, 0}, 120.0, 0.0, 1.5, false));
+        setHeights(*wall, 0.0, 96.0);
+        if (withWindow) {
+            auto* window = new opening();
+            window->setPositionAlong(90.0);
+            window->setWidth(30.0);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(72 * 16);
+            wall->addOpening(window, Wall::kAddQuiet, false);
+        }
+        plan3D model(floor, document.getGenInfo());
+        const std::vector<Face*> faces = facesOf(model, *wall);
+        ASSERT_FALSE(faces.empty());
+        // The enclosed volume (the faces look outwards) and the radii the
+        // faces' corners reach.
+        double volume = 0.0;
+        double nearest = DBL_MAX;
+        double farthest = 0.0;
+        for (const Face* face : faces) {
+            const Location3 c = face->getCentroid();
+            const Vector3 n = face->getUnitNormal();
+            volume += areaOf(*face) * (c.x * n.dx + c.y * n.dy + c.z * n.dz) / 3.0;
+            for (const Location3& v : face->getVertices()) {
+                nearest = std::min(nearest, std::hypot(v.x, v.y));
+                farthest = std::max(farthest, std::hypot(v.x, v.y));
+            }
+        }
+        const double half = wall->getThickness() / 2.0;
+        EXPECT_NEAR(nearest, 120.0 - half, 1e-5) << withWindow;
+        EXPECT_NEAR(farthest, 120.0 + half, 1e-5) << withWindow;
+        // The faces enclose the layers' solids: thickness x height x arc
+        // length with the first layer's wraps of the free ends, less the
+        // window's hole.
+        double body = 0.0;
+        for (const WallLayerPiece& piece : wall->getMainPart().getLayerPieces()) {
+            if (piece.hasSolid()) {
+                GProp_GProps props;
+                BRepGProp::VolumeProperties(piece.getSolid(), props);
+                body += props.Mass();
+            }
+        }
+        const double hole = withWindow ? 2.0 * half * 30.0 * 36.0 : 0.0;
+        EXPECT_GT(body, 2.0 * half * 96.0 * 180.0 - hole) << withWindow;
+        EXPECT_LT(body, 2.0 * half * 96.0 * 183.0 - hole) << withWindow;
+        EXPECT_NEAR(volume, body, body * 1e-3) << withWindow;
+    }
 }
