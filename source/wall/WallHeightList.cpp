@@ -616,9 +616,10 @@ int16_t roofBottomRoomSide(const Wall& wall, double along)
     return found;
 }
 
-} // namespace
-
-void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side, int part, double startOffset)
+// The roof fit of a bottom whose positions p stand at startOffset + p / scale
+// along the wall.
+void fitRoofBottomOnSideLine(const Wall& wall, WallHeightSegment& segment, int16_t side, double startOffset,
+                             double scale)
 {
     if (wall.getWallOption12() == 0 || segment.getKind() != WallHeightSegment::kBase ||
         wall.getMainPart().getWallTypeIndex() == 0) {
@@ -632,8 +633,6 @@ void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side,
     if (roof == nullptr) {
         return;
     }
-    // Positions along the side line back to distances along the wall.
-    const double scale = sideLineScale(wall, side, part);
     const auto alongWall = [&](double position) { return startOffset + position / scale; };
     const double middle = alongWall((segment.getPosition(0) + segment.getPosition(1)) / 2.0);
     // Codes 2 and 3 name the main layer's faces of sides 0 and 1; 4 neither.
@@ -649,6 +648,19 @@ void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side,
         const Location2 face(on.x + normal.dx * offset, on.y + normal.dy * offset);
         segment.setHeight(end, roof->getSurfaceHeightAt(face, 2, -1));
     }
+}
+
+} // namespace
+
+void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side, int part, double startOffset)
+{
+    // Positions along the side line back to distances along the wall.
+    fitRoofBottomOnSideLine(wall, segment, side, startOffset, sideLineScale(wall, side, part));
+}
+
+void fitBottomToRoofAlongWall(const Wall& wall, WallHeightSegment& segment, int16_t side)
+{
+    fitRoofBottomOnSideLine(wall, segment, side, 0.0, 1.0);
 }
 
 void collectSideSegments(const Wall& wall, double lineLength, double startOffset, int16_t side,

@@ -935,8 +935,10 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
         }
     }
     const bool raised = (flags & WallHeightSegment::kRaisedToRoof) != 0 && flat && segment.getFirstLayer() > 0;
+    // The layers past the main one lie on side 1, those before it on side 0.
+    const int16_t layerSide = mainLayer < layer ? 1 : 0;
     if (raised && layer != mainLayer) {
-        // Fitting an outer layer's bottom to the roof is not done here.
+        fitBottomToRoofAlongWall(wall, segment, layerSide);
         return;
     }
     if (raised && segment.getKind() == WallHeightSegment::kTop && !skipPlatformSnap) {
@@ -967,7 +969,11 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
             return;
         }
     }
-    if (layer != mainLayer || !flat || segment.getSourceType() != WallHeightSegment::kSourceRoof) {
+    if (layer != mainLayer) {
+        fitBottomToRoofAlongWall(wall, segment, layerSide);
+        return;
+    }
+    if (!flat || segment.getSourceType() != WallHeightSegment::kSourceRoof) {
         return;
     }
     // A roof's flat top or bottom settles onto the roof plane at the lower

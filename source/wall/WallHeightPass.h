@@ -47,6 +47,10 @@ double sideLineScale(const Wall& wall, int16_t side, int part);
 // along the side line of collectSideSegments (startOffset along the wall).
 void fitBottomToRoof(const Wall& wall, WallHeightSegment& segment, int16_t side, int part, double startOffset);
 
+// The same fit for a segment whose positions are distances along the wall
+// (the height segments a layer's outline is built from).
+void fitBottomToRoofAlongWall(const Wall& wall, WallHeightSegment& segment, int16_t side);
+
 // Options bit 0: attic floors only; bit 1: a redundant short wall stays (the
 // pass run from the wall's own change, which goes on with the wall; the next
 // document rebuild removes it). wall: only that wall, whose own end tops are
@@ -95,8 +99,11 @@ const WallHeightSegment* findHeightSegment(const WallHeightSegment* segments, si
 // outline is built from it: on the main layer a flat segment made from a
 // platform edge is levelled to the wall's own profile, a flat top raised to
 // a roof snaps to a floor platform just beside the wall, and a flat top from
-// a roof settles onto the roof plane over the main layer's faces. Sloped
-// segments are left alone. skipPlatformSnap turns the platform snap off.
+// a roof settles onto the roof plane over the main layer's faces; sloped
+// segments are left alone there. On any other layer a roof-made bottom is
+// fitted to the roof over that side's outer face (fitBottomToRoofAlongWall,
+// side 1 for the layers past the main one). skipPlatformSnap turns the
+// platform snap off.
 void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t layer, int32_t mainLayer,
                          bool skipPlatformSnap);
 

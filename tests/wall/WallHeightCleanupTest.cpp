@@ -1454,6 +1454,18 @@ TEST_F(HeightFloor, ARoofBottomFollowsTheRoofOverTheRoomSidesOuterFace)
         }
         std::vector<WallHeightSegment> out;
         collectSideSegments(*wall, 100, 0, c.side, out, 0, false);
+        // The outline of the side's outermost layer (layer 0 before the main
+        // layer 1, layer 3 past it) fits the same bottom the same way, also
+        // when it was raised to the roof; the main layer's is never fitted.
+        const int32_t outerLayer = c.side == 0 ? 0 : 3;
+        WallHeightSegment forLayer = wall->getHeightSegments()[0];
+        snapSegmentForLayer(*wall, forLayer, outerLayer, 1, false);
+        WallHeightSegment raised = wall->getHeightSegments()[0];
+        raised.setFlags(WallHeightSegment::kRaisedToRoof);
+        raised.setLayers(1, 3);
+        snapSegmentForLayer(*wall, raised, outerLayer, 1, false);
+        WallHeightSegment forMain = wall->getHeightSegments()[0];
+        snapSegmentForLayer(*wall, forMain, 1, 1, false);
         *wall->getRoomSideHead(0) = nullptr;
         *wall->getRoomSideHead(1) = nullptr;
         const auto found = std::find_if(out.begin(), out.end(), [&](const WallHeightSegment& s) {
@@ -1462,6 +1474,11 @@ TEST_F(HeightFloor, ARoofBottomFollowsTheRoofOverTheRoomSidesOuterFace)
         ASSERT_NE(found, out.end());
         EXPECT_NEAR(found->getHeight(0), c.expected, 1e-9);
         EXPECT_NEAR(found->getHeight(1), c.expected, 1e-9);
+        for (const WallHeightSegment* layered : {&forLayer, &raised}) {
+            EXPECT_NEAR(layered->getHeight(0), c.expected, 1e-9) << "layer " << outerLayer;
+            EXPECT_NEAR(layered->getHeight(1), c.expected, 1e-9) << "layer " << outerLayer;
+        }
+        EXPECT_NEAR(forMain.getHeight(0), 40.0, 1e-9) << "the main layer";
         wall->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
     }
 }

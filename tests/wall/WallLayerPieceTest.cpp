@@ -25,6 +25,7 @@
 #include "WallTypeLines.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -38,6 +39,7 @@
 #include "shell/PrefMgr.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
+#include "roof/Roof.h"
 #include "openings/whatch.h"
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
@@ -142,6 +144,23 @@ struct LayerFloor : ::testing::Test {
             s.setLayers(layer, layer);
             segments.push_back(s);
         }
+    }
+
+    // The end points of the edges of a layer's outline over [0, 120] that
+    // carry the edge flag (top or bottom), in outline order.
+    static std::vector<Location2> outlineEdgePoints(Wall& wall, int32_t layer, uint16_t edgeFlag)
+    {
+        ElevationLoop outline;
+        int side = -1;
+        LayerOutlineBuilder(wall.getMainPart().getLayerPiece(layer)).buildOutline(outline, 0.0, 120.0, side, false);
+        std::vector<Location2> found;
+        for (const ElevationEdge& edge : outline) {
+            if ((edge.flags & edgeFlag) != 0) {
+                found.push_back(edge.a);
+                found.push_back(edge.b);
+            }
+        }
+        return found;
     }
 
     Document document;
@@ -376,19 +395,7 @@ TEST_F(LayerFloor, AnOuterLayerFollowsItsOwnSteppedUpTopWhereItHasOne)
     own.init(WallHeightSegment::kOverrideTop, 119.0, 2, 40.0, 80.0);
     own.setLayers(2, 2);
     segments.push_back(own);
-    const auto tops = [&](int32_t layer) {
-        ElevationLoop outline;
-        int side = -1;
-        LayerOutlineBuilder(wall->getMainPart().getLayerPiece(layer)).buildOutline(outline, 0.0, 120.0, side, false);
-        std::vector<Location2> found;
-        for (const ElevationEdge& edge : outline) {
-            if ((edge.flags & wPolyEdge::kTopEdge) != 0) {
-                found.push_back(edge.a);
-                found.push_back(edge.b);
-            }
-        }
-        return found;
-    };
+    const auto tops = [&](int32_t layer) { return outlineEdgePoints(*wall, layer, wPolyEdge::kTopEdge); };
     // Layer 2 rises to 119 over 40..80 and stays at 96 elsewhere.
     const std::vector<Location2> outer = tops(2);
     ASSERT_FALSE(outer.empty());
@@ -409,6 +416,59 @@ TEST_F(LayerFloor, AnOuterLayerFollowsItsOwnSteppedUpTopWhereItHasOne)
             EXPECT_DOUBLE_EQ(p.y, 96.0) << layer << " " << p.x;
         }
     }
+}
+
+// A wall set to follow the roof under it, with a living room on side 1 and
+// its bottom made by a roof plane rising 1 in 2 away from side 1: the layer
+// on the room's side stands on the roof along its own outer face, the main
+// layer and the layer on the other side keep the bottom the wall was given.
+TEST_F(LayerFloor, TheRoomSidesOuterLayerStandsOnTheRoofUnderIt)
+{
+    auto* roof = new Roof();
+    const Location2 corners[] = {{-50, -50}, {170, -50}, {170, 50}, {-50, 50}};
+    for (int i = 0; i < 4; ++i) {
+        roof->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    roof->setClosed(true);
+    roof->recalculate();
+    floor->getPicture().addObject(roof);
+    roof->setDocument(document);
+    roof->setPitch(std::atan(0.5));
+    roof->setElevation(100.0);
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    wall->setWallOption12(1);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments.clear();
+    WallHeightSegment s;
+    s.init(WallHeightSegment::kTop, 160.0, 0, 0.0, 120.0);
+    s.setLayers(0, 2);
+    segments.push_back(s);
+    s.init(WallHeightSegment::kBase, 125.0, 0, 0.0, 120.0);
+    s.setLayers(0, 2);
+    s.setSourceObject(roof);
+    segments.push_back(s);
+    room living;
+    living.setValid(true);
+    living.setRoomTypeGroup(0);
+    RoomWallSide link;
+    link.set(wall, 1, wall->getVertices().front().get(), wall->getVertices().back().get());
+    link.roomPtr = &living;
+    *wall->getRoomSideHead(1) = &link;
+    // Side 1's outer face runs 3.25 in off the wall's line toward the
+    // roof's baseline at y = -50: the roof there stands at 100 + 46.75 / 2.
+    const double onFace = 100.0 + 0.5 * (50.0 - 3.25);
+    const struct {
+        int32_t layer;
+        double expected;
+    } cases[] = {{2, onFace}, {1, 125.0}, {0, 125.0}};
+    for (const auto& c : cases) {
+        const std::vector<Location2> found = outlineEdgePoints(*wall, c.layer, wPolyEdge::kBottomEdge);
+        ASSERT_FALSE(found.empty()) << c.layer;
+        for (const Location2& p : found) {
+            EXPECT_NEAR(p.y, c.expected, 1e-9) << c.layer << " " << p.x;
+        }
+    }
+    *wall->getRoomSideHead(1) = nullptr;
 }
 
 TEST_F(LayerFloor, APonyWallsUpperPartStandsOnTheSplitUnlessPlainKindsAreAsked)
