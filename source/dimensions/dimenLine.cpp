@@ -163,6 +163,14 @@ void dimenLine::rebuild()
         }
         Location2 resolved;
         if (resolvedMarkPoint(*this, mark, resolved)) {
+            // The object may name the mark anew for the line as it stands
+            // (the other crossing of a curved wall).
+            int16_t kind = mark.kind;
+            dynamic_cast<DimensionableInterface*>(mark.object)->adjustDimensionKind(*this, kind);
+            if (kind != mark.kind) {
+                mark.kind = kind;
+                resolvedMarkPoint(*this, mark, resolved);
+            }
             mark.point = resolved;
             // The first such mark holds the start, each later one the end.
             (resolvedFirst ? end : start) = resolved;
@@ -182,6 +190,14 @@ void dimenLine::rebuild()
     const pvector measured(start, end);
     const Vector2& d = measured.getVector();
     mBaseSegment = pvector(Location2(start.x - d.dy * mExtension, start.y + d.dx * mExtension), d);
+}
+
+double dimenLine::markPosition(const dimenMark& mark) const
+{
+    if (const auto* dimensionable = dynamic_cast<const DimensionableInterface*>(mark.object)) {
+        return dimensionable->measureAlong(*this, mark);
+    }
+    return distanceAlong(mark.point);
 }
 
 void dimenLine::recomputeAttachment(size_t mark)

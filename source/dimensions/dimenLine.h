@@ -168,11 +168,16 @@ public:
     const DimensionPoint& getPoint(int32_t index) const { return mPoints.at(static_cast<size_t>(index)); }
     void clearPoints() { mPoints.clear(); }
 
+    // Where along the line the mark's object puts the mark now (its point
+    // when the object is not dimensionable).
+    double markPosition(const dimenMark& mark) const;
+
     // Puts the ends back onto what they are tied to: a start mark (104) at
     // its object's point of that kind (its position when the object offers
     // no dimension points), an end mark (105) likewise; the first and the
     // last of the marks whose objects resolve them themselves (a wall's)
-    // at their points; the line keeps its extension length off the measured
+    // at their points, each mark's kind first corrected by its object for
+    // where the line stands (a curved wall's crossing); the line keeps its extension length off the measured
     // points.
     void rebuild();
     // Puts the end of one mark back onto its object; an index outside the

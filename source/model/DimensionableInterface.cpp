@@ -6,3 +6,12 @@ double DimensionableInterface::distanceToDimensionPoint(const dimenLine& line, i
 {
     return line.pointSide(getDimensionPoint(kind));
 }
+
+double DimensionableInterface::measureAlong(const dimenLine& line, const dimenMark& mark) const
+{
+    Location2 point;
+    if (!getAttachPoint(point, line, mark)) {
+        point = getDimensionPoint(mark.kind);
+    }
+    return line.distanceAlong(point);
+}

@@ -27,7 +27,11 @@ public:
     virtual Location2 getDimensionPoint(int16_t kind) const = 0;
     // The dimension line's side distance of that point.
     virtual double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const;
-    // Nothing to adjust by default.
+    // How far along the dimension line the mark's point lies now: where the
+    // object resolves the mark (getAttachPoint), else the point of its kind.
+    virtual double measureAlong(const dimenLine& line, const dimenMark& mark) const;
+    // Corrects a mark's kind for where the dimension line stands now (an
+    // arc's or a curved wall's side). Nothing to adjust by default.
     virtual void adjustDimensionKind(const dimenLine&, int16_t&) {}
     // The edit feedback of the object while the edit works on it. Nothing by
     // default.

@@ -2081,6 +2081,17 @@ public:
     // The reference point: the start of the wall line.
     Location2 getDimensionPoint(int16_t kind) const override;
     bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
+    // A mark's point along the line is where getAttachPoint puts it now
+    // (measureAlong, shared); its kind is corrected for a curved wall.
+    void adjustDimensionKind(const dimenLine& line, int16_t& kind) override { flipCurvedDimensionSide(line, kind); }
+    // A curved wall's crossing code names the crossing behind the arc's
+    // centre along the line (1-7) or ahead of it (21-27); when both ends of
+    // the line lie on the other side of the centre, the code moves to the
+    // other range, so the mark stays on the crossing the line reaches.
+    void flipCurvedDimensionSide(const dimenLine& line, int16_t& code) const;
+    // Points for 3D views: the wall's crossings (and along it its layer
+    // line points) for a line near its face and not behind the camera.
+    void addSurfaceDimensionPoints(dimenLine& line, TovelView& view);
     // The wall type boundary of a crossing code (codes above 20 less 20).
     int32_t getDimensionLayerIndex(int16_t code, int part) const;
     // The offset from the reference line of a crossing code's line.

@@ -173,6 +173,23 @@ bool Wall::getAttachPoint(Location2& point, const dimenLine& line, const dimenMa
     return true;
 }
 
+void Wall::flipCurvedDimensionSide(const dimenLine& line, int16_t& code) const
+{
+    const bool nearRange = code >= 1 && code <= 7;
+    const bool farRange = code >= 1 + kCrossingCodeStep && code <= 7 + kCrossingCodeStep;
+    if (!isCurved() || !(nearRange || farRange) || !(line.getLength() > 0.0)) {
+        return;
+    }
+    // Where the arc's centre projects onto the line: before its start, both
+    // ends lie ahead of the centre; beyond its end, both lie behind it.
+    const double centre = line.distanceAlong(getArcCenter());
+    if (nearRange && centre < 0.0) {
+        code = int16_t(code + kCrossingCodeStep);
+    } else if (farRange && centre > line.getLength()) {
+        code = int16_t(code - kCrossingCodeStep);
+    }
+}
+
 double Wall::getDimensionSide(const dimenLine& line, const dimenMark& mark) const
 {
     if (line.getDimensionKind() == TempDimen::kKind) {
@@ -307,12 +324,12 @@ void Wall::buildAutoDimensions(edit& controller)
             marks.push_back(dimenLine::makeMark(dimension->getPoint(i)));
         }
         std::stable_sort(marks.begin(), marks.end(), [&](const dimenMark& a, const dimenMark& b) {
-            return dimension->distanceAlong(a.point) < dimension->distanceAlong(b.point);
+            return dimension->markPosition(a) < dimension->markPosition(b);
         });
         std::vector<dimenMark> kept;
         for (const dimenMark& mark : marks) {
             if (kept.empty() ||
-                std::fabs(dimension->distanceAlong(mark.point) - dimension->distanceAlong(kept.back().point)) >
+                std::fabs(dimension->markPosition(mark) - dimension->markPosition(kept.back())) >
                     0.5 * gRoundUnitsPerInch) {
                 kept.push_back(mark);
             }

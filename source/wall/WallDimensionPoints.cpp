@@ -8,9 +8,12 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "shell/TovelView.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "wall/WallDimensionSides.h"
 #include "wall/WallPart.h"
@@ -28,6 +31,10 @@ constexpr uint32_t kBothFacesOnlyWhenSeveralOption = 0x80000000u;
 // Dimension kinds that measure a wall's two faces.
 constexpr int16_t kFacesDimensionKind = 9;
 constexpr int16_t kOverallDimensionKind = 11;
+// Dimension kinds locked to the vertical (in plans and in elevations): not
+// measured on a wall's face in 3D.
+constexpr int16_t kVerticalDimensionKind = 4;
+constexpr int16_t kElevationVerticalDimensionKind = 14;
 
 // The words a wall hands with an attachment: its vertex index, two flags and
 // the part.
@@ -166,13 +173,53 @@ void Wall::addDimensionPoints(dimenLine& line, TovelView& view)
     if (!isVisibleIn(view)) {
         return;
     }
-    // Elevations and 3D views measure the wall's faces there; those points
-    // are not offered yet.
     if (view.is3DView()) {
+        addSurfaceDimensionPoints(line, view);
         return;
     }
     const double tolerance = std::max(2.0 * line.getMargin(), dimenLine::getAttachmentMargin());
     addPlanDimensionPoints(line, line.getBaseSegment(), view, tolerance);
+}
+
+void Wall::addSurfaceDimensionPoints(dimenLine& line, TovelView& view)
+{
+    const int16_t kind = line.getDimensionKind();
+    if (kind == kVerticalDimensionKind || kind == kElevationVerticalDimensionKind || isInvisible()) {
+        return;
+    }
+    // The wall's face on the view's edit surface, which lies in the plane
+    // the dimension line is drawn in.
+    const std::unique_ptr<polyLineS2> face = makeBumpOutline(-1);
+    if (face == nullptr) {
+        return;
+    }
+    const double halfLength = 0.5 * face->getPerimeter();
+    Location2 middle;
+    Line* edge = nullptr;
+    face->pointAtDistance(middle, halfLength, edge);
+    if (std::fabs(line.pointSide(middle)) > halfLength + dimenLine::getAttachmentMargin()) {
+        return;
+    }
+    const viewScene* scene = view.getViewScene();
+    const camera* eye = scene != nullptr ? scene->getCamera() : nullptr;
+    if (eye == nullptr) {
+        return;
+    }
+    // The line moved sideways through the camera: a wall wholly on its
+    // positive side is not measured from this view.
+    const Location2 p = line.getBaseSegment().getStart();
+    const Vector2 d(line.getBaseSegment().getVector().dx, line.getBaseSegment().getVector().dy);
+    const Location2 e = eye->getPosition();
+    const double c = (p.y - e.y) * d.dx - (p.x - e.x) * d.dy;
+    const Location2 moved(p.x + c * d.dy, p.y - c * d.dx);
+    const auto positive = [&](const Location2& w) { return (moved.y - w.y) * d.dx - (moved.x - w.x) * d.dy > 0.0; };
+    if (positive(getEndPoint(0)) && positive(getEndPoint(1))) {
+        return;
+    }
+    if (!isCurved() && getDirection().isParallelTo(line.getBaseSegment().getVector(), 0.0001)) {
+        addJunctionDimensionPoints(line, middle, view);
+    }
+    addPlanDimensionPoints(line, line.getBaseSegment(), view, 0.0);
 }
 
 void Wall::addPlanDimensionPoints(dimenLine& line, const pvector& segment, TovelView& view, double tolerance)

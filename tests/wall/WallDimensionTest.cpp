@@ -23,6 +23,8 @@
 #include "edit/edit.h"
 #include "foundation/devTrans.h"
 #include "shell/TovelView.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 #include "WallTypeLines.h"
@@ -454,6 +456,127 @@ TEST(WallDimension, TheDimensionsAtAWallsEndsFollowItAndTheirMarksThereAreRelati
     std::vector<dimenLine*> all;
     wall.addRelativeReferences(scene.floor, all);
     EXPECT_EQ(all, references);
+}
+
+TEST(WallDimension, ACurvedWallsCrossingCodeMovesToTheCrossingBothEndsOfTheDimensionLieOn)
+{
+    DimensionFloor scene;
+    // About (0, 0), radius 60, from -135 to 135 degrees: it crosses the
+    // y axis at (0, -60) and (0, 60).
+    Wall& wall = scene.addCurvedWall({0, 0}, 60.0, -0.75 * kDimensionTestPi, 0.75 * kDimensionTestPi);
+    Wall& straight = scene.addWall({200, 0}, {320, 0});
+    struct Case {
+        Location2 from, to;
+        int16_t code, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 10}, {0, 100}, 4, 24, "both ends ahead of the centre: the second crossing"},
+        {{0, 10}, {0, 100}, 1, 21, "the reference line too"},
+        {{0, 10}, {0, 100}, 27, 27, "already the second crossing"},
+        {{0, -100}, {0, -10}, 25, 5, "both ends behind the centre: the first crossing"},
+        {{0, -100}, {0, -10}, 5, 5, "already the first crossing"},
+        {{0, -100}, {0, 100}, 4, 4, "through the centre: as named"},
+        {{0, -100}, {0, 100}, 24, 24, "through the centre, second crossing"},
+        {{0, 10}, {0, 100}, 0, 0, "the centre is no crossing"},
+        {{0, 10}, {0, 100}, 200, 200, "a layer line point is no crossing"},
+        {{0, 10}, {0, 100}, 8, 8, "no code of the near range"},
+    };
+    for (const Case& c : cases) {
+        auto line = DimensionFloor::across(c.from, c.to);
+        int16_t code = c.code;
+        wall.adjustDimensionKind(*line, code);
+        EXPECT_EQ(code, c.expected) << c.what;
+        int16_t onStraight = c.code;
+        straight.adjustDimensionKind(*line, onStraight);
+        EXPECT_EQ(onStraight, c.code) << "a straight wall keeps " << c.what;
+    }
+
+    // A dimension of the wall's thickness at its upper crossing, its marks
+    // named for the lower one: rebuilt, it stays at the upper crossing.
+    auto line = DimensionFloor::across({0, 56}, {0, 64});
+    line->getMarks() = {dimenLine::makeMark(&wall, 4), dimenLine::makeMark(&wall, 5)};
+    line->rebuild();
+    EXPECT_EQ(line->getMarks()[0].kind, 24);
+    EXPECT_EQ(line->getMarks()[1].kind, 25);
+    EXPECT_NEAR(line->getLength(), 6.0, 1e-9);
+    const double low = std::min(line->getBaseSegment().getStart().y, line->getEndPoint().y);
+    const double high = std::max(line->getBaseSegment().getStart().y, line->getEndPoint().y);
+    EXPECT_NEAR(low, 57.0, 1e-9);
+    EXPECT_NEAR(high, 63.0, 1e-9);
+}
+
+TEST(WallDimension, AMarksPlaceAlongTheDimensionFollowsTheWallNotTheStoredPoint)
+{
+    DimensionFloor scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    auto line = DimensionFloor::across({60, -20}, {60, 20});
+    dimenMark surface = dimenLine::makeMark(&wall, 5);
+    surface.vertex = 1;
+    dimenMark reference = dimenLine::makeMark(&wall, 1);
+    reference.vertex = 1;
+    // Surface 3 below the reference line: 17 from the dimension's start.
+    EXPECT_NEAR(wall.measureAlong(*line, surface), 17.0, 1e-9);
+    EXPECT_NEAR(line->markPosition(surface), 17.0, 1e-9);
+    EXPECT_NEAR(line->markPosition(reference), 20.0, 1e-9);
+    // The stored point is left behind when the wall moves; its place along
+    // the line is not.
+    surface.point = Location2(60, -3);
+    wall.offsetWall(10.0);
+    const double moved = line->markPosition(surface);
+    EXPECT_NEAR(std::fabs(moved - 17.0), 10.0, 1e-9);
+    EXPECT_NEAR(line->distanceAlong(surface.point), 17.0, 1e-9);
+}
+
+TEST(WallDimension, InA3DViewADimensionNearTheWallsFaceAndNotBehindTheCameraFindsItsPoints)
+{
+    DimensionFloor scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    viewScene picture(&scene.document, scene.floor);
+    camera eye(&scene.document);
+    picture.setCamera(&eye);
+    scene.view.setViewScene(&picture);
+    dimenLine::setAttachmentMargin(2.0);
+    struct Case {
+        Location2 from, to;
+        int16_t kind;
+        Location2 camera;
+        bool withCamera, invisible;
+        int expected;     // points offered
+        int layerPoints;  // of them, layer line points (200-305)
+        const char* what;
+    };
+    const Case cases[] = {
+        {{-10, 4}, {130, 4}, 0, {60, -200}, true, false, 4, 2, "along the wall: its ends and its side's layer line"},
+        {{-10, 4}, {130, 4}, 0, {60, 200}, true, false, 0, 0, "the wall on the far side of the camera's line"},
+        {{-10, 4}, {130, 4}, 0, {60, -200}, false, false, 0, 0, "no camera"},
+        {{-10, 4}, {130, 4}, 4, {60, -200}, true, false, 0, 0, "a vertical dimension"},
+        {{-10, 4}, {130, 4}, 14, {60, -200}, true, false, 0, 0, "an elevation's vertical dimension"},
+        {{-10, 4}, {130, 4}, 0, {60, -200}, true, true, 0, 0, "an invisible wall"},
+        {{-10, 400}, {130, 400}, 0, {60, -200}, true, false, 0, 0, "too far from the wall's face"},
+        {{60, -20}, {60, 20}, 0, {60, -200}, true, false, 1, 0, "across the wall: the surface it starts at"},
+    };
+    for (const Case& c : cases) {
+        eye.setPosition(c.camera);
+        picture.setCamera(c.withCamera ? &eye : nullptr);
+        wall.setInvisible(c.invisible);
+        auto line = DimensionFloor::across(c.from, c.to, c.kind);
+        wall.addSurfaceDimensionPoints(*line, scene.view);
+        const std::vector<Offered> points = offered(*line);
+        int layer = 0;
+        for (const Offered& p : points) {
+            layer += p.code >= 200 ? 1 : 0;
+        }
+        EXPECT_EQ(int(points.size()), c.expected) << c.what;
+        EXPECT_EQ(layer, c.layerPoints) << c.what;
+        if (c.expected == 1) {
+            EXPECT_EQ(points[0].code, 5) << c.what;
+            EXPECT_NEAR(points[0].point.y, -3.0, 1e-9) << "on the wall's surface, not its reference line";
+        }
+    }
+    wall.setInvisible(false);
+    scene.view.setViewScene(nullptr);
+    dimenLine::setAttachmentMargin(0.0);
 }
 
 } // namespace
