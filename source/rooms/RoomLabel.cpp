@@ -183,12 +183,12 @@ const Location2* room::getLabelAnchor() const
         return nullptr;
     }
     anchor = mLabelPoint;
-    if (mPlan->findRoomAt(anchor, -1, nullptr) == this) {
+    if (mPlan->pickRoomAt(anchor) == this) {
         return &anchor;
     }
     if (const textObj* text = getRoomText()) {
         anchor = text->getPosition();
-        if (mPlan->findRoomAt(anchor, -1, nullptr) != this) {
+        if (mPlan->pickRoomAt(anchor) != this) {
             return nullptr;
         }
     }

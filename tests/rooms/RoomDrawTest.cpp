@@ -353,6 +353,47 @@ TEST_F(RoomScene, ALabelInThePlanTakesTheRoomLabelDefaultsTextAfterTheName)
     EXPECT_EQ(label->getText(), "BEDROOM");
 }
 
+TEST_F(RoomScene, TheLabelAnchorIsWhereTheFloorsPickGivesTheRoomItself)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    const Location2 middle = inside->getLabelPoint();
+    const Location2* anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, middle);
+    // A cabinet standing on the room's point is what the pick finds there:
+    // the label's place is taken, and none when the cabinet covers it too.
+    cabinet cover(middle, 48 * 16, 48 * 16, 36 * 16, 0, floor);
+    const int32_t slot = floor->getCabinets().size();
+    floor->getCabinets().setAt(slot, &cover);
+    // Out of the floor's list again before it goes, whatever fails.
+    struct Unlisted {
+        plan* floor;
+        int32_t slot;
+        ~Unlisted() { floor->getCabinets().setAt(slot, nullptr); }
+    } unlisted{floor, slot};
+    ASSERT_NE(floor->pickRoomAt(middle), inside);
+    label->setPosition(middle);
+    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
+    const Location2 clear(20.0, 20.0);
+    ASSERT_EQ(floor->pickRoomAt(clear), inside);
+    label->setPosition(clear);
+    anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, clear);
+    // Within an inch of a wall the wall is picked first.
+    label->setPosition({96.0, 3.5});
+    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
+    floor->getCabinets().setAt(slot, nullptr);
+    anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, middle);
+}
+
 TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
 {
     rectangle();
@@ -556,6 +597,11 @@ TEST_F(RoomScene, TheLabelsRangeWidensBySixCharactersWorthWhileTheAreaOrDimensio
     inside->widenLabelRange(scene.context, range);
     EXPECT_LT(range[0], 10.0);
     show(LayerID(RoomTextLayer::kStandardArea), true);
+    show(LayerID(RoomTextLayer::kDimensions), false);
+    double standardOnly[2] = {10.0, 10.0};
+    inside->widenLabelRange(scene.context, standardOnly);
+    EXPECT_EQ(standardOnly[0], range[0]);
+    show(LayerID(RoomTextLayer::kDimensions), true);
     show(label->getEffectiveLayerId(), false);
     double untouched[2] = {10.0, 10.0};
     inside->widenLabelRange(scene.context, untouched);
