@@ -86,7 +86,7 @@ double getCabinetBackOffset(const cabinet&) { return 0.0; }
 
 bool hasCabinetBackOffsetFlag(const cabinet&) { return false; }
 
-int connectCabinetFootprints(const std::vector<cabinet*>& cabinets, int32_t height, uint8_t kind,
+int connectPolygons(const std::vector<cabinet*>& cabinets, int32_t height, uint8_t kind,
                              std::vector<std::unique_ptr<polyLineS>>& out, int capacity)
 {
     PolyLineSPtrList boxes;

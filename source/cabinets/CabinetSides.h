@@ -31,5 +31,5 @@ bool hasCabinetBackOffsetFlag(const cabinet& cab);
 // The footprints of the cabinets of the kind whose vertical extent holds
 // the height, joined where they touch or overlap, appended to out (at most
 // capacity); answers the number written.
-int connectCabinetFootprints(const std::vector<cabinet*>& cabinets, int32_t height, uint8_t kind,
+int connectPolygons(const std::vector<cabinet*>& cabinets, int32_t height, uint8_t kind,
                              std::vector<std::unique_ptr<polyLineS>>& out, int capacity);

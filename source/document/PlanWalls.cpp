@@ -12,6 +12,7 @@
 #include "model/layerSet.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "rooms/room.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -342,6 +343,12 @@ T* findFirstAt(basePlan& sheet, const Location2& point, double tolerance, double
 }
 
 } // namespace
+
+room* plan::pickRoomAt(const Location2& point)
+{
+    double distance = 0.0;
+    return dynamic_cast<room*>(findFirstAt<lobject>(*this, point, gRoundUnitsPerInch, distance));
+}
 
 Wall* basePlan::findWallAt(const Location2& point, double& distance)
 {

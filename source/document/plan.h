@@ -636,6 +636,9 @@ public:
     // the room was traced now.
     room* findRoomAt(const Location2& point, int16_t addMode, uint8_t* newlyTraced);
     int32_t findRoomAt(const Location2& point) const override;
+    // The room the floor's pick gives at a point: the first object hit
+    // within an inch, when that is a room; else null.
+    room* pickRoomAt(const Location2& point);
     // The nearest wall that can bound a room (no-room-definition and
     // invisible walls left out), and the point's signed distance from it.
     Wall* findNearestRoomWall(const Location2& point, double& signedDistance, const std::set<const Wall*>& skipped);

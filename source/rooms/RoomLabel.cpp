@@ -7,6 +7,7 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "error/MessageKind.h"
@@ -16,10 +17,12 @@
 #include "foundation/Units.h"
 #include "foundation/lengthFormat.h"
 #include "host/DrawDevice.h"
+#include "materials/wallRoomObject.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/Wallcovering.h"
 
 namespace {
 
@@ -180,12 +183,12 @@ const Location2* room::getLabelAnchor() const
         return nullptr;
     }
     anchor = mLabelPoint;
-    if (mPlan->findRoomAt(anchor, -1, nullptr) == this) {
+    if (mPlan->pickRoomAt(anchor) == this) {
         return &anchor;
     }
     if (const textObj* text = getRoomText()) {
         anchor = text->getPosition();
-        if (mPlan->findRoomAt(anchor, -1, nullptr) != this) {
+        if (mPlan->pickRoomAt(anchor) != this) {
             return nullptr;
         }
     }
@@ -273,7 +276,10 @@ void room::refreshLabel()
     }
     const std::string text = getLabelText();
     if (textObj* label = getRoomText()) {
-        label->setText(text);
+        // A label already in the plan carries the room label defaults' text
+        // after the name.
+        const genPlanInfo* defaults = mPlan->getGenInfo();
+        label->setText(defaults != nullptr ? text + defaults->getRoomLabelSuffix() : text);
         return;
     }
     if (mPlan->getGenInfo() == nullptr) {
@@ -337,4 +343,60 @@ int32_t plan::notifyWallOpenings()
         }
     }
     return 1;
+}
+
+void collectWallSurfaceMaterials(const RoomWallSide& link, std::set<int16_t>& numbers)
+{
+    numbers.clear();
+    const room* owner = link.roomPtr;
+    const Wall* wall = link.wall;
+    if (owner == nullptr || wall == nullptr) {
+        return;
+    }
+    const auto* floor = dynamic_cast<const plan*>(wall->getBasePlanPtr());
+    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        return;
+    }
+    const int16_t side = link.side == 0 ? 1 : 0;
+    for (const int16_t type : {wall->getWallTypeIndex(), wall->getLowerWallTypeIndex()}) {
+        wallRoomObject surface;
+        surface.init(wall, owner, type, side);
+        numbers.insert(surface.getMaterialNumber(defaults, 0));
+    }
+}
+
+void collectWallCoveringMaterials(const RoomWallSide& link, std::set<int16_t>& numbers)
+{
+    numbers.clear();
+    // A covering's material, the plan's default covering material when it
+    // has none of its own.
+    const auto addCovering = [&numbers](const Wallcovering& covering) { numbers.insert(covering.getMaterialNumber(0)); };
+    if (const room* owner = link.roomPtr) {
+        const plan* floor = owner->getFloorPlanPtr();
+        if (floor == nullptr) {
+            VIX_THROW(kVixRequiredConditionFailed, "roomPtr->getBasePlanPtrAs<plan>()");
+        }
+        if (floor->getGenInfo() == nullptr) {
+            VIX_THROW(kVixRequiredConditionFailed, "gInfo");
+        }
+        for (const Wallcovering& covering : owner->getWallCoverings()) {
+            addCovering(covering);
+        }
+    }
+    if (const Wall* wall = link.wall) {
+        const auto* floor = dynamic_cast<const plan*>(wall->getBasePlanPtr());
+        if (floor == nullptr) {
+            VIX_THROW(kVixRequiredConditionFailed, "wallPtr->getBasePlanPtrAs<plan>()");
+        }
+        if (floor->getGenInfo() == nullptr) {
+            VIX_THROW(kVixRequiredConditionFailed, "gInfo");
+        }
+        const uint8_t onSide = link.side == 0 ? 0x1 : 0x2;
+        for (const Wallcovering& covering : wall->getCoverings()) {
+            if ((covering.getSideFlags() & onSide) != 0) {
+                addCovering(covering);
+            }
+        }
+    }
 }

@@ -1165,7 +1165,7 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
 
     // Cabinets standing in the room at the height are cut out of it.
     std::vector<std::unique_ptr<polyLineS>> footprints;
-    connectCabinetFootprints(mCabinets, height, 4, footprints, 24);
+    connectPolygons(mCabinets, height, 4, footprints, 24);
     for (std::unique_ptr<polyLineS>& footprint : footprints) {
         const std::shared_ptr<polyLineS> cutter(footprint.release());
         for (size_t k = 0; k < pieces.size(); ++k) {

@@ -22,6 +22,7 @@
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "shape/moldingObject.h"
@@ -652,6 +653,30 @@ std::string room::getLabelFieldText(uint8_t code, std::map<int16_t, double>* tot
         return areaField(getInteriorAreaNumber(), code, totals);
     case 31:
         return getDimensionsText();
+    case 32:
+    case 41: {
+        const plan& floor = requirePlan(*this, "rm.getBasePlanPtrAs<plan>()");
+        // Each side's numbers are gathered apart (the collectors start from
+        // an empty set) and joined, so that every side's materials are named.
+        std::set<int16_t> numbers;
+        std::set<int16_t> ofSide;
+        for (const auto& link : mWallSides) {
+            if (code == 32) {
+                collectWallSurfaceMaterials(*link, ofSide);
+            } else {
+                collectWallCoveringMaterials(*link, ofSide);
+            }
+            numbers.insert(ofSide.begin(), ofSide.end());
+        }
+        std::set<std::string> names;
+        for (const int16_t number : numbers) {
+            const std::string name = materialNameOf(floor, number);
+            if (!name.empty()) {
+                names.insert(name);
+            }
+        }
+        return joinSortedNames(names);
+    }
     case 33:
     case 34:
     case 35:

@@ -1,9 +1,15 @@
 #include "rooms/RoomWallSide.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolylineCrossings.h"
 #include "cad/cirArc.h"
+#include "foundation/Units.h"
 #include "rooms/RoomOutline.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -30,6 +36,55 @@ bool RoomWallSide::getSpan(double values[2]) const
     values[first] = wall->getVertexPosition(startVertex, 0);
     values[1 - first] = wall->getVertexPosition(endVertex, 0);
     return false;
+}
+
+int32_t RoomWallSide::getSpansInside(const polyLine* area, double values[], int32_t maxValues) const
+{
+    if (wall == nullptr || values == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<Line> edge(makeEdge());
+    if (edge == nullptr) {
+        return 0;
+    }
+    const double p0 = wall->getDistanceAlong(edge->getStart());
+    const double length = edge->getLength();
+    // On side 1 the edge runs against the wall.
+    const double sign = wall->getDistanceAlong(edge->getEndPoint(ENDV)) < p0 ? -1.0 : 1.0;
+    std::vector<std::pair<double, double>> pairs;
+    if (area != nullptr) {
+        std::vector<mergePoint> hits;
+        const int32_t count = intersectLineWithPolyLine(*area, *edge, hits, 12, 100.0);
+        for (int32_t i = 0; i + 1 < count; i += 2) {
+            pairs.emplace_back(hits[size_t(i)].position, hits[size_t(i + 1)].position);
+        }
+    } else {
+        pairs.emplace_back(0.0, length);
+    }
+    int32_t stretches = 0;
+    for (const auto& [entry, exit] : pairs) {
+        if (2 * stretches + 2 > maxValues) {
+            break;
+        }
+        const double in = std::max(entry, 0.0);
+        const double out = std::min(exit, length);
+        // A pair of hits wholly before or past the edge covers none of it.
+        if (out <= in) {
+            continue;
+        }
+        double from = p0 + sign * in;
+        double to = p0 + sign * out;
+        if (from > to) {
+            std::swap(from, to);
+        }
+        if (to - from < 2.0 * gRoundUnitsPerInch) {
+            continue;
+        }
+        values[2 * stretches] = from;
+        values[2 * stretches + 1] = to;
+        ++stretches;
+    }
+    return stretches;
 }
 
 pvector RoomWallSide::getEdgeLine() const

@@ -4,11 +4,13 @@
 // each of its sides, the links of the rooms on that side in order along the
 // side, so that the room beside a wall at a place is found from the wall.
 #include <cstdint>
+#include <set>
 
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 
 class Line;
+class polyLine;
 class Wall;
 class WallVertex;
 class room;
@@ -44,6 +46,11 @@ public:
     // A new outline edge of that stretch (an arc along a curved wall),
     // owned by the caller.
     Line* makeEdge() const;
+    // The stretches of this link's edge inside an area (the whole edge
+    // without one), as pairs of positions along the wall from its start,
+    // each pair ascending, at most maxValues values; stretches under two
+    // inches are left out. Answers the number of stretches.
+    int32_t getSpansInside(const polyLine* area, double values[], int32_t maxValues) const;
 
     // The length this stretch shares with the rooms across the wall that
     // count against it (exterior rooms for a room, rooms for the exterior
@@ -114,3 +121,10 @@ Line* makeFaceArc(const Wall& wall, int16_t side, const Location2& a, const Loca
 // The line with its direction made exactly a multiple of 45 degrees when it
 // lies within 0.0001 degrees of one.
 pvector snappedToStandardAngle(const pvector& line);
+
+// The material numbers a room's label lists for one of its wall sides, into
+// a cleared set: the wall's surface material for its main and its lower wall
+// type; and the wall coverings, the room's own and the wall's on the link's
+// side.
+void collectWallSurfaceMaterials(const RoomWallSide& link, std::set<int16_t>& numbers);
+void collectWallCoveringMaterials(const RoomWallSide& link, std::set<int16_t>& numbers);

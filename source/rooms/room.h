@@ -123,6 +123,7 @@ public:
     // The label reference.
     SmartID& getLabelRef() { return mRoomTextPtr; }
     std::vector<Wallcovering>& getWallCoverings() { return mWallCoverings; }
+    const std::vector<Wallcovering>& getWallCoverings() const { return mWallCoverings; }
     bool getLegacyFlag() const { return mLegacyFlag; }
     // The room's name ("" for none) and whether its type's name stands for it.
     const std::string& getName() const { return mOwnName; }

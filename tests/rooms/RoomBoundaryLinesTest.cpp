@@ -1,10 +1,12 @@
 // Room boundary lines: which wall surface governs a room's floor or ceiling
 // line along each wall side, and the corners and segments on it.
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/plan.h"
@@ -314,3 +316,56 @@ TEST(BoundaryCorners, AStraightNeighbourThatDecidesOtherwiseJoinsAtTheLowerRooms
 }
 
 } // namespace
+
+namespace {
+
+// A closed area through the given corners.
+polyLineS areaThrough(const std::vector<Location2>& corners)
+{
+    polyLineS area;
+    area.setFromPointArray(corners.data(), int32_t(corners.size()), true);
+    area.fixOrientation();
+    return area;
+}
+
+} // namespace
+
+TEST_F(BoundaryFloor, AWallSidesStretchesInsideAnAreaArePositionsAlongTheWallAndNoneUnderTwoInches)
+{
+    // The bottom wall runs from x 0 to 120: the left room's edge on it is its
+    // face from the corner at x 3 to the divider's face at x 37; the outer
+    // loop's edge on it runs back along the far face from x 123 to -3.
+    const RoomWallSide* inside = linkOn(left, walls[0]);
+    const RoomWallSide* around = linkOn(outside, walls[0]);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(around, nullptr);
+    const polyLineS box = areaThrough({{10, -10}, {20, -10}, {20, 10}, {10, 10}});
+    const polyLineS corner = areaThrough({{36, -10}, {50, -10}, {50, 10}, {36, 10}});
+    // Two arms crossing the wall, joined below it.
+    const polyLineS fork = areaThrough({{5, 10}, {12, 10}, {12, -5}, {25, -5}, {25, 10}, {30, 10}, {30, -20}, {5, -20}});
+    struct Case {
+        const char* name;
+        const RoomWallSide* link;
+        const polyLineS* area;
+        int32_t maxValues;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"the whole edge", inside, nullptr, 8, {3, 37}},
+        {"the outer loop's whole edge", around, nullptr, 8, {-3, 123}},
+        {"a box across it", inside, &box, 8, {10, 20}},
+        {"a box across the outer loop's edge", around, &box, 8, {10, 20}},
+        {"an inch of it", inside, &corner, 8, {}},
+        {"two arms", inside, &fork, 8, {5, 12, 25, 30}},
+        {"two arms, room for one", inside, &fork, 3, {5, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double values[8] = {};
+        const int32_t count = c.link->getSpansInside(c.area, values, c.maxValues);
+        ASSERT_EQ(size_t(count) * 2, c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_NEAR(values[i], c.expected[i], 1e-6) << i;
+        }
+    }
+}

@@ -330,6 +330,70 @@ TEST_F(RoomScene, TheBoundsAndTheFillFollowABayWindowPutIntoAWall)
     EXPECT_NEAR(after.maxY, 141.0, 1e-9);
 }
 
+TEST_F(RoomScene, ALabelInThePlanTakesTheRoomLabelDefaultsTextAfterTheName)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(floor->getGenInfo(), nullptr);
+    floor->getGenInfo()->setRoomLabelSuffix(" 1F");
+    inside->setRoomTypeChecked(16);
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    // Renamed, retyped or refreshed again: the name, then the text once.
+    inside->setName("Den");
+    inside->setUseDefaultName(false);
+    EXPECT_EQ(label->getText(), "Den 1F");
+    inside->setUseDefaultName(true);
+    inside->refreshLabel();
+    EXPECT_EQ(label->getText(), "BEDROOM 1F");
+    EXPECT_EQ(inside->getRoomText(), label);
+    floor->getGenInfo()->setRoomLabelSuffix("");
+    inside->refreshLabel();
+    EXPECT_EQ(label->getText(), "BEDROOM");
+}
+
+TEST_F(RoomScene, TheLabelAnchorIsWhereTheFloorsPickGivesTheRoomItself)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    const Location2 middle = inside->getLabelPoint();
+    const Location2* anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, middle);
+    // A cabinet standing on the room's point is what the pick finds there:
+    // the label's place is taken, and none when the cabinet covers it too.
+    cabinet cover(middle, 48 * 16, 48 * 16, 36 * 16, 0, floor);
+    const int32_t slot = floor->getCabinets().size();
+    floor->getCabinets().setAt(slot, &cover);
+    // Out of the floor's list again before it goes, whatever fails.
+    struct Unlisted {
+        plan* floor;
+        int32_t slot;
+        ~Unlisted() { floor->getCabinets().setAt(slot, nullptr); }
+    } unlisted{floor, slot};
+    ASSERT_NE(floor->pickRoomAt(middle), inside);
+    label->setPosition(middle);
+    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
+    const Location2 clear(20.0, 20.0);
+    ASSERT_EQ(floor->pickRoomAt(clear), inside);
+    label->setPosition(clear);
+    anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, clear);
+    // Within an inch of a wall the wall is picked first.
+    label->setPosition({96.0, 3.5});
+    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
+    floor->getCabinets().setAt(slot, nullptr);
+    anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, middle);
+}
+
 TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
 {
     rectangle();
@@ -485,6 +549,64 @@ TEST_F(RoomScene, TheAreaTextUnderTheLabelFollowsTheLayersShown)
         inside->drawObject(scene.context);
         EXPECT_EQ(scene.target.painted(), expected);
     }
+}
+
+TEST_F(RoomScene, TheLabelsRangeWidensBySixCharactersWorthWhileTheAreaOrDimensionsShow)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    inside->refreshLabel();
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    const auto show = [this](LayerID id, bool on) {
+        auto layer = scene.layers.layer(id);
+        ASSERT_NE(layer, nullptr);
+        layer->setDisplayed(on);
+    };
+    struct Case {
+        const char* text;
+        bool areaLayers;   // the standard area and dimensions layers shown
+        double widenings;  // the reach added each side, in halves of the text's own range
+    };
+    const Case cases[] = {
+        {"A", true, 6.0}, {"ABC", true, 2.0}, {"ABCDE", true, 1.2}, {"ABCDEF", true, 1.0},
+        {"A LONG NAME", true, 1.0}, {"A", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->setText(c.text);
+        show(LayerID(RoomTextLayer::kStandardArea), c.areaLayers);
+        show(LayerID(RoomTextLayer::kDimensions), c.areaLayers);
+        const double x = label->getPosition().x;
+        double own[2] = {x, x};
+        label->addExtentTo(own);
+        const double half = (own[1] - own[0]) / 2.0;
+        ASSERT_GT(half, 0.0);
+        double range[2] = {x, x};
+        inside->widenLabelRange(scene.context, range);
+        EXPECT_NEAR(range[0], own[0] - c.widenings * half, 1e-9);
+        EXPECT_NEAR(range[1], own[1] + c.widenings * half, 1e-9);
+    }
+    // Either layer alone widens it; a hidden label layer leaves the range.
+    label->setText("A");
+    show(LayerID(RoomTextLayer::kStandardArea), false);
+    show(LayerID(RoomTextLayer::kDimensions), true);
+    double range[2] = {10.0, 10.0};
+    inside->widenLabelRange(scene.context, range);
+    EXPECT_LT(range[0], 10.0);
+    show(LayerID(RoomTextLayer::kStandardArea), true);
+    show(LayerID(RoomTextLayer::kDimensions), false);
+    double standardOnly[2] = {10.0, 10.0};
+    inside->widenLabelRange(scene.context, standardOnly);
+    EXPECT_EQ(standardOnly[0], range[0]);
+    show(LayerID(RoomTextLayer::kDimensions), true);
+    show(label->getEffectiveLayerId(), false);
+    double untouched[2] = {10.0, 10.0};
+    inside->widenLabelRange(scene.context, untouched);
+    EXPECT_EQ(untouched[0], 10.0);
+    EXPECT_EQ(untouched[1], 10.0);
 }
 
 TEST_F(RoomScene, TheOuterLoopsLabelPassDrawsABandAFootWideOutsideItsWalls)

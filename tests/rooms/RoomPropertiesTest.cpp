@@ -1,6 +1,7 @@
 // What a room answers besides its storage: its material parts kept in its
 // parameters, their names, its generic properties across floors, and the
 // texts of its label fields.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstdint>
@@ -22,11 +23,14 @@
 #include "edit/edit.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"
+#include "wall/Wall.h"
+#include "wall/Wallcovering.h"
 #include "WallPlanFixture.h"
 
 namespace {
@@ -349,6 +353,55 @@ TEST_F(RoomLabelFields, NamesHeightsAreasAndMaterials)
     EXPECT_EQ(lower->getLabelFieldText(34, nullptr), "Pine");
     lower->setMaterialNumber(2, 3000);
     EXPECT_EQ(lower->getLabelFieldText(38, nullptr), "");
+}
+
+TEST_F(RoomLabelFields, WallSurfaceAndCoveringFieldsNameTheMaterialsOfEveryWallSide)
+{
+    lower->setRoomType(11);
+    ASSERT_EQ(lower->getWallSides().size(), 4u);
+    // Each wall shows its own material on both faces; the first wall
+    // another one on the face the surface is asked for (the side across
+    // from the link's).
+    const char* const names[] = {"Walnut", "Birch", "Cedar", "Alder"};
+    for (const auto& link : lower->getWallSides()) {
+        const size_t k = size_t(std::find(lowerWalls.begin(), lowerWalls.end(), link->wall) - lowerWalls.begin());
+        ASSERT_LT(k, 4u);
+        const int16_t number = addMaterial(*lowerPlan, names[k]);
+        link->wall->setSideMaterial(1, number);
+        link->wall->setSideMaterial(2, number);
+        if (k == 0) {
+            link->wall->setSideMaterial(link->side + 1, addMaterial(*lowerPlan, "Ash"));
+        }
+    }
+    EXPECT_EQ(lower->getLabelFieldText(32, nullptr), "Alder, Birch, Cedar, Walnut");
+    std::set<int16_t> one = {1, 2, 3};
+    collectWallSurfaceMaterials(*lower->getWallSides().front(), one);
+    EXPECT_EQ(one.size(), 1u);
+
+    // Coverings: the room's own, and a wall's only on the room's side
+    // (bit 0 for side 0, bit 1 for side 1).
+    EXPECT_EQ(lower->getLabelFieldText(41, nullptr), "");
+    Wallcovering tile;
+    tile.setMaterial(uint16_t(addMaterial(*lowerPlan, "Tile")));
+    tile.setOwnerRoom(lower);
+    lower->getWallCoverings().push_back(tile);
+    const RoomWallSide& first = *lower->getWallSides().front();
+    Wallcovering near;
+    near.setMaterial(uint16_t(addMaterial(*lowerPlan, "Cork")));
+    near.setSideFlags(first.side == 0 ? 0x1 : 0x2);
+    near.setOwnerWall(first.wall);
+    Wallcovering far;
+    far.setMaterial(uint16_t(addMaterial(*lowerPlan, "Slate")));
+    far.setSideFlags(first.side == 0 ? 0x2 : 0x1);
+    far.setOwnerWall(first.wall);
+    first.wall->getCoverings().push_back(near);
+    first.wall->getCoverings().push_back(far);
+    EXPECT_EQ(lower->getLabelFieldText(41, nullptr), "Cork, Tile");
+    // The last side has no covering of its wall: its set holds the room's only.
+    collectWallCoveringMaterials(*lower->getWallSides().back(), one);
+    EXPECT_EQ(one, std::set<int16_t>{int16_t(tile.getMaterial())});
+    first.wall->getCoverings().clear();
+    lower->getWallCoverings().clear();
 }
 
 TEST_F(RoomLabelFields, MoldingsReadDefaultForTheirDefaultProfilesAndNothingWithoutHeight)
