@@ -346,8 +346,10 @@ T* findFirstAt(basePlan& sheet, const Location2& point, double tolerance, double
 
 room* plan::pickRoomAt(const Location2& point)
 {
+    // The first room the pick finds within an inch: a cabinet or a wall over
+    // the point does not hide the room under it.
     double distance = 0.0;
-    return dynamic_cast<room*>(findFirstAt<lobject>(*this, point, gRoundUnitsPerInch, distance));
+    return findFirstAt<room>(*this, point, gRoundUnitsPerInch, distance);
 }
 
 Wall* basePlan::findWallAt(const Location2& point, double& distance)

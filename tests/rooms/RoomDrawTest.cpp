@@ -365,8 +365,9 @@ TEST_F(RoomScene, TheLabelAnchorIsWhereTheFloorsPickGivesTheRoomItself)
     const Location2* anchor = inside->getLabelAnchor();
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(*anchor, middle);
-    // A cabinet standing on the room's point is what the pick finds there:
-    // the label's place is taken, and none when the cabinet covers it too.
+    // A cabinet standing on the room's point, or a wall within an inch of
+    // it, does not hide the room from the pick: a deck with a table in its
+    // middle is still reframed there.
     cabinet cover(middle, 48 * 16, 48 * 16, 36 * 16, 0, floor);
     const int32_t slot = floor->getCabinets().size();
     floor->getCabinets().setAt(slot, &cover);
@@ -376,22 +377,30 @@ TEST_F(RoomScene, TheLabelAnchorIsWhereTheFloorsPickGivesTheRoomItself)
         int32_t slot;
         ~Unlisted() { floor->getCabinets().setAt(slot, nullptr); }
     } unlisted{floor, slot};
-    ASSERT_NE(floor->pickRoomAt(middle), inside);
-    label->setPosition(middle);
-    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
+    FindInfo info(1.0);
+    info.mPoint = middle;
+    FindInfoResult hit(&cover);
+    cover.findHit(info, hit);
+    ASSERT_EQ(hit.mDistance, 0.0) << "the cabinet covers the room's point";
+    EXPECT_EQ(floor->pickRoomAt(middle), inside);
+    anchor = inside->getLabelAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(*anchor, middle);
+    // A label point that no longer lies in the room (the room reshaped) falls
+    // back to the label's own place, and to none when that is outside too.
+    const Location2 outside(-40.0, 72.0);
+    ASSERT_EQ(floor->pickRoomAt(outside), nullptr);
+    inside->setLabelPoint(outside);
     const Location2 clear(20.0, 20.0);
-    ASSERT_EQ(floor->pickRoomAt(clear), inside);
     label->setPosition(clear);
     anchor = inside->getLabelAnchor();
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(*anchor, clear);
-    // Within an inch of a wall the wall is picked first.
     label->setPosition({96.0, 3.5});
-    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
-    floor->getCabinets().setAt(slot, nullptr);
     anchor = inside->getLabelAnchor();
-    ASSERT_NE(anchor, nullptr);
-    EXPECT_EQ(*anchor, middle);
+    ASSERT_NE(anchor, nullptr) << "beside a wall, still in the room";
+    label->setPosition(outside);
+    EXPECT_EQ(inside->getLabelAnchor(), nullptr);
 }
 
 TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
