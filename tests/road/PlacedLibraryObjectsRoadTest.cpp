@@ -328,11 +328,20 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     EXPECT_NEAR(redoneBox.left, movedBox.left, 3) << "Redo did not move the stool again";
     EXPECT_NEAR(redoneBox.right, movedBox.right, 3);
 
-    // A double click on it opens its dialog, whose layer page names the
-    // layer of its symbol's kind; Escape closes it.
+    // A double click on it opens the dialog of its symbol's kind, whose
+    // layer page names the layer of that kind; Escape closes it.
     const auto dialog =
-        road::doubleClickFor(session, stoolMiddleX + kMoveRight, stoolMiddleY, "^Object Specification$");
+        road::doubleClickFor(session, stoolMiddleX + kMoveRight, stoolMiddleY, "^Fixture Specification$");
     ASSERT_TRUE(dialog.has_value()) << "no dialog; shown: " << road::otherWindows(session);
+    std::optional<road::TextMatch> layerTab;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto shown = session.screenshotWithMenus();
+        layerTab = shown ? road::findText(*shown, "Layer", {0, 0, shown->width, shown->height}, 0.1) : std::nullopt;
+        return layerTab.has_value();
+    });
+    ASSERT_TRUE(layerTab.has_value()) << "the dialog shows no Layer page";
+    session.click(layerTab->x + layerTab->width / 2, layerTab->y + layerTab->height / 2);
+    session.settle();
     std::optional<road::TextMatch> layerName;
     session.screenshotWhen([&](const road::Screenshot&) {
         const auto shown = session.screenshotWithMenus();
