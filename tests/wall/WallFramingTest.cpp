@@ -1279,11 +1279,12 @@ TEST_F(FramingFloor, ACurvedWallIsFramedOverItsArcWithItsStudsSixteenInchesApart
     // Each stud's distance round the reference arc, from the direction of
     // the middle of its corners on its side-0 face.
     std::vector<double> round;
+    frameBox::WallFaceLines faces(*wall);
     for (frameBox* stud : where(members, isRegularStud)) {
         std::array<Location3, frameBox::kMaxWallCorners> side0{};
         std::array<Location3, frameBox::kMaxWallCorners> side1{};
         frameBox::WallPlacement placement;
-        ASSERT_EQ(stud->getWallCorners(*wall, side0, side1, placement), 4);
+        ASSERT_EQ(stud->getWallCorners(faces, side0, side1, placement), 4);
         double x = 0.0;
         double y = 0.0;
         for (size_t i = 0; i < 4; ++i) {
@@ -3511,6 +3512,8 @@ TEST_F(FramingJunctions, AtATWhoseFarHalfLiesBeyondTheRoomTheWallEndingThereStop
     ASSERT_EQ(rows[1].at(capRow).size(), 1u);
     EXPECT_NEAR(rows[1].at(capRow)[0].first, -3.0, 1e-6) << "the cap plate laps over the passing wall";
     EXPECT_NEAR(rows[1].at(capRow)[0].second, 123.0, 1e-6);
+}
+
 namespace {
 
 // One framed 10 ft wall with a window, made alike each time: its wall line
