@@ -12,6 +12,7 @@
 #include "openings/platOpen.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
@@ -69,19 +70,24 @@ double& topOrBottom(WallProfilePoint& p, bool top, bool after)
     return after ? p.bottomAfter : p.bottomBefore;
 }
 
-// The length of a side of a part: its outermost layer line.
+// The length of a side of a part: its outermost layer line, round its own
+// radius on a curved wall (shorter on the inner side, longer on the outer).
 double sideLineLength(const Wall& wall, int16_t side, int32_t part)
 {
     if (!wall.isCurved()) {
         return wall.getChordLength();
     }
-    const double radius = wall.getArcRadius();
-    if (radius <= 0.0) {
-        return wall.getChordLength();
+    return wall.getLength() * sideLineScale(wall, side, part);
+}
+
+// A place taken along the chord (as the callers' stretches and windows are)
+// as a distance along the side line; unchanged on a straight wall.
+double sideLinePlaceOf(const Wall& wall, int16_t side, int32_t part, double position)
+{
+    if (!wall.isCurved()) {
+        return position;
     }
-    const double offset = wall.getLayerLineOffset(side, WallPart::kOutermost, part == 0 ? 1 : part);
-    // Offsets grow toward side 1; the arc's length scales with its radius.
-    return wall.getChordLength() * std::fabs(radius + offset) / radius;
+    return framingAlongOfChordPosition(wall, position) * sideLineScale(wall, side, part);
 }
 
 // The tops and bottoms that bound a side of a part along its side line.
@@ -296,6 +302,8 @@ double Wall::getSideAreaBetween(int16_t side, int32_t part, double from, double 
     if (from > to) {
         std::swap(from, to);
     }
+    from = sideLinePlaceOf(*this, side, part, from);
+    to = sideLinePlaceOf(*this, side, part, to);
     const double tolerance = gRoundUnitsPerInch;
     const double full = sideLineLength(*this, side, part);
     const double end = full - to > tolerance ? to : full;
@@ -352,8 +360,8 @@ double Wall::getSideArea(HeightGroup* groups, double& remainder, int16_t side, i
             continue;
         }
         if (window != nullptr) {
-            const double from = window[0];
-            const double to = window[1];
+            const double from = sideLinePlaceOf(*this, side, part, window[0]);
+            const double to = sideLinePlaceOf(*this, side, part, window[1]);
             if (xb < from + 0.1 || xa > to - 0.1) {
                 continue;
             }

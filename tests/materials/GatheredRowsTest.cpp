@@ -2014,6 +2014,61 @@ TEST_F(Gathered, AWallListsItsLayersByWhereTheyLieAroundTheMainLayer)
     }
 }
 
+// A curved wall's siding and wall board cover each side round its own arc:
+// a quarter turn of 10 ft radius, 6 in thick, whose outer layer faces lie
+// 117 in and 123 in from the centre, standing the room's height, with a
+// window of 30 x 50 in taken out of the siding.
+TEST_F(Gathered, ACurvedWallsLayersCoverEachSideRoundItsOwnArc)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    const auto unitMaterial = [this](const std::string& name, uint8_t kind, int16_t steps) {
+        const int16_t number = addMaterial(name, kind);
+        matDesc* material = defaults().getDefaultMatDesc(number);
+        material->setUnitLength(steps);
+        material->setUnitHeight(steps);
+        material->setJoint(0);
+        material->setUnitThickness(8);
+        return number;
+    };
+    const int16_t siding = unitMaterial("Lap", 8, 16);
+    const int16_t drywall = unitMaterial("Gypsum", 3, 32);
+    auto type = std::make_shared<WallType>("Curved frame");
+    type->clearLines();
+    for (const auto& [offset, material] : std::vector<std::pair<double, int16_t>>{
+             {0.0, siding}, {1.0, addMaterial("Studs", 0)}, {5.5, drywall}, {6.0, static_cast<int16_t>(0x8000)}}) {
+        WallTypeLayer line;
+        line.wloOffset = offset;
+        line.wloMaterialID = material;
+        type->addLine(line);
+    }
+    type->setMain(1);
+    const int16_t typeIndex = addWallTypeOf(defaults(), type);
+
+    room outdoor;
+    outdoor.setRoomTypeGroup(0);
+    room inside;
+    RoomWallSide links[2];
+    links[0].roomPtr = &outdoor;
+    links[1].roomPtr = &inside;
+    Wall wall;
+    wall.setReferenceLine(cirArc(Location2(0, 0), 10 * kFoot, 0.0, kQuarter, false));
+    ASSERT_TRUE(wall.isCurved());
+    wall.setFloor(&floor(1));
+    wall.setWallTypeIndexes(typeIndex, 0, 0);
+    for (int16_t side = 0; side < 2; ++side) {
+        links[side].side = side;
+        *wall.getRoomSideHead(side) = &links[side];
+    }
+    wall.getOpeningList().push_back(new SizedOpening(15, 50.0, 30.0, 50 * 16));
+    const double height = getRoomCeilingLevel(nullptr, &floor(1), 1) - getRoomFloorLevel(nullptr, &floor(1), true);
+    ASSERT_GT(height, 1.0);
+    matList list;
+    wall.addMaterialListRows(list);
+    // One unit or quarter sheet to the square inch.
+    EXPECT_NEAR(countOf(list, kWallCategory, siding), 117.0 * kQuarter * height - 1500.0, 1.0);
+    EXPECT_NEAR(countOf(list, kWallBoard, drywall), 123.0 * kQuarter * height, 1.0);
+}
+
 namespace {
 
 // A member of a wall's framing detail on the axis (in the detail's

@@ -1,12 +1,14 @@
 // The areas of a wall's sides from their elevation profiles: level, sloped
 // and stepping tops, places along the side, height groups, the openings a
-// railing leaves out and the report of an overfull profile.
+// railing leaves out, the sides of a curved wall measured round their own
+// arcs and the report of an overfull profile.
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -148,6 +150,52 @@ TEST_F(SideAreaFloor, ARailingLeavesOutItsPlainPlatformOpenings)
     EXPECT_EQ(wall->getOpeningsArea(true), 0.0);
     EXPECT_NEAR(wall->getOpeningsArea(false), 36.0 * 36.0, 1e-9);
     EXPECT_NEAR(wholeSide(), 120.0 * 36.0, 1e-9);
+}
+
+// A quarter turn of 10 ft radius, 6 in thick: each side runs round its own
+// arc, 3 in inside or outside the wall line, and stands the room's height;
+// places given along the chord (as stretches and windows are) fall on the
+// side arc at the same turn.
+TEST_F(SideAreaFloor, ACurvedWallsSidesAreMeasuredRoundTheirOwnArcs)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    const double height = getRoomCeilingLevel(nullptr, floor, 1) - getRoomFloorLevel(nullptr, floor, true);
+    ASSERT_GT(height, 1.0);
+    struct Case {
+        const char* what;
+        bool clockwise;
+        double side0Radius;
+        double side1Radius;
+    };
+    // Offsets grow to the right of the wall line: outward on a turn to the
+    // left, inward on a turn to the right.
+    const Case cases[] = {{"turning left", false, 117.0, 123.0}, {"turning right", true, 123.0, 117.0}};
+    for (const Case& c : cases) {
+        const double end = c.clockwise ? -kQuarter : kQuarter;
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, end, c.clockwise));
+        ASSERT_TRUE(wall->isCurved()) << c.what;
+        ASSERT_NEAR(wall->getLength(), 120.0 * kQuarter, 1e-6) << c.what;
+        const double chord = wall->getChordLength();
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const double radius = side == 0 ? c.side0Radius : c.side1Radius;
+            const double arc = radius * kQuarter;
+            double remainder = 0.0;
+            EXPECT_NEAR(wall->getSideArea(nullptr, remainder, side, 0, nullptr), arc * height, 1e-6)
+                << c.what << ", side " << side;
+            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, 0.0, chord), arc * height, 1e-6)
+                << c.what << ", side " << side;
+            // The chord's middle is the arc's middle; a quarter of the chord
+            // in from each end is asin(sqrt(2)/4) of turn from the middle.
+            const double quarterIn = 2.0 * radius * std::asin(std::sqrt(2.0) / 4.0);
+            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, 0.0, chord / 2.0), arc / 2.0 * height, 1e-6)
+                << c.what << ", side " << side;
+            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, chord / 4.0, chord * 3.0 / 4.0), quarterIn * height, 1e-6)
+                << c.what << ", side " << side;
+            const double window[2] = {chord / 4.0, chord * 3.0 / 4.0};
+            EXPECT_NEAR(wall->getSideArea(nullptr, remainder, side, 0, window), quarterIn * height, 1e-6)
+                << c.what << ", side " << side;
+        }
+    }
 }
 
 TEST_F(SideAreaFloor, AnOverfullProfileIsReportedAndStillMeasured)
