@@ -1384,42 +1384,59 @@ TEST(CabinetFaceFrames, StilesFillersAndPanelsByTheSectionsOfTheFace)
     }
 }
 
-TEST(CabinetFaceFrames, ACentreStileSpansOnlyItsOwnSectionOfAFaceOfSeveral)
+TEST(CabinetFaceFrames, ACentreStileOrAFillerSpansOnlyItsOwnSectionOfAFaceOfSeveral)
 {
-    // A drawer over a double door over a drawer: the centre stile between
-    // the door leaves runs from the door's top to its bottom, never over
-    // the drawers.
-    BodyFloor f;
-    cabinet& a = f.make(0.0, 24.0, 24.0);
-    a.setCabinetFlags(a.getCabinetFlags() | cabinet::kStileOrGroundCover);
-    cabFaceSpec& front = a.getOrMakeCabFace(3);
-    front.appendSection(5, sixteenths(6.0));
-    front.appendSection(10, sixteenths(18.5));
-    front.appendSection(5, sixteenths(6.0));
-    FrontFace face;
-    plan3D model(f.floor, f.info);
-    cabinet::FaceFrameRequest request;
-    request.model = &model;
-    request.face = &face.face;
-    request.inner = &face.inner;
-    request.edgeIndex = 3;
-    request.frontStart = 3;
-    EXPECT_EQ(a.buildFaceFrame(request), 3);
-    const double frontTop = a.getFloorElevation() + a.getFaceItemTop(0, 3) * gFineIncrement;
-    std::vector<Face*> centre;
-    for (Face* piece : facesOfKind(model, cabinet::kSurfaceBox)) {
-        bool inMiddle = true;
-        for (const Location3& p : piece->getVertices()) {
-            inMiddle = inMiddle && p.x > 11.0 && p.x < 13.0;
+    // A drawer over a double door, or over an appliance 20 wide in its
+    // 22-inch opening, over a drawer: the centre stile between the door
+    // leaves, or the filler beside the appliance (from 1 to 2), runs from
+    // that section's top to its bottom, never over the drawers.
+    struct Case {
+        const char* what;
+        int16_t middleKind;
+        double lowX, highX; // the window the piece lies in
+        double probeX;      // a vertex of the piece lies beyond it
+        int32_t pieces;
+    };
+    for (const Case& c : {Case{"double door", 10, 11.0, 13.0, 12.0, 3}, Case{"appliance", 15, 0.5, 2.5, 1.5, 4}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setCabinetFlags(a.getCabinetFlags() | cabinet::kStileOrGroundCover);
+        cabFaceSpec& front = a.getOrMakeCabFace(3);
+        front.appendSection(5, sixteenths(6.0));
+        front.appendSection(c.middleKind, sixteenths(18.5));
+        front.appendSection(5, sixteenths(6.0));
+        if (c.middleKind == 15) {
+            auto* oven = new baseSymbol(nullptr);
+            oven->setDimension(0, 20.0);
+            front.setSectionSymbol(oven, 1);
         }
-        if (inMiddle) {
-            centre.push_back(piece);
+        FrontFace face;
+        plan3D model(f.floor, f.info);
+        cabinet::FaceFrameRequest request;
+        request.model = &model;
+        request.face = &face.face;
+        request.inner = &face.inner;
+        request.edgeIndex = 3;
+        request.frontStart = 3;
+        EXPECT_EQ(a.buildFaceFrame(request), c.pieces) << c.what;
+        const double frontTop = a.getFloorElevation() + a.getFaceItemTop(0, 3) * gFineIncrement;
+        std::vector<Face*> pieces;
+        for (Face* piece : facesOfKind(model, cabinet::kSurfaceBox)) {
+            bool inWindow = true;
+            bool beyond = false;
+            for (const Location3& p : piece->getVertices()) {
+                inWindow = inWindow && p.x > c.lowX && p.x < c.highX;
+                beyond = beyond || p.x > c.probeX;
+            }
+            if (inWindow && beyond) {
+                pieces.push_back(piece);
+            }
         }
+        ASSERT_FALSE(pieces.empty()) << c.what;
+        const cabinet_test::Extent extent = cabinet_test::extentOf(pieces);
+        EXPECT_NEAR(extent.highZ, frontTop - 6.0, 1e-6) << c.what;
+        EXPECT_NEAR(extent.lowZ, frontTop - 24.5, 1e-6) << c.what;
     }
-    ASSERT_FALSE(centre.empty());
-    const cabinet_test::Extent stile = cabinet_test::extentOf(centre);
-    EXPECT_NEAR(stile.highZ, frontTop - 6.0, 1e-6);
-    EXPECT_NEAR(stile.lowZ, frontTop - 24.5, 1e-6);
 }
 
 TEST(CabinetFaceFrames, OfThreeModulesOnlyTheThirdHasTheFrontsRightEndStile)
