@@ -1464,6 +1464,11 @@ public:
     // above the bottom, and the surface kind it lies on (countertop, box or
     // toe kick).
     double getMoldingElevation(double distance, bool fromBottom, int32_t& kind) const;
+    // Whether the other cabinet carries the same molding at this molding's
+    // height: its first molding within 0.1 inch of that elevation must have
+    // the same profile, offset and material. The index is that molding's
+    // slot in the other cabinet's list.
+    bool findMatchingMolding(const moldingObject& molding, const cabinet& other, int32_t& index) const;
     // The back face matches the front.
     bool hasFrontOnBack() const;
     // The lowest bottom of an opening or door section of the front, or the

@@ -138,6 +138,9 @@ int32_t cabinet::buildFaceFrame(const FaceFrameRequest& request)
     double e = floorElevation + getFaceItemTop(0, faceSide) * gFineIncrement;
     double m = -DBL_MAX;
     double b = 0.0;
+    // The bottom of the section the centre stile or the fillers belong to:
+    // each piece spans its own section only, not the sections below it.
+    double previousBottom = 0.0;
     int16_t previousKind = 2;
     const baseSymbol* previousSymbol = nullptr;
     bool fillerOpen = false;
@@ -155,17 +158,18 @@ int32_t cabinet::buildFaceFrame(const FaceFrameRequest& request)
         }
         if ((isDoubleDoorKind(previousKind) && hasOption(kStileOrGroundCover)) || previousKind == 6) {
             const double c = (left + right) / 2.0;
-            piece(c - stile / 2.0, c + stile / 2.0, m, b);
+            piece(c - stile / 2.0, c + stile / 2.0, m, previousBottom);
         } else if (previousKind == 15 && previousSymbol != nullptr) {
             const double width = previousSymbol->getDimension(0) * previousSymbol->getScale(0);
             const double g = (right - left - width) / 2.0;
             if (g > 0.1 * gRoundUnitsPerInch) {
-                piece(left, left + g, m, b);
-                piece(right - g, right, m, b);
+                piece(left, left + g, m, previousBottom);
+                piece(right - g, right, m, previousBottom);
             }
         }
         if (i < count) {
-            m = e;
+            m = floorElevation + getFaceItemTop(i, faceSide) * gFineIncrement;
+            previousBottom = m - size;
             previousKind = kind;
             previousSymbol = face->getSectionSymbol(i);
         }
@@ -174,9 +178,6 @@ int32_t cabinet::buildFaceFrame(const FaceFrameRequest& request)
             if (b - e > oneStep + 0.001) {
                 piece(left, right, b, e);
             }
-        }
-        if (i == count - 1) {
-            b = e - size;
         }
     }
     if (lending) {

@@ -10,8 +10,10 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/SparsePtrArray.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -252,6 +254,37 @@ double cabinet::getMoldingElevation(double distance, bool fromBottom, int32_t& k
     }
     kind = kSurfaceBox;
     return boxBottom + (distance - std::max(toeKick, 0.0));
+}
+
+bool cabinet::findMatchingMolding(const moldingObject& molding, const cabinet& other, int32_t& index) const
+{
+    const SparsePtrArray<lobject*>* theirs = other.mSubObjects.get();
+    if (theirs == nullptr) {
+        return false;
+    }
+    int32_t kind = kSurfaceBox;
+    const double elevation =
+        getMoldingElevation(molding.getElevation(), molding.getElevationReference() == 1, kind);
+    for (int32_t i = 0; i < theirs->size(); ++i) {
+        const auto* candidate = dynamic_cast<const moldingObject*>(theirs->getAt(i));
+        if (candidate == nullptr) {
+            continue;
+        }
+        const double at =
+            other.getMoldingElevation(candidate->getElevation(), candidate->getElevationReference() == 1, kind);
+        if (std::fabs(at - elevation) > 0.1 * gRoundUnitsPerInch) {
+            continue;
+        }
+        // Only the first molding at that height is compared.
+        if (candidate->getProfileName() != molding.getProfileName() ||
+            candidate->getElevation() != molding.getElevation() ||
+            candidate->getMaterialNumber(0) != molding.getMaterialNumber(0)) {
+            return false;
+        }
+        index = i;
+        return true;
+    }
+    return false;
 }
 
 bool cabinet::hasFrontOnBack() const { return getResolvedFaceType(2) == cabFaceSpec::kMatchFront; }

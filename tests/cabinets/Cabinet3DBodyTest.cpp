@@ -1187,6 +1187,42 @@ TEST(CabinetCornerPieces, FlatCornersAreCutWhereNothingStandsAndAPilasterWins)
     }
 }
 
+// A corner whose edges are not square to each other gets no cut; the
+// square corners of the same outline do.
+TEST(CabinetCornerPieces, ACornerThatIsNotSquareIsNotCut)
+{
+    CabinetWallFloor f;
+    auto box = std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0, f.floor);
+    box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+    const std::unique_ptr<CounterTop> square = box->makeBoxOutline(cabinet::kSurfaceBox);
+    ASSERT_EQ(square->numEdges(), 4);
+    // The same outline with the start of its last edge moved 4 back along
+    // the edge before it: the corners at both ends of that edge are skewed.
+    std::vector<Location2> points;
+    for (const Line* edge : square->getEdges()) {
+        points.push_back(edge->getStart());
+    }
+    const Location2 before = points[2];
+    const Location2 moved = points[3];
+    const double length = before.distanceTo(moved);
+    points[3] = Location2(moved.x + (before.x - moved.x) * 4.0 / length, moved.y + (before.y - moved.y) * 4.0 / length);
+    polyLine skewed;
+    skewed.setFromPoints(points, false, true);
+    ASSERT_EQ(skewed.numEdges(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        cabinet::setEdgeTag(skewed.getLine(i), cabinet::getEdgeTag(square->getLine(i)));
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        bool squareFailed = true;
+        box->getCornerCut(*square, i, 2.0, squareFailed);
+        EXPECT_FALSE(squareFailed) << i;
+        bool skewedFailed = false;
+        box->getCornerCut(skewed, i, 2.0, skewedFailed);
+        // Edge 3 starts and edge 0 starts at the ends of the moved edge.
+        EXPECT_EQ(skewedFailed, i == 3 || i == 0) << i;
+    }
+}
+
 TEST(CabinetFronts, ABevelThatDoesNotFitIntoHalfTheLeafLeavesAPlainSlab)
 {
     struct Case {
@@ -1345,6 +1381,61 @@ TEST(CabinetFaceFrames, StilesFillersAndPanelsByTheSectionsOfTheFace)
         request.edgeIndex = 3;
         request.frontStart = 3;
         EXPECT_EQ(a.buildFaceFrame(request), c.pieces) << c.what;
+    }
+}
+
+TEST(CabinetFaceFrames, ACentreStileOrAFillerSpansOnlyItsOwnSectionOfAFaceOfSeveral)
+{
+    // A drawer over a double door, or over an appliance 20 wide in its
+    // 22-inch opening, over a drawer: the centre stile between the door
+    // leaves, or the filler beside the appliance (from 1 to 2), runs from
+    // that section's top to its bottom, never over the drawers.
+    struct Case {
+        const char* what;
+        int16_t middleKind;
+        double lowX, highX; // the window the piece lies in
+        double probeX;      // a vertex of the piece lies beyond it
+        int32_t pieces;
+    };
+    for (const Case& c : {Case{"double door", 10, 11.0, 13.0, 12.0, 3}, Case{"appliance", 15, 0.5, 2.5, 1.5, 4}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setCabinetFlags(a.getCabinetFlags() | cabinet::kStileOrGroundCover);
+        cabFaceSpec& front = a.getOrMakeCabFace(3);
+        front.appendSection(5, sixteenths(6.0));
+        front.appendSection(c.middleKind, sixteenths(18.5));
+        front.appendSection(5, sixteenths(6.0));
+        if (c.middleKind == 15) {
+            auto* oven = new baseSymbol(nullptr);
+            oven->setDimension(0, 20.0);
+            front.setSectionSymbol(oven, 1);
+        }
+        FrontFace face;
+        plan3D model(f.floor, f.info);
+        cabinet::FaceFrameRequest request;
+        request.model = &model;
+        request.face = &face.face;
+        request.inner = &face.inner;
+        request.edgeIndex = 3;
+        request.frontStart = 3;
+        EXPECT_EQ(a.buildFaceFrame(request), c.pieces) << c.what;
+        const double frontTop = a.getFloorElevation() + a.getFaceItemTop(0, 3) * gFineIncrement;
+        std::vector<Face*> pieces;
+        for (Face* piece : facesOfKind(model, cabinet::kSurfaceBox)) {
+            bool inWindow = true;
+            bool beyond = false;
+            for (const Location3& p : piece->getVertices()) {
+                inWindow = inWindow && p.x > c.lowX && p.x < c.highX;
+                beyond = beyond || p.x > c.probeX;
+            }
+            if (inWindow && beyond) {
+                pieces.push_back(piece);
+            }
+        }
+        ASSERT_FALSE(pieces.empty()) << c.what;
+        const cabinet_test::Extent extent = cabinet_test::extentOf(pieces);
+        EXPECT_NEAR(extent.highZ, frontTop - 6.0, 1e-6) << c.what;
+        EXPECT_NEAR(extent.lowZ, frontTop - 24.5, 1e-6) << c.what;
     }
 }
 

@@ -380,3 +380,52 @@ TEST(CabinetMoldings, ShuffledRunsJoinAsTheyAlwaysHave)
     EXPECT_NEAR(counted.length, 56562.254390, 1e-5);
     EXPECT_EQ(moldingRunsDigest(text), 0xba3b8a690cb9ddb4ULL);
 }
+
+TEST(CabinetMoldings, AMatchingMoldingIsTheFirstAtTheSameHeightWithTheSameProfileOffsetAndMaterial)
+{
+    struct Item {
+        double offset;
+        int16_t material;
+    };
+    struct Case {
+        const char* what;
+        double otherTop;
+        std::vector<Item> theirs;
+        bool matches;
+        int32_t index;
+    };
+    const int16_t plain = static_cast<int16_t>(0x8000);
+    const std::vector<Case> cases = {
+        {"the same molding", 84.0, {{0.0, plain}}, true, 0},
+        {"another material", 84.0, {{0.0, 3}}, false, -1},
+        {"after one at another height", 84.0, {{5.0, plain}, {0.0, plain}}, true, 1},
+        // A sixteenth higher, a sixteenth down is at this molding's height:
+        // that one decides, though the next one would match.
+        {"the first at its height differs", 84.0 + 1.0 / 16.0, {{1.0 / 16.0, plain}, {0.0, plain}}, false, -1},
+        {"more than a tenth higher", 84.25, {{0.0, plain}}, false, -1},
+        {"no moldings", 84.0, {}, false, -1},
+    };
+    for (const Case& c : cases) {
+        MoldingFloor f;
+        cabinet& mine = f.make(0.0);
+        cabinet other(Location2(24.0, 0.0), inSixteenths(24), inSixteenths(-12),
+                      inSixteenths(c.otherTop), inSixteenths(54), f.floor);
+        other.setKind(cabinet::kWall);
+        SparsePtrArray<lobject*> list;
+        std::vector<std::unique_ptr<moldingObject>> made;
+        for (size_t i = 0; i < c.theirs.size(); ++i) {
+            made.push_back(std::make_unique<moldingObject>());
+            made.back()->setHeight(3.0);
+            made.back()->setProjection(2.0);
+            made.back()->setElevation(c.theirs[i].offset);
+            made.back()->setMaterialNumber(0, c.theirs[i].material);
+            list.setAt(static_cast<int32_t>(i), made.back().get());
+        }
+        other.setMoldings(&list);
+        const auto* own = dynamic_cast<const moldingObject*>(mine.getSubObjects()->getAt(0));
+        ASSERT_NE(own, nullptr);
+        int32_t index = -1;
+        EXPECT_EQ(mine.findMatchingMolding(*own, other, index), c.matches) << c.what;
+        EXPECT_EQ(index, c.index) << c.what;
+    }
+}
