@@ -452,7 +452,7 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
         }
         return 0.0;
     };
-    const auto fittedRadius = [&](bool withDoor) {
+    const auto fittedRadius = [&](bool withDoor, bool invisible) {
         std::vector<std::unique_ptr<polyLineS>> loops;
         inside->buildOutline(0, loops, 263, nullptr, 0);
         EXPECT_EQ(loops.size(), 1u);
@@ -484,12 +484,16 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
             made->setPositionAlong(curved->getChordLength() / 2.0);
             curved->getOpeningList().push_back(made.get());
         }
+        curved->setInvisible(invisible);
         fitSurfaceEdgesToWalls(piece, *floorPlan.floor, kSurfaceFloor);
+        curved->setInvisible(false);
         curved->getOpeningList().clear();
         return roundEdgeRadius(piece);
     };
-    EXPECT_NEAR(fittedRadius(false), 117.5, 1e-6);
-    EXPECT_NEAR(fittedRadius(true), 117.0, 1e-6);
+    EXPECT_NEAR(fittedRadius(false, false), 117.5, 1e-6);
+    EXPECT_NEAR(fittedRadius(true, false), 117.0, 1e-6);
+    // Along an invisible curved wall the whole arc counts, without a door.
+    EXPECT_NEAR(fittedRadius(false, true), 117.0, 1e-6);
 }
 
 struct FloorAboveCase {
