@@ -557,6 +557,53 @@ TEST(RoomSurfaceEdges, AnEdgeUnderAWallOfTheFloorAboveIsTiedToItWhereAPlatformEd
     }
 }
 
+// A ceiling over the left part of the room ends under a wall of the floor
+// above up x = 96 (main faces at 96 -/+ 2.5, surfaces at 96 -/+ 3), on its
+// main face: the ceiling's edge there is tied to that wall's surface where
+// the wall's bottom was set by a platform's edge, and stays otherwise.
+TEST_F(SurfaceFloor, ACeilingEdgeUnderAWallOfTheFloorAboveEndsAtThatWallsSurface)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-3, -3, 93.5, 147, 96.0, platForm::kTopCeiling);
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upper = document.getFloorPlan(2);
+    ASSERT_NE(upper, nullptr);
+    genPlanInfo& info = *document.getGenInfo();
+    if (info.getWallTypeCount() == 0) {
+        info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+    }
+    const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    plan* first = floor;
+    floor = upper;
+    Wall* above = wall({96, 0}, {96, 144});
+    floor = first;
+    above->getMainPart().setWallTypeIndex(typeIndex);
+    ASSERT_NEAR(above->getSignedDistance({93.5, 72}), above->getLayerLineOffset(0, 0, 1), 1e-9);
+    const auto ceilingReach = [&](uint8_t bottomFlags) {
+        above->getHeightSegments().clear();
+        WallHeightSegment bottom(WallHeightSegment::kBase, 0.0, 0.0);
+        bottom.setPosition(0, 0.0);
+        bottom.setPosition(1, 144.0);
+        bottom.setLayers(0, 0);
+        bottom.setFlags(bottomFlags);
+        above->getHeightSegments().push_back(bottom);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        const std::vector<Face*> ceilings = surfaceFaces(model, kCeilingSurfaceFaceKind);
+        EXPECT_EQ(ceilings.size(), 1u);
+        double maxX = -1e9;
+        for (Face* face : ceilings) {
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                maxX = std::max(maxX, face->getVertex(i).x);
+            }
+        }
+        return maxX;
+    };
+    EXPECT_NEAR(ceilingReach(WallHeightSegment::kFromPlatformEdge), 93.0, 1e-6);
+    EXPECT_NEAR(ceilingReach(0), 93.5, 1e-6);
+}
+
 TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
 {
     ASSERT_NE(theRoom, nullptr);
