@@ -3,13 +3,17 @@
 #include "rooms/RoomSurfaceFaces.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
+#include "cad/polyLineSegments.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
@@ -17,6 +21,7 @@
 #include "rooms/room.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -40,10 +45,22 @@ void addOnce(std::vector<platForm*>& list, platForm* platform)
     }
 }
 
-// The corners of a closed outline, its edges taken as chords.
+// The corners of a closed outline; its curved edges (along curved walls)
+// become runs of chords at most 7.5 degrees of arc long.
 std::vector<Location2> surfaceCorners(const polyLine& outline)
 {
     std::vector<Location2> corners;
+    if (hasArcs(outline)) {
+        const std::unique_ptr<polyLineS> straight(outline.toSegments(7.5, 0.0, DBL_MAX));
+        if (straight != nullptr) {
+            for (int32_t i = 0; i < straight->numEdges(); ++i) {
+                if (!straight->isEdgeSlotEmpty(i)) {
+                    corners.push_back(straight->getLine(i).getEndPoint(STARTV));
+                }
+            }
+            return corners;
+        }
+    }
     for (int32_t i = 0; i < outline.numEdges(); ++i) {
         if (!outline.isEdgeSlotEmpty(i)) {
             corners.push_back(outline.getLine(i).getEndPoint(STARTV));
@@ -137,17 +154,124 @@ double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, c
     return area;
 }
 
-bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind)
+namespace {
+
+// The wall's line for the surface fit: a point's distance across it
+// (positive to the right) and the point of the line beside it; a curved
+// wall is measured round its arc, a straight one along its line.
+double surfaceWallAcross(const Wall& wall, const Location2& point)
 {
-    if (stretch.getLength() < 3.0 * gRoundUnitsPerInch) {
+    return wall.isCurved() ? wall.getArc().sideOf(point) : wall.getSignedDistance(point);
+}
+
+Location2 surfaceWallBase(const Wall& wall, const Location2& point)
+{
+    if (wall.isCurved()) {
+        const Location2 centre = wall.getArcCenter();
+        const double radius = wall.getArcRadius();
+        const double from = point.distanceTo(centre);
+        if (from > 1e-9) {
+            return Location2(centre.x + (point.x - centre.x) * radius / from,
+                             centre.y + (point.y - centre.y) * radius / from);
+        }
+    }
+    return wall.getPointAlong(wall.getDistanceAlong(point));
+}
+
+// The point of a curved wall's arc at a distance along its chord: where the
+// chord's normal there meets the arc on the arc's side of the chord.
+Location2 curvedWallPointAtChord(const Wall& wall, double along)
+{
+    const Location2 onChord = wall.getPointAlong(along);
+    const Vector2 chord = wall.getReferenceLine().getDirection(STARTV);
+    const Vector2 normal(-chord.dy, chord.dx);
+    const Location2 centre = wall.getArcCenter();
+    const double radius = wall.getArcRadius();
+    const double qx = onChord.x - centre.x;
+    const double qy = onChord.y - centre.y;
+    const double b = qx * normal.dx + qy * normal.dy;
+    const double root = std::sqrt(std::max(0.0, b * b - (qx * qx + qy * qy) + radius * radius));
+    const Location2 bulge = wall.getArc().pointAtDistance2(wall.getArc().getLength() / 2.0, STARTV);
+    const Location2 one(onChord.x + normal.dx * (-b + root), onChord.y + normal.dy * (-b + root));
+    const Location2 other(onChord.x + normal.dx * (-b - root), onChord.y + normal.dy * (-b - root));
+    return one.distanceTo(bulge) <= other.distanceTo(bulge) ? one : other;
+}
+
+// The stretch of a curved wall's arc, between two distances along its chord
+// (where its openings are placed), that an edge beside it covers: its
+// middle on the arc and its length round the arc. False when they do not
+// overlap.
+bool curvedSurfaceStretch(const Wall& wall, const Line& edge, double from, double to, Location2& middle,
+                          double& length)
+{
+    double a = wall.getDistanceAlong(edge.getStart());
+    double b = wall.getDistanceAlong(edge.getEndPoint(ENDV));
+    if (a > b) {
+        std::swap(a, b);
+    }
+    const double low = std::max(a, from);
+    const double high = std::min(b, to);
+    if (high <= low) {
         return false;
     }
-    const pvector line = piece.getLine(edge).getPvector();
-    const Location2 p = line.projectPoint(stretch.getMidPoint());
+    const Location2 first = curvedWallPointAtChord(wall, low);
+    const Location2 last = curvedWallPointAtChord(wall, high);
+    const double radius = wall.getArcRadius();
+    length = 2.0 * radius * std::asin(std::min(1.0, first.distanceTo(last) / (2.0 * radius)));
+    middle = curvedWallPointAtChord(wall, (low + high) / 2.0);
+    return true;
+}
+
+// The curved wall whose arc an arc edge of a surface runs along: parallel to
+// the edge at its middle and within the reach of it there, the nearest one.
+Wall* curvedWallAlongSurfaceEdge(plan& floor, const Line& edge, const Location2& middle, double reach)
+{
+    const Vector2 normal = edge.getRightNormal(middle);
+    const Vector2 tangent(-normal.dy, normal.dx);
+    Wall* best = nullptr;
+    double nearest = reach;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        Wall* wall = floor.getWalls().getAt(i);
+        if (wall == nullptr || !wall->isCurved() || !wall->getTangentAt(middle).isParallelTo(tangent, kSurfaceWallAngle)) {
+            continue;
+        }
+        const double along = wall->getDistanceAlong(middle);
+        const double across = std::fabs(surfaceWallAcross(*wall, middle));
+        if (along < 0.0 || along > wall->getChordLength() || across >= nearest) {
+            continue;
+        }
+        best = wall;
+        nearest = across;
+    }
+    return best;
+}
+
+// Ties the edge to the wall over a stretch given by its middle and length.
+bool tieSurfaceEdgeAt(const Wall& wall, const Location2& middle, double length, polyLine& piece, int32_t edge,
+                      int16_t kind, bool floorAbove)
+{
+    if (length < 3.0 * gRoundUnitsPerInch) {
+        return false;
+    }
+    const Line& line = piece.getLine(edge);
+    Location2 p;
+    if (line.isArc()) {
+        const auto& arc = static_cast<const cirArc&>(line);
+        const Location2 centre = arc.getCenter();
+        const double from = middle.distanceTo(centre);
+        if (from <= 1e-9) {
+            return false;
+        }
+        p = Location2(centre.x + (middle.x - centre.x) * arc.getRadius() / from,
+                      centre.y + (middle.y - centre.y) * arc.getRadius() / from);
+    } else {
+        p = line.getPvector().projectPoint(middle);
+    }
     // The part whose faces the edge is compared with: for a floor the lower
     // part of a wall that has a type of its own there.
-    const int part = kind == kSurfaceFloor && wall.getLowerPart().getWallTypeIndex() > 0 ? 2 : 1;
-    const double across = wall.getSignedDistance(p);
+    const int floorPart = wall.getLowerPart().getWallTypeIndex() > 0 ? 2 : 1;
+    const int part = kind == kSurfaceFloor ? floorPart : 1;
+    const double across = surfaceWallAcross(wall, p);
     int16_t side = -1;
     for (const int16_t i : {int16_t(0), int16_t(1)}) {
         if (std::fabs(wall.getLayerLineOffset(i, 0, part) - across) <= kSurfaceFaceMatch) {
@@ -158,14 +282,34 @@ bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& pi
     if (side < 0) {
         return false;
     }
-    const Location2 base = wall.getPointAlong(wall.getDistanceAlong(p));
+    const Location2 base = surfaceWallBase(wall, p);
     const Vector2 normal = wall.getRightNormalAt(base);
-    const double outer = wall.getLayerLineOffset(side, 100, part);
+    // A wall of the floor above stands on its lower part.
+    const double outer = wall.getLayerLineOffset(side, 100, floorAbove ? floorPart : part);
     const Location2 target(base.x + normal.dx * outer, base.y + normal.dy * outer);
+    if (floorAbove) {
+        // Only where the wall's bottom on that side is a face of its own,
+        // set by a platform's edge.
+        int code = -1;
+        int32_t index = -1;
+        const std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+        findSegmentHeight(segments, wall.getDistanceAlong(target), WallHeightSegment::kBase, side, 0.0, code, index);
+        if (code != side || index < 0 || index >= static_cast<int32_t>(segments.size()) ||
+            (segments[static_cast<size_t>(index)].getFlags() & WallHeightSegment::kFromPlatformEdge) == 0) {
+            return false;
+        }
+    }
     // The edge moves along its own right normal until it runs through the
-    // target, its neighbours following.
-    const Vector2 along = line.getDirection(STARTV);
-    const double move = (target.x - line.getStart().x) * along.dy - (target.y - line.getStart().y) * along.dx;
+    // target (an arc round its centre), its neighbours following.
+    double move = 0.0;
+    if (line.isArc()) {
+        const Vector2 edgeNormal = line.getRightNormal(p);
+        move = (target.x - p.x) * edgeNormal.dx + (target.y - p.y) * edgeNormal.dy;
+    } else {
+        const pvector straight = line.getPvector();
+        const Vector2 along = straight.getDirection(STARTV);
+        move = (target.x - straight.getStart().x) * along.dy - (target.y - straight.getStart().y) * along.dx;
+    }
     if (std::fabs(move) < 1e-9) {
         return false;
     }
@@ -173,28 +317,71 @@ bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& pi
     return true;
 }
 
+// Ties the edge to the wall over the stretch of the wall's line that the
+// edge overlaps between two distances along the wall (the whole wall for
+// an invisible one or a wall of the floor above, a door's width for a
+// visible one).
+bool tieSurfaceEdgeOver(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind,
+                        bool floorAbove)
+{
+    const Line& line = piece.getLine(edge);
+    if (wall.isCurved() || line.isArc()) {
+        if (!wall.isCurved() || !line.isArc()) {
+            return false;
+        }
+        Location2 middle;
+        double length = 0.0;
+        const double from = wall.getDistanceAlong(stretch.getStart());
+        const double to = wall.getDistanceAlong(stretch.getEndPoint(ENDV));
+        return curvedSurfaceStretch(wall, line, std::min(from, to), std::max(from, to), middle, length) &&
+               tieSurfaceEdgeAt(wall, middle, length, piece, edge, kind, floorAbove);
+    }
+    bool disjoint = false;
+    const pvector covered = getLineOverlapWithSegment(line, stretch, disjoint);
+    return !disjoint && tieSurfaceEdgeAt(wall, covered.getMidPoint(), covered.getLength(), piece, edge, kind, floorAbove);
+}
+
+// The wall of the plan that the piece's edge runs along: for an arc edge a
+// curved one (a straight edge beside a curved wall is not tied to it).
+Wall* wallAlongSurfaceEdge(plan& floor, const Line& line)
+{
+    const double reach = 6.0 * gRoundUnitsPerInch;
+    if (line.isArc()) {
+        return curvedWallAlongSurfaceEdge(floor, line, line.pointAtDistance2(line.getLength() / 2.0, STARTV), reach);
+    }
+    const pvector edge = line.getPvector();
+    return floor.findNearestWallToSegment(edge.getMidPoint(), &edge, reach, kSurfaceWallAngle, plan::WallFilter());
+}
+
+} // namespace
+
+bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind,
+                          bool floorAbove)
+{
+    return tieSurfaceEdgeAt(wall, stretch.getMidPoint(), stretch.getLength(), piece, edge, kind, floorAbove);
+}
+
 void fitSurfaceEdgesToWalls(polyLine& piece, plan& floor, int16_t kind)
 {
     for (int32_t j = 0; j < piece.numEdges(); ++j) {
-        if (piece.isEdgeSlotEmpty(j) || piece.getLine(j).isArc()) {
+        if (piece.isEdgeSlotEmpty(j) || piece.getLine(j).getLength() <= 0.0) {
             continue;
         }
-        const pvector edge = piece.getLine(j).getPvector();
-        if (edge.getLength() <= 0.0) {
+        Wall* wall = wallAlongSurfaceEdge(floor, piece.getLine(j));
+        if (wall == nullptr) {
+            // Along a wall of the floor above, where its bottom is a face of
+            // its own.
+            Document* document = floor.getDocument();
+            plan* above = document != nullptr ? document->getFloorPlan(floor.getFloorNumber() + 1) : nullptr;
+            Wall* upper = above != nullptr && above != &floor ? wallAlongSurfaceEdge(*above, piece.getLine(j)) : nullptr;
+            if (upper != nullptr) {
+                tieSurfaceEdgeOver(*upper, upper->getReferenceLine(), piece, j, kind, true);
+            }
             continue;
         }
-        Wall* wall = floor.findNearestWallToSegment(edge.getMidPoint(), &edge, 6.0 * gRoundUnitsPerInch,
-                                                    kSurfaceWallAngle, plan::WallFilter());
-        if (wall == nullptr || wall->isCurved()) {
-            continue;
-        }
-        bool disjoint = false;
         if (wall->isInvisible()) {
             // Along an invisible wall the edge's whole overlap with its line counts.
-            const pvector overlap = getLineOverlapWithSegment(piece.getLine(j), wall->getReferenceLine(), disjoint);
-            if (!disjoint) {
-                tieSurfaceEdgeToWall(*wall, overlap, piece, j, kind);
-            }
+            tieSurfaceEdgeOver(*wall, wall->getReferenceLine(), piece, j, kind, false);
             continue;
         }
         // Along a visible wall the stretches its doors cover.
@@ -206,8 +393,7 @@ void fitSurfaceEdgesToWalls(polyLine& piece, plan& floor, int16_t kind)
             const double half = hosted->getWidth() / 2.0;
             const pvector doorway(wall->getPointAlong(hosted->getPositionAlong() - half),
                                   wall->getPointAlong(hosted->getPositionAlong() + half));
-            const pvector covered = getLineOverlapWithSegment(piece.getLine(j), doorway, disjoint);
-            if (!disjoint && tieSurfaceEdgeToWall(*wall, covered, piece, j, kind)) {
+            if (tieSurfaceEdgeOver(*wall, doorway, piece, j, kind, false)) {
                 break;
             }
         }

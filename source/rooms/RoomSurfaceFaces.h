@@ -47,10 +47,18 @@ double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, c
 // finished surfaces: an edge lying on a main-layer face of a visible wall
 // moves as a whole to that side's outermost layer line where a door of the
 // wall covers at least three nominal inches of it, and along an invisible
-// wall where it overlaps the wall's line by as much.
+// wall where it overlaps the wall's line by as much. Arc edges follow
+// curved walls the same way, round the arc. An edge beside no wall of the
+// floor is tied to a wall of the floor above that it runs under, where that
+// wall's bottom on the edge's side is a face of its own made by a
+// platform's edge.
 void fitSurfaceEdgesToWalls(polyLine& piece, plan& floor, int16_t kind);
 
 // Moves the edge of the piece, when it lies on a main-layer face of the
 // wall, parallel onto the outermost layer line of that side; a stretch
-// shorter than three nominal inches is ignored. Answers whether it moved.
-bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind);
+// shorter than three nominal inches is ignored. A wall of the floor above
+// gives the layer line of the part it stands on, and only where its bottom
+// on that side is a face of its own made by a platform's edge. Answers
+// whether it moved.
+bool tieSurfaceEdgeToWall(const Wall& wall, const pvector& stretch, polyLine& piece, int32_t edge, int16_t kind,
+                          bool floorAbove = false);

@@ -1,6 +1,7 @@
 // A room's floor and ceiling in 3D: the probes that find the platforms
 // beside its outline, which platforms count, and the level faces the
 // platforms cut from its outline.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 #include "view3d/plan3D.h"
 #include "openings/door.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallPart.h"
 #include "wall/WallTypeLines.h"
 
@@ -361,6 +363,245 @@ TEST(RoomSurfaceEdges, ARoomsFloorLeavesADoorsRecessThatEndsOnTheMainLayerFace)
     between->getMainPart().setWallTypeIndex(typeIndex);
     ASSERT_NEAR(between->getLayerLineOffset(leftOnSide0 ? 0 : 1, 0, 1), 0.0, 1e-9);
     EXPECT_NEAR(furthestFloorX(), 93.0, 1e-6);
+}
+
+// A half-round room: a wall across the diameter and a curved wall of radius
+// 120 round (0, 0), both 6 thick, with a platform under the room; a
+// bifold door in the middle of the curved wall leaves a recess in the
+// room's outline as deep as half the wall.
+TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceAtADoor)
+{
+    UnitSystemGuard units(false);
+    rooms_test::WallPlan floorPlan;
+    floorPlan.wall({-120, 0}, {120, 0});
+    Wall* curved = floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
+    room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    auto* under = new platForm();
+    under->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
+    if (under->getArea() < 0.0) {
+        under->reverse();
+    }
+    under->setPlatKind(2);
+    under->setElevation(inside->getFloorElevation());
+    under->setPlatFlags(0x80);
+    under->setInteriorPoint({0, 60});
+    floorPlan.floor->addPlatform(under, -1);
+    // The radii of the floor face's corners off the straight wall's face,
+    // in order round the face, with the widest turn between two of them.
+    struct Round {
+        std::vector<double> radii;
+        double widestTurn = 0.0;
+    };
+    const auto floorRound = [&]() {
+        plan3D model(floorPlan.floor, floorPlan.document.getGenInfo());
+        inside->addSurfaceFaces(model, false);
+        Round round;
+        size_t floors = 0;
+        for (auto& face : model.getFaces()) {
+            if (face == nullptr || face->mKind != static_cast<uint32_t>(kFloorSurfaceFaceKind)) {
+                continue;
+            }
+            ++floors;
+            std::vector<double> angles;
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                const Location3 v = face->getVertex(i);
+                if (std::fabs(v.y - 3.0) > 1e-6) {
+                    round.radii.push_back(std::hypot(v.x, v.y));
+                    angles.push_back(std::atan2(v.y, v.x));
+                }
+            }
+            std::sort(angles.begin(), angles.end());
+            for (size_t i = 1; i < angles.size(); ++i) {
+                round.widestTurn = std::max(round.widestTurn, angles[i] - angles[i - 1]);
+            }
+        }
+        EXPECT_EQ(floors, 1u);
+        return round;
+    };
+    const double degree = 3.14159265358979 / 180.0;
+    // Without a door the face's round side lies on the curved wall's face,
+    // no corner more than 7.5 degrees from the next: no chord strays more
+    // than a quarter inch inside the arc.
+    {
+        const Round plain = floorRound();
+        ASSERT_GE(plain.radii.size(), 20u);
+        for (const double r : plain.radii) {
+            EXPECT_NEAR(r, 117.0, 1e-6);
+        }
+        EXPECT_LE(plain.widestTurn, 7.5 * degree + 1e-9);
+        EXPECT_LE(117.0 * (1.0 - std::cos(plain.widestTurn / 2.0)), 0.251);
+    }
+    // A type with half an inch of finish on the room's side: main face at
+    // radius 117.5, surface at 117. A piece whose round edge lies on the
+    // main face is tied round the arc to the surface where a door covers it.
+    genPlanInfo& info = *floorPlan.document.getGenInfo();
+    if (info.getWallTypeCount() == 0) {
+        info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+    }
+    const bool roomOnSide0 = curved->getArc().sideOf({0, 60}) < 0.0;
+    const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    curved->getMainPart().setWallTypeIndex(typeIndex);
+    ASSERT_NEAR(std::fabs(curved->getLayerLineOffset(roomOnSide0 ? 0 : 1, 0, 1)), 2.5, 1e-9);
+    const auto roundEdgeRadius = [](const polyLine& piece) {
+        for (int32_t j = 0; j < piece.numEdges(); ++j) {
+            if (!piece.isEdgeSlotEmpty(j) && piece.getLine(j).isArc()) {
+                return piece.getLine(j).getRadius();
+            }
+        }
+        return 0.0;
+    };
+    const auto fittedRadius = [&](bool withDoor, bool invisible) {
+        std::vector<std::unique_ptr<polyLineS>> loops;
+        inside->buildOutline(0, loops, 263, nullptr, 0);
+        EXPECT_EQ(loops.size(), 1u);
+        if (loops.empty()) {
+            return 0.0;
+        }
+        polyLine& piece = *loops.front();
+        int32_t round = -1;
+        for (int32_t j = 0; j < piece.numEdges(); ++j) {
+            if (!piece.isEdgeSlotEmpty(j) && piece.getLine(j).isArc()) {
+                round = j;
+            }
+        }
+        EXPECT_GE(round, 0);
+        if (round < 0) {
+            return 0.0;
+        }
+        // Onto the main face, half an inch out.
+        const double r0 = piece.getLine(round).getRadius();
+        piece.offsetEdge(round, 0.5);
+        if (piece.getLine(round).getRadius() < r0) {
+            piece.offsetEdge(round, -1.0);
+        }
+        EXPECT_NEAR(roundEdgeRadius(piece), 117.5, 1e-6);
+        std::unique_ptr<door> made;
+        if (withDoor) {
+            made = std::make_unique<door>(&floorPlan.document);
+            made->setWidth(36.0);
+            made->setPositionAlong(curved->getChordLength() / 2.0);
+            curved->getOpeningList().push_back(made.get());
+        }
+        curved->setInvisible(invisible);
+        fitSurfaceEdgesToWalls(piece, *floorPlan.floor, kSurfaceFloor);
+        curved->setInvisible(false);
+        curved->getOpeningList().clear();
+        return roundEdgeRadius(piece);
+    };
+    EXPECT_NEAR(fittedRadius(false, false), 117.5, 1e-6);
+    EXPECT_NEAR(fittedRadius(true, false), 117.0, 1e-6);
+    // Along an invisible curved wall the whole arc counts, without a door.
+    EXPECT_NEAR(fittedRadius(false, true), 117.0, 1e-6);
+}
+
+struct FloorAboveCase {
+    const char* what;
+    bool baseSegment;
+    uint8_t flags;
+    double fittedY;
+};
+
+// A floor piece on the first floor whose edge at y = 2.5 runs under a wall of
+// the second floor up y = 0 (main face at y = 2.5, surface at 3 on side 0)
+// and beside no wall of its own floor.
+TEST(RoomSurfaceEdges, AnEdgeUnderAWallOfTheFloorAboveIsTiedToItWhereAPlatformEdgeMadeItsBottom)
+{
+    const FloorAboveCase cases[] = {
+        {"a bottom from a platform's edge", true, WallHeightSegment::kFromPlatformEdge, 3.0},
+        {"a bottom of another source", true, WallHeightSegment::kCarriesFloorAbove, 2.5},
+        {"no bottom", false, 0, 2.5},
+    };
+    for (const FloorAboveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(false);
+        rooms_test::WallPlan floorPlan;
+        floorPlan.document.setFloorPlan(2, std::make_unique<plan>(&floorPlan.document));
+        plan* upper = floorPlan.document.getFloorPlan(2);
+        ASSERT_NE(upper, nullptr);
+        ASSERT_EQ(upper->getFloorNumber(), floorPlan.floor->getFloorNumber() + 1);
+        genPlanInfo& info = *floorPlan.document.getGenInfo();
+        if (info.getWallTypeCount() == 0) {
+            info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+        }
+        const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.0, 6.0}, 1));
+        plan* first = floorPlan.floor;
+        floorPlan.floor = upper;
+        Wall* above = floorPlan.wall({0, 0}, {120, 0});
+        floorPlan.floor = first;
+        above->getMainPart().setWallTypeIndex(typeIndex);
+        ASSERT_NEAR(above->getLayerLineOffset(0, 0, 1), -2.5, 1e-9);
+        above->getHeightSegments().clear();
+        if (c.baseSegment) {
+            WallHeightSegment bottom(WallHeightSegment::kBase, 0.0, 0.0);
+            bottom.setPosition(0, 0.0);
+            bottom.setPosition(1, 120.0);
+            bottom.setLayers(0, 0);
+            bottom.setFlags(c.flags);
+            above->getHeightSegments().push_back(bottom);
+        }
+        polyLine piece;
+        piece.setFromPoints({{10, 2.5}, {110, 2.5}, {110, 50}, {10, 50}}, false, true);
+        fitSurfaceEdgesToWalls(piece, *floorPlan.floor, kSurfaceCeiling);
+        double nearY = 1e9;
+        for (int32_t j = 0; j < piece.numEdges(); ++j) {
+            const pvector edge = piece.getLine(j).getPvector();
+            if (std::fabs(edge.getStart().y - edge.getEndPoint(ENDV).y) < 1e-9 && edge.getStart().y < 25.0) {
+                nearY = edge.getStart().y;
+                EXPECT_NEAR(std::fabs(edge.getStart().x - edge.getEndPoint(ENDV).x), 100.0, 1e-9);
+            }
+        }
+        EXPECT_NEAR(nearY, c.fittedY, 1e-9);
+    }
+}
+
+// A ceiling over the left part of the room ends under a wall of the floor
+// above up x = 96 (main faces at 96 -/+ 2.5, surfaces at 96 -/+ 3), on its
+// main face: the ceiling's edge there is tied to that wall's surface where
+// the wall's bottom was set by a platform's edge, and stays otherwise.
+TEST_F(SurfaceFloor, ACeilingEdgeUnderAWallOfTheFloorAboveEndsAtThatWallsSurface)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-3, -3, 93.5, 147, 96.0, platForm::kTopCeiling);
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upper = document.getFloorPlan(2);
+    ASSERT_NE(upper, nullptr);
+    genPlanInfo& info = *document.getGenInfo();
+    if (info.getWallTypeCount() == 0) {
+        info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+    }
+    const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    plan* first = floor;
+    floor = upper;
+    Wall* above = wall({96, 0}, {96, 144});
+    floor = first;
+    above->getMainPart().setWallTypeIndex(typeIndex);
+    ASSERT_NEAR(above->getSignedDistance({93.5, 72}), above->getLayerLineOffset(0, 0, 1), 1e-9);
+    const auto ceilingReach = [&](uint8_t bottomFlags) {
+        above->getHeightSegments().clear();
+        WallHeightSegment bottom(WallHeightSegment::kBase, 0.0, 0.0);
+        bottom.setPosition(0, 0.0);
+        bottom.setPosition(1, 144.0);
+        bottom.setLayers(0, 0);
+        bottom.setFlags(bottomFlags);
+        above->getHeightSegments().push_back(bottom);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        const std::vector<Face*> ceilings = surfaceFaces(model, kCeilingSurfaceFaceKind);
+        EXPECT_EQ(ceilings.size(), 1u);
+        double maxX = -1e9;
+        for (Face* face : ceilings) {
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                maxX = std::max(maxX, face->getVertex(i).x);
+            }
+        }
+        return maxX;
+    };
+    EXPECT_NEAR(ceilingReach(WallHeightSegment::kFromPlatformEdge), 93.0, 1e-6);
+    EXPECT_NEAR(ceilingReach(0), 93.5, 1e-6);
 }
 
 TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
