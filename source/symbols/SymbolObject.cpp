@@ -32,8 +32,6 @@
 
 namespace {
 
-// Asking for one symbol object's dialog with several objects selected.
-constexpr int32_t kDialogForSeveral = 314067747;
 // The largest size in fine units a symbol object takes.
 constexpr int32_t kLargestFineSize = 32760;
 // The plan option that lets fixtures and furniture be resized.
@@ -680,15 +678,6 @@ privilegedObject* SymbolObject::getPrivilegedObject()
 {
     baseSymbol* symbol = getLinkedSymbol();
     return symbol != nullptr ? symbol->getPrivilegedObject() : nullptr;
-}
-
-int32_t SymbolObject::openDialog(edit& controller)
-{
-    if (controller.getSelection().size() > 1) {
-        reportInternalError(__FILE_NAME__, __LINE__, kDialogForSeveral);
-        return 0;
-    }
-    return lobject::openDialog(controller);
 }
 
 void SymbolObject::registerMaterials(genPlanInfo& defaults)
