@@ -389,6 +389,7 @@ public:
     void setMaterialNumber(int32_t part, int16_t number) override;
 
     materialListComponentObj& getListComponent() { return mListComponent; }
+    materialListComponentObj* heldListComponent() override { return &mListComponent; }
 
     // --- Fill ----------------------------------------------------------------------------------
     const fillStyle& getFill() const override { return mFill; }

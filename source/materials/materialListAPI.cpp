@@ -8,6 +8,7 @@
 #include "document/materialFixRecord.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/FailedCastMemo.h"
 #include "materials/ComponentShare.h"
 #include "materials/MatMgr.h"
 #include "materials/matAnnotation.h"
@@ -38,9 +39,16 @@ bool materialListAPI::findMaterialListRecord(const std::string&, matRecord&) con
     return false;
 }
 
+materialListComponentObj* materialListAPI::heldListComponent()
+{
+    // Asked of every object updated and listed, most of whose classes keep
+    // no rows: a known failure is answered at once.
+    return castUnlessKnownToFail<materialListComponentObj>(this);
+}
+
 materialListComponentObj* materialListAPI::component()
 {
-    return dynamic_cast<materialListComponentObj*>(this);
+    return heldListComponent();
 }
 
 bool materialListAPI::getPrimaryRow(matRecord& row)
@@ -221,7 +229,11 @@ void materialListAPI::addMaterials(matList& list)
     if (!isIncluded(list)) {
         return;
     }
-    if (component() != nullptr) {
+    // Objects that hold their component as a part count straight into the
+    // list: their private list knows neither the area nor the plan the list
+    // gathers, so a wall's stretch inside the area or a filler the list
+    // counts once would be counted whole or twice there.
+    if (castUnlessKnownToFail<materialListComponentObj>(this) != nullptr) {
         materialListComponentObj* refreshed = refreshComponent();
         if (refreshed != nullptr) {
             list.addList(*refreshed->getPrivateList(), false, !list.getMergeDetails(), false);

@@ -63,6 +63,10 @@ public:
     virtual double materialWidth() const;
     virtual double materialHeight() const;
     virtual double materialDepth() const;
+    // The component that keeps the object's rows between builds: the object
+    // itself when it is one, else the one it holds (holders answer theirs);
+    // null for objects that keep none.
+    virtual materialListComponentObj* heldListComponent();
 
     // What the list builder calls for every object.
     void addMaterials(matList& list);

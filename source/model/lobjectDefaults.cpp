@@ -7,7 +7,6 @@
 #include <set>
 #include <typeinfo>
 
-#include "foundation/FailedCastMemo.h"
 #include "shell/TovelView.h"
 #include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
@@ -172,9 +171,9 @@ void lobject::update()
             }
         }
     }
-    // Asked of every object updated, and of few classes that are one.
-    if (auto* component = castUnlessKnownToFail<materialListComponentObj>(this)) {
-        component->setCachedRows(false);
+    // The rows an object keeps are recounted when next asked for.
+    if (materialListComponentObj* held = component()) {
+        held->setCachedRows(false);
     }
     if (hasLabelRecord()) {
         getLabelRecord().setChanged(false);

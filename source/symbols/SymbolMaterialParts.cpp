@@ -468,7 +468,7 @@ void baseSymbol::collectMaterialIds(std::set<int16_t>& ids) const
 
 void baseSymbol::addComponentRows(const matList& list, materialListAPI* owner)
 {
-    auto* ownerRows = dynamic_cast<materialListComponentObj*>(owner);
+    materialListComponentObj* ownerRows = owner != nullptr ? owner->heldListComponent() : nullptr;
     if (ownerRows == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "owner->isMaterialObj()");
     }

@@ -257,6 +257,7 @@ public:
     void addComponentRows(const matList& list, materialListAPI* owner);
     // The rows the symbol keeps for the materials list.
     materialListComponentObj& getListComponent() { return mListComponent; }
+    materialListComponentObj* heldListComponent() override { return &mListComponent; }
     // The materials the parts show: each part's number, resolved through the
     // document's defaults when negative; parts that show none add nothing.
     void collectMaterialIds(std::set<int16_t>& ids) const override;

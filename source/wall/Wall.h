@@ -872,6 +872,7 @@ public:
     // length, its layers and framing, the forms and the concrete of its
     // footing over the stretch of the wall the list gathers.
     void addMaterialListItems(matList& list) override;
+    materialListComponentObj* heldListComponent() override { return &mListComponent; }
 
     // === Queries, object behaviour and footings ======================================
     // (WallQueries.cpp, WallBehaviour.cpp, WallFooting.cpp)

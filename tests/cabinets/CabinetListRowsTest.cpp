@@ -408,3 +408,36 @@ TEST(CabinetListRows, ASoffitListsTheAreaOfTheFacesThatShow)
     EXPECT_EQ(box(8), 5);
     EXPECT_FALSE(plan.lists(cabinet::kSoffit));
 }
+
+// The list is calculated again each time it is opened: a cabinet widened and
+// given a radius end after the first calculation is listed as it is now, and
+// the row of its old size and shape is gone, not left behind with its count.
+TEST(CabinetListRows, ACabinetChangedAfterACalculationIsListedAsItIsNow)
+{
+    UnitSystemGuard units(false);
+    ListedCabinets plan;
+    cabinet* base = plan.add(cabinet::kBase, 30, 24.0);
+    base->setBottomHeight(0);
+    base->setTopHeight(36 * 16);
+    const auto before = plan.calculate();
+    const matRecord* first = findRow(*before, cabinet::kBase);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getSize(), "30\"x24\"x36\"");
+    ASSERT_EQ(first->getDescription(), "Base Cabinet");
+
+    base->setWidth(36 * 16);
+    base->setShapeClass(10);
+    base->update();
+    const auto after = plan.calculate();
+    std::vector<const matRecord*> cabinetRows;
+    for (const matRecord& row : after->rows(kCabinets)) {
+        if (row.getDescription().find("Cabinet") != std::string::npos) {
+            cabinetRows.push_back(&row);
+        }
+    }
+    ASSERT_EQ(cabinetRows.size(), 1u);
+    EXPECT_EQ(cabinetRows[0]->getDescription(), "Radius End Base Cabinet");
+    EXPECT_EQ(cabinetRows[0]->getSize(), "36\"x24\"x36\"");
+    EXPECT_EQ(cabinetRows[0]->getCount(), 1);
+    EXPECT_EQ(MatMgr::getDataFileUses(), 0);
+}

@@ -702,6 +702,33 @@ TEST(SymbolObject, TheMaterialsListShowsTheSymbolsRowAndMaterials)
     EXPECT_EQ(ids, std::set<int16_t>{7});
 }
 
+// The description a label or schedule shows of a placed symbol is its row in
+// the materials list, kept between asks; once the object is updated after
+// its symbol was renamed it shows the new name, not the kept one.
+TEST(SymbolObject, ItsListedDescriptionFollowsTheSymbolOnceTheObjectIsUpdated)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    baseSymbol chair = makeSymbol(24, 20, 36, 1);
+    chair.setSymbolName("Arm@Chair");
+    auto* object = new SymbolObject(chair, doc.floor);
+    object->setDepthLine(pvector(Location2(0.0, 0), Vector2(0.0, 1.0, 20.0)));
+    doc.floor->addCabinet(object);
+    constexpr int32_t kDescription = 5;
+    EXPECT_EQ(object->getMaterialListValue(kDescription), "Arm Chair");
+
+    ASSERT_NE(object->getLinkedSymbol(), nullptr);
+    object->getLinkedSymbol()->setSymbolName("Side@Chair");
+    object->update();
+    EXPECT_EQ(object->getMaterialListValue(kDescription), "Side Chair");
+    // The list calculated now holds the renamed row only.
+    matList list(matColumnSet::reportDefaults(), &doc.document, false);
+    list.calculate(nullptr, doc.floor, nullptr, false);
+    ASSERT_EQ(list.rows(17).size(), 1u);
+    EXPECT_EQ(list.rows(17)[0].getDescription(), "Side Chair");
+    EXPECT_EQ(list.rows(17)[0].getCount(), 1);
+}
+
 // A placed symbol's material parts, type layer and keywords are its
 // symbol's: the material dialog edits the symbol's parts, never cabinet
 // slots, and an object without a symbol keeps no change it was given.
