@@ -17,6 +17,7 @@
 #include "foundation/LengthFormatting.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
+#include "library/libSymbolElement.h"
 #include "materials/ComponentShare.h"
 #include "materials/matIO.h"
 #include "materials/matList.h"
@@ -299,6 +300,13 @@ void baseSymbol::buildDoorPanelParts(genPlanInfo* info, const sym3DDxf& mesh)
 void baseSymbol::setMeshFromLibrary(genPlanInfo* info, std::unique_ptr<sym3DDxf> mesh)
 {
     if (!mesh) {
+        return;
+    }
+    // A library symbol shows its element's mesh before any table's: the
+    // mesh with the renumbered parts replaces the element's, else the
+    // faces would keep naming the old slots.
+    if (mLibraryElement != nullptr && !mGeometry) {
+        mLibraryElement->setMesh(std::move(mesh));
         return;
     }
     if (info == nullptr || mGeometry) {

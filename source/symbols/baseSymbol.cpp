@@ -16,6 +16,7 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/Units.h"
 #include "library/libSymbolElement.h"
+#include "materials/MaterialMoves.h"
 #include "materials/matRecord.h"
 #include "symbols/sym3DDxf.h"
 
@@ -613,6 +614,21 @@ bool baseSymbol::acceptsMaterial() const
 int32_t baseSymbol::findRoom(basePlan* plan) const
 {
     return mOwner != nullptr ? mOwner->findRoom(plan) : -1;
+}
+
+objectLabel& baseSymbol::getLabelRecord()
+{
+    return mOwner != nullptr ? mOwner->getLabelRecord() : lobject::getLabelRecord();
+}
+
+bool baseSymbol::hasLabelRecord() const
+{
+    return mOwner != nullptr && mOwner->hasLabelRecord();
+}
+
+void baseSymbol::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    moveMaterialsBetweenDocuments(*this, plan, sourcePlan);
 }
 
 LayerID baseSymbol::getLabelLayer() const

@@ -217,6 +217,12 @@ public:
     bool acceptsMaterial() const override;
     int32_t findRoom(basePlan* plan) const override;
     LayerID getLabelLayer() const override;
+    // An owned symbol's label is its owner's: the owner's label record, and
+    // whether it keeps one (a loose symbol keeps none).
+    objectLabel& getLabelRecord() override;
+    bool hasLabelRecord() const override;
+    // The materials travel with the symbol into another plan's document.
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     // The owner's label; without an owner the name of the symbol's
     // materials-list row.
     std::string getLabel() const override;
@@ -464,8 +470,9 @@ public:
     virtual void buildMaterialPartsFromMesh(genPlanInfo* info, const sym3DDxf& mesh);
     // The parts of a door panel (kind 7).
     void buildDoorPanelParts(genPlanInfo* info, const sym3DDxf& mesh);
-    // Takes a mesh made for the symbol: registered in the table when one is
-    // given, else kept as the symbol's private copy.
+    // Takes a mesh made for the symbol: its library element's mesh when it
+    // has one, else registered in the table when one is given, else kept as
+    // the symbol's private copy.
     void setMeshFromLibrary(genPlanInfo* info, std::unique_ptr<sym3DDxf> mesh);
     // The materials-list row name: the full name with each "@" a space, and
     // a "-" before "@" or a space dropped with it.

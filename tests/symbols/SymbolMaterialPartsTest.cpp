@@ -8,11 +8,14 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "common/GroupOwner.h"
 #include "common/MatDataFolder.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
+#include "library/libSymbolElement.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -136,6 +139,18 @@ TEST(SymbolMaterialParts, PartsAreBuiltOnceTheSymbolHasAMeshAndATable)
     const sym3DDxf* registered = symbol.getMesh(false);
     ASSERT_NE(registered, nullptr) << "the renumbered mesh went to the document's table";
     EXPECT_EQ(registered->mFaces[1].mMaterialIndex, 1);
+    EXPECT_EQ(document.getGenInfo()->getSymbolDxfMap().size(), 1u);
+
+    // A library symbol shows its element's mesh: the renumbered mesh
+    // replaces that one, and the document's table is left alone.
+    libSymbolElement element(nullptr);
+    element.setMesh(std::make_unique<sym3DDxf>(meshNamingSlots({"4", "1", "4"})));
+    baseSymbol fromLibrary(&document);
+    fromLibrary.setLibraryElement(&element);
+    fromLibrary.ensureMaterialParts(nullptr, nullptr);
+    EXPECT_EQ(fromLibrary.getPartNames(), (std::vector<std::string>{"Glass", "Main color"}));
+    EXPECT_EQ(faceIndexesOf(fromLibrary), (std::vector<int32_t>{0, 1, 0})) << "the faces name the new parts";
+    EXPECT_EQ(fromLibrary.getMesh(false), element.getMesh());
     EXPECT_EQ(document.getGenInfo()->getSymbolDxfMap().size(), 1u);
 }
 
@@ -433,4 +448,41 @@ TEST(SymbolMaterialParts, ASymbolMarksItsPartsTableMaterialsAsUsed)
     genPlanInfo untouched(&document);
     loose.markMaterialsUsed(&untouched);
     EXPECT_TRUE(untouched.getUsedMaterialMarks().empty());
+}
+
+TEST(SymbolMaterialParts, ItsMaterialsGoWithItIntoAnotherPlansDocument)
+{
+    testing_support::GroupOwner layers;
+    auto withMaterials = [&layers](const std::vector<std::string>& names) {
+        auto document = std::make_unique<Document>();
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        document->setPlanHolder(&layers);
+        for (const std::string& name : names) {
+            matDesc material;
+            material.setName(name);
+            document->getGenInfo()->addMaterial(material);
+        }
+        return document;
+    };
+    auto source = withMaterials({"Brick", "Glass", "Oak"});
+    auto target = withMaterials({"Oak", "Slate"});
+    plan first(source.get());
+    plan second(source.get());
+    plan other(target.get());
+    baseSymbol symbol(source.get());
+    symbol.setMaterials({2, 1, -12, -32768});
+
+    symbol.moveToPlan(&second, &first);
+    EXPECT_EQ(symbol.getMaterials(), (std::vector<int32_t>{2, 1, -12, -32768})) << "one document, one table";
+    EXPECT_EQ(target->getGenInfo()->getMaterialCount(), 2);
+
+    // Into another document each table material is found there by its
+    // name, or added; the kinds' defaults stay defaults.
+    symbol.moveToPlan(&other, &first);
+    EXPECT_EQ(symbol.getMaterials(), (std::vector<int32_t>{0, 2, -12, -32768}));
+    ASSERT_EQ(target->getGenInfo()->getMaterialCount(), 3);
+    ASSERT_NE(target->getGenInfo()->getMatDesc(2), nullptr);
+    EXPECT_EQ(target->getGenInfo()->getMatDesc(2)->getName(), "Glass");
+    EXPECT_EQ(source->getGenInfo()->getMaterialCount(), 3) << "the old table keeps its own";
+    EXPECT_TRUE(symbol.hasNoMaterials()) << "no copies stay behind";
 }

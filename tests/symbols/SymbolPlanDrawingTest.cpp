@@ -15,6 +15,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "text/objectLabel.h"
 #include "common/PlainDrawingContext.h"
 #include "symbols/SymbolBlockFixture.h"
 #include "symbols/baseSymbol.h"
@@ -162,6 +163,9 @@ public:
     bool acceptsMaterial() const override { return false; }
     int32_t findRoom(basePlan*) const override { return 7; }
     std::string getLabel() const override { return "Owner's label"; }
+    objectLabel& getLabelRecord() override { return mLabel; }
+    bool hasLabelRecord() const override { return true; }
+    objectLabel mLabel;
 };
 
 } // namespace
@@ -203,6 +207,7 @@ TEST(SymbolPlanDrawing, ALooseSymbolsAxesAndBoundsAreItsOwnFrameAtItsPlacedSize)
     EXPECT_TRUE(symbol.acceptsMaterial());
     EXPECT_EQ(symbol.findRoom(nullptr), -1);
     EXPECT_EQ(symbol.getSymbolMaster(), &symbol);
+    EXPECT_FALSE(symbol.hasLabelRecord()) << "a loose symbol keeps no label record";
     EXPECT_EQ(symbol.getTypeName(), "Sink-@Double");
     EXPECT_EQ(symbol.getLabel(), symbol.getRowName());
     EXPECT_EQ(symbol.getLabel().rfind("SinkDouble", 0), 0u) << symbol.getLabel();
@@ -212,6 +217,8 @@ TEST(SymbolPlanDrawing, ALooseSymbolsAxesAndBoundsAreItsOwnFrameAtItsPlacedSize)
     EXPECT_EQ(symbol.findRoom(nullptr), 7);
     EXPECT_EQ(symbol.getSymbolMaster(), &owner);
     EXPECT_EQ(symbol.getLabel(), "Owner's label");
+    EXPECT_EQ(&symbol.getLabelRecord(), &owner.mLabel) << "the owner's label record";
+    EXPECT_TRUE(symbol.hasLabelRecord());
     BoundingBox owned;
     symbol.addToBounds(nullptr, owned);
     EXPECT_FALSE(owned.isValid()) << "the owner places an owned symbol";
