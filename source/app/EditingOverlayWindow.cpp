@@ -166,11 +166,17 @@ std::vector<WindowRect> EditingOverlayWindow::drawFeedback(MemoryContext& contex
         return drawn;
     }
     // Only where the last draw left something is the background put back:
-    // the rest of the picture still is the background.
+    // the rest of the picture still is the background. An area that lies
+    // beyond the picture (one smaller than it was when the area was drawn)
+    // clips to an empty, possibly inverted, rectangle: nothing of it is
+    // filled, or the fill would run past the picture's pixels.
     host::Bitmap& picture = device->target();
     const WindowRect whole{0, 0, picture.width, picture.height};
     for (const WindowRect& area : mDrawnAreas) {
         const WindowRect part = clipRect(area, whole);
+        if (part.isEmpty()) {
+            continue;
+        }
         for (int32_t y = part.top; y < part.bottom; ++y) {
             const auto row = picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width;
             std::fill(row + part.left, row + part.right, background);

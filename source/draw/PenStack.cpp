@@ -82,8 +82,18 @@ void PenStack::push(drawingContext& context, uint16_t style, const rgbColor& col
             penColour = penColour ^ toDeviceColor(context.getBackgroundColor()) ^ 0xFFFFFFu;
         }
         if (mPens[size_t(index)] != nullptr) {
-            // A pen left selected by a pop inside the XOR entry.
-            releaseEntry(context, index);
+            // Pens left selected by pops inside the XOR entry: this one and
+            // every one left above it go, the highest first, as the XOR
+            // entry's own pop would let them go. Each put back what it
+            // replaced, so that a pen above this one put back this one's
+            // pen: released alone, this pen would be deleted while the one
+            // above still held it to put back, and that put back a deleted
+            // pen into the device later.
+            for (int i = maxPenIndex - 1; i >= index; --i) {
+                if (mPens[size_t(i)] != nullptr) {
+                    releaseEntry(context, i);
+                }
+            }
         }
         mPens[size_t(index)] = host::createPen(host::PenStyle::Solid, width, penColour);
         if (mPens[size_t(index)] == nullptr) {

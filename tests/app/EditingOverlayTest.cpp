@@ -496,3 +496,49 @@ TEST_F(EditingOverlay, AMoveDrawsOnlyWhereTheFeedbackWasOrIsAndLeavesTheLayerAFr
     expectFreshLayer("after the pointer left");
     EXPECT_TRUE(mWatch.added().empty());
 }
+
+// The kept picture may come to be smaller than the areas the last draw
+// left (here its bitmap is taken from it, so that it draws into the
+// device's one-pixel picture): those areas then lie beyond it, and putting
+// the background back there must not write past its pixels. Made anew, the
+// picture shows what a fresh overlay draws.
+TEST_F(EditingOverlay, AreasBeyondAPictureGrownSmallerAreNotFilled)
+{
+    FloorPlanWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    getPrefMgr().setInt(kCrossHairOn, 1);
+    RecordingOverlay overlay;
+    overlay.createFor(window);
+    const auto drawAt = [&](int x, int y) {
+        move(*window, x, y);
+        overlay.markNeedsRedraw();
+        overlay.drawOverlay();
+    };
+    // The cross-hair's column reaches the picture's top row, right of its
+    // first pixel.
+    drawAt(200, 100);
+    ASSERT_NE(overlay.getCache(), nullptr);
+    host::Bitmap* taken = overlay.getCache()->takeBitmap();
+    ASSERT_NE(taken, nullptr);
+    const int32_t builds = overlay.getCacheBuilds();
+    drawAt(210, 110);
+    host::deleteObject(taken);
+    ASSERT_NE(overlay.getCache(), nullptr);
+    const host::Device* device = overlay.getCache()->getHDC();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->target().width, 1);
+    EXPECT_EQ(overlay.getCacheBuilds(), builds) << "the same area and view made the picture anew";
+
+    ASSERT_TRUE(window->zoomByFactor(2.0, 0, 0));
+    drawAt(220, 120);
+    EXPECT_EQ(overlay.getCacheBuilds(), builds + 1);
+    EditingOverlayWindow fresh;
+    fresh.createFor(window);
+    fresh.forceDraw();
+    ASSERT_EQ(fresh.getLayer().size(), overlay.getLayer().size());
+    int differing = 0;
+    for (size_t i = 0; i < fresh.getLayer().size(); ++i) {
+        differing += fresh.getLayer()[i] != overlay.getLayer()[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+}

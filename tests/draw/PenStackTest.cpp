@@ -142,7 +142,13 @@ TEST(PenStack, NestedPopsInsideAnXorEntryReleaseEveryPen)
     context.pushPen(0, rgbColor(255, 0, 0), 1, false);
     context.popPen();
     context.popPen();
+    // The two pens above the XOR entry stay selected; a push where the
+    // lower one stands lets both go (the upper one would otherwise later
+    // put back the lower one's deleted pen): the XOR entry's pen and the
+    // new one are alive.
+    EXPECT_EQ(host::liveObjectCount(host::ObjectKind::Pen), live + 3);
     context.pushPen(0, rgbColor(9, 9, 9), 1, false);
+    EXPECT_EQ(host::liveObjectCount(host::ObjectKind::Pen), live + 2);
     context.popPen();
     EXPECT_EQ(context.getRasterOp(), host::RasterOp::NotXorPen);
     context.popPen();
