@@ -79,8 +79,11 @@ void cabinet::drawPlanLabel(drawingContext& context)
     if (view == nullptr) {
         throw VixException(__FILE_NAME__, __LINE__, kVixNullPointer, "context.getViewPtr()");
     }
-    if (view->is3DView() || isLabelHidden() || !context.isLayerDisplayed(getEffectiveLayerId()) ||
-        !context.isLayerDisplayed(getLabelLayer())) {
+    // Labels belong to floor plans: a cabinet on a sheet or in a scene, one
+    // whose kind shows none (and that no schedule lists), or whose label is
+    // switched off shows nothing.
+    if (view->is3DView() || !context.isLayerDisplayed(getEffectiveLayerId()) ||
+        !context.isLayerDisplayed(getLabelLayer()) || !showsLabel() || !isOnFloor() || isLabelHidden()) {
         return;
     }
     drawTextLabel(context);

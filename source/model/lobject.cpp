@@ -5,6 +5,7 @@
 #include "shell/StringTable.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "edit/EditObjectCopy.h"
@@ -940,8 +941,10 @@ bool lobject::isVisibleIn(const TovelView&) const
 
 bool lobject::isOnFloor() const
 {
-    // Whether the object's plan is a floor plan. Objects answer no plan yet.
-    return false;
+    // Whether the object's plan is a floor plan, not a sheet, a detail or
+    // the scene of a 3D view.
+    basePlan* owner = getBasePlanPtr();
+    return owner != nullptr && owner->asFloorPlan() != nullptr;
 }
 
 void lobject::setSide(int16_t) {}

@@ -18,12 +18,14 @@ namespace {
 using LabelLines = std::vector<std::string>;
 
 // A full-height (or wall) cabinet 100 wide, deep and high, the middle of
-// its back at the point, facing along the direction; its label at its
-// usual place. The full-height cabinet's code is long enough to be split.
+// its back at the point, facing along the direction, on the floor plan;
+// its label at its usual place. The full-height cabinet's code is long
+// enough to be split.
 std::unique_ptr<cabinet> labelledCabinet(CabinetFloor& doc, const Location2& back, const Vector2& facing,
                                          uint8_t kind)
 {
     auto made = std::make_unique<cabinet>(kind, doc.info);
+    made->setPlan(doc.floor);
     made->setWidth(100 * 16);
     made->setTopHeight(100 * 16);
     made->setBottomHeight(0);

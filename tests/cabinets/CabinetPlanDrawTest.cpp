@@ -17,6 +17,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "document/PlanCounterTops.h"
+#include "document/cadPlan.h"
 #include "draw/DrawFixture.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
@@ -686,6 +687,51 @@ TEST(CabinetLabel, TheTextLabelTakesTheLabelLayersColourOrTheMovingColour)
         EXPECT_EQ(blue > 10, c.blue == 1) << c.what << " " << blue;
         EXPECT_EQ(red > 10, c.red == 1) << c.what << " " << red;
         EXPECT_EQ(labelPixels > 10, c.blue + c.red == 1) << c.what << " " << labelPixels;
+    }
+}
+
+// A label shows for the kinds that carry one (base, full-height and wall
+// cabinets) and for any cabinet a schedule lists, and only on a floor plan:
+// not on a sheet, and not without a plan.
+TEST(CabinetLabel, OnlyCabinetsThatShowALabelOnAFloorPlanDrawOne)
+{
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        int32_t scheduleId;
+        int where; // 0 the floor plan, 1 a sheet, 2 no plan
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a base cabinet", cabinet::kBase, -1, 0, true},
+        {"a wall cabinet", cabinet::kWall, -1, 0, true},
+        {"a soffit", cabinet::kSoffit, -1, 0, false},
+        {"a closet shelf", cabinet::kShelf, -1, 0, false},
+        {"a scheduled soffit", cabinet::kSoffit, 0, 0, true},
+        {"a base cabinet on a sheet", cabinet::kBase, -1, 1, false},
+        {"a base cabinet without a plan", cabinet::kBase, -1, 2, false},
+    };
+    for (const Case& c : cases) {
+        PlanDrawFloor f;
+        cadPlan sheet(&f.document);
+        cabinet& a = f.make(100.0, 120.0, 100.0, c.kind);
+        a.setLabelHidden(false);
+        a.setScheduleId(c.scheduleId);
+        // In the middle of the box, whatever the kind.
+        a.setLabelPosition(Location2(100.0, 50.0));
+        ASSERT_FALSE(a.buildLabelLines().front().empty()) << c.what;
+        a.setPlan(c.where == 0 ? static_cast<basePlan*>(f.floor) : c.where == 1 ? &sheet : nullptr);
+        draw_test::Scene scene(200, 120);
+        a.drawObject(scene.context);
+        draw_test::Scene symbolOnly(200, 120);
+        a.drawPlanSymbol(symbolOnly.context);
+        int labelPixels = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                labelPixels += scene.target.at(x, y) != symbolOnly.target.at(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(labelPixels > 10, c.drawn) << c.what << " " << labelPixels;
     }
 }
 
