@@ -631,7 +631,12 @@ void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabi
             }());
         }
     }
+    // The symbols on the tops (sinks, cooktops) and the labels lie over the
+    // countertop outlines.
     for (cabinet* each : cabinets) {
+        if (baseSymbol* top = each->getFixtureSymbol(); top != nullptr) {
+            each->drawFixtureSymbol(context, *top);
+        }
         each->drawPlanLabel(context);
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -376,6 +377,45 @@ TEST(CabinetPlanPass, AHiddenCountertopLayerLeavesTheCabinetsAndTheirEditStateAl
     }
 }
 
+// A cabinet that notes the edit state it is drawn in, and can fail to draw.
+struct StateNotingCabinet : cabinet {
+    using cabinet::cabinet;
+    void drawObject(drawingContext& context) override
+    {
+        drawnInState = getEditDimensionState();
+        if (failing) {
+            throw std::runtime_error("drawing failed");
+        }
+        cabinet::drawObject(context);
+    }
+    int16_t drawnInState = -1;
+    bool failing = false;
+};
+
+// A cabinet being resized is drawn by the plan pass as if at rest, and gets
+// its state back afterwards, also when its drawing throws.
+TEST(CabinetPlanPass, ACabinetBeingResizedIsDrawnAtRestAndKeepsItsState)
+{
+    for (const int16_t state : {int16_t(2), int16_t(3)}) {
+        for (const bool failing : {false, true}) {
+            PlanDrawFloor f;
+            StateNotingCabinet box(Location2(50.0, 0.0), planSixteenths(30.0), planSixteenths(-40.0),
+                                   planSixteenths(36.0), 0, f.floor);
+            box.setDepthLine(pvector(Location2(50.0, 0.0), Vector2(0.0, 1.0, 40.0)));
+            box.setEditDimensionState(state);
+            box.failing = failing;
+            draw_test::Scene scene(200, 120);
+            if (failing) {
+                EXPECT_THROW(drawPlanCabinets(scene.context, {&box}), std::runtime_error) << state;
+            } else {
+                drawPlanCabinets(scene.context, {&box});
+            }
+            EXPECT_EQ(box.drawnInState, 0) << state << failing;
+            EXPECT_EQ(box.getEditDimensionState(), state) << failing;
+        }
+    }
+}
+
 TEST(CabinetPlanPass, ACountertopGroupJoinsMatchingNeighboursAndIsLedByTheLowestIndex)
 {
     struct Case {
@@ -576,6 +616,44 @@ TEST(CabinetPlanSymbol, AnApplianceSymbolSetIntoTheCabinetIsDrawnInItsBoxOnTheIn
         for (const auto& [x, y] : added) {
             EXPECT_TRUE(x >= 59 && x <= 81 && y >= 39 && y <= 61) << x << "," << y;
         }
+    }
+}
+
+// The plan pass draws the symbol on a cabinet's top (a sink) and the
+// labels over the countertop outlines, also while the countertop layer is
+// hidden; the symbol keeps to the interior fixtures layer.
+TEST(CabinetPlanPass, TheSymbolOnTheTopAndTheLabelShowWithOrWithoutTheCountertops)
+{
+    struct Case {
+        bool countertops;
+        bool fixtures;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        // With and without the sink, with and without the label.
+        draw_test::Scene scenes[3] = {draw_test::Scene(200, 120), draw_test::Scene(200, 120), draw_test::Scene(200, 120)};
+        for (int k = 0; k < 3; ++k) {
+            PlanDrawFloor f;
+            cabinet& box = f.make(70.0);
+            if (k != 1) {
+                auto* sink = new baseSymbol(nullptr);
+                sink->setDimension(0, 20.0);
+                sink->setDimension(1, 20.0);
+                sink->setDimension(2, 8.0);
+                box.setFixtureSymbol(sink);
+            }
+            box.setLabelHidden(k != 2);
+            box.setLabelPosition(Location2(70.0, 50.0));
+            draw_test::Scene& scene = scenes[k];
+            scene.layers.layer(LayerID(7))->setDisplayed(c.countertops);
+            scene.layers.layer(LayerID(-8))->setDisplayed(c.fixtures);
+            drawPlanCabinets(scene.context, {&box});
+        }
+        const std::vector<std::pair<int, int>> sink = paintedOnlyIn(scenes[0].target, scenes[1].target);
+        EXPECT_EQ(sink.size() > 20, c.fixtures) << c.countertops << c.fixtures << " " << sink.size();
+        for (const auto& [x, y] : sink) {
+            EXPECT_TRUE(x >= 59 && x <= 81 && y >= 0 && y <= 60) << x << "," << y;
+        }
+        EXPECT_GT(paintedOnlyIn(scenes[2].target, scenes[0].target).size(), 10U) << c.countertops << c.fixtures;
     }
 }
 
