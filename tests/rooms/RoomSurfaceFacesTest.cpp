@@ -496,6 +496,67 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
     EXPECT_NEAR(fittedRadius(false, true), 117.0, 1e-6);
 }
 
+// A curved wall of radius 120 round (0, 0), half an inch of finish on its
+// inner side (main face at radius 117.5, surface at 117). A floor piece
+// whose round edge runs along the main face from the top of the arc a
+// sixth of a turn round; a 6 wide door is centred on the point of the
+// wall's arc at the top moved round by a shift toward the edge, so that it
+// overlaps the edge round the arc by 3 plus the shift. The door is placed by that point, not by a number along the
+// wall, so the case does not depend on how positions along a curved wall
+// are counted.
+TEST(RoomSurfaceEdges, ACurvedWallsDoorTiesTheRoundEdgeOnlyWhereItCoversThreeInchesOfItRoundTheArc)
+{
+    struct Case {
+        const char* what;
+        double shift;  // of the door's centre from the top, round the arc toward the edge
+        double fittedRadius;
+    };
+    const Case cases[] = {
+        {"3.1 of the edge covered", 0.1, 117.0},
+        {"2.9 of the edge covered", -0.1, 117.5},
+        {"the door wholly on the edge", 10.0, 117.0},
+        {"the door wholly beyond the edge's start", -10.0, 117.5},
+    };
+    const double quarter = 3.14159265358979 / 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(false);
+        rooms_test::WallPlan floorPlan;
+        Wall* curved = floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
+        genPlanInfo& info = *floorPlan.document.getGenInfo();
+        if (info.getWallTypeCount() == 0) {
+            info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+        }
+        const bool insideOnSide0 = curved->getArc().sideOf({0, 60}) < 0.0;
+        const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+        curved->getMainPart().setWallTypeIndex(typeIndex);
+        ASSERT_NEAR(std::fabs(curved->getLayerLineOffset(insideOnSide0 ? 0 : 1, 0, 1)), 2.5, 1e-9);
+        ASSERT_NEAR(std::fabs(curved->getLayerLineOffset(insideOnSide0 ? 0 : 1, 100, 1)), 3.0, 1e-9);
+
+        // The piece: the round edge from the top (90 degrees) to 150
+        // degrees, closed through a point well inside.
+        const double end = quarter * 5.0 / 3.0;
+        polyLine piece;
+        piece.setFromPoints({{0, 117.5}, {117.5 * std::cos(end), 117.5 * std::sin(end)}, {-20, 60}}, false, true);
+        piece.curveEdge(0, cirArc(Location2(0, 0), 117.5, quarter, end, false).getArcGeometry());
+        ASSERT_TRUE(piece.getLine(0).isArc());
+        ASSERT_NEAR(piece.getLine(0).getRadius(), 117.5, 1e-9);
+
+        // The door's centre on the wall's arc.
+        const double angle = quarter + c.shift / 120.0;
+        const Location2 centre(120.0 * std::cos(angle), 120.0 * std::sin(angle));
+        auto made = std::make_unique<door>(&floorPlan.document);
+        made->setWidth(6.0);
+        made->setPositionAlong(curved->getDistanceAlong(centre));
+        curved->getOpeningList().push_back(made.get());
+        fitSurfaceEdgesToWalls(piece, *floorPlan.floor, kSurfaceFloor);
+        curved->getOpeningList().clear();
+        ASSERT_TRUE(piece.getLine(0).isArc());
+        EXPECT_NEAR(piece.getLine(0).getRadius(), c.fittedRadius, 1e-6);
+    }
+}
+
 struct FloorAboveCase {
     const char* what;
     bool baseSegment;
