@@ -665,6 +665,114 @@ TEST_F(SurfaceFloor, ACeilingEdgeUnderAWallOfTheFloorAboveEndsAtThatWallsSurface
     EXPECT_NEAR(ceilingReach(0), 93.5, 1e-6);
 }
 
+// A ceiling platform over the whole room with a well cut through it from
+// (60, 40) to (100, 80), its underside well above the room's ceiling; the
+// room's ceiling height is 1600 sixteenths. A lower ceiling height of the
+// room's own puts the ceiling there, and when it lies more than one
+// sixteenth below the ceiling height the well gets a band of upright faces
+// from the lower ceiling up to the ceiling height.
+TEST_F(SurfaceFloor, ACeilingBelowTheRoomsCeilingHeightGetsBandsRoundTheWellsOfItsPieces)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    platForm* over = platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    auto* well = new platForm();
+    well->setFromPoints({{60, 40}, {60, 80}, {100, 80}, {100, 40}}, false, true);
+    ASSERT_TRUE(over->addContained(well, true));
+    struct Case {
+        const char* what;
+        int32_t below;  // sixteenths of the lower ceiling under the ceiling height; -1 for none
+        size_t bands;
+    };
+    const Case cases[] = {
+        {"no lower ceiling", -1, 0},
+        {"a lower ceiling a sixteenth down", 1, 0},
+        {"a lower ceiling two sixteenths down", 2, 4},
+        {"a lower ceiling a foot down", 192, 4},
+    };
+    const int32_t full = 1600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        par->setCeilingHeight(full);
+        par->setAltCeilingHeight(c.below < 0 ? roomParam::kUnset : full - c.below);
+        const double top = getRoomCeilingHeight(theRoom, floor, 1) / double(gLengthSubdivisions);
+        const double lower = getRoomCeilingHeight(theRoom, floor, 2) / double(gLengthSubdivisions);
+        ASSERT_NEAR(top - lower, c.below < 0 ? 0.0 : c.below / double(gLengthSubdivisions), 1e-9);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        size_t flat = 0;
+        std::vector<Face*> bands;
+        for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
+            double lowest = 1e9;
+            double highest = -1e9;
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                lowest = std::min(lowest, face->getVertex(i).z);
+                highest = std::max(highest, face->getVertex(i).z);
+            }
+            if (highest - lowest < 1e-9) {
+                ++flat;
+                EXPECT_NEAR(lowest, lower, 1e-9);
+            } else {
+                bands.push_back(face);
+                EXPECT_NEAR(lowest, lower, 1e-9);
+                EXPECT_NEAR(highest, top, 1e-9);
+            }
+        }
+        EXPECT_EQ(flat, 1u);
+        EXPECT_EQ(bands.size(), c.bands);
+        // The bands stand on the well's four sides.
+        std::set<std::pair<long, long>> sides;
+        for (Face* band : bands) {
+            double x = 0.0;
+            double y = 0.0;
+            for (int32_t i = 0; i < band->getVertexCount(); ++i) {
+                x += band->getVertex(i).x / band->getVertexCount();
+                y += band->getVertex(i).y / band->getVertexCount();
+            }
+            sides.insert({std::lround(x), std::lround(y)});
+        }
+        if (c.bands > 0 && bands.size() == c.bands) {
+            EXPECT_EQ(sides, (std::set<std::pair<long, long>>{{60, 60}, {100, 60}, {80, 40}, {80, 80}}));
+        }
+    }
+}
+
+// A platform marked for ceilings only (either of its two lowest flag bits)
+// makes the ceiling of a room with a lower ceiling height of its own, and
+// no other ceiling; no floor takes it.
+TEST_F(SurfaceFloor, ACeilingOnlyPlatformMakesTheCeilingOnlyOfARoomWithALowerCeilingOfItsOwn)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    platForm* over = platformAt(-3, -3, 195, 147, theRoom->getFloorElevation(), platForm::kTopCeiling);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool lowerCeiling;
+        size_t ceilings;
+        bool floor;
+    };
+    const Case cases[] = {
+        {"flag 0x1 without a lower ceiling", 0x1, false, 0, false},
+        {"flag 0x1 with a lower ceiling", 0x1, true, 1, false},
+        {"flag 0x2 with a lower ceiling", 0x2, true, 1, false},
+        {"no ceiling-only flag", 0x0, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        over->setPlatFlags(c.flags);
+        par->setCeilingHeight(1600);
+        par->setAltCeilingHeight(c.lowerCeiling ? 1500 : roomParam::kUnset);
+        EXPECT_EQ(theRoom->acceptsPlatform(*over, kSurfaceCeiling), c.ceilings > 0);
+        EXPECT_EQ(theRoom->acceptsPlatform(*over, kSurfaceFloor), c.floor);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        EXPECT_EQ(surfaceFaces(model, kCeilingSurfaceFaceKind).size(), c.ceilings);
+    }
+}
+
 TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
 {
     ASSERT_NE(theRoom, nullptr);
