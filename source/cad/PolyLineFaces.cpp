@@ -27,6 +27,32 @@ void file(Face* face, uint8_t tag, std::vector<Face*>* list)
     }
 }
 
+// The outline with its arcs cut into straight pieces at 7.5 degrees, for
+// upright faces; null when that fails.
+std::unique_ptr<polyLineS> uprightPieces(const polyLineS& outline)
+{
+    return std::unique_ptr<polyLineS>(outline.toSegments(7.5, 0.0, DBL_MAX));
+}
+
+// Calls make with the edge, its index and the corners (bottom start, bottom
+// end, top end, top start) of an upright quad on each edge of the straight
+// outline that is no seam and has length.
+template <typename Make>
+void forEachUprightQuad(const polyLineS& straight, double bottom, double top, Make&& make)
+{
+    const std::vector<Line*> edges = straight.getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Line* edge = edges[i];
+        if ((edge->getFlags() & kSeamEdge) != 0 || !(edge->getLength() > 0.0)) {
+            continue;
+        }
+        const Location2 s = edge->getStart();
+        const Location2 e = edge->getEndPoint(ENDV);
+        std::vector<Location3> corners{{s.x, s.y, bottom}, {e.x, e.y, bottom}, {e.x, e.y, top}, {s.x, s.y, top}};
+        make(*edge, i, corners);
+    }
+}
+
 } // namespace
 
 bool isSpecialFaceCategory(int32_t category)
@@ -92,32 +118,25 @@ void addSideFaces(plan3D& model, const polyLineS& outline, lobject* owner, int32
     if (bottom == top) {
         return;
     }
-    const std::unique_ptr<polyLineS> straight(outline.toSegments(7.5, 0.0, DBL_MAX));
+    const std::unique_ptr<polyLineS> straight = uprightPieces(outline);
     if (straight == nullptr) {
         return;
     }
     // Each face with the edge it stands on.
     std::vector<std::pair<Face*, const Line*>> sides;
-    const std::vector<Line*> edges = straight->getEdges();
-    for (size_t i = 0; i < edges.size(); ++i) {
-        const Line* edge = edges[i];
-        if ((edge->getFlags() & kSeamEdge) != 0 || !(edge->getLength() > 0.0)) {
-            continue;
-        }
-        const Location2 s = edge->getStart();
-        const Location2 e = edge->getEndPoint(ENDV);
+    forEachUprightQuad(*straight, bottom, top, [&](const Line& edge, size_t index, std::vector<Location3>& corners) {
         auto face = std::make_unique<Face>(4);
-        face->getVertices() = {{s.x, s.y, bottom}, {e.x, e.y, bottom}, {e.x, e.y, top}, {s.x, s.y, top}};
+        face->getVertices() = std::move(corners);
         face->mEdgeFlags = 0xF;
         face->updateBounds();
         face->mOption = option;
         face->mSide = true;
         face->setOwner(owner);
         Face* filed = model.addFace(std::move(face));
-        model.setFaceAttributes(*filed, materialIndex, category, static_cast<int32_t>(i));
+        model.setFaceAttributes(*filed, materialIndex, category, static_cast<int32_t>(index));
         file(filed, tag, list);
-        sides.emplace_back(filed, edge);
-    }
+        sides.emplace_back(filed, &edge);
+    });
     // A join with the previous face is smooth where the edge runs on from
     // the one before it without a corner and without turning left.
     auto join = [](Face& before, Face& after, const Line& edge) {
@@ -137,6 +156,21 @@ void addSideFaces(plan3D& model, const polyLineS& outline, lobject* owner, int32
     if (sides.size() > 1 && straight->isClosed()) {
         join(*sides.back().first, *sides.front().first, *sides.front().second);
     }
+}
+
+void addBandFaces(plan3D& model, const polyLineS& path, double bottom, double top, int32_t kind, FaceObject* owner,
+                  int32_t objectNumber)
+{
+    if (!(top > bottom)) {
+        return;
+    }
+    const std::unique_ptr<polyLineS> straight = uprightPieces(path);
+    if (straight == nullptr) {
+        return;
+    }
+    forEachUprightQuad(*straight, bottom, top, [&](const Line&, size_t, std::vector<Location3>& corners) {
+        model.addPolygonFace(corners.data(), nullptr, 4, false, objectNumber, kind, 0, owner, true);
+    });
 }
 
 void addExtrusionFaces(plan3D& model, const FaceRequest& request)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Face;
+class FaceObject;
 class lobject;
 class plan3D;
 class polyLineS;
@@ -50,6 +51,12 @@ void addPlaneFaces(plan3D& model, const polyLineS& polyline, lobject* owner, dou
 // outline that is no seam and has length.
 void addSideFaces(plan3D& model, const polyLineS& outline, lobject* owner, int32_t category, int32_t materialIndex,
                   double top, double thickness, uint8_t tag, int16_t option, std::vector<Face*>* list);
+// One upright quad from bottom up to top per straight piece of the path
+// (arcs cut at 7.5 degrees) that is no seam and has length, each a face of
+// the kind with the owner: the band that closes a horizontal surface round
+// a loop where the surface steps.
+void addBandFaces(plan3D& model, const polyLineS& path, double bottom, double top, int32_t kind, FaceObject* owner,
+                  int32_t objectNumber);
 // The faces of a slab-like polyline by its kind: category 87 for kind 1, 108
 // for kind 24, else 66; top, bottom and sides from its elevation down by its
 // thickness.

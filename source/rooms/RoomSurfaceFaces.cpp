@@ -11,6 +11,7 @@
 #include "cad/cirArc.h"
 #include "cad/polyLineSegments.h"
 #include "cad/Line.h"
+#include "cad/PolyLineFaces.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
@@ -19,6 +20,7 @@
 #include "openings/opening.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -403,9 +405,12 @@ void fitSurfaceEdgesToWalls(polyLine& piece, plan& floor, int16_t kind)
 bool room::acceptsPlatform(const platForm& platform, int16_t kind) const
 {
     if ((platform.getPlatFlags() & kCeilingOnlyFlags) != 0) {
-        // Only a ceiling of its own lower than the room's ceiling takes it;
-        // the room keeps no such height here.
-        return false;
+        // Only the ceiling of a room with a lower ceiling height of its own
+        // takes it.
+        const roomParam* par = getRoomPar();
+        if (kind != kSurfaceCeiling || par == nullptr || par->getAltCeilingHeight() == roomParam::kUnset) {
+            return false;
+        }
     }
     if (platform.hasPlatFlag(kDeckPlatformFlag) && !(kind == kSurfaceCeiling && getRoomTypeGroup() != 0) &&
         mPlan != nullptr) {
@@ -428,9 +433,13 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
     }
     const bool ceiling = kind == kSurfaceCeiling;
     // The surface's elevation in model units; the outline is cut at it in
-    // integer height units.
-    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 1) : getRoomFloorHeight(this, mPlan, true);
+    // integer height units. A ceiling lies at the room's lower ceiling
+    // height when it has one of its own.
+    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 2) : getRoomFloorHeight(this, mPlan, true);
     const double height = heightUnits / double(gLengthSubdivisions);
+    // How far a lower ceiling lies under the ceiling height: more than one
+    // height unit, and the loops inside its pieces get bands up that far.
+    const int32_t stepUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 1) - heightUnits : 0;
     std::vector<std::unique_ptr<polyLineS>> loops;
     buildOutline(heightUnits, loops,
                  ceiling ? kCeilingOutlineOptions : kFloorOutlineOptions, nullptr, 0);
@@ -454,6 +463,14 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
                 model->addSlopedPolygon(corners.data(), static_cast<int32_t>(corners.size()),
                                         piece.elevation - stepDown, nullptr, 0.0, faceKind,
                                         const_cast<FaceObject*>(&owning), 0);
+                if (stepUnits > 1) {
+                    const double rise = stepUnits / double(gLengthSubdivisions);
+                    for (const polyLineS* inner = piece.outline->getNextLoop(); inner != nullptr;
+                         inner = inner->getNextLoop()) {
+                        addBandFaces(*model, *inner, piece.elevation, piece.elevation + rise, faceKind,
+                                     const_cast<FaceObject*>(&owning), 0);
+                    }
+                }
             } else if (pieces != nullptr) {
                 pieces->push_back(std::move(piece));
             }

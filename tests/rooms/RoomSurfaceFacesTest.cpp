@@ -496,6 +496,67 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
     EXPECT_NEAR(fittedRadius(false, true), 117.0, 1e-6);
 }
 
+// A curved wall of radius 120 round (0, 0), half an inch of finish on its
+// inner side (main face at radius 117.5, surface at 117). A floor piece
+// whose round edge runs along the main face from the top of the arc a
+// sixth of a turn round; a 6 wide door is centred on the point of the
+// wall's arc at the top moved round by a shift toward the edge, so that it
+// overlaps the edge round the arc by 3 plus the shift. The door is placed by that point, not by a number along the
+// wall, so the case does not depend on how positions along a curved wall
+// are counted.
+TEST(RoomSurfaceEdges, ACurvedWallsDoorTiesTheRoundEdgeOnlyWhereItCoversThreeInchesOfItRoundTheArc)
+{
+    struct Case {
+        const char* what;
+        double shift;  // of the door's centre from the top, round the arc toward the edge
+        double fittedRadius;
+    };
+    const Case cases[] = {
+        {"3.1 of the edge covered", 0.1, 117.0},
+        {"2.9 of the edge covered", -0.1, 117.5},
+        {"the door wholly on the edge", 10.0, 117.0},
+        {"the door wholly beyond the edge's start", -10.0, 117.5},
+    };
+    const double quarter = 3.14159265358979 / 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(false);
+        rooms_test::WallPlan floorPlan;
+        Wall* curved = floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
+        genPlanInfo& info = *floorPlan.document.getGenInfo();
+        if (info.getWallTypeCount() == 0) {
+            info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+        }
+        const bool insideOnSide0 = curved->getArc().sideOf({0, 60}) < 0.0;
+        const auto typeIndex = static_cast<int16_t>(info.getWallTypeCount());
+        info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+        curved->getMainPart().setWallTypeIndex(typeIndex);
+        ASSERT_NEAR(std::fabs(curved->getLayerLineOffset(insideOnSide0 ? 0 : 1, 0, 1)), 2.5, 1e-9);
+        ASSERT_NEAR(std::fabs(curved->getLayerLineOffset(insideOnSide0 ? 0 : 1, 100, 1)), 3.0, 1e-9);
+
+        // The piece: the round edge from the top (90 degrees) to 150
+        // degrees, closed through a point well inside.
+        const double end = quarter * 5.0 / 3.0;
+        polyLine piece;
+        piece.setFromPoints({{0, 117.5}, {117.5 * std::cos(end), 117.5 * std::sin(end)}, {-20, 60}}, false, true);
+        piece.curveEdge(0, cirArc(Location2(0, 0), 117.5, quarter, end, false).getArcGeometry());
+        ASSERT_TRUE(piece.getLine(0).isArc());
+        ASSERT_NEAR(piece.getLine(0).getRadius(), 117.5, 1e-9);
+
+        // The door's centre on the wall's arc.
+        const double angle = quarter + c.shift / 120.0;
+        const Location2 centre(120.0 * std::cos(angle), 120.0 * std::sin(angle));
+        auto made = std::make_unique<door>(&floorPlan.document);
+        made->setWidth(6.0);
+        made->setPositionAlong(curved->getDistanceAlong(centre));
+        curved->getOpeningList().push_back(made.get());
+        fitSurfaceEdgesToWalls(piece, *floorPlan.floor, kSurfaceFloor);
+        curved->getOpeningList().clear();
+        ASSERT_TRUE(piece.getLine(0).isArc());
+        EXPECT_NEAR(piece.getLine(0).getRadius(), c.fittedRadius, 1e-6);
+    }
+}
+
 struct FloorAboveCase {
     const char* what;
     bool baseSegment;
@@ -602,6 +663,114 @@ TEST_F(SurfaceFloor, ACeilingEdgeUnderAWallOfTheFloorAboveEndsAtThatWallsSurface
     };
     EXPECT_NEAR(ceilingReach(WallHeightSegment::kFromPlatformEdge), 93.0, 1e-6);
     EXPECT_NEAR(ceilingReach(0), 93.5, 1e-6);
+}
+
+// A ceiling platform over the whole room with a well cut through it from
+// (60, 40) to (100, 80), its underside well above the room's ceiling; the
+// room's ceiling height is 1600 sixteenths. A lower ceiling height of the
+// room's own puts the ceiling there, and when it lies more than one
+// sixteenth below the ceiling height the well gets a band of upright faces
+// from the lower ceiling up to the ceiling height.
+TEST_F(SurfaceFloor, ACeilingBelowTheRoomsCeilingHeightGetsBandsRoundTheWellsOfItsPieces)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    platForm* over = platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    auto* well = new platForm();
+    well->setFromPoints({{60, 40}, {60, 80}, {100, 80}, {100, 40}}, false, true);
+    ASSERT_TRUE(over->addContained(well, true));
+    struct Case {
+        const char* what;
+        int32_t below;  // sixteenths of the lower ceiling under the ceiling height; -1 for none
+        size_t bands;
+    };
+    const Case cases[] = {
+        {"no lower ceiling", -1, 0},
+        {"a lower ceiling a sixteenth down", 1, 0},
+        {"a lower ceiling two sixteenths down", 2, 4},
+        {"a lower ceiling a foot down", 192, 4},
+    };
+    const int32_t full = 1600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        par->setCeilingHeight(full);
+        par->setAltCeilingHeight(c.below < 0 ? roomParam::kUnset : full - c.below);
+        const double top = getRoomCeilingHeight(theRoom, floor, 1) / double(gLengthSubdivisions);
+        const double lower = getRoomCeilingHeight(theRoom, floor, 2) / double(gLengthSubdivisions);
+        ASSERT_NEAR(top - lower, c.below < 0 ? 0.0 : c.below / double(gLengthSubdivisions), 1e-9);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        size_t flat = 0;
+        std::vector<Face*> bands;
+        for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
+            double lowest = 1e9;
+            double highest = -1e9;
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                lowest = std::min(lowest, face->getVertex(i).z);
+                highest = std::max(highest, face->getVertex(i).z);
+            }
+            if (highest - lowest < 1e-9) {
+                ++flat;
+                EXPECT_NEAR(lowest, lower, 1e-9);
+            } else {
+                bands.push_back(face);
+                EXPECT_NEAR(lowest, lower, 1e-9);
+                EXPECT_NEAR(highest, top, 1e-9);
+            }
+        }
+        EXPECT_EQ(flat, 1u);
+        EXPECT_EQ(bands.size(), c.bands);
+        // The bands stand on the well's four sides.
+        std::set<std::pair<long, long>> sides;
+        for (Face* band : bands) {
+            double x = 0.0;
+            double y = 0.0;
+            for (int32_t i = 0; i < band->getVertexCount(); ++i) {
+                x += band->getVertex(i).x / band->getVertexCount();
+                y += band->getVertex(i).y / band->getVertexCount();
+            }
+            sides.insert({std::lround(x), std::lround(y)});
+        }
+        if (c.bands > 0 && bands.size() == c.bands) {
+            EXPECT_EQ(sides, (std::set<std::pair<long, long>>{{60, 60}, {100, 60}, {80, 40}, {80, 80}}));
+        }
+    }
+}
+
+// A platform marked for ceilings only (either of its two lowest flag bits)
+// makes the ceiling of a room with a lower ceiling height of its own, and
+// no other ceiling; no floor takes it.
+TEST_F(SurfaceFloor, ACeilingOnlyPlatformMakesTheCeilingOnlyOfARoomWithALowerCeilingOfItsOwn)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    platForm* over = platformAt(-3, -3, 195, 147, theRoom->getFloorElevation(), platForm::kTopCeiling);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool lowerCeiling;
+        size_t ceilings;
+        bool floor;
+    };
+    const Case cases[] = {
+        {"flag 0x1 without a lower ceiling", 0x1, false, 0, false},
+        {"flag 0x1 with a lower ceiling", 0x1, true, 1, false},
+        {"flag 0x2 with a lower ceiling", 0x2, true, 1, false},
+        {"no ceiling-only flag", 0x0, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        over->setPlatFlags(c.flags);
+        par->setCeilingHeight(1600);
+        par->setAltCeilingHeight(c.lowerCeiling ? 1500 : roomParam::kUnset);
+        EXPECT_EQ(theRoom->acceptsPlatform(*over, kSurfaceCeiling), c.ceilings > 0);
+        EXPECT_EQ(theRoom->acceptsPlatform(*over, kSurfaceFloor), c.floor);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        EXPECT_EQ(surfaceFaces(model, kCeilingSurfaceFaceKind).size(), c.ceilings);
+    }
 }
 
 TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
