@@ -16,8 +16,10 @@
 template <std::size_t MostValues>
 class ValueRun {
 public:
+    // Inlined, so that the offsets of a writer's run are known where it is
+    // built and the run is copied with a fixed size.
     template <class Value>
-    ValueRun& put(Value value)
+    [[gnu::always_inline]] ValueRun& put(Value value)
     {
         static_assert(std::is_trivially_copyable_v<Value>);
         static_assert(sizeof(Value) == 1 || sizeof(Value) == 2 || sizeof(Value) == 4 || sizeof(Value) == 8);
@@ -32,7 +34,7 @@ public:
         return *this;
     }
 
-    void writeTo(baseIOStream& stream)
+    [[gnu::always_inline]] void writeTo(baseIOStream& stream)
     {
         if (stream.writeBytesIntoWindow(mBytes, mUsed)) {
             // In the stream's own buffer: no call to the stream.
