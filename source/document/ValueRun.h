@@ -16,8 +16,10 @@
 template <std::size_t MostValues>
 class ValueRun {
 public:
+    // Inlined, so that the offsets of a writer's run are known where it is
+    // built and the run is copied with a fixed size.
     template <class Value>
-    ValueRun& put(Value value)
+    [[gnu::always_inline]] ValueRun& put(Value value)
     {
         static_assert(std::is_trivially_copyable_v<Value>);
         static_assert(sizeof(Value) == 1 || sizeof(Value) == 2 || sizeof(Value) == 4 || sizeof(Value) == 8);
@@ -28,11 +30,12 @@ public:
         }
         std::memcpy(mBytes + mUsed, &value, sizeof value);
         mUsed += sizeof value;
-        mSizes[mCount++] = static_cast<uint8_t>(sizeof value);
+        mSizeCodes |= uint64_t(std::bit_width(sizeof value) - 1) << (2 * mCount);
+        ++mCount;
         return *this;
     }
 
-    void writeTo(baseIOStream& stream)
+    [[gnu::always_inline]] void writeTo(baseIOStream& stream)
     {
         if (stream.writeBytesIntoWindow(mBytes, mUsed)) {
             // In the stream's own buffer: no call to the stream.
@@ -41,12 +44,14 @@ public:
         } else {
             std::size_t at = 0;
             for (std::size_t k = 0; k < mCount; ++k) {
-                writeOne(stream, at, mSizes[k]);
-                at += mSizes[k];
+                const std::size_t size = std::size_t(1) << ((mSizeCodes >> (2 * k)) & 3);
+                writeOne(stream, at, size);
+                at += size;
             }
         }
         mUsed = 0;
         mCount = 0;
+        mSizeCodes = 0;
     }
 
 private:
@@ -57,7 +62,7 @@ private:
         std::memcpy(&value, mBytes + at, sizeof value);
         return value;
     }
-    void writeOne(baseIOStream& stream, std::size_t at, uint8_t size) const
+    void writeOne(baseIOStream& stream, std::size_t at, std::size_t size) const
     {
         switch (size) {
         case 1: stream.writeUInt8(valueAt<uint8_t>(at)); break;
@@ -67,8 +72,12 @@ private:
         }
     }
 
+    // Two bits a value: the size of value k is 1 << (bits 2k and 2k + 1).
+    // Kept in one word, so that a run built in one place has its sizes known
+    // there and nothing is stored for them unless a stream needs them.
+    static_assert(MostValues <= 32, "the sizes of a run fit in one word");
     uint8_t mBytes[MostValues * 8];
-    uint8_t mSizes[MostValues];
+    uint64_t mSizeCodes = 0;
     std::size_t mUsed = 0;
     std::size_t mCount = 0;
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -176,6 +177,21 @@ public:
             return;
         }
         writeBytesSlow(buffer, count);
+    }
+    // The next count bytes, in place, when the window holds them all: the
+    // position moves past them, as reading them one value at a time would.
+    // Null, and nothing read, otherwise (the caller then reads each value).
+    const uint8_t* takeWindowRun(size_t count)
+    {
+        if (!fitsRead(count)) {
+            return nullptr;
+        }
+        const uint8_t* const run = mCursor;
+        mCursor += count;
+        if (count > 4 && mProgress != nullptr && progressCheckDue(count)) {
+            reportWindowProgress();
+        }
+        return run;
     }
     // Copies the run into the window when it fits there (the same bytes as
     // any other way of writing it), without asking the stream anything;
@@ -353,6 +369,31 @@ private:
     std::set<std::string> mNotedKeys;
     std::optional<bool> mReadUnitsMetric;
     LegacyReadWords mLegacyWords;
+};
+
+// The values of a run that takeWindowRun answered, taken in turn. Taking
+// more bytes than the run holds is a fault of the reader: it throws and
+// copies nothing.
+class WindowRun {
+public:
+    WindowRun(const uint8_t* run, size_t count) : mAt(run), mEnd(run + count) {}
+
+    template <class Value>
+    Value take()
+    {
+        static_assert(std::is_trivially_copyable_v<Value>);
+        if (static_cast<size_t>(mEnd - mAt) < sizeof(Value)) {
+            throw baseIOStream::exception(baseIOStream::kReadPastEnd, "A record has more values than its run holds.");
+        }
+        Value value;
+        std::memcpy(&value, mAt, sizeof value);
+        mAt += sizeof value;
+        return value;
+    }
+
+private:
+    const uint8_t* mAt;
+    const uint8_t* mEnd;
 };
 
 // A stream over a fixed buffer of known capacity that the caller owns. Reads

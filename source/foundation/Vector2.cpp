@@ -25,12 +25,20 @@ void Vector2::read(baseIOStream& stream)
     if (version < kVersionGeometryUnpadded) {
         stream.skip(4);
     }
-    dx = stream.readDouble();
-    dy = stream.readDouble();
-    length = stream.readDouble();
+    const double storedDx = stream.readDouble();
+    const double storedDy = stream.readDouble();
+    const double storedLength = stream.readDouble();
     if (version < kVersionVectorUnpadded) {
         stream.skip(2);
     }
+    takeStored(storedDx, storedDy, storedLength);
+}
+
+void Vector2::takeStored(double storedDx, double storedDy, double storedLength)
+{
+    dx = storedDx;
+    dy = storedDy;
+    length = storedLength;
     bool repaired = false;
     if (!std::isfinite(dx) || !std::isfinite(dy)) {
         // A direction that is no number would give every angle and point

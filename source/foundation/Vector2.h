@@ -125,6 +125,9 @@ public:
     // the direction reversed.
     void read(baseIOStream& stream);
     void write(baseIOStream& stream) const;
+    // Takes the three stored values as read() does, mending the same damage
+    // (for readers that fetch a record's values in one run).
+    void takeStored(double storedDx, double storedDy, double storedLength);
 
     double dx = 0.0;
     double dy = 1.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/baseIOStream.h"
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -196,6 +197,21 @@ void pvector::drawMidpointCircle(windContext& context) const
 
 void pvector::read(baseIOStream& stream)
 {
+    // Lines are read by the hundred thousand: in the newest layouts the five
+    // values lie in a row and are taken at once where the stream's buffer
+    // holds them.
+    constexpr size_t kStoredBytes = 5 * sizeof(double);
+    if (stream.getVersion() >= kVersionVectorUnpadded) {
+        if (const uint8_t* stored = stream.takeWindowRun(kStoredBytes)) {
+            WindowRun run(stored, kStoredBytes);
+            mStart.x = run.take<double>();
+            mStart.y = run.take<double>();
+            const double dx = run.take<double>();
+            const double dy = run.take<double>();
+            mVector.takeStored(dx, dy, run.take<double>());
+            return;
+        }
+    }
     mStart.read(stream);
     mVector.read(stream);
 }

@@ -67,6 +67,24 @@ utility* cloneUtility(const utility* record)
     return typed;
 }
 
+// The fixed fields read one value at a time, in the order a run holds them.
+struct StreamValues {
+    baseIOStream& stream;
+
+    template <class Value>
+    Value take()
+    {
+        static_assert(sizeof(Value) == 1 || sizeof(Value) == 2 || sizeof(Value) == 4);
+        if constexpr (sizeof(Value) == 1) {
+            return static_cast<Value>(stream.readUInt8());
+        } else if constexpr (sizeof(Value) == 2) {
+            return static_cast<Value>(stream.readUInt16());
+        } else {
+            return static_cast<Value>(stream.readUInt32());
+        }
+    }
+};
+
 bool isLayoutStream(const baseIOStream& stream)
 {
     const Document* document = stream.getDocument();
@@ -133,6 +151,53 @@ baseIOStream& CADObject::read(baseIOStream& stream)
         RelativeReferenceOwner::readIdentity(stream);
     } else if (managedDocument* document = getManagedDocument(stream)) {
         setDocument(*document);
+    }
+
+    // What follows the fixed fields: the edge record and the arrow record.
+    const auto finishRead = [this, &stream, version](bool recordFollows) -> baseIOStream& {
+        readEdgeRecord(stream, recordFollows);
+        if (version >= kVersionCadColorSetting && (mFlags & kHasArrows) != 0) {
+            // Its references join the stream's document as they are read.
+            mEndRecord = std::make_unique<ArrowRecord>();
+            mEndRecord->read(stream);
+        }
+        return stream;
+    };
+
+    if (version >= kVersionCadMarkB) {
+        const auto takeFixedFields = [this, &stream](auto& values) {
+            mPictureIndex = values.template take<int32_t>();
+            mLineStyle = values.template take<int16_t>();
+            mColor.red = values.template take<uint8_t>();
+            mColor.green = values.template take<uint8_t>();
+            mColor.blue = values.template take<uint8_t>();
+            mLineWeight = values.template take<int16_t>();
+            mLayerID = LayerID::convertLegacy(values.template take<int32_t>(), stream);
+            setLayerNumber(values.template take<int16_t>(), true);
+            const uint8_t first = values.template take<uint8_t>();
+            mFlags = uint8_t((mFlags & 0xF0) | (first & 0x0F));
+            setBit(mFlags2, kColorByLayer, (first & kStoredByLayer) != 0);
+            setBit(mFlags2, kFlagB4, (first & kStoredFlag4) != 0);
+            setBit(mFlags2, kFlagB5, (first & kStoredFlag5) != 0);
+            const uint8_t second = values.template take<uint8_t>();
+            mFlags = uint8_t((mFlags & 0x0F) | ((second & 0x0F) << 4));
+            mFlags2 = uint8_t((mFlags2 & 0xF0) | (second >> 4));
+            setBit(mFlags2, kExclusiveMarkB, (values.template take<uint8_t>() & 0x01) != 0);
+            return (first & kStoredEdgeRecord) != 0;
+        };
+        // The newest layouts keep the fixed fields in a row, as write() puts
+        // them: taken at once where the stream's buffer holds them, else one
+        // value at a time.
+        constexpr size_t kFixedFieldBytes = 20;
+        bool recordFollows = false;
+        if (const uint8_t* stored = stream.takeWindowRun(kFixedFieldBytes)) {
+            WindowRun run(stored, kFixedFieldBytes);
+            recordFollows = takeFixedFields(run);
+        } else {
+            StreamValues values{stream};
+            recordFollows = takeFixedFields(values);
+        }
+        return finishRead(recordFollows);
     }
 
     mPictureIndex = version >= kVersionCadPictureIndexWide ? stream.readInt32() : int32_t(stream.readInt16());
@@ -225,9 +290,6 @@ baseIOStream& CADObject::read(baseIOStream& stream)
         setBit(mFlags2, kAngleReversed, (legacyWord & 0x0400) != 0);
         setExclusiveMarkA((legacyWord & 0x0800) != 0);
     }
-    if (version >= kVersionCadMarkB) {
-        setBit(mFlags2, kExclusiveMarkB, (stream.readUInt8() & 0x01) != 0);
-    }
     if (version < kVersionCadUnpadded) {
         stream.skip(4);
     }
@@ -235,14 +297,7 @@ baseIOStream& CADObject::read(baseIOStream& stream)
         stream.skip(1);
     }
 
-    readEdgeRecord(stream, recordFollows);
-
-    if (version >= kVersionCadColorSetting && (mFlags & kHasArrows) != 0) {
-        // Its references join the stream's document as they are read.
-        mEndRecord = std::make_unique<ArrowRecord>();
-        mEndRecord->read(stream);
-    }
-    return stream;
+    return finishRead(recordFollows);
 }
 
 void CADObject::readEdgeRecord(baseIOStream& stream, bool recordFollows)

@@ -22,6 +22,9 @@
 #include "model/Visitor.h"
 #include "view3d/FaceObject.h"
 
+namespace TerrainSpace {
+class RoadPolyLine;
+}
 class ArchitecturalBlockComponent;
 struct ArcGeometry;
 class BoundingBox;
@@ -315,6 +318,9 @@ public:
     // dynamic_cast where objects are added by the thousand.
     virtual CADObject* asCADObject() { return nullptr; }
     virtual const CADObject* asCADObject() const { return nullptr; }
+    // The object as a road polyline (roads and road markings), or null: the
+    // passes over every object of a plan just read look for roads this way.
+    virtual TerrainSpace::RoadPolyLine* asRoadPolyLine() { return nullptr; }
 
     // --- Bumping ------------------------------------------------------------------
     // What a dragged object stops at: CAD objects, walls, cabinets, the other

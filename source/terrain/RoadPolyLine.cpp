@@ -971,10 +971,10 @@ void restoreListedRoadJoints(std::vector<lobject*>& list)
         }
     }
     const auto lookUp = [&listed](int32_t slot) {
-        return slot >= 0 && size_t(slot) < listed.size() ? dynamic_cast<RoadPolyLine*>(listed[size_t(slot)]) : nullptr;
+        return slot >= 0 && size_t(slot) < listed.size() ? listed[size_t(slot)]->asRoadPolyLine() : nullptr;
     };
     for (size_t i = 0; i < listed.size(); ++i) {
-        if (auto* road = dynamic_cast<RoadPolyLine*>(listed[i])) {
+        if (RoadPolyLine* road = listed[i]->asRoadPolyLine()) {
             road->restoreJoints(int32_t(i), lookUp);
         }
     }

@@ -47,6 +47,7 @@ public:
     // Deletes every joint it takes part in first.
     ~RoadPolyLine() override;
     lobject* clone() const override { return new RoadPolyLine(*this); }
+    RoadPolyLine* asRoadPolyLine() override { return this; }
     // A road of the same settings whose outline is the given shape, without
     // fill: the inner side of a ring road is made so.
     virtual RoadPolyLine* cloneWithShape(const polyLine& shape) const;

@@ -350,7 +350,10 @@ void attachReadMedians(basePlan& plan)
     std::vector<lobject*>& list = plan.getAnnotationList();
     const std::vector<lobject*> candidates(list.begin(), list.end());
     for (lobject* object : candidates) {
-        auto* median = dynamic_cast<Road*>(object);
+        // Plans hold lines by the hundred thousand: only road polylines are
+        // asked for their class.
+        RoadPolyLine* road = object->asRoadPolyLine();
+        auto* median = road != nullptr ? dynamic_cast<Road*>(road) : nullptr;
         if (median == nullptr || !median->isMedian() || !median->isHole() || median->isContained()) {
             continue;
         }

@@ -2,6 +2,7 @@
 // edge records, arrow ends, drawing and hits.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,6 +307,85 @@ TEST(Line, CutShortRecordsFailWithReadPastEnd)
     std::unique_ptr<lobject> object(readObject(stream, true));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<Line&>(*object).getJoistSpacing(), 16);
+}
+
+// A line read from a buffered stream, which hands over a record's fixed
+// values in one run, and from a byte-wise one, which reads them one at a
+// time, comes out the same, and a record cut anywhere fails alike.
+TEST(Line, EveryStoredFieldReadsAlikeFromABufferedAndAByteWiseStream)
+{
+    Line original(pvector(Location2(3.5, -2.25), Vector2(0.6, 0.8, 12.5)));
+    original.setPictureIndex(70001);
+    original.setLineStyle(-3);
+    original.setColor(rgbColor(10, 20, 30));
+    original.setLineWeight(517);
+    original.setLayerId(LayerID(123456));
+    original.setLayerNumber(1, true);
+    original.setFlags(0xA4);
+    original.setFlags2(0xD3);
+    std::vector<uint8_t> bytes = writtenInLine(original);
+    // A stored direction that is no number and a negative length are
+    // mended the same way by either reader.
+    std::vector<uint8_t> damaged = bytes;
+    const size_t geometry = bytes.size() - 6 - 5 * sizeof(double);
+    double storedX = 0.0;
+    std::memcpy(&storedX, bytes.data() + geometry, sizeof storedX);
+    ASSERT_EQ(storedX, 3.5) << "the geometry ends 6 bytes before the record does";
+    const double nan = std::nan("");
+    const double negative = -4.0;
+    std::memcpy(damaged.data() + geometry + 16, &nan, sizeof nan);
+    std::memcpy(damaged.data() + geometry + 32, &negative, sizeof negative);
+
+    for (const std::vector<uint8_t>* record : {&bytes, &damaged}) {
+        Line buffered;
+        memoryBufferIOStream window(*record);
+        buffered.read(window);
+        EXPECT_EQ(window.remaining(), 0u);
+        std::vector<uint8_t> copy = *record;
+        buffIOStream byteWise(copy.data(), int32_t(copy.size()), kVersionNewest, baseIOStream::kAccessRead);
+        Line single;
+        single.read(byteWise);
+        EXPECT_EQ(byteWise.remaining(), 0u);
+        for (const Line* line : {&buffered, &single}) {
+            EXPECT_EQ(line->getPictureIndex(), 70001);
+            EXPECT_EQ(line->getLineStyle(), -3);
+            EXPECT_EQ(line->getColor(), rgbColor(10, 20, 30));
+            EXPECT_EQ(line->getLineWeight(), 517);
+            LayerID layer;
+            line->getLayerId(layer);
+            EXPECT_EQ(layer.value(), 123456);
+            EXPECT_EQ(line->getLayerNumber(), 1);
+            EXPECT_EQ(line->getFlags(), 0xA4);
+            EXPECT_EQ(line->getFlags2(), 0xD3);
+            EXPECT_EQ(line->getBox().getStart(), Location2(3.5, -2.25));
+            if (record == &bytes) {
+                EXPECT_EQ(line->getBox().getVector().dx, 0.6);
+                EXPECT_EQ(line->getBox().getVector().dy, 0.8);
+                EXPECT_EQ(line->getBox().getVector().length, 12.5);
+            } else {
+                EXPECT_EQ(line->getBox().getVector().dx, -1.0);
+                EXPECT_EQ(line->getBox().getVector().dy, 0.0);
+                EXPECT_EQ(line->getBox().getVector().length, 4.0);
+            }
+        }
+    }
+
+    for (size_t keep = 0; keep < bytes.size(); ++keep) {
+        std::vector<int> codes;
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(keep));
+        memoryBufferIOStream window(cut);
+        buffIOStream byteWise(cut.data(), int32_t(cut.size()), kVersionNewest, baseIOStream::kAccessRead);
+        for (baseIOStream* stream : {static_cast<baseIOStream*>(&window), static_cast<baseIOStream*>(&byteWise)}) {
+            Line line;
+            try {
+                line.read(*stream);
+                codes.push_back(-1);
+            } catch (const baseIOStream::exception& error) {
+                codes.push_back(error.getCode());
+            }
+        }
+        EXPECT_EQ(codes, (std::vector<int>{baseIOStream::kReadPastEnd, baseIOStream::kReadPastEnd})) << keep;
+    }
 }
 
 TEST(Line, EdgeRecordOperations)
