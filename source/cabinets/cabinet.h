@@ -1682,7 +1682,8 @@ public:
     // in from the ends by the hinge position (at most a third of the door).
     std::vector<double> getHingeElevations(double top, double bottom) const;
     // The handles of one leaf, moved out onto the front face; answers the
-    // faces built.
+    // faces built. Built outside any face-list scope, the handles (and
+    // likewise the hinges) are cleaned up as one build of their own.
     int32_t buildFrontHandle(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
     // One handle of the hardware index's kind along the line (out of the
     // front, one inch) at the elevation.
@@ -1696,7 +1697,11 @@ public:
     // hinges; answers the front faces built.
     int32_t buildFront(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
                        int32_t sideCode, int16_t kind);
-    // A slab leaf, bevelled when the bevel fits into half its height.
+    // The byte tag a slab front gives its outer and inner faces and the
+    // side faces along its bottom and its far end.
+    static constexpr uint8_t kFrontFaceMark = 1;
+    // A slab leaf, bevelled when the bevel fits into half its height; its
+    // faces take the grain of the leaf (down a door, along a drawer).
     int32_t buildSlabFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
                            int16_t kind);
     // The library symbol fitted into the leaf.
