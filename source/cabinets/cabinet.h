@@ -1650,9 +1650,11 @@ public:
     // The parts of a side with nothing against it that the covering cabinets
     // at its ends reach over (classes 0, 4 and 5): strips along the first
     // edge of the face polyline from each end to the covered point. Answers
-    // the faces built.
+    // the faces built. With the stretch a face frame's end stiles leave
+    // open (positions along the face), the strips stop at the stiles: what
+    // a stile already covers gets no second face.
     int32_t buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine& face,
-                                      const polyLine& inner);
+                                      const polyLine& inner, const std::pair<double, double>* open = nullptr);
     // Whether the toe kick of a side is open (every side here).
     bool isToeKickOpen(int16_t side) const;
     // The plain side and back panels of the box outline, then the toe
@@ -1728,7 +1730,8 @@ public:
         int32_t frontStart = 0;
     };
     // The end stiles, centre stiles, appliance fillers and blank-area panels
-    // of one face that carries front sections; answers the pieces built.
+    // of one face that carries front sections, and the part of its side a
+    // covering partner leaves to close; answers the frame pieces built.
     int32_t buildFaceFrame(const FaceFrameRequest& request);
 
     // Where the pieces of a walk over the body go: faces into a model, or

@@ -3,8 +3,11 @@
 // handles and hinges of a leaf built on their own are cleaned up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinets/CabinetFaces.h"
@@ -166,6 +169,121 @@ TEST(CabinetHardware, HandlesAndHingesBuiltOnTheirOwnAreCleanedUpAsOneBuild)
             EXPECT_TRUE(model.isBuilding()) << c.what;
             EXPECT_EQ(model.getBuildList().size(), 6U + c.faces) << c.what;
             EXPECT_EQ(neighbouredFaces(facesOfKind(model, cabinet::kSurfaceHardware)), 0) << c.what;
+        }
+    }
+}
+
+namespace {
+
+// The stretches along x that the box faces lying in the plane y = 24 (the
+// cabinet's front) cover, in the order built.
+std::vector<std::pair<double, double>> frontPlaneStretches(plan3D& model)
+{
+    std::vector<std::pair<double, double>> stretches;
+    for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+        bool inPlane = true;
+        double low = 1e9;
+        double high = -1e9;
+        for (const Location3& p : face->getVertices()) {
+            inPlane = inPlane && std::fabs(p.y - 24.0) < 1e-9;
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+        if (inPlane) {
+            stretches.emplace_back(low, high);
+        }
+    }
+    return stretches;
+}
+
+} // namespace
+
+// A partner standing across one end of the front covers it from that end to
+// where its own front crosses this one (at x = -8.6 or 8.6, the front
+// running from x = -12 to 12): the frame closes that part of the front, up
+// to its end stiles where it has them, and never with two faces in one
+// place. On a front of one edge the stile already reaches past the partner
+// (the front line stops short of it); on a front of two edges it does not.
+TEST(CabinetFaceFrames, APartnerAcrossAnEndHasTheCoveredPartOfTheFrontClosedBesideTheStiles)
+{
+    struct Case {
+        int16_t end;
+        double meetX;
+        bool frameless;
+        bool twoEdges;
+        size_t faces; // box faces in the front's plane
+        double closedLow; // the stretch of the front that must be closed
+        double closedHigh;
+    };
+    for (const Case c : {Case{0, -8.6, true, false, 1, -12.0, -8.58}, Case{1, 8.6, true, false, 1, 8.62, 12.0},
+                         Case{0, -8.6, false, false, 2, -12.0, -8.58}, Case{1, 8.6, false, false, 2, 8.62, 12.0},
+                         Case{0, -8.6, false, true, 3, -12.0, -8.58}}) {
+        const std::string what = std::to_string(c.end) + (c.frameless ? " frameless" : " framed") +
+                                 (c.twoEdges ? ", two edges" : "");
+        LeafFloor f;
+        cabinet& a = *f.box;
+        a.setCounterTopThickness(inSixteenths(1.5));
+        a.setToeKickHeight(cabinet::kDefault16);
+        if (c.frameless) {
+            a.setSeparation(1, 0, 1);
+            a.setSeparation(1, 1, 1);
+            a.setSeparation(1, 4, 1);
+        }
+        a.getOrMakeCabFace(3).appendSection(16, inSixteenths(30.5));
+        const double away = c.end == 0 ? 1.0 : -1.0;
+        cabinet partner(Location2(away * -30.0, 0.0), inSixteenths(24.0), inSixteenths(-24.0), inSixteenths(36.0),
+                        0, f.floor);
+        partner.setDepthLine(pvector(Location2(c.meetX - away * 24.0, 24.0), Vector2(away, 0.0, 24.0)));
+
+        polyLine face;
+        if (c.twoEdges) {
+            face.setFromPoints({Location2(-12.0, 24.0), Location2(0.0, 24.0), Location2(12.0, 24.0)}, false, false);
+            cabinet::setEdgeTag(face.getLine(0), 3);
+            cabinet::setEdgeTag(face.getLine(1), 3);
+        } else {
+            face.appendEdge(a.getCustomOutlineEdge(3, false).release());
+            face.setClosed(false);
+        }
+        polyLine inner(face);
+        inner.offsetOutline(-0.75);
+        ASSERT_NEAR(face.getFirstLine()->getStart().x, -12.0, 1e-9);
+        cabinet::FaceFrameRequest request;
+        request.face = &face;
+        request.inner = &inner;
+
+        // Alone, the frame leaves the front open but for its stiles.
+        plan3D alone(f.floor, f.info);
+        request.model = &alone;
+        a.buildFaceFrame(request);
+        EXPECT_EQ(frontPlaneStretches(alone).size(), c.frameless ? 0U : 2U) << what;
+
+        a.setEndLink(c.end, &partner);
+        plan3D joined(f.floor, f.info);
+        request.model = &joined;
+        a.buildFaceFrame(request);
+        std::vector<std::pair<double, double>> stretches = frontPlaneStretches(joined);
+        EXPECT_EQ(stretches.size(), c.faces) << what;
+        std::sort(stretches.begin(), stretches.end());
+        // No two faces overlap, and together they close the covered part.
+        for (size_t i = 0; i + 1 < stretches.size(); ++i) {
+            EXPECT_LE(stretches[i].second, stretches[i + 1].first + 1e-9)
+                << what << ": " << stretches[i].second << " past " << stretches[i + 1].first;
+        }
+        if (c.end == 1) {
+            std::reverse(stretches.begin(), stretches.end());
+        }
+        double reach = c.end == 0 ? c.closedLow : c.closedHigh;
+        for (const auto& [low, high] : stretches) {
+            if (c.end == 0 && low <= reach + 1e-9) {
+                reach = std::max(reach, high);
+            } else if (c.end == 1 && high >= reach - 1e-9) {
+                reach = std::min(reach, low);
+            }
+        }
+        if (c.end == 0) {
+            EXPECT_GE(reach, c.closedHigh - 1e-6) << what;
+        } else {
+            EXPECT_LE(reach, c.closedLow + 1e-6) << what;
         }
     }
 }
