@@ -1650,9 +1650,11 @@ public:
     // The parts of a side with nothing against it that the covering cabinets
     // at its ends reach over (classes 0, 4 and 5): strips along the first
     // edge of the face polyline from each end to the covered point. Answers
-    // the faces built.
+    // the faces built. With the stretch a face frame's end stiles leave
+    // open (positions along the face), the strips stop at the stiles: what
+    // a stile already covers gets no second face.
     int32_t buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine& face,
-                                      const polyLine& inner);
+                                      const polyLine& inner, const std::pair<double, double>* open = nullptr);
     // Whether the toe kick of a side is open (every side here).
     bool isToeKickOpen(int16_t side) const;
     // The plain side and back panels of the box outline, then the toe
@@ -1682,7 +1684,8 @@ public:
     // in from the ends by the hinge position (at most a third of the door).
     std::vector<double> getHingeElevations(double top, double bottom) const;
     // The handles of one leaf, moved out onto the front face; answers the
-    // faces built.
+    // faces built. Built outside any face-list scope, the handles (and
+    // likewise the hinges) are cleaned up as one build of their own.
     int32_t buildFrontHandle(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
     // One handle of the hardware index's kind along the line (out of the
     // front, one inch) at the elevation.
@@ -1696,7 +1699,11 @@ public:
     // hinges; answers the front faces built.
     int32_t buildFront(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
                        int32_t sideCode, int16_t kind);
-    // A slab leaf, bevelled when the bevel fits into half its height.
+    // The byte tag a slab front gives its outer and inner faces and the
+    // side faces along its bottom and its far end.
+    static constexpr uint8_t kFrontFaceMark = 1;
+    // A slab leaf, bevelled when the bevel fits into half its height; its
+    // faces take the grain of the leaf (down a door, along a drawer).
     int32_t buildSlabFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
                            int16_t kind);
     // The library symbol fitted into the leaf.
@@ -1723,7 +1730,8 @@ public:
         int32_t frontStart = 0;
     };
     // The end stiles, centre stiles, appliance fillers and blank-area panels
-    // of one face that carries front sections; answers the pieces built.
+    // of one face that carries front sections, and the part of its side a
+    // covering partner leaves to close; answers the frame pieces built.
     int32_t buildFaceFrame(const FaceFrameRequest& request);
 
     // Where the pieces of a walk over the body go: faces into a model, or

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cabinets/CabinetChains.h"
@@ -131,6 +132,12 @@ int32_t cabinet::buildFaceFrame(const FaceFrameRequest& request)
     if (framed) {
         piece(-request.insets[0], left, top, leftBottom);
         piece(right, length + request.insets[1], top, rightBottom);
+    }
+    // The part of the front a partner across an end covers is closed, up
+    // to the stiles where they stand.
+    if (side == 3 || side == 2 || firstTag == 3) {
+        const std::pair<double, double> open(framed ? left : 0.0, framed ? right : length);
+        buildExposedSideRemainder(*request.model, kSurfaceBox, side, *request.face, *request.inner, &open);
     }
     const cabFaceSpec* face = getCabFace(faceSide);
     const int32_t count = face != nullptr ? face->numSections() : 0;

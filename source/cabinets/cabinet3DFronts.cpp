@@ -13,7 +13,9 @@
 #include "foundation/transform3.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
+#include "foundation/pvector3.h"
 #include "view3d/Face.h"
+#include "view3d/TextureContinuation.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -118,14 +120,15 @@ int32_t cabinet::buildSlabFront(plan3D& model, const pvector& leaf, double top, 
         rectangles.push_back(frontRectangle(movedOut(leaf, outer), top, bottom));
     }
     const int32_t planIndex = getSequenceNumber() >= 0 ? getSequenceNumber() : -100;
-    int32_t count = 0;
-    auto add = [&](std::vector<Location3> points) {
+    std::vector<Face*> leafFaces;
+    auto add = [&](std::vector<Location3> points, bool marked) {
         Face* face = model.addPolygonFace(points.data(), nullptr, 4, false, planIndex, surface, 0, this, false);
         face->mSideCode = sideCode;
-        ++count;
+        face->mTag = marked ? kFrontFaceMark : 0;
+        leafFaces.push_back(face);
     };
     const std::array<Location3, 4>& outermost = rectangles.back();
-    add({outermost[0], outermost[1], outermost[2], outermost[3]});
+    add({outermost[0], outermost[1], outermost[2], outermost[3]}, true);
     static constexpr std::array<int, 4> kCornerOrder{3, 1, 2, 0};
     for (size_t r = 0; r + 1 < rectangles.size(); ++r) {
         const std::array<Location3, 4>& a = rectangles[r];
@@ -133,12 +136,19 @@ int32_t cabinet::buildSlabFront(plan3D& model, const pvector& leaf, double top, 
         for (const int corner : kCornerOrder) {
             const size_t i = size_t(corner);
             const size_t j = (i + 1) % 4;
-            add({a[i], a[j], b[j], b[i]});
+            // The bottom edge's and the far end's faces are marked.
+            add({a[i], a[j], b[j], b[i]}, corner == 1 || corner == 0);
         }
     }
     const std::array<Location3, 4>& innermost = rectangles.front();
-    add({innermost[3], innermost[2], innermost[1], innermost[0]});
-    return count;
+    add({innermost[3], innermost[2], innermost[1], innermost[0]}, true);
+    // The grain of a door runs from its top down, that of a drawer front or
+    // any other panel along its top edge.
+    const Location3& topStart = outermost[3];
+    const Location3 towards = isFrontDoorKind(kind) || kind == kPanelLeafKind ? outermost[0] : outermost[2];
+    const pvector3 grain(topStart, towards);
+    alignFaceTextures(leafFaces, &grain, model.getPlanDefaults());
+    return static_cast<int32_t>(leafFaces.size());
 }
 
 int32_t cabinet::buildLibraryFront(plan3D& model, const pvector& leaf, baseSymbol& symbol, double top,

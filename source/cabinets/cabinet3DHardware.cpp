@@ -170,6 +170,7 @@ int32_t cabinet::buildFrontHandle(plan3D& model, const pvector& leaf, int16_t ki
     if (getKind() > kWall) {
         return 0;
     }
+    const ScopedPlan3DFaceBuild handles(model);
     // Out onto the front face: the leaf's thickness and a sixteenth, or
     // nothing more for inset doors.
     const double thickness = getDoorThickness(true) * gFineIncrement;
@@ -189,6 +190,7 @@ int32_t cabinet::buildFrontHandle(plan3D& model, const pvector& leaf, int16_t ki
 
 int32_t cabinet::buildHandle(plan3D& model, const pvector& line, double z, int hardware, bool leftDoor)
 {
+    const ScopedPlan3DFaceBuild handleFaces(model);
     int32_t count = 0;
     const int16_t handle = getResolvedPullKind(hardware, true);
     if (handle == kHardwareHorizontalBar || handle == kHardwareVerticalBar) {
@@ -244,6 +246,7 @@ int32_t cabinet::buildDoorHinges(plan3D& model, const pvector& leaf, int16_t kin
         getResolvedPullKind(kHardwareHinge, true) == 0) {
         return 0;
     }
+    const ScopedPlan3DFaceBuild hinges(model);
     const pvector line = isRightDoorKind(kind) ? leaf.getReversed() : leaf;
     const bool reversed = isLeftDoorKind(kind);
     const Vector2 d = line.getDirection(STARTV);

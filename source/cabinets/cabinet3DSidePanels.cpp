@@ -237,7 +237,7 @@ cabinet::SideCover cabinet::getSideCover(int16_t side, int32_t kind) const
 }
 
 int32_t cabinet::buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine& face,
-                                           const polyLine& inner)
+                                           const polyLine& inner, const std::pair<double, double>* open)
 {
     const uint8_t shape = getShapeClass();
     if (shape != 0 && shape != 4 && shape != 5) {
@@ -284,18 +284,26 @@ int32_t cabinet::buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t 
     strip.inner = &inner;
     strip.mode = 2;
     strip.clamp = true;
+    // Where end stiles stand, a strip starts or stops at their inner edge
+    // (nothing is left when a stile reaches past the covered point).
+    const double from = open != nullptr ? std::max(0.0, open->first) : 0.0;
+    const double to = open != nullptr ? std::min(length, open->second) : length;
     int32_t built = 0;
     const double d0 = edge.distanceAlong(STARTV, cover.ends[0]);
     if (d0 > 0.01 * runInch() && cover.covered[0]) {
-        strip.start = 0.0;
+        strip.start = from;
         strip.end = d0 + (front && getSideNeighbour(0) != nullptr ? seam : 0.0);
-        built += buildOutlineStrip(strip);
+        if (strip.end > strip.start) {
+            built += buildOutlineStrip(strip);
+        }
     }
     const double d1 = length - edge.distanceAlong(STARTV, cover.ends[1]);
     if (d1 > 0.01 * runInch() && cover.covered[1]) {
         strip.start = length - d1 + (front && getSideNeighbour(1) != nullptr ? seam : 0.0);
-        strip.end = length;
-        built += buildOutlineStrip(strip);
+        strip.end = to;
+        if (strip.end > strip.start) {
+            built += buildOutlineStrip(strip);
+        }
     }
     return built;
 }
