@@ -65,7 +65,7 @@ double footingFacesReach(const Wall& wall, const Wall& other, int16_t end)
             continue;
         }
         const double along = wall.getDistanceAlong(crossing);
-        reach = std::max(reach, end == 0 ? along : wall.getChordLength() - along);
+        reach = std::max(reach, end == 0 ? along : wall.getLength() - along);
     }
     return reach;
 }
@@ -225,7 +225,7 @@ void Wall::updateFooting(bool rebuild, bool adjust)
         }
     }
     const double margin = kStepEndMargin * width / 2.0;
-    const double length = getChordLength();
+    const double length = getLength();
     // A step counts where the footing's bottom changes by a footing height or
     // more, unless it lies too close to an end against another wall's side.
     auto stepAt = [&](const WallHeightSegment& previous, const WallHeightSegment& current, double& sense) {
@@ -367,7 +367,7 @@ void addFoundationCornerSteps(plan& floor, std::vector<SavedWallHeights>& saved)
                 (otherEnds ? !(difference > 0.0) : !(difference < 0.0))) {
                 continue;
             }
-            const double length = wall->getChordLength();
+            const double length = wall->getLength();
             double reach = kCornerStepShare * wall->getFootingThickness();
             reach = std::max(reach, footingFacesReach(*wall, *other, end) + 0.01 * gRoundUnitsPerInch);
             reach = std::min(reach, length);

@@ -1356,8 +1356,8 @@ TEST(OutlineCurvedWall, TheStretchAcrossADoorInACurvedWallIsCutAlongTheArc)
     ASSERT_NE(plain, nullptr);
     auto* made = new door(nullptr);
     made->setWidth(36.0);
-    // Openings are placed along the chord of a curved wall.
-    made->setPositionAlong(curved->getChordLength() / 2.0);
+    // The middle of the curved wall, round its arc.
+    made->setPositionAlong(curved->getLength() / 2.0);
     made->setTopHeight(80 * 16);
     made->setBottomHeight(0);
     made->setWall(curved);
@@ -1406,7 +1406,7 @@ struct HalfRoundRoom {
     {
         auto* made = new door(nullptr);
         made->setWidth(36.0);
-        made->setPositionAlong(curved->getChordLength() / 2.0);
+        made->setPositionAlong(curved->getLength() / 2.0);
         made->setTopHeight(80 * 16);
         made->setBottomHeight(0);
         made->setDoorKind(kind);

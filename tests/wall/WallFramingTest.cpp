@@ -1261,10 +1261,10 @@ TEST_F(FramingFloor, ACurvedWallIsFramedOverItsArcWithItsStudsSixteenInchesApart
     const double length = wall->getLength();
     EXPECT_NEAR(length / 12.0, 15.708, 5e-4);
     EXPECT_NEAR(wall->getChordLength(), 120.0 * std::sqrt(2.0), 1e-9);
-    // Heights are placed along the chord.
+    // Heights are placed round the arc.
     wall->getHeightSegments().clear();
-    addSegment(*wall, WallHeightSegment::kBase, 0, wall->getChordLength(), 0, 0);
-    addSegment(*wall, WallHeightSegment::kTop, 0, wall->getChordLength(), 96, 96);
+    addSegment(*wall, WallHeightSegment::kBase, 0, wall->getLength(), 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, wall->getLength(), 96, 96);
     const auto members = membersOf(frameWallPart(*wall, spec()));
     ASSERT_FALSE(members.empty());
     double right = 0.0;
@@ -1299,34 +1299,32 @@ TEST_F(FramingFloor, ACurvedWallIsFramedOverItsArcWithItsStudsSixteenInchesApart
     }
 }
 
-// A curved wall's heights are placed along its chord; its elevation turns
-// where the arc stands over the place: over a quarter of the chord and its
-// middle (radius 120, a quarter turn: 42.43 and 84.85 along the chord) at
-// 120 x (pi / 4 - asin(0.35355)) = 50.88 and 94.25 round the arc.
-TEST_F(FramingFloor, ACurvedWallsElevationTurnsWhereTheArcStandsOverItsHeightsTurn)
+// A curved wall's heights are placed round its arc, as its framing
+// elevation's x runs: the elevation turns at the places its heights turn.
+TEST_F(FramingFloor, ACurvedWallsElevationTurnsWhereItsHeightsTurnRoundTheArc)
 {
     constexpr double kQuarter = 1.5707963267948966;
     Wall* wall = addWall({0, 0}, {120, 0});
     wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, kQuarter, false));
     ASSERT_TRUE(wall->isCurved());
-    const double chord = wall->getChordLength();
+    const double length = wall->getLength();
     wall->getHeightSegments().clear();
-    addSegment(*wall, WallHeightSegment::kBase, 0, chord, 0, 0);
-    addSegment(*wall, WallHeightSegment::kTop, 0, chord / 4.0, 96, 96);
-    addSegment(*wall, WallHeightSegment::kTop, chord / 4.0, chord / 2.0, 96, 108);
-    addSegment(*wall, WallHeightSegment::kTop, chord / 2.0, chord, 108, 108);
+    addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, length / 3.0, 96, 96);
+    addSegment(*wall, WallHeightSegment::kTop, length / 3.0, length / 2.0, 96, 108);
+    addSegment(*wall, WallHeightSegment::kTop, length / 2.0, length, 108, 108);
     WallFramingInfo info;
     const FramingLoop loop = buildFramingOutline(*wall, 0, info);
     std::vector<double> turns;
     for (const FramingEdge& edge : loop) {
-        if (edge.a.y > 1.0 && edge.a.x > 1.0 && edge.a.x < wall->getLength() - 1.0) {
+        if (edge.a.y > 1.0 && edge.a.x > 1.0 && edge.a.x < length - 1.0) {
             turns.push_back(edge.a.x);
         }
     }
     std::sort(turns.begin(), turns.end());
     ASSERT_EQ(turns.size(), 2u);
-    EXPECT_NEAR(turns[0], 120.0 * (kQuarter / 2.0 - std::asin(chord / 4.0 / 120.0)), 1e-9);
-    EXPECT_NEAR(turns[1], wall->getLength() / 2.0, 1e-9);
+    EXPECT_NEAR(turns[0], length / 3.0, 1e-9);
+    EXPECT_NEAR(turns[1], length / 2.0, 1e-9);
 }
 
 TEST_F(FramingFloor, PlateEndsAreMitredWhereTopEdgesMeetOrCutPlumbWhenAsked)
