@@ -2,6 +2,8 @@
 // studs, the framing around openings, and the framing detail, each checked
 // on the members a framed wall part gets.
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <functional>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +36,10 @@
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
+#include "wall/WallLayerCorners.h"
+#include "wall/WallLayerCutOuts.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -1325,6 +1331,83 @@ TEST_F(FramingFloor, ACurvedWallsElevationTurnsWhereItsHeightsTurnRoundTheArc)
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_NEAR(turns[0], length / 3.0, 1e-9);
     EXPECT_NEAR(turns[1], length / 2.0, 1e-9);
+}
+
+// A window at a stored place of a quarter turn of radius 120 stands at one
+// point of the arc for every reader: its plan point, its parts laid out by
+// moving along the wall, the hole its wall's layers are cut with, and the
+// jack studs the framing stands beside it. Places are distances round the
+// arc (half the chord, 84.853, is not the arc's middle, 94.248).
+TEST_F(FramingFloor, AWindowInACurvedWallStandsAtOnePointOfTheArcInPlanInItsLayersAndInItsFraming)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    for (const double along : {33.941, 84.853, 150.0}) {
+        SCOPED_TRACE(along);
+        Wall* wall = addWall({120, 0}, {0, 120});
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, kQuarter, false));
+        ASSERT_TRUE(wall->isCurved());
+        // The place round the arc of a plan point, from the arc's centre.
+        const auto roundTo = [](const Location2& p) { return 120.0 * std::atan2(p.y, p.x); };
+        auto* window = addOpening<nwindow>(*wall, 0.0, 36.0, 36 * 16, 72 * 16);
+        window->moveAlongWall(along);
+        EXPECT_NEAR(roundTo(window->getPosition()), along, 1e-6);
+        EXPECT_NEAR(std::hypot(window->getPosition().x, window->getPosition().y), 120.0, 1e-9);
+        EXPECT_NEAR(wall->getDistanceAlong(window->getPosition()), along, 1e-9);
+        // Its edges, laid out from its point along the wall.
+        for (const double step : {-18.0, 18.0}) {
+            const Location2 edge = wall->movePointAlong(window->getPosition(), step, 0);
+            EXPECT_NEAR(roundTo(edge), along + step, 1e-6) << step;
+        }
+
+        // The layers' hole: 36 wide about the place, its sides on the face
+        // circles' points at the same turn.
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        ASSERT_FALSE(part.getLayerPieces().empty());
+        const WallLayerPiece& piece = part.getLayerPieces().front();
+        std::vector<ElevationLoop> cutOuts;
+        CutOutOpenings(piece).run(cutOuts);
+        ASSERT_EQ(cutOuts.size(), 1u);
+        double from = DBL_MAX;
+        double to = -DBL_MAX;
+        for (const ElevationEdge& edge : cutOuts.front()) {
+            from = std::min(from, edge.a.x);
+            to = std::max(to, edge.a.x);
+        }
+        EXPECT_NEAR((from + to) / 2.0, along, 1e-6);
+        for (const double x : {from, to}) {
+            const Location2 onFace = wallFacePointAt(*wall, x, piece.getFaceOffset(0));
+            EXPECT_NEAR(roundTo(onFace), x, 1e-6);
+        }
+
+        // The framing: the two jack studs stand either side of the place,
+        // the same turn off it round the reference arc.
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+        ASSERT_EQ(jacks.size(), 2u);
+        frameBox::WallFaceLines faces(*wall);
+        double middle = 0.0;
+        for (frameBox* jack : jacks) {
+            std::array<Location3, frameBox::kMaxWallCorners> side0{};
+            std::array<Location3, frameBox::kMaxWallCorners> side1{};
+            frameBox::WallPlacement placement;
+            ASSERT_EQ(jack->getWallCorners(faces, side0, side1, placement), 4);
+            Location2 centre(0.0, 0.0);
+            for (size_t i = 0; i < 4; ++i) {
+                centre.x += side0[i].x / 4.0;
+                centre.y += side0[i].y / 4.0;
+            }
+            middle += roundTo(centre) / 2.0;
+        }
+        // Framing lays its members on a sixteenth of an inch.
+        EXPECT_NEAR(middle, along, 1.0 / 32.0 + 1e-9);
+        floor->getWalls().remove(wall);
+        if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+            floor->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+    }
 }
 
 TEST_F(FramingFloor, PlateEndsAreMitredWhereTopEdgesMeetOrCutPlumbWhenAsked)
