@@ -140,7 +140,7 @@ Location2 opening::getCornerPoint(int16_t side) const
     const double along = getPositionAlong() + (getChainValue() == 0 ? -getWidth() / 2.0 : getWidth() / 2.0);
     const Location2 on = wall->getPointAlong(along);
     // Across a curved wall its surfaces lie along the radius through the place.
-    return moved(on, wall->isCurved() ? wall->getRightNormalAt(on) : wall->getRightNormal(), wall->getSurfaceOffset(side, 1));
+    return moved(on, wall->getRightNormalAt(on), wall->getSurfaceOffset(side, 1));
 }
 
 void opening::buildPairConnection(plan3D&, opening&, int16_t) {}

@@ -53,7 +53,7 @@ constexpr double kWholeLength = 32766.0;
 Location2 pointAcross(const Wall& wall, double along, double offset)
 {
     const Location2 at = wall.getPointAlong(along);
-    const Vector2 right = wall.getRightNormal();
+    const Vector2 right = wall.getRightNormalAt(at);
     return Location2(at.x + right.dx * offset, at.y + right.dy * offset);
 }
 

@@ -488,10 +488,12 @@ void opening::drawFootingLines(drawingContext& context) const
     }
     const Location2 a = wall->getPointAlong(getPositionAlong() - getWidth() / 2.0);
     const Location2 b = wall->getPointAlong(getPositionAlong() + getWidth() / 2.0);
-    const Vector2 normal = wall->getRightNormal();
+    // Across a curved wall each end's normal lies along its radius.
+    const Vector2 normalA = wall->getRightNormalAt(a);
+    const Vector2 normalB = wall->getRightNormalAt(b);
     const double centre = wall->getFootingPart().getCentreOffset();
     for (const double face : {centre - wall->getFootingThickness() / 2.0, centre + wall->getFootingThickness() / 2.0}) {
-        context.drawLine(Location2(a.x + normal.dx * face, a.y + normal.dy * face),
-                         Location2(b.x + normal.dx * face, b.y + normal.dy * face));
+        context.drawLine(Location2(a.x + normalA.dx * face, a.y + normalA.dy * face),
+                         Location2(b.x + normalB.dx * face, b.y + normalB.dy * face));
     }
 }

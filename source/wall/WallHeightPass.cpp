@@ -55,7 +55,7 @@ Wall* wallJoinedAt(const Wall& wall, int16_t end)
 Location2 pointOnFace(const Wall& wall, double along, int side)
 {
     const Location2 on = wall.getPointAlong(along);
-    const Vector2 normal = wall.getRightNormal();
+    const Vector2 normal = wall.getRightNormalAt(on);
     const double offset = wall.getSurfaceOffset(static_cast<int16_t>(side), 1);
     return Location2(on.x + normal.dx * offset, on.y + normal.dy * offset);
 }

@@ -1359,6 +1359,16 @@ TEST_F(FramingFloor, AWindowInACurvedWallStandsAtOnePointOfTheArcInPlanInItsLaye
             EXPECT_NEAR(roundTo(edge), along + step, 1e-6) << step;
         }
 
+        // The point where its edge toward its corner (the start's for chain
+        // value 0, else the end's) meets each of the wall's surfaces: on the
+        // surface's circle, at the edge's turn.
+        const double edge = window->getChainValue() == 0 ? along - 18.0 : along + 18.0;
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const Location2 corner = window->getCornerPoint(side);
+            EXPECT_NEAR(std::hypot(corner.x, corner.y), 120.0 + wall->getSurfaceOffset(side, 1), 1e-9) << side;
+            EXPECT_NEAR(roundTo(corner), edge, 1e-6) << side;
+        }
+
         // The layers' hole: 36 wide about the place, its sides on the face
         // circles' points at the same turn.
         WallPart& part = wall->getMainPart();
