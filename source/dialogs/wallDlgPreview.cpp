@@ -113,7 +113,7 @@ void wallDlg::drawRailingPreview(drawingContext& context, int page)
          {std::pair{WallHeightSegment::kTop, top}, std::pair{WallHeightSegment::kBase, bottom}}) {
         WallHeightSegment level(kind, height, height);
         level.setPosition(0, 0.0);
-        level.setPosition(1, shown->getChordLength());
+        level.setPosition(1, shown->getLength());
         heights.push_back(level);
     }
     shown->invalidatePartSolids();

@@ -242,7 +242,7 @@ void wallDlg::computeMinimumStartHeight()
     // depth of the roof structure.
     const room* beside = nullptr;
     if (Wall* wall = mTarget) {
-        const double half = wall->getChordLength() / 2.0;
+        const double half = wall->getLength() / 2.0;
         RoomWallSide* sides[2] = {wall->getRoomWallSideAt(0, half, false), wall->getRoomWallSideAt(1, half, false)};
         if ((sides[0] == nullptr || sides[1] == nullptr) && wall->getBasePlanPtr() != nullptr) {
             if (auto* floor = dynamic_cast<plan*>(wall->getBasePlanPtr())) {

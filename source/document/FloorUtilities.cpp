@@ -99,7 +99,7 @@ bool findWallStretchesInPolygon(const Wall& wall, const polyLine& polygon, std::
     if (polygonCrossings(wall.getReferenceLine(), polygon, positions) == 0) {
         return false;
     }
-    return trimWallStretches(positions, wall.getChordLength(), startTrimmed);
+    return trimWallStretches(positions, wall.getLength(), startTrimmed);
 }
 
 PolygonInfo*& wallPolygonInfo()

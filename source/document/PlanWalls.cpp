@@ -14,6 +14,7 @@
 #include "foundation/pvector.h"
 #include "rooms/room.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 #include "document/baseIOStream.h"
@@ -60,7 +61,7 @@ public:
         if (wall->getSideQueryExclusion(0) != 0 || wall->getSideQueryExclusion(1) != 0 || isHidden(*wall)) {
             return false;
         }
-        const double length = wall->getChordLength();
+        const double length = wall->getLength();
         if (length == 0.0) {
             return false;
         }
@@ -185,7 +186,7 @@ Wall* plan::findClosestWall(const Location2& point, double& distance, const Wall
         double d = s;
         if (along <= 0.0) {
             d = point.distanceTo(wall->getEndPoint(STARTV));
-        } else if (wall->getChordLength() <= along) {
+        } else if (wall->getLength() <= along) {
             d = point.distanceTo(wall->getEndPoint(ENDV));
         }
         if (std::fabs(d) < std::fabs(distance)) {
@@ -229,7 +230,9 @@ void plan::collectWallsNearPoint(const Location2& point, double tolerance, std::
         }
         const double halfThickness = wall->getThickness() * 0.5;
         const double reach = atLeastHalfThickness ? std::max(halfThickness, tolerance) : tolerance;
-        WallCandidate candidate{wall, wall->getSignedDistance(point), 0.0, 0};
+        // Across a curved wall the point lies off its arc, not its chord.
+        const double across = wall->isCurved() ? offsetFromWallLine(*wall, point) : wall->getSignedDistance(point);
+        WallCandidate candidate{wall, across, 0.0, 0};
         if (!(std::fabs(candidate.distance) < reach)) {
             continue;
         }
@@ -259,7 +262,7 @@ int16_t plan::findWallsAtPoint(const Location2& point, Wall* walls[2], double di
         const WallCandidate& candidate = candidates[static_cast<size_t>(i)];
         walls[i] = candidate.wall;
         distances[i] = candidate.distance;
-        positions[i] = candidate.end == 0 ? -candidate.endDistance : candidate.wall->getChordLength() + candidate.endDistance;
+        positions[i] = candidate.end == 0 ? -candidate.endDistance : candidate.wall->getLength() + candidate.endDistance;
     }
     if (n == 2) {
         const double c = std::max(positions[0], 0.0);

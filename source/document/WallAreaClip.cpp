@@ -9,7 +9,7 @@ bool clipWallToArea(const Wall& wall, const polyLineS& area, std::vector<double>
 {
     crossings.clear();
     startsInside = false;
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const std::vector<std::pair<double, double>> inside =
         insideStretches(area, wall.getPointAlong(0.0), wall.getPointAlong(length));
     if (inside.empty()) {

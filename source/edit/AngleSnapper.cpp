@@ -133,7 +133,7 @@ bool AngleSnapper::snapOpeningsToWalls(const edit& controller, double tolerance,
         const Location2 moved = position + displacement;
         const double across = wall.getSignedDistance(moved);
         const double along = wall.getDistanceAlong(moved);
-        const double length = wall.getChordLength();
+        const double length = wall.getLength();
         double squared = across * across;
         if (along > length) {
             squared += (along - length) * (along - length);

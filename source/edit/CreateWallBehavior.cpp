@@ -363,7 +363,7 @@ void CreateWallBehavior::collectSnapCandidates(SnapQuery& query)
     if (wall == nullptr) {
         wall = asWall(getEdit().getObject());
     }
-    if (query.mCandidates.empty() || wall == nullptr || wall->getChordLength() < kWallToolEpsilon) {
+    if (query.mCandidates.empty() || wall == nullptr || wall->getLength() < kWallToolEpsilon) {
         return;
     }
     // The wall follows the cursor: the cursor is its moving end.
@@ -391,7 +391,7 @@ Wall* CreateWallBehavior::findWallContaining(const Location2& point) const
         if (wall == drawn || wall->isCurved()) {
             continue;
         }
-        const double length = wall->getChordLength();
+        const double length = wall->getLength();
         if (length < kWallToolEpsilon) {
             continue;
         }
@@ -407,7 +407,7 @@ Wall* CreateWallBehavior::findWallContaining(const Location2& point) const
 
 bool CreateWallBehavior::isStubInsideWall(const Wall& wall) const
 {
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     Wall* atStart = findWallContaining(wall.getEndPoint(0));
     if (atStart == nullptr || atStart == &wall) {
         return false;
@@ -431,7 +431,7 @@ void CreateSameWallBehavior::buildHandles()
 {
     edit& controller = getEdit();
     const auto* wall = dynamic_cast<const Wall*>(controller.getObject());
-    if (wall == nullptr || wall->getChordLength() <= 0.0) {
+    if (wall == nullptr || wall->getLength() <= 0.0) {
         return;
     }
     for (const int16_t end : {int16_t(0), int16_t(1)}) {
@@ -702,7 +702,7 @@ void CreateStraightWallStrategy::bumpEnds(Wall& wall)
         const double reachFrom = std::max(0.0, length - bump);
         const Location2 nearest = line.getPointAlong(reachFrom, fixed == 0 ? STARTV : ENDV);
         for (const Wall* other : mOwner.wallsNear(nearest, endPoint(moving), kWallToolEpsilon)) {
-            if (other == &wall || other->getChordLength() < kWallToolEpsilon) {
+            if (other == &wall || other->getLength() < kWallToolEpsilon) {
                 continue;
             }
             std::array<Location2, kMostCrossings> crossings;
@@ -714,7 +714,7 @@ void CreateStraightWallStrategy::bumpEnds(Wall& wall)
                     continue;
                 }
                 const double onOther = other->getDistanceAlong(crossing);
-                if (onOther < pick || onOther > other->getChordLength() - pick) {
+                if (onOther < pick || onOther > other->getLength() - pick) {
                     continue;
                 }
                 if (fromFixed < length - bump) {
@@ -755,7 +755,7 @@ bool CreateStraightWallStrategy::snapEndToWall(Wall& wall, bool commitMode, int1
     Wall* found = nullptr;
     Location2 target;
     for (Wall* other : mOwner.wallsNear(chosenEnd, chosenEnd, tolerance)) {
-        if (other == &wall || other->getChordLength() < kWallToolEpsilon) {
+        if (other == &wall || other->getLength() < kWallToolEpsilon) {
             continue;
         }
         std::array<Location2, kMostCrossings> crossings;

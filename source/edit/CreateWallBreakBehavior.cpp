@@ -60,12 +60,12 @@ std::vector<Wall*> CreateWallBreakBehavior::wallsUnder(plan& floor, const Locati
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
-        if (wall == nullptr || wall->isCurved() || wall->getChordLength() <= 0.0) {
+        if (wall == nullptr || wall->isCurved() || wall->getLength() <= 0.0) {
             continue;
         }
         const double d = std::fabs(wall->getSignedDistance(point));
         const double along = wall->getDistanceAlong(point);
-        if ((d <= pick || d <= wall->getThickness() / 2.0) && along >= 0.0 && along <= wall->getChordLength()) {
+        if ((d <= pick || d <= wall->getThickness() / 2.0) && along >= 0.0 && along <= wall->getLength()) {
             hits.push_back(Hit{d, i, wall});
         }
     }
@@ -84,7 +84,7 @@ std::vector<Wall*> CreateWallBreakBehavior::breakAt(plan& floor, const Location2
     const double limit = 2.0 * floor.getPickDistance();
     for (Wall* wall : wallsUnder(floor, point, pick)) {
         const double fromStart = wall->getDistanceAlong(point);
-        const double fromEnd = wall->getChordLength() - fromStart;
+        const double fromEnd = wall->getLength() - fromStart;
         if (fromStart < limit || fromEnd < limit) {
             continue;
         }

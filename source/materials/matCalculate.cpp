@@ -160,7 +160,7 @@ void matList::collectPlan()
             addWallRows(*wall, std::nullopt, 4);
             continue;
         }
-        for (const auto& range : wallRangesInside(crossings, startsInside, wall->getChordLength())) {
+        for (const auto& range : wallRangesInside(crossings, startsInside, wall->getLength())) {
             addWallRows(*wall, range, 4);
         }
     }

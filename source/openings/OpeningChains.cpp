@@ -138,7 +138,9 @@ Location2 opening::getCornerPoint(int16_t side) const
         return getPosition();
     }
     const double along = getPositionAlong() + (getChainValue() == 0 ? -getWidth() / 2.0 : getWidth() / 2.0);
-    return moved(wall->getPointAlong(along), wall->getRightNormal(), wall->getSurfaceOffset(side, 1));
+    const Location2 on = wall->getPointAlong(along);
+    // Across a curved wall its surfaces lie along the radius through the place.
+    return moved(on, wall->getRightNormalAt(on), wall->getSurfaceOffset(side, 1));
 }
 
 void opening::buildPairConnection(plan3D&, opening&, int16_t) {}

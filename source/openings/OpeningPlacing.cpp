@@ -105,7 +105,7 @@ void door::updateThresholdSide()
     const room* rooms[2] = {nullptr, nullptr};
     for (int16_t side = 0; side < 2; ++side) {
         const int16_t list = static_cast<int16_t>(1 - side);
-        const double along = list == 0 ? getPositionAlong() : wall->getChordLength() - getPositionAlong();
+        const double along = list == 0 ? getPositionAlong() : wall->getLength() - getPositionAlong();
         const RoomWallSide* link = wall->findRoomWallSide(list, along, false);
         if (link == nullptr || link->roomPtr == nullptr || link->roomPtr->getRoomType() == 0) {
             return;

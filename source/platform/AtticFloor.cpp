@@ -189,7 +189,7 @@ int32_t buildAtticWalls(platForm& platform, Line& edge, platEd& record, plan& fl
             wall->setAtticFaceSide(1);
         }
         // The wall stands on the platform: its bottom over the edge's run.
-        const double length = wall->getChordLength();
+        const double length = wall->getLength();
         double a = wall->getDistanceAlong(edge.getEndPoint(STARTV));
         double b = wall->getDistanceAlong(edge.getEndPoint(ENDV));
         if (a > b) {
@@ -493,7 +493,7 @@ void Document::makeAttic()
                 continue;
             }
             wall->setAtticFaceSide(1);
-            if (wall->getChordLength() < 8.0 * af_inch() && af_hasFreeEnd(*wall)) {
+            if (wall->getLength() < 8.0 * af_inch() && af_hasFreeEnd(*wall)) {
                 walls.setAt(i, nullptr);
                 delete wall;
                 continue;

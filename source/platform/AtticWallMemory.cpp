@@ -189,7 +189,7 @@ void AtticWallMemory::putBackOpenings()
         }
         const double d = wall->getDistanceAlong(saved.point);
         const double half = saved.object->getWidth() / 2.0;
-        if (half <= d && d <= wall->getChordLength() - half) {
+        if (half <= d && d <= wall->getLength() - half) {
             saved.object->setPositionAlong(d);
             wall->addOpening(saved.object, 0, true);
             saved.object = nullptr;

@@ -467,7 +467,7 @@ void fillWallTopFromRoofAbove(Wall& wall)
     if (last != 0) {
         sides.push_back(last);
     }
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     for (const int16_t layer : sides) {
         // The gaps first: adding tops changes the list being read.
         std::vector<std::pair<double, double>> gaps;

@@ -85,7 +85,7 @@ struct CornerSlot {
 // The distance along the wall from one of its ends.
 double fromEnd(const Wall& wall, int16_t end, double position)
 {
-    return end == 0 ? position : wall.getChordLength() - position;
+    return end == 0 ? position : wall.getLength() - position;
 }
 
 // The step in the odd wall's top near the corner moves onto the furthest
@@ -130,7 +130,7 @@ void moveStepToFace(const CornerSlot& odd, const std::vector<CornerSlot>& slots,
             }
         }
     }
-    const double at = odd.end == 0 ? x : wall.getChordLength() - x;
+    const double at = odd.end == 0 ? x : wall.getLength() - x;
     segments[p].setPosition(1, at);
     segments[q].setPosition(0, at);
     wall.invalidatePartSolids();
@@ -184,7 +184,7 @@ void fixCornerStep(const Wall& first, const WallVertex& corner, const std::map<c
     for (const CornerSlot& slot : slots) {
         const Wall& wall = *slot.wall;
         bool failed = true;
-        const double along = slot.end == 0 ? reach : wall.getChordLength() - reach;
+        const double along = slot.end == 0 ? reach : wall.getLength() - reach;
         tops.push_back(wall.getHeightAt(wall.getPointAlong(along), WallHeightSegment::kTop, 0, failed));
         // A top the rooms give is no step of the wall's own.
         if (failed) {
@@ -300,7 +300,7 @@ void setBottomFromRooms(Wall& wall)
         wall.addHeightSegment(made);
     }
     // Bottoms lying wholly off the wall go.
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     std::erase_if(segments, [length](const WallHeightSegment& segment) {
         return segment.getKind() == WallHeightSegment::kBase &&
                (segment.getPosition(1) < 0.1 || segment.getPosition(0) > length - 0.1);
@@ -343,7 +343,7 @@ bool lowerWallBottom(Wall& wall, bool newWall)
     const double stored = floor->getFineIncrement();
     const foundation* settings = findDefaultFoundation(floor);
     const double slab = settings != nullptr ? settings->getSlabThickness() * stored : 0.0;
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     bool moved = false;
     for (WallHeightSegment& segment : wall.getHeightSegments()) {
         if (segment.getKind() != WallHeightSegment::kBase || !(newWall || madeByRebuild(segment))) {
@@ -460,10 +460,10 @@ void alignWallsOnSlabEdges(plan& floor, const std::vector<platForm*>& old)
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
-        if (wall == nullptr || wall->isFoundationWall() || !wall->isBottomHeightAuto() || wall->getChordLength() <= 0.0) {
+        if (wall == nullptr || wall->isFoundationWall() || !wall->isBottomHeightAuto() || wall->getLength() <= 0.0) {
             continue;
         }
-        const Location2 middle = wall->getPointAlong(wall->getChordLength() / 2.0);
+        const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
         const Vector2 along = wall->getDirection();
         // Right of the wall first, then left; the side with a slab is the
         // last one found.
@@ -536,10 +536,10 @@ void markWallsInsidePlatforms(plan& floor, const std::vector<platForm*>& old, st
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
-        if (wall == nullptr || wall->isFoundationWall() || wall->isRailing() || !(wall->getChordLength() > 0.0)) {
+        if (wall == nullptr || wall->isFoundationWall() || wall->isRailing() || !(wall->getLength() > 0.0)) {
             continue;
         }
-        const double half = wall->getChordLength() / 2.0;
+        const double half = wall->getLength() / 2.0;
         bool roomsBothSides = true;
         for (int16_t side = 0; side < 2 && roomsBothSides; ++side) {
             const room* beside = roomAt(*wall, side, half);

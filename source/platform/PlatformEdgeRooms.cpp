@@ -102,7 +102,7 @@ void platEd::findRoomBeyondWall(plan& floor, int32_t mode)
         const double b = wall->getDistanceAlong(edge->getEndPoint(ENDV));
         double position = 0.5 * (a + b);
         if (side == 1) {
-            position = wall->getChordLength() - position;
+            position = wall->getLength() - position;
         }
         const RoomWallSide* link = wall->findRoomWallSide(side, position, false);
         const room* beyond = link != nullptr ? link->roomPtr : nullptr;

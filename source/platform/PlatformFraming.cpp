@@ -1005,7 +1005,7 @@ void frameFloorPlatformExtras(platForm& platform, const joistRunSettings& settin
             const Wall* wall = walls.getAt(i);
             if (wall == nullptr || wall->isInvisible() || wall->isRailing() || wall->isCurved() ||
                 wall->getSideQueryExclusion(0) != 0 || wall->getSideQueryExclusion(1) != 0 ||
-                wall->getChordLength() < 3.5 * foot || !wall->isParallelTo(direction, 0.0001)) {
+                wall->getLength() < 3.5 * foot || !wall->isParallelTo(direction, 0.0001)) {
                 continue;
             }
             const pvector line = runningWith(wallCentreLineBetweenFaces(*wall), direction);

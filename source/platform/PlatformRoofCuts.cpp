@@ -476,7 +476,7 @@ const Wall* wallAlong(plan& floor, const Location2& point, const Vector2& direct
         const pvector& line = wall->getReferenceLine();
         const double along = (point.x - line.getStart().x) * w.dx + (point.y - line.getStart().y) * w.dy;
         const double distance = std::fabs(notchCross(w, Vector2(point.x - line.getStart().x, point.y - line.getStart().y, 1.0)));
-        if (along < 0.0 || along > wall->getChordLength() || distance > gUnitsPerFoot) {
+        if (along < 0.0 || along > wall->getLength() || distance > gUnitsPerFoot) {
             continue;
         }
         if (best == nullptr || distance < bestDistance) {

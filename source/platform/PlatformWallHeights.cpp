@@ -240,7 +240,7 @@ bool takesHeightsOfKind(const Wall& wall, int32_t kind)
 void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind, int16_t firstLayer,
                               int16_t lastLayer, CentreLineHits& centreLine)
 {
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     if (length <= 0.0 || !takesHeightsOfKind(wall, kind)) {
         return;
     }
@@ -411,7 +411,7 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
                             int16_t lastLayer)
 {
     const double inch = pw_inch();
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     if (!(length > 0.0) || wall.isCurved() || !takesHeightsOfKind(wall, kind)) {
         return;
     }
@@ -512,7 +512,7 @@ void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntR
                 const double height = getElevation() - (getThicknessSteps() + depth) * gFineIncrement;
                 WallHeightSegment bottom(WallHeightSegment::kBase, height, height);
                 bottom.setPosition(0, 0.0);
-                bottom.setPosition(1, wall->getChordLength());
+                bottom.setPosition(1, wall->getLength());
                 bottom.setLayers(0, std::max<int16_t>(last, 0));
                 bottom.setSourceObject(this);
                 bottom.setSourceType(WallHeightSegment::kSourcePlatform);
@@ -667,7 +667,7 @@ EdgeStretch stretchAlong(const Wall& wall, const Line& edge)
     const double ta = wall.getDistanceAlong(a);
     const double tb = wall.getDistanceAlong(b);
     stretch.from = std::max(0.0, std::min(ta, tb));
-    stretch.to = std::min(wall.getChordLength(), std::max(ta, tb));
+    stretch.to = std::min(wall.getLength(), std::max(ta, tb));
     stretch.runsWith = tb > ta;
     const double middle = (stretch.from + stretch.to) / 2.0;
     const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
@@ -800,7 +800,7 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                         }
                     }
                     const double span = stretch.to - stretch.from;
-                    if (span < taker->getChordLength() / 2.0 && span < edgeLength / 2.0) {
+                    if (span < taker->getLength() / 2.0 && span < edgeLength / 2.0) {
                         continue;
                     }
                     // The floor beyond the edge, a foot away from the platform.

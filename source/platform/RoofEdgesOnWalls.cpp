@@ -41,7 +41,7 @@ double re_overlapWithWall(const Wall& wall, const Line& edge)
 {
     const double a = wall.getDistanceAlong(edge.getEndPoint(STARTV));
     const double b = wall.getDistanceAlong(edge.getEndPoint(ENDV));
-    return std::min(std::max(a, b), wall.getChordLength()) - std::max(std::min(a, b), 0.0);
+    return std::min(std::max(a, b), wall.getLength()) - std::max(std::min(a, b), 0.0);
 }
 
 // The walls of a floor a roof edge may move onto, in list order, each boxed

@@ -64,7 +64,7 @@ Location2 offsetPointAlong(const Wall& wall, double along, double offset)
         const Location2 start = wall.getEndPoint(0);
         const double sense = arc.isClockwise() ? -1.0 : 1.0;
         // Distances along the wall are shares of its whole sweep.
-        const double share = wall.getChordLength() > 0.0 ? along / wall.getChordLength() : 0.0;
+        const double share = wall.getLength() > 0.0 ? along / wall.getLength() : 0.0;
         const double angle =
             std::atan2(start.y - centre.y, start.x - centre.x) + sense * std::fabs(arc.getSweep()) * share;
         const Vector2 tangent(-sense * std::sin(angle), sense * std::cos(angle), 1.0);
@@ -106,8 +106,8 @@ double sillOffset(const Wall& wall, const Wall* top, const Wall* continuation, d
     const double inch = gRoundUnitsPerInch;
     double offset = 0.0;
     if (top != nullptr) {
-        const double a = std::clamp(wall.getDistanceAlong(top->getEndPoint(0)), 0.0, wall.getChordLength());
-        const double b = std::clamp(wall.getDistanceAlong(top->getEndPoint(1)), 0.0, wall.getChordLength());
+        const double a = std::clamp(wall.getDistanceAlong(top->getEndPoint(0)), 0.0, wall.getLength());
+        const double b = std::clamp(wall.getDistanceAlong(top->getEndPoint(1)), 0.0, wall.getLength());
         const Location2 under = wall.getPointAlong((a + b) / 2.0);
         const double along = top->getDistanceAlong(under);
         offset = signedOffset(wall, offsetPointAlong(*top, along, top->getMainLayerCenterOffset(kLowerPart)));
@@ -170,17 +170,17 @@ void buildSillPlateRun(double offset, double width, double thickness, double bot
         if (from < inch) {
             from = 0.0;
         }
-        if (wall.getChordLength() - to < inch) {
-            to = wall.getChordLength();
+        if (wall.getLength() - to < inch) {
+            to = wall.getLength();
         }
         addSillPlate(where, width, thickness, bottom,
                      pvector(offsetPointAlong(wall, from, offset), offsetPointAlong(wall, to, offset)), out);
         return;
     }
-    if (wall.getArcRadius() <= 0.0 || wall.getChordLength() <= 0.0) {
+    if (wall.getArcRadius() <= 0.0 || wall.getLength() <= 0.0) {
         return;
     }
-    const double degrees = std::fabs(wall.getArc().getSweep()) * (to - from) / wall.getChordLength() * 180.0 / kSillPi;
+    const double degrees = std::fabs(wall.getArc().getSweep()) * (to - from) / wall.getLength() * 180.0 / kSillPi;
     const int32_t chords = std::max(1, int32_t(std::ceil(degrees / kChordDegrees - 1e-9)));
     const double step = (to - from) / chords;
     for (int32_t i = 0; i < chords; ++i) {
@@ -274,7 +274,7 @@ void plan::buildSillPlates()
     SparsePtrArray<Wall*>& walls = getWalls();
     for (int32_t w = 0; w < walls.size(); ++w) {
         Wall* wall = walls.getAt(w);
-        if (wall == nullptr || !wall->isFoundationWall() || wall->getChordLength() <= 0.0) {
+        if (wall == nullptr || !wall->isFoundationWall() || wall->getLength() <= 0.0) {
             continue;
         }
         bool known = false;
@@ -287,12 +287,12 @@ void plan::buildSillPlates()
             if (hasSolidFraming(*top, kLowerPart, known)) {
                 continue;
             }
-            continuation = top->findContinuationAt(wall->getPointAlong(wall->getChordLength() / 2.0));
+            continuation = top->findContinuationAt(wall->getPointAlong(wall->getLength() / 2.0));
             if (continuation != nullptr && top->getJoinPrecedence(*continuation) == 1) {
                 std::swap(top, continuation);
             }
         }
-        IntervalList free(0.0, wall->getChordLength(), kIntervalTolerance);
+        IntervalList free(0.0, wall->getLength(), kIntervalTolerance);
         if (top != nullptr) {
             takeOpenings(*wall, *wall, free);
             takeOpenings(*top, *wall, free);

@@ -202,7 +202,7 @@ void setWallTopsFromPlane(Roof& roof, Wall& wall, int16_t first, int16_t last)
     if (runs.empty()) {
         return;
     }
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const bool startJoined = wt_othersJoinAt(wall, 0);
     const bool endJoined = wt_othersJoinAt(wall, 1);
     for (auto& [from, to] : runs) {

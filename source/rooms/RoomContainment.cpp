@@ -140,7 +140,7 @@ bool room::containsPoint(const Location2& point, const double* box, int16_t incl
             }
             s = link->side;
         }
-        const double e = s == 0 ? along : wall->getChordLength() - along;
+        const double e = s == 0 ? along : wall->getLength() - along;
         if (wall->getVertexPosition(link->startVertex, s) < e && wall->getVertexPosition(link->endVertex, s) > e) {
             return true;
         }

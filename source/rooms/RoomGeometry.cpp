@@ -431,23 +431,13 @@ void room::applyAreaCorrection()
             continue;
         }
         auto offsetOf = [&](int16_t side) { return link->wall->getLayerLineOffset(side, kLayerSelector, 0); };
-        // The stretch's length along the chord, wanted by the outer loop's
-        // strips and by a curved wall's arc measure.
-        const bool curved = link->wall->isCurved();
-        const double chordSpan =
-            curved || !positive ? std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
-                                            link->wall->getVertexPosition(link->startVertex, link->side))
-                                : 0.0;
-        // Wall sides measure their stretches along a curved wall's chord; the
-        // strip along the wall runs the length of its arc.
-        double alongArc = 1.0;
-        if (curved && chordSpan > 0.0) {
-            const double arcSpan = std::fabs(distanceAlongWallLine(*link->wall, link->endVertex->getLocation()) -
-                                             distanceAlongWallLine(*link->wall, link->startVertex->getLocation()));
-            alongArc = arcSpan / chordSpan;
-        }
+        // The stretch's length along the wall (round a curved wall's arc),
+        // wanted by the outer loop's strips.
+        const double span = !positive ? std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
+                                                  link->wall->getVertexPosition(link->startVertex, link->side))
+                                      : 0.0;
         if (positive) {
-            const double w = link->getOppositeOverlap() * alongArc;
+            const double w = link->getOppositeOverlap();
             if (w != 0.0) {
                 const int16_t c = w < 0.0 ? link->getOtherSide() : link->side;
                 const double d = c == 0 ? -offsetOf(c) : offsetOf(c);
@@ -458,7 +448,7 @@ void room::applyAreaCorrection()
         } else {
             const int16_t c = link->getOtherSide();
             const double d = c == 1 ? -offsetOf(c) : offsetOf(c);
-            strips += d * chordSpan * alongArc;
+            strips += d * span;
             offsets += d;
             ++n;
         }

@@ -299,7 +299,7 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
     }
     if (d > 0.0) {
         const int16_t across = linkSide == 0 ? 1 : 0;
-        const double at = across == 0 ? o.getPositionAlong() : wall.getChordLength() - o.getPositionAlong();
+        const double at = across == 0 ? o.getPositionAlong() : wall.getLength() - o.getPositionAlong();
         const RoomWallSide* there = wall.findRoomWallSide(across, at, false);
         if (there != nullptr && there->roomPtr != nullptr) {
             const room* other = there->roomPtr;

@@ -204,7 +204,7 @@ Wall* openEdgeWall(const OutlineEdge& edge)
 // links), the place a step further on from the start is asked instead.
 const room* roomAlong(const Wall& wall, int16_t side, double fromStart, double retryStep)
 {
-    const double position = side == 0 ? fromStart : wall.getChordLength() - fromStart;
+    const double position = side == 0 ? fromStart : wall.getLength() - fromStart;
     const RoomWallSide* link = wall.findRoomWallSide(side, position, false);
     if (link == nullptr) {
         link = wall.getRoomWallSideAt(side == 0 ? 1 : 0, fromStart + retryStep, false);

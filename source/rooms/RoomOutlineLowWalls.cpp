@@ -71,7 +71,7 @@ ptrdiff_t markLowWallEdge(OutlineEdges& edges, size_t index, const RoomWallSide&
         markLowPieceOpen(edge);
         return -1;
     }
-    if (crossing <= inch || crossing >= wall->getChordLength() - inch) {
+    if (crossing <= inch || crossing >= wall->getLength() - inch) {
         return -1;
     }
     // The crossing taken across onto the edge; it must lie on it.

@@ -261,10 +261,10 @@ double distanceSquared(const Location2& a, const Location2& b)
 Location2 nearestPointOnWall(const Wall& wall, const Location2& point)
 {
     if (!wall.isCurved()) {
-        const double length = wall.getChordLength();
+        const double length = wall.getLength();
         return wall.getPointAlong(std::clamp(wall.getDistanceAlong(point), 0.0, length));
     }
-    const double along = distanceAlongWallLine(wall, point);
+    const double along = wall.getDistanceAlong(point);
     if (along >= 0.0 && along <= wall.getRefLine().getLength()) {
         return footOnWallLine(wall, point);
     }
@@ -864,11 +864,11 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
     // it lies alongside (its foot within the wall) is taken before one it
     // sees only past an end, whose faces need not face the point's room.
     auto consider = [&](Wall* wall) {
-        if (wall == nullptr || wall->hasNoRoomDefinition() || wall->isInvisible() || wall->getChordLength() <= 0.0 ||
+        if (wall == nullptr || wall->hasNoRoomDefinition() || wall->isInvisible() || wall->getLength() <= 0.0 ||
             skipped.count(wall) != 0) {
             return;
         }
-        const double along = wall->isCurved() ? distanceAlongWallLine(*wall, point) : wall->getDistanceAlong(point);
+        const double along = wall->getDistanceAlong(point);
         const bool alongside = along >= 0.0 && along <= wall->getRefLine().getLength();
         const double d = distanceToWall(*wall, point);
         const double tie = kNearestTieTolerance * std::max(d, bestDistance == DBL_MAX ? d : bestDistance);
@@ -916,8 +916,8 @@ Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance,
         }
         const int16_t side = s < 0.0 ? 0 : 1;
         const double along = positionAlongWall(*wall, point);
-        const double d = side == 0 ? along : wall->getChordLength() - along;
-        if (d < 0.0 || d > wall->getChordLength()) {
+        const double d = side == 0 ? along : wall->getLength() - along;
+        if (d < 0.0 || d > wall->getLength()) {
             return;
         }
         const RoomWallSide* link = wall->findRoomWallSide(side, d, false);
@@ -970,8 +970,8 @@ room* plan::findRoomAt(const Location2& point, int16_t addMode, uint8_t* newlyTr
         }
         // Side 0 lies at negative distances from the wall's line.
         const int16_t side = signedDistance < 0.0 ? 0 : 1;
-        const double along = std::clamp(positionAlongWall(*wall, point), 0.0, wall->getChordLength());
-        const double distance = side == 0 ? along : wall->getChordLength() - along;
+        const double along = std::clamp(positionAlongWall(*wall, point), 0.0, wall->getLength());
+        const double distance = side == 0 ? along : wall->getLength() - along;
         if (RoomWallSide* link = wall->findRoomWallSide(side, distance, false)) {
             return link->roomPtr;
         }

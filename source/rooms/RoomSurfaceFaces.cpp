@@ -180,29 +180,9 @@ Location2 surfaceWallBase(const Wall& wall, const Location2& point)
     return wall.getPointAlong(wall.getDistanceAlong(point));
 }
 
-// The point of a curved wall's arc at a distance along its chord: where the
-// chord's normal there meets the arc on the arc's side of the chord.
-Location2 curvedWallPointAtChord(const Wall& wall, double along)
-{
-    const Location2 onChord = wall.getPointAlong(along);
-    const Vector2 chord = wall.getReferenceLine().getDirection(STARTV);
-    const Vector2 normal(-chord.dy, chord.dx);
-    const Location2 centre = wall.getArcCenter();
-    const double radius = wall.getArcRadius();
-    const double qx = onChord.x - centre.x;
-    const double qy = onChord.y - centre.y;
-    const double b = qx * normal.dx + qy * normal.dy;
-    const double root = std::sqrt(std::max(0.0, b * b - (qx * qx + qy * qy) + radius * radius));
-    const Location2 bulge = wall.getArc().pointAtDistance2(wall.getArc().getLength() / 2.0, STARTV);
-    const Location2 one(onChord.x + normal.dx * (-b + root), onChord.y + normal.dy * (-b + root));
-    const Location2 other(onChord.x + normal.dx * (-b - root), onChord.y + normal.dy * (-b - root));
-    return one.distanceTo(bulge) <= other.distanceTo(bulge) ? one : other;
-}
-
-// The stretch of a curved wall's arc, between two distances along its chord
-// (where its openings are placed), that an edge beside it covers: its
-// middle on the arc and its length round the arc. False when they do not
-// overlap.
+// The stretch of a curved wall's arc, between two distances along it (where
+// its openings are placed), that an edge beside it covers: its middle on
+// the arc and its length round the arc. False when they do not overlap.
 bool curvedSurfaceStretch(const Wall& wall, const Line& edge, double from, double to, Location2& middle,
                           double& length)
 {
@@ -216,11 +196,8 @@ bool curvedSurfaceStretch(const Wall& wall, const Line& edge, double from, doubl
     if (high <= low) {
         return false;
     }
-    const Location2 first = curvedWallPointAtChord(wall, low);
-    const Location2 last = curvedWallPointAtChord(wall, high);
-    const double radius = wall.getArcRadius();
-    length = 2.0 * radius * std::asin(std::min(1.0, first.distanceTo(last) / (2.0 * radius)));
-    middle = curvedWallPointAtChord(wall, (low + high) / 2.0);
+    length = high - low;
+    middle = wall.getPointAlong((low + high) / 2.0);
     return true;
 }
 
@@ -239,7 +216,7 @@ Wall* curvedWallAlongSurfaceEdge(plan& floor, const Line& edge, const Location2&
         }
         const double along = wall->getDistanceAlong(middle);
         const double across = std::fabs(surfaceWallAcross(*wall, middle));
-        if (along < 0.0 || along > wall->getChordLength() || across >= nearest) {
+        if (along < 0.0 || along > wall->getLength() || across >= nearest) {
             continue;
         }
         best = wall;

@@ -70,7 +70,7 @@ void RetainingWall::updateBreak(const Terrain& terrain)
 void RetainingWall::getFreeRange(double& from, double& to) const
 {
     from = 0.0;
-    to = mWall->getChordLength();
+    to = mWall->getLength();
     for (int16_t end = 0; end < 2; ++end) {
         if (mWall->getEndVertex(end) == nullptr) {
             continue;

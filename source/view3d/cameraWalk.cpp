@@ -130,7 +130,7 @@ void turnRoundLanding(const landing& platform, const Location2& point, camera& l
 
 bool isWalkedWall(const Wall& wall)
 {
-    return !wall.isCurved() && wall.getChordLength() > 0.0;
+    return !wall.isCurved() && wall.getLength() > 0.0;
 }
 
 } // namespace

@@ -428,7 +428,7 @@ room* plan3D::roomBesideWall(const Face& face, const Wall& wall) const
     if (part == nullptr) {
         return nullptr;
     }
-    const double distance = face.mFromOtherEnd ? wall.getChordLength() - part->getPositionAlong() : part->getPositionAlong();
+    const double distance = face.mFromOtherEnd ? wall.getLength() - part->getPositionAlong() : part->getPositionAlong();
     const RoomWallSide* link = wall.findRoomWallSide(face.mSide ? 1 : 0, distance, false);
     return link != nullptr ? link->roomPtr : nullptr;
 }

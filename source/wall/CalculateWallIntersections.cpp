@@ -46,7 +46,7 @@ double wrapDegrees(double angle)
 double directionDegrees(const Wall& wall)
 {
     const Vector2 direction = wall.getUnitDirection();
-    if (wall.getChordLength() < 0.0001) {
+    if (wall.getLength() < 0.0001) {
         return 0.0;
     }
     return direction.getAngleDegrees();
@@ -144,7 +144,7 @@ std::vector<WallVertex*> collectJunctionVertices(WallVertex* first)
             if (index < 0) {
                 continue;
             }
-            const double d = std::min(wall->getChordLength() / 2.0, coreThickness(*wall));
+            const double d = std::min(wall->getLength() / 2.0, coreThickness(*wall));
             const Location2 at = vertex->getLocation();
             const int16_t end = wall->getVertexEnd(vertex);
             if (end >= 0) {
@@ -597,7 +597,7 @@ void calculateWallIntersections(Document& document, int floor, FloorWallIntersec
                     if (W2 == nullptr || W2->getFloor() != floorPlan) {
                         continue;
                     }
-                    const double L2 = W2->getChordLength();
+                    const double L2 = W2->getLength();
                     WallIntersection templ;
                     templ.angle = wrapDegrees(directionDegrees(*W) - directionDegrees(*W2));
                     templ.wall = W2;

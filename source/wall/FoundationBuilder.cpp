@@ -366,7 +366,7 @@ int32_t removeShortJogs(plan& floor, double inch)
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* jog = walls.getAt(i);
-        if (jog == nullptr || jog->isCurved() || jog->getChordLength() > 8.0 * inch || jog->getVertices().size() != 2) {
+        if (jog == nullptr || jog->isCurved() || jog->getLength() > 8.0 * inch || jog->getVertices().size() != 2) {
             continue;
         }
         Wall* neighbours[2] = {nullptr, nullptr};
@@ -816,9 +816,9 @@ int32_t placePiersAlongChains(FoundationBuild& build)
             continue;
         }
         const double a = record.pointsValid != 0 ? record.firstWall->getDistanceAlong(record.firstPoint)
-                                                 : record.firstWall->getChordLength() * 0.5;
+                                                 : record.firstWall->getLength() * 0.5;
         const double b = record.pointsValid != 0 ? record.lastWall->getDistanceAlong(record.lastPoint)
-                                                 : record.lastWall->getChordLength() * 0.5;
+                                                 : record.lastWall->getLength() * 0.5;
         const RoomWallSide* from = record.firstWall->findRoomWallSide(record.firstSide, a, false);
         const RoomWallSide* to = record.lastWall->findRoomWallSide(record.lastSide, b, false);
         if (from == nullptr || to == nullptr) {

@@ -35,7 +35,7 @@ bool isBumpOut(const opening& o) { return o.which() == kBayWindowKind || o.which
 bool isFireplace(const opening& o) { return o.which() == kFireplaceOpeningKind; }
 
 // A distance along a wall measured from the side's own end.
-double fromSideEnd(const Wall& wall, int16_t side, double along) { return side == 1 ? wall.getChordLength() - along : along; }
+double fromSideEnd(const Wall& wall, int16_t side, double along) { return side == 1 ? wall.getLength() - along : along; }
 
 double unitInch(const plan& floor) { return floor.isMetricDocument() ? 2.5 : 1.0; }
 
@@ -58,7 +58,7 @@ Wall* findCarryingWall(plan& floor, const Wall& above, const Location2& at, doub
             continue;
         }
         const double along = wall->getDistanceAlong(at);
-        if (along >= 6.0 * inch && along <= wall->getChordLength() - 6.0 * inch) {
+        if (along >= 6.0 * inch && along <= wall->getLength() - 6.0 * inch) {
             return wall;
         }
     }
@@ -356,7 +356,7 @@ int32_t placePiersAlongSides(room& r, plan& floor, const foundation& settings, b
         Wall& wall = *piece.wall;
         for (int32_t c = count; c < i; ++c) {
             const double rounded = std::round(at + (c - count) * f);
-            place(wall, piece.side->side == 1 ? wall.getChordLength() - rounded : rounded, w);
+            place(wall, piece.side->side == 1 ? wall.getLength() - rounded : rounded, w);
         }
         if (const opening* e = piece.endingOpening) {
             if ((isBumpOut(*e) && e->getWidth() > s) || isFireplace(*e)) {

@@ -1067,7 +1067,7 @@ double Wall::getVertexPosition(const WallVertex* vertex, int16_t side) const
         return 0.0;
     }
     const double along = getDistanceAlong(vertex->getLocation());
-    return side == 1 ? getChordLength() - along : along;
+    return side == 1 ? getLength() - along : along;
 }
 
 RoomWallSide* Wall::getRoomSides(int16_t side) const
@@ -1155,7 +1155,7 @@ RoomWallSide* Wall::findRoomWallSide(int16_t side, double distance, bool lastCan
         }
         // A stretch that reaches an end of the wall holds that end too.
         const double end = isEnd(link->endVertex)
-                               ? std::nextafter(getChordLength(), std::numeric_limits<double>::infinity())
+                               ? std::nextafter(getLength(), std::numeric_limits<double>::infinity())
                                : getVertexPosition(link->endVertex, side);
         const double start = isEnd(link->startVertex) ? 0.0 : getVertexPosition(link->startVertex, side);
         if (distance < end) {
@@ -1171,7 +1171,7 @@ RoomWallSide* Wall::findRoomWallSide(int16_t side, double distance, bool lastCan
 RoomWallSide* Wall::getRoomWallSideAt(int selector, double distance, bool lastCandidate) const
 {
     return selector != 0 ? findRoomWallSide(0, distance, lastCandidate)
-                         : findRoomWallSide(1, getChordLength() - distance, lastCandidate);
+                         : findRoomWallSide(1, getLength() - distance, lastCandidate);
 }
 
 bool Wall::isSameDirectionAsLine(const pvector& line, double tolerance) const
@@ -1186,7 +1186,7 @@ Wall* Wall::findUnderPoint(plan& floor, const Location2& point, double distance,
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
-        if (wall == nullptr || wall->getChordLength() <= 0.0) {
+        if (wall == nullptr || wall->getLength() <= 0.0) {
             continue;
         }
         const pvector& line = wall->getReferenceLine();

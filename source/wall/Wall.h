@@ -298,15 +298,21 @@ public:
     const pvector& getBox() const override { return getReferenceLine(); }
     Vector2 getDirection() const { return getReferenceLine().getVector(); }
     // The wall's length along its line: the arc length for a curved wall.
+    // Every place along the wall (openings, heights, room links, clicks) is
+    // a distance along the same line, so 0 to this length spans the wall.
     double getLength() const;
     // The straight distance between the wall's ends (the chord of a curved
-    // wall): the measure of distances taken along the reference line's
-    // pvector (getPointAlong, getDistanceAlong).
+    // wall).
     double getChordLength() const { return getReferenceLine().getLength(); }
-    // The point at a distance from the start along the reference line.
-    Location2 getPointAlong(double distance) const { return getReferenceLine().getPointAlong(distance, STARTV); }
-    // The distance of the point's projection from the start.
-    double getDistanceAlong(const Location2& point) const { return getReferenceLine().distanceAlong(STARTV, point); }
+    // The point at a distance from the start along the reference line: round
+    // the arc of a curved wall (beyond the ends it goes on round the circle,
+    // on a straight wall along the line).
+    Location2 getPointAlong(double distance) const;
+    // The distance from the start of the point's place on the line: its
+    // projection on a straight wall, its radial projection measured round
+    // the arc on a curved one (negative before the start, past the length
+    // beyond the end).
+    double getDistanceAlong(const Location2& point) const;
     // Unit normals: left (-dy, dx), right (dy, -dx), and the unit direction.
     Vector2 getLeftNormal() const;
     Vector2 getRightNormal() const;
@@ -331,12 +337,10 @@ public:
     {
         return getReferenceLine().classifyPoint(point, tolerance);
     }
-    // How far the point's projection lies beyond the nearer end (zero or
-    // negative between the ends); end receives that end (0 start, 1 end).
-    double getNearestEndDistance(const Location2& point, int16_t& end) const
-    {
-        return getReferenceLine().offsetBeyondNearestEnd(point, end);
-    }
+    // How far the point's place along the wall (getDistanceAlong) lies
+    // beyond the nearer end (zero or negative between the ends); end
+    // receives that end (0 start, 1 end).
+    double getNearestEndDistance(const Location2& point, int16_t& end) const;
     // The unit tangent of the wall line at the point's projection, in the
     // sense from the start to the end: along an arc it turns with the arc,
     // so at an end point it is that end's tangent (straight walls are the
@@ -587,8 +591,8 @@ public:
     // The (u, v) parameters on the surface at the offset of a point of the
     // elevation frame (x along the wall line from its start, y the height):
     // the point itself on a plane; on a cylinder the angle, growing along
-    // the wall, of the cylinder's point whose foot on the chord (along which
-    // a curved wall's distances run) lies at x, and the height.
+    // the wall, of the cylinder's point whose radial projection on the wall
+    // line lies x round its arc, and the height.
     Location2 getSurfaceParameters(const Location2& elevation, double offset) const;
 
     // --- Railings in 3D (wall/WallRailingFaces.cpp) ------------------------------------
@@ -879,8 +883,8 @@ public:
 
     // --- Line and direction ---------------------------------------------------------
     // The distance of the point along the line from its start; for an arc the
-    // radius times the angle swept from the start.
-    double getDistanceFromStart(const Location2& point) const;
+    // radius times the angle swept from the start (as getDistanceAlong).
+    double getDistanceFromStart(const Location2& point) const { return getDistanceAlong(point); }
     // The foot of the perpendicular from the point on the infinite line.
     Location2 projectPoint(const Location2& point) const;
     // True unless the point is farther (by the sum of the coordinate
@@ -924,7 +928,8 @@ public:
     bool isWithinExtent(const Location2& point) const;
     // The tangent at an end (0 the start, any other the end).
     Vector2 getEndTangent(int16_t end) const;
-    // The distance of the point along the line measured from the end.
+    // The distance of the point along the line measured from the end (round
+    // the arc of a curved wall).
     double getDistanceFromEnd(int16_t end, const Location2& point) const;
     // (d . v) times the lengths of both vectors.
     double dotScaled(const Vector2& v) const;

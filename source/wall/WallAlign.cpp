@@ -25,7 +25,7 @@ namespace {
 // exterior group.
 bool sideFacesGroupZero(const Wall& wall, int16_t list, double fromStart)
 {
-    const double distance = list == 1 ? fromStart : wall.getChordLength() - fromStart;
+    const double distance = list == 1 ? fromStart : wall.getLength() - fromStart;
     const RoomWallSide* link = wall.findRoomWallSide(list, distance, true);
     return link != nullptr && link->roomPtr != nullptr && link->roomPtr->getRoomTypeGroup() == 0;
 }

@@ -183,7 +183,7 @@ void Wall::setAutoFootingBottom(bool on)
 
 void Wall::checkOpenings()
 {
-    const double length = getChordLength();
+    const double length = getLength();
     const double limit = (2.0 * getThickness() + length) * 1.1;
     for (lobject* hosted : mOpenings) {
         auto* placed = dynamic_cast<opening*>(hosted);
@@ -258,7 +258,7 @@ double Wall::getDefaultSplitHeight() const
         bottom = 0.0;
     }
     if (!isFoundationWall()) {
-        const RoomWallSide* link = findRoomWallSide(1, getChordLength() / 2.0, false);
+        const RoomWallSide* link = findRoomWallSide(1, getLength() / 2.0, false);
         if (link != nullptr && link->roomPtr != nullptr && link->roomPtr->hasFloorAndCeiling()) {
             bottom = link->roomPtr->getFloorHeight();
         }
@@ -355,7 +355,7 @@ void Wall::setUniformHeight(double height)
 {
     WallHeightSegment uniform(WallHeightSegment::kPonySplit, height, height);
     uniform.setPosition(0, 0.0);
-    uniform.setPosition(1, getChordLength());
+    uniform.setPosition(1, getLength());
     mHeightSegments.assign(1, uniform);
 }
 

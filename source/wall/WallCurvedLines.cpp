@@ -63,15 +63,6 @@ int crossCircle(const pvector& line, const Location2& centre, double radius, std
 
 } // namespace
 
-double distanceAlongWallLine(const Wall& wall, const Location2& point)
-{
-    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
-        const ArcGeometry& g = arc->getArcGeometry();
-        return g.angularDistanceFrom(STARTV, point) * g.radius;
-    }
-    return wall.getDistanceFromStart(point);
-}
-
 pvector Wall::getEndRay(int16_t end) const
 {
     return pvector(getEndPoint(end), getEndTangent(end));
@@ -131,7 +122,7 @@ int16_t Wall::getSideLineCrossings(const Wall& other, std::array<Location2, 2>& 
         }
         bool inside = true;
         for (const Wall* wall : {this, &other}) {
-            const double along = distanceAlongWallLine(*wall, x);
+            const double along = wall->getDistanceAlong(x);
             if (along < -slack || along > lengthAlong(*wall) + slack) {
                 inside = false;
             }
@@ -180,7 +171,7 @@ int16_t Wall::getArcCrossingsAlong(const pvector& line, std::array<double, 2>& e
     int16_t answer = 3;
     for (const Location2& p : points) {
         // Its distance from the nearer end of the wall, negative beyond it.
-        const double fromStart = distanceAlongWallLine(*this, p);
+        const double fromStart = getDistanceAlong(p);
         const double length = lengthAlong(*this);
         const int16_t end = fromStart < length - fromStart ? int16_t(0) : int16_t(1);
         const double c = end == 0 ? fromStart : length - fromStart;
@@ -214,7 +205,7 @@ void Wall::getCurvedWallClearances(const Wall& straight, std::array<double, 2>& 
     const Location2 centre = getArcCenter();
     // Across the straight wall through the arc centre's foot.
     const double foot = straight.getDistanceFromStart(centre);
-    if (foot >= 0.0 && foot <= straight.getChordLength()) {
+    if (foot >= 0.0 && foot <= straight.getLength()) {
         const std::array<double, 2> before = extents;
         getArcCrossingsAlong(pvector(straight.getPointAlong(foot), across), extents, tolerance);
         for (size_t i = 0; i < 2; ++i) {

@@ -300,7 +300,7 @@ void Wall::buildAutoDimensions(edit& controller)
     if (target == nullptr) {
         target = floor;
     }
-    if (target == nullptr || floor == nullptr || isCurved() || !(getChordLength() > 0.0)) {
+    if (target == nullptr || floor == nullptr || isCurved() || !(getLength() > 0.0)) {
         return;
     }
     // One dimension along each side, standing off the surface.

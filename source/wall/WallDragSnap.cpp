@@ -38,7 +38,7 @@ void Wall::nameSnapCandidate(SnapCandidate& candidate) const
 
 void Wall::addEndPointSnapTargets(SnapTargetList& targets) const
 {
-    if (!getPrefMgr().getFlag(kPrefObjectSnappingEnabled) || getChordLength() <= 0.0) {
+    if (!getPrefMgr().getFlag(kPrefObjectSnappingEnabled) || getLength() <= 0.0) {
         return;
     }
     SnapAlgorithmList algorithms;

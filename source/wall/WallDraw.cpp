@@ -53,7 +53,7 @@ constexpr double kWholeLength = 32766.0;
 Location2 pointAcross(const Wall& wall, double along, double offset)
 {
     const Location2 at = wall.getPointAlong(along);
-    const Vector2 right = wall.getRightNormal();
+    const Vector2 right = wall.getRightNormalAt(at);
     return Location2(at.x + right.dx * offset, at.y + right.dy * offset);
 }
 
@@ -186,7 +186,7 @@ void Wall::addToBounds(TovelView* view, BoundingBox& box) const
     if (mPlan != nullptr && mPlan->getOwnerFlagBit1() && hasNoRoomDefinition()) {
         return;
     }
-    if (getChordLength() > 0.0) {
+    if (getLength() > 0.0) {
         // The two surfaces of the main part, of a pony wall's lower part and
         // of the footing, from end to end.
         std::vector<int> parts{1};
@@ -363,7 +363,7 @@ void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_
     const int16_t sideJ = getBoundarySide(boundaryJ, partCode);
     const double offsetI = part.getLayerBoundaryOffset(boundaryI);
     const double offsetJ = part.getLayerBoundaryOffset(boundaryJ);
-    const double length = getChordLength();
+    const double length = getLength();
     for (size_t ka = 0, kb = 0; ka < a.size() && kb < b.size(); ++ka, ++kb) {
         // Nothing is filled past an opening that wraps round the corner.
         if (isOpeningGap(*this, a[ka], partCode) || isOpeningGap(*this, b[kb], partCode)) {

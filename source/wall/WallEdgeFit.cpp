@@ -13,7 +13,7 @@ int fitPointToEdgeWall(const plan* floor, int32_t wallIndex, const pvector& edge
         return 0;
     }
     const Wall* wall = const_cast<plan*>(floor)->getWalls().getAt(wallIndex);
-    const double length = wall != nullptr ? wall->getChordLength() : 0.0;
+    const double length = wall != nullptr ? wall->getLength() : 0.0;
     if (wall == nullptr || length <= 0.0) {
         return 0;
     }

@@ -247,7 +247,7 @@ void Wall::buildRailingStairCaps(plan3D& model)
                 x1 += moved;
                 leftHeight += slope * moved;
             }
-            if (std::fabs(x2 - getChordLength()) <= 4.0 * tolerance && (mRailingFlags & kCapToEndLines) != 0) {
+            if (std::fabs(x2 - getLength()) <= 4.0 * tolerance && (mRailingFlags & kCapToEndLines) != 0) {
                 const double moved = getDistanceAlong(firstEnds[1].midpoint(lastEnds[1])) - x2;
                 x2 += moved;
                 rightHeight += slope * moved;

@@ -58,7 +58,7 @@ void reverseHeightSegments(std::vector<WallHeightSegment>& segments, double leng
 
 void Wall::flip()
 {
-    const double length = getChordLength();
+    const double length = getLength();
     const std::vector<opening*> walk = openingWalk(mOpenings);
     std::reverse(mVertices.begin(), mVertices.end());
     std::unique_ptr<Line> reversed(static_cast<Line*>(mRefLine->clone()));

@@ -65,7 +65,7 @@ double footingFacesReach(const Wall& wall, const Wall& other, int16_t end)
             continue;
         }
         const double along = wall.getDistanceAlong(crossing);
-        reach = std::max(reach, end == 0 ? along : wall.getChordLength() - along);
+        reach = std::max(reach, end == 0 ? along : wall.getLength() - along);
     }
     return reach;
 }
@@ -225,7 +225,7 @@ void Wall::updateFooting(bool rebuild, bool adjust)
         }
     }
     const double margin = kStepEndMargin * width / 2.0;
-    const double length = getChordLength();
+    const double length = getLength();
     // A step counts where the footing's bottom changes by a footing height or
     // more, unless it lies too close to an end against another wall's side.
     auto stepAt = [&](const WallHeightSegment& previous, const WallHeightSegment& current, double& sense) {
@@ -367,7 +367,7 @@ void addFoundationCornerSteps(plan& floor, std::vector<SavedWallHeights>& saved)
                 (otherEnds ? !(difference > 0.0) : !(difference < 0.0))) {
                 continue;
             }
-            const double length = wall->getChordLength();
+            const double length = wall->getLength();
             double reach = kCornerStepShare * wall->getFootingThickness();
             reach = std::max(reach, footingFacesReach(*wall, *other, end) + 0.01 * gRoundUnitsPerInch);
             reach = std::min(reach, length);
@@ -488,10 +488,12 @@ void opening::drawFootingLines(drawingContext& context) const
     }
     const Location2 a = wall->getPointAlong(getPositionAlong() - getWidth() / 2.0);
     const Location2 b = wall->getPointAlong(getPositionAlong() + getWidth() / 2.0);
-    const Vector2 normal = wall->getRightNormal();
+    // Across a curved wall each end's normal lies along its radius.
+    const Vector2 normalA = wall->getRightNormalAt(a);
+    const Vector2 normalB = wall->getRightNormalAt(b);
     const double centre = wall->getFootingPart().getCentreOffset();
     for (const double face : {centre - wall->getFootingThickness() / 2.0, centre + wall->getFootingThickness() / 2.0}) {
-        context.drawLine(Location2(a.x + normal.dx * face, a.y + normal.dy * face),
-                         Location2(b.x + normal.dx * face, b.y + normal.dy * face));
+        context.drawLine(Location2(a.x + normalA.dx * face, a.y + normalA.dy * face),
+                         Location2(b.x + normalB.dx * face, b.y + normalB.dy * face));
     }
 }

@@ -80,7 +80,7 @@ int16_t Wall::getFootingSides(const WallVertex& vertex, double height) const
         return !footingFailed && !baseFailed && footing <= height && base >= height;
     };
     const bool side0 = d >= probe && passes(d - probe);
-    const bool side1 = d <= getChordLength() - probe && passes(d + probe);
+    const bool side1 = d <= getLength() - probe && passes(d + probe);
     if (side0 && side1) {
         return 2;
     }

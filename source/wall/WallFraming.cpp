@@ -774,37 +774,14 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
     return detail;
 }
 
-namespace {
-constexpr double kFramingHalfTurn = 3.141592653589793;
-} // namespace
-
 Location2 framingPointAlong(const Wall& wall, double along)
 {
-    return wall.getRefLine().pointAtDistance2(along, STARTV);
+    return wall.getPointAlong(along);
 }
 
 double framingDistanceAlong(const Wall& wall, const Location2& point)
 {
-    return distanceAlongWallLine(wall, point);
-}
-
-double framingAlongOfChordPosition(const Wall& wall, double position)
-{
-    const double radius = wall.getArcRadius();
-    if (!wall.isCurved() || !(radius > 0.0)) {
-        return position;
-    }
-    const double chord = wall.getChordLength();
-    if (std::fabs(wall.getArc().getSweep()) > kFramingHalfTurn) {
-        // Past a half circle the chord no longer tells the points of the
-        // arc apart: the position goes in proportion.
-        return chord > 0.0 ? position * wall.getLength() / chord : position;
-    }
-    // The point of the arc over the chord position: measured from the
-    // chord's middle, it lies radius x sin(phi) along the chord, where phi
-    // is its turn from the arc's middle.
-    const double fromMiddle = position - chord / 2.0;
-    return wall.getLength() / 2.0 + radius * std::asin(std::clamp(fromMiddle / radius, -1.0, 1.0));
+    return wall.getDistanceAlong(point);
 }
 
 WallFramingAxis wallFramingAxisOf(const Wall& wall)

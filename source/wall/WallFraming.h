@@ -401,9 +401,6 @@ bool isWallFramingObject(const lobject& object);
 // start, beyond the length past the end).
 Location2 framingPointAlong(const Wall& wall, double along);
 double framingDistanceAlong(const Wall& wall, const Location2& point);
-// A position taken along the chord (as the wall's heights are placed) as a
-// distance along the wall line; unchanged on a straight wall.
-double framingAlongOfChordPosition(const Wall& wall, double position);
 
 struct WallFramingAxis {
     pvector line;

@@ -111,7 +111,7 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
     // Heights: the floor of the wall at the opening is the base of the
     // opening's own heights.
     bool failed = false;
-    const Location2 at = wall->getReferenceLine().getPointAlong(getPositionAlong(), STARTV);
+    const Location2 at = wall->getPointAlong(getPositionAlong());
     const double base = wall->getHeightAt(at, WallHeightSegment::kBase, 2, failed);
     double highestFloor = base;
     double lowestCeiling = std::numeric_limits<double>::max();
@@ -643,7 +643,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     for (const WallHeightSegment& segment : wall.getHeightSegments()) {
         if (segment.getKind() == WallHeightSegment::kTop || segment.getKind() == WallHeightSegment::kBase) {
             for (int i = 0; i < 2; ++i) {
-                const double at = framingAlongOfChordPosition(wall, segment.getPosition(i));
+                const double at = segment.getPosition(i);
                 if (at > 0.0 && at < length) {
                     stops.push_back(at);
                 }

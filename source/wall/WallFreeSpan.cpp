@@ -44,7 +44,7 @@ bool heightsOverlap(int32_t bottomA, int32_t topA, int32_t bottomB, int32_t topB
 opening* Wall::findFreeSpan(const opening* placing, double position, double& spanStart, double& spanEnd,
                             int32_t command, const void*, int32_t bandTop, int32_t bandBottom, bool, bool) const
 {
-    const double length = getChordLength();
+    const double length = getLength();
     spanStart = 0.0;
     spanEnd = length;
     const bool hatch =

@@ -178,7 +178,7 @@ void FurringConnectorBuilder::makeConnector(WallVertex& vertex, Wall& host)
     int16_t end = 0;
     const double d = host.getNearerEndDistance(vertex.getLocation(), end);
     const double along = std::max(d, 0.0);
-    const Location2 foot = end == 0 ? host.getPointAlong(along) : host.getPointAlong(host.getChordLength() - along);
+    const Location2 foot = end == 0 ? host.getPointAlong(along) : host.getPointAlong(host.getLength() - along);
     if (foot.distanceTo(vertex.getLocation()) < 1.1920928955078125e-7) {
         return;
     }

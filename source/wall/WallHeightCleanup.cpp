@@ -62,7 +62,7 @@ void Wall::removeEmptyHeightSegments()
 void Wall::trimHeightSegmentsToWall(bool join)
 {
     const double halfThickness = getThickness() / 2.0;
-    const double length = getChordLength();
+    const double length = getLength();
     for (const int32_t kind : {WallHeightSegment::kTop, WallHeightSegment::kBase}) {
         sortHeightSegments(mHeightSegments);
         int32_t first[kHeightLayerSlots];
@@ -123,7 +123,7 @@ void Wall::trimHeightSegmentsToWall(bool join)
 void Wall::fillHeightGapsFromPlatforms()
 {
     const double inch = gRoundUnitsPerInch;
-    const double length = getChordLength();
+    const double length = getLength();
     const struct {
         int32_t pending;
         int32_t target;
@@ -167,7 +167,7 @@ void Wall::addDefaultTopAndBottom()
     if (floor == nullptr) {
         return;
     }
-    const double length = getChordLength();
+    const double length = getLength();
     const Location2 middle = getPointAlong(length / 2.0);
     for (const int32_t kind : {WallHeightSegment::kTop, WallHeightSegment::kBase}) {
         if (std::any_of(mHeightSegments.begin(), mHeightSegments.end(),

@@ -55,7 +55,7 @@ Wall* wallJoinedAt(const Wall& wall, int16_t end)
 Location2 pointOnFace(const Wall& wall, double along, int side)
 {
     const Location2 on = wall.getPointAlong(along);
-    const Vector2 normal = wall.getRightNormal();
+    const Vector2 normal = wall.getRightNormalAt(on);
     const double offset = wall.getSurfaceOffset(static_cast<int16_t>(side), 1);
     return Location2(on.x + normal.dx * offset, on.y + normal.dy * offset);
 }
@@ -125,7 +125,7 @@ void completePendingSegment(Document& document, const Wall& wall, const WallHeig
 bool passOneWall(Document& document, Wall& wall, bool mayDelete)
 {
     WallHeightSegmentList held;
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const double near = 8.0 * gRoundUnitsPerInch;
     double lowestBottom = 32767.0;
     double railingMidTop = 32767.0;
@@ -215,7 +215,7 @@ bool isFlatEndTop(const WallHeightSegment& s)
 void trimEndTopsOfWall(Wall& wall)
 {
     const double inch = gRoundUnitsPerInch;
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const double thickness = wall.getThickness();
     std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
     for (int16_t end = 0; end < 2; ++end) {
@@ -239,9 +239,9 @@ void trimEndTopsOfWall(Wall& wall)
                 const int16_t joinedEnd = joined->getVertexEnd(vertex);
                 const int16_t joinedSide = joinedEnd == end ? int16_t(1 - side) : side;
                 const double mine = std::min(gUnitsPerFoot * 1.0, length / 2.0);
-                const double theirs = std::min(gUnitsPerFoot * 1.0, joined->getChordLength() / 2.0);
+                const double theirs = std::min(gUnitsPerFoot * 1.0, joined->getLength() / 2.0);
                 const int32_t a = endTopIndexAt(wall, place(mine), side);
-                const int32_t b = endTopIndexAt(*joined, joinedEnd == 0 ? theirs : joined->getChordLength() - theirs,
+                const int32_t b = endTopIndexAt(*joined, joinedEnd == 0 ? theirs : joined->getLength() - theirs,
                                                 joinedSide);
                 if (a >= 0 && b >= 0) {
                     const WallHeightSegment& ours = segments[size_t(a)];
@@ -485,7 +485,7 @@ void Wall::applyFoundationTopOffset(bool rebuiltTopsOnly)
     // The walls standing on this one measure their bottoms from the
     // foundation where they sat on the top before it came down.
     const double inch = gRoundUnitsPerInch;
-    const double length = getChordLength();
+    const double length = getLength();
     Wall* previous = nullptr;
     for (const double fraction : {0.2, 0.5, 0.8}) {
         Wall* found[2] = {nullptr, nullptr};
@@ -526,7 +526,7 @@ bool Wall::removeShortEndSegment(int16_t& index)
     }
     const double inch = gRoundUnitsPerInch;
     const double reach = 8.0 * inch;
-    const double length = getChordLength();
+    const double length = getLength();
     const WallHeightSegment& s = mHeightSegments[static_cast<size_t>(index)];
     int16_t end = 0;
     double distance = 0.0;
@@ -593,7 +593,7 @@ int32_t Wall::dropTopsBelowFloor(Document& document, double lowestBottom, double
             bool outside = false;
             for (int16_t side = 0; side < 2; ++side) {
                 // The stretch of side 1 is measured from the wall's end.
-                const RoomWallSide* link = findRoomWallSide(side, getChordLength() / 2.0, false);
+                const RoomWallSide* link = findRoomWallSide(side, getLength() / 2.0, false);
                 const room* beside = link != nullptr ? link->roomPtr : nullptr;
                 if (beside != nullptr) {
                     attic = attic || beside->getRoomType() == RoomType::kAttic;
@@ -608,7 +608,7 @@ int32_t Wall::dropTopsBelowFloor(Document& document, double lowestBottom, double
             ++above;
         }
         if (isRailing() && railingMidTop < kPassUnsetHeight && railingMidTop < s.getHeight(0)) {
-            const double middle = getChordLength() / 2.0;
+            const double middle = getLength() / 2.0;
             if (middle < s.getPosition(0) || middle > s.getPosition(1)) {
                 double roofHeight = 0.0;
                 const Location2 probe = getPointAlong((s.getPosition(0) + s.getPosition(1)) / 2.0);
@@ -722,7 +722,7 @@ bool Wall::isRedundantShortWall()
         if (other->isAtticWall() || otherEnd < 0) {
             return false;
         }
-        const double length = other->getChordLength();
+        const double length = other->getLength();
         const double back = std::min(length / 2.0, 6.0 * inch);
         bool failed = false;
         const double top = other->getHeightAt(other->getPointAlong(otherEnd == 0 ? back : length - back),
@@ -756,13 +756,13 @@ bool Wall::isRedundantShortWall()
     }
     Wall* back = onlyOtherWallAt(turn->getVertices()[static_cast<size_t>(nextIndex)].get(), turn);
     if (back == nullptr || !runsAlong(*back, *inLine, -1.0) ||
-        std::fabs(back->getChordLength() - inLine->getChordLength()) > 0.1 * inch) {
+        std::fabs(back->getLength() - inLine->getLength()) > 0.1 * inch) {
         return false;
     }
     const std::vector<Wall*> atVertex = vertex->getWalls();
     const bool layered = getLayerCount(1) >= 3;
     for (Wall* other : atVertex) {
-        const double length = other->getChordLength();
+        const double length = other->getLength();
         const double reach = other == this ? length + 3.0 * inch : 8.0 * inch;
         const bool atItsEnd = other->getVertexEnd(vertex) == 1;
         const double from = atItsEnd ? length - reach : -3.0 * inch;
@@ -775,7 +775,7 @@ bool Wall::isRedundantShortWall()
             other->addHeightSegment(top);
         }
     }
-    if (getChordLength() > getThickness() || !isFillerWall()) {
+    if (getLength() > getThickness() || !isFillerWall()) {
         return false;
     }
     for (const WallHeightSegment& s : mHeightSegments) {
@@ -826,7 +826,7 @@ void Wall::flattenCurvedWallTops(Document& document, int16_t side)
         return;
     }
     const double inch = gRoundUnitsPerInch;
-    const double length = getChordLength();
+    const double length = getLength();
     double tolerance = 1.4 * inch;
     const Location2 middle = getPointAlong(length / 2.0);
     const Vector2 normal = getRightNormalAt(middle);
@@ -1053,7 +1053,7 @@ Wall* findParallelWall(const Wall& wall, int16_t side, double distance, double p
     SparsePtrArray<Wall*>& list = floor->getWalls();
     for (int32_t i = 0; i < list.size(); ++i) {
         Wall* other = list.getAt(i);
-        if (other == nullptr || other == &wall || other->isCurved() || !(other->getChordLength() > 0.0) ||
+        if (other == nullptr || other == &wall || other->isCurved() || !(other->getLength() > 0.0) ||
             !other->isParallelToWall(wall, 0.0001)) {
             continue;
         }
@@ -1066,7 +1066,7 @@ Wall* findParallelWall(const Wall& wall, int16_t side, double distance, double p
         }
         const Location2 foot(at.x + right.dx * offset, at.y + right.dy * offset);
         const double along = other->getDistanceAlong(foot);
-        if (along < 0.0 || along > other->getChordLength()) {
+        if (along < 0.0 || along > other->getLength()) {
             continue;
         }
         if (best == nullptr || std::fabs(offset) < std::fabs(bestOffset)) {
@@ -1086,7 +1086,7 @@ void raiseBottomToPlatform(Wall& wall)
                       [](const WallHeightSegment& s) { return s.getKind() == WallHeightSegment::kBase; }) != 1) {
         return;
     }
-    const platForm* under = findPlatformAt(floor, wall.getPointAlong(wall.getChordLength() / 2.0), 2, false, false);
+    const platForm* under = findPlatformAt(floor, wall.getPointAlong(wall.getLength() / 2.0), 2, false, false);
     for (WallHeightSegment& s : segments) {
         if (s.getKind() == WallHeightSegment::kBase && under != nullptr && under->getElevation() > s.getHeight(0)) {
             s.setHeight(0, under->getElevation());
@@ -1133,7 +1133,7 @@ void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Li
     const Location2 a = edge.getEndPoint(0);
     const Location2 b = edge.getEndPoint(1);
     const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const Location2 w0 = wall.getPointAlong(0.0);
     const Location2 w1 = wall.getPointAlong(length);
     const double ux = (b.x - a.x) / edgeLength, uy = (b.y - a.y) / edgeLength;

@@ -40,7 +40,7 @@ double overlapAlong(const Wall& wall, const Wall& other)
 {
     const double a = wall.getDistanceAlong(other.getEndPoint(0));
     const double b = wall.getDistanceAlong(other.getEndPoint(1));
-    return std::max(0.0, std::min(std::max(a, b), wall.getChordLength()) - std::max(std::min(a, b), 0.0));
+    return std::max(0.0, std::min(std::max(a, b), wall.getLength()) - std::max(std::min(a, b), 0.0));
 }
 
 // Distance of a point from the other wall's (straight) line.
@@ -60,7 +60,7 @@ bool carriesWallAbove(const Wall& wall, plan& above)
 {
     const double inch = gRoundUnitsPerInch;
     std::vector<plan::WallCandidate> near;
-    above.collectWallsNearPoint(wall.getPointAlong(wall.getChordLength() / 2.0), gUnitsPerFoot, near, false, false);
+    above.collectWallsNearPoint(wall.getPointAlong(wall.getLength() / 2.0), gUnitsPerFoot, near, false, false);
     for (const plan::WallCandidate& candidate : near) {
         const Wall* other = candidate.wall;
         if (other == nullptr || other->isCurved()) {
@@ -70,7 +70,7 @@ bool carriesWallAbove(const Wall& wall, plan& above)
         const Location2 b = other->getEndPoint(1);
         if (runsAlongWall(wall, b.x - a.x, b.y - a.y, 0.0001) &&
             distanceFromWallLine(*other, wall.getEndPoint(0)) <= 3.0 * inch &&
-            overlapAlong(wall, *other) > 0.3 * wall.getChordLength()) {
+            overlapAlong(wall, *other) > 0.3 * wall.getLength()) {
             return true;
         }
     }
@@ -89,7 +89,7 @@ void raiseWallTopsToRoof(Document& document, Wall& wall, plan& above)
         return;
     }
     const double inch = gRoundUnitsPerInch;
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const double face = wall.getSurfaceOffset(1, 1);
     const Vector2 normal = wall.getRightNormal();
     auto onLine = [&](double along, double offset) {
@@ -262,7 +262,7 @@ bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platfor
         const Location2 to = line.getPointAlong(std::min(v, length), STARTV);
         double uu = std::min(upper->getDistanceAlong(from), upper->getDistanceAlong(to));
         double vv = std::max(upper->getDistanceAlong(from), upper->getDistanceAlong(to));
-        reachPastEnds(uu, vv, upper->getChordLength());
+        reachPastEnds(uu, vv, upper->getLength());
         bool failed = false;
         const double bottom = upper->getHeightAt(face, WallHeightSegment::kBase, upperSide, failed);
         if (failed || !(bottom <= under - inch)) {
@@ -283,7 +283,7 @@ bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platfor
 void findStepUps(Wall& wall, plan& floor, plan& above, const FloorPlatformBoxes* boxes)
 {
     const double inch = gRoundUnitsPerInch;
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     const int32_t n = std::max(2, int32_t(length / gUnitsPerFoot / 3.0));
     const double step = length / double(n);
     if (!(step > 0.0)) {

@@ -22,7 +22,7 @@ bool Wall::meetsFootingAtEnd(const Wall& other, int16_t end) const
     // Just past the other wall's side (2 in beyond its middle line), 4 in
     // above this footing's bottom there.
     const double in = 2.0 * gRoundUnitsPerInch + other.getThickness() / 2.0;
-    const Location2 point = getPointAlong(end == 0 ? in : getChordLength() - in);
+    const Location2 point = getPointAlong(end == 0 ? in : getLength() - in);
     bool failed = false;
     const double bottom = getHeightAt(point, WallHeightSegment::kFootingBottom, 0, failed);
     return !failed && other.getJoinClassAt(point, bottom + 4.0 * gRoundUnitsPerInch) == kFootingJoinClass;

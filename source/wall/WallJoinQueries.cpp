@@ -43,7 +43,7 @@ bool Wall::intersectWithJoinedWall(int32_t mode, int16_t end, const Wall& other,
     }
     // The joined wall's face toward this wall's body: the side of its line
     // on which this wall's middle lies.
-    const Location2 middle = getPointAlong(getChordLength() / 2.0);
+    const Location2 middle = getPointAlong(getLength() / 2.0);
     const int16_t face = other.getSignedDistance(middle) > 0.0 ? 1 : 0;
     const std::unique_ptr<Line> mine = makeOffsetLine(getWallLineModeOffset(mode));
     const std::unique_ptr<Line> theirs = other.makeOffsetLine(other.getLayerLineOffset(face, 100, 1));

@@ -24,12 +24,12 @@ bool stackedWallsRunAlike(const Wall& a, const Wall& b)
 double distanceFromWallEnd(const Wall& wall, int end, const Location2& point)
 {
     const double along = wall.getDistanceAlong(point);
-    return end == 0 ? along : wall.getChordLength() - along;
+    return end == 0 ? along : wall.getLength() - along;
 }
 
 Location2 pointFromWallEnd(const Wall& wall, int end, double distance)
 {
-    return wall.getPointAlong(end == 0 ? distance : wall.getChordLength() - distance);
+    return wall.getPointAlong(end == 0 ? distance : wall.getLength() - distance);
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void linkIntersectionsAcrossFloors(const std::vector<StackedWallLink>& links,
             }
             const double middle = link.platformOpening->getPositionAlong();
             const double half = link.platformOpening->getWidth() / 2.0;
-            const double toOpening = end == 0 ? middle - half : upper.getChordLength() - (middle + half);
+            const double toOpening = end == 0 ? middle - half : upper.getLength() - (middle + half);
             if (toOpening > lender->meanReach(c)) {
                 continue;
             }

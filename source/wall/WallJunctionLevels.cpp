@@ -66,7 +66,7 @@ double fromRecordEnd(const WallIntersection& record, const Location2& point)
 Location2 recordPointFromEnd(const WallIntersection& record, double distance, double offset)
 {
     const Wall& wall = *record.wall;
-    const double along = record.end == 0 ? distance : wall.getChordLength() - distance;
+    const double along = record.end == 0 ? distance : wall.getLength() - distance;
     Location2 p = wall.getPointAlong(along);
     const Vector2 u = wall.getUnitDirection();
     p.offsetBy(u.dy * offset, -u.dx * offset);
@@ -721,7 +721,7 @@ void computeLevelReaches(std::vector<WallIntersection*>& ring, std::vector<platF
                     continue;
                 }
                 const double mean = (r[0] + r[1]) / 2.0;
-                if ((r[0] > best[0] || r[1] > best[1]) && std::fabs(mean) < 5.0 * core && mean < wall.getChordLength() / 2.0) {
+                if ((r[0] > best[0] || r[1] > best[1]) && std::fabs(mean) < 5.0 * core && mean < wall.getLength() / 2.0) {
                     best = {std::max(best[0], r[0]), std::max(best[1], r[1])};
                     counted = true;
                 }

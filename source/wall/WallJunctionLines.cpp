@@ -42,7 +42,7 @@ void reportJoinCheck(int line, const char* expression)
 double alongFromEndAtJunction(const Wall& wall, int16_t end, const Location2& point)
 {
     const double fromStart = wall.getDistanceFromStart(point);
-    return end == 1 ? wall.getChordLength() - fromStart : fromStart;
+    return end == 1 ? wall.getLength() - fromStart : fromStart;
 }
 
 // The side of owall's reference line on which a segment lies: 0 or 1; 4 on

@@ -80,7 +80,7 @@ void LayerPieceEnds::computeEndPositions(double positions[4]) const
 {
     Wall* wall = mPiece.getWall();
     WallPart* part = mPiece.getOwner();
-    const double length = wall != nullptr ? wall->getChordLength() : 0.0;
+    const double length = wall != nullptr ? wall->getLength() : 0.0;
     positions[0] = 0.0;
     positions[1] = length;
     positions[2] = 0.0;
@@ -238,7 +238,7 @@ void LayerPieceEnds::fitCorner(const Wall& other, int16_t end, int16_t otherEnd,
     if (!meetFor(stay, meet)) {
         return;
     }
-    const double slack = kCornerAngleSlack * std::max(1.0, wall->getChordLength());
+    const double slack = kCornerAngleSlack * std::max(1.0, wall->getLength());
     if (!priority && outward(points[1 - stay], meet) > slack) {
         Location2 swapped;
         if (meetFor(1 - stay, swapped) && outward(points[stay], swapped) <= slack) {

@@ -17,7 +17,7 @@ class WallVertex;
 // positive toward side 1) whose place along the wall is the distance: on a
 // straight wall the point along moved by the offset along the right normal,
 // on a curved wall the point of the face's circle at the wall's surface
-// parameters (its distances run along the chord). wallFaceOffsetOf answers
+// parameters (its distances run round the arc). wallFaceOffsetOf answers
 // the offset of the face through a point: the signed distance from the
 // line, on a curved wall from the arc's circle.
 Location2 wallFacePointAt(const Wall& wall, double along, double offset);

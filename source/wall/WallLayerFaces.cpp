@@ -66,7 +66,7 @@ void WallLayerPiece::classifyFace(Face& face) const
                 const Location3 centre = face.getCentroid();
                 int16_t end = 0;
                 const double beyond = wall->getNearestEndDistance(Location2(centre.x, centre.y), end);
-                if (beyond > kAtWallEnd * std::max(1.0, wall->getChordLength())) {
+                if (beyond > kAtWallEnd * std::max(1.0, wall->getLength())) {
                     decided = true;
                 } else if (WallVertex* vertex = wall->getEndVertex(end); vertex != nullptr) {
                     const Vector2 tangent = wall->getTangentAt(vertex->getLocation());

@@ -209,7 +209,7 @@ int LayerOutlineBuilder::chooseSide() const
     if (wall == nullptr) {
         return 1;
     }
-    const double half = wall->getChordLength() / 2.0;
+    const double half = wall->getLength() / 2.0;
     const Location2 middle = wall->getPointAlong(half);
     double bottoms[2] = {0.0, 0.0};
     int groups[2] = {0, 0};
@@ -253,7 +253,7 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
     if (wall == nullptr || part == nullptr) {
         return;
     }
-    const double length = wall->getChordLength();
+    const double length = wall->getLength();
     const std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
     const int32_t layerCount = std::max(part->getWallType().getLineCount() - 1, 0);
 

@@ -235,7 +235,7 @@ double WallLayerPiece::getTopSetback(int end) const
     // The parts compared: this part and its counterpart on the other wall.
     const int part = mOwner->getCounterpartSelector();
     const bool mainLayer = isMainLayer();
-    const double length = wall->getChordLength();
+    const double length = wall->getLength();
     const Location2 start = wall->getEndPoint(0);
     const Vector2 along = wall->getUnitDirection();
     const Vector2 right = wall->getRightNormal();

@@ -115,7 +115,7 @@ void WallLineListBuilder::build()
             computeJunction(*attached, vertex, &mWall, junction, true, mKind, 4);
             if (junction.side == 4) {
                 if (!wallsNotExpectedToJoin(mWall, *attached)) {
-                    Wall* shorter = mWall.getChordLength() > attached->getChordLength() ? attached : &mWall;
+                    Wall* shorter = mWall.getLength() > attached->getLength() ? attached : &mWall;
                     const Wall*& remembered = lastOverlapReported();
                     const bool known = remembered != nullptr && (remembered == &mWall || remembered == attached);
                     if (!known) {

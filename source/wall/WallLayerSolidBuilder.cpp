@@ -121,8 +121,8 @@ int WallLayerSolidBuilder::build(BRep_Builder& builder, TopoDS_Compound& compoun
                 continue;
             }
             // At each of its two offsets the band follows the layer's ends
-            // as they run on across the part: on a curved wall they lie on a
-            // radius, at another place along the chord at every offset.
+            // as they run on across the part (on a curved wall a radial end
+            // lies at one place along the wall at every offset).
             const double f0 = mPiece.getFaceOffset(0);
             const double f1 = mPiece.getFaceOffset(1);
             auto bandAt = [&](double offset) {

@@ -23,7 +23,7 @@ std::vector<Wall*> drawnWallsAt(const Wall& wall, const WallVertex& vertex)
     std::vector<Wall*> met;
     for (Wall* other : vertex.getWalls()) {
         if (other != nullptr && other != &wall && !other->isInvisible() && !other->isBeam() &&
-            other->isOnDisplayedLayer() && other->getChordLength() > 0.0) {
+            other->isOnDisplayedLayer() && other->getLength() > 0.0) {
             met.push_back(other);
         }
     }
@@ -82,7 +82,7 @@ Wall* Wall::findContinuationAt(const Location2& point) const
     if (std::fabs(along) <= reach) {
         return findInlineContinuation(0);
     }
-    if (std::fabs(getChordLength() - along) <= reach) {
+    if (std::fabs(getLength() - along) <= reach) {
         return findInlineContinuation(1);
     }
     return nullptr;

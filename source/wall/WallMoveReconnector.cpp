@@ -47,7 +47,7 @@ bool nearestCrossing(const Wall& a, const Wall& b, const Location2& near, Locati
 double alongTowardEnd(const Wall& wall, int16_t end, const Location2& point)
 {
     const double fromStart = wall.getDistanceFromStart(point);
-    return end == 0 ? wall.getChordLength() - fromStart : fromStart;
+    return end == 0 ? wall.getLength() - fromStart : fromStart;
 }
 
 } // namespace
@@ -223,7 +223,7 @@ void WallMoveReconnector::finish()
             }
         }
     }
-    if (startDistance + kMoveEpsilon < moved.getChordLength()) {
+    if (startDistance + kMoveEpsilon < moved.getLength()) {
         moved.moveEndTo(0, targets[0]);
         moved.moveEndTo(1, targets[1]);
     }
@@ -242,7 +242,7 @@ void WallMoveReconnector::finish()
             }
             double q = alongTowardEnd(*other, c, x);
             if (entry.endCode == 2) {
-                if (q >= other->getChordLength() + kMoveEpsilon) {
+                if (q >= other->getLength() + kMoveEpsilon) {
                     other->resetVertices();
                     other->moveEndTo(c, x);
                 }
@@ -263,7 +263,7 @@ void WallMoveReconnector::finish()
                     continue;
                 }
                 const double along = alongTowardEnd(*other, c, vertex->getLocation());
-                if (along > q && along < other->getChordLength() - kMoveEpsilon) {
+                if (along > q && along < other->getLength() - kMoveEpsilon) {
                     q = along;
                     x = vertex->getLocation();
                 }

@@ -98,7 +98,7 @@ pvector Wall::getOverlapWithWall(const Wall& other, bool& noOverlap) const
 
 Wall* Wall::findWallAboveOrBelowAtMiddle(int16_t direction, double searchDistance) const
 {
-    return findWallAboveOrBelow(direction, searchDistance, getChordLength() / 2.0);
+    return findWallAboveOrBelow(direction, searchDistance, getLength() / 2.0);
 }
 
 Wall* Wall::findAtticWallAbove() const
@@ -137,7 +137,7 @@ double Wall::getThicknessSum(const Wall& other) const
 
 double Wall::getGapTo(const Wall& other) const
 {
-    const Location2 middle = other.getPointAlong(other.getChordLength() / 2.0);
+    const Location2 middle = other.getPointAlong(other.getLength() / 2.0);
     return std::fabs(getSignedDistance(middle)) - other.getThickness() / 2.0 - getThickness() / 2.0;
 }
 
@@ -147,7 +147,7 @@ bool Wall::overlapsAlong(const Wall& other) const
     const double b = getDistanceAlong(other.getEndPoint(1));
     const double lo = std::min(a, b);
     const double hi = std::max(a, b);
-    return hi > kAlongEpsilon && lo < getChordLength() - kAlongEpsilon;
+    return hi > kAlongEpsilon && lo < getLength() - kAlongEpsilon;
 }
 
 void Wall::updateAttachedWalls()

@@ -93,7 +93,7 @@ struct ShortRoofTopEnd {
 ShortRoofTopEnd findShortRoofTopEnd(const Wall& wall, int16_t end)
 {
     const std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     // The top nearest the end.
     int32_t at = -1;
     for (int32_t i = 0; i < int32_t(segments.size()); ++i) {

@@ -108,7 +108,7 @@ int16_t Wall::getExteriorSide(double position, int32_t command) const
         int16_t group[2] = {-1, -1};
         int16_t type[2] = {-1, -1};
         for (const int16_t list : {int16_t(0), int16_t(1)}) {
-            const double measured = list == 0 ? along : working->getChordLength() - along;
+            const double measured = list == 0 ? along : working->getLength() - along;
             const RoomWallSide* link = working->findRoomWallSide(list, measured, false);
             if (link != nullptr && link->roomPtr != nullptr) {
                 group[list] = link->roomPtr->getRoomTypeGroup();
@@ -200,7 +200,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
     const double module = gUnitsPerFoot;
     double position = getDistanceAlong(point);
     double spanStart = 0.0;
-    double spanEnd = getChordLength();
+    double spanEnd = getLength();
     // The vertical band a window stacked over or under another opening
     // keeps to (integer steps); open when nothing narrowed it.
     int32_t bandTop = kNoBandTop;
@@ -258,7 +258,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         }
     } else {
         spanStart = 0.0;
-        spanEnd = getChordLength();
+        spanEnd = getLength();
     }
     const double freeWidth = spanEnd - spanStart;
     Document* document = mPlan->getDocument();
@@ -274,7 +274,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
             return nullptr;
         }
         position = placeholder->getPositionAlong();
-        placeholder->setWidth(std::max(getChordLength() - getThickness() - 3.0 * gRoundUnitsPerInch, 2.0 * gFineIncrement));
+        placeholder->setWidth(std::max(getLength() - getThickness() - 3.0 * gRoundUnitsPerInch, 2.0 * gFineIncrement));
         mWallFlags |= 0x1;
         return placeholder;
     }

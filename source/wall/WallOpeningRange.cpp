@@ -114,7 +114,7 @@ NeighbourVertices findNeighbourVertices(const Wall& wall, const opening* placed,
 {
     NeighbourVertices found;
     const std::vector<WallVertexPtr>& vertices = wall.getVertices();
-    found.distances[1] = wall.getChordLength();
+    found.distances[1] = wall.getLength();
     if (vertices.empty()) {
         return found;
     }
@@ -150,7 +150,7 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
 {
     (void)noPairing;
     const int32_t type = placed != nullptr ? objectTypeOf(*placed) : commandType(command);
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     min = 0.0;
     max = length;
     if (type == kRangeHatchType || x < -0.01 || x > length + 0.01) {

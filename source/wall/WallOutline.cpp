@@ -156,15 +156,13 @@ namespace {
 
 // How a curved wall's elevation frame lies on the cylinders about its arc's
 // centre: the angle of its start, the way the angles run (+1 counter-
-// clockwise), the radius and sweep of its line, the length of its chord
-// (the wall's length), and which way offsets toward side 1 go from it (+1
+// clockwise), the radius and sweep of its line, and which way offsets toward side 1 go from it (+1
 // away from the centre).
 struct CurvedWallFrame {
     double startAngle = 0.0;
     double turning = 1.0;
     double radius = 0.0;
     double sweep = 0.0;
-    double chord = 0.0;
     double outward = 1.0;
 };
 
@@ -174,8 +172,7 @@ bool curvedWallFrame(const Wall& wall, CurvedWallFrame& frame)
     const Location2 start = wall.getEndPoint(0);
     frame.radius = wall.getArcRadius();
     frame.sweep = wall.getArc().getArcGeometry().getSweep();
-    frame.chord = wall.getChordLength();
-    if (!(frame.radius > 0.0) || !(frame.chord > 0.0) || !(frame.sweep > 0.0)) {
+    if (!(frame.radius > 0.0) || !(frame.sweep > 0.0)) {
         return false;
     }
     const Vector2 radial((start.x - centre.x) / frame.radius, (start.y - centre.y) / frame.radius, 1.0);
@@ -190,37 +187,16 @@ bool curvedWallFrame(const Wall& wall, CurvedWallFrame& frame)
 
 } // namespace
 
-Location2 Wall::getSurfaceParameters(const Location2& elevation, double offset) const
+Location2 Wall::getSurfaceParameters(const Location2& elevation, double /*offset*/) const
 {
     CurvedWallFrame frame;
     if (!isCurved() || !curvedWallFrame(*this, frame)) {
         return elevation;
     }
-    const double radius = frame.radius + frame.outward * offset;
-    const double half = frame.sweep / 2.0;
-    if (!(radius > 0.0) || !(frame.sweep < Vector2::kPi)) {
-        // No one point of an arc of half a circle or more has its foot at a
-        // place on the chord: the arc is spread evenly over it.
-        return Location2(frame.startAngle + elevation.x / frame.chord * frame.sweep, elevation.y);
-    }
-    // Distances along a curved wall are measured on its chord: the point of
-    // the surface's circle whose foot on the chord lies at x (the chord's
-    // middle is the centre's foot for every radius). Layer ends fitted at a
-    // corner lie a little past the arc's ends, and an outer face's circle
-    // reaches less far along the chord than the wall line's: the feet stay
-    // exact up to halfway between the arc's end and a quarter circle from
-    // the middle, where they turn back; past that the angle runs on at the
-    // rate it had there.
-    const double t = (elevation.x - frame.chord / 2.0) / radius;
-    const double reach = (half + Vector2::kPi / 2.0) / 2.0;
-    const double limit = std::sin(reach);
-    double fromMiddle = 0.0;
-    if (std::fabs(t) <= limit) {
-        fromMiddle = std::asin(t);
-    } else {
-        fromMiddle = std::copysign(reach + (std::fabs(t) - limit) / std::cos(reach), t);
-    }
-    return Location2(frame.startAngle + half + fromMiddle, elevation.y);
+    // Distances along a curved wall run round its arc, and a point's place
+    // along it is its radial projection: every face's circle takes the
+    // angle the place turns through on the wall line's own circle.
+    return Location2(frame.startAngle + elevation.x / frame.radius, elevation.y);
 }
 
 Location2 wallFacePointAt(const Wall& wall, double along, double offset)
@@ -273,7 +249,7 @@ opencascade::handle<Geom_Surface> Wall::makeSurfaceAtOffset(double offset) const
             return {};
         }
     }
-    if (getChordLength() <= 0.0) {
+    if (getLength() <= 0.0) {
         return {};
     }
     const Vector2 right = getRightNormal();

@@ -64,7 +64,7 @@ void joinVertexToWall(const WallVertexPtr& vertex, Wall& b)
     if (std::abs(offsetFromWallLine(b, at)) > kResolveEpsilon) {
         return;
     }
-    const double along = distanceAlongWallLine(b, at);
+    const double along = b.getDistanceAlong(at);
     const double length = b.getLength();
     for (int16_t end = 0; end < 2; ++end) {
         const double fromEnd = end == 0 ? along : length - along;
@@ -146,7 +146,7 @@ double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
 bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& point)
 {
     const double d = wall.getDistanceFromStart(point);
-    const double length = wall.getChordLength();
+    const double length = wall.getLength();
     if (d > -kResolveEpsilon && d < length + kResolveEpsilon) {
         return true;
     }
@@ -263,7 +263,7 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index
     mFloor = wall.getFloor();
     // One resolver at a time: the walls a resolver changes are updated while
     // it runs, and it joins each of them itself.
-    if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getChordLength() < kEpsilon || gOverlapResolverRunning) {
+    if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getLength() < kEpsilon || gOverlapResolverRunning) {
         return;
     }
     const ResolverRunningScope running;
@@ -408,7 +408,7 @@ int WallOverlapResolver::compareOnMeasuringLines(const Crossing& a, const EndCan
         !measuringLineMeeting(*own.line, *b.other, b.point, pb)) {
         return 0;
     }
-    const double length = mWall.getChordLength();
+    const double length = mWall.getLength();
     auto fromEnd = [&](const Location2& p) {
         const double along = mWall.getDistanceFromStart(p);
         return std::abs(end == 0 ? along : length - along);
@@ -489,8 +489,8 @@ void WallOverlapResolver::shareVertices()
         const Location2& x = crossing.point;
         const double mine = mWall.getDistanceFromStart(x);
         const double theirs = other.getDistanceFromStart(x);
-        if (mine < -kEpsilon || mine > mWall.getChordLength() + kEpsilon || theirs < -kEpsilon ||
-            theirs > other.getChordLength() + kEpsilon) {
+        if (mine < -kEpsilon || mine > mWall.getLength() + kEpsilon || theirs < -kEpsilon ||
+            theirs > other.getLength() + kEpsilon) {
             continue;
         }
         bool done = false;
@@ -558,7 +558,7 @@ namespace {
 // set to that end.
 double fromNearerEnd(const Wall& wall, const Location2& point, int16_t& end)
 {
-    const double along = distanceAlongWallLine(wall, point);
+    const double along = wall.getDistanceAlong(point);
     const double length = wall.getRefLine().getLength();
     end = along < length - along ? int16_t(0) : int16_t(1);
     return end == 0 ? along : length - along;
@@ -723,7 +723,7 @@ bool WallOverlapResolver::resolveCollinear(Wall& other, bool allowDelete)
     if (mWall.isCurved() && b < a) {
         a -= 2.0 * Vector2::kPi * mWall.getArcRadius();
     }
-    const double length = other.getChordLength();
+    const double length = other.getLength();
     const double m = allowDelete ? std::max(mWall.getThickness(), other.getThickness()) : kEpsilon;
     if (-m > b || m + length < a) {
         return false;

@@ -129,9 +129,6 @@ double getJoinReach(const Wall& a, const Wall& b, const Location2& point);
 // Whether the point lies along the wall within its length (2^-23) or within
 // the join reach of the two walls beyond its ends.
 bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& point);
-// The distance of the point's projection along the wall from its start,
-// along the arc for a curved wall (negative before its start).
-double distanceAlongWallLine(const Wall& wall, const Location2& point);
 // Where the point lies across the wall's line: positive on its side 1 (the
 // radial offset for a curved wall).
 double offsetFromWallLine(const Wall& wall, const Location2& point);

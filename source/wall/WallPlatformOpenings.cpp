@@ -242,7 +242,7 @@ double Wall::findNextOpeningSpan(double& next, double& current, double& spanEnd)
 {
     const double inch = gRoundUnitsPerInch;
     const double foot = gUnitsPerFoot;
-    const double length = getChordLength();
+    const double length = getLength();
     current = std::max(current, 0.0);
     next = current;
     double height = 0.0;
@@ -395,7 +395,7 @@ void Wall::fillPlatformOpeningGaps(const platOpen* reference, double start, doub
         addPlatformOpening(reference, each, bottom, left, right);
         previous = right;
     }
-    if (getChordLength() - previous > gap) {
+    if (getLength() - previous > gap) {
         addPlatformOpening(reference, nullptr, bottom, previous, end);
     }
 }
@@ -407,7 +407,7 @@ void Wall::layoutRailingOpenings()
     }
     const double inch = gRoundUnitsPerInch;
     const double foot = gUnitsPerFoot;
-    const double length = getChordLength();
+    const double length = getLength();
     std::vector<platOpen*> floorOpenings;
     if (mOpenings.empty()) {
         raiseBottomToPlatform(*this);
@@ -488,7 +488,7 @@ platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan& floor, int16_t type,
         return nullptr;
     }
     const double reach = 6.1 * gRoundUnitsPerInch;
-    const double length = getChordLength();
+    const double length = getLength();
     double a = getDistanceAlong(segment.getStart());
     double b = getDistanceAlong(segment.getEndPoint(ENDV));
     const bool reversed = b < a;

@@ -113,7 +113,7 @@ std::unique_ptr<WallPolyLine> WallPolyLine::makeForPart(Wall& wall, int32_t part
     WallLayerPiece& piece = part.getLayerPiece(side == 1 ? count - 1 : 0);
     ElevationLoop loop;
     int chosenSide = 0;
-    LayerOutlineBuilder(piece).buildOutline(loop, 0.0, wall.getChordLength(), chosenSide, false);
+    LayerOutlineBuilder(piece).buildOutline(loop, 0.0, wall.getLength(), chosenSide, false);
     setPolyLineFromLoop(*outline, loop);
     return outline;
 }
@@ -229,7 +229,7 @@ bool WallPolyLine::applyToWall()
         }
         return true;
     }
-    const double length = wall->getChordLength();
+    const double length = wall->getLength();
     if (length <= 0.0 || std::fabs(getArea()) / length < outlineUnitTolerance() - 2.220446e-12 ||
         !(mTopEdited || mBottomEdited)) {
         return true;

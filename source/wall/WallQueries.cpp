@@ -50,9 +50,36 @@ TypeLines typeLinesOf(const WallPart& part)
 
 // --- Line and direction -------------------------------------------------------------
 
-double Wall::getDistanceFromStart(const Location2& point) const
+namespace {
+
+// The reference line's arc when the wall is curved and its arc has a size;
+// else null, and places are measured along the straight line.
+const cirArc* measuringArc(const Wall& wall)
 {
-    return mRefLine->distanceAlong(STARTV, point);
+    if (!wall.isCurved()) {
+        return nullptr;
+    }
+    const auto& arc = static_cast<const cirArc&>(wall.getRefLine());
+    return arc.getArcGeometry().radius > 0.0 ? &arc : nullptr;
+}
+
+} // namespace
+
+Location2 Wall::getPointAlong(double distance) const
+{
+    if (const cirArc* arc = measuringArc(*this)) {
+        return arc->pointAtDistance2(distance, STARTV);
+    }
+    return getReferenceLine().getPointAlong(distance, STARTV);
+}
+
+double Wall::getDistanceAlong(const Location2& point) const
+{
+    if (const cirArc* arc = measuringArc(*this)) {
+        const ArcGeometry& g = arc->getArcGeometry();
+        return g.angularDistanceFrom(STARTV, point) * g.radius;
+    }
+    return getReferenceLine().distanceAlong(STARTV, point);
 }
 
 Location2 Wall::projectPoint(const Location2& point) const
@@ -85,7 +112,7 @@ Vector2 Wall::getRightNormalAt(const Location2& point) const
 
 int16_t Wall::getCompassDirection(int16_t side) const
 {
-    const Location2 middle = getPointAlong(getChordLength() / 2.0);
+    const Location2 middle = getPointAlong(getLength() / 2.0);
     const Vector2 face = side == 0 ? getLeftNormalAt(middle) : getRightNormalAt(middle);
     const plan* floor = getFloor();
     const double north = (floor != nullptr ? floor->getPicture().getNorthAngle() : picture::kNorthUp) / 3600.0;
@@ -400,7 +427,7 @@ bool Wall::canExtendEndTo(int16_t end, const Location2& point) const
     const int16_t opposite = end == 0 ? 1 : 0;
     WallVertex* vertex = getEndVertex(end);
     const double pointAlong = mRefLine->distanceAlong(opposite, point);
-    const double endAlong = vertex != nullptr ? mRefLine->distanceAlong(opposite, vertex->getLocation()) : getChordLength();
+    const double endAlong = vertex != nullptr ? mRefLine->distanceAlong(opposite, vertex->getLocation()) : getLength();
     if (endAlong >= pointAlong - kAlongTolerance) {
         return true;
     }
@@ -482,7 +509,7 @@ double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
 {
     // Along a curved wall both measures run along its arc: its chord would
     // put a point of the circle far past an end at that end.
-    const double fromStart = isCurved() ? distanceAlongWallLine(*this, point) : getDistanceFromStart(point);
+    const double fromStart = getDistanceAlong(point);
     const double fromEnd = getLength() - fromStart;
     if (fromStart < fromEnd) {
         end = 0;
@@ -495,7 +522,7 @@ double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
 bool Wall::isWithinExtent(const Location2& point) const
 {
     const double along = getDistanceFromStart(point);
-    return along >= -0.00001 && along <= getChordLength() + 0.00001;
+    return along >= -0.00001 && along <= getLength() + 0.00001;
 }
 
 Vector2 Wall::getEndTangent(int16_t end) const
@@ -552,7 +579,7 @@ int16_t Wall::getRoomSideAt(double distance) const
     int16_t group9 = -1;
     for (int16_t side = 0; side < 2; ++side) {
         // Side 1 measures its links from the wall's end.
-        const RoomWallSide* link = findRoomWallSide(side, side == 0 ? distance : getChordLength() - distance, false);
+        const RoomWallSide* link = findRoomWallSide(side, side == 0 ? distance : getLength() - distance, false);
         const room* owner = link != nullptr ? link->roomPtr : nullptr;
         if (owner == nullptr) {
             continue;
@@ -619,8 +646,27 @@ bool Wall::mergeCoincidentVertex(const WallVertexPtr& vertex)
 
 // --- Arcs and more of the line ------------------------------------------------------------
 
+double Wall::getNearestEndDistance(const Location2& point, int16_t& end) const
+{
+    if (measuringArc(*this) == nullptr) {
+        return getReferenceLine().offsetBeyondNearestEnd(point, end);
+    }
+    const double along = getDistanceAlong(point);
+    const double length = getLength();
+    if (std::fabs(length - along) <= std::fabs(along)) {
+        end = 1;
+        return along - length;
+    }
+    end = 0;
+    return -along;
+}
+
 double Wall::getDistanceFromEnd(int16_t end, const Location2& point) const
 {
+    if (const cirArc* arc = measuringArc(*this)) {
+        const ArcGeometry& g = arc->getArcGeometry();
+        return g.angularDistanceFrom(end == 0 ? STARTV : ENDV, point) * g.radius;
+    }
     return mRefLine->distanceAlong(end == 0 ? STARTV : ENDV, point);
 }
 

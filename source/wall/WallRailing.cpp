@@ -126,7 +126,7 @@ void Wall::fillRailingSpec(railingSpec& spec) const
     spec.mouldings = mMouldings.get();
     bool exterior = isFence() || isDeckRailing();
     if (!exterior) {
-        if (const RoomWallSide* link = findRoomWallSide(0, getChordLength() / 2.0, false);
+        if (const RoomWallSide* link = findRoomWallSide(0, getLength() / 2.0, false);
             link != nullptr && link->roomPtr != nullptr) {
             exterior = link->roomPtr->getRoomTypeGroup() == 0;
         }

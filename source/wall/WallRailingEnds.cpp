@@ -53,7 +53,7 @@ double railingDirectionDot(const Vector2& a, const Vector2& b)
 // The point at a distance from one end along the wall's reference line.
 Location2 pointFromEnd(const Wall& wall, int16_t end, double distance)
 {
-    return wall.getPointAlong(end == 0 ? distance : wall.getChordLength() - distance);
+    return wall.getPointAlong(end == 0 ? distance : wall.getLength() - distance);
 }
 
 // The signed distance of the point from the wall's reference line, positive
@@ -469,7 +469,7 @@ void Wall::countRailingParts(int32_t& balusters, int32_t& newels, int32_t& endPo
         first = RailingEnd::kOpeningEnd;
     }
     const int16_t last = ends[1].code;
-    const double length = getChordLength() - previous;
+    const double length = getLength() - previous;
     if (!(last == RailingEnd::kEndPost && length < tolerance)) {
         addRun(length, first, last);
     }

@@ -70,7 +70,7 @@ Location2 railingPointAt(const Wall& wall, double distance)
 // railingPointAt measures it.
 double railingDistanceOf(const Wall& wall, const Location2& point)
 {
-    return wall.isCurved() ? distanceAlongWallLine(wall, point) : wall.getDistanceAlong(point);
+    return wall.getDistanceAlong(point);
 }
 
 // A section's path from one distance along the wall to another: its two
@@ -274,7 +274,7 @@ void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Locat
         if (code >= 1 && code <= 4 && record.wall != nullptr) {
             meets |= bit;
             const Wall& other = *record.wall;
-            const double along = record.wallEnd == 0 ? unitScale : other.getChordLength() - unitScale;
+            const double along = record.wallEnd == 0 ? unitScale : other.getLength() - unitScale;
             objects[e] = other.getPointAlong(along);
             const Vector2 otherTangent = other.getEndTangent(record.wallEnd == 0 ? 0 : 1);
             const Location2 a = railingTurnedClockwise(otherTangent, getThickness() / 2.0);

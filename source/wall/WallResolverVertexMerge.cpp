@@ -71,7 +71,7 @@ bool reachesPastFarEnd(const Wall& wall, const WallVertex& endVertex, const Wall
         return false;
     }
     const double along = wall.getDistanceFromStart(other.getLocation());
-    const double fromFar = end == 1 ? along : wall.getChordLength() - along;
+    const double fromFar = end == 1 ? along : wall.getLength() - along;
     return fromFar < kMergeEpsilon;
 }
 

@@ -31,7 +31,7 @@ bool Wall::isFaceShownIn(const Face& face, const viewScene& scene)
     }
     // An end face of a wall met at a listed wall's corner.
     const double along = getDistanceAlong(Location2(face.getCentroid().x, face.getCentroid().y));
-    const int16_t end = along <= kShownAtWallEnd ? 0 : along >= getChordLength() - kShownAtWallEnd ? 1 : -1;
+    const int16_t end = along <= kShownAtWallEnd ? 0 : along >= getLength() - kShownAtWallEnd ? 1 : -1;
     const WallVertex* vertex = end >= 0 ? getEndVertex(end) : nullptr;
     if (vertex == nullptr) {
         return false;
@@ -55,7 +55,7 @@ bool opening::isFaceShownIn(const Face&, const viewScene& scene)
     }
     // A door between two rooms the view leaves out is hidden with them.
     const int32_t first = roomNumberBeside(*wall, 0, getPositionAlong());
-    const int32_t second = roomNumberBeside(*wall, 1, wall->getChordLength() - getPositionAlong());
+    const int32_t second = roomNumberBeside(*wall, 1, wall->getLength() - getPositionAlong());
     if (first >= 0 && second >= 0 && !scene.showsRoom(first) && !scene.showsRoom(second)) {
         return false;
     }

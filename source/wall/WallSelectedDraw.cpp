@@ -75,7 +75,7 @@ void drawWallEditMarker(const Wall& wall, const WallEditLine& line, drawingConte
 
 void Wall::drawSelected(drawingContext& context, edit& controller)
 {
-    if (getChordLength() < kShortestSelectedWall) {
+    if (getLength() < kShortestSelectedWall) {
         return;
     }
     const std::unique_ptr<polyLineS2> outline = getPart(getCurrentPart()).makeOutline(false, true, false);

@@ -75,19 +75,19 @@ double& topOrBottom(WallProfilePoint& p, bool top, bool after)
 double sideLineLength(const Wall& wall, int16_t side, int32_t part)
 {
     if (!wall.isCurved()) {
-        return wall.getChordLength();
+        return wall.getLength();
     }
     return wall.getLength() * sideLineScale(wall, side, part);
 }
 
-// A place taken along the chord (as the callers' stretches and windows are)
-// as a distance along the side line; unchanged on a straight wall.
+// A place along the wall (as the callers' stretches and windows are) as a
+// distance along the side line; unchanged on a straight wall.
 double sideLinePlaceOf(const Wall& wall, int16_t side, int32_t part, double position)
 {
     if (!wall.isCurved()) {
         return position;
     }
-    return framingAlongOfChordPosition(wall, position) * sideLineScale(wall, side, part);
+    return position * sideLineScale(wall, side, part);
 }
 
 // The tops and bottoms that bound a side of a part along its side line.
@@ -425,7 +425,7 @@ double Wall::getOpeningsArea(bool platformOnly) const
             }
         }
         area += (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement *
-                std::min(hole->getWidth(), getChordLength());
+                std::min(hole->getWidth(), getLength());
     }
     return area;
 }

@@ -154,7 +154,7 @@ bool WallSnapOnAngleIntersectionAlgorithm::apply(const SnapQuery& query, SnapSet
 
 bool WallSnapOnAngleIntersectionAlgorithm::snap(const SnapQuery& query, SnapSettings& result, Wall& wall) const
 {
-    if (wall.getBasePlanPtr() == nullptr || wall.getChordLength() <= 0.0) {
+    if (wall.getBasePlanPtr() == nullptr || wall.getLength() <= 0.0) {
         return false;
     }
     const int partCode = wall.getCurrentPart();

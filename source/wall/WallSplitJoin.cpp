@@ -132,7 +132,7 @@ Wall* Wall::splitAtPoint(const Location2& point)
     pvector kept(start, splitPoint);
     editLine(kept);
     fresh->editLine(pvector(splitPoint, oldEnd));
-    const double keptLength = getChordLength();
+    const double keptLength = getLength();
 
     // What lies beyond the split point goes with the new wall, measured from
     // its start; a height stretch across the point is cut there.
@@ -238,7 +238,7 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
         other->flip();
         g = static_cast<int16_t>(1 - g);
     }
-    const double otherLength = other->getChordLength();
+    const double otherLength = other->getLength();
     const Location2 farEnd = other->getEndPoint(static_cast<int16_t>(1 - g));
     plan* floor = getFloor();
     // Where a third wall ends on the junction, it keeps the vertex it shares
@@ -278,7 +278,7 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
     for (const WallVertexPtr& vertex : mVertices) {
         vertex->addWall(this, false);
     }
-    const double length = getChordLength();
+    const double length = getLength();
     auto convert = [&](double p) { return c == 1 ? length - otherLength + p : p; };
 
     bool railingOpeningCame = false;

@@ -223,7 +223,7 @@ bool Wall::needsDocumentRebuild() const
     const std::vector<lobject*> stairs = FloorAttachments::of(*floor).stairsAndLandings();
 
     bool result = false;
-    const double length = getChordLength();
+    const double length = getLength();
     const std::vector<double> positions = stairProbePositions(length);
     bool roomsLooked = false;
     for (const double at : positions) {

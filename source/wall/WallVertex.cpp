@@ -181,7 +181,7 @@ void WallVertex::sortWallsByEndDistance(const Location2& point, std::vector<Wall
     keyed.reserve(mWalls.size());
     for (Wall* wall : mWalls) {
         const double along = wall->getDistanceAlong(point);
-        keyed.emplace_back(std::min(std::fabs(along), std::fabs(wall->getChordLength() - along)), wall);
+        keyed.emplace_back(std::min(std::fabs(along), std::fabs(wall->getLength() - along)), wall);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

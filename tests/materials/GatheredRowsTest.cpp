@@ -1383,9 +1383,9 @@ TEST_F(Gathered, ACurvedWallCountsItsRunAndItsFootingRoundItsArc)
     wall.getHeightSegments() = {WallHeightSegment(WallHeightSegment::kTop, 96, 96),
                                 WallHeightSegment(WallHeightSegment::kBase, 0, 0)};
     for (WallHeightSegment& segment : wall.getHeightSegments()) {
-        // Heights are placed along the chord.
+        // Heights are placed round the arc.
         segment.setPosition(0, 0.0);
-        segment.setPosition(1, wall.getChordLength());
+        segment.setPosition(1, wall.getLength());
     }
     matList list;
     wall.addMaterialListRows(list);

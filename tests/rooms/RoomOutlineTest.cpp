@@ -1354,34 +1354,41 @@ TEST(OutlineCurvedWall, TheStretchAcrossADoorInACurvedWallIsCutAlongTheArc)
     };
     const auto plain = outline();
     ASSERT_NE(plain, nullptr);
-    auto* made = new door(nullptr);
-    made->setWidth(36.0);
-    // Openings are placed along the chord of a curved wall.
-    made->setPositionAlong(curved->getChordLength() / 2.0);
-    made->setTopHeight(80 * 16);
-    made->setBottomHeight(0);
-    made->setWall(curved);
-    curved->getOpeningList().push_back(made);
-    const std::unique_ptr<door> owned(made);
-    const auto cut = outline();
-    ASSERT_NE(cut, nullptr);
-    EXPECT_NEAR(cut->getSignedArea(), plain->getSignedArea(), 1e-6 * std::fabs(plain->getSignedArea()));
-    int arcs = 0, openArcs = 0;
-    for (int32_t i = 0; i < cut->numEdges(); ++i) {
-        const Line& line = cut->getLine(i);
-        if (!line.isArc()) {
-            continue;
+    // Doors at places round the arc: the middle, a third of the way and
+    // 60 in; the stretch across each is centred on its place.
+    for (const double along : {curved->getLength() / 2.0, curved->getLength() / 3.0, 60.0}) {
+        SCOPED_TRACE(along);
+        auto* made = new door(nullptr);
+        made->setWidth(36.0);
+        made->setPositionAlong(along);
+        made->setTopHeight(80 * 16);
+        made->setBottomHeight(0);
+        made->setWall(curved);
+        curved->getOpeningList().push_back(made);
+        const std::unique_ptr<door> owned(made);
+        const auto cut = outline();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_NEAR(cut->getSignedArea(), plain->getSignedArea(), 1e-6 * std::fabs(plain->getSignedArea()));
+        int arcs = 0, openArcs = 0;
+        for (int32_t i = 0; i < cut->numEdges(); ++i) {
+            const Line& line = cut->getLine(i);
+            if (!line.isArc()) {
+                continue;
+            }
+            ++arcs;
+            if ((recordOf(*cut, i).getFlags() & RoomLineFlag::kOpen) != 0) {
+                ++openArcs;
+                // 36 in round the face.
+                EXPECT_NEAR(line.getLength(), 36.0, 1e-6);
+                // Its middle at the door's turn round the wall's centre.
+                const Location2 middle = line.pointAtDistance2(line.getLength() / 2.0, STARTV);
+                EXPECT_NEAR(120.0 * std::atan2(middle.y, middle.x), along, 1e-6);
+            }
         }
-        ++arcs;
-        if ((recordOf(*cut, i).getFlags() & RoomLineFlag::kOpen) != 0) {
-            ++openArcs;
-            // 36 in round the face.
-            EXPECT_NEAR(line.getLength(), 36.0, 1e-6);
-        }
+        EXPECT_EQ(arcs, 3);
+        EXPECT_EQ(openArcs, 1);
+        curved->getOpeningList().clear();
     }
-    EXPECT_EQ(arcs, 3);
-    EXPECT_EQ(openArcs, 1);
-    curved->getOpeningList().clear();
 }
 
 namespace {
@@ -1406,7 +1413,7 @@ struct HalfRoundRoom {
     {
         auto* made = new door(nullptr);
         made->setWidth(36.0);
-        made->setPositionAlong(curved->getChordLength() / 2.0);
+        made->setPositionAlong(curved->getLength() / 2.0);
         made->setTopHeight(80 * 16);
         made->setBottomHeight(0);
         made->setDoorKind(kind);

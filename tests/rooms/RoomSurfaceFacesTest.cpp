@@ -481,7 +481,7 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
         if (withDoor) {
             made = std::make_unique<door>(&floorPlan.document);
             made->setWidth(36.0);
-            made->setPositionAlong(curved->getChordLength() / 2.0);
+            made->setPositionAlong(curved->getLength() / 2.0);
             curved->getOpeningList().push_back(made.get());
         }
         curved->setInvisible(invisible);

@@ -2,6 +2,8 @@
 // studs, the framing around openings, and the framing detail, each checked
 // on the members a framed wall part gets.
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <functional>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +36,10 @@
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
+#include "wall/WallLayerCorners.h"
+#include "wall/WallLayerCutOuts.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -1261,10 +1267,10 @@ TEST_F(FramingFloor, ACurvedWallIsFramedOverItsArcWithItsStudsSixteenInchesApart
     const double length = wall->getLength();
     EXPECT_NEAR(length / 12.0, 15.708, 5e-4);
     EXPECT_NEAR(wall->getChordLength(), 120.0 * std::sqrt(2.0), 1e-9);
-    // Heights are placed along the chord.
+    // Heights are placed round the arc.
     wall->getHeightSegments().clear();
-    addSegment(*wall, WallHeightSegment::kBase, 0, wall->getChordLength(), 0, 0);
-    addSegment(*wall, WallHeightSegment::kTop, 0, wall->getChordLength(), 96, 96);
+    addSegment(*wall, WallHeightSegment::kBase, 0, wall->getLength(), 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, wall->getLength(), 96, 96);
     const auto members = membersOf(frameWallPart(*wall, spec()));
     ASSERT_FALSE(members.empty());
     double right = 0.0;
@@ -1299,34 +1305,119 @@ TEST_F(FramingFloor, ACurvedWallIsFramedOverItsArcWithItsStudsSixteenInchesApart
     }
 }
 
-// A curved wall's heights are placed along its chord; its elevation turns
-// where the arc stands over the place: over a quarter of the chord and its
-// middle (radius 120, a quarter turn: 42.43 and 84.85 along the chord) at
-// 120 x (pi / 4 - asin(0.35355)) = 50.88 and 94.25 round the arc.
-TEST_F(FramingFloor, ACurvedWallsElevationTurnsWhereTheArcStandsOverItsHeightsTurn)
+// A curved wall's heights are placed round its arc, as its framing
+// elevation's x runs: the elevation turns at the places its heights turn.
+TEST_F(FramingFloor, ACurvedWallsElevationTurnsWhereItsHeightsTurnRoundTheArc)
 {
     constexpr double kQuarter = 1.5707963267948966;
     Wall* wall = addWall({0, 0}, {120, 0});
     wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, kQuarter, false));
     ASSERT_TRUE(wall->isCurved());
-    const double chord = wall->getChordLength();
+    const double length = wall->getLength();
     wall->getHeightSegments().clear();
-    addSegment(*wall, WallHeightSegment::kBase, 0, chord, 0, 0);
-    addSegment(*wall, WallHeightSegment::kTop, 0, chord / 4.0, 96, 96);
-    addSegment(*wall, WallHeightSegment::kTop, chord / 4.0, chord / 2.0, 96, 108);
-    addSegment(*wall, WallHeightSegment::kTop, chord / 2.0, chord, 108, 108);
+    addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, length / 3.0, 96, 96);
+    addSegment(*wall, WallHeightSegment::kTop, length / 3.0, length / 2.0, 96, 108);
+    addSegment(*wall, WallHeightSegment::kTop, length / 2.0, length, 108, 108);
     WallFramingInfo info;
     const FramingLoop loop = buildFramingOutline(*wall, 0, info);
     std::vector<double> turns;
     for (const FramingEdge& edge : loop) {
-        if (edge.a.y > 1.0 && edge.a.x > 1.0 && edge.a.x < wall->getLength() - 1.0) {
+        if (edge.a.y > 1.0 && edge.a.x > 1.0 && edge.a.x < length - 1.0) {
             turns.push_back(edge.a.x);
         }
     }
     std::sort(turns.begin(), turns.end());
     ASSERT_EQ(turns.size(), 2u);
-    EXPECT_NEAR(turns[0], 120.0 * (kQuarter / 2.0 - std::asin(chord / 4.0 / 120.0)), 1e-9);
-    EXPECT_NEAR(turns[1], wall->getLength() / 2.0, 1e-9);
+    EXPECT_NEAR(turns[0], length / 3.0, 1e-9);
+    EXPECT_NEAR(turns[1], length / 2.0, 1e-9);
+}
+
+// A window at a stored place of a quarter turn of radius 120 stands at one
+// point of the arc for every reader: its plan point, its parts laid out by
+// moving along the wall, the hole its wall's layers are cut with, and the
+// jack studs the framing stands beside it. Places are distances round the
+// arc (half the chord, 84.853, is not the arc's middle, 94.248).
+TEST_F(FramingFloor, AWindowInACurvedWallStandsAtOnePointOfTheArcInPlanInItsLayersAndInItsFraming)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    for (const double along : {33.941, 84.853, 150.0}) {
+        SCOPED_TRACE(along);
+        Wall* wall = addWall({120, 0}, {0, 120});
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, kQuarter, false));
+        ASSERT_TRUE(wall->isCurved());
+        // The place round the arc of a plan point, from the arc's centre.
+        const auto roundTo = [](const Location2& p) { return 120.0 * std::atan2(p.y, p.x); };
+        auto* window = addOpening<nwindow>(*wall, 0.0, 36.0, 36 * 16, 72 * 16);
+        window->moveAlongWall(along);
+        EXPECT_NEAR(roundTo(window->getPosition()), along, 1e-6);
+        EXPECT_NEAR(std::hypot(window->getPosition().x, window->getPosition().y), 120.0, 1e-9);
+        EXPECT_NEAR(wall->getDistanceAlong(window->getPosition()), along, 1e-9);
+        // Its edges, laid out from its point along the wall.
+        for (const double step : {-18.0, 18.0}) {
+            const Location2 edge = wall->movePointAlong(window->getPosition(), step, 0);
+            EXPECT_NEAR(roundTo(edge), along + step, 1e-6) << step;
+        }
+
+        // The point where its edge toward its corner (the start's for chain
+        // value 0, else the end's) meets each of the wall's surfaces: on the
+        // surface's circle, at the edge's turn.
+        const double edge = window->getChainValue() == 0 ? along - 18.0 : along + 18.0;
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const Location2 corner = window->getCornerPoint(side);
+            EXPECT_NEAR(std::hypot(corner.x, corner.y), 120.0 + wall->getSurfaceOffset(side, 1), 1e-9) << side;
+            EXPECT_NEAR(roundTo(corner), edge, 1e-6) << side;
+        }
+
+        // The layers' hole: 36 wide about the place, its sides on the face
+        // circles' points at the same turn.
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        ASSERT_FALSE(part.getLayerPieces().empty());
+        const WallLayerPiece& piece = part.getLayerPieces().front();
+        std::vector<ElevationLoop> cutOuts;
+        CutOutOpenings(piece).run(cutOuts);
+        ASSERT_EQ(cutOuts.size(), 1u);
+        double from = DBL_MAX;
+        double to = -DBL_MAX;
+        for (const ElevationEdge& edge : cutOuts.front()) {
+            from = std::min(from, edge.a.x);
+            to = std::max(to, edge.a.x);
+        }
+        EXPECT_NEAR((from + to) / 2.0, along, 1e-6);
+        for (const double x : {from, to}) {
+            const Location2 onFace = wallFacePointAt(*wall, x, piece.getFaceOffset(0));
+            EXPECT_NEAR(roundTo(onFace), x, 1e-6);
+        }
+
+        // The framing: the two jack studs stand either side of the place,
+        // the same turn off it round the reference arc.
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+        ASSERT_EQ(jacks.size(), 2u);
+        frameBox::WallFaceLines faces(*wall);
+        double middle = 0.0;
+        for (frameBox* jack : jacks) {
+            std::array<Location3, frameBox::kMaxWallCorners> side0{};
+            std::array<Location3, frameBox::kMaxWallCorners> side1{};
+            frameBox::WallPlacement placement;
+            ASSERT_EQ(jack->getWallCorners(faces, side0, side1, placement), 4);
+            Location2 centre(0.0, 0.0);
+            for (size_t i = 0; i < 4; ++i) {
+                centre.x += side0[i].x / 4.0;
+                centre.y += side0[i].y / 4.0;
+            }
+            middle += roundTo(centre) / 2.0;
+        }
+        // Framing lays its members on a sixteenth of an inch.
+        EXPECT_NEAR(middle, along, 1.0 / 32.0 + 1e-9);
+        floor->getWalls().remove(wall);
+        if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+            floor->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+    }
 }
 
 TEST_F(FramingFloor, PlateEndsAreMitredWhereTopEdgesMeetOrCutPlumbWhenAsked)

@@ -122,10 +122,10 @@ struct LayerFloor : ::testing::Test {
         std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
         segments.clear();
         WallHeightSegment segment;
-        // Heights are placed along the chord of a curved wall.
-        segment.init(WallHeightSegment::kTop, top, 0, 0.0, wall.getChordLength());
+        // Heights are placed round the arc of a curved wall.
+        segment.init(WallHeightSegment::kTop, top, 0, 0.0, wall.getLength());
         segments.push_back(segment);
-        segment.init(WallHeightSegment::kBase, bottom, 0, 0.0, wall.getChordLength());
+        segment.init(WallHeightSegment::kBase, bottom, 0, 0.0, wall.getLength());
         segments.push_back(segment);
     }
     // Tops at 96 and bottoms at 0 of layers 0 and 2 of their own along a
@@ -2087,22 +2087,6 @@ double arcFaceRadius(double offset, bool clockwise)
     return clockwise ? 120.0 - offset : 120.0 + offset;
 }
 
-// The plan area, between two circles about the centre, of the stretch
-// whose feet on a chord at the distance from the centre lie between two
-// distances from the chord's middle (a curved wall measures along its
-// chord): the integral of r times the angle the stretch spans at r.
-double chordStretchArea(double innerRadius, double outerRadius, double from, double to)
-{
-    const int steps = 400;
-    const double h = (outerRadius - innerRadius) / steps;
-    auto spanned = [&](double r) { return r * (std::asin(to / r) - std::asin(from / r)); };
-    double sum = spanned(innerRadius) + spanned(outerRadius);
-    for (int k = 1; k < steps; ++k) {
-        sum += spanned(innerRadius + k * h) * (k % 2 == 1 ? 4.0 : 2.0);
-    }
-    return sum * h / 3.0;
-}
-
 // The volume of a shape measured to a relative error of 1e-11.
 double preciseVolume(const TopoDS_Shape& shape)
 {
@@ -2140,13 +2124,11 @@ TEST_F(LayerFloor, ALayerOfACurvedWallIsItsAnnulusSectorTimesItsHeight)
                 // The first layer runs on about one unit past each free end,
                 // where its wrap covers the rest of the part.
                 const double outer = arcFaceRadius(pieces[2].getFaceOffset(1), clockwise);
-                // Measured on the chord, a unit past the end spans more
-                // than a unit's angle on the circle, at most 1 / cos(0.75)
-                // as much.
+                // Measured round the arc, a unit past the end turns a
+                // unit's angle of the wall line's circle at every radius.
                 const double wraps = 2.0 * sectorVolume(std::min(r0, outer), std::max(r0, outer), 1.0 / 120.0, 96.0);
                 const double volume = preciseVolume(piece.getSolid());
-                EXPECT_GT(volume, sector + wraps) << clockwise;
-                EXPECT_LT(volume, sector + wraps / std::cos(0.75) * 1.05) << clockwise;
+                EXPECT_NEAR(volume, sector + wraps, (sector + wraps) * 1e-8) << clockwise;
             } else {
                 // The face ends come from the join code's crossings of lines
                 // and arcs: within 1e-8 of the sector.
@@ -2191,9 +2173,10 @@ TEST_F(LayerFloor, ACurvedWallKeepsItsSlopedTopAndTheHolesOfItsOpenings)
     piece.buildSolid();
     ASSERT_TRUE(piece.hasSolid());
     EXPECT_TRUE(isValidSolid(piece.getSolid()));
-    // The hole's sides stand square to the chord, 2 x 120 sin(0.75) long.
-    const double middle = 120.0 * std::sin(0.75);
-    const double holed = sloped - chordStretchArea(r0, r1, from - middle, to - middle) * 36.0;
+    // The hole's sides lie on the radii through its ends round the arc.
+    EXPECT_NEAR(to - from, 36.0, 1e-9);
+    EXPECT_NEAR((from + to) / 2.0, 60.0, 1e-9);
+    const double holed = sloped - sectorVolume(r0, r1, (to - from) / 120.0, 36.0);
     EXPECT_NEAR(solidVolume(piece.getSolid()), holed, holed * 1e-6);
 }
 
@@ -2233,10 +2216,8 @@ TEST_F(LayerFloor, TheSidesOfACurvedWallAreSurfacesOfTheSideTheyLookOutOf)
             const double offset = side == 0 ? piece.getFaceOffset(0) - gFineIncrement
                                             : piece.getFaceOffset(1) + gFineIncrement;
             const double radius = arcFaceRadius(offset, clockwise);
-            // It ends where its feet on the chord meet those of the face's
-            // own ends.
-            const double face = arcFaceRadius(piece.getFaceOffset(side), clockwise);
-            const double angle = 2.0 * std::asin(face / radius * std::sin(0.75));
+            // It ends on the radii of the face's own ends.
+            const double angle = 1.5;
             GProp_GProps props;
             BRepGProp::SurfaceProperties(shell, props, 1e-11);
             EXPECT_NEAR(props.Mass(), angle * radius * 20.0, angle * radius * 20.0 * 1e-6) << clockwise << " " << side;
@@ -2418,7 +2399,7 @@ TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutO
     // the outer layer (1.5 thick) to the main layer's face 1.75 out from the
     // line; from the hollow side (side 0), reaching past the curved wall's
     // chord, through the inner layer (1 thick) to the face 2.25 in. The
-    // layer it passes through is cut out there.
+    // layer it passes through is cut out there, between radii.
     struct Case {
         double out;
         double stopsAt;
@@ -2442,7 +2423,11 @@ TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutO
         Location2 side1;
         ASSERT_TRUE(butt->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
         EXPECT_NEAR(wallFaceOffsetOf(*arc, side0), c.stopsAt, 1e-7);
-        EXPECT_LT(common, c.hollow ? 1e-6 : chordSlivers({6.0}, 121.75, 96.0));
+        // The cut's ends lie on the radii through the butting wall's faces
+        // at the main layer: on the hollow side, across the 1 in layer,
+        // each falls inside the straight face by at most 3 / 116.75 a unit.
+        const double radialSlivers = 2.0 * 3.0 / 116.75 / 2.0 * 96.0 * 1.01;
+        EXPECT_LT(common, c.hollow ? radialSlivers : chordSlivers({6.0}, 121.75, 96.0));
     }
 }
 
@@ -2643,9 +2628,9 @@ TEST_F(LayerFloor, TheTopSetbackAtACurvedWallsCornerIsWhereTheFacesCircleCrosses
     auto outAt = [](double radius) { return std::sqrt(radius * radius - 9.0); };
     const Location2 inside(outAt(123.25) * out.dx - 3.0 * ahead.dx, outAt(123.25) * out.dy - 3.0 * ahead.dy);
     const Location2 outside(outAt(116.75) * out.dx + 3.0 * ahead.dx, outAt(116.75) * out.dy + 3.0 * ahead.dy);
-    // The curved wall measures along its chord (at 0.75 to the end
-    // tangent, so both lie near its end); the setback is from its end.
-    const double length = arc->getChordLength();
+    // The curved wall measures round its arc (both points lie near its
+    // end); the setback is from its end.
+    const double length = arc->getLength();
     const double insideBack = length - arc->getDistanceAlong(inside);
     const double outsideBack = length - arc->getDistanceAlong(outside);
     // The main layer takes the further back of the two; the last layer
@@ -2662,12 +2647,10 @@ TEST_F(LayerFloor, TheTopSetbackAtACurvedWallsCornerIsWhereTheFacesCircleCrosses
 TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
 {
     // A lone curved wall of type 1 (radius 120 from angle 0 to 1.5): its
-    // layers end on the radii of the arc's ends, which cross its chord (the
-    // measure along the wall) at 0.75 from square. The first layer runs on
-    // one unit (along the chord) past each free end, and its wrap covers the
-    // rest of the part there, beyond the other layers' ends: at radius r
-    // the ends' feet on the chord lie r sin 0.75 from its middle, so a unit
-    // further spans asin(sin 0.75 + 1 / r) - 0.75 of the circle.
+    // layers end on the radii of the arc's ends. The first layer runs on one
+    // unit (round the arc) past each free end, and its wrap covers the rest
+    // of the part there, beyond the other layers' ends: a unit further turns
+    // 1 / 120 of the wall line's circle at every radius.
     for (const bool clockwise : {false, true}) {
         SCOPED_TRACE(clockwise);
         Wall* wall = addArcWall(*this, 1, clockwise);
@@ -2679,17 +2662,9 @@ TEST_F(LayerFloor, TheWrapOfACurvedWallsFreeEndLiesBeyondTheEndOfItsOtherLayers)
         }
         ASSERT_GE(solids.size(), 5u) << "three layers and two wraps";
         EXPECT_LT(overlapAmongLayerSolids({wall}), 1e-6);
-        const int steps = 400;
-        const double h = (123.25 - 116.75) / steps;
-        auto strip = [](double r) { return r * (std::asin(std::sin(0.75) + 1.0 / r) - 0.75); };
-        double beyond = strip(116.75) + strip(123.25);
-        for (int k = 1; k < steps; ++k) {
-            beyond += strip(116.75 + k * h) * (k % 2 == 1 ? 4.0 : 2.0);
-        }
-        beyond *= h / 3.0;
-        // Within 1e-7: a wrap built on the chord's end lines left out or
-        // doubled some 3e-4.
-        const double expected = sectorVolume(116.75, 123.25, 1.5, 96.0) + 2.0 * beyond * 96.0;
+        // Within 1e-7: a wrap built on the other layers' end lines left out
+        // or doubled some 3e-4.
+        const double expected = sectorVolume(116.75, 123.25, 1.5 + 2.0 / 120.0, 96.0);
         EXPECT_NEAR(volume, expected, expected * 1e-7);
     }
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 // Doors and windows placed by a click on a wall: the free stretch round the
 // click, the side that faces outside, the kind a library door becomes and
 // the refusals when there is no room.
@@ -17,6 +18,7 @@
 #include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "symbols/baseSymbol.h"
+#include "cad/cirArc.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -89,6 +91,22 @@ struct OpeningPlacement : ::testing::Test {
         }
     }
 };
+
+// A click on a point of a curved wall's arc places the window at that
+// point: its stored place is the point's distance round the arc.
+TEST_F(OpeningPlacement, AClickOnACurvedWallsArcStoresItsDistanceRoundTheArc)
+{
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5707963267948966, false));
+    ASSERT_TRUE(wall->isCurved());
+    for (const double along : {40.0, 84.853, 140.0}) {
+        SCOPED_TRACE(along);
+        const Location2 click(120.0 * std::cos(along / 120.0), 120.0 * std::sin(along / 120.0));
+        const std::unique_ptr<opening> made(wall->createOpening(click, kPlanClick, 341, nullptr, nullptr, false));
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(made->getPositionAlong(), along, 1e-6);
+        EXPECT_NEAR(made->getPosition().distanceTo(click), 0.0, 1e-6);
+    }
+}
 
 TEST_F(OpeningPlacement, AWindowInAnEmptyWallStandsAtTheClickAtItsOwnWidthAndHeights)
 {

@@ -175,24 +175,25 @@ TEST_F(SideAreaFloor, ACurvedWallsSidesAreMeasuredRoundTheirOwnArcs)
         wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, end, c.clockwise));
         ASSERT_TRUE(wall->isCurved()) << c.what;
         ASSERT_NEAR(wall->getLength(), 120.0 * kQuarter, 1e-6) << c.what;
-        const double chord = wall->getChordLength();
+        const double length = wall->getLength();
         for (const int16_t side : {int16_t(0), int16_t(1)}) {
             const double radius = side == 0 ? c.side0Radius : c.side1Radius;
             const double arc = radius * kQuarter;
             double remainder = 0.0;
             EXPECT_NEAR(wall->getSideArea(nullptr, remainder, side, 0, nullptr), arc * height, 1e-6)
                 << c.what << ", side " << side;
-            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, 0.0, chord), arc * height, 1e-6)
+            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, 0.0, length), arc * height, 1e-6)
                 << c.what << ", side " << side;
-            // The chord's middle is the arc's middle; a quarter of the chord
-            // in from each end is asin(sqrt(2)/4) of turn from the middle.
-            const double quarterIn = 2.0 * radius * std::asin(std::sqrt(2.0) / 4.0);
-            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, 0.0, chord / 2.0), arc / 2.0 * height, 1e-6)
+            // Places along the wall run round its arc: a stretch of the wall
+            // line is the same turn of each side's own arc.
+            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, 0.0, length / 2.0), arc / 2.0 * height, 1e-6)
                 << c.what << ", side " << side;
-            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, chord / 4.0, chord * 3.0 / 4.0), quarterIn * height, 1e-6)
+            EXPECT_NEAR(wall->getSideAreaBetween(side, 0, length / 3.0, length * 3.0 / 4.0),
+                        arc * (3.0 / 4.0 - 1.0 / 3.0) * height, 1e-6)
                 << c.what << ", side " << side;
-            const double window[2] = {chord / 4.0, chord * 3.0 / 4.0};
-            EXPECT_NEAR(wall->getSideArea(nullptr, remainder, side, 0, window), quarterIn * height, 1e-6)
+            const double window[2] = {length / 3.0, length * 3.0 / 4.0};
+            EXPECT_NEAR(wall->getSideArea(nullptr, remainder, side, 0, window), arc * (3.0 / 4.0 - 1.0 / 3.0) * height,
+                        1e-6)
                 << c.what << ", side " << side;
         }
     }
