@@ -298,8 +298,13 @@ public:
     bool registerMesh(const sym3DDxf* mesh, genPlanInfo& info);
     bool isMeshRegistered(const genPlanInfo& info) const;
     // Moves the symbol's block and mesh into the target document's tables
-    // and its identity into the target.
+    // and its identity into the target; the ids then name the target's
+    // entries, so a block source no longer answers for them.
     void transferToDocument(Document& target);
+    // Joining a document the symbol is not managed in takes its block and
+    // mesh along (transferToDocument); the symbol being read joins plainly,
+    // its stream bringing the tables its ids name.
+    void setDocument(managedDocument& document) override;
     // Registers the symbol's mesh and a copy of its block with the plan's
     // defaults, moves the identity into the plan's document when it is
     // managed elsewhere (or nowhere), and drops the block source.
@@ -435,6 +440,8 @@ private:
     std::unique_ptr<lobject> mCadBlock;
     std::unique_ptr<lobject> mGeometry;
     bool mLibrarySymbol = false;
+    // Set while the stored identity is read.
+    bool mReadingIdentity = false;
 
 public:
     // --- The owner's material the symbol takes ----------------------------------
