@@ -746,6 +746,23 @@ void baseSymbol::setDocument(managedDocument& document)
     ManagedObject::setDocument(document);
 }
 
+void baseSymbol::centerDepthOffset()
+{
+    constexpr double kLeastOffsetChange = 0.001;
+    const double halfDepth = double(mDimensions[1]) / 2.0;
+    if (std::fabs(halfDepth * gRoundUnitsPerInch - mInsertOffset[1] * gRoundUnitsPerInch) < kLeastOffsetChange) {
+        return;
+    }
+    const sym3DDxf* mesh = getMesh(true);
+    if (mesh == nullptr) {
+        return;
+    }
+    mInsertOffset[1] = halfDepth;
+    auto moved = std::make_unique<sym3DDxf>(*mesh);
+    moved->translate(0.0, halfDepth, 0.0);
+    setMeshFromLibrary(findPlanInfo(), std::move(moved));
+}
+
 void baseSymbol::copyGeometryToPlan(basePlan& plan)
 {
     if (genPlanInfo* info = plan.getGenInfo(); info != nullptr) {

@@ -177,6 +177,12 @@ public:
         mInsertOffset = {offset.x, offset.y, offset.z};
         mHasInsertOffset = true;
     }
+    // Puts the insertion point half the depth in from the origin, moving the
+    // mesh along y by that half depth, when the offset is not there already
+    // and the symbol has a mesh. Other symbols may show the same mesh: the
+    // moved mesh becomes this symbol's own (its library element's, a new
+    // entry of its document's table, or a private copy) and theirs stays.
+    void centerDepthOffset();
 
     // Bit 0 of the flags: the symbol is drawn mirrored. Symbols of kinds 14
     // and 19 are never mirrored by their cabinets.
