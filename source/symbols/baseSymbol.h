@@ -31,6 +31,7 @@ class libSymbolElement;
 class matRecord;
 class matDesc;
 class matList;
+class PlotLineArray;
 class plan3D;
 class segment3;
 class sym3DDxf;
@@ -531,6 +532,13 @@ public:
     // temporary symbol object made from a copy of it, as placed objects
     // draw theirs.
     void drawSymbol(coreWindow& window, drawingContext& context, bool flag) override;
+    // The symbol's line drawing: its mesh alone in a preview scene of a plan
+    // of its own (in the symbol's document, else the context view's), seen
+    // from 30 degrees up and a little from the side (from below for a
+    // symbol that hangs; level for kinds that are not placed), with the
+    // hidden lines removed. Count, kind 1 and the scene's scale go out with
+    // the new array; none without a context or a document.
+    PlotLineArray* getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale) override;
     // The outline of a symbol without a block: the width-by-depth rectangle
     // ahead of the point and the rhombus through the middles of its sides.
     static void drawFallbackOutline(drawingContext& context, const Location2& position, const Location2& direction,
