@@ -567,7 +567,7 @@ void lobject::setSizeIndex(int16_t) {}
 
 void lobject::setSecondSizeIndex(int16_t) {}
 
-PlotLineArray* lobject::getPlotLines()
+PlotLineArray* lobject::getPlotLines(drawingContext*, int32_t&, int32_t&, double&)
 {
     return nullptr;
 }

@@ -353,7 +353,10 @@ public:
     virtual void setSecondSizeIndex(int16_t index);
     // Switches the size settings between their metric and imperial forms.
     virtual void adaptToUnits(bool objectIsMetric, bool both);
-    virtual PlotLineArray* getPlotLines();
+    // The object's line drawing as plot lines, seen through a preview made
+    // on the context's view: a new array the caller owns, with the number of
+    // lines, their kind and the drawing's scale; none by default.
+    virtual PlotLineArray* getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale);
     virtual bool isCurved() const;
     virtual bool toggle(int16_t item);
 

@@ -65,6 +65,13 @@ const baseSymbol& sharedQueryDefault()
     return *symbol;
 }
 
+// The symbol an object links: a copy in the given symbol's own document,
+// whose tables hold the block and the mesh its ids name.
+baseSymbol* duplicateSymbol(const baseSymbol& symbol)
+{
+    return static_cast<baseSymbol*>(SymbolLink::cloneTarget(symbol));
+}
+
 } // namespace
 
 SymbolObject::SymbolObject()
@@ -75,7 +82,7 @@ SymbolObject::SymbolObject()
 SymbolObject::SymbolObject(const baseSymbol& symbol, basePlan* plan)
 {
     mSymbol.setOwner(this);
-    setSymbol(static_cast<baseSymbol*>(symbol.clone()));
+    setSymbol(duplicateSymbol(symbol));
     fitToSymbol();
     if (getPlan() == nullptr) {
         setPlan(plan);
@@ -86,13 +93,13 @@ SymbolObject::SymbolObject(const baseSymbol& symbol, basePlan* plan)
 SymbolObject::SymbolObject(const SymbolObject& other) : cabinet(other)
 {
     mSymbol.setOwner(this);
-    setSymbol(static_cast<baseSymbol*>(other.querySymbol().clone()));
+    setSymbol(duplicateSymbol(other.querySymbol()));
 }
 
 SymbolObject::SymbolObject(const cabinet& source, const baseSymbol& fixture) : cabinet(source)
 {
     mSymbol.setOwner(this);
-    setSymbol(static_cast<baseSymbol*>(fixture.clone()));
+    setSymbol(duplicateSymbol(fixture));
     // The copied cabinet part's own fixture goes: the object is the fixture now.
     setFixtureSymbol(nullptr);
 }

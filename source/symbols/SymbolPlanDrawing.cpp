@@ -6,6 +6,8 @@
 
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
+#include "dialogs/DialogUtilities.h"
+#include "document/plan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
 #include "cabinets/cabinet.h"
@@ -14,10 +16,16 @@
 #include "library/libSymbolElement.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans3.h"
+#include "foundation/transform3.h"
+#include "images/PlotLineArray.h"
+#include "shell/TovelView.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
+#include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -304,6 +312,66 @@ bool baseSymbol::drawFitted3D(plan3D& scene, const Location2& origin, const Loca
                    false, false, last);
     mScale = savedScales;
     return true;
+}
+
+PlotLineArray* baseSymbol::getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale)
+{
+    constexpr IntRect kPlotViewport{0, 0, 400, 600};
+    constexpr double kLookAngle = 30.0;
+    constexpr double kSideways = 0.4;
+    constexpr int32_t kPlotFaceKind = 41;
+    constexpr int32_t kHardwareKind = 14;
+    constexpr uint32_t kSeenFromBelow = 0x200;
+    TovelView* view = context != nullptr ? context->getViewPtr() : nullptr;
+    Document* document = getDocument();
+    if (document == nullptr && view != nullptr) {
+        document = view->getDocument();
+    }
+    if (context == nullptr || document == nullptr) {
+        return nullptr;
+    }
+    const double w = double(mDimensions[0]) * gRoundUnitsPerInch;
+    const double h = double(mDimensions[2]) * gRoundUnitsPerInch;
+    const double side = w < 0.0 ? -1.0 : 1.0;
+    Vector2 look(side * std::fabs(w), 0.0);
+    double angle = 0.0;
+    if (isPlacedKind(mKind)) {
+        angle = (mFlags & kSeenFromBelow) != 0 && mKind != kHardwareKind ? -kLookAngle : kLookAngle;
+        look = Vector2(look.dx, side * kSideways * std::fabs(w));
+    }
+    const pvector framed(Location2(-w / 2.0, -10.0), look);
+    // The scene holds the symbol alone, in a plan of its own: the floors'
+    // 3D models keep their faces.
+    plan alone(document);
+    // A floor number of no floor of the document keeps the scene on this
+    // plan's own model.
+    alone.setFloorNumber(int16_t(document->getFloorCount()));
+    std::unique_ptr<devTrans3> camera;
+    std::unique_ptr<viewScene> scene;
+    createPreviewSceneOf(alone, framed, h / 2.0, h, kPlotViewport, camera, scene, angle, false);
+    plan3D* model = scene != nullptr ? scene->getPlan3D() : nullptr;
+    if (camera == nullptr || model == nullptr) {
+        return nullptr;
+    }
+    SymbolFaceSettings settings;
+    settings.words = {-1, 0, 0, 0, 0, 0, 0, 0};
+    buildMeshFaces(model, 0, kPlotFaceKind, transform3(), 0.0, false, &settings, nullptr, false, false, nullptr);
+    // Basins and bowls (fixtures of subtypes 1 to 6) show their faces from
+    // either side.
+    if (mKind == 0 && mSubtype >= 1 && mSubtype <= 6) {
+        for (const std::unique_ptr<Face>& face : model->getFaces()) {
+            if (face != nullptr) {
+                face->setFlag(Face::kTwoSided, 1);
+            }
+        }
+    }
+    scene->setConv3D(*camera);
+    auto lines = std::make_unique<PlotLineArray>(1);
+    scene->makePlotLines(view, *context, *lines);
+    count = int32_t(lines->getLineCount());
+    kind = 1;
+    scale = scene->getConv3D() != nullptr ? scene->getConv3D()->getDevScale() : camera->getDevScale();
+    return lines.release();
 }
 
 void baseSymbol::drawSymbol(coreWindow& window, drawingContext& context, bool flag)

@@ -12,6 +12,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
+#include "edit/FlagScope.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Units.h"
@@ -728,8 +729,38 @@ void baseSymbol::transferToDocument(Document& target)
             const sym3DDxf copy(*mesh);
             registerMesh(&copy, *info);
         }
+        mBlockSource = nullptr;
     }
-    setDocument(target);
+    // The identity alone: the block and the mesh are across already.
+    ManagedObject::setDocument(target);
+}
+
+void baseSymbol::setDocument(managedDocument& document)
+{
+    auto* target = dynamic_cast<Document*>(&document);
+    const bool joinsAnother = !hasManager() || &getManager() != &document;
+    if (target != nullptr && joinsAnother && !mReadingIdentity) {
+        transferToDocument(*target);
+        return;
+    }
+    ManagedObject::setDocument(document);
+}
+
+void baseSymbol::centerDepthOffset()
+{
+    constexpr double kLeastOffsetChange = 0.001;
+    const double halfDepth = double(mDimensions[1]) / 2.0;
+    if (std::fabs(halfDepth * gRoundUnitsPerInch - mInsertOffset[1] * gRoundUnitsPerInch) < kLeastOffsetChange) {
+        return;
+    }
+    const sym3DDxf* mesh = getMesh(true);
+    if (mesh == nullptr) {
+        return;
+    }
+    mInsertOffset[1] = halfDepth;
+    auto moved = std::make_unique<sym3DDxf>(*mesh);
+    moved->translate(0.0, halfDepth, 0.0);
+    setMeshFromLibrary(findPlanInfo(), std::move(moved));
 }
 
 void baseSymbol::copyGeometryToPlan(basePlan& plan)
@@ -742,7 +773,7 @@ void baseSymbol::copyGeometryToPlan(basePlan& plan)
         }
     }
     if (Document* document = plan.getDocument(); document != nullptr && getDocument() != document) {
-        setDocument(*document);
+        ManagedObject::setDocument(*document);
     }
     mBlockSource = nullptr;
 }
@@ -859,9 +890,11 @@ baseIOStream& baseSymbol::read(baseIOStream& stream)
     }
     // 1-4: identity, base parts and the old name.
     if (v >= kVersionSymbolIdentity) {
+        // The ids read below name the tables of the stream's document.
+        const FlagScope reading(mReadingIdentity);
         readIdentity(stream);
     } else if (Document* document = stream.getDocument(); document != nullptr) {
-        setDocument(*document);
+        ManagedObject::setDocument(*document);
     }
     lobject::read(stream);
     privilegedObject attributes(*this);

@@ -31,6 +31,7 @@ class libSymbolElement;
 class matRecord;
 class matDesc;
 class matList;
+class PlotLineArray;
 class plan3D;
 class segment3;
 class sym3DDxf;
@@ -177,6 +178,12 @@ public:
         mInsertOffset = {offset.x, offset.y, offset.z};
         mHasInsertOffset = true;
     }
+    // Puts the insertion point half the depth in from the origin, moving the
+    // mesh along y by that half depth, when the offset is not there already
+    // and the symbol has a mesh. Other symbols may show the same mesh: the
+    // moved mesh becomes this symbol's own (its library element's, a new
+    // entry of its document's table, or a private copy) and theirs stays.
+    void centerDepthOffset();
 
     // Bit 0 of the flags: the symbol is drawn mirrored. Symbols of kinds 14
     // and 19 are never mirrored by their cabinets.
@@ -298,8 +305,13 @@ public:
     bool registerMesh(const sym3DDxf* mesh, genPlanInfo& info);
     bool isMeshRegistered(const genPlanInfo& info) const;
     // Moves the symbol's block and mesh into the target document's tables
-    // and its identity into the target.
+    // and its identity into the target; the ids then name the target's
+    // entries, so a block source no longer answers for them.
     void transferToDocument(Document& target);
+    // Joining a document the symbol is not managed in takes its block and
+    // mesh along (transferToDocument); the symbol being read joins plainly,
+    // its stream bringing the tables its ids name.
+    void setDocument(managedDocument& document) override;
     // Registers the symbol's mesh and a copy of its block with the plan's
     // defaults, moves the identity into the plan's document when it is
     // managed elsewhere (or nowhere), and drops the block source.
@@ -435,6 +447,8 @@ private:
     std::unique_ptr<lobject> mCadBlock;
     std::unique_ptr<lobject> mGeometry;
     bool mLibrarySymbol = false;
+    // Set while the stored identity is read.
+    bool mReadingIdentity = false;
 
 public:
     // --- The owner's material the symbol takes ----------------------------------
@@ -518,6 +532,13 @@ public:
     // temporary symbol object made from a copy of it, as placed objects
     // draw theirs.
     void drawSymbol(coreWindow& window, drawingContext& context, bool flag) override;
+    // The symbol's line drawing: its mesh alone in a preview scene of a plan
+    // of its own (in the symbol's document, else the context view's), seen
+    // from 30 degrees up and a little from the side (from below for a
+    // symbol that hangs; level for kinds that are not placed), with the
+    // hidden lines removed. Count, kind 1 and the scene's scale go out with
+    // the new array; none without a context or a document.
+    PlotLineArray* getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale) override;
     // The outline of a symbol without a block: the width-by-depth rectangle
     // ahead of the point and the rhombus through the middles of its sides.
     static void drawFallbackOutline(drawingContext& context, const Location2& position, const Location2& direction,

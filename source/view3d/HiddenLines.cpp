@@ -842,6 +842,24 @@ void viewScene::removeHiddenLines(const TovelView* view, const std::vector<Face*
     }
 }
 
+void viewScene::makePlotLines(TovelView* view, drawingContext& context, PlotLineArray& lines)
+{
+    lines.reset();
+    mCancelled = false;
+    const DeviceRect everywhere{-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX};
+    refreshScene();
+    buildFaceList(view, mFaces, everywhere, 0);
+    DeviceRect area{};
+    getFacesRect(mFaces, everywhere, area);
+    std::vector<Face*> ordered;
+    orderCollectedFaces(view, area, &context, ordered);
+    // Picture faces give no edges and hide none: one batch serves.
+    if (!mCancelled) {
+        removeHiddenLines(view, ordered, 0, ordered.size(), context, lines);
+    }
+    clearFaceList(ordered);
+}
+
 void viewScene::removeHiddenLinesInBatch(const TovelView* view, const std::vector<Face*>& faces, size_t first,
                                          size_t end, drawingContext& target)
 {

@@ -139,14 +139,8 @@ void viewScene::prepareObjectOutline(TovelView* view, const ObjectOutlineCollect
     if (usesBspOrdering()) {
         refreshScene();
         buildFaceList(view, mFaces, area, 0);
-        presortFaces(mFaces);
-        std::vector<Occluder> occluders;
-        selectOccluders(view, mFaces, occluders);
-        cullOccludedFaces(mFaces, occluders);
         std::vector<Face*> local;
-        collectFacesInRect(area, local);
-        prepareFaceEdges(local, view, nullptr);
-        sortFaces(view, local, area.data());
+        orderCollectedFaces(view, area, nullptr, local);
         clearFaceList(local);
     }
     if (layout && getPrefMgr().getInt(kPrefMergeLinesOnLayouts) == 0) {
@@ -155,6 +149,18 @@ void viewScene::prepareObjectOutline(TovelView* view, const ObjectOutlineCollect
     if (collector) {
         collector(area, kOutlineMergeTolerance);
     }
+}
+
+void viewScene::orderCollectedFaces(TovelView* view, const DeviceRect& area, const LayerOwner* layers,
+                                    std::vector<Face*>& ordered)
+{
+    presortFaces(mFaces);
+    std::vector<Occluder> occluders;
+    selectOccluders(view, mFaces, occluders);
+    cullOccludedFaces(mFaces, occluders);
+    collectFacesInRect(area, ordered);
+    prepareFaceEdges(ordered, view, layers);
+    sortFaces(view, ordered, area.data());
 }
 
 bool viewScene::prepareFaces(TovelView* view, windContext* context, std::vector<Face*>& list, const DeviceRect& rect,

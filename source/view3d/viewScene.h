@@ -716,6 +716,10 @@ public:
                        std::vector<double>& heights);
     void drawPanel(TovelView* view, drawingContext& target, const DeviceRect& panel, uint32_t flags);
     void collectFacesInRect(const DeviceRect& rect, std::vector<Face*>& out) const;
+    // The collected faces presorted and culled, then those in the area into
+    // the list with their edges prepared, in painter's order.
+    void orderCollectedFaces(TovelView* view, const DeviceRect& area, const LayerOwner* layers,
+                             std::vector<Face*>& ordered);
     static void collectVisibleFaces(const std::vector<Face*>& list, std::vector<Face*>& out,
                                     const drawingContext& context);
     // Receives the area an object's outline lines are drawn over and the
@@ -739,6 +743,10 @@ public:
     // array drawn into the target; nothing unless hidden lines are removed.
     void removeHiddenLinesInBatch(const TovelView* view, const std::vector<Face*>& faces, size_t first, size_t end,
                                   drawingContext& target);
+    // The scene's hidden-line drawing as plot lines: every face the view
+    // sees through the scene's transform, ordered as a drawing orders them,
+    // gives the visible pieces of its edges (the array is emptied first).
+    void makePlotLines(TovelView* view, drawingContext& context, PlotLineArray& lines);
     // The visible edge pieces of the batch (back to front) as plot lines;
     // a cancel keeps the lines found so far.
     void removeHiddenLines(const TovelView* view, const std::vector<Face*>& faces, size_t first, size_t end,

@@ -12,6 +12,7 @@
 #include "cad/cadBlockInst.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -572,3 +573,68 @@ TEST(LibrarySymbol, ThePlanBlockFollowsTheSymbolIntoAnotherDocument)
     EXPECT_EQ(blockless.getBlockIndex(), -1);
     EXPECT_EQ(third.getGenInfo()->getCadBlocks().countObjects(), 1);
 }
+
+namespace {
+
+// Centring the depth offset moves the mesh of one symbol: two symbols show
+// one mesh of the document's table; the one centred gets a moved mesh of
+// its own in the table, the other keeps the mesh where it was. A symbol
+// already centred, or one without a mesh, changes nothing; a symbol of no
+// document moves a private copy.
+TEST(LibrarySymbol, CentringTheDepthOffsetMovesOnlyItsOwnCopyOfASharedMesh)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& info = *document.getGenInfo();
+    const sym3DDxf original = symbol_test::oneTriangleMesh();
+    const int32_t shared = info.addSymbolDxf(original);
+    baseSymbol centred(&document);
+    baseSymbol other(&document);
+    for (baseSymbol* symbol : {&centred, &other}) {
+        symbol->setDimension(1, 10.0);
+        symbol->setStoreIndices(-1, shared);
+    }
+
+    centred.centerDepthOffset();
+    EXPECT_DOUBLE_EQ(centred.getInsertOffset(1), 5.0);
+    EXPECT_NE(centred.getGeometryIndex(), shared);
+    EXPECT_EQ(info.getSymbolDxfMap().size(), 2u);
+    const sym3DDxf* moved = centred.getMesh(false);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->mFaces.size(), 1u);
+    // Moved by the half depth along y.
+    EXPECT_DOUBLE_EQ(moved->mFaces[0].mVertices[0].y, 5.0);
+    EXPECT_DOUBLE_EQ(moved->mFaces[0].mVertices[2].y, 6.0);
+    EXPECT_DOUBLE_EQ(moved->mFaces[0].mVertices[1].x, 1.0);
+    // The other symbol's mesh stays as it was.
+    EXPECT_EQ(other.getGeometryIndex(), shared);
+    ASSERT_NE(other.getMesh(false), nullptr);
+    EXPECT_TRUE(other.getMesh(false)->isSameAs(original));
+    EXPECT_DOUBLE_EQ(other.getInsertOffset(1), 0.0);
+
+    // Centred already: nothing moves again.
+    const int32_t movedId = centred.getGeometryIndex();
+    centred.centerDepthOffset();
+    EXPECT_EQ(centred.getGeometryIndex(), movedId);
+    EXPECT_EQ(info.getSymbolDxfMap().size(), 2u);
+    EXPECT_DOUBLE_EQ(centred.getMesh(false)->mFaces[0].mVertices[0].y, 5.0);
+
+    // Without a mesh the offset stays.
+    baseSymbol meshless(&document);
+    meshless.setDimension(1, 10.0);
+    meshless.centerDepthOffset();
+    EXPECT_DOUBLE_EQ(meshless.getInsertOffset(1), 0.0);
+
+    // A symbol of no document moves its private copy.
+    baseSymbol loose(nullptr);
+    loose.setDimension(1, 4.0);
+    loose.setGeometry3D(std::make_unique<sym3DDxf>(original));
+    loose.centerDepthOffset();
+    EXPECT_DOUBLE_EQ(loose.getInsertOffset(1), 2.0);
+    ASSERT_NE(loose.getMesh3D(), nullptr);
+    EXPECT_DOUBLE_EQ(loose.getMesh3D()->mFaces[0].mVertices[0].y, 2.0);
+    EXPECT_EQ(info.getSymbolDxfMap().size(), 2u);
+}
+
+} // namespace

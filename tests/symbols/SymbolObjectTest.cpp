@@ -558,16 +558,20 @@ TEST(SymbolObject, TheBlockBoxNeedsAViewAndShowsWhereTheBlockLies)
     symbol.setDimension(2, 10.0);
     symbol.setStoreIndices(0, -1);
     symbol.setPlanRotation(180.0);
-    SymbolObject object(symbol, nullptr);
-    object.setDepthLine(pvector(Location2(40.0, 30.0), Vector2(0.0, 1.0, 10.0)));
-    // Outside a plan the object's copy of the symbol knows no document, and
-    // so no block.
+    // A symbol of no document knows no block: its object's box shows nothing.
+    std::unique_ptr<baseSymbol> loose(symbol.clone(false, nullptr));
+    SymbolObject lostObject(*loose, nullptr);
+    lostObject.setDepthLine(pvector(Location2(40.0, 30.0), Vector2(0.0, 1.0, 10.0)));
     draw_test::Scene lost(120, 80);
     lost.context.setTransform(devTrans());
-    object.drawBlockBox(lost.context);
+    lostObject.drawBlockBox(lost.context);
     EXPECT_TRUE(lost.target.painted().empty());
+    // The object's copy of a symbol stays in the symbol's document, and
+    // finds its block there.
+    SymbolObject object(symbol, nullptr);
+    object.setDepthLine(pvector(Location2(40.0, 30.0), Vector2(0.0, 1.0, 10.0)));
     ASSERT_NE(object.getLinkedSymbol(), nullptr);
-    object.getLinkedSymbol()->setDocument(document);
+    EXPECT_EQ(object.getLinkedSymbol()->getDocument(), &document);
 
     draw_test::Scene scene(120, 80);
     scene.context.setTransform(devTrans());
