@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 
@@ -280,7 +281,7 @@ struct StatusOrder {
 
 };
 
-using Status = std::multiset<DCELEdgePair*, StatusOrder>;
+using Status = std::pmr::multiset<DCELEdgePair*, StatusOrder>;
 
 struct EventOrder {
     bool operator()(const EventPoint* a, const EventPoint* b) const { return eventPointBefore(*a, *b); }
@@ -1038,10 +1039,16 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
 void DCEL::planeSweep()
 {
     consolidateCoincidentEdges();
-    // One block of events rather than one allocation each (a deque keeps
-    // their addresses).
-    std::deque<EventPoint> events;
-    std::set<EventPoint*, dcelSweep::EventOrder> queue;
+    // One event per vertex, in one block made for them all up front, so
+    // that their addresses stay put while the queue holds them.
+    std::vector<EventPoint> events;
+    events.reserve(mVertices.size());
+    // Every vertex makes one queue node and every pair one status node: the
+    // nodes come from one block each, sized for them all, rather than one
+    // allocation apiece.
+    constexpr std::size_t kNodeBytes = 48;
+    std::pmr::monotonic_buffer_resource queueNodes(std::max<std::size_t>(mVertices.size(), 1) * kNodeBytes);
+    std::pmr::set<EventPoint*, dcelSweep::EventOrder> queue(&queueNodes);
     for (DCELVertex* vertex : mVertices) {
         events.emplace_back(vertex);
         EventPoint* event = &events.back();
@@ -1056,7 +1063,8 @@ void DCEL::planeSweep()
         }
     }
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
-    dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)});
+    std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kNodeBytes);
+    dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)}, &statusNodes);
     const bool quadratic = usesQuadraticForms();
     mHasEdgesToRight = true;
     while (!queue.empty()) {
