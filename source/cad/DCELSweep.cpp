@@ -1264,21 +1264,31 @@ void DCEL::recomputeFaces(const AttributeManager& query, int selection, int)
         mFaces.push_back(std::make_unique<DCELFace>(cycle, query, selection));
         made.push_back(mFaces.back().get());
     }
-    std::unordered_map<DCELHalfEdge*, DCELFace*> outerOf;
-    for (DCELFace* face : made) {
-        DCELHalfEdge* half = face->outer;
-        do {
-            outerOf.emplace(half, face);
-            half = half->next;
-        } while (half != nullptr && half != face->outer);
+    // The face whose outline each half-edge runs along, sorted by
+    // half-edge to be looked up (the outlines share no half-edge; were one
+    // listed twice, the first face listed would answer).
+    // Only holes look faces up.
+    std::vector<std::pair<DCELHalfEdge*, DCELFace*>> outerOf;
+    if (!holes.empty()) {
+        for (DCELFace* face : made) {
+            DCELHalfEdge* half = face->outer;
+            do {
+                outerOf.emplace_back(half, face);
+                half = half->next;
+            } while (half != nullptr && half != face->outer);
+        }
+        std::stable_sort(outerOf.begin(), outerOf.end(),
+                         [](const auto& a, const auto& b) { return std::less<DCELHalfEdge*>()(a.first, b.first); });
     }
     // The face each hole goes into, found through the edges to the right of
     // its rightmost vertex, nearest first; the holes are placed in the
     // order they were remembered.
     const auto faceBy = [&](DCELEdgePair* pair) -> DCELFace* {
         DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
-        auto found = outerOf.find(side);
-        return found == outerOf.end() ? nullptr : found->second;
+        auto found = std::lower_bound(outerOf.begin(), outerOf.end(), side, [](const auto& entry, DCELHalfEdge* key) {
+            return std::less<DCELHalfEdge*>()(entry.first, key);
+        });
+        return found == outerOf.end() || found->first != side ? nullptr : found->second;
     };
     std::vector<DCELFace*> placedIn(holes.size(), nullptr);
     std::vector<std::size_t> farSide;
