@@ -344,6 +344,22 @@ SegmentGeometry& SegmentGeometry::operator=(const SegmentGeometry& other)
 
 SegmentGeometry::~SegmentGeometry() = default;
 
+void SegmentGeometry::setStraight(const Location2& from, const Location2& to)
+{
+    start = from;
+    end = to;
+    curvature = 0.0;
+    centre = from.midpoint(to);
+    mDirectionValid = false;
+    mDirectionX = 0.0;
+    mDirectionY = 0.0;
+    mBoxValid = false;
+    mBox = polygonEngine::SegmentBox();
+    mSweepY = DBL_MAX;
+    mSweepPoint = Location2();
+    mLine.reset();
+}
+
 double SegmentGeometry::getRadius() const
 {
     return curvature == 0.0 ? DBL_MAX : std::fabs(1.0 / curvature);
@@ -617,10 +633,10 @@ bool SegmentGeometry::containsPoint(const Location2& p)
 
 void SegmentGeometry::splitAt(const Location2& p, SegmentGeometry& first, SegmentGeometry& second) const
 {
-    first = SegmentGeometry(start, p);
+    first.setStraight(start, p);
     first.curvature = curvature;
     first.centre = centre;
-    second = SegmentGeometry(p, end);
+    second.setStraight(p, end);
     second.curvature = curvature;
     second.centre = centre;
 }

@@ -82,6 +82,9 @@ public:
     SegmentGeometry(const SegmentGeometry& other);
     SegmentGeometry& operator=(const SegmentGeometry& other);
     ~SegmentGeometry();
+    // The same as assigning SegmentGeometry(from, to), without the
+    // temporary.
+    void setStraight(const Location2& from, const Location2& to);
 
     Location2 start;
     Location2 end;
