@@ -232,30 +232,34 @@ Line* collapsedCopyAt(const Line& line, const Location2& at)
     return copy;
 }
 
-    // The sign of the horizontal distance from a straight entry that spans
-    // the vertex's height to the vertex, when the vertex lies more than twice
-    // the point tolerance beyond the entry's ends in x (the point the
-    // distance is measured from lies within the tolerance of the entry); 0
-    // when that does not settle it.
-int clearSide(DCELEdgePair* a, DCELVertex* vertex)
-    {
-        SegmentGeometry& g = a->upward()->getGeometry();
-        if (g.curvature != 0.0) {
-            return 0;
-        }
-        const Location2& v = vertex->location;
-        if (v.y < std::min(g.start.y, g.end.y) || v.y > std::max(g.start.y, g.end.y)) {
-            return 0;
-        }
-        const double reach = 2.0 * polygonEngine::kPointTolerance;
-        if (v.x - std::max(g.start.x, g.end.x) > reach) {
-            return 1;
-        }
-        if (std::min(g.start.x, g.end.x) - v.x > reach) {
-            return -1;
-        }
+// The sign of the horizontal distance from a straight entry that spans
+// the vertex's height to the vertex, when the vertex lies more than twice
+// the point tolerance beyond the entry's ends in x (the point the
+// distance is measured from lies within the tolerance of the entry); 0
+// when that does not settle it.
+int clearSide(const SegmentGeometry& g, DCELVertex* vertex)
+{
+    if (g.curvature != 0.0) {
         return 0;
     }
+    const Location2& v = vertex->location;
+    if (v.y < std::min(g.start.y, g.end.y) || v.y > std::max(g.start.y, g.end.y)) {
+        return 0;
+    }
+    const double reach = 2.0 * polygonEngine::kPointTolerance;
+    if (v.x - std::max(g.start.x, g.end.x) > reach) {
+        return 1;
+    }
+    if (std::min(g.start.x, g.end.x) - v.x > reach) {
+        return -1;
+    }
+    return 0;
+}
+
+int clearSide(DCELEdgePair* a, DCELVertex* vertex)
+{
+    return clearSide(a->upward()->getGeometry(), vertex);
+}
 
 // The status order with the search of the entries at the event's vertex.
 struct VertexKey {
@@ -936,12 +940,12 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     // One entry ends at the vertex (distance 0) and the other lies clearly
     // to one side of it.
     if (b->firstVertex == v || b->secondVertex == v) {
-        const int side = dcelSweep::clearSide(a, v);
+        const int side = dcelSweep::clearSide(ga, v);
         if (side != 0) {
             return side > 0;
         }
     } else if (a->firstVertex == v || a->secondVertex == v) {
-        const int side = dcelSweep::clearSide(b, v);
+        const int side = dcelSweep::clearSide(gb, v);
         if (side != 0) {
             return side < 0;
         }
