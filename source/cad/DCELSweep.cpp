@@ -80,12 +80,6 @@ bool edgesMayMeet(const SubdivisionEdge& a, const SubdivisionEdge& b)
     return !oneSideOf(a, b) && !oneSideOf(b, a);
 }
 
-double distanceToSegment(const Location2& p, const Location2& a, const Location2& b)
-{
-    const Location2 foot = polygonEngine::footOnSegment(p, a, b);
-    return std::hypot(p.x - foot.x, p.y - foot.y);
-}
-
 // Rebuilds a Line between two points along its own curve and direction.
 void stretchLineBetween(Line& line, const Location2& a, const Location2& b)
 {
@@ -315,8 +309,8 @@ struct DCEL::PairIndex {
         const dcelSweep::SubdivisionEdge& from = edges[edge];
         const double limit = dcelSweep::gPieceDriftLimit;
         if (!from.arc) {
-            return dcelSweep::distanceToSegment(piece.firstVertex->location, from.start, from.end) > limit ||
-                   dcelSweep::distanceToSegment(piece.secondVertex->location, from.start, from.end) > limit;
+            return polygonEngine::liesFartherFromSegment(piece.firstVertex->location, from.start, from.end, limit) ||
+                   polygonEngine::liesFartherFromSegment(piece.secondVertex->location, from.start, from.end, limit);
         }
         const polygonEngine::SegmentBox& box = piece.upward()->getGeometry().getBoundingBox();
         return box.left < from.box.left - limit || box.right > from.box.right + limit || box.bottom < from.box.bottom - limit ||
