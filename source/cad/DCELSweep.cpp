@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 
@@ -77,12 +78,6 @@ bool edgesMayMeet(const SubdivisionEdge& a, const SubdivisionEdge& b)
         return true;
     }
     return !oneSideOf(a, b) && !oneSideOf(b, a);
-}
-
-double distanceToSegment(const Location2& p, const Location2& a, const Location2& b)
-{
-    const Location2 foot = polygonEngine::footOnSegment(p, a, b);
-    return std::hypot(p.x - foot.x, p.y - foot.y);
 }
 
 // Rebuilds a Line between two points along its own curve and direction.
@@ -231,30 +226,34 @@ Line* collapsedCopyAt(const Line& line, const Location2& at)
     return copy;
 }
 
-    // The sign of the horizontal distance from a straight entry that spans
-    // the vertex's height to the vertex, when the vertex lies more than twice
-    // the point tolerance beyond the entry's ends in x (the point the
-    // distance is measured from lies within the tolerance of the entry); 0
-    // when that does not settle it.
-int clearSide(DCELEdgePair* a, DCELVertex* vertex)
-    {
-        SegmentGeometry& g = a->upward()->getGeometry();
-        if (g.curvature != 0.0) {
-            return 0;
-        }
-        const Location2& v = vertex->location;
-        if (v.y < std::min(g.start.y, g.end.y) || v.y > std::max(g.start.y, g.end.y)) {
-            return 0;
-        }
-        const double reach = 2.0 * polygonEngine::kPointTolerance;
-        if (v.x - std::max(g.start.x, g.end.x) > reach) {
-            return 1;
-        }
-        if (std::min(g.start.x, g.end.x) - v.x > reach) {
-            return -1;
-        }
+// The sign of the horizontal distance from a straight entry that spans
+// the vertex's height to the vertex, when the vertex lies more than twice
+// the point tolerance beyond the entry's ends in x (the point the
+// distance is measured from lies within the tolerance of the entry); 0
+// when that does not settle it.
+int clearSide(const SegmentGeometry& g, DCELVertex* vertex)
+{
+    if (g.curvature != 0.0) {
         return 0;
     }
+    const Location2& v = vertex->location;
+    if (v.y < std::min(g.start.y, g.end.y) || v.y > std::max(g.start.y, g.end.y)) {
+        return 0;
+    }
+    const double reach = 2.0 * polygonEngine::kPointTolerance;
+    if (v.x - std::max(g.start.x, g.end.x) > reach) {
+        return 1;
+    }
+    if (std::min(g.start.x, g.end.x) - v.x > reach) {
+        return -1;
+    }
+    return 0;
+}
+
+int clearSide(DCELEdgePair* a, DCELVertex* vertex)
+{
+    return clearSide(a->upward()->getGeometry(), vertex);
+}
 
 // The status order with the search of the entries at the event's vertex.
 struct VertexKey {
@@ -280,7 +279,7 @@ struct StatusOrder {
 
 };
 
-using Status = std::multiset<DCELEdgePair*, StatusOrder>;
+using Status = std::pmr::multiset<DCELEdgePair*, StatusOrder>;
 
 struct EventOrder {
     bool operator()(const EventPoint* a, const EventPoint* b) const { return eventPointBefore(*a, *b); }
@@ -310,8 +309,8 @@ struct DCEL::PairIndex {
         const dcelSweep::SubdivisionEdge& from = edges[edge];
         const double limit = dcelSweep::gPieceDriftLimit;
         if (!from.arc) {
-            return dcelSweep::distanceToSegment(piece.firstVertex->location, from.start, from.end) > limit ||
-                   dcelSweep::distanceToSegment(piece.secondVertex->location, from.start, from.end) > limit;
+            return polygonEngine::liesFartherFromSegment(piece.firstVertex->location, from.start, from.end, limit) ||
+                   polygonEngine::liesFartherFromSegment(piece.secondVertex->location, from.start, from.end, limit);
         }
         const polygonEngine::SegmentBox& box = piece.upward()->getGeometry().getBoundingBox();
         return box.left < from.box.left - limit || box.right > from.box.right + limit || box.bottom < from.box.bottom - limit ||
@@ -935,12 +934,12 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     // One entry ends at the vertex (distance 0) and the other lies clearly
     // to one side of it.
     if (b->firstVertex == v || b->secondVertex == v) {
-        const int side = dcelSweep::clearSide(a, v);
+        const int side = dcelSweep::clearSide(ga, v);
         if (side != 0) {
             return side > 0;
         }
     } else if (a->firstVertex == v || a->secondVertex == v) {
-        const int side = dcelSweep::clearSide(b, v);
+        const int side = dcelSweep::clearSide(gb, v);
         if (side != 0) {
             return side < 0;
         }
@@ -1038,10 +1037,16 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
 void DCEL::planeSweep()
 {
     consolidateCoincidentEdges();
-    // One block of events rather than one allocation each (a deque keeps
-    // their addresses).
-    std::deque<EventPoint> events;
-    std::set<EventPoint*, dcelSweep::EventOrder> queue;
+    // One event per vertex, in one block made for them all up front, so
+    // that their addresses stay put while the queue holds them.
+    std::vector<EventPoint> events;
+    events.reserve(mVertices.size());
+    // Every vertex makes one queue node and every pair one status node: the
+    // nodes come from one block each, sized for them all, rather than one
+    // allocation apiece.
+    constexpr std::size_t kNodeBytes = 48;
+    std::pmr::monotonic_buffer_resource queueNodes(std::max<std::size_t>(mVertices.size(), 1) * kNodeBytes);
+    std::pmr::set<EventPoint*, dcelSweep::EventOrder> queue(&queueNodes);
     for (DCELVertex* vertex : mVertices) {
         events.emplace_back(vertex);
         EventPoint* event = &events.back();
@@ -1056,7 +1061,8 @@ void DCEL::planeSweep()
         }
     }
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
-    dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)});
+    std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kNodeBytes);
+    dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)}, &statusNodes);
     const bool quadratic = usesQuadraticForms();
     mHasEdgesToRight = true;
     while (!queue.empty()) {
@@ -1256,21 +1262,31 @@ void DCEL::recomputeFaces(const AttributeManager& query, int selection, int)
         mFaces.push_back(std::make_unique<DCELFace>(cycle, query, selection));
         made.push_back(mFaces.back().get());
     }
-    std::unordered_map<DCELHalfEdge*, DCELFace*> outerOf;
-    for (DCELFace* face : made) {
-        DCELHalfEdge* half = face->outer;
-        do {
-            outerOf.emplace(half, face);
-            half = half->next;
-        } while (half != nullptr && half != face->outer);
+    // The face whose outline each half-edge runs along, sorted by
+    // half-edge to be looked up (the outlines share no half-edge; were one
+    // listed twice, the first face listed would answer).
+    // Only holes look faces up.
+    std::vector<std::pair<DCELHalfEdge*, DCELFace*>> outerOf;
+    if (!holes.empty()) {
+        for (DCELFace* face : made) {
+            DCELHalfEdge* half = face->outer;
+            do {
+                outerOf.emplace_back(half, face);
+                half = half->next;
+            } while (half != nullptr && half != face->outer);
+        }
+        std::stable_sort(outerOf.begin(), outerOf.end(),
+                         [](const auto& a, const auto& b) { return std::less<DCELHalfEdge*>()(a.first, b.first); });
     }
     // The face each hole goes into, found through the edges to the right of
     // its rightmost vertex, nearest first; the holes are placed in the
     // order they were remembered.
     const auto faceBy = [&](DCELEdgePair* pair) -> DCELFace* {
         DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
-        auto found = outerOf.find(side);
-        return found == outerOf.end() ? nullptr : found->second;
+        auto found = std::lower_bound(outerOf.begin(), outerOf.end(), side, [](const auto& entry, DCELHalfEdge* key) {
+            return std::less<DCELHalfEdge*>()(entry.first, key);
+        });
+        return found == outerOf.end() || found->first != side ? nullptr : found->second;
     };
     std::vector<DCELFace*> placedIn(holes.size(), nullptr);
     std::vector<std::size_t> farSide;

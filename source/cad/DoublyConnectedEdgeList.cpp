@@ -337,7 +337,7 @@ SegmentGeometry& DCELHalfEdge::rebuildGeometry()
 {
     const Location2& from = getOrigin()->location;
     const Location2& to = getDestination()->location;
-    mGeometry = SegmentGeometry(from, to);
+    mGeometry.setStraight(from, to);
     // Only a cirArc answers isArc (and no class derives from it): the test
     // costs less than a cast.
     const Line* attribute = getAttributeLine();

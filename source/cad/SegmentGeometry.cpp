@@ -83,6 +83,20 @@ double pseudoAngleOf(double dx, double dy)
     return -pseudoAngleOfUpperHalf(dx, -dy);
 }
 
+bool liesFartherFromSegment(const Location2& p, const Location2& a, const Location2& b, double limit)
+{
+    const Location2 foot = footOnSegment(p, a, b);
+    const double dx = p.x - foot.x;
+    const double dy = p.y - foot.y;
+    // A square of the distance well below the limit's settles it without
+    // the root: its rounding is far smaller than the gap left. Limits so
+    // small that their squares lose precision always take the root.
+    if (limit >= 1e-100 && dx * dx + dy * dy < 0.98 * (limit * limit)) {
+        return false;
+    }
+    return std::hypot(dx, dy) > limit;
+}
+
 bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b)
 {
     const double dx = q.x - p.x;
@@ -343,6 +357,22 @@ SegmentGeometry& SegmentGeometry::operator=(const SegmentGeometry& other)
 }
 
 SegmentGeometry::~SegmentGeometry() = default;
+
+void SegmentGeometry::setStraight(const Location2& from, const Location2& to)
+{
+    start = from;
+    end = to;
+    curvature = 0.0;
+    centre = from.midpoint(to);
+    mDirectionValid = false;
+    mDirectionX = 0.0;
+    mDirectionY = 0.0;
+    mBoxValid = false;
+    mBox = polygonEngine::SegmentBox();
+    mSweepY = DBL_MAX;
+    mSweepPoint = Location2();
+    mLine.reset();
+}
 
 double SegmentGeometry::getRadius() const
 {
@@ -617,10 +647,10 @@ bool SegmentGeometry::containsPoint(const Location2& p)
 
 void SegmentGeometry::splitAt(const Location2& p, SegmentGeometry& first, SegmentGeometry& second) const
 {
-    first = SegmentGeometry(start, p);
+    first.setStraight(start, p);
     first.curvature = curvature;
     first.centre = centre;
-    second = SegmentGeometry(p, end);
+    second.setStraight(p, end);
     second.curvature = curvature;
     second.centre = centre;
 }

@@ -82,6 +82,9 @@ public:
     SegmentGeometry(const SegmentGeometry& other);
     SegmentGeometry& operator=(const SegmentGeometry& other);
     ~SegmentGeometry();
+    // The same as assigning SegmentGeometry(from, to), without the
+    // temporary.
+    void setStraight(const Location2& from, const Location2& to);
 
     Location2 start;
     Location2 end;
@@ -163,6 +166,9 @@ inline Location2 footOnSegment(const Location2& p, const Location2& a, const Loc
     return {a.x + t * dx, a.y + t * dy};
 }
 bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b);
+// Whether p lies farther than `limit` from the segment from a to b: the same
+// answer as comparing the distance to footOnSegment with the limit.
+bool liesFartherFromSegment(const Location2& p, const Location2& a, const Location2& b, double limit);
 // The arc's end angle turned a whole turn past its start (an arc whose ends
 // coincide is the whole circle).
 void makeWholeCircle(cirArc& arc);

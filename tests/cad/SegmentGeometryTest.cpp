@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,45 @@ TEST(SegmentGeometry, EndsLieClearlyOnOneSideBeyondTwiceTheTolerance)
     }
     // A line of no length has no sides.
     EXPECT_FALSE(clearlyOneSide(p, p, Location2(10.0, 0.0), Location2(10.0, 1.0)));
+}
+
+TEST(SegmentGeometry, PointsFartherThanALimitFromASegmentAsTheirDistanceSays)
+{
+    // Points at distances about the limit (within a few units in the last
+    // place, and a few percent either side) off segments of every slope,
+    // beside them and beyond their ends: the answer is always the one the
+    // distance itself gives.
+    std::mt19937_64 random(64);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double limits[] = {8.0 * kPointTolerance, 1e-3, 1.0, 250.0, 1e-120, 1e-160, 3e-162, 0.0};
+    const double scales[] = {1.0 - 0.03, 1.0 - 0.015, 1.0 - 0.005, 1.0 - 4e-16, 1.0 - 2e-16, 1.0,
+                             1.0 + 2e-16, 1.0 + 4e-16, 1.0 + 0.005, 1.0 + 0.015, 1.0 + 0.03};
+    int farther = 0;
+    int nearer = 0;
+    for (const double limit : limits) {
+        // Segments some thousand limits long, so that the offsets are not
+        // lost in the coordinates' rounding.
+        const double span = limit > 0.0 ? 1e4 * limit : 100.0;
+        for (int n = 0; n < 4000; ++n) {
+            const Location2 a(span * unit(random), span * unit(random));
+            const Location2 b(a.x + 0.1 * span * unit(random), a.y + 0.1 * span * unit(random));
+            const double t = 1.4 * unit(random);
+            const Location2 along(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+            const double angle = M_PI * unit(random);
+            for (const double scale : scales) {
+                const double d = limit * scale;
+                const Location2 p(along.x + d * std::cos(angle), along.y + d * std::sin(angle));
+                const Location2 foot = footOnSegment(p, a, b);
+                const bool expected = std::hypot(p.x - foot.x, p.y - foot.y) > limit;
+                ASSERT_EQ(liesFartherFromSegment(p, a, b, limit), expected)
+                    << limit << " " << scale << " " << p.x << " " << p.y;
+                (expected ? farther : nearer) += 1;
+            }
+        }
+    }
+    // Both answers were met many times.
+    EXPECT_GT(farther, 50000);
+    EXPECT_GT(nearer, 50000);
 }
 
 TEST(SegmentGeometry, TangentsAndSweepLines)
