@@ -456,6 +456,45 @@ cadDetail* createWallFramingDetail(Wall& wall)
     return detail;
 }
 
+namespace {
+
+// The bytes of an object asked for ahead of deleting it: a framing
+// member's size, which the detail's other objects hardly pass.
+constexpr size_t kPrefetchedObjectBytes = sizeof(frameBox);
+constexpr size_t kCacheLineBytes = 64;
+
+void prefetchObjectBytes(const void* object, size_t count)
+{
+    const auto* bytes = static_cast<const char*>(object);
+    for (size_t at = 0; at < count; at += kCacheLineBytes) {
+        __builtin_prefetch(bytes + at);
+    }
+}
+
+void prefetchFramingObjects(const SparsePtrArray<lobject*>& objects)
+{
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const lobject* object = objects.getAt(i)) {
+            prefetchObjectBytes(object, kPrefetchedObjectBytes);
+        }
+    }
+}
+
+// The members' plan symbols are found through the members: asked for once
+// those are at hand.
+void prefetchFramingSymbols(const SparsePtrArray<lobject*>& objects)
+{
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+            if (const CrossBox* symbol = member->getCrossSection()) {
+                prefetchObjectBytes(symbol, sizeof(CrossBox));
+            }
+        }
+    }
+}
+
+} // namespace
+
 cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
 {
     skip = false;
@@ -465,6 +504,12 @@ cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
     if (detail != nullptr) {
         picture& drawing = detail->getPicture();
         auto& objects = drawing.getObjectList();
+        // Made a whole pass ago, the old framing has left the caches on a
+        // large floor: its objects and the members' plan symbols are asked
+        // for all at once, so that deleting them one after another does not
+        // wait for each in turn.
+        prefetchFramingObjects(objects);
+        prefetchFramingSymbols(objects);
         for (int32_t i = 0; i < objects.size(); ++i) {
             lobject* object = objects.getAt(i);
             if (object == nullptr) {
