@@ -156,7 +156,18 @@ void Document::invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobje
 {
     std::vector<lobject*> updated;
     updated.reserve(objects.size());
-    for (lobject* object : objects) {
+    // Many objects updated together lie all over memory: each is asked for
+    // a few updates ahead of its own, so that their fetches overlap.
+    constexpr size_t kFetchAhead = 8;
+    constexpr size_t kFetchedBytes = 640;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i + kFetchAhead < objects.size() && objects[i + kFetchAhead] != nullptr) {
+            const auto* bytes = reinterpret_cast<const char*>(objects[i + kFetchAhead]);
+            for (size_t at = 0; at < kFetchedBytes; at += 64) {
+                __builtin_prefetch(bytes + at);
+            }
+        }
+        lobject* object = objects[i];
         if (object != nullptr && object->acceptsInvalidation()) {
             object->update();
             updated.push_back(object);
