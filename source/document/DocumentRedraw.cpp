@@ -11,6 +11,7 @@
 #include "document/PlanObjects.h"
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/PrefetchBytes.h"
 #include "foundation/TwoThreeTrans.h"
 #include "foundation/devTrans.h"
 #include "model/lobject.h"
@@ -162,10 +163,7 @@ void Document::invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobje
     constexpr size_t kFetchedBytes = 640;
     for (size_t i = 0; i < objects.size(); ++i) {
         if (i + kFetchAhead < objects.size() && objects[i + kFetchAhead] != nullptr) {
-            const auto* bytes = reinterpret_cast<const char*>(objects[i + kFetchAhead]);
-            for (size_t at = 0; at < kFetchedBytes; at += 64) {
-                __builtin_prefetch(bytes + at);
-            }
+            prefetchBytes(objects[i + kFetchAhead], kFetchedBytes);
         }
         lobject* object = objects[i];
         if (object != nullptr && object->acceptsInvalidation()) {

@@ -22,6 +22,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FailedCastMemo.h"
+#include "foundation/PrefetchBytes.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
@@ -461,21 +462,12 @@ namespace {
 // The bytes of an object asked for ahead of deleting it: a framing
 // member's size, which the detail's other objects hardly pass.
 constexpr size_t kPrefetchedObjectBytes = sizeof(frameBox);
-constexpr size_t kCacheLineBytes = 64;
-
-void prefetchObjectBytes(const void* object, size_t count)
-{
-    const auto* bytes = static_cast<const char*>(object);
-    for (size_t at = 0; at < count; at += kCacheLineBytes) {
-        __builtin_prefetch(bytes + at);
-    }
-}
 
 void prefetchFramingObjects(const SparsePtrArray<lobject*>& objects)
 {
     for (int32_t i = 0; i < objects.size(); ++i) {
         if (const lobject* object = objects.getAt(i)) {
-            prefetchObjectBytes(object, kPrefetchedObjectBytes);
+            prefetchBytes(object, kPrefetchedObjectBytes);
         }
     }
 }
@@ -487,7 +479,7 @@ void prefetchFramingSymbols(const SparsePtrArray<lobject*>& objects)
     for (int32_t i = 0; i < objects.size(); ++i) {
         if (const frameBox* member = asFramingMember(objects.getAt(i))) {
             if (const CrossBox* symbol = member->getCrossSection()) {
-                prefetchObjectBytes(symbol, sizeof(CrossBox));
+                prefetchBytes(symbol, sizeof(CrossBox));
             }
         }
     }
