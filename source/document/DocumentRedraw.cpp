@@ -11,6 +11,7 @@
 #include "document/PlanObjects.h"
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/PrefetchBytes.h"
 #include "foundation/TwoThreeTrans.h"
 #include "foundation/devTrans.h"
 #include "model/lobject.h"
@@ -156,7 +157,15 @@ void Document::invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobje
 {
     std::vector<lobject*> updated;
     updated.reserve(objects.size());
-    for (lobject* object : objects) {
+    // Many objects updated together lie all over memory: each is asked for
+    // a few updates ahead of its own, so that their fetches overlap.
+    constexpr size_t kFetchAhead = 8;
+    constexpr size_t kFetchedBytes = 640;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i + kFetchAhead < objects.size() && objects[i + kFetchAhead] != nullptr) {
+            prefetchBytes(objects[i + kFetchAhead], kFetchedBytes);
+        }
+        lobject* object = objects[i];
         if (object != nullptr && object->acceptsInvalidation()) {
             object->update();
             updated.push_back(object);

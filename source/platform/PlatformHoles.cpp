@@ -14,6 +14,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/GeometryMath.h"
+#include "foundation/PrefetchBytes.h"
 #include "foundation/Units.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/platForm.h"
@@ -48,10 +49,7 @@ void prefetchObject(const platForm* loop)
     if (loop == nullptr) {
         return;
     }
-    const char* bytes = reinterpret_cast<const char*>(loop);
-    for (size_t offset = 0; offset < sizeof(platForm); offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
+    prefetchBytes(loop, sizeof(platForm));
 }
 
 // Asks the memory for the parts of a loop's edges the first walk reads (the

@@ -342,6 +342,10 @@ public:
     Wall* getOwnerWall() const;
 
     // --- Place in the wall and plan symbol (source/platform/frameBoxWallPlacement.cpp)
+    // A member's outline in its detail, and one for each face.
+    static constexpr size_t kMaxOutlineCorners = 6;
+    using OutlineCorners = std::array<Location2, kMaxOutlineCorners>;
+    using OutlineCornerPair = std::array<OutlineCorners, 2>;
     // Where a wall framing member lies across its wall: the offsets of its
     // side-0 and side-1 faces from the wall line, the wall, and the detail
     // axis it was laid out on (detail x = origin + sign x distance along the
@@ -369,10 +373,18 @@ public:
         // line made for it would be; the ids such a copy takes are handed
         // out each time (see passOverCopyIds).
         const Line& lineAt(double offset);
+        // The height the plan cuts the wall at (cutAbove over its bottom,
+        // at most 9 in under its top) where that is the same all along it:
+        // every bottom and top height piece level and at one height. NaN
+        // where it differs along the wall; worked out at the first call.
+        double levelPlanCut(double cutAbove);
 
     private:
         friend class frameBox;
         Wall& mWall;
+        bool mLevelCutKnown = false;
+        double mLevelCutAbove = 0.0;
+        double mLevelCut = 0.0;
         double mLength = 0.0;
         double mCore0 = 0.0;
         double mCore1 = 0.0;
@@ -396,6 +408,14 @@ public:
     static constexpr size_t kMaxWallCorners = 6;
     int getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWallCorners>& corners0,
                        std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const;
+    // The member's outlines on its two faces in the detail and the wall
+    // lines they are placed on, as getWallCorners finds them (ids handed
+    // out as it does); the corner count, -1 without a placement.
+    int getFaceOutlines(WallFaceLines& faces, OutlineCornerPair& outlines, const Line* (&lines)[2],
+                        WallPlacement& record) const;
+    // Corner i of a face's outline placed on its wall line.
+    static Location3 placedCorner(const WallFaceLines& faces, const WallPlacement& record,
+                                  const OutlineCorners& outline, const Line& line, size_t i);
     // Placing a member in its wall hands out the ids that a copy of the
     // member takes and gives back (its own and its roof plane reference's),
     // and placing it on two lines of its wall those of two copies of the wall
@@ -407,6 +427,10 @@ public:
     // Whether the member's height range holds the plan's cut at the point:
     // cutAbove over the wall's bottom there, at most 9 in under its top.
     bool isCutByPlan(const Wall& wall, const Location2& point, double cutAbove) const;
+    // The height the plan cuts the wall at at the point.
+    static double planCutHeight(const Wall& wall, const Location2& point, double cutAbove);
+    // Whether the member's height range holds the height.
+    bool holdsHeight(double height) const;
     // The member's cross box in plan, made again: none for members that are
     // not upright wall framing cut by the plan; steel channels get their
     // section as the box's outline.
@@ -445,8 +469,6 @@ public:
     // The outline with its end cuts (4 to 6 points); `segment` in place of
     // the centre line when given; side 1 negates wall framing end shifts.
     int getOutline(std::vector<Location2>& out, int side = 0, const pvector* segment = nullptr) const;
-    static constexpr size_t kMaxOutlineCorners = 6;
-    using OutlineCorners = std::array<Location2, kMaxOutlineCorners>;
     int getOutline(OutlineCorners& out, int side = 0, const pvector* segment = nullptr) const;
     void drawObject(drawingContext& context) override;
     // "FTR-12" for floor and ceiling trusses, "TR-12" for others; " **"

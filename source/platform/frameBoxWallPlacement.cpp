@@ -41,6 +41,9 @@ constexpr double kLongCurvedMemberFeet = 2.0;
 // A member whose box line runs along the elevation more than this (its
 // unit direction's x) runs along its wall rather than up it.
 constexpr double kAlongWallDirection = 0.02;
+// Distances along a wall this far or less, and their differences, are
+// finite.
+constexpr double kFarAlong = 1.0e300;
 
 // The point of a line at a distance from its start.
 Location2 wallLinePointAt(const Line& line, double distance)
@@ -177,8 +180,8 @@ int frameBox::getWallPlacement(const WallFaceLines& faces, WallPlacement& record
     return 1;
 }
 
-int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWallCorners>& corners0,
-                             std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const
+int frameBox::getFaceOutlines(WallFaceLines& faces, OutlineCornerPair& outlines, const Line* (&lines)[2],
+                              WallPlacement& record) const
 {
     if (which() != 68 || getWallPlacement(faces, record) == 0) {
         return -1;
@@ -187,7 +190,6 @@ int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWal
     // The member's outline as it stands in its wall: on its axis moved by
     // its stored offsets (the member itself is not touched).
     const pvector placed = axisMovedBy(Vector2(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement));
-    OutlineCorners outlines[2];
     int counts[2] = {getOutline(outlines[0], 0, &placed), 0};
     // The faces' outlines differ only where a wall framing member's ends
     // are shifted.
@@ -197,9 +199,8 @@ int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWal
         outlines[1] = outlines[0];
         counts[1] = counts[0];
     }
-    const double wallLength = faces.mLength;
-    const Line* lines[2] = {&faces.lineAt(record.face0), &faces.lineAt(record.face1)};
-    std::array<Location3, kMaxWallCorners>* out[2] = {&corners0, &corners1};
+    lines[0] = &faces.lineAt(record.face0);
+    lines[1] = &faces.lineAt(record.face1);
     size_t count = static_cast<size_t>(std::min(counts[0], counts[1]));
     if (count > kMaxWallCorners) {
         // A member's outline has at most six corners a face; the first six
@@ -207,12 +208,33 @@ int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWal
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "num <= 6");
         count = kMaxWallCorners;
     }
-    for (int face = 0; face < 2; ++face) {
-        const double scale = wallLength > 0.0 ? lines[face]->getLength() / wallLength : 1.0;
+    return static_cast<int>(count);
+}
+
+Location3 frameBox::placedCorner(const WallFaceLines& faces, const WallPlacement& record,
+                                 const OutlineCorners& outline, const Line& line, size_t i)
+{
+    const double wallLength = faces.mLength;
+    const double scale = wallLength > 0.0 ? line.getLength() / wallLength : 1.0;
+    const Location2& corner = outline[i];
+    const double along = record.sign * (corner.x - record.origin) * scale;
+    return Location3(wallLinePointAt(line, along), corner.y);
+}
+
+int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWallCorners>& corners0,
+                             std::array<Location3, kMaxWallCorners>& corners1, WallPlacement& record) const
+{
+    OutlineCornerPair outlines;
+    const Line* lines[2] = {nullptr, nullptr};
+    const int found = getFaceOutlines(faces, outlines, lines, record);
+    if (found < 0) {
+        return -1;
+    }
+    const auto count = static_cast<size_t>(found);
+    std::array<Location3, kMaxWallCorners>* out[2] = {&corners0, &corners1};
+    for (size_t face = 0; face < 2; ++face) {
         for (size_t i = 0; i < count; ++i) {
-            const Location2& corner = outlines[face][i];
-            const double along = record.sign * (corner.x - record.origin) * scale;
-            (*out[face])[i] = Location3(wallLinePointAt(*lines[face], along), corner.y);
+            (*out[face])[i] = placedCorner(faces, record, outlines[face], *lines[face], i);
         }
     }
     if (mRotation != 0.0 && count >= 4) {
@@ -235,17 +257,71 @@ int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWal
     return static_cast<int>(count);
 }
 
-bool frameBox::isCutByPlan(const Wall& wall, const Location2& point, double cutAbove) const
+double frameBox::planCutHeight(const Wall& wall, const Location2& point, double cutAbove)
+{
+    bool failed = false;
+    const double bottom = wall.getHeightAt(point, WallHeightSegment::kBase, 2, failed);
+    const double top = wall.getHeightAt(point, WallHeightSegment::kTop, 2, failed);
+    return std::min(bottom + cutAbove, top - kPlanCutBelowTopInches * gRoundUnitsPerInch);
+}
+
+bool frameBox::holdsHeight(double height) const
 {
     const Location2 a = mAxis.getStart();
     const Location2 b = mAxis.getEndPoint(ENDV);
     const double low = std::min(a.y, b.y);
     const double high = std::max(a.y, b.y);
-    bool failed = false;
-    const double bottom = wall.getHeightAt(point, WallHeightSegment::kBase, 2, failed);
-    const double top = wall.getHeightAt(point, WallHeightSegment::kTop, 2, failed);
-    const double cut = std::min(bottom + cutAbove, top - kPlanCutBelowTopInches * gRoundUnitsPerInch);
-    return cut >= low && cut <= high;
+    return height >= low && height <= high;
+}
+
+bool frameBox::isCutByPlan(const Wall& wall, const Location2& point, double cutAbove) const
+{
+    return holdsHeight(planCutHeight(wall, point, cutAbove));
+}
+
+namespace {
+
+// Whether the wall's bottom and top heights are the same at every point
+// within kFarAlong along it: each kind's pieces level, all at one height,
+// within that reach (a height read between or beyond them then takes no
+// slope).
+bool wallHeightsAreLevel(const Wall& wall)
+{
+    for (const int32_t kind : {WallHeightSegment::kBase, WallHeightSegment::kTop}) {
+        bool seen = false;
+        double height = 0.0;
+        for (const WallHeightSegment& segment : wall.getHeightSegments()) {
+            if (segment.getKind() != kind) {
+                continue;
+            }
+            const double h = segment.getHeight(0);
+            if (!std::isfinite(h) || segment.getHeight(1) != h || !(std::fabs(segment.getPosition(0)) <= kFarAlong) ||
+                !(std::fabs(segment.getPosition(1)) <= kFarAlong) || (seen && h != height)) {
+                return false;
+            }
+            seen = true;
+            height = h;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+double frameBox::WallFaceLines::levelPlanCut(double cutAbove)
+{
+    if (!mLevelCutKnown || std::bit_cast<uint64_t>(mLevelCutAbove) != std::bit_cast<uint64_t>(cutAbove)) {
+        mLevelCutKnown = true;
+        mLevelCutAbove = cutAbove;
+        mLevelCut = std::numeric_limits<double>::quiet_NaN();
+        if (wallHeightsAreLevel(mWall)) {
+            const double cut = planCutHeight(mWall, mWall.getRefLine().getStart(), cutAbove);
+            if (std::isfinite(cut)) {
+                mLevelCut = cut;
+            }
+        }
+    }
+    return mLevelCut;
 }
 
 void frameBox::updatePlanSymbol()
@@ -266,17 +342,53 @@ void frameBox::updatePlanSymbol(WallFaceLines* faces)
         return;
     }
     const Wall* wall = &faces->getWall();
-    std::array<Location3, kMaxWallCorners> side0{};
-    std::array<Location3, kMaxWallCorners> side1{};
-    WallPlacement record;
-    if (getWallCorners(*faces, side0, side1, record) < 3) {
+    const double cutAbove = kPlanCutFeet * 12.0 * gRoundUnitsPerInch;
+    // Where the wall's cut height is the same all along it, a member whose
+    // height range misses it needs no corners; placing it hands out its ids
+    // all the same.
+    const double levelCut = faces->levelPlanCut(cutAbove);
+    const bool level = !std::isnan(levelCut);
+    if (level && !holdsHeight(levelCut)) {
+        WallPlacement record;
+        if (which() == 68 && getWallPlacement(*faces, record) != 0) {
+            passOverCopyIds();
+            faces->lineAt(record.face0);
+            faces->lineAt(record.face1);
+        }
         return;
     }
     // Across the wall from the middle of the side-0 face's corners 1 and 2,
-    // as long as the member is deep.
+    // as long as the member is deep; only those corners and the side-1
+    // face's corner 1 are placed, unless the member is turned.
+    Location3 side0[3];
+    Location3 side1;
+    WallPlacement record;
+    if (mRotation != 0.0) {
+        std::array<Location3, kMaxWallCorners> all0{};
+        std::array<Location3, kMaxWallCorners> all1{};
+        if (getWallCorners(*faces, all0, all1, record) < 3) {
+            return;
+        }
+        side0[1] = all0[1];
+        side0[2] = all0[2];
+        side1 = all1[1];
+    } else {
+        OutlineCornerPair outlines;
+        const Line* lines[2] = {nullptr, nullptr};
+        if (getFaceOutlines(*faces, outlines, lines, record) < 3) {
+            return;
+        }
+        side0[1] = placedCorner(*faces, record, outlines[0], *lines[0], 1);
+        side0[2] = placedCorner(*faces, record, outlines[0], *lines[0], 2);
+        side1 = placedCorner(*faces, record, outlines[1], *lines[1], 1);
+    }
     const Location2 start((side0[1].x + side0[2].x) / 2.0, (side0[1].y + side0[2].y) / 2.0);
-    const Location2 end(start.x + side1[1].x - side0[1].x, start.y + side1[1].y - side0[1].y);
-    if (!isCutByPlan(*wall, start, kPlanCutFeet * 12.0 * gRoundUnitsPerInch)) {
+    const Location2 end(start.x + side1.x - side0[1].x, start.y + side1.y - side0[1].y);
+    // At a point within reach along the wall's line, the level cut is the
+    // cut there.
+    const bool cut = level && std::fabs(wall->getDistanceAlong(start)) <= kFarAlong ? true
+                                                                                 : isCutByPlan(*wall, start, cutAbove);
+    if (!cut) {
         return;
     }
     auto symbol = std::make_unique<CrossBox>();

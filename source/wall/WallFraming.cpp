@@ -22,6 +22,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FailedCastMemo.h"
+#include "foundation/PrefetchBytes.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
@@ -456,6 +457,36 @@ cadDetail* createWallFramingDetail(Wall& wall)
     return detail;
 }
 
+namespace {
+
+// The bytes of an object asked for ahead of deleting it: a framing
+// member's size, which the detail's other objects hardly pass.
+constexpr size_t kPrefetchedObjectBytes = sizeof(frameBox);
+
+void prefetchFramingObjects(const SparsePtrArray<lobject*>& objects)
+{
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const lobject* object = objects.getAt(i)) {
+            prefetchBytes(object, kPrefetchedObjectBytes);
+        }
+    }
+}
+
+// The members' plan symbols are found through the members: asked for once
+// those are at hand.
+void prefetchFramingSymbols(const SparsePtrArray<lobject*>& objects)
+{
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+            if (const CrossBox* symbol = member->getCrossSection()) {
+                prefetchBytes(symbol, sizeof(CrossBox));
+            }
+        }
+    }
+}
+
+} // namespace
+
 cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
 {
     skip = false;
@@ -465,6 +496,12 @@ cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
     if (detail != nullptr) {
         picture& drawing = detail->getPicture();
         auto& objects = drawing.getObjectList();
+        // Made a whole pass ago, the old framing has left the caches on a
+        // large floor: its objects and the members' plan symbols are asked
+        // for all at once, so that deleting them one after another does not
+        // wait for each in turn.
+        prefetchFramingObjects(objects);
+        prefetchFramingSymbols(objects);
         for (int32_t i = 0; i < objects.size(); ++i) {
             lobject* object = objects.getAt(i);
             if (object == nullptr) {

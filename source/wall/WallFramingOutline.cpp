@@ -516,6 +516,21 @@ void removeSmallNotches(FramingLoop& loop)
     }
 }
 
+namespace {
+
+// The dot product of the two edges' unit directions, as dx() and dy() give
+// them, from their lengths.
+double unitDot(const FramingEdge& e, double eLength, const FramingEdge& f, double fLength)
+{
+    const double ex = eLength > 0.0 ? (e.b.x - e.a.x) / eLength : 0.0;
+    const double ey = eLength > 0.0 ? (e.b.y - e.a.y) / eLength : 0.0;
+    const double fx = fLength > 0.0 ? (f.b.x - f.a.x) / fLength : 0.0;
+    const double fy = fLength > 0.0 ? (f.b.y - f.a.y) / fLength : 0.0;
+    return ex * fx + ey * fy;
+}
+
+} // namespace
+
 void removeRedundantFramingEdges(FramingLoop& loop, double tolerance)
 {
     bool changed = true;
@@ -523,7 +538,8 @@ void removeRedundantFramingEdges(FramingLoop& loop, double tolerance)
         changed = false;
         for (size_t i = 0; i < loop.size() && loop.size() > 3; ++i) {
             FramingEdge& edge = loop[i];
-            if (edge.length() < 0.0001) {
+            const double edgeLength = edge.length();
+            if (edgeLength < 0.0001) {
                 loop[(i + loop.size() - 1) % loop.size()].b = edge.b;
                 loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
@@ -534,9 +550,11 @@ void removeRedundantFramingEdges(FramingLoop& loop, double tolerance)
             // the same way: one edge.
             const double cross = (edge.b.x - edge.a.x) * (next.b.y - edge.a.y) - (edge.b.y - edge.a.y) * (next.b.x - edge.a.x);
             const double spanLength = std::hypot(next.b.x - edge.a.x, next.b.y - edge.a.y);
-            const double dot = edge.dx() * next.dx() + edge.dy() * next.dy();
-            if (spanLength > 0.0 && std::fabs(cross) / spanLength < tolerance * 0.01 && dot > 0.0 &&
-                edge.flags == next.flags && edge.openingMark == next.openingMark) {
+            // The directions only where the start lies on the line: each
+            // edge's length is found once.
+            if (spanLength > 0.0 && std::fabs(cross) / spanLength < tolerance * 0.01 &&
+                unitDot(edge, edgeLength, next, next.length()) > 0.0 && edge.flags == next.flags &&
+                edge.openingMark == next.openingMark) {
                 edge.b = next.b;
                 loop.erase(loop.begin() + static_cast<std::ptrdiff_t>((i + 1) % loop.size()));
                 changed = true;

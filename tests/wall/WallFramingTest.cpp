@@ -2956,6 +2956,74 @@ TEST_F(FramingFloor, UprightMembersCutByThePlanGetACrossBoxAcrossTheWall)
     }
 }
 
+// Where the wall's bottom or top is not level the plan cuts each upright
+// member at the heights where it stands (4 ft over the bottom there, at
+// most 9 in under the top there); a wall level in two top pieces at one
+// height is cut at one height. The sloped walls hold members that a cut
+// read at the wall's start would judge the other way.
+TEST_F(FramingFloor, ThePlanCutsEachMemberAtTheWallsBottomAndTopWhereItStands)
+{
+    // One sloped piece of each kind, or a level bottom and a top of two
+    // level pieces meeting at the middle (top0, then top1).
+    struct Case {
+        const char* name;
+        double bottom0, bottom1, top0, top1;
+        bool twoTopPieces;
+    };
+    const Case cases[] = {
+        {"level in two top pieces", 0.0, 0.0, 96.0, 96.0, true},
+        {"top stepping down to 50", 0.0, 0.0, 96.0, 50.0, true},
+        {"on a slope rising 60", 0.0, 60.0, 96.0, 156.0, false},
+        {"top falling to 50", 0.0, 0.0, 96.0, 50.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deleteFloorCadDetails(document);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->getHeightSegments().clear();
+        addSegment(*wall, WallHeightSegment::kBase, 0, 120, c.bottom0, c.bottom1);
+        if (c.twoTopPieces) {
+            addSegment(*wall, WallHeightSegment::kTop, 0, 60, c.top0, c.top0);
+            addSegment(*wall, WallHeightSegment::kTop, 60, 120, c.top1, c.top1);
+        } else {
+            addSegment(*wall, WallHeightSegment::kTop, 0, 120, c.top0, c.top1);
+        }
+        addOpening<nwindow>(*wall, 60.0, 30.0, 56 * 16, 80 * 16);
+        cadDetail* detail = frameWallPart(*wall, spec());
+        ASSERT_NE(detail, nullptr);
+        refreshWallFramingSymbols(*wall);
+        auto cutAt = [&c](double x) {
+            const double bottom = c.bottom0 + (c.bottom1 - c.bottom0) * x / 120.0;
+            const double top = c.twoTopPieces ? (x < 60.0 ? c.top0 : c.top1) : c.top0 + (c.top1 - c.top0) * x / 120.0;
+            return std::min(bottom + 48.0, top - 9.0);
+        };
+        size_t symbols = 0;
+        size_t judgedOtherwiseAtTheStart = 0;
+        for (const frameBox* member : membersOf(detail)) {
+            if (member->getKind(frameBox::Kind::isBlocking)) {
+                continue;
+            }
+            const Location2 a = member->getAxis().getStart();
+            const Location2 b = member->getAxis().getEndPoint(ENDV);
+            const double low = std::min(a.y, b.y);
+            const double high = std::max(a.y, b.y);
+            // Read where the member's second end stands.
+            const double cut = cutAt(b.x);
+            const bool expected = low <= cut && cut <= high;
+            EXPECT_EQ(member->getCrossSection() != nullptr, expected) << a.x << " " << low << " " << high;
+            symbols += expected ? 1 : 0;
+            const double atStart = cutAt(0.0);
+            judgedOtherwiseAtTheStart += (low <= atStart && atStart <= high) != expected ? 1 : 0;
+        }
+        EXPECT_GT(symbols, 5u);
+        if (c.bottom0 != c.bottom1 || c.top0 != c.top1) {
+            EXPECT_GT(judgedOtherwiseAtTheStart, 0u);
+        } else {
+            EXPECT_EQ(judgedOtherwiseAtTheStart, 0u);
+        }
+    }
+}
+
 namespace {
 
 // How far a face turns to the outside of a body about the centre: its
