@@ -325,20 +325,28 @@ void collectStairContacts(const Wall& wall, const std::vector<StairContact>& con
     }
 }
 
-int fitSegmentToWallEnd(Wall& wall, WallHeightSegment* segment, int16_t end)
+bool getLayerLinesEndMiddle(Wall& wall, int16_t end, double& along)
 {
     if (end != 0 && end != 1) {
-        return 0;
+        return false;
     }
     const int code = wall.getMainPart().getPartCode();
     std::array<Location2, 2> firstEnds;
     std::array<Location2, 2> lastEnds;
     if (wall.getLayerEndPoints(firstEnds, 0, code) != 0 ||
         wall.getLayerEndPoints(lastEnds, wall.getPartBoundaryCount(code) - 1, code) != 0) {
+        return false;
+    }
+    along = wall.getDistanceAlong(firstEnds[size_t(end)].midpoint(lastEnds[size_t(end)]));
+    return true;
+}
+
+int fitSegmentToWallEnd(Wall& wall, WallHeightSegment* segment, int16_t end)
+{
+    double along = 0.0;
+    if (!getLayerLinesEndMiddle(wall, end, along)) {
         return 0;
     }
-    const Location2 middle = firstEnds[size_t(end)].midpoint(lastEnds[size_t(end)]);
-    const double along = wall.getDistanceAlong(middle);
     if (segment != nullptr) {
         segment->clip(end, along);
     }

@@ -51,7 +51,12 @@ void collectStairContacts(const Wall& wall, const std::vector<StairContact>& con
                           std::vector<WallHeightSegment>& segments, bool& raiseTops);
 
 // The middle of the ends of the wall's first and last layer lines at the
-// end (0 start, 1 end), along the wall; the segment given has its start (end
+// end (0 start, 1 end), as a distance along the wall: where a solid
+// railing's stair openings and caps stop against the railings it meets.
+// False when the layer lines do not exist.
+bool getLayerLinesEndMiddle(Wall& wall, int16_t end, double& along);
+
+// That place for a segment: the segment given has its start (end
 // 0) or end (end 1) moved there. +1 when that place lies beyond the wall
 // line's end (before its start for end 0), -1 otherwise, 0 when the layer
 // lines do not exist.

@@ -347,6 +347,39 @@ TEST_F(StairRailing, TheWallHeightsPassMakesTheStairOpeningsOfItsRailings)
     EXPECT_NE(railing->getRailingFlags() & 0x8000, 0u);
 }
 
+TEST_F(StairRailing, AContactAtTheRailingsEndRunsPastItOrToItsLayerLinesWhenTheRailingAsks)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        double left, right;
+    };
+    // A lone railing's layer lines end square at its ends.
+    const Case cases[] = {
+        {"past both ends", 0x4, -1.0, 241.0},
+        {"to the lines at the start", 0x4 | 0x40000000u, 0.0, 241.0},
+        {"to the lines at the end", 0x4 | 0x80000000u, -1.0, 240.0},
+    };
+    for (const Case& c : cases) {
+        StairScene fresh;
+        fresh.railing->setRailingFlags(c.flags);
+        fresh.addLanding(-60, 300, -2, -40, 30.0);
+        makeStairOpenings(*fresh.railing);
+        const std::vector<Gap> got = fresh.gaps();
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        EXPECT_NEAR(got[0].left, c.left, 1e-9) << c.what;
+        EXPECT_NEAR(got[0].right, c.right, 1e-9) << c.what;
+    }
+    WallHeightSegment segment(WallHeightSegment::kTop, 40.0, 50.0);
+    segment.setPosition(0, 5.0);
+    segment.setPosition(1, 100.0);
+    EXPECT_EQ(fitSegmentToWallEnd(*railing, &segment, 0), -1);
+    EXPECT_NEAR(segment.getPosition(0), 0.0, 1e-9);
+    EXPECT_EQ(fitSegmentToWallEnd(*railing, &segment, 1), -1);
+    EXPECT_NEAR(segment.getPosition(1), 240.0, 1e-9);
+    EXPECT_EQ(fitSegmentToWallEnd(*railing, nullptr, 2), 0);
+}
+
 TEST_F(StairRailing, AnEmptyContactListFailsItsCheck)
 {
     testing_support::ReportWatch watch;
