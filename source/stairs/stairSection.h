@@ -118,6 +118,17 @@ public:
     // Whether the point lies on the walking surface: along the line and
     // within its sides.
     bool containsPoint(const Location2& point) const;
+    // The top of the section, in fine increments.
+    int32_t getTopHeight() const { return mBottomHeight + mRise; }
+    // The height of the walking surface where the point lies along the run,
+    // from the bottom at the run's start to the top at its end (fine
+    // increments, unrounded).
+    double getHeightAlongRun(const Location2& point) const;
+    // The band's edge line along a straight edge of the walking line (false
+    // for an arc or an empty slot): the edge moved out to the band's left
+    // side, running the edge's way, or to its right side, running back, so
+    // that the band's outline goes round clockwise as a landing's does.
+    bool getSideLine(int32_t edge, bool right, pvector& line) const;
 
 private:
     int32_t mBottomHeight = 0;

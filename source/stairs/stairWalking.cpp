@@ -137,6 +137,38 @@ bool stairSection::containsPoint(const Location2& point) const
     return std::fabs(ahead) < 1e-9 && offset <= getLeftSide() + 1e-9 && -offset <= getRightSide() + 1e-9;
 }
 
+double stairSection::getHeightAlongRun(const Location2& point) const
+{
+    const double length = getRunLength();
+    const double bottom = getBottomHeight();
+    if (!(length > 0.0)) {
+        return bottom;
+    }
+    return bottom + (double(getTopHeight()) - bottom) * (getDistanceAlong(point) / length);
+}
+
+bool stairSection::getSideLine(int32_t edge, bool right, pvector& line) const
+{
+    if (edge < 0 || edge >= numEdges() || isEdgeSlotEmpty(edge)) {
+        return false;
+    }
+    const Line& walk = getLine(edge);
+    if (walk.isArc()) {
+        return false;
+    }
+    const pvector& axis = walk.getPvector();
+    if (!(axis.getLength() > 0.0)) {
+        return false;
+    }
+    const Vector2& u = axis.getVector();
+    // The left of one walking the edge's way.
+    const double across = right ? -getRightSide() : getLeftSide();
+    const Location2 start(axis.getStart().x - u.dy * across, axis.getStart().y + u.dx * across);
+    const Location2 end(start.x + u.dx * axis.getLength(), start.y + u.dy * axis.getLength());
+    line = right ? pvector(end, start) : pvector(start, end);
+    return true;
+}
+
 lobject* findStairAt(const plan& floor, const Location2& point)
 {
     const SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();

@@ -17,6 +17,7 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/WallStairOpenings.h"
 #include "wall/WallPart.h"
 
 void Wall::build3DFaces(plan3D& model)
@@ -206,16 +207,10 @@ void Wall::buildRailingStairCaps(plan3D& model)
     }
     const double tolerance = gRoundUnitsPerInch;
     const pvector& line = getReferenceLine();
-    // The ends of the first and the last layer lines of the main part.
-    std::array<Location2, 2> firstEnds;
-    std::array<Location2, 2> lastEnds;
-    bool firstLineFound = false;
-    bool lastLineFound = false;
-    if (!stairs.empty()) {
-        const int code = getMainPart().getPartCode();
-        firstLineFound = getLayerEndPoints(firstEnds, 0, code) == 0;
-        lastLineFound = getLayerEndPoints(lastEnds, getPartBoundaryCount(code) - 1, code) == 0;
-    }
+    // Where the first and the last layer lines of the main part end.
+    std::array<double, 2> layerEnds{0.0, 0.0};
+    const bool layerLinesFound = !stairs.empty() && getLayerLinesEndMiddle(*this, 0, layerEnds[0]) &&
+                                 getLayerLinesEndMiddle(*this, 1, layerEnds[1]);
     for (size_t i = 0; i < stairs.size(); ++i) {
         const platOpen& gap = *stairs[i];
         const int16_t rise = gap.getRise();
@@ -241,14 +236,14 @@ void Wall::buildRailingStairCaps(plan3D& model)
         // railing's outer layer lines there (where they stop against the
         // railings it meets), along its slope.
         const double slope = (rightHeight - leftHeight) / gap.getWidth();
-        if (firstLineFound && lastLineFound) {
+        if (layerLinesFound) {
             if (std::fabs(x1) <= 4.0 * tolerance && (mRailingFlags & kCapToStartLines) != 0) {
-                const double moved = getDistanceAlong(firstEnds[0].midpoint(lastEnds[0])) - x1;
+                const double moved = layerEnds[0] - x1;
                 x1 += moved;
                 leftHeight += slope * moved;
             }
             if (std::fabs(x2 - getLength()) <= 4.0 * tolerance && (mRailingFlags & kCapToEndLines) != 0) {
-                const double moved = getDistanceAlong(firstEnds[1].midpoint(lastEnds[1])) - x2;
+                const double moved = layerEnds[1] - x2;
                 x2 += moved;
                 rightHeight += slope * moved;
             }

@@ -23,6 +23,7 @@
 #include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
 #include "wall/WallNextAtEnd.h"
+#include "wall/WallStairOpenings.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -328,8 +329,11 @@ void computeWallHeights(Document& document, int32_t options, Wall* only)
             return;
         }
         for (int32_t w = 0; w < walls.size(); ++w) {
-            if (Wall* wall = walls.getAt(w)) {
-                passOneWall(document, *wall, mayDelete);
+            Wall* wall = walls.getAt(w);
+            // A solid railing beside stairs follows them once its heights
+            // are known.
+            if (wall != nullptr && passOneWall(document, *wall, mayDelete) && wall->isRailing()) {
+                makeStairOpenings(*wall);
             }
         }
     }
