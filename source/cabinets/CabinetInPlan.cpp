@@ -12,6 +12,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cabinets/defCabData.h"
 #include "cad/FillPainter.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
@@ -332,7 +333,12 @@ void cabinet::drawPlanSymbol(drawingContext& context)
     drawPlanFill(context, outline.get());
     drawOutlineEdges(context, outline.get(), plain);
     if (!plain && context.isLayerDisplayed(kModuleLineLayer)) {
-        drawModuleLines(context);
+        if (drawsModuleLineTicks()) {
+            const drawingContext::layerSelector moduleLayer(context, kModuleLineLayer);
+            drawModuleLines(context, true);
+        } else {
+            drawModuleLines(context, false);
+        }
     }
     if (isCorner() && hasOption(kLazySusan)) {
         drawLazySusan(context);
@@ -454,8 +460,19 @@ void cabinet::clipSideAgainstWall(const pvector& edge, int16_t side, std::vector
     }
 }
 
-void cabinet::drawModuleLines(drawingContext& context)
+bool cabinet::drawsModuleLineTicks() const
 {
+    if (!isOnFloor()) {
+        return false;
+    }
+    const defCabData* data = getDefaultCabinetData();
+    return data != nullptr && data->showsModuleLines();
+}
+
+void cabinet::drawModuleLines(drawingContext& context, bool ticks)
+{
+    // A tick's length, in plan units whatever the unit system.
+    constexpr double kTick = 3.0;
     std::vector<Location2> pieces;
     for (const int16_t side : {int16_t(1), int16_t(2), int16_t(0)}) {
         const pvector line = getSide(side);
@@ -471,7 +488,12 @@ void cabinet::drawModuleLines(drawingContext& context)
         } else if (getAgainstCabinet(side) == nullptr && (side >= SIDES || getFrCorner(side) == nullptr)) {
             continue;
         }
-        appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
+        if (ticks) {
+            appendSegment(line.getStart(), line.getPointAlong(kTick, STARTV), pieces);
+            appendSegment(line.getPointAlong(kTick, ENDV), line.getEndPoint(ENDV), pieces);
+        } else {
+            appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
+        }
     }
     drawPieces(context, pieces);
 }

@@ -1968,7 +1968,13 @@ public:
     // The piece p-q as a pair of points, unless it is shorter than a
     // thousandth of an inch.
     static void appendSegment(const Location2& p, const Location2& q, std::vector<Location2>& points);
-    void drawModuleLines(drawingContext& context);
+    // The sides shared with a neighbouring module: whole lines, or with
+    // ticks only their first and last 3 plan units.
+    void drawModuleLines(drawingContext& context, bool ticks);
+    // Whether module lines are drawn as end ticks on the module-line layer:
+    // the plan's cabinet defaults say module lines go on that layer, and
+    // the cabinet is on a floor plan.
+    bool drawsModuleLineTicks() const;
     // The lazy-susan symbol of a corner cabinet: a circle, or a disc round
     // the middle closed by a chord or by a corner.
     void drawLazySusan(drawingContext& context);

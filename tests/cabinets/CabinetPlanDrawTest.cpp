@@ -16,6 +16,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cabinets/defCabData.h"
 #include "cad/Line.h"
 #include "document/PlanCounterTops.h"
 #include "document/cadPlan.h"
@@ -67,6 +68,18 @@ int paintedInColumn(const draw_test::Target& target, int x, int from, int to)
     return count;
 }
 
+// Pixels of exactly the colour inside the rectangle.
+int pixelsOfColour(const draw_test::Target& target, uint32_t colour, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            count += target.at(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 fillStyle solidFill(const rgbColor& colour)
 {
     fillStyle fill;
@@ -87,6 +100,8 @@ TEST(CabinetPlanSymbol, TheSideSharedWithAnEqualNeighbourIsAModuleLineShownOnlyW
     // Only single-colour drawing draws every edge whole.
     for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
         PlanDrawFloor f;
+        // Whole module lines, not end ticks.
+        f.info->getDefaultCabinetData()->setShowModuleLines(false);
         cabinet& right = f.make(70.0);
         cabinet& left = f.make(40.0);
         PlanDrawFloor::join(right, left);
@@ -113,6 +128,8 @@ TEST(CabinetPlanSymbol, AnEndTurningTheCornerWithAPartnerIsDrawnOnlyAsAModuleLin
     };
     for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
         PlanDrawFloor f;
+        // Whole module lines, not end ticks.
+        f.info->getDefaultCabinetData()->setShowModuleLines(false);
         cabinet& box = f.make(70.0);
         cabinet& other = f.make(140.0);
         if (c.partner) {
@@ -167,6 +184,55 @@ TEST(CabinetPlanSymbol, ANeighbourOfAnotherHeightLeavesTheSharedSideDrawn)
     scene.layers.layer(LayerID(-7))->setDisplayed(false);
     right.drawObject(scene.context);
     EXPECT_GT(paintedInColumn(scene.target, 55, 20, 50), 25);
+}
+
+// With the plan's module-line switch on, a cabinet on a floor plan draws
+// each module line as two ticks, the first and last 3 units of the side, in
+// the module-line layer's colour; with it off, or on a sheet, the whole
+// side in the cabinet's own colour. Hiding the module-line layer hides
+// either.
+TEST(CabinetPlanSymbol, ModuleLinesAreEndTicksOnTheirLayerWhenThePlanAsksForThem)
+{
+    struct Case {
+        const char* what;
+        bool ticksOn;
+        bool onSheet;
+        bool moduleLayer;
+        int ticks;  // pixels of the module-line colour at the side's ends
+        int middle; // pixels of the cabinet colour along the side's middle
+    };
+    const Case cases[] = {
+        {"ticks on a floor plan", true, false, true, 6, 0},
+        {"the switch off", false, false, true, 0, 54},
+        {"on a sheet", true, true, true, 0, 54},
+        {"the layer hidden", true, false, false, 0, 0},
+    };
+    const rgbColor red(255, 0, 0);
+    const rgbColor blue(0, 0, 255);
+    for (const Case& c : cases) {
+        PlanDrawFloor f;
+        cadPlan sheet(&f.document);
+        f.info->getDefaultCabinetData()->setShowModuleLines(c.ticksOn);
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        PlanDrawFloor::join(right, left);
+        if (c.onSheet) {
+            right.setPlan(&sheet);
+        }
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(c.moduleLayer);
+        scene.layers.layer(LayerID(-7))->setColor(red);
+        scene.layers.layer(right.getEffectiveLayerId())->setColor(blue);
+        right.drawPlanSymbol(scene.context);
+        // The shared side runs down x = 55 from y 0 to 60 (rows 0 to 59),
+        // the front edge along row 60.
+        EXPECT_EQ(pixelsOfColour(scene.target, draw_test::rgb(255, 0, 0), 55, 0, 55, 2) +
+                      pixelsOfColour(scene.target, draw_test::rgb(255, 0, 0), 55, 57, 55, 59),
+                  c.ticks)
+            << c.what;
+        EXPECT_EQ(pixelsOfColour(scene.target, draw_test::rgb(255, 0, 0), 55, 3, 55, 56), 0) << c.what;
+        EXPECT_EQ(pixelsOfColour(scene.target, draw_test::rgb(0, 0, 255), 55, 3, 55, 56), c.middle) << c.what;
+    }
 }
 
 TEST(CabinetPlanSymbol, SingleColourDrawingHasNoFillAndAFaceIndicatorForEveryKind)
@@ -700,22 +766,6 @@ TEST(CabinetEditDimension, AWidenedWallCabinetShowsItsWidthFartherOutThanABaseCa
         }
     }
 }
-
-namespace {
-
-// Pixels of exactly the colour inside the rectangle.
-int pixelsOfColour(const draw_test::Target& target, uint32_t colour, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            count += target.at(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-} // namespace
 
 // The text label is drawn on the label layer in that layer's colour; in
 // single-colour mode in the moving colour instead; not at all while the
