@@ -477,6 +477,13 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
 // longer piece when both ends do; shorter than a tolerance it goes. Plates
 // of parts framed before (finished) stay as they are.
 void trimOverlappingPlates(picture& where, WallFramingInfo& info);
+// A plate near a parallel edge of the panel (its axis within two widths of
+// the edge's line) with more than a tolerance of its width beyond that line
+// runs out of the panel: it is cut back to what lies beyond the edge's
+// stretch, the longer piece when both ends do, and goes when less than a
+// tolerance is left. Edges of rough openings count only when a platform cut
+// made them; plates of parts framed before stay as they are.
+void trimPlatesAtPanelEdges(const FramingPanel& panel, picture& where, WallFramingInfo& info);
 // Members whose foot lies a little inside a header that grew up to a sill
 // above it (marked raised when it grew) start on the header's upper face;
 // the mark is then cleared.

@@ -599,15 +599,107 @@ void layPlates(const FramingPanel& panel, FramingPanel& zone, picture& where, co
 
 } // namespace
 
-void trimOverlappingPlates(picture& where, WallFramingInfo& info)
+namespace {
+
+// What became of a plate cut back to what lies beyond a stretch of a
+// parallel line.
+enum class PlateCut { untouched, cut, tooShort };
+
+// Cuts the plate back to the part of its axis outside the stretch [from, to]
+// of the line through o with unit direction d, the longer piece when both
+// ends stick out; a plate that would keep less than a tolerance is left for
+// the caller to delete.
+PlateCut cutPlateBackOutside(frameBox& plate, const Location2& o, const Vector2& d, double from, double to, double T)
 {
-    const double T = framingTolerance();
+    const pvector later = plate.getAxis();
+    const Location2 p0 = later.getStart();
+    const Location2 p1 = later.getEndPoint(ENDV);
+    // The plate's ends along the line; what lies beyond the stretch stays.
+    const double t0 = (p0.x - o.x) * d.dx + (p0.y - o.y) * d.dy;
+    const double t1 = (p1.x - o.x) * d.dx + (p1.y - o.y) * d.dy;
+    const double lo = std::min(t0, t1);
+    const double hi = std::max(t0, t1);
+    if (hi <= from || lo >= to) {
+        return PlateCut::untouched;
+    }
+    const double before = std::max(0.0, std::min(hi, from) - lo);
+    const double after = std::max(0.0, hi - std::max(lo, to));
+    if (std::max(before, after) < T) {
+        return PlateCut::tooShort;
+    }
+    // The piece kept, in the plate's own direction.
+    const double keepFrom = before >= after ? lo : to;
+    const double keepTo = before >= after ? from : hi;
+    const bool forward = t1 >= t0;
+    auto pointAt = [&](double t) {
+        const double ahead = t - t0;
+        const double length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        const double f = length > 0.0 ? (forward ? ahead : -ahead) / length : 0.0;
+        return Location2(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
+    };
+    plate.setAxis(forward ? pvector(pointAt(keepFrom), pointAt(keepTo)) : pvector(pointAt(keepTo), pointAt(keepFrom)));
+    return PlateCut::cut;
+}
+
+std::vector<frameBox*> unfinishedPlatesOf(picture& where)
+{
     std::vector<frameBox*> plates;
     for (frameBox* member : framingMembersOf(where)) {
         if (!member->isFinished() && framingRolesOf(*member).has(FramingRole::plate)) {
             plates.push_back(member);
         }
     }
+    return plates;
+}
+
+} // namespace
+
+void trimPlatesAtPanelEdges(const FramingPanel& panel, picture& where, WallFramingInfo& info)
+{
+    const double T = framingTolerance();
+    std::vector<frameBox*> gone;
+    for (frameBox* plate : unfinishedPlatesOf(where)) {
+        const double w = plate->getWidth();
+        bool deleted = false;
+        for (const FramingLoop& loop : panel.loops) {
+            for (const FramingEdge& edge : loop) {
+                if (deleted) {
+                    break;
+                }
+                if (!isPlateEdge(edge) || (edge.has(FramingEdge::kRoughCut) && !edge.has(FramingEdge::kPlatformCutPlain))) {
+                    continue;
+                }
+                const Vector2 d = plate->getAxis().getDirection(STARTV);
+                const Vector2 e(edge.dx(), edge.dy());
+                if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
+                    continue;
+                }
+                // The plate's axis measured from the edge's line into the
+                // panel: a plate near the line with more than a tolerance of
+                // its width beyond it runs out of the panel there.
+                const Location2 p = plate->getAxis().getStart();
+                const double into = (p.x - edge.a.x) * e.dy - (p.y - edge.a.y) * e.dx;
+                if (std::fabs(into) >= 2.0 * w || into >= w / 2.0 - T) {
+                    continue;
+                }
+                if (cutPlateBackOutside(*plate, edge.a, e, 0.0, edge.length(), T) == PlateCut::tooShort) {
+                    deleted = true;
+                }
+            }
+        }
+        if (deleted) {
+            gone.push_back(plate);
+        }
+    }
+    for (frameBox* plate : gone) {
+        deleteFramingMember(plate, where, info);
+    }
+}
+
+void trimOverlappingPlates(picture& where, WallFramingInfo& info)
+{
+    const double T = framingTolerance();
+    const std::vector<frameBox*> plates = unfinishedPlatesOf(where);
     std::vector<bool> gone(plates.size(), false);
     for (size_t j = 1; j < plates.size(); ++j) {
         for (size_t i = 0; i < j && !gone[j]; ++i) {
@@ -615,46 +707,20 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info)
                 continue;
             }
             const pvector& earlier = plates[i]->getAxis();
-            const pvector later = plates[j]->getAxis();
             const Vector2 d = earlier.getDirection(STARTV);
-            const Vector2 e = later.getDirection(STARTV);
+            const Vector2 e = plates[j]->getAxis().getDirection(STARTV);
             if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
                 continue;
             }
             const Location2 o = earlier.getStart();
-            const Location2 p0 = later.getStart();
-            const Location2 p1 = later.getEndPoint(ENDV);
+            const Location2 p0 = plates[j]->getAxis().getStart();
             const double apart = std::fabs((p0.x - o.x) * d.dy - (p0.y - o.y) * d.dx);
             if (apart >= 0.9 * plates[i]->getWidth()) {
                 continue;
             }
-            // The later plate's ends along the earlier one; what lies beyond
-            // its ends stays, the longer piece when both ends stick out.
-            const double t0 = (p0.x - o.x) * d.dx + (p0.y - o.y) * d.dy;
-            const double t1 = (p1.x - o.x) * d.dx + (p1.y - o.y) * d.dy;
-            const double L = earlier.getLength();
-            const double lo = std::min(t0, t1);
-            const double hi = std::max(t0, t1);
-            if (hi <= 0.0 || lo >= L) {
-                continue;
-            }
-            const double before = std::max(0.0, std::min(hi, 0.0) - lo);
-            const double after = std::max(0.0, hi - std::max(lo, L));
-            if (std::max(before, after) < T) {
+            if (cutPlateBackOutside(*plates[j], o, d, 0.0, earlier.getLength(), T) == PlateCut::tooShort) {
                 gone[j] = true;
-                continue;
             }
-            // The piece kept, in the later plate's own direction.
-            const double from = before >= after ? lo : L;
-            const double to = before >= after ? 0.0 : hi;
-            const bool forward = t1 >= t0;
-            auto pointAt = [&](double t) {
-                const double ahead = t - t0;
-                const double length = std::hypot(p1.x - p0.x, p1.y - p0.y);
-                const double f = length > 0.0 ? (forward ? ahead : -ahead) / length : 0.0;
-                return Location2(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
-            };
-            plates[j]->setAxis(forward ? pvector(pointAt(from), pointAt(to)) : pvector(pointAt(to), pointAt(from)));
         }
     }
     for (size_t j = 0; j < plates.size(); ++j) {
@@ -807,6 +873,7 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     }
     FramingPanel zone = panel;
     layPlates(panel, zone, where, spec, info, base);
+    trimPlatesAtPanelEdges(panel, where, info);
     trimOverlappingPlates(where, info);
     // The studs of the panel look up the edges they cross in an index of the
     // work copy, forgotten with it; a panel of a few edges is walked.

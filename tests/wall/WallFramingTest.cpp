@@ -1978,6 +1978,49 @@ TEST_F(FramingFloor, RefreshingTheFramingDetailsUpdatesEveryObjectOfEveryWallsDe
     EXPECT_EQ(inLoose, 0);
 }
 
+namespace {
+
+// A 10 ft panel 96 tall with a hole cut from x 30 to 60, from 80 up to
+// the hole's top.
+FramingPanel panelWithHole(double holeTop, uint16_t holeFlags)
+{
+    FramingPanel panel;
+    auto edge = [](Location2 a, Location2 b, uint16_t flags) { return FramingEdge{a, b, flags, 0.0, 0}; };
+    panel.loops.push_back({edge({0, 0}, {0, 96}, 0), edge({0, 96}, {120, 96}, 0), edge({120, 96}, {120, 0}, 0),
+                           edge({120, 0}, {0, 0}, 0)});
+    panel.loops.push_back({edge({60, holeTop}, {30, holeTop}, holeFlags), edge({30, holeTop}, {30, 80}, holeFlags),
+                           edge({30, 80}, {60, 80}, holeFlags), edge({60, 80}, {60, holeTop}, holeFlags)});
+    return panel;
+}
+
+// A plate of the wall's framing detail, in a context framing the wall.
+struct PlateInDetail {
+    picture* drawing = nullptr;
+    WallFramingInfo info;
+};
+
+bool framePlateIn(Wall& wall, PlateInDetail& scene)
+{
+    cadDetail* detail = createWallFramingDetail(wall);
+    if (detail == nullptr) {
+        return false;
+    }
+    scene.drawing = &detail->getPicture();
+    scene.info.fwall = scene.info.hostWall = &wall;
+    return true;
+}
+
+frameBox* makePlate(PlateInDetail& scene, const Location2& a, const Location2& b)
+{
+    FramingRoleFlags plate;
+    plate.set(FramingRole::plate);
+    return makeWallFramingMember(pvector(a, b), 1.5, *scene.drawing, plate, false, scene.info);
+}
+
+constexpr uint16_t kPlatformCut = FramingEdge::kRoughCut | FramingEdge::kPlatformCutPlain;
+
+} // namespace
+
 TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt)
 {
     struct Case {
@@ -2000,16 +2043,12 @@ TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt
         {{40, 0.75}, {100, 0.75}, false, true, true, 40, 100},
     };
     for (const Case& c : cases) {
-        Wall* wall = addWall({0, 0}, {120, 0});
-        cadDetail* detail = createWallFramingDetail(*wall);
-        ASSERT_NE(detail, nullptr);
-        picture& drawing = detail->getPicture();
-        WallFramingInfo info;
-        info.fwall = info.hostWall = wall;
-        FramingRoleFlags plate;
-        plate.set(FramingRole::plate);
-        frameBox* earlier = makeWallFramingMember(pvector(Location2(0, 0.75), Location2(60, 0.75)), 1.5, drawing, plate, false, info);
-        frameBox* later = makeWallFramingMember(pvector(c.a, c.b), 1.5, drawing, plate, false, info);
+        PlateInDetail scene;
+        ASSERT_TRUE(framePlateIn(*addWall({0, 0}, {120, 0}), scene));
+        picture& drawing = *scene.drawing;
+        WallFramingInfo& info = scene.info;
+        frameBox* earlier = makePlate(scene, Location2(0, 0.75), Location2(60, 0.75));
+        frameBox* later = makePlate(scene, c.a, c.b);
         earlier->setFinished(c.earlierFinished);
         later->setFinished(c.laterFinished);
         trimOverlappingPlates(drawing, info);
@@ -2023,6 +2062,90 @@ TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt
             EXPECT_NEAR(later->getAxis().getStart().y, c.a.y, 1e-9);
         }
     }
+}
+
+
+TEST_F(FramingFloor, APlateRunningOutOfThePanelBeyondANearPlatformCutIsCutBackToWhatLiesBeyondIt)
+{
+    const uint16_t platformCut = kPlatformCut;
+    struct Case {
+        double holeTop;
+        uint16_t holeFlags;
+        Location2 a, b; // the plate, 1 1/2 wide
+        bool finished;
+        bool kept;
+        double keptA, keptB;
+    };
+    const std::vector<Case> cases = {
+        // The second of two top plates, 1 1/4 of it in the hole: the longer
+        // piece beyond the hole stays, in the plate's own direction.
+        {95.0, platformCut, {0, 93.75}, {120, 93.75}, false, true, 60, 120},
+        {95.0, platformCut, {120, 93.75}, {0, 93.75}, false, true, 120, 60},
+        {94.25, platformCut, {0, 93.75}, {120, 93.75}, false, true, 60, 120},
+        {95.0, platformCut, {-40, 93.75}, {40, 93.75}, false, true, -40, 30},
+        // Wholly over the hole: it goes.
+        {95.0, platformCut, {35, 93.75}, {55, 93.75}, false, false, 0, 0},
+        // Half an inch in the hole is within a tolerance.
+        {93.5, platformCut, {0, 93.75}, {120, 93.75}, false, true, 0, 120},
+        // The top plate above the hole's top edge is inside the panel.
+        {95.0, platformCut, {0, 95.25}, {120, 95.25}, false, true, 0, 120},
+        // The hole's bottom, 13 3/4 below, is too far away to count.
+        {82.0, platformCut, {0, 93.75}, {120, 93.75}, false, true, 0, 120},
+        // An ordinary rough opening's edges do not count, nor do plates of
+        // parts framed before.
+        {95.0, FramingEdge::kRoughCut, {0, 93.75}, {120, 93.75}, false, true, 0, 120},
+        {95.0, platformCut, {0, 93.75}, {120, 93.75}, true, true, 0, 120},
+    };
+    for (const Case& c : cases) {
+        PlateInDetail scene;
+        ASSERT_TRUE(framePlateIn(*addWall({0, 0}, {120, 0}), scene));
+        picture& drawing = *scene.drawing;
+        WallFramingInfo& info = scene.info;
+        frameBox* member = makePlate(scene, c.a, c.b);
+        member->setFinished(c.finished);
+        trimPlatesAtPanelEdges(panelWithHole(c.holeTop, c.holeFlags), drawing, info);
+        const auto members = framingMembersOf(drawing);
+        ASSERT_EQ(members.size(), c.kept ? 1u : 0u) << c.holeTop << " " << c.a.x << " " << c.a.y;
+        if (c.kept) {
+            EXPECT_NEAR(member->getAxis().getStart().x, c.keptA, 1e-9) << c.holeTop << " " << c.a.x << " " << c.a.y;
+            EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, c.keptB, 1e-9) << c.holeTop << " " << c.a.x;
+            EXPECT_NEAR(member->getAxis().getStart().y, c.a.y, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, APanelsSecondTopPlateStopsAtAPlatformCutItWouldRunThrough)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    WallFramingInfo info;
+    buildFramingOutline(*wall, 0, info);
+    cadDetail* detail = createWallFramingDetail(*wall);
+    ASSERT_NE(detail, nullptr);
+    picture& drawing = detail->getPicture();
+    FramingPanel panel = panelWithHole(95.0, kPlatformCut);
+    ASSERT_TRUE(frameFramingPanel(panel, drawing, spec(), info, true));
+    // Default settings: two top plates, the second 1 1/4 into the hole.
+    std::vector<std::pair<double, double>> upper;
+    std::vector<std::pair<double, double>> lower;
+    for (frameBox* member : framingMembersOf(drawing)) {
+        if (!framingRolesOf(*member).has(FramingRole::plate)) {
+            continue;
+        }
+        const Location2 a = member->getAxis().getStart();
+        const Location2 b = member->getAxis().getEndPoint(ENDV);
+        const auto span = std::make_pair(std::min(a.x, b.x), std::max(a.x, b.x));
+        if (std::fabs(a.y - 95.25) < 1e-9) {
+            upper.push_back(span);
+        } else if (std::fabs(a.y - 93.75) < 1e-9) {
+            lower.push_back(span);
+        }
+    }
+    ASSERT_EQ(upper.size(), 1u);
+    EXPECT_NEAR(upper[0].first, 0.0, 1e-9);
+    EXPECT_NEAR(upper[0].second, 120.0, 1e-9);
+    ASSERT_EQ(lower.size(), 1u);
+    EXPECT_NEAR(lower[0].first, 60.0, 1e-9);
+    EXPECT_NEAR(lower[0].second, 120.0, 1e-9);
 }
 
 TEST_F(FramingFloor, WithTheWallTypeOptionTheMembersTakeTheFramingMaterialOfTheWallsType)
