@@ -1158,7 +1158,8 @@ public:
 
     // A cabinet pasted alone at a point is placed there as a new cabinet of
     // its kind (turned against the nearest wall or lined up with the nearest
-    // cabinet, no narrower than it is), quietly; then it is updated.
+    // cabinet, no narrower than it is), quietly; then it is updated, which
+    // finds what it stands against (one of several pasted at once too).
     void paste(pasteInfo& info);
 
     // Two cabinets are the same when they would be built and listed alike:
@@ -1172,6 +1173,10 @@ public:
     // knowing it: a copy's contacts release nothing of theirs), its outline
     // built.
     std::unique_ptr<cabinet> makeCopyClone() const;
+    // What an edit drags in the cabinet's place: its copy clone, so that a
+    // dragged or copied cabinet keeps knowing what it stood against.
+    EditObjectCopy getOutlineList() const;
+    EditObjectCopy makeEditCopy() const override;
 
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();

@@ -5,6 +5,7 @@
 #include "cabinets/cabinet.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
@@ -27,6 +28,17 @@ void deleteAll(std::vector<lobject*>& objects)
         }
     }
     objects.clear();
+}
+
+// Whether the object joined a list of the plan's own as it was told its
+// plan (a cabinet takes its place in the floor's cabinet list); the plan
+// deletes what its lists hold, so it must not also hold it as an annotation.
+bool joinedOwnList(lobject* object, basePlan& target)
+{
+    const auto* box = dynamic_cast<const cabinet*>(object);
+    plan* floor = target.getPlanPtr();
+    return box != nullptr && floor != nullptr && box->getSequenceNumber() >= 0 &&
+           floor->getCabinets().getAt(box->getSequenceNumber()) == box;
 }
 
 } // namespace
@@ -142,15 +154,19 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     for (lobject* object : read) {
         object->initForPlan(&target, &target);
         object->move(offset);
-        if (!target.holdsObject(object)) {
+        if (!target.holdsObject(object) && !joinedOwnList(object, target)) {
             target.addObject(object);
         }
         pasted.push_back(object);
     }
-    // A cabinet pasted alone finds its own place at the paste point, against
-    // the walls and cabinets there.
-    if (auto* pastedCabinet = read.size() == 1 ? dynamic_cast<cabinet*>(read.front()) : nullptr) {
-        pastedCabinet->paste(info);
+    // Every pasted cabinet stands against the walls and cabinets where it
+    // lands, once all of them are in the plan; one pasted alone first finds
+    // its own place at the paste point.
+    info.objectCount = read.size();
+    for (lobject* object : read) {
+        if (auto* pastedCabinet = dynamic_cast<cabinet*>(object)) {
+            pastedCabinet->paste(info);
+        }
     }
     if (info.controller != nullptr) {
         info.controller->selectObjects(read);

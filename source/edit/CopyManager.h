@@ -3,6 +3,7 @@
 // writes the selected objects' own records into the manager's store (and
 // stamps the content); paste reads them back as new objects of a plan, moved
 // so that the centre of what was copied lands on the paste point.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ struct pasteInfo {
     uint32_t stamp = 0;
     // Set by a paste that told the user itself why it failed.
     bool messageShown = false;
+    // How many objects the paste brings; only an object that comes alone
+    // looks for its own place at the paste point.
+    size_t objectCount = 1;
 };
 
 class CopyManager {
