@@ -227,6 +227,9 @@ public:
     uint8_t getKind() const { return mKind; }
     void setKind(uint8_t kind) { mKind = kind; }
     int32_t getSequenceNumber() const { return mSequenceNumber; }
+    // Whether its floor plan's cabinet list holds it at its number: it is
+    // part of the plan, not a copy, a working copy or a block member.
+    bool isListedInFloor() const;
     virtual void setSequenceNumber(int32_t number) { mSequenceNumber = number; }
     int32_t getRoomIndex() const { return mRoomIndex; }
     void setRoomIndex(int32_t index) { mRoomIndex = index; }

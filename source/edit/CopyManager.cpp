@@ -5,7 +5,6 @@
 #include "cabinets/cabinet.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
-#include "document/plan.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
@@ -33,12 +32,10 @@ void deleteAll(std::vector<lobject*>& objects)
 // Whether the object joined a list of the plan's own as it was told its
 // plan (a cabinet takes its place in the floor's cabinet list); the plan
 // deletes what its lists hold, so it must not also hold it as an annotation.
-bool joinedOwnList(lobject* object, basePlan& target)
+bool joinedOwnList(lobject* object)
 {
     const auto* box = dynamic_cast<const cabinet*>(object);
-    plan* floor = target.getPlanPtr();
-    return box != nullptr && floor != nullptr && box->getSequenceNumber() >= 0 &&
-           floor->getCabinets().getAt(box->getSequenceNumber()) == box;
+    return box != nullptr && box->isListedInFloor();
 }
 
 } // namespace
@@ -154,7 +151,7 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     for (lobject* object : read) {
         object->initForPlan(&target, &target);
         object->move(offset);
-        if (!target.holdsObject(object) && !joinedOwnList(object, target)) {
+        if (!target.holdsObject(object) && !joinedOwnList(object)) {
             target.addObject(object);
         }
         pasted.push_back(object);
