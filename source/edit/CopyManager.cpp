@@ -84,7 +84,18 @@ bool CopyManager::copy(edit& controller)
         if (object == nullptr || !object->isWrittenAsRecord()) {
             continue;
         }
+        // A cabinet's material numbers mean something only in this
+        // document: it carries the materials themselves, so that a paste
+        // into another document finds or adds them there by name.
+        auto* box = dynamic_cast<cabinet*>(object);
+        const bool carriesMaterials = box != nullptr && box->hasNoMaterials();
+        if (carriesMaterials) {
+            box->recordMaterials(nullptr);
+        }
         object->writeObject(stream, true);
+        if (carriesMaterials) {
+            box->dropRecordedMaterials();
+        }
         object->addToBounds(&controller.getView(), bounds);
         ++count;
     }
@@ -93,6 +104,7 @@ bool CopyManager::copy(edit& controller)
     }
     mRecords = stream.bytes();
     mCount = count;
+    mSourceDocument = controller.getBasePlanPtr() != nullptr ? controller.getBasePlanPtr()->getDocument() : nullptr;
     ++mStamp;
     mReference = bounds.isValid() ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
                          : Location3();
@@ -147,6 +159,15 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     read.resize(kept);
     if (read.empty()) {
         return false;
+    }
+    // Back in the document they came from, the numbers are right as they
+    // stand (a table may hold the same material twice).
+    if (target.getDocument() != nullptr && target.getDocument() == mSourceDocument) {
+        for (lobject* object : read) {
+            if (auto* box = dynamic_cast<cabinet*>(object)) {
+                box->dropRecordedMaterials();
+            }
+        }
     }
     for (lobject* object : read) {
         object->initForPlan(&target, &target);

@@ -11,6 +11,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
+class Document;
 class TovelView;
 class basePlan;
 class edit;
@@ -80,6 +81,9 @@ private:
     std::vector<uint8_t> mRecords;
     int32_t mCount = 0;
     uint32_t mStamp = 0;
+    // The document the held objects were copied from: their material
+    // numbers name entries of its table.
+    const Document* mSourceDocument = nullptr;
     // The centre of the copied objects' bounds: the point that lands on the
     // paste point.
     Location3 mReference;
