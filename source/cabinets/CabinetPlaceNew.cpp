@@ -701,7 +701,7 @@ bool cabinet::placeNewCabinet(TovelView* view, int32_t kindCode, bool isSymbol, 
 
 void cabinet::paste(pasteInfo& info)
 {
-    if (info.clickPoint && mPlan != nullptr && mPlan->getPlanPtr() != nullptr) {
+    if (info.clickPoint && info.objectCount == 1 && mPlan != nullptr && mPlan->getPlanPtr() != nullptr) {
         const bool placing = hasOption(kBeingPlaced);
         mOptionFlags |= kBeingPlaced;
         // A cabinet that finds no room keeps the place the paste gave it.

@@ -285,15 +285,21 @@ cabinet::cabinet(const cabinet& other)
     invalidateOutline();
 }
 
+bool cabinet::isListedInFloor() const
+{
+    if (mSequenceNumber < 0 || mInBlock != 0) {
+        return false;
+    }
+    plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
+    return floor != nullptr && floor->getCabinets().getAt(mSequenceNumber) == this;
+}
+
 cabinet::~cabinet()
 {
     // A custom countertop that rested on this base cabinet is fitted again
     // without it when the plan next needs its countertops.
-    if (hasOption(kCustomCounterTop) && mKind == kBase && mSequenceNumber >= 0 && mInBlock == 0) {
-        plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
-        if (floor != nullptr && floor->getCabinets().getAt(mSequenceNumber) == this) {
-            floor->setCounterTopsDirty(true);
-        }
+    if (hasOption(kCustomCounterTop) && mKind == kBase && isListedInFloor()) {
+        mPlan->getPlanPtr()->setCounterTopsDirty(true);
     }
     // It leaves its plan's list; the walls and cabinets it stood against
     // forget it; they stay.

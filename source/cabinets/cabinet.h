@@ -227,6 +227,9 @@ public:
     uint8_t getKind() const { return mKind; }
     void setKind(uint8_t kind) { mKind = kind; }
     int32_t getSequenceNumber() const { return mSequenceNumber; }
+    // Whether its floor plan's cabinet list holds it at its number: it is
+    // part of the plan, not a copy, a working copy or a block member.
+    bool isListedInFloor() const;
     virtual void setSequenceNumber(int32_t number) { mSequenceNumber = number; }
     int32_t getRoomIndex() const { return mRoomIndex; }
     void setRoomIndex(int32_t index) { mRoomIndex = index; }
@@ -1158,7 +1161,8 @@ public:
 
     // A cabinet pasted alone at a point is placed there as a new cabinet of
     // its kind (turned against the nearest wall or lined up with the nearest
-    // cabinet, no narrower than it is), quietly; then it is updated.
+    // cabinet, no narrower than it is), quietly; then it is updated, which
+    // finds what it stands against (one of several pasted at once too).
     void paste(pasteInfo& info);
 
     // Two cabinets are the same when they would be built and listed alike:
@@ -1172,6 +1176,10 @@ public:
     // knowing it: a copy's contacts release nothing of theirs), its outline
     // built.
     std::unique_ptr<cabinet> makeCopyClone() const;
+    // What an edit drags in the cabinet's place: its copy clone, so that a
+    // dragged or copied cabinet keeps knowing what it stood against.
+    EditObjectCopy getOutlineList() const;
+    EditObjectCopy makeEditCopy() const override;
 
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();

@@ -11,6 +11,7 @@
 #include "cabinets/cabFaceSpec.h"
 #include "symbols/baseSymbol.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/EditObjectCopy.h"
 #include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
@@ -224,4 +225,14 @@ std::unique_ptr<cabinet> cabinet::makeCopyClone() const
     result->invalidateOutline();
     result->getPlanOutline();
     return result;
+}
+
+EditObjectCopy cabinet::getOutlineList() const
+{
+    return EditObjectCopy(std::shared_ptr<lobject>(makeCopyClone()));
+}
+
+EditObjectCopy cabinet::makeEditCopy() const
+{
+    return getOutlineList();
 }

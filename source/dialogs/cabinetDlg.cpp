@@ -375,6 +375,18 @@ int32_t SymbolObject::openDialog(edit& controller)
     if (gCurrentDialog != nullptr) {
         return 0;
     }
-    cabinetDlg dialog(*this, controller, nullptr);
-    return dialog.doModal();
+    // The pages work on copies of the object; copies of a symbol set into
+    // the countertop mark the plan's countertops as they change and go.
+    // Cancel leaves the countertops as they were.
+    plan* floor = getPlan() != nullptr ? getPlan()->getPlanPtr() : nullptr;
+    const bool countertopsWereDirty = floor != nullptr && floor->areCounterTopsDirty();
+    int32_t result = 0;
+    {
+        cabinetDlg dialog(*this, controller, nullptr);
+        result = dialog.doModal();
+    }
+    if (result == 0 && floor != nullptr) {
+        floor->setCounterTopsDirty(countertopsWereDirty);
+    }
+    return result;
 }

@@ -29,6 +29,15 @@ void deleteAll(std::vector<lobject*>& objects)
     objects.clear();
 }
 
+// Whether the object joined a list of the plan's own as it was told its
+// plan (a cabinet takes its place in the floor's cabinet list); the plan
+// deletes what its lists hold, so it must not also hold it as an annotation.
+bool joinedOwnList(lobject* object)
+{
+    const auto* box = dynamic_cast<const cabinet*>(object);
+    return box != nullptr && box->isListedInFloor();
+}
+
 } // namespace
 
 CopyManager& CopyManager::getInstance()
@@ -75,7 +84,18 @@ bool CopyManager::copy(edit& controller)
         if (object == nullptr || !object->isWrittenAsRecord()) {
             continue;
         }
+        // A cabinet's material numbers mean something only in this
+        // document: it carries the materials themselves, so that a paste
+        // into another document finds or adds them there by name.
+        auto* box = dynamic_cast<cabinet*>(object);
+        const bool carriesMaterials = box != nullptr && box->hasNoMaterials();
+        if (carriesMaterials) {
+            box->recordMaterials(nullptr);
+        }
         object->writeObject(stream, true);
+        if (carriesMaterials) {
+            box->dropRecordedMaterials();
+        }
         object->addToBounds(&controller.getView(), bounds);
         ++count;
     }
@@ -84,6 +104,7 @@ bool CopyManager::copy(edit& controller)
     }
     mRecords = stream.bytes();
     mCount = count;
+    mSourceDocument = controller.getBasePlanPtr() != nullptr ? controller.getBasePlanPtr()->getDocument() : nullptr;
     ++mStamp;
     mReference = bounds.isValid() ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
                          : Location3();
@@ -139,18 +160,31 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     if (read.empty()) {
         return false;
     }
+    // Back in the document they came from, the numbers are right as they
+    // stand (a table may hold the same material twice).
+    if (target.getDocument() != nullptr && target.getDocument() == mSourceDocument) {
+        for (lobject* object : read) {
+            if (auto* box = dynamic_cast<cabinet*>(object)) {
+                box->dropRecordedMaterials();
+            }
+        }
+    }
     for (lobject* object : read) {
         object->initForPlan(&target, &target);
         object->move(offset);
-        if (!target.holdsObject(object)) {
+        if (!target.holdsObject(object) && !joinedOwnList(object)) {
             target.addObject(object);
         }
         pasted.push_back(object);
     }
-    // A cabinet pasted alone finds its own place at the paste point, against
-    // the walls and cabinets there.
-    if (auto* pastedCabinet = read.size() == 1 ? dynamic_cast<cabinet*>(read.front()) : nullptr) {
-        pastedCabinet->paste(info);
+    // Every pasted cabinet stands against the walls and cabinets where it
+    // lands, once all of them are in the plan; one pasted alone first finds
+    // its own place at the paste point.
+    info.objectCount = read.size();
+    for (lobject* object : read) {
+        if (auto* pastedCabinet = dynamic_cast<cabinet*>(object)) {
+            pastedCabinet->paste(info);
+        }
     }
     if (info.controller != nullptr) {
         info.controller->selectObjects(read);

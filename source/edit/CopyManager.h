@@ -3,6 +3,7 @@
 // writes the selected objects' own records into the manager's store (and
 // stamps the content); paste reads them back as new objects of a plan, moved
 // so that the centre of what was copied lands on the paste point.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
+class Document;
 class TovelView;
 class basePlan;
 class edit;
@@ -33,6 +35,9 @@ struct pasteInfo {
     uint32_t stamp = 0;
     // Set by a paste that told the user itself why it failed.
     bool messageShown = false;
+    // How many objects the paste brings; only an object that comes alone
+    // looks for its own place at the paste point.
+    size_t objectCount = 1;
 };
 
 class CopyManager {
@@ -76,6 +81,9 @@ private:
     std::vector<uint8_t> mRecords;
     int32_t mCount = 0;
     uint32_t mStamp = 0;
+    // The document the held objects were copied from: their material
+    // numbers name entries of its table.
+    const Document* mSourceDocument = nullptr;
     // The centre of the copied objects' bounds: the point that lands on the
     // paste point.
     Location3 mReference;

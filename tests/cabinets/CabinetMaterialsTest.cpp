@@ -22,6 +22,8 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/CopyManager.h"
+#include "edit/edit.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/MaterialPartOptions.h"
@@ -421,6 +423,52 @@ baseSymbol* firstFrontItemSymbol(const cabinet& box)
 // so, even when a name was recorded for it before it was reset; a name the
 // target lacks is added to the target's table. Nothing stays recorded, and
 // the original keeps its numbers.
+// Copy and paste between documents: the pasted cabinet's slots name the
+// target's entries for the same materials; pasted back into its own
+// document it keeps its numbers, whatever duplicates the table holds.
+TEST(CabinetMaterials, ACabinetPastedIntoAnotherDocumentKeepsItsMaterialNames)
+{
+    UnitSystemGuard units(false);
+    NamedMaterialsFloor from({"Oak", "Granite", "Oak"});
+    NamedMaterialsFloor to({"Glass", "Steel", "Granite", "Oak"});
+    auto* box = new cabinet(cabinet::kBase, from.info);
+    box->setPlan(from.floor);
+    box->setSequenceNumber(from.floor->addCabinet(box));
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->setMaterialNumber(0, 1);
+    box->setMaterialNumber(1, 2);
+    TovelView view;
+    view.setBasePlanPtr(from.floor);
+    CopyManager& manager = CopyManager::getInstance();
+    manager.clear();
+    {
+        edit controller(view);
+        controller.selectObjects({box});
+        ASSERT_TRUE(manager.copy(controller));
+    }
+    // The original is left as it was.
+    EXPECT_TRUE(box->hasNoMaterials());
+    for (NamedMaterialsFloor* target : {&to, &from}) {
+        const bool home = target == &from;
+        SCOPED_TRACE(home ? "into its own document" : "into another document");
+        pasteInfo info;
+        info.destPlan = target->floor;
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(manager.paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* copy = dynamic_cast<cabinet*>(pasted.front());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(target->nameOf(copy->getMaterialNumber(0)), "Granite");
+        EXPECT_EQ(target->nameOf(copy->getMaterialNumber(1)), "Oak");
+        EXPECT_EQ(copy->getMaterialNumber(0), home ? 1 : 2);
+        // At home the second of the two Oaks stays the one it was.
+        EXPECT_EQ(copy->getMaterialNumber(1), home ? 2 : 3);
+        EXPECT_TRUE(copy->hasNoMaterials());
+    }
+    manager.clear();
+}
+
 TEST(CabinetMaterials, ACabinetCopiedIntoAnotherDocumentKeepsItsMaterialNames)
 {
     UnitSystemGuard units(false);

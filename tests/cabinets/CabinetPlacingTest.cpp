@@ -10,6 +10,8 @@
 #include "cabinets/defCabData.h"
 #include "common/ReportWatch.h"
 #include "edit/CopyManager.h"
+#include "edit/edit.h"
+#include "shell/TovelView.h"
 #include "model/FindInfo.h"
 
 namespace {
@@ -304,6 +306,59 @@ TEST(CabinetPlacing, ACabinetPastedNearAWallIsPlacedAgainstItAndOneKeptInPlaceSt
     kept->paste(inPlace);
     expectPlacedPoint(kept->getDepthLine().getStart(), 60, 121);
     expectPlacedDirection(*kept, 0, -1);
+}
+
+// Cabinets pasted together stand against the walls and the cabinets where
+// they land, as a cabinet pasted alone does; they keep their places.
+TEST(CabinetPlacing, CabinetsPastedTogetherStandAgainstTheWallAndEachOther)
+{
+    CabinetWallFloor doc;
+    Wall* wall = doc.wall({0, 0}, {240, 0});
+    cabinet* left = doc.place(cabinet::kBase, {60, 9});
+    cabinet* right = doc.place(cabinet::kBase, {84, 9});
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(left->getAgainstWall(2), wall);
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    CopyManager& manager = CopyManager::getInstance();
+    manager.clear();
+    {
+        edit controller(view);
+        controller.selectObjects({left, right});
+        ASSERT_TRUE(manager.copy(controller));
+    }
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &view;
+    // The middle of what was copied lands 120 inches farther along the wall.
+    info.clickPoint = Location2(192, 15.5);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(manager.paste(info, pasted));
+    manager.clear();
+    ASSERT_EQ(pasted.size(), 2u);
+    auto* first = dynamic_cast<cabinet*>(pasted[0]);
+    auto* second = dynamic_cast<cabinet*>(pasted[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // Each is held once, in the floor's cabinet list, which deletes it.
+    for (cabinet* box : {first, second}) {
+        EXPECT_FALSE(doc.floor->holdsObject(box));
+        ASSERT_GE(box->getSequenceNumber(), 0);
+        EXPECT_EQ(doc.floor->getCabinets().getAt(box->getSequenceNumber()), box);
+    }
+    expectPlacedPoint(first->getDepthLine().getStart(), 180, 3);
+    expectPlacedPoint(second->getDepthLine().getStart(), 204, 3);
+    for (cabinet* box : {first, second}) {
+        EXPECT_EQ(box->getAgainstWall(2), wall);
+        EXPECT_EQ(box->getNearWall(2), wall);
+    }
+    bool besideEachOther = false;
+    for (int side = 0; side < 2; ++side) {
+        besideEachOther = besideEachOther || (first->getAgainstCabinet(side) == second &&
+                                              second->getAgainstCabinet(1 - side) == first);
+    }
+    EXPECT_TRUE(besideEachOther);
 }
 
 // A click picks a cabinet: inside its outline before the wall behind it,

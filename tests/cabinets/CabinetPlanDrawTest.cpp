@@ -21,6 +21,7 @@
 #include "document/PlanCounterTops.h"
 #include "document/cadPlan.h"
 #include "draw/DrawFixture.h"
+#include "edit/EditObjectCopy.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
 #include "model/fillStyle.h"
@@ -310,6 +311,64 @@ TEST(CabinetPlanSymbol, ABackAgainstAWallIsDrawnOnlyPastTheEndsOfTheWallSurface)
     EXPECT_TRUE(paintedAt(scene.target, 33, 3));
     EXPECT_TRUE(paintedAt(scene.target, 87, 3));
     box->setNearWall(2, nullptr);
+    delete box;
+}
+
+// The copy an edit drags knows what the cabinet stands against, yet the
+// drag picture is its whole outline wherever it is dragged: the wall and
+// the partner that hide the back and an end of the cabinet stay behind.
+TEST(CabinetPlanSymbol, ADraggedCopyKeepsItsContactsAndShowsItsWholeOutline)
+{
+    CabinetWallFloor f;
+    Wall* wall = f.wall(Location2(40.0, 0.0), Location2(160.0, 0.0));
+    ASSERT_NE(wall, nullptr);
+    auto* box = new cabinet(Location2(60.0, 3.0), planSixteenths(30.0), planSixteenths(-24.0),
+                            planSixteenths(36.0), 0, f.floor);
+    box->setDepthLine(pvector(Location2(60.0, 3.0), Vector2(0.0, 1.0, 24.0)));
+    box->setLabelHidden(true);
+    box->setNearWall(2, wall);
+    box->setFacingSide(1, 2);
+    auto* partner = new cabinet(Location2(120.0, 3.0), planSixteenths(30.0), planSixteenths(-24.0),
+                                planSixteenths(36.0), 0, f.floor);
+    partner->setDepthLine(pvector(Location2(120.0, 3.0), Vector2(0.0, 1.0, 24.0)));
+    box->setSideNeighbour(0, partner);
+    {
+        const EditObjectCopy record = box->makeEditCopy();
+        auto* copy = dynamic_cast<cabinet*>(record.getFirst().get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->isCopy());
+        EXPECT_EQ(copy->getNearWall(2), wall);
+        EXPECT_EQ(copy->getFrCorner(0), partner);
+        EXPECT_FALSE(record.getSecond());
+        // Dragged 60 inches into the room: the back runs along y = 63 from
+        // x = 45 to 75, side 0 along x = 45.
+        copy->move(Location3(0.0, 60.0, 0.0));
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(false);
+        {
+            // Drag feedback is drawn in the moving colour, as the edit does;
+            // this is the copy's plan symbol in it.
+            const drawingContext::singleColorScope feedback(scene.context);
+            copy->drawObject(scene.context);
+        }
+        int back = 0;
+        for (int x = 48; x <= 72; ++x) {
+            back += paintedAt(scene.target, x, 63) ? 1 : 0;
+        }
+        EXPECT_EQ(back, 25);
+        EXPECT_GT(paintedInColumn(scene.target, 45, 66, 84), 15);
+        EXPECT_GT(paintedInColumn(scene.target, 75, 66, 84), 15);
+    }
+    // The cabinet itself still leaves its back to the wall and its end to
+    // the partner.
+    draw_test::Scene scene(200, 120);
+    scene.layers.layer(LayerID(-7))->setDisplayed(false);
+    box->drawObject(scene.context);
+    EXPECT_FALSE(paintedAt(scene.target, 60, 3));
+    EXPECT_EQ(paintedInColumn(scene.target, 45, 6, 24), 0);
+    box->setSideNeighbour(0, nullptr);
+    box->setNearWall(2, nullptr);
+    delete partner;
     delete box;
 }
 

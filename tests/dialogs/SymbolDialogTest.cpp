@@ -220,6 +220,28 @@ TEST_F(SymbolDialog, CancelChangesNothing)
     EXPECT_NEAR(object->getLinkedSymbol()->getScale(0), 1.0, kSymbolDialogClose);
 }
 
+// A symbol set into the countertop reshapes the countertops only when the
+// object itself changes: resizing it in the dialog and cancelling leaves
+// the plan's countertops as they were.
+TEST_F(SymbolDialog, CancelLeavesTheCountertopsOfASymbolInTheCountertopAlone)
+{
+    for (const bool ok : {false, true}) {
+        auto* symbol = new baseSymbol(nullptr);
+        symbol->setSymbolFlags(symbol->getSymbolFlags() | 0x400);
+        SymbolObject* object = placed(1, symbol).release();
+        // Part of the plan: the floor's cabinet list holds (and deletes) it.
+        object->setSequenceNumber(doc.floor->addCabinet(object));
+        doc.floor->setCounterTopsDirty(false);
+        EXPECT_EQ(run(*object, [&](cabinetDlg& dialog) {
+                      enter(dialog, cabinetDlg::kWidthItem, "30");
+                      clickOn(user, dialog.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+                  }),
+                  ok ? 1 : 0);
+        EXPECT_EQ(object->getWidth(), (ok ? 30 : 24) * 16) << ok;
+        EXPECT_EQ(doc.floor->areCounterTopsDirty(), ok) << ok;
+    }
+}
+
 TEST_F(SymbolDialog, ReverseAndFollowAreTakenOnOKAndResetGivesTheSymbolsOwnSize)
 {
     auto object = placed();
