@@ -24,10 +24,9 @@
 
 namespace {
 
-// Railing flags: a solid railing; its stair openings made; at its start (end)
+// Railing flags: a solid railing; at its start (end)
 // the openings reach to the ends of its layer lines.
 constexpr uint32_t kStairRailSolid = 0x4;
-constexpr uint32_t kStairRailDone = 0x8000;
 constexpr uint32_t kStairRailFitStart = 0x40000000u;
 constexpr uint32_t kStairRailFitEnd = 0x80000000u;
 constexpr int16_t kStairOpeningFlightType = 46;
@@ -357,10 +356,10 @@ int fitSegmentToWallEnd(Wall& wall, WallHeightSegment* segment, int16_t end)
 void makeStairOpenings(Wall& wall)
 {
     if (!wall.isRailing() || wall.isInvisible() || (wall.getRailingFlags() & kStairRailSolid) == 0 ||
-        (wall.getRailingFlags() & kStairRailDone) != 0) {
+        (wall.getRailingFlags() & kRailingStairOpeningsMade) != 0) {
         return;
     }
-    wall.setRailingFlags(wall.getRailingFlags() | kStairRailDone);
+    wall.setRailingFlags(wall.getRailingFlags() | kRailingStairOpeningsMade);
 
     std::array<std::vector<StairContact>, 2> sides{findStairContacts(wall, 0), findStairContacts(wall, 1)};
     int16_t side = 1;

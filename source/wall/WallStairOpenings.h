@@ -12,6 +12,10 @@ class Wall;
 class WallHeightSegment;
 class lobject;
 
+// The railing flag that marks a railing whose platform openings have been
+// cut to the stairs beside it; the pass runs again once it is cleared.
+constexpr uint32_t kRailingStairOpeningsMade = 0x8000;
+
 // Where a stair or a landing runs along one side of a railing: the stretch
 // of the side's line it covers (running the line's way) and the stair
 // section or landing.

@@ -347,6 +347,47 @@ TEST_F(StairRailing, TheWallHeightsPassMakesTheStairOpeningsOfItsRailings)
     EXPECT_NE(railing->getRailingFlags() & 0x8000, 0u);
 }
 
+// The railing's openings are laid out again at each of its updates and at
+// the document's rebuild: the stairs' openings must come back as they were,
+// the landing's level one with them, and none twice.
+TEST(StairRailingAgain, TheOpeningsOfAFlightAndALandingOutlastTheRailingsUpdatesAndTheRebuild)
+{
+    struct Case {
+        const char* what;
+        void (*again)(StairScene&);
+    };
+    const Case cases[] = {
+        {"the railing's update", [](StairScene& scene) { scene.railing->update(); }},
+        {"its openings laid out again", [](StairScene& scene) { scene.railing->refreshPlatformOpenings(); }},
+        {"the document's rebuild", [](StairScene& scene) { scene.document.makeAllPlats(); }},
+        {"two updates and a rebuild",
+         [](StairScene& scene) {
+             scene.railing->update();
+             scene.railing->update();
+             scene.document.makeAllPlats();
+         }},
+    };
+    for (const Case& c : cases) {
+        StairScene scene;
+        scene.addStair({20, -20}, {128, -20}, 0.0, 72.0);
+        scene.addLanding(150, 210, -2, -40, 60.0);
+        // The railing's own layout, then the heights pass fits it to them.
+        scene.railing->refreshPlatformOpenings();
+        computeWallHeights(scene.document, 0, nullptr);
+        const std::vector<StairScene::Gap> first = scene.gaps();
+        ASSERT_TRUE(std::any_of(first.begin(), first.end(), [](const StairScene::Gap& g) { return g.rise != 0; }))
+            << c.what << ": the flight made no sloped opening";
+        ASSERT_TRUE(std::any_of(first.begin(), first.end(),
+                                [](const StairScene::Gap& g) {
+                                    return g.rise == 0 && g.left <= 150.0 && std::fabs(g.right - 210.0) < 1e-6;
+                                }))
+            << c.what << ": the landing made no level opening";
+        c.again(scene);
+        expectGaps(scene.gaps(), first, c.what);
+        EXPECT_NE(scene.railing->getRailingFlags() & 0x8000, 0u) << c.what;
+    }
+}
+
 TEST_F(StairRailing, AContactAtTheRailingsEndRunsPastItOrToItsLayerLinesWhenTheRailingAsks)
 {
     struct Case {
