@@ -218,12 +218,15 @@ double getOpeningTopLimit(double top, double base, double start, double end, con
 void Wall::refreshPlatformOpenings()
 {
     // A railing whose openings were cut to the stairs beside it has them cut
-    // again in the new layout, or its stairs' openings would be lost.
+    // again in the new layout, or its stairs' openings would be lost. Its
+    // heights were settled from the ones it had, so tops raised over a
+    // left-out ceiling the first time are raised already, and the new
+    // layout's openings reach up to them.
     const bool fittedToStairs = (getRailingFlags() & kRailingStairOpeningsMade) != 0;
     removeAutomaticPlatformOpenings();
     layoutRailingOpenings();
     if (fittedToStairs) {
-        makeStairOpenings(*this);
+        makeStairOpenings(*this, false);
     }
 }
 

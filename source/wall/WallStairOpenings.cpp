@@ -353,7 +353,7 @@ int fitSegmentToWallEnd(Wall& wall, WallHeightSegment* segment, int16_t end)
     return beyond ? 1 : -1;
 }
 
-void makeStairOpenings(Wall& wall)
+void makeStairOpenings(Wall& wall, bool raiseTops)
 {
     if (!wall.isRailing() || wall.isInvisible() || (wall.getRailingFlags() & kStairRailSolid) == 0 ||
         (wall.getRailingFlags() & kRailingStairOpeningsMade) != 0) {
@@ -382,12 +382,12 @@ void makeStairOpenings(Wall& wall)
     const double bottom = plain.front()->getBottomHeight() * unit;
 
     std::vector<WallHeightSegment> segments;
-    bool raiseTops = false;
-    collectStairContacts(wall, sides[size_t(side)], bottom, segments, raiseTops);
+    bool ceilingLeftOut = false;
+    collectStairContacts(wall, sides[size_t(side)], bottom, segments, ceilingLeftOut);
     if (segments.empty()) {
         return;
     }
-    if (raiseTops) {
+    if (ceilingLeftOut && raiseTops) {
         const double u = 2.0 * module + bottom;
         for (WallHeightSegment& s : wall.getHeightSegments()) {
             if (s.getKind() == WallHeightSegment::kTop) {

@@ -388,6 +388,49 @@ TEST(StairRailingAgain, TheOpeningsOfAFlightAndALandingOutlastTheRailingsUpdates
     }
 }
 
+// Under a ceiling left out of the model the railing's tops were raised when
+// its openings were first cut; cut again at its updates, they stay there.
+TEST_F(StairRailing, TheTopsRaisedForALeftOutCeilingAreRaisedOnceThroughTheRailingsUpdates)
+{
+    auto* ceiling = new platForm();
+    const Location2 corners[] = {{-100, 100}, {400, 100}, {400, -100}, {-100, -100}};
+    for (int i = 0; i < 4; ++i) {
+        ceiling->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ceiling->recalculate();
+    ceiling->setPlatKind(platForm::kTopCeiling);
+    ceiling->setElevation(110.0);
+    ceiling->setThicknessSteps(16);
+    ceiling->setPlatFlags(platForm::kNoFaces);
+    floor->addPlatform(ceiling, -1);
+    addStair({60, -20}, {168, -20}, 0.0, 108.0);
+    // The tops of the railing, then those of its openings.
+    const auto tops = [this] {
+        std::vector<double> found;
+        for (const WallHeightSegment& s : railing->getHeightSegments()) {
+            if (s.getKind() == WallHeightSegment::kTop) {
+                found.push_back(s.getHeight(0));
+                found.push_back(s.getHeight(1));
+            }
+        }
+        for (lobject* object : railing->getOpeningList()) {
+            found.push_back(static_cast<platOpen*>(object)->getTopHeight());
+        }
+        return found;
+    };
+    const std::vector<double> before = tops();
+    railing->refreshPlatformOpenings();
+    makeStairOpenings(*railing);
+    const std::vector<double> raised = tops();
+    ASSERT_FALSE(raised.empty());
+    ASSERT_NE(raised, before) << "the fixture's tops were not raised";
+    const std::vector<Gap> first = gaps();
+    railing->update();
+    railing->update();
+    EXPECT_EQ(tops(), raised);
+    expectGaps(gaps(), first, "after two updates");
+}
+
 TEST_F(StairRailing, AContactAtTheRailingsEndRunsPastItOrToItsLayerLinesWhenTheRailingAsks)
 {
     struct Case {
