@@ -80,6 +80,21 @@ struct StairScene {
         place(platform);
         return platform;
     }
+    // A ceiling platform over the whole scene, its underside at 109.
+    void addCeiling(uint32_t flags)
+    {
+        auto* ceiling = new platForm();
+        const Location2 corners[] = {{-100, 100}, {400, 100}, {400, -100}, {-100, -100}};
+        for (int i = 0; i < 4; ++i) {
+            ceiling->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+        }
+        ceiling->recalculate();
+        ceiling->setPlatKind(platForm::kTopCeiling);
+        ceiling->setElevation(110.0);
+        ceiling->setThicknessSteps(16);
+        ceiling->setPlatFlags(flags);
+        floor->addPlatform(ceiling, -1);
+    }
     struct Gap {
         double left, right;
         int32_t bottom;
@@ -305,17 +320,7 @@ TEST_F(StairRailing, UnderTheCeilingPlatformTheContactsStopAtItsUnderside)
     };
     for (const Case& c : cases) {
         StairScene fresh;
-        auto* ceiling = new platForm();
-        const Location2 corners[] = {{-100, 100}, {400, 100}, {400, -100}, {-100, -100}};
-        for (int i = 0; i < 4; ++i) {
-            ceiling->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
-        }
-        ceiling->recalculate();
-        ceiling->setPlatKind(platForm::kTopCeiling);
-        ceiling->setElevation(110.0);
-        ceiling->setThicknessSteps(16);
-        ceiling->setPlatFlags(c.platformFlags);
-        fresh.floor->addPlatform(ceiling, -1);
+        fresh.addCeiling(c.platformFlags);
         if (c.flight) {
             fresh.addStair({60, -20}, {168, -20}, c.bottom, c.rise);
         } else {
@@ -392,17 +397,7 @@ TEST(StairRailingAgain, TheOpeningsOfAFlightAndALandingOutlastTheRailingsUpdates
 // its openings were first cut; cut again at its updates, they stay there.
 TEST_F(StairRailing, TheTopsRaisedForALeftOutCeilingAreRaisedOnceThroughTheRailingsUpdates)
 {
-    auto* ceiling = new platForm();
-    const Location2 corners[] = {{-100, 100}, {400, 100}, {400, -100}, {-100, -100}};
-    for (int i = 0; i < 4; ++i) {
-        ceiling->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
-    }
-    ceiling->recalculate();
-    ceiling->setPlatKind(platForm::kTopCeiling);
-    ceiling->setElevation(110.0);
-    ceiling->setThicknessSteps(16);
-    ceiling->setPlatFlags(platForm::kNoFaces);
-    floor->addPlatform(ceiling, -1);
+    addCeiling(platForm::kNoFaces);
     addStair({60, -20}, {168, -20}, 0.0, 108.0);
     // The tops of the railing, then those of its openings.
     const auto tops = [this] {
