@@ -224,10 +224,12 @@ public:
     // --- Platform openings (WallPlatformOpenings.cpp) ------------------------------
     // The automatic platform openings go and a railing's are laid out again
     // from its bottoms, the platforms under it and the openings a floor's
-    // roof edge left on it; run at each update of the wall.
+    // roof edge left on it, and cut again to the stairs beside it when they
+    // had been; run at each update of the wall.
     void refreshPlatformOpenings();
     // Deletes every platform opening of the wall that no roof edge or
-    // builder made (platOpen::isAutomatic).
+    // builder made (platOpen::isAutomatic), and clears the railing's mark of
+    // openings cut to its stairs; without that mark a rising one is kept.
     void removeAutomaticPlatformOpenings();
     // Only for railings: the gaps between the floor openings along the
     // railing are covered with openings over each stretch of one bottom

@@ -24,6 +24,7 @@
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallStairOpenings.h"
 
 namespace {
 
@@ -216,19 +217,32 @@ double getOpeningTopLimit(double top, double base, double start, double end, con
 
 void Wall::refreshPlatformOpenings()
 {
+    // A railing whose openings were cut to the stairs beside it has them cut
+    // again in the new layout, or its stairs' openings would be lost. Its
+    // heights were settled from the ones it had, so tops raised over a
+    // left-out ceiling the first time are raised already, and the new
+    // layout's openings reach up to them.
+    const bool fittedToStairs = (getRailingFlags() & kRailingStairOpeningsMade) != 0;
     removeAutomaticPlatformOpenings();
     layoutRailingOpenings();
+    if (fittedToStairs) {
+        makeStairOpenings(*this, false);
+    }
 }
 
 void Wall::removeAutomaticPlatformOpenings()
 {
-    // A stair's opening (one that rises) is left: it comes from the plan's
-    // stairs, which do not lay it out again here, so removing it would lose
-    // the railing's climb for good.
+    // The openings a railing's stairs cut go with the rest, and the railing's
+    // mark with them, so that the stairs cut the next layout again: the
+    // level one beside a landing looks like any other and would be lost,
+    // the sloped ones kept among the new layout's openings. Without the mark
+    // a stair's opening (one that rises) came from the plan's file and is
+    // left: nothing here would make it again.
+    const bool fittedToStairs = (getRailingFlags() & kRailingStairOpeningsMade) != 0;
     std::vector<platOpen*> leaving;
     for (lobject* object : mOpenings) {
         auto* gap = dynamic_cast<platOpen*>(object);
-        if (gap != nullptr && gap->isAutomatic() && gap->getRise() == 0) {
+        if (gap != nullptr && gap->isAutomatic() && (fittedToStairs || gap->getRise() == 0)) {
             leaving.push_back(gap);
         }
     }
@@ -236,6 +250,7 @@ void Wall::removeAutomaticPlatformOpenings()
         detachOpening(gap);
         delete gap;
     }
+    setRailingFlags(getRailingFlags() & ~kRailingStairOpeningsMade);
 }
 
 double Wall::findNextOpeningSpan(double& next, double& current, double& spanEnd) const

@@ -24,10 +24,9 @@
 
 namespace {
 
-// Railing flags: a solid railing; its stair openings made; at its start (end)
+// Railing flags: a solid railing; at its start (end)
 // the openings reach to the ends of its layer lines.
 constexpr uint32_t kStairRailSolid = 0x4;
-constexpr uint32_t kStairRailDone = 0x8000;
 constexpr uint32_t kStairRailFitStart = 0x40000000u;
 constexpr uint32_t kStairRailFitEnd = 0x80000000u;
 constexpr int16_t kStairOpeningFlightType = 46;
@@ -354,13 +353,13 @@ int fitSegmentToWallEnd(Wall& wall, WallHeightSegment* segment, int16_t end)
     return beyond ? 1 : -1;
 }
 
-void makeStairOpenings(Wall& wall)
+void makeStairOpenings(Wall& wall, bool raiseTops)
 {
     if (!wall.isRailing() || wall.isInvisible() || (wall.getRailingFlags() & kStairRailSolid) == 0 ||
-        (wall.getRailingFlags() & kStairRailDone) != 0) {
+        (wall.getRailingFlags() & kRailingStairOpeningsMade) != 0) {
         return;
     }
-    wall.setRailingFlags(wall.getRailingFlags() | kStairRailDone);
+    wall.setRailingFlags(wall.getRailingFlags() | kRailingStairOpeningsMade);
 
     std::array<std::vector<StairContact>, 2> sides{findStairContacts(wall, 0), findStairContacts(wall, 1)};
     int16_t side = 1;
@@ -383,12 +382,12 @@ void makeStairOpenings(Wall& wall)
     const double bottom = plain.front()->getBottomHeight() * unit;
 
     std::vector<WallHeightSegment> segments;
-    bool raiseTops = false;
-    collectStairContacts(wall, sides[size_t(side)], bottom, segments, raiseTops);
+    bool ceilingLeftOut = false;
+    collectStairContacts(wall, sides[size_t(side)], bottom, segments, ceilingLeftOut);
     if (segments.empty()) {
         return;
     }
-    if (raiseTops) {
+    if (ceilingLeftOut && raiseTops) {
         const double u = 2.0 * module + bottom;
         for (WallHeightSegment& s : wall.getHeightSegments()) {
             if (s.getKind() == WallHeightSegment::kTop) {

@@ -12,6 +12,10 @@ class Wall;
 class WallHeightSegment;
 class lobject;
 
+// The railing flag that marks a railing whose platform openings have been
+// cut to the stairs beside it; the pass runs again once it is cleared.
+constexpr uint32_t kRailingStairOpeningsMade = 0x8000;
+
 // Where a stair or a landing runs along one side of a railing: the stretch
 // of the side's line it covers (running the line's way) and the stair
 // section or landing.
@@ -65,5 +69,8 @@ int fitSegmentToWallEnd(Wall& wall, WallHeightSegment* segment, int16_t end);
 // Once for a visible solid railing (the railing flag 0x8000 records it):
 // the railing's plain platform openings are cut where the stairs and
 // landings of one of its sides run along it and each contact gets an
-// opening of its own, at the contact's bottom, rising with a flight.
-void makeStairOpenings(Wall& wall);
+// opening of its own, at the contact's bottom, rising with a flight. Where
+// a contact's ceiling is left out the railing's tops and its openings' rise
+// above it, unless raiseTops is false: a railing cut again after its update
+// kept the tops it was given the first time.
+void makeStairOpenings(Wall& wall, bool raiseTops = true);

@@ -80,6 +80,21 @@ struct StairScene {
         place(platform);
         return platform;
     }
+    // A ceiling platform over the whole scene, its underside at 109.
+    void addCeiling(uint32_t flags)
+    {
+        auto* ceiling = new platForm();
+        const Location2 corners[] = {{-100, 100}, {400, 100}, {400, -100}, {-100, -100}};
+        for (int i = 0; i < 4; ++i) {
+            ceiling->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+        }
+        ceiling->recalculate();
+        ceiling->setPlatKind(platForm::kTopCeiling);
+        ceiling->setElevation(110.0);
+        ceiling->setThicknessSteps(16);
+        ceiling->setPlatFlags(flags);
+        floor->addPlatform(ceiling, -1);
+    }
     struct Gap {
         double left, right;
         int32_t bottom;
@@ -305,17 +320,7 @@ TEST_F(StairRailing, UnderTheCeilingPlatformTheContactsStopAtItsUnderside)
     };
     for (const Case& c : cases) {
         StairScene fresh;
-        auto* ceiling = new platForm();
-        const Location2 corners[] = {{-100, 100}, {400, 100}, {400, -100}, {-100, -100}};
-        for (int i = 0; i < 4; ++i) {
-            ceiling->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
-        }
-        ceiling->recalculate();
-        ceiling->setPlatKind(platForm::kTopCeiling);
-        ceiling->setElevation(110.0);
-        ceiling->setThicknessSteps(16);
-        ceiling->setPlatFlags(c.platformFlags);
-        fresh.floor->addPlatform(ceiling, -1);
+        fresh.addCeiling(c.platformFlags);
         if (c.flight) {
             fresh.addStair({60, -20}, {168, -20}, c.bottom, c.rise);
         } else {
@@ -345,6 +350,80 @@ TEST_F(StairRailing, TheWallHeightsPassMakesTheStairOpeningsOfItsRailings)
     EXPECT_NEAR(got[1].left, 80.0, 1e-9);
     EXPECT_NEAR(got[1].right, 140.0, 1e-9);
     EXPECT_NE(railing->getRailingFlags() & 0x8000, 0u);
+}
+
+// The railing's openings are laid out again at each of its updates and at
+// the document's rebuild: the stairs' openings must come back as they were,
+// the landing's level one with them, and none twice.
+TEST(StairRailingAgain, TheOpeningsOfAFlightAndALandingOutlastTheRailingsUpdatesAndTheRebuild)
+{
+    struct Case {
+        const char* what;
+        void (*again)(StairScene&);
+    };
+    const Case cases[] = {
+        {"the railing's update", [](StairScene& scene) { scene.railing->update(); }},
+        {"its openings laid out again", [](StairScene& scene) { scene.railing->refreshPlatformOpenings(); }},
+        {"the document's rebuild", [](StairScene& scene) { scene.document.makeAllPlats(); }},
+        {"two updates and a rebuild",
+         [](StairScene& scene) {
+             scene.railing->update();
+             scene.railing->update();
+             scene.document.makeAllPlats();
+         }},
+    };
+    for (const Case& c : cases) {
+        StairScene scene;
+        scene.addStair({20, -20}, {128, -20}, 0.0, 72.0);
+        scene.addLanding(150, 210, -2, -40, 60.0);
+        // The railing's own layout, then the heights pass fits it to them.
+        scene.railing->refreshPlatformOpenings();
+        computeWallHeights(scene.document, 0, nullptr);
+        const std::vector<StairScene::Gap> first = scene.gaps();
+        ASSERT_TRUE(std::any_of(first.begin(), first.end(), [](const StairScene::Gap& g) { return g.rise != 0; }))
+            << c.what << ": the flight made no sloped opening";
+        ASSERT_TRUE(std::any_of(first.begin(), first.end(),
+                                [](const StairScene::Gap& g) {
+                                    return g.rise == 0 && g.left <= 150.0 && std::fabs(g.right - 210.0) < 1e-6;
+                                }))
+            << c.what << ": the landing made no level opening";
+        c.again(scene);
+        expectGaps(scene.gaps(), first, c.what);
+        EXPECT_NE(scene.railing->getRailingFlags() & 0x8000, 0u) << c.what;
+    }
+}
+
+// Under a ceiling left out of the model the railing's tops were raised when
+// its openings were first cut; cut again at its updates, they stay there.
+TEST_F(StairRailing, TheTopsRaisedForALeftOutCeilingAreRaisedOnceThroughTheRailingsUpdates)
+{
+    addCeiling(platForm::kNoFaces);
+    addStair({60, -20}, {168, -20}, 0.0, 108.0);
+    // The tops of the railing, then those of its openings.
+    const auto tops = [this] {
+        std::vector<double> found;
+        for (const WallHeightSegment& s : railing->getHeightSegments()) {
+            if (s.getKind() == WallHeightSegment::kTop) {
+                found.push_back(s.getHeight(0));
+                found.push_back(s.getHeight(1));
+            }
+        }
+        for (lobject* object : railing->getOpeningList()) {
+            found.push_back(static_cast<platOpen*>(object)->getTopHeight());
+        }
+        return found;
+    };
+    const std::vector<double> before = tops();
+    railing->refreshPlatformOpenings();
+    makeStairOpenings(*railing);
+    const std::vector<double> raised = tops();
+    ASSERT_FALSE(raised.empty());
+    ASSERT_NE(raised, before) << "the fixture's tops were not raised";
+    const std::vector<Gap> first = gaps();
+    railing->update();
+    railing->update();
+    EXPECT_EQ(tops(), raised);
+    expectGaps(gaps(), first, "after two updates");
 }
 
 TEST_F(StairRailing, AContactAtTheRailingsEndRunsPastItOrToItsLayerLinesWhenTheRailingAsks)
