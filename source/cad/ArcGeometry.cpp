@@ -101,6 +101,16 @@ double ArcGeometry::getSweep() const
     return angle[d] - angle[oppositeSide(d)];
 }
 
+Location2 ArcGeometry::pointAtDistance(double distance, int16_t end) const
+{
+    if (radius == 0.0) {
+        return pointAt(end);
+    }
+    const double turn = distance / radius;
+    const double a = angle[end == ENDV ? ENDV : STARTV] + (end == direction ? -turn : turn);
+    return {center.x + radius * std::cos(a), center.y + radius * std::sin(a)};
+}
+
 double ArcGeometry::signedOffset(const Location2& point) const
 {
     const double distance = point.distanceTo(center);

@@ -39,6 +39,10 @@ struct ArcGeometry {
     // The other way round: direction swapped, angles exchanged.
     void reverse();
     Location2 pointAt(int16_t which) const;
+    // The point a distance round the circle from the end, going into the
+    // arc (on round the circle beyond the other end); the end itself for a
+    // zero radius.
+    Location2 pointAtDistance(double distance, int16_t end) const;
     double getSweep() const;
     double getLength() const { return radius * getSweep(); }
     // Positive on the right of the direction of travel.
