@@ -111,6 +111,18 @@ Location2 ArcGeometry::pointAtDistance(double distance, int16_t end) const
     return {center.x + radius * std::cos(a), center.y + radius * std::sin(a)};
 }
 
+bool ArcGeometry::footOnCircle(const Location2& point, Location2& foot) const
+{
+    const double dx = point.x - center.x;
+    const double dy = point.y - center.y;
+    const double r = std::hypot(dx, dy);
+    if (!(r > 0.0)) {
+        return false;
+    }
+    foot = Location2(center.x + dx * radius / r, center.y + dy * radius / r);
+    return true;
+}
+
 double ArcGeometry::signedOffset(const Location2& point) const
 {
     const double distance = point.distanceTo(center);

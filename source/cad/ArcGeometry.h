@@ -52,6 +52,9 @@ struct ArcGeometry {
     // The angle from the end to the point's radial projection, going into
     // the arc; negative beyond that end, above the sweep beyond the other.
     double angularDistanceFrom(int16_t end, const Location2& point) const;
+    // The foot on the circle of the radius through the point; false (foot
+    // unchanged) for the centre itself.
+    bool footOnCircle(const Location2& point, Location2& foot) const;
     // The angle of the point as seen from the centre.
     double angleOf(const Location2& point) const;
 };

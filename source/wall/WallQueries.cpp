@@ -87,12 +87,9 @@ Location2 Wall::projectPoint(const Location2& point) const
     if (const cirArc* arc = measuringArc(*this)) {
         // The foot on the circle, along the radius through the point; the
         // centre itself has no radius and takes the chord's foot.
-        const ArcGeometry& g = arc->getArcGeometry();
-        const double dx = point.x - g.center.x;
-        const double dy = point.y - g.center.y;
-        const double r = std::hypot(dx, dy);
-        if (r > 0.0) {
-            return Location2(g.center.x + dx * g.radius / r, g.center.y + dy * g.radius / r);
+        Location2 foot;
+        if (arc->getArcGeometry().footOnCircle(point, foot)) {
+            return foot;
         }
     }
     const pvector& line = getReferenceLine();
