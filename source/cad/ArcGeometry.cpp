@@ -101,6 +101,28 @@ double ArcGeometry::getSweep() const
     return angle[d] - angle[oppositeSide(d)];
 }
 
+Location2 ArcGeometry::pointAtDistance(double distance, int16_t end) const
+{
+    if (radius == 0.0) {
+        return pointAt(end);
+    }
+    const double turn = distance / radius;
+    const double a = angle[end == ENDV ? ENDV : STARTV] + (end == direction ? -turn : turn);
+    return {center.x + radius * std::cos(a), center.y + radius * std::sin(a)};
+}
+
+bool ArcGeometry::footOnCircle(const Location2& point, Location2& foot) const
+{
+    const double dx = point.x - center.x;
+    const double dy = point.y - center.y;
+    const double r = std::hypot(dx, dy);
+    if (!(r > 0.0)) {
+        return false;
+    }
+    foot = Location2(center.x + dx * radius / r, center.y + dy * radius / r);
+    return true;
+}
+
 double ArcGeometry::signedOffset(const Location2& point) const
 {
     const double distance = point.distanceTo(center);

@@ -39,6 +39,10 @@ struct ArcGeometry {
     // The other way round: direction swapped, angles exchanged.
     void reverse();
     Location2 pointAt(int16_t which) const;
+    // The point a distance round the circle from the end, going into the
+    // arc (on round the circle beyond the other end); the end itself for a
+    // zero radius.
+    Location2 pointAtDistance(double distance, int16_t end) const;
     double getSweep() const;
     double getLength() const { return radius * getSweep(); }
     // Positive on the right of the direction of travel.
@@ -48,6 +52,9 @@ struct ArcGeometry {
     // The angle from the end to the point's radial projection, going into
     // the arc; negative beyond that end, above the sweep beyond the other.
     double angularDistanceFrom(int16_t end, const Location2& point) const;
+    // The foot on the circle of the radius through the point; false (foot
+    // unchanged) for the centre itself.
+    bool footOnCircle(const Location2& point, Location2& foot) const;
     // The angle of the point as seen from the centre.
     double angleOf(const Location2& point) const;
 };

@@ -172,12 +172,7 @@ double cirArc::closestPoint(int16_t& end, const Location2& point) const
 
 Location2 cirArc::pointAtDistance2(double distance, int16_t end) const
 {
-    if (mArc.radius == 0.0) {
-        return mArc.pointAt(end);
-    }
-    const double turn = distance / mArc.radius;
-    const double a = mArc.angle[end == ENDV ? ENDV : STARTV] + (end == mArc.direction ? -turn : turn);
-    return {mArc.center.x + mArc.radius * std::cos(a), mArc.center.y + mArc.radius * std::sin(a)};
+    return mArc.pointAtDistance(distance, end);
 }
 
 double cirArc::distanceTo(int16_t end, const Location2& point) const

@@ -53,8 +53,11 @@ bool pvector::isNear(const Location2& p, double within, double& distance) const
 
 int16_t pvector::classifyPoint(const Location2& p, double tolerance) const
 {
-    const double length = mVector.length;
-    const double t = projection(p);
+    return classifyPlace(projection(p), mVector.length, tolerance);
+}
+
+int16_t pvector::classifyPlace(double t, double length, double tolerance)
+{
     const double fromStart = std::fabs(t);
     const double fromEnd = std::fabs(length - t);
     const double widening = tolerance >= 0.0001 ? tolerance : wallDefaultDistance;

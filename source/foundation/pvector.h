@@ -122,6 +122,8 @@ public:
     // 0 at the start, 1 at the end, 2 within, 3 outside; tolerances below
     // 0.0001 are replaced by the wall code's default distance.
     int16_t classifyPoint(const Location2& p, double tolerance) const;
+    // The same for a place t along a line of the length from its start.
+    static int16_t classifyPlace(double t, double length, double tolerance);
     // The crossing of the two infinite lines. parallel is set when the lines
     // are parallel within the tolerance or a segment is degenerate; the point
     // is then (-100, -100) unless a crossing could still be computed.

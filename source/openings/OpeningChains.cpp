@@ -44,9 +44,11 @@ double chainTopOf(const opening& placed)
 
 // The outward normal of a wall's surface on a side: its left for side 0,
 // its right for side 1.
-Vector2 sideNormal(const Wall& wall, int16_t side)
+// The wall's normal toward the side at a point of the wall: along the
+// radius on a curved wall.
+Vector2 sideNormalAt(const Wall& wall, int16_t side, const Location2& point)
 {
-    return side == 0 ? wall.getLeftNormal() : wall.getRightNormal();
+    return side == 0 ? wall.getLeftNormalAt(point) : wall.getRightNormalAt(point);
 }
 
 Location2 moved(const Location2& p, const Vector2& direction, double distance)
@@ -377,14 +379,17 @@ void addJoinedOpeningTrim(plan3D& model, int16_t side, int16_t cornerSide, openi
     }
     const double tolerance = gRoundUnitsPerInch;
     const double width = cornerTrimWidth(first, second);
-    const Vector2 n1 = sideNormal(*wall, side);
-    const Vector2 n2 = sideNormal(*other, cornerSide);
-    const Location2 c1 = moved(first.getCornerPoint(side), n1, 0.2 * tolerance);
-    const Location2 c2 = moved(second.getCornerPoint(cornerSide), n2, 0.2 * tolerance);
+    const Location2 corner1 = first.getCornerPoint(side);
+    const Location2 corner2 = second.getCornerPoint(cornerSide);
+    const Vector2 n1 = sideNormalAt(*wall, side, corner1);
+    const Vector2 n2 = sideNormalAt(*other, cornerSide, corner2);
+    const Location2 c1 = moved(corner1, n1, 0.2 * tolerance);
+    const Location2 c2 = moved(corner2, n2, 0.2 * tolerance);
     const double reach = 0.5 * tolerance + width + 0.2 * tolerance;
-    // The trims run along their walls' surfaces; they meet at the corner.
+    // The trims run along their walls' surfaces, on a curved wall along
+    // its tangent at the opening's corner; they meet at the corner.
     Location2 meeting;
-    const bool meet = crossLines(c1, wall->getUnitDirection(), c2, other->getUnitDirection(), meeting);
+    const bool meet = crossLines(c1, wall->getTangentAt(corner1), c2, other->getTangentAt(corner2), meeting);
     auto toward = [](const Location2& from, const Location2& to) {
         const double length = std::hypot(to.x - from.x, to.y - from.y);
         return length > 0.0 ? Vector2((to.x - from.x) / length, (to.y - from.y) / length, 1.0) : Vector2(0.0, 0.0, 0.0);

@@ -647,13 +647,6 @@ Vector2 Wall::getRightNormal() const
     return Vector2(v.dy, -v.dx, 1.0);
 }
 
-double Wall::getSignedDistance(const Location2& point) const
-{
-    const Location2& start = getReferenceLine().getStart();
-    const Vector2& along = getReferenceLine().getVector();
-    return along.dy * (point.x - start.x) - along.dx * (point.y - start.y);
-}
-
 double Wall::getSideBoundaryOffset(int16_t side, int16_t layer) const
 {
     return mMainPart.getOffsetFromType(side == 0 ? 0 : 1, layer);

@@ -320,7 +320,8 @@ public:
     Vector2 getRightNormal() const;
     Vector2 getUnitDirection() const;
     // The signed distance of a point from the reference line, positive on
-    // side 1 (to the right of the line).
+    // side 1 (to the right of the line): on a curved wall the radial
+    // distance from the arc.
     double getSignedDistance(const Location2& point) const;
     // The signed offset from the reference line of a layer boundary of the
     // main part on a side, `layer` steps out from the main layer (100 the
@@ -333,12 +334,9 @@ public:
     // `distance` of the point (its projection inside the line, widened by
     // the tolerance); null for none.
     static Wall* findUnderPoint(plan& floor, const Location2& point, double distance, double tolerance);
-    // Where the point's projection lies on the reference line: 2 between
-    // the ends, 0 at the start, 1 at the end, 3 beyond an end.
-    int16_t classifyPoint(const Location2& point, double tolerance) const
-    {
-        return getReferenceLine().classifyPoint(point, tolerance);
-    }
+    // Where the point's place along the wall (getDistanceAlong) lies: 2
+    // between the ends, 0 at the start, 1 at the end, 3 beyond an end.
+    int16_t classifyPoint(const Location2& point, double tolerance) const;
     // How far the point's place along the wall (getDistanceAlong) lies
     // beyond the nearer end (zero or negative between the ends); end
     // receives that end (0 start, 1 end).
@@ -887,7 +885,8 @@ public:
     // The distance of the point along the line from its start; for an arc the
     // radius times the angle swept from the start (as getDistanceAlong).
     double getDistanceFromStart(const Location2& point) const { return getDistanceAlong(point); }
-    // The foot of the perpendicular from the point on the infinite line.
+    // The foot of the perpendicular from the point on the infinite line; on
+    // a curved wall the foot on its circle along the radius.
     Location2 projectPoint(const Location2& point) const;
     // True unless the point is farther (by the sum of the coordinate
     // differences) from the end point than from the start point.

@@ -825,6 +825,9 @@ WallFramingAxis wallFramingAxisOf(const Wall& wall)
 {
     WallFramingAxis axis;
     axis.line = wall.getReferenceLine();
+    if (wall.isCurved() && wall.getArcRadius() > 0.0) {
+        axis.arc = wall.getArc().getArcGeometry();
+    }
     const plan* floor = wall.getFloor();
     const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
     const wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
@@ -833,14 +836,24 @@ WallFramingAxis wallFramingAxisOf(const Wall& wall)
     return axis;
 }
 
+Location2 WallFramingAxis::pointAlong(double along) const
+{
+    return arc ? arc->pointAtDistance(along, STARTV) : line.getPointAlong(along, STARTV);
+}
+
+double WallFramingAxis::distanceAlong(const Location2& point) const
+{
+    return arc ? arc->angularDistanceFrom(STARTV, point) * arc->radius : line.distanceAlong(STARTV, point);
+}
+
 void moveFramingMembers(picture& from, const WallFramingAxis& oldAxis, picture& to, const WallFramingAxis& newAxis)
 {
     std::vector<frameBox*> members = framingMembersOf(from);
     for (frameBox* member : members) {
         const double x = member->getAxis().getStart().x;
         const double along = (x - oldAxis.origin) * oldAxis.sign;
-        const Location2 point = oldAxis.line.getPointAlong(along, STARTV);
-        const double moved = newAxis.line.distanceAlong(STARTV, point) * newAxis.sign + newAxis.origin;
+        const Location2 point = oldAxis.pointAlong(along);
+        const double moved = newAxis.distanceAlong(point) * newAxis.sign + newAxis.origin;
         if (&from != &to) {
             from.removeObject(member, 1);
             to.addObject(member, -1, 1);

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cad/ArcGeometry.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 
@@ -402,10 +404,18 @@ bool isWallFramingObject(const lobject& object);
 Location2 framingPointAlong(const Wall& wall, double along);
 double framingDistanceAlong(const Wall& wall, const Location2& point);
 
+// The line a wall's framing elevation was laid out along: its reference
+// line, and on a curved wall the arc, along which x is measured.
 struct WallFramingAxis {
     pvector line;
+    std::optional<ArcGeometry> arc;
     double origin = 0.0;
     double sign = 1.0;
+
+    // The plan point at a distance from the line's start, and the distance
+    // from the start of a plan point's place on the line.
+    Location2 pointAlong(double along) const;
+    double distanceAlong(const Location2& point) const;
 };
 WallFramingAxis wallFramingAxisOf(const Wall& wall);
 // Moves every framing member of the picture from into the picture to (the

@@ -68,7 +68,7 @@ const cirArc* measuringArc(const Wall& wall)
 Location2 Wall::getPointAlong(double distance) const
 {
     if (const cirArc* arc = measuringArc(*this)) {
-        return arc->pointAtDistance2(distance, STARTV);
+        return arc->getArcGeometry().pointAtDistance(distance, STARTV);
     }
     return getReferenceLine().getPointAlong(distance, STARTV);
 }
@@ -84,11 +84,39 @@ double Wall::getDistanceAlong(const Location2& point) const
 
 Location2 Wall::projectPoint(const Location2& point) const
 {
+    if (const cirArc* arc = measuringArc(*this)) {
+        // The foot on the circle, along the radius through the point; the
+        // centre itself has no radius and takes the chord's foot.
+        Location2 foot;
+        if (arc->getArcGeometry().footOnCircle(point, foot)) {
+            return foot;
+        }
+    }
     const pvector& line = getReferenceLine();
     const Location2& start = line.getStart();
     const Vector2& d = line.getVector();
     const double along = (point.x - start.x) * d.dx + (point.y - start.y) * d.dy;
     return Location2(start.x + d.dx * along, start.y + d.dy * along);
+}
+
+double Wall::getSignedDistance(const Location2& point) const
+{
+    if (const cirArc* arc = measuringArc(*this)) {
+        // Across an arc: the radial distance from it, positive on the right,
+        // which is outside the circle for an arc turning counter-clockwise.
+        return arc->getArcGeometry().signedOffset(point);
+    }
+    const Location2& start = getReferenceLine().getStart();
+    const Vector2& along = getReferenceLine().getVector();
+    return along.dy * (point.x - start.x) - along.dx * (point.y - start.y);
+}
+
+int16_t Wall::classifyPoint(const Location2& point, double tolerance) const
+{
+    if (measuringArc(*this) != nullptr) {
+        return pvector::classifyPlace(getDistanceAlong(point), getLength(), tolerance);
+    }
+    return getReferenceLine().classifyPoint(point, tolerance);
 }
 
 bool Wall::isNearerEnd(const Location2& point) const

@@ -9,6 +9,7 @@
 #include <boost/function.hpp>
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -74,6 +75,28 @@ TEST_F(WallFloor, APointWithinHalfTheThicknessIsFoundBeyondThePickDistance)
         floor->getWalls().deleteAll();
         Wall* wall = addWall({0, 0}, {100, 0}, c.thickness);
         EXPECT_EQ(floor->findNearestWall({50, 3}, {}, false), c.found ? wall : nullptr) << c.thickness;
+    }
+}
+
+// A click on a half-round wall's band finds it wherever round the arc, even
+// a radius away from its chord; a click near the chord but far inside the
+// curve finds nothing.
+TEST_F(WallFloor, AClickOnACurvedWallsBandFindsItFarFromItsChord)
+{
+    auto* wall = new Wall;
+    wall->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, 3.14159265358979323846, false));
+    wall->setThickness(6.0);
+    wall->setFloor(floor);
+    wall->getVertices() = {floor->makeWallVertex({100, 0}), floor->makeWallVertex({-100, 0})};
+    floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+    struct Case {
+        Location2 point;
+        bool found;
+    };
+    for (const Case& c : {Case{{0, 102}, true}, Case{{0, 97.5}, true}, Case{{-70.0, 70.0}, true},
+                          Case{{50, 84}, true}, Case{{0, 1}, false}, Case{{0, 90}, false}}) {
+        EXPECT_EQ(floor->findNearestWall(c.point, {}, false), c.found ? wall : nullptr)
+            << c.point.x << "," << c.point.y;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -216,6 +217,47 @@ TEST_F(ChainFloor, TwoCornerWindowsGetATrimAroundTheCornerAsWideAsTheirCasingKin
     EXPECT_NEAR(plain, 0.2 + 0.5 + 1.0 + 0.2, 1e-9);
     const double doubled = trimReach(*this, 6, ownSide);
     EXPECT_NEAR(doubled - plain, 1.0, 1e-9);
+}
+
+// An L whose second leg is a curved wall leaving the corner square to the
+// first: the trim runs along the curved wall's tangent at the window's
+// corner and sits out along its radius, so its outer corner lies square off
+// both surfaces at the corner, however far the arc turns beyond it.
+TEST_F(ChainFloor, TheCornerTrimOnACurvedWallFollowsItsTangentAtTheCorner)
+{
+    for (const double sweep : {0.5, 1.2}) {
+        SCOPED_TRACE(sweep);
+        floor->getWalls().deleteAll();
+        Wall* a = addWall({0, 0}, {100, 0});
+        Wall* b = addWall({100, 0}, {100 * std::cos(sweep), 100 * std::sin(sweep)}, a->getVertices().back());
+        b->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, sweep, false));
+        ASSERT_TRUE(b->isCurved());
+        LoggingWindow* first = addWindow(a, 95.0, "a", false);
+        first->mCorner = 1;
+        first->setSide(1);
+        first->setCasingKind(1);
+        first->setTrimWidth(16);
+        LoggingWindow* second = addWindow(b, 5.0, "b", false);
+        second->mCorner = 0;
+        plan3D model(floor, document.getGenInfo());
+        first->buildFaces(model);
+        // Both outer surfaces lie 3 off their lines (y = -3 and radius 103);
+        // the trim sits 0.2 out and reaches 1.7 beyond.
+        const Location2 outerCorner(103.0 + 0.2 + 1.7, -3.0 - 0.2 - 1.7);
+        double nearest = DBL_MAX;
+        int32_t trimFaces = 0;
+        for (const auto& face : model.getFaces()) {
+            if (face == nullptr || face->getOwnerObject() != first || (face->mKind != 40 && face->mKind != 85)) {
+                continue;
+            }
+            ++trimFaces;
+            for (const Location3& p : face->getVertices()) {
+                nearest = std::min(nearest, std::hypot(p.x - outerCorner.x, p.y - outerCorner.y));
+            }
+        }
+        ASSERT_GT(trimFaces, 0);
+        EXPECT_LT(nearest, 1e-9);
+    }
 }
 
 } // namespace

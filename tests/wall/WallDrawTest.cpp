@@ -767,6 +767,41 @@ TEST(WallDraw, ACurvedWallsFillEndsOnTheSlantedEndOfItsBandWhereAWallMeetsIt)
     }
 }
 
+// A curved wall's fill that starts part way round the arc ends on the
+// radius there: just before it the band stays empty, just after it is
+// filled, near both faces alike.
+TEST(WallDraw, ACurvedWallsFillLimitedAlongItEndsOnTheRadiusAtItsStart)
+{
+    const Location2 centre(100, 70);
+    const double a0 = Vector2::kPi + 0.6;
+    const double a1 = 2.0 * Vector2::kPi - 0.6;
+    for (const bool clockwise : {false, true}) {
+        WallScene scene;
+        const cirArc arc = clockwise ? cirArc(centre, 40.0, a1, a0, true) : cirArc(centre, 40.0, a0, a1, false);
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        wall->invalidateLayerLines();
+        fillStyle fill;
+        fill.setPattern(1);
+        fill.setColor(byLayerColor(rgbColor(255, 0, 0)));
+        constexpr double kFrom = 12.0;
+        wall->drawLayerFill(scene.context, kFrom, 32766.0, 0, 1, 0, fill, false);
+        // The place round the arc at a distance from the wall's start, at a
+        // radius.
+        const auto at = [&](double along, double radius) {
+            const double angle = clockwise ? a1 - along / 40.0 : a0 + along / 40.0;
+            return Location2(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+        };
+        const auto pixel = [&](const Location2& p) {
+            return scene.target.at(int32_t(std::floor(p.x)), int32_t(std::floor(p.y)));
+        };
+        for (const double radius : {37.8, 42.2}) {
+            EXPECT_EQ(pixel(at(kFrom - 1.5, radius)), kWhite) << clockwise << " before, at radius " << radius;
+            EXPECT_EQ(pixel(at(kFrom + 1.5, radius)), rgb(255, 0, 0)) << clockwise << " after, at radius " << radius;
+        }
+    }
+}
+
 TEST(WallDraw, ACurvedWallsLayerLinesRunAlongItsBandOnBothSides)
 {
     for (const bool clockwise : {false, true}) {

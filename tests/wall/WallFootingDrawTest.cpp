@@ -1,4 +1,6 @@
 // Footings drawn in plan, by pixels on an off-screen bitmap.
+#include <array>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../draw/DrawFixture.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -180,6 +183,62 @@ TEST(WallFootingDraw, AnOpeningCarriesTheFootingFacesAcrossIt)
     // out).
     EXPECT_EQ(left, 85);
     EXPECT_EQ(right, 114);
+}
+
+// A context that keeps the ends of every line drawn.
+struct LineRecorder : windContext {
+    explicit LineRecorder(const drawingContext& other) : windContext(other) {}
+    void drawLine(const Location2& a, const Location2& b) override
+    {
+        lines.push_back({a, b});
+        windContext::drawLine(a, b);
+    }
+    std::vector<std::array<Location2, 2>> lines;
+};
+
+// Across an opening in a curved foundation wall the footing's faces run
+// from the opening's ends across the wall along their radii: each line's
+// ends lie on the face circles at the angles of the opening's ends, either
+// way round the arc.
+TEST(WallFootingDraw, AnOpeningInACurvedWallCarriesTheFootingFacesBetweenRadiiAtItsEnds)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const Location2 centre(100, 110);
+    constexpr double kRadius = 80.0;
+    const double a0 = kPi + 0.5;
+    const double a1 = 2.0 * kPi - 0.5;
+    for (const bool clockwise : {false, true}) {
+        FootingScene scene;
+        Wall* wall = scene.addFoundationWall(60.0);
+        wall->setReferenceLine(clockwise ? cirArc(centre, kRadius, a1, a0, true) : cirArc(centre, kRadius, a0, a1, false));
+        ASSERT_TRUE(wall->isCurved());
+        auto* door = new opening();
+        door->setPositionAlong(60.0);
+        door->setWidth(30.0);
+        wall->addOpening(door, Wall::kAddQuiet, false);
+        LineRecorder recorder(scene.context);
+        {
+            drawingContext::layerSelector footings(recorder, kFootingsLayerId);
+            door->drawFootingLines(recorder);
+        }
+        ASSERT_EQ(recorder.lines.size(), 2u) << clockwise;
+        std::set<long> radii;
+        for (const auto& line : recorder.lines) {
+            for (size_t end = 0; end < 2; ++end) {
+                const double along = 60.0 + (end == 0 ? -15.0 : 15.0);
+                const double angle = clockwise ? a1 - along / kRadius : a0 + along / kRadius;
+                const Location2& p = line[end];
+                const double r = std::hypot(p.x - centre.x, p.y - centre.y);
+                EXPECT_NEAR(std::atan2(p.y - centre.y, p.x - centre.x) + 2.0 * kPi, angle, 1e-9) << clockwise << end;
+                radii.insert(std::lround(r * 1000.0));
+                EXPECT_NEAR(r, std::hypot(line[1 - end].x - centre.x, line[1 - end].y - centre.y), 1e-9)
+                    << "both ends on one face";
+            }
+        }
+        // The two faces, the footing's width apart.
+        ASSERT_EQ(radii.size(), 2u) << clockwise;
+        EXPECT_EQ(*radii.rbegin() - *radii.begin(), 16000) << clockwise;
+    }
 }
 
 } // namespace

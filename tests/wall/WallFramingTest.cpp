@@ -3033,6 +3033,38 @@ TEST_F(FramingFloor, JoinedWallsKeepEveryFramingMemberWhereItStoodInThePlan)
     }
 }
 
+// The framing of a curved wall moved onto a new line keeps every member at
+// its place round the arc: with the arc lengthened at its start (the same
+// circle), each member's x grows by the added arc length, and back again.
+TEST_F(FramingFloor, FramingMovedOntoALongerArcKeepsItsPlacesRoundTheArc)
+{
+    constexpr double kRadius = 120.0;
+    for (const double added : {0.3, 0.6}) {
+        SCOPED_TRACE(added);
+        deleteFloorCadDetails(document);
+        Wall* wall = addWall({kRadius, 0}, {0, kRadius});
+        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, 1.5707963267948966, false));
+        ASSERT_NE(frameWallPart(*wall, spec()), nullptr);
+        picture& drawing = floor->getLinkedCadDetail(*wall)->getPicture();
+        std::map<const frameBox*, double> before;
+        for (const frameBox* member : membersOf(floor->getLinkedCadDetail(*wall))) {
+            before[member] = member->getAxis().getStart().x;
+        }
+        ASSERT_GT(before.size(), 5u);
+        const WallFramingAxis shorter = wallFramingAxisOf(*wall);
+        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, -added, 1.5707963267948966, false));
+        const WallFramingAxis longer = wallFramingAxisOf(*wall);
+        moveFramingMembers(drawing, shorter, drawing, longer);
+        for (const auto& [member, x] : before) {
+            EXPECT_NEAR(member->getAxis().getStart().x, x + added * kRadius, 1e-9) << x;
+        }
+        moveFramingMembers(drawing, longer, drawing, shorter);
+        for (const auto& [member, x] : before) {
+            EXPECT_NEAR(member->getAxis().getStart().x, x, 1e-9) << x;
+        }
+    }
+}
+
 // The plan symbols of a framed wall: each upright member whose height range
 // holds the plan's cut (4 ft over the bottom here) gets a cross box across
 // the wall's main layer, as wide as the member; plates, headers and the

@@ -495,6 +495,58 @@ TEST_F(HeightFloor, PassCompletesPendingTopsOnlyOverUncoveredStretches)
     }
 }
 
+// On a half-round wall the pass looks for a roof over the open stretch at
+// the wall's face across the radius there: a roof edge between that point
+// and the point straight across the chord decides, either way round.
+TEST_F(HeightFloor, PassLooksForARoofAtACurvedWallsFaceAcrossItsRadius)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    for (const bool roofOverTheFace : {true, false}) {
+        Document doc;
+        doc.setGenInfo(std::make_unique<genPlanInfo>(&doc));
+        doc.setFloorPlan(1, std::make_unique<plan>(&doc));
+        plan* level = doc.getFloorPlan(1);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, kPi, false));
+        made->setThickness(12.0);
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(level, nullptr);
+        ASSERT_TRUE(wall->isCurved());
+        const double length = 100.0 * kPi;
+        WallHeightSegment platformTop = heightSpan(1, 0, 250.0, 100, 100);
+        platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
+        wall->getHeightSegments() = {platformTop, heightSpan(2, 0, length, 0, 0), heightSpan(6, 0, length, 96, 96)};
+        // The open stretch's middle, on side 0's face (inside the circle)
+        // and, for comparison, straight across the chord from the arc.
+        const double offset = wall->getSurfaceOffset(0, 1);
+        ASSERT_LT(offset, -1.0);
+        const double angle = (250.0 + length) / 2.0 / 100.0;
+        const double onFace = (100.0 + offset) * std::cos(angle);
+        const double acrossChord = 100.0 * std::cos(angle);
+        ASSERT_GT(onFace - acrossChord, 2.0);
+        const double edge = (onFace + acrossChord) / 2.0;
+        auto roof = std::make_unique<Roof>();
+        const double x0 = roofOverTheFace ? edge : -300.0;
+        const double x1 = roofOverTheFace ? 300.0 : edge;
+        const Location2 p[] = {{x0, -300}, {x1, -300}, {x1, 300}, {x0, 300}};
+        for (int i = 0; i < 4; ++i) {
+            roof->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+        }
+        roof->setClosed(true);
+        roof->recalculate();
+        roof->setElevation(90.0);
+        level->getPicture().addObject(roof.release());
+        computeWallHeights(doc, 0, nullptr);
+        size_t fresh = 0;
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            fresh += s.getKind() == 1 && s.getHeight(0) == 96.0 ? 1 : 0;
+        }
+        // A roof below the pending top over the face leaves the stretch open.
+        EXPECT_EQ(fresh, roofOverTheFace ? 0u : 1u) << roofOverTheFace;
+    }
+}
+
 TEST_F(HeightFloor, PassRemovesAShortStepAtAJoinedEnd)
 {
     for (const double shortLength : {3.0, 5.0}) {

@@ -1,6 +1,8 @@
 // The wall object: its defaults, copies, hosted objects, moves between
 // plans, parts, railing settings and coverings.
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,6 +108,51 @@ TEST(WallObject, OffsetsArePositiveOnSideOne)
     EXPECT_DOUBLE_EQ(wall.getSurfaceOffset(0, 1), -3.0);
     EXPECT_DOUBLE_EQ(wall.getSurfaceOffset(1, 1), 3.0);
     EXPECT_DOUBLE_EQ(wall.getSideBoundaryOffset(1, 100), 3.0);
+}
+
+// A half-round wall of radius 100 about the origin, from (100, 0) to
+// (-100, 0) one way or the other: across it is the radial distance, a
+// point's foot lies on the circle and its place is judged round the arc, so
+// points far off the chord still lie on the wall.
+TEST(WallObject, ACurvedWallsLineIsItsArcForDistanceAcrossFootAndPlace)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    struct Case {
+        bool clockwise;
+        Location2 point;
+        double across;
+        Location2 foot;
+        int16_t place;
+    };
+    const double r45 = 100.0 / std::sqrt(2.0);
+    const Case cases[] = {
+        // Counter-clockwise over the top: its right (side 1) is outside.
+        {false, {0, 104}, 4.0, {0, 100}, 2},
+        {false, {0, 97}, -3.0, {0, 100}, 2},
+        {false, {r45 * 1.05, r45 * 1.05}, 5.0, {r45, r45}, 2},
+        {false, {102, 0}, 2.0, {100, 0}, 0},
+        {false, {-98, 0}, -2.0, {-100, 0}, 1},
+        {false, {0, -104}, 4.0, {0, -100}, 3},
+        // Clockwise under the bottom: its right is inside.
+        {true, {0, -104}, -4.0, {0, -100}, 2},
+        {true, {0, -90}, 10.0, {0, -100}, 2},
+        {true, {0, 100}, 0.0, {0, 100}, 3},
+    };
+    for (const Case& c : cases) {
+        Wall wall;
+        wall.setReferenceLine(c.clockwise ? cirArc(Location2(0, 0), 100.0, 0.0, -kPi, true)
+                                          : cirArc(Location2(0, 0), 100.0, 0.0, kPi, false));
+        wall.setThickness(6.0);
+        ASSERT_TRUE(wall.isCurved());
+        ASSERT_NEAR(wall.getEndPoint(1).x, -100.0, 1e-9);
+        const std::string what = std::to_string(c.clockwise) + " " + std::to_string(c.point.x) + "," +
+                                 std::to_string(c.point.y);
+        EXPECT_NEAR(wall.getSignedDistance(c.point), c.across, 1e-9) << what;
+        const Location2 foot = wall.projectPoint(c.point);
+        EXPECT_NEAR(foot.x, c.foot.x, 1e-9) << what;
+        EXPECT_NEAR(foot.y, c.foot.y, 1e-9) << what;
+        EXPECT_EQ(wall.classifyPoint(c.point, 0.0), c.place) << what;
+    }
 }
 
 TEST_F(WallDocument, ACopyOfAPlannedWallIsOutsideTheListWithItsOwnVerticesAndClones)
