@@ -913,6 +913,14 @@ baseIOStream& BoxInterface::read(baseIOStream& stream)
     return stream;
 }
 
+bool BoxInterface::isSameBoxPart(const lobject& other) const
+{
+    const auto* theirs = dynamic_cast<const BoxInterface*>(&other);
+    return theirs != nullptr && CADObject::isEqualTo(other) && isSameLine(mAxis, theirs->mAxis) &&
+           mWidth == theirs->mWidth && mCornerRadius == theirs->mCornerRadius &&
+           (mBoxFlags & kStoredBoxFlags) == (theirs->mBoxFlags & kStoredBoxFlags) && mFill == theirs->mFill;
+}
+
 baseIOStream& BoxInterface::write(baseIOStream& stream)
 {
     CADObject::write(stream);

@@ -251,6 +251,10 @@ protected:
     BoxInterface();
     BoxInterface(const BoxInterface& other);
     BoxInterface& operator=(const BoxInterface& other);
+    // The stored box part of both is the same: the CAD part, axis, width,
+    // corner radius, box flags and fill. Classes whose contents are the box
+    // alone compare with it.
+    bool isSameBoxPart(const lobject& other) const;
 
     pvector mAxis;
     double mWidth = 1.0;

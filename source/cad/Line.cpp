@@ -1364,6 +1364,14 @@ void Line::convertAfterRead(pictIO& file)
     pictIO::registerLegacyObject(*record, edgeRecord);
 }
 
+bool Line::isEqualTo(const lobject& other) const
+{
+    const auto* theirs = dynamic_cast<const Line*>(&other);
+    return theirs != nullptr && CADObject::isEqualTo(other) && isSameLine(mGeometry, theirs->mGeometry) &&
+           mJoistSpacing == theirs->mJoistSpacing && mJoistSize == theirs->mJoistSize &&
+           mLineFlags == theirs->mLineFlags && mEndFlags == theirs->mEndFlags;
+}
+
 baseIOStream& Line::write(baseIOStream& stream)
 {
     CADObject::write(stream);

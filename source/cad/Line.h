@@ -77,6 +77,8 @@ public:
     int16_t which() const override { return 31; }
     int16_t getRecordType() const override { return 31; }
     lobject* clone() const override;
+    // The CAD part, the segment, the joist values and the flags.
+    bool isEqualTo(const lobject& other) const override;
     bool canChangeToArc() const override { return true; }
 
     // --- Geometry ---------------------------------------------------------

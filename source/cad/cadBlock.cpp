@@ -270,7 +270,7 @@ bool cadBlock::isSameBlock(const cadBlock& other) const
         if (a->which() == kBlockInstanceType) {
             return false;
         }
-        if (typeid(*a) != typeid(*b) || !a->isEqualObject(*b)) {
+        if (typeid(*a) != typeid(*b) || !a->isEqualTo(*b)) {
             return false;
         }
     }

@@ -416,6 +416,16 @@ baseIOStream& cirArc::read(baseIOStream& stream)
     return stream;
 }
 
+bool cirArc::isEqualTo(const lobject& other) const
+{
+    const auto* theirs = dynamic_cast<const cirArc*>(&other);
+    return theirs != nullptr && Line::isEqualTo(other) && mArc.center.x == theirs->mArc.center.x &&
+           mArc.center.y == theirs->mArc.center.y && mArc.radius == theirs->mArc.radius &&
+           mArc.angle[0] == theirs->mArc.angle[0] && mArc.angle[1] == theirs->mArc.angle[1] &&
+           mArc.direction == theirs->mArc.direction && mArc.fixedCenter == theirs->mArc.fixedCenter &&
+           mAutoSegmentAngle == theirs->mAutoSegmentAngle && mSegmentAngle == theirs->mSegmentAngle;
+}
+
 baseIOStream& cirArc::write(baseIOStream& stream)
 {
     Line::write(stream);

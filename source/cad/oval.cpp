@@ -407,6 +407,14 @@ baseIOStream& oval::read(baseIOStream& stream)
     return stream;
 }
 
+bool oval::isEqualTo(const lobject& other) const
+{
+    const auto* theirs = dynamic_cast<const oval*>(&other);
+    return theirs != nullptr && isSameBoxPart(other) && mEndRadius == theirs->mEndRadius &&
+           mSideRadius == theirs->mSideRadius && mJunctionPoint.x == theirs->mJunctionPoint.x &&
+           mJunctionPoint.y == theirs->mJunctionPoint.y;
+}
+
 baseIOStream& oval::write(baseIOStream& stream)
 {
     BoxInterface::write(stream);

@@ -33,6 +33,8 @@ public:
     // Curved edges answer false.
     bool edgeQueryAtEnd(int32_t, int16_t, bool) override { return false; }
     bool hasCorners() const override { return false; }
+    // Circles and ellipses are their box; ovals add their arcs.
+    bool isEqualTo(const lobject& other) const override { return isSameBoxPart(other); }
     // Earlier builds of this program stored circles, ellipses and ovals as
     // records without data: such a record keeps the shape's defaults.
     baseIOStream& read(baseIOStream& stream) override;
@@ -193,6 +195,8 @@ public:
 
     VISITABLE_AS(oval, ovalCircle)
 
+
+    bool isEqualTo(const lobject& other) const override;
 
     double getEndRadius() const { return mEndRadius; }
     double getSideRadius() const { return mSideRadius; }

@@ -1,6 +1,8 @@
 #include "images/PlotLineArray.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "draw/drawingContext.h"
 #include "foundation/Location2.h"
@@ -32,6 +34,13 @@ void PlotLineArray::reset()
     patternWeight = 1;
     edgeColor = rgbColor(0, 0, 0);
     patternColor = rgbColor(0, 0, 0);
+}
+
+size_t PlotLineArray::dropShorterThan(double length)
+{
+    return std::erase_if(mLines, [length](const PlotLine& line) {
+        return std::hypot(line.x1 - line.x0, line.y1 - line.y0) < length;
+    });
 }
 
 void PlotLineArray::draw(drawingContext& context, int32_t index, double scaleX, double scaleY, double offsetX,

@@ -66,6 +66,9 @@ public:
     // Empties the lines and puts the default weights and colours back.
     void reset();
     void append(const PlotSegment& segment) { mLines.emplace_back(segment); }
+    // Removes the lines shorter than the length (in their own coordinates),
+    // keeping the order of the others; answers how many went.
+    size_t dropShorterThan(double length);
 
     // Draws every line (or only line index when index >= 0) through
     // x' = scaleX x + offsetX, y' = scaleY y + offsetY into the context's

@@ -376,6 +376,25 @@ baseIOStream& CADObject::write(baseIOStream& stream)
     return stream;
 }
 
+bool CADObject::isEqualTo(const lobject& other) const
+{
+    const CADObject* theirs = other.asCADObject();
+    if (theirs == nullptr || mUtility != nullptr || theirs->mUtility != nullptr || mEndRecord ||
+        theirs->mEndRecord) {
+        return false;
+    }
+    return mLineStyle == theirs->mLineStyle && mLineWeight == theirs->mLineWeight && mColor == theirs->mColor &&
+           mLayerID.value() == theirs->mLayerID.value() && mLayoutLayer == theirs->mLayoutLayer &&
+           mFlags == theirs->mFlags && mFlags2 == theirs->mFlags2;
+}
+
+bool CADObject::isSameLine(const pvector& a, const pvector& b)
+{
+    return a.getStart().x == b.getStart().x && a.getStart().y == b.getStart().y &&
+           a.getVector().dx == b.getVector().dx && a.getVector().dy == b.getVector().dy &&
+           a.getLength() == b.getLength();
+}
+
 baseIOStream& CADObject::readIdentity(baseIOStream& stream)
 {
     return read(stream);

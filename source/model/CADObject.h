@@ -267,6 +267,12 @@ public:
     // flags, a clone of the edge record and a copy of the arrow record.
     void copyAttributesFrom(const CADObject& other);
 
+    // The stored CAD part of both is the same: line style, weight, colour,
+    // layers and display flags; the identity and the list index are not
+    // compared. An edge record or an arrow record refers to other objects
+    // by their ids, so an object holding either is equal to none.
+    bool isEqualTo(const lobject& other) const override;
+
     // --- Drawing --------------------------------------------------------------------------------
     // Selects the pen of the object's line settings, then draws the geometry.
     void draw(drawingContext& context) override;
@@ -315,6 +321,8 @@ protected:
     CADObject(const CADObject& other);
     // The attributes of copyAttributesFrom; identity and picture stay.
     CADObject& operator=(const CADObject& other);
+    // Exactly the same start, direction and length.
+    static bool isSameLine(const pvector& a, const pvector& b);
 
 private:
     static void setBit(uint8_t& flags, uint8_t bit, bool on)

@@ -707,6 +707,11 @@ bool lobject::isEqualObject(const lobject&) const
     return false;
 }
 
+bool lobject::isEqualTo(const lobject&) const
+{
+    return false;
+}
+
 bool lobject::isSpline() const
 {
     return false;

@@ -419,6 +419,11 @@ public:
     // (repairing what an older program left unset); true by default.
     virtual bool checkAsDefault(int kind);
     virtual bool isEqualObject(const lobject& other) const;
+    // Whether another object of the same class holds the same contents,
+    // identity aside; blocks use it to find a block they already keep.
+    // Classes without a comparison of their own are never equal, so that
+    // two different objects are never taken for one.
+    virtual bool isEqualTo(const lobject& other) const;
     virtual bool isSpline() const;
     virtual bool isOnSpline() const;
 

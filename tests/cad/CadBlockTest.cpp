@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "cad/cadBlock.h"
+#include "cad/cirArc.h"
+#include "cad/ovalCircle.h"
 #include "common/CadBlockBytes.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -313,4 +316,84 @@ TEST(CadBlock, SameBlocksNeedTheSameCountManufacturerAndBox)
     fuller.getBlockList().setAt(0, static_cast<CADObject*>(createObject(kLineType, nullptr)));
     EXPECT_FALSE(plain.isSameBlock(fuller));
     EXPECT_FALSE(fuller.isSameBlock(plain));
+}
+
+namespace {
+
+// A block holding a line and an arc, in slots 1 and 2 (slot 0 left empty).
+void fillWithLineAndArc(cadBlock& block)
+{
+    block.setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
+    block.setWidth(10.0);
+    block.getBlockList().setAt(1, new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
+    block.getBlockList().setAt(2, new cirArc(Location2(0.0, -5.0), 5.0, 0.0, 1.5, false));
+    block.registerContents();
+}
+
+} // namespace
+
+TEST(CadBlock, BlocksOfLinesAndArcsAreTheSameWhenTheirContentsAre)
+{
+    cadBlock source;
+    fillWithLineAndArc(source);
+    const cadBlock copy(source);
+    EXPECT_TRUE(source.isSameBlock(copy)) << "a copy, its contents of other ids and packed slots";
+    EXPECT_TRUE(copy.isSameBlock(source));
+
+    struct Change {
+        const char* what;
+        std::function<void(Line&, cirArc&)> apply;
+    };
+    const Change changes[] = {
+        {"line colour", [](Line& line, cirArc&) { line.setColor(rgbColor(200, 10, 10)); }},
+        {"line style", [](Line& line, cirArc&) { line.setLineStyle(3); }},
+        {"line weight", [](Line& line, cirArc&) { line.setLineWeight(5); }},
+        {"layer", [](Line& line, cirArc&) { line.setLayerId(LayerID(7)); }},
+        {"display flags", [](Line& line, cirArc&) { line.setShowLength(true); }},
+        {"joist spacing", [](Line& line, cirArc&) { line.setJoistSpacing(16); }},
+        {"line flags", [](Line& line, cirArc&) { line.setLineFlags(Line::kNoMerge); }},
+        {"end flags", [](Line& line, cirArc&) { line.setEndFlags(Line::kEndFlag1); }},
+        {"start a little off", [](Line& line, cirArc&) {
+             line.setPvector(pvector(Location2(1e-9, -10.0), Location2(0.0, 0.0)));
+         }},
+        {"arc segment angle", [](Line&, cirArc& arc) { arc.setSegmentAngle(0.1); }},
+        {"arc automatic angle", [](Line&, cirArc& arc) { arc.setAutoSegmentAngle(true); }},
+        {"arc with a fixed centre", [](Line&, cirArc& arc) {
+             ArcGeometry fixed = arc.getArcGeometry();
+             fixed.fixedCenter = 1;
+             arc.setArcGeometry(fixed);
+         }},
+    };
+    for (const Change& change : changes) {
+        cadBlock changed(source);
+        auto* line = dynamic_cast<Line*>(changed.getBlockList().getAt(0));
+        auto* arc = dynamic_cast<cirArc*>(changed.getBlockList().getAt(1));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(arc, nullptr);
+        ASSERT_TRUE(source.isSameBlock(changed)) << change.what << ": before the change";
+        change.apply(*line, *arc);
+        EXPECT_FALSE(source.isSameBlock(changed)) << change.what;
+        EXPECT_FALSE(changed.isSameBlock(source)) << change.what;
+    }
+
+    // Circles and ovals, as old fixture drawings leave them, by their box
+    // and, for an oval, its arcs.
+    cadBlock round;
+    round.getBlockList().setAt(0, new circle(pvector(Location2(-5.0, -5.0), Vector2(1.0, 0.0, 10.0)), 10.0));
+    round.getBlockList().setAt(1, new oval());
+    round.registerContents();
+    EXPECT_TRUE(round.isSameBlock(cadBlock(round)));
+    cadBlock filled(round);
+    auto* filledCircle = dynamic_cast<circle*>(filled.getBlockList().getAt(0));
+    ASSERT_NE(filledCircle, nullptr);
+    fillStyle solid;
+    solid.setTransparent(false);
+    filledCircle->setFill(solid);
+    EXPECT_FALSE(round.isSameBlock(filled)) << "circle fill";
+
+    // An edge record names other objects by id: such a line is never taken
+    // for another.
+    cadBlock recorded(source);
+    dynamic_cast<Line*>(recorded.getBlockList().getAt(0))->getOrCreateRoomLine();
+    EXPECT_FALSE(source.isSameBlock(recorded));
 }

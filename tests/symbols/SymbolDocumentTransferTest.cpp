@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
 #include "common/StateGuards.h"
@@ -206,6 +207,52 @@ TEST(SymbolDocumentTransfer, ASymbolReadJoinsTheStreamsDocumentWithoutCopyingInt
     EXPECT_EQ(read.getDocument(), &document);
     EXPECT_TRUE(document.getGenInfo()->getSymbolDxfMap().empty());
     EXPECT_EQ(read.getGeometryIndex(), -1);
+}
+
+// A block 10 wide and 10 long along +y holding one line from the given
+// start to (0, 0).
+cadBlock* lineBlock(Document& document, const Location2& start)
+{
+    cadBlock* block = boxBlock(document, 10.0);
+    block->addContentObject(new Line(pvector(start, Location2(0.0, 0.0))));
+    block->registerContents();
+    return block;
+}
+
+TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        Location2 secondLineStart; // of the second symbol's block
+        int32_t blocksKept;
+    };
+    const Case cases[] = {
+        {"the same symbol placed twice", Location2(0.0, -10.0), 1},
+        {"a symbol whose block differs in its line", Location2(2.0, -10.0), 2},
+    };
+    for (const Case& c : cases) {
+        TwoDocuments d;
+        d.sourceInfo().getCadBlocks().setAt(3, lineBlock(d.source, Location2(0.0, -10.0)));
+        d.sourceInfo().getCadBlocks().setAt(4, lineBlock(d.source, c.secondLineStart));
+        baseSymbol first(&d.source);
+        first.setStoreIndices(3, 0);
+        baseSymbol second(&d.source);
+        second.setStoreIndices(4, 0);
+        const int32_t held = d.targetInfo().getCadBlocks().countObjects();
+        std::vector<std::unique_ptr<SymbolObject>> placed;
+        for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
+            placed.emplace_back(
+                SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
+            ASSERT_NE(placed.back()->getLinkedSymbol(), nullptr) << c.what;
+        }
+        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + c.blocksKept) << c.what;
+        EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex())
+            << c.what;
+        EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
+                  c.blocksKept == 1)
+            << c.what;
+    }
 }
 
 } // namespace

@@ -219,6 +219,43 @@ TEST(SymbolPlotLines, TheKindAndTheHangingFlagChooseTheLook)
     EXPECT_EQ(level.ends.size(), 4u) << "no corner but the front's";
 }
 
+TEST(SymbolPlotLines, ALevelViewDrawsNoLineOfNoLength)
+{
+    UnitSystemGuard imperial(false);
+    PlotSymbol shown;
+    // Seen level from the front, the top, bottom and side faces are seen
+    // edge-on: their edges that run away from the eye give no line.
+    shown.symbol.setSymbolKind(3);
+    std::unique_ptr<PlotLineArray> lines = shown.plot();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GT(lines->getLineCount(), 0u);
+    EXPECT_EQ(shown.count, int32_t(lines->getLineCount()));
+    for (const PlotLine& line : lines->getLines()) {
+        EXPECT_GT(std::hypot(line.x1 - line.x0, line.y1 - line.y0), 1e-6)
+            << "(" << line.x0 << ", " << line.y0 << ") to (" << line.x1 << ", " << line.y1 << ")";
+    }
+    EXPECT_EQ(hullOf(drawingOf(*lines).ends).size(), 4u) << "the front rectangle stays";
+}
+
+TEST(PlotLineArrayLengths, DroppingShortLinesKeepsTheOthersInOrder)
+{
+    PlotLineArray lines;
+    const double ends[][4] = {{0, 0, 3, 4}, {1, 1, 1, 1}, {2, 2, 2, 2.5}, {5, 5, 5 + 1e-13, 5}, {0, 9, 0, 0}};
+    for (const auto& e : ends) {
+        PlotSegment segment;
+        segment.start = Location3(e[0], e[1], 0);
+        segment.end = Location3(e[2], e[3], 0);
+        lines.append(segment);
+    }
+    // The point and the line of 1e-13 go; one of exactly the length stays.
+    EXPECT_EQ(lines.dropShorterThan(0.5), 2u);
+    ASSERT_EQ(lines.getLineCount(), 3u);
+    EXPECT_EQ(lines.getLines()[0].x1, 3.0);
+    EXPECT_EQ(lines.getLines()[1].y1, 2.5);
+    EXPECT_EQ(lines.getLines()[2].y0, 9.0);
+    EXPECT_EQ(lines.dropShorterThan(0.5), 0u);
+}
+
 TEST(SymbolPlotLines, BasinsShowTheInsideOfTheirWalls)
 {
     UnitSystemGuard imperial(false);
