@@ -580,7 +580,9 @@ double room::getSurfaceOutlineArea(int16_t kind) const
         return 0.0;
     }
     const bool ceiling = kind != kSurfaceFloor;
-    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 1) : getRoomFloorHeight(this, mPlan, true);
+    // At the height the surface's faces are built at: a ceiling at the
+    // room's lower ceiling height when it has one.
+    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 2) : getRoomFloorHeight(this, mPlan, true);
     std::vector<std::unique_ptr<polyLineS>> loops;
     buildOutline(heightUnits, loops, ceiling ? kCeilingOutlineOptions : kFloorOutlineOptions, nullptr, 0);
     double area = 0.0;

@@ -1265,3 +1265,49 @@ TEST_F(MoldingFloor, AMoldingWithItsOwnCrossSectionTakesItAtTheRoomsHeightAndIts
 }
 
 } // namespace
+namespace {
+
+// The ceiling area the materials list takes is that of the ceiling the 3D
+// view shows: at the room's lower ceiling height when it has one, where a
+// beam of the room no longer bounds it.
+TEST_F(SurfaceFloor, TheCeilingAreaIsThatOfTheCeilingFacesAtTheLowerCeilingHeight)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    Wall* beam = floor->getWalls().getAt(0);
+    ASSERT_NE(beam, nullptr);
+    struct Case {
+        const char* what;
+        bool beam;
+        int32_t lower;  // sixteenths under the ceiling height; -1 for none
+    };
+    const Case cases[] = {
+        {"plain walls, one ceiling height", false, -1},
+        {"plain walls, a lower ceiling", false, 192},
+        {"a beam, one ceiling height", true, -1},
+        {"a beam, a lower ceiling a foot down", true, 192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        beam->setBeam(c.beam);
+        par->setCeilingHeight(1600);
+        par->setAltCeilingHeight(c.lower < 0 ? roomParam::kUnset : 1600 - c.lower);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        double shown = 0.0;
+        for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                const Location3& p = face->getVertex(i);
+                const Location3& q = face->getVertex((i + 1) % face->getVertexCount());
+                shown += (p.x * q.y - q.x * p.y) / 2.0;
+            }
+        }
+        ASSERT_GT(std::fabs(shown), 186.0 * 138.0 - 1e-6);
+        EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceCeiling), std::fabs(shown), 1e-6);
+    }
+    beam->setBeam(false);
+}
+
+} // namespace
