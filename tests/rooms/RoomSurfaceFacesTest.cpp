@@ -82,6 +82,17 @@ struct SurfaceFloor : ::testing::Test, rooms_test::WallPlan {
         }
         return faces;
     }
+    // The signed area of a level face.
+    static double faceArea(const Face& face)
+    {
+        double area = 0.0;
+        for (int32_t i = 0; i < face.getVertexCount(); ++i) {
+            const Location3& p = face.getVertex(i);
+            const Location3& q = face.getVertex((i + 1) % face.getVertexCount());
+            area += (p.x * q.y - q.x * p.y) / 2.0;
+        }
+        return area;
+    }
     UnitSystemGuard units{false};
     room* theRoom = nullptr;
 };
@@ -848,11 +859,7 @@ TEST_F(SurfaceFloor, PiecesOfPlatformsAtOneLevelJoinIntoOneFaceWithoutTheirSeam)
                 // The room's four corners and no corner along the seam.
                 EXPECT_EQ(face->getVertexCount(), 4);
             }
-            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
-                const Location3& p = face->getVertex(i);
-                const Location3& q = face->getVertex((i + 1) % face->getVertexCount());
-                area += (p.x * q.y - q.x * p.y) / 2.0;
-            }
+            area += faceArea(*face);
         }
         // Side by side or joined, the faces cover the room once.
         if (c.faces == 1) {
@@ -1298,11 +1305,7 @@ TEST_F(SurfaceFloor, TheCeilingAreaIsThatOfTheCeilingFacesAtTheLowerCeilingHeigh
         theRoom->addSurfaceFaces(model, true);
         double shown = 0.0;
         for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
-            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
-                const Location3& p = face->getVertex(i);
-                const Location3& q = face->getVertex((i + 1) % face->getVertexCount());
-                shown += (p.x * q.y - q.x * p.y) / 2.0;
-            }
+            shown += faceArea(*face);
         }
         ASSERT_GT(std::fabs(shown), 186.0 * 138.0 - 1e-6);
         EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceCeiling), std::fabs(shown), 1e-6);
