@@ -20,7 +20,10 @@
 #include "openings/opening.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
+#include "rooms/roomLine.h"
 #include "rooms/roomParam.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -39,6 +42,8 @@ constexpr int32_t kPlatformTypeExcluded = 2;
 constexpr int16_t kSurfaceDoorKind = 9;
 constexpr double kSurfaceFaceMatch = 0.05;
 constexpr double kSurfaceWallAngle = 0.01;
+// The room line mark of the edges of a notch in a room's outline.
+constexpr uint8_t kNotchEdgeFlag = 0x04;
 
 void addOnce(std::vector<platForm*>& list, platForm* platform)
 {
@@ -402,6 +407,100 @@ bool room::acceptsPlatform(const platForm& platform, int16_t kind) const
     return std::fabs(platform.getElevation() - getFloorElevation()) <= gFineIncrement;
 }
 
+namespace {
+
+// Joins the pieces that overlap or touch into one, two at a time, so that
+// neighbouring platforms give one face without a seam or a doubled strip.
+void mergeSurfacePieces(std::vector<SurfacePiece>& pieces)
+{
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t j = i + 1; j < pieces.size();) {
+            std::vector<polyLine*> joined;
+            if (mergePolyLines(pieces[i].outline.get(), pieces[j].outline.get(), joined, 0) && joined.size() == 1) {
+                pieces[i].outline.reset(joined.front());
+                pieces.erase(pieces.begin() + std::ptrdiff_t(j));
+                j = i + 1;
+                continue;
+            }
+            for (polyLine* apart : joined) {
+                delete apart;
+            }
+            ++j;
+        }
+    }
+}
+
+// Drops the pieces' needless corners: the seams merging leaves along a
+// straight edge and edges shorter than a tenth of an inch.
+void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
+{
+    for (SurfacePiece& piece : pieces) {
+        piece.outline->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+    }
+}
+
+// The direction of a straight edge from its start.
+Vector2 surfaceEdgeDirection(const Line& edge)
+{
+    return edge.getPvector().getDirection(STARTV);
+}
+
+} // namespace
+
+void addNotchPieces(polyLine& loop, std::vector<SurfacePiece>& pieces, double elevation)
+{
+    std::vector<int32_t> edges;
+    for (int32_t i = 0; i < loop.numEdges(); ++i) {
+        if (!loop.isEdgeSlotEmpty(i) && loop.getLine(i).getLength() > 0.0) {
+            edges.push_back(i);
+        }
+    }
+    const size_t count = edges.size();
+    if (count < 4) {
+        return;
+    }
+    const double tolerance = gRoundUnitsPerInch;
+    const auto notchEdge = [&loop](int32_t index) {
+        const auto* record = dynamic_cast<const roomLine*>(&loop.getLine(index).getRoomLineOrDefault());
+        return record != nullptr && (record->getFlags() & kNotchEdgeFlag) != 0;
+    };
+    for (size_t k = 0; k < count;) {
+        const Line& a = loop.getLine(edges[k]);
+        const Line& b = loop.getLine(edges[(k + 1) % count]);
+        const Line& c = loop.getLine(edges[(k + 2) % count]);
+        if (a.isArc() || b.isArc() || c.isArc() || !notchEdge(edges[k]) || !notchEdge(edges[(k + 1) % count]) ||
+            !notchEdge(edges[(k + 2) % count]) || std::fabs(a.getLength() - c.getLength()) > tolerance) {
+            ++k;
+            continue;
+        }
+        const Vector2 along = surfaceEdgeDirection(a);
+        const Vector2 back = surfaceEdgeDirection(c);
+        if (!along.isSameDirection(Vector2(-back.dx, -back.dy), kSurfaceWallAngle) ||
+            !surfaceEdgeDirection(b).isPerpendicularTo(along, kSurfaceWallAngle)) {
+            ++k;
+            continue;
+        }
+        // A, B and C, closed by B run back across the notch's mouth, a
+        // nominal inch inside the loop.
+        const double reach = a.getLength() + tolerance;
+        const Location2 bottomStart = b.getStart();
+        const Location2 bottomEnd = b.getEndPoint(ENDV);
+        const std::vector<Location2> corners = {
+            Location2(bottomStart.x + back.dx * reach, bottomStart.y + back.dy * reach),
+            bottomStart,
+            bottomEnd,
+            Location2(bottomEnd.x + back.dx * reach, bottomEnd.y + back.dy * reach),
+        };
+        auto piece = std::make_unique<polyLineS>();
+        piece->setFromPoints(corners, false, true);
+        if ((piece->getSignedArea() < 0.0) != (loop.getSignedArea() < 0.0)) {
+            piece->reverse();
+        }
+        pieces.push_back(SurfacePiece{std::move(piece), elevation});
+        k += 3;
+    }
+}
+
 double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
                                 std::vector<SurfacePiece>* pieces) const
 {
@@ -409,6 +508,15 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
         return 0.0;
     }
     const bool ceiling = kind == kSurfaceCeiling;
+    if (model != nullptr) {
+        // A surface whose layer the model does not show gets no faces.
+        const lobject& surface = ceiling ? static_cast<const lobject&>(mCeilingSurface)
+                                         : static_cast<const lobject&>(mFloorSurface);
+        const std::shared_ptr<const layerSpec> shown = model->getLayerUnion().getLayerConst(surface.getEffectiveLayerId());
+        if (shown != nullptr && !shown->isDisplayed()) {
+            return 0.0;
+        }
+    }
     // The surface's elevation in model units; the outline is cut at it in
     // integer height units. A ceiling lies at the room's lower ceiling
     // height when it has one of its own.
@@ -432,6 +540,16 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
         double highest = -std::numeric_limits<double>::max();
         std::vector<SurfacePiece> cut;
         area += cutSurfacePieces(piecesWanted, kind, *loop, platforms, lowest, highest, cut);
+        if (!piecesWanted) {
+            continue;
+        }
+        addNotchPieces(*loop, cut, height);
+        // Pieces at one level join; a ceiling's pieces at different levels
+        // stay apart.
+        if (!ceiling || highest - lowest < gRoundUnitsPerInch) {
+            mergeSurfacePieces(cut);
+        }
+        tidySurfacePieces(cut);
         for (SurfacePiece& piece : cut) {
             piece.elevation = ceiling ? std::min(piece.elevation, height) : height;
             fitSurfaceEdgesToWalls(*piece.outline, *mPlan, kind);
@@ -462,7 +580,9 @@ double room::getSurfaceOutlineArea(int16_t kind) const
         return 0.0;
     }
     const bool ceiling = kind != kSurfaceFloor;
-    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 1) : getRoomFloorHeight(this, mPlan, true);
+    // At the height the surface's faces are built at: a ceiling at the
+    // room's lower ceiling height when it has one.
+    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 2) : getRoomFloorHeight(this, mPlan, true);
     std::vector<std::unique_ptr<polyLineS>> loops;
     buildOutline(heightUnits, loops, ceiling ? kCeilingOutlineOptions : kFloorOutlineOptions, nullptr, 0);
     double area = 0.0;

@@ -43,6 +43,12 @@ void collectSurfacePlatforms(const room& owner, int16_t kind, const polyLine& lo
 double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, const std::vector<platForm*>& platforms,
                         double& lowest, double& highest, std::vector<SurfacePiece>& pieces);
 
+// For every notch of the loop (three edges marked as notch edges, the first
+// and the last running opposite ways, of one length within a nominal inch,
+// square to the middle one), appends a piece at the elevation that covers
+// the notch and reaches a nominal inch into the loop.
+void addNotchPieces(polyLine& loop, std::vector<SurfacePiece>& pieces, double elevation);
+
 // Fits the piece's edges that run along walls of the floor to the walls'
 // finished surfaces: an edge lying on a main-layer face of a visible wall
 // moves as a whole to that side's outermost layer line where a door of the

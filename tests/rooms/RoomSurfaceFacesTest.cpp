@@ -19,6 +19,9 @@
 #include "cad/polyLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
+#include "rooms/roomLine.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "openings/door.h"
@@ -78,6 +81,17 @@ struct SurfaceFloor : ::testing::Test, rooms_test::WallPlan {
             }
         }
         return faces;
+    }
+    // The signed area of a level face.
+    static double faceArea(const Face& face)
+    {
+        double area = 0.0;
+        for (int32_t i = 0; i < face.getVertexCount(); ++i) {
+            const Location3& p = face.getVertex(i);
+            const Location3& q = face.getVertex((i + 1) % face.getVertexCount());
+            area += (p.x * q.y - q.x * p.y) / 2.0;
+        }
+        return area;
     }
     UnitSystemGuard units{false};
     room* theRoom = nullptr;
@@ -233,6 +247,65 @@ TEST(RoomSurfaceLoops, AnOutlineOfFourSquareInchesOrLessGetsNoFloor)
             floors += face != nullptr && face->mKind == static_cast<uint32_t>(kFloorSurfaceFaceKind) ? 1 : 0;
         }
         EXPECT_EQ(floors, side > 8.0 ? 1u : 0u);
+    }
+}
+
+// Three marked edges of a notch out of the room's outline get a piece that
+// covers the notch and reaches a nominal inch into the room; a notch whose
+// sides differ by more than that, or whose edges are not all marked, none.
+TEST(RoomSurfaceLoops, ANotchOfThreeMarkedEdgesGetsAPieceReachingAnInchIntoTheRoom)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* what;
+        double backSide;  // length of the notch's closing side
+        bool middleMarked;
+        bool piece;
+    };
+    const Case cases[] = {
+        {"a square notch", 10.0, true, true},
+        {"sides half an inch apart", 10.5, true, true},
+        {"sides an inch and a half apart", 11.5, true, false},
+        {"the bottom not marked", 10.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double top = c.backSide - 10.0;
+        polyLineS loop;
+        loop.setFromPoints({{0, 0}, {40, 0}, {40, -10}, {60, -10}, {60, top}, {100, top}, {100, 60}, {0, 60}},
+                           false, true);
+        for (int32_t i = 0; i < loop.numEdges(); ++i) {
+            const Line& edge = loop.getLine(i);
+            const Location2 a = edge.getStart();
+            const Location2 b = edge.getEndPoint(ENDV);
+            const bool notch = (a.x == 40 && b.x == 40) || (a.x == 60 && b.x == 60) || (a.y == -10 && b.y == -10);
+            if (notch && (c.middleMarked || a.y != b.y)) {
+                loop.getLine(i).getOrCreateRoomLine().setFlags(0x04);
+            }
+        }
+        std::vector<SurfacePiece> pieces;
+        addNotchPieces(loop, pieces, 7.0);
+        ASSERT_EQ(pieces.size(), c.piece ? 1u : 0u);
+        if (!c.piece) {
+            continue;
+        }
+        EXPECT_EQ(pieces[0].elevation, 7.0);
+        std::vector<Location2> corners;
+        pieces[0].outline->getVertices(corners);
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (const Location2& p : corners) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_NEAR(minX, 40.0, 1e-9);
+        EXPECT_NEAR(maxX, 60.0, 1e-9);
+        EXPECT_NEAR(minY, -10.0, 1e-9);
+        EXPECT_NEAR(maxY, 1.0, 1e-9);
+        EXPECT_NEAR(std::fabs(pieces[0].outline->getArea()), 20.0 * 11.0, 1e-9);
+        // It runs the loop's way round.
+        EXPECT_EQ(pieces[0].outline->getSignedArea() < 0.0, loop.getSignedArea() < 0.0);
     }
 }
 
@@ -738,6 +811,102 @@ TEST_F(SurfaceFloor, ACeilingBelowTheRoomsCeilingHeightGetsBandsRoundTheWellsOfI
     }
 }
 
+// Pieces cut by neighbouring platforms at one level join into one face,
+// without the seam between them; a ceiling's pieces join only when their
+// platforms' undersides lie within a nominal inch of each other.
+TEST_F(SurfaceFloor, PiecesOfPlatformsAtOneLevelJoinIntoOneFaceWithoutTheirSeam)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    struct Case {
+        const char* what;
+        bool ceiling;
+        double rise;  // of the second platform over the first
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"two floor platforms", false, 0.0, 1},
+        {"two ceiling platforms half an inch apart", true, 0.5, 1},
+        {"two ceiling platforms two inches apart", true, 2.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double level = c.ceiling ? 400.0 : theRoom->getFloorElevation();
+        const int32_t kind = c.ceiling ? platForm::kTopCeiling : 2;
+        // The case's platforms leave the floor when it ends.
+        struct Remove {
+            plan* from;
+            void operator()(platForm* platform) const
+            {
+                from->removePlatform(platform);
+                delete platform;
+            }
+        };
+        const std::unique_ptr<platForm, Remove> first(platformAt(-3, -3, 100, 147, level, kind), Remove{floor});
+        const std::unique_ptr<platForm, Remove> second(platformAt(90, -3, 195, 147, level + c.rise, kind),
+                                                       Remove{floor});
+        par->setCeilingHeight(1600);
+        par->setAltCeilingHeight(roomParam::kUnset);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, c.ceiling);
+        const std::vector<Face*> faces =
+            surfaceFaces(model, c.ceiling ? kCeilingSurfaceFaceKind : kFloorSurfaceFaceKind);
+        ASSERT_EQ(faces.size(), c.faces);
+        double area = 0.0;
+        for (Face* face : faces) {
+            if (c.faces == 1) {
+                // The room's four corners and no corner along the seam.
+                EXPECT_EQ(face->getVertexCount(), 4);
+            }
+            area += faceArea(*face);
+        }
+        // Side by side or joined, the faces cover the room once.
+        if (c.faces == 1) {
+            EXPECT_NEAR(std::fabs(area), 186.0 * 138.0, 1e-6);
+        }
+    }
+}
+
+// A surface whose layer the 3D model does not show gets no faces; the other
+// surface of the room is still built.
+TEST_F(SurfaceFloor, ASurfaceOnAHiddenLayerGetsNoFaces)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-3, -3, 195, 147, theRoom->getFloorElevation());
+    platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    const LayerID floorLayer = theRoom->getFloorSurface().getEffectiveLayerId();
+    const LayerID ceilingLayer = theRoom->getCeilingSurface().getEffectiveLayerId();
+    ASSERT_NE(floorLayer, ceilingLayer);
+    struct Case {
+        const char* what;
+        bool floorShown;
+        bool ceilingShown;
+    };
+    const Case cases[] = {
+        {"both shown", true, true},
+        {"floor layer hidden", false, true},
+        {"ceiling layer hidden", true, false},
+    };
+    const auto show = [this](LayerID id, bool shown) {
+        std::shared_ptr<layerSpec> spec = floor->getLayerSet()->getLayer(id);
+        if (spec == nullptr) {
+            spec = floor->getLayerSet()->addLayer(id, "Surface", 1);
+        }
+        spec->setDisplayed(shown);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(floorLayer, c.floorShown);
+        show(ceilingLayer, c.ceilingShown);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->getFloorSurface().build3DFaces(model);
+        theRoom->getCeilingSurface().build3DFaces(model);
+        EXPECT_EQ(surfaceFaces(model, kFloorSurfaceFaceKind).size(), c.floorShown ? 1u : 0u);
+        EXPECT_EQ(surfaceFaces(model, kCeilingSurfaceFaceKind).size(), c.ceilingShown ? 1u : 0u);
+    }
+}
+
 // A platform marked for ceilings only (either of its two lowest flag bits)
 // makes the ceiling of a room with a lower ceiling height of its own, and
 // no other ceiling; no floor takes it.
@@ -1100,6 +1269,48 @@ TEST_F(MoldingFloor, AMoldingWithItsOwnCrossSectionTakesItAtTheRoomsHeightAndIts
         EXPECT_EQ(face->mMaterialIndex, 77);
     }
     EXPECT_TRUE(front);
+}
+
+} // namespace
+namespace {
+
+// The ceiling area the materials list takes is that of the ceiling the 3D
+// view shows: at the room's lower ceiling height when it has one, where a
+// beam of the room no longer bounds it.
+TEST_F(SurfaceFloor, TheCeilingAreaIsThatOfTheCeilingFacesAtTheLowerCeilingHeight)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    Wall* beam = floor->getWalls().getAt(0);
+    ASSERT_NE(beam, nullptr);
+    struct Case {
+        const char* what;
+        bool beam;
+        int32_t lower;  // sixteenths under the ceiling height; -1 for none
+    };
+    const Case cases[] = {
+        {"plain walls, one ceiling height", false, -1},
+        {"plain walls, a lower ceiling", false, 192},
+        {"a beam, one ceiling height", true, -1},
+        {"a beam, a lower ceiling a foot down", true, 192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        beam->setBeam(c.beam);
+        par->setCeilingHeight(1600);
+        par->setAltCeilingHeight(c.lower < 0 ? roomParam::kUnset : 1600 - c.lower);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        double shown = 0.0;
+        for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
+            shown += faceArea(*face);
+        }
+        ASSERT_GT(std::fabs(shown), 186.0 * 138.0 - 1e-6);
+        EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceCeiling), std::fabs(shown), 1e-6);
+    }
+    beam->setBeam(false);
 }
 
 } // namespace
