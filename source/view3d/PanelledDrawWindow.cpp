@@ -18,6 +18,9 @@ void Base3DWindow::draw(windContext& context, const WindowRect& update)
     }
     const ContextRect area{double(update.left), double(update.top), double(update.right), double(update.bottom)};
     drawBackground(context, area);
+    // The floors' models are built before their faces are taken: a view
+    // opened on a floor whose model no window has built yet shows it.
+    scene->buildShownModels();
     // Long sorts and draws look for Esc in this window; keys typed
     // meanwhile stay queued.
     scene->setCancelCheck([this]() { return isCancelRequested(); });

@@ -24,14 +24,19 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "wall/Wall.h"
+#include "foundation/pvector.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
 
 namespace {
 
+// The floor's model is built first (its plan holds nothing), as the window
+// builds a model it shows: the box's faces are added to a built model.
 void addVectorViewBox(plan3D& model, const Location3& low, const Location3& high)
 {
+    model.build(nullptr);
     testing_support::addBoxFaces(model, low, high);
 }
 
@@ -43,7 +48,9 @@ double insideVectorHull(const std::vector<Location2>& points, const Location2& p
 class VectorViewWindow : public ::testing::Test {
 protected:
     // Opens the window over the scene and reads its picture.
-    wxImage paint()
+    // The camera looks at the target from the distance, 30 degrees round
+    // and 60 down.
+    wxImage paint(const Location3& target = Location3(0.5, 0.5, 0.5), double distance = 50.0)
     {
         // A grey window, so that the white fills show.
         getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(128, 128, 128));
@@ -57,7 +64,7 @@ protected:
         int32_t height = 0;
         window->getClientSize(width, height);
         devTrans3 view(width, height);
-        view.placeCamera(Location3(0.5, 0.5, 0.5), 50.0, 30.0, 60.0);
+        view.placeCamera(target, distance, 30.0, 60.0);
         mScene.setConv3D(view);
         window->invalidate();
         testing_support::pumpEventsUntil([] { return false; }, 200);
@@ -72,12 +79,14 @@ protected:
             mWindow->getViewPtr()->setViewScene(nullptr);
         }
     }
-    std::vector<Location2> cubeCorners() const
+    std::vector<Location2> cubeCorners() const { return boxCorners(Location3(0, 0, 0), Location3(1, 1, 1)); }
+    std::vector<Location2> boxCorners(const Location3& low, const Location3& high) const
     {
         std::vector<Location2> corners;
         const devTrans3* view = mScene.getConv3D();
         for (int i = 0; i < 8; ++i) {
-            const Location3 p = view->planToDevice3(Location3(i & 1, (i >> 1) & 1, (i >> 2) & 1));
+            const Location3 p = view->planToDevice3(
+                Location3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z));
             corners.emplace_back(p.x, p.y);
         }
         return corners;
@@ -191,4 +200,67 @@ TEST_F(VectorViewWindow, ABoxBehindALargerOneDoesNotShow)
         }
     }
     EXPECT_GT(checked, 50);
+}
+
+TEST_F(VectorViewWindow, AWallOfAFloorWhoseModelIsNotBuiltYetFillsItsOutline)
+{
+    // A view opened on a floor that no window has shown in 3D yet: the
+    // floor's model is built when the window paints. The view shows 300
+    // pixels a plan unit, so the wall is a small one.
+    plan* floor = mDocument->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)), {}, {}, 0.1, floor, 8);
+    wall->setDocument(*mDocument);
+    plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->isBuilt());
+    const wxImage picture = paint(Location3(0.5, 0.0, 0.4));
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(model->isBuilt());
+    // The wall's outline is that of the faces the model built for it; its
+    // base line runs inside it.
+    const devTrans3* view = mScene.getConv3D();
+    std::vector<Location2> corners;
+    for (const auto& face : model->getFaces()) {
+        if (face != nullptr && face->getOwnerObject() == wall) {
+            for (const Location3& p : face->getVertices()) {
+                const Location3 d = view->planToDevice3(p);
+                corners.emplace_back(d.x, d.y);
+            }
+        }
+    }
+    ASSERT_GE(corners.size(), 8u) << "the wall has no faces";
+    for (const double along : {0.05, 0.5, 0.95}) {
+        const Location3 base = view->planToDevice3(Location3(along, 0.0, 0.0));
+        EXPECT_GT(insideVectorHull(corners, Location2(base.x, base.y)), 0.0) << "base at " << along;
+    }
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = picture.GetData() + (size_t(y) * size_t(picture.GetWidth()) + size_t(x)) * 3;
+        return std::array<unsigned char, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<unsigned char, 3> far = pixel(1, 1);
+    ASSERT_LT(insideVectorHull(corners, Location2(1, 1)), -1.5) << "the corner pixel lies outside the wall";
+    // Away from the outline by a few pixels, inside is the wall, outside
+    // the window's background.
+    int inside = 0;
+    int shown = 0;
+    int outside = 0;
+    int stray = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const double d = insideVectorHull(corners, Location2(x, y));
+            if (d > 2.5) {
+                ++inside;
+                shown += pixel(x, y) != far ? 1 : 0;
+            } else if (d < -2.5) {
+                ++outside;
+                stray += pixel(x, y) != far ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(shown, inside) << "of the wall's inside pixels";
+    EXPECT_GT(outside, 500);
+    EXPECT_EQ(stray, 0) << "drawn outside the wall";
 }

@@ -261,8 +261,12 @@ bool isDark(uint32_t pixel)
 
 } // namespace
 
-// Left out of the runs until the vector view draws: the view opens, named
-// after the camera, but its canvas stays blank.
+// Left out of the runs for now. The view draws: the near wall's outline in
+// front, the far wall showing only beside it. Two of the checks below do not
+// hold yet. The wall faces are filled white, the canvas's colour, so "filled"
+// cannot be told from the background. The view opens with a field of view of
+// 60 degrees whatever the camera's, and the focal length here is taken from
+// the camera's own.
 TEST(VectorViewRoad, DISABLED_AnOldVectorCameraShowsTheNearWallFilledAndTheFarWallHiddenBehindIt)
 {
     road::RoadSession session("road-vectorview");
