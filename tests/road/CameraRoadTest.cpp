@@ -616,11 +616,12 @@ TEST(CameraRoad, AWalkthroughIsRecordedUntilStoppedOrUntilTheWindowChangesSize)
         << "Record Walkthrough can be chosen again, Stop Recording no longer";
 }
 
-// In a plan that holds a line besides the camera (so that the plan window's
-// index of annotations is in use), Edit > Select Objects and a click on the
-// camera symbol select the camera: its handles show round the symbol. A
-// double click on it then brings its view to the front.
-TEST(CameraRoad, InSelectObjectsAClickPicksTheCameraBesideALineAndADoubleClickShowsItsView)
+// In a plan that holds a line besides a camera and a wall (so that the plan
+// window's index of annotations is in use), Edit > Select Objects and a click
+// on the camera symbol select the camera: its handles show round the symbol.
+// A click on the wall selects the wall, and a double click on the camera
+// then brings its view to the front.
+TEST(CameraRoad, InSelectObjectsAClickPicksTheCameraOrTheWallBesideALineAndADoubleClickShowsItsView)
 {
     road::RoadSession session("road-camera-pick");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -640,6 +641,8 @@ TEST(CameraRoad, InSelectObjectsAClickPicksTheCameraBesideALineAndADoubleClickSh
     session.chooseMenu({"alt+c", "t", "a"});
     session.drag(cx - 160, cy - 200, cx + 20, cy - 200);
     session.settle();
+    // Build > Wall > Straight Wall, a wall well below it.
+    road::drawStraightWalls(session, {{cx - 160, cy + 200, cx + 40, cy + 200}});
 
     road::chooseSelectObjects(session);
     session.moveOffWindow();
@@ -666,6 +669,21 @@ TEST(CameraRoad, InSelectObjectsAClickPicksTheCameraBesideALineAndADoubleClickSh
     selected->savePng(road::artifactFolder() / "camera-pick-selected.png");
     EXPECT_GT(road::differingPixels(*unselected, *selected, nearStart), 20)
         << "the click on the camera showed no handles";
+
+    // A click on the wall selects it: it is drawn selected.
+    const road::Box nearWall{cx - 200, cy + 150, cx + 80, cy + 250};
+    const Centre wall = drawnCentre(dragged.before, *unselected, nearWall);
+    ASSERT_GT(wall.count, 20) << "no wall drawn below the camera";
+    session.waitPastDoubleClick();
+    session.click(int(std::lround(wall.x)), int(std::lround(wall.y)));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto wallSelected = session.screenshot();
+    ASSERT_TRUE(wallSelected.has_value());
+    wallSelected->savePng(road::artifactFolder() / "camera-pick-wall-selected.png");
+    EXPECT_GT(road::differingPixels(*unselected, *wallSelected, nearWall), 20)
+        << "the clicked wall is not shown selected";
 
     // A double click on the symbol, from the plan, shows the camera's view.
     session.waitPastDoubleClick();
