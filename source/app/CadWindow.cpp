@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_set>
 
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -123,10 +124,15 @@ void CadWindow::hitTest(FindInfo& info)
     }
     std::shared_ptr<layerSet> layers = view->getLayerSet();
     info.mLayerSet = layers.get();
-    // Through the plan's index when there is one: only the objects near the
-    // point are measured.
+    // Through the plan's index when there is one: of the annotations and
+    // dimensions it holds, only those near the point are measured. The
+    // floor's own objects (walls, cabinets, cameras...) are not in it and are
+    // searched as without it, first, so that the pick is the same.
     if (const std::shared_ptr<SpacePartitionManager> index = getSpatialIndex(sheet)) {
-        considerNear(*index, info);
+        sheet->findOutsideNotes(info);
+        std::unordered_set<const lobject*> near;
+        index->visitNear(info.mPoint, info.mTolerance, [&near](lobject& object) { near.insert(&object); });
+        sheet->findInNotesAmong(info, [&near](const lobject& object) { return near.count(&object) != 0; });
         return;
     }
     sheet->findObjects(info);

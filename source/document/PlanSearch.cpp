@@ -87,11 +87,27 @@ FindInfo basePlan::findInDimensions(FindInfo info)
 
 void basePlan::findObjects(FindInfo info)
 {
+    findOutsideNotes(info);
+    info = findInAnnotations(info);
+    info = findInDimensions(info);
+}
+
+void basePlan::findOutsideNotes(FindInfo info)
+{
     if (picture* own = getSheetPicture()) {
         offerSparse(own->getObjectList(), info);
     }
-    info = findInAnnotations(info);
-    info = findInDimensions(info);
+}
+
+void basePlan::findInNotesAmong(FindInfo info, const std::function<bool(const lobject&)>& near)
+{
+    for (const std::vector<lobject*>* list : {&getAnnotationList(), &getDimensionList()}) {
+        for (lobject* object : std::vector<lobject*>(*list)) {
+            if (object != nullptr && near(*object)) {
+                info.consider(*object);
+            }
+        }
+    }
 }
 
 void basePlan::visitObjects(std::vector<lobject*>& objects)
@@ -238,7 +254,7 @@ FindInfo plan::findInBillboards(FindInfo info)
     return info;
 }
 
-void plan::findObjects(FindInfo info)
+void plan::findOutsideNotes(FindInfo info)
 {
     info = findInWalls(info);
     info = findInOpenings(info);
@@ -261,7 +277,7 @@ void plan::findObjects(FindInfo info)
     offerVector(viewCameras, info);
     info = findInCadPlanObjects(info);
     info = findInCameraList(*this, mCameras, info);
-    basePlan::findObjects(info);
+    basePlan::findOutsideNotes(info);
 }
 
 void plan::visitObjects(std::vector<lobject*>& objects)

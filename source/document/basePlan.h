@@ -207,9 +207,17 @@ public:
     void updateDimensionsFor(const lobject& object);
 
     // --- Searching the sheet --------------------------------------------------------
-    // Offers the query the sheet's picture, annotations and dimensions, in
-    // that order.
-    virtual void findObjects(FindInfo info);
+    // Offers the query every object of the sheet: what findOutsideNotes
+    // offers, then the annotations and dimensions.
+    void findObjects(FindInfo info);
+    // Offers the query every object of the sheet but its annotations and
+    // dimensions, in the order findObjects offers them: the sheet's picture
+    // here, a floor's own lists first.
+    virtual void findOutsideNotes(FindInfo info);
+    // Offers the query the annotations, then the dimensions, that near
+    // answers true for, in list order: a search whose index gave the
+    // candidates among them picks as the full search does.
+    void findInNotesAmong(FindInfo info, const std::function<bool(const lobject&)>& near);
     // The floor's search at the point restricted to walls, at any distance:
     // the first found, distance its distance; null and the largest double
     // when nothing is found.

@@ -480,8 +480,8 @@ public:
     FindInfo findInSharedObjects(FindInfo info);
     FindInfo findInCadPlanObjects(FindInfo info);
     FindInfo findInBillboards(FindInfo info);
-    // The floor's lists in search order, then the sheet's.
-    void findObjects(FindInfo info) override;
+    // The floor's lists in search order, then the sheet's picture.
+    void findOutsideNotes(FindInfo info) override;
     // Every object of the floor in a fixed order (platforms left out).
     void visitObjects(std::vector<lobject*>& objects) override;
 

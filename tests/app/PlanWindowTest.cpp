@@ -31,6 +31,8 @@
 #include "rooms/room.h"
 #include "app/MenuMgr.h"
 #include "cabinets/cabinet.h"
+#include "dimensions/dimenLine.h"
+#include "view3d/camera.h"
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
 #include "cad/PolygonInfo.h"
@@ -1814,6 +1816,80 @@ TEST_F(PlanWindowFixture, PicksUseTheSpatialIndexOnlyWhileSpacePartitioningIsOnA
     EXPECT_FALSE(window->hasObjectAt(view, Location2(200, 150)));
     EXPECT_EQ(window->getSpatialIndex(plan), nullptr);
     delete line;
+}
+
+// A floor of a wall, a camera, a cabinet, a dimension, a text and a line:
+// the window's pick finds the same objects in the same order whether the
+// plan's index is used or not, and each floor object is found at its place.
+TEST_F(PlanWindowFixture, APickFindsTheSameObjectsWithAndWithoutTheSpatialIndex)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    const devTrans& transform = view.getTransform();
+    const auto at = [&](double x, double y) { return transform.deviceToPlan(Location2(x, y)); };
+
+    // The line makes the index hold something, so that it is used at all.
+    Line* line = addLineAcross(*window, *document);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(at(100, 300), at(300, 300)), WallVertexPtr(), WallVertexPtr(), 6.0, floor, 8);
+    wall->setDocument(*document);
+    wall->setDefaultHeights();
+    cabinet* unit = cabinet::createCabinetAt(nullptr, floor, at(450, 150), cabinet::kBase, false, 24 * 16, 24 * 16,
+                                             36 * 16, 0);
+    ASSERT_NE(unit, nullptr);
+    unit->update();
+    auto* seen = new camera(document.get());
+    seen->setPosition(at(450, 300));
+    seen->moveToPlan(floor, nullptr);
+    ASSERT_EQ(floor->getCameras().size(), 1u);
+    auto* dimension = new dimenLine(document.get(), nullptr);
+    dimension->setBaseSegment(pvector(at(100, 400), at(300, 400)));
+    floor->getDimensionList().push_back(dimension);
+    auto* text = new textObj(document.get());
+    text->setText("Porch");
+    text->setPosition(at(450, 400));
+    floor->addObject(text);
+
+    struct Probe {
+        const char* what;
+        Location2 device;
+        // The object found first; null where only the same answer both ways
+        // is asked (a dimension without marks and a text answer no hit yet).
+        const lobject* first;
+    };
+    const Probe probes[] = {
+        {"wall", {200, 300}, wall},      {"cabinet", {450, 150}, unit}, {"camera", {450, 300}, seen},
+        {"dimension", {200, 400}, nullptr}, {"text", {450, 400}, nullptr}, {"line", {200, 150}, line},
+        {"nothing", {600, 500}, nullptr},
+    };
+    const auto pick = [&](const Location2& device) {
+        FindInfo query(view);
+        query.mPoint = transform.deviceToPlan(device);
+        query.mPoint2 = query.mPoint;
+        window->hitTest(query);
+        std::vector<const lobject*> found;
+        for (const FindInfoResult& hit : query.getResults()) {
+            found.push_back(hit.mObject);
+        }
+        return found;
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        getPrefMgr().setFlag(kPrefUseSpacePartitioning, false);
+        const std::vector<const lobject*> without = pick(probe.device);
+        getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+        const std::vector<const lobject*> with = pick(probe.device);
+        ASSERT_NE(window->getSpatialIndex(floor), nullptr) << "the index was not used";
+        EXPECT_EQ(with, without);
+        if (probe.first != nullptr) {
+            ASSERT_FALSE(with.empty());
+            EXPECT_EQ(with.front(), probe.first);
+        }
+    }
 }
 
 TEST_F(PlanWindowFixture, TheIndexFollowsObjectsThatMoveJoinAndLeaveThePlan)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -613,4 +614,82 @@ TEST(CameraRoad, AWalkthroughIsRecordedUntilStoppedOrUntilTheWindowChangesSize)
     ASSERT_TRUE(endedInks.has_value()) << "no walk-through items";
     EXPECT_LT(brightness(endedInks->first) + 60, brightness(endedInks->second))
         << "Record Walkthrough can be chosen again, Stop Recording no longer";
+}
+
+// In a plan that holds a line besides a camera and a wall (so that the plan
+// window's index of annotations is in use), Edit > Select Objects and a click
+// on the camera symbol select the camera: its handles show round the symbol.
+// A click on the wall selects the wall, and a double click on the camera
+// then brings its view to the front.
+TEST(CameraRoad, InSelectObjectsAClickPicksTheCameraOrTheWallBesideALineAndADoubleClickShowsItsView)
+{
+    road::RoadSession session("road-camera-pick");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const CameraViewStart started = openCameraView(session);
+    ASSERT_EQ(started.failure, "");
+    const std::string frame = started.frame;
+    const road::RoadSession::DrawnLine dragged = started.drag;
+    session.settle();
+    ASSERT_TRUE(road::clickTab(session, "Untitled 1: Floor Plan"));
+    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
+        << session.windowName(frame);
+    session.settle();
+
+    // CAD > Text > Text Line with Arrow, a line well above the camera.
+    const int cx = dragged.before.width / 2;
+    const int cy = dragged.before.height / 2;
+    session.chooseMenu({"alt+c", "t", "a"});
+    session.drag(cx - 160, cy - 200, cx + 20, cy - 200);
+    session.settle();
+    // Build > Wall > Straight Wall, a wall well below it.
+    road::drawStraightWalls(session, {{cx - 160, cy + 200, cx + 40, cy + 200}});
+
+    road::chooseSelectObjects(session);
+    session.moveOffWindow();
+    session.settle();
+    const auto unselected = session.screenshot();
+    ASSERT_TRUE(unselected.has_value());
+    unselected->savePng(road::artifactFolder() / "camera-pick-unselected.png");
+
+    // The symbol: what was drawn near the drag's start since the plan was
+    // empty; the line lies far above that box.
+    const int fromX = cx - 100;
+    const road::Box nearStart{fromX - 70, cy - 70, fromX + 70, cy + 70};
+    const Centre symbol = drawnCentre(dragged.before, *unselected, nearStart);
+    ASSERT_GT(symbol.count, 20) << "no camera symbol at the drag's start";
+    const int symbolX = int(std::lround(symbol.x));
+    const int symbolY = int(std::lround(symbol.y));
+
+    session.click(symbolX, symbolY);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    selected->savePng(road::artifactFolder() / "camera-pick-selected.png");
+    EXPECT_GT(road::differingPixels(*unselected, *selected, nearStart), 20)
+        << "the click on the camera showed no handles";
+
+    // A click on the wall selects it: it is drawn selected.
+    const road::Box nearWall{cx - 200, cy + 150, cx + 80, cy + 250};
+    const Centre wall = drawnCentre(dragged.before, *unselected, nearWall);
+    ASSERT_GT(wall.count, 20) << "no wall drawn below the camera";
+    session.waitPastDoubleClick();
+    session.click(int(std::lround(wall.x)), int(std::lround(wall.y)));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto wallSelected = session.screenshot();
+    ASSERT_TRUE(wallSelected.has_value());
+    wallSelected->savePng(road::artifactFolder() / "camera-pick-wall-selected.png");
+    EXPECT_GT(road::differingPixels(*unselected, *wallSelected, nearWall), 20)
+        << "the clicked wall is not shown selected";
+
+    // A double click on the symbol, from the plan, shows the camera's view.
+    session.waitPastDoubleClick();
+    session.moveMouse(symbolX, symbolY);
+    std::this_thread::sleep_for(100ms);
+    session.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    const std::string title = session.waitForNameHolding(frame, "Full Camera", 15s);
+    EXPECT_NE(title.find("Untitled 1: Full Camera"), std::string::npos) << title;
 }

@@ -124,6 +124,17 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.keys({itemKey});
 }
 
+// Edit > Select Objects ("&Select Objects" shares its letter with "&Snap
+// Settings": the letter picks the first of them and Return chooses it).
+inline void chooseSelectObjects(RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    menu(session, "e", "s");
+    session.settle(1000ms);
+    session.keys({"Return"});
+    session.settle();
+}
+
 // Build > Floor > Build Foundation ("&Fencing" comes before "&Floor": the
 // second F reaches the floors), Return to the foundation settings as they
 // are and Return to the new floor's plan derived from the first floor, the
@@ -343,10 +354,7 @@ inline std::optional<Screenshot> openPlanInSelectObjects(RoadSession& session, c
     session.settle();
     menu(session, "w", "o");
     session.settle();
-    menu(session, "e", "s");
-    session.settle(1000ms);
-    session.keys({"Return"});
-    session.settle();
+    chooseSelectObjects(session);
     session.moveOffWindow();
     session.settle();
     auto shot = session.screenshot();
