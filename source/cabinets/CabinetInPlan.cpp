@@ -274,8 +274,15 @@ void cabinet::drawSelected(drawingContext& context, edit& controller)
         }
     }
     const drawingContext::surfaceSelector selected(context, surface);
-    if (const polyLine* outline = getPlanOutline()) {
-        const_cast<polyLine*>(outline)->drawHighlight(context);
+    // In the single-colour NOT-XOR picture of a drag or a selection the
+    // highlight would be the same lines as the symbol's whole outline, and
+    // a line drawn twice there cancels itself out: the symbol alone draws
+    // every edge once.
+    const bool xorPicture = context.isSingleColorMode() && context.getRasterOp() != host::RasterOp::CopyPen;
+    if (!xorPicture) {
+        if (const polyLine* outline = getPlanOutline()) {
+            const_cast<polyLine*>(outline)->drawHighlight(context);
+        }
     }
     drawObject(context);
 }

@@ -343,21 +343,34 @@ TEST(CabinetPlanSymbol, ADraggedCopyKeepsItsContactsAndShowsItsWholeOutline)
         // Dragged 60 inches into the room: the back runs along y = 63 from
         // x = 45 to 75, side 0 along x = 45.
         copy->move(Location3(0.0, 60.0, 0.0));
-        draw_test::Scene scene(200, 120);
-        scene.layers.layer(LayerID(-7))->setDisplayed(false);
-        {
-            // Drag feedback is drawn in the moving colour, as the edit does;
-            // this is the copy's plan symbol in it.
-            const drawingContext::singleColorScope feedback(scene.context);
-            copy->drawObject(scene.context);
+        // Drag feedback is drawn in the moving colour with a NOT-XOR pen, as
+        // the edit does: the copy's plan symbol, and the copy as the edit's
+        // feedback draws it, highlight and symbol. An edge drawn twice there
+        // would cancel itself out.
+        for (const bool asFeedback : {false, true}) {
+            draw_test::Scene scene(200, 120);
+            scene.layers.layer(LayerID(-7))->setDisplayed(false);
+            edit controller(scene.view);
+            {
+                const drawingContext::singleColorScope feedback(scene.context);
+                ASSERT_EQ(scene.context.getRasterOp(), host::RasterOp::NotXorPen);
+                if (asFeedback) {
+                    copy->drawSelected(scene.context, controller);
+                } else {
+                    copy->drawObject(scene.context);
+                }
+            }
+            int back = 0;
+            int front = 0;
+            for (int x = 48; x <= 72; ++x) {
+                back += paintedAt(scene.target, x, 63) ? 1 : 0;
+                front += paintedAt(scene.target, x, 87) ? 1 : 0;
+            }
+            EXPECT_EQ(back, 25) << asFeedback;
+            EXPECT_EQ(front, 25) << asFeedback;
+            EXPECT_GT(paintedInColumn(scene.target, 45, 66, 84), 15) << asFeedback;
+            EXPECT_GT(paintedInColumn(scene.target, 75, 66, 84), 15) << asFeedback;
         }
-        int back = 0;
-        for (int x = 48; x <= 72; ++x) {
-            back += paintedAt(scene.target, x, 63) ? 1 : 0;
-        }
-        EXPECT_EQ(back, 25);
-        EXPECT_GT(paintedInColumn(scene.target, 45, 66, 84), 15);
-        EXPECT_GT(paintedInColumn(scene.target, 75, 66, 84), 15);
     }
     // The cabinet itself still leaves its back to the wall and its end to
     // the partner.
