@@ -1245,7 +1245,9 @@ public:
     // The cabinet as the edit controller shows it selected: on the edit
     // surface of the controller's surface parameters (the context's own
     // surface for the shared default), the plan outline in the selection
-    // highlight colour, then the cabinet as drawObject draws it.
+    // highlight colour, then the cabinet as drawObject draws it. In the
+    // single-colour NOT-XOR feedback the outline is left to drawObject,
+    // which draws it whole there, so no edge cancels itself out.
     void drawSelected(drawingContext& context, edit& controller) override;
     using lobject::drawSelected;
 

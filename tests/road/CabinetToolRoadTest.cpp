@@ -7,7 +7,8 @@
 // copy placed against the wall too; the Full Overview turned to their side
 // shows both, countertop and body, in front of the wall.
 // Inside a room of four walls the click places a cabinet as well, and two
-// side by side there share one countertop.
+// side by side there share one countertop. Dragged, a cabinet's whole box
+// follows the pointer.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -587,5 +588,87 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(road::saveAs(session, *frame, again)) << session.windowName(*frame);
     expectPair(again);
 
+    EXPECT_TRUE(session.programRunning());
+}
+
+// While a placed cabinet is dragged, the picture that follows the pointer
+// is its whole box: the back and both sides show, none cancelled by the
+// selection outline drawn over the same lines.
+TEST(CabinetToolRoad, ADraggedCabinetShowsItsWholeBoxWhileHeld)
+{
+    road::RoadSession session("road-cabinetdrag");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    const auto wall = drawMiddleWall(session, cx, cy);
+    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
+    const int top = wall->second;
+    session.chooseMenu({"alt+b", "c", "b"});
+    session.settle();
+    session.click(cx, top - 19);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    const auto front = firstCabinetPixelAbove(*placed, cx + 30, top - 3, 120);
+    ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
+
+    // Select mode and a click inside the box select it; its move handle
+    // stands on the middle of its front. The handle is pressed and the
+    // pointer held 200 pixels higher, in empty plan.
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.settle();
+    session.click(cx - 32, *front + 8);
+    session.settle();
+    const int shift = 200;
+    const int grabX = cx;
+    const int grabY = *front + 3;
+    session.waitPastDoubleClick();
+    session.press(grabX, grabY);
+    session.moveHeld(grabX, grabY, grabX, grabY - shift, 12);
+    session.settle();
+    const auto held = session.screenshot();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_TRUE(held->savePng(road::artifactFolder() / "cabinet-drag-held.png"));
+    session.release();
+    session.settle();
+
+    // The moved box: its front 77 pixels above its back, its sides 38
+    // pixels to each side of its middle (as placed), all 200 pixels up.
+    // The front runs under the pointer's cross-hair, which hides it here;
+    // the back and the sides are the box's own lines.
+    const int backRow = top - shift;
+    const int frontRow = *front - shift;
+    auto rowCovered = [&](int around) {
+        int best = 0;
+        for (int y = around - 4; y <= around + 4; ++y) {
+            int count = 0;
+            for (int x = cx - 30; x <= cx + 30; ++x) {
+                count += isCabinetToolPixel(*held, x, y) ? 1 : 0;
+            }
+            best = std::max(best, count);
+        }
+        return best;
+    };
+    auto columnCovered = [&](int around) {
+        int best = 0;
+        for (int x = around - 2; x <= around + 2; ++x) {
+            int count = 0;
+            for (int y = frontRow + 5; y <= backRow - 5; ++y) {
+                count += isCabinetToolPixel(*held, x, y) ? 1 : 0;
+            }
+            best = std::max(best, count);
+        }
+        return best;
+    };
+    const int sideLength = backRow - frontRow - 9;
+    EXPECT_GT(rowCovered(backRow), 55) << "back";
+    EXPECT_GT(columnCovered(cx - 38), sideLength * 9 / 10) << "left side";
+    EXPECT_GT(columnCovered(cx + 38), sideLength * 9 / 10) << "right side";
     EXPECT_TRUE(session.programRunning());
 }
