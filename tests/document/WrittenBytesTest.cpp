@@ -37,6 +37,7 @@
 #include "images/BillBoard.h"
 #include "model/ObjectFactory.h"
 #include "model/TaggedObjectStream.h"
+#include "shell/TovelView.h"
 #include "view3d/plight.h"
 #include "wall/wallCorner.h"
 
@@ -100,6 +101,12 @@ constexpr int16_t kFirstStampOfFixtures = 1;
 
 void resetUpdateStamps()
 {
+    // The views' table is made on first use, and every view's transform
+    // takes a stamp then: made before the count starts, it takes none
+    // inside the test whichever test ran first.
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        getViewSlot(slot);
+    }
     devTrans3 probe;
     do {
         probe.setView(transform3());
