@@ -147,8 +147,9 @@ devTrans3 placedParallelFromCamera(const camera& viewCamera, const devTrans3& de
 }
 
 // The 3D transform of a camera's view: its stand, its eye elevation and its
-// direction, on the device of the view. Overview cameras project as the
-// camera does; the other kinds look in perspective.
+// direction, on the device of the view, through the camera's own field of
+// view and near plane. Overview cameras project as the camera does; the
+// other kinds look in perspective.
 devTrans3 placedFromCamera(const camera& viewCamera, const devTrans3& device)
 {
     const int32_t kind = viewCamera.getKind();
@@ -164,8 +165,8 @@ devTrans3 placedFromCamera(const camera& viewCamera, const devTrans3& device)
     CameraPlacement placement;
     placement.viewSegment = segment3(Location3(stand.eyeX, stand.eyeY, viewCamera.getEyeElevation()), direction);
     placement.perspective = true;
-    placement.fieldOfView = kCameraViewsPi / 3.0;
-    placement.nearDist = 1.0;
+    placement.fieldOfView = viewCamera.getFieldOfView();
+    placement.nearDist = viewCamera.getNearDistance();
     placement.headingDegrees = std::atan2(direction.y, direction.x) * 180.0 / kCameraViewsPi;
     placed.placeFromCamera(placement);
     return placed;

@@ -339,6 +339,8 @@ TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
 {
     Fixture f;
     camera* kept = addListedCamera(f, 0);
+    kept->setFieldOfView(50.0 * kPi / 180.0);
+    kept->setNearDistance(7.0);
     // Another plan window of the floor, not the one the view opens from.
     TestWindow otherWindow;
     TovelView& other = f.table.openPlan(1, &f.document, f.floor, otherWindow);
@@ -364,6 +366,10 @@ TEST(CameraViews, ReopeningACameraUsesItAndRedrawsNoPlanWindow)
     ASSERT_NE(scene->getConv3D(), nullptr);
     EXPECT_DOUBLE_EQ(scene->getConv3D()->getEyePoint().x, 30.0);
     EXPECT_DOUBLE_EQ(scene->getConv3D()->getEyePoint().y, 40.0);
+    // It looks through the camera's own angle, from its own near plane.
+    EXPECT_DOUBLE_EQ(scene->getConv3D()->getFieldOfView(), 50.0 * kPi / 180.0);
+    EXPECT_DOUBLE_EQ(scene->getConv3D()->getNearDist(), 7.0);
+    EXPECT_DOUBLE_EQ(opened->getDevTrans3().getFieldOfView(), 50.0 * kPi / 180.0);
 
     // A new camera is drawn into the plan windows of its floor.
     TovelView* second = f.open(9, kOutside);

@@ -261,12 +261,11 @@ bool isDark(uint32_t pixel)
 
 } // namespace
 
-// Left out of the runs for now. The view draws: the near wall's outline in
-// front, the far wall showing only beside it. Two of the checks below do not
-// hold yet. The wall faces are filled white, the canvas's colour, so "filled"
-// cannot be told from the background. The view opens with a field of view of
-// 60 degrees whatever the camera's, and the focal length here is taken from
-// the camera's own.
+// Left out of the runs for now. The view opens blank again: when it draws,
+// its scene's transform still has the 1 x 1 device it was made with, so the
+// whole model lands in one pixel at the top left. The wall faces, once
+// drawn, are filled white, the canvas's colour, so "filled" cannot be told
+// from the background either.
 TEST(VectorViewRoad, DISABLED_AnOldVectorCameraShowsTheNearWallFilledAndTheFarWallHiddenBehindIt)
 {
     road::RoadSession session("road-vectorview");
