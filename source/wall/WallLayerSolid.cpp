@@ -27,6 +27,7 @@
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallJunction.h"
 #include "wall/WallJunctionFill.h"
 #include "wall/WallLayerCorners.h"
 #include "wall/WallLayerCutOuts.h"
@@ -188,8 +189,9 @@ std::shared_ptr<polyLineS> polygonOfLoop(const ElevationLoop& loop)
     return polygon;
 }
 
-// The record of the region edge a result edge lies on, if any.
-void takeRecordFrom(const std::vector<ElevationLoop>& regions, ElevationEdge& edge)
+// The record of the region edge a result edge lies on, if any; false when
+// it lies on none.
+bool takeRecordFrom(const std::vector<ElevationLoop>& regions, ElevationEdge& edge)
 {
     const double tolerance = 1e-7;
     for (const ElevationLoop& region : regions) {
@@ -217,12 +219,14 @@ void takeRecordFrom(const std::vector<ElevationLoop>& regions, ElevationEdge& ed
             edge.offset = source.offset;
             edge.value2 = source.value2;
             edge.flags = source.flags;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-ElevationLoop loopOfPolygon(const polyLine& polygon, const std::vector<ElevationLoop>& regions, bool clockwise)
+ElevationLoop loopOfPolygon(const polyLine& polygon, const std::vector<ElevationLoop>& regions,
+                            const std::vector<ElevationLoop>& cutOuts, bool clockwise)
 {
     ElevationLoop loop = loopOfPolyLine(polygon);
     // The outer loop runs the way the outline does, holes the other way.
@@ -236,7 +240,11 @@ ElevationLoop loopOfPolygon(const polyLine& polygon, const std::vector<Elevation
         edge.offset = 0.0;
         edge.value2 = 0.0;
         edge.flags = 0;
-        takeRecordFrom(regions, edge);
+        // A side of a cut-out keeps its record where no edge of the
+        // regions runs along it.
+        if (!takeRecordFrom(regions, edge)) {
+            takeRecordFrom(cutOuts, edge);
+        }
     }
     return loop;
 }
@@ -281,9 +289,9 @@ bool combineLayerRegions(const std::vector<ElevationLoop>& regions, const std::v
     }
     for (const std::shared_ptr<polyLineS>& polygon : combined) {
         LayerRegion region;
-        region.push_back(loopOfPolygon(*polygon, regions, true));
+        region.push_back(loopOfPolygon(*polygon, regions, cutOuts, true));
         for (const polyLineS* hole = polygon->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-            region.push_back(loopOfPolygon(*hole, regions, false));
+            region.push_back(loopOfPolygon(*hole, regions, cutOuts, false));
         }
         if (region.front().size() >= 3) {
             results.push_back(std::move(region));
@@ -330,8 +338,9 @@ void layerRegionsAndCutOuts(const WallLayerPiece& piece, const ElevationLoop& ou
     addAbuttingWallCutOuts(piece, cutOuts);
 }
 
-// The wall at one of the wall's vertices that the id names; null for none.
-Wall* vertexWallOfId(const Wall& wall, simpleID id)
+// The wall at one of the wall's vertices that the id names, and that
+// vertex; null for none.
+Wall* vertexWallOfId(const Wall& wall, simpleID id, const WallVertex*& at)
 {
     if (id == simpleID::none()) {
         return nullptr;
@@ -342,11 +351,88 @@ Wall* vertexWallOfId(const Wall& wall, simpleID id)
         }
         for (Wall* other : vertex->getWalls()) {
             if (other != nullptr && other != &wall && other->getID() == id) {
+                at = vertex.get();
                 return other;
             }
         }
     }
     return nullptr;
+}
+
+// Points of a layer line this close are the same meeting point.
+constexpr double kSameMeetPoint = 1e-6;
+
+// Where, on a curved wall, the faces of the other wall ending against its
+// side at the vertex cross layer line farLine, when they cross line
+// nearLine at from and to: the places along the wall of the far crossings
+// of the face through from and of the face through to. A radial cut
+// between from and to would stand across the straight faces of the other
+// wall; between these places on the far face it follows them. False when
+// the other wall does not end at the vertex, or its faces do not meet
+// nearLine at from and to, or either misses one of the lines.
+bool farFacePlaces(const Wall& wall, int kind, int32_t nearLine, int32_t farLine, const Wall& other,
+                   const WallVertex& vertex, const Location2& from, const Location2& to, double& farFrom,
+                   double& farTo)
+{
+    const int16_t otherEnd = other.getVertexEnd(&vertex);
+    if (otherEnd != 0 && otherEnd != 1) {
+        return false;
+    }
+    const auto [first, second] = matchingLayerLines(wall, nearLine, other, otherEnd, kind);
+    // A face that does not cross the far line leaves the cut as it is.
+    bool missed = false;
+    auto meet = [&](int32_t line, int32_t otherLine) {
+        bool fallback = false;
+        const Location2 point = layerLineMeetPoint(wall, line, vertex, other, otherLine, kind, fallback);
+        missed = missed || fallback;
+        return point;
+    };
+    const Location2 nearFirst = meet(nearLine, first);
+    const Location2 nearSecond = meet(nearLine, second);
+    const Location2 farFirst = meet(farLine, first);
+    const Location2 farSecond = meet(farLine, second);
+    if (missed) {
+        return false;
+    }
+    const Location2* fromFar = nullptr;
+    const Location2* toFar = nullptr;
+    if (from.distanceTo(nearFirst) < kSameMeetPoint && to.distanceTo(nearSecond) < kSameMeetPoint) {
+        fromFar = &farFirst;
+        toFar = &farSecond;
+    } else if (from.distanceTo(nearSecond) < kSameMeetPoint && to.distanceTo(nearFirst) < kSameMeetPoint) {
+        fromFar = &farSecond;
+        toFar = &farFirst;
+    } else {
+        return false;
+    }
+    farFrom = wall.getDistanceAlong(*fromFar);
+    farTo = wall.getDistanceAlong(*toFar);
+    return farTo - farFrom >= kLayerSolidEpsilon;
+}
+
+// Gives a side of a cut-out (an edge of the cut's rectangle) the place
+// `far` on face farSide of the layer, where it lies at its own place on the
+// other face: the side stands where the cut is wider, and the face where it
+// is narrower reaches on into it by the difference (an end offset, which
+// takes the sign of the face it moves).
+void slantCutOutSide(ElevationLoop& cut, size_t side, double far, int farSide)
+{
+    ElevationEdge& edge = cut[side];
+    const double near = edge.a.x;
+    // The cut lies to the right of its start side, to the left of its end.
+    const bool startSide = edge.b.y > edge.a.y;
+    const bool farWider = startSide ? far < near : far > near;
+    const double place = farWider ? far : near;
+    const int movedFace = farWider ? 1 - farSide : farSide;
+    const double reach = std::abs(far - near);
+    if (reach < kLayerSolidEpsilon) {
+        return;
+    }
+    edge.a.x = place;
+    edge.b.x = place;
+    cut[(side + cut.size() - 1) % cut.size()].b.x = place;
+    cut[(side + 1) % cut.size()].a.x = place;
+    edge.offset = movedFace == 0 ? -reach : reach;
 }
 
 // The point of the record further along the wall (or less far), and the
@@ -385,9 +471,10 @@ void addAbuttingWallCutOuts(const WallLayerPiece& piece, std::vector<ElevationLo
         if (!(gapEnd - gapStart >= kLayerSolidEpsilon)) {
             continue;
         }
-        Wall* other = vertexWallOfId(*wall, records[i].objects[endSlot]);
+        const WallVertex* vertex = nullptr;
+        Wall* other = vertexWallOfId(*wall, records[i].objects[endSlot], vertex);
         if (other == nullptr) {
-            other = vertexWallOfId(*wall, records[i + 1].objects[startSlot]);
+            other = vertexWallOfId(*wall, records[i + 1].objects[startSlot], vertex);
         }
         if (other == nullptr) {
             continue;
@@ -397,9 +484,21 @@ void addAbuttingWallCutOuts(const WallLayerPiece& piece, std::vector<ElevationLo
         bool bottomFailed = false;
         const double top = other->getHeightAt(middle, WallHeightSegment::kTop, 0, topFailed);
         const double bottom = other->getHeightAt(middle, WallHeightSegment::kBase, 0, bottomFailed);
-        if (!topFailed && !bottomFailed) {
-            cutOuts.push_back(rectangleLoop(gapStart, bottom, gapEnd, top));
+        if (topFailed || bottomFailed) {
+            continue;
         }
+        ElevationLoop cut = rectangleLoop(gapStart, bottom, gapEnd, top);
+        // Across a curved layer the other wall's faces are not radial: the
+        // cut's sides follow them to where they cross the far face.
+        double farStart = 0.0;
+        double farEnd = 0.0;
+        const int32_t farLine = piece.getLayerIndex() + (1 - side);
+        if (wall->isCurved() && farFacePlaces(*wall, part->getPartCode(), int32_t(boundary), farLine, *other,
+                                              *vertex, from, to, farStart, farEnd)) {
+            slantCutOutSide(cut, 0, farStart, 1 - side);
+            slantCutOutSide(cut, 2, farEnd, 1 - side);
+        }
+        cutOuts.push_back(std::move(cut));
     }
 }
 

@@ -2399,7 +2399,7 @@ TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutO
     // the outer layer (1.5 thick) to the main layer's face 1.75 out from the
     // line; from the hollow side (side 0), reaching past the curved wall's
     // chord, through the inner layer (1 thick) to the face 2.25 in. The
-    // layer it passes through is cut out there, between radii.
+    // layer it passes through is cut out there, along its faces.
     struct Case {
         double out;
         double stopsAt;
@@ -2423,11 +2423,90 @@ TEST_F(LayerFloor, AWallEndingAgainstACurvedWallsSideStopsAtItsMainLayerWithoutO
         Location2 side1;
         ASSERT_TRUE(butt->getMainPart().getLayerPiece(0).getEndPoints(0, side0, side1));
         EXPECT_NEAR(wallFaceOffsetOf(*arc, side0), c.stopsAt, 1e-7);
-        // The cut's ends lie on the radii through the butting wall's faces
-        // at the main layer: on the hollow side, across the 1 in layer,
-        // each falls inside the straight face by at most 3 / 116.75 a unit.
-        const double radialSlivers = 2.0 * 3.0 / 116.75 / 2.0 * 96.0 * 1.01;
-        EXPECT_LT(common, c.hollow ? radialSlivers : chordSlivers({6.0}, 121.75, 96.0));
+        // The cut follows the butting wall's faces across the layer, and
+        // its end, a plane between two points of the main layer's hollow
+        // face, stays inside that face: nothing overlaps. From outside the
+        // plane end cuts into the convex main layer.
+        EXPECT_LT(common, c.hollow ? 1e-3 : chordSlivers({6.0}, 121.75, 96.0));
+    }
+}
+
+namespace {
+
+// The area of the part of a disc of radius r about the origin between the
+// lines x = a and x = b (|a|, |b| < r) on one side of the x axis.
+double discStripArea(double r, double a, double b)
+{
+    auto primitive = [r](double x) { return (x * std::sqrt(r * r - x * x) + r * r * std::asin(x / r)) / 2.0; };
+    return primitive(b) - primitive(a);
+}
+
+} // namespace
+
+TEST_F(LayerFloor, AWallButtingACurvedWallsSideCutsTheLayerItPassesThroughAlongItsOwnFaces)
+{
+    // A one-layer wall 6 thick, 80 long, ends against the middle of a curved
+    // wall of type 1 (radius 120, from angle 0 to 1.5) at the main layer's
+    // face, from outside through the outer layer (1.5 thick, radii 121.75 to
+    // 123.25) or from the hollow side through the inner layer (1 thick,
+    // radii 116.75 to 117.75), square to the curved wall or turned 0.5 off
+    // its radius. Its two faces are planes, so the layer it passes through
+    // loses the part of its annulus between the two face lines, no more (no
+    // overlap with the butting wall) and no less (no gap beside it): in the
+    // butting wall's own frame about the centre, with its faces at x = m - 3
+    // and m + 3, the area between them from r1 to r2, times the height.
+    struct Case {
+        const char* name;
+        double out;
+        double turn;
+        int32_t layer;
+        double r1;
+        double r2;
+    };
+    const Case cases[] = {
+        {"square from outside", 80.0, 0.0, 2, 121.75, 123.25},
+        {"square from the hollow side", -80.0, 0.0, 0, 116.75, 117.75},
+        {"turned, from outside", 80.0, 0.5, 2, 121.75, 123.25},
+        {"turned, from the hollow side", -80.0, -0.5, 0, 116.75, 117.75},
+    };
+    Wall* alone = addArcWallBetween(*this, {0, -1000}, 120.0, 0.0, 1.5, false, 1);
+    floorVolume({alone});
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* arc = addArcWallBetween(*this, {x, 0}, 120.0, 0.0, 1.5, false, 1);
+        const Location2 centre(x, 0.0);
+        const Location2 middle(x + 120.0 * std::cos(0.75), 120.0 * std::sin(0.75));
+        x += 1000.0;
+        auto vertex = std::make_shared<WallVertex>(middle);
+        arc->insertVertexOrdered(vertex);
+        const double heading = 0.75 + c.turn;
+        Wall* butt = addWall(middle, {middle.x + c.out * std::cos(heading), middle.y + c.out * std::sin(heading)}, 2,
+                             96.0, vertex);
+        ASSERT_EQ(arc->getVertexEnd(vertex.get()), -1);
+        floorVolume({arc, butt});
+        const WallLayerPiece& cut = arc->getMainPart().getLayerPiece(c.layer);
+        ASSERT_TRUE(cut.hasSolid());
+        EXPECT_TRUE(isValidSolid(cut.getSolid()));
+        // The butting wall's face lines, across its direction n.
+        const double nx = -std::sin(heading);
+        const double ny = std::cos(heading);
+        const double m = (middle.x - centre.x) * nx + (middle.y - centre.y) * ny;
+        const double taken = (discStripArea(c.r2, m - 3.0, m + 3.0) - discStripArea(c.r1, m - 3.0, m + 3.0)) * 96.0;
+        const double whole = preciseVolume(alone->getMainPart().getLayerPiece(c.layer).getSolid());
+        EXPECT_NEAR(whole - preciseVolume(cut.getSolid()), taken, 1e-3);
+        std::vector<TopoDS_Shape> solids = layerSolidsOf(*butt);
+        for (TopExp_Explorer it(cut.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+            solids.push_back(it.Current());
+        }
+        EXPECT_LT(overlapAmongSolids(solids), 1e-3);
+        // The other layers are whole.
+        for (const int32_t layer : {0, 2}) {
+            if (layer != c.layer) {
+                EXPECT_NEAR(preciseVolume(arc->getMainPart().getLayerPiece(layer).getSolid()),
+                            preciseVolume(alone->getMainPart().getLayerPiece(layer).getSolid()), 1e-6);
+            }
+        }
     }
 }
 
