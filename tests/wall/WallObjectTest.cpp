@@ -544,4 +544,34 @@ TEST_F(WallDocument, AnEditedLineGoesBackIntoTheWallAndItsOpeningsKeepTheirPlace
     EXPECT_EQ(wall->getVertices()[0]->getLocation(), Location2(-10, 0));
 }
 
+// The plan shows a curved wall by its outer surface, an arc 3 off the wall's
+// own. Dragging the edit line's start out reshapes the arc (its end move
+// keeps its shape, so its circle changes); `along` is the distance on the
+// wall's own arc, so the wall's other end keeps the distance to its opening.
+TEST_F(WallDocument, ACurvedWallsEditLineMeasuresItsMovedStartOnTheWallsOwnArc)
+{
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::acos(-1.0) / 2.0, false));
+    made->createEndVertices(false);
+    made->setThickness(6.0);
+    Wall* wall = made.release();
+    wall->moveToPlan(first, nullptr);
+    auto* door = new CountedOpening;
+    door->setWidth(20.0);
+    door->setPositionAlong(100.0);
+    wall->insertOpening(door);
+    const double toEnd = wall->getLength() - door->getPositionAlong();
+
+    WallEditLine edit = wall->getEditLine(false);
+    ASSERT_TRUE(edit.getLine().isArc());
+    ASSERT_GT(std::fabs(edit.getLine().getRadius() - 120.0), 1.0) << "the edit line lies off the wall's own arc";
+    const double before = wall->getLength();
+    const Location2 start = edit.getLine().getEndPoint(STARTV);
+    edit.setEndPoint(0, Location2(start.x, start.y - 10.0));
+    wall->setEditLine(edit, false);
+    ASSERT_TRUE(wall->isCurved());
+    EXPECT_NEAR(edit.getAlong(), before - wall->getLength(), 1e-9);
+    EXPECT_NEAR(wall->getLength() - door->getPositionAlong(), toEnd, 1e-9);
+}
+
 } // namespace
