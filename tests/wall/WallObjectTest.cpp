@@ -574,4 +574,23 @@ TEST_F(WallDocument, ACurvedWallsEditLineMeasuresItsMovedStartOnTheWallsOwnArc)
     EXPECT_NEAR(wall->getLength() - door->getPositionAlong(), toEnd, 1e-9);
 }
 
+// What stands along a curved wall is held to its arc's length, not its
+// chord's: a plain move keeps an outlet placed past the chord's 169.7 on a
+// quarter turn of radius 120 (188.5 round).
+TEST_F(WallDocument, AnOutletPastACurvedWallsChordStaysWhenTheWallMoves)
+{
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::acos(-1.0) / 2.0, false));
+    made->createEndVertices(false);
+    made->setThickness(6.0);
+    Wall* wall = made.release();
+    wall->moveToPlan(first, nullptr);
+    auto* outlet = new Electrical(&document);
+    wall->addElectricalObject(outlet);
+    outlet->setStoredPosition(Location2(175.0, 12.0));
+    wall->move(Location3(10.0, 0.0, 0.0));
+    ASSERT_EQ(wall->getMountedObjects().size(), 1u);
+    EXPECT_DOUBLE_EQ(outlet->getStoredPosition().x, 175.0);
+}
+
 } // namespace
