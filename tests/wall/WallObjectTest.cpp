@@ -53,6 +53,19 @@ struct WallDocument : ::testing::Test {
         made->moveToPlan(floor, nullptr);
         return made;
     }
+    // A quarter turn of radius 120 about the origin, counter-clockwise from
+    // (120, 0), 6 thick, in the first floor's list: 188.5 round, its chord
+    // 169.7.
+    Wall* addQuarterTurn()
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::acos(-1.0) / 2.0, false));
+        wall->createEndVertices(false);
+        wall->setThickness(6.0);
+        Wall* made = wall.release();
+        made->moveToPlan(first, nullptr);
+        return made;
+    }
 
     Document document;
     plan* first = nullptr;
@@ -550,12 +563,7 @@ TEST_F(WallDocument, AnEditedLineGoesBackIntoTheWallAndItsOpeningsKeepTheirPlace
 // wall's own arc, so the wall's other end keeps the distance to its opening.
 TEST_F(WallDocument, ACurvedWallsEditLineMeasuresItsMovedStartOnTheWallsOwnArc)
 {
-    auto made = std::make_unique<Wall>();
-    made->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::acos(-1.0) / 2.0, false));
-    made->createEndVertices(false);
-    made->setThickness(6.0);
-    Wall* wall = made.release();
-    wall->moveToPlan(first, nullptr);
+    Wall* wall = addQuarterTurn();
     auto* door = new CountedOpening;
     door->setWidth(20.0);
     door->setPositionAlong(100.0);
@@ -579,12 +587,7 @@ TEST_F(WallDocument, ACurvedWallsEditLineMeasuresItsMovedStartOnTheWallsOwnArc)
 // quarter turn of radius 120 (188.5 round).
 TEST_F(WallDocument, AnOutletPastACurvedWallsChordStaysWhenTheWallMoves)
 {
-    auto made = std::make_unique<Wall>();
-    made->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::acos(-1.0) / 2.0, false));
-    made->createEndVertices(false);
-    made->setThickness(6.0);
-    Wall* wall = made.release();
-    wall->moveToPlan(first, nullptr);
+    Wall* wall = addQuarterTurn();
     auto* outlet = new Electrical(&document);
     wall->addElectricalObject(outlet);
     outlet->setStoredPosition(Location2(175.0, 12.0));
