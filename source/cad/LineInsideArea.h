@@ -9,6 +9,7 @@
 #include "foundation/Location2.h"
 
 class polyLineS;
+struct ArcGeometry;
 
 // The segment is cut by the area's edges at most this many times.
 constexpr size_t kMaxAreaCrossings = 20;
@@ -18,3 +19,7 @@ constexpr size_t kMaxAreaCrossings = 20;
 // begins and ends. Nothing for a segment of no length.
 std::vector<std::pair<double, double>> insideStretches(const polyLineS& area, const Location2& start,
                                                        const Location2& end);
+
+// The same for an arc: the stretches of it inside the area, as fractions of
+// its sweep from its start. Nothing for an arc of no radius or no sweep.
+std::vector<std::pair<double, double>> insideArcStretches(const polyLineS& area, const ArcGeometry& arc);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cad/LineInsideArea.h"
+#include "cad/cirArc.h"
 #include "wall/Wall.h"
 
 bool clipWallToArea(const Wall& wall, const polyLineS& area, std::vector<double>& crossings, bool& startsInside)
@@ -10,8 +11,12 @@ bool clipWallToArea(const Wall& wall, const polyLineS& area, std::vector<double>
     crossings.clear();
     startsInside = false;
     const double length = wall.getLength();
+    // A curved wall runs through the area along its arc, not its chord.
+    const auto* arc = wall.isCurved() ? dynamic_cast<const cirArc*>(&wall.getRefLine()) : nullptr;
     const std::vector<std::pair<double, double>> inside =
-        insideStretches(area, wall.getPointAlong(0.0), wall.getPointAlong(length));
+        arc != nullptr && arc->getRadius() > 0.0
+            ? insideArcStretches(area, arc->getArcGeometry())
+            : insideStretches(area, wall.getPointAlong(0.0), wall.getPointAlong(length));
     if (inside.empty()) {
         return false;
     }

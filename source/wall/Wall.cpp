@@ -674,9 +674,11 @@ WallEditLine Wall::getEditLine(bool forceMainPart) const
 {
     const int code = forceMainPart ? 1 : getCurrentPart();
     const WallPart& part = getPart(code);
-    std::unique_ptr<Line> line(part.makeReferenceLine(getReferenceKind()));
+    const int kind = getReferenceKind();
+    std::unique_ptr<Line> line(part.makeReferenceLine(kind));
     const double along = getDistanceAlong(line->getPvector().getStart());
-    return WallEditLine(std::move(line), along);
+    // The wall's line lies back across the offset the part takes it to.
+    return WallEditLine(std::move(line), along, -part.getReferenceOffset(kind));
 }
 
 void Wall::setEditLine(const WallEditLine& line, bool keepPart)

@@ -1437,6 +1437,8 @@ public:
     // along the wall follows); a line shorter than 2^-23 is not taken.
     void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
     void setEditEnds(int16_t end, const Location2& point);
+    // Takes an edit line one end of which moved, as setEditEnds does.
+    void takeEditEnds(const WallEditLine& line);
     // The end of the edit line (the line of the plan's reference kind), not
     // of the wall's own line.
     Location2 getEditEndPoint(int16_t end) const;

@@ -25,8 +25,10 @@ constexpr double kAttachmentEpsilon = 1.1920928955078125e-7; // 2^-23
 
 void Wall::shiftAttachments(const Line& oldLine, const Line& newLine, double shift)
 {
-    const double oldLength = oldLine.getBox().getLength();
-    const double newLength = newLine.getBox().getLength();
+    // Places along the wall are read round a curved wall's arc, so its
+    // lengths are the arcs', not the chords'.
+    const double oldLength = oldLine.getLength();
+    const double newLength = newLine.getLength();
     const double cutAtEnd = oldLength - newLength - shift;
     const double half = mMainPart.getThickness() / 2.0;
 

@@ -5,13 +5,13 @@
 
 WallEditLine::WallEditLine() : mLine(std::make_unique<Line>()) {}
 
-WallEditLine::WallEditLine(std::unique_ptr<Line> line, double along)
-    : mLine(line ? std::move(line) : std::make_unique<Line>()), mAlong(along)
+WallEditLine::WallEditLine(std::unique_ptr<Line> line, double along, double referenceOffset)
+    : mLine(line ? std::move(line) : std::make_unique<Line>()), mAlong(along), mReferenceOffset(referenceOffset)
 {
 }
 
 WallEditLine::WallEditLine(const WallEditLine& other)
-    : mLine(static_cast<Line*>(other.mLine->clone())), mAlong(other.mAlong)
+    : mLine(static_cast<Line*>(other.mLine->clone())), mAlong(other.mAlong), mReferenceOffset(other.mReferenceOffset)
 {
 }
 
@@ -23,15 +23,16 @@ WallEditLine& WallEditLine::assign(const WallEditLine& other)
         mLine.reset(static_cast<Line*>(other.mLine->clone()));
     }
     mAlong = other.mAlong;
+    mReferenceOffset = other.mReferenceOffset;
     return *this;
 }
 
 template <class Change>
 void WallEditLine::keepingStart(Change&& change)
 {
-    const double before = mLine->getPvector().getLength();
+    const double before = mLine->getLengthOf(mReferenceOffset);
     change();
-    mAlong -= mLine->getPvector().getLength() - before;
+    mAlong -= mLine->getLengthOf(mReferenceOffset) - before;
 }
 
 void WallEditLine::move(const Location3& offset)
@@ -62,6 +63,15 @@ void WallEditLine::setEndPoint(int16_t end, const Location2& point)
         keepingStart([&] { mLine->moveEndPoint(0, point); });
     } else {
         mLine->moveEndPoint(1, point);
+    }
+}
+
+void WallEditLine::moveEndRound(int16_t end, const Location2& point)
+{
+    if (end == 0) {
+        keepingStart([&] { mLine->moveEndTo(0, point); });
+    } else {
+        mLine->moveEndTo(1, point);
     }
 }
 

@@ -20,8 +20,10 @@ class WallEditLine {
 public:
     // A new empty line, along 0.
     WallEditLine();
-    // Takes the line; along as given.
-    WallEditLine(std::unique_ptr<Line> line, double along);
+    // Takes the line; along as given. The reference offset is where the
+    // wall's reference line lies from the line, as the line's length at an
+    // offset measures it (0 when the line is the reference line itself).
+    WallEditLine(std::unique_ptr<Line> line, double along, double referenceOffset = 0.0);
     WallEditLine(const WallEditLine& other);
     WallEditLine& operator=(const WallEditLine& other) { return assign(other); }
     ~WallEditLine();
@@ -33,6 +35,7 @@ public:
     const Line& getLine() const { return *mLine; }
     double getAlong() const { return mAlong; }
     void setAlong(double along) { mAlong = along; }
+    double getReferenceOffset() const { return mReferenceOffset; }
 
     void move(const Location3& offset);
     void transform(const ::transform& matrix);
@@ -42,6 +45,10 @@ public:
     // Moves one end (0 start, 1 end); a moved start changes along by the
     // change of the length.
     void setEndPoint(int16_t end, const Location2& point);
+    // Moves one end of an arc round its own circle to the point's angle:
+    // the circle and the other end stay (a plain end move keeps the arc's
+    // shape instead, and so changes its circle). Along follows as above.
+    void moveEndRound(int16_t end, const Location2& point);
     // The line's end-edge operation; a replacement line it answers is taken
     // over; at end 0 along follows the change of the length.
     void endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags);
@@ -55,8 +62,11 @@ public:
 private:
     std::unique_ptr<Line> mLine;
     double mAlong = 0.0;
+    double mReferenceOffset = 0.0;
 
-    // Runs a change that can move the start and keeps along in step.
+    // Runs a change that can move the start and keeps along in step: along
+    // is a distance on the reference line, so the change of length is read
+    // there (an offset arc is longer or shorter than the wall's own).
     template <class Change>
     void keepingStart(Change&& change);
     void takeAnswer(lobject* answer, bool clone);

@@ -30,12 +30,13 @@ int16_t mirrored(int16_t side)
 }
 
 // The first side of the wall whose room beside it at the point is of the
-// group; -1 for none.
+// group; -1 for none. Side 1's links run from the wall's end, and are
+// looked up by the distance from there.
 int16_t sideWithRoomGroup(const Wall& wall, const Location2& point, int16_t group)
 {
     const double along = wall.getDistanceFromStart(point);
     for (const int16_t side : {int16_t(0), int16_t(1)}) {
-        const RoomWallSide* link = wall.findRoomWallSide(side, along, false);
+        const RoomWallSide* link = wall.findRoomWallSide(side, side == 0 ? along : wall.getLength() - along, false);
         if (link != nullptr && link->roomPtr != nullptr && link->roomPtr->getRoomTypeGroup() == group) {
             return side;
         }

@@ -93,6 +93,11 @@ void Wall::setEditEnds(int16_t end, const Location2& point)
 {
     WallEditLine line = getEditLine(false);
     line.setEndPoint(end, point);
+    takeEditEnds(line);
+}
+
+void Wall::takeEditEnds(const WallEditLine& line)
+{
     // A line too short to stand for the wall leaves it as it was.
     if (line.getLine().getLength() < kShortestEditLine) {
         return;

@@ -201,9 +201,12 @@ double getOpeningTopLimit(double top, double base, double start, double end, con
     if (below == nullptr) {
         return top;
     }
-    // Face 0 lies on the left of the wall line, face 1 on its right.
+    // Face 0 lies on the left of the wall line, face 1 on its right; on a
+    // curved wall the middle is the arc's, and across is along its radius.
     const double offset = wall.getSurfaceOffset(side, 0) + (side == 1 ? 1.0 : -1.0) * gRoundUnitsPerInch;
-    const Location2 beyond = wall.getReferenceLine().pointAtOffset(wall.getChordLength() / 2.0, STARTV, offset, true);
+    const Location2 middle = wall.getPointAlong(wall.getLength() / 2.0);
+    const Vector2 across = wall.getRightNormalAt(middle);
+    const Location2 beyond(middle.x + across.dx * offset, middle.y + across.dy * offset);
     const platForm* over = findPlatformAt(below, beyond, 1, false, false);
     if (over == nullptr || (over->getPlatFlags() & 0x1) != 0) {
         return top;

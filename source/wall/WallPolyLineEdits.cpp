@@ -220,9 +220,19 @@ bool WallPolyLine::applyToWall()
         const ElevationLoop loop = loopOfPolyLine(*this);
         for (const ElevationEdge& edge : loop) {
             if ((mStartEdgeEdited && isStartEdge(edge)) || (mEndEdgeEdited && isEndEdge(edge))) {
-                const WallEditLine line = wall->getEditLine(false);
-                const Location2 point = line.getLine().getPvector().getPointAlong(edge.a.x - line.getAlong(), STARTV);
-                wall->setEditEnds(mStartEdgeEdited ? 0 : 1, point);
+                const int16_t end = mStartEdgeEdited ? 0 : 1;
+                WallEditLine line = wall->getEditLine(false);
+                if (wall->isCurved()) {
+                    // The end goes round the wall's circle to the place
+                    // abreast of the edge: the other end and the circle
+                    // stay where they were.
+                    line.moveEndRound(end, wall->getPointAlong(edge.a.x));
+                    wall->takeEditEnds(line);
+                } else {
+                    const Location2 point =
+                        line.getLine().getPvector().getPointAlong(edge.a.x - line.getAlong(), STARTV);
+                    wall->setEditEnds(end, point);
+                }
                 wall->invalidatePartSolids();
                 break;
             }

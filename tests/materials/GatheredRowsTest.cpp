@@ -1834,6 +1834,25 @@ TEST_F(Gathered, ACalculationByAreaCountsWallPiecesAndObjectsInside)
     wall->getOpeningList().clear();
 }
 
+// Clips the wall to the area of the corners and checks whether it meets it,
+// the crossings (left in crossings) and whether the line starts inside.
+void expectClip(const Wall& wall, const std::vector<Location2>& corners, bool meets,
+                const std::vector<double>& expected, bool startsInside, std::vector<double>& crossings)
+{
+    polyLineS area;
+    area.setFromPoints(corners, false, true);
+    crossings = {-1.0};
+    bool inside = !startsInside;
+    ASSERT_EQ(clipWallToArea(wall, area, crossings, inside), meets);
+    ASSERT_EQ(crossings.size(), expected.size());
+    for (size_t i = 0; i < crossings.size(); ++i) {
+        EXPECT_NEAR(crossings[i], expected[i], 1e-9);
+    }
+    if (meets) {
+        EXPECT_EQ(inside, startsInside);
+    }
+}
+
 // Where a wall's line runs through an area: the crossings along it, whether
 // it starts inside, and the ranges they make.
 TEST(WallAreaClip, CrossingsAndRangesAlongTheWall)
@@ -1861,24 +1880,53 @@ TEST(WallAreaClip, CrossingsAndRangesAlongTheWall)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        polyLineS area;
-        area.setFromPoints(c.area, false, true);
-        std::vector<double> crossings = {-1.0};
-        bool startsInside = !c.startsInside;
-        ASSERT_EQ(clipWallToArea(wall, area, crossings, startsInside), c.meets);
-        ASSERT_EQ(crossings.size(), c.crossings.size());
-        for (size_t i = 0; i < crossings.size(); ++i) {
-            EXPECT_NEAR(crossings[i], c.crossings[i], 1e-9);
-        }
+        std::vector<double> crossings;
+        ASSERT_NO_FATAL_FAILURE(expectClip(wall, c.area, c.meets, c.crossings, c.startsInside, crossings));
         if (c.meets) {
-            EXPECT_EQ(startsInside, c.startsInside);
-            const auto ranges = wallRangesInside(crossings, startsInside, wall.getLength());
+            const auto ranges = wallRangesInside(crossings, c.startsInside, wall.getLength());
             ASSERT_EQ(ranges.size(), c.ranges.size());
             for (size_t i = 0; i < ranges.size(); ++i) {
                 EXPECT_NEAR(ranges[i].first, c.ranges[i].first, 1e-9);
                 EXPECT_NEAR(ranges[i].second, c.ranges[i].second, 1e-9);
             }
         }
+    }
+}
+
+// A curved wall runs through an area along its arc: a half-round wall of
+// radius 120 over the top of the origin, whose chord (y = 0) lies elsewhere
+// than its arc; the places are distances round the arc.
+TEST(WallAreaClip, ACurvedWallCrossesTheAreaAlongItsArc)
+{
+    const double pi = std::acos(-1.0);
+    struct Case {
+        const char* what;
+        bool clockwise;
+        std::vector<Location2> area;
+        bool meets;
+        std::vector<double> crossings;
+        bool startsInside;
+    };
+    const std::vector<Case> cases = {
+        {"wholly inside", false, rectangle(-130, -10, 130, 130), true, {}, true},
+        // y >= 60 holds the arc from 30 to 150 degrees, and not the chord.
+        {"the crown only", false, rectangle(-200, 60, 200, 200), true, {20.0 * pi, 100.0 * pi}, false},
+        // x >= 60 holds the arc up to 60 degrees, a quarter of the chord.
+        {"the start's end", false, rectangle(60, -10, 200, 200), true, {40.0 * pi}, true},
+        {"the end's end, turning clockwise", true, rectangle(60, -10, 200, 200), true, {80.0 * pi}, false},
+        // Within the hollow: the chord runs through it, the arc never.
+        {"inside the hollow", false, rectangle(-50, -10, 50, 100), false, {}, false},
+        {"apart", false, rectangle(-200, 130, 200, 200), false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall wall;
+        wall.setReferenceLine(c.clockwise ? cirArc(Location2(0, 0), 120.0, pi, 0.0, true)
+                                          : cirArc(Location2(0, 0), 120.0, 0.0, pi, false));
+        ASSERT_TRUE(wall.isCurved());
+        ASSERT_NEAR(wall.getLength(), 120.0 * pi, 1e-9);
+        std::vector<double> crossings;
+        expectClip(wall, c.area, c.meets, c.crossings, c.startsInside, crossings);
     }
 }
 

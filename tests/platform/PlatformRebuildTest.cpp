@@ -359,6 +359,32 @@ TEST(PlatformOpeningTop, AnOuterWallsOpeningStopsUnderTheFloorBelowsPlatformJust
     EXPECT_DOUBLE_EQ(getOpeningTopLimit(150.0, 0.0, 0.0, 192.0, wall), 150.0);
 }
 
+// On a curved outer wall the platform is looked for beyond the arc's middle,
+// across its face: here the wall bulges 24 out (down) between the room's
+// corners, and the porch stands half an inch off that face, where the
+// straight line between the wall's ends lies 24 away.
+TEST(PlatformOpeningTop, ACurvedOuterWallLooksForThePlatformBeyondItsArcsMiddle)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1, 2});
+    const std::vector<Wall*> walls = floors.loop(2, kRoomCorners);
+    ASSERT_NE(floors.insideRoom(2), nullptr);
+    Wall& wall = *walls[0];
+    // Radius 204 about (96, 180): through both ends and (96, -24).
+    const double a0 = std::atan2(-180.0, -96.0);
+    const double a1 = std::atan2(-180.0, 96.0);
+    wall.setReferenceLine(cirArc(Location2(96, 180), 204.0, a0, a1, false));
+    ASSERT_TRUE(wall.isCurved());
+    ASSERT_NEAR(wall.getPointAlong(wall.getLength() / 2.0).y, -24.0, 1e-9);
+    const int16_t side = wall.getSideAt(96.0, 0);
+    ASSERT_TRUE(side == 0 || side == 1) << side;
+    platForm* porch = facedPlatform(box(-20, -60, 212, -27.5), platForm::kCeilingBelow, 112.0).release();
+    porch->setFloorNo(2);
+    floors.floor(2).addPlatform(porch, -1);
+    ASSERT_DOUBLE_EQ(porch->getUnderside(), 100.0);
+    EXPECT_DOUBLE_EQ(getOpeningTopLimit(150.0, 0.0, 0.0, wall.getLength(), wall), 100.0);
+}
+
 // The rebuild takes each room as its walls stand now: a wall moved after the
 // room's last update (its vertices carried over, nothing updated) moves the
 // floor platform's edge, and a cabinet set down in the room since then is

@@ -12,13 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "openings/nwindow.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/WallPlans.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace fs = std::filesystem;
 
@@ -346,4 +351,112 @@ TEST(WallHandlesRoad, AWallOfARectangleTurnedByItsTurnHandleKeepsItsCorners)
     const double angle = std::atan2(line.second.y - line.first.y, line.second.x - line.first.x);
     EXPECT_GT(angle, 0.5 * M_PI / 180.0) << "the wall did not turn";
     EXPECT_LT(angle, 4.0 * M_PI / 180.0) << "turned further than dragged";
+}
+
+// A curved wall (a quarter turn of radius 120, bulging up the screen) with a
+// window near its end, past where the straight line between its ends would
+// reach: its end handle dragged in toward its start shortens the wall round
+// its arc, and the window, still within the arc, stays in the saved plan.
+TEST(WallHandlesRoad, ACurvedWallShortenedByItsEndHandleKeepsTheWindowNearItsEnd)
+{
+    road::RoadSession session("road-wall-handles-curved");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "curved.plan";
+    constexpr double kRadius = 120.0;
+    constexpr double kThickness = 6.0;
+    const double quarter = std::acos(-1.0) / 4.0;
+    // 15 short of the arc's 188.5 and 5 past its chord's 169.7.
+    constexpr double kWindowAt = 165.0;
+    constexpr double kWindowWidth = 20.0;
+    {
+        auto document = std::make_unique<Document>();
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+        plan* floor = document->getFloorPlan(1);
+        const cirArc arc(Location2(0, 0), kRadius, quarter, 3.0 * quarter, false);
+        auto* wall = new Wall();
+        wall->initFromLine(arc.getPvector(), {}, {}, kThickness, floor, 8);
+        wall->setDocument(*document);
+        wall->setReferenceLine(arc);
+        wall->rebuildOwnVertices();
+        for (WallHeightSegment& segment : wall->getHeightSegments()) {
+            segment.setPosition(1, wall->getLength());
+        }
+        auto* window = new nwindow(document.get());
+        window->setPositionAlong(kWindowAt);
+        window->setWidth(kWindowWidth);
+        window->setBottomHeight(36 * 16);
+        window->setTopHeight(72 * 16);
+        ASSERT_NE(wall->addOpening(window, Wall::kAddQuiet, false), 0);
+        wall->update(Wall::kUpdateInPlan);
+        ASSERT_EQ(document->saveToFile(written.string(), true), 0) << "the plan was not written";
+    }
+    const road::SavedWalls original = road::readSavedWalls(written);
+    ASSERT_EQ(original.why, "");
+    ASSERT_EQ(original.walls, 1u);
+
+    std::string frame;
+    std::string failure;
+    const auto unselected = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(unselected.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*unselected);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no wall";
+    // The drawn band runs between the outer face's ends across, and from the
+    // outer face's crown down to the inner face's ends.
+    const double outer = kRadius + kThickness / 2.0;
+    const double pixelsPerUnit = (drawn.right - drawn.left) / (2.0 * outer * std::cos(quarter));
+    const auto screenX = [&](double x) {
+        return static_cast<int>(std::lround((drawn.left + drawn.right) / 2.0 + x * pixelsPerUnit));
+    };
+    const auto screenY = [&](double y) {
+        return static_cast<int>(std::lround(drawn.top + (outer - y) * pixelsPerUnit));
+    };
+
+    // Selected by a click on its crown, then its end handle (at the end of
+    // the line it is edited by) dragged 8 in toward the start.
+    session.waitPastDoubleClick();
+    session.click(screenX(0.0), screenY(kRadius));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const Location2 end = original.drawnLines[0].second;
+    const int endX = screenX(end.x);
+    const int endY = screenY(end.y);
+    const int toX = endX + static_cast<int>(std::lround(8.0 * pixelsPerUnit));
+    session.waitPastDoubleClick();
+    session.press(endX, endY);
+    session.moveHeld(endX, endY, toX, endY);
+    session.release();
+    session.settle();
+    const fs::path saved = folder / "saved.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved));
+
+    int walls = 0;
+    bool curved = false;
+    double length = 0.0;
+    std::vector<double> windows;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                ++walls;
+                curved = wall->isCurved();
+                length = wall->getLength();
+                for (const lobject* object : wall->getOpeningList()) {
+                    if (const auto* placed = dynamic_cast<const opening*>(object); placed != nullptr) {
+                        windows.push_back(placed->getPositionAlong());
+                    }
+                }
+            }
+        }
+    });
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(walls, 1);
+    EXPECT_TRUE(curved);
+    const double arcLength = kRadius * 2.0 * quarter;
+    EXPECT_LT(length, arcLength - 4.0) << "the end handle did not shorten the wall";
+    EXPECT_GT(length, kWindowAt + kWindowWidth / 2.0) << "the drag took the wall past the window";
+    ASSERT_EQ(windows.size(), 1u) << "the window near the end went with the drag";
+    EXPECT_NEAR(windows[0], kWindowAt, 1e-6) << "the window moved along the wall";
 }

@@ -311,6 +311,38 @@ TEST_F(FollowFloor, AWallMovesByWhatLinesItsChosenLineUpWithTheOthers)
     EXPECT_EQ(curved->getAlignmentOffset(*wall, at, 2), DBL_MAX);
 }
 
+// The rooms choose the side: side 1 is looked up from the wall's end, as its
+// links run. Side 1 has a porch from the end back to 40 and a living room
+// from 40 to the start; at 20 the living room decides, side 1.
+TEST_F(FollowFloor, TheRoomsBesideTheWallAtThePlaceChooseTheSideToAlign)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    Wall* other = addWall(Location2(0, 20), Location2(100, 20));
+    other->setThickness(10.0);
+    auto middle = std::make_shared<WallVertex>();
+    middle->setLocation(Location2(40, 0));
+    std::vector<WallVertexPtr>& points = wall->getVertices();
+    ASSERT_EQ(points.size(), 2u);
+    points.insert(points.begin() + 1, middle);
+    room living;
+    room porch;
+    for (room* each : {&living, &porch}) {
+        each->setValid(true);
+    }
+    living.setRoomTypeGroup(0);
+    porch.setRoomTypeGroup(6);
+    porch.addWallSide(wall, 1, points[2].get(), points[1].get());
+    living.addWallSide(wall, 1, points[1].get(), points[0].get());
+    ASSERT_TRUE(porch.linkWallSides());
+    ASSERT_TRUE(living.linkWallSides());
+    constexpr int32_t kRoomsChoose = 0x8000;
+    // Side 1's faces: -3 on this wall, 15 on the other, as flags 3 choose.
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, Location2(20, 0), kRoomsChoose), -18.0, 1e-9);
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, Location2(20, 0), 3), -18.0, 1e-9);
+    // At 70 only the porch is beside it, of no living group: the centres.
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, Location2(70, 0), kRoomsChoose), -20.0, 1e-9);
+}
+
 TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)
 {
     struct Case {

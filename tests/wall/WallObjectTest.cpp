@@ -53,6 +53,19 @@ struct WallDocument : ::testing::Test {
         made->moveToPlan(floor, nullptr);
         return made;
     }
+    // A quarter turn of radius 120 about the origin, counter-clockwise from
+    // (120, 0), 6 thick, in the first floor's list: 188.5 round, its chord
+    // 169.7.
+    Wall* addQuarterTurn()
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::acos(-1.0) / 2.0, false));
+        wall->createEndVertices(false);
+        wall->setThickness(6.0);
+        Wall* made = wall.release();
+        made->moveToPlan(first, nullptr);
+        return made;
+    }
 
     Document document;
     plan* first = nullptr;
@@ -542,6 +555,45 @@ TEST_F(WallDocument, AnEditedLineGoesBackIntoTheWallAndItsOpeningsKeepTheirPlace
     EXPECT_DOUBLE_EQ(door->getPositionAlong(), 40.0);
     ASSERT_EQ(wall->getVertices().size(), 2u);
     EXPECT_EQ(wall->getVertices()[0]->getLocation(), Location2(-10, 0));
+}
+
+// The plan shows a curved wall by its outer surface, an arc 3 off the wall's
+// own. Dragging the edit line's start out reshapes the arc (its end move
+// keeps its shape, so its circle changes); `along` is the distance on the
+// wall's own arc, so the wall's other end keeps the distance to its opening.
+TEST_F(WallDocument, ACurvedWallsEditLineMeasuresItsMovedStartOnTheWallsOwnArc)
+{
+    Wall* wall = addQuarterTurn();
+    auto* door = new CountedOpening;
+    door->setWidth(20.0);
+    door->setPositionAlong(100.0);
+    wall->insertOpening(door);
+    const double toEnd = wall->getLength() - door->getPositionAlong();
+
+    WallEditLine edit = wall->getEditLine(false);
+    ASSERT_TRUE(edit.getLine().isArc());
+    ASSERT_GT(std::fabs(edit.getLine().getRadius() - 120.0), 1.0) << "the edit line lies off the wall's own arc";
+    const double before = wall->getLength();
+    const Location2 start = edit.getLine().getEndPoint(STARTV);
+    edit.setEndPoint(0, Location2(start.x, start.y - 10.0));
+    wall->setEditLine(edit, false);
+    ASSERT_TRUE(wall->isCurved());
+    EXPECT_NEAR(edit.getAlong(), before - wall->getLength(), 1e-9);
+    EXPECT_NEAR(wall->getLength() - door->getPositionAlong(), toEnd, 1e-9);
+}
+
+// What stands along a curved wall is held to its arc's length, not its
+// chord's: a plain move keeps an outlet placed past the chord's 169.7 on a
+// quarter turn of radius 120 (188.5 round).
+TEST_F(WallDocument, AnOutletPastACurvedWallsChordStaysWhenTheWallMoves)
+{
+    Wall* wall = addQuarterTurn();
+    auto* outlet = new Electrical(&document);
+    wall->addElectricalObject(outlet);
+    outlet->setStoredPosition(Location2(175.0, 12.0));
+    wall->move(Location3(10.0, 0.0, 0.0));
+    ASSERT_EQ(wall->getMountedObjects().size(), 1u);
+    EXPECT_DOUBLE_EQ(outlet->getStoredPosition().x, 175.0);
 }
 
 } // namespace

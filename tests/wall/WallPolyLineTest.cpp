@@ -4,15 +4,18 @@
 // is told once.
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallPolyLine.h"
@@ -46,6 +49,18 @@ struct OutlineEditFloor : ::testing::Test {
             segment.setPosition(0, 0.0);
             segment.setPosition(1, wall->getLength());
             wall->getHeightSegments().push_back(segment);
+        }
+        return wall;
+    }
+    // A half-round wall: the arc of radius 120 about the origin from (120, 0)
+    // counter-clockwise to (-120, 0), 6 thick, 96 high.
+    Wall* addHalfRoundWall(plan* on)
+    {
+        Wall* wall = addWall({120, 0}, {-120, 0}, on);
+        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, std::numbers::pi, false));
+        wall->rebuildOwnVertices();
+        for (WallHeightSegment& segment : wall->getHeightSegments()) {
+            segment.setPosition(1, wall->getLength());
         }
         return wall;
     }
@@ -205,6 +220,56 @@ TEST_F(OutlineEditFloor, DraggingAnEndEdgeMovesThatEndOfTheWall)
     outline->update(0);
     EXPECT_NEAR(wall->getEndPoint(0).x, -12.0, 1e-9);
     EXPECT_NEAR(wall->getEndPoint(1).x, 132.0, 1e-9);
+}
+
+struct PlacedOpening : opening {
+    lobject* clone() const override { return new PlacedOpening(*this); }
+};
+
+// The outline is measured round the arc, and the plan shows the wall by its
+// outer surface, an arc 3 off the wall's own: an end edge dragged 12 along
+// takes that end 12 round the wall's circle, and the other end, the circle
+// and what stands along the wall stay where they were in the plan.
+TEST_F(OutlineEditFloor, DraggingACurvedWallsEndEdgeMovesThatEndRoundItsCircleAndKeepsTheOtherEnd)
+{
+    for (const int16_t end : {int16_t(1), int16_t(0)}) {
+        SCOPED_TRACE(end);
+        // Each on a floor of its own, away from the other.
+        Wall* wall = addHalfRoundWall(addFloor(3 + 2 * end));
+        const double length = wall->getLength();
+        // Beyond the chord's length (240), as well as before it.
+        const double places[] = {100.0, 330.0};
+        std::vector<PlacedOpening*> openings;
+        std::vector<Location2> standing;
+        for (const double place : places) {
+            auto* placed = new PlacedOpening;
+            placed->setWidth(30.0);
+            placed->setPositionAlong(place);
+            wall->insertOpening(placed);
+            openings.push_back(placed);
+            standing.push_back(wall->getPointAlong(place));
+        }
+        const Location2 kept = wall->getEndPoint(end == 0 ? 1 : 0);
+        const Location2 target = wall->getPointAlong(end == 0 ? -12.0 : length + 12.0);
+
+        std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+        outline->offsetEdge(edgeWith(*outline, end == 0 ? wPolyEdge::kStartEnd : wPolyEdge::kEndEnd), 12.0, nullptr);
+        outline->update(0);
+
+        ASSERT_TRUE(wall->isCurved());
+        const auto& arc = static_cast<const cirArc&>(wall->getRefLine()).getArcGeometry();
+        EXPECT_NEAR(arc.center.x, 0.0, 1e-9);
+        EXPECT_NEAR(arc.center.y, 0.0, 1e-9);
+        EXPECT_NEAR(arc.radius, 120.0, 1e-9);
+        EXPECT_NEAR(wall->getEndPoint(end == 0 ? 1 : 0).distanceTo(kept), 0.0, 1e-9);
+        EXPECT_NEAR(wall->getEndPoint(end).distanceTo(target), 0.0, 1e-9);
+        EXPECT_NEAR(wall->getLength(), length + 12.0, 1e-9);
+        ASSERT_EQ(wall->getOpeningList().size(), 2u);
+        for (size_t i = 0; i < openings.size(); ++i) {
+            EXPECT_NEAR(wall->getPointAlong(openings[i]->getPositionAlong()).distanceTo(standing[i]), 0.0, 1e-9)
+                << places[i];
+        }
+    }
 }
 
 TEST_F(OutlineEditFloor, AnEdgeBesideTheStartEdgeLeavesItAtLeastOneUnitOfTolerance)
