@@ -445,6 +445,71 @@ Vector2 surfaceEdgeDirection(const Line& edge)
     return edge.getPvector().getDirection(STARTV);
 }
 
+// The piece of a notch whose sides A and C run opposite ways, square to its
+// straight bottom B: A, B and C, closed by B run back across the notch's
+// mouth, a nominal inch inside the loop. None for another shape.
+std::unique_ptr<polyLineS> squareNotchPiece(const Line& a, const Line& b, const Line& c)
+{
+    const Vector2 along = surfaceEdgeDirection(a);
+    const Vector2 back = surfaceEdgeDirection(c);
+    if (!along.isSameDirection(Vector2(-back.dx, -back.dy), kSurfaceWallAngle) ||
+        !surfaceEdgeDirection(b).isPerpendicularTo(along, kSurfaceWallAngle)) {
+        return nullptr;
+    }
+    const double reach = a.getLength() + gRoundUnitsPerInch;
+    const Location2 bottomStart = b.getStart();
+    const Location2 bottomEnd = b.getEndPoint(ENDV);
+    const std::vector<Location2> corners = {
+        Location2(bottomStart.x + back.dx * reach, bottomStart.y + back.dy * reach),
+        bottomStart,
+        bottomEnd,
+        Location2(bottomEnd.x + back.dx * reach, bottomEnd.y + back.dy * reach),
+    };
+    auto piece = std::make_unique<polyLineS>();
+    piece->setFromPoints(corners, false, true);
+    return piece;
+}
+
+// The piece of a notch whose bottom B runs round an arc, its sides A and C
+// along the arc's radii at B's ends, one toward the centre and the other
+// away: A and C run on to a nominal inch beyond the notch's mouth, closed
+// there by B moved back round the same centre. None for another shape, or
+// when the closing arc would pass the centre.
+std::unique_ptr<polyLineS> roundNotchPiece(const Line& a, const cirArc& b, const Line& c)
+{
+    const Location2 centre = b.getCenter();
+    const double radius = b.getRadius();
+    const Location2 bottomStart = b.getEndPoint(STARTV);
+    const Location2 bottomEnd = b.getEndPoint(ENDV);
+    if (!(radius > 0.0)) {
+        return nullptr;
+    }
+    const Vector2 outAtStart((bottomStart.x - centre.x) / radius, (bottomStart.y - centre.y) / radius);
+    const Vector2 outAtEnd((bottomEnd.x - centre.x) / radius, (bottomEnd.y - centre.y) / radius);
+    const Vector2 along = surfaceEdgeDirection(a);
+    const Vector2 back = surfaceEdgeDirection(c);
+    const double outward = along.dot(outAtStart);
+    if (!along.isParallelTo(outAtStart, kSurfaceWallAngle) || !back.isParallelTo(outAtEnd, kSurfaceWallAngle) ||
+        outward * back.dot(outAtEnd) >= 0.0) {
+        return nullptr;
+    }
+    // A reaching out from the centre to B leaves a mouth nearer the centre.
+    const double closing = radius + (outward > 0.0 ? -1.0 : 1.0) * (a.getLength() + gRoundUnitsPerInch);
+    if (!(closing > 0.0)) {
+        return nullptr;
+    }
+    const Location2 mouthEnd(centre.x + outAtEnd.dx * closing, centre.y + outAtEnd.dy * closing);
+    const Location2 mouthStart(centre.x + outAtStart.dx * closing, centre.y + outAtStart.dy * closing);
+    auto piece = std::make_unique<polyLineS>();
+    piece->setFromPoints({mouthStart, bottomStart, bottomEnd, mouthEnd}, false, true);
+    piece->curveEdge(1, b.getArcGeometry());
+    ArcGeometry across;
+    across.setFromPoints(mouthEnd, mouthStart, centre, int16_t(b.getArcGeometry().direction == 0 ? 1 : 0));
+    piece->curveEdge(3, across);
+    piece->recalculate();
+    return piece;
+}
+
 } // namespace
 
 void addNotchPieces(polyLine& loop, std::vector<SurfacePiece>& pieces, double elevation)
@@ -468,31 +533,17 @@ void addNotchPieces(polyLine& loop, std::vector<SurfacePiece>& pieces, double el
         const Line& a = loop.getLine(edges[k]);
         const Line& b = loop.getLine(edges[(k + 1) % count]);
         const Line& c = loop.getLine(edges[(k + 2) % count]);
-        if (a.isArc() || b.isArc() || c.isArc() || !notchEdge(edges[k]) || !notchEdge(edges[(k + 1) % count]) ||
+        if (a.isArc() || c.isArc() || !notchEdge(edges[k]) || !notchEdge(edges[(k + 1) % count]) ||
             !notchEdge(edges[(k + 2) % count]) || std::fabs(a.getLength() - c.getLength()) > tolerance) {
             ++k;
             continue;
         }
-        const Vector2 along = surfaceEdgeDirection(a);
-        const Vector2 back = surfaceEdgeDirection(c);
-        if (!along.isSameDirection(Vector2(-back.dx, -back.dy), kSurfaceWallAngle) ||
-            !surfaceEdgeDirection(b).isPerpendicularTo(along, kSurfaceWallAngle)) {
+        std::unique_ptr<polyLineS> piece = b.isArc() ? roundNotchPiece(a, static_cast<const cirArc&>(b), c)
+                                                     : squareNotchPiece(a, b, c);
+        if (piece == nullptr) {
             ++k;
             continue;
         }
-        // A, B and C, closed by B run back across the notch's mouth, a
-        // nominal inch inside the loop.
-        const double reach = a.getLength() + tolerance;
-        const Location2 bottomStart = b.getStart();
-        const Location2 bottomEnd = b.getEndPoint(ENDV);
-        const std::vector<Location2> corners = {
-            Location2(bottomStart.x + back.dx * reach, bottomStart.y + back.dy * reach),
-            bottomStart,
-            bottomEnd,
-            Location2(bottomEnd.x + back.dx * reach, bottomEnd.y + back.dy * reach),
-        };
-        auto piece = std::make_unique<polyLineS>();
-        piece->setFromPoints(corners, false, true);
         if ((piece->getSignedArea() < 0.0) != (loop.getSignedArea() < 0.0)) {
             piece->reverse();
         }

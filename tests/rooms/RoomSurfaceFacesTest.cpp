@@ -309,6 +309,101 @@ TEST(RoomSurfaceLoops, ANotchOfThreeMarkedEdgesGetsAPieceReachingAnInchIntoTheRo
     }
 }
 
+// A notch whose bottom runs round an arc (a room edge along a curved wall
+// between two radial sides): its piece is closed by the bottom's arc moved
+// back across the notch's mouth and a nominal inch on, round the same
+// centre. The bottom's arc runs a sixth of a turn round (0, 0) with the
+// notch's mouth 10 from it; the notch leaves the room either away from the
+// arc's centre or toward it.
+TEST(RoomSurfaceLoops, ANotchRoundAnArcGetsAPieceClosedByTheArcMovedAnInchIntoTheRoom)
+{
+    UnitSystemGuard units(false);
+    const double pi = 3.14159265358979;
+    struct Case {
+        const char* what;
+        double bottomRadius;  // of the notch's bottom
+        double mouthRadius;   // where its first side starts
+        double lastSide;      // length of its last side
+        double skew;          // of the first side's start along the mouth, off the radius
+        double closingRadius; // of the piece's closing arc; 0 for no piece
+    };
+    const Case cases[] = {
+        {"away from the arc's centre", 60.0, 50.0, 10.0, 0.0, 49.0},
+        {"sides half an inch apart", 60.0, 50.0, 10.5, 0.0, 49.0},
+        {"toward the arc's centre", 100.0, 110.0, 10.0, 0.0, 111.0},
+        {"sides an inch and a half apart", 60.0, 50.0, 11.5, 0.0, 0.0},
+        {"the first side off the arc's radius", 60.0, 50.0, 10.0, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The arc's ends, round from the left one to the right one, with the
+        // room on the side of the mouth.
+        const bool away = c.mouthRadius < c.bottomRadius;
+        const double from = away ? 4.0 * pi / 3.0 : 2.0 * pi / 3.0;
+        const double to = away ? 5.0 * pi / 3.0 : pi / 3.0;
+        const auto at = [](double radius, double angle) {
+            return Location2(radius * std::cos(angle), radius * std::sin(angle));
+        };
+        const Location2 firstMouth = at(c.mouthRadius, from);
+        const Location2 lastMouth = at(c.bottomRadius + (away ? -c.lastSide : c.lastSide), to);
+        const double y = firstMouth.y;
+        // The room lies above the mouth; the notch goes down out of it.
+        const double room = 80.0;
+        polyLineS loop;
+        loop.setFromPoints({{firstMouth.x - 30.0, y},
+                            {firstMouth.x + c.skew, y},
+                            at(c.bottomRadius, from),
+                            at(c.bottomRadius, to),
+                            lastMouth,
+                            {lastMouth.x + 30.0, y},
+                            {lastMouth.x + 30.0, y + room},
+                            {firstMouth.x - 30.0, y + room}},
+                           false, true);
+        loop.curveEdge(2, cirArc(Location2(0, 0), c.bottomRadius, from, to, !away).getArcGeometry());
+        ASSERT_TRUE(loop.getLine(2).isArc());
+        for (const int32_t i : {1, 2, 3}) {
+            loop.getLine(i).getOrCreateRoomLine().setFlags(0x04);
+        }
+        std::vector<SurfacePiece> pieces;
+        addNotchPieces(loop, pieces, 7.0);
+        ASSERT_EQ(pieces.size(), c.closingRadius > 0.0 ? 1u : 0u);
+        if (pieces.empty()) {
+            continue;
+        }
+        EXPECT_EQ(pieces[0].elevation, 7.0);
+        polyLine& piece = *pieces[0].outline;
+        // Two sides along the radii and two arcs round the one centre: the
+        // notch's bottom and the closing arc.
+        std::vector<double> radii;
+        for (int32_t i = 0; i < piece.numEdges(); ++i) {
+            if (piece.isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const Line& edge = piece.getLine(i);
+            if (edge.isArc()) {
+                const auto& arc = static_cast<const cirArc&>(edge);
+                EXPECT_NEAR(arc.getCenter().x, 0.0, 1e-9);
+                EXPECT_NEAR(arc.getCenter().y, 0.0, 1e-9);
+                EXPECT_NEAR(arc.getSweep(), pi / 3.0, 1e-9);
+                radii.push_back(arc.getRadius());
+            } else {
+                const Location2 a = edge.getStart();
+                const Location2 b = edge.getEndPoint(ENDV);
+                EXPECT_NEAR(a.x * b.y - a.y * b.x, 0.0, 1e-6);
+            }
+        }
+        std::sort(radii.begin(), radii.end());
+        ASSERT_EQ(radii.size(), 2u);
+        EXPECT_NEAR(radii[0], std::min(c.bottomRadius, c.closingRadius), 1e-9);
+        EXPECT_NEAR(radii[1], std::max(c.bottomRadius, c.closingRadius), 1e-9);
+        // The ring between them, a sixth of a turn round.
+        const double ring = std::fabs(c.closingRadius * c.closingRadius - c.bottomRadius * c.bottomRadius) / 2.0;
+        EXPECT_NEAR(std::fabs(piece.getArea()), ring * pi / 3.0, 1e-6);
+        // It runs the loop's way round.
+        EXPECT_EQ(piece.getSignedArea() < 0.0, loop.getSignedArea() < 0.0);
+    }
+}
+
 struct EdgeFitCase {
     const char* what;
     double edgeY;      // the piece's edge along the wall
