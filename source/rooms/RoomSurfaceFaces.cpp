@@ -430,12 +430,51 @@ void mergeSurfacePieces(std::vector<SurfacePiece>& pieces)
     }
 }
 
-// Drops the pieces' needless corners: the seams merging leaves along a
-// straight edge and edges shorter than a tenth of an inch.
+// Whether the outline or one of its holes has a round edge.
+bool surfaceHasArcs(const polyLine& outline)
+{
+    for (const polyLine* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
+        if (hasArcs(*loop)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drops the pieces' needless corners (the seams merging leaves along a
+// straight edge and edges shorter than a tenth of an inch) and their
+// slivers: a strip of a piece narrower than a fifth of an inch, left where
+// a platform's outline runs just past another's or the room's, goes, and a
+// piece that only such a strip held together parts, its first part taking
+// its place and the others tidied after it. A piece that stays whole keeps
+// its own outline: the clean-up's offsets redraw corners that are not
+// square and take round edges by their chords, so a piece with round edges
+// is left as it is.
 void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
 {
-    for (SurfacePiece& piece : pieces) {
-        piece.outline->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+    const double sliver = 0.1 * gRoundUnitsPerInch;
+    for (size_t i = 0; i < pieces.size();) {
+        polyLine& outline = *pieces[i].outline;
+        outline.removeRedundantEdges(sliver, 0.0001, 0.0);
+        const auto* closed = dynamic_cast<const polyLineS*>(&outline);
+        std::vector<std::shared_ptr<polyLineS>> parts;
+        if (closed == nullptr || surfaceHasArcs(outline) || !closed->cleanUp(-sliver, sliver, parts) ||
+            (parts.size() == 1 && parts.front()->countHoles() == closed->countHoles())) {
+            ++i;
+            continue;
+        }
+        const double elevation = pieces[i].elevation;
+        if (parts.empty()) {
+            pieces.erase(pieces.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        pieces[i].outline = std::make_unique<polyLineS>(*parts.front(), true, true);
+        for (size_t k = 1; k < parts.size(); ++k) {
+            pieces.push_back(SurfacePiece{std::make_unique<polyLineS>(*parts[k], true, true), elevation});
+        }
+        // The part now in its place is whole: the next piece follows.
+        pieces[i].outline->removeRedundantEdges(sliver, 0.0001, 0.0);
+        ++i;
     }
 }
 

@@ -963,6 +963,109 @@ TEST_F(SurfaceFloor, PiecesOfPlatformsAtOneLevelJoinIntoOneFaceWithoutTheirSeam)
     }
 }
 
+// A ceiling platform at another level that reaches into the room by less
+// than a fifth of an inch leaves a sliver, dropped by the tidy; one that
+// reaches further in gives a face of its own.
+TEST_F(SurfaceFloor, ASliverOfAPlatformBesideTheRoomGetsNoCeilingFace)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    par->setCeilingHeight(1600);
+    par->setAltCeilingHeight(roomParam::kUnset);
+    platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    struct Case {
+        const char* what;
+        double reach;  // of the neighbour's platform past the room's face at x = 189
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"three twentieths of an inch in", 0.15, 1},
+        {"three tenths of an inch in", 0.3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platForm* beside = platformAt(189.0 - c.reach, -3, 250, 147, 420.0, platForm::kTopCeiling);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        const std::vector<Face*> faces = surfaceFaces(model, kCeilingSurfaceFaceKind);
+        EXPECT_EQ(faces.size(), c.faces);
+        // The room's own ceiling is whole either way.
+        double largest = 0.0;
+        for (Face* face : faces) {
+            largest = std::max(largest, std::fabs(faceArea(*face)));
+        }
+        EXPECT_NEAR(largest, 186.0 * 138.0, 1e-6);
+        floor->removePlatform(beside);
+        delete beside;
+    }
+}
+
+// A floor platform of two blocks joined by a strip: a strip thinner than a
+// fifth of an inch parts the floor into the two blocks' pieces, a wider one
+// leaves the one piece with its own outline.
+TEST_F(SurfaceFloor, AFloorPieceJoinedOnlyByAThinStripPartsIntoTwo)
+{
+    ASSERT_NE(theRoom, nullptr);
+    struct Case {
+        const char* what;
+        double strip;  // width of the strip between x = 90 and x = 110
+        size_t pieces;
+    };
+    const Case cases[] = {
+        {"a tenth of an inch wide", 0.1, 2},
+        {"three tenths of an inch wide", 0.3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* blocks = new platForm();
+        blocks->setFromPoints({{-3, -3},
+                               {90, -3},
+                               {90, 70},
+                               {110, 70},
+                               {110, -3},
+                               {195, -3},
+                               {195, 147},
+                               {110, 147},
+                               {110, 70 + c.strip},
+                               {90, 70 + c.strip},
+                               {90, 147},
+                               {-3, 147}},
+                              false, true);
+        if (blocks->getArea() < 0.0) {
+            blocks->reverse();
+        }
+        blocks->setPlatKind(2);
+        blocks->setElevation(theRoom->getFloorElevation());
+        blocks->setInteriorPoint({48, 72});
+        floor->addPlatform(blocks, -1);
+        std::vector<SurfacePiece> pieces;
+        theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, &pieces);
+        ASSERT_EQ(pieces.size(), c.pieces);
+        std::vector<double> areas;
+        for (SurfacePiece& piece : pieces) {
+            areas.push_back(std::fabs(piece.outline->getArea()));
+        }
+        std::sort(areas.begin(), areas.end());
+        if (c.pieces == 2) {
+            EXPECT_NEAR(areas[0], 79.0 * 138.0, 1e-6);
+            EXPECT_NEAR(areas[1], 87.0 * 138.0, 1e-6);
+        } else {
+            // Not redrawn by the tidy: its twelve corners as they were cut.
+            EXPECT_NEAR(areas[0], (87.0 + 79.0) * 138.0 + 20.0 * c.strip, 1e-6);
+            std::vector<Location2> corners;
+            pieces[0].outline->getVertices(corners);
+            EXPECT_EQ(corners.size(), 12u);
+        }
+        // The 3D floor shows the same pieces.
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        EXPECT_EQ(surfaceFaces(model, kFloorSurfaceFaceKind).size(), c.pieces);
+        floor->removePlatform(blocks);
+        delete blocks;
+    }
+}
+
 // A surface whose layer the 3D model does not show gets no faces; the other
 // surface of the room is still built.
 TEST_F(SurfaceFloor, ASurfaceOnAHiddenLayerGetsNoFaces)
