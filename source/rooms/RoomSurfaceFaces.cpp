@@ -441,13 +441,65 @@ bool surfaceHasArcs(const polyLine& outline)
     return false;
 }
 
+// Whether a clean-up that drops strips under twice the width could part
+// the straight piece or drop it: only where two of its edges that do not
+// meet come within a few widths of each other (across a strip or a neck),
+// or at a corner sharper than a square one. Elsewhere it takes off at most
+// the tips of corners, and the piece need not go through it.
+bool surfacePieceMayPart(const polyLine& outline, double width)
+{
+    struct Side {
+        pvector line;
+        int32_t loop;
+        int32_t index;
+        int32_t count;
+    };
+    std::vector<Side> sides;
+    int32_t loopIndex = 0;
+    for (const polyLine* loop = &outline; loop != nullptr; loop = loop->getNextLoop(), ++loopIndex) {
+        const size_t first = sides.size();
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (!loop->isEdgeSlotEmpty(i) && loop->getLine(i).getLength() > 0.0) {
+                sides.push_back(Side{loop->getLine(i).getPvector(), loopIndex, int32_t(sides.size() - first), 0});
+            }
+        }
+        const auto count = int32_t(sides.size() - first);
+        for (size_t k = first; k < sides.size(); ++k) {
+            sides[k].count = count;
+            const pvector& next = sides[first + (k - first + 1) % size_t(count)].line;
+            if (sides[k].line.getDirection(STARTV).dot(next.getDirection(STARTV)) < 0.0) {
+                return true;
+            }
+        }
+    }
+    const double reach = 3.0 * width;
+    for (size_t a = 0; a < sides.size(); ++a) {
+        for (size_t b = a + 1; b < sides.size(); ++b) {
+            const Side& p = sides[a];
+            const Side& q = sides[b];
+            const int32_t apart = std::abs(p.index - q.index);
+            if (p.loop == q.loop && (apart == 1 || apart == p.count - 1)) {
+                continue;
+            }
+            double distance = 0.0;
+            if (p.line.isNear(q.line.getStart(), reach, distance) ||
+                p.line.isNear(q.line.getEndPoint(ENDV), reach, distance) ||
+                q.line.isNear(p.line.getStart(), reach, distance) ||
+                q.line.isNear(p.line.getEndPoint(ENDV), reach, distance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Drops the pieces' needless corners (the seams merging leaves along a
 // straight edge and edges shorter than a tenth of an inch) and their
 // slivers: a strip of a piece narrower than a fifth of an inch, left where
 // a platform's outline runs just past another's or the room's, goes, and a
 // piece that only such a strip held together parts, its first part taking
 // its place and the others tidied after it. A piece that stays whole keeps
-// its own outline: the clean-up's offsets redraw corners that are not
+// its own outline, and one without such a place is not cleaned at all: the clean-up's offsets redraw corners that are not
 // square and take round edges by their chords, so a piece with round edges
 // is left as it is.
 void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
@@ -458,7 +510,8 @@ void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
         outline.removeRedundantEdges(sliver, 0.0001, 0.0);
         const auto* closed = dynamic_cast<const polyLineS*>(&outline);
         std::vector<std::shared_ptr<polyLineS>> parts;
-        if (closed == nullptr || surfaceHasArcs(outline) || !closed->cleanUp(-sliver, sliver, parts) ||
+        if (closed == nullptr || surfaceHasArcs(outline) || !surfacePieceMayPart(outline, sliver) ||
+            !closed->cleanUp(-sliver, sliver, parts) ||
             (parts.size() == 1 && parts.front()->countHoles() == closed->countHoles())) {
             ++i;
             continue;

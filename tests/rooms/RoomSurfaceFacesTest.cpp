@@ -964,8 +964,9 @@ TEST_F(SurfaceFloor, PiecesOfPlatformsAtOneLevelJoinIntoOneFaceWithoutTheirSeam)
 }
 
 // A ceiling platform at another level that reaches into the room by less
-// than a fifth of an inch leaves a sliver, dropped by the tidy; one that
-// reaches further in gives a face of its own.
+// than a fifth of an inch leaves a sliver, dropped by the tidy (a strip, or
+// a wedge that narrows to nothing along the room's side); one that reaches
+// further in gives a face of its own.
 TEST_F(SurfaceFloor, ASliverOfAPlatformBesideTheRoomGetsNoCeilingFace)
 {
     ASSERT_NE(theRoom, nullptr);
@@ -976,16 +977,31 @@ TEST_F(SurfaceFloor, ASliverOfAPlatformBesideTheRoomGetsNoCeilingFace)
     platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
     struct Case {
         const char* what;
-        double reach;  // of the neighbour's platform past the room's face at x = 189
+        double reachAtStart;  // of the neighbour's platform past the room's face at x = 189, at y = 3
+        double reachAtEnd;    // and at y = 141
         size_t faces;
     };
     const Case cases[] = {
-        {"three twentieths of an inch in", 0.15, 1},
-        {"three tenths of an inch in", 0.3, 2},
+        {"three twentieths of an inch in", 0.15, 0.15, 1},
+        {"a wedge from nothing to three twentieths of an inch in", 0.0, 0.15, 1},
+        {"three tenths of an inch in", 0.3, 0.3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platForm* beside = platformAt(189.0 - c.reach, -3, 250, 147, 420.0, platForm::kTopCeiling);
+        // The platform's left side, run on past the room's outline to y = -3
+        // and y = 147.
+        const double lean = (c.reachAtEnd - c.reachAtStart) / 138.0;
+        const double bottom = 189.0 - c.reachAtStart + 6.0 * lean;
+        const double top = 189.0 - c.reachAtEnd - 6.0 * lean;
+        auto* beside = new platForm();
+        beside->setFromPoints({{bottom, -3}, {250, -3}, {250, 147}, {top, 147}}, false, true);
+        if (beside->getArea() < 0.0) {
+            beside->reverse();
+        }
+        beside->setPlatKind(platForm::kTopCeiling);
+        beside->setElevation(420.0);
+        beside->setInteriorPoint({220, 72});
+        floor->addPlatform(beside, -1);
         plan3D model(floor, document.getGenInfo());
         theRoom->addSurfaceFaces(model, true);
         const std::vector<Face*> faces = surfaceFaces(model, kCeilingSurfaceFaceKind);
