@@ -430,12 +430,104 @@ void mergeSurfacePieces(std::vector<SurfacePiece>& pieces)
     }
 }
 
-// Drops the pieces' needless corners: the seams merging leaves along a
-// straight edge and edges shorter than a tenth of an inch.
+// Whether the outline or one of its holes has a round edge.
+bool surfaceHasArcs(const polyLine& outline)
+{
+    for (const polyLine* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
+        if (hasArcs(*loop)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a clean-up that drops strips under twice the width could part
+// the straight piece or drop it: only where two of its edges that do not
+// meet come within a few widths of each other (across a strip or a neck),
+// or at a corner sharper than a square one. Elsewhere it takes off at most
+// the tips of corners, and the piece need not go through it.
+bool surfacePieceMayPart(const polyLine& outline, double width)
+{
+    struct Side {
+        pvector line;
+        int32_t loop;
+        int32_t index;
+        int32_t count;
+    };
+    std::vector<Side> sides;
+    int32_t loopIndex = 0;
+    for (const polyLine* loop = &outline; loop != nullptr; loop = loop->getNextLoop(), ++loopIndex) {
+        const size_t first = sides.size();
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (!loop->isEdgeSlotEmpty(i) && loop->getLine(i).getLength() > 0.0) {
+                sides.push_back(Side{loop->getLine(i).getPvector(), loopIndex, int32_t(sides.size() - first), 0});
+            }
+        }
+        const auto count = int32_t(sides.size() - first);
+        for (size_t k = first; k < sides.size(); ++k) {
+            sides[k].count = count;
+            const pvector& next = sides[first + (k - first + 1) % size_t(count)].line;
+            if (sides[k].line.getDirection(STARTV).dot(next.getDirection(STARTV)) < 0.0) {
+                return true;
+            }
+        }
+    }
+    const double reach = 3.0 * width;
+    for (size_t a = 0; a < sides.size(); ++a) {
+        for (size_t b = a + 1; b < sides.size(); ++b) {
+            const Side& p = sides[a];
+            const Side& q = sides[b];
+            const int32_t apart = std::abs(p.index - q.index);
+            if (p.loop == q.loop && (apart == 1 || apart == p.count - 1)) {
+                continue;
+            }
+            double distance = 0.0;
+            if (p.line.isNear(q.line.getStart(), reach, distance) ||
+                p.line.isNear(q.line.getEndPoint(ENDV), reach, distance) ||
+                q.line.isNear(p.line.getStart(), reach, distance) ||
+                q.line.isNear(p.line.getEndPoint(ENDV), reach, distance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Drops the pieces' needless corners (the seams merging leaves along a
+// straight edge and edges shorter than a tenth of an inch) and their
+// slivers: a strip of a piece narrower than a fifth of an inch, left where
+// a platform's outline runs just past another's or the room's, goes, and a
+// piece that only such a strip held together parts, its first part taking
+// its place and the others tidied after it. A piece that stays whole keeps
+// its own outline, and one without such a place is not cleaned at all: the clean-up's offsets redraw corners that are not
+// square and take round edges by their chords, so a piece with round edges
+// is left as it is.
 void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
 {
-    for (SurfacePiece& piece : pieces) {
-        piece.outline->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+    const double sliver = 0.1 * gRoundUnitsPerInch;
+    for (size_t i = 0; i < pieces.size();) {
+        polyLine& outline = *pieces[i].outline;
+        outline.removeRedundantEdges(sliver, 0.0001, 0.0);
+        const auto* closed = dynamic_cast<const polyLineS*>(&outline);
+        std::vector<std::shared_ptr<polyLineS>> parts;
+        if (closed == nullptr || surfaceHasArcs(outline) || !surfacePieceMayPart(outline, sliver) ||
+            !closed->cleanUp(-sliver, sliver, parts) ||
+            (parts.size() == 1 && parts.front()->countHoles() == closed->countHoles())) {
+            ++i;
+            continue;
+        }
+        const double elevation = pieces[i].elevation;
+        if (parts.empty()) {
+            pieces.erase(pieces.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        pieces[i].outline = std::make_unique<polyLineS>(*parts.front(), true, true);
+        for (size_t k = 1; k < parts.size(); ++k) {
+            pieces.push_back(SurfacePiece{std::make_unique<polyLineS>(*parts[k], true, true), elevation});
+        }
+        // The part now in its place is whole: the next piece follows.
+        pieces[i].outline->removeRedundantEdges(sliver, 0.0001, 0.0);
+        ++i;
     }
 }
 
@@ -443,6 +535,71 @@ void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
 Vector2 surfaceEdgeDirection(const Line& edge)
 {
     return edge.getPvector().getDirection(STARTV);
+}
+
+// The piece of a notch whose sides A and C run opposite ways, square to its
+// straight bottom B: A, B and C, closed by B run back across the notch's
+// mouth, a nominal inch inside the loop. None for another shape.
+std::unique_ptr<polyLineS> squareNotchPiece(const Line& a, const Line& b, const Line& c)
+{
+    const Vector2 along = surfaceEdgeDirection(a);
+    const Vector2 back = surfaceEdgeDirection(c);
+    if (!along.isSameDirection(Vector2(-back.dx, -back.dy), kSurfaceWallAngle) ||
+        !surfaceEdgeDirection(b).isPerpendicularTo(along, kSurfaceWallAngle)) {
+        return nullptr;
+    }
+    const double reach = a.getLength() + gRoundUnitsPerInch;
+    const Location2 bottomStart = b.getStart();
+    const Location2 bottomEnd = b.getEndPoint(ENDV);
+    const std::vector<Location2> corners = {
+        Location2(bottomStart.x + back.dx * reach, bottomStart.y + back.dy * reach),
+        bottomStart,
+        bottomEnd,
+        Location2(bottomEnd.x + back.dx * reach, bottomEnd.y + back.dy * reach),
+    };
+    auto piece = std::make_unique<polyLineS>();
+    piece->setFromPoints(corners, false, true);
+    return piece;
+}
+
+// The piece of a notch whose bottom B runs round an arc, its sides A and C
+// along the arc's radii at B's ends, one toward the centre and the other
+// away: A and C run on to a nominal inch beyond the notch's mouth, closed
+// there by B moved back round the same centre. None for another shape, or
+// when the closing arc would pass the centre.
+std::unique_ptr<polyLineS> roundNotchPiece(const Line& a, const cirArc& b, const Line& c)
+{
+    const Location2 centre = b.getCenter();
+    const double radius = b.getRadius();
+    const Location2 bottomStart = b.getEndPoint(STARTV);
+    const Location2 bottomEnd = b.getEndPoint(ENDV);
+    if (!(radius > 0.0)) {
+        return nullptr;
+    }
+    const Vector2 outAtStart((bottomStart.x - centre.x) / radius, (bottomStart.y - centre.y) / radius);
+    const Vector2 outAtEnd((bottomEnd.x - centre.x) / radius, (bottomEnd.y - centre.y) / radius);
+    const Vector2 along = surfaceEdgeDirection(a);
+    const Vector2 back = surfaceEdgeDirection(c);
+    const double outward = along.dot(outAtStart);
+    if (!along.isParallelTo(outAtStart, kSurfaceWallAngle) || !back.isParallelTo(outAtEnd, kSurfaceWallAngle) ||
+        outward * back.dot(outAtEnd) >= 0.0) {
+        return nullptr;
+    }
+    // A reaching out from the centre to B leaves a mouth nearer the centre.
+    const double closing = radius + (outward > 0.0 ? -1.0 : 1.0) * (a.getLength() + gRoundUnitsPerInch);
+    if (!(closing > 0.0)) {
+        return nullptr;
+    }
+    const Location2 mouthEnd(centre.x + outAtEnd.dx * closing, centre.y + outAtEnd.dy * closing);
+    const Location2 mouthStart(centre.x + outAtStart.dx * closing, centre.y + outAtStart.dy * closing);
+    auto piece = std::make_unique<polyLineS>();
+    piece->setFromPoints({mouthStart, bottomStart, bottomEnd, mouthEnd}, false, true);
+    piece->curveEdge(1, b.getArcGeometry());
+    ArcGeometry across;
+    across.setFromPoints(mouthEnd, mouthStart, centre, int16_t(b.getArcGeometry().direction == 0 ? 1 : 0));
+    piece->curveEdge(3, across);
+    piece->recalculate();
+    return piece;
 }
 
 } // namespace
@@ -468,31 +625,17 @@ void addNotchPieces(polyLine& loop, std::vector<SurfacePiece>& pieces, double el
         const Line& a = loop.getLine(edges[k]);
         const Line& b = loop.getLine(edges[(k + 1) % count]);
         const Line& c = loop.getLine(edges[(k + 2) % count]);
-        if (a.isArc() || b.isArc() || c.isArc() || !notchEdge(edges[k]) || !notchEdge(edges[(k + 1) % count]) ||
+        if (a.isArc() || c.isArc() || !notchEdge(edges[k]) || !notchEdge(edges[(k + 1) % count]) ||
             !notchEdge(edges[(k + 2) % count]) || std::fabs(a.getLength() - c.getLength()) > tolerance) {
             ++k;
             continue;
         }
-        const Vector2 along = surfaceEdgeDirection(a);
-        const Vector2 back = surfaceEdgeDirection(c);
-        if (!along.isSameDirection(Vector2(-back.dx, -back.dy), kSurfaceWallAngle) ||
-            !surfaceEdgeDirection(b).isPerpendicularTo(along, kSurfaceWallAngle)) {
+        std::unique_ptr<polyLineS> piece = b.isArc() ? roundNotchPiece(a, static_cast<const cirArc&>(b), c)
+                                                     : squareNotchPiece(a, b, c);
+        if (piece == nullptr) {
             ++k;
             continue;
         }
-        // A, B and C, closed by B run back across the notch's mouth, a
-        // nominal inch inside the loop.
-        const double reach = a.getLength() + tolerance;
-        const Location2 bottomStart = b.getStart();
-        const Location2 bottomEnd = b.getEndPoint(ENDV);
-        const std::vector<Location2> corners = {
-            Location2(bottomStart.x + back.dx * reach, bottomStart.y + back.dy * reach),
-            bottomStart,
-            bottomEnd,
-            Location2(bottomEnd.x + back.dx * reach, bottomEnd.y + back.dy * reach),
-        };
-        auto piece = std::make_unique<polyLineS>();
-        piece->setFromPoints(corners, false, true);
         if ((piece->getSignedArea() < 0.0) != (loop.getSignedArea() < 0.0)) {
             piece->reverse();
         }

@@ -309,6 +309,101 @@ TEST(RoomSurfaceLoops, ANotchOfThreeMarkedEdgesGetsAPieceReachingAnInchIntoTheRo
     }
 }
 
+// A notch whose bottom runs round an arc (a room edge along a curved wall
+// between two radial sides): its piece is closed by the bottom's arc moved
+// back across the notch's mouth and a nominal inch on, round the same
+// centre. The bottom's arc runs a sixth of a turn round (0, 0) with the
+// notch's mouth 10 from it; the notch leaves the room either away from the
+// arc's centre or toward it.
+TEST(RoomSurfaceLoops, ANotchRoundAnArcGetsAPieceClosedByTheArcMovedAnInchIntoTheRoom)
+{
+    UnitSystemGuard units(false);
+    const double pi = 3.14159265358979;
+    struct Case {
+        const char* what;
+        double bottomRadius;  // of the notch's bottom
+        double mouthRadius;   // where its first side starts
+        double lastSide;      // length of its last side
+        double skew;          // of the first side's start along the mouth, off the radius
+        double closingRadius; // of the piece's closing arc; 0 for no piece
+    };
+    const Case cases[] = {
+        {"away from the arc's centre", 60.0, 50.0, 10.0, 0.0, 49.0},
+        {"sides half an inch apart", 60.0, 50.0, 10.5, 0.0, 49.0},
+        {"toward the arc's centre", 100.0, 110.0, 10.0, 0.0, 111.0},
+        {"sides an inch and a half apart", 60.0, 50.0, 11.5, 0.0, 0.0},
+        {"the first side off the arc's radius", 60.0, 50.0, 10.0, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The arc's ends, round from the left one to the right one, with the
+        // room on the side of the mouth.
+        const bool away = c.mouthRadius < c.bottomRadius;
+        const double from = away ? 4.0 * pi / 3.0 : 2.0 * pi / 3.0;
+        const double to = away ? 5.0 * pi / 3.0 : pi / 3.0;
+        const auto at = [](double radius, double angle) {
+            return Location2(radius * std::cos(angle), radius * std::sin(angle));
+        };
+        const Location2 firstMouth = at(c.mouthRadius, from);
+        const Location2 lastMouth = at(c.bottomRadius + (away ? -c.lastSide : c.lastSide), to);
+        const double y = firstMouth.y;
+        // The room lies above the mouth; the notch goes down out of it.
+        const double room = 80.0;
+        polyLineS loop;
+        loop.setFromPoints({{firstMouth.x - 30.0, y},
+                            {firstMouth.x + c.skew, y},
+                            at(c.bottomRadius, from),
+                            at(c.bottomRadius, to),
+                            lastMouth,
+                            {lastMouth.x + 30.0, y},
+                            {lastMouth.x + 30.0, y + room},
+                            {firstMouth.x - 30.0, y + room}},
+                           false, true);
+        loop.curveEdge(2, cirArc(Location2(0, 0), c.bottomRadius, from, to, !away).getArcGeometry());
+        ASSERT_TRUE(loop.getLine(2).isArc());
+        for (const int32_t i : {1, 2, 3}) {
+            loop.getLine(i).getOrCreateRoomLine().setFlags(0x04);
+        }
+        std::vector<SurfacePiece> pieces;
+        addNotchPieces(loop, pieces, 7.0);
+        ASSERT_EQ(pieces.size(), c.closingRadius > 0.0 ? 1u : 0u);
+        if (pieces.empty()) {
+            continue;
+        }
+        EXPECT_EQ(pieces[0].elevation, 7.0);
+        polyLine& piece = *pieces[0].outline;
+        // Two sides along the radii and two arcs round the one centre: the
+        // notch's bottom and the closing arc.
+        std::vector<double> radii;
+        for (int32_t i = 0; i < piece.numEdges(); ++i) {
+            if (piece.isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const Line& edge = piece.getLine(i);
+            if (edge.isArc()) {
+                const auto& arc = static_cast<const cirArc&>(edge);
+                EXPECT_NEAR(arc.getCenter().x, 0.0, 1e-9);
+                EXPECT_NEAR(arc.getCenter().y, 0.0, 1e-9);
+                EXPECT_NEAR(arc.getSweep(), pi / 3.0, 1e-9);
+                radii.push_back(arc.getRadius());
+            } else {
+                const Location2 a = edge.getStart();
+                const Location2 b = edge.getEndPoint(ENDV);
+                EXPECT_NEAR(a.x * b.y - a.y * b.x, 0.0, 1e-6);
+            }
+        }
+        std::sort(radii.begin(), radii.end());
+        ASSERT_EQ(radii.size(), 2u);
+        EXPECT_NEAR(radii[0], std::min(c.bottomRadius, c.closingRadius), 1e-9);
+        EXPECT_NEAR(radii[1], std::max(c.bottomRadius, c.closingRadius), 1e-9);
+        // The ring between them, a sixth of a turn round.
+        const double ring = std::fabs(c.closingRadius * c.closingRadius - c.bottomRadius * c.bottomRadius) / 2.0;
+        EXPECT_NEAR(std::fabs(piece.getArea()), ring * pi / 3.0, 1e-6);
+        // It runs the loop's way round.
+        EXPECT_EQ(piece.getSignedArea() < 0.0, loop.getSignedArea() < 0.0);
+    }
+}
+
 struct EdgeFitCase {
     const char* what;
     double edgeY;      // the piece's edge along the wall
@@ -865,6 +960,125 @@ TEST_F(SurfaceFloor, PiecesOfPlatformsAtOneLevelJoinIntoOneFaceWithoutTheirSeam)
         if (c.faces == 1) {
             EXPECT_NEAR(std::fabs(area), 186.0 * 138.0, 1e-6);
         }
+    }
+}
+
+// A ceiling platform at another level that reaches into the room by less
+// than a fifth of an inch leaves a sliver, dropped by the tidy (a strip, or
+// a wedge that narrows to nothing along the room's side); one that reaches
+// further in gives a face of its own.
+TEST_F(SurfaceFloor, ASliverOfAPlatformBesideTheRoomGetsNoCeilingFace)
+{
+    ASSERT_NE(theRoom, nullptr);
+    roomParam* par = theRoom->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    par->setCeilingHeight(1600);
+    par->setAltCeilingHeight(roomParam::kUnset);
+    platformAt(-3, -3, 195, 147, 400.0, platForm::kTopCeiling);
+    struct Case {
+        const char* what;
+        double reachAtStart;  // of the neighbour's platform past the room's face at x = 189, at y = 3
+        double reachAtEnd;    // and at y = 141
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"three twentieths of an inch in", 0.15, 0.15, 1},
+        {"a wedge from nothing to three twentieths of an inch in", 0.0, 0.15, 1},
+        {"three tenths of an inch in", 0.3, 0.3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The platform's left side, run on past the room's outline to y = -3
+        // and y = 147.
+        const double lean = (c.reachAtEnd - c.reachAtStart) / 138.0;
+        const double bottom = 189.0 - c.reachAtStart + 6.0 * lean;
+        const double top = 189.0 - c.reachAtEnd - 6.0 * lean;
+        auto* beside = new platForm();
+        beside->setFromPoints({{bottom, -3}, {250, -3}, {250, 147}, {top, 147}}, false, true);
+        if (beside->getArea() < 0.0) {
+            beside->reverse();
+        }
+        beside->setPlatKind(platForm::kTopCeiling);
+        beside->setElevation(420.0);
+        beside->setInteriorPoint({220, 72});
+        floor->addPlatform(beside, -1);
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, true);
+        const std::vector<Face*> faces = surfaceFaces(model, kCeilingSurfaceFaceKind);
+        EXPECT_EQ(faces.size(), c.faces);
+        // The room's own ceiling is whole either way.
+        double largest = 0.0;
+        for (Face* face : faces) {
+            largest = std::max(largest, std::fabs(faceArea(*face)));
+        }
+        EXPECT_NEAR(largest, 186.0 * 138.0, 1e-6);
+        floor->removePlatform(beside);
+        delete beside;
+    }
+}
+
+// A floor platform of two blocks joined by a strip: a strip thinner than a
+// fifth of an inch parts the floor into the two blocks' pieces, a wider one
+// leaves the one piece with its own outline.
+TEST_F(SurfaceFloor, AFloorPieceJoinedOnlyByAThinStripPartsIntoTwo)
+{
+    ASSERT_NE(theRoom, nullptr);
+    struct Case {
+        const char* what;
+        double strip;  // width of the strip between x = 90 and x = 110
+        size_t pieces;
+    };
+    const Case cases[] = {
+        {"a tenth of an inch wide", 0.1, 2},
+        {"three tenths of an inch wide", 0.3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* blocks = new platForm();
+        blocks->setFromPoints({{-3, -3},
+                               {90, -3},
+                               {90, 70},
+                               {110, 70},
+                               {110, -3},
+                               {195, -3},
+                               {195, 147},
+                               {110, 147},
+                               {110, 70 + c.strip},
+                               {90, 70 + c.strip},
+                               {90, 147},
+                               {-3, 147}},
+                              false, true);
+        if (blocks->getArea() < 0.0) {
+            blocks->reverse();
+        }
+        blocks->setPlatKind(2);
+        blocks->setElevation(theRoom->getFloorElevation());
+        blocks->setInteriorPoint({48, 72});
+        floor->addPlatform(blocks, -1);
+        std::vector<SurfacePiece> pieces;
+        theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, &pieces);
+        ASSERT_EQ(pieces.size(), c.pieces);
+        std::vector<double> areas;
+        for (SurfacePiece& piece : pieces) {
+            areas.push_back(std::fabs(piece.outline->getArea()));
+        }
+        std::sort(areas.begin(), areas.end());
+        if (c.pieces == 2) {
+            EXPECT_NEAR(areas[0], 79.0 * 138.0, 1e-6);
+            EXPECT_NEAR(areas[1], 87.0 * 138.0, 1e-6);
+        } else {
+            // Not redrawn by the tidy: its twelve corners as they were cut.
+            EXPECT_NEAR(areas[0], (87.0 + 79.0) * 138.0 + 20.0 * c.strip, 1e-6);
+            std::vector<Location2> corners;
+            pieces[0].outline->getVertices(corners);
+            EXPECT_EQ(corners.size(), 12u);
+        }
+        // The 3D floor shows the same pieces.
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        EXPECT_EQ(surfaceFaces(model, kFloorSurfaceFaceKind).size(), c.pieces);
+        floor->removePlatform(blocks);
+        delete blocks;
     }
 }
 
