@@ -362,12 +362,13 @@ Wall* vertexWallOfId(const Wall& wall, simpleID id, const WallVertex*& at)
 // Points of a layer line this close are the same meeting point.
 constexpr double kSameMeetPoint = 1e-6;
 
-// Where, on a curved wall, the faces of the other wall ending against its
-// side at the vertex cross layer line farLine, when they cross line
-// nearLine at from and to: the places along the wall of the far crossings
-// of the face through from and of the face through to. A radial cut
-// between from and to would stand across the straight faces of the other
-// wall; between these places on the far face it follows them. False when
+// Where the faces of the other wall ending against the wall's side at the
+// vertex cross layer line farLine, when they cross line nearLine at from
+// and to: the places along the wall of the far crossings of the face
+// through from and of the face through to. A cut square to the wall
+// between from and to would stand across the faces of a wall butting at a
+// slant, or of a straight wall butting a curved one (square there is
+// radial); between these places on the far face it follows them. False when
 // the other wall does not end at the vertex, or its faces do not meet
 // nearLine at from and to, or either misses one of the lines.
 bool farFacePlaces(const Wall& wall, int kind, int32_t nearLine, int32_t farLine, const Wall& other,
@@ -488,13 +489,16 @@ void addAbuttingWallCutOuts(const WallLayerPiece& piece, std::vector<ElevationLo
             continue;
         }
         ElevationLoop cut = rectangleLoop(gapStart, bottom, gapEnd, top);
-        // Across a curved layer the other wall's faces are not radial: the
-        // cut's sides follow them to where they cross the far face.
+        // The other wall's faces need not stand square to this wall (it may
+        // butt at a slant, or across a curved layer, where square is
+        // radial): the cut's sides follow them to where they cross the far
+        // face. Square to a straight wall they cross it where they cross
+        // the near face, and the cut stays a rectangle.
         double farStart = 0.0;
         double farEnd = 0.0;
         const int32_t farLine = piece.getLayerIndex() + (1 - side);
-        if (wall->isCurved() && farFacePlaces(*wall, part->getPartCode(), int32_t(boundary), farLine, *other,
-                                              *vertex, from, to, farStart, farEnd)) {
+        if (farFacePlaces(*wall, part->getPartCode(), int32_t(boundary), farLine, *other, *vertex, from, to,
+                          farStart, farEnd)) {
             slantCutOutSide(cut, 0, farStart, 1 - side);
             slantCutOutSide(cut, 2, farEnd, 1 - side);
         }

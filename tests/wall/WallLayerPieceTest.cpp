@@ -10,11 +10,13 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -2505,6 +2507,71 @@ TEST_F(LayerFloor, AWallButtingACurvedWallsSideCutsTheLayerItPassesThroughAlongI
             if (layer != c.layer) {
                 EXPECT_NEAR(preciseVolume(arc->getMainPart().getLayerPiece(layer).getSolid()),
                             preciseVolume(alone->getMainPart().getLayerPiece(layer).getSolid()), 1e-6);
+            }
+        }
+    }
+}
+
+TEST_F(LayerFloor, AWallButtingAStraightWallsSideAtAnAngleCutsTheLayerItPassesThroughAlongItsOwnFaces)
+{
+    // A one-layer wall 6 thick ends against the middle of a straight wall
+    // of type 1, square to it or slanted either way (the sine of the angle
+    // between them 0.8), toward side 0 (through the layer 1 thick) or side 1
+    // (through the layer 1.5 thick). Its faces cross the layer 6 / 0.8 apart
+    // along the wall, so the layer loses the parallelogram between them,
+    // from the butting wall's bottom to its top, and none of it overlaps the
+    // butting wall.
+    struct Case {
+        double dx;
+        double dy;
+        int32_t layer;
+        double thickness;
+    };
+    const Case cases[] = {
+        {0.0, 80.0, 0, 1.0},  {60.0, 80.0, 0, 1.0},  {-60.0, 80.0, 0, 1.0},
+        {0.0, -80.0, 2, 1.5}, {60.0, -80.0, 2, 1.5}, {-60.0, -80.0, 2, 1.5},
+    };
+    Wall* alone = addWall({0, -1000}, {200, -1000}, 1);
+    floorVolume({alone});
+    double y = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        Wall* through = addWall({0, y}, {200, y}, 1);
+        auto vertex = std::make_shared<WallVertex>(Location2(100, y));
+        through->insertVertexOrdered(vertex);
+        Wall* butt = addWall({100, y}, {100 + c.dx, y + c.dy}, 2, 96.0, vertex);
+        ASSERT_LT(through->getVertexEnd(vertex.get()), 0);
+        floorVolume({through, butt});
+        const WallLayerPiece& cut = through->getMainPart().getLayerPiece(c.layer);
+        ASSERT_TRUE(cut.hasSolid());
+        EXPECT_TRUE(isValidSolid(cut.getSolid()));
+        const double sine = std::abs(c.dy) / std::hypot(c.dx, c.dy);
+        const double taken = 6.0 / sine * c.thickness * 96.0;
+        const TopoDS_Shape& wholeLayer = alone->getMainPart().getLayerPiece(c.layer).getSolid();
+        EXPECT_NEAR(preciseVolume(wholeLayer) - preciseVolume(cut.getSolid()), taken, 1e-3);
+        // The butting wall takes up as much of the layer before the cut as
+        // the cut takes away: with no overlap left, the cut is its place.
+        gp_Trsf shift;
+        shift.SetTranslation(gp_Vec(0.0, y + 1000.0, 0.0));
+        const TopoDS_Shape uncut = BRepBuilderAPI_Transform(wholeLayer, shift, true).Shape();
+        const std::vector<TopoDS_Shape> buttSolids = layerSolidsOf(*butt);
+        double inUncut = 0.0;
+        for (const TopoDS_Shape& solid : buttSolids) {
+            inUncut += preciseVolume(BRepAlgoAPI_Common(solid, uncut).Shape());
+        }
+        EXPECT_NEAR(inUncut, taken, 1e-3);
+        y += 1000.0;
+        std::vector<TopoDS_Shape> solids = buttSolids;
+        for (TopExp_Explorer it(cut.getSolid(), TopAbs_SOLID); it.More(); it.Next()) {
+            solids.push_back(it.Current());
+        }
+        EXPECT_LT(overlapAmongSolids(solids), 1e-3);
+        // The main layer and the layer on the other side are whole.
+        for (const int32_t layer : {0, 1, 2}) {
+            if (layer != c.layer) {
+                EXPECT_NEAR(preciseVolume(through->getMainPart().getLayerPiece(layer).getSolid()),
+                            preciseVolume(alone->getMainPart().getLayerPiece(layer).getSolid()), 1e-6)
+                    << layer;
             }
         }
     }
