@@ -1,6 +1,7 @@
 // The vector 3D window paints its scene with hidden surfaces removed: a box
 // fills the outline of its corners, and a box behind a larger one does not
-// show, read back from the window's picture.
+// show, read back from the window's picture. A camera's view opened from a
+// plan draws across its window, at each size the window takes.
 #include <algorithm>
 #include <cmath>
 #include <memory>
