@@ -175,6 +175,11 @@ void Base3DWindow::onSize(int32_t width, int32_t height)
     }
     TovelView* view = getViewPtr();
     if (isLive() && view != nullptr && view->getBasePlanPtr() != nullptr) {
+        // The scene projects its faces with its own transform and passes it
+        // on to the views showing it at each draw: both take the new size.
+        if (viewScene* scene = view->getViewScene()) {
+            scene->setDeviceSize(width, height);
+        }
         view->getDevTrans3().setDeviceSize(width, height);
         if (mContentsFitPending && (width != mContentsFitWidth || height != mContentsFitHeight)) {
             mContentsFitWidth = width;

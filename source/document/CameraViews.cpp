@@ -356,8 +356,14 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     viewCamera->setViewSlot(viewSlotOf(opened));
 
     shown->getPlan3D();
+    // The view is placed on the device the window was made with: its 2D
+    // transform has the window's client size, while its 3D transform still
+    // has the unit device it was made with until the toolkit sizes the
+    // window; the first picture is then drawn across the window.
+    devTrans3 device = opened->getDevTrans3();
+    device.setDeviceSize(opened->getTransform().getXDev(), opened->getTransform().getYDev());
     const devTrans3* saved = existing != nullptr ? existing->getSavedView() : nullptr;
-    const devTrans3 placed = saved != nullptr ? *saved : placedFromCamera(*viewCamera, opened->getDevTrans3());
+    const devTrans3 placed = saved != nullptr ? *saved : placedFromCamera(*viewCamera, device);
     shown->setConv3D(placed);
     opened->getDevTrans3() = placed;
 

@@ -1,6 +1,7 @@
 // The vector 3D window paints its scene with hidden surfaces removed: a box
 // fills the outline of its corners, and a box behind a larger one does not
-// show, read back from the window's picture.
+// show, read back from the window's picture. A camera's view opened from a
+// plan draws across its window, at each size the window takes.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,16 +13,19 @@
 
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
+#include "app/FloorPlanWindow.h"
 #include "app/capturedImage.h"
 #include "common/BoxFaces.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "document/CameraViews.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/devTrans3.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
@@ -263,4 +267,159 @@ TEST_F(VectorViewWindow, AWallOfAFloorWhoseModelIsNotBuiltYetFillsItsOutline)
     EXPECT_EQ(shown, inside) << "of the wall's inside pixels";
     EXPECT_GT(outside, 500);
     EXPECT_EQ(stray, 0) << "drawn outside the wall";
+}
+
+namespace {
+
+// A camera's vector view opened from a floor plan window, as a user opens
+// one, on a floor holding one wall across the camera's line of sight.
+class VectorCameraView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(128, 128, 128));
+        getPrefMgr().setFlag(210, false);
+        mFloor = mDocument->getFloorPlan(1);
+        ASSERT_NE(mFloor, nullptr);
+        mWall = new Wall();
+        mWall->initFromLine(pvector(Location2(kWallX, -kWallHalfLength), Location2(kWallX, kWallHalfLength)), {}, {},
+                            6.0, mFloor, 8);
+        mWall->setDocument(*mDocument);
+        mPlanWindow = createFloorPlanWindow(mFloor, mDocument, "Plan");
+        ASSERT_NE(mPlanWindow, nullptr);
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+    }
+
+    // Opens the camera's view: standing at the origin, looking along x.
+    TovelView* open()
+    {
+        CameraViewPlacement placement;
+        placement.eyeX = 0.0;
+        placement.eyeY = 0.0;
+        placement.direction = Vector2(1.0, 0.0, 100.0);
+        return mFloor->openCameraView(mPlanWindow->getViewPtr(), nullptr, placement, 9, 6, 0, false, false, nullptr,
+                                      nullptr);
+    }
+
+    // Where the camera shows a point on a window of the size: a pinhole at
+    // the eye looking along x, its field of view across the shorter side.
+    static Location2 seenAt(const camera& shot, const Location3& p, int32_t width, int32_t height)
+    {
+        const camera::Position& stand = shot.getStandPosition();
+        const double focal = std::min(width, height) / 2.0 / std::tan(shot.getFieldOfView() / 2.0);
+        const double depth = p.x - stand.eyeX;
+        return Location2(width / 2.0 - focal * (p.y - stand.eyeY) / depth,
+                         height / 2.0 + focal * (shot.getEyeElevation() - p.z) / depth);
+    }
+
+    // Checks the window's picture against the wall's faces as the camera
+    // projects them: the wall inside their outline, the background beyond.
+    void expectWallWhereTheCameraShowsIt(Base3DWindow& window, const camera& shot, int32_t width, int32_t height)
+    {
+        plan3D* model = mFloor->getPlan3D();
+        ASSERT_NE(model, nullptr);
+        std::vector<Location2> corners;
+        for (const auto& face : model->getFaces()) {
+            if (face != nullptr && face->getOwnerObject() == mWall) {
+                for (const Location3& p : face->getVertices()) {
+                    corners.push_back(seenAt(shot, p, width, height));
+                }
+            }
+        }
+        ASSERT_GE(corners.size(), 8u) << "the wall has no faces";
+        const std::unique_ptr<imageObj> captured = window.captureClient(true);
+        const auto* image = dynamic_cast<const capturedImage*>(captured.get());
+        ASSERT_NE(image, nullptr);
+        const wxImage& picture = image->getImage();
+        ASSERT_EQ(picture.GetWidth(), width);
+        ASSERT_EQ(picture.GetHeight(), height);
+        const std::vector<Location2> outline = testing_support::convexHull(corners);
+        int inside = 0;
+        int shown = 0;
+        int outside = 0;
+        int stray = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = picture.GetData() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+                const bool background = p[0] == 128 && p[1] == 128 && p[2] == 128;
+                const double d = testing_support::insideConvexOutline(outline, Location2(x, y));
+                if (d > 2.5) {
+                    ++inside;
+                    shown += background ? 0 : 1;
+                } else if (d < -2.5) {
+                    ++outside;
+                    stray += background ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(inside, 2000);
+        EXPECT_EQ(shown, inside) << "of the wall's inside pixels";
+        EXPECT_GT(outside, 2000);
+        EXPECT_EQ(stray, 0) << "drawn outside the wall";
+    }
+
+    static constexpr double kWallX = 250.0;
+    static constexpr double kWallHalfLength = 80.0;
+    testing_support::PreferencesGuard mPreferences;
+    FrameGuard mFrame;
+    std::shared_ptr<Document> mDocument = makeDocumentWithSettings();
+    plan* mFloor = nullptr;
+    Wall* mWall = nullptr;
+    mdiWindow* mPlanWindow = nullptr;
+};
+
+} // namespace
+
+// The first picture of the view is drawn at the window's size, and a new
+// size of the window sizes the view again: its scene projects the model
+// onto the whole window, where the camera sees it.
+TEST_F(VectorCameraView, DrawsAtTheWindowsSizeFromTheFirstPictureAndFollowsANewSize)
+{
+    TovelView* view = open();
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Base3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVectorView());
+    const viewScene* scene = view->getViewScene();
+    ASSERT_NE(scene, nullptr);
+    const camera* shot = scene->getCamera();
+    ASSERT_NE(shot, nullptr);
+    // Before the toolkit tells the window its size, the view already has
+    // the size the window was made with.
+    int32_t madeWidth = 0;
+    int32_t madeHeight = 0;
+    window->getClientSize(madeWidth, madeHeight);
+    EXPECT_EQ(scene->getConv3D()->getXDev(), madeWidth) << "as opened";
+    EXPECT_EQ(scene->getConv3D()->getYDev(), madeHeight) << "as opened";
+    testing_support::pumpEventsUntil([] { return false; }, 300);
+
+    auto expectSized = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int32_t width = 0;
+        int32_t height = 0;
+        window->getClientSize(width, height);
+        ASSERT_GT(width, 100);
+        ASSERT_GT(height, 100);
+        EXPECT_EQ(scene->getConv3D()->getXDev(), width);
+        EXPECT_EQ(scene->getConv3D()->getYDev(), height);
+        EXPECT_EQ(view->getDevTrans3().getXDev(), width);
+        EXPECT_EQ(view->getDevTrans3().getYDev(), height);
+        expectWallWhereTheCameraShowsIt(*window, *shot, width, height);
+    };
+    expectSized("opened");
+
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    // The view fills the frame's client area: a smaller frame makes it
+    // smaller.
+    mFrame.frame()->SetSize(700, 520);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] {
+        int32_t w = 0;
+        int32_t h = 0;
+        window->getClientSize(w, h);
+        return w != width || h != height;
+    }, 3000)) << "the window kept its size";
+    testing_support::pumpEventsUntil([] { return false; }, 200);
+    expectSized("resized");
 }

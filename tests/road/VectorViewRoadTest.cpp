@@ -3,15 +3,19 @@
 // real program through File > Open, with the OpenGL vector view turned off in
 // the user's settings. Two walls are drawn with the wall tool across the
 // camera's line of sight, a short one near the camera and a long one behind
-// it; a double click on the camera opens its view, in which the near wall is
-// filled and the far wall shows only beside it.
+// it; a double click on the camera opens its view, in which the walls'
+// outlines stand where the camera projects them and the near wall hides the
+// part of the far wall behind it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,8 +33,11 @@
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
 #include "foundation/lengthFormat.h"
 #include "foundation/pvector.h"
+#include "foundation/segment3.h"
 #include "host/SettingsStore.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -39,7 +46,10 @@
 #include "rooms/roomParam.h"
 #include "shape/moldingObject.h"
 #include "shell/PrefMgr.h"
+#include "view3d/Face.h"
 #include "view3d/camera.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -235,10 +245,7 @@ std::string checkDesign(const fs::path& path)
     return why;
 }
 
-// Turns "OpenGL Vector View" off in the settings the program will read, and
-// "Use Space Partitioning" too: with the plan window's index on, a click
-// offers only the floor's annotations and dimensions, so the camera could
-// not be picked.
+// Turns "OpenGL Vector View" off in the settings the program will read.
 bool turnOpenGLVectorViewOff(const road::RoadSession& session)
 {
     const fs::path folder = session.folder() / "home" / ".config" / "Olvaro";
@@ -246,8 +253,7 @@ bool turnOpenGLVectorViewOff(const road::RoadSession& session)
     fs::create_directories(folder, ec);
     host::SettingsStore store((folder / "settings.sqlite").string());
     const host::StoredValue off{host::StoredKind::binary, {0, 0, 0, 0}};
-    return store.isOpen() && store.set(PrefMgr::kKeyPath, "OpenGL Vector View", off) &&
-           store.set(PrefMgr::kKeyPath, "Use Space Partitioning", off);
+    return store.isOpen() && store.set(PrefMgr::kKeyPath, "OpenGL Vector View", off);
 }
 
 // A dark pixel: an outline, not a face's fill.
@@ -259,14 +265,114 @@ bool isDark(uint32_t pixel)
     return r + g + b < 3 * 80;
 }
 
+bool isWhite(const road::Screenshot& shot, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < shot.width && y < shot.height && (shot.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// A dark pixel within the distance of the point, across (dx) or down (dy).
+bool darkNear(const road::Screenshot& shot, double x, double y, int dx, int dy)
+{
+    const int cx = int(std::lround(x));
+    const int cy = int(std::lround(y));
+    for (int i = -2; i <= 2; ++i) {
+        const int px = cx + i * dx;
+        const int py = cy + i * dy;
+        if (px >= 0 && py >= 0 && px < shot.width && py < shot.height && isDark(shot.at(px, py))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The 3D view's canvas: the white area round the middle of the screen's
+// left margin, out to the tabs above, the status bar below and the scroll
+// bar on the right (the walls' outlines stay clear of that margin).
+road::Box viewCanvas(const road::Screenshot& shot)
+{
+    const road::Box guess = road::planCanvas(shot);
+    const int x = guess.left;
+    const int middle = (guess.top + guess.bottom) / 2;
+    road::Box canvas{x, middle, x, middle};
+    if (!isWhite(shot, x, middle)) {
+        return road::Box{};
+    }
+    while (isWhite(shot, x, canvas.top - 1)) {
+        --canvas.top;
+    }
+    while (isWhite(shot, x, canvas.bottom + 1)) {
+        ++canvas.bottom;
+    }
+    const int row = canvas.top + 1;
+    while (isWhite(shot, canvas.left - 1, row)) {
+        --canvas.left;
+    }
+    while (isWhite(shot, canvas.right + 1, row)) {
+        ++canvas.right;
+    }
+    return canvas;
+}
+
+// A wall as the program's 3D model builds it: the corners of its faces,
+// and where it stands along the line of sight.
+struct WallModel {
+    double x = 0.0;
+    std::vector<Location3> corners;
+};
+
+// The camera as the saved plan holds it.
+struct CameraSeen {
+    Location3 eye;
+    Location2 direction;
+    double fieldOfView = 0.0;
+    double nearDistance = 0.0;
+};
+
+// Where the camera shows plan points in a canvas of the size: its eye, its
+// direction, its field of view and near plane, through the program's own
+// projection.
+devTrans3 cameraProjection(const CameraSeen& seen, const road::Box& canvas)
+{
+    devTrans3 projection(canvas.right - canvas.left + 1, canvas.bottom - canvas.top + 1);
+    CameraPlacement placement;
+    placement.viewSegment = segment3(seen.eye, Location3(seen.direction.x, seen.direction.y, 0.0));
+    placement.perspective = true;
+    placement.fieldOfView = seen.fieldOfView;
+    placement.nearDist = seen.nearDistance;
+    placement.headingDegrees = std::atan2(seen.direction.y, seen.direction.x) * 180.0 / 3.14159265358979323846;
+    projection.placeFromCamera(placement);
+    return projection;
+}
+
+// The outline of a wall on the screen: the box round its faces' corners.
+// The camera looks level along the line of sight and the walls stand
+// square to it between the eye's sides and below and above it, so the box
+// is the outline of the face the wall turns to the camera: its left and
+// right edges stand upright, its base and top run across.
+struct FaceOnScreen {
+    double left = 0.0;
+    double right = 0.0;
+    double baseRow = 0.0;
+    double topRow = 0.0;
+};
+
+FaceOnScreen onScreen(const devTrans3& projection, const road::Box& canvas, const WallModel& wall)
+{
+    FaceOnScreen face{std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                      -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (const Location3& corner : wall.corners) {
+        const Location3 p = projection.planToDevice3(corner);
+        face.left = std::min(face.left, canvas.left + p.x);
+        face.right = std::max(face.right, canvas.left + p.x);
+        face.baseRow = std::max(face.baseRow, canvas.top + p.y);
+        face.topRow = std::min(face.topRow, canvas.top + p.y);
+    }
+    return face;
+}
+
 } // namespace
 
-// Left out of the runs for now. The view opens blank again: when it draws,
-// its scene's transform still has the 1 x 1 device it was made with, so the
-// whole model lands in one pixel at the top left. The wall faces, once
-// drawn, are filled white, the canvas's colour, so "filled" cannot be told
-// from the background either.
-TEST(VectorViewRoad, DISABLED_AnOldVectorCameraShowsTheNearWallFilledAndTheFarWallHiddenBehindIt)
+TEST(VectorViewRoad, AnOldVectorCameraShowsTheNearWallInFrontAndHidesTheFarWallBehindIt)
 {
     road::RoadSession session("road-vectorview");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -333,37 +439,48 @@ TEST(VectorViewRoad, DISABLED_AnOldVectorCameraShowsTheNearWallFilledAndTheFarWa
     // The walls as the program made them, and the camera, from the plan saved.
     const fs::path saved = folder / "walls.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    struct WallSeen {
-        double x = 0.0;
-        double halfLength = 0.0;
-    };
-    std::vector<WallSeen> walls;
-    Location2 eye;
-    double eyeHeight = 0.0;
-    double fieldOfView = 0.0;
-    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
-        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
-            if (const Wall* wall = floor.getWalls().getAt(i)) {
-                const Location2 a = wall->getEndPoint(0);
-                const Location2 b = wall->getEndPoint(1);
-                walls.push_back({(a.x + b.x) / 2.0, std::fabs(a.y - b.y) / 2.0});
+    std::vector<WallModel> walls;
+    CameraSeen seen;
+    int cameras = 0;
+    const std::string why = road::visitSavedPlan(saved, [&](Document& document, plan& floor) {
+        // The floor's model, built as a 3D view of it builds it.
+        document.BuildRoofFloorsCeilings(document.getRebuildFlags(), true);
+        viewScene scene(&document, &floor, 2, false, false);
+        scene.buildShownModels();
+        plan3D* model = scene.getPlan3D(scene.getFloorNumber());
+        for (int32_t i = 0; model != nullptr && i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            WallModel seenWall;
+            seenWall.x = (wall->getEndPoint(0).x + wall->getEndPoint(1).x) / 2.0;
+            for (const auto& face : model->getFaces()) {
+                if (face != nullptr && face->getOwnerObject() == wall) {
+                    seenWall.corners.insert(seenWall.corners.end(), face->getVertices().begin(),
+                                            face->getVertices().end());
+                }
+            }
+            if (!seenWall.corners.empty()) {
+                walls.push_back(seenWall);
             }
         }
-        if (floor.getCameras().size() == 1) {
-            eye = floor.getCameras().front()->getPosition();
-            eyeHeight = floor.getCameras().front()->getEyeElevation();
-            fieldOfView = floor.getCameras().front()->getFieldOfView();
+        cameras = int(floor.getCameras().size());
+        if (cameras == 1) {
+            const camera& shot = *floor.getCameras().front();
+            seen.eye = Location3(shot.getPosition().x, shot.getPosition().y, shot.getEyeElevation());
+            seen.direction = Location2(shot.getStandPosition().direction.dx, shot.getStandPosition().direction.dy);
+            seen.fieldOfView = shot.getFieldOfView();
+            seen.nearDistance = shot.getNearDistance();
         }
     });
     ASSERT_EQ(why, "");
     ASSERT_EQ(walls.size(), 2u);
-    std::sort(walls.begin(), walls.end(), [](const WallSeen& a, const WallSeen& b) { return a.x < b.x; });
-    const WallSeen nearWall = walls[0];
-    const WallSeen farWall = walls[1];
+    ASSERT_EQ(cameras, 1);
+    std::sort(walls.begin(), walls.end(), [](const WallModel& a, const WallModel& b) { return a.x < b.x; });
+    const WallModel nearWall = walls[0];
+    const WallModel farWall = walls[1];
     ASSERT_NEAR(nearWall.x, kNearWallX, 20.0);
     ASSERT_NEAR(farWall.x, kFarWallX, 20.0);
-    ASSERT_NEAR(eye.x, kCameraX, 1e-9);
-    ASSERT_NEAR(eyeHeight, kEyeHeight, 1e-9);
+    ASSERT_NEAR(seen.eye.x, kCameraX, 1e-9);
+    ASSERT_NEAR(seen.eye.z, kEyeHeight, 1e-9);
 
     // In Edit > Select Objects ("&Select Objects" shares its letter with
     // "&Snap Settings": Return takes the first), a double click on the camera
@@ -395,72 +512,92 @@ TEST(VectorViewRoad, DISABLED_AnOldVectorCameraShowsTheNearWallFilledAndTheFarWa
     session.moveOffWindow();
     session.settle();
 
-    // The view's canvas fills the plan's place; its middle is the line of
-    // sight, and the field of view spans its shorter side.
-    const road::Box canvas = road::planCanvas(*opened);
-    const double centreX = (canvas.left + canvas.right) / 2.0;
-    const double centreY = (canvas.top + canvas.bottom) / 2.0;
-    const double shorter = std::min(canvas.right - canvas.left, canvas.bottom - canvas.top);
-    const double focal = shorter / 2.0 / std::tan(fieldOfView / 2.0);
-    const double nearDepth = nearWall.x - eye.x;
-    const double farDepth = farWall.x - eye.x;
-    auto across = [&](double lateral, double depth) { return focal * lateral / depth; };
-    auto below = [&](double height, double depth) { return focal * (eyeHeight - height) / depth; };
-
-    // The horizon row through the near wall, and beside it on the far wall.
-    const int horizon = int(std::lround(centreY));
-    const int nearHalf = int(across(nearWall.halfLength, nearDepth));
-    const int farHalf = int(across(farWall.halfLength, farDepth));
-    const int besideNear = int(std::lround((nearHalf + farHalf) / 2.0));
-    ASSERT_GT(farHalf - nearHalf, 20) << "the far wall does not reach out beside the near one";
-    auto filledAt = [&](const road::Screenshot& shot, int dx) {
-        const uint32_t pixel = shot.at(int(std::lround(centreX)) + dx, horizon) & 0xFFFFFF;
-        return pixel != 0xFFFFFF && !isDark(pixel);
+    // The walls as the camera projects them onto the view's canvas. The far
+    // wall reaches out beside the near one on both sides, its base and top
+    // rows cross the near wall's face, and both lie inside the canvas.
+    auto layoutFaults = [&](const road::Box& canvas) {
+        if (canvas.empty() || canvas.right - canvas.left < 400 || canvas.bottom - canvas.top < 300) {
+            return std::string("no canvas; ");
+        }
+        const devTrans3 projection = cameraProjection(seen, canvas);
+        const FaceOnScreen nearFace = onScreen(projection, canvas, nearWall);
+        const FaceOnScreen farFace = onScreen(projection, canvas, farWall);
+        std::string why;
+        if (!(farFace.left < nearFace.left - 20.0 && farFace.right > nearFace.right + 20.0)) {
+            why += "the far wall does not reach out beside the near one; ";
+        }
+        if (!(farFace.topRow > nearFace.topRow + 20.0 && farFace.baseRow < nearFace.baseRow - 20.0 &&
+              farFace.baseRow > farFace.topRow + 20.0)) {
+            why += "the far wall's base and top do not run behind the near wall; ";
+        }
+        if (!(nearFace.topRow > canvas.top + 5.0 && nearFace.baseRow < canvas.bottom - 5.0 &&
+              farFace.left > canvas.left + 25.0 && farFace.right < canvas.right - 25.0)) {
+            why += "the walls reach out of the view; ";
+        }
+        return why;
     };
-    const auto shown = session.screenshotWhen(
-        [&](const road::Screenshot& shot) { return filledAt(shot, 0) && filledAt(shot, besideNear); }, 20000ms);
+    // What the view's picture shows wrong, "" for nothing.
+    auto pictureFaults = [&](const road::Screenshot& shot) {
+        const road::Box canvas = viewCanvas(shot);
+        if (const std::string why = layoutFaults(canvas); !why.empty()) {
+            return why;
+        }
+        const devTrans3 projection = cameraProjection(seen, canvas);
+        const FaceOnScreen nearFace = onScreen(projection, canvas, nearWall);
+        const FaceOnScreen farFace = onScreen(projection, canvas, farWall);
+        std::string why;
+        // Both walls' upright edges stand where the camera shows them, from
+        // their base to their top.
+        auto upright = [&](const FaceOnScreen& face, double x, const char* which) {
+            int missing = 0;
+            for (int step = 1; step < 10; ++step) {
+                const double row = face.topRow + (face.baseRow - face.topRow) * step / 10.0;
+                missing += darkNear(shot, x, row, 1, 0) ? 0 : 1;
+            }
+            if (missing != 0) {
+                why += std::string(which) + " is missing at " + std::to_string(missing) + " of 9 rows; ";
+            }
+        };
+        upright(nearFace, nearFace.left, "the near wall's left edge");
+        upright(nearFace, nearFace.right, "the near wall's right edge");
+        upright(farFace, farFace.left, "the far wall's left edge");
+        upright(farFace, farFace.right, "the far wall's right edge");
+        // Beside the near wall the far wall's base and top are drawn.
+        int across = 0;
+        for (const auto& [from, to] : {std::pair{farFace.left, nearFace.left}, {nearFace.right, farFace.right}}) {
+            for (int step = 1; step < 5; ++step) {
+                const double x = from + (to - from) * step / 5.0;
+                across += darkNear(shot, x, farFace.baseRow, 0, 1) ? 0 : 1;
+                across += darkNear(shot, x, farFace.topRow, 0, 1) ? 0 : 1;
+            }
+        }
+        if (across != 0) {
+            why += "the far wall's base and top beside the near wall are missing at " + std::to_string(across) +
+                   " of 16 points; ";
+        }
+        // Past the far wall's ends nothing is drawn.
+        const int horizon = int(std::lround((farFace.baseRow + farFace.topRow) / 2.0));
+        if (!isWhite(shot, int(farFace.left) - 20, horizon) || !isWhite(shot, int(farFace.right) + 20, horizon)) {
+            why += "something is drawn past the far wall's ends; ";
+        }
+        // Inside the near wall's face none of the far wall's outline shows,
+        // though the far wall's base and top run behind it.
+        int outline = 0;
+        for (int y = int(nearFace.topRow) + 4; y <= int(nearFace.baseRow) - 4; ++y) {
+            for (int x = int(nearFace.left) + 4; x <= int(nearFace.right) - 4; ++x) {
+                outline += isDark(shot.at(x, y)) ? 1 : 0;
+            }
+        }
+        if (outline != 0) {
+            why += "the far wall shows through the near wall at " + std::to_string(outline) + " pixels; ";
+        }
+        return why;
+    };
+    const auto shown =
+        session.screenshotWhen([&](const road::Screenshot& shot) { return pictureFaults(shot).empty(); }, 20000ms);
     const auto last = shown ? shown : session.screenshot();
     ASSERT_TRUE(last.has_value());
     EXPECT_TRUE(last->savePng(road::artifactFolder() / "vectorview-walls.png"));
-    ASSERT_TRUE(shown.has_value()) << "the walls were not filled in the view (" << viewTitle << ")";
-
-    const road::Screenshot& view = *shown;
-    const uint32_t background = view.at(canvas.left + 5, horizon) & 0xFFFFFF;
-    // The near wall is filled across its projection, and so is the far wall
-    // where it reaches out beside it, on both sides.
-    for (const int side : {-1, 1}) {
-        for (const double along : {0.0, 0.4, 0.8}) {
-            const int dx = side * int(along * nearHalf);
-            EXPECT_TRUE(filledAt(view, dx)) << "near wall at " << dx;
-        }
-        EXPECT_TRUE(filledAt(view, side * besideNear)) << "far wall at " << side * besideNear;
-        // Past the far wall's end the view shows what is behind the walls.
-        const int past = side * (farHalf + 20);
-        EXPECT_EQ(view.at(int(std::lround(centreX)) + past, horizon) & 0xFFFFFF, background) << "past the walls";
-    }
-    EXPECT_NE(view.at(int(std::lround(centreX)), horizon) & 0xFFFFFF, background);
-
-    // Where the near wall covers the far one, none of the far wall's outline
-    // shows: its bottom edge runs across the near wall's face, between the
-    // horizon and the near wall's own bottom edge.
-    const int farBottom = int(std::lround(centreY + below(0.0, farDepth)));
-    const int nearBottom = int(std::lround(centreY + below(0.0, nearDepth)));
-    ASSERT_GT(nearBottom - farBottom, 20);
-    int outline = 0;
-    int looked = 0;
-    const int inset = int(0.85 * nearHalf);
-    for (int y = horizon + 4; y <= (farBottom + nearBottom) / 2; ++y) {
-        for (int x = int(centreX) - inset; x <= int(centreX) + inset; ++x) {
-            ++looked;
-            outline += isDark(view.at(x, y)) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(looked, 1000);
-    EXPECT_EQ(outline, 0) << "the far wall shows through the near wall";
-    // Beside the near wall the far wall's bottom edge is drawn.
-    int edge = 0;
-    for (int y = farBottom - 3; y <= farBottom + 3; ++y) {
-        edge += isDark(view.at(int(std::lround(centreX)) + besideNear, y)) ? 1 : 0;
-    }
-    EXPECT_GT(edge, 0) << "no bottom edge of the far wall beside the near one";
+    ASSERT_EQ(layoutFaults(viewCanvas(*last)), "") << viewTitle;
+    EXPECT_EQ(pictureFaults(*last), "") << viewTitle;
 }
