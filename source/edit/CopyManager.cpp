@@ -53,9 +53,10 @@ CopyManager::CopyManager() = default;
 
 CopyManager::~CopyManager()
 {
-    // At exit the program has closed the manager down; a carrier still held
-    // then (a test's) is left to the process, as a document deleted this
-    // late would reach for services already gone.
+    // The program closes the manager down before it ends, which deletes the
+    // carrier; one still held when the process's own objects are destroyed
+    // is left to the process rather than deleted among them, in an order
+    // nothing here controls.
     static_cast<void>(mCarrier.release());
 }
 

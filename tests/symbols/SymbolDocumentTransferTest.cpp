@@ -399,4 +399,36 @@ TEST(SymbolDocumentTransfer, APastedFixtureOrCabinetFindsItsBlockAndMeshWhereItI
     }
 }
 
+// Copied, then its document closed (as after Cut and Close): the fixture
+// pasted into another document still finds its block and mesh there.
+TEST(SymbolDocumentTransfer, AFixturePastedAfterItsDocumentClosedStillFindsItsBlockAndMesh)
+{
+    UnitSystemGuard imperial(false);
+    CopyManager& manager = CopyManager::getInstance();
+    manager.clear();
+    {
+        TwoDocuments closing;
+        SymbolObject fixture(*closing.symbol, &closing.sourceFloor());
+        TovelView view;
+        view.setBasePlanPtr(&closing.sourceFloor());
+        edit controller(view);
+        controller.selectObjects({&fixture});
+        ASSERT_TRUE(manager.copy(controller));
+    }
+    TwoDocuments open;
+    pasteInfo request;
+    request.destPlan = &open.targetFloor();
+    request.clickPoint = Location2(40.0, 0.0);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(manager.paste(request, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    const baseSymbol* symbol = shownSymbolOf(pasted.front());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->getDocument(), &open.target);
+    expectShowsBlockAndMesh(*symbol, open.targetInfo(), 3.0, "after the source closed");
+    EXPECT_EQ(open.targetInfo().getCadBlocks().countObjects(), 2);
+    EXPECT_EQ(open.targetInfo().getSymbolDxfMap().size(), 2u);
+    manager.clear();
+}
+
 } // namespace
