@@ -102,6 +102,15 @@ void cabinet::moveToPlan(basePlan* target, basePlan* source)
         // the cabinet was in go with it into the new plan's document.
         if (mPlan != nullptr) {
             transferToPlan(*mPlan, *P);
+        } else if (Document* document = P->getDocument(); document != nullptr) {
+            // From no plan (read from copied data, or made loose) the
+            // symbols join P's document; one that belongs to another
+            // document takes its block and mesh along.
+            std::vector<baseSymbol*> symbols;
+            collectHeldSymbols(symbols);
+            for (baseSymbol* symbol : symbols) {
+                symbol->setDocument(*document);
+            }
         }
         if (Document* document = P->getDocument(); document != nullptr && !hasManager()) {
             setDocument(*document);

@@ -260,15 +260,6 @@ void cabFaceSpec::resolveSectionMaterials(genPlanInfo& info)
     }
 }
 
-void cabFaceSpec::transferSymbolsToDocument(Document& target)
-{
-    for (int32_t i = 0; i < numSections(); ++i) {
-        if (baseSymbol* symbol = getSectionSymbol(i)) {
-            symbol->transferToDocument(target);
-        }
-    }
-}
-
 void cabFaceSpec::dropSectionMaterials()
 {
     for (int32_t i = 0; i < numSections(); ++i) {
@@ -396,9 +387,28 @@ void cabinet::transferSymbols(Document* from, Document* to)
     if (from == to) {
         return;
     }
+    std::vector<baseSymbol*> symbols;
+    collectHeldSymbols(symbols);
+    for (baseSymbol* symbol : symbols) {
+        symbol->transferToDocument(*to);
+    }
+}
+
+void cabinet::collectHeldSymbols(std::vector<baseSymbol*>& symbols) const
+{
+    const auto add = [&symbols](baseSymbol* symbol) {
+        if (symbol != nullptr && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end()) {
+            symbols.push_back(symbol);
+        }
+    };
     forEachFaceAndSlotSymbol(
-        *this, [to](cabFaceSpec& face) { face.transferSymbolsToDocument(*to); },
-        [to](baseSymbol& symbol) { symbol.transferToDocument(*to); });
+        *this,
+        [&add](cabFaceSpec& face) {
+            for (int32_t i = 0; i < face.numSections(); ++i) {
+                add(face.getSectionSymbol(i));
+            }
+        },
+        [&add](baseSymbol& symbol) { add(&symbol); });
 }
 
 void cabinet::transferToPlan(basePlan& from, basePlan& to)

@@ -430,14 +430,12 @@ void SymbolCabinet::collectMembers(std::vector<lobject*>& members)
     cabinet::collectMembers(members);
 }
 
-void SymbolCabinet::transferToPlan(basePlan& from, basePlan& to)
+void SymbolCabinet::collectHeldSymbols(std::vector<baseSymbol*>& symbols) const
 {
-    cabinet::transferToPlan(from, to);
-    if (&from == &to) {
-        return;
-    }
-    if (baseSymbol* body = getBodySymbol(); body != nullptr && to.getDocument() != nullptr) {
-        body->transferToDocument(*to.getDocument());
+    cabinet::collectHeldSymbols(symbols);
+    if (baseSymbol* body = getBodySymbol();
+        body != nullptr && std::find(symbols.begin(), symbols.end(), body) == symbols.end()) {
+        symbols.push_back(body);
     }
 }
 

@@ -113,7 +113,8 @@ public:
     int32_t numSymbols() const override;
     baseSymbol* getSymbol(int32_t index) const override;
     void collectMembers(std::vector<lobject*>& members) override;
-    void transferToPlan(basePlan& from, basePlan& to) override;
+    // The body symbol is held with the cabinet's own.
+    void collectHeldSymbols(std::vector<baseSymbol*>& symbols) const override;
     // Only another symbol cabinet whose body symbol is the same.
     bool isSameAs(const lobject* other) const override;
 

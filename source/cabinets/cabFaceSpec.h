@@ -158,9 +158,6 @@ public:
     void recordSectionMaterials(const genPlanInfo* info);
     void resolveSectionMaterials(genPlanInfo& info);
     void dropSectionMaterials();
-    // The symbol of every item takes its plan block and mesh into the
-    // document and belongs to it from then on.
-    void transferSymbolsToDocument(Document& target);
 
 private:
     bool checkIndex(int32_t index, const char* condition) const;

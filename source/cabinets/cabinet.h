@@ -1127,10 +1127,13 @@ public:
     // list) and gives up the identities of itself and its members.
     void detachFromDocument();
     void releaseFromDocument() override { detachFromDocument(); }
-    // The symbols of the faces' items and of the ten slots take their plan
-    // blocks and meshes into the new document and belong to it from then
-    // on; nothing happens within one document. Both must be given.
+    // The symbols the cabinet holds take their plan blocks and meshes into
+    // the new document and belong to it from then on; nothing happens
+    // within one document. Both must be given.
     void transferSymbols(Document* from, Document* to);
+    // Every library symbol the cabinet holds, each once: its faces' items',
+    // its ten slots', and the one a kind of placed symbol holds of its own.
+    virtual void collectHeldSymbols(std::vector<baseSymbol*>& symbols) const;
     // Between the plans of two documents the symbols go with the cabinet.
     void transferToPlan(basePlan& from, basePlan& to) override;
 

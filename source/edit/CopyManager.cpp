@@ -4,7 +4,9 @@
 
 #include "cabinets/cabinet.h"
 #include "document/baseIOStream.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
@@ -12,6 +14,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 #include "shell/CommandIds.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 int gCurrentMaterial = -1;
@@ -46,6 +49,45 @@ CopyManager& CopyManager::getInstance()
     return manager;
 }
 
+CopyManager::CopyManager() = default;
+
+CopyManager::~CopyManager()
+{
+    // The program closes the manager down before it ends, which deletes the
+    // carrier; one still held when the process's own objects are destroyed
+    // is left to the process rather than deleted among them, in an order
+    // nothing here controls.
+    static_cast<void>(mCarrier.release());
+}
+
+std::vector<cabinet*> CopyManager::symbolHolders(const std::vector<lobject*>& objects)
+{
+    std::vector<cabinet*> holders;
+    for (lobject* object : objects) {
+        if (auto* box = dynamic_cast<cabinet*>(object)) {
+            holders.push_back(box);
+        }
+    }
+    return holders;
+}
+
+void CopyManager::leaveCarrier(const std::vector<cabinet*>& holders)
+{
+    if (!mCarrier) {
+        return;
+    }
+    std::vector<baseSymbol*> symbols;
+    for (cabinet* box : holders) {
+        symbols.clear();
+        box->collectHeldSymbols(symbols);
+        for (baseSymbol* symbol : symbols) {
+            if (symbol->getDocument() == mCarrier.get()) {
+                symbol->releaseIdentity();
+            }
+        }
+    }
+}
+
 void CopyManager::closeDown()
 {
     clear();
@@ -56,6 +98,7 @@ void CopyManager::clear()
 {
     mRecords.clear();
     mCount = 0;
+    mCarrier.reset();
 }
 
 bool CopyManager::canCopy(const edit* controller)
@@ -102,6 +145,25 @@ bool CopyManager::copy(edit& controller)
     if (count == 0) {
         return false;
     }
+    // The symbols' ids name entries of the source document's tables: copies
+    // of those entries go with the records.
+    std::unique_ptr<Document> carrier;
+    std::vector<baseSymbol*> symbols;
+    for (cabinet* box : symbolHolders(objects)) {
+        if (!box->isWrittenAsRecord()) {
+            continue;
+        }
+        symbols.clear();
+        box->collectHeldSymbols(symbols);
+        for (const baseSymbol* symbol : symbols) {
+            if (!carrier) {
+                carrier = std::make_unique<Document>();
+                carrier->setGenInfo(std::make_unique<genPlanInfo>(carrier.get()));
+            }
+            symbol->carryEntriesInto(*carrier);
+        }
+    }
+    mCarrier = std::move(carrier);
     mRecords = stream.bytes();
     mCount = count;
     mSourceDocument = controller.getBasePlanPtr() != nullptr ? controller.getBasePlanPtr()->getDocument() : nullptr;
@@ -142,6 +204,18 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     if (read.empty()) {
         return false;
     }
+    // The symbols read name the carrier's entries; from there they take
+    // them into the plan's document as they join it.
+    if (mCarrier) {
+        std::vector<baseSymbol*> symbols;
+        for (cabinet* box : symbolHolders(read)) {
+            symbols.clear();
+            box->collectHeldSymbols(symbols);
+            for (baseSymbol* symbol : symbols) {
+                symbol->joinCarrier(*mCarrier);
+            }
+        }
+    }
     const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - mReference.x,
                                                          info.clickPoint->y - mReference.y, 0.0)
                                              : Location3();
@@ -177,6 +251,7 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         }
         pasted.push_back(object);
     }
+    leaveCarrier(symbolHolders(read));
     // Every pasted cabinet stands against the walls and cabinets where it
     // lands, once all of them are in the plan; one pasted alone first finds
     // its own place at the paste point.

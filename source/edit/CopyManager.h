@@ -1,10 +1,13 @@
 #pragma once
 // The copy manager: copying the front plan's selection and pasting it. Copy
 // writes the selected objects' own records into the manager's store (and
-// stamps the content); paste reads them back as new objects of a plan, moved
-// so that the centre of what was copied lands on the paste point.
+// stamps the content), with copies of the plan blocks and meshes their
+// library symbols show; paste reads them back as new objects of a plan,
+// moved so that the centre of what was copied lands on the paste point, and
+// their symbols take those blocks and meshes into the plan's document.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +17,7 @@
 class Document;
 class TovelView;
 class basePlan;
+class cabinet;
 class edit;
 class lobject;
 
@@ -75,7 +79,14 @@ public:
     void setPastingWithoutClick(bool on) { mPasteWithoutClick = on; }
 
 private:
-    CopyManager() = default;
+    CopyManager();
+    ~CopyManager();
+    // The library symbols a copied or read object holds (a cabinet's or a
+    // placed symbol's); none for other objects.
+    static std::vector<cabinet*> symbolHolders(const std::vector<lobject*>& objects);
+    // A symbol read for a paste that did not leave the carrier for the
+    // plan's document forgets it, so that nothing outlives the carrier.
+    void leaveCarrier(const std::vector<cabinet*>& holders);
     bool mClosedDown = false;
     bool mPasteWithoutClick = false;
     std::vector<uint8_t> mRecords;
@@ -84,6 +95,11 @@ private:
     // The document the held objects were copied from: their material
     // numbers name entries of its table.
     const Document* mSourceDocument = nullptr;
+    // The blocks and meshes the held objects' symbols show, under the ids
+    // their records name: a paste takes them from here into the plan's
+    // document, whether the source is still open or not. Null when the
+    // objects hold no symbol.
+    std::unique_ptr<Document> mCarrier;
     // The centre of the copied objects' bounds: the point that lands on the
     // paste point.
     Location3 mReference;

@@ -1,6 +1,7 @@
 #include "symbols/SymbolObject.h"
 #include "symbols/sprinklerObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -598,14 +599,12 @@ void SymbolObject::growPlant()
     }
 }
 
-void SymbolObject::transferToPlan(basePlan& from, basePlan& to)
+void SymbolObject::collectHeldSymbols(std::vector<baseSymbol*>& symbols) const
 {
-    cabinet::transferToPlan(from, to);
-    if (&from == &to) {
-        return;
-    }
-    if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && to.getDocument() != nullptr) {
-        symbol->transferToDocument(*to.getDocument());
+    cabinet::collectHeldSymbols(symbols);
+    if (baseSymbol* symbol = getLinkedSymbol();
+        symbol != nullptr && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end()) {
+        symbols.push_back(symbol);
     }
 }
 

@@ -156,8 +156,8 @@ public:
     bool buildSymbol3D(plan3D* target);
 
     void build3DFaces(plan3D& model) override { buildSymbol3D(&model); }
-    // The symbol moves to the other plan's document with the object.
-    void transferToPlan(basePlan& from, basePlan& to) override;
+    // The linked symbol is held with the cabinet part's.
+    void collectHeldSymbols(std::vector<baseSymbol*>& symbols) const override;
     // The symbol is the one part whose materials the lists show.
     int32_t numMaterialChildren() const override { return 0; }
     lobject* getMaterialChild(int32_t index) override;

@@ -746,6 +746,44 @@ void baseSymbol::setDocument(managedDocument& document)
     ManagedObject::setDocument(document);
 }
 
+void baseSymbol::carryEntriesInto(Document& carrier) const
+{
+    genPlanInfo* info = carrier.getGenInfo();
+    if (info == nullptr || findPlanInfo() == info) {
+        return;
+    }
+    if (const cadBlock* block = findPlanBlock(); block != nullptr && mBlockId >= 0) {
+        SparsePtrArray<cadBlock*>& blocks = info->getCadBlocks();
+        if (mBlockId >= blocks.size() || blocks.getAt(mBlockId) == nullptr) {
+            auto* copy = new cadBlock(*block);
+            blocks.setAt(mBlockId, copy);
+            copy->setPictureIndex(mBlockId);
+            copy->setDocument(carrier);
+        }
+    }
+    if (const sym3DDxf* mesh = getMesh(true); mesh != nullptr && mMeshId >= 0) {
+        if (info->getSymbolDxfMap().count(mMeshId) == 0) {
+            info->setSymbolDxf(*mesh, mMeshId);
+        }
+    }
+}
+
+void baseSymbol::joinCarrier(Document& carrier)
+{
+    genPlanInfo* info = carrier.getGenInfo();
+    if (hasManager() || info == nullptr) {
+        return;
+    }
+    // Only a symbol whose every id names an entry there: a lookup of a
+    // missing one would be an internal error, where unmanaged it finds none.
+    SparsePtrArray<cadBlock*>& blocks = info->getCadBlocks();
+    const bool blockThere = mBlockId < 0 || (mBlockId < blocks.size() && blocks.getAt(mBlockId) != nullptr);
+    const bool meshThere = mMeshId < 0 || info->getSymbolDxfMap().count(mMeshId) != 0;
+    if (blockThere && meshThere) {
+        ManagedObject::setDocument(carrier);
+    }
+}
+
 void baseSymbol::centerDepthOffset()
 {
     constexpr double kLeastOffsetChange = 0.001;

@@ -312,6 +312,16 @@ public:
     // mesh along (transferToDocument); the symbol being read joins plainly,
     // its stream bringing the tables its ids name.
     void setDocument(managedDocument& document) override;
+    // For a copy kept away from the symbol's document (copy and paste): a
+    // copy of the block and of the mesh the ids name goes into the carrier's
+    // tables under the same ids (an entry there already stays), so that the
+    // symbol's record, read back, finds them in the carrier.
+    void carryEntriesInto(Document& carrier) const;
+    // A symbol read from a stream bound to no document whose ids name
+    // entries of the carrier's tables joins the carrier as it stands,
+    // nothing copied; one managed somewhere already, or whose ids name
+    // entries the carrier lacks, stays as it is.
+    void joinCarrier(Document& carrier);
     // Registers the symbol's mesh and a copy of its block with the plan's
     // defaults, moves the identity into the plan's document when it is
     // managed elsewhere (or nowhere), and drops the block source.

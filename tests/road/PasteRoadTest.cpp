@@ -1,16 +1,37 @@
 // A line drawn in a new plan, selected, copied with Edit > Copy and pasted
 // with Edit > Paste > Paste and a click: the screen shows the copy where the
 // click was, and Edit > Undo takes the copy away again and leaves the line.
+// A placed fixture of a plan opened from a file, copied and pasted the same
+// way, is drawn from its plan block as the original is, and the plan saved
+// then holds both with their block and mesh.
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "road/WallPlans.h"
+#include "symbols/SymbolBlockFixture.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 using road::differingPixels;
 
@@ -75,4 +96,145 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
     EXPECT_TRUE(undone->savePng(session.folder() / "undone.png"));
     EXPECT_EQ(differingPixels(*empty, *undone, lower), 0) << "the copy is still shown";
     EXPECT_GT(differingPixels(*empty, *undone, upper), 50) << "Undo took the line";
+}
+
+namespace {
+
+// The room of four 6-inch walls round 240 by 160 inches of centre lines,
+// and a fixture 36 wide and 24 deep standing at (60, 80) whose plan block
+// is a cross from corner to corner of its box (its fallback outline, a
+// rhombus through the sides' middles, leaves the middle empty) and whose
+// mesh is one triangle; whether the plan was written.
+bool writeFixturePlan(const fs::path& path)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    fs::create_directories(path.parent_path());
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    road::addFourJoinedWalls(*document, 6.0);
+    genPlanInfo& info = *document->getGenInfo();
+    auto* block = new cadBlock(document.get());
+    block->setAxis(pvector(Location2(0.0, -24.0), Vector2(0.0, 1.0, 24.0)));
+    block->setWidth(36.0);
+    // The block's drawing stands one depth forward of its axis: the lines
+    // run from 0 to the depth to cross the fixture's own box.
+    block->addContentObject(new Line(pvector(Location2(-18.0, 0.0), Location2(18.0, 24.0))));
+    block->addContentObject(new Line(pvector(Location2(18.0, 0.0), Location2(-18.0, 24.0))));
+    block->registerContents();
+    if (!info.addCadBlock(block, false)) {
+        return false;
+    }
+    const int32_t meshId = info.addSymbolDxf(symbol_test::oneTriangleMesh());
+    {
+        baseSymbol crate(document.get());
+        crate.setDimension(0, 36);
+        crate.setDimension(1, 24);
+        crate.setDimension(2, 30);
+        crate.setSymbolKind(0);
+        crate.setName("Crate");
+        crate.setStoreIndices(block->getPictureIndex(), meshId);
+        plan* floor = document->getFloorPlan(1);
+        SymbolObject* placed = SymbolObject::createAt(nullptr, floor, Location2(60, 80), crate);
+        if (placed == nullptr) {
+            return false;
+        }
+        placed->initForPlan(floor, floor);
+    }
+    return document->saveToFile(path.string(), true) == 0;
+}
+
+} // namespace
+
+TEST(PasteRoad, APastedFixtureIsDrawnFromItsBlockAndSavedWithItsBlockAndMesh)
+{
+    road::RoadSession session("road-paste-fixture");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path original = session.folder() / "plans" / "fixture.plan";
+    ASSERT_TRUE(writeFixturePlan(original));
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, original, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "paste-fixture-opened.png"));
+    const road::Box canvas = road::planCanvas(*opened);
+    // The walls' outside, 246 by 166 inches, gives the plan's scale.
+    const auto walls = road::inkBox(*opened, {canvas.left, canvas.top, canvas.right, canvas.bottom}, 0x000000);
+    ASSERT_TRUE(walls.has_value()) << "no walls drawn";
+    const double perInch = (walls->right - walls->left) / 246.0;
+    ASSERT_GT(perInch, 0.5);
+    const auto screenOf = [&](double x, double y) {
+        return road::Point{walls->left + (x + 3.0) * perInch, walls->bottom - (y + 3.0) * perInch};
+    };
+    // The original, found inside the room near where it stands, shows its
+    // cross: lines through the middle of its box.
+    const road::Point nearFixture = screenOf(20, 120);
+    const road::Point farFixture = screenOf(100, 30);
+    const auto drawn = road::inkBox(
+        *opened, {int(nearFixture.x), int(nearFixture.y), int(farFixture.x), int(farFixture.y)}, 0x000000);
+    ASSERT_TRUE(drawn.has_value()) << "the fixture is not drawn";
+    EXPECT_NEAR(drawn->right - drawn->left, 36.0 * perInch, 8.0) << "the fixture is not drawn at its size";
+    const road::Point fixture{(drawn->left + drawn->right) / 2.0, (drawn->top + drawn->bottom) / 2.0};
+    ASSERT_GT(road::pixelsNear(*opened, fixture, 3.0, 0x000000), 0) << "the fixture is not drawn from its block";
+
+    // A click inside the fixture selects it; Edit > Copy; a click outside
+    // the room ends the selection.
+    session.click(int(fixture.x) + 5, int(fixture.y) + 3);
+    session.settle();
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+    const road::Point empty{canvas.left + 30.0, canvas.bottom - 30.0};
+    session.waitPastDoubleClick();
+    session.click(int(empty.x), int(empty.y));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto copied = session.screenshot();
+    ASSERT_TRUE(copied.has_value());
+
+    // Edit > Paste > Paste and a click in the room's right half.
+    const road::Point target = screenOf(170, 80);
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
+    session.click(int(target.x), int(target.y));
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(int(empty.x), int(empty.y));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto pasted = session.screenshot();
+    ASSERT_TRUE(pasted.has_value());
+    EXPECT_TRUE(pasted->savePng(road::artifactFolder() / "paste-fixture-pasted.png"));
+    // What changed inside the room is the copy (where it stands the
+    // cabinet placing decides: it may be moved clear of the original).
+    const road::Box room{walls->left + 8, walls->top + 8, walls->right - 8, walls->bottom - 8};
+    const road::Box copy = road::changedBox(*copied, *pasted, room);
+    ASSERT_FALSE(copy.empty()) << "no copy drawn";
+    const road::Point middle{(copy.left + copy.right) / 2.0, (copy.top + copy.bottom) / 2.0};
+    // (A copy standing against the original shares its edge, unchanged.)
+    EXPECT_NEAR(copy.right - copy.left, drawn->right - drawn->left, 6.0) << "the copy is not the fixture's size";
+    EXPECT_NEAR(copy.bottom - copy.top, drawn->bottom - drawn->top, 3.0) << "the copy is not the fixture's size";
+    EXPECT_GT(road::pixelsNear(*pasted, middle, 3.0, 0x000000), 0)
+        << "the copy is not drawn from the fixture's block (its middle is empty)";
+
+    const fs::path saved = session.folder() / "plans" / "pasted.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    int fixtures = 0;
+    int withBlockAndMesh = 0;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+            const auto* each = dynamic_cast<const SymbolObject*>(floor.getCabinets().getAt(i));
+            if (each == nullptr || each->getLinkedSymbol() == nullptr) {
+                continue;
+            }
+            ++fixtures;
+            const baseSymbol& symbol = *each->getLinkedSymbol();
+            withBlockAndMesh += symbol.getPlanBlock() != nullptr && symbol.getMesh(false) != nullptr ? 1 : 0;
+        }
+    });
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(fixtures, 2);
+    EXPECT_EQ(withBlockAndMesh, 2);
+    EXPECT_TRUE(session.programRunning());
 }

@@ -2,7 +2,9 @@
 // mesh into that document's tables, once, whichever way it gets there: asked
 // to join, moved, copied into a plan, placed from a library, or with the
 // object that owns it; a symbol read from a stream joins the stream's
-// document without copying anything, the stream bringing its tables.
+// document without copying anything, the stream bringing its tables; a
+// placed fixture or a cabinet copied and pasted brings its symbols' blocks
+// and meshes into the document it is pasted into.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +15,16 @@
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
+#include "cabinets/cabinet.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/CopyManager.h"
+#include "edit/edit.h"
+#include "shell/TovelView.h"
 #include "library/libSymbolElement.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
@@ -253,6 +259,176 @@ TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
                   c.blocksKept == 1)
             << c.what;
     }
+}
+
+// The symbol by which an object shows the fixture's: a placed fixture's
+// own, a cabinet's door symbol; null for anything else.
+const baseSymbol* shownSymbolOf(const lobject* object)
+{
+    if (const auto* fixture = dynamic_cast<const SymbolObject*>(object)) {
+        return fixture->getLinkedSymbol();
+    }
+    if (const auto* box = dynamic_cast<const cabinet*>(object)) {
+        return box->getDoorSymbol();
+    }
+    return nullptr;
+}
+
+// The symbol finds its block in the slot its id names and a mesh equal to
+// the triangle of the given size.
+void expectShowsBlockAndMesh(const baseSymbol& symbol, genPlanInfo& info, double size, const std::string& what)
+{
+    const cadBlock* block = symbol.getPlanBlock();
+    ASSERT_NE(block, nullptr) << what;
+    EXPECT_EQ(block, info.getCadBlocks().getAt(symbol.getBlockIndex())) << what;
+    EXPECT_DOUBLE_EQ(block->getAxis().getLength(), size) << what;
+    const sym3DDxf* mesh = symbol.getMesh(false);
+    ASSERT_NE(mesh, nullptr) << what;
+    EXPECT_EQ(mesh, info.getSymbolDxfMap().at(symbol.getGeometryIndex()).get()) << what;
+    EXPECT_TRUE(mesh->isSameAs(triangleMesh(size))) << what;
+}
+
+// A placed fixture and a cabinet whose door is the fixture's symbol, each
+// copied and pasted twice into its own document and into another: every
+// pasted copy's symbol belongs to the document it was pasted into and finds
+// its block and mesh there, the two pastes share one block and one mesh
+// (an equal entry serves, as placing does), and the source's tables stay
+// as they were. The other document, saved and read again, keeps the mesh.
+TEST(SymbolDocumentTransfer, APastedFixtureOrCabinetFindsItsBlockAndMeshWhereItIsPasted)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool cabinetDoor;
+        bool sameDocument;
+    };
+    const Case cases[] = {
+        {"a placed fixture pasted into another document", false, false},
+        {"a placed fixture pasted into its own document", false, true},
+        {"a cabinet pasted into another document", true, false},
+        {"a cabinet pasted into its own document", true, true},
+    };
+    CopyManager& manager = CopyManager::getInstance();
+    for (const Case& c : cases) {
+        TwoDocuments d;
+        std::unique_ptr<SymbolObject> fixture;
+        lobject* original = nullptr;
+        if (c.cabinetDoor) {
+            auto* box = new cabinet(cabinet::kBase, &d.sourceInfo());
+            box->setPlan(&d.sourceFloor());
+            box->setSequenceNumber(d.sourceFloor().addCabinet(box));
+            box->setWidth(24 * 16);
+            box->setTopHeight(36 * 16);
+            box->buildStandardFront();
+            auto* door = new baseSymbol(&d.source);
+            door->setStoreIndices(2, 2);
+            box->setDoorSymbol(door);
+            original = box;
+        } else {
+            fixture = std::make_unique<SymbolObject>(*d.symbol, &d.sourceFloor());
+            original = fixture.get();
+        }
+        ASSERT_NE(shownSymbolOf(original), nullptr) << c.what;
+        expectShowsBlockAndMesh(*shownSymbolOf(original), d.sourceInfo(), 3.0, c.what);
+
+        TovelView view;
+        view.setBasePlanPtr(&d.sourceFloor());
+        manager.clear();
+        {
+            edit controller(view);
+            controller.selectObjects({original});
+            ASSERT_TRUE(manager.copy(controller)) << c.what;
+        }
+        Document& into = c.sameDocument ? d.source : d.target;
+        plan& floor = c.sameDocument ? d.sourceFloor() : d.targetFloor();
+        genPlanInfo& info = *into.getGenInfo();
+        const int32_t blocksBefore = info.getCadBlocks().countObjects();
+        const size_t meshesBefore = info.getSymbolDxfMap().size();
+        std::vector<lobject*> pasted;
+        for (int i = 0; i < 2; ++i) {
+            pasteInfo request;
+            request.destPlan = &floor;
+            request.clickPoint = Location2(50.0 * (i + 1), 0.0);
+            ASSERT_TRUE(manager.paste(request, pasted)) << c.what;
+        }
+        ASSERT_EQ(pasted.size(), 2u) << c.what;
+        for (const lobject* object : pasted) {
+            const baseSymbol* symbol = shownSymbolOf(object);
+            ASSERT_NE(symbol, nullptr) << c.what;
+            EXPECT_EQ(symbol->getDocument(), &into) << c.what;
+            expectShowsBlockAndMesh(*symbol, info, 3.0, c.what);
+        }
+        EXPECT_EQ(shownSymbolOf(pasted[0])->getBlockIndex(), shownSymbolOf(pasted[1])->getBlockIndex()) << c.what;
+        EXPECT_EQ(shownSymbolOf(pasted[0])->getGeometryIndex(), shownSymbolOf(pasted[1])->getGeometryIndex())
+            << c.what;
+        // Into its own document the entries it came with serve; another
+        // gains one block and one mesh for the two pastes.
+        const int32_t added = c.sameDocument ? 0 : 1;
+        EXPECT_EQ(info.getCadBlocks().countObjects(), blocksBefore + added) << c.what;
+        EXPECT_EQ(info.getSymbolDxfMap().size(), meshesBefore + size_t(added)) << c.what;
+        EXPECT_EQ(d.sourceInfo().getCadBlocks().countObjects(), 3) << c.what;
+        EXPECT_EQ(d.sourceInfo().getSymbolDxfMap().size(), 3u) << c.what;
+        expectShowsBlockAndMesh(*shownSymbolOf(original), d.sourceInfo(), 3.0, c.what);
+        manager.clear();
+
+        if (!c.sameDocument) {
+            memoryBufferIOStream out;
+            d.target.write(out);
+            Document reopened;
+            memoryBufferIOStream in(out.bytes());
+            reopened.read(in);
+            ASSERT_NE(reopened.getGenInfo(), nullptr) << c.what;
+            ASSERT_NE(reopened.getFloorPlan(1), nullptr) << c.what;
+            std::vector<const baseSymbol*> found;
+            plan& read = *reopened.getFloorPlan(1);
+            for (int32_t i = 0; i < read.getCabinets().size(); ++i) {
+                if (const baseSymbol* symbol = shownSymbolOf(read.getCabinets().getAt(i))) {
+                    found.push_back(symbol);
+                }
+            }
+            for (const lobject* object : read.getAnnotationList()) {
+                if (const baseSymbol* symbol = shownSymbolOf(object)) {
+                    found.push_back(symbol);
+                }
+            }
+            ASSERT_EQ(found.size(), 2u) << c.what;
+            for (const baseSymbol* symbol : found) {
+                expectShowsBlockAndMesh(*symbol, *reopened.getGenInfo(), 3.0, std::string(c.what) + ", reopened");
+            }
+        }
+    }
+}
+
+// Copied, then its document closed (as after Cut and Close): the fixture
+// pasted into another document still finds its block and mesh there.
+TEST(SymbolDocumentTransfer, AFixturePastedAfterItsDocumentClosedStillFindsItsBlockAndMesh)
+{
+    UnitSystemGuard imperial(false);
+    CopyManager& manager = CopyManager::getInstance();
+    manager.clear();
+    {
+        TwoDocuments closing;
+        SymbolObject fixture(*closing.symbol, &closing.sourceFloor());
+        TovelView view;
+        view.setBasePlanPtr(&closing.sourceFloor());
+        edit controller(view);
+        controller.selectObjects({&fixture});
+        ASSERT_TRUE(manager.copy(controller));
+    }
+    TwoDocuments open;
+    pasteInfo request;
+    request.destPlan = &open.targetFloor();
+    request.clickPoint = Location2(40.0, 0.0);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(manager.paste(request, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    const baseSymbol* symbol = shownSymbolOf(pasted.front());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->getDocument(), &open.target);
+    expectShowsBlockAndMesh(*symbol, open.targetInfo(), 3.0, "after the source closed");
+    EXPECT_EQ(open.targetInfo().getCadBlocks().countObjects(), 2);
+    EXPECT_EQ(open.targetInfo().getSymbolDxfMap().size(), 2u);
+    manager.clear();
 }
 
 } // namespace
