@@ -294,6 +294,12 @@ private:
     mutable std::vector<Entry> mFound;
 };
 
+// Where a vertical line crosses an edge of the panel being framed.
+struct FramingCrossing {
+    double y = 0.0;
+    const FramingEdge* edge = nullptr;
+};
+
 struct FramingCollector {
     int32_t ownerId0 = 0;
     int32_t ownerId1 = 0;
@@ -357,6 +363,13 @@ struct WallFramingInfo {
     const std::vector<frameBox*>& notedHeadersAndSills(picture& where);
     // The edges of the panel being filled, while it is filled.
     FramingZoneIndex zoneEdges;
+    // The lists laying a stud fills (its crossings with the panel's edges,
+    // the edges near it, the members in its way), kept here between studs
+    // so that laying one allocates nothing once they have grown; a
+    // thread's own lists would be found through a call at every use.
+    std::vector<FramingCrossing> studCrossings;
+    std::vector<const FramingEdge*> edgesNearStud;
+    std::vector<frameBox*> studsInTheWay;
 
     // Detail x of a distance along the wall line, and back.
     double detailX(double along) const { return along * direction + originX; }

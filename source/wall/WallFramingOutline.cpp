@@ -361,7 +361,17 @@ double FramingEdge::dy() const
 
 double FramingEdge::length() const
 {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    // Most framing edges are level or plumb; their length is then the one
+    // difference's size, which is what hypot gives with the other zero.
+    const double x = b.x - a.x;
+    const double y = b.y - a.y;
+    if (y == 0.0) {
+        return std::fabs(x);
+    }
+    if (x == 0.0) {
+        return std::fabs(y);
+    }
+    return std::hypot(x, y);
 }
 
 double framingLoopArea(const FramingLoop& loop)

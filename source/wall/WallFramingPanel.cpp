@@ -72,14 +72,12 @@ void reconnectLoop(FramingLoop& loop)
     }
 }
 
-struct Crossing {
-    double y = 0.0;
-    const FramingEdge* edge = nullptr;
-};
+using Crossing = FramingCrossing;
 
 // Where the vertical line at x crosses the zone's edges, from the bottom up
 // (at most 100).
-void crossingsAt(const FramingPanel& zone, double x, const FramingZoneIndex& index, std::vector<Crossing>& found)
+void crossingsAt(const FramingPanel& zone, double x, const FramingZoneIndex& index, std::vector<Crossing>& found,
+                 std::vector<const FramingEdge*>& near)
 {
     found.clear();
     auto meet = [&found, x](const FramingEdge& edge) {
@@ -92,9 +90,6 @@ void crossingsAt(const FramingPanel& zone, double x, const FramingZoneIndex& ind
         found.push_back({edge.a.y + t * (edge.b.y - edge.a.y), &edge});
     };
     if (index.covers(zone) && std::isfinite(x)) {
-        // Kept between calls: a stud then looks its edges up without
-        // allocating.
-        thread_local std::vector<const FramingEdge*> near;
         index.edgesNear(x, near);
         for (const FramingEdge* edge : near) {
             meet(*edge);
@@ -362,13 +357,10 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                               double yLow, double yHigh, double width, picture& where, FramingRoleFlags flags,
                               double rotation, int32_t depth, int mode, bool clip)
 {
-    // The crossings and the members in the way, in lists kept between calls
-    // so that laying a stud allocates nothing once they have grown; nothing
-    // called below lays a member through here again.
-    // Each list is looked up once: a thread's list is found through a call.
-    thread_local std::vector<Crossing> keptCrossings;
-    std::vector<Crossing>& crossings = keptCrossings;
-    crossingsAt(zone, x, info.zoneEdges, crossings);
+    // The crossings and the members in the way, in the context's lists kept
+    // between calls; nothing called below lays a member through here again.
+    std::vector<Crossing>& crossings = info.studCrossings;
+    crossingsAt(zone, x, info.zoneEdges, crossings, info.edgesNearStud);
     if (crossings.size() < 2) {
         return nullptr;
     }
@@ -388,8 +380,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
             }
         }
     }
-    thread_local std::vector<frameBox*> keptCollected;
-    std::vector<frameBox*>& collected = keptCollected;
+    std::vector<frameBox*>& collected = info.studsInTheWay;
     collectOverlappingStuds(x, width, info, flags, collected);
     const double T = framingTolerance();
     const bool useWallTypeMaterial = spec.hasOption(wallFrameSpec::kWallTypeMaterial);

@@ -783,31 +783,41 @@ void matchCornerLevels(std::vector<WallIntersection*>& ring, std::vector<platFor
     if (ring.empty()) {
         return;
     }
-    // Placeholders stand in for missing platforms so that every ring has a
-    // bottom and a top to match.
-    platForm placeholder;
-    placeholder.setPlatKind(2);
-    placeholder.setFloorNo(-1);
-    std::vector<const platForm*> list(platforms.begin(), platforms.end());
+    // Each platform's elevation and the top of the walls under it. A
+    // placeholder level (a platform at 0 without thickness) stands in for
+    // missing platforms so that every ring has a bottom and a top to match;
+    // only these two values of a platform are matched here.
+    struct Level {
+        double elevation;
+        double top;
+    };
+    auto levelOf = [](double elevation, int16_t thickness) {
+        return Level{elevation, elevation - framingFromDivisions(thickness)};
+    };
+    auto topOf = [](const platForm& p) { return p.getElevation() - framingFromDivisions(p.getThicknessSteps()); };
+    std::vector<Level> list;
+    list.reserve(std::max<size_t>(platforms.size(), 2));
+    for (const platForm* p : platforms) {
+        list.push_back(levelOf(p->getElevation(), p->getThicknessSteps()));
+    }
     if (list.empty()) {
-        list.assign(2, &placeholder);
+        list.assign(2, levelOf(0.0, 0));
     } else if (list.size() == 1 && ring.size() == 2) {
         list.push_back(list.front());
     }
     const double tol = framingTolerance();
-    auto topOf = [](const platForm& p) { return p.getElevation() - framingFromDivisions(p.getThicknessSteps()); };
     std::vector<double> bottoms;
-    for (const platForm* p : list) {
-        if (bottoms.empty() || std::fabs(p->getElevation() - bottoms.back()) >= tol) {
-            bottoms.push_back(p->getElevation());
+    for (const Level& p : list) {
+        if (bottoms.empty() || std::fabs(p.elevation - bottoms.back()) >= tol) {
+            bottoms.push_back(p.elevation);
         }
     }
     const Location2 junction = junctionPointOf(ring);
     for (size_t b = 0; b < bottoms.size(); ++b) {
         std::vector<double> tops;
-        for (const platForm* p : list) {
-            const double top = topOf(*p);
-            if (p->getElevation() >= bottoms[b] + (b + 1 < bottoms.size() ? 0.0 : -tol) &&
+        for (const Level& p : list) {
+            const double top = p.top;
+            if (p.elevation >= bottoms[b] + (b + 1 < bottoms.size() ? 0.0 : -tol) &&
                 std::none_of(tops.begin(), tops.end(), [top, tol](double t) { return std::fabs(t - top) < tol; })) {
                 tops.push_back(top);
             }
