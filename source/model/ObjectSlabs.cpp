@@ -1,0 +1,232 @@
+#include "model/ObjectSlabs.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <thread>
+
+namespace {
+
+struct FreeSlabBlock {
+    FreeSlabBlock* next;
+};
+
+// The head of every slab; slabs are aligned to their size, so that a
+// block's slab is its address rounded down.
+struct ObjectSlab {
+    ObjectSlab* previous = nullptr;
+    ObjectSlab* next = nullptr;
+    FreeSlabBlock* freeBlocks = nullptr;
+    unsigned char* uncut = nullptr;
+    std::size_t live = 0;
+    // In the store's list of slabs with room.
+    bool listed = false;
+};
+
+constexpr std::size_t kObjectSlabHeadBytes = (sizeof(ObjectSlab) + ObjectSlabs::kBlockAlignment - 1) / ObjectSlabs::kBlockAlignment * ObjectSlabs::kBlockAlignment;
+constexpr std::size_t kObjectSlabSizeClasses = ObjectSlabs::kLargestBlock / ObjectSlabs::kBlockAlignment;
+
+static_assert(ObjectSlabs::kSlabBytes % ObjectSlabs::kBlockAlignment == 0 && (ObjectSlabs::kSlabBytes & (ObjectSlabs::kSlabBytes - 1)) == 0);
+static_assert(kObjectSlabHeadBytes + ObjectSlabs::kLargestBlock <= ObjectSlabs::kSlabBytes);
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= ObjectSlabs::kBlockAlignment);
+
+// Constant-initialised and trivially destroyed: objects that static tables
+// keep are still given back while the process ends.
+struct ObjectSlabStore {
+    std::atomic_flag lock = ATOMIC_FLAG_INIT;
+    // Slabs with room, the one handed out from first.
+    ObjectSlab* open = nullptr;
+    ObjectSlab* spare = nullptr;
+    std::size_t inUse = 0;
+    std::size_t slabs = 0;
+};
+
+constinit ObjectSlabStore gObjectSlabStores[kObjectSlabSizeClasses];
+
+std::size_t slabSizeClassOf(std::size_t size)
+{
+    return (size - 1) / ObjectSlabs::kBlockAlignment;
+}
+
+std::size_t slabBlockBytesOf(std::size_t sizeClass)
+{
+    return (sizeClass + 1) * ObjectSlabs::kBlockAlignment;
+}
+
+void lockSlabStore(ObjectSlabStore& store) noexcept
+{
+    while (store.lock.test_and_set(std::memory_order_acquire)) {
+        while (store.lock.test(std::memory_order_relaxed)) {
+            std::this_thread::yield();
+        }
+    }
+}
+
+// Holds a store for a few instructions at a time: a lock of the system's
+// would cost more than the work it guards.
+class ObjectSlabHold {
+public:
+    explicit ObjectSlabHold(ObjectSlabStore& store) noexcept : mStore(store) { lockSlabStore(mStore); }
+    ~ObjectSlabHold() { mStore.lock.clear(std::memory_order_release); }
+    ObjectSlabHold(const ObjectSlabHold&) = delete;
+    ObjectSlabHold& operator=(const ObjectSlabHold&) = delete;
+
+private:
+    ObjectSlabStore& mStore;
+};
+
+// A child forked while another thread held a store would find it held for
+// ever: every store is held across a fork and let go on both sides after.
+void holdSlabStoresForFork() noexcept
+{
+    for (ObjectSlabStore& store : gObjectSlabStores) {
+        lockSlabStore(store);
+    }
+}
+
+void releaseSlabStoresAfterFork() noexcept
+{
+    for (ObjectSlabStore& store : gObjectSlabStores) {
+        store.lock.clear(std::memory_order_release);
+    }
+}
+
+const int gObjectSlabForkHandlers = pthread_atfork(holdSlabStoresForFork, releaseSlabStoresAfterFork, releaseSlabStoresAfterFork);
+
+unsigned char* endOfSlab(ObjectSlab* slab)
+{
+    return reinterpret_cast<unsigned char*>(slab) + ObjectSlabs::kSlabBytes;
+}
+
+void resetObjectSlab(ObjectSlab* slab)
+{
+    *slab = ObjectSlab{};
+    slab->uncut = reinterpret_cast<unsigned char*>(slab) + kObjectSlabHeadBytes;
+}
+
+void listObjectSlab(ObjectSlabStore& store, ObjectSlab* slab)
+{
+    slab->previous = nullptr;
+    slab->next = store.open;
+    if (store.open != nullptr) {
+        store.open->previous = slab;
+    }
+    store.open = slab;
+    slab->listed = true;
+}
+
+void unlistObjectSlab(ObjectSlabStore& store, ObjectSlab* slab)
+{
+    if (slab->previous != nullptr) {
+        slab->previous->next = slab->next;
+    } else {
+        store.open = slab->next;
+    }
+    if (slab->next != nullptr) {
+        slab->next->previous = slab->previous;
+    }
+    slab->previous = nullptr;
+    slab->next = nullptr;
+    slab->listed = false;
+}
+
+bool slabHasRoom(const ObjectSlab* slab, std::size_t blockBytes)
+{
+    return slab->freeBlocks != nullptr ||
+           static_cast<std::size_t>(endOfSlab(const_cast<ObjectSlab*>(slab)) - slab->uncut) >= blockBytes;
+}
+
+} // namespace
+
+namespace ObjectSlabs {
+
+void* take(std::size_t size)
+{
+    if (!serves(size)) {
+        throw std::bad_alloc();
+    }
+    const std::size_t sizeClass = slabSizeClassOf(size);
+    const std::size_t blockBytes = slabBlockBytesOf(sizeClass);
+    ObjectSlabStore& store = gObjectSlabStores[sizeClass];
+    const ObjectSlabHold held(store);
+    ObjectSlab* slab = store.open;
+    if (slab == nullptr) {
+        if (store.spare != nullptr) {
+            slab = store.spare;
+            store.spare = nullptr;
+        } else {
+            // Throws std::bad_alloc and leaves the store as it was.
+            slab = static_cast<ObjectSlab*>(::operator new(kSlabBytes, std::align_val_t(kSlabBytes)));
+            resetObjectSlab(slab);
+            ++store.slabs;
+        }
+        listObjectSlab(store, slab);
+    }
+    void* block = nullptr;
+    if (FreeSlabBlock* freed = slab->freeBlocks) {
+        slab->freeBlocks = freed->next;
+        block = freed;
+    } else {
+        block = slab->uncut;
+        slab->uncut += blockBytes;
+    }
+    ++slab->live;
+    ++store.inUse;
+    if (!slabHasRoom(slab, blockBytes)) {
+        unlistObjectSlab(store, slab);
+    }
+    return block;
+}
+
+void giveBack(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr) {
+        return;
+    }
+    ObjectSlabStore& store = gObjectSlabStores[slabSizeClassOf(size)];
+    auto* slab = reinterpret_cast<ObjectSlab*>(reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kSlabBytes) - 1));
+    const ObjectSlabHold held(store);
+    auto* freed = static_cast<FreeSlabBlock*>(block);
+    freed->next = slab->freeBlocks;
+    slab->freeBlocks = freed;
+    --slab->live;
+    --store.inUse;
+    if (!slab->listed) {
+        listObjectSlab(store, slab);
+    }
+    if (slab->live != 0) {
+        return;
+    }
+    unlistObjectSlab(store, slab);
+    if (store.spare == nullptr) {
+        resetObjectSlab(slab);
+        store.spare = slab;
+        return;
+    }
+    --store.slabs;
+    ::operator delete(slab, std::align_val_t(kSlabBytes));
+}
+
+std::size_t blocksInUse() noexcept
+{
+    std::size_t total = 0;
+    for (ObjectSlabStore& store : gObjectSlabStores) {
+        const ObjectSlabHold held(store);
+        total += store.inUse;
+    }
+    return total;
+}
+
+std::size_t slabsHeld() noexcept
+{
+    std::size_t total = 0;
+    for (ObjectSlabStore& store : gObjectSlabStores) {
+        const ObjectSlabHold held(store);
+        total += store.slabs;
+    }
+    return total;
+}
+
+} // namespace ObjectSlabs
