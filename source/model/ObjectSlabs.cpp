@@ -5,7 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
-#include <thread>
+
+#include "model/SpinLockHold.h"
 
 namespace {
 
@@ -55,41 +56,19 @@ std::size_t slabBlockBytesOf(std::size_t sizeClass)
     return (sizeClass + 1) * ObjectSlabs::kBlockAlignment;
 }
 
-void lockSlabStore(ObjectSlabStore& store) noexcept
-{
-    while (store.lock.test_and_set(std::memory_order_acquire)) {
-        while (store.lock.test(std::memory_order_relaxed)) {
-            std::this_thread::yield();
-        }
-    }
-}
-
-// Holds a store for a few instructions at a time: a lock of the system's
-// would cost more than the work it guards.
-class ObjectSlabHold {
-public:
-    explicit ObjectSlabHold(ObjectSlabStore& store) noexcept : mStore(store) { lockSlabStore(mStore); }
-    ~ObjectSlabHold() { mStore.lock.clear(std::memory_order_release); }
-    ObjectSlabHold(const ObjectSlabHold&) = delete;
-    ObjectSlabHold& operator=(const ObjectSlabHold&) = delete;
-
-private:
-    ObjectSlabStore& mStore;
-};
-
 // A child forked while another thread held a store would find it held for
 // ever: every store is held across a fork and let go on both sides after.
 void holdSlabStoresForFork() noexcept
 {
     for (ObjectSlabStore& store : gObjectSlabStores) {
-        lockSlabStore(store);
+        takeSpinLock(store.lock);
     }
 }
 
 void releaseSlabStoresAfterFork() noexcept
 {
     for (ObjectSlabStore& store : gObjectSlabStores) {
-        store.lock.clear(std::memory_order_release);
+        releaseSpinLock(store.lock);
     }
 }
 
@@ -138,6 +117,16 @@ bool slabHasRoom(const ObjectSlab* slab, std::size_t blockBytes)
            static_cast<std::size_t>(endOfSlab(const_cast<ObjectSlab*>(slab)) - slab->uncut) >= blockBytes;
 }
 
+std::size_t sumOverSlabStores(std::size_t ObjectSlabStore::*count) noexcept
+{
+    std::size_t total = 0;
+    for (ObjectSlabStore& store : gObjectSlabStores) {
+        const SpinLockHold held(store.lock);
+        total += store.*count;
+    }
+    return total;
+}
+
 } // namespace
 
 namespace ObjectSlabs {
@@ -150,7 +139,7 @@ void* take(std::size_t size)
     const std::size_t sizeClass = slabSizeClassOf(size);
     const std::size_t blockBytes = slabBlockBytesOf(sizeClass);
     ObjectSlabStore& store = gObjectSlabStores[sizeClass];
-    const ObjectSlabHold held(store);
+    const SpinLockHold held(store.lock);
     ObjectSlab* slab = store.open;
     if (slab == nullptr) {
         if (store.spare != nullptr) {
@@ -187,7 +176,7 @@ void giveBack(void* block, std::size_t size) noexcept
     }
     ObjectSlabStore& store = gObjectSlabStores[slabSizeClassOf(size)];
     auto* slab = reinterpret_cast<ObjectSlab*>(reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kSlabBytes) - 1));
-    const ObjectSlabHold held(store);
+    const SpinLockHold held(store.lock);
     auto* freed = static_cast<FreeSlabBlock*>(block);
     freed->next = slab->freeBlocks;
     slab->freeBlocks = freed;
@@ -211,22 +200,12 @@ void giveBack(void* block, std::size_t size) noexcept
 
 std::size_t blocksInUse() noexcept
 {
-    std::size_t total = 0;
-    for (ObjectSlabStore& store : gObjectSlabStores) {
-        const ObjectSlabHold held(store);
-        total += store.inUse;
-    }
-    return total;
+    return sumOverSlabStores(&ObjectSlabStore::inUse);
 }
 
 std::size_t slabsHeld() noexcept
 {
-    std::size_t total = 0;
-    for (ObjectSlabStore& store : gObjectSlabStores) {
-        const ObjectSlabHold held(store);
-        total += store.slabs;
-    }
-    return total;
+    return sumOverSlabStores(&ObjectSlabStore::slabs);
 }
 
 } // namespace ObjectSlabs

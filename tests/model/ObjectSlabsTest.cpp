@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "common/ForkedChildren.h"
+#include "common/PoolThreads.h"
 #include "model/ObjectSlabs.h"
 
 namespace {
@@ -89,41 +89,16 @@ TEST(ObjectSlabs, BlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
     const std::size_t before = ObjectSlabs::blocksInUse();
     constexpr int kThreads = 4;
     constexpr int kBlocks = 5000;
-    std::vector<std::vector<void*>> taken(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&taken, t] {
-            for (int round = 0; round < 3; ++round) {
-                for (int i = 0; i < kBlocks; ++i) {
-                    taken[t].push_back(ObjectSlabs::take(kSize));
-                }
-                if (round < 2) {
-                    for (void* block : taken[t]) {
-                        ObjectSlabs::giveBack(block, kSize);
-                    }
-                    taken[t].clear();
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    const auto giveBack = [](void* block) { ObjectSlabs::giveBack(block, kSize); };
+    const std::vector<std::vector<void*>> taken =
+        testing_support::takeBlocksOnManyThreads(kThreads, kBlocks, [] { return ObjectSlabs::take(kSize); }, giveBack);
     std::set<void*> distinct;
     for (const std::vector<void*>& blocks : taken) {
         distinct.insert(blocks.begin(), blocks.end());
     }
     EXPECT_EQ(distinct.size(), std::size_t(kThreads * kBlocks));
     EXPECT_EQ(ObjectSlabs::blocksInUse(), before + kThreads * kBlocks);
-    // Given back from a thread other than the one that took them.
-    std::thread giver([&taken] {
-        for (std::vector<void*>& blocks : taken) {
-            for (void* block : blocks) {
-                ObjectSlabs::giveBack(block, kSize);
-            }
-        }
-    });
-    giver.join();
+    testing_support::giveBackOnAnotherThread(taken, giveBack);
     EXPECT_EQ(ObjectSlabs::blocksInUse(), before);
 }
 
