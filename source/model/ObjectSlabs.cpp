@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "model/SpinLockHold.h"
@@ -14,8 +14,9 @@ struct FreeSlabBlock {
     FreeSlabBlock* next;
 };
 
-// The head of every slab; slabs are aligned to their size, so that a
-// block's slab is its address rounded down.
+// The head of every slab. Each block is led by kObjectBlockLeadBytes that
+// name its slab (the heap's own aligned blocks would waste up to a slab's
+// size each); the object follows.
 struct ObjectSlab {
     ObjectSlab* previous = nullptr;
     ObjectSlab* next = nullptr;
@@ -26,11 +27,14 @@ struct ObjectSlab {
     bool listed = false;
 };
 
-constexpr std::size_t kObjectSlabHeadBytes = (sizeof(ObjectSlab) + ObjectSlabs::kBlockAlignment - 1) / ObjectSlabs::kBlockAlignment * ObjectSlabs::kBlockAlignment;
+constexpr std::size_t kObjectSlabHeadBytes =
+    (sizeof(ObjectSlab) + ObjectSlabs::kBlockAlignment - 1) / ObjectSlabs::kBlockAlignment * ObjectSlabs::kBlockAlignment;
+constexpr std::size_t kObjectBlockLeadBytes = ObjectSlabs::kBlockAlignment;
 constexpr std::size_t kObjectSlabSizeClasses = ObjectSlabs::kLargestBlock / ObjectSlabs::kBlockAlignment;
 
-static_assert(ObjectSlabs::kSlabBytes % ObjectSlabs::kBlockAlignment == 0 && (ObjectSlabs::kSlabBytes & (ObjectSlabs::kSlabBytes - 1)) == 0);
-static_assert(kObjectSlabHeadBytes + ObjectSlabs::kLargestBlock <= ObjectSlabs::kSlabBytes);
+static_assert(ObjectSlabs::kSlabBytes % ObjectSlabs::kBlockAlignment == 0);
+static_assert(sizeof(ObjectSlab*) <= kObjectBlockLeadBytes);
+static_assert(kObjectSlabHeadBytes + kObjectBlockLeadBytes + ObjectSlabs::kLargestBlock <= ObjectSlabs::kSlabBytes);
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= ObjectSlabs::kBlockAlignment);
 
 // Constant-initialised and trivially destroyed: objects that static tables
@@ -51,9 +55,10 @@ std::size_t slabSizeClassOf(std::size_t size)
     return (size - 1) / ObjectSlabs::kBlockAlignment;
 }
 
+// The bytes a block of the class takes in its slab, its lead included.
 std::size_t slabBlockBytesOf(std::size_t sizeClass)
 {
-    return (sizeClass + 1) * ObjectSlabs::kBlockAlignment;
+    return kObjectBlockLeadBytes + (sizeClass + 1) * ObjectSlabs::kBlockAlignment;
 }
 
 // A child forked while another thread held a store would find it held for
@@ -147,26 +152,27 @@ void* take(std::size_t size)
             store.spare = nullptr;
         } else {
             // Throws std::bad_alloc and leaves the store as it was.
-            slab = static_cast<ObjectSlab*>(::operator new(kSlabBytes, std::align_val_t(kSlabBytes)));
+            slab = static_cast<ObjectSlab*>(::operator new(kSlabBytes));
             resetObjectSlab(slab);
             ++store.slabs;
         }
         listObjectSlab(store, slab);
     }
-    void* block = nullptr;
+    unsigned char* lead = nullptr;
     if (FreeSlabBlock* freed = slab->freeBlocks) {
         slab->freeBlocks = freed->next;
-        block = freed;
+        lead = reinterpret_cast<unsigned char*>(freed);
     } else {
-        block = slab->uncut;
+        lead = slab->uncut;
         slab->uncut += blockBytes;
     }
+    std::memcpy(lead, &slab, sizeof slab);
     ++slab->live;
     ++store.inUse;
     if (!slabHasRoom(slab, blockBytes)) {
         unlistObjectSlab(store, slab);
     }
-    return block;
+    return lead + kObjectBlockLeadBytes;
 }
 
 void giveBack(void* block, std::size_t size) noexcept
@@ -175,9 +181,11 @@ void giveBack(void* block, std::size_t size) noexcept
         return;
     }
     ObjectSlabStore& store = gObjectSlabStores[slabSizeClassOf(size)];
-    auto* slab = reinterpret_cast<ObjectSlab*>(reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kSlabBytes) - 1));
+    unsigned char* const lead = static_cast<unsigned char*>(block) - kObjectBlockLeadBytes;
+    ObjectSlab* slab = nullptr;
+    std::memcpy(&slab, lead, sizeof slab);
     const SpinLockHold held(store.lock);
-    auto* freed = static_cast<FreeSlabBlock*>(block);
+    auto* freed = reinterpret_cast<FreeSlabBlock*>(lead);
     freed->next = slab->freeBlocks;
     slab->freeBlocks = freed;
     --slab->live;
@@ -195,7 +203,7 @@ void giveBack(void* block, std::size_t size) noexcept
         return;
     }
     --store.slabs;
-    ::operator delete(slab, std::align_val_t(kSlabBytes));
+    ::operator delete(slab);
 }
 
 std::size_t blocksInUse() noexcept

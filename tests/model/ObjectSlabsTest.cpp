@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "common/ForkedChildren.h"
 #include "common/PoolThreads.h"
 #include "model/ObjectSlabs.h"
-
-namespace {
-
-std::uintptr_t slabOf(const void* block)
-{
-    return reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(ObjectSlabs::kSlabBytes) - 1);
-}
-
-} // namespace
 
 TEST(ObjectSlabs, ASlabWhoseBlocksAllCameBackGoesBackToTheHeapAndOneEmptyIsKept)
 {
@@ -24,20 +16,18 @@ TEST(ObjectSlabs, ASlabWhoseBlocksAllCameBackGoesBackToTheHeapAndOneEmptyIsKept)
     ObjectSlabs::giveBack(ObjectSlabs::take(kSize), kSize);
     const std::size_t slabsBefore = ObjectSlabs::slabsHeld();
     const std::size_t blocksBefore = ObjectSlabs::blocksInUse();
-    // More blocks than three slabs hold, fewer than four.
-    const std::size_t count = 3 * (ObjectSlabs::kSlabBytes / kSize);
+    // Three slabs' worth and a little more: each block is led by the
+    // 16 bytes that name its slab.
+    const std::size_t count = 3 * (ObjectSlabs::kSlabBytes / (kSize + 16)) + 1;
     std::vector<void*> blocks;
-    std::set<std::uintptr_t> slabs;
     for (std::size_t i = 0; i < count; ++i) {
         blocks.push_back(ObjectSlabs::take(kSize));
-        slabs.insert(slabOf(blocks.back()));
     }
     EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
     for (void* block : blocks) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % ObjectSlabs::kBlockAlignment, 0u);
     }
-    ASSERT_EQ(slabs.size(), 4u) << "three slabs' worth and a little more";
-    EXPECT_EQ(ObjectSlabs::slabsHeld(), slabsBefore + 3) << "the kept empty slab served first";
+    EXPECT_EQ(ObjectSlabs::slabsHeld(), slabsBefore + 3) << "four slabs, the kept empty one served first";
     EXPECT_EQ(ObjectSlabs::blocksInUse(), blocksBefore + blocks.size());
 
     // A block given back is handed out again.
@@ -65,14 +55,17 @@ TEST(ObjectSlabs, BlocksOfEverySizeServedFitTheirSizeAndOthersAreRefused)
         }
         std::set<unsigned char*> ordered(blocks.begin(), blocks.end());
         ASSERT_EQ(ordered.size(), blocks.size()) << size;
-        // Blocks never overlap, and each lies whole inside its slab.
+        // Blocks never overlap; each can be written whole.
         unsigned char* previous = nullptr;
         for (unsigned char* block : ordered) {
             if (previous != nullptr) {
                 EXPECT_GE(std::size_t(block - previous), size) << size;
             }
-            EXPECT_EQ(slabOf(block), slabOf(block + size - 1)) << size;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % ObjectSlabs::kBlockAlignment, 0u) << size;
             previous = block;
+        }
+        for (unsigned char* block : blocks) {
+            std::memset(block, 0xA5, size);
         }
         for (unsigned char* block : blocks) {
             ObjectSlabs::giveBack(block, size);
