@@ -28,6 +28,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "model/ArrowRecord.h"
+#include "model/ObjectSlabs.h"
 #include "model/TaggedObjectStream.h"
 #include "model/utility.h"
 #include "platform/platEd.h"
@@ -127,6 +128,20 @@ Line& Line::operator=(const Line& other)
 namespace {
 picture* takeOutOfPlan(CADObject& object);
 } // namespace
+
+void* Line::operator new(std::size_t size)
+{
+    return ObjectSlabs::serves(size) ? ObjectSlabs::take(size) : ::operator new(size);
+}
+
+void Line::operator delete(void* block, std::size_t size) noexcept
+{
+    if (ObjectSlabs::serves(size)) {
+        ObjectSlabs::giveBack(block, size);
+    } else {
+        ::operator delete(block, size);
+    }
+}
 
 Line::~Line()
 {

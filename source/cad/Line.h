@@ -9,6 +9,7 @@
 // the line arrow (bit 0, with an arrow record), the bearing line (bit 1), the
 // joist direction line (bit 2, with joist spacing and size) and the
 // gable/roof line (bit 3).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     Line& operator=(const Line& other);
     // An edge leaves its polyline first.
     ~Line() override;
+    // Lines (and the classes built on them) come from the object slabs: a
+    // plan holds them by the hundred thousand, and reading one asks for a
+    // line per record. Deleted one by one, as any object.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     VISITABLE_AS(Line, CADObject)
 

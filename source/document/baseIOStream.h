@@ -79,6 +79,21 @@ public:
     // Bytes left to read, for checking counts and lengths before they size
     // anything; an upper bound where data continues in further records.
     virtual uint64_t remaining() const = 0;
+    // What tell() and remaining() answer, told from the window where the
+    // stream has said where its window lies (a file being read), without a
+    // call to the stream: the frame of every object read asks for both.
+    uint64_t quickTell() const
+    {
+        return mOrigin != nullptr ? mOriginPosition + static_cast<uint64_t>(mCursor - mOrigin) : tell();
+    }
+    uint64_t quickRemaining() const
+    {
+        if (mOrigin == nullptr) {
+            return remaining();
+        }
+        const uint64_t position = mOriginPosition + static_cast<uint64_t>(mCursor - mOrigin);
+        return position < mOriginLength ? mOriginLength - position : 0;
+    }
 
     int32_t getVersion() const { return mVersion; }
     int32_t getAccess() const { return mAccess; }
@@ -279,12 +294,29 @@ protected:
     uint8_t* mWriteEnd = nullptr;
     // Counts the windows set: a mark of an earlier one is stale.
     uint64_t mWindowGeneration = 0;
+    // Null while the window's origin is not known.
+    const uint8_t* mOrigin = nullptr;
+    uint64_t mOriginPosition = 0;
+    uint64_t mOriginLength = 0;
+    // Setting a window forgets its origin: a stream that knows it says so
+    // again after.
     void setWindow(uint8_t* cursor, uint8_t* readEnd, uint8_t* writeEnd)
     {
         ++mWindowGeneration;
         mCursor = cursor;
         mReadEnd = readEnd;
         mWriteEnd = writeEnd;
+        mOrigin = nullptr;
+    }
+    // The window's origin: the byte at origin lies at the stream position
+    // given, and the stream holds length bytes in all, for as long as the
+    // window stays; only a stream whose tell() and remaining() answer
+    // exactly that from the cursor (whatever moves the cursor) sets one.
+    void setWindowOrigin(const uint8_t* origin, uint64_t position, uint64_t length)
+    {
+        mOrigin = origin;
+        mOriginPosition = position;
+        mOriginLength = length;
     }
     void closeWindow() { setWindow(nullptr, nullptr, nullptr); }
     // True for streams whose reads of more than four bytes tell the progress

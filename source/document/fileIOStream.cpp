@@ -137,8 +137,11 @@ void fileIOStream::restartBlockAt(uint64_t position)
 {
     auto* block = reinterpret_cast<uint8_t*>(mBuffer.get());
     mBlockStart = position;
-    // Reads only: the write end never lies ahead of the cursor.
+    // Reads only: the write end never lies ahead of the cursor. The
+    // position is the block's start and the cursor's offset in it
+    // (readPosition), and the length stays while the file is read.
     setWindow(block, block, block);
+    setWindowOrigin(block, mBlockStart, mSize);
 }
 
 size_t fileIOStream::fillBlock()
@@ -284,6 +287,7 @@ void fileIOStream::read(void* buffer, size_t count)
                 restartBlockAt(readPosition());
                 const size_t got = std::fread(out, 1, left, mFile);
                 mBlockStart += got;
+                setWindowOrigin(reinterpret_cast<uint8_t*>(mBuffer.get()), mBlockStart, mSize);
                 if (got != left) {
                     throw exception(kReadPastEnd);
                 }

@@ -4,7 +4,8 @@
 
 #include <atomic>
 #include <new>
-#include <thread>
+
+#include "model/SpinLockHold.h"
 
 namespace {
 
@@ -31,38 +32,16 @@ struct EntryBlockStore {
 
 constinit EntryBlockStore gEntryBlockStore;
 
-// Holds the store for a few instructions at a time: a lock of the system's
-// would cost more than the work it guards, once for every object read.
-class EntryStoreHold {
-public:
-    explicit EntryStoreHold(EntryBlockStore& store) noexcept : mStore(store)
-    {
-        while (mStore.lock.test_and_set(std::memory_order_acquire)) {
-            while (mStore.lock.test(std::memory_order_relaxed)) {
-                std::this_thread::yield();
-            }
-        }
-    }
-    ~EntryStoreHold() { mStore.lock.clear(std::memory_order_release); }
-    EntryStoreHold(const EntryStoreHold&) = delete;
-    EntryStoreHold& operator=(const EntryStoreHold&) = delete;
-
-private:
-    EntryBlockStore& mStore;
-};
-
 // A child forked while another thread held the store would find it held for
 // ever: the store is held across every fork and let go on both sides after.
 void holdStoreForFork() noexcept
 {
-    while (gEntryBlockStore.lock.test_and_set(std::memory_order_acquire)) {
-        std::this_thread::yield();
-    }
+    takeSpinLock(gEntryBlockStore.lock);
 }
 
 void releaseStoreAfterFork() noexcept
 {
-    gEntryBlockStore.lock.clear(std::memory_order_release);
+    releaseSpinLock(gEntryBlockStore.lock);
 }
 
 const int gForkHandlers = pthread_atfork(holdStoreForFork, releaseStoreAfterFork, releaseStoreAfterFork);
@@ -74,7 +53,7 @@ namespace EntryBlocks {
 void* take()
 {
     EntryBlockStore& store = gEntryBlockStore;
-    const EntryStoreHold held(store);
+    const SpinLockHold held(store.lock);
     if (FreeEntryBlock* block = store.freeBlocks) {
         store.freeBlocks = block->next;
         ++store.inUse;
@@ -98,7 +77,7 @@ void giveBack(void* block) noexcept
         return;
     }
     EntryBlockStore& store = gEntryBlockStore;
-    const EntryStoreHold held(store);
+    const SpinLockHold held(store.lock);
     auto* freed = static_cast<FreeEntryBlock*>(block);
     freed->next = store.freeBlocks;
     store.freeBlocks = freed;
@@ -108,7 +87,7 @@ void giveBack(void* block) noexcept
 std::size_t blocksInUse() noexcept
 {
     EntryBlockStore& store = gEntryBlockStore;
-    const EntryStoreHold held(store);
+    const SpinLockHold held(store.lock);
     return store.inUse;
 }
 

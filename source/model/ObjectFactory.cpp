@@ -141,7 +141,25 @@ lobject* build(Args&&... args)
 {
     // Null only when there is no memory; a constructor that throws has its
     // memory freed and its exception passed on.
-    return new (std::nothrow) T(std::forward<Args>(args)...);
+    if constexpr (requires { T::operator new(sizeof(T)); }) {
+        // A class that keeps its memory its own way (lines) answers no
+        // memory by throwing: its memory is taken and, should its
+        // constructor throw, given back the same way.
+        void* memory = nullptr;
+        try {
+            memory = T::operator new(sizeof(T));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        try {
+            return ::new (memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            T::operator delete(memory, sizeof(T));
+            throw;
+        }
+    } else {
+        return new (std::nothrow) T(std::forward<Args>(args)...);
+    }
 }
 
 // The document of the classes that cannot exist without one. Without it the

@@ -63,7 +63,7 @@ bool isUsableLength(const baseIOStream& stream, int32_t length)
     if (length == 0) {
         return true;
     }
-    return length >= 4 && static_cast<uint64_t>(length) - 4 <= stream.remaining();
+    return length >= 4 && static_cast<uint64_t>(length) - 4 <= stream.quickRemaining();
 }
 
 void discard(lobject* object)
@@ -201,7 +201,7 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
     const bool withLength = framed && stream.isFileStream() && stream.getVersion() >= kVersionLengthWords;
     uint64_t end = baseIOStream::kNoRecordEnd;
     if (withLength) {
-        const uint64_t start = stream.tell();
+        const uint64_t start = stream.quickTell();
         const int32_t length = stream.readInt32();
         if (!isUsableLength(stream, length)) {
             reportDataMismatch();
@@ -220,7 +220,7 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
             object->attachToPlan(stream.getCurrentPlan());
         }
         object->read(stream);
-        if (skippable && stream.tell() != end) {
+        if (skippable && stream.quickTell() != end) {
             reportDataMismatch();
             stream.seek(end);
         }

@@ -91,7 +91,7 @@ simpleID idManager::addObject(const ObjectPointer& ptr)
     return id;
 }
 
-idManager::ObjectPointer& idManager::entryAt(uint32_t index)
+idManager::ObjectPointer& idManager::grownEntryAt(uint32_t index)
 {
     const size_t needed = size_t(index) + 1;
     if (idmObjects.size() < needed) {
@@ -142,12 +142,6 @@ bool idManager::hasObject(simpleID id) const
 {
     const uint32_t index = (idmRemapping ? id : translateID(id)).value();
     return index < idmObjects.size() && idmObjects[index];
-}
-
-bool idManager::holdsObject(simpleID id, const ManagedObject* object) const noexcept
-{
-    const uint32_t index = id.value();
-    return index < idmObjects.size() && idmObjects[index].get() == object;
 }
 
 simpleID idManager::translateID(simpleID id) const

@@ -57,7 +57,12 @@ public:
     }
     bool hasObject(simpleID id) const;
     // Whether the entry at the current id holds exactly this object.
-    bool holdsObject(simpleID id, const ManagedObject* object) const noexcept;
+    // Inline: asked for every object read.
+    bool holdsObject(simpleID id, const ManagedObject* object) const noexcept
+    {
+        const uint32_t index = id.value();
+        return index < idmObjects.size() && idmObjects[index].get() == object;
+    }
 
     // An old id (from a file, or of the source of a copy) to the current one;
     // without flag.
@@ -108,8 +113,16 @@ private:
     // Empties the entry at the index; the object is deleted when the table
     // held its last pointer, unless the object itself gives the entry up.
     void emptyEntry(uint32_t index, bool objectGivesUp);
-    // The entry at the id, the table grown to hold it.
-    ObjectPointer& entryAt(uint32_t index);
+    // The entry at the id, the table grown to hold it (out of line: once
+    // the table is large enough, only the lookup runs).
+    ObjectPointer& entryAt(uint32_t index)
+    {
+        if (index < idmObjects.size()) {
+            return idmObjects[index];
+        }
+        return grownEntryAt(index);
+    }
+    ObjectPointer& grownEntryAt(uint32_t index);
     // The objects at these current ids translate their ids; then the remap
     // tables are cleared.
     void remapObjectsAt(const std::vector<uint32_t>& currentIDs);

@@ -723,3 +723,63 @@ TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)
     }
     ::close(held);
 }
+
+TEST(FileIOStream, TheWindowTellsThePositionAndWhatIsLeftAsTheStreamDoes)
+{
+    // Every way the position of a file being read moves: values within a
+    // block and across its end, seeks inside and outside the block, skips,
+    // a run longer than a block (read past the block), the end of the file.
+    const size_t block = fileIOStream::kReadBlockSize;
+    std::vector<uint8_t> bytes(3 * block + 123);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    }
+    const auto path = fileWithInBaseIOStream("window-position.bin", bytes);
+    fileIOStream stream(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    ASSERT_TRUE(stream.isOk());
+    std::vector<uint8_t> sink(2 * block);
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+    };
+    const Step steps[] = {
+        {"opened", [] {}},
+        {"a value", [&] { stream.readInt32(); }},
+        {"up to the block's end", [&] { stream.readBytes(sink.data(), block - 6); }},
+        {"a value across the block's end", [&] { stream.readInt32(); }},
+        {"back inside the block", [&] { stream.seek(block + 10); }},
+        {"back before the block", [&] { stream.seek(3); }},
+        {"skipped on", [&] { stream.skip(block + 5); }},
+        {"a run longer than a block", [&] { stream.readBytes(sink.data(), block + 77); }},
+        {"a value after the long run", [&] { stream.readInt16(); }},
+        {"to the end", [&] { stream.seek(bytes.size()); }},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        EXPECT_EQ(stream.quickTell(), stream.tell()) << step.what;
+        EXPECT_EQ(stream.quickRemaining(), stream.remaining()) << step.what;
+    }
+    EXPECT_EQ(stream.quickRemaining(), 0u);
+    // Closed, the stream has no window to tell from: both fail as tell does.
+    stream.close();
+    EXPECT_EQ(errorCodeOf([&] { (void)stream.quickTell(); }), baseIOStream::kNoFile);
+    EXPECT_EQ(errorCodeOf([&] { (void)stream.quickRemaining(); }), baseIOStream::kNoFile);
+}
+
+TEST(BaseIOStream, StreamsWithoutAWindowOriginTellThroughTheStream)
+{
+    // Memory streams and a file being written answer what tell() and
+    // remaining() answer.
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    memoryBufferIOStream memory(bytes);
+    memory.readInt16();
+    EXPECT_EQ(memory.quickTell(), 2u);
+    EXPECT_EQ(memory.quickRemaining(), 7u);
+    const auto path = testing_support::makeTempFolder("filestream-origin") / "written.bin";
+    fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+    ASSERT_TRUE(out.isOk());
+    out.writeInt32(5);
+    out.writeInt16(1);
+    EXPECT_EQ(out.quickTell(), 6u);
+    EXPECT_EQ(out.quickRemaining(), out.remaining());
+}

@@ -13,6 +13,7 @@
 
 #include "shell/PrefMgr.h"
 #include "common/ForkedChildren.h"
+#include "common/PoolThreads.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -594,26 +595,9 @@ TEST(Identity, PooledBlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
     const std::size_t before = EntryBlocks::blocksInUse();
     constexpr int kThreads = 4;
     constexpr int kBlocks = 5000;
-    std::vector<std::vector<void*>> taken(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&taken, t] {
-            for (int round = 0; round < 3; ++round) {
-                for (int i = 0; i < kBlocks; ++i) {
-                    taken[t].push_back(EntryBlocks::take());
-                }
-                if (round < 2) {
-                    for (void* block : taken[t]) {
-                        EntryBlocks::giveBack(block);
-                    }
-                    taken[t].clear();
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    const auto giveBack = [](void* block) { EntryBlocks::giveBack(block); };
+    const std::vector<std::vector<void*>> taken =
+        testing_support::takeBlocksOnManyThreads(kThreads, kBlocks, [] { return EntryBlocks::take(); }, giveBack);
     std::set<void*> distinct;
     for (const std::vector<void*>& blocks : taken) {
         for (void* block : blocks) {
@@ -623,15 +607,7 @@ TEST(Identity, PooledBlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
     }
     EXPECT_EQ(distinct.size(), std::size_t(kThreads * kBlocks));
     EXPECT_EQ(EntryBlocks::blocksInUse(), before + kThreads * kBlocks);
-    // Given back from a thread other than the one that took them.
-    std::thread giver([&taken] {
-        for (std::vector<void*>& blocks : taken) {
-            for (void* block : blocks) {
-                EntryBlocks::giveBack(block);
-            }
-        }
-    });
-    giver.join();
+    testing_support::giveBackOnAnotherThread(taken, giveBack);
     EXPECT_EQ(EntryBlocks::blocksInUse(), before);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// Memory for plan objects that a plan holds by the hundred thousand (lines):
+// reading a plan asks for one such object per record, and the heap's own
+// bookkeeping for each cost more than reading the record. Blocks of one size
+// are cut from slabs of kSlabBytes; a block given back is handed out again,
+// and a slab whose blocks have all come back is returned to the heap (one
+// empty slab is kept for the next), so that closing a large plan gives its
+// memory back. A block may be given back from any thread, at any time.
+#include <cstddef>
+
+namespace ObjectSlabs {
+
+constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kBlockAlignment = 16;
+// The largest object served; larger ones go to the heap.
+constexpr std::size_t kLargestBlock = 512;
+
+// Whether objects of this size come from the slabs.
+constexpr bool serves(std::size_t size)
+{
+    return size > 0 && size <= kLargestBlock;
+}
+
+// A block of at least size bytes (a size served); throws std::bad_alloc
+// when there is no memory.
+void* take(std::size_t size);
+// A block that take(size) answered, with the same size; null does nothing.
+void giveBack(void* block, std::size_t size) noexcept;
+
+// Blocks handed out and not given back, and slabs held (the kept empty one
+// included), over all sizes; for tests.
+std::size_t blocksInUse() noexcept;
+std::size_t slabsHeld() noexcept;
+
+} // namespace ObjectSlabs
