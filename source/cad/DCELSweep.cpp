@@ -44,6 +44,8 @@ constexpr double kNearMargin = 2.0 * kPieceDrift + 4.0 * polygonEngine::kPointTo
 
 // The drift beyond which a piece counts as a stray (tests lower it).
 double gPieceDriftLimit = kPieceDrift;
+// Tests make the sweep order its events by the queue alone.
+bool gEventsByQueueOnly = false;
 
 // One edge as the subdivision found it, before any crossing cut it.
 struct SubdivisionEdge {
@@ -397,6 +399,11 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
 void DCEL::setSeekNearEdgesBySweepsOnly(bool on)
 {
     dcelSweep::gBoxPairSegments = on ? 0 : dcelSweep::kBoxPairSegments;
+}
+
+void DCEL::setOrderEventsByQueueOnly(bool on)
+{
+    dcelSweep::gEventsByQueueOnly = on;
 }
 
 void DCEL::setPieceDriftLimit(double limit)
@@ -1032,6 +1039,45 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
     }
 }
 
+// The events in the queue's order by one sort, when that order is plain:
+// sorted by y downwards and x along, every two neighbours on one height
+// lie more than the event tolerance apart in x and every two heights more
+// than it apart in y. The queue's comparison then orders every two events
+// as the sort does (the gap between any two is at least that between
+// neighbours between them), keeps them all and merges none, so it would
+// hand them out in the same order. False (the queue decides) otherwise, and
+// for coordinates that are not finite.
+bool eventsInPlainOrder(std::vector<EventPoint>& events, std::vector<EventPoint*>& order)
+{
+    struct Key {
+        double y;
+        double x;
+        EventPoint* event;
+    };
+    std::vector<Key> keys;
+    keys.reserve(events.size());
+    for (EventPoint& event : events) {
+        if (!std::isfinite(event.at.x) || !std::isfinite(event.at.y)) {
+            return false;
+        }
+        keys.push_back({event.at.y, event.at.x, &event});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.y > b.y || (a.y == b.y && a.x < b.x); });
+    const double t = polygonEngine::kTinyTolerance;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const Key& p = keys[k - 1];
+        const Key& q = keys[k];
+        if (!(p.y == q.y ? q.x - p.x > t : p.y - q.y > t)) {
+            return false;
+        }
+    }
+    order.reserve(keys.size());
+    for (const Key& key : keys) {
+        order.push_back(key.event);
+    }
+    return true;
+}
+
 } // namespace dcelSweep
 
 void DCEL::planeSweep()
@@ -1041,33 +1087,37 @@ void DCEL::planeSweep()
     // that their addresses stay put while the queue holds them.
     std::vector<EventPoint> events;
     events.reserve(mVertices.size());
-    // Every vertex makes one queue node and every pair one status node: the
-    // nodes come from one block each, sized for them all, rather than one
-    // allocation apiece.
-    constexpr std::size_t kNodeBytes = 48;
-    std::pmr::monotonic_buffer_resource queueNodes(std::max<std::size_t>(mVertices.size(), 1) * kNodeBytes);
-    std::pmr::set<EventPoint*, dcelSweep::EventOrder> queue(&queueNodes);
     for (DCELVertex* vertex : mVertices) {
         events.emplace_back(vertex);
-        EventPoint* event = &events.back();
-        auto placed = queue.insert(event);
-        if (!placed.second) {
-            EventPoint* known = *placed.first;
-            known->upperEdges.insert(known->upperEdges.end(), event->upperEdges.begin(), event->upperEdges.end());
-            std::sort(known->upperEdges.begin(), known->upperEdges.end(),
-                      [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
-            known->upperEdges.erase(std::unique(known->upperEdges.begin(), known->upperEdges.end()),
-                                    known->upperEdges.end());
+    }
+    // Every pair makes one status node (and, in the queue's form below,
+    // every vertex one queue node): the nodes come from one block each,
+    // sized for them all, rather than one allocation apiece.
+    constexpr std::size_t kNodeBytes = 48;
+    std::vector<EventPoint*> order;
+    if (dcelSweep::gEventsByQueueOnly || !dcelSweep::eventsInPlainOrder(events, order)) {
+        order.clear();
+        std::pmr::monotonic_buffer_resource queueNodes(std::max<std::size_t>(mVertices.size(), 1) * kNodeBytes);
+        std::pmr::set<EventPoint*, dcelSweep::EventOrder> queue(&queueNodes);
+        for (EventPoint& event : events) {
+            auto placed = queue.insert(&event);
+            if (!placed.second) {
+                EventPoint* known = *placed.first;
+                known->upperEdges.insert(known->upperEdges.end(), event.upperEdges.begin(), event.upperEdges.end());
+                std::sort(known->upperEdges.begin(), known->upperEdges.end(),
+                          [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
+                known->upperEdges.erase(std::unique(known->upperEdges.begin(), known->upperEdges.end()),
+                                        known->upperEdges.end());
+            }
         }
+        order.assign(queue.begin(), queue.end());
     }
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
     std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kNodeBytes);
     dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)}, &statusNodes);
     const bool quadratic = usesQuadraticForms();
     mHasEdgesToRight = true;
-    while (!queue.empty()) {
-        EventPoint* event = *queue.begin();
-        queue.erase(queue.begin());
+    for (EventPoint* event : order) {
         dcelSweep::handleEventPoint(*event, status, *holder, mAttributeBase, quadratic);
     }
     status.clear();

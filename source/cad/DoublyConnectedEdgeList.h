@@ -306,6 +306,9 @@ public:
     // Tests make the subdivision seek the edges near each other by its
     // sweeps alone, never first by overlapping boxes; off in the program.
     static void setSeekNearEdgesBySweepsOnly(bool on);
+    // Tests make the sweep take its events from the ordered queue alone,
+    // never from one sort of them; off in the program.
+    static void setOrderEventsByQueueOnly(bool on);
 
     DCELVertex* findOrAddVertex(const Location2& where);
     // The same answer (and the same id taken) as findOrAddVertex, without
