@@ -252,9 +252,25 @@ int clearSide(const SegmentGeometry& g, DCELVertex* vertex)
     return 0;
 }
 
-int clearSide(DCELEdgePair* a, DCELVertex* vertex)
+// The same answer from the extent the sweep keeps of a pair's upward
+// half-edge.
+int clearSideOfExtent(const DCELEdgePair& a, DCELVertex* vertex)
 {
-    return clearSide(a->upward()->getGeometry(), vertex);
+    if (!a.sweepStraight) {
+        return 0;
+    }
+    const Location2& v = vertex->location;
+    if (v.y < a.sweepBottom || v.y > a.sweepTop) {
+        return 0;
+    }
+    const double reach = 2.0 * polygonEngine::kPointTolerance;
+    if (v.x - a.sweepRight > reach) {
+        return 1;
+    }
+    if (a.sweepLeft - v.x > reach) {
+        return -1;
+    }
+    return 0;
 }
 
 // The status order with the search of the entries at the event's vertex.
@@ -268,14 +284,15 @@ struct StatusOrder {
 
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const { return sorter(a, b); }
     // An entry comes before the vertex when it lies to its left.
+    // (Only the sweep searches, with the pairs' extents filled in.)
     bool operator()(DCELEdgePair* a, const VertexKey& key) const
     {
-        const int side = clearSide(a, key.vertex);
+        const int side = clearSideOfExtent(*a, key.vertex);
         return side != 0 ? side > 0 : a->horizDistToVtx(key.vertex) > 0.0;
     }
     bool operator()(const VertexKey& key, DCELEdgePair* a) const
     {
-        const int side = clearSide(a, key.vertex);
+        const int side = clearSideOfExtent(*a, key.vertex);
         return side != 0 ? side < 0 : a->horizDistToVtx(key.vertex) < 0.0;
     }
 
@@ -887,6 +904,16 @@ bool eventPointBefore(const EventPoint& a, const EventPoint& b)
     return polygonEngine::isAbove(a.at, b.at, polygonEngine::kTinyTolerance);
 }
 
+void DCELEdgePair::keepSweepExtent()
+{
+    const SegmentGeometry& geometry = upward()->getGeometry();
+    sweepStraight = geometry.curvature == 0.0;
+    sweepLeft = std::min(geometry.start.x, geometry.end.x);
+    sweepRight = std::max(geometry.start.x, geometry.end.x);
+    sweepBottom = std::min(geometry.start.y, geometry.end.y);
+    sweepTop = std::max(geometry.start.y, geometry.end.y);
+}
+
 double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
 {
     if (vertex == getUpperVtx() || vertex == getLowerVtx()) {
@@ -923,30 +950,45 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     if (a == nullptr || b == nullptr || a == b) {
         return false;
     }
-    SegmentGeometry& ga = a->upward()->getGeometry();
-    SegmentGeometry& gb = b->upward()->getGeometry();
-    if (ga.curvature == 0.0 && gb.curvature == 0.0) {
-        const double aMin = std::min(ga.start.x, ga.end.x);
-        const double aMax = std::max(ga.start.x, ga.end.x);
-        const double bMin = std::min(gb.start.x, gb.end.x);
-        const double bMax = std::max(gb.start.x, gb.end.x);
-        if (aMax < bMin - 2.0 * polygonEngine::kPointTolerance) {
-            return true;
+    // Straight entries apart in x by more than twice the tolerance: the
+    // left one first. The sweep keeps their extents at hand.
+    if (mHolder->sweepExtents) {
+        if (a->sweepStraight && b->sweepStraight) {
+            if (a->sweepRight < b->sweepLeft - 2.0 * polygonEngine::kPointTolerance) {
+                return true;
+            }
+            if (a->sweepLeft - 2.0 * polygonEngine::kPointTolerance > b->sweepRight) {
+                return false;
+            }
         }
-        if (aMin - 2.0 * polygonEngine::kPointTolerance > bMax) {
-            return false;
+    } else {
+        SegmentGeometry& ga = a->upward()->getGeometry();
+        SegmentGeometry& gb = b->upward()->getGeometry();
+        if (ga.curvature == 0.0 && gb.curvature == 0.0) {
+            const double aMin = std::min(ga.start.x, ga.end.x);
+            const double aMax = std::max(ga.start.x, ga.end.x);
+            const double bMin = std::min(gb.start.x, gb.end.x);
+            const double bMax = std::max(gb.start.x, gb.end.x);
+            if (aMax < bMin - 2.0 * polygonEngine::kPointTolerance) {
+                return true;
+            }
+            if (aMin - 2.0 * polygonEngine::kPointTolerance > bMax) {
+                return false;
+            }
         }
     }
     DCELVertex* v = getVertex();
     // One entry ends at the vertex (distance 0) and the other lies clearly
     // to one side of it.
     if (b->firstVertex == v || b->secondVertex == v) {
-        const int side = dcelSweep::clearSide(ga, v);
+        const int side = mHolder->sweepExtents ? dcelSweep::clearSideOfExtent(*a, v)
+                                               : dcelSweep::clearSide(a->upward()->getGeometry(), v);
         if (side != 0) {
             return side > 0;
         }
     } else if (a->firstVertex == v || a->secondVertex == v) {
-        const int side = dcelSweep::clearSide(gb, v);
+        const int side = mHolder->sweepExtents ? dcelSweep::clearSideOfExtent(*b, v)
+                                               : dcelSweep::clearSide(b->upward()->getGeometry(), v);
         if (side != 0) {
             return side < 0;
         }
@@ -1113,6 +1155,10 @@ void DCEL::planeSweep()
         order.assign(queue.begin(), queue.end());
     }
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+    for (DCELEdgePair* pair : mEdgePairs) {
+        pair->keepSweepExtent();
+    }
+    holder->sweepExtents = true;
     std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kNodeBytes);
     dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)}, &statusNodes);
     const bool quadratic = usesQuadraticForms();
@@ -1121,6 +1167,7 @@ void DCEL::planeSweep()
         dcelSweep::handleEventPoint(*event, status, *holder, mAttributeBase, quadratic);
     }
     status.clear();
+    holder->sweepExtents = false;
     rejoinYMonotoneEdges();
 }
 
