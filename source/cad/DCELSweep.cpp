@@ -447,11 +447,55 @@ void DCEL::pairWasSplit(DCELEdgePair* split, DCELEdgePair* created)
     }
 }
 
+namespace dcelSweep {
+
+// Two straight pairs with exactly one end in common, neither of whose other
+// ends lies on the other pair: the intersection of the two finds that end
+// alone (the ends of two pairs are distinct vertices, farther apart than
+// the tolerance, and two segments from one point lie on no side of each
+// other), and it splits neither pair. The common end, or null.
+DCELVertex* onlySharedEnd(DCELEdgePair& a, DCELEdgePair& b)
+{
+    DCELVertex* shared = nullptr;
+    DCELVertex* ownA = nullptr;
+    DCELVertex* ownB = nullptr;
+    int common = 0;
+    for (DCELVertex* x : {a.firstVertex, a.secondVertex}) {
+        for (DCELVertex* y : {b.firstVertex, b.secondVertex}) {
+            if (x == y) {
+                shared = x;
+                ++common;
+            }
+        }
+    }
+    if (common != 1 || a.firstVertex == a.secondVertex || b.firstVertex == b.secondVertex) {
+        return nullptr;
+    }
+    ownA = a.firstVertex == shared ? a.secondVertex : a.firstVertex;
+    ownB = b.firstVertex == shared ? b.secondVertex : b.firstVertex;
+    SegmentGeometry& ga = a.upward()->getGeometry();
+    SegmentGeometry& gb = b.upward()->getGeometry();
+    if (ga.isArc() || gb.isArc() || !std::isfinite(shared->location.x) || !std::isfinite(shared->location.y) ||
+        gb.containsPoint(ownA->location) || ga.containsPoint(ownB->location)) {
+        return nullptr;
+    }
+    return shared;
+}
+
+} // namespace dcelSweep
+
 void DCEL::comparePairs(std::size_t k, std::size_t i)
 {
     DCELEdgePair* a = mEdgePairs[k];
     DCELEdgePair* b = mEdgePairs[i];
     dcelAssert(a != nullptr && b != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
+    // (The all-pairs form intersects every pair in full.)
+    DCELVertex* shared = usesQuadraticForms() ? nullptr : dcelSweep::onlySharedEnd(*a, *b);
+    if (shared != nullptr) {
+        // The one point found takes its id as the search for it would.
+        findOrAddVertexAtEnds(shared->location, *a, *b);
+        return;
+    }
     const polygonEngine::PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
     for (int n = 0; n < points.size(); ++n) {
         DCELVertex* vertex = findOrAddVertexAtEnds(points[n], *a, *b);
