@@ -1040,6 +1040,16 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     const double da = a->horizDistToVtx(v);
     const double db = b->horizDistToVtx(v);
     if (da == 0.0 && db == 0.0) {
+        SegmentGeometry& downA = a->downward()->getGeometry();
+        SegmentGeometry& downB = b->downward()->getGeometry();
+        if (mHolder->sweepExtents && downA.curvature == 0.0 && downB.curvature == 0.0 && downA.start == v->location &&
+            downB.start == v->location && downA.end.y <= downA.start.y && downB.end.y <= downB.start.y) {
+            // Straight edges down from the vertex: their start directions
+            // have no upward part to flatten, so the edges' own geometry
+            // answers as fresh copies of it would (the sweep takes this
+            // short way; the order outside it, the long one).
+            return polygonEngine::compareStartDirections(downA, downB, true);
+        }
         SegmentGeometry belowA = a->downward()->getGeometry();
         SegmentGeometry belowB = b->downward()->getGeometry();
         belowA.start = v->location;
