@@ -44,6 +44,8 @@ constexpr double kNearMargin = 2.0 * kPieceDrift + 4.0 * polygonEngine::kPointTo
 
 // The drift beyond which a piece counts as a stray (tests lower it).
 double gPieceDriftLimit = kPieceDrift;
+// Tests make the sweep order its events by the queue alone.
+bool gEventsByQueueOnly = false;
 
 // One edge as the subdivision found it, before any crossing cut it.
 struct SubdivisionEdge {
@@ -250,9 +252,25 @@ int clearSide(const SegmentGeometry& g, DCELVertex* vertex)
     return 0;
 }
 
-int clearSide(DCELEdgePair* a, DCELVertex* vertex)
+// The same answer from the extent the sweep keeps of a pair's upward
+// half-edge.
+int clearSideOfExtent(const DCELEdgePair& a, DCELVertex* vertex)
 {
-    return clearSide(a->upward()->getGeometry(), vertex);
+    if (!a.sweepStraight) {
+        return 0;
+    }
+    const Location2& v = vertex->location;
+    if (v.y < a.sweepBottom || v.y > a.sweepTop) {
+        return 0;
+    }
+    const double reach = 2.0 * polygonEngine::kPointTolerance;
+    if (v.x - a.sweepRight > reach) {
+        return 1;
+    }
+    if (a.sweepLeft - v.x > reach) {
+        return -1;
+    }
+    return 0;
 }
 
 // The status order with the search of the entries at the event's vertex.
@@ -266,14 +284,15 @@ struct StatusOrder {
 
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const { return sorter(a, b); }
     // An entry comes before the vertex when it lies to its left.
+    // (Only the sweep searches, with the pairs' extents filled in.)
     bool operator()(DCELEdgePair* a, const VertexKey& key) const
     {
-        const int side = clearSide(a, key.vertex);
+        const int side = clearSideOfExtent(*a, key.vertex);
         return side != 0 ? side > 0 : a->horizDistToVtx(key.vertex) > 0.0;
     }
     bool operator()(const VertexKey& key, DCELEdgePair* a) const
     {
-        const int side = clearSide(a, key.vertex);
+        const int side = clearSideOfExtent(*a, key.vertex);
         return side != 0 ? side < 0 : a->horizDistToVtx(key.vertex) < 0.0;
     }
 
@@ -399,6 +418,11 @@ void DCEL::setSeekNearEdgesBySweepsOnly(bool on)
     dcelSweep::gBoxPairSegments = on ? 0 : dcelSweep::kBoxPairSegments;
 }
 
+void DCEL::setOrderEventsByQueueOnly(bool on)
+{
+    dcelSweep::gEventsByQueueOnly = on;
+}
+
 void DCEL::setPieceDriftLimit(double limit)
 {
     dcelSweep::gPieceDriftLimit = limit < 0.0 ? dcelSweep::kPieceDrift : std::min(limit, dcelSweep::kPieceDrift);
@@ -423,11 +447,55 @@ void DCEL::pairWasSplit(DCELEdgePair* split, DCELEdgePair* created)
     }
 }
 
+namespace dcelSweep {
+
+// Two straight pairs with exactly one end in common, neither of whose other
+// ends lies on the other pair: the intersection of the two finds that end
+// alone (the ends of two pairs are distinct vertices, farther apart than
+// the tolerance, and two segments from one point lie on no side of each
+// other), and it splits neither pair. The common end, or null.
+DCELVertex* onlySharedEnd(DCELEdgePair& a, DCELEdgePair& b)
+{
+    DCELVertex* shared = nullptr;
+    DCELVertex* ownA = nullptr;
+    DCELVertex* ownB = nullptr;
+    int common = 0;
+    for (DCELVertex* x : {a.firstVertex, a.secondVertex}) {
+        for (DCELVertex* y : {b.firstVertex, b.secondVertex}) {
+            if (x == y) {
+                shared = x;
+                ++common;
+            }
+        }
+    }
+    if (common != 1 || a.firstVertex == a.secondVertex || b.firstVertex == b.secondVertex) {
+        return nullptr;
+    }
+    ownA = a.firstVertex == shared ? a.secondVertex : a.firstVertex;
+    ownB = b.firstVertex == shared ? b.secondVertex : b.firstVertex;
+    SegmentGeometry& ga = a.upward()->getGeometry();
+    SegmentGeometry& gb = b.upward()->getGeometry();
+    if (ga.isArc() || gb.isArc() || !std::isfinite(shared->location.x) || !std::isfinite(shared->location.y) ||
+        gb.containsPoint(ownA->location) || ga.containsPoint(ownB->location)) {
+        return nullptr;
+    }
+    return shared;
+}
+
+} // namespace dcelSweep
+
 void DCEL::comparePairs(std::size_t k, std::size_t i)
 {
     DCELEdgePair* a = mEdgePairs[k];
     DCELEdgePair* b = mEdgePairs[i];
     dcelAssert(a != nullptr && b != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
+    // (The all-pairs form intersects every pair in full.)
+    DCELVertex* shared = usesQuadraticForms() ? nullptr : dcelSweep::onlySharedEnd(*a, *b);
+    if (shared != nullptr) {
+        // The one point found takes its id as the search for it would.
+        findOrAddVertexAtEnds(shared->location, *a, *b);
+        return;
+    }
     const polygonEngine::PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
     for (int n = 0; n < points.size(); ++n) {
         DCELVertex* vertex = findOrAddVertexAtEnds(points[n], *a, *b);
@@ -880,6 +948,16 @@ bool eventPointBefore(const EventPoint& a, const EventPoint& b)
     return polygonEngine::isAbove(a.at, b.at, polygonEngine::kTinyTolerance);
 }
 
+void DCELEdgePair::keepSweepExtent()
+{
+    const SegmentGeometry& geometry = upward()->getGeometry();
+    sweepStraight = geometry.curvature == 0.0;
+    sweepLeft = std::min(geometry.start.x, geometry.end.x);
+    sweepRight = std::max(geometry.start.x, geometry.end.x);
+    sweepBottom = std::min(geometry.start.y, geometry.end.y);
+    sweepTop = std::max(geometry.start.y, geometry.end.y);
+}
+
 double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
 {
     if (vertex == getUpperVtx() || vertex == getLowerVtx()) {
@@ -916,30 +994,45 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     if (a == nullptr || b == nullptr || a == b) {
         return false;
     }
-    SegmentGeometry& ga = a->upward()->getGeometry();
-    SegmentGeometry& gb = b->upward()->getGeometry();
-    if (ga.curvature == 0.0 && gb.curvature == 0.0) {
-        const double aMin = std::min(ga.start.x, ga.end.x);
-        const double aMax = std::max(ga.start.x, ga.end.x);
-        const double bMin = std::min(gb.start.x, gb.end.x);
-        const double bMax = std::max(gb.start.x, gb.end.x);
-        if (aMax < bMin - 2.0 * polygonEngine::kPointTolerance) {
-            return true;
+    // Straight entries apart in x by more than twice the tolerance: the
+    // left one first. The sweep keeps their extents at hand.
+    if (mHolder->sweepExtents) {
+        if (a->sweepStraight && b->sweepStraight) {
+            if (a->sweepRight < b->sweepLeft - 2.0 * polygonEngine::kPointTolerance) {
+                return true;
+            }
+            if (a->sweepLeft - 2.0 * polygonEngine::kPointTolerance > b->sweepRight) {
+                return false;
+            }
         }
-        if (aMin - 2.0 * polygonEngine::kPointTolerance > bMax) {
-            return false;
+    } else {
+        SegmentGeometry& ga = a->upward()->getGeometry();
+        SegmentGeometry& gb = b->upward()->getGeometry();
+        if (ga.curvature == 0.0 && gb.curvature == 0.0) {
+            const double aMin = std::min(ga.start.x, ga.end.x);
+            const double aMax = std::max(ga.start.x, ga.end.x);
+            const double bMin = std::min(gb.start.x, gb.end.x);
+            const double bMax = std::max(gb.start.x, gb.end.x);
+            if (aMax < bMin - 2.0 * polygonEngine::kPointTolerance) {
+                return true;
+            }
+            if (aMin - 2.0 * polygonEngine::kPointTolerance > bMax) {
+                return false;
+            }
         }
     }
     DCELVertex* v = getVertex();
     // One entry ends at the vertex (distance 0) and the other lies clearly
     // to one side of it.
     if (b->firstVertex == v || b->secondVertex == v) {
-        const int side = dcelSweep::clearSide(ga, v);
+        const int side = mHolder->sweepExtents ? dcelSweep::clearSideOfExtent(*a, v)
+                                               : dcelSweep::clearSide(a->upward()->getGeometry(), v);
         if (side != 0) {
             return side > 0;
         }
     } else if (a->firstVertex == v || a->secondVertex == v) {
-        const int side = dcelSweep::clearSide(gb, v);
+        const int side = mHolder->sweepExtents ? dcelSweep::clearSideOfExtent(*b, v)
+                                               : dcelSweep::clearSide(b->upward()->getGeometry(), v);
         if (side != 0) {
             return side < 0;
         }
@@ -947,6 +1040,16 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     const double da = a->horizDistToVtx(v);
     const double db = b->horizDistToVtx(v);
     if (da == 0.0 && db == 0.0) {
+        SegmentGeometry& downA = a->downward()->getGeometry();
+        SegmentGeometry& downB = b->downward()->getGeometry();
+        if (mHolder->sweepExtents && downA.curvature == 0.0 && downB.curvature == 0.0 && downA.start == v->location &&
+            downB.start == v->location && downA.end.y <= downA.start.y && downB.end.y <= downB.start.y) {
+            // Straight edges down from the vertex: their start directions
+            // have no upward part to flatten, so the edges' own geometry
+            // answers as fresh copies of it would (the sweep takes this
+            // short way; the order outside it, the long one).
+            return polygonEngine::compareStartDirections(downA, downB, true);
+        }
         SegmentGeometry belowA = a->downward()->getGeometry();
         SegmentGeometry belowB = b->downward()->getGeometry();
         belowA.start = v->location;
@@ -1032,6 +1135,45 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
     }
 }
 
+// The events in the queue's order by one sort, when that order is plain:
+// sorted by y downwards and x along, every two neighbours on one height
+// lie more than the event tolerance apart in x and every two heights more
+// than it apart in y. The queue's comparison then orders every two events
+// as the sort does (the gap between any two is at least that between
+// neighbours between them), keeps them all and merges none, so it would
+// hand them out in the same order. False (the queue decides) otherwise, and
+// for coordinates that are not finite.
+bool eventsInPlainOrder(std::vector<EventPoint>& events, std::vector<EventPoint*>& order)
+{
+    struct Key {
+        double y;
+        double x;
+        EventPoint* event;
+    };
+    std::vector<Key> keys;
+    keys.reserve(events.size());
+    for (EventPoint& event : events) {
+        if (!std::isfinite(event.at.x) || !std::isfinite(event.at.y)) {
+            return false;
+        }
+        keys.push_back({event.at.y, event.at.x, &event});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.y > b.y || (a.y == b.y && a.x < b.x); });
+    const double t = polygonEngine::kTinyTolerance;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const Key& p = keys[k - 1];
+        const Key& q = keys[k];
+        if (!(p.y == q.y ? q.x - p.x > t : p.y - q.y > t)) {
+            return false;
+        }
+    }
+    order.reserve(keys.size());
+    for (const Key& key : keys) {
+        order.push_back(key.event);
+    }
+    return true;
+}
+
 } // namespace dcelSweep
 
 void DCEL::planeSweep()
@@ -1041,36 +1183,45 @@ void DCEL::planeSweep()
     // that their addresses stay put while the queue holds them.
     std::vector<EventPoint> events;
     events.reserve(mVertices.size());
-    // Every vertex makes one queue node and every pair one status node: the
-    // nodes come from one block each, sized for them all, rather than one
-    // allocation apiece.
-    constexpr std::size_t kNodeBytes = 48;
-    std::pmr::monotonic_buffer_resource queueNodes(std::max<std::size_t>(mVertices.size(), 1) * kNodeBytes);
-    std::pmr::set<EventPoint*, dcelSweep::EventOrder> queue(&queueNodes);
     for (DCELVertex* vertex : mVertices) {
         events.emplace_back(vertex);
-        EventPoint* event = &events.back();
-        auto placed = queue.insert(event);
-        if (!placed.second) {
-            EventPoint* known = *placed.first;
-            known->upperEdges.insert(known->upperEdges.end(), event->upperEdges.begin(), event->upperEdges.end());
-            std::sort(known->upperEdges.begin(), known->upperEdges.end(),
-                      [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
-            known->upperEdges.erase(std::unique(known->upperEdges.begin(), known->upperEdges.end()),
-                                    known->upperEdges.end());
+    }
+    // Every pair makes one status node (and, in the queue's form below,
+    // every vertex one queue node): the nodes come from one block each,
+    // sized for them all, rather than one allocation apiece.
+    constexpr std::size_t kNodeBytes = 48;
+    std::vector<EventPoint*> order;
+    if (dcelSweep::gEventsByQueueOnly || !dcelSweep::eventsInPlainOrder(events, order)) {
+        order.clear();
+        std::pmr::monotonic_buffer_resource queueNodes(std::max<std::size_t>(mVertices.size(), 1) * kNodeBytes);
+        std::pmr::set<EventPoint*, dcelSweep::EventOrder> queue(&queueNodes);
+        for (EventPoint& event : events) {
+            auto placed = queue.insert(&event);
+            if (!placed.second) {
+                EventPoint* known = *placed.first;
+                known->upperEdges.insert(known->upperEdges.end(), event.upperEdges.begin(), event.upperEdges.end());
+                std::sort(known->upperEdges.begin(), known->upperEdges.end(),
+                          [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
+                known->upperEdges.erase(std::unique(known->upperEdges.begin(), known->upperEdges.end()),
+                                        known->upperEdges.end());
+            }
         }
+        order.assign(queue.begin(), queue.end());
     }
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+    for (DCELEdgePair* pair : mEdgePairs) {
+        pair->keepSweepExtent();
+    }
+    holder->sweepExtents = true;
     std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kNodeBytes);
     dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)}, &statusNodes);
     const bool quadratic = usesQuadraticForms();
     mHasEdgesToRight = true;
-    while (!queue.empty()) {
-        EventPoint* event = *queue.begin();
-        queue.erase(queue.begin());
+    for (EventPoint* event : order) {
         dcelSweep::handleEventPoint(*event, status, *holder, mAttributeBase, quadratic);
     }
     status.clear();
+    holder->sweepExtents = false;
     rejoinYMonotoneEdges();
 }
 

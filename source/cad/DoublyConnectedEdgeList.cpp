@@ -634,6 +634,24 @@ DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
         dcelAssert(mAttributeList.entries.back().faceId == i, "DCEL::DCEL() - mismatched FaceID");
     }
     mAttributeBase.assignInverted(mAttributeList);
+    // Room for about twice as many vertices and pairs as the inputs have
+    // edges (each crossing adds a vertex and two pairs), so that the lists
+    // and the table of vertex cells grow seldom if at all while the edges
+    // are added and cut.
+    std::size_t edges = 0;
+    for (const auto& poly : polylines) {
+        for (const polyLineS* loop = poly.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            edges += std::size_t(std::max(loop->numEdges(), 0));
+        }
+    }
+    mVertices.reserve(2 * edges);
+    mVertexLinks.reserve(2 * edges);
+    mEdgePairs.reserve(2 * edges);
+    std::size_t cells = 64;
+    while (cells < 4 * edges) {
+        cells *= 2;
+    }
+    mVertexCells.resize(cells);
     for (std::size_t i = 0; i < polylines.size(); ++i) {
         polyLineS* poly = polylines[i].get();
         if (i == 0) {

@@ -190,6 +190,15 @@ public:
     // keeps the direction its own cut copy would run in, which decides how
     // its half-edges are oriented against the Line.
     bool sharesAttributeLine = false;
+    // While the overlay sweep runs (no edge changes then): whether the
+    // upward half-edge is straight, and its extent.
+    bool sweepStraight = false;
+    double sweepLeft = 0.0;
+    double sweepRight = 0.0;
+    double sweepBottom = 0.0;
+    double sweepTop = 0.0;
+    // Fills them in from the upward half-edge.
+    void keepSweepExtent();
     double pieceDirectionX = 0.0;
     double pieceDirectionY = 0.0;
     // first: origin the first vertex; second: origin the second vertex.
@@ -273,6 +282,8 @@ class EdgeAboutVertexSorter {
 public:
     struct VtxIterHolder {
         DCELVertex* mpVtx = nullptr;
+        // The pairs' sweep extents are filled in.
+        bool sweepExtents = false;
     };
     explicit EdgeAboutVertexSorter(std::shared_ptr<VtxIterHolder> holder) : mHolder(std::move(holder)) {}
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const;
@@ -306,6 +317,9 @@ public:
     // Tests make the subdivision seek the edges near each other by its
     // sweeps alone, never first by overlapping boxes; off in the program.
     static void setSeekNearEdgesBySweepsOnly(bool on);
+    // Tests make the sweep take its events from the ordered queue alone,
+    // never from one sort of them; off in the program.
+    static void setOrderEventsByQueueOnly(bool on);
 
     DCELVertex* findOrAddVertex(const Location2& where);
     // The same answer (and the same id taken) as findOrAddVertex, without

@@ -620,6 +620,54 @@ polygonEngine::PointPair intersectStraight(const Location2& start, const Locatio
     return result;
 }
 
+// The one point that intersectStraight finds between the straight segment
+// from s to e and the horizontal line from l0 to l1 reaching past both of
+// its ends, without its general steps, when the line crosses the segment
+// clearly between its ends: both ends lie more than the point tolerance
+// above and below the line, the line's ends more than twice the tolerance
+// beyond the segment's in x, and every coordinate is small enough (below
+// 1e9) that rounding moves no point by a fraction of the tolerance. Then
+// neither segment lies on one side of the other, no end is near the other
+// segment or the other's ends, and the point is the crossing of the two
+// lines, as intersectStraight computes it, if it lies in the overlap of the
+// grown boxes. False, with nothing found, when those conditions do not
+// hold: the general steps decide.
+bool straightCrossing(const Location2& s, const Location2& e, const Location2& l0, const Location2& l1, Location2& found)
+{
+    constexpr double kSmall = 1e9;
+    const double tolerance = polygonEngine::kPointTolerance;
+    const double y = l0.y;
+    const double below = s.y - y;
+    const double above = e.y - y;
+    if (!((below > tolerance && above < -tolerance) || (below < -tolerance && above > tolerance))) {
+        return false;
+    }
+    const double lo = std::min(s.x, e.x);
+    const double hi = std::max(s.x, e.x);
+    if (!(lo > -kSmall && hi < kSmall && std::fabs(s.y) < kSmall && std::fabs(e.y) < kSmall &&
+          lo - l0.x > 2.0 * tolerance && l1.x - hi > 2.0 * tolerance)) {
+        return false;
+    }
+    // The segment's line leaves the line's ends on both sides.
+    const double dx = e.x - s.x;
+    const double dy = e.y - s.y;
+    const double sa = polygonEngine::crossOf(dx, dy, l0.x - s.x, l0.y - s.y);
+    const double sb = polygonEngine::crossOf(dx, dy, l1.x - s.x, l1.y - s.y);
+    if ((sa > 0.0 && sb > 0.0) || (sa < 0.0 && sb < 0.0)) {
+        return false;
+    }
+    const Location2 p = s.x == e.x ? Location2(s.x, y) : Location2(s.x + (y - s.y) / (e.y - s.y) * (e.x - s.x), y);
+    const double left = std::max(lo - tolerance, l0.x - tolerance);
+    const double right = std::min(hi + tolerance, l1.x + tolerance);
+    const double bottom = std::max(std::min(s.y, e.y) - tolerance, y - tolerance);
+    const double top = std::min(std::max(s.y, e.y) + tolerance, y + tolerance);
+    if (!(p.x >= left && p.x <= right && p.y >= bottom && p.y <= top)) {
+        return false;
+    }
+    found = p;
+    return true;
+}
+
 } // namespace
 
 bool SegmentGeometry::containsPoint(const Location2& p)
@@ -724,7 +772,10 @@ polygonEngine::PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y
     const Location2 lineStart(lo - margin, y);
     const Location2 lineEnd(hi + margin, y);
     polygonEngine::PointPair found;
-    if (curvature == 0.0) {
+    Location2 crossing;
+    if (curvature == 0.0 && straightCrossing(start, end, lineStart, lineEnd, crossing)) {
+        found.add(crossing);
+    } else if (curvature == 0.0) {
         // The horizontal line as a straight segment, without making one.
         polygonEngine::SegmentBox lineBox;
         lineBox.left = std::min(lineStart.x, lineEnd.x);

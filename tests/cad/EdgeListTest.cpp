@@ -472,6 +472,90 @@ TEST_F(EdgeList, EventsRunTopDownThenLeftToRight)
     EXPECT_TRUE(eventPointBefore(c, b));
 }
 
+// The status order from the extents the sweep keeps of its entries is the
+// order from their geometry: every two pairs that span a vertex's height,
+// straight and bowed, apart, near each other within a few tolerances and
+// ending at the vertex, are ordered alike either way.
+TEST_F(EdgeList, TheStatusOrderFromKeptExtentsIsTheOrderFromTheGeometry)
+{
+    std::mt19937 random(9041);
+    std::uniform_int_distribution<int> grid(0, 8);
+    std::uniform_int_distribution<int> nudge(-3, 3);
+    int compared = 0;
+    int differentAnswers = 0;
+    for (int round = 0; round < 40; ++round) {
+        PolyLineSPtrList inputs;
+        for (int shape = 0; shape < 2; ++shape) {
+            // A zigzag ring round a centre, its corners on a coarse grid and
+            // moved by a few tolerances.
+            auto poly = std::make_shared<polyLineS>();
+            std::vector<Location2> corners;
+            for (int k = 0; k < 10; ++k) {
+                const double angle = -2.0 * M_PI * k / 10.0;
+                const double radius = 4.0 + grid(random) * 0.5;
+                corners.push_back({std::round(radius * std::cos(angle)) + nudge(random) * 1e-4 + shape * 0.5,
+                                   std::round(radius * std::sin(angle)) + nudge(random) * 1e-4});
+            }
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                const Location2& a = corners[k];
+                const Location2& b = corners[(k + 1) % corners.size()];
+                if (isSamePoint(a, b, 1e-3)) {
+                    continue;
+                }
+                if (k % 3 == 1) {
+                    poly->appendEdge(cadTest::bowedArc(a, b));
+                } else {
+                    poly->appendEdge(new Line(pvector(a, b)));
+                }
+            }
+            poly->setClosed(true);
+            poly->recalculate();
+            inputs.push_back(poly);
+        }
+        DCEL::resetIdCounters();
+        DCEL list(inputs);
+        for (DCELEdgePair* pair : list.getEdgePairs()) {
+            pair->keepSweepExtent();
+        }
+        auto kept = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+        auto fresh = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+        kept->sweepExtents = true;
+        const EdgeAboutVertexSorter byExtents(kept);
+        const EdgeAboutVertexSorter byGeometry(fresh);
+        for (DCELVertex* vertex : list.getVertices()) {
+            kept->mpVtx = vertex;
+            fresh->mpVtx = vertex;
+            std::vector<DCELEdgePair*> spanning;
+            for (DCELEdgePair* pair : list.getEdgePairs()) {
+                const polygonEngine::SegmentBox& box = pair->upward()->getGeometry().getBoundingBox();
+                if (pair->getLowerVtx()->location.y <= vertex->location.y &&
+                    pair->getUpperVtx()->location.y >= vertex->location.y && box.bottom <= vertex->location.y &&
+                    box.top >= vertex->location.y) {
+                    spanning.push_back(pair);
+                }
+            }
+            for (DCELEdgePair* a : spanning) {
+                for (DCELEdgePair* b : spanning) {
+                    bool expected = false;
+                    bool found = false;
+                    try {
+                        expected = byGeometry(a, b);
+                    } catch (const DCELException&) {
+                        EXPECT_THROW(byExtents(a, b), DCELException);
+                        continue;
+                    }
+                    found = byExtents(a, b);
+                    EXPECT_EQ(found, expected) << round << " " << vertex->id << " " << a->id << " " << b->id;
+                    differentAnswers += expected != byGeometry(b, a) ? 1 : 0;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+    EXPECT_GT(differentAnswers, 2000);
+}
+
 // Everything the sweep leaves, and the counters' next values.
 std::string sweptFingerprint(const PolyLineSPtrList& inputs)
 {

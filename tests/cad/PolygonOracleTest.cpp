@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -591,15 +592,21 @@ TEST(PolygonOracle, AdversarialInputs)
     }
 }
 
-TEST(PolygonOracle, SweepFormsGiveTheAllPairsResults)
+// The adversarial pairs and 30 random ones from the seed.
+std::vector<NamedPair> adversarialAndRandomPairs(unsigned seed)
 {
-    std::mt19937 random(31337);
+    std::mt19937 random(seed);
     std::vector<NamedPair> pairs = adversarialPairs();
     for (int round = 0; round < 30; ++round) {
         pairs.push_back({"random " + std::to_string(round), randomShape(random, round % 2 == 1),
                          randomShape(random, round % 3 == 1), false});
     }
-    for (const NamedPair& pair : pairs) {
+    return pairs;
+}
+
+TEST(PolygonOracle, SweepFormsGiveTheAllPairsResults)
+{
+    for (const NamedPair& pair : adversarialAndRandomPairs(31337)) {
         const Shape& a = pair.a;
         const Shape& b = pair.b;
         const std::string& round = pair.name;
@@ -616,6 +623,63 @@ TEST(PolygonOracle, SweepFormsGiveTheAllPairsResults)
             EXPECT_EQ(forms[0].area, forms[1].area) << round;
             EXPECT_EQ(forms[0].loops, forms[1].loops) << round;
             EXPECT_EQ(counts[0], counts[1]) << round;
+        }
+    }
+}
+
+// Every edge of the results, bit for bit: kind, start, direction and
+// length, and an arc's centre, radius, angles and direction.
+std::vector<uint64_t> resultBits(const PolyLineSPtrList& results)
+{
+    std::vector<uint64_t> bits;
+    const auto add = [&bits](double v) { bits.push_back(std::bit_cast<uint64_t>(v)); };
+    for (const auto& result : results) {
+        for (polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            bits.push_back(loop->isHole() ? 1 : 0);
+            for (const Line* edge : loop->getEdges()) {
+                bits.push_back(uint64_t(edge->which()));
+                const pvector& chord = edge->getPvector();
+                add(chord.getStart().x);
+                add(chord.getStart().y);
+                add(chord.getVector().dx);
+                add(chord.getVector().dy);
+                add(chord.getLength());
+                if (const auto* arc = dynamic_cast<const cirArc*>(edge)) {
+                    const ArcGeometry& geometry = arc->getArcGeometry();
+                    add(geometry.center.x);
+                    add(geometry.center.y);
+                    add(geometry.radius);
+                    add(geometry.angle[0]);
+                    add(geometry.angle[1]);
+                    bits.push_back(uint64_t(geometry.direction));
+                }
+            }
+        }
+    }
+    return bits;
+}
+
+// The sweep that takes its events from one sort (where their order is
+// plain) gives what the ordered queue gives, bit for bit: on the adversarial
+// inputs, on random ones and on outlines whose corners lie at heights less
+// than the event tolerance apart.
+TEST(PolygonOracle, EventsFromOneSortGiveTheQueuesResults)
+{
+    std::vector<NamedPair> pairs = adversarialAndRandomPairs(7411);
+    pairs.push_back({"heights within the event tolerance",
+                     {polygonLoop({{0, 0}, {10, 1e-13}, {10, 10}, {0, 10.0000000000001}}), {}},
+                     {polygonLoop({{5, 3}, {15, 3.0000000000001}, {15, 12}, {5, 12}, {2, 3.0000000000002}}), {}},
+                     true});
+    for (const NamedPair& pair : pairs) {
+        for (const Op op : {Op::intersect, Op::unite, Op::subtract}) {
+            std::vector<uint64_t> forms[2];
+            for (int queueOnly = 0; queueOnly < 2; ++queueOnly) {
+                DCEL::setOrderEventsByQueueOnly(queueOnly == 1);
+                forms[queueOnly] = resultBits(engineResults(pair.a, pair.b, op));
+            }
+            DCEL::setOrderEventsByQueueOnly(false);
+            EXPECT_FALSE(forms[0].empty() && op == Op::unite) << pair.name;
+            EXPECT_EQ(forms[0], forms[1]) << pair.name << " op " << int(op);
         }
     }
 }

@@ -3,6 +3,8 @@
 // degenerate cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -205,6 +207,79 @@ TEST(SegmentGeometry, TangentsAndSweepLines)
     SegmentGeometry point({1, 1}, {1.00001, 1});
     EXPECT_EQ(engineFailureOf([&] { lineCircleIntersection(point, point.end, {0, 0}, 1.0); }),
               "lineCircleIntersection() - Line endpoints are coincident.");
+}
+
+// A straight segment meets the sweep line where it meets the horizontal
+// segment through the height that reaches a quarter of its width past its
+// ends (10 past them when it is narrower than four point tolerances): the
+// same points, bit for bit, or the same failure. Heights clearly inside the
+// segment, at and near its ends, segments steep, flat, vertical and
+// horizontal, short and long, near the origin and far from it.
+TEST(SegmentGeometry, SweepLinePointsOfStraightSegmentsAreThoseOfTheHorizontalSegment)
+{
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double scales[] = {1e-3, 1.0, 100.0, 1e6, 2e9};
+    const double widths[] = {0.0, 1e-5, 3e-4, 6e-4, 0.01, 1.0, 10.0};
+    int compared = 0;
+    int inside = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const double scale = scales[round % 5];
+        const Location2 s(scale * (unit(random) - 0.5) * 4.0, scale * (unit(random) - 0.5) * 4.0);
+        const double width = round % 3 == 0 ? widths[round % 7] * (unit(random) < 0.5 ? -1.0 : 1.0)
+                                            : scale * (unit(random) - 0.5);
+        const double height = round % 11 == 0 ? 0.0 : round % 5 == 1 ? 1e-4 * (unit(random) - 0.5)
+                                                                      : scale * (unit(random) - 0.5);
+        const Location2 e(s.x + width, s.y + height);
+        if (isSamePoint(s, e, kPointTolerance)) {
+            continue;
+        }
+        const double low = std::min(s.y, e.y);
+        const double high = std::max(s.y, e.y);
+        const double nudges[] = {0.0, kPointTolerance, -kPointTolerance, 2e-4, -2e-4, 1e-12, -1e-12};
+        double y = 0.0;
+        switch (round % 4) {
+        case 0:
+            y = low + (high - low) * unit(random);
+            break;
+        case 1:
+            y = low + nudges[round % 7];
+            break;
+        case 2:
+            y = high + nudges[(round / 4) % 7];
+            break;
+        default:
+            y = std::nextafter(round % 8 == 3 ? low : high, round % 16 < 8 ? -1e300 : 1e300);
+            break;
+        }
+        const double lo = std::min(s.x, e.x);
+        const double hi = std::max(s.x, e.x);
+        double margin = (hi - lo) / 4.0;
+        if (margin < kPointTolerance) {
+            margin = 10.0;
+        }
+        SegmentGeometry along(s, e);
+        SegmentGeometry line({lo - margin, y}, {hi + margin, y});
+        const PointPair expected = along.intersect(line);
+        SegmentGeometry swept(s, e);
+        if (expected.empty()) {
+            EXPECT_EQ(engineFailureOf([&] { swept.getIntersectionsWithSweepLine(y); }),
+                      "getIntersectionsWithSweepLine() - No intersections found.");
+            continue;
+        }
+        const PointPair found = swept.getIntersectionsWithSweepLine(y);
+        ASSERT_EQ(found.size(), expected.size()) << round;
+        for (int k = 0; k < found.size(); ++k) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(found[k].x), std::bit_cast<uint64_t>(expected[k].x)) << round;
+            EXPECT_EQ(std::bit_cast<uint64_t>(found[k].y), std::bit_cast<uint64_t>(expected[k].y)) << round;
+        }
+        ++compared;
+        if (y > low + kPointTolerance && y < high - kPointTolerance) {
+            ++inside;
+        }
+    }
+    EXPECT_GT(compared, 12000);
+    EXPECT_GT(inside, 3000);
 }
 
 TEST(SegmentGeometry, CirclesMeetTouchOrMiss)
