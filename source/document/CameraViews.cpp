@@ -360,12 +360,19 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     // transform has the window's client size, while its 3D transform still
     // has the unit device it was made with until the toolkit sizes the
     // window; the first picture is then drawn across the window.
-    devTrans3 device = opened->getDevTrans3();
-    device.setDeviceSize(opened->getTransform().getXDev(), opened->getTransform().getYDev());
-    const devTrans3* saved = existing != nullptr ? existing->getSavedView() : nullptr;
-    const devTrans3 placed = saved != nullptr ? *saved : placedFromCamera(*viewCamera, device);
-    shown->setConv3D(placed);
-    opened->getDevTrans3() = placed;
+    const double width = opened->getTransform().getXDev();
+    const double height = opened->getTransform().getYDev();
+    if (const devTrans3* saved = existing != nullptr ? existing->getSavedView() : nullptr) {
+        // A saved view keeps the size of the window it was saved in: it
+        // takes this window's size as a new size of the window gives it.
+        shown->setConv3D(*saved);
+        shown->setDeviceSize(width, height);
+    } else {
+        devTrans3 device = opened->getDevTrans3();
+        device.setDeviceSize(width, height);
+        shown->setConv3D(placedFromCamera(*viewCamera, device));
+    }
+    opened->getDevTrans3() = *shown->getConv3D();
 
     if (kind == 4 || kind == 6) {
         if (storedView != nullptr) {

@@ -301,20 +301,54 @@ protected:
                                       nullptr);
     }
 
-    // Where the camera shows a point on a window of the size: a pinhole at
-    // the eye looking along x, its field of view across the shorter side.
-    static Location2 seenAt(const camera& shot, const Location3& p, int32_t width, int32_t height)
+    // The vector window a view opened in and its scene. Before the toolkit
+    // tells the window its size, the view already has the size the window
+    // was made with, which is not the saved view's 320 x 200.
+    static void expectVectorViewAtTheSizeItWasMadeWith(TovelView* view, Base3DWindow*& window,
+                                                       const viewScene*& scene)
     {
-        const camera::Position& stand = shot.getStandPosition();
-        const double focal = std::min(width, height) / 2.0 / std::tan(shot.getFieldOfView() / 2.0);
-        const double depth = p.x - stand.eyeX;
-        return Location2(width / 2.0 - focal * (p.y - stand.eyeY) / depth,
-                         height / 2.0 + focal * (shot.getEyeElevation() - p.z) / depth);
+        ASSERT_NE(view, nullptr);
+        window = dynamic_cast<Base3DWindow*>(view->getMdiWindow());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVectorView());
+        scene = view->getViewScene();
+        ASSERT_NE(scene, nullptr);
+        int32_t madeWidth = 0;
+        int32_t madeHeight = 0;
+        window->getClientSize(madeWidth, madeHeight);
+        ASSERT_GT(madeWidth, 320);
+        EXPECT_EQ(scene->getConv3D()->getXDev(), madeWidth) << "as opened";
+        EXPECT_EQ(scene->getConv3D()->getYDev(), madeHeight) << "as opened";
+        EXPECT_EQ(view->getDevTrans3().getXDev(), madeWidth) << "as opened";
+        EXPECT_EQ(view->getDevTrans3().getYDev(), madeHeight) << "as opened";
     }
 
-    // Checks the window's picture against the wall's faces as the camera
-    // projects them: the wall inside their outline, the background beyond.
+    // Where an eye looking along x shows a point on a window of the size: a
+    // pinhole, its field of view across the shorter side.
+    struct Pinhole {
+        Location3 eye;
+        double fieldOfView = 0.0;
+    };
+    static Pinhole pinholeOf(const camera& shot)
+    {
+        const camera::Position& stand = shot.getStandPosition();
+        return {Location3(stand.eyeX, stand.eyeY, shot.getEyeElevation()), shot.getFieldOfView()};
+    }
+    static Location2 seenAt(const Pinhole& shot, const Location3& p, int32_t width, int32_t height)
+    {
+        const double focal = std::min(width, height) / 2.0 / std::tan(shot.fieldOfView / 2.0);
+        const double depth = p.x - shot.eye.x;
+        return Location2(width / 2.0 - focal * (p.y - shot.eye.y) / depth,
+                         height / 2.0 + focal * (shot.eye.z - p.z) / depth);
+    }
+
+    // Checks the window's picture against the wall's faces as the eye sees
+    // them: the wall inside their outline, the background beyond.
     void expectWallWhereTheCameraShowsIt(Base3DWindow& window, const camera& shot, int32_t width, int32_t height)
+    {
+        expectWallWhereSeen(window, pinholeOf(shot), width, height);
+    }
+    void expectWallWhereSeen(Base3DWindow& window, const Pinhole& shot, int32_t width, int32_t height)
     {
         plan3D* model = mFloor->getPlan3D();
         ASSERT_NE(model, nullptr);
@@ -376,21 +410,11 @@ protected:
 TEST_F(VectorCameraView, DrawsAtTheWindowsSizeFromTheFirstPictureAndFollowsANewSize)
 {
     TovelView* view = open();
-    ASSERT_NE(view, nullptr);
-    auto* window = dynamic_cast<Base3DWindow*>(view->getMdiWindow());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isVectorView());
-    const viewScene* scene = view->getViewScene();
-    ASSERT_NE(scene, nullptr);
+    Base3DWindow* window = nullptr;
+    const viewScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(expectVectorViewAtTheSizeItWasMadeWith(view, window, scene));
     const camera* shot = scene->getCamera();
     ASSERT_NE(shot, nullptr);
-    // Before the toolkit tells the window its size, the view already has
-    // the size the window was made with.
-    int32_t madeWidth = 0;
-    int32_t madeHeight = 0;
-    window->getClientSize(madeWidth, madeHeight);
-    EXPECT_EQ(scene->getConv3D()->getXDev(), madeWidth) << "as opened";
-    EXPECT_EQ(scene->getConv3D()->getYDev(), madeHeight) << "as opened";
     testing_support::pumpEventsUntil([] { return false; }, 300);
 
     auto expectSized = [&](const char* when) {
@@ -422,4 +446,43 @@ TEST_F(VectorCameraView, DrawsAtTheWindowsSizeFromTheFirstPictureAndFollowsANewS
     }, 3000)) << "the window kept its size";
     testing_support::pumpEventsUntil([] { return false; }, 200);
     expectSized("resized");
+}
+
+// A camera reopened with the view the user saved in a window of another
+// size: the view has this window's size as it opens, and draws the model
+// where the saved view looks, not where the camera stands.
+TEST_F(VectorCameraView, ASavedViewReopensAtTheWindowsSizeAndDrawsWhereItLooks)
+{
+    CameraViewPlacement stand;
+    stand.eyeX = 0.0;
+    stand.eyeY = 0.0;
+    stand.direction = Vector2(1.0, 0.0, 100.0);
+    stand.depth = 1.0;
+    camera* kept = mFloor->createCamera(stand, 9, 0, 6, nullptr, false);
+    ASSERT_NE(kept, nullptr);
+    mFloor->getCameras().push_back(kept);
+    // Saved in a small window, from a point beside the camera.
+    const Pinhole savedEye{Location3(0.0, 30.0, kept->getEyeElevation() + 10.0), kept->getFieldOfView()};
+    devTrans3 saved(320.0, 200.0);
+    CameraPlacement look;
+    look.viewSegment = segment3(savedEye.eye, Location3(1.0, 0.0, 0.0));
+    look.perspective = true;
+    look.fieldOfView = savedEye.fieldOfView;
+    look.nearDist = kept->getNearDistance();
+    saved.placeFromCamera(look);
+    kept->saveView(saved);
+
+    TovelView* view = mFloor->reopenCameraView(mPlanWindow->getViewPtr(), kept);
+    Base3DWindow* window = nullptr;
+    const viewScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(expectVectorViewAtTheSizeItWasMadeWith(view, window, scene));
+    EXPECT_EQ(scene->getCamera(), kept);
+    testing_support::pumpEventsUntil([] { return false; }, 300);
+
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    EXPECT_EQ(scene->getConv3D()->getXDev(), width);
+    EXPECT_EQ(scene->getConv3D()->getYDev(), height);
+    expectWallWhereSeen(*window, savedEye, width, height);
 }
