@@ -263,7 +263,7 @@ void picture::write(baseIOStream& stream)
 
 void picture::read(baseIOStream& stream)
 {
-    const int32_t v = stream.getVersion();
+    int32_t v = stream.getVersion();
     // Whatever the picture held waits for a slot after the read ones.
     for (int32_t i = 0; i < mObjects.size(); ++i) {
         if (lobject* object = takeObjectAt(i)) {
@@ -274,9 +274,16 @@ void picture::read(baseIOStream& stream)
 
     if (v == -1 || v >= kVersionPictureWord) {
         const int16_t version = stream.readInt16();
-        if (v != -1 && version != v) {
-            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "s.getVersion() == version");
+        if (v == -1) {
+            // A record file's drawing record stands without a file version:
+            // its own word gives the layout of the drawing and of the
+            // objects in it.
+            v = stream.setVersion(version);
         }
+        // Otherwise the file's version decides the layout, as it does for
+        // every other record of the file. The word is what the writer's
+        // release wrote, and a drawing taken over from another release may
+        // carry that release's word over a layout of the file's version.
     }
     if (v < kVersionPictureCountAfterBox) {
         stream.skip(4);

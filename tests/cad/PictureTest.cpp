@@ -6,6 +6,9 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "document/FileVersions.h"
+#include "model/ObjectStreamTestSupport.h"
 
 namespace {
 
@@ -95,4 +98,57 @@ TEST(Picture, AnObjectMovedBackPushesTheSlotsBetweenUp)
     EXPECT_FALSE(pict.moveBack(b, -1));
     EXPECT_EQ(pict.getObjectList().getAt(2), b);
     EXPECT_EQ(b->getPictureIndex(), 2);
+}
+
+// A drawing record whose own version word is not the file's version reads
+// by the file's layout and says nothing; one read from a record file with
+// no version of its own reads by its word, and so do the objects in it.
+TEST(PictureRecord, TheFilesVersionOrElseTheRecordsOwnWordGivesTheLayout)
+{
+    picture written;
+    written.addObject(lineAt(5.0), -1, 0);
+    written.addObject(lineAt(7.0), -1, 0);
+    written.setNorthAngle(1234);
+    written.setLabelTextHeight(42);
+    object_test::FileLikeStream out;
+    written.write(out);
+    const std::vector<uint8_t> record = out.bytes();
+    ASSERT_GE(record.size(), 2u);
+    ASSERT_EQ(record[0] | record[1] << 8, kVersionNewest) << "the record starts with its word";
+
+    struct Case {
+        const char* name;
+        int32_t streamVersion;
+        int16_t word;
+    };
+    const Case cases[] = {
+        {"the word and the file agree", kVersionNewest, int16_t(kVersionNewest)},
+        {"an older release's word over today's layout", kVersionNewest, 1434},
+        {"a newer word over today's layout", kVersionNewest, int16_t(kVersionNewest + 3)},
+        {"no file version: the word decides", -1, int16_t(kVersionNewest)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = record;
+        bytes[0] = uint8_t(c.word & 0xff);
+        bytes[1] = uint8_t((c.word >> 8) & 0xff);
+        object_test::FileLikeStream in(bytes);
+        in.setVersion(c.streamVersion);
+        testing_support::ReportWatch watch;
+        picture back;
+        back.read(in);
+        EXPECT_EQ(watch.added().size(), 0u) << (watch.added().empty() ? "" : watch.added().front().text);
+        EXPECT_EQ(in.getVersion(), c.streamVersion == -1 ? c.word : c.streamVersion);
+        EXPECT_EQ(back.getNorthAngle(), 1234);
+        EXPECT_EQ(back.getLabelTextHeight(), 42);
+        int lines = 0;
+        for (int32_t i = 0; i < back.getObjectList().size(); ++i) {
+            if (const auto* line = dynamic_cast<const Line*>(back.getObjectList().getAt(i))) {
+                EXPECT_EQ(line->getStart().y, lines == 0 ? 5.0 : 7.0);
+                ++lines;
+            }
+        }
+        EXPECT_EQ(lines, 2);
+        EXPECT_EQ(in.tell(), bytes.size()) << "the whole record is read";
+    }
 }
