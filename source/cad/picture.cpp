@@ -279,11 +279,12 @@ void picture::read(baseIOStream& stream)
             // its own word gives the layout of the drawing and of the
             // objects in it.
             v = stream.setVersion(version);
+        } else if (version != v) {
+            // The file's version still decides the layout, as it does for
+            // every other record of the file; the differing word is only
+            // reported.
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "s.getVersion() == version");
         }
-        // Otherwise the file's version decides the layout, as it does for
-        // every other record of the file. The word is what the writer's
-        // release wrote, and a drawing taken over from another release may
-        // carry that release's word over a layout of the file's version.
     }
     if (v < kVersionPictureCountAfterBox) {
         stream.skip(4);
