@@ -73,6 +73,16 @@ void discard(lobject* object)
     }
 }
 
+// readTaggedObjectBody; steppedOver tells, when it throws, whether the stream
+// was moved to the end of the object's record (so that the next object can
+// be read). attached: the object joined the stream's plan when it was built
+// and nothing has been done with it since.
+void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver, bool attached);
+
+// completeObjectRead, for an object that joined the stream's plan when it was
+// built (attached) or not.
+lobject* completeRead(baseIOStream& stream, lobject* object, bool framed, bool attached);
+
 } // namespace
 
 nullObject& getNullObject()
@@ -166,24 +176,15 @@ lobject* readObjectHeader(baseIOStream& stream, bool framed)
     return object.release();
 }
 
-namespace {
-
-// readTaggedObjectBody; steppedOver tells, when it throws, whether the stream
-// was moved to the end of the object's record (so that the next object can
-// be read).
-void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver);
-
-} // namespace
-
 void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
 {
     bool steppedOver = false;
-    readBody(stream, object, framed, steppedOver);
+    readBody(stream, object, framed, steppedOver, false);
 }
 
 namespace {
 
-void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver)
+void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver, bool attached)
 {
     steppedOver = false;
     if (object == nullptr) {
@@ -216,7 +217,7 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
 
     RecordEndScope record(stream, end);
     try {
-        if (object->needsJoinPlan()) {
+        if (!attached && object->needsJoinPlan()) {
             object->attachToPlan(stream.getCurrentPlan());
         }
         object->read(stream);
@@ -287,17 +288,28 @@ lobject* readObject(baseIOStream& stream, bool framed)
     if (stream.isCompactObjects()) {
         framed = false;
     }
-    return completeObjectRead(stream, readObjectHeader(stream, framed), framed);
+    // Nothing stands between building the object and reading it here: it
+    // joined the stream's plan when it was built.
+    return completeRead(stream, readObjectHeader(stream, framed), framed, true);
 }
 
 lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
+{
+    // The caller may have done anything with the object since it was built:
+    // it joins the stream's plan again before it reads.
+    return completeRead(stream, object, framed, false);
+}
+
+namespace {
+
+lobject* completeRead(baseIOStream& stream, lobject* object, bool framed, bool attached)
 {
     // Only a record with a length can be stepped over: without one the
     // stream stands somewhere inside the damaged object, and whatever the
     // caller read next would come from the wrong bytes.
     bool canStepOver = false;
     try {
-        readBody(stream, object, framed, canStepOver);
+        readBody(stream, object, framed, canStepOver, attached);
     } catch (const baseIOStream::exception& error) {
         // Reported where it was caught first; the caller goes on with the
         // next object.
@@ -325,6 +337,8 @@ lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
     }
     return object;
 }
+
+} // namespace
 
 namespace tagged {
 
