@@ -937,6 +937,10 @@ public:
     // The reference line as an arc; a straight wall answers a shared default
     // arc (centre (0, 0), radius 0, clockwise).
     const cirArc& getArc() const;
+    // The arc that places on the line are measured round: the line's own arc
+    // when it is curved and has a size; null when places lie on the straight
+    // line.
+    static const ArcGeometry* arcOfPlaces(const Line& line);
     Location2 getArcCenter() const;
     double getArcRadius() const;
     // The arc's turning direction code (0 clockwise).

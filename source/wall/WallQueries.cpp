@@ -65,6 +65,12 @@ const cirArc* measuringArc(const Wall& wall)
 
 } // namespace
 
+const ArcGeometry* Wall::arcOfPlaces(const Line& line)
+{
+    const auto* arc = dynamic_cast<const cirArc*>(&line);
+    return arc != nullptr && arc->getArcGeometry().radius > 0.0 ? &arc->getArcGeometry() : nullptr;
+}
+
 Location2 Wall::getPointAlong(double distance) const
 {
     if (const cirArc* arc = measuringArc(*this)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "cad/ArcGeometry.h"
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -27,9 +28,13 @@ constexpr double kLengthEpsilon = 1.1920928955078125e-7; // 2^-23
 constexpr int kMostTrimCrossings = 10;
 
 // The distance from an end of the line, along it, of a point's projection
-// (also beyond the ends).
+// (also beyond the ends). On a curved line it is round the arc to the
+// point's radial projection, as the line's length is.
 double alongFrom(const Line& line, int16_t end, const Location2& point)
 {
+    if (const ArcGeometry* arc = Wall::arcOfPlaces(line)) {
+        return arc->angularDistanceFrom(end, point) * arc->radius;
+    }
     return line.distanceAlongUnclamped(end, point, 0.0);
 }
 
