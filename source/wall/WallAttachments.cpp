@@ -33,13 +33,7 @@ public:
 
     double length() const { return mArc != nullptr ? mLine.getLength() : mBox.getLength(); }
 
-    double along(const Location2& p) const
-    {
-        if (mArc != nullptr) {
-            return mArc->angularDistanceFrom(STARTV, p) * mArc->radius;
-        }
-        return mBox.distanceAlong(STARTV, p);
-    }
+    double along(const Location2& p) const { return Wall::placeFromEnd(mLine, STARTV, p); }
 
     double across(const Location2& p) const
     {

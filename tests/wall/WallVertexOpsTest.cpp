@@ -154,6 +154,33 @@ TEST_F(VertexFloor, MovingACurvedWallsEndMeasuresTheNewLengthRoundTheArc)
     EXPECT_EQ(wall->getVertices().size(), 2u);
 }
 
+// A curved wall turning three quarters whose end stands in the middle of
+// another wall may still be shortened there: 250 degrees round is short of
+// its end at 270, though along the chord it lies beyond it.
+TEST_F(VertexFloor, ACurvedWallPastAHalfTurnIsShortenedAtAJunctionInAnotherWall)
+{
+    constexpr double kRadius = 100.0;
+    constexpr double kThreeQuarters = 4.71238898038469;
+    Wall* wall = addWall(Location2(kRadius, 0), Location2(0, -kRadius));
+    wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, kThreeQuarters, false));
+    Wall* through = addWall(Location2(-50, -kRadius), Location2(50, -kRadius));
+    const WallVertexPtr junction = wall->getVertices().back();
+    through->insertVertexOrdered(junction);
+    ASSERT_EQ(through->getVertices().size(), 3u);
+    const double to = kThreeQuarters - 0.35;
+    const Location2 point(kRadius * std::cos(to), kRadius * std::sin(to));
+    EXPECT_TRUE(wall->canMoveEndTo(1, point));
+    wall->moveEndTo(1, point);
+    EXPECT_NEAR(wall->getLength(), kRadius * to, 1e-9);
+    EXPECT_NEAR(wall->getEndPoint(1).distanceTo(point), 0.0, 1e-9);
+    // The junction lies beyond the new end; used by no other wall, it leaves
+    // the other wall too.
+    EXPECT_FALSE(junction->hasWall(wall));
+    ASSERT_EQ(wall->getVertices().size(), 2u);
+    EXPECT_NEAR(wall->getVertices().back()->getLocation().distanceTo(point), 0.0, 1e-9);
+    EXPECT_EQ(through->getVertices().size(), 2u);
+}
+
 TEST_F(VertexFloor, AnEndMoveOfNoLengthOrNoChangeDoesNothing)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
