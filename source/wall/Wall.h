@@ -937,6 +937,14 @@ public:
     // The reference line as an arc; a straight wall answers a shared default
     // arc (centre (0, 0), radius 0, clockwise).
     const cirArc& getArc() const;
+    // The arc that places on the line are measured round: the line's own arc
+    // when it is curved and has a size; null when places lie on the straight
+    // line.
+    static const ArcGeometry* arcOfPlaces(const Line& line);
+    // The distance from an end of the line, along it, of a point's projection
+    // (also beyond the ends); round the arc to the point's radial projection
+    // on a curved line, as the line's length is.
+    static double placeFromEnd(const Line& line, int16_t end, const Location2& point);
     Location2 getArcCenter() const;
     double getArcRadius() const;
     // The arc's turning direction code (0 clockwise).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cabinets/cabinet.h"
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
@@ -20,6 +21,58 @@
 namespace {
 
 constexpr double kAttachmentEpsilon = 1.1920928955078125e-7; // 2^-23
+
+// A wall line as the cabinets beside it keep their places on it: a distance
+// along it from its start, an offset across it (positive on its right) and
+// the angle of its tangent there. On a curved line the distance is round the
+// arc and the offset along the radius, so that a cabinet stays against the
+// curved face.
+class SideCabinetFrame {
+public:
+    explicit SideCabinetFrame(const Line& line) : mLine(line), mBox(line.getBox()), mArc(Wall::arcOfPlaces(line)) {}
+
+    double length() const { return mArc != nullptr ? mLine.getLength() : mBox.getLength(); }
+
+    double along(const Location2& p) const { return Wall::placeFromEnd(mLine, STARTV, p); }
+
+    double across(const Location2& p) const
+    {
+        if (mArc != nullptr) {
+            return mArc->signedOffset(p);
+        }
+        const Location2 start = mBox.getStart();
+        const Vector2& d = mBox.getVector();
+        return (p.x - start.x) * d.dy - (p.y - start.y) * d.dx;
+    }
+
+    double tangentAngle(double at) const
+    {
+        if (mArc != nullptr) {
+            // The right normal turned a quarter to the left runs along the line.
+            const Vector2 n = mLine.getRightNormal(mArc->pointAtDistance(at, STARTV));
+            return Vector2(-n.dy, n.dx, 1.0).getAngleDegrees();
+        }
+        const Vector2& d = mBox.getVector();
+        return Vector2(d.dx, d.dy, 1.0).getAngleDegrees();
+    }
+
+    Location2 placeAt(double at, double offset) const
+    {
+        if (mArc != nullptr) {
+            const Location2 base = mArc->pointAtDistance(at, STARTV);
+            const Vector2 n = mLine.getRightNormal(base);
+            return Location2(base.x + n.dx * offset, base.y + n.dy * offset);
+        }
+        const Location2 base = mBox.getPointAlong(at, STARTV);
+        const Vector2& d = mBox.getVector();
+        return Location2(base.x + d.dy * offset, base.y - d.dx * offset);
+    }
+
+private:
+    const Line& mLine;
+    const pvector& mBox;
+    const ArcGeometry* mArc;
+};
 
 } // namespace
 
@@ -127,13 +180,9 @@ void Wall::shiftAttachments(const Line& oldLine, const Line& newLine, double shi
 
 void Wall::moveSideCabinets(const Line& oldLine, const Line& newLine, double shift)
 {
-    const pvector& before = oldLine.getBox();
-    const pvector& after = newLine.getBox();
-    const double newLength = after.getLength();
-    const Vector2& oldDirection = before.getVector();
-    const Vector2& newDirection = after.getVector();
-    const double oldAngle = Vector2(oldDirection.dx, oldDirection.dy, 1.0).getAngleDegrees();
-    const double newAngle = Vector2(newDirection.dx, newDirection.dy, 1.0).getAngleDegrees();
+    const SideCabinetFrame before(oldLine);
+    const SideCabinetFrame after(newLine);
+    const double newLength = after.length();
     std::vector<cabinet*> moved;
     for (int16_t side = 0; side < 2; ++side) {
         const std::vector<cabinet*> standing = mSideCabinets[size_t(side)];
@@ -142,19 +191,17 @@ void Wall::moveSideCabinets(const Line& oldLine, const Line& newLine, double shi
                 continue;
             }
             const Location2 p = cab->getInsertPoint();
-            const double d = before.distanceAlong(STARTV, p);
+            const double d = before.along(p);
             // Signed distance from the old line, positive toward its right.
-            const Location2 start = before.getStart();
-            const double o = (p.x - start.x) * oldDirection.dy - (p.y - start.y) * oldDirection.dx;
-            const double turn = cab->getDirectionAngle() - oldAngle;
+            const double o = before.across(p);
+            const double turn = cab->getDirectionAngle() - before.tangentAngle(d);
             const double along = d - shift;
             if (along < 0.0 || along > newLength) {
                 cab->detachFromWall(*this);
                 continue;
             }
-            const Location2 base = after.getPointAlong(along, STARTV);
-            const Location2 target(base.x + newDirection.dy * o, base.y - newDirection.dx * o);
-            const double angle = newAngle + turn;
+            const Location2 target = after.placeAt(along, o);
+            const double angle = after.tangentAngle(along) + turn;
             if (target.isClose(p, 10.0) && nearlyEqual(angle, cab->getDirectionAngle(), 10.0)) {
                 continue;
             }

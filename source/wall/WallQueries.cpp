@@ -65,6 +65,20 @@ const cirArc* measuringArc(const Wall& wall)
 
 } // namespace
 
+const ArcGeometry* Wall::arcOfPlaces(const Line& line)
+{
+    const auto* arc = dynamic_cast<const cirArc*>(&line);
+    return arc != nullptr && arc->getArcGeometry().radius > 0.0 ? &arc->getArcGeometry() : nullptr;
+}
+
+double Wall::placeFromEnd(const Line& line, int16_t end, const Location2& point)
+{
+    if (const ArcGeometry* arc = arcOfPlaces(line)) {
+        return arc->angularDistanceFrom(end, point) * arc->radius;
+    }
+    return line.distanceAlongUnclamped(end, point, 0.0);
+}
+
 Location2 Wall::getPointAlong(double distance) const
 {
     if (const cirArc* arc = measuringArc(*this)) {
@@ -454,8 +468,8 @@ bool Wall::canExtendEndTo(int16_t end, const Location2& point) const
 {
     const int16_t opposite = end == 0 ? 1 : 0;
     WallVertex* vertex = getEndVertex(end);
-    const double pointAlong = mRefLine->distanceAlong(opposite, point);
-    const double endAlong = vertex != nullptr ? mRefLine->distanceAlong(opposite, vertex->getLocation()) : getLength();
+    const double pointAlong = placeFromEnd(*mRefLine, opposite, point);
+    const double endAlong = vertex != nullptr ? placeFromEnd(*mRefLine, opposite, vertex->getLocation()) : getLength();
     if (endAlong >= pointAlong - kAlongTolerance) {
         return true;
     }

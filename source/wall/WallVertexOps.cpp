@@ -26,13 +26,6 @@ constexpr double kLengthEpsilon = 1.1920928955078125e-7; // 2^-23
 // Most crossings of two reference lines that a trim looks at.
 constexpr int kMostTrimCrossings = 10;
 
-// The distance from an end of the line, along it, of a point's projection
-// (also beyond the ends).
-double alongFrom(const Line& line, int16_t end, const Location2& point)
-{
-    return line.distanceAlongUnclamped(end, point, 0.0);
-}
-
 } // namespace wall_vertex_ops
 
 using namespace wall_vertex_ops;
@@ -230,7 +223,7 @@ void Wall::moveEndTo(int16_t end, const Location2& point)
     }
     const int16_t fixed = end == 0 ? 1 : 0;
     const double oldLength = mRefLine->getLength();
-    const double newLength = alongFrom(*mRefLine, fixed, point);
+    const double newLength = placeFromEnd(*mRefLine, fixed, point);
     if (newLength < kLengthEpsilon || std::fabs(newLength - oldLength) < kLengthEpsilon) {
         return;
     }
@@ -252,7 +245,7 @@ void Wall::moveEndTo(int16_t end, const Location2& point)
         const std::vector<WallVertexPtr> vertices = mVertices;
         for (const WallVertexPtr& vertex : vertices) {
             if (vertex != fixedVertex &&
-                alongFrom(*mRefLine, fixed, vertex->getLocation()) > mRefLine->getLength() + kLengthEpsilon) {
+                placeFromEnd(*mRefLine, fixed, vertex->getLocation()) > mRefLine->getLength() + kLengthEpsilon) {
                 unlinkVertex(vertex);
             }
         }
@@ -260,7 +253,7 @@ void Wall::moveEndTo(int16_t end, const Location2& point)
     bool needsEndVertex = mVertices.size() < 2;
     if (!needsEndVertex) {
         const WallVertex* atEnd = end == 0 ? mVertices.front().get() : mVertices.back().get();
-        needsEndVertex = alongFrom(*mRefLine, fixed, atEnd->getLocation()) < mRefLine->getLength() - kLengthEpsilon;
+        needsEndVertex = placeFromEnd(*mRefLine, fixed, atEnd->getLocation()) < mRefLine->getLength() - kLengthEpsilon;
     }
     if (needsEndVertex) {
         insertVertexOrdered(std::make_shared<WallVertex>(getEndPoint(end)));

@@ -214,6 +214,71 @@ TEST_F(FollowFloor, SideCabinetsKeepTheirPlaceOrAreDetached)
     far->detachFromWall(*wall);
 }
 
+// A cabinet backed against a curved wall's inner face keeps its distance
+// round the arc from the start and across it along the radius. Moving an end
+// round the circle leaves it where it stood (the start's move is taken off
+// its distance), and on an arc of another radius it stands at the same
+// distance round that arc, as far inside it.
+TEST_F(FollowFloor, ACabinetBesideACurvedWallKeepsItsPlaceRoundTheArcAndAgainstTheFace)
+{
+    constexpr double kRadius = 120.0;
+    constexpr double kQuarter = 1.5707963267948966;
+    struct Case {
+        const char* name;
+        bool clockwise;
+        int16_t end;          // the end moved round the circle; -1 for a new line
+        double endAngle;      // where that end goes, seen from the centre (radians)
+        double newRadius;     // the new line's radius when no end moves
+    };
+    const Case cases[] = {
+        {"start moved round, counter-clockwise", false, 0, 20.0 / kRadius, 0.0},
+        {"end drawn back, counter-clockwise", false, 1, kQuarter - 30.0 / kRadius, 0.0},
+        {"end drawn on, counter-clockwise", false, 1, kQuarter + 0.2, 0.0},
+        {"start moved round, clockwise", true, 0, -20.0 / kRadius, 0.0},
+        {"end drawn back, clockwise", true, 1, -kQuarter + 30.0 / kRadius, 0.0},
+        {"a larger arc, counter-clockwise", false, -1, 0.0, 150.0},
+        {"a larger arc, clockwise", true, -1, 0.0, 150.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double sense = c.clockwise ? -1.0 : 1.0;
+        Wall* wall = addWall(Location2(kRadius, 0), Location2(0, sense * kRadius));
+        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, sense * kQuarter, c.clockwise));
+        ASSERT_TRUE(wall->isCurved());
+        // Backed against the inner face (radius 117), 100 round from the
+        // start, facing the centre.
+        const double placeAngle = sense * 100.0 / kRadius;
+        auto cab = std::make_unique<cabinet>(Location2(0, 0), 24, 24, 36, 0, floor);
+        cab->placeAt(Location2(117.0 * std::cos(placeAngle), 117.0 * std::sin(placeAngle)),
+                     placeAngle * 180.0 / Vector2::kPi + 180.0, true);
+        cab->setNearWall(0, wall);
+        wall->addSideCabinet(cab.get(), c.clockwise ? 1 : 0);
+        const Location2 before = cab->getInsertPoint();
+        const double angleBefore = cab->getDirectionAngle();
+        ASSERT_NEAR(before.distanceTo(Location2(0, 0)), 117.0, 1e-9);
+
+        Location2 expected = before;
+        double expectedAngle = angleBefore;
+        if (c.end >= 0) {
+            wall->moveEndTo(c.end, Location2(kRadius * std::cos(c.endAngle), kRadius * std::sin(c.endAngle)));
+            ASSERT_NEAR(wall->getEndPoint(c.end).distanceTo(
+                            Location2(kRadius * std::cos(c.endAngle), kRadius * std::sin(c.endAngle))),
+                        0.0, 1e-9);
+        } else {
+            const cirArc larger(Location2(0, 0), c.newRadius, 0.0, sense * kQuarter, c.clockwise);
+            wall->moveSideCabinets(wall->getRefLine(), larger, 0.0);
+            const double turned = sense * 100.0 / c.newRadius;
+            expected = Location2((c.newRadius - 3.0) * std::cos(turned), (c.newRadius - 3.0) * std::sin(turned));
+            expectedAngle = angleBefore + (turned - placeAngle) * 180.0 / Vector2::kPi;
+        }
+        ASSERT_EQ(wall->getSideCabinets(c.clockwise ? 1 : 0).size(), 1u);
+        EXPECT_NEAR(cab->getInsertPoint().x, expected.x, 1e-9);
+        EXPECT_NEAR(cab->getInsertPoint().y, expected.y, 1e-9);
+        EXPECT_NEAR(std::remainder(cab->getDirectionAngle() - expectedAngle, 360.0), 0.0, 1e-9);
+        cab->detachFromWall(*wall);
+    }
+}
+
 TEST_F(FollowFloor, ASplitHandsTheNewWallTheCabinetsStandingOnIt)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(100, 0));

@@ -1,6 +1,7 @@
 // Walls that share vertices: lines taken with their vertices, ends trimmed
 // and extended, walls moved sideways with the walls that end on them, vertex
 // joins, end records, and the rooms that follow.
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -97,6 +98,87 @@ TEST_F(VertexFloor, MovingAnEndTrimsTheLineAndWhatLiesAlongIt)
     EXPECT_DOUBLE_EQ(wall->getLength(), 120.0);
     EXPECT_DOUBLE_EQ(door->getPositionAlong(), 30.0);
     EXPECT_EQ(wall->getVertices().back()->getLocation(), Location2(140, 0));
+}
+
+// On a curved wall the new length is measured round the arc from the kept
+// end, so the start's shift that places along the wall take is the length
+// cut off round the arc: a door keeps its place in the plan.
+TEST_F(VertexFloor, MovingACurvedWallsEndMeasuresTheNewLengthRoundTheArc)
+{
+    constexpr double kRadius = 120.0;
+    constexpr double kQuarter = 1.5707963267948966;
+    struct Case {
+        const char* what;
+        bool clockwise;
+        int16_t end;
+        double turn; // how far the end goes round from where it stands (radians, into the wall positive)
+    };
+    const Case cases[] = {
+        {"start cut back 20 round", false, 0, 20.0 / kRadius},
+        {"start drawn on 12 round", false, 0, -12.0 / kRadius},
+        {"end cut back 30 round", false, 1, 30.0 / kRadius},
+        {"start cut back 20 round, clockwise", true, 0, 20.0 / kRadius},
+        {"end drawn on 12 round, clockwise", true, 1, -12.0 / kRadius},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double sense = c.clockwise ? -1.0 : 1.0;
+        Wall* wall = addWall(Location2(kRadius, 0), Location2(0, sense * kRadius));
+        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, sense * kQuarter, c.clockwise));
+        ASSERT_TRUE(wall->isCurved());
+        opening* door = addOpeningAt(*wall, 100.0);
+        const Location2 doorAt = wall->getPointAlong(100.0);
+        const double from = c.end == 0 ? 0.0 : sense * kQuarter;
+        const double to = from + (c.end == 0 ? sense : -sense) * c.turn;
+        const Location2 point(kRadius * std::cos(to), kRadius * std::sin(to));
+        wall->moveEndTo(c.end, point);
+        EXPECT_NEAR(wall->getEndPoint(c.end).distanceTo(point), 0.0, 1e-9);
+        EXPECT_NEAR(wall->getLength(), kRadius * (kQuarter - c.turn), 1e-9);
+        const double shift = c.end == 0 ? kRadius * c.turn : 0.0;
+        EXPECT_NEAR(door->getPositionAlong(), 100.0 - shift, 1e-9);
+        EXPECT_NEAR(wall->getPointAlong(door->getPositionAlong()).distanceTo(doorAt), 0.0, 1e-9);
+        ASSERT_EQ(wall->getVertices().size(), 2u);
+        EXPECT_NEAR(wall->getVertices()[size_t(c.end)]->getLocation().distanceTo(point), 0.0, 1e-9);
+    }
+    // A junction 145 round leaves when the end comes back to 140 round.
+    Wall* wall = addWall(Location2(kRadius, 0), Location2(0, kRadius));
+    wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, kQuarter, false));
+    const Location2 at = wall->getPointAlong(145.0);
+    Wall* branch = addWall(Location2(at.x * 0.5, at.y * 0.5), at);
+    const WallVertexPtr junction = branch->getVertices().back();
+    wall->insertVertexOrdered(junction);
+    ASSERT_EQ(wall->getVertices().size(), 3u);
+    wall->moveEndTo(1, wall->getPointAlong(140.0));
+    EXPECT_NEAR(wall->getLength(), 140.0, 1e-9);
+    EXPECT_FALSE(junction->hasWall(wall));
+    EXPECT_EQ(wall->getVertices().size(), 2u);
+}
+
+// A curved wall turning three quarters whose end stands in the middle of
+// another wall may still be shortened there: 250 degrees round is short of
+// its end at 270, though along the chord it lies beyond it.
+TEST_F(VertexFloor, ACurvedWallPastAHalfTurnIsShortenedAtAJunctionInAnotherWall)
+{
+    constexpr double kRadius = 100.0;
+    constexpr double kThreeQuarters = 4.71238898038469;
+    Wall* wall = addWall(Location2(kRadius, 0), Location2(0, -kRadius));
+    wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, kThreeQuarters, false));
+    Wall* through = addWall(Location2(-50, -kRadius), Location2(50, -kRadius));
+    const WallVertexPtr junction = wall->getVertices().back();
+    through->insertVertexOrdered(junction);
+    ASSERT_EQ(through->getVertices().size(), 3u);
+    const double to = kThreeQuarters - 0.35;
+    const Location2 point(kRadius * std::cos(to), kRadius * std::sin(to));
+    EXPECT_TRUE(wall->canMoveEndTo(1, point));
+    wall->moveEndTo(1, point);
+    EXPECT_NEAR(wall->getLength(), kRadius * to, 1e-9);
+    EXPECT_NEAR(wall->getEndPoint(1).distanceTo(point), 0.0, 1e-9);
+    // The junction lies beyond the new end; used by no other wall, it leaves
+    // the other wall too.
+    EXPECT_FALSE(junction->hasWall(wall));
+    ASSERT_EQ(wall->getVertices().size(), 2u);
+    EXPECT_NEAR(wall->getVertices().back()->getLocation().distanceTo(point), 0.0, 1e-9);
+    EXPECT_EQ(through->getVertices().size(), 2u);
 }
 
 TEST_F(VertexFloor, AnEndMoveOfNoLengthOrNoChangeDoesNothing)
