@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,83 @@ SavedRooms readSavedRooms(const fs::path& path)
     return saved;
 }
 
+// The walls of a block of cells, upright and level ones apart. A wall drawn
+// by a drag is measured by its outer surface, the face on the left of its
+// line's run: that face lies on the line dragged and the wall's body on its
+// right, so two walls dragged along the same line stand on either side of
+// it when they run opposite ways.
+struct BlockLines {
+    std::string why;
+    // For each upright wall the x of its centre line and of its outer
+    // surface; for each level one the y of both.
+    std::vector<std::pair<double, double>> upright;
+    std::vector<std::pair<double, double>> level;
+};
+
+BlockLines blockLines(const SavedRooms& saved)
+{
+    BlockLines block;
+    for (size_t i = 0; i < saved.lines.size(); ++i) {
+        const auto& [from, to] = saved.lines[i];
+        const double length = from.distanceTo(to);
+        const double half = saved.thicknesses[i] / 2.0;
+        if (length <= 0.0) {
+            block.why = "wall " + std::to_string(i) + " has no length";
+        } else if (std::fabs(from.x - to.x) < 1e-9) {
+            block.upright.emplace_back(from.x, from.x - (to.y - from.y) / length * half);
+        } else if (std::fabs(from.y - to.y) < 1e-9) {
+            block.level.emplace_back(from.y, from.y + (to.x - from.x) / length * half);
+        } else {
+            block.why = "wall " + std::to_string(i) + " is neither upright nor level";
+        }
+    }
+    return block;
+}
+
+// The saved walls' lines, for a failure's message.
+std::string describeWalls(const SavedRooms& saved)
+{
+    std::string text;
+    for (const auto& [from, to] : saved.lines) {
+        text += "\n  (" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" + std::to_string(to.x) +
+                ", " + std::to_string(to.y) + ")";
+    }
+    return text;
+}
+
+// The centre lines of the columns or rows, one a line of the grid dragged
+// (first at `origin`, then a `step` further each in the direction of
+// `sense`): each wall's outer surface must stand on one of those lines, and
+// the walls on a line share one centre line. Empty with a reason when they
+// do not.
+std::pair<std::vector<double>, std::string> gridLines(const std::vector<std::pair<double, double>>& walls,
+                                                      double origin, double step, double sense, int lines)
+{
+    constexpr double kClose = 1e-6;
+    std::vector<std::optional<double>> centres(static_cast<size_t>(lines));
+    for (const auto& [centre, surface] : walls) {
+        const double at = (surface - origin) * sense / step;
+        const long line = std::lround(at);
+        if (line < 0 || line >= lines || std::fabs(surface - (origin + sense * double(line) * step)) > kClose) {
+            return {{}, "a wall's outer surface at " + std::to_string(surface) + " stands " + std::to_string(at) +
+                            " steps from the first line dragged"};
+        }
+        std::optional<double>& known = centres[size_t(line)];
+        if (known && std::fabs(*known - centre) > kClose) {
+            return {{}, "line " + std::to_string(line) + " has walls centred at " + std::to_string(*known) + " and " +
+                            std::to_string(centre)};
+        }
+        known = centre;
+    }
+    std::vector<double> found;
+    for (const auto& centre : centres) {
+        if (centre) {
+            found.push_back(*centre);
+        }
+    }
+    return {found, ""};
+}
+
 } // namespace
 
 TEST(RoomSelectRoad, AClickInsideFourWallsSelectsTheirRoomAndAWallAcrossSplitsItInTwo)
@@ -311,6 +389,27 @@ TEST(RoomSelectRoad, ABlockOfCellsDrawnWallByWallHasARoomInEveryClosedCellAfterE
     const SavedRooms open = roomsSaved();
     ASSERT_EQ(open.why, "");
     EXPECT_TRUE(open.types.empty()) << "rows alone close no cell";
+    // The rows run from the first column's line dragged to the last: their
+    // length gives the plan distance of a cell's pixels.
+    const BlockLines rowsOnly = blockLines(open);
+    ASSERT_EQ(rowsOnly.why, "");
+    ASSERT_TRUE(rowsOnly.upright.empty());
+    ASSERT_FALSE(open.lines.empty());
+    double firstColumn = 1e300, lastColumn = -1e300, firstRow = -1e300;
+    for (const auto& [from, to] : open.lines) {
+        firstColumn = std::min({firstColumn, from.x, to.x});
+        lastColumn = std::max({lastColumn, from.x, to.x});
+    }
+    for (const auto& [centre, surface] : rowsOnly.level) {
+        firstRow = std::max(firstRow, surface);
+    }
+    const double step = (lastColumn - firstColumn) / columns;
+    ASSERT_GT(step, 0.0);
+    {
+        const auto [rowCentres, why] = gridLines(rowsOnly.level, firstRow, step, -1.0, rows + 1);
+        EXPECT_EQ(why, "") << "the rows do not stand a cell's drag apart";
+        EXPECT_EQ(rowCentres.size(), size_t(rows + 1));
+    }
 
     for (int i = 0; i <= columns; ++i) {
         for (int j = 0; j < rows; ++j) {
@@ -327,10 +426,41 @@ TEST(RoomSelectRoad, ABlockOfCellsDrawnWallByWallHasARoomInEveryClosedCellAfterE
             }
             EXPECT_EQ(saved.types, expected) << "after column " << i << ", wall " << j;
             if (closed > 0 && saved.interiorAreas.size() == size_t(closed)) {
-                // One room a cell: the drags snap the cells to somewhat
-                // different sizes, but no room spans two cells.
+                // One room a cell: no room spans two cells.
                 EXPECT_GT(saved.interiorAreas.front(), 0.6 * saved.interiorAreas.back())
                     << "after column " << i << ", wall " << j;
+            }
+            // Every wall's outer surface stands on the line dragged, the
+            // lines a cell's pixels apart. The first column's wall, started
+            // at the first row's start, runs up into it (one chain of walls)
+            // and so stands right of its line, inside the block, and the
+            // wall below continues it; the other columns run down and stand
+            // left of theirs: the first column's cells are a wall's
+            // thickness narrower than the others.
+            const BlockLines block = blockLines(saved);
+            ASSERT_EQ(block.why, "") << "after column " << i << ", wall " << j;
+            const auto [columnCentres, columnWhy] = gridLines(block.upright, firstColumn, step, 1.0, columns + 1);
+            const auto [rowCentres, rowWhy] = gridLines(block.level, firstRow, step, -1.0, rows + 1);
+            ASSERT_EQ(columnWhy, "") << "after column " << i << ", wall " << j << describeWalls(saved);
+            ASSERT_EQ(rowWhy, "") << "after column " << i << ", wall " << j << describeWalls(saved);
+            ASSERT_EQ(columnCentres.size(), size_t(i + 1))
+                << "after column " << i << ", wall " << j << describeWalls(saved);
+            ASSERT_EQ(rowCentres.size(), size_t(rows + 1)) << "after column " << i << ", wall " << j;
+            // Each closed cell's interior area is the area between its
+            // walls' faces.
+            const double t = saved.thicknesses.front();
+            std::vector<double> cellAreas;
+            for (int c = 0; c < i; ++c) {
+                for (int r = 0; r < rows && cellAreas.size() < size_t(closed); ++r) {
+                    cellAreas.push_back((columnCentres[size_t(c + 1)] - columnCentres[size_t(c)] - t) *
+                                        (rowCentres[size_t(r)] - rowCentres[size_t(r + 1)] - t));
+                }
+            }
+            std::sort(cellAreas.begin(), cellAreas.end());
+            ASSERT_EQ(saved.interiorAreas.size(), cellAreas.size()) << "after column " << i << ", wall " << j;
+            for (size_t k = 0; k < cellAreas.size(); ++k) {
+                EXPECT_NEAR(saved.interiorAreas[k], cellAreas[k], 1e-6 * cellAreas[k])
+                    << "after column " << i << ", wall " << j << ", cell " << k;
             }
         }
     }
