@@ -362,10 +362,21 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     // window; the first picture is then drawn across the window.
     const double width = opened->getTransform().getXDev();
     const double height = opened->getTransform().getYDev();
-    if (const devTrans3* saved = existing != nullptr ? existing->getSavedView() : nullptr) {
-        // A saved view keeps the size of the window it was saved in: it
-        // takes this window's size as a new size of the window gives it.
-        shown->setConv3D(*saved);
+    // An elevation or a section kept in a CAD plan opens with the view the
+    // plan stored and mirrors this view from now on.
+    cadPlan* kept = kind == 4 || kind == 6 ? storedView : nullptr;
+    if (kept != nullptr) {
+        shown->setCadPlan(kept);
+        kept->setLinkedView(opened);
+    }
+    const devTrans3* stored = kept != nullptr    ? &kept->getSceneTransform()
+                              : existing != nullptr ? existing->getSavedView()
+                                                    : nullptr;
+    if (stored != nullptr) {
+        // A stored or saved view keeps the size of the window it was kept
+        // from: it takes this window's size as a new size of the window
+        // gives it.
+        shown->setConv3D(devTrans3(*stored));
         shown->setDeviceSize(width, height);
     } else {
         devTrans3 device = opened->getDevTrans3();
@@ -374,14 +385,8 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     }
     opened->getDevTrans3() = *shown->getConv3D();
 
-    if (kind == 4 || kind == 6) {
-        if (storedView != nullptr) {
-            shown->setConv3D(storedView->getSceneTransform());
-            shown->setCadPlan(storedView);
-            storedView->setLinkedView(opened);
-        } else {
-            shown->setCadPlan(cadPlan::createFromView(document, *opened, *shown->getConv3D()));
-        }
+    if ((kind == 4 || kind == 6) && kept == nullptr) {
+        shown->setCadPlan(cadPlan::createFromView(document, *opened, *shown->getConv3D()));
     }
 
     opened->updateWindowTitle();

@@ -1,9 +1,11 @@
 // The vector 3D window paints its scene with hidden surfaces removed: a box
 // fills the outline of its corners, and a box behind a larger one does not
 // show, read back from the window's picture. A camera's view opened from a
-// plan draws across its window, at each size the window takes.
+// plan draws across its window, at each size the window takes, and so does
+// a view stored in a window of another size.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
+#include "document/cadPlan.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/devTrans3.h"
@@ -350,13 +353,19 @@ protected:
     }
     void expectWallWhereSeen(Base3DWindow& window, const Pinhole& shot, int32_t width, int32_t height)
     {
+        expectWallWhereProjected(
+            window, [&](const Location3& p) { return seenAt(shot, p, width, height); }, width, height);
+    }
+    void expectWallWhereProjected(Base3DWindow& window, const std::function<Location2(const Location3&)>& project,
+                                  int32_t width, int32_t height)
+    {
         plan3D* model = mFloor->getPlan3D();
         ASSERT_NE(model, nullptr);
         std::vector<Location2> corners;
         for (const auto& face : model->getFaces()) {
             if (face != nullptr && face->getOwnerObject() == mWall) {
                 for (const Location3& p : face->getVertices()) {
-                    corners.push_back(seenAt(shot, p, width, height));
+                    corners.push_back(project(p));
                 }
             }
         }
@@ -485,4 +494,58 @@ TEST_F(VectorCameraView, ASavedViewReopensAtTheWindowsSizeAndDrawsWhereItLooks)
     EXPECT_EQ(scene->getConv3D()->getXDev(), width);
     EXPECT_EQ(scene->getConv3D()->getYDev(), height);
     expectWallWhereSeen(*window, savedEye, width, height);
+}
+
+// A cross section kept in a CAD plan, its view stored from a window of
+// another size, opened again: the view has this window's size as it opens.
+// It looks from the stored eye in the stored direction, not from where the
+// new camera stands, and, fitted to what it shows, draws the wall where its
+// transform projects it on the whole window.
+TEST_F(VectorCameraView, AStoredSectionViewReopensAtTheWindowsSizeAndDrawsWhereItLooks)
+{
+    CameraViewPlacement stand;
+    stand.eyeX = 0.0;
+    stand.eyeY = 0.0;
+    stand.direction = Vector2(1.0, 0.0, 100.0);
+    // Stored in a small window, from a point beside where the view opens,
+    // looking across the wall and down.
+    const Location3 storedEye(0.0, 30.0, 70.0);
+    const Location3 storedLook = Location3(1.0, 0.3, -0.1).normalized();
+    devTrans3 storedView(320.0, 200.0);
+    CameraPlacement look;
+    look.viewSegment = segment3(storedEye, storedLook);
+    look.perspective = true;
+    look.fieldOfView = 0.8;
+    look.nearDist = 1.0;
+    storedView.placeFromCamera(look);
+    cadPlan* stored = mDocument->adoptCadPlan(std::make_unique<cadPlan>(mDocument.get()), true);
+    ASSERT_NE(stored, nullptr);
+    stored->setViewKind(cadPlan::kViewCrossSection);
+    stored->setSaved(1);
+    stored->setViewTransform(storedView);
+
+    TovelView* view = mFloor->openCameraView(mPlanWindow->getViewPtr(), nullptr, stand, 6, 6, 0, false, false,
+                                             stored, nullptr);
+    Base3DWindow* window = nullptr;
+    const viewScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(expectVectorViewAtTheSizeItWasMadeWith(view, window, scene));
+    EXPECT_EQ(scene->getCadPlan(), stored);
+    EXPECT_EQ(stored->getLinkedView(), view);
+    testing_support::pumpEventsUntil([] { return false; }, 300);
+
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    const devTrans3* shown = scene->getConv3D();
+    EXPECT_EQ(shown->getXDev(), width);
+    EXPECT_EQ(shown->getYDev(), height);
+    EXPECT_LT(shown->getEyePoint().distanceTo(storedEye), 1e-6);
+    EXPECT_LT(shown->getViewDirection().distanceTo(storedLook), 1e-6);
+    expectWallWhereProjected(
+        *window,
+        [&](const Location3& p) {
+            const Location3 d = shown->planToDevice3(p);
+            return Location2(d.x, d.y);
+        },
+        width, height);
 }
