@@ -15,6 +15,7 @@
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
+#include "cad/polyLine.h"
 #include "cabinets/cabinet.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
@@ -29,6 +30,7 @@
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "text/textObj.h"
 
 namespace {
 
@@ -253,6 +255,92 @@ TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
             ASSERT_NE(placed.back()->getLinkedSymbol(), nullptr) << c.what;
         }
         EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + c.blocksKept) << c.what;
+        EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex())
+            << c.what;
+        EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
+                  c.blocksKept == 1)
+            << c.what;
+    }
+}
+
+// A block 10 wide and 10 long along +y drawn as library symbols are:
+// an outline with a hole, a smooth outline and a text with the given words;
+// with an element, also an instance of the element's block.
+cadBlock* draftingBlock(Document& document, const std::string& words, libSymbolElement* nestedOwner)
+{
+    cadBlock* block = boxBlock(document, 10.0);
+    auto* outline = new polyLineS2();
+    outline->setFromPoints({Location2(-5, -10), Location2(-5, 0), Location2(5, 0), Location2(5, -10)}, false, true);
+    auto* hole = new polyLineS2();
+    hole->setFromPoints({Location2(-1, -6), Location2(1, -6), Location2(1, -4), Location2(-1, -4)}, false, true);
+    hole->setHole(true);
+    outline->linkAsLoop(hole);
+    block->addContentObject(outline);
+    auto* smooth = new polyLineS2();
+    smooth->setFromPoints({Location2(-4, -9), Location2(-4, -7), Location2(-2, -7)}, false, true);
+    lobject* leftover = nullptr;
+    smooth->convertToSpline(leftover);
+    block->addContentObject(smooth);
+    auto* text = new textObj(nullptr);
+    text->setText(words);
+    text->setPosition(Location2(0, -2));
+    block->addContentObject(text);
+    if (nestedOwner != nullptr) {
+        auto* instance = new cadBlockInst();
+        instance->setBlockId(0);
+        instance->setLibrarySymbolElement(nestedOwner);
+        block->addContentObject(instance);
+    }
+    block->registerContents();
+    return block;
+}
+
+// Placing symbols whose blocks hold polylines, texts and nested instances
+// (instances of a library element's block, as library symbols keep them)
+// into another document keeps one block for each drawing.
+TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfPolylinesTextsAndNestedBlocks)
+{
+    UnitSystemGuard imperial(false);
+    // The elements' blocks, each drawing one line, belong to a library's
+    // document of their own.
+    Document library;
+    libSymbolElement nestedA(nullptr);
+    nestedA.setBlock(std::unique_ptr<cadBlock>(lineBlock(library, Location2(0.0, -10.0))));
+    libSymbolElement nestedB(nullptr);
+    nestedB.setBlock(std::unique_ptr<cadBlock>(lineBlock(library, Location2(3.0, -10.0))));
+    struct Case {
+        const char* what;
+        const char* secondWords;
+        libSymbolElement* firstNested;
+        libSymbolElement* secondNested;
+        int32_t blocksKept;
+    };
+    const Case cases[] = {
+        {"the same drawing of polylines and a text", "Sink", nullptr, nullptr, 1},
+        {"drawings whose texts differ", "Tub", nullptr, nullptr, 2},
+        {"the same drawing with a nested block", "Sink", &nestedA, &nestedA, 1},
+        {"drawings whose nested blocks differ", "Sink", &nestedA, &nestedB, 2},
+    };
+    for (const Case& c : cases) {
+        TwoDocuments d;
+        d.sourceInfo().getCadBlocks().setAt(3, draftingBlock(d.source, "Sink", c.firstNested));
+        d.sourceInfo().getCadBlocks().setAt(4, draftingBlock(d.source, c.secondWords, c.secondNested));
+        baseSymbol first(&d.source);
+        first.setStoreIndices(3, 0);
+        baseSymbol second(&d.source);
+        second.setStoreIndices(4, 0);
+        const int32_t held = d.targetInfo().getCadBlocks().countObjects();
+        std::vector<std::unique_ptr<SymbolObject>> placed;
+        for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
+            placed.emplace_back(
+                SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
+            ASSERT_NE(placed.back()->getLinkedSymbol(), nullptr) << c.what;
+        }
+        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + c.blocksKept) << c.what;
+        const cadBlock* shown = placed[0]->getLinkedSymbol()->getPlanBlock();
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(shown->getBlockList().countObjects(), c.firstNested != nullptr ? 4 : 3)
+            << c.what << ": the text comes along";
         EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex())
             << c.what;
         EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
