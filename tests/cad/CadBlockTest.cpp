@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/Slab.h"
 #include "cad/Spline.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
@@ -548,6 +549,14 @@ TEST(CadBlock, BlocksOfPolylinesTextsAndNestedBlocksAreTheSameWhenTheirContentsA
         EXPECT_FALSE(source.isSameBlock(changed)) << change.what;
         EXPECT_FALSE(changed.isSameBlock(source)) << change.what;
     }
+
+    // A class derived from a polyline does not pass for equal on its base's
+    // comparison, which knows nothing of its own fields.
+    const std::unique_ptr<Slab> slab = poly_test::square<Slab>(0, 0, 4);
+    const Slab slabCopy(*slab);
+    EXPECT_FALSE(slab->isEqualTo(slabCopy));
+    const std::unique_ptr<polyLineS2> plain = poly_test::square<polyLineS2>(0, 0, 4);
+    EXPECT_TRUE(plain->isEqualTo(polyLineS2(*plain)));
 
     // An instance that finds no block is never the same as another, not
     // even its copy.

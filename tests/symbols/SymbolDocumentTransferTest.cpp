@@ -227,6 +227,40 @@ cadBlock* lineBlock(Document& document, const Location2& start)
     return block;
 }
 
+// Two symbols of the source showing the given blocks (put in slots 3 and
+// 4) are placed into the target's floor in turn, twice each: the target
+// keeps the given number of blocks more, the placings of one symbol share
+// one, and those of the two share one exactly when one block is kept.
+// Answers how many objects the block of the first placing holds (-1 for
+// none).
+int32_t placeTwiceEach(TwoDocuments& d, cadBlock* firstBlock, cadBlock* secondBlock, int32_t blocksKept,
+                       const std::string& what)
+{
+    d.sourceInfo().getCadBlocks().setAt(3, firstBlock);
+    d.sourceInfo().getCadBlocks().setAt(4, secondBlock);
+    baseSymbol first(&d.source);
+    first.setStoreIndices(3, 0);
+    baseSymbol second(&d.source);
+    second.setStoreIndices(4, 0);
+    const int32_t held = d.targetInfo().getCadBlocks().countObjects();
+    std::vector<std::unique_ptr<SymbolObject>> placed;
+    for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
+        placed.emplace_back(
+            SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
+        if (placed.back()->getLinkedSymbol() == nullptr) {
+            ADD_FAILURE() << what << ": placing " << placed.size() << " links no symbol";
+            return -1;
+        }
+    }
+    EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + blocksKept) << what;
+    EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex()) << what;
+    EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
+              blocksKept == 1)
+        << what;
+    const cadBlock* shown = placed[0]->getLinkedSymbol()->getPlanBlock();
+    return shown != nullptr ? shown->getBlockList().countObjects() : -1;
+}
+
 TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
 {
     UnitSystemGuard imperial(false);
@@ -241,25 +275,8 @@ TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
     };
     for (const Case& c : cases) {
         TwoDocuments d;
-        d.sourceInfo().getCadBlocks().setAt(3, lineBlock(d.source, Location2(0.0, -10.0)));
-        d.sourceInfo().getCadBlocks().setAt(4, lineBlock(d.source, c.secondLineStart));
-        baseSymbol first(&d.source);
-        first.setStoreIndices(3, 0);
-        baseSymbol second(&d.source);
-        second.setStoreIndices(4, 0);
-        const int32_t held = d.targetInfo().getCadBlocks().countObjects();
-        std::vector<std::unique_ptr<SymbolObject>> placed;
-        for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
-            placed.emplace_back(
-                SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
-            ASSERT_NE(placed.back()->getLinkedSymbol(), nullptr) << c.what;
-        }
-        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + c.blocksKept) << c.what;
-        EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex())
-            << c.what;
-        EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
-                  c.blocksKept == 1)
-            << c.what;
+        placeTwiceEach(d, lineBlock(d.source, Location2(0.0, -10.0)), lineBlock(d.source, c.secondLineStart),
+                       c.blocksKept, c.what);
     }
 }
 
@@ -323,29 +340,10 @@ TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfPolyline
     };
     for (const Case& c : cases) {
         TwoDocuments d;
-        d.sourceInfo().getCadBlocks().setAt(3, draftingBlock(d.source, "Sink", c.firstNested));
-        d.sourceInfo().getCadBlocks().setAt(4, draftingBlock(d.source, c.secondWords, c.secondNested));
-        baseSymbol first(&d.source);
-        first.setStoreIndices(3, 0);
-        baseSymbol second(&d.source);
-        second.setStoreIndices(4, 0);
-        const int32_t held = d.targetInfo().getCadBlocks().countObjects();
-        std::vector<std::unique_ptr<SymbolObject>> placed;
-        for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
-            placed.emplace_back(
-                SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
-            ASSERT_NE(placed.back()->getLinkedSymbol(), nullptr) << c.what;
-        }
-        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + c.blocksKept) << c.what;
-        const cadBlock* shown = placed[0]->getLinkedSymbol()->getPlanBlock();
-        ASSERT_NE(shown, nullptr) << c.what;
-        EXPECT_EQ(shown->getBlockList().countObjects(), c.firstNested != nullptr ? 4 : 3)
-            << c.what << ": the text comes along";
-        EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex())
-            << c.what;
-        EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
-                  c.blocksKept == 1)
-            << c.what;
+        const int32_t shownObjects =
+            placeTwiceEach(d, draftingBlock(d.source, "Sink", c.firstNested),
+                           draftingBlock(d.source, c.secondWords, c.secondNested), c.blocksKept, c.what);
+        EXPECT_EQ(shownObjects, c.firstNested != nullptr ? 4 : 3) << c.what << ": the text comes along";
     }
 }
 
