@@ -15,7 +15,7 @@ bool textObj::isEqualTo(const lobject& other) const
         return false;
     }
     const auto& theirs = static_cast<const textObj&>(other);
-    return CADObject::isEqualTo(other) && mText == theirs.mText && mTextFlags == theirs.mTextFlags &&
+    return isSameCadPart(other) && mText == theirs.mText && mTextFlags == theirs.mTextFlags &&
            mFontFace == theirs.mFontFace && mPosition.x == theirs.mPosition.x &&
            mPosition.y == theirs.mPosition.y && mDirection == theirs.mDirection &&
            mTextHeight == theirs.mTextHeight;

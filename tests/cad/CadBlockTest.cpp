@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/CadRect.h"
 #include "cad/Slab.h"
 #include "cad/Spline.h"
 #include "cad/cadBlock.h"
@@ -557,6 +558,8 @@ TEST(CadBlock, BlocksOfPolylinesTextsAndNestedBlocksAreTheSameWhenTheirContentsA
     EXPECT_FALSE(slab->isEqualTo(slabCopy));
     const std::unique_ptr<polyLineS2> plain = poly_test::square<polyLineS2>(0, 0, 4);
     EXPECT_TRUE(plain->isEqualTo(polyLineS2(*plain)));
+    // Nor does a CAD class without a comparison of its own.
+    EXPECT_FALSE(CadRect().isEqualTo(CadRect()));
 
     // An instance that finds no block is never the same as another, not
     // even its copy.
