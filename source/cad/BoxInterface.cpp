@@ -916,7 +916,7 @@ baseIOStream& BoxInterface::read(baseIOStream& stream)
 bool BoxInterface::isSameBoxPart(const lobject& other) const
 {
     const auto* theirs = dynamic_cast<const BoxInterface*>(&other);
-    return theirs != nullptr && CADObject::isEqualTo(other) && isSameLine(mAxis, theirs->mAxis) &&
+    return theirs != nullptr && isSameCadPart(other) && isSameLine(mAxis, theirs->mAxis) &&
            mWidth == theirs->mWidth && mCornerRadius == theirs->mCornerRadius &&
            (mBoxFlags & kStoredBoxFlags) == (theirs->mBoxFlags & kStoredBoxFlags) && mFill == theirs->mFill;
 }

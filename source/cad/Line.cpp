@@ -1382,7 +1382,7 @@ void Line::convertAfterRead(pictIO& file)
 bool Line::isEqualTo(const lobject& other) const
 {
     const auto* theirs = dynamic_cast<const Line*>(&other);
-    return theirs != nullptr && CADObject::isEqualTo(other) && isSameLine(mGeometry, theirs->mGeometry) &&
+    return theirs != nullptr && isSameCadPart(other) && isSameLine(mGeometry, theirs->mGeometry) &&
            mJoistSpacing == theirs->mJoistSpacing && mJoistSize == theirs->mJoistSize &&
            mLineFlags == theirs->mLineFlags && mEndFlags == theirs->mEndFlags;
 }

@@ -74,6 +74,11 @@ public:
     int32_t countCtrlPoints() const;
 
     // --- Control points of one owner edge ---------------------------------------
+    // (PolyLineEquality.cpp) The same settings and control points, in the
+    // order they are written, and, unless either curve waits to be sampled
+    // again (it is then rebuilt from its owner's edges), the same curve.
+    bool isSameCurve(const spline& other) const;
+
     CtrlPoints* findCtrlPoints(const Line* edge) const;
     void getCtrlPoints(const Line* edge, Location2& p1, Location2& p2) const;
     // Moves P1 (which 0) or P2 (any other) by the vector.

@@ -1,6 +1,7 @@
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
@@ -220,8 +221,47 @@ bool cadBlock::hasFixedName() const
     return getManufacturerRefOrDefault().isLocked();
 }
 
+namespace {
+
+// The blocks whose equality is being tested, outermost first, on either
+// side: a block met again on the way contains itself, and a comparison that
+// would go round that loop for ever answers that the blocks differ.
+std::vector<const cadBlock*>& blocksBeingCompared()
+{
+    static std::vector<const cadBlock*> blocks;
+    return blocks;
+}
+
+class ComparisonPath {
+public:
+    ComparisonPath(const cadBlock* a, const cadBlock* b)
+    {
+        blocksBeingCompared().push_back(a);
+        blocksBeingCompared().push_back(b);
+    }
+    ~ComparisonPath()
+    {
+        blocksBeingCompared().pop_back();
+        blocksBeingCompared().pop_back();
+    }
+    ComparisonPath(const ComparisonPath&) = delete;
+    ComparisonPath& operator=(const ComparisonPath&) = delete;
+};
+
+bool isBeingCompared(const cadBlock* block)
+{
+    const std::vector<const cadBlock*>& path = blocksBeingCompared();
+    return std::find(path.begin(), path.end(), block) != path.end();
+}
+
+} // namespace
+
 bool cadBlock::isSameBlock(const cadBlock& other) const
 {
+    if (isBeingCompared(this) || isBeingCompared(&other)) {
+        return false;
+    }
+    const ComparisonPath path(this, &other);
     if (mBlockList.countObjects() != other.mBlockList.countObjects()) {
         return false;
     }
@@ -264,11 +304,16 @@ bool cadBlock::isSameBlock(const cadBlock& other) const
             !nearlyEqual(boxA.getLength(), boxB.getLength(), kBoxFactor)) {
             return false;
         }
-        // A block instance names its block; an instance that cannot name one
-        // is never the same as another.
-        constexpr int16_t kBlockInstanceType = 41;
-        if (a->which() == kBlockInstanceType) {
-            return false;
+        // Two instances show equal drawings when their blocks are equal in
+        // turn; an instance that finds no block is never the same as another.
+        if (a->which() == cadBlockInst::kType) {
+            const auto* instanceA = dynamic_cast<const cadBlockInst*>(a);
+            const auto* instanceB = dynamic_cast<const cadBlockInst*>(b);
+            const cadBlock* blockA = instanceA != nullptr ? instanceA->getBlock() : nullptr;
+            const cadBlock* blockB = instanceB != nullptr ? instanceB->getBlock() : nullptr;
+            if (blockA == nullptr || blockB == nullptr || !blockA->isSameBlock(*blockB)) {
+                return false;
+            }
         }
         if (typeid(*a) != typeid(*b) || !a->isEqualTo(*b)) {
             return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "cad/cadBlock.h"
@@ -197,6 +198,12 @@ bool cadBlockInst::isSameAs(const lobject* other) const
     const auto* instance = dynamic_cast<const cadBlockInst*>(other);
     return instance != nullptr && instance->getBlock() == getBlock() &&
            (instance->mFlags & kMirrored) == (mFlags & kMirrored);
+}
+
+bool cadBlockInst::isEqualTo(const lobject& other) const
+{
+    return typeid(*this) == typeid(cadBlockInst) && typeid(other) == typeid(cadBlockInst) && isSameBoxPart(other) &&
+           static_cast<const cadBlockInst&>(other).mFlags == mFlags;
 }
 
 void cadBlockInst::mirror(const pvector& axis)

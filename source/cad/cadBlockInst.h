@@ -45,6 +45,11 @@ public:
     privilegedObject* getPrivilegedObject() override;
     void collectMembers(std::vector<lobject*>& members) override;
     bool isSameAs(const lobject* other) const override;
+    // An instance of exactly this class with the same box part and instance
+    // flags. The block number and the links to a block take no part: blocks
+    // compare the blocks of their nested instances themselves, since the
+    // same block has other numbers in other documents.
+    bool isEqualTo(const lobject& other) const override;
 
     // --- The block --------------------------------------------------------------
     // Takes entry index of the document's block list: the instance becomes

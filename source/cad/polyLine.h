@@ -707,6 +707,13 @@ public:
     void getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView& view,
                             const Face& face) const override;
 
+    // --- Equality (PolyLineEquality.cpp) ------------------------------------------------
+    // A plain polyline equals another of exactly its class that draws and
+    // writes the same: the box part, the widths, the extra value, the stored
+    // area, the flags and, edge by edge in chain order, equal edges. Classes
+    // derived from polyLine compare by their own, or never.
+    bool isEqualTo(const lobject& other) const override;
+
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -720,6 +727,10 @@ public:
     Line* readEdgeObject(baseIOStream& stream, bool marked);
 
 protected:
+    // The fields every polyline stores, its edges among them (see isEqualTo);
+    // a helper, so that derived classes do not inherit a comparison that
+    // skips their own fields.
+    bool isSamePolyLinePart(const polyLine& other) const;
     void computeEdgeBounds(BoundingBox& box) const;
     // Reads one legacy edge record of an old record file (types 31 and 40);
     // null for any other record.
@@ -1000,10 +1011,20 @@ public:
     // the chain of the polyline read before it.
     void linkLegacyChain();
 
+    // (PolyLineEquality.cpp) Equal outlines of exactly this class, with the
+    // same hole flag and, loop by loop, equal holes as they are written.
+    bool isEqualTo(const lobject& other) const override;
+
 protected:
     // A copy of this polyline with its edges and without loops, to become a
     // loop of a copied chain; null for classes without such a copy.
     virtual polyLineS* copyAsLoop() const;
+    // One loop of a chain against the loop in its place in another chain of
+    // the same class: the polyline's fields and the hole flag; classes with
+    // fields of their own add them.
+    virtual bool isSameLoop(const polyLineS& other) const;
+    // This chain against another, loop by loop as the chain is written.
+    bool isSameChain(const polyLineS& other) const;
 
 private:
     template <class T>
@@ -1238,8 +1259,14 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // (PolyLineEquality.cpp) Equal chains of exactly this class: every loop
+    // also with the same heights, kind, kind values, flags, default bits,
+    // materials and, for a smooth outline, the same spline.
+    bool isEqualTo(const lobject& other) const override;
+
 protected:
     polyLineS* copyAsLoop() const override;
+    bool isSameLoop(const polyLineS& other) const override;
 
 private:
     void copyFieldsFrom(const polyLineS2& src);

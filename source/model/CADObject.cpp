@@ -376,7 +376,7 @@ baseIOStream& CADObject::write(baseIOStream& stream)
     return stream;
 }
 
-bool CADObject::isEqualTo(const lobject& other) const
+bool CADObject::isSameCadPart(const lobject& other) const
 {
     const CADObject* theirs = other.asCADObject();
     if (theirs == nullptr || mUtility != nullptr || theirs->mUtility != nullptr || mEndRecord ||

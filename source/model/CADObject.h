@@ -267,12 +267,6 @@ public:
     // flags, a clone of the edge record and a copy of the arrow record.
     void copyAttributesFrom(const CADObject& other);
 
-    // The stored CAD part of both is the same: line style, weight, colour,
-    // layers and display flags; the identity and the list index are not
-    // compared. An edge record or an arrow record refers to other objects
-    // by their ids, so an object holding either is equal to none.
-    bool isEqualTo(const lobject& other) const override;
-
     // --- Drawing --------------------------------------------------------------------------------
     // Selects the pen of the object's line settings, then draws the geometry.
     void draw(drawingContext& context) override;
@@ -315,6 +309,14 @@ public:
     void drawEditFeedbackForPlan(edit& controller);
 
 protected:
+    // The stored CAD part of both is the same: line style, weight, colour,
+    // layers and display flags; the identity and the list index are not
+    // compared. An edge record or an arrow record refers to other objects
+    // by their ids, so an object holding either is equal to none. A helper
+    // of the classes' own comparisons, not an override: a class without a
+    // comparison of its own is never taken for another (lobject's answer).
+    bool isSameCadPart(const lobject& other) const;
+
     CADObject();
     // A copy is in no picture, has an id of its own in the source's document,
     // a clone of the edge record and a copy of the arrow record.

@@ -48,6 +48,15 @@ public:
     void setNeverDisplayed(bool on) { mNeverDisplayed = on; }
     // One line in the default font, centred on the position.
     void drawObject(drawingContext& context) override;
+    // (TextObjCopies.cpp) A copy of a text of exactly this class; classes
+    // derived from it that have no copy of their own answer null, as they
+    // would lose their own fields.
+    lobject* clone() const override;
+    // A text of exactly this class with the same CAD
+    // attributes, words, flags, font, position, direction and height. The
+    // number by which a room names its label and whether it was ever shown
+    // take no part.
+    bool isEqualTo(const lobject& other) const override;
 
 private:
     std::string mText;

@@ -1,6 +1,7 @@
 // CAD block definitions: their stored form of every version, the identity
 // space of their contents, copies and the equality that keeps a document
 // from storing the same block twice.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,9 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/CadRect.h"
+#include "cad/Slab.h"
+#include "cad/Spline.h"
 #include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "cad/cirArc.h"
+#include "cad/polyLine.h"
 #include "cad/ovalCircle.h"
+#include "PolyLineTestSupport.h"
 #include "common/CadBlockBytes.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -396,4 +403,175 @@ TEST(CadBlock, BlocksOfLinesAndArcsAreTheSameWhenTheirContentsAre)
     cadBlock recorded(source);
     dynamic_cast<Line*>(recorded.getBlockList().getAt(0))->getOrCreateRoomLine();
     EXPECT_FALSE(source.isSameBlock(recorded));
+}
+
+namespace {
+
+// The objects of a block of drafting as library symbols hold it: an
+// outline with two holes, a smooth outline, an open polyline with an arc,
+// a plain region, a text and an instance of a nested block, in slots 0 to 5.
+struct Drafting {
+    polyLineS2* outline = nullptr;
+    polyLineS2* smooth = nullptr;
+    polyLine* open = nullptr;
+    polyLineS* region = nullptr;
+    textObj* text = nullptr;
+    cadBlockInst* instance = nullptr;
+};
+
+Drafting draftingOf(cadBlock& block)
+{
+    const SparsePtrArray<CADObject*>& list = block.getBlockList();
+    return {dynamic_cast<polyLineS2*>(list.getAt(0)), dynamic_cast<polyLineS2*>(list.getAt(1)),
+            dynamic_cast<polyLine*>(list.getAt(2)),   dynamic_cast<polyLineS*>(list.getAt(3)),
+            dynamic_cast<textObj*>(list.getAt(4)),    dynamic_cast<cadBlockInst*>(list.getAt(5))};
+}
+
+void fillWithDrafting(cadBlock& block, cadBlock& nested)
+{
+    block.setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 30.0)));
+    block.setWidth(30.0);
+    block.getBlockList().setAt(0, poly_test::outlineWithTwoHoles<polyLineS2>().release());
+    auto smooth = poly_test::square<polyLineS2>(30, 0, 6);
+    lobject* leftover = nullptr;
+    smooth->convertToSpline(leftover);
+    smooth->getCurrentSpline();
+    block.getBlockList().setAt(1, smooth.release());
+    auto* open = new polyLine();
+    open->setFromPoints({Location2(0, 0), Location2(5, 0), Location2(5, 5)}, false, false);
+    ArcGeometry bulge;
+    bulge.setFromPoints(Location2(5, 0), Location2(5, 5), Location2(5, 2.5), 1);
+    open->curveEdge(1, bulge);
+    block.getBlockList().setAt(2, open);
+    block.getBlockList().setAt(3, new polyLineS(*poly_test::square<polyLineS>(-10, -10, 3)));
+    auto* text = new textObj(nullptr);
+    text->setText("Sink");
+    text->setPosition(Location2(2, 3));
+    block.getBlockList().setAt(4, text);
+    nested.getBlockList().setAt(0, new Line(pvector(Location2(0.0, -4.0), Location2(0.0, 0.0))));
+    nested.registerContents();
+    auto* instance = new cadBlockInst();
+    instance->setCachedBlock(&nested, true);
+    block.getBlockList().setAt(5, instance);
+    block.registerContents();
+}
+
+} // namespace
+
+TEST(CadBlock, BlocksOfPolylinesTextsAndNestedBlocksAreTheSameWhenTheirContentsAre)
+{
+    UnitSystemGuard imperial(false);
+    cadBlock nested;
+    cadBlock source;
+    fillWithDrafting(source, nested);
+    {
+        const Drafting parts = draftingOf(source);
+        ASSERT_TRUE(parts.outline && parts.smooth && parts.open && parts.region && parts.text && parts.instance);
+        ASSERT_NE(parts.smooth->getSplinePtr(), nullptr);
+        ASSERT_EQ(parts.outline->countHoles(), 2);
+    }
+    const cadBlock copy(source);
+    ASSERT_EQ(copy.getBlockList().countObjects(), 6) << "the text copied too";
+    EXPECT_TRUE(source.isSameBlock(copy)) << "a copy, its holes, spline and texts copied";
+    EXPECT_TRUE(copy.isSameBlock(source));
+
+    // Another nested block of the same drawing serves as well.
+    cadBlock nestedTwin(nested);
+    cadBlock withTwin(source);
+    draftingOf(withTwin).instance->setCachedBlock(&nestedTwin, false);
+    EXPECT_TRUE(source.isSameBlock(withTwin)) << "a nested block equal to the other";
+
+    cadBlock otherNested(nested);
+    otherNested.getBlockList().getAt(0)->setLineStyle(4);
+    auto firstControls = [](const Drafting& d) -> CtrlPoints* {
+        spline* curve = d.smooth->getSplinePtr();
+        for (int32_t i = 0; i < curve->numCtrlPointSlots(); ++i) {
+            if (CtrlPoints* record = curve->getCtrlPointsAt(i)) {
+                return record;
+            }
+        }
+        return nullptr;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(const Drafting&)> apply;
+    };
+    fillStyle solid;
+    solid.setTransparent(false);
+    const Change changes[] = {
+        {"outline material number", [](const Drafting& d) { d.outline->setMaterialNumber(3); }},
+        {"outline thickness", [](const Drafting& d) { d.outline->setThickness(2.0); }},
+        {"outline elevation", [](const Drafting& d) { d.outline->setElevation(1.0); }},
+        {"outline kind", [](const Drafting& d) { d.outline->setPolyType(2); }},
+        {"outline kind value", [](const Drafting& d) { d.outline->setTypeValue(1, 5); }},
+        {"outline default bits", [](const Drafting& d) { d.outline->setDefaultBits(1); }},
+        {"outline fill", [&solid](const Drafting& d) { d.outline->setFill(solid); }},
+        {"outline widths", [](const Drafting& d) { d.outline->setWidths(2.0f, 2.0f); }},
+        {"outline extra value", [](const Drafting& d) { d.outline->setExtraValue(7); }},
+        {"outline flag", [](const Drafting& d) { d.outline->setPolyFlag1(true); }},
+        {"outline edge style", [](const Drafting& d) { d.outline->getLine(0).setLineStyle(3); }},
+        {"outline edge with an edge record", [](const Drafting& d) { d.outline->getLine(0).getOrCreateRoomLine(); }},
+        {"second hole's edge moved",
+         [](const Drafting& d) {
+             Line& edge = d.outline->getNextLoop()->getNextLoop()->getLine(0);
+             const Location2 start = edge.getEndPoint(STARTV);
+             edge.setPvector(pvector(Location2(start.x + 1e-9, start.y), edge.getEndPoint(ENDV)));
+         }},
+        {"second hole's widths", [](const Drafting& d) { d.outline->getNextLoop()->getNextLoop()->setWidths(1, 1); }},
+        {"a hole no more a hole", [](const Drafting& d) { d.outline->getNextLoop()->setHole(false); }},
+        {"spline angle tolerance", [](const Drafting& d) { d.smooth->getSplinePtr()->setAngleTolerance(9.0); }},
+        {"spline handles unlinked", [](const Drafting& d) { d.smooth->getSplinePtr()->setLinkHandles(false); }},
+        {"spline control point",
+         [&](const Drafting& d) {
+             CtrlPoints* record = firstControls(d);
+             ASSERT_NE(record, nullptr);
+             record->mP1.x += 0.5;
+         }},
+        {"open polyline's arc segment angle",
+         [](const Drafting& d) { dynamic_cast<cirArc&>(d.open->getLine(1)).setSegmentAngle(0.2); }},
+        {"open polyline one point longer", [](const Drafting& d) { d.open->addPoint(Location2(9, 9), true); }},
+        {"region's edge colour", [](const Drafting& d) { d.region->getLine(2).setColor(rgbColor(0, 0, 200)); }},
+        {"text words", [](const Drafting& d) { d.text->setText("Sink 2"); }},
+        {"text font", [](const Drafting& d) { d.text->setFontFace("Verdana"); }},
+        {"text height", [](const Drafting& d) { d.text->setTextHeight(10.0); }},
+        {"text direction", [](const Drafting& d) { d.text->setDirection(0.5); }},
+        {"text position", [](const Drafting& d) { d.text->setPosition(Location2(2, 4)); }},
+        {"text flags", [](const Drafting& d) { d.text->setTextFlags(textObj::kRoomLabel); }},
+        {"text colour", [](const Drafting& d) { d.text->setColor(rgbColor(200, 0, 0)); }},
+        {"instance mirrored", [](const Drafting& d) { d.instance->setInstanceFlags(cadBlockInst::kMirrored); }},
+        {"instance of a block drawn otherwise",
+         [&otherNested](const Drafting& d) { d.instance->setCachedBlock(&otherNested, false); }},
+    };
+    for (const Change& change : changes) {
+        cadBlock changed(source);
+        const Drafting parts = draftingOf(changed);
+        ASSERT_TRUE(source.isSameBlock(changed)) << change.what << ": before the change";
+        change.apply(parts);
+        EXPECT_FALSE(source.isSameBlock(changed)) << change.what;
+        EXPECT_FALSE(changed.isSameBlock(source)) << change.what;
+    }
+
+    // A class derived from a polyline does not pass for equal on its base's
+    // comparison, which knows nothing of its own fields.
+    const std::unique_ptr<Slab> slab = poly_test::square<Slab>(0, 0, 4);
+    const Slab slabCopy(*slab);
+    EXPECT_FALSE(slab->isEqualTo(slabCopy));
+    const std::unique_ptr<polyLineS2> plain = poly_test::square<polyLineS2>(0, 0, 4);
+    EXPECT_TRUE(plain->isEqualTo(polyLineS2(*plain)));
+    // Nor does a CAD class without a comparison of its own.
+    EXPECT_FALSE(CadRect().isEqualTo(CadRect()));
+
+    // An instance that finds no block is never the same as another, not
+    // even its copy.
+    cadBlock blind;
+    blind.getBlockList().setAt(0, new cadBlockInst());
+    EXPECT_FALSE(blind.isSameBlock(cadBlock(blind)));
+
+    // A block holding an instance of itself ends the comparison.
+    cadBlock looped;
+    auto* self = new cadBlockInst();
+    self->setCachedBlock(&looped, false);
+    looped.getBlockList().setAt(0, self);
+    cadBlock loopedCopy(looped);
+    EXPECT_FALSE(looped.isSameBlock(loopedCopy));
 }

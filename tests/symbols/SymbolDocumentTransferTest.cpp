@@ -15,6 +15,7 @@
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
+#include "cad/polyLine.h"
 #include "cabinets/cabinet.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
@@ -29,6 +30,7 @@
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "text/textObj.h"
 
 namespace {
 
@@ -225,6 +227,40 @@ cadBlock* lineBlock(Document& document, const Location2& start)
     return block;
 }
 
+// Two symbols of the source showing the given blocks (put in slots 3 and
+// 4) are placed into the target's floor in turn, twice each: the target
+// keeps the given number of blocks more, the placings of one symbol share
+// one, and those of the two share one exactly when one block is kept.
+// Answers how many objects the block of the first placing holds (-1 for
+// none).
+int32_t placeTwiceEach(TwoDocuments& d, cadBlock* firstBlock, cadBlock* secondBlock, int32_t blocksKept,
+                       const std::string& what)
+{
+    d.sourceInfo().getCadBlocks().setAt(3, firstBlock);
+    d.sourceInfo().getCadBlocks().setAt(4, secondBlock);
+    baseSymbol first(&d.source);
+    first.setStoreIndices(3, 0);
+    baseSymbol second(&d.source);
+    second.setStoreIndices(4, 0);
+    const int32_t held = d.targetInfo().getCadBlocks().countObjects();
+    std::vector<std::unique_ptr<SymbolObject>> placed;
+    for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
+        placed.emplace_back(
+            SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
+        if (placed.back()->getLinkedSymbol() == nullptr) {
+            ADD_FAILURE() << what << ": placing " << placed.size() << " links no symbol";
+            return -1;
+        }
+    }
+    EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + blocksKept) << what;
+    EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex()) << what;
+    EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
+              blocksKept == 1)
+        << what;
+    const cadBlock* shown = placed[0]->getLinkedSymbol()->getPlanBlock();
+    return shown != nullptr ? shown->getBlockList().countObjects() : -1;
+}
+
 TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
 {
     UnitSystemGuard imperial(false);
@@ -239,25 +275,75 @@ TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfLines)
     };
     for (const Case& c : cases) {
         TwoDocuments d;
-        d.sourceInfo().getCadBlocks().setAt(3, lineBlock(d.source, Location2(0.0, -10.0)));
-        d.sourceInfo().getCadBlocks().setAt(4, lineBlock(d.source, c.secondLineStart));
-        baseSymbol first(&d.source);
-        first.setStoreIndices(3, 0);
-        baseSymbol second(&d.source);
-        second.setStoreIndices(4, 0);
-        const int32_t held = d.targetInfo().getCadBlocks().countObjects();
-        std::vector<std::unique_ptr<SymbolObject>> placed;
-        for (const baseSymbol* symbol : {&first, &second, &first, &second}) {
-            placed.emplace_back(
-                SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(double(placed.size()), 0), *symbol));
-            ASSERT_NE(placed.back()->getLinkedSymbol(), nullptr) << c.what;
-        }
-        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), held + c.blocksKept) << c.what;
-        EXPECT_EQ(placed[0]->getLinkedSymbol()->getBlockIndex(), placed[2]->getLinkedSymbol()->getBlockIndex())
-            << c.what;
-        EXPECT_EQ(placed[1]->getLinkedSymbol()->getBlockIndex() == placed[0]->getLinkedSymbol()->getBlockIndex(),
-                  c.blocksKept == 1)
-            << c.what;
+        placeTwiceEach(d, lineBlock(d.source, Location2(0.0, -10.0)), lineBlock(d.source, c.secondLineStart),
+                       c.blocksKept, c.what);
+    }
+}
+
+// A block 10 wide and 10 long along +y drawn as library symbols are:
+// an outline with a hole, a smooth outline and a text with the given words;
+// with an element, also an instance of the element's block.
+cadBlock* draftingBlock(Document& document, const std::string& words, libSymbolElement* nestedOwner)
+{
+    cadBlock* block = boxBlock(document, 10.0);
+    auto* outline = new polyLineS2();
+    outline->setFromPoints({Location2(-5, -10), Location2(-5, 0), Location2(5, 0), Location2(5, -10)}, false, true);
+    auto* hole = new polyLineS2();
+    hole->setFromPoints({Location2(-1, -6), Location2(1, -6), Location2(1, -4), Location2(-1, -4)}, false, true);
+    hole->setHole(true);
+    outline->linkAsLoop(hole);
+    block->addContentObject(outline);
+    auto* smooth = new polyLineS2();
+    smooth->setFromPoints({Location2(-4, -9), Location2(-4, -7), Location2(-2, -7)}, false, true);
+    lobject* leftover = nullptr;
+    smooth->convertToSpline(leftover);
+    block->addContentObject(smooth);
+    auto* text = new textObj(nullptr);
+    text->setText(words);
+    text->setPosition(Location2(0, -2));
+    block->addContentObject(text);
+    if (nestedOwner != nullptr) {
+        auto* instance = new cadBlockInst();
+        instance->setBlockId(0);
+        instance->setLibrarySymbolElement(nestedOwner);
+        block->addContentObject(instance);
+    }
+    block->registerContents();
+    return block;
+}
+
+// Placing symbols whose blocks hold polylines, texts and nested instances
+// (instances of a library element's block, as library symbols keep them)
+// into another document keeps one block for each drawing.
+TEST(SymbolDocumentTransfer, PlacingSymbolsKeepsOneBlockForEachDrawingOfPolylinesTextsAndNestedBlocks)
+{
+    UnitSystemGuard imperial(false);
+    // The elements' blocks, each drawing one line, belong to a library's
+    // document of their own.
+    Document library;
+    libSymbolElement nestedA(nullptr);
+    nestedA.setBlock(std::unique_ptr<cadBlock>(lineBlock(library, Location2(0.0, -10.0))));
+    libSymbolElement nestedB(nullptr);
+    nestedB.setBlock(std::unique_ptr<cadBlock>(lineBlock(library, Location2(3.0, -10.0))));
+    struct Case {
+        const char* what;
+        const char* secondWords;
+        libSymbolElement* firstNested;
+        libSymbolElement* secondNested;
+        int32_t blocksKept;
+    };
+    const Case cases[] = {
+        {"the same drawing of polylines and a text", "Sink", nullptr, nullptr, 1},
+        {"drawings whose texts differ", "Tub", nullptr, nullptr, 2},
+        {"the same drawing with a nested block", "Sink", &nestedA, &nestedA, 1},
+        {"drawings whose nested blocks differ", "Sink", &nestedA, &nestedB, 2},
+    };
+    for (const Case& c : cases) {
+        TwoDocuments d;
+        const int32_t shownObjects =
+            placeTwiceEach(d, draftingBlock(d.source, "Sink", c.firstNested),
+                           draftingBlock(d.source, c.secondWords, c.secondNested), c.blocksKept, c.what);
+        EXPECT_EQ(shownObjects, c.firstNested != nullptr ? 4 : 3) << c.what << ": the text comes along";
     }
 }
 
