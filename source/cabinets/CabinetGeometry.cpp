@@ -160,6 +160,12 @@ cabinet::Axes cabinet::getAxes() const
 
 Location2 cabinet::getCentre() const
 {
+    // A stale outline still stands where the cabinet stood before it moved
+    // or changed (a pasted cabinet reads the original's): it is rebuilt
+    // first, as its other readers do.
+    if (mOutline != nullptr && isOutlineStale()) {
+        const_cast<cabinet*>(this)->getPlanOutline();
+    }
     if (mOutline != nullptr) {
         return mOutline->getPosition();
     }

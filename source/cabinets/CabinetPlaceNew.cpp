@@ -702,6 +702,10 @@ bool cabinet::placeNewCabinet(TovelView* view, int32_t kindCode, bool isSymbol, 
 void cabinet::paste(pasteInfo& info)
 {
     if (info.clickPoint && info.objectCount == 1 && mPlan != nullptr && mPlan->getPlanPtr() != nullptr) {
+        // Its centre goes to the click, wherever the middle of what was
+        // copied put it.
+        const Location2 centre = getCentre();
+        move(Location3(info.clickPoint->x - centre.x, info.clickPoint->y - centre.y, 0.0));
         const bool placing = hasOption(kBeingPlaced);
         mOptionFlags |= kBeingPlaced;
         // A cabinet that finds no room keeps the place the paste gave it.

@@ -246,6 +246,23 @@ TEST(CabinetOutline, TheStoredOutlineIsRebuiltWhenStale)
     EXPECT_NEAR(box->getCentre().y, 15.0, 1e-9);
 }
 
+// A moved cabinet's centre is where it now stands, though the outline built
+// before the move still stood at the old place.
+TEST(CabinetOutline, TheCentreOfAMovedCabinetIsWhereItNowStands)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    ASSERT_NE(box->getPlanOutline(), nullptr);
+    EXPECT_NEAR(box->getCentre().x, 0.0, 1e-9);
+    EXPECT_NEAR(box->getCentre().y, 12.0, 1e-9);
+    box->move(Location3(110, -20, 0));
+    EXPECT_NEAR(box->getCentre().x, 110.0, 1e-9);
+    EXPECT_NEAR(box->getCentre().y, -8.0, 1e-9);
+    EXPECT_FALSE(box->isOutlineStale());
+    EXPECT_TRUE(box->isInsideOutline(Location2(110, -8)));
+}
+
 // The adjusted outline moves an end onto the surface of the wall beside it;
 // a slanting wall moves the front and back ends by different amounts.
 TEST(CabinetOutline, TheAdjustmentMovesAnEndOntoTheWallSurface)

@@ -13,6 +13,8 @@
 #include "edit/edit.h"
 #include "shell/TovelView.h"
 #include "model/FindInfo.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 
@@ -300,6 +302,16 @@ TEST(CabinetPlacing, ACabinetPastedNearAWallIsPlacedAgainstItAndOneKeptInPlaceSt
     EXPECT_EQ(pasted->getWidth(), 30 * 16);
     EXPECT_FALSE(pasted->hasOption(cabinet::kBeingPlaced));
 
+    // One the paste left elsewhere (the middle of what was copied need not
+    // be its centre) is moved to the click first.
+    cabinet* aside = putPlacingCabinet(doc, cabinet::kBase, {200, 100}, Vector2(0, -1, 1), 30);
+    pasteInfo moved;
+    moved.destPlan = doc.floor;
+    moved.clickPoint = Location2(150, 60);
+    aside->paste(moved);
+    expectPlacedPoint(aside->getDepthLine().getStart(), 150, 72);
+    expectPlacedDirection(*aside, 0, -1);
+
     cabinet* kept = putPlacingCabinet(doc, cabinet::kBase, {60, 121}, Vector2(0, -1, 1), 30);
     pasteInfo inPlace;
     inPlace.destPlan = doc.floor;
@@ -400,5 +412,76 @@ TEST(CabinetPlacing, AClickInsideACabinetPicksItBeforeTheWallBehind)
         if (c.first == cab) {
             EXPECT_NEAR(info.getResults().front().mDistance, c.distance, 1e-9);
         }
+    }
+}
+
+// A cabinet or fixture the plan has drawn carries its outline into the copy.
+// Pasted alone by a click far from the original, the copy stands with its
+// centre at the click, facing as before; clicked 6 inches from a wall, it
+// stands against the wall. The original stays where it was.
+TEST(CabinetPlacing, ACabinetOrFixturePastedAloneStandsAtTheClickOrAgainstTheWallNearIt)
+{
+    struct Case {
+        const char* what;
+        bool fixture;
+        Location2 click;
+        Location2 start;
+        bool againstWall;
+    };
+    // The originals stand with their backs' middle at (60, 80), facing
+    // (0, -1), 24 deep; the wall's surface runs along y = 157.
+    const Case cases[] = {
+        {"a base cabinet far from everything", false, {170, 68}, {170, 80}, false},
+        {"a fixture far from everything", true, {170, 68}, {170, 80}, false},
+        {"a base cabinet near the wall", false, {170, 145}, {170, 157}, true},
+        {"a fixture near the wall", true, {170, 145}, {170, 157}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CabinetWallFloor doc;
+        Wall* wall = doc.wall({0, 160}, {240, 160});
+        cabinet* original = nullptr;
+        std::unique_ptr<baseSymbol> crate;
+        if (c.fixture) {
+            crate = std::make_unique<baseSymbol>(&doc.document);
+            crate->setDimension(0, 36);
+            crate->setDimension(1, 24);
+            crate->setDimension(2, 30);
+            crate->setName("Crate");
+            original = SymbolObject::createAt(nullptr, doc.floor, {60, 80}, *crate);
+            ASSERT_NE(original, nullptr);
+            original->initForPlan(doc.floor, doc.floor);
+        } else {
+            original = putPlacingCabinet(doc, cabinet::kBase, {60, 80}, Vector2(0, -1, 1), 36);
+        }
+        original->update();
+        // Drawing the plan builds the outline that the copy takes along.
+        ASSERT_NE(original->getPlanOutline(), nullptr);
+        TovelView view;
+        view.setBasePlanPtr(doc.floor);
+        CopyManager& manager = CopyManager::getInstance();
+        manager.clear();
+        {
+            edit controller(view);
+            controller.selectObjects({original});
+            ASSERT_TRUE(manager.copy(controller));
+        }
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &view;
+        info.clickPoint = c.click;
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(manager.paste(info, pasted));
+        manager.clear();
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* copy = dynamic_cast<cabinet*>(pasted.front());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NEAR(copy->getDepthLine().getStart().x, c.start.x, 1e-6);
+        EXPECT_NEAR(copy->getDepthLine().getStart().y, c.start.y, 1e-6);
+        expectPlacedDirection(*copy, 0, -1);
+        EXPECT_EQ(copy->getAgainstWall(2), c.againstWall ? wall : nullptr);
+        EXPECT_EQ(copy->getWidth(), 36 * 16);
+        expectPlacedPoint(original->getDepthLine().getStart(), 60, 80);
+        expectPlacedDirection(*original, 0, -1);
     }
 }

@@ -281,10 +281,11 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
 
     // Selected with a click inside it, copied with Edit > Copy and pasted
-    // with Edit > Paste > Paste and a click 40 inches to the right and 6
+    // with Edit > Paste > Paste and a click 22 inches to the right and 6
     // inches above the wall: the copy's middle lands there, and the copy is
     // placed as a new cabinet, its back on the wall's surface rather than
-    // in the wall, lined up beside the cabinet it was copied from.
+    // in the wall, pushed out of the 2 inches it overlaps the cabinet it
+    // was copied from to stand beside it.
     session.chooseMenu({"alt+e", "s", "Return"});
     session.click(left + 6, *front + 8);
     session.settle();
@@ -294,7 +295,7 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     session.click(cx - 300, top - 200);
     session.settle();
     session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
-    session.click(cx + 128, top - 19);
+    session.click(cx + 70, top - 19);
     session.settle();
     session.waitPastDoubleClick();
     session.click(cx - 300, top - 200);

@@ -3,18 +3,24 @@
 // click was, and Edit > Undo takes the copy away again and leaves the line.
 // A placed fixture of a plan opened from a file, copied and pasted the same
 // way, is drawn from its plan block as the original is, and the plan saved
-// then holds both with their block and mesh.
+// then holds both with their block and mesh. A fixture and a base cabinet
+// pasted alone far from their originals stand at the click; a base cabinet
+// pasted near a wall stands against it.
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
+#include "wall/Wall.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -104,8 +110,10 @@ namespace {
 // and a fixture 36 wide and 24 deep standing at (60, 80) whose plan block
 // is a cross from corner to corner of its box (its fallback outline, a
 // rhombus through the sides' middles, leaves the middle empty) and whose
-// mesh is one triangle; whether the plan was written.
-bool writeFixturePlan(const fs::path& path)
+// mesh is one triangle; with a base cabinet 36 wide and 24 deep beside it
+// when asked, its back's middle at (60, 125), facing the fixture; whether
+// the plan was written.
+bool writeFixturePlan(const fs::path& path, bool withBaseCabinet = false)
 {
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
@@ -142,7 +150,82 @@ bool writeFixturePlan(const fs::path& path)
         }
         placed->initForPlan(floor, floor);
     }
+    if (withBaseCabinet) {
+        plan* floor = document->getFloorPlan(1);
+        const Location2 back(60, 125);
+        auto* base = new cabinet(back, 36 * 16, 24 * 16, 36 * 16, 0, floor);
+        base->setKind(cabinet::kBase);
+        base->setDepthLine(pvector(back, Vector2(0.0, -1.0, 24.0)));
+        base->setSequenceNumber(floor->addCabinet(base));
+    }
     return document->saveToFile(path.string(), true) == 0;
+}
+
+// The room of a plan written by writeFixturePlan as the screen shows it: the
+// walls' outside, 246 by 166 inches, gives the plan's scale.
+struct FixtureRoom {
+    road::Box canvas;
+    road::Rect walls;
+    double perInch = 0.0;
+
+    road::Point screenOf(double x, double y) const
+    {
+        return road::Point{walls.left + (x + 3.0) * perInch, walls.bottom - (y + 3.0) * perInch};
+    }
+    // A point outside the room, where a click ends a selection.
+    road::Point outside() const { return road::Point{canvas.left + 30.0, canvas.bottom - 30.0}; }
+    road::Box inside() const { return road::Box{walls.left + 8, walls.top + 8, walls.right - 8, walls.bottom - 8}; }
+};
+
+std::optional<FixtureRoom> fixtureRoomOn(const road::Screenshot& opened)
+{
+    FixtureRoom room;
+    room.canvas = road::planCanvas(opened);
+    const auto walls = road::inkBox(
+        opened, {room.canvas.left, room.canvas.top, room.canvas.right, room.canvas.bottom}, 0x000000);
+    if (!walls.has_value()) {
+        return std::nullopt;
+    }
+    room.walls = *walls;
+    room.perInch = (walls->right - walls->left) / 246.0;
+    if (room.perInch <= 0.5) {
+        return std::nullopt;
+    }
+    return room;
+}
+
+// A click outside the room ends the selection; answers the screen then.
+std::optional<road::Screenshot> endSelection(road::RoadSession& session, const FixtureRoom& room)
+{
+    const road::Point outside = room.outside();
+    session.waitPastDoubleClick();
+    session.click(int(outside.x), int(outside.y));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    return session.screenshot();
+}
+
+// A click on the object selects it, Edit > Copy, and a click outside the
+// room ends the selection; answers the screen then.
+std::optional<road::Screenshot> copyObjectAt(road::RoadSession& session, const FixtureRoom& room,
+                                             road::Point object)
+{
+    session.click(int(object.x), int(object.y));
+    session.settle();
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+    return endSelection(session, room);
+}
+
+// Edit > Paste > Paste and a click at the point, then a click outside the
+// room that ends the copy's selection; answers the screen then.
+std::optional<road::Screenshot> pasteAt(road::RoadSession& session, const FixtureRoom& room, road::Point target)
+{
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
+    session.click(int(target.x), int(target.y));
+    session.settle();
+    return endSelection(session, room);
 }
 
 } // namespace
@@ -158,19 +241,13 @@ TEST(PasteRoad, APastedFixtureIsDrawnFromItsBlockAndSavedWithItsBlockAndMesh)
     const auto opened = road::openPlanInSelectObjects(session, original, frame, failure);
     ASSERT_TRUE(opened.has_value()) << failure;
     EXPECT_TRUE(opened->savePng(road::artifactFolder() / "paste-fixture-opened.png"));
-    const road::Box canvas = road::planCanvas(*opened);
-    // The walls' outside, 246 by 166 inches, gives the plan's scale.
-    const auto walls = road::inkBox(*opened, {canvas.left, canvas.top, canvas.right, canvas.bottom}, 0x000000);
-    ASSERT_TRUE(walls.has_value()) << "no walls drawn";
-    const double perInch = (walls->right - walls->left) / 246.0;
-    ASSERT_GT(perInch, 0.5);
-    const auto screenOf = [&](double x, double y) {
-        return road::Point{walls->left + (x + 3.0) * perInch, walls->bottom - (y + 3.0) * perInch};
-    };
+    const auto room = fixtureRoomOn(*opened);
+    ASSERT_TRUE(room.has_value()) << "no walls drawn";
+    const double perInch = room->perInch;
     // The original, found inside the room near where it stands, shows its
     // cross: lines through the middle of its box.
-    const road::Point nearFixture = screenOf(20, 120);
-    const road::Point farFixture = screenOf(100, 30);
+    const road::Point nearFixture = room->screenOf(20, 120);
+    const road::Point farFixture = room->screenOf(100, 30);
     const auto drawn = road::inkBox(
         *opened, {int(nearFixture.x), int(nearFixture.y), int(farFixture.x), int(farFixture.y)}, 0x000000);
     ASSERT_TRUE(drawn.has_value()) << "the fixture is not drawn";
@@ -180,36 +257,16 @@ TEST(PasteRoad, APastedFixtureIsDrawnFromItsBlockAndSavedWithItsBlockAndMesh)
 
     // A click inside the fixture selects it; Edit > Copy; a click outside
     // the room ends the selection.
-    session.click(int(fixture.x) + 5, int(fixture.y) + 3);
-    session.settle();
-    session.chooseMenu({"alt+e", "c"});
-    session.settle();
-    const road::Point empty{canvas.left + 30.0, canvas.bottom - 30.0};
-    session.waitPastDoubleClick();
-    session.click(int(empty.x), int(empty.y));
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto copied = session.screenshot();
+    const auto copied = copyObjectAt(session, *room, road::Point{fixture.x + 5, fixture.y + 3});
     ASSERT_TRUE(copied.has_value());
 
     // Edit > Paste > Paste and a click in the room's right half.
-    const road::Point target = screenOf(170, 80);
-    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
-    session.click(int(target.x), int(target.y));
-    session.settle();
-    session.waitPastDoubleClick();
-    session.click(int(empty.x), int(empty.y));
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto pasted = session.screenshot();
+    const auto pasted = pasteAt(session, *room, room->screenOf(170, 80));
     ASSERT_TRUE(pasted.has_value());
     EXPECT_TRUE(pasted->savePng(road::artifactFolder() / "paste-fixture-pasted.png"));
     // What changed inside the room is the copy (where it stands the
     // cabinet placing decides: it may be moved clear of the original).
-    const road::Box room{walls->left + 8, walls->top + 8, walls->right - 8, walls->bottom - 8};
-    const road::Box copy = road::changedBox(*copied, *pasted, room);
+    const road::Box copy = road::changedBox(*copied, *pasted, room->inside());
     ASSERT_FALSE(copy.empty()) << "no copy drawn";
     const road::Point middle{(copy.left + copy.right) / 2.0, (copy.top + copy.bottom) / 2.0};
     // (A copy standing against the original shares its edge, unchanged.)
@@ -236,5 +293,108 @@ TEST(PasteRoad, APastedFixtureIsDrawnFromItsBlockAndSavedWithItsBlockAndMesh)
     ASSERT_EQ(why, "");
     EXPECT_EQ(fixtures, 2);
     EXPECT_EQ(withBlockAndMesh, 2);
+    EXPECT_TRUE(session.programRunning());
+}
+
+// A fixture and a base cabinet, each copied and pasted alone by a click far
+// from its original in the room, stand where the click was: on the screen
+// and in the plan saved and read back; the originals stay where they stood.
+// The base cabinet pasted again by a click 6 inches from the room's top
+// wall stands with its back against that wall.
+TEST(PasteRoad, AFixtureOrCabinetPastedAloneStandsAtTheClickOrAgainstTheWallNearIt)
+{
+    road::RoadSession session("road-paste-alone");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path original = session.folder() / "plans" / "fixture-and-base.plan";
+    ASSERT_TRUE(writeFixturePlan(original, true));
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, original, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    const auto room = fixtureRoomOn(*opened);
+    ASSERT_TRUE(room.has_value()) << "no walls drawn";
+    const auto screenOf = [&](double x, double y) { return room->screenOf(x, y); };
+    // Copies the object and pastes it at the point; answers the box of what
+    // the paste changed on the screen.
+    const auto copyAndPaste = [&](road::Point object, road::Point target, const char* name) {
+        const auto before = copyObjectAt(session, *room, object);
+        const auto after = pasteAt(session, *room, target);
+        if (!before.has_value() || !after.has_value()) {
+            return road::Box{};
+        }
+        EXPECT_TRUE(after->savePng(road::artifactFolder() / (std::string("paste-alone-") + name + ".png")));
+        return road::changedBox(*before, *after, room->inside());
+    };
+    // The fixture's box runs from (42, 56) to (78, 80), the cabinet's from
+    // (42, 101) to (78, 125); each copy's centre goes 110 inches to the right.
+    const road::Point fixtureAt = screenOf(170, 68);
+    const road::Box fixtureCopy = copyAndPaste(screenOf(65, 70), fixtureAt, "fixture");
+    ASSERT_FALSE(fixtureCopy.empty()) << "no copy of the fixture drawn";
+    const double slack = 4.0;
+    EXPECT_NEAR((fixtureCopy.left + fixtureCopy.right) / 2.0, fixtureAt.x, slack) << "the fixture is not at the click";
+    EXPECT_NEAR((fixtureCopy.top + fixtureCopy.bottom) / 2.0, fixtureAt.y, slack) << "the fixture is not at the click";
+    const road::Point cabinetAt = screenOf(170, 113);
+    const road::Box cabinetCopy = copyAndPaste(screenOf(65, 115), cabinetAt, "cabinet");
+    ASSERT_FALSE(cabinetCopy.empty()) << "no copy of the cabinet drawn";
+    EXPECT_NEAR((cabinetCopy.left + cabinetCopy.right) / 2.0, cabinetAt.x, slack) << "the cabinet is not at the click";
+    EXPECT_NEAR((cabinetCopy.top + cabinetCopy.bottom) / 2.0, cabinetAt.y, slack) << "the cabinet is not at the click";
+    // The cabinet again (still held), its centre clicked 9 inches below the
+    // top wall's centre line, 6 inches from its surface.
+    ASSERT_TRUE(pasteAt(session, *room, screenOf(205, 151)).has_value());
+
+    const fs::path saved = session.folder() / "plans" / "pasted-alone.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    // A pixel of the screen, in inches: the click lands within it.
+    const double within = 1.5 / room->perInch;
+    struct Placed {
+        bool fixture;
+        Location2 back;
+        Vector2 direction;
+        int32_t againstBack;
+        double wallY;
+    };
+    std::vector<Placed> placed;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+            const cabinet* each = floor.getCabinets().getAt(i);
+            if (each == nullptr) {
+                continue;
+            }
+            const int32_t seq = each->getAgainstSeq(2);
+            double wallY = -1.0;
+            if (seq >= 0 && seq < 10000 && floor.getWalls().getAt(seq) != nullptr) {
+                const pvector line = floor.getWalls().getAt(seq)->getPVector();
+                wallY = (line.getStart().y + line.getEndPoint(ENDV).y) / 2.0;
+            }
+            placed.push_back({dynamic_cast<const SymbolObject*>(each) != nullptr, each->getDepthLine().getStart(),
+                              each->getFrontDirection(), seq, wallY});
+        }
+    });
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(placed.size(), 5u);
+    const auto count = [&](bool fixture, double x, double y, double near) {
+        int found = 0;
+        for (const Placed& p : placed) {
+            if (p.fixture == fixture && std::fabs(p.back.x - x) <= near && std::fabs(p.back.y - y) <= near &&
+                std::fabs(p.direction.dx) < 1e-9 && std::fabs(p.direction.dy + 1.0) < 1e-9) {
+                ++found;
+            }
+        }
+        return found;
+    };
+    // The originals, unmoved; the copies, their backs 12 inches above the
+    // click (the boxes are 24 deep and face down).
+    EXPECT_EQ(count(true, 60, 80, 1e-6), 1) << "the original fixture moved";
+    EXPECT_EQ(count(false, 60, 125, 1e-6), 1) << "the original cabinet moved";
+    EXPECT_EQ(count(true, 170, 80, within), 1) << "the fixture does not stand at the click";
+    EXPECT_EQ(count(false, 170, 125, within), 1) << "the cabinet does not stand at the click";
+    int againstWall = 0;
+    for (const Placed& p : placed) {
+        if (!p.fixture && std::fabs(p.back.x - 205) <= within && std::fabs(p.back.y - 157) < 1e-6 &&
+            p.againstBack >= 0 && std::fabs(p.wallY - 160) < 1e-9) {
+            ++againstWall;
+        }
+    }
+    EXPECT_EQ(againstWall, 1) << "the cabinet pasted near the wall does not stand against it";
     EXPECT_TRUE(session.programRunning());
 }
