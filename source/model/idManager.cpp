@@ -36,18 +36,39 @@ idManager::~idManager()
 template <class Visit>
 void idManager::forEachTakenEntry(Visit&& visit)
 {
-    // By index, the chunk looked up again for each: a visit may delete
-    // objects that free other entries.
-    for (size_t index = 0; index < idmSize; ++index) {
-        ObjectPointer* entry = entryIfMade(static_cast<uint32_t>(index));
-        if (entry == nullptr) {
-            index |= kChunkMask;
+    // Chunk by chunk. A visit may delete objects, which frees other entries
+    // or grows the table; a chunk, once made, stays where it is.
+    for (size_t first = 0; first < idmSize; first += kChunkEntries) {
+        ObjectPointer* chunk = idmChunks[first >> kChunkShift].get();
+        if (chunk == nullptr) {
             continue;
         }
-        if (*entry) {
-            visit(static_cast<uint32_t>(index), *entry);
+        for (uint32_t k = 0; k < kChunkEntries; ++k) {
+            if (chunk[k]) {
+                visit(static_cast<uint32_t>(first + k), chunk[k]);
+            }
         }
     }
+}
+
+uint32_t idManager::firstFreeFrom(uint32_t from) const noexcept
+{
+    size_t index = from;
+    while (index < idmSize) {
+        const ObjectPointer* chunk = idmChunks[index >> kChunkShift].get();
+        if (chunk == nullptr) {
+            break;
+        }
+        // The rest of this chunk, entry by entry.
+        const size_t end = std::min(idmSize, (index | kChunkMask) + 1);
+        while (index < end && chunk[index & kChunkMask]) {
+            ++index;
+        }
+        if (index < end) {
+            break;
+        }
+    }
+    return static_cast<uint32_t>(index);
 }
 
 managedDocument& idManager::getManager() const
@@ -78,10 +99,7 @@ void idManager::reportForeignObject(const ObjectPointer& object) const
 
 simpleID idManager::newID()
 {
-    uint32_t index = idmNextID;
-    while (index < idmSize && storedAt(index) != nullptr) {
-        ++index;
-    }
+    const uint32_t index = firstFreeFrom(idmNextID);
     idmNextID = index + 1;
     idmNewIDs.push_back(index);
     return simpleID(index).withFlag();
@@ -96,9 +114,7 @@ void idManager::passOverIDs(int32_t count)
     idmNewIDs.reserve(idmNewIDs.size() + size_t(count));
     uint32_t index = idmNextID;
     for (int32_t n = 0; n < count; ++n) {
-        while (index < idmSize && storedAt(index) != nullptr) {
-            ++index;
-        }
+        index = firstFreeFrom(index);
         idmNewIDs.push_back(index);
         ++index;
     }
@@ -373,11 +389,15 @@ void idManager::purgeAndReset()
 
 void idManager::collectIDs(std::vector<int>& ids) const
 {
-    for (size_t index = 0; index < idmSize; ++index) {
-        if (entryIfMade(static_cast<uint32_t>(index)) == nullptr) {
-            index |= kChunkMask;
-        } else if (storedAt(static_cast<uint32_t>(index)) != nullptr) {
-            ids.push_back(static_cast<int>(index));
+    for (size_t first = 0; first < idmSize; first += kChunkEntries) {
+        const ObjectPointer* chunk = idmChunks[first >> kChunkShift].get();
+        if (chunk == nullptr) {
+            continue;
+        }
+        for (uint32_t k = 0; k < kChunkEntries; ++k) {
+            if (chunk[k]) {
+                ids.push_back(static_cast<int>(first + k));
+            }
         }
     }
 }

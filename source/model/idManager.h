@@ -143,6 +143,8 @@ private:
         const ObjectPointer* entry = entryIfMade(index);
         return entry == nullptr ? nullptr : entry->get();
     }
+    // The first free index from this one on (possibly the table's size).
+    uint32_t firstFreeFrom(uint32_t index) const noexcept;
     // Calls visit(index, entry) for every taken entry, in increasing order.
     template <class Visit>
     void forEachTakenEntry(Visit&& visit);
