@@ -53,6 +53,14 @@ void idManager::forEachTakenEntry(Visit&& visit)
 
 uint32_t idManager::firstFreeFrom(uint32_t from) const noexcept
 {
+    if (from >= idmSize || storedAt(from) == nullptr) {
+        return from;
+    }
+    return firstFreeAfterTaken(from);
+}
+
+uint32_t idManager::firstFreeAfterTaken(uint32_t from) const noexcept
+{
     size_t index = from;
     while (index < idmSize) {
         const ObjectPointer* chunk = idmChunks[index >> kChunkShift].get();
@@ -110,11 +118,17 @@ void idManager::passOverIDs(int32_t count)
     if (count <= 0) {
         return;
     }
-    // The ids newID would hand out, recorded as it records them, in one go.
-    idmNewIDs.reserve(idmNewIDs.size() + size_t(count));
+    // The ids newID would hand out, recorded as it records them, in one go:
+    // inside the table each skips the taken entries, beyond it they follow
+    // one another.
     uint32_t index = idmNextID;
-    for (int32_t n = 0; n < count; ++n) {
+    int32_t left = count;
+    for (; left > 0 && index < idmSize; --left) {
         index = firstFreeFrom(index);
+        idmNewIDs.push_back(index);
+        ++index;
+    }
+    for (; left > 0; --left) {
         idmNewIDs.push_back(index);
         ++index;
     }

@@ -144,7 +144,9 @@ private:
         return entry == nullptr ? nullptr : entry->get();
     }
     // The first free index from this one on (possibly the table's size).
-    uint32_t firstFreeFrom(uint32_t index) const noexcept;
+    inline uint32_t firstFreeFrom(uint32_t index) const noexcept;
+    // The same, out of line, past an index whose entry is taken.
+    uint32_t firstFreeAfterTaken(uint32_t index) const noexcept;
     // Calls visit(index, entry) for every taken entry, in increasing order.
     template <class Visit>
     void forEachTakenEntry(Visit&& visit);
