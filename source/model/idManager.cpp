@@ -30,11 +30,53 @@ idManager::~idManager()
     resetNextID();
     // Whatever is still registered is kept alive by someone else; it must
     // never reach back into this table once the table is gone.
-    for (ObjectPointer& entry : idmObjects) {
-        if (entry) {
-            entry->forgetIdentity();
+    forEachTakenEntry([](uint32_t, ObjectPointer& entry) { entry->forgetIdentity(); });
+}
+
+template <class Visit>
+void idManager::forEachTakenEntry(Visit&& visit)
+{
+    // Chunk by chunk. A visit may delete objects, which frees other entries
+    // or grows the table; a chunk, once made, stays where it is.
+    for (size_t first = 0; first < idmSize; first += kChunkEntries) {
+        ObjectPointer* chunk = idmChunks[first >> kChunkShift].get();
+        if (chunk == nullptr) {
+            continue;
+        }
+        for (uint32_t k = 0; k < kChunkEntries; ++k) {
+            if (chunk[k]) {
+                visit(static_cast<uint32_t>(first + k), chunk[k]);
+            }
         }
     }
+}
+
+uint32_t idManager::firstFreeFrom(uint32_t from) const noexcept
+{
+    if (from >= idmSize || storedAt(from) == nullptr) {
+        return from;
+    }
+    return firstFreeAfterTaken(from);
+}
+
+uint32_t idManager::firstFreeAfterTaken(uint32_t from) const noexcept
+{
+    size_t index = from;
+    while (index < idmSize) {
+        const ObjectPointer* chunk = idmChunks[index >> kChunkShift].get();
+        if (chunk == nullptr) {
+            break;
+        }
+        // The rest of this chunk, entry by entry.
+        const size_t end = std::min(idmSize, (index | kChunkMask) + 1);
+        while (index < end && chunk[index & kChunkMask]) {
+            ++index;
+        }
+        if (index < end) {
+            break;
+        }
+    }
+    return static_cast<uint32_t>(index);
 }
 
 managedDocument& idManager::getManager() const
@@ -65,10 +107,7 @@ void idManager::reportForeignObject(const ObjectPointer& object) const
 
 simpleID idManager::newID()
 {
-    uint32_t index = idmNextID;
-    while (index < idmObjects.size() && idmObjects[index]) {
-        ++index;
-    }
+    const uint32_t index = firstFreeFrom(idmNextID);
     idmNextID = index + 1;
     idmNewIDs.push_back(index);
     return simpleID(index).withFlag();
@@ -76,9 +115,24 @@ simpleID idManager::newID()
 
 void idManager::passOverIDs(int32_t count)
 {
-    for (int32_t n = 0; n < count; ++n) {
-        newID();
+    if (count <= 0) {
+        return;
     }
+    // The ids newID would hand out, recorded as it records them, in one go:
+    // inside the table each skips the taken entries, beyond it they follow
+    // one another.
+    uint32_t index = idmNextID;
+    int32_t left = count;
+    for (; left > 0 && index < idmSize; --left) {
+        index = firstFreeFrom(index);
+        idmNewIDs.push_back(index);
+        ++index;
+    }
+    for (; left > 0; --left) {
+        idmNewIDs.push_back(index);
+        ++index;
+    }
+    idmNextID = index;
 }
 
 simpleID idManager::addObject(const ObjectPointer& ptr)
@@ -94,10 +148,16 @@ simpleID idManager::addObject(const ObjectPointer& ptr)
 idManager::ObjectPointer& idManager::grownEntryAt(uint32_t index)
 {
     const size_t needed = size_t(index) + 1;
-    if (idmObjects.size() < needed) {
-        idmObjects.resize(std::max(needed, idmObjects.size() * 2));
+    if (idmSize < needed) {
+        const size_t grown = std::max(needed, idmSize * 2);
+        idmChunks.resize((grown + kChunkMask) >> kChunkShift);
+        idmSize = grown;
     }
-    return idmObjects[index];
+    std::unique_ptr<ObjectPointer[]>& chunk = idmChunks[index >> kChunkShift];
+    if (!chunk) {
+        chunk.reset(new ObjectPointer[kChunkEntries]);
+    }
+    return chunk[index & kChunkMask];
 }
 
 void idManager::setObject(simpleID id, const ObjectPointer& ptr)
@@ -130,10 +190,11 @@ idManager::ObjectPointer idManager::findObject(simpleID id) const
 idManager::ObjectPointer idManager::findObject(simpleID id, Untranslated) const
 {
     const uint32_t index = id.value();
-    if (index >= idmObjects.size()) {
+    const ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry == nullptr) {
         return {};
     }
-    ObjectPointer object = idmObjects[index];
+    ObjectPointer object = *entry;
     reportForeignObject(object);
     return object;
 }
@@ -141,7 +202,7 @@ idManager::ObjectPointer idManager::findObject(simpleID id, Untranslated) const
 bool idManager::hasObject(simpleID id) const
 {
     const uint32_t index = (idmRemapping ? id : translateID(id)).value();
-    return index < idmObjects.size() && idmObjects[index];
+    return index < idmSize && storedAt(index) != nullptr;
 }
 
 simpleID idManager::translateID(simpleID id) const
@@ -173,7 +234,7 @@ simpleID idManager::translateReference(simpleID id) const
     }
     const simpleID current = translateID(id);
     const uint32_t index = current.value();
-    if (index >= idmObjects.size() || !idmObjects[index]) {
+    if (index >= idmSize || storedAt(index) == nullptr) {
         return simpleID::none();
     }
     // The number is taken by an object that came in under another id: the
@@ -193,13 +254,13 @@ void idManager::addRemap(simpleID oldID, simpleID currentID)
 
 void idManager::emptyEntry(uint32_t index, bool objectGivesUp)
 {
-    if (index >= idmObjects.size()) {
+    ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry == nullptr || !*entry) {
         return;
     }
-    // Taken out of the table first: deleting the object may come back here
-    // for the objects it holds.
-    ObjectPointer held = std::move(idmObjects[index]);
-    idmObjects[index].reset();
+    // Taken out of the table first (which leaves the entry empty): deleting
+    // the object may come back here for the objects it holds.
+    ObjectPointer held = std::move(*entry);
     if (held && objectGivesUp) {
         if (auto* deleter = std::get_deleter<ObjectDeleter>(held)) {
             deleter->release();
@@ -233,9 +294,10 @@ void idManager::freeTranslatedID(simpleID id)
         return;
     }
     const uint32_t index = current.value();
-    if (index < idmObjects.size() && idmObjects[index] && idmObjects[index].use_count() > 1) {
+    ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry != nullptr && *entry && entry->use_count() > 1) {
         // Someone else keeps the object: it lives on outside the document.
-        idmObjects[index]->forgetIdentity();
+        (*entry)->forgetIdentity();
     }
     freeID(current);
 }
@@ -259,15 +321,16 @@ void idManager::remapObjectsAt(const std::vector<uint32_t>& currentIDs)
     // document this visits every object once.
     constexpr std::size_t kFetchAhead = 8;
     for (std::size_t k = 0; k < currentIDs.size(); ++k) {
-        if (k + kFetchAhead < currentIDs.size() && currentIDs[k + kFetchAhead] < idmObjects.size()) {
-            __builtin_prefetch(idmObjects[currentIDs[k + kFetchAhead]].get());
+        if (k + kFetchAhead < currentIDs.size() && currentIDs[k + kFetchAhead] < idmSize) {
+            __builtin_prefetch(storedAt(currentIDs[k + kFetchAhead]));
         }
         const uint32_t index = currentIDs[k];
-        if (index >= idmObjects.size() || !idmObjects[index]) {
+        const ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+        if (entry == nullptr || !*entry) {
             continue;
         }
-        ManagedObject* const object = idmObjects[index].get();
-        reportForeignObject(idmObjects[index]);
+        ManagedObject* const object = entry->get();
+        reportForeignObject(*entry);
         object->remapIDs();
     }
     idmIDReMap.clear();
@@ -291,12 +354,8 @@ void idManager::finishRemapAll()
     // Every object translates its references, also when all kept their
     // numbers: a reference to a number that never arrived lets go of it.
     std::vector<uint32_t> taken;
-    taken.reserve(idmObjects.size());
-    for (uint32_t index = 0; index < idmObjects.size(); ++index) {
-        if (idmObjects[index]) {
-            taken.push_back(index);
-        }
-    }
+    taken.reserve(idmSize);
+    forEachTakenEntry([&taken](uint32_t index, ObjectPointer&) { taken.push_back(index); });
     remapObjectsAt(taken);
     commitNewIDs();
 }
@@ -309,10 +368,11 @@ void idManager::commitNewIDs()
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const uint32_t index : ids) {
-        if (index >= idmObjects.size() || !idmObjects[index]) {
+        const ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+        if (entry == nullptr || !*entry) {
             continue;
         }
-        ObjectPointer object = idmObjects[index];
+        ObjectPointer object = *entry;
         object->setIdentity(simpleID(index), getManager());
         object->remapIDs();
     }
@@ -326,14 +386,13 @@ void idManager::resetNextID()
 
 void idManager::purgeUnreferenced()
 {
-    // By index: deleting an object frees the entries of the objects it holds.
-    for (size_t index = 0; index < idmObjects.size(); ++index) {
-        if (idmObjects[index] && idmObjects[index].use_count() == 1) {
-            ObjectPointer held = std::move(idmObjects[index]);
-            idmObjects[index].reset();
+    // Deleting an object frees the entries of the objects it holds.
+    forEachTakenEntry([](uint32_t, ObjectPointer& entry) {
+        if (entry.use_count() == 1) {
+            ObjectPointer held = std::move(entry);
             held.reset();
         }
-    }
+    });
 }
 
 void idManager::purgeAndReset()
@@ -344,9 +403,15 @@ void idManager::purgeAndReset()
 
 void idManager::collectIDs(std::vector<int>& ids) const
 {
-    for (uint32_t index = 0; index < idmObjects.size(); ++index) {
-        if (idmObjects[index]) {
-            ids.push_back(static_cast<int>(index));
+    for (size_t first = 0; first < idmSize; first += kChunkEntries) {
+        const ObjectPointer* chunk = idmChunks[first >> kChunkShift].get();
+        if (chunk == nullptr) {
+            continue;
+        }
+        for (uint32_t k = 0; k < kChunkEntries; ++k) {
+            if (chunk[k]) {
+                ids.push_back(static_cast<int>(first + k));
+            }
         }
     }
 }

@@ -61,7 +61,7 @@ public:
     bool holdsObject(simpleID id, const ManagedObject* object) const noexcept
     {
         const uint32_t index = id.value();
-        return index < idmObjects.size() && idmObjects[index].get() == object;
+        return index < idmSize && storedAt(index) == object;
     }
 
     // An old id (from a file, or of the source of a copy) to the current one;
@@ -104,7 +104,7 @@ public:
     void collectIDs(std::vector<int>& ids) const;
 
     // Number of entries of the table, free ones included.
-    size_t tableSize() const { return idmObjects.size(); }
+    size_t tableSize() const { return idmSize; }
 
 private:
     using ObjectDeleter = managedObjectDeleter<ManagedObject>;
@@ -117,19 +117,57 @@ private:
     // the table is large enough, only the lookup runs).
     ObjectPointer& entryAt(uint32_t index)
     {
-        if (index < idmObjects.size()) {
-            return idmObjects[index];
+        if (index < idmSize) {
+            if (ObjectPointer* chunk = idmChunks[index >> kChunkShift].get()) {
+                return chunk[index & kChunkMask];
+            }
         }
         return grownEntryAt(index);
     }
     ObjectPointer& grownEntryAt(uint32_t index);
+    // The entry at an index inside the table, or null when its chunk was
+    // never needed (every entry of it is empty).
+    const ObjectPointer* entryIfMade(uint32_t index) const noexcept
+    {
+        const ObjectPointer* chunk = idmChunks[index >> kChunkShift].get();
+        return chunk == nullptr ? nullptr : chunk + (index & kChunkMask);
+    }
+    ObjectPointer* entryIfMade(uint32_t index) noexcept
+    {
+        ObjectPointer* chunk = idmChunks[index >> kChunkShift].get();
+        return chunk == nullptr ? nullptr : chunk + (index & kChunkMask);
+    }
+    // The object stored at an index inside the table, null for a free entry.
+    const ManagedObject* storedAt(uint32_t index) const noexcept
+    {
+        const ObjectPointer* entry = entryIfMade(index);
+        return entry == nullptr ? nullptr : entry->get();
+    }
+    // The first free index from this one on (possibly the table's size).
+    inline uint32_t firstFreeFrom(uint32_t index) const noexcept;
+    // The same, out of line, past an index whose entry is taken.
+    uint32_t firstFreeAfterTaken(uint32_t index) const noexcept;
+    // Calls visit(index, entry) for every taken entry, in increasing order.
+    template <class Visit>
+    void forEachTakenEntry(Visit&& visit);
     // The objects at these current ids translate their ids; then the remap
     // tables are cleared.
     void remapObjectsAt(const std::vector<uint32_t>& currentIDs);
     void reportForeignObject(const ObjectPointer& object) const;
 
+    // The table is kept in chunks of this many entries, each made (all
+    // empty) when an entry of it is first stored: growing the table never
+    // moves or clears the entries it has, and ids handed out without an
+    // object never cost an entry.
+    static constexpr uint32_t kChunkShift = 12;
+    static constexpr uint32_t kChunkEntries = 1u << kChunkShift;
+    static constexpr uint32_t kChunkMask = kChunkEntries - 1;
+
     managedDocument* idmOwner;
-    std::vector<ObjectPointer> idmObjects;
+    std::vector<std::unique_ptr<ObjectPointer[]>> idmChunks;
+    // Entries the table has, free ones included: grown to the larger of the
+    // id stored + 1 and twice its size. Chunks cover at least this many.
+    size_t idmSize = 0;
     uint32_t idmNextID = 0;
     std::map<uint32_t, uint32_t> idmIDReMap;
     std::map<uint32_t, uint32_t> idmIDReverseMap;

@@ -1,6 +1,7 @@
 // Object identities: ids handed out by a document's id table, their flag and
 // commit, renumbering while reading and pasting, persistent references and
 // their stream forms.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -166,6 +167,85 @@ TEST(Identity, FreedIdsAreReusedOnlyAfterResetNextIdWhichSkipsTheLowestOnce)
     ids(empty).resetNextID();
     Tracked first(empty);
     EXPECT_EQ(first.getID(), simpleID(1));
+}
+
+// A large table whose taken ids lie far apart, with long runs of ids handed
+// out without an object: passing over ids hands out what as many new ids
+// would, and every lookup, listing and purge sees the same entries.
+TEST(Identity, PassedOverIdsAndLookupsAgreeWithSingleIdsInATableOfManyThousandEntries)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> taken; // ids holding an object, in increasing order
+        bool reset;                  // ids are handed out again from the bottom
+        int32_t passed;              // ids passed over afterwards
+    };
+    const Case cases[] = {
+        {"past the end", {0, 1, 2}, false, 20000},
+        {"across taken entries", {0, 5, 4095, 4096, 4097, 9000, 12287, 12288, 30000}, true, 13000},
+        {"only taken entries ahead", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true, 4},
+        {"none", {0, 70000}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The objects of `single` belong to the test; those of `bulk` to its
+        // table alone, so that a purge deletes them.
+        managedDocument single;
+        managedDocument bulk;
+        std::vector<std::unique_ptr<Tracked>> owned;
+        for (managedDocument* document : {&single, &bulk}) {
+            // Ids up to the last taken one; those not taken are given up at once.
+            uint32_t next = 0;
+            for (const uint32_t id : c.taken) {
+                ids(*document).passOverIDs(static_cast<int32_t>(id - next));
+                auto* object = new Tracked(*document);
+                ASSERT_EQ(object->getID(), simpleID(id));
+                if (document == &single) {
+                    owned.emplace_back(object);
+                }
+                next = id + 1;
+            }
+        }
+        ASSERT_EQ(ids(single).tableSize(), ids(bulk).tableSize());
+        if (c.reset) {
+            ids(single).resetNextID();
+            ids(bulk).resetNextID();
+        }
+        for (int32_t n = 0; n < c.passed; ++n) {
+            ids(single).newID();
+        }
+        ids(bulk).passOverIDs(c.passed);
+        const simpleID afterSingle = ids(single).newID();
+        EXPECT_EQ(ids(bulk).newID(), afterSingle);
+        // Committing sets the identity of the objects at the ids recorded as new.
+        owned.push_back(std::make_unique<Tracked>(single));
+        auto* laterBulk = new Tracked(bulk);
+        EXPECT_EQ(laterBulk->getID(), owned.back()->getID());
+        ids(single).commitNewIDs();
+        ids(bulk).commitNewIDs();
+        EXPECT_EQ(laterBulk->getID().raw(), owned.back()->getID().raw());
+
+        std::vector<uint32_t> taken = c.taken;
+        taken.push_back(laterBulk->getID().value());
+        const size_t size = ids(bulk).tableSize();
+        EXPECT_EQ(size, ids(single).tableSize());
+        for (const uint32_t probe : {0u, 3u, 4095u, 4096u, 9000u, 12288u, 30000u, 69999u, 70000u, 1u << 20}) {
+            const bool isTaken = std::find(taken.begin(), taken.end(), probe) != taken.end();
+            EXPECT_EQ(ids(bulk).hasObject(simpleID(probe)), isTaken) << "id " << probe;
+            EXPECT_EQ(ids(bulk).findObject(simpleID(probe)) != nullptr, isTaken) << "id " << probe;
+            EXPECT_EQ(ids(bulk).holdsObject(simpleID(probe), nullptr), !isTaken && probe < size) << "id " << probe;
+        }
+        std::vector<int> listed;
+        ids(bulk).collectIDs(listed);
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(listed, std::vector<int>(taken.begin(), taken.end()));
+        const int before = Tracked::destroyed;
+        ids(bulk).purgeUnreferenced();
+        EXPECT_EQ(Tracked::destroyed, before + static_cast<int>(taken.size()));
+        listed.clear();
+        ids(bulk).collectIDs(listed);
+        EXPECT_TRUE(listed.empty());
+    }
 }
 
 // An object that holds another of the same document and deletes it with
