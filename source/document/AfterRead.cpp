@@ -685,12 +685,15 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     // The first north point aligns the document.
     const northPoint* north = nullptr;
     // The object's kind answers without a cast per object: only north
-    // points are of the north point's kind.
-    forEachObject([&north](lobject& object) {
-        if (north == nullptr && object.which() == kNorthPointKind) {
-            north = static_cast<const northPoint*>(&object);
-        }
-    });
+    // points are of the north point's kind. With no north point alive
+    // there is nothing to find, and a plan of many lines is not walked.
+    if (northPoint::anyAlive()) {
+        forEachObject([&north](lobject& object) {
+            if (north == nullptr && object.which() == kNorthPointKind) {
+                north = static_cast<const northPoint*>(&object);
+            }
+        });
+    }
     if (north != nullptr) {
         const double degrees = north->getAngle() * 180.0 / M_PI;
         northPoint::alignDocument(*this, *north, static_cast<int32_t>(std::lround(degrees * 3600.0)));

@@ -6,6 +6,7 @@
 
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
+#include "foundation/LiveTally.h"
 #include "model/PendingObject.h"
 #include "terrain/TerrainProperties.h"
 
@@ -31,6 +32,9 @@ class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", kTerrainK
 public:
     // The kind byte of the terrain's polyline part: always this for a terrain.
     static constexpr uint8_t kTerrainPolyType = 23;
+    // True when any terrain is alive: the search for a terrain among a
+    // read plan's objects is skipped when there is none.
+    static bool anyAlive() { return LiveTally<Terrain>::anyAlive(); }
     Terrain();
     // A terrain whose perimeter is the polyline's outline (its edges, not
     // its holes), with default settings.
@@ -346,6 +350,7 @@ private:
     std::unique_ptr<TerrainFeatureList> mFeatures;
     std::vector<std::shared_ptr<polyLineS2>> mBuildingFootprints;
     std::unique_ptr<lobject> mElevationPointTemplate;
+    LiveTally<Terrain> mTally;
     bool mReading = false;
     bool mRebuilding = false;
     bool mCancelled = false;

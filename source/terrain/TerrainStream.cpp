@@ -121,11 +121,12 @@ void Terrain::convertDocumentTerrain(Document& document, int32_t version)
 {
     noteStep("Terrain::convertDocumentTerrain");
     genPlanInfo* info = document.getGenInfo();
-    if (info != nullptr && info->getTerrain() == nullptr) {
+    if (info != nullptr && info->getTerrain() == nullptr && anyAlive()) {
         // A terrain read with a floor becomes the document's terrain (the
         // first, should a damaged file hold more). The object's kind picks
         // the candidates: a cast of every object of a plan of many lines
-        // would cost more than all the rest of this pass.
+        // would cost more than all the rest of this pass, and with no terrain
+        // alive there is nothing to find.
         document.forEachFloor([info](plan& floor) {
             for (lobject* object : floor.getAnnotationList()) {
                 if (info->getTerrain() != nullptr) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/MissingFileSearch.h"
+#include "cad/northPoint.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -112,6 +113,22 @@ TEST(AfterRead, ACurrentFileRunsOnlyTheUngatedSteps)
     EXPECT_LT(steps.at("Electrical::applyDefaultSettings"), steps.at("Wall::updateAfterRead"));
     EXPECT_EQ(steps.progress(), (std::vector<std::string>{"100", "104", "108", "112", "116", "124", "125"}));
     EXPECT_FALSE(document->getGenInfo()->hasDisplayOption(37));
+}
+
+// The first north point aligns the document wherever it was read, and a
+// document without one is not aligned.
+TEST(AfterRead, ANorthPointOnAnyFloorAlignsTheDocument)
+{
+    for (const int32_t floor : {-1, 0, 1, 2}) {
+        auto document = readDocument();
+        document->setFloorPlan(2, std::make_unique<plan>(document.get()));
+        if (floor >= 0) {
+            document->getFloorPlan(floor)->addObject(new northPoint());
+        }
+        Steps steps;
+        document->afterRead(1537, false, nullptr);
+        EXPECT_EQ(steps.count("northPoint::alignDocument"), floor >= 0 ? 1 : 0) << "floor " << floor;
+    }
 }
 
 TEST(AfterRead, AnOlderFileRebuildsFasciaAndRepairsCeilingsOnce)
