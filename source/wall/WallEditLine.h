@@ -42,8 +42,10 @@ public:
     void mirror(const pvector& axis);
     // Moves the line by the distance along its left normal.
     void offsetParallel(double distance);
-    // Moves one end (0 start, 1 end); a moved start changes along by the
-    // change of the length.
+    // Moves one end (0 start, 1 end) to the point; a moved start changes
+    // along by the change of the length. An arc keeps its sweep, and the
+    // other end of the wall's own line stays where it was (an arc held off
+    // the wall's line moves its other end a little for that).
     void setEndPoint(int16_t end, const Location2& point);
     // Moves one end of an arc round its own circle to the point's angle:
     // the circle and the other end stay (a plain end move keeps the arc's
@@ -69,5 +71,9 @@ private:
     // there (an offset arc is longer or shorter than the wall's own).
     template <class Change>
     void keepingStart(Change&& change);
+    // The end move of an arc held off the wall's line, run on the wall's
+    // arc; false (nothing done) for a straight line or the wall's own arc,
+    // or where no such arc exists.
+    bool moveReferenceEnd(int16_t end, const Location2& point);
     void takeAnswer(lobject* answer, bool clone);
 };

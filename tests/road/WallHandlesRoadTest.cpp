@@ -353,31 +353,56 @@ TEST(WallHandlesRoad, AWallOfARectangleTurnedByItsTurnHandleKeepsItsCorners)
     EXPECT_LT(angle, 4.0 * M_PI / 180.0) << "turned further than dragged";
 }
 
-// A curved wall (a quarter turn of radius 120, bulging up the screen) with a
-// window near its end, past where the straight line between its ends would
-// reach: its end handle dragged in toward its start shortens the wall round
-// its arc, and the window, still within the arc, stays in the saved plan.
-TEST(WallHandlesRoad, ACurvedWallShortenedByItsEndHandleKeepsTheWindowNearItsEnd)
+namespace {
+
+// A curved wall of the tests below: a quarter turn of radius 120 about the
+// origin, 6 thick, bulging up the screen, with a 20 wide window 165 round
+// from its start (15 short of the arc's 188.5 and 5 past its chord's 169.7).
+constexpr double kCurvedRadius = 120.0;
+constexpr double kCurvedThickness = 6.0;
+constexpr double kCurvedWindowAt = 165.0;
+constexpr double kCurvedWindowWidth = 20.0;
+const double kEighthTurn = std::acos(-1.0) / 4.0;
+
+// The curved wall written as a plan and opened in Select Objects, with where
+// it is drawn.
+struct OpenedCurvedWall {
+    fs::path folder;
+    road::SavedWalls original;
+    std::string frame;
+    std::optional<road::Screenshot> unselected;
+    road::Box drawn;
+    double pixelsPerUnit = 0.0;
+    // The end handle, at the end of the line the wall is edited by, on the
+    // screen.
+    int endX = 0;
+    int endY = 0;
+
+    int screenX(double x) const
+    {
+        return static_cast<int>(std::lround((drawn.left + drawn.right) / 2.0 + x * pixelsPerUnit));
+    }
+    int screenY(double y) const
+    {
+        return static_cast<int>(std::lround(drawn.top + (kCurvedRadius + kCurvedThickness / 2.0 - y) * pixelsPerUnit));
+    }
+};
+
+// Writes and opens the curved wall; "" when it stands on the screen, else
+// what went wrong.
+std::string openCurvedWall(road::RoadSession& session, OpenedCurvedWall& c)
 {
-    road::RoadSession session("road-wall-handles-curved");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path written = folder / "curved.plan";
-    constexpr double kRadius = 120.0;
-    constexpr double kThickness = 6.0;
-    const double quarter = std::acos(-1.0) / 4.0;
-    // 15 short of the arc's 188.5 and 5 past its chord's 169.7.
-    constexpr double kWindowAt = 165.0;
-    constexpr double kWindowWidth = 20.0;
+    c.folder = session.folder() / "plans";
+    fs::create_directories(c.folder);
+    const fs::path written = c.folder / "curved.plan";
     {
         auto document = std::make_unique<Document>();
         document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
         document->setFloorPlan(1, std::make_unique<plan>(document.get()));
         plan* floor = document->getFloorPlan(1);
-        const cirArc arc(Location2(0, 0), kRadius, quarter, 3.0 * quarter, false);
+        const cirArc arc(Location2(0, 0), kCurvedRadius, kEighthTurn, 3.0 * kEighthTurn, false);
         auto* wall = new Wall();
-        wall->initFromLine(arc.getPvector(), {}, {}, kThickness, floor, 8);
+        wall->initFromLine(arc.getPvector(), {}, {}, kCurvedThickness, floor, 8);
         wall->setDocument(*document);
         wall->setReferenceLine(arc);
         wall->rebuildOwnVertices();
@@ -385,78 +410,184 @@ TEST(WallHandlesRoad, ACurvedWallShortenedByItsEndHandleKeepsTheWindowNearItsEnd
             segment.setPosition(1, wall->getLength());
         }
         auto* window = new nwindow(document.get());
-        window->setPositionAlong(kWindowAt);
-        window->setWidth(kWindowWidth);
+        window->setPositionAlong(kCurvedWindowAt);
+        window->setWidth(kCurvedWindowWidth);
         window->setBottomHeight(36 * 16);
         window->setTopHeight(72 * 16);
-        ASSERT_NE(wall->addOpening(window, Wall::kAddQuiet, false), 0);
+        if (wall->addOpening(window, Wall::kAddQuiet, false) == 0) {
+            return "the window did not go into the wall";
+        }
         wall->update(Wall::kUpdateInPlan);
-        ASSERT_EQ(document->saveToFile(written.string(), true), 0) << "the plan was not written";
+        if (document->saveToFile(written.string(), true) != 0) {
+            return "the plan was not written";
+        }
     }
-    const road::SavedWalls original = road::readSavedWalls(written);
-    ASSERT_EQ(original.why, "");
-    ASSERT_EQ(original.walls, 1u);
-
-    std::string frame;
+    c.original = road::readSavedWalls(written);
+    if (!c.original.why.empty()) {
+        return c.original.why;
+    }
+    if (c.original.walls != 1u) {
+        return "the written plan does not hold the one wall";
+    }
     std::string failure;
-    const auto unselected = road::openPlanInSelectObjects(session, written, frame, failure);
-    ASSERT_TRUE(unselected.has_value()) << failure;
-    const road::Box drawn = road::drawnBox(*unselected);
-    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no wall";
+    c.unselected = road::openPlanInSelectObjects(session, written, c.frame, failure);
+    if (!c.unselected.has_value()) {
+        return failure;
+    }
+    c.drawn = road::drawnBox(*c.unselected);
+    if (c.drawn.right - c.drawn.left <= 100) {
+        return "the plan shows no wall";
+    }
     // The drawn band runs between the outer face's ends across, and from the
     // outer face's crown down to the inner face's ends.
-    const double outer = kRadius + kThickness / 2.0;
-    const double pixelsPerUnit = (drawn.right - drawn.left) / (2.0 * outer * std::cos(quarter));
-    const auto screenX = [&](double x) {
-        return static_cast<int>(std::lround((drawn.left + drawn.right) / 2.0 + x * pixelsPerUnit));
-    };
-    const auto screenY = [&](double y) {
-        return static_cast<int>(std::lround(drawn.top + (outer - y) * pixelsPerUnit));
-    };
+    const double outer = kCurvedRadius + kCurvedThickness / 2.0;
+    c.pixelsPerUnit = (c.drawn.right - c.drawn.left) / (2.0 * outer * std::cos(kEighthTurn));
+    c.endX = c.screenX(c.original.drawnLines[0].second.x);
+    c.endY = c.screenY(c.original.drawnLines[0].second.y);
+    return "";
+}
 
-    // Selected by a click on its crown, then its end handle (at the end of
-    // the line it is edited by) dragged 8 in toward the start.
+// Selects the curved wall by a click on its crown, then drags a handle from
+// one point of the screen to another and saves the plan under the name.
+fs::path dragCurvedWallHandle(road::RoadSession& session, OpenedCurvedWall& c, int fromX, int fromY, int toX, int toY,
+                              const std::string& name)
+{
     session.waitPastDoubleClick();
-    session.click(screenX(0.0), screenY(kRadius));
+    session.click(c.screenX(0.0), c.screenY(kCurvedRadius));
     session.settle();
     session.moveOffWindow();
     session.settle();
-    const Location2 end = original.drawnLines[0].second;
-    const int endX = screenX(end.x);
-    const int endY = screenY(end.y);
-    const int toX = endX + static_cast<int>(std::lround(8.0 * pixelsPerUnit));
     session.waitPastDoubleClick();
-    session.press(endX, endY);
-    session.moveHeld(endX, endY, toX, endY);
+    session.press(fromX, fromY);
+    session.moveHeld(fromX, fromY, toX, toY);
     session.release();
     session.settle();
-    const fs::path saved = folder / "saved.plan";
-    ASSERT_TRUE(road::saveAs(session, frame, saved));
+    const fs::path saved = c.folder / name;
+    return road::saveAs(session, c.frame, saved) ? saved : fs::path();
+}
 
+// What a saved plan holds of its one curved wall.
+struct SavedCurvedWall {
+    std::string why;
     int walls = 0;
     bool curved = false;
     double length = 0.0;
+    ArcGeometry arc;
     std::vector<double> windows;
-    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+};
+
+SavedCurvedWall readCurvedWall(const fs::path& saved)
+{
+    SavedCurvedWall read;
+    read.why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (const Wall* wall = floor.getWalls().getAt(i)) {
-                ++walls;
-                curved = wall->isCurved();
-                length = wall->getLength();
+                ++read.walls;
+                read.curved = wall->isCurved();
+                read.length = wall->getLength();
+                if (const auto* arc = dynamic_cast<const cirArc*>(&wall->getRefLine())) {
+                    read.arc = arc->getArcGeometry();
+                }
                 for (const lobject* object : wall->getOpeningList()) {
                     if (const auto* placed = dynamic_cast<const opening*>(object); placed != nullptr) {
-                        windows.push_back(placed->getPositionAlong());
+                        read.windows.push_back(placed->getPositionAlong());
                     }
                 }
             }
         }
     });
-    ASSERT_EQ(why, "");
-    ASSERT_EQ(walls, 1);
-    EXPECT_TRUE(curved);
-    const double arcLength = kRadius * 2.0 * quarter;
-    EXPECT_LT(length, arcLength - 4.0) << "the end handle did not shorten the wall";
-    EXPECT_GT(length, kWindowAt + kWindowWidth / 2.0) << "the drag took the wall past the window";
-    ASSERT_EQ(windows.size(), 1u) << "the window near the end went with the drag";
-    EXPECT_NEAR(windows[0], kWindowAt, 1e-6) << "the window moved along the wall";
+    return read;
+}
+
+} // namespace
+
+// The curved wall with its window near its end, past where the straight
+// line between its ends would reach: its end handle dragged in toward its
+// start shortens the wall round its arc, and the window, still within the
+// arc, stays in the saved plan.
+TEST(WallHandlesRoad, ACurvedWallShortenedByItsEndHandleKeepsTheWindowNearItsEnd)
+{
+    road::RoadSession session("road-wall-handles-curved");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    OpenedCurvedWall c;
+    ASSERT_EQ(openCurvedWall(session, c), "");
+
+    // The end handle dragged 8 in toward the start.
+    const int toX = c.endX + static_cast<int>(std::lround(8.0 * c.pixelsPerUnit));
+    const fs::path saved = dragCurvedWallHandle(session, c, c.endX, c.endY, toX, c.endY, "saved.plan");
+    ASSERT_FALSE(saved.empty()) << "the plan was not saved";
+
+    const SavedCurvedWall read = readCurvedWall(saved);
+    ASSERT_EQ(read.why, "");
+    ASSERT_EQ(read.walls, 1);
+    EXPECT_TRUE(read.curved);
+    const double arcLength = kCurvedRadius * 2.0 * kEighthTurn;
+    EXPECT_LT(read.length, arcLength - 4.0) << "the end handle did not shorten the wall";
+    EXPECT_GT(read.length, kCurvedWindowAt + kCurvedWindowWidth / 2.0) << "the drag took the wall past the window";
+    ASSERT_EQ(read.windows.size(), 1u) << "the window near the end went with the drag";
+    EXPECT_NEAR(read.windows[0], kCurvedWindowAt, 1e-6) << "the window moved along the wall";
+}
+
+// The curved wall's end handle dragged out and down the screen, across its
+// line: the wall's start stays exactly where it was, the end of the line the
+// wall is edited by goes where the handle was dropped, and the arc keeps its
+// quarter turn. On the screen the band now ends at the drop point and still
+// starts where it did.
+TEST(WallHandlesRoad, ACurvedWallsEndHandleDraggedAcrossMovesOnlyThatEnd)
+{
+    road::RoadSession session("road-wall-handles-curved-end");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    OpenedCurvedWall c;
+    ASSERT_EQ(openCurvedWall(session, c), "");
+
+    const Location2 start = c.original.lines[0].first;
+    const Location2 end = c.original.drawnLines[0].second;
+    // About 10 out to the left and 14 down, in whole pixels.
+    const int toX = c.endX - static_cast<int>(std::lround(10.0 * c.pixelsPerUnit));
+    const int toY = c.endY + static_cast<int>(std::lround(14.0 * c.pixelsPerUnit));
+    const Location2 dropped(end.x + (toX - c.endX) / c.pixelsPerUnit, end.y - (toY - c.endY) / c.pixelsPerUnit);
+    const fs::path saved = dragCurvedWallHandle(session, c, c.endX, c.endY, toX, toY, "dragged.plan");
+    ASSERT_FALSE(saved.empty()) << "the plan was not saved";
+
+    // The plan as the user left it, the selection cleared by a click on the
+    // empty plan below the wall.
+    session.waitPastDoubleClick();
+    session.click(c.screenX(0.0), c.drawn.bottom + 40);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "wall-handles-curved-end-dragged.png"));
+
+    const road::SavedWalls walls = road::readSavedWalls(saved);
+    ASSERT_EQ(walls.why, "");
+    ASSERT_EQ(walls.walls, 1u);
+    const SavedCurvedWall read = readCurvedWall(saved);
+    ASSERT_EQ(read.why, "");
+    ASSERT_TRUE(read.curved);
+    EXPECT_LT(walls.lines[0].first.distanceTo(start), 1e-9) << "the start moved with the end";
+    EXPECT_LT(walls.drawnLines[0].second.distanceTo(dropped), 1.0 / c.pixelsPerUnit)
+        << "the end is not where its handle was dropped";
+    EXPECT_NEAR(read.arc.getSweep(), 2.0 * kEighthTurn, 1e-9) << "the arc changed its shape";
+    EXPECT_GT(std::fabs(read.arc.radius - kCurvedRadius), 1.0) << "the drag did not reshape the arc";
+
+    // The band's drawn lines reach the drop point and have left the old end;
+    // its end line at the start still crosses the wall's start (it turns
+    // about it a little, as the arc's circle changed).
+    const auto darkIn = [&](const road::Screenshot& shot, int x, int y, int reach) {
+        int dark = 0;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                if (shot.contains(x + dx, y + dy) && (shot.at(x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF) {
+                    ++dark;
+                }
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(darkIn(*after, toX, toY, 2), 0) << "no wall drawn at the drop point";
+    EXPECT_EQ(darkIn(*after, c.endX, c.endY, 2), 0) << "the wall is still drawn at its old end";
+    EXPECT_GT(darkIn(*c.unselected, c.screenX(start.x), c.screenY(start.y), 1), 0) << "no end line at the start";
+    EXPECT_GT(darkIn(*after, c.screenX(start.x), c.screenY(start.y), 1), 0) << "the start's end line moved";
 }

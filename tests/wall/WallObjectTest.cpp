@@ -582,6 +582,89 @@ TEST_F(WallDocument, ACurvedWallsEditLineMeasuresItsMovedStartOnTheWallsOwnArc)
     EXPECT_NEAR(wall->getLength() - door->getPositionAlong(), toEnd, 1e-9);
 }
 
+// The plan shows a curved wall by a surface, 3 off the wall's own arc, and
+// an end handle drag moves that arc's end. The wall's other end
+// stays where it was, the dragged surface end lands where it was dropped,
+// and the arc keeps its sweep (an end move keeps the arc's shape).
+TEST(WallEndDrag, DraggingOneEndOfACurvedWallKeepsItsOtherEndAndItsSweep)
+{
+    enum class Drag { Along, Across, OntoChord, Given };
+    struct Case {
+        const char* name;
+        double sweep;
+        bool clockwise;
+        int16_t end;
+        Drag drag;
+        Location2 given;
+    };
+    const double pi = std::acos(-1.0);
+    const Case cases[] = {
+        {"quarter, its end dragged by (10, 5)", pi / 2.0, false, 1, Drag::Given, {10.0, 5.0}},
+        {"quarter, end on along its tangent", pi / 2.0, false, 1, Drag::Along, {}},
+        {"quarter, start out across", pi / 2.0, false, 0, Drag::Across, {}},
+        {"quarter clockwise, end onto the chord", pi / 2.0, true, 1, Drag::OntoChord, {}},
+        {"quarter clockwise, start on along its tangent", pi / 2.0, true, 0, Drag::Along, {}},
+        {"quarter clockwise, end out across", pi / 2.0, true, 1, Drag::Across, {}},
+        {"half, start on along its tangent", pi, false, 0, Drag::Along, {}},
+        {"half, end out across", pi, false, 1, Drag::Across, {}},
+        {"half, end onto the chord", pi, false, 1, Drag::OntoChord, {}},
+        {"half clockwise, end on along its tangent", pi, true, 1, Drag::Along, {}},
+        {"half clockwise, start dragged by (10, 5)", pi, true, 0, Drag::Given, {10.0, 5.0}},
+        {"three quarters, end on along its tangent", 1.5 * pi, false, 1, Drag::Along, {}},
+        {"three quarters clockwise, start onto the chord", 1.5 * pi, true, 0, Drag::OntoChord, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        auto made = std::make_unique<Wall>();
+        const double startAngle = c.clockwise ? c.sweep : 0.0;
+        const double endAngle = c.clockwise ? 0.0 : c.sweep;
+        made->setReferenceLine(cirArc(Location2(0, 0), 120.0, startAngle, endAngle, c.clockwise));
+        made->createEndVertices(false);
+        made->setThickness(6.0);
+        Wall* wall = made.release();
+        wall->moveToPlan(document.getFloorPlan(1), nullptr);
+        const int16_t kept = static_cast<int16_t>(1 - c.end);
+        const Location2 keptEnd = wall->getEndPoint(kept);
+        const int16_t direction = static_cast<const cirArc&>(wall->getRefLine()).getArcGeometry().direction;
+
+        const WallEditLine shown = wall->getEditLine(false);
+        ASSERT_GT(std::fabs(shown.getLine().getRadius() - 120.0), 1.0) << "the plan shows the wall off its own arc";
+        const Location2 from = shown.getLine().getEndPoint(c.end);
+        const Location2 other = shown.getLine().getEndPoint(kept);
+        // Out of the arc along the tangent at the dragged end; out from the
+        // centre; onto the chord, a quarter of its length from the end.
+        const Vector2 into = shown.getLine().getDirectionVector(c.end);
+        const double fromCentre = from.distanceTo(Location2(0, 0));
+        Location2 dropped;
+        switch (c.drag) {
+        case Drag::Along:
+            dropped = Location2(from.x - into.dx * 12.0, from.y - into.dy * 12.0);
+            break;
+        case Drag::Across:
+            dropped = Location2(from.x * (1.0 + 12.0 / fromCentre), from.y * (1.0 + 12.0 / fromCentre));
+            break;
+        case Drag::OntoChord:
+            dropped = Location2(from.x + (other.x - from.x) / 4.0, from.y + (other.y - from.y) / 4.0);
+            break;
+        case Drag::Given:
+            dropped = Location2(from.x + c.given.x, from.y + c.given.y);
+            break;
+        }
+        wall->setEndPoint(c.end, dropped, 0);
+
+        ASSERT_TRUE(wall->isCurved());
+        const ArcGeometry& arc = static_cast<const cirArc&>(wall->getRefLine()).getArcGeometry();
+        EXPECT_LT(wall->getEndPoint(kept).distanceTo(keptEnd), 1e-9) << "the end not dragged moved";
+        EXPECT_LT(wall->getEditEndPoint(c.end).distanceTo(dropped), 1e-9) << "the dragged end is not where it was dropped";
+        EXPECT_NEAR(arc.getSweep(), c.sweep, 1e-9) << "the arc changed its shape";
+        EXPECT_EQ(arc.direction, direction);
+        EXPECT_GT(std::fabs(arc.radius - 120.0), 0.1) << "the drag left the arc as it was";
+    }
+}
+
 // What stands along a curved wall is held to its arc's length, not its
 // chord's: a plain move keeps an outlet placed past the chord's 169.7 on a
 // quarter turn of radius 120 (188.5 round).
