@@ -1381,10 +1381,14 @@ void Line::convertAfterRead(pictIO& file)
 
 bool Line::isEqualTo(const lobject& other) const
 {
-    const auto* theirs = dynamic_cast<const Line*>(&other);
-    return theirs != nullptr && isSameCadPart(other) && isSameLine(mGeometry, theirs->mGeometry) &&
-           mJoistSpacing == theirs->mJoistSpacing && mJoistSize == theirs->mJoistSize &&
-           mLineFlags == theirs->mLineFlags && mEndFlags == theirs->mEndFlags;
+    return typeid(*this) == typeid(Line) && typeid(other) == typeid(Line) &&
+           isSameLinePart(static_cast<const Line&>(other));
+}
+
+bool Line::isSameLinePart(const Line& other) const
+{
+    return isSameCadPart(other) && isSameLine(mGeometry, other.mGeometry) && mJoistSpacing == other.mJoistSpacing &&
+           mJoistSize == other.mJoistSize && mLineFlags == other.mLineFlags && mEndFlags == other.mEndFlags;
 }
 
 baseIOStream& Line::write(baseIOStream& stream)

@@ -83,7 +83,9 @@ public:
     int16_t which() const override { return 31; }
     int16_t getRecordType() const override { return 31; }
     lobject* clone() const override;
-    // The CAD part, the segment, the joist values and the flags.
+    // The CAD part, the segment, the joist values and the flags, of two
+    // objects that are both exactly lines: a class built on a line holds
+    // more than this knows.
     bool isEqualTo(const lobject& other) const override;
     bool canChangeToArc() const override { return true; }
 
@@ -619,6 +621,9 @@ public:
     void drawMarker(windContext& context) const { mGeometry.drawMidpointCircle(context); }
 
 protected:
+    // The CAD part, the segment, the joist values and the flags are equal.
+    bool isSameLinePart(const Line& other) const;
+
     pvector mGeometry;
 
 private:

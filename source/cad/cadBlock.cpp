@@ -2,6 +2,9 @@
 #include "cad/cadBlockInst.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/GeometryMath.h"
@@ -216,6 +220,11 @@ void cadBlock::setManufacturerRef(int32_t manufacturerId)
     mManufacturer = std::make_unique<ManufacturerRef>(manufacturerId);
 }
 
+Document* cadBlock::getDocument() const
+{
+    return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
+}
+
 bool cadBlock::hasFixedName() const
 {
     return getManufacturerRefOrDefault().isLocked();
@@ -318,6 +327,167 @@ bool cadBlock::isSameBlock(const cadBlock& other) const
         if (typeid(*a) != typeid(*b) || !a->isEqualTo(*b)) {
             return false;
         }
+    }
+}
+
+// --- Blocks nested in blocks ----------------------------------------------------------
+
+namespace {
+
+constexpr int kNestingLoopBroken = 272032149;
+
+// How deep the walks that carry blocks into another document are: the
+// outermost one breaks the loops of the block it carries first.
+int gCarryNesting = 0;
+
+class NestingLevel {
+public:
+    explicit NestingLevel(int& counter) : mCounter(counter), mSaved(counter) { ++mCounter; }
+    ~NestingLevel() { mCounter = mSaved; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    bool isOutermost() const { return mSaved == 0; }
+
+private:
+    int& mCounter;
+    int mSaved;
+};
+
+// Walks the blocks nested below a block depth first. An instance whose
+// block is on the way down closes a loop and is detached; a block walked
+// to its end holds no way back up and is not walked again.
+void breakLoopsBelow(cadBlock& block, std::set<const cadBlock*>& onPath, std::set<const cadBlock*>& walked,
+                     bool report)
+{
+    SparsePtrArray<CADObject*>& list = block.getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* instance = dynamic_cast<cadBlockInst*>(list.getAt(i));
+        cadBlock* nested = instance != nullptr ? instance->getBlock() : nullptr;
+        if (nested == nullptr || walked.count(nested) != 0) {
+            continue;
+        }
+        if (onPath.count(nested) != 0) {
+            if (report) {
+                const std::string named = nested->getName() + "\" from block \"" + block.getName();
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNestingLoopBroken, nullptr, {},
+                                            {named});
+            }
+            instance->detachBlock();
+            continue;
+        }
+        onPath.insert(nested);
+        breakLoopsBelow(*nested, onPath, walked, report);
+        onPath.erase(nested);
+        walked.insert(nested);
+    }
+}
+
+// Carries blocks with the blocks they nest into a target document's block
+// list, each source block once.
+class BlockCarrier {
+public:
+    // With keepNumbers every block goes into the slot its number names,
+    // unless a block is there already; else an equal block in the list
+    // serves, or a copy takes the first free slot.
+    BlockCarrier(genPlanInfo& target, Document* targetDocument, bool keepNumbers)
+        : mTarget(target), mTargetDocument(targetDocument), mKeepNumbers(keepNumbers)
+    {
+    }
+
+    // The block's number in the target; -1 when it cannot be carried.
+    int32_t carry(cadBlock& block, int32_t slot)
+    {
+        SparsePtrArray<cadBlock*>& blocks = mTarget.getCadBlocks();
+        if (const int32_t held = blocks.indexOf(&block); held >= 0) {
+            return held;
+        }
+        const NestingLevel level(gCarryNesting);
+        if (level.isOutermost()) {
+            block.breakNestingCycles(true);
+        }
+        if (const auto done = mCarried.find(&block); done != mCarried.end()) {
+            return done->second;
+        }
+        if (mKeepNumbers) {
+            if (slot < 0) {
+                return -1;
+            }
+            if (slot < blocks.size() && blocks.getAt(slot) != nullptr) {
+                return slot;
+            }
+        } else if (const cadBlock* same = mTarget.findSameBlock(block)) {
+            return blocks.indexOf(same);
+        }
+        // While the blocks it nests are carried the block has no number
+        // yet: a way back to it (there is none once the loops are broken)
+        // would name no block.
+        mCarried[&block] = -1;
+        auto copy = std::make_unique<cadBlock>(block);
+        renameNestedBlocks(block, *copy);
+        int32_t index = -1;
+        if (mKeepNumbers) {
+            blocks.setAt(slot, copy.get());
+            copy->setPictureIndex(slot);
+            if (mTargetDocument != nullptr) {
+                copy->setDocument(*mTargetDocument);
+            }
+            index = slot;
+        } else {
+            mTarget.addCadBlock(copy.get(), false);
+            index = blocks.indexOf(copy.get());
+        }
+        copy.release();
+        mCarried[&block] = index;
+        return index;
+    }
+
+private:
+    // The copy's instances that name blocks of the source's document name
+    // those blocks' numbers in the target; one that names no block there
+    // names none in the target either, never what the target keeps at its
+    // number.
+    void renameNestedBlocks(const cadBlock& source, cadBlock& copy)
+    {
+        Document* from = source.getDocument();
+        genPlanInfo* fromInfo = from != nullptr ? from->getGenInfo() : nullptr;
+        SparsePtrArray<CADObject*>& list = copy.getBlockList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            auto* instance = dynamic_cast<cadBlockInst*>(list.getAt(i));
+            if (instance == nullptr || !instance->namesDocumentBlock()) {
+                continue;
+            }
+            const int32_t id = instance->getBlockId();
+            cadBlock* named = fromInfo != nullptr && id < fromInfo->getCadBlocks().size()
+                                  ? fromInfo->getCadBlocks().getAt(id)
+                                  : nullptr;
+            instance->setBlockId(named != nullptr ? carry(*named, id) : -1);
+        }
+    }
+
+    genPlanInfo& mTarget;
+    Document* mTargetDocument;
+    bool mKeepNumbers;
+    std::map<const cadBlock*, int32_t> mCarried;
+};
+
+} // namespace
+
+void cadBlock::breakNestingCycles(bool report)
+{
+    std::set<const cadBlock*> onPath{this};
+    std::set<const cadBlock*> walked;
+    breakLoopsBelow(*this, onPath, walked, report);
+}
+
+int32_t cadBlock::carryInto(genPlanInfo& target)
+{
+    return BlockCarrier(target, nullptr, false).carry(*this, -1);
+}
+
+void cadBlock::carryIntoSlot(Document& target, int32_t slot)
+{
+    if (genPlanInfo* info = target.getGenInfo()) {
+        BlockCarrier(*info, &target, true).carry(*this, slot);
     }
 }
 

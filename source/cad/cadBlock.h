@@ -17,8 +17,10 @@
 #include "model/managedDocument.h"
 #include "model/privilegedObject.h"
 
+class Document;
 class ManufacturerRef;
 class dimenLine;
+class genPlanInfo;
 
 class cadBlock : public BoxInterface, public privilegedObject {
 public:
@@ -50,12 +52,32 @@ public:
     // A block credited to a locked manufacturer keeps its name when it joins
     // a block list.
     bool hasFixedName() const;
+    // The document the block belongs to; null for none.
+    Document* getDocument() const;
 
     // Equal contents: the same number of CAD objects, the same manufacturer,
     // the same box bounds, and pairwise the same kinds, nearly the same boxes
     // and equal objects. The other lists, the name and the offset take no
     // part.
     bool isSameBlock(const cadBlock& other) const;
+
+    // --- Blocks nested in blocks -------------------------------------------------------
+    // Detaches every nested instance that leads back into a block the walk
+    // from this block has entered (this block included), so that the block
+    // no longer contains itself; with report each one is told to the user.
+    void breakNestingCycles(bool report);
+    // The number in the target's block list of a block that draws as this
+    // one does: this block when it is there, else an equal block there, else
+    // a copy added at the first free slot. The blocks this block's instances
+    // name in its document come along the same way, each once, and the
+    // copy's instances name them in the target. Loops of blocks that contain
+    // themselves are broken first.
+    int32_t carryInto(genPlanInfo& target);
+    // For a document that keeps the numbers of this block's document (the
+    // copy of a copy and paste): a copy goes into the slot unless a block is
+    // there already, and the blocks its instances name go into their own
+    // slots the same way.
+    void carryIntoSlot(Document& target, int32_t slot);
 
     int16_t getBlockVersion() const { return mBlockVersion; }
     SparsePtrArray<CADObject*>& getBlockList() { return mBlockList; }

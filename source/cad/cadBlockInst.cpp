@@ -151,7 +151,7 @@ cadBlock* cadBlockInst::getBlock() const
 Document* cadBlockInst::getOwningDocument() const
 {
     if (mOwnerBlock != nullptr) {
-        return mOwnerBlock->hasManager() ? dynamic_cast<Document*>(&mOwnerBlock->getManager()) : nullptr;
+        return mOwnerBlock->getDocument();
     }
     return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
 }

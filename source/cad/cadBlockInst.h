@@ -65,6 +65,15 @@ public:
     Document* getOwningDocument() const;
     int32_t getBlockId() const { return mBlockId; }
     void setBlockId(int32_t id) { mBlockId = id; }
+    // Names no block from now on, neither by number nor directly.
+    void detachBlock()
+    {
+        mBlockId = -1;
+        mCachedBlock = nullptr;
+    }
+    // Whether the instance names its block by its number in the document's
+    // block list (not directly, nor in a library element's table).
+    bool namesDocumentBlock() const { return mCachedBlock == nullptr && mLibrarySymbol == nullptr && mBlockId >= 0; }
     uint16_t getInstanceFlags() const { return mFlags; }
     void setInstanceFlags(uint16_t flags) { mFlags = flags; }
     bool isMirrored() const { return (mFlags & kMirrored) != 0; }

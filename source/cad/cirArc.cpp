@@ -1,6 +1,7 @@
 #include "cad/cirArc.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "cabinets/SideCodes.h"
@@ -418,8 +419,11 @@ baseIOStream& cirArc::read(baseIOStream& stream)
 
 bool cirArc::isEqualTo(const lobject& other) const
 {
-    const auto* theirs = dynamic_cast<const cirArc*>(&other);
-    return theirs != nullptr && Line::isEqualTo(other) && mArc.center.x == theirs->mArc.center.x &&
+    if (typeid(*this) != typeid(cirArc) || typeid(other) != typeid(cirArc)) {
+        return false;
+    }
+    const auto* theirs = static_cast<const cirArc*>(&other);
+    return isSameLinePart(*theirs) && mArc.center.x == theirs->mArc.center.x &&
            mArc.center.y == theirs->mArc.center.y && mArc.radius == theirs->mArc.radius &&
            mArc.angle[0] == theirs->mArc.angle[0] && mArc.angle[1] == theirs->mArc.angle[1] &&
            mArc.direction == theirs->mArc.direction && mArc.fixedCenter == theirs->mArc.fixedCenter &&

@@ -27,7 +27,8 @@ public:
     int16_t which() const override { return 40; }
     int16_t getRecordType() const override { return 40; }
     lobject* clone() const override { return new cirArc(*this); }
-    // The line part, the arc and its segment angle settings.
+    // The line part, the arc and its segment angle settings, of two objects
+    // that are both exactly arcs.
     bool isEqualTo(const lobject& other) const override;
     bool canChangeToLine() const override { return true; }
     int32_t getTypeNameStringId() const override { return 6040; }

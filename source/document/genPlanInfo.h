@@ -254,6 +254,9 @@ public:
     // reuseEqual a block equal to one in the list is not stored but takes
     // that block's number, and false is answered. Null is a failed check.
     bool addCadBlock(cadBlock* block, bool reuseEqual);
+    // The first block of the list other than the given one that is equal to
+    // it (draws the same); null for none.
+    cadBlock* findSameBlock(const cadBlock& block);
 
     // The 3D symbol definitions by id.
     const std::map<int32_t, std::unique_ptr<sym3DDxf>>& getSymbolDxfMap() const { return gpiSymbolDxfMap; }

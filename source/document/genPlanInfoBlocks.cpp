@@ -51,12 +51,9 @@ bool genPlanInfo::addCadBlock(cadBlock* block, bool reuseEqual)
         }
     }
     if (reuseEqual) {
-        for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
-            const cadBlock* held = gpiCadBlocks.getAt(i);
-            if (held != nullptr && held != block && held->isSameBlock(*block)) {
-                block->setPictureIndex(i);
-                return false;
-            }
+        if (const cadBlock* same = findSameBlock(*block)) {
+            block->setPictureIndex(gpiCadBlocks.indexOf(same));
+            return false;
         }
     }
     if (!block->hasFixedName()) {
@@ -70,6 +67,17 @@ bool genPlanInfo::addCadBlock(cadBlock* block, bool reuseEqual)
         block->setDocument(*mDocument);
     }
     return true;
+}
+
+cadBlock* genPlanInfo::findSameBlock(const cadBlock& block)
+{
+    for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
+        cadBlock* held = gpiCadBlocks.getAt(i);
+        if (held != nullptr && held != &block && held->isSameBlock(block)) {
+            return held;
+        }
+    }
+    return nullptr;
 }
 
 void genPlanInfo::deleteCadBlocks()

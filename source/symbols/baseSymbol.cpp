@@ -52,24 +52,6 @@ constexpr size_t kStoredMaterialBytes = 4;
 constexpr size_t kStoredPartNameBytes = 5;
 
 // A failed check of an index, reported with its condition.
-// A copy of the block joins the block list; the block itself, or an equal
-// one, already there serves instead and the copy goes. Answers the block's
-// number in the list.
-int32_t addBlockCopy(genPlanInfo& info, const cadBlock& block)
-{
-    SparsePtrArray<cadBlock*>& blocks = info.getCadBlocks();
-    for (int32_t i = 0; i < blocks.size(); ++i) {
-        if (blocks.getAt(i) == &block) {
-            return i;
-        }
-    }
-    auto copy = std::make_unique<cadBlock>(block);
-    if (info.addCadBlock(copy.get(), true)) {
-        return copy.release()->getPictureIndex();
-    }
-    return copy->getPictureIndex();
-}
-
 bool symbolIndexChecked(bool inRange, int line, const char* condition)
 {
     if (!inRange && getMessagingSystem().assertionFailed(__FILE_NAME__, line, -1, condition)) {
@@ -220,8 +202,8 @@ void baseSymbol::copyInto(baseSymbol& made, bool detach, Document* target) const
         if (genPlanInfo* info = target->getGenInfo(); info != nullptr) {
             // The block joins the target's block list, and the mesh its
             // table; an equal one there serves for either.
-            if (const cadBlock* block = findPlanBlock(); block != nullptr) {
-                copy->mBlockId = addBlockCopy(*info, *block);
+            if (cadBlock* block = findPlanBlock(); block != nullptr) {
+                copy->mBlockId = block->carryInto(*info);
             }
             if (const sym3DDxf* mesh = getMesh(true); mesh != nullptr) {
                 copy->mMeshId = -1;
@@ -721,8 +703,8 @@ bool baseSymbol::isMeshRegistered(const genPlanInfo& info) const
 void baseSymbol::transferToDocument(Document& target)
 {
     if (genPlanInfo* info = target.getGenInfo(); info != nullptr) {
-        if (const cadBlock* block = findPlanBlock(); block != nullptr) {
-            mBlockId = addBlockCopy(*info, *block);
+        if (cadBlock* block = findPlanBlock(); block != nullptr) {
+            mBlockId = block->carryInto(*info);
         }
         if (const sym3DDxf* mesh = getMesh(true); mesh != nullptr) {
             // The table keeps its own copy; the source table keeps its entry.
@@ -752,14 +734,8 @@ void baseSymbol::carryEntriesInto(Document& carrier) const
     if (info == nullptr || findPlanInfo() == info) {
         return;
     }
-    if (const cadBlock* block = findPlanBlock(); block != nullptr && mBlockId >= 0) {
-        SparsePtrArray<cadBlock*>& blocks = info->getCadBlocks();
-        if (mBlockId >= blocks.size() || blocks.getAt(mBlockId) == nullptr) {
-            auto* copy = new cadBlock(*block);
-            blocks.setAt(mBlockId, copy);
-            copy->setPictureIndex(mBlockId);
-            copy->setDocument(carrier);
-        }
+    if (cadBlock* block = findPlanBlock(); block != nullptr && mBlockId >= 0) {
+        block->carryIntoSlot(carrier, mBlockId);
     }
     if (const sym3DDxf* mesh = getMesh(true); mesh != nullptr && mMeshId >= 0) {
         if (info->getSymbolDxfMap().count(mMeshId) == 0) {
@@ -806,8 +782,8 @@ void baseSymbol::copyGeometryToPlan(basePlan& plan)
     if (genPlanInfo* info = plan.getGenInfo(); info != nullptr) {
         // The table keeps its own copy of the mesh.
         registerMesh(getMesh(true), *info);
-        if (const cadBlock* block = findPlanBlock(); block != nullptr) {
-            mBlockId = addBlockCopy(*info, *block);
+        if (cadBlock* block = findPlanBlock(); block != nullptr) {
+            mBlockId = block->carryInto(*info);
         }
     }
     if (Document* document = plan.getDocument(); document != nullptr && getDocument() != document) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 #include "cad/Line.h"
 #include "cad/CadRect.h"
+#include "cad/arcc_v11.h"
+#include "cad/northPoint.h"
+#include "cad/sunShadow.h"
 #include "cad/Slab.h"
 #include "cad/Spline.h"
 #include "cad/cadBlock.h"
@@ -22,13 +26,16 @@
 #include "common/CadBlockBytes.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "model/ObjectFactory.h"
+#include "roof/roofSurf.h"
 #include "shape/ManufacturerTable.h"
 #include "text/textObj.h"
+#include "view3d/DeleteFaceBehavior.h"
 #include "view3d/plight.h"
 
 namespace {
@@ -403,6 +410,47 @@ TEST(CadBlock, BlocksOfLinesAndArcsAreTheSameWhenTheirContentsAre)
     cadBlock recorded(source);
     dynamic_cast<Line*>(recorded.getBlockList().getAt(0))->getOrCreateRoomLine();
     EXPECT_FALSE(source.isSameBlock(recorded));
+}
+
+// A line or an arc is equal only to an object of exactly its own class:
+// the classes built on them hold more than their comparison knows (a north
+// point its angle, an arc dimension its legs), so none of them is taken for
+// a plain line or arc of the same geometry, nor for a copy of itself.
+TEST(CadBlock, ALineOrAnArcIsEqualOnlyToAnObjectOfItsOwnClass)
+{
+    const pvector axis(Location2(0.0, -10.0), Location2(0.0, 0.0));
+    Line line(axis);
+    EXPECT_TRUE(line.isEqualTo(Line(line)));
+    const cirArc arc(Location2(0.0, -5.0), 5.0, 0.0, 1.5, false);
+    EXPECT_TRUE(arc.isEqualTo(cirArc(arc)));
+    EXPECT_FALSE(line.isEqualTo(arc));
+    EXPECT_FALSE(arc.isEqualTo(line));
+
+    struct Built {
+        const char* what;
+        std::unique_ptr<Line> object;
+        const Line& base; // the plain object of the same geometry
+    };
+    std::vector<Built> built;
+    auto onLine = [&](const char* what, Line* object) {
+        object->setPvector(axis);
+        built.push_back({what, std::unique_ptr<Line>(object), line});
+    };
+    onLine("an old arc", new arcc_v11());
+    onLine("a north point", new northPoint());
+    onLine("a sun shadow", new sunShadow());
+    onLine("a roof edge", new roofSurf());
+    onLine("the face tool's stand-in", new FaceProxy(nullptr));
+    auto* dimension = new dimenArc();
+    dimension->setPvector(arc.getPvector());
+    dimension->setArcGeometry(arc.getArcGeometry());
+    built.push_back({"an arc dimension", std::unique_ptr<Line>(dimension), arc});
+    for (const Built& b : built) {
+        EXPECT_FALSE(b.base.isEqualTo(*b.object)) << b.what;
+        EXPECT_FALSE(b.object->isEqualTo(b.base)) << b.what;
+        const std::unique_ptr<lobject> copy(b.object->clone());
+        EXPECT_FALSE(b.object->isEqualTo(*copy)) << b.what << ": its own data are not compared";
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // placed fixture or a cabinet copied and pasted brings its symbols' blocks
 // and meshes into the document it is pasted into.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "cad/cadBlockInst.h"
 #include "cad/polyLine.h"
 #include "cabinets/cabinet.h"
+#include "common/GroupOwner.h"
+#include "common/PlainDrawingContext.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -515,6 +519,295 @@ TEST(SymbolDocumentTransfer, AFixturePastedAfterItsDocumentClosedStillFindsItsBl
     EXPECT_EQ(open.targetInfo().getCadBlocks().countObjects(), 2);
     EXPECT_EQ(open.targetInfo().getSymbolDxfMap().size(), 2u);
     manager.clear();
+}
+
+// --- Blocks that nest blocks ---------------------------------------------------------
+
+// A block 10 wide and 10 long along +y named so, holding a line from the
+// given start to (0, 0) and an instance of the document's block in each of
+// the given slots.
+cadBlock* nestingBlock(Document& document, const std::string& name, const Location2& start,
+                       std::initializer_list<int32_t> nestedSlots)
+{
+    cadBlock* block = boxBlock(document, 10.0);
+    block->setName(name);
+    block->addContentObject(new Line(pvector(start, Location2(0.0, 0.0))));
+    for (int32_t slot : nestedSlots) {
+        // Laid over the nested block's box, so that it draws the nested
+        // block where that block's own coordinates put it.
+        auto* instance = new cadBlockInst();
+        instance->setAxis(block->getAxis());
+        instance->setWidth(block->getWidth());
+        instance->setBlockId(slot);
+        instance->setOwnerBlock(block);
+        block->addContentObject(instance);
+    }
+    block->registerContents();
+    return block;
+}
+
+// Records the lines a block draws through an instance, nested instances
+// drawn as window contexts draw them.
+class LineRecorder : public testing_support::PlainDrawingContext {
+public:
+    explicit LineRecorder(layerGroup* group) : PlainDrawingContext(group) {}
+    void drawLine(const Location2& a, const Location2& b) override
+    {
+        lines.push_back({getTransform().planToDevice(a), getTransform().planToDevice(b)});
+    }
+    void drawBlockInstance(cadBlockInst& instance) override { instance.drawContents(*this, true); }
+    std::vector<std::pair<Location2, Location2>> lines;
+};
+
+// The lines the block draws, each end as "x,y", in drawing order; empty
+// for no block. Its nested instances find their blocks in the block's own
+// document.
+std::vector<std::string> drawnLines(cadBlock* block)
+{
+    std::vector<std::string> drawn;
+    if (block == nullptr) {
+        return drawn;
+    }
+    testing_support::GroupOwner layers;
+    LineRecorder recorder(&layers.mGroup);
+    cadBlockInst probe;
+    probe.setCachedBlock(block, true);
+    probe.drawObject(recorder);
+    for (const auto& [a, b] : recorder.lines) {
+        drawn.push_back(std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(b.x) + "," +
+                        std::to_string(b.y));
+    }
+    return drawn;
+}
+
+// Every block of a block list with what it draws, by slot.
+std::vector<std::pair<const cadBlock*, std::vector<std::string>>> blocksAndDrawings(genPlanInfo& info)
+{
+    std::vector<std::pair<const cadBlock*, std::vector<std::string>>> held;
+    SparsePtrArray<cadBlock*>& blocks = info.getCadBlocks();
+    for (int32_t i = 0; i < blocks.size(); ++i) {
+        held.emplace_back(blocks.getAt(i), drawnLines(blocks.getAt(i)));
+    }
+    return held;
+}
+
+// The symbol's block in its document, null for none.
+cadBlock* shownBlock(const baseSymbol& symbol)
+{
+    return const_cast<cadBlock*>(symbol.getPlanBlock());
+}
+
+// Two documents as above whose source also holds, in slots 3, 4 and 5, a
+// chain of blocks: "Leaf" draws a line, "Middle" a line and the leaf, "Top"
+// a line and the middle (with topHoldsLeaf also the leaf itself); the
+// symbol shows the top. The target's slots 1 to 6 hold blocks of other
+// lines, so that the source's block numbers name other drawings there.
+struct NestedDocuments : TwoDocuments {
+    explicit NestedDocuments(bool topHoldsLeaf = false)
+    {
+        sourceInfo().getCadBlocks().setAt(3, nestingBlock(source, "Leaf", Location2(3.0, -10.0), {}));
+        sourceInfo().getCadBlocks().setAt(4, nestingBlock(source, "Middle", Location2(4.0, -10.0), {3}));
+        sourceInfo().getCadBlocks().setAt(
+            5, topHoldsLeaf ? nestingBlock(source, "Top", Location2(5.0, -10.0), {4, 3})
+                            : nestingBlock(source, "Top", Location2(5.0, -10.0), {4}));
+        for (int32_t slot = 1; slot <= 6; ++slot) {
+            targetInfo().getCadBlocks().setAt(slot,
+                                              nestingBlock(target, "Other", Location2(10.0 + slot, -10.0), {}));
+        }
+        symbol->setStoreIndices(5, 2);
+    }
+};
+
+// Pastes a fixture showing the symbol into the target's floor through the
+// copy manager; answers the pasted fixture's symbol.
+const baseSymbol* pasteFixtureOf(TwoDocuments& d, const baseSymbol& symbol)
+{
+    CopyManager& manager = CopyManager::getInstance();
+    manager.clear();
+    SymbolObject fixture(symbol, &d.sourceFloor());
+    TovelView view;
+    view.setBasePlanPtr(&d.sourceFloor());
+    {
+        edit controller(view);
+        controller.selectObjects({&fixture});
+        if (!manager.copy(controller)) {
+            return nullptr;
+        }
+    }
+    pasteInfo request;
+    request.destPlan = &d.targetFloor();
+    request.clickPoint = Location2(40.0, 0.0);
+    std::vector<lobject*> pasted;
+    const bool done = manager.paste(request, pasted);
+    manager.clear();
+    return done && pasted.size() == 1 ? shownSymbolOf(pasted.front()) : nullptr;
+}
+
+// The ways a symbol of the source comes to show in the target; each answers
+// the symbol that shows there (the symbol itself or its copy).
+struct Way {
+    const char* what;
+    std::function<const baseSymbol*(TwoDocuments&, baseSymbol&)> join;
+};
+
+std::vector<Way> waysIntoTheTarget(std::vector<std::unique_ptr<SymbolObject>>& placed)
+{
+    return {
+        {"moved into the other document",
+         [](TwoDocuments& d, baseSymbol& symbol) {
+             symbol.transferToDocument(d.target);
+             return &symbol;
+         }},
+        {"placed from the library into a floor of the other document",
+         [&placed](TwoDocuments& d, baseSymbol& symbol) {
+             placed.emplace_back(SymbolObject::createAt(nullptr, &d.targetFloor(), Location2(0, 0), symbol));
+             return placed.back()->getLinkedSymbol();
+         }},
+        {"copied with a fixture and pasted into the other document",
+         [](TwoDocuments& d, baseSymbol& symbol) { return pasteFixtureOf(d, symbol); }},
+    };
+}
+
+// A symbol whose block nests a block that nests a third, brought into
+// another document: every level comes along once (also the one the top
+// holds a second time, directly) and draws as it did, the blocks the
+// target held stay as they were, a second symbol brought the same way
+// shares the blocks the first brought, and the document written and read
+// back keeps them. A block met twice is no loop.
+TEST(SymbolDocumentTransfer, EveryBlockNestedInTheSymbolsBlockComesAlongOnce)
+{
+    UnitSystemGuard imperial(false);
+    constexpr int kLoopBroken = 272032149;
+    std::vector<std::unique_ptr<SymbolObject>> placed;
+    for (const Way& way : waysIntoTheTarget(placed)) {
+        for (const bool topHoldsLeaf : {false, true}) {
+            const std::string what = std::string(way.what) + (topHoldsLeaf ? ", the top holding the leaf too" : "");
+            NestedDocuments d(topHoldsLeaf);
+            const std::vector<std::string> sourceDrawing = drawnLines(d.sourceInfo().getCadBlocks().getAt(5));
+            ASSERT_EQ(sourceDrawing.size(), topHoldsLeaf ? 4u : 3u) << what << ": the source draws every level";
+            const auto sourceHeld = blocksAndDrawings(d.sourceInfo());
+            const auto targetHeld = blocksAndDrawings(d.targetInfo());
+            const int32_t targetCount = d.targetInfo().getCadBlocks().countObjects();
+
+            baseSymbol second(&d.source);
+            second.setStoreIndices(5, 2);
+            testing_support::ReportWatch watch;
+            const baseSymbol* first = way.join(d, *d.symbol);
+            ASSERT_NE(first, nullptr) << what;
+            const int32_t firstIndex = first->getBlockIndex();
+            const baseSymbol* again = way.join(d, second);
+            ASSERT_NE(again, nullptr) << what;
+
+            for (const baseSymbol* shown : {first, again}) {
+                EXPECT_EQ(shown->getDocument(), &d.target) << what;
+                EXPECT_EQ(shownBlock(*shown), d.targetInfo().getCadBlocks().getAt(shown->getBlockIndex())) << what;
+                EXPECT_EQ(drawnLines(shownBlock(*shown)), sourceDrawing) << what;
+            }
+            EXPECT_EQ(again->getBlockIndex(), firstIndex) << what << ": the second shares the first's block";
+            EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), targetCount + 3) << what;
+            // What the target held is where it was and draws as it did; the
+            // source keeps its blocks.
+            const auto targetAfter = blocksAndDrawings(d.targetInfo());
+            ASSERT_GE(targetAfter.size(), targetHeld.size()) << what;
+            for (size_t slot = 0; slot < targetHeld.size(); ++slot) {
+                EXPECT_EQ(targetAfter[slot], targetHeld[slot]) << what << ": target slot " << slot;
+            }
+            EXPECT_EQ(blocksAndDrawings(d.sourceInfo()), sourceHeld) << what;
+
+            memoryBufferIOStream out;
+            d.target.write(out);
+            Document reopened;
+            memoryBufferIOStream in(out.bytes());
+            reopened.read(in);
+            ASSERT_NE(reopened.getGenInfo(), nullptr) << what;
+            EXPECT_EQ(drawnLines(reopened.getGenInfo()->getCadBlocks().getAt(firstIndex)), sourceDrawing)
+                << what << ", reopened";
+            EXPECT_EQ(watch.countCode(kLoopBroken), 0) << what;
+            placed.clear();
+        }
+    }
+}
+
+// A nested instance whose number names no block in the source names none
+// in the other document either, not the block kept there at that number.
+TEST(SymbolDocumentTransfer, ANestedInstanceThatFindsNoBlockFindsNoneInTheOtherDocument)
+{
+    UnitSystemGuard imperial(false);
+    std::vector<std::unique_ptr<SymbolObject>> placed;
+    for (const Way& way : waysIntoTheTarget(placed)) {
+        NestedDocuments d;
+        // Slot 6 is empty in the source; the target has a block there.
+        d.sourceInfo().getCadBlocks().setAt(7, nestingBlock(d.source, "Blind", Location2(7.0, -10.0), {6}));
+        d.symbol->setStoreIndices(7, 2);
+        const std::vector<std::string> sourceDrawing = drawnLines(d.sourceInfo().getCadBlocks().getAt(7));
+        ASSERT_EQ(sourceDrawing.size(), 1u) << way.what;
+        const baseSymbol* shown = way.join(d, *d.symbol);
+        ASSERT_NE(shown, nullptr) << way.what;
+        EXPECT_EQ(drawnLines(shownBlock(*shown)), sourceDrawing) << way.what;
+        placed.clear();
+    }
+}
+
+// A block that reaches itself through its nested instances, brought into
+// another document: the walk ends. The instance that closes the loop in
+// the source is detached (it names no block), with a message naming the
+// nested block and the block that holds it; the copies in the target then
+// draw what the source drew, and nothing else.
+TEST(SymbolDocumentTransfer, ABlockThatNestsItselfIsBroughtOnceWithItsLoopBroken)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        // The blocks of slots 3 and 4 (none for null), the symbol shows 3.
+        std::function<void(TwoDocuments&)> build;
+        const char* named;
+        int32_t detachedSlot; // the source block whose instance closes the loop
+        int32_t blocksBrought;
+    };
+    const Case cases[] = {
+        {"a block holding an instance of itself",
+         [](TwoDocuments& d) {
+             d.sourceInfo().getCadBlocks().setAt(3, nestingBlock(d.source, "Loop", Location2(3.0, -10.0), {3}));
+         },
+         "\"Loop\" from block \"Loop\"", 3, 1},
+        {"two blocks holding instances of each other",
+         [](TwoDocuments& d) {
+             d.sourceInfo().getCadBlocks().setAt(3, nestingBlock(d.source, "Outer", Location2(3.0, -10.0), {4}));
+             d.sourceInfo().getCadBlocks().setAt(4, nestingBlock(d.source, "Inner", Location2(4.0, -10.0), {3}));
+         },
+         "\"Outer\" from block \"Inner\"", 4, 2},
+    };
+    constexpr int kLoopBroken = 272032149;
+    std::vector<std::unique_ptr<SymbolObject>> placed;
+    for (const Way& way : waysIntoTheTarget(placed)) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(way.what) + ", " + c.what;
+            TwoDocuments d;
+            c.build(d);
+            d.symbol->setStoreIndices(3, 2);
+            const std::vector<std::string> sourceDrawing = drawnLines(d.sourceInfo().getCadBlocks().getAt(3));
+            const int32_t targetCount = d.targetInfo().getCadBlocks().countObjects();
+
+            testing_support::ReportWatch watch;
+            const baseSymbol* shown = way.join(d, *d.symbol);
+            ASSERT_NE(shown, nullptr) << what;
+            EXPECT_EQ(watch.countCode(kLoopBroken), 1) << what;
+            EXPECT_EQ(watch.count(c.named), 1) << what;
+            EXPECT_EQ(drawnLines(shownBlock(*shown)), sourceDrawing) << what;
+            EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), targetCount + c.blocksBrought) << what;
+
+            // In the source the closing instance names no block now; the
+            // rest of the drawing is as it was.
+            const cadBlock* closing = d.sourceInfo().getCadBlocks().getAt(c.detachedSlot);
+            ASSERT_NE(closing, nullptr) << what;
+            const auto* instance = dynamic_cast<const cadBlockInst*>(closing->getBlockList().getAt(1));
+            ASSERT_NE(instance, nullptr) << what;
+            EXPECT_EQ(instance->getBlockId(), -1) << what;
+            EXPECT_EQ(instance->getBlock(), nullptr) << what;
+            EXPECT_EQ(drawnLines(d.sourceInfo().getCadBlocks().getAt(3)), sourceDrawing) << what;
+            placed.clear();
+        }
+    }
 }
 
 } // namespace
