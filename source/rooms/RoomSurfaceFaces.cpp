@@ -442,12 +442,16 @@ bool surfaceHasArcs(const polyLine& outline)
 }
 
 // Whether a clean-up that drops strips under twice the width could part
-// the straight piece or drop it: only where two of its edges that do not
-// meet come within a few widths of each other (across a strip or a neck),
-// or at a corner sharper than a square one. Elsewhere it takes off at most
-// the tips of corners, and the piece need not go through it.
+// the piece or drop it: only where two of its edges that do not meet come
+// within a few widths of each other (across a strip or a neck), or at a
+// corner sharper than a square one. Elsewhere it takes off at most the tips
+// of corners, and the piece need not go through it. A piece with round
+// edges, whose nearness the chords cannot tell, always may.
 bool surfacePieceMayPart(const polyLine& outline, double width)
 {
+    if (surfaceHasArcs(outline)) {
+        return true;
+    }
     struct Side {
         pvector line;
         int32_t loop;
@@ -499,9 +503,8 @@ bool surfacePieceMayPart(const polyLine& outline, double width)
 // a platform's outline runs just past another's or the room's, goes, and a
 // piece that only such a strip held together parts, its first part taking
 // its place and the others tidied after it. A piece that stays whole keeps
-// its own outline, and one without such a place is not cleaned at all: the clean-up's offsets redraw corners that are not
-// square and take round edges by their chords, so a piece with round edges
-// is left as it is.
+// its own outline, and one without such a place is not cleaned at all: the
+// clean-up's offsets redraw corners that are not square.
 void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
 {
     const double sliver = 0.1 * gRoundUnitsPerInch;
@@ -510,7 +513,7 @@ void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
         outline.removeRedundantEdges(sliver, 0.0001, 0.0);
         const auto* closed = dynamic_cast<const polyLineS*>(&outline);
         std::vector<std::shared_ptr<polyLineS>> parts;
-        if (closed == nullptr || surfaceHasArcs(outline) || !surfacePieceMayPart(outline, sliver) ||
+        if (closed == nullptr || !surfacePieceMayPart(outline, sliver) ||
             !closed->cleanUp(-sliver, sliver, parts) ||
             (parts.size() == 1 && parts.front()->countHoles() == closed->countHoles())) {
             ++i;

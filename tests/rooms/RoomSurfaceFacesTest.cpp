@@ -15,11 +15,13 @@
 #include "rooms/RoomMoldingObject.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
 #include "rooms/roomLine.h"
+#include "rooms/roomParam.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
 #include "view3d/Face.h"
@@ -1013,6 +1015,82 @@ TEST_F(SurfaceFloor, ASliverOfAPlatformBesideTheRoomGetsNoCeilingFace)
         }
         EXPECT_NEAR(largest, 186.0 * 138.0, 1e-6);
         floor->removePlatform(beside);
+        delete beside;
+    }
+}
+
+// A half-round room inside a curved wall of radius 120 round (0, 0), its
+// face at radius 117, under one ceiling platform; a neighbour's ceiling
+// platform, a ring whose inner side is round the same centre, reaches past
+// the wall's face into the room. A round sliver thinner than a fifth of an
+// inch gets no face of its own; a thicker one keeps its own face.
+TEST(RoomSurfaceEdges, ASliverOfAPlatformAlongACurvedWallGetsNoCeilingFace)
+{
+    UnitSystemGuard units(false);
+    rooms_test::WallPlan floorPlan;
+    floorPlan.wall({-120, 0}, {120, 0});
+    floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
+    room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    roomParam* par = inside->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    par->setCeilingHeight(1600);
+    par->setAltCeilingHeight(roomParam::kUnset);
+    auto* over = new platForm();
+    over->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
+    if (over->getArea() < 0.0) {
+        over->reverse();
+    }
+    over->setPlatKind(platForm::kTopCeiling);
+    over->setElevation(400.0);
+    over->setInteriorPoint({0, 60});
+    floorPlan.floor->addPlatform(over, -1);
+    const auto ceilingFaces = [&]() {
+        plan3D model(floorPlan.floor, floorPlan.document.getGenInfo());
+        inside->addSurfaceFaces(model, true);
+        size_t count = 0;
+        for (auto& face : model.getFaces()) {
+            count += face != nullptr && face->mKind == static_cast<uint32_t>(kCeilingSurfaceFaceKind) ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(ceilingFaces(), 1u);
+    const auto at = [](double r, double degrees) {
+        const double a = degrees * 3.14159265358979 / 180.0;
+        return Location2(r * std::cos(a), r * std::sin(a));
+    };
+    struct Case {
+        const char* what;
+        double reach;  // of the neighbour's platform past the wall's face at radius 117
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"three twentieths of an inch in", 0.15, 1},
+        {"three tenths of an inch in", 0.3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The ring from radius 117 less the reach out to 140, from a little
+        // below the straight wall round to a little below it on the far side.
+        const double inner = 117.0 - c.reach;
+        auto* beside = new platForm();
+        beside->setFromPoints({at(inner, -5), at(140, -5), at(140, 185), at(inner, 185)}, false, true);
+        ArcGeometry outer;
+        outer.setFromPoints(at(140, -5), at(140, 185), {0, 0}, 1);
+        beside->curveEdge(1, outer);
+        ArcGeometry back;
+        back.setFromPoints(at(inner, 185), at(inner, -5), {0, 0}, 0);
+        beside->curveEdge(3, back);
+        beside->recalculate();
+        if (beside->getArea() < 0.0) {
+            beside->reverse();
+        }
+        beside->setPlatKind(platForm::kTopCeiling);
+        beside->setElevation(420.0);
+        beside->setInteriorPoint(at(130, 90));
+        floorPlan.floor->addPlatform(beside, -1);
+        EXPECT_EQ(ceilingFaces(), c.faces);
+        floorPlan.floor->removePlatform(beside);
         delete beside;
     }
 }
