@@ -43,21 +43,6 @@ std::shared_ptr<polyLineS> quad(const Line& source, const Location2 (&corners)[4
 // gives back meet their neighbours only that nearly in line.
 constexpr double kSmoothTurn = 1e-6;
 
-// The unit direction in which the edge runs at one of its ends.
-Vector2 edgeDirectionAt(const Line& edge, int16_t end)
-{
-    if (edge.isArc()) {
-        // The right normal turned a quarter back is the way the arc runs.
-        const Vector2 normal = edge.getRightNormal(edge.getEndPoint(end));
-        return Vector2(-normal.dy, normal.dx, 1.0);
-    }
-    const pvector& line = edge.getPvector();
-    const Location2 a = line.getStart();
-    const Location2 b = line.getEndPoint(ENDV);
-    const double length = line.getLength();
-    return Vector2((b.x - a.x) / length, (b.y - a.y) / length, 1.0);
-}
-
 // Every point within the distance of the outline's edges (holes included):
 // a band along each edge (a ring sector round a round one, so that round
 // edges keep their circles) and a square at each corner, turned with the
@@ -80,13 +65,14 @@ void addBands(const polyLineS& region, double distance, PolyLineSPtrList& bands)
                 addArcOffsetBands(static_cast<const cirArc&>(edge), distance, bands);
             } else {
                 const Location2 b = edge.getEndPoint(ENDV);
-                const Vector2 way = edgeDirectionAt(edge, STARTV);
+                const Vector2 way = edge.getDirection(STARTV);
                 const Vector2 left(-way.dy, way.dx, distance);
                 bands.push_back(quad(edge, {a - left, b - left, b + left, a + left}));
             }
-            const Vector2 way = edgeDirectionAt(edge, STARTV);
-            const Vector2 before = edgeDirectionAt(*edges[(k + edges.size() - 1) % edges.size()], ENDV);
-            if (std::fabs(before.dx * way.dy - before.dy * way.dx) <= kSmoothTurn && before.dot(way) > 0.0) {
+            // The edge before, from its end back into it.
+            const Vector2 way = edge.getDirection(STARTV);
+            const Vector2 back = edges[(k + edges.size() - 1) % edges.size()]->getDirection(ENDV);
+            if (std::fabs(back.dx * way.dy - back.dy * way.dx) <= kSmoothTurn && back.dot(way) < 0.0) {
                 continue;
             }
             const Vector2 along(way.dx, way.dy, distance);

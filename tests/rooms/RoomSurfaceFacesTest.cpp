@@ -130,6 +130,41 @@ TEST_F(SurfaceFloor, APlatformUnderTheRoomGivesOneLevelFloorFaceOverTheRoomsOutl
                 186.0 * 138.0, 1e-6);
 }
 
+// A wall that stops inside the room, from the middle of its bottom wall 48
+// in: the room's outline runs round its end, the floor runs on under it as
+// one face over the whole room. A room without such a wall is its own.
+TEST_F(SurfaceFloor, AFloorRunsOnUnderTheEndOfAWallThatStopsInsideTheRoom)
+{
+    ASSERT_NE(theRoom, nullptr);
+    EXPECT_EQ(withoutWallWraps(*theRoom), nullptr);
+    Wall* bottom = nullptr;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* w = floor->getWalls().getAt(i);
+        if (w != nullptr && std::fabs(w->getEndPoint(0).y) < 1e-9 && std::fabs(w->getEndPoint(1).y) < 1e-9) {
+            bottom = w;
+        }
+    }
+    ASSERT_NE(bottom, nullptr);
+    branch(bottom, {96, 0}, {96, 48});
+    room* around = floor->findRoomAt({40, 72}, 1, nullptr);
+    ASSERT_NE(around, nullptr);
+    // The room's own outline leaves the wall's end out.
+    std::vector<std::unique_ptr<polyLineS>> loops;
+    around->buildOutline(0, loops, 263, nullptr, 0);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_LT(std::fabs(loops.front()->getSignedArea()), 186.0 * 138.0 - 200.0);
+    const std::unique_ptr<room> unwrapped = withoutWallWraps(*around);
+    ASSERT_NE(unwrapped, nullptr);
+    EXPECT_LT(unwrapped->getWallSides().size(), around->getWallSides().size());
+
+    platformAt(-3, -3, 195, 147, around->getFloorElevation());
+    plan3D model(floor, document.getGenInfo());
+    around->addSurfaceFaces(model, false);
+    const std::vector<Face*> faces = surfaceFaces(model, kFloorSurfaceFaceKind);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR(std::fabs(faceArea(*faces[0])), 186.0 * 138.0, 1e-6);
+}
+
 TEST_F(SurfaceFloor, APlatformAtAnotherHeightCountsOnlyWithFlag0x80AndARoomWithoutFloorBuildsNone)
 {
     ASSERT_NE(theRoom, nullptr);
