@@ -38,7 +38,8 @@ constexpr double kSmallestSurfaceLoop = 4.0;
 constexpr uint32_t kFoundByProbeAlways = 0x80;
 constexpr uint32_t kCeilingOnlyFlags = 0x1 | 0x2;
 constexpr uint32_t kDeckPlatformFlag = 0x40;
-constexpr int16_t kNoFloorRoomType = 4;
+// Decks: with their floor mark set they have no floor of their own.
+constexpr int16_t kNoFloorRoomType = RoomType::kDeck;
 constexpr int32_t kPlatformTypeExcluded = 2;
 constexpr int16_t kSurfaceDoorKind = 9;
 constexpr double kSurfaceFaceMatch = 0.05;
@@ -417,7 +418,7 @@ bool room::acceptsPlatform(const platForm& platform, int16_t kind) const
     if (platform.hasPlatFlag(kDeckPlatformFlag) && !(kind == kSurfaceCeiling && getRoomTypeGroup() != 0) &&
         mPlan != nullptr) {
         const room* of = mPlan->getRooms().getAt(platform.getRoomNo());
-        if (of != nullptr && of->getRoomType() == kNoFloorRoomType) {
+        if (of != nullptr && of->getRoomType() == kNoFloorRoomType && of->getDeckLevelFlag() != 0) {
             return false;
         }
     }
@@ -797,7 +798,8 @@ double room::getSurfaceOutlineArea(int16_t kind) const
 
 void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
 {
-    if (getWallSides().empty() || getRoomType() < 0) {
+    // The loop of type 0 round the building is its outside, not a room.
+    if (getWallSides().empty() || getRoomType() <= RoomType::kExterior) {
         return;
     }
     double stepDown = 0.0;
@@ -809,6 +811,10 @@ void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
         }
         if (mode < 0) {
             stepDown = 0.2501 * gRoundUnitsPerInch;
+        }
+        // A deck whose floor mark is set has no floor of its own.
+        if (getRoomType() == kNoFloorRoomType && getDeckLevelFlag() != 0) {
+            return;
         }
     }
     const FaceObject& owning = owner != nullptr ? *owner : static_cast<const FaceObject&>(*this);

@@ -165,6 +165,83 @@ TEST_F(SurfaceFloor, AFloorRunsOnUnderTheEndOfAWallThatStopsInsideTheRoom)
     EXPECT_NEAR(std::fabs(faceArea(*faces[0])), 186.0 * 138.0, 1e-6);
 }
 
+// The outside of the building (the loop of type 0 round the walls' outer
+// faces) gets no floor on a platform under the whole floor, nor does a
+// deck whose floor mark is set; a deck without it does.
+TEST_F(SurfaceFloor, TheOutsideOfTheBuildingAndADeckWithItsFloorMarkGetNoFloor)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-300, -300, 500, 500, theRoom->getFloorElevation());
+    room* outside = nullptr;
+    for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+        room* r = floor->getRooms().getAt(i);
+        if (r != nullptr && r->getRoomType() == RoomType::kExterior) {
+            outside = r;
+        }
+    }
+    ASSERT_NE(outside, nullptr);
+    ASSERT_FALSE(outside->getWallSides().empty());
+    const auto floorFaces = [&](const room& r) {
+        plan3D model(floor, document.getGenInfo());
+        r.addSurfaceFaces(model, false);
+        return surfaceFaces(model, kFloorSurfaceFaceKind).size();
+    };
+    EXPECT_EQ(floorFaces(*outside), 0u);
+    struct Case {
+        const char* what;
+        int16_t type;
+        uint8_t mark;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"a room", 1, 1, 1},
+        {"a deck", RoomType::kDeck, 0, 1},
+        {"a deck with its floor mark", RoomType::kDeck, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theRoom->setRoomType(c.type);
+        theRoom->setDeckLevelFlag(c.mark);
+        EXPECT_EQ(floorFaces(*theRoom), c.faces);
+    }
+}
+
+// A platform flagged as a deck's (0x40) is refused by a room when the room
+// its room index names is a deck with its floor mark set; for a ceiling
+// only when the taking room's type group is 0.
+TEST_F(SurfaceFloor, ADeckPlatformIsRefusedOnlyWhereItsDeckHasItsFloorMark)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platForm* deck = platformAt(-3, -3, 195, 147, theRoom->getFloorElevation());
+    deck->setRoomNo(floor->getRooms().indexOf(theRoom));
+    ASSERT_GE(deck->getRoomNo(), 0);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int16_t deckType;
+        uint8_t mark;
+        int16_t group;
+        bool floorTaken;
+        bool ceilingTaken;
+    };
+    const Case cases[] = {
+        {"no deck flag", 0, RoomType::kDeck, 1, 0, true, true},
+        {"a deck without its floor mark", 0x40, RoomType::kDeck, 0, 0, true, true},
+        {"a deck with its floor mark", 0x40, RoomType::kDeck, 1, 0, false, false},
+        {"a deck with its floor mark over a room of a group", 0x40, RoomType::kDeck, 1, 6, false, true},
+        {"another room with the mark", 0x40, 1, 1, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deck->setPlatFlags(c.flags);
+        theRoom->setRoomType(c.deckType);
+        theRoom->setDeckLevelFlag(c.mark);
+        theRoom->setRoomTypeGroup(c.group);
+        EXPECT_EQ(theRoom->acceptsPlatform(*deck, kSurfaceFloor), c.floorTaken);
+        EXPECT_EQ(theRoom->acceptsPlatform(*deck, kSurfaceCeiling), c.ceilingTaken);
+    }
+}
+
 TEST_F(SurfaceFloor, APlatformAtAnotherHeightCountsOnlyWithFlag0x80AndARoomWithoutFloorBuildsNone)
 {
     ASSERT_NE(theRoom, nullptr);
