@@ -6,6 +6,11 @@
 // the same walls' kind, whose piece the tidy passes at once. The goal: the
 // L-shaped floor within twice the rectangular one, as before the tidy
 // dropped slivers.
+//
+// BM_HalfRoundRoomFloor: a room inside a curved wall, whose floor piece has
+// a round edge and so always goes through the tidy's clean-up, on round
+// bands. Its anchor is BM_RectangularRoomFloor too; the figure says what a
+// room along a curved wall costs over a plain one.
 #include <memory>
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "cad/cirArc.h"
 #include "document/plan.h"
 #include "foundation/pvector.h"
 #include "platform/platForm.h"
@@ -33,7 +39,8 @@ struct RoomFloor {
 
 // Walls round the corners, the room they close found, and a platform under
 // it that counts for its floor.
-std::unique_ptr<RoomFloor> makeRoomFloor(const std::vector<Location2>& corners, const Location2& within)
+std::unique_ptr<RoomFloor> makeRoomFloor(const std::vector<Location2>& corners, const Location2& within,
+                                         const Location2* centre = nullptr)
 {
     auto made = std::make_unique<RoomFloor>();
     made->document = std::make_unique<Document>();
@@ -44,7 +51,28 @@ std::unique_ptr<RoomFloor> makeRoomFloor(const std::vector<Location2>& corners, 
     for (size_t i = 0; i < corners.size(); ++i) {
         lines.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
     }
+    // With a centre the last wall runs round it, from the last corner back
+    // to the first.
+    if (centre != nullptr) {
+        lines.pop_back();
+    }
     bench_walls::addJoinedWalls(*made->floor, lines, made->points);
+    if (centre != nullptr) {
+        const int16_t before = gRebuildingRooms;
+        gRebuildingRooms = 1;
+        cirArc arc;
+        arc.setFromChord(pvector(corners.back(), corners.front()), *centre, 1);
+        auto* wall = new Wall;
+        wall->setReferenceLine(arc);
+        wall->setThickness(1.0);
+        wall->getVertices() = {made->points[{corners.back().x, corners.back().y}],
+                               made->points[{corners.front().x, corners.front().y}]};
+        for (const WallVertexPtr& vertex : wall->getVertices()) {
+            vertex->addWall(wall, false);
+        }
+        wall->moveToPlan(made->floor, nullptr);
+        gRebuildingRooms = before;
+    }
     made->floor->rebuildRooms(1, kVersion);
     made->inside = made->floor->findRoomAt(within, -1, nullptr);
     auto* under = new platForm();
@@ -60,9 +88,10 @@ std::unique_ptr<RoomFloor> makeRoomFloor(const std::vector<Location2>& corners, 
     return made;
 }
 
-void buildFloorFaces(benchmark::State& state, const std::vector<Location2>& corners)
+void buildFloorFaces(benchmark::State& state, const std::vector<Location2>& corners,
+                     const Location2& within = {60, 60}, const Location2* centre = nullptr)
 {
-    const std::unique_ptr<RoomFloor> made = makeRoomFloor(corners, {60, 60});
+    const std::unique_ptr<RoomFloor> made = makeRoomFloor(corners, within, centre);
     if (made->inside == nullptr) {
         state.SkipWithError("no room found inside the walls");
         return;
@@ -94,8 +123,15 @@ void BM_RectangularRoomFloor(benchmark::State& state)
     buildFloorFaces(state, {{0, 0}, {240, 0}, {240, 240}, {0, 240}});
 }
 
+void BM_HalfRoundRoomFloor(benchmark::State& state)
+{
+    const Location2 centre(120, 0);
+    buildFloorFaces(state, {{0, 0}, {240, 0}}, {120, 60}, &centre);
+}
+
 } // namespace
 
+BENCHMARK(BM_HalfRoundRoomFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LShapedRoomFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RectangularRoomFloor)->Unit(benchmark::kMicrosecond);
 

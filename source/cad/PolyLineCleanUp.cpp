@@ -1,17 +1,19 @@
 // The clean-up of a closed polyline by two widths, on the polygon engine's
 // booleans: the region is offset by the first width, then by the second, and
 // then back by their sum. With -1 and +2 strips under 2 wide vanish and
-// notches and cracks under 2 wide close, and the rest keeps its outline.
+// notches and cracks under 2 wide close, and the rest keeps its outline;
+// round edges stay on their circles.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <vector>
 
+#include "cad/ArcOffsetBand.h"
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
 namespace {
@@ -36,49 +38,46 @@ std::shared_ptr<polyLineS> quad(const Line& source, const Location2 (&corners)[4
     return outline;
 }
 
-// The straight pieces an edge is taken as: the line itself, an arc by
-// chords no longer than a sixteenth of a turn.
-std::vector<pvector> chordsOf(const Line& edge)
-{
-    if (!edge.isArc()) {
-        return {edge.getPvector()};
-    }
-    const double sweep = std::fabs(edge.getLength() / std::max(edge.getRadius(), 1e-9));
-    const int count = std::clamp(int(std::ceil(sweep / (std::numbers::pi / 8.0))), 1, 64);
-    std::vector<pvector> chords;
-    Location2 from = edge.getEndPoint(STARTV);
-    for (int i = 1; i <= count; ++i) {
-        const Location2 to =
-            i == count ? edge.getEndPoint(ENDV) : edge.pointAtDistance2(edge.getLength() * i / count, STARTV);
-        chords.emplace_back(from, to);
-        from = to;
-    }
-    return chords;
-}
+// The sine of the largest turn between two edges that still counts as one
+// running on smoothly into the other: the round edges the polygon engine
+// gives back meet their neighbours only that nearly in line.
+constexpr double kSmoothTurn = 1e-6;
 
 // Every point within the distance of the outline's edges (holes included):
-// a band along each straight piece and a square at each of its starts,
-// turned with the piece, which is exact for corners of a quarter turn.
+// a band along each edge (a ring sector round a round one, so that round
+// edges keep their circles) and a square at each corner, turned with the
+// edge that starts there, which is exact for corners of a quarter turn.
+// Where one edge runs on smoothly into the next the bands' square ends meet
+// and no square is added: beside a round edge it would stand out.
 void addBands(const polyLineS& region, double distance, PolyLineSPtrList& bands)
 {
     for (const polyLineS* loop = &region; loop != nullptr; loop = loop->getNextLoop()) {
+        std::vector<const Line*> edges;
         for (int32_t i = 0; i < loop->numEdges(); ++i) {
-            if (loop->isEdgeSlotEmpty(i)) {
+            if (!loop->isEdgeSlotEmpty(i) && loop->getLine(i).getLength() > 1e-9) {
+                edges.push_back(&loop->getLine(i));
+            }
+        }
+        for (size_t k = 0; k < edges.size(); ++k) {
+            const Line& edge = *edges[k];
+            const Location2 a = edge.getEndPoint(STARTV);
+            if (edge.isArc()) {
+                addArcOffsetBands(static_cast<const cirArc&>(edge), distance, bands);
+            } else {
+                const Location2 b = edge.getEndPoint(ENDV);
+                const Vector2 way = edge.getDirection(STARTV);
+                const Vector2 left(-way.dy, way.dx, distance);
+                bands.push_back(quad(edge, {a - left, b - left, b + left, a + left}));
+            }
+            // The edge before, from its end back into it.
+            const Vector2 way = edge.getDirection(STARTV);
+            const Vector2 back = edges[(k + edges.size() - 1) % edges.size()]->getDirection(ENDV);
+            if (std::fabs(back.dx * way.dy - back.dy * way.dx) <= kSmoothTurn && back.dot(way) < 0.0) {
                 continue;
             }
-            const Line& edge = loop->getLine(i);
-            for (const pvector& chord : chordsOf(edge)) {
-                const double length = chord.getLength();
-                if (!(length > 1e-9)) {
-                    continue;
-                }
-                const Location2 a = chord.getStart();
-                const Location2 b = chord.getEndPoint(ENDV);
-                const Vector2 along = (b - a) * (distance / length);
-                const Vector2 left(-along.dy, along.dx, distance);
-                bands.push_back(quad(edge, {a - left, b - left, b + left, a + left}));
-                bands.push_back(quad(edge, {a - along - left, a + along - left, a + along + left, a - along + left}));
-            }
+            const Vector2 along(way.dx, way.dy, distance);
+            const Vector2 left(-way.dy, way.dx, distance);
+            bands.push_back(quad(edge, {a - along - left, a + along - left, a + along + left, a - along + left}));
         }
     }
 }

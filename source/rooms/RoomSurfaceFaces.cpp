@@ -20,6 +20,7 @@
 #include "openings/opening.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/roomLine.h"
 #include "rooms/roomParam.h"
 #include "model/layerSet.h"
@@ -37,11 +38,15 @@ constexpr double kSmallestSurfaceLoop = 4.0;
 constexpr uint32_t kFoundByProbeAlways = 0x80;
 constexpr uint32_t kCeilingOnlyFlags = 0x1 | 0x2;
 constexpr uint32_t kDeckPlatformFlag = 0x40;
-constexpr int16_t kNoFloorRoomType = 4;
+// Decks: with their floor mark set they have no floor of their own.
+constexpr int16_t kNoFloorRoomType = RoomType::kDeck;
 constexpr int32_t kPlatformTypeExcluded = 2;
 constexpr int16_t kSurfaceDoorKind = 9;
 constexpr double kSurfaceFaceMatch = 0.05;
 constexpr double kSurfaceWallAngle = 0.01;
+// The largest turn of the chords that stand for a round edge.
+constexpr double kSurfaceChordDegrees = 7.5;
+constexpr double kSurfaceChordTurn = kSurfaceChordDegrees * 3.14159265358979323846 / 180.0;
 // The room line mark of the edges of a notch in a room's outline.
 constexpr uint8_t kNotchEdgeFlag = 0x04;
 
@@ -58,7 +63,7 @@ std::vector<Location2> surfaceCorners(const polyLine& outline)
 {
     std::vector<Location2> corners;
     if (hasArcs(outline)) {
-        const std::unique_ptr<polyLineS> straight(outline.toSegments(7.5, 0.0, DBL_MAX));
+        const std::unique_ptr<polyLineS> straight(outline.toSegments(kSurfaceChordDegrees, 0.0, DBL_MAX));
         if (straight != nullptr) {
             for (int32_t i = 0; i < straight->numEdges(); ++i) {
                 if (!straight->isEdgeSlotEmpty(i)) {
@@ -77,6 +82,22 @@ std::vector<Location2> surfaceCorners(const polyLine& outline)
 }
 
 } // namespace
+
+std::unique_ptr<room> withoutWallWraps(const room& r)
+{
+    const auto& sides = r.getWallSides();
+    const size_t n = sides.size();
+    for (size_t i = 0; i < n && n > 1; ++i) {
+        const RoomWallSide& before = *sides[(i + n - 1) % n];
+        const RoomWallSide& current = *sides[i];
+        if (before.wall != nullptr && before.wall == current.wall && before.side != current.side) {
+            auto copy = std::make_unique<room>(r);
+            copy->mergeWallSidesOnSameWall(false);
+            return copy;
+        }
+    }
+    return nullptr;
+}
 
 std::vector<double> surfaceProbeDistances(double edgeLength)
 {
@@ -397,7 +418,7 @@ bool room::acceptsPlatform(const platForm& platform, int16_t kind) const
     if (platform.hasPlatFlag(kDeckPlatformFlag) && !(kind == kSurfaceCeiling && getRoomTypeGroup() != 0) &&
         mPlan != nullptr) {
         const room* of = mPlan->getRooms().getAt(platform.getRoomNo());
-        if (of != nullptr && of->getRoomType() == kNoFloorRoomType) {
+        if (of != nullptr && of->getRoomType() == kNoFloorRoomType && of->getDeckLevelFlag() != 0) {
             return false;
         }
     }
@@ -441,12 +462,31 @@ bool surfaceHasArcs(const polyLine& outline)
     return false;
 }
 
-// Whether a clean-up that drops strips under twice the width could part
-// the straight piece or drop it: only where two of its edges that do not
-// meet come within a few widths of each other (across a strip or a neck),
-// or at a corner sharper than a square one. Elsewhere it takes off at most
-// the tips of corners, and the piece need not go through it.
-bool surfacePieceMayPart(const polyLine& outline, double width)
+// Whether the outline turns sharper than a square corner anywhere, by the
+// ways its edges run where they meet (round ones by their tangents).
+bool surfaceHasSharpCorner(const polyLine& outline)
+{
+    for (const polyLine* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
+        std::vector<const Line*> edges;
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (!loop->isEdgeSlotEmpty(i) && loop->getLine(i).getLength() > 0.0) {
+                edges.push_back(&loop->getLine(i));
+            }
+        }
+        for (size_t k = 0; k < edges.size(); ++k) {
+            // The edge's end direction points back into it.
+            const Vector2 back = edges[k]->getDirection(ENDV);
+            if (back.dot(edges[(k + 1) % edges.size()]->getDirection(STARTV)) > 0.0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether two edges of the straight outline that do not meet come within
+// the reach of each other (across a strip or a neck).
+bool straightSidesNear(const polyLine& outline, double reach)
 {
     struct Side {
         pvector line;
@@ -466,13 +506,8 @@ bool surfacePieceMayPart(const polyLine& outline, double width)
         const auto count = int32_t(sides.size() - first);
         for (size_t k = first; k < sides.size(); ++k) {
             sides[k].count = count;
-            const pvector& next = sides[first + (k - first + 1) % size_t(count)].line;
-            if (sides[k].line.getDirection(STARTV).dot(next.getDirection(STARTV)) < 0.0) {
-                return true;
-            }
         }
     }
-    const double reach = 3.0 * width;
     for (size_t a = 0; a < sides.size(); ++a) {
         for (size_t b = a + 1; b < sides.size(); ++b) {
             const Side& p = sides[a];
@@ -493,15 +528,41 @@ bool surfacePieceMayPart(const polyLine& outline, double width)
     return false;
 }
 
+// Whether a clean-up that drops strips under twice the width could part
+// the piece or drop it: only at a corner sharper than a square one, or
+// where two of its edges that do not meet come within three widths of
+// each other (across a strip or a neck); round edges are taken by chords
+// of at most 7.5 degrees, and the reach grows by twice the farthest a
+// chord strays from its arc. Elsewhere it takes off at most the tips of
+// corners, and the piece need not go through it.
+bool surfacePieceMayPart(const polyLine& outline, double width)
+{
+    if (surfaceHasSharpCorner(outline)) {
+        return true;
+    }
+    if (!surfaceHasArcs(outline)) {
+        return straightSidesNear(outline, 3.0 * width);
+    }
+    double stray = 0.0;
+    for (const polyLine* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (!loop->isEdgeSlotEmpty(i) && loop->getLine(i).isArc()) {
+                stray = std::max(stray, loop->getLine(i).getRadius() * (1.0 - std::cos(kSurfaceChordTurn / 2.0)));
+            }
+        }
+    }
+    const std::unique_ptr<polyLineS> straight(outline.toSegments(kSurfaceChordDegrees, 0.0, DBL_MAX));
+    return straight == nullptr || straightSidesNear(*straight, 3.0 * width + 2.0 * stray);
+}
+
 // Drops the pieces' needless corners (the seams merging leaves along a
 // straight edge and edges shorter than a tenth of an inch) and their
 // slivers: a strip of a piece narrower than a fifth of an inch, left where
 // a platform's outline runs just past another's or the room's, goes, and a
 // piece that only such a strip held together parts, its first part taking
 // its place and the others tidied after it. A piece that stays whole keeps
-// its own outline, and one without such a place is not cleaned at all: the clean-up's offsets redraw corners that are not
-// square and take round edges by their chords, so a piece with round edges
-// is left as it is.
+// its own outline, and one without such a place is not cleaned at all: the
+// clean-up's offsets redraw corners that are not square.
 void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
 {
     const double sliver = 0.1 * gRoundUnitsPerInch;
@@ -510,7 +571,7 @@ void tidySurfacePieces(std::vector<SurfacePiece>& pieces)
         outline.removeRedundantEdges(sliver, 0.0001, 0.0);
         const auto* closed = dynamic_cast<const polyLineS*>(&outline);
         std::vector<std::shared_ptr<polyLineS>> parts;
-        if (closed == nullptr || surfaceHasArcs(outline) || !surfacePieceMayPart(outline, sliver) ||
+        if (closed == nullptr || !surfacePieceMayPart(outline, sliver) ||
             !closed->cleanUp(-sliver, sliver, parts) ||
             (parts.size() == 1 && parts.front()->countHoles() == closed->countHoles())) {
             ++i;
@@ -737,7 +798,8 @@ double room::getSurfaceOutlineArea(int16_t kind) const
 
 void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
 {
-    if (getWallSides().empty() || getRoomType() < 0) {
+    // The loop of type 0 round the building is its outside, not a room.
+    if (getWallSides().empty() || getRoomType() <= RoomType::kExterior) {
         return;
     }
     double stepDown = 0.0;
@@ -750,8 +812,15 @@ void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
         if (mode < 0) {
             stepDown = 0.2501 * gRoundUnitsPerInch;
         }
+        // A deck whose floor mark is set has no floor of its own.
+        if (getRoomType() == kNoFloorRoomType && getDeckLevelFlag() != 0) {
+            return;
+        }
     }
     const FaceObject& owning = owner != nullptr ? *owner : static_cast<const FaceObject&>(*this);
-    buildSurfacePieces(owning, &model, ceiling ? kSurfaceCeiling : kSurfaceFloor, stepDown,
+    // Round the end of a wall inside the room the surface runs on under it.
+    const std::unique_ptr<room> unwrapped = withoutWallWraps(*this);
+    const room& outlined = unwrapped != nullptr ? *unwrapped : *this;
+    outlined.buildSurfacePieces(owning, &model, ceiling ? kSurfaceCeiling : kSurfaceFloor, stepDown,
                        ceiling ? kCeilingSurfaceFaceKind : kFloorSurfaceFaceKind, nullptr);
 }

@@ -25,6 +25,13 @@ struct SurfacePiece {
     double elevation = 0.0;
 };
 
+// The room whose outline its floor and ceiling follow when it runs round
+// the end of a wall that stops inside it (two of its wall sides in a row
+// on the two sides of one wall): a copy without such pairs, so that the
+// surface runs on under the wall's end. Null when it has none: the room's
+// own outline serves.
+std::unique_ptr<room> withoutWallWraps(const room& r);
+
 // The distances from an edge's start at which the platforms beside an edge
 // of that length are probed: from six modules on, one probe every stretch
 // of about three modules, the first two modules in; between two and six

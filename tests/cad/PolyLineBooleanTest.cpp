@@ -603,6 +603,102 @@ TEST(PolyLineCleanUp, ARectangleComesBackWithItsCornersAndItsSidesRecords)
     }
 }
 
+// The half disc of radius r round the origin above the x axis, with its
+// positive (clockwise) signed area.
+std::shared_ptr<polyLineS> halfDisc(double r)
+{
+    auto disc = std::make_shared<polyLineS>();
+    disc->appendEdge(new cirArc({0, 0}, r, M_PI, 0.0, true));
+    disc->appendEdge(new Line(pvector(Location2(r, 0), Location2(-r, 0))));
+    disc->setClosed(true);
+    disc->recalculate();
+    if (disc->getSignedArea() < 0.0) {
+        disc->reverse();
+        disc->recalculate();
+    }
+    return disc;
+}
+
+// The circle of radius r round the origin as two half turns, clockwise
+// when the outline is, else counterclockwise.
+std::shared_ptr<polyLineS> circle(double r, bool outline)
+{
+    auto loop = std::make_shared<polyLineS>();
+    loop->appendEdge(new cirArc({0, 0}, r, outline ? M_PI : 0.0, outline ? 0.0 : M_PI, outline));
+    loop->appendEdge(new cirArc({0, 0}, r, outline ? 2.0 * M_PI : M_PI, outline ? M_PI : 2.0 * M_PI, outline));
+    loop->setClosed(true);
+    loop->recalculate();
+    return loop;
+}
+
+// The disc of radius r round the origin, with a round hole of radius h
+// when h is above 0.
+std::shared_ptr<polyLineS> disc(double r, double h = 0.0)
+{
+    auto outline = circle(r, true);
+    if (h > 0.0) {
+        withHole(outline, circle(h, false));
+    }
+    return outline;
+}
+
+// Round edges keep their circles through the clean-up: a ring wider than 2
+// comes back as it was, with its area (to the polygon engine's grid), and
+// a narrower one goes; a half
+// disc keeps its arc on its circle (its corners, where the arc meets the
+// diameter, are redrawn within a fiftieth of its area), and one under 2
+// across leaves nothing. Each circle of the input is found among the
+// result's round edges, and every round edge lies on one of them.
+TEST(PolyLineCleanUp, RoundEdgesStayOnTheirCircles)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<polyLineS> input;
+        size_t outlines;
+        int loops;
+        double area;
+        double within;
+        std::vector<double> radii;
+    } cases[] = {
+        {"ring 20 wide", disc(50.0, 30.0), 1, 2, M_PI * (50.0 * 50.0 - 30.0 * 30.0), 1e-3, {50.0, 30.0}},
+        {"ring 3 wide", disc(50.0, 47.0), 1, 2, M_PI * (50.0 * 50.0 - 47.0 * 47.0), 1e-3, {50.0, 47.0}},
+        {"disc", disc(50.0), 1, 1, M_PI * 50.0 * 50.0, 1e-3, {50.0}},
+        {"ring 1.5 wide", disc(50.0, 48.5), 0, 0, 0.0, 1e-6, {}},
+        {"half disc", halfDisc(50.0), 1, 1, M_PI * 50.0 * 50.0 / 2.0, 0.02, {50.0}},
+        {"small half disc", halfDisc(0.9), 0, 0, 0.0, 1e-6, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PolyLineSPtrList results;
+        ASSERT_GT(c.input->getSignedArea(), 0.0);
+        ASSERT_TRUE(c.input->cleanUp(-1.0, 2.0, results));
+        ASSERT_EQ(results.size(), c.outlines);
+        EXPECT_NEAR(netArea(results), c.area, c.within);
+        std::vector<double> found;
+        for (const auto& result : results) {
+            EXPECT_EQ(loopCount(*result), c.loops);
+            for (const polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+                for (const Line* edge : loop->getEdges()) {
+                    if (edge == nullptr || !edge->isArc()) {
+                        continue;
+                    }
+                    const auto& arc = static_cast<const cirArc&>(*edge);
+                    EXPECT_NEAR(arc.getCenter().distanceTo({0, 0}), 0.0, 1e-5);
+                    found.push_back(arc.getRadius());
+                }
+            }
+        }
+        for (const double r : found) {
+            EXPECT_TRUE(std::any_of(c.radii.begin(), c.radii.end(), [r](double q) { return std::fabs(q - r) < 1e-5; }))
+                << r;
+        }
+        for (const double r : c.radii) {
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(), [r](double q) { return std::fabs(q - r) < 1e-5; }))
+                << r;
+        }
+    }
+}
+
 TEST(PolyLineCleanUp, AnOpenPolylineIsRefusedAndAStripUnderTwoLeavesNothing)
 {
     PolyLineSPtrList results;

@@ -15,11 +15,13 @@
 #include "rooms/RoomMoldingObject.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
 #include "rooms/roomLine.h"
+#include "rooms/roomParam.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
 #include "view3d/Face.h"
@@ -126,6 +128,118 @@ TEST_F(SurfaceFloor, APlatformUnderTheRoomGivesOneLevelFloorFaceOverTheRoomsOutl
     // The area alone, without faces.
     EXPECT_NEAR(theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, nullptr),
                 186.0 * 138.0, 1e-6);
+}
+
+// A wall that stops inside the room, from the middle of its bottom wall 48
+// in: the room's outline runs round its end, the floor runs on under it as
+// one face over the whole room. A room without such a wall is its own.
+TEST_F(SurfaceFloor, AFloorRunsOnUnderTheEndOfAWallThatStopsInsideTheRoom)
+{
+    ASSERT_NE(theRoom, nullptr);
+    EXPECT_EQ(withoutWallWraps(*theRoom), nullptr);
+    Wall* bottom = nullptr;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* w = floor->getWalls().getAt(i);
+        if (w != nullptr && std::fabs(w->getEndPoint(0).y) < 1e-9 && std::fabs(w->getEndPoint(1).y) < 1e-9) {
+            bottom = w;
+        }
+    }
+    ASSERT_NE(bottom, nullptr);
+    branch(bottom, {96, 0}, {96, 48});
+    room* around = floor->findRoomAt({40, 72}, 1, nullptr);
+    ASSERT_NE(around, nullptr);
+    // The room's own outline leaves the wall's end out.
+    std::vector<std::unique_ptr<polyLineS>> loops;
+    around->buildOutline(0, loops, 263, nullptr, 0);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_LT(std::fabs(loops.front()->getSignedArea()), 186.0 * 138.0 - 200.0);
+    const std::unique_ptr<room> unwrapped = withoutWallWraps(*around);
+    ASSERT_NE(unwrapped, nullptr);
+    EXPECT_LT(unwrapped->getWallSides().size(), around->getWallSides().size());
+
+    platformAt(-3, -3, 195, 147, around->getFloorElevation());
+    plan3D model(floor, document.getGenInfo());
+    around->addSurfaceFaces(model, false);
+    const std::vector<Face*> faces = surfaceFaces(model, kFloorSurfaceFaceKind);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR(std::fabs(faceArea(*faces[0])), 186.0 * 138.0, 1e-6);
+}
+
+// The outside of the building (the loop of type 0 round the walls' outer
+// faces) gets no floor on a platform under the whole floor, nor does a
+// deck whose floor mark is set; a deck without it does.
+TEST_F(SurfaceFloor, TheOutsideOfTheBuildingAndADeckWithItsFloorMarkGetNoFloor)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-300, -300, 500, 500, theRoom->getFloorElevation());
+    room* outside = nullptr;
+    for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+        room* r = floor->getRooms().getAt(i);
+        if (r != nullptr && r->getRoomType() == RoomType::kExterior) {
+            outside = r;
+        }
+    }
+    ASSERT_NE(outside, nullptr);
+    ASSERT_FALSE(outside->getWallSides().empty());
+    const auto floorFaces = [&](const room& r) {
+        plan3D model(floor, document.getGenInfo());
+        r.addSurfaceFaces(model, false);
+        return surfaceFaces(model, kFloorSurfaceFaceKind).size();
+    };
+    EXPECT_EQ(floorFaces(*outside), 0u);
+    struct Case {
+        const char* what;
+        int16_t type;
+        uint8_t mark;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"a room", 1, 1, 1},
+        {"a deck", RoomType::kDeck, 0, 1},
+        {"a deck with its floor mark", RoomType::kDeck, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theRoom->setRoomType(c.type);
+        theRoom->setDeckLevelFlag(c.mark);
+        EXPECT_EQ(floorFaces(*theRoom), c.faces);
+    }
+}
+
+// A platform flagged as a deck's (0x40) is refused by a room when the room
+// its room index names is a deck with its floor mark set; for a ceiling
+// only when the taking room's type group is 0.
+TEST_F(SurfaceFloor, ADeckPlatformIsRefusedOnlyWhereItsDeckHasItsFloorMark)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platForm* deck = platformAt(-3, -3, 195, 147, theRoom->getFloorElevation());
+    deck->setRoomNo(floor->getRooms().indexOf(theRoom));
+    ASSERT_GE(deck->getRoomNo(), 0);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int16_t deckType;
+        uint8_t mark;
+        int16_t group;
+        bool floorTaken;
+        bool ceilingTaken;
+    };
+    const Case cases[] = {
+        {"no deck flag", 0, RoomType::kDeck, 1, 0, true, true},
+        {"a deck without its floor mark", 0x40, RoomType::kDeck, 0, 0, true, true},
+        {"a deck with its floor mark", 0x40, RoomType::kDeck, 1, 0, false, false},
+        {"a deck with its floor mark over a room of a group", 0x40, RoomType::kDeck, 1, 6, false, true},
+        {"another room with the mark", 0x40, 1, 1, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deck->setPlatFlags(c.flags);
+        theRoom->setRoomType(c.deckType);
+        theRoom->setDeckLevelFlag(c.mark);
+        theRoom->setRoomTypeGroup(c.group);
+        EXPECT_EQ(theRoom->acceptsPlatform(*deck, kSurfaceFloor), c.floorTaken);
+        EXPECT_EQ(theRoom->acceptsPlatform(*deck, kSurfaceCeiling), c.ceilingTaken);
+    }
 }
 
 TEST_F(SurfaceFloor, APlatformAtAnotherHeightCountsOnlyWithFlag0x80AndARoomWithoutFloorBuildsNone)
@@ -1013,6 +1127,82 @@ TEST_F(SurfaceFloor, ASliverOfAPlatformBesideTheRoomGetsNoCeilingFace)
         }
         EXPECT_NEAR(largest, 186.0 * 138.0, 1e-6);
         floor->removePlatform(beside);
+        delete beside;
+    }
+}
+
+// A half-round room inside a curved wall of radius 120 round (0, 0), its
+// face at radius 117, under one ceiling platform; a neighbour's ceiling
+// platform, a ring whose inner side is round the same centre, reaches past
+// the wall's face into the room. A round sliver thinner than a fifth of an
+// inch gets no face of its own; a thicker one keeps its own face.
+TEST(RoomSurfaceEdges, ASliverOfAPlatformAlongACurvedWallGetsNoCeilingFace)
+{
+    UnitSystemGuard units(false);
+    rooms_test::WallPlan floorPlan;
+    floorPlan.wall({-120, 0}, {120, 0});
+    floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
+    room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    roomParam* par = inside->getRoomPar();
+    ASSERT_NE(par, nullptr);
+    par->setCeilingHeight(1600);
+    par->setAltCeilingHeight(roomParam::kUnset);
+    auto* over = new platForm();
+    over->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
+    if (over->getArea() < 0.0) {
+        over->reverse();
+    }
+    over->setPlatKind(platForm::kTopCeiling);
+    over->setElevation(400.0);
+    over->setInteriorPoint({0, 60});
+    floorPlan.floor->addPlatform(over, -1);
+    const auto ceilingFaces = [&]() {
+        plan3D model(floorPlan.floor, floorPlan.document.getGenInfo());
+        inside->addSurfaceFaces(model, true);
+        size_t count = 0;
+        for (auto& face : model.getFaces()) {
+            count += face != nullptr && face->mKind == static_cast<uint32_t>(kCeilingSurfaceFaceKind) ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(ceilingFaces(), 1u);
+    const auto at = [](double r, double degrees) {
+        const double a = degrees * 3.14159265358979 / 180.0;
+        return Location2(r * std::cos(a), r * std::sin(a));
+    };
+    struct Case {
+        const char* what;
+        double reach;  // of the neighbour's platform past the wall's face at radius 117
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"three twentieths of an inch in", 0.15, 1},
+        {"three tenths of an inch in", 0.3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The ring from radius 117 less the reach out to 140, from a little
+        // below the straight wall round to a little below it on the far side.
+        const double inner = 117.0 - c.reach;
+        auto* beside = new platForm();
+        beside->setFromPoints({at(inner, -5), at(140, -5), at(140, 185), at(inner, 185)}, false, true);
+        ArcGeometry outer;
+        outer.setFromPoints(at(140, -5), at(140, 185), {0, 0}, 1);
+        beside->curveEdge(1, outer);
+        ArcGeometry back;
+        back.setFromPoints(at(inner, 185), at(inner, -5), {0, 0}, 0);
+        beside->curveEdge(3, back);
+        beside->recalculate();
+        if (beside->getArea() < 0.0) {
+            beside->reverse();
+        }
+        beside->setPlatKind(platForm::kTopCeiling);
+        beside->setElevation(420.0);
+        beside->setInteriorPoint(at(130, 90));
+        floorPlan.floor->addPlatform(beside, -1);
+        EXPECT_EQ(ceilingFaces(), c.faces);
+        floorPlan.floor->removePlatform(beside);
         delete beside;
     }
 }
