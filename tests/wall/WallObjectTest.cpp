@@ -168,6 +168,49 @@ TEST(WallObject, ACurvedWallsLineIsItsArcForDistanceAcrossFootAndPlace)
     }
 }
 
+// A point lies in a curved wall's end segment when no inner vertex lies
+// farther round the arc from the other end: past a half turn the chord no
+// longer keeps the places in order. Radius 120, an inner vertex 200 degrees
+// round; angles are turned from the start, either way round.
+TEST(WallObject, APointIsInACurvedWallsEndSegmentByItsPlaceRoundTheArc)
+{
+    constexpr double kRadius = 120.0;
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    struct Case {
+        double turn;   // the wall's turn
+        double vertex; // the inner vertex, 0 for none
+        int16_t end;
+        double point;
+        bool inSegment;
+    };
+    const Case cases[] = {
+        {270.0, 200.0, 1, 260.0, true},  {270.0, 200.0, 1, 180.0, false},
+        {270.0, 200.0, 0, 20.0, true},   {270.0, 200.0, 0, 230.0, false},
+        {180.0, 90.0, 1, 170.0, true},   {180.0, 90.0, 1, 60.0, false},
+        {90.0, 45.0, 0, 10.0, true},     {90.0, 45.0, 0, 80.0, false},
+    };
+    for (const bool clockwise : {false, true}) {
+        const double sense = clockwise ? -1.0 : 1.0;
+        for (const Case& c : cases) {
+            const std::string what = std::string(clockwise ? "clockwise " : "") + std::to_string(c.turn) + " end " +
+                                     std::to_string(c.end) + " at " + std::to_string(c.point);
+            auto at = [&](double degrees) {
+                return Location2(kRadius * std::cos(sense * degrees * kDegree),
+                                 kRadius * std::sin(sense * degrees * kDegree));
+            };
+            Wall wall;
+            wall.setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, sense * c.turn * kDegree, clockwise));
+            wall.createEndVertices(false);
+            ASSERT_TRUE(wall.isCurved()) << what;
+            auto inner = std::make_shared<WallVertex>(at(c.vertex));
+            std::vector<WallVertexPtr>& points = wall.getVertices();
+            points.insert(points.begin() + 1, inner);
+            EXPECT_EQ(wall.isInEndSegment(c.end, at(c.point)), c.inSegment) << what;
+            points.erase(points.begin() + 1);
+        }
+    }
+}
+
 TEST_F(WallDocument, ACopyOfAPlannedWallIsOutsideTheListWithItsOwnVerticesAndClones)
 {
     Wall* source = addWall(first, {0, 0}, {120, 0});
