@@ -19,6 +19,7 @@
 #include "wall/Wall.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "CurvedTurns.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
@@ -208,6 +209,40 @@ TEST(WallObject, APointIsInACurvedWallsEndSegmentByItsPlaceRoundTheArc)
             EXPECT_EQ(wall.isInEndSegment(c.end, at(c.point)), c.inSegment) << what;
             points.erase(points.begin() + 1);
         }
+    }
+}
+
+// A curved wall lies under a point near its arc between its ends, judged
+// round the arc: points on its circle past its ends are not under it,
+// though a half turn's chord takes them in. Radius 120, 6 across at most.
+TEST_F(WallDocument, ACurvedWallIsUnderAPointNearItsArcBetweenItsEnds)
+{
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    for (const CurvedTurn& c : kCurvedTurns) {
+        SCOPED_TRACE(c.what);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(c.line(120.0));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(first, nullptr);
+        const double turned = c.turn / kDegree;
+        struct Probe {
+            double degrees; // turned from the start
+            double radius;
+            bool under;
+        };
+        const Probe probes[] = {
+            {turned / 2.0, 120.0, true},   {turned / 4.0, 124.0, true}, {turned * 0.75, 116.0, true},
+            {turned + 30.0, 120.0, false}, {-30.0, 120.0, false},       {turned / 2.0, 130.0, false},
+        };
+        for (const Probe& probe : probes) {
+            const double angle = c.sense() * probe.degrees * kDegree;
+            const Location2 point(probe.radius * std::cos(angle), probe.radius * std::sin(angle));
+            EXPECT_EQ(Wall::findUnderPoint(*first, point, 6.0, 0.001) == wall, probe.under)
+                << probe.degrees << " degrees, radius " << probe.radius;
+        }
+        wall->removeFromPlanList();
+        delete wall;
     }
 }
 
