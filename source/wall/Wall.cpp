@@ -1184,10 +1184,21 @@ Wall* Wall::findUnderPoint(plan& floor, const Location2& point, double distance,
         if (wall == nullptr || wall->getLength() <= 0.0) {
             continue;
         }
-        const pvector& line = wall->getReferenceLine();
-        const Vector2& along = line.getVector();
-        const double t = along.dx * (point.x - line.getStart().x) + along.dy * (point.y - line.getStart().y);
-        if (t >= -tolerance && t <= line.getLength() + tolerance &&
+        // The point's place along the wall: on its chord for a straight
+        // wall, round the arc for a curved one (whose chord takes in points
+        // on the circle past its ends).
+        double t = 0.0;
+        double length = 0.0;
+        if (wall->isCurved()) {
+            t = wall->getDistanceAlong(point);
+            length = wall->getLength();
+        } else {
+            const pvector& line = wall->getReferenceLine();
+            const Vector2& along = line.getVector();
+            t = along.dx * (point.x - line.getStart().x) + along.dy * (point.y - line.getStart().y);
+            length = line.getLength();
+        }
+        if (t >= -tolerance && t <= length + tolerance &&
             std::fabs(wall->getSignedDistance(point)) <= distance + tolerance) {
             return wall;
         }

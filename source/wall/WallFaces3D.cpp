@@ -111,21 +111,20 @@ void Wall::findRoomsBelow()
     if (below == nullptr) {
         return;
     }
-    const pvector& line = getReferenceLine();
-    const double length = line.getLength();
+    const double length = getLength();
     if (length <= 0.0) {
         return;
     }
-    const Vector2& along = line.getVector();
-    // Left normal, then right normal.
-    const std::array<Location2, 2> normals = {Location2(-along.dy, along.dx), Location2(along.dy, -along.dx)};
     for (size_t side = 0; side < 2; ++side) {
         const room* kept = nullptr;
         double keptAt = 0.0;
         for (const double fraction : {0.5, 0.25, 0.75}) {
+            // Round the arc of a curved wall, and out across it along its
+            // radius there.
             const double at = fraction * length;
-            Location2 point = line.getPointAlong(at, STARTV);
-            point.offsetBy(normals[side].x * 8.0, normals[side].y * 8.0);
+            Location2 point = getPointAlong(at);
+            const Vector2 normal = side == 0 ? getLeftNormalAt(point) : getRightNormalAt(point);
+            point.offsetBy(normal.dx * 8.0, normal.dy * 8.0);
             const room* found = room::findAt(*below, point);
             if (found == nullptr) {
                 continue;
@@ -159,10 +158,11 @@ void Wall::setFaceRoom(Face& face, const Location3& centroid) const
         return;
     }
     const int16_t list = face.mSide ? 0 : 1;
-    const pvector& line = wall->getReferenceLine();
-    const double fromStart = line.distanceAlong(STARTV, Location2(centroid.x, centroid.y));
-    // Side lists measure from the wall's start (list 1) or its end (list 0).
-    const double distance = list == 1 ? fromStart : line.getLength() - fromStart;
+    // The centroid's place along the wall (round the arc of a curved wall),
+    // as the room links are measured: list 0 from the wall's start, list 1
+    // (the links of side 1, which run back along it) from its end.
+    const double fromStart = wall->getDistanceAlong(Location2(centroid.x, centroid.y));
+    const double distance = list == 0 ? fromStart : wall->getLength() - fromStart;
     if (const RoomWallSide* link = wall->findRoomWallSide(list, distance, true);
         link != nullptr && link->roomPtr != nullptr) {
         face.mPartIndex = link->roomPtr->getSequence();

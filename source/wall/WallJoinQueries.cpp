@@ -150,7 +150,9 @@ Wall::EndCorners Wall::getEndCorners(int16_t end) const
             crossing = found[1];
         }
         corners.crossed = true;
-        const double along = getReferenceLine().distanceAlong(end == 0 ? STARTV : ENDV, crossing);
+        // How far in from the end the corner lies, round the arc of a
+        // curved wall.
+        const double along = getDistanceFromEnd(end == 0 ? STARTV : ENDV, crossing);
         corners.offsets[side] = std::max(along, -thickness);
     }
     return corners;

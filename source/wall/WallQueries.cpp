@@ -649,10 +649,12 @@ bool Wall::isInEndSegment(int16_t end, const Location2& point) const
     if (vertex == nullptr || vertex->getWalls().size() != 1 || !vertex->hasWall(this)) {
         return false;
     }
+    // Places from the other end, round the arc of a curved wall (past a
+    // half turn the chord no longer keeps their order).
     const int16_t opposite = end == 0 ? 1 : 0;
-    const double limit = mRefLine->distanceAlong(opposite, point);
+    const double limit = getDistanceFromEnd(opposite, point);
     for (size_t i = 1; i + 1 < mVertices.size(); ++i) {
-        if (mRefLine->distanceAlong(opposite, mVertices[i]->getLocation()) > limit) {
+        if (getDistanceFromEnd(opposite, mVertices[i]->getLocation()) > limit) {
             return false;
         }
     }

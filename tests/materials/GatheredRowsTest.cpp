@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "wall/CurvedTurns.h"
 #include "ExportLines.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
@@ -147,6 +148,8 @@ std::vector<Location2> rectangle(double x0, double y0, double x1, double y1)
     return {Location2(x0, y0), Location2(x1, y0), Location2(x1, y1), Location2(x0, y1)};
 }
 
+int16_t addWallTypeOf(genPlanInfo& defaults, std::shared_ptr<WallType> type);
+
 // A document of two floors (0 and 1) with defaults and a data file of the
 // test's entries.
 class Gathered : public ::testing::Test {
@@ -175,6 +178,48 @@ protected:
         material->setMaterialType(type);
         return defaults().addMatDesc(material);
     }
+    // A material counted in square units of `steps` sixteenths, without
+    // joints.
+    int16_t unitMaterial(const std::string& name, uint8_t kind, int16_t steps)
+    {
+        const int16_t number = addMaterial(name, kind);
+        matDesc* material = defaults().getDefaultMatDesc(number);
+        material->setUnitLength(steps);
+        material->setUnitHeight(steps);
+        material->setJoint(0);
+        material->setUnitThickness(8);
+        return number;
+    }
+    // A frame wall type 6 thick for curved walls: lap siding (a unit to the
+    // square inch) over studs on side 0, gypsum board (a quarter sheet to
+    // the square inch) on side 1.
+    struct CurvedFrame {
+        int16_t siding = 0;
+        int16_t drywall = 0;
+        int16_t typeIndex = 0;
+    };
+    CurvedFrame addCurvedFrameType()
+    {
+        CurvedFrame frame;
+        frame.siding = unitMaterial("Lap", 8, 16);
+        frame.drywall = unitMaterial("Gypsum", 3, 32);
+        auto type = std::make_shared<WallType>("Curved frame");
+        type->clearLines();
+        for (const auto& [offset, material] :
+             std::vector<std::pair<double, int16_t>>{{0.0, frame.siding},
+                                                     {1.0, addMaterial("Studs", 0)},
+                                                     {5.5, frame.drywall},
+                                                     {6.0, static_cast<int16_t>(0x8000)}}) {
+            WallTypeLayer line;
+            line.wloOffset = offset;
+            line.wloMaterialID = material;
+            type->addLine(line);
+        }
+        type->setMain(1);
+        frame.typeIndex = addWallTypeOf(defaults(), type);
+        return frame;
+    }
+    double roomHeight() { return getRoomCeilingLevel(nullptr, &floor(1), 1) - getRoomFloorLevel(nullptr, &floor(1), true); }
     // A list collecting a floor, as the calculation sets it.
     std::unique_ptr<matList> collecting(int32_t n)
     {
@@ -1991,15 +2036,6 @@ TEST_F(Gathered, AWallListsItsLayersByWhereTheyLieAroundTheMainLayer)
 {
     // Units of 1 x 1 inch (kinds 8) and quarter sheets of 2 x 2 inches
     // (kind 3): each counts one per square inch.
-    const auto unitMaterial = [this](const std::string& name, uint8_t kind, int16_t steps) {
-        const int16_t number = addMaterial(name, kind);
-        matDesc* material = defaults().getDefaultMatDesc(number);
-        material->setUnitLength(steps);
-        material->setUnitHeight(steps);
-        material->setJoint(0);
-        material->setUnitThickness(8);
-        return number;
-    };
     const int16_t siding = unitMaterial("Lap", 8, 16);
     const int16_t sheathing = unitMaterial("Board", 8, 16);
     const int16_t studs = addMaterial("Studs", 0);
@@ -2062,59 +2098,86 @@ TEST_F(Gathered, AWallListsItsLayersByWhereTheyLieAroundTheMainLayer)
     }
 }
 
+namespace {
+
+// A curved wall of the type on the floor, an outdoor room on side 0 and a
+// room on side 1, with a window 30 wide and 50 high at 15 (1,500 of
+// openings).
+struct CurvedWallSides {
+    room outdoor;
+    room inside;
+    RoomWallSide links[2];
+};
+
+void setUpCurvedWall(Wall& wall, const Line& line, plan& on, int16_t typeIndex, CurvedWallSides& sides)
+{
+    sides.outdoor.setRoomTypeGroup(0);
+    sides.links[0].roomPtr = &sides.outdoor;
+    sides.links[1].roomPtr = &sides.inside;
+    wall.setReferenceLine(line);
+    wall.setFloor(&on);
+    wall.setWallTypeIndexes(typeIndex, 0, 0);
+    for (int16_t side = 0; side < 2; ++side) {
+        sides.links[side].side = side;
+        *wall.getRoomSideHead(side) = &sides.links[side];
+    }
+    wall.getOpeningList().push_back(new SizedOpening(15, 50.0, 30.0, 50 * 16));
+}
+
+} // namespace
+
 // A curved wall's siding and wall board cover each side round its own arc:
 // a quarter turn of 10 ft radius, 6 in thick, whose outer layer faces lie
 // 117 in and 123 in from the centre, standing the room's height, with a
 // window of 30 x 50 in taken out of the siding.
 TEST_F(Gathered, ACurvedWallsLayersCoverEachSideRoundItsOwnArc)
 {
-    constexpr double kQuarter = 1.5707963267948966;
-    const auto unitMaterial = [this](const std::string& name, uint8_t kind, int16_t steps) {
-        const int16_t number = addMaterial(name, kind);
-        matDesc* material = defaults().getDefaultMatDesc(number);
-        material->setUnitLength(steps);
-        material->setUnitHeight(steps);
-        material->setJoint(0);
-        material->setUnitThickness(8);
-        return number;
-    };
-    const int16_t siding = unitMaterial("Lap", 8, 16);
-    const int16_t drywall = unitMaterial("Gypsum", 3, 32);
-    auto type = std::make_shared<WallType>("Curved frame");
-    type->clearLines();
-    for (const auto& [offset, material] : std::vector<std::pair<double, int16_t>>{
-             {0.0, siding}, {1.0, addMaterial("Studs", 0)}, {5.5, drywall}, {6.0, static_cast<int16_t>(0x8000)}}) {
-        WallTypeLayer line;
-        line.wloOffset = offset;
-        line.wloMaterialID = material;
-        type->addLine(line);
-    }
-    type->setMain(1);
-    const int16_t typeIndex = addWallTypeOf(defaults(), type);
-
-    room outdoor;
-    outdoor.setRoomTypeGroup(0);
-    room inside;
-    RoomWallSide links[2];
-    links[0].roomPtr = &outdoor;
-    links[1].roomPtr = &inside;
+    const CurvedFrame frame = addCurvedFrameType();
     Wall wall;
-    wall.setReferenceLine(cirArc(Location2(0, 0), 10 * kFoot, 0.0, kQuarter, false));
+    CurvedWallSides sides;
+    setUpCurvedWall(wall, cirArc(Location2(0, 0), 10 * kFoot, 0.0, kQuarterTurn, false), floor(1), frame.typeIndex,
+                    sides);
     ASSERT_TRUE(wall.isCurved());
-    wall.setFloor(&floor(1));
-    wall.setWallTypeIndexes(typeIndex, 0, 0);
-    for (int16_t side = 0; side < 2; ++side) {
-        links[side].side = side;
-        *wall.getRoomSideHead(side) = &links[side];
-    }
-    wall.getOpeningList().push_back(new SizedOpening(15, 50.0, 30.0, 50 * 16));
-    const double height = getRoomCeilingLevel(nullptr, &floor(1), 1) - getRoomFloorLevel(nullptr, &floor(1), true);
+    const double height = roomHeight();
     ASSERT_GT(height, 1.0);
     matList list;
     wall.addMaterialListRows(list);
     // One unit or quarter sheet to the square inch.
-    EXPECT_NEAR(countOf(list, kWallCategory, siding), 117.0 * kQuarter * height - 1500.0, 1.0);
-    EXPECT_NEAR(countOf(list, kWallBoard, drywall), 123.0 * kQuarter * height, 1.0);
+    EXPECT_NEAR(countOf(list, kWallCategory, frame.siding), 117.0 * kQuarterTurn * height - 1500.0, 1.0);
+    EXPECT_NEAR(countOf(list, kWallBoard, frame.drywall), 123.0 * kQuarterTurn * height, 1.0);
+}
+
+// The same wall counted by the plan's own materials calculation, as the
+// user gets the list: a quarter and a half turn of radius 120 standing in
+// the plan, either way round. The siding covers side 0 round its arc and
+// the wall board side 1 round its own (117 or 123 from the centre,
+// whichever lies inside), the window taken out of the siding only.
+TEST_F(Gathered, TheCalculatedListCoversACurvedWallsSidesRoundTheirOwnArcs)
+{
+    const CurvedFrame frame = addCurvedFrameType();
+    const double height = roomHeight();
+    ASSERT_GT(height, 1.0);
+    for (const CurvedTurn& c : kCurvedTurns) {
+        SCOPED_TRACE(c.what);
+        // Side 0 lies outside a turn to the right, inside a turn to the left.
+        const double sidingRadius = c.clockwise ? 123.0 : 117.0;
+        const double boardRadius = c.clockwise ? 117.0 : 123.0;
+        auto* wall = new Wall;
+        CurvedWallSides sides;
+        setUpCurvedWall(*wall, c.line(120.0), floor(1), frame.typeIndex, sides);
+        ASSERT_TRUE(wall->isCurved());
+        const int32_t slot = floor(1).getWalls().getFirstFree();
+        floor(1).getWalls().setAt(slot, wall);
+        matList list(matColumnSet::reportDefaults(), &mDocument, false);
+        list.calculate(nullptr, &floor(1), nullptr, false);
+        EXPECT_NEAR(countOf(list, kWallCategory, frame.siding), sidingRadius * c.turn * height - 1500.0, 1.0);
+        EXPECT_NEAR(countOf(list, kWallBoard, frame.drywall), boardRadius * c.turn * height, 1.0);
+        floor(1).getWalls().setAt(slot, nullptr);
+        for (int16_t side = 0; side < 2; ++side) {
+            *wall->getRoomSideHead(side) = nullptr;
+        }
+        delete wall;
+    }
 }
 
 namespace {

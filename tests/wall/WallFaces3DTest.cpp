@@ -16,6 +16,7 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 
+#include "CurvedTurns.h"
 #include "cad/cirArc.h"
 #include "common/WallHeights.h"
 #include "document/Document.h"
@@ -297,6 +298,80 @@ TEST_F(WallFacesFloor, SideFacesLookIntoTheRoomOnTheirSideAndOutsideFacesIntoThe
     }
 }
 
+// Two rooms side by side along each side of one wall, split at a vertex in
+// the middle of the wall: a face takes the room beside its own place along
+// the wall (round the arc of a curved wall), whichever way the side's links
+// run (side 1's from the wall's end, side 0's from its start). Quarter and
+// half turns of radius 120, either way round, and a straight wall.
+TEST_F(WallFacesFloor, AFaceTakesTheRoomBesideItsPlaceAlongTheWall)
+{
+    constexpr double kRadius = 120.0;
+    // A straight wall 150 long (no turn), then the curved ones.
+    std::vector<const CurvedTurn*> turns = {nullptr};
+    for (const CurvedTurn& c : kCurvedTurns) {
+        turns.push_back(&c);
+    }
+    for (const CurvedTurn* c : turns) {
+        SCOPED_TRACE(c != nullptr ? c->what : "straight");
+        Wall* wall = addWall({0, 0}, {150, 0});
+        if (c != nullptr) {
+            wall->setReferenceLine(c->line(kRadius));
+            wall->getVertices().front()->setLocation(wall->getEndPoint(0));
+            wall->getVertices().back()->setLocation(wall->getEndPoint(1));
+            ASSERT_TRUE(wall->isCurved());
+            ASSERT_NEAR(wall->getLength(), kRadius * c->turn, 1e-9);
+        }
+        const double length = wall->getLength();
+        auto middle = std::make_shared<WallVertex>(wall->getPointAlong(length / 2.0));
+        std::vector<WallVertexPtr>& points = wall->getVertices();
+        ASSERT_EQ(points.size(), 2u);
+        points.insert(points.begin() + 1, middle);
+        // Side 1 (the right): nearStart1 from the start to the middle,
+        // nearEnd1 on to the end; side 0 the same with its own two rooms.
+        room nearStart1, nearEnd1, nearStart0, nearEnd0;
+        int32_t sequence = 1;
+        for (room* each : {&nearStart1, &nearEnd1, &nearStart0, &nearEnd0}) {
+            each->setValid(true);
+            each->setSequence(sequence++);
+        }
+        nearEnd1.addWallSide(wall, 1, points[2].get(), points[1].get());
+        nearStart1.addWallSide(wall, 1, points[1].get(), points[0].get());
+        nearStart0.addWallSide(wall, 0, points[0].get(), points[1].get());
+        nearEnd0.addWallSide(wall, 0, points[1].get(), points[2].get());
+        for (room* each : {&nearStart1, &nearEnd1, &nearStart0, &nearEnd0}) {
+            ASSERT_TRUE(each->linkWallSides());
+        }
+        struct Probe {
+            double place;
+            int16_t side;
+            const room* expected;
+        };
+        const Probe probes[] = {
+            {10.0, 1, &nearStart1},           {length / 2.0 - 6.0, 1, &nearStart1},
+            {length / 2.0 + 6.0, 1, &nearEnd1}, {length - 10.0, 1, &nearEnd1},
+            {10.0, 0, &nearStart0},           {length / 2.0 - 6.0, 0, &nearStart0},
+            {length / 2.0 + 6.0, 0, &nearEnd0}, {length - 10.0, 0, &nearEnd0},
+        };
+        for (const Probe& probe : probes) {
+            // The face's centroid on the side's face, 3 across the wall
+            // line; side flag 0 looks to the right (side 1), 1 to the left.
+            const Location2 on = wall->getPointAlong(probe.place);
+            const Vector2 across = probe.side == 1 ? wall->getRightNormalAt(on) : wall->getLeftNormalAt(on);
+            const Location3 centroid(on.x + across.dx * 3.0, on.y + across.dy * 3.0, 48.0);
+            Face face(4);
+            face.mSide = probe.side == 0;
+            wall->setFaceRoom(face, centroid);
+            EXPECT_EQ(face.mPartIndex, probe.expected->getSequence())
+                << "side " << probe.side << " at " << probe.place << " of " << length;
+        }
+        for (room* each : {&nearStart1, &nearEnd1, &nearStart0, &nearEnd0}) {
+            for (const auto& link : each->getWallSides()) {
+                wall->unlinkRoomWallSide(*link);
+            }
+        }
+    }
+}
+
 TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilTheWallBelowMovesAway)
 {
     // Two rooms below, split by a middle wall at x = 100.
@@ -338,6 +413,107 @@ TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilThe
     attic->findRoomsBelow();
     EXPECT_EQ(attic->getRoomBelow(0), -1);
     EXPECT_EQ(attic->getRoomBelow(1), -1);
+}
+
+// The same with the rooms the plan finds: one wall along the bottom of two
+// rooms side by side, a middle wall meeting it at a vertex halfway. Its
+// faces looking into the rooms take the west room west of the middle wall
+// and the east room east of it.
+TEST_F(WallFacesFloor, AFaceOfAWallAlongTwoFoundRoomsTakesTheRoomItLooksInto)
+{
+    Wall* bottom = addWall({0, 0}, {200, 0});
+    auto half = std::make_shared<WallVertex>(Location2(100, 0));
+    bottom->insertVertexOrdered(half);
+    Wall* right = addWall({200, 0}, {200, 100}, bottom->getVertices().back());
+    Wall* top = addWall({200, 100}, {0, 100}, right->getVertices().back());
+    addWall({0, 100}, {0, 0}, top->getVertices().back(), bottom->getVertices().front());
+    auto topHalf = std::make_shared<WallVertex>(Location2(100, 100));
+    top->insertVertexOrdered(topHalf);
+    addWall({100, 0}, {100, 100}, half, topHalf);
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(1, kVersionNewest);
+    const room* west = room::findAt(*floor, {50, 50});
+    const room* east = room::findAt(*floor, {150, 50});
+    const room* outside = room::findAt(*floor, {100, -50});
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(west, east);
+    struct Probe {
+        double x;
+        bool lookingIn; // side flag 1: the left of the wall, toward the rooms
+        const room* expected;
+    };
+    for (const Probe& probe : {Probe{30, true, west}, Probe{90, true, west}, Probe{110, true, east},
+                               Probe{170, true, east}, Probe{30, false, outside}, Probe{170, false, outside}}) {
+        Face face(4);
+        face.mSide = probe.lookingIn;
+        bottom->setFaceRoom(face, Location3(probe.x, probe.lookingIn ? 3.0 : -3.0, 48.0));
+        EXPECT_EQ(face.mPartIndex, probe.expected->getSequence()) << probe.x << " " << probe.lookingIn;
+    }
+}
+
+// An attic wall over a curved wall that closes a room below: the rooms below
+// are looked for beside its arc, across its radius, and not beside its
+// chord (which lies inside the room on a quarter turn and along the room's
+// far wall on a half turn). Quarter and half turns of radius 120, either way
+// round.
+TEST_F(WallFacesFloor, ACurvedAtticWallFindsTheRoomsBelowBesideItsArc)
+{
+    constexpr double kRadius = 120.0;
+    for (const CurvedTurn& c : kCurvedTurns) {
+        SCOPED_TRACE(c.what);
+        Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
+        local.setFloorPlan(1, std::make_unique<plan>(&local));
+        local.setFloorPlan(2, std::make_unique<plan>(&local));
+        plan* below = local.getFloorPlan(1);
+        plan* upper = local.getFloorPlan(2);
+        // The straight walls close the arc through the origin (a quarter
+        // turn) or along its diameter (a half turn).
+        const auto curved = [&](plan* on, WallVertexPtr a, WallVertexPtr b) {
+            const cirArc line = c.line(kRadius);
+            auto* wall = new Wall();
+            wall->initFromLine(pvector(line.getStart(), line.getEndPoint(ENDV)), a, b, 6.0, on, 8);
+            wall->setDocument(local);
+            wall->setReferenceLine(line);
+            setHeights(*wall, 0.0, 96.0);
+            return wall;
+        };
+        const auto straight = [&](Location2 a, Location2 b, WallVertexPtr va, WallVertexPtr vb) {
+            auto* wall = new Wall();
+            wall->initFromLine(pvector(a, b), va, vb, 6.0, below, 8);
+            wall->setDocument(local);
+            setHeights(*wall, 0.0, 96.0);
+            return wall;
+        };
+        Wall* arc = curved(below, {}, {});
+        const Location2 arcEnd = arc->getEndPoint(1);
+        const Location2 arcStart = arc->getEndPoint(0);
+        if (c.turn < 2.0 * kQuarterTurn) {
+            Wall* first = straight(arcEnd, Location2(0, 0), arc->getVertices().back(), {});
+            straight(Location2(0, 0), arcStart, first->getVertices().back(), arc->getVertices().front());
+        } else {
+            straight(arcEnd, arcStart, arc->getVertices().back(), arc->getVertices().front());
+        }
+        below->setRoomsDirty(1);
+        below->rebuildRooms(1, kVersionNewest);
+        const Location2 middle = arc->getPointAlong(arc->getLength() / 2.0);
+        const room* inside = room::findAt(*below, Location2(middle.x * 0.8, middle.y * 0.8));
+        const room* outside = room::findAt(*below, Location2(middle.x * 1.2, middle.y * 1.2));
+        ASSERT_NE(inside, nullptr);
+        ASSERT_NE(outside, nullptr);
+        ASSERT_NE(inside, outside);
+
+        Wall* attic = curved(upper, {}, {});
+        attic->setAtticWall(true);
+        attic->findRoomsBelow();
+        // Turning counter-clockwise the centre lies on the left (side 0).
+        const int32_t left = c.clockwise ? outside->getSequence() : inside->getSequence();
+        const int32_t right = c.clockwise ? inside->getSequence() : outside->getSequence();
+        EXPECT_EQ(attic->getRoomBelow(0), left);
+        EXPECT_EQ(attic->getRoomBelow(1), right);
+    }
 }
 
 // An opening kind that records what its wall asks of it.

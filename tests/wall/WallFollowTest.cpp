@@ -29,6 +29,7 @@
 #include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 #include "cad/Line.h"
+#include "CurvedTurns.h"
 #include "cad/cirArc.h"
 #include "wall/WallHeightSegment.h"
 #include <cfloat>
@@ -73,6 +74,25 @@ struct FollowFloor : ::testing::Test {
         wall->initFromLine(pvector(a, b), start, end, 6.0, on != nullptr ? on : floor, 8);
         wall->setDocument(document);
         return wall;
+    }
+    // A vertex at the point of the wall, a living room (group 0) beside
+    // side 1 from the start to it and a porch (group 6) on to the end, as
+    // side 1's links run: from the end back.
+    static bool linkLivingAndPorch(Wall& wall, const Location2& at, room& living, room& porch)
+    {
+        std::vector<WallVertexPtr>& points = wall.getVertices();
+        if (points.size() != 2) {
+            return false;
+        }
+        points.insert(points.begin() + 1, std::make_shared<WallVertex>(at));
+        for (room* each : {&living, &porch}) {
+            each->setValid(true);
+        }
+        living.setRoomTypeGroup(0);
+        porch.setRoomTypeGroup(6);
+        porch.addWallSide(&wall, 1, points[2].get(), points[1].get());
+        living.addWallSide(&wall, 1, points[1].get(), points[0].get());
+        return porch.linkWallSides() && living.linkWallSides();
     }
     // A rectangle 200 by 100 cut in two by a middle wall, its rooms found;
     // answers the middle wall.
@@ -223,27 +243,36 @@ TEST_F(FollowFloor, ACabinetBesideACurvedWallKeepsItsPlaceRoundTheArcAndAgainstT
 {
     constexpr double kRadius = 120.0;
     constexpr double kQuarter = 1.5707963267948966;
+    constexpr double kHalf = 2.0 * kQuarter;
     struct Case {
         const char* name;
+        double turn;          // the wall's turn (radians)
         bool clockwise;
         int16_t end;          // the end moved round the circle; -1 for a new line
         double endAngle;      // where that end goes, seen from the centre (radians)
         double newRadius;     // the new line's radius when no end moves
     };
     const Case cases[] = {
-        {"start moved round, counter-clockwise", false, 0, 20.0 / kRadius, 0.0},
-        {"end drawn back, counter-clockwise", false, 1, kQuarter - 30.0 / kRadius, 0.0},
-        {"end drawn on, counter-clockwise", false, 1, kQuarter + 0.2, 0.0},
-        {"start moved round, clockwise", true, 0, -20.0 / kRadius, 0.0},
-        {"end drawn back, clockwise", true, 1, -kQuarter + 30.0 / kRadius, 0.0},
-        {"a larger arc, counter-clockwise", false, -1, 0.0, 150.0},
-        {"a larger arc, clockwise", true, -1, 0.0, 150.0},
+        {"start moved round, counter-clockwise", kQuarter, false, 0, 20.0 / kRadius, 0.0},
+        {"end drawn back, counter-clockwise", kQuarter, false, 1, kQuarter - 30.0 / kRadius, 0.0},
+        {"end drawn on, counter-clockwise", kQuarter, false, 1, kQuarter + 0.2, 0.0},
+        {"start moved round, clockwise", kQuarter, true, 0, -20.0 / kRadius, 0.0},
+        {"end drawn back, clockwise", kQuarter, true, 1, -kQuarter + 30.0 / kRadius, 0.0},
+        {"a larger arc, counter-clockwise", kQuarter, false, -1, 0.0, 150.0},
+        {"a larger arc, clockwise", kQuarter, true, -1, 0.0, 150.0},
+        {"a half turn, start moved round, counter-clockwise", kHalf, false, 0, 20.0 / kRadius, 0.0},
+        {"a half turn, end drawn back, counter-clockwise", kHalf, false, 1, kHalf - 30.0 / kRadius, 0.0},
+        {"a half turn, start moved round, clockwise", kHalf, true, 0, -20.0 / kRadius, 0.0},
+        {"a half turn, end drawn back, clockwise", kHalf, true, 1, -kHalf + 30.0 / kRadius, 0.0},
+        {"a larger half turn, counter-clockwise", kHalf, false, -1, 0.0, 150.0},
+        {"a larger half turn, clockwise", kHalf, true, -1, 0.0, 150.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double sense = c.clockwise ? -1.0 : 1.0;
-        Wall* wall = addWall(Location2(kRadius, 0), Location2(0, sense * kRadius));
-        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, sense * kQuarter, c.clockwise));
+        Wall* wall = addWall(Location2(kRadius, 0),
+                             Location2(kRadius * std::cos(c.turn), sense * kRadius * std::sin(c.turn)));
+        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, sense * c.turn, c.clockwise));
         ASSERT_TRUE(wall->isCurved());
         // Backed against the inner face (radius 117), 100 round from the
         // start, facing the centre.
@@ -265,7 +294,7 @@ TEST_F(FollowFloor, ACabinetBesideACurvedWallKeepsItsPlaceRoundTheArcAndAgainstT
                             Location2(kRadius * std::cos(c.endAngle), kRadius * std::sin(c.endAngle))),
                         0.0, 1e-9);
         } else {
-            const cirArc larger(Location2(0, 0), c.newRadius, 0.0, sense * kQuarter, c.clockwise);
+            const cirArc larger(Location2(0, 0), c.newRadius, 0.0, sense * c.turn, c.clockwise);
             wall->moveSideCabinets(wall->getRefLine(), larger, 0.0);
             const double turned = sense * 100.0 / c.newRadius;
             expected = Location2((c.newRadius - 3.0) * std::cos(turned), (c.newRadius - 3.0) * std::sin(turned));
@@ -384,28 +413,53 @@ TEST_F(FollowFloor, TheRoomsBesideTheWallAtThePlaceChooseTheSideToAlign)
     Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
     Wall* other = addWall(Location2(0, 20), Location2(100, 20));
     other->setThickness(10.0);
-    auto middle = std::make_shared<WallVertex>();
-    middle->setLocation(Location2(40, 0));
-    std::vector<WallVertexPtr>& points = wall->getVertices();
-    ASSERT_EQ(points.size(), 2u);
-    points.insert(points.begin() + 1, middle);
     room living;
     room porch;
-    for (room* each : {&living, &porch}) {
-        each->setValid(true);
-    }
-    living.setRoomTypeGroup(0);
-    porch.setRoomTypeGroup(6);
-    porch.addWallSide(wall, 1, points[2].get(), points[1].get());
-    living.addWallSide(wall, 1, points[1].get(), points[0].get());
-    ASSERT_TRUE(porch.linkWallSides());
-    ASSERT_TRUE(living.linkWallSides());
+    ASSERT_TRUE(linkLivingAndPorch(*wall, Location2(40, 0), living, porch));
     constexpr int32_t kRoomsChoose = 0x8000;
     // Side 1's faces: -3 on this wall, 15 on the other, as flags 3 choose.
     EXPECT_NEAR(wall->getAlignmentOffset(*other, Location2(20, 0), kRoomsChoose), -18.0, 1e-9);
     EXPECT_NEAR(wall->getAlignmentOffset(*other, Location2(20, 0), 3), -18.0, 1e-9);
     // At 70 only the porch is beside it, of no living group: the centres.
     EXPECT_NEAR(wall->getAlignmentOffset(*other, Location2(70, 0), kRoomsChoose), -20.0, 1e-9);
+}
+
+// The same on a curved wall of radius 120, lined up with a concentric one of
+// radius 150: a living room beside side 1 from the start to the vertex at
+// the middle of the arc and a porch on from there. Just short of the middle
+// the living room chooses side 1's faces; just past it (where the chord,
+// shorter than the arc, would still read the living room) only the porch is
+// there and the centres line up. Quarter and half turns, either way round.
+TEST_F(FollowFloor, TheRoomsBesideACurvedWallAtThePlaceRoundItsArcChooseTheSideToAlign)
+{
+    constexpr int32_t kRoomsChoose = 0x8000;
+    testing_support::ReportWatch quiet;
+    for (const CurvedTurn& c : kCurvedTurns) {
+        SCOPED_TRACE(c.what);
+        const double end = c.angleAt(1.0);
+        Wall* wall = addWall(Location2(120, 0), Location2(120 * std::cos(end), 120 * std::sin(end)));
+        wall->setReferenceLine(c.line(120.0));
+        Wall* other = addWall(Location2(150, 0), Location2(150 * std::cos(end), 150 * std::sin(end)));
+        other->setReferenceLine(c.line(150.0));
+        other->setThickness(10.0);
+        ASSERT_TRUE(wall->isCurved());
+        const double length = wall->getLength();
+        room living;
+        room porch;
+        ASSERT_TRUE(linkLivingAndPorch(*wall, wall->getPointAlong(length / 2.0), living, porch));
+        const Location2 beforeMiddle = wall->getPointAlong(length / 2.0 - 6.0);
+        const Location2 pastMiddle = wall->getPointAlong(length / 2.0 + 6.0);
+        const double faces = wall->getAlignmentOffset(*other, beforeMiddle, 3);
+        const double centres = wall->getAlignmentOffset(*other, beforeMiddle, 2);
+        ASSERT_GT(std::fabs(faces - centres), 1.0);
+        EXPECT_NEAR(wall->getAlignmentOffset(*other, beforeMiddle, kRoomsChoose), faces, 1e-9);
+        EXPECT_NEAR(wall->getAlignmentOffset(*other, pastMiddle, kRoomsChoose), centres, 1e-9);
+        for (room* each : {&living, &porch}) {
+            for (const auto& link : each->getWallSides()) {
+                wall->unlinkRoomWallSide(*link);
+            }
+        }
+    }
 }
 
 TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)

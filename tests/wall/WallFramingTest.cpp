@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CurvedTurns.h"
 #include "cad/Line.h"
 #include "cad/cadDetail.h"
 #include "cad/cirArc.h"
@@ -3039,28 +3040,33 @@ TEST_F(FramingFloor, JoinedWallsKeepEveryFramingMemberWhereItStoodInThePlan)
 TEST_F(FramingFloor, FramingMovedOntoALongerArcKeepsItsPlacesRoundTheArc)
 {
     constexpr double kRadius = 120.0;
-    for (const double added : {0.3, 0.6}) {
-        SCOPED_TRACE(added);
-        deleteFloorCadDetails(document);
-        Wall* wall = addWall({kRadius, 0}, {0, kRadius});
-        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, 1.5707963267948966, false));
-        ASSERT_NE(frameWallPart(*wall, spec()), nullptr);
-        picture& drawing = floor->getLinkedCadDetail(*wall)->getPicture();
-        std::map<const frameBox*, double> before;
-        for (const frameBox* member : membersOf(floor->getLinkedCadDetail(*wall))) {
-            before[member] = member->getAxis().getStart().x;
-        }
-        ASSERT_GT(before.size(), 5u);
-        const WallFramingAxis shorter = wallFramingAxisOf(*wall);
-        wall->setReferenceLine(cirArc(Location2(0, 0), kRadius, -added, 1.5707963267948966, false));
-        const WallFramingAxis longer = wallFramingAxisOf(*wall);
-        moveFramingMembers(drawing, shorter, drawing, longer);
-        for (const auto& [member, x] : before) {
-            EXPECT_NEAR(member->getAxis().getStart().x, x + added * kRadius, 1e-9) << x;
-        }
-        moveFramingMembers(drawing, longer, drawing, shorter);
-        for (const auto& [member, x] : before) {
-            EXPECT_NEAR(member->getAxis().getStart().x, x, 1e-9) << x;
+    for (const CurvedTurn& c : kCurvedTurns) {
+        const double sense = c.sense();
+        for (const double added : {0.3, 0.6}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(added));
+            deleteFloorCadDetails(document);
+            Wall* wall = addWall({kRadius, 0}, {kRadius * std::cos(c.turn), sense * kRadius * std::sin(c.turn)});
+            wall->setReferenceLine(c.line(kRadius));
+            ASSERT_NE(frameWallPart(*wall, spec()), nullptr);
+            picture& drawing = floor->getLinkedCadDetail(*wall)->getPicture();
+            std::map<const frameBox*, double> before;
+            for (const frameBox* member : membersOf(floor->getLinkedCadDetail(*wall))) {
+                before[member] = member->getAxis().getStart().x;
+            }
+            ASSERT_GT(before.size(), 5u);
+            // The start drawn back round the circle: every member keeps its
+            // point of the arc, so its place grows by the arc added.
+            const WallFramingAxis shorter = wallFramingAxisOf(*wall);
+            wall->setReferenceLine(c.line(kRadius, -sense * added));
+            const WallFramingAxis longer = wallFramingAxisOf(*wall);
+            moveFramingMembers(drawing, shorter, drawing, longer);
+            for (const auto& [member, x] : before) {
+                EXPECT_NEAR(member->getAxis().getStart().x, x + added * kRadius, 1e-9) << x;
+            }
+            moveFramingMembers(drawing, longer, drawing, shorter);
+            for (const auto& [member, x] : before) {
+                EXPECT_NEAR(member->getAxis().getStart().x, x, 1e-9) << x;
+            }
         }
     }
 }

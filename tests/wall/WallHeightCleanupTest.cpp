@@ -30,6 +30,7 @@
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
+#include "CurvedTurns.h"
 #include "WallTypeLines.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
@@ -1709,6 +1710,39 @@ TEST_F(HeightFloor, EndCornersWhereTheFacesMeetTheJoinedWall)
     EXPECT_EQ(corners.joined[1], down);
     EXPECT_NEAR(corners.offsets[0], 2.0, 1e-9);
     EXPECT_NEAR(corners.offsets[1], 4.0, 1e-9);
+}
+
+// A curved wall 4 thick (radius 120) whose end meets a straight wall
+// leaving along the radius toward the centre: each side's corner lies where
+// its face arc meets the other wall's face, 2 off that wall's line, and its
+// offset from the end is measured round the wall's arc, in from the end on
+// the inner side and beyond it on the outer.
+TEST_F(HeightFloor, ACurvedWallsEndCornersLieRoundItsArcFromTheEnd)
+{
+    constexpr double kRadius = 120.0;
+    const double inner = kRadius * std::asin(2.0 / (kRadius - 2.0));
+    const double outer = -kRadius * std::asin(2.0 / (kRadius + 2.0));
+    double x = 0.0;
+    for (const CurvedTurn& c : kCurvedTurns) {
+        SCOPED_TRACE(c.what);
+        const Location2 centre(x, 0.0);
+        const double end = c.angleAt(1.0);
+        Wall* a = addWall(Location2(x + kRadius, 0), Location2(x + kRadius * std::cos(end), kRadius * std::sin(end)));
+        a->setReferenceLine(cirArc(centre, kRadius, 0.0, end, c.clockwise));
+        ASSERT_TRUE(a->isCurved());
+        const Location2 joint = a->getEndPoint(1);
+        ASSERT_NEAR(joint.distanceTo(a->getVertices().back()->getLocation()), 0.0, 1e-9);
+        Wall* b = addWall(joint, Location2(joint.x + (centre.x - joint.x) / 2.0, joint.y + (centre.y - joint.y) / 2.0));
+        join(a, 1, b);
+        const Wall::EndCorners corners = a->getEndCorners(1);
+        EXPECT_TRUE(corners.crossed);
+        // Turning counter-clockwise the inner side is side 0 (the left).
+        EXPECT_NEAR(corners.offsets[0], c.clockwise ? outer : inner, 1e-9);
+        EXPECT_NEAR(corners.offsets[1], c.clockwise ? inner : outer, 1e-9);
+        EXPECT_EQ(corners.joined[0], b);
+        EXPECT_EQ(corners.joined[1], b);
+        x += 1000.0;
+    }
 }
 
 TEST_F(HeightFloor, TopsHiddenInAJoinedCornerGoAtTheEnd)

@@ -19,6 +19,7 @@
 #include "wall/Wall.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "CurvedTurns.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
@@ -165,6 +166,83 @@ TEST(WallObject, ACurvedWallsLineIsItsArcForDistanceAcrossFootAndPlace)
         EXPECT_NEAR(foot.x, c.foot.x, 1e-9) << what;
         EXPECT_NEAR(foot.y, c.foot.y, 1e-9) << what;
         EXPECT_EQ(wall.classifyPoint(c.point, 0.0), c.place) << what;
+    }
+}
+
+// A point lies in a curved wall's end segment when no inner vertex lies
+// farther round the arc from the other end: past a half turn the chord no
+// longer keeps the places in order. Radius 120, an inner vertex 200 degrees
+// round; angles are turned from the start, either way round.
+TEST(WallObject, APointIsInACurvedWallsEndSegmentByItsPlaceRoundTheArc)
+{
+    constexpr double kRadius = 120.0;
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    struct Case {
+        double turn;   // the wall's turn
+        double vertex; // the inner vertex, 0 for none
+        int16_t end;
+        double point;
+        bool inSegment;
+    };
+    const Case cases[] = {
+        {270.0, 200.0, 1, 260.0, true},  {270.0, 200.0, 1, 180.0, false},
+        {270.0, 200.0, 0, 20.0, true},   {270.0, 200.0, 0, 230.0, false},
+        {180.0, 90.0, 1, 170.0, true},   {180.0, 90.0, 1, 60.0, false},
+        {90.0, 45.0, 0, 10.0, true},     {90.0, 45.0, 0, 80.0, false},
+    };
+    for (const bool clockwise : {false, true}) {
+        const double sense = clockwise ? -1.0 : 1.0;
+        for (const Case& c : cases) {
+            const std::string what = std::string(clockwise ? "clockwise " : "") + std::to_string(c.turn) + " end " +
+                                     std::to_string(c.end) + " at " + std::to_string(c.point);
+            auto at = [&](double degrees) {
+                return Location2(kRadius * std::cos(sense * degrees * kDegree),
+                                 kRadius * std::sin(sense * degrees * kDegree));
+            };
+            Wall wall;
+            wall.setReferenceLine(cirArc(Location2(0, 0), kRadius, 0.0, sense * c.turn * kDegree, clockwise));
+            wall.createEndVertices(false);
+            ASSERT_TRUE(wall.isCurved()) << what;
+            auto inner = std::make_shared<WallVertex>(at(c.vertex));
+            std::vector<WallVertexPtr>& points = wall.getVertices();
+            points.insert(points.begin() + 1, inner);
+            EXPECT_EQ(wall.isInEndSegment(c.end, at(c.point)), c.inSegment) << what;
+            points.erase(points.begin() + 1);
+        }
+    }
+}
+
+// A curved wall lies under a point near its arc between its ends, judged
+// round the arc: points on its circle past its ends are not under it,
+// though a half turn's chord takes them in. Radius 120, 6 across at most.
+TEST_F(WallDocument, ACurvedWallIsUnderAPointNearItsArcBetweenItsEnds)
+{
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    for (const CurvedTurn& c : kCurvedTurns) {
+        SCOPED_TRACE(c.what);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(c.line(120.0));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(first, nullptr);
+        const double turned = c.turn / kDegree;
+        struct Probe {
+            double degrees; // turned from the start
+            double radius;
+            bool under;
+        };
+        const Probe probes[] = {
+            {turned / 2.0, 120.0, true},   {turned / 4.0, 124.0, true}, {turned * 0.75, 116.0, true},
+            {turned + 30.0, 120.0, false}, {-30.0, 120.0, false},       {turned / 2.0, 130.0, false},
+        };
+        for (const Probe& probe : probes) {
+            const double angle = c.sense() * probe.degrees * kDegree;
+            const Location2 point(probe.radius * std::cos(angle), probe.radius * std::sin(angle));
+            EXPECT_EQ(Wall::findUnderPoint(*first, point, 6.0, 0.001) == wall, probe.under)
+                << probe.degrees << " degrees, radius " << probe.radius;
+        }
+        wall->removeFromPlanList();
+        delete wall;
     }
 }
 

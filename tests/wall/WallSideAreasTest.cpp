@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CurvedTurns.h"
 #include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -152,33 +153,24 @@ TEST_F(SideAreaFloor, ARailingLeavesOutItsPlainPlatformOpenings)
     EXPECT_NEAR(wholeSide(), 120.0 * 36.0, 1e-9);
 }
 
-// A quarter turn of 10 ft radius, 6 in thick: each side runs round its own
-// arc, 3 in inside or outside the wall line, and stands the room's height;
-// places given along the chord (as stretches and windows are) fall on the
-// side arc at the same turn.
+// A quarter and a half turn of 10 ft radius, 6 in thick: each side runs
+// round its own arc, 3 in inside or outside the wall line, and stands the
+// room's height; places along the wall (as stretches and windows are given)
+// fall on the side arc at the same turn.
 TEST_F(SideAreaFloor, ACurvedWallsSidesAreMeasuredRoundTheirOwnArcs)
 {
-    constexpr double kQuarter = 1.5707963267948966;
     const double height = getRoomCeilingLevel(nullptr, floor, 1) - getRoomFloorLevel(nullptr, floor, true);
     ASSERT_GT(height, 1.0);
-    struct Case {
-        const char* what;
-        bool clockwise;
-        double side0Radius;
-        double side1Radius;
-    };
-    // Offsets grow to the right of the wall line: outward on a turn to the
-    // left, inward on a turn to the right.
-    const Case cases[] = {{"turning left", false, 117.0, 123.0}, {"turning right", true, 123.0, 117.0}};
-    for (const Case& c : cases) {
-        const double end = c.clockwise ? -kQuarter : kQuarter;
-        wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, end, c.clockwise));
+    for (const CurvedTurn& c : kCurvedTurns) {
+        wall->setReferenceLine(c.line(120.0));
         ASSERT_TRUE(wall->isCurved()) << c.what;
-        ASSERT_NEAR(wall->getLength(), 120.0 * kQuarter, 1e-6) << c.what;
+        ASSERT_NEAR(wall->getLength(), 120.0 * c.turn, 1e-6) << c.what;
         const double length = wall->getLength();
         for (const int16_t side : {int16_t(0), int16_t(1)}) {
-            const double radius = side == 0 ? c.side0Radius : c.side1Radius;
-            const double arc = radius * kQuarter;
+            // Offsets grow to the right of the wall line: outward on a turn
+            // to the left, inward on a turn to the right.
+            const double radius = (side == 1) != c.clockwise ? 123.0 : 117.0;
+            const double arc = radius * c.turn;
             double remainder = 0.0;
             EXPECT_NEAR(wall->getSideArea(nullptr, remainder, side, 0, nullptr), arc * height, 1e-6)
                 << c.what << ", side " << side;
