@@ -1251,7 +1251,8 @@ void Line::readLegacyBox(baseIOStream& stream)
 baseIOStream& Line::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
-    const bool plainLine = which() == 31 && typeid(*this) == typeid(Line);
+    // A line itself, not an object of a class built on it.
+    const bool plainLine = typeid(*this) == typeid(Line);
 
     utility* remembered = getUtility();
     CADObject::read(stream);

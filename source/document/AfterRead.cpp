@@ -440,7 +440,7 @@ void Document::upgradeLayerSets(int32_t version)
     }
 }
 
-void Document::afterReadFloor(plan* floorPlan, int32_t version)
+void Document::afterReadFloor(plan* floorPlan, int32_t version, bool mayHoldRoads)
 {
     if (floorPlan == nullptr) {
         getMessagingSystem().assertionFailed("Document", 3704, -1, "pln != NULL");
@@ -458,6 +458,9 @@ void Document::afterReadFloor(plan* floorPlan, int32_t version)
         convertDimensions(*detail, version);
     }
     cleanUpFloorObjects(floorPlan->getFloorNumber(), floorPlan);
+    if (!mayHoldRoads) {
+        return;
+    }
     TerrainSpace::attachReadMedians(*floorPlan);
     // Roads meet where they were joined when saved.
     TerrainSpace::restoreListedRoadJoints(floorPlan->getAnnotationList());
@@ -552,7 +555,7 @@ void Document::collectDormers(std::vector<dormerBox*>& dormers)
 
 // --- The pass ---------------------------------------------------------------------------
 
-void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
+void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, const FloorsRead* read)
 {
     UnitSystemGuard units(isMetric());
 
@@ -585,8 +588,14 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
             floorPlan->setFoundationFloor(i == 0);
         }
     }
-    // Each floor finishes its own reading.
-    forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version); });
+    // Each floor finishes its own reading. A floor just read holds a road
+    // only if one was made since the read began: plans of plain lines are
+    // not walked for roads they cannot hold.
+    const auto mayHoldRoads = [read](const plan& floorPlan) {
+        return read == nullptr || TerrainSpace::RoadPolyLine::madeCount() != read->roadsMadeBefore ||
+               std::find(read->floors.begin(), read->floors.end(), &floorPlan) == read->floors.end();
+    };
+    forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version, mayHoldRoads(floorPlan)); });
     // Walls of files up to 1333 take today's form.
     if (version < kVersionWallsCurrent) {
         Wall::convertDocumentWalls(*this, version);

@@ -345,11 +345,19 @@ public:
     bool hasRoofParms() const { return mRoofParms != nullptr || mGenInfo != nullptr; }
 
     // --- After reading ------------------------------------------------------------
+    // What one read of a whole plan saw: the floors it read, and how many
+    // road polylines the process had made before it read them.
+    struct FloorsRead {
+        std::vector<const plan*> floors;
+        uint64_t roadsMadeBefore = 0;
+    };
     // Brings a document read from a file of the version up to the current
     // model, step by step; the unit system is the document's meanwhile.
-    void afterRead(int32_t version, bool isUndo, ProgressShow* progress);
-    // The floor's own steps after reading.
-    void afterReadFloor(plan* floorPlan, int32_t version);
+    // Without what the read saw, every floor may hold roads.
+    void afterRead(int32_t version, bool isUndo, ProgressShow* progress, const FloorsRead* read = nullptr);
+    // The floor's own steps after reading; its roads' steps unless it is
+    // known to hold no road.
+    void afterReadFloor(plan* floorPlan, int32_t version, bool mayHoldRoads = true);
     // The layer sets brought up to date with the version.
     void upgradeLayerSets(int32_t version);
     // Texts in fonts that do not exist here take a substitute.

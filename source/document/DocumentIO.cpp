@@ -18,6 +18,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "model/idManager.h"
+#include "terrain/RoadPolyLine.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ baseIOStream& Document::read(baseIOStream& stream)
 
     // The floors, by number; a number met twice keeps the first floor.
     std::map<int32_t, std::unique_ptr<plan>> floors;
+    FloorsRead floorsRead;
+    floorsRead.roadsMadeBefore = TerrainSpace::RoadPolyLine::madeCount();
     const int32_t floorCount = stream.readInt32();
     stream.checkCount(floorCount, 5);
     for (int32_t i = 0; i < floorCount; ++i) {
@@ -241,9 +244,10 @@ baseIOStream& Document::read(baseIOStream& stream)
     resolveReadReferences(version);
 
     for (auto& [number, floor] : floors) {
+        floorsRead.floors.push_back(floor.get());
         setFloorPlan(number, std::move(floor));
     }
-    afterRead(version, isWritingUndo(), stream.getProgress());
+    afterRead(version, isWritingUndo(), stream.getProgress(), &floorsRead);
     return stream;
 }
 

@@ -155,7 +155,11 @@ baseIOStream& CADObject::read(baseIOStream& stream)
 
     // What follows the fixed fields: the edge record and the arrow record.
     const auto finishRead = [this, &stream, version](bool recordFollows) -> baseIOStream& {
-        readEdgeRecord(stream, recordFollows);
+        // Files that mark the record read nothing when none follows, as
+        // with nearly every object.
+        if (recordFollows || version < kVersionCadEdgeRecordTagged) {
+            readEdgeRecord(stream, recordFollows);
+        }
         if (version >= kVersionCadColorSetting && (mFlags & kHasArrows) != 0) {
             // Its references join the stream's document as they are read.
             mEndRecord = std::make_unique<ArrowRecord>();

@@ -80,6 +80,12 @@ int32_t LayerID::mapLegacyNumber(int32_t number, const baseIOStream& stream)
 
 LayerID LayerID::convertLegacy(int32_t number, const baseIOStream& stream)
 {
+    // Files of today store the number as it stands: every object of a plan
+    // read passes here.
+    const int32_t version = stream.getVersion();
+    if (version >= kVersionLayerNumbersCurrent && version >= kVersionLayerIdNoDefault255) {
+        return number;
+    }
     int32_t id = mapLegacyNumber(number, stream);
     if (stream.getVersion() < kVersionLayerIdNoDefault255 && id == kLegacyDefaultLayerNumber) {
         id = kTypeDefaultLayer;

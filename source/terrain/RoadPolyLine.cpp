@@ -1,6 +1,7 @@
 #include "terrain/RoadPolyLine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -107,8 +108,21 @@ void setRing(polyLineS2& outline, const std::vector<Location2>& points, int16_t 
 
 } // namespace
 
+namespace {
+
+// Every road polyline made, by any constructor, in any thread.
+std::atomic<uint64_t> gRoadPolyLinesMade{0};
+
+} // namespace
+
+uint64_t RoadPolyLine::madeCount()
+{
+    return gRoadPolyLinesMade.load(std::memory_order_relaxed);
+}
+
 RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<RoadCenterLine>(this))
 {
+    gRoadPolyLinesMade.fetch_add(1, std::memory_order_relaxed);
     // Drawing the road gives the centre line its first edge; the empty
     // lines' boxes are the ones they read back with.
     mCentre->deleteAllEdges();
@@ -119,6 +133,7 @@ RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<RoadC
 RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
     : TerrainFeature(other), mCentre(std::make_unique<RoadCenterLine>(this)), mRoadData(other.mRoadData)
 {
+    gRoadPolyLinesMade.fetch_add(1, std::memory_order_relaxed);
     mCentre->deleteAllEdges();
     mCentre->copyEdgesFrom(*other.mCentre);
     mCentre->setClosed(other.mCentre->isClosed());

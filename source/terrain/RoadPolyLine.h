@@ -48,6 +48,9 @@ public:
     ~RoadPolyLine() override;
     lobject* clone() const override { return new RoadPolyLine(*this); }
     RoadPolyLine* asRoadPolyLine() override { return this; }
+    // How many road polylines the process has made so far, by any
+    // constructor: a reader that sees it unchanged across a read made none.
+    static uint64_t madeCount();
     // A road of the same settings whose outline is the given shape, without
     // fill: the inner side of a ring road is made so.
     virtual RoadPolyLine* cloneWithShape(const polyLine& shape) const;

@@ -63,6 +63,86 @@ void addLine(plan& floor, double x0, double y0, double x1, double y1)
     floor.addObject(new Line(pvector(Location2(x0, y0), Location2(x1, y1))));
 }
 
+TerrainSpace::Road* straightRoad(const Location2& from, const Location2& to, double width)
+{
+    auto* road = new TerrainSpace::Road(nullptr, false, false, false);
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    return road;
+}
+
+std::vector<TerrainSpace::Road*> roadsOf(Document& document)
+{
+    std::vector<TerrainSpace::Road*> roads;
+    for (lobject* object : document.getFloorPlan(1)->getAnnotationList()) {
+        if (auto* road = dynamic_cast<TerrainSpace::Road*>(object)) {
+            roads.push_back(road);
+        }
+    }
+    return roads;
+}
+
+void savePlanFile(Document& document, const std::filesystem::path& path)
+{
+    fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+    document.write(out);
+}
+
+void readPlanFile(Document& document, const std::filesystem::path& path)
+{
+    fileIOStream in(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    document.read(in);
+}
+
+// Floor 1 of the document: an empty entry, then a road whose end is joined
+// onto the side of another.
+void addJoinedRoads(Document& document)
+{
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    // An empty entry first: it is not read back, the roads' places move up.
+    floor.getAnnotationList().push_back(nullptr);
+    TerrainSpace::Road* target = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+    TerrainSpace::Road* joined = straightRoad(Location2(50, 80), Location2(50, 2), 6);
+    floor.addObject(target);
+    floor.addObject(joined);
+    ASSERT_TRUE(TerrainSpace::snapEndToSide(*joined, 1, *target));
+    ASSERT_EQ(target->getEdges().size(), 6u);
+}
+
+// A new folder holding joined.plan, a plan of addJoinedRoads.
+std::filesystem::path folderWithJoinedRoads()
+{
+    testing_support::ensureGui();
+    const auto folder = testing_support::makeTempFolder("planfile");
+    Document source;
+    addJoinedRoads(source);
+    savePlanFile(source, folder / "joined.plan");
+    return folder;
+}
+
+// The roads of addJoinedRoads, read back, are joined as they were.
+void expectRoadsJoinedAgain(Document& document)
+{
+    ASSERT_NE(document.getFloorPlan(1), nullptr);
+    const std::vector<TerrainSpace::Road*> roads = roadsOf(document);
+    ASSERT_EQ(roads.size(), 2u);
+    TerrainSpace::Road* target = roads[0];
+    TerrainSpace::Road* joined = roads[1];
+    EXPECT_EQ(TerrainSpace::findJointAtEnd(*joined, 1), target);
+    ASSERT_EQ(target->getEdges().size(), 6u);
+    EXPECT_EQ(TerrainSpace::findJointOnEdge(*target, target->getEdges()[2]), joined) << "the middle piece";
+    ASSERT_EQ(joined->getJoints().size(), 1u);
+    EXPECT_EQ(target->getJoints().size(), 1u);
+    // The joint keeps the roads fitted: the target moved, the joined
+    // road's end follows.
+    target->moveBy(Vector2(0, -2));
+    EXPECT_EQ(TerrainSpace::findJointAtEnd(*joined, 1), target);
+    target->moveBy(Vector2(0, 2));
+}
+
 } // namespace
 
 TEST(PlanFile, EmptyPlanIsTheHeaderAndTheDeviceTransform)
@@ -287,68 +367,55 @@ TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
 TEST(PlanFile, RoadsJoinedInAPlanAreJoinedAgainWhenReadAndSavedAgain)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
-    testing_support::ensureGui();
-    const auto folder = testing_support::makeTempFolder("planfile");
-    const auto straight = [](const Location2& from, const Location2& to, double width) {
-        auto* road = new TerrainSpace::Road(nullptr, false, false, false);
-        road->setWidth(width);
-        road->getCentreLine().appendEdge(new Line(pvector(from, to)));
-        road->rebuildEdges();
-        return road;
-    };
-    const auto roadsOf = [](Document& document) {
-        std::vector<TerrainSpace::Road*> roads;
-        for (lobject* object : document.getFloorPlan(1)->getAnnotationList()) {
-            if (auto* road = dynamic_cast<TerrainSpace::Road*>(object)) {
-                roads.push_back(road);
-            }
-        }
-        return roads;
-    };
-    const auto save = [](Document& document, const std::filesystem::path& path) {
-        fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
-        document.write(out);
-    };
-    {
-        Document source;
-        source.setGenInfo(std::make_unique<genPlanInfo>(&source));
-        source.setFloorPlan(1, std::make_unique<plan>(&source));
-        plan& floor = *source.getFloorPlan(1);
-        // An empty entry first: it is not read back, the roads' places move up.
-        floor.getAnnotationList().push_back(nullptr);
-        TerrainSpace::Road* target = straight(Location2(0, 0), Location2(100, 0), 10);
-        TerrainSpace::Road* joined = straight(Location2(50, 80), Location2(50, 2), 6);
-        floor.addObject(target);
-        floor.addObject(joined);
-        ASSERT_TRUE(TerrainSpace::snapEndToSide(*joined, 1, *target));
-        ASSERT_EQ(target->getEdges().size(), 6u);
-        save(source, folder / "joined.plan");
-    }
+    const std::filesystem::path folder = folderWithJoinedRoads();
     for (const char* name : {"joined.plan", "again.plan"}) {
         SCOPED_TRACE(name);
         ReportWatch watch;
         Document copy;
-        fileIOStream in((folder / name).string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-        copy.read(in);
+        readPlanFile(copy, folder / name);
         EXPECT_TRUE(watch.added().empty());
-        const std::vector<TerrainSpace::Road*> roads = roadsOf(copy);
-        ASSERT_EQ(roads.size(), 2u);
-        TerrainSpace::Road* target = roads[0];
-        TerrainSpace::Road* joined = roads[1];
-        EXPECT_EQ(TerrainSpace::findJointAtEnd(*joined, 1), target);
-        ASSERT_EQ(target->getEdges().size(), 6u);
-        EXPECT_EQ(TerrainSpace::findJointOnEdge(*target, target->getEdges()[2]), joined) << "the middle piece";
-        ASSERT_EQ(joined->getJoints().size(), 1u);
-        EXPECT_EQ(target->getJoints().size(), 1u);
-        // The joint keeps the roads fitted: the target moved, the joined
-        // road's end follows.
-        target->moveBy(Vector2(0, -2));
-        EXPECT_EQ(TerrainSpace::findJointAtEnd(*joined, 1), target);
-        target->moveBy(Vector2(0, 2));
+        expectRoadsJoinedAgain(copy);
         if (std::string(name) == "joined.plan") {
-            save(copy, folder / "again.plan");
+            savePlanFile(copy, folder / "again.plan");
         }
     }
+}
+
+// Roads are joined again however many documents are open and whatever was
+// read before: a plan of plain lines read first, then the roads' plan beside
+// the open one.
+TEST(PlanFile, RoadsOfAPlanReadBesideAnotherOpenPlanAreJoinedAgain)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    const std::filesystem::path folder = folderWithJoinedRoads();
+    {
+        Document lines;
+        lines.setGenInfo(std::make_unique<genPlanInfo>(&lines));
+        lines.setFloorPlan(1, std::make_unique<plan>(&lines));
+        addLine(*lines.getFloorPlan(1), 0, 0, 10, 0);
+        addLine(*lines.getFloorPlan(1), 0, 5, 10, 5);
+        savePlanFile(lines, folder / "lines.plan");
+    }
+    Document first;
+    readPlanFile(first, folder / "joined.plan");
+    {
+        SCOPED_TRACE("the first plan");
+        expectRoadsJoinedAgain(first);
+    }
+    Document plain;
+    readPlanFile(plain, folder / "lines.plan");
+    ASSERT_NE(plain.getFloorPlan(1), nullptr);
+    EXPECT_EQ(linesOf(*plain.getFloorPlan(1)).size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ReportWatch watch;
+        Document second;
+        readPlanFile(second, folder / "joined.plan");
+        EXPECT_TRUE(watch.added().empty());
+        expectRoadsJoinedAgain(second);
+    }
+    SCOPED_TRACE("the first plan, still open");
+    expectRoadsJoinedAgain(first);
 }
 
 TEST(PlanFile, NotAPlanFileAnswersFalse)
