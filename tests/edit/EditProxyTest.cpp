@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "common/WallOutlineEdges.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/BoxEditSurfaceData.h"
@@ -160,26 +161,13 @@ protected:
         WallPolyLine::resetStackedWallWarning();
     }
 
-    // The index of the proxy's first edge carrying the flag; -1 for none.
     static int32_t edgeWith(const polyLine& outline, uint16_t flag)
     {
-        for (int32_t i = 0; i < outline.numEdges(); ++i) {
-            const auto* record = dynamic_cast<const wPolyEdge*>(outline.getLine(i).getUtility());
-            if (record != nullptr && record->hasFlag(flag)) {
-                return i;
-            }
-        }
-        return -1;
+        return testing_support::edgeWithFlag(outline, flag);
     }
     std::vector<WallHeightSegment> segmentsOfKind(int32_t kind) const
     {
-        std::vector<WallHeightSegment> found;
-        for (const WallHeightSegment& segment : mFaced->getHeightSegments()) {
-            if (segment.getKind() == kind) {
-                found.push_back(segment);
-            }
-        }
-        return found;
+        return testing_support::heightSegmentsOfKind(*mFaced, kind);
     }
 
     plan* mFloor = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
+#include "common/WallOutlineEdges.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "document/Document.h"
@@ -64,26 +65,13 @@ struct OutlineEditFloor : ::testing::Test {
         }
         return wall;
     }
-    // The index of the first edge carrying the flag; -1 for none.
     static int32_t edgeWith(const WallPolyLine& outline, uint16_t flag)
     {
-        for (int32_t i = 0; i < outline.numEdges(); ++i) {
-            const auto* record = dynamic_cast<const wPolyEdge*>(outline.getLine(i).getUtility());
-            if (record != nullptr && record->hasFlag(flag)) {
-                return i;
-            }
-        }
-        return -1;
+        return testing_support::edgeWithFlag(outline, flag);
     }
     static std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
     {
-        std::vector<WallHeightSegment> found;
-        for (const WallHeightSegment& segment : wall.getHeightSegments()) {
-            if (segment.getKind() == kind) {
-                found.push_back(segment);
-            }
-        }
-        return found;
+        return testing_support::heightSegmentsOfKind(wall, kind);
     }
 
     Document document;
