@@ -1,10 +1,20 @@
 #include "wall/WallPolyLine.h"
 
 #include "cad/Line.h"
+#include "edit/EditSurfaceData.h"
 #include "wall/Wall.h"
 
-std::unique_ptr<WallPolyLine> Wall::makeWallPolyLine(const std::shared_ptr<FindInfoData>&, edit&) const
+std::unique_ptr<WallPolyLine> Wall::makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit&) const
 {
+    if (const auto* face = dynamic_cast<const WallEditSurfaceData*>(params.get())) {
+        // Edited on one of its faces (an elevation or a 3D view): the
+        // elevation outline of the part that face belongs to, taken from the
+        // layer on that side. Its top, bottom and end edges are the wall's
+        // heights and ends.
+        const int32_t selector = face->getPart();
+        const int32_t partCode = selector == 3 ? 3 : selector == 2 ? (isPonyWall() ? 2 : 0) : 1;
+        return WallPolyLine::makeForPart(const_cast<Wall&>(*this), partCode, face->getSide() == 1 ? 1 : 0);
+    }
     auto outline = std::make_unique<WallPolyLine>();
     // The wall's plan polygon, or its reference line when it has no
     // thickness.
@@ -14,6 +24,11 @@ std::unique_ptr<WallPolyLine> Wall::makeWallPolyLine(const std::shared_ptr<FindI
     }
     outline->setReferredObject(const_cast<Wall*>(this));
     return outline;
+}
+
+lobject* WallPolyLine::clone() const
+{
+    return new WallPolyLine(*this);
 }
 
 std::unique_ptr<polyLineS2> Wall::makeBumpOutline(int32_t) const

@@ -72,6 +72,8 @@ public:
     int32_t offsetEdge(int32_t index, double distance, edit* context) override;
     // Deleting the outline deletes its wall.
     void deleteFromPlan() override;
+    // A copy with its edges, its wall and what the edit touched so far.
+    lobject* clone() const override;
 
     // A change of a wall's top that a wall stacked below (or of its bottom
     // that one above) may have to follow is told once in the program's run

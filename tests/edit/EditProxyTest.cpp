@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "common/WallOutlineEdges.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/EditSurfaceData.h"
 #include "edit/MakeEditProxyObjectVisitor.h"
 #include "model/FindInfo.h"
 #include "platform/frameBox.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallPolyLine.h"
+#include "wall/wPolyEdge.h"
 
 namespace {
 
@@ -131,6 +136,112 @@ TEST_F(EditProxyTest, FramingSymbolsAndOtherObjectsGetNoProxy)
         EXPECT_EQ(controller.getEditProxy(), nullptr);
         edit::destroy(mEdit);
     }
+}
+
+// A wall 120 long, 6 thick, from 0 up to 96 on a floor of its document,
+// picked on one of its faces as an elevation or a 3D view picks it.
+class WallFaceProxyTest : public EditProxyTest {
+protected:
+    WallFaceProxyTest()
+    {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
+        mFloor = mDocument.getFloorPlan(1);
+        mView.setBasePlanPtr(mFloor);
+        mFaced = new Wall();
+        mFaced->initFromLine(pvector(Location2(0.0, 0.0), Location2(120.0, 0.0)), {}, {}, 6.0, mFloor, 8);
+        mFaced->setDocument(mDocument);
+        mFaced->getHeightSegments().clear();
+        for (const auto& [kind, height] : {std::pair{1, 96.0}, std::pair{2, 0.0}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, 120.0);
+            mFaced->getHeightSegments().push_back(segment);
+        }
+        WallPolyLine::resetStackedWallWarning();
+    }
+
+    static int32_t edgeWith(const polyLine& outline, uint16_t flag)
+    {
+        return testing_support::edgeWithFlag(outline, flag);
+    }
+    std::vector<WallHeightSegment> segmentsOfKind(int32_t kind) const
+    {
+        return testing_support::heightSegmentsOfKind(*mFaced, kind);
+    }
+
+    plan* mFloor = nullptr;
+    Wall* mFaced = nullptr;
+};
+
+// On a face of the wall the proxy is the wall's elevation: the start edge
+// rises at 0, the top runs to the end edge at the wall's length, the end
+// edge falls and the bottom runs back, whichever side or part selector
+// the face has; any other surface keeps the plan polygon.
+TEST_F(WallFaceProxyTest, AWallPickedOnAFaceHasItsElevationOutlineAsProxy)
+{
+    struct Case {
+        int32_t part;
+        int16_t side;
+    };
+    const uint16_t kinds[] = {wPolyEdge::kStartEnd, wPolyEdge::kTopEdge, wPolyEdge::kEndEnd, wPolyEdge::kBottomEdge};
+    const Location2 starts[] = {{0, 0}, {0, 96}, {120, 96}, {120, 0}};
+    // A plain wall has no lower part: selectors 1 and 2 both give its whole
+    // outline.
+    for (const Case c : {Case{1, 0}, Case{1, 1}, Case{2, 0}}) {
+        SCOPED_TRACE(testing::Message() << "part " << c.part << " side " << c.side);
+        edit& controller = editPicked(*mFaced, std::make_shared<WallEditSurfaceData>(c.part, c.side));
+        auto* proxy = dynamic_cast<WallPolyLine*>(controller.getEditProxy());
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->getWall(), mFaced);
+        EXPECT_EQ(proxy->getPartCode(), 0);
+        EXPECT_FALSE(proxy->usesPlanSurface());
+        EXPECT_TRUE(proxy->isClosed());
+        ASSERT_EQ(proxy->numEdges(), 4);
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(edgeWith(*proxy, kinds[i]), i);
+            EXPECT_EQ(proxy->getLine(i).getEndPoint(STARTV), starts[i]) << i;
+        }
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
+    // A box face is no face of the wall: the plan polygon, 6 across.
+    edit& controller = editPicked(*mFaced, getBoxEditSurfaceData(3));
+    auto* proxy = dynamic_cast<WallPolyLine*>(controller.getEditProxy());
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_EQ(proxy->numEdges(), 4);
+    EXPECT_EQ(edgeWith(*proxy, wPolyEdge::kTopEdge), -1);
+    EXPECT_EQ(proxy->getLine(0).getBox().getStart(), Location2(0.0, -3.0));
+}
+
+// Dragging the outline's edges on a face reaches the wall: the top edge up
+// 12 gives one top segment 12 higher over the whole wall with the bottom
+// kept; the end edge out 24 moves the wall's end and keeps its start.
+TEST_F(WallFaceProxyTest, DraggingTheFaceOutlinesEdgesRaisesTheWallsTopAndMovesItsEnd)
+{
+    edit& controller = editPicked(*mFaced, std::make_shared<WallEditSurfaceData>(1, 0));
+    auto* proxy = dynamic_cast<WallPolyLine*>(controller.getEditProxy());
+    ASSERT_NE(proxy, nullptr);
+    mFaced->offsetEdge(edgeWith(*proxy, wPolyEdge::kTopEdge), 12.0, &controller);
+    const std::vector<WallHeightSegment> tops = segmentsOfKind(1);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(0), 0.0);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(1), 120.0);
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 108.0);
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(1), 108.0);
+    const std::vector<WallHeightSegment> bottoms = segmentsOfKind(2);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 0.0);
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(1), 0.0);
+    // The plan view of the wall did not move.
+    EXPECT_EQ(mFaced->getEndPoint(0), Location2(0.0, 0.0));
+    EXPECT_EQ(mFaced->getEndPoint(1), Location2(120.0, 0.0));
+
+    mFaced->offsetEdge(edgeWith(*proxy, wPolyEdge::kEndEnd), 24.0, &controller);
+    EXPECT_NEAR(mFaced->getEndPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(mFaced->getEndPoint(0).y, 0.0, 1e-9);
+    EXPECT_NEAR(mFaced->getEndPoint(1).x, 144.0, 1e-9);
+    EXPECT_NEAR(mFaced->getEndPoint(1).y, 0.0, 1e-9);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
+#include "common/WallOutlineEdges.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "document/Document.h"
@@ -64,26 +65,13 @@ struct OutlineEditFloor : ::testing::Test {
         }
         return wall;
     }
-    // The index of the first edge carrying the flag; -1 for none.
     static int32_t edgeWith(const WallPolyLine& outline, uint16_t flag)
     {
-        for (int32_t i = 0; i < outline.numEdges(); ++i) {
-            const auto* record = dynamic_cast<const wPolyEdge*>(outline.getLine(i).getUtility());
-            if (record != nullptr && record->hasFlag(flag)) {
-                return i;
-            }
-        }
-        return -1;
+        return testing_support::edgeWithFlag(outline, flag);
     }
     static std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
     {
-        std::vector<WallHeightSegment> found;
-        for (const WallHeightSegment& segment : wall.getHeightSegments()) {
-            if (segment.getKind() == kind) {
-                found.push_back(segment);
-            }
-        }
-        return found;
+        return testing_support::heightSegmentsOfKind(wall, kind);
     }
 
     Document document;
@@ -342,6 +330,36 @@ TEST_F(OutlineEditFloor, ARepairPutsAStartEdgeFirstAndAnEndEdgeWhereTheWallEnds)
     EXPECT_DOUBLE_EQ(tops[0].getPosition(1), 80.0);
     EXPECT_DOUBLE_EQ(tops[1].getPosition(0), 80.0);
     EXPECT_DOUBLE_EQ(tops[1].getHeight(0), 100.0);
+}
+
+// A copy of an outline in the middle of an edit is an outline of the same
+// wall part, with its own edges carrying their kinds and what the edit
+// touched so far: applied, it reshapes the wall as the original would, and
+// the original's edges stay where they were.
+TEST_F(OutlineEditFloor, ACopiedOutlineKeepsItsWallItsEdgeKindsAndItsEdit)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    const int32_t top = edgeWith(*outline, wPolyEdge::kTopEdge);
+    outline->noteEdgeKinds(top);
+    const std::unique_ptr<lobject> copied(outline->clone());
+    auto* copy = dynamic_cast<WallPolyLine*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getWall(), wall);
+    EXPECT_EQ(copy->getPartCode(), outline->getPartCode());
+    EXPECT_TRUE(copy->isTopEdited());
+    EXPECT_FALSE(copy->isBottomEdited());
+    ASSERT_EQ(copy->numEdges(), outline->numEdges());
+    for (const uint16_t kind : {wPolyEdge::kStartEnd, wPolyEdge::kTopEdge, wPolyEdge::kEndEnd, wPolyEdge::kBottomEdge}) {
+        EXPECT_EQ(edgeWith(*copy, kind), edgeWith(*outline, kind)) << kind;
+    }
+    copy->offsetEdge(top, 12.0, nullptr);
+    EXPECT_EQ(outline->getLine(top).getEndPoint(STARTV), Location2(0, 96));
+    copy->update(0);
+    const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 108.0);
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(1), 108.0);
 }
 
 TEST_F(OutlineEditFloor, DeletingTheOutlineDeletesItsWall)
