@@ -1309,6 +1309,9 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
 {
     polyLineS* source = owner->sourcePolyline;
     std::vector<Line*> edges;
+    // Most loops are short: room for them at once rather than growing.
+    constexpr std::size_t kShortLoop = 8;
+    edges.reserve(kShortLoop);
     struct EdgeGuard {
         std::vector<Line*>& list;
         bool keep = false;
