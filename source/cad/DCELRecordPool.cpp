@@ -1,6 +1,7 @@
 #include "cad/DCELRecordPool.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace polygonEngine {
 
@@ -75,6 +76,49 @@ void RecordPool::restart()
     }
     mBlocks.resize(kept);
     mBlockRecords.resize(kept);
+}
+
+void sortByAddress(std::vector<void*>& records)
+{
+    // Below this many a comparison sort is as quick.
+    constexpr std::size_t kFewRecords = 64;
+    if (records.size() < kFewRecords) {
+        std::sort(records.begin(), records.end(), std::less<void*>());
+        return;
+    }
+    std::uintptr_t lowest = reinterpret_cast<std::uintptr_t>(records.front());
+    for (void* record : records) {
+        lowest = std::min(lowest, reinterpret_cast<std::uintptr_t>(record));
+    }
+    std::uintptr_t differing = 0;
+    for (void* record : records) {
+        differing |= reinterpret_cast<std::uintptr_t>(record) - lowest;
+    }
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
+    std::vector<void*> sorted(records.size());
+    std::vector<uint32_t> starts(kDigits);
+    const auto digitOf = [lowest](const void* record, int shift) {
+        return std::size_t((reinterpret_cast<std::uintptr_t>(record) - lowest) >> shift) & (kDigits - 1);
+    };
+    // Each pass keeps the order of the last among equal digits.
+    for (int shift = differing == 0 ? 64 : __builtin_ctzll(differing); shift < 64 && (differing >> shift) != 0;
+         shift += kDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0u);
+        for (const void* record : records) {
+            ++starts[digitOf(record, shift)];
+        }
+        uint32_t next = 0;
+        for (uint32_t& start : starts) {
+            const uint32_t count = start;
+            start = next;
+            next += count;
+        }
+        for (void* record : records) {
+            sorted[starts[digitOf(record, shift)]++] = record;
+        }
+        records.swap(sorted);
+    }
 }
 
 } // namespace polygonEngine

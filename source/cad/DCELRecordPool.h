@@ -10,6 +10,7 @@
 // back, the pool starts again at its first block, and blocks beyond a small
 // reserve are released, so a large operation leaves no large store behind.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,5 +44,24 @@ private:
     FreeSlot* mFree = nullptr;
     std::size_t mLive = 0;
 };
+
+// Sorts record addresses into increasing order, so that a walk over the
+// records reads memory forwards. A radix sort on their distance from the
+// lowest, eleven bits at a time over the bits in which they differ:
+// comparing addresses in no particular order mispredicts about every other
+// branch, and a list of thousands of records costs a comparison sort more
+// than the walk it prepares.
+void sortByAddress(std::vector<void*>& records);
+
+template <typename Record>
+void sortByAddress(std::vector<Record*>& records)
+{
+    static_assert(sizeof(Record*) == sizeof(void*));
+    std::vector<void*> addresses(records.begin(), records.end());
+    sortByAddress(addresses);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        records[k] = static_cast<Record*>(addresses[k]);
+    }
+}
 
 } // namespace polygonEngine

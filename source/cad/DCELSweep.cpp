@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory_resource>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 #include <boost/geometry/geometries/box.hpp>
@@ -1308,6 +1309,9 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
 {
     polyLineS* source = owner->sourcePolyline;
     std::vector<Line*> edges;
+    // Most loops are short: room for them at once rather than growing.
+    constexpr std::size_t kShortLoop = 8;
+    edges.reserve(kShortLoop);
     struct EdgeGuard {
         std::vector<Line*>& list;
         bool keep = false;
@@ -1357,8 +1361,20 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
     polyLineS* result = dcelSweep::emptyLike(chosen);
     result->setHole(false);
     guard.keep = true;
-    for (Line* edge : edges) {
-        result->appendEdge(edge);
+    // The plain polyline classes take their appendEdge from polyLine: the
+    // edges (all new, in no list) are placed in one go, as appending each
+    // in turn would place them. A class of its own appends them itself.
+    const bool plain = typeid(*result) == typeid(polyLineS) || typeid(*result) == typeid(polyLineS2);
+    if (plain && std::all_of(edges.begin(), edges.end(), [](const Line* edge) { return edge->getListIndex() == -1; })) {
+        const polyLine::EdgePlacement placement = result->edgePlacement();
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            polyLine::placeEdge(placement, *edges[k], int32_t(k));
+        }
+        result->adoptPlacedEdges(edges);
+    } else {
+        for (Line* edge : edges) {
+            result->appendEdge(edge);
+        }
     }
     result->setClosed(true);
     result->recalculate();

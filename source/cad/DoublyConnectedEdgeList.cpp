@@ -667,11 +667,11 @@ DCEL::~DCEL()
 {
     // In the order the records lie in memory, which their pools hand out in
     // blocks: the walk over them reads ahead instead of jumping about.
-    std::sort(mEdgePairs.begin(), mEdgePairs.end(), std::less<DCELEdgePair*>());
+    polygonEngine::sortByAddress(mEdgePairs);
     for (DCELEdgePair* pair : mEdgePairs) {
         delete pair;
     }
-    std::sort(mVertices.begin(), mVertices.end(), std::less<DCELVertex*>());
+    polygonEngine::sortByAddress(mVertices);
     for (DCELVertex* vertex : mVertices) {
         delete vertex;
     }

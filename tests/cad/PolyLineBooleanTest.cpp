@@ -293,6 +293,44 @@ TEST_F(PolyLineBoolean, ResultsKeepTheInputsClassSettingsAndEdges)
     EXPECT_NEAR(rest->getSignedArea(), 50.0, 1e-9);
 }
 
+// Every result edge is taken in as its loop's own appendEdge takes an edge:
+// owned by the loop, in slot order, on the layer the loop gives its edges.
+TEST_F(PolyLineBoolean, ResultEdgesBelongToTheirLoopsAsAppendedEdgesDo)
+{
+    auto a = polygon<polyLineS2>(box(0, 0, 10, 10));
+    a->setLayerId(LayerID(7));
+    auto b = square(5, 5, 15, 15);
+    b->setLayerId(LayerID(3));
+    auto ring = withHole(square(-20, -20, 40, 40), square(2, 2, 8, 8));
+    PolyLineSPtrList results;
+    for (Op op : {Op::intersect, Op::unite, Op::subtract}) {
+        const PolyLineSPtrList first = op == Op::subtract ? PolyLineSPtrList{a} : PolyLineSPtrList{a, b};
+        for (const PolyLineSPtrList& second : {PolyLineSPtrList{b}, PolyLineSPtrList{ring}}) {
+            ASSERT_TRUE(run(op, op == Op::subtract ? first : PolyLineSPtrList{first[0], second[0]}, second, results));
+            ASSERT_FALSE(results.empty());
+            for (const auto& result : results) {
+                for (polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+                    std::unique_ptr<polyLine> probe(loop->cloneEmpty());
+                    ASSERT_NE(probe, nullptr);
+                    auto* appended = new Line(pvector(Location2(0, 0), Location2(1, 0)));
+                    probe->appendEdge(appended);
+                    LayerID expected;
+                    appended->getLayerId(expected);
+                    const std::vector<Line*> edges = loop->getEdges();
+                    ASSERT_EQ(int32_t(edges.size()), loop->numEdges());
+                    for (std::size_t k = 0; k < edges.size(); ++k) {
+                        EXPECT_EQ(edges[k]->getOwnerPolyLine(), loop) << int(op) << " edge " << k;
+                        EXPECT_EQ(edges[k]->getListIndex(), int32_t(k)) << int(op) << " edge " << k;
+                        LayerID layer;
+                        edges[k]->getLayerId(layer);
+                        EXPECT_EQ(layer.value(), expected.value()) << int(op) << " edge " << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PolyLineBoolean, ArcsStayArcs)
 {
     // A disc of radius 5 about the origin cut by the half plane x >= 0.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -61,4 +65,57 @@ TEST(RecordPool, AnEmptiedPoolKeepsOnlyASmallReserve)
         pool.take();
     }
     EXPECT_EQ(pool.live(), 16384u);
+}
+
+TEST(RecordPool, AddressesSortIntoIncreasingOrderWhereverTheRecordsLie)
+{
+    // Records from a pool's blocks and from the general heap (far apart),
+    // in a shuffled order; short lists, a list of one address repeated and
+    // lists long enough for the radix passes.
+    RecordPool pool(744);
+    std::vector<void*> pooled;
+    for (int k = 0; k < 3000; ++k) {
+        pooled.push_back(pool.take());
+    }
+    std::vector<std::unique_ptr<char[]>> heap;
+    for (int k = 0; k < 200; ++k) {
+        heap.emplace_back(new char[k % 7 == 0 ? 1 << 20 : 48]);
+    }
+    std::mt19937 random(64);
+    const auto mixed = [&](std::size_t fromPool, std::size_t fromHeap) {
+        std::vector<void*> list(pooled.begin(), pooled.begin() + std::ptrdiff_t(fromPool));
+        for (std::size_t k = 0; k < fromHeap; ++k) {
+            list.push_back(heap[k].get());
+        }
+        std::shuffle(list.begin(), list.end(), random);
+        return list;
+    };
+    const std::vector<std::vector<void*>> cases = {
+        {},
+        mixed(1, 0),
+        mixed(40, 23),
+        mixed(64, 0),
+        mixed(3000, 0),
+        mixed(2500, 200),
+        mixed(0, 200),
+        std::vector<void*>(100, pooled[5]),
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::vector<void*> sorted = cases[c];
+        polygonEngine::sortByAddress(sorted);
+        std::vector<void*> expected = cases[c];
+        std::sort(expected.begin(), expected.end(), std::less<void*>());
+        EXPECT_EQ(sorted, expected) << "case " << c;
+    }
+    // Typed records sort the same way.
+    std::vector<RecordPool*> typed;
+    for (void* record : mixed(300, 100)) {
+        typed.push_back(static_cast<RecordPool*>(record));
+    }
+    polygonEngine::sortByAddress(typed);
+    EXPECT_TRUE(std::is_sorted(typed.begin(), typed.end(), std::less<RecordPool*>()));
+    EXPECT_EQ(typed.size(), 400u);
+    for (void* record : pooled) {
+        pool.give(record);
+    }
 }
