@@ -335,9 +335,10 @@ lobject* placeCabinetAt(edit& controller, int mode, const Location2& point)
 
 } // namespace
 
-lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point)
+lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point, bool sourceIsMetric)
 {
     auto* copy = static_cast<BillBoard*>(source.clone());
+    copy->adaptToUnits(sourceIsMetric, false);
     copy->setPosition(point);
     floor.getBillboards().push_back(copy);
     copy->joinPlan(&floor);
@@ -468,7 +469,7 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             const auto* picture = element ? dynamic_cast<const BillBoard*>(element->getObject().get()) : nullptr;
             plan* floor = controller.getView().getPlanPtr();
             if (!preview && picture != nullptr && floor != nullptr) {
-                objects.push_back(placeBillboardAt(*floor, *picture, point));
+                objects.push_back(placeBillboardAt(*floor, *picture, point, element->isMetric()));
             }
             return;
         }

@@ -29,5 +29,6 @@ bool isCabinetToolMode(int mode);
 lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point);
 
 // A copy of the picture standing at the point, put into the floor's
-// pictures.
-lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point);
+// pictures; a picture made in the other unit system (the library's) is
+// converted into the plan's.
+lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point, bool sourceIsMetric);

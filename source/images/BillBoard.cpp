@@ -12,6 +12,7 @@
 #include "images/imageFiles.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
+#include "foundation/VixUtil.h"
 #include "model/FindInfo.h"
 
 namespace {
@@ -34,6 +35,13 @@ void BillBoard::setHeight(int32_t fineUnits)
 void BillBoard::setWidth(int32_t fineUnits)
 {
     mHalfWidth = fineUnits / fineDivisions(*this) / 2.0;
+}
+
+void BillBoard::setSizeIndex(int16_t index)
+{
+    const bool toMetric = index == 1;
+    mHalfWidth = convertPlanLength(toMetric, mHalfWidth);
+    mHeight = convertLength32(toMetric, mHeight);
 }
 
 void BillBoard::move(const Location3& offset)

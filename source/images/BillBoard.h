@@ -52,6 +52,17 @@ public:
     void setHeight(int32_t fineUnits);
     // A width in fine units.
     void setWidth(int32_t fineUnits);
+    // Converts its sizes into the other unit system: index 1 turns inches
+    // and sixteenths into centimetres and millimetres, 0 turns them back, so
+    // that a picture made in a library of the other units keeps its real
+    // size in the plan.
+    void setSizeIndex(int16_t index) override;
+    // A length in plan units in the other unit system (an inch is 2.5 cm,
+    // as the fine units count it).
+    static double convertPlanLength(bool toMetric, double length)
+    {
+        return toMetric ? length * 2.5 : length / 2.5;
+    }
 
     // Where it stands in the plan: the middle of its foot.
     Location2 getPosition() const override { return mPosition; }

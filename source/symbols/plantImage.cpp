@@ -122,6 +122,14 @@ void plantImage::setLabelPosition(const Location2& position)
     mLabelOffset = Vector2(getPosition(), position);
 }
 
+void plantImage::setSizeIndex(int16_t index)
+{
+    BillBoard::setSizeIndex(index);
+    const bool toMetric = index == 1;
+    mLabelOffset.length = convertPlanLength(toMetric, mLabelOffset.length);
+    setMatureHeight(convertPlanLength(toMetric, getMatureHeight()));
+}
+
 Location2 plantImage::getLabelPosition() const
 {
     const Location2 p = getPosition();

@@ -77,6 +77,9 @@ public:
     void setLabelPosition(const Location2& position) override;
     Location2 getLabelPosition() const override;
     const Vector2& getLabelOffset() const { return mLabelOffset; }
+    // The picture's sizes, the label's distance from it and the mature
+    // height, all plan lengths, into the other unit system.
+    void setSizeIndex(int16_t index) override;
 
     // The text of a schedule column: the plant's, else none.
     std::optional<std::string> getLabelText(const schedule& table, int32_t column) const

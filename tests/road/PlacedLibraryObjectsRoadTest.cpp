@@ -45,6 +45,8 @@ struct PlacedPair {
     std::string scientificName;
     std::string commonName;
     double matureHeight = 0.0;
+    double plantHalfWidth = 0.0;
+    int32_t plantHeight = 0;
     Location2 plantAt;
     std::string symbolName;
     Location2 symbolAt;
@@ -62,6 +64,8 @@ PlacedPair readPlacedPair(const fs::path& path)
                 pair.scientificName = plant->getScientificName();
                 pair.commonName = plant->getCommonName();
                 pair.matureHeight = plant->getMatureHeight();
+                pair.plantHalfWidth = plant->getHalfWidth();
+                pair.plantHeight = plant->getHeight();
                 pair.plantAt = plant->getPosition();
             }
         }
@@ -116,7 +120,8 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     ASSERT_TRUE(session.ready()) << session.failure();
 
     // The user library holds a fixture without a plan block (placed, it
-    // draws its outline) and a plant picture of a given size.
+    // draws its outline) and a plant picture of a given size, made in
+    // inches: in the new plan, in centimetres, it keeps its real size.
     auto stool = std::make_shared<baseSymbol>(nullptr);
     stool->setDimension(0, 30);
     stool->setDimension(1, 22);
@@ -129,10 +134,12 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     auto maple = std::make_shared<plantImage>(nullptr);
     maple->setScientificName("Acer rubrum");
     maple->setCommonName("Red Maple");
-    maple->setMatureHeight(600.0);
+    maple->setMatureHeight(240.0);
     maple->setWidthToHeightRatio(1.0);
-    maple->setHeight(16 * 60);
+    maple->setHeight(16 * 24);
+    ASSERT_EQ(maple->getHalfWidth(), 12.0);
     libObjectElement plantElement(maple, true);
+    plantElement.setMetric(false);
     plantElement.setName("Red Maple");
     plantElement.setKind(21);
     std::string failure;
@@ -216,6 +223,10 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     EXPECT_EQ(placed.otherCabinets, 0);
     EXPECT_EQ(placed.scientificName, "Acer rubrum");
     EXPECT_EQ(placed.commonName, "Red Maple");
+    // 24 inches wide and high, mature at 240: 60 cm, 600 mm and 600 cm.
+    EXPECT_EQ(placed.plantHalfWidth, 30.0);
+    EXPECT_EQ(placed.plantHeight, 600);
+    EXPECT_EQ(placed.matureHeight, 600.0);
     EXPECT_EQ(placed.symbolName, "Stool");
 
     // Edit > Select Objects; a click inside the stool selects it: its move

@@ -2,6 +2,7 @@
 // label's place, the schedule marker text, the label drawn in plan, and the
 // previews of plant images and plant symbols in a dialog's window.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/coreWindow.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -221,7 +223,7 @@ TEST(PlantImage, APlacedCopyStandsAtTheClickInTheFloorsPictures)
     UnitSystemGuard imperial(false);
     PlantScene s;
     plantImage made = samplePlantImage();
-    lobject* placed = placeBillboardAt(s.floor, made, {200, 120});
+    lobject* placed = placeBillboardAt(s.floor, made, {200, 120}, false);
     auto* image = dynamic_cast<plantImage*>(placed);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(s.floor.getBillboards().size(), 1u);
@@ -233,6 +235,54 @@ TEST(PlantImage, APlacedCopyStandsAtTheClickInTheFloorsPictures)
     // The label keeps its place beside the picture.
     EXPECT_EQ(image->getLabelPosition(), Location2(210, 110));
     EXPECT_EQ(made.getPosition(), Location2(40, 30));
+}
+
+// A picture from a library of the other unit system keeps its real size in
+// the plan: its width, height, label distance and mature height are
+// converted as a fixture's are (an inch is 2.5 cm); one of the plan's own
+// units is copied as it stands.
+TEST(PlantImage, APictureFromALibraryOfOtherUnitsKeepsItsRealSize)
+{
+    struct Case {
+        bool planMetric;
+        bool libraryMetric;
+        double scale;
+        int32_t height;
+        double labelDistance;
+        double matureHeight;
+    };
+    // The sample: 160 fine units high, its label at (+10, -10) from it,
+    // mature at 480.
+    const double distance = std::sqrt(200.0);
+    const Case cases[] = {
+        {true, false, 2.5, 250, distance * 2.5, 1200.0},
+        {false, true, 0.4, 102, distance / 2.5, 192.0},
+        {false, false, 1.0, 160, distance, 480.0},
+        {true, true, 1.0, 160, distance, 480.0},
+    };
+    // A metric plan's settings set their own pick distance.
+    const testing_support::PickDistanceGuard pickDistance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "plan metric " << c.planMetric << ", library metric " << c.libraryMetric);
+        UnitSystemGuard units(c.planMetric);
+        PlantScene s;
+        const plantImage made = samplePlantImage();
+        auto* image = dynamic_cast<plantImage*>(placeBillboardAt(s.floor, made, {200, 120}, c.libraryMetric));
+        ASSERT_NE(image, nullptr);
+        ASSERT_GT(made.getHalfWidth(), 0.0);
+        EXPECT_DOUBLE_EQ(image->getHalfWidth(), made.getHalfWidth() * c.scale);
+        EXPECT_EQ(image->getHeight(), c.height);
+        EXPECT_DOUBLE_EQ(image->getWidthToHeightRatio(), made.getWidthToHeightRatio());
+        EXPECT_DOUBLE_EQ(image->getLabelOffset().length, c.labelDistance);
+        const Location2 label = image->getLabelPosition();
+        EXPECT_NEAR(label.x - 200.0, c.labelDistance / distance * 10.0, 1e-9);
+        EXPECT_NEAR(label.y - 120.0, -c.labelDistance / distance * 10.0, 1e-9);
+        EXPECT_DOUBLE_EQ(image->getMatureHeight(), c.matureHeight);
+        EXPECT_EQ(image->getPosition(), Location2(200, 120));
+        // The library's own picture is left as it was.
+        EXPECT_EQ(made.getHeight(), 160);
+        EXPECT_DOUBLE_EQ(made.getMatureHeight(), 480.0);
+    }
 }
 
 // A plant picture is bounded by the circle it draws in plan, and a click
