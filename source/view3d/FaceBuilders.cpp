@@ -415,8 +415,9 @@ namespace {
 // the faces of one builder share their corners exactly, so the grid only
 // has to absorb rounding.
 constexpr double kOutlineCornerGrid = 1.0 / 4096.0;
-// Two faces whose normals turn this close to a half turn lie back to back.
-constexpr double kBackToBackDegrees = 0.03;
+// Two faces whose normals turn this little lie in one plane, and this close
+// to a half turn back to back.
+constexpr double kOnePlaneDegrees = 0.03;
 
 using OutlineCornerKey = std::array<long long, 3>;
 
@@ -459,12 +460,23 @@ int32_t markOutlineEdges(plan3D& model, size_t first)
                                                           outlineCornerKey(face->getVertex(e))));
             bool outline = true;
             if (across != edges.end()) {
-                const Face& other = *faces[across->second.first];
+                Face& other = *faces[across->second.first];
+                const int32_t otherEdge = across->second.second;
                 const Location3 turned =
                     Location3(other.getNormal().dx, other.getNormal().dy, other.getNormal().dz).normalized();
                 const double angle = std::acos(std::clamp(normal.dot(turned), -1.0, 1.0)) * 180.0 / std::numbers::pi;
-                outline = angle >= creaseThresholdOfKind(static_cast<int32_t>(face->mKind), false) &&
-                          180.0 - angle >= kBackToBackDegrees;
+                const bool smooth = angle < creaseThresholdOfKind(static_cast<int32_t>(face->mKind), false);
+                outline = !smooth && 180.0 - angle >= kOnePlaneDegrees;
+                // Faces along a smooth bend are each other's neighbours: a
+                // view shades the bend smooth and draws it where it turns
+                // away on screen.
+                if (smooth && angle >= kOnePlaneDegrees && face->getNeighbour(e) == -1 &&
+                    other.getNeighbour(otherEdge) == -1) {
+                    face->setNeighbour(e, other.mListIndex);
+                    other.setNeighbour(otherEdge, face->mListIndex);
+                    face->setFlag(Face::kNeighboursValid, 1);
+                    other.setFlag(Face::kNeighboursValid, 1);
+                }
             }
             face->setEdgeDrawn(e, outline);
             drawn += outline ? 1 : 0;

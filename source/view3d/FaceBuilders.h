@@ -143,6 +143,7 @@ void buildClippedSymbolFaces(drawingContext& context, const std::function<void(d
 // end of the model's face list: an edge is drawn where the set's surface
 // ends (no face of the set runs back along it) or folds (the face across it
 // turns away by its kind's crease angle or more); an edge inside one plane,
-// along a smooth bend or between faces back to back is hidden. Answers the
-// number of edges drawn.
+// along a smooth bend or between faces back to back is hidden, and the
+// faces along a smooth bend become each other's neighbours there. Answers
+// the number of edges drawn.
 int32_t markOutlineEdges(plan3D& model, size_t first);

@@ -760,6 +760,7 @@ TEST(FaceBuilders, TheEdgePassDrawsTheEdgesWhereTheNewFacesEndOrFold)
         EXPECT_EQ(markOutlineEdges(model, 0), 4);
         EXPECT_EQ(edgePassDrawnEdges(*model.getFaces()[0]), "110");
         EXPECT_EQ(edgePassDrawnEdges(*model.getFaces()[1]), "110");
+        EXPECT_EQ(model.getFaces()[0]->getFlag(Face::kNeighboursValid), 0) << "one plane: no neighbours";
     }
     struct Bend {
         double degrees;
@@ -775,8 +776,14 @@ TEST(FaceBuilders, TheEdgePassDrawsTheEdgesWhereTheNewFacesEndOrFold)
         addBuilderQuad(model, {{0, 0, 0}, {0, 4, 0}, {far.x, 4, far.z}, {far.x, 0, far.z}}, 98);
         markOutlineEdges(model, 0);
         const std::string shared = bend.drawn ? "1" : "0";
-        EXPECT_EQ(edgePassDrawnEdges(*model.getFaces()[0]), "11" + shared + "1");
-        EXPECT_EQ(edgePassDrawnEdges(*model.getFaces()[1]), shared + "111");
+        const Face& first = *model.getFaces()[0];
+        const Face& second = *model.getFaces()[1];
+        EXPECT_EQ(edgePassDrawnEdges(first), "11" + shared + "1");
+        EXPECT_EQ(edgePassDrawnEdges(second), shared + "111");
+        // Faces along a smooth bend are neighbours across it, at a fold not.
+        EXPECT_EQ(first.getNeighbour(2), bend.drawn ? -1 : second.mListIndex);
+        EXPECT_EQ(second.getNeighbour(0), bend.drawn ? -1 : first.mListIndex);
+        EXPECT_EQ(first.getFlag(Face::kNeighboursValid), bend.drawn ? 0 : 1);
     }
     {
         plan3D model(nullptr, nullptr);

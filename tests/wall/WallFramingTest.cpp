@@ -3482,7 +3482,8 @@ TEST_F(FramingFloor, AMemberAlongACurvedWallEndsAtItsCornersCutAtAnAngleOrShifte
 
 // The edge pass shows a lumber plate along a curved wall by its outline
 // only: the long edges and its ends, not the joints between its straight
-// pieces; a steel plate's faces keep every edge between its pieces.
+// pieces; a steel plate's faces keep every edge between its pieces. Studs
+// stay boxes with every edge drawn.
 TEST_F(FramingFloor, ACurvedWallsLumberPlateShowsItsOutlineAndASteelOneEveryPiece)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
@@ -3508,6 +3509,27 @@ TEST_F(FramingFloor, ACurvedWallsLumberPlateShowsItsOutlineAndASteelOneEveryPiec
         plan3D model(nullptr, nullptr);
         ASSERT_EQ(plate->buildFaces(model), 8 * pieces + 2);
         EXPECT_EQ(drawnEdgeCount(model), c.drawn);
+        // The lumber plate's pieces are neighbours along their joints (the
+        // views shade it smooth), the steel plate's are not.
+        const auto linked = std::count_if(model.getFaces().begin(), model.getFaces().end(),
+                                          [](const auto& face) { return face->getFlag(Face::kNeighboursValid) != 0; });
+        EXPECT_EQ(linked > 0, c.drawn == 8 * pieces + 16);
+    }
+    // A stud stays a box with all its twelve edges drawn on both faces
+    // beside each, lumber or steel.
+    frameBox* stud = nullptr;
+    for (frameBox* member : membersOf(detail)) {
+        if (std::fabs(member->getAxis().getDirection(STARTV).dx) <= 0.02) {
+            stud = member;
+            break;
+        }
+    }
+    ASSERT_NE(stud, nullptr);
+    for (const int16_t type : {int16_t(0), int16_t(6)}) {
+        stud->setMemberType(type);
+        plan3D model(nullptr, nullptr);
+        ASSERT_EQ(stud->buildFaces(model), 6);
+        EXPECT_EQ(drawnEdgeCount(model), 24) << type;
     }
 }
 
