@@ -321,8 +321,14 @@ public:
     // (buildWallMemberFaces). Answers the number of faces.
     // The faces belong to faceOwner (a blocking row building its blocks)
     // when one is given, else to the member.
+    // The faces of every member but a steel one (I, box or concrete) go
+    // through the edge pass (markOutlineEdges): only where the member's
+    // surface ends or folds are their edges drawn. A steel member's faces
+    // keep the edges their builder drew.
     void build3DFaces(plan3D& model) override;
     int32_t buildFaces(plan3D& model, frameBox* faceOwner = nullptr);
+    // Steel I, box and concrete members.
+    bool isSteelMember() const;
     // The solid of a C- or U-channel member, kept from its last 3D build
     // (FrameProfile::buildSolid); null before a build, after a build the
     // kernel refused, and after every update.
@@ -416,6 +422,8 @@ public:
     // Corner i of a face's outline placed on its wall line.
     static Location3 placedCorner(const WallFaceLines& faces, const WallPlacement& record,
                                   const OutlineCorners& outline, const Line& line, size_t i);
+    // Where a detail x lies along a face's wall line.
+    static double placedAlong(const WallFaceLines& faces, const WallPlacement& record, const Line& line, double x);
     // Placing a member in its wall hands out the ids that a copy of the
     // member takes and gives back (its own and its roof plane reference's),
     // and placing it on two lines of its wall those of two copies of the wall
@@ -445,12 +453,17 @@ public:
     // (buildCurvedWallMemberFaces). Nothing without a placement and for
     // steel channels. Answers the number of faces.
     int32_t buildWallMemberFaces(plan3D& model, frameBox* faceOwner);
-    // A member running along a curved wall (a plate, a header): its section
-    // across the wall's faces at its start swept along the arc in
-    // curvedWallSegmentCount straight pieces, its height running evenly from
-    // the start to the end; the section's corners lie on the arcs of the
-    // faces at every piece's end. Answers the number of faces.
-    int32_t buildCurvedWallMemberFaces(plan3D& model, frameBox& owner, const Wall& wall,
+    // A member running along a curved wall (a plate, a header): each edge
+    // of its outline that runs along the wall, on each of the two faces,
+    // follows that face's arc in curvedWallSegmentCount straight pieces from
+    // the corner where it starts to the corner where it ends, its height
+    // running evenly between them, so that the member's ends stand where its
+    // corners in the wall put them (cut at an angle, or shifted on one face
+    // only). The pieces' sides are two triangles each; an end is one face
+    // where its corners lie in one plane, else two triangles. Answers the
+    // number of faces.
+    int32_t buildCurvedWallMemberFaces(plan3D& model, frameBox& owner, const WallFaceLines& faces,
+                                       const OutlineCornerPair& outlines, const Line* const (&lines)[2],
                                        const WallPlacement& record) const;
     // The straight pieces a member of that arc length is built of on an arc
     // of that radius: eight a radian, from 1 to 30, at least 3 for a member
@@ -593,6 +606,8 @@ public:
     void writeMembers(baseIOStream& stream) const;
 
 private:
+    // The member's faces as its builder draws them, before the edge pass.
+    int32_t buildMemberFaces(plan3D& model, frameBox* faceOwner);
     // The update flag of a fitted end, and the roof surface a fitted
     // member's top follows.
     static constexpr int32_t kFitUpdateFlags = 4;

@@ -201,7 +201,22 @@ int32_t frameBox::buildCrossBridging(plan3D& model, frameBox& owner) const
     return built;
 }
 
+bool frameBox::isSteelMember() const
+{
+    return mMemberType >= kFirstSteelType && mMemberType <= kLastSteelType;
+}
+
 int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
+{
+    const size_t first = model.getFaces().size();
+    const int32_t built = buildMemberFaces(model, faceOwner);
+    if (built > 0 && !isSteelMember()) {
+        markOutlineEdges(model, first);
+    }
+    return built;
+}
+
+int32_t frameBox::buildMemberFaces(plan3D& model, frameBox* faceOwner)
 {
     using enum Kind;
     // The members of a wall's framing follow the wall's faces; those of a
@@ -308,7 +323,7 @@ int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
                                   Location2(start.x + d.dx * b, start.y + d.dy * b)));
             piece.setWidth(width);
             piece.setEndHeights(heightAt(a), heightAt(b));
-            built += piece.buildFaces(model, owner);
+            built += piece.buildMemberFaces(model, owner);
         }
         return built;
     }

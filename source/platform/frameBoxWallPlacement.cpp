@@ -18,7 +18,6 @@
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
-#include "shape/Extrusion.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
@@ -214,11 +213,8 @@ int frameBox::getFaceOutlines(WallFaceLines& faces, OutlineCornerPair& outlines,
 Location3 frameBox::placedCorner(const WallFaceLines& faces, const WallPlacement& record,
                                  const OutlineCorners& outline, const Line& line, size_t i)
 {
-    const double wallLength = faces.mLength;
-    const double scale = wallLength > 0.0 ? line.getLength() / wallLength : 1.0;
     const Location2& corner = outline[i];
-    const double along = record.sign * (corner.x - record.origin) * scale;
-    return Location3(wallLinePointAt(line, along), corner.y);
+    return Location3(wallLinePointAt(line, placedAlong(faces, record, line, corner.x)), corner.y);
 }
 
 int frameBox::getWallCorners(WallFaceLines& faces, std::array<Location3, kMaxWallCorners>& corners0,
@@ -414,16 +410,22 @@ int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
     if (wall == nullptr || mMemberType == kCChannel || mMemberType == kUChannel) {
         return 0;
     }
+    WallFaceLines faces(*wall);
+    frameBox* owner = faceOwner != nullptr ? faceOwner : this;
+    if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > kAlongWallDirection) {
+        OutlineCornerPair outlines;
+        const Line* lines[2] = {nullptr, nullptr};
+        WallPlacement record;
+        if (getFaceOutlines(faces, outlines, lines, record) < 4) {
+            return 0;
+        }
+        return buildCurvedWallMemberFaces(model, *owner, faces, outlines, lines, record);
+    }
     std::array<Location3, kMaxWallCorners> side0{};
     std::array<Location3, kMaxWallCorners> side1{};
     WallPlacement record;
-    WallFaceLines faces(*wall);
     if (getWallCorners(faces, side0, side1, record) < 4) {
         return 0;
-    }
-    frameBox* owner = faceOwner != nullptr ? faceOwner : this;
-    if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > kAlongWallDirection) {
-        return buildCurvedWallMemberFaces(model, *owner, *wall, record);
     }
     const auto number = static_cast<int32_t>(owner->getID().value());
     const int32_t category = getFaceCategory();
@@ -459,97 +461,129 @@ int frameBox::curvedWallSegmentCount(double arcLength, double radius)
     return count;
 }
 
-int32_t frameBox::buildCurvedWallMemberFaces(plan3D& model, frameBox& owner, const Wall& wall,
+namespace {
+
+// A corner of an end this close to the plane of the other three lies in it
+// (in inches): an end cut plumb to the nearest minute of arc stays one
+// face.
+constexpr double kFlatEndInches = 1.0 / 1024.0;
+
+// A quad made as two triangles, A B C and C D A, the diagonal between them
+// not drawn; the other edges drawn. Answers the faces made.
+int32_t addQuadAsTriangles(plan3D& model, const std::array<Location3, 4>& quad, bool reversed, int32_t number,
+                           int32_t category, FaceObject* owner)
+{
+    const Location3 first[3] = {quad[0], quad[1], quad[2]};
+    const Location3 second[3] = {quad[2], quad[3], quad[0]};
+    constexpr uint8_t kDrawnBesideDiagonal[3] = {1, 1, 0};
+    int32_t built = 0;
+    for (const Location3* triangle : {first, second}) {
+        if (model.addPolygonFace(triangle, kDrawnBesideDiagonal, 3, reversed, number, category, 0, owner, true) !=
+            nullptr) {
+            ++built;
+        }
+    }
+    return built;
+}
+
+// Whether the quad's fourth corner lies in the plane of its first three.
+bool isFlatQuad(const std::array<Location3, 4>& quad)
+{
+    const Location3 normal = quad[1].difference(quad[0]).cross(quad[2].difference(quad[0]));
+    const double size = std::sqrt(normal.dot(normal));
+    if (size == 0.0) {
+        return false;
+    }
+    const double off = quad[3].difference(quad[0]).dot(normal) / size;
+    return std::fabs(off) <= kFlatEndInches * gRoundUnitsPerInch;
+}
+
+} // namespace
+
+double frameBox::placedAlong(const WallFaceLines& faces, const WallPlacement& record, const Line& line, double x)
+{
+    const double wallLength = faces.mLength;
+    const double scale = wallLength > 0.0 ? line.getLength() / wallLength : 1.0;
+    return record.sign * (x - record.origin) * scale;
+}
+
+int32_t frameBox::buildCurvedWallMemberFaces(plan3D& model, frameBox& owner, const WallFaceLines& faces,
+                                             const OutlineCornerPair& outlines, const Line* const (&lines)[2],
                                              const WallPlacement& record) const
 {
-    // The member as it stands in its wall, moved by its stored offsets.
-    frameBox placed(*this);
-    placed.move(Location3(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement, 0.0));
-    std::vector<Location2> faces[2];
-    placed.getOutline(faces[0], 0);
-    placed.getOutline(faces[1], 1);
-    if (faces[0].size() < 4 || faces[1].size() < 4) {
+    if (faces.mLength <= 0.0 || lines[0] == nullptr || lines[1] == nullptr) {
         return 0;
     }
-    const Location2 axisStart = placed.getAxis().getStart();
-    const Location2 axisEnd = placed.getAxis().getEndPoint(ENDV);
-    const double wallLength = wall.getLength();
-    if (wallLength <= 0.0) {
-        return 0;
+    // The pieces are counted on the arc halfway between the member's two
+    // faces over the run of its box line (moved by its stored offsets).
+    const Vector2 shift(mGroupShiftX * gFineIncrement, mGroupShiftY * gFineIncrement);
+    const double from = record.sign * (mAxis.getStart().x + shift.dx - record.origin);
+    const double to = record.sign * (mAxis.getEndPoint(ENDV).x + shift.dx - record.origin);
+    const double middleScale = (lines[0]->getLength() + lines[1]->getLength()) / 2.0 / faces.mLength;
+    const double middleRadius = (lines[0]->getRadius() + lines[1]->getRadius()) / 2.0;
+    const int pieces = curvedWallSegmentCount(std::fabs(to - from) * middleScale, middleRadius);
+
+    // On each face, the outline's edge from corner 0 to corner 1 and the
+    // one from corner 3 to corner 2 (the member's two long edges there),
+    // each followed along its face's arc from its own start corner to its
+    // own end corner: rows[face][0] and rows[face][1], pieces + 1 points
+    // each.
+    std::array<std::array<std::vector<Location3>, 2>, 2> rows;
+    constexpr std::array<std::array<size_t, 2>, 2> kRowCorners{{{0, 1}, {3, 2}}};
+    for (size_t face = 0; face < 2; ++face) {
+        const Line& line = *lines[face];
+        for (size_t row = 0; row < 2; ++row) {
+            const Location2& a = outlines[face][kRowCorners[row][0]];
+            const Location2& b = outlines[face][kRowCorners[row][1]];
+            const double alongA = placedAlong(faces, record, line, a.x);
+            const double alongB = placedAlong(faces, record, line, b.x);
+            std::vector<Location3>& points = rows[face][row];
+            points.reserve(size_t(pieces) + 1);
+            for (int k = 0; k <= pieces; ++k) {
+                // The end points are the corners themselves.
+                if (k == 0 || k == pieces) {
+                    points.push_back(placedCorner(faces, record, outlines[face], line, kRowCorners[row][k == 0 ? 0 : 1]));
+                    continue;
+                }
+                const double share = static_cast<double>(k) / pieces;
+                points.emplace_back(wallLinePointAt(line, alongA + (alongB - alongA) * share),
+                                    a.y + (b.y - a.y) * share);
+            }
+        }
     }
-    // The run along the wall line, and the path on the arc halfway between
-    // the member's two faces: each path point's right normal points across
-    // the wall toward side 1, as the face offsets count.
-    const double from = record.sign * (axisStart.x - record.origin);
-    const double to = record.sign * (axisEnd.x - record.origin);
-    const double middle = (record.face0 + record.face1) / 2.0;
-    const std::unique_ptr<Line> path = wall.makeOffsetLine(middle);
-    const double scale = path->getLength() / wallLength;
-
-    // The path's pieces turn evenly; the sweep keeps its section's true
-    // size square to each piece, which sets a point of the section
-    // 1 / cos(half a piece's turn) out along the arc's radius: the section
-    // comes in by that much so that its corners land on the faces' arcs.
-    const double pathRadius = path->getRadius();
-    const double arcLength = std::fabs(to - from) * scale;
-    const int pieces = curvedWallSegmentCount(arcLength, pathRadius);
-    const double pieceTurn = pathRadius > 0.0 ? arcLength / pathRadius / pieces : 0.0;
-    const double inward = std::cos(pieceTurn / 2.0);
-
-    // The section at the start: the start corners (0 and 3) of the side-0
-    // face, then those of the side-1 face, closed; across the wall from the
-    // path, up from the member's start height.
-    // A member laid out against the path's direction runs back along it:
-    // its section's outside then lies to the path's left.
-    const double travel = to >= from ? 1.0 : -1.0;
-    const double x0 = (record.face0 - middle) * inward * travel;
-    const double x1 = (record.face1 - middle) * inward * travel;
-    const double base = axisStart.y;
-    std::array<double, 10> section{x0, faces[0][0].y - base, x0, faces[0][3].y - base,
-                                   x1, faces[1][3].y - base, x1, faces[1][0].y - base,
-                                   x0, faces[0][0].y - base};
-
-    // The path runs level at the start height, each point's section raised
-    // by its share of the rise: the pieces stay joined however the member
-    // climbs, and every section stands upright across the arc.
-    std::vector<Location3> points;
-    std::vector<double> rises;
-    points.reserve(size_t(pieces) + 1);
-    rises.reserve(size_t(pieces) + 1);
-    Extrusion sweep;
-    sweep.upVectors.clear();
-    sweep.outVectors.clear();
-    Vector3 up;
-    up.dz = 1.0;
-    up.length = 1.0;
-    up.normalized = 1;
-    for (int k = 0; k <= pieces; ++k) {
-        const double share = static_cast<double>(k) / pieces;
-        const Location2 at = path->pointAtDistance2((from + (to - from) * share) * scale, STARTV);
-        points.emplace_back(at, base);
-        rises.push_back((axisEnd.y - axisStart.y) * share);
-        const Vector2 across = path->getRightNormal(at);
-        Vector3 out = Vector3::fromLocation3(Location3(across.dx * travel, across.dy * travel, 0.0));
-        out.normalize();
-        sweep.outVectors.push_back(out);
-        sweep.upVectors.push_back(up);
+    const auto number = static_cast<int32_t>(owner.getID().value());
+    const int32_t category = getFaceCategory();
+    const bool negative = record.negative;
+    const std::vector<Location3>& top0 = rows[0][0];
+    const std::vector<Location3>& top1 = rows[1][0];
+    const std::vector<Location3>& bottom0 = rows[0][1];
+    const std::vector<Location3>& bottom1 = rows[1][1];
+    int32_t built = 0;
+    // Piece by piece, the four sides in the order and facing of a straight
+    // member's box: the side from corner 0 to 1 across the wall, the face on
+    // side 0, the side from corner 2 to 3, the face on side 1.
+    for (size_t k = 0; k < size_t(pieces); ++k) {
+        const size_t n = k + 1;
+        built += addQuadAsTriangles(model, {top0[k], top0[n], top1[n], top1[k]}, negative, number, category, &owner);
+        built += addQuadAsTriangles(model, {bottom0[n], bottom0[k], bottom1[k], bottom1[n]}, negative, number,
+                                    category, &owner);
+        built += addQuadAsTriangles(model, {top0[k], top0[n], bottom0[n], bottom0[k]}, !negative, number, category,
+                                    &owner);
+        built += addQuadAsTriangles(model, {top1[k], top1[n], bottom1[n], bottom1[k]}, negative, number, category,
+                                    &owner);
     }
-    sweep.l3 = points.data();
-    sweep.pathCount = static_cast<int32_t>(points.size());
-    sweep.perPointFrames = true;
-    sweep.heightOffsets = &rises;
-    sweep.minimumHeight = -std::numeric_limits<double>::max();
-    sweep.setProfile(section.data(), static_cast<int32_t>(section.size()), static_cast<int32_t>(section.size()),
-                     false);
-    sweep.startCap = true;
-    sweep.endCap = true;
-    sweep.faceOwner = &owner;
-    sweep.faceId = static_cast<int32_t>(owner.getID().value());
-    sweep.faceType = getFaceCategory();
-    // An elevation drawn the other way runs the member backwards along its
-    // wall: its faces turn round to keep facing out.
-    sweep.flipFaces = record.negative;
-    const size_t before = model.getFaces().size();
-    sweep.build(&model);
-    return static_cast<int32_t>(model.getFaces().size() - before);
+    // The two ends, through the corners the outlines give them: the end
+    // from corner 1 to 2 and the start from corner 3 to 0.
+    const size_t last = size_t(pieces);
+    for (const std::array<Location3, 4>& end : {std::array<Location3, 4>{top0[last], bottom0[last], bottom1[last], top1[last]},
+                                                std::array<Location3, 4>{bottom0[0], top0[0], top1[0], bottom1[0]}}) {
+        if (isFlatQuad(end)) {
+            if (model.addPolygonFace(end.data(), nullptr, 4, negative, number, category, 0, &owner, true) != nullptr) {
+                ++built;
+            }
+        } else {
+            built += addQuadAsTriangles(model, end, negative, number, category, &owner);
+        }
+    }
+    return built;
 }

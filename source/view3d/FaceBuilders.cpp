@@ -3,15 +3,19 @@
 #include "view3d/FaceBuilders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/plan3DAdjacentVertEngine.h"
 
 uint8_t gCurrentSurfaceIndex = 255;
 
@@ -403,4 +407,80 @@ void buildClippedSymbolFaces(drawingContext& context, const std::function<void(d
                                            corner(firstSize, secondSize), corner(-firstSize, secondSize)};
     const drawingContext::clipRegionSelector clip(context, region);
     drawSymbol(context);
+}
+
+namespace {
+
+// Corners closer than this (model units) are one corner for the edge pass:
+// the faces of one builder share their corners exactly, so the grid only
+// has to absorb rounding.
+constexpr double kOutlineCornerGrid = 1.0 / 4096.0;
+// Two faces whose normals turn this little lie in one plane, and this close
+// to a half turn back to back.
+constexpr double kOnePlaneDegrees = 0.03;
+
+using OutlineCornerKey = std::array<long long, 3>;
+
+OutlineCornerKey outlineCornerKey(const Location3& p)
+{
+    return {std::llround(p.x / kOutlineCornerGrid), std::llround(p.y / kOutlineCornerGrid),
+            std::llround(p.z / kOutlineCornerGrid)};
+}
+
+} // namespace
+
+int32_t markOutlineEdges(plan3D& model, size_t first)
+{
+    std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
+    // Each edge of the set by its two corners, from its start to its end.
+    std::map<std::pair<OutlineCornerKey, OutlineCornerKey>, std::pair<size_t, int32_t>> edges;
+    for (size_t i = first; i < faces.size(); ++i) {
+        const Face* face = faces[i].get();
+        if (face == nullptr) {
+            continue;
+        }
+        const int32_t n = face->getVertexCount();
+        for (int32_t e = 0; e < n; ++e) {
+            const auto key = std::make_pair(outlineCornerKey(face->getVertex(e)),
+                                            outlineCornerKey(face->getVertex((e + 1) % n)));
+            edges.try_emplace(key, i, e);
+        }
+    }
+    int32_t drawn = 0;
+    for (size_t i = first; i < faces.size(); ++i) {
+        Face* face = faces[i].get();
+        if (face == nullptr) {
+            continue;
+        }
+        const int32_t n = face->getVertexCount();
+        const Location3 normal = Location3(face->getNormal().dx, face->getNormal().dy, face->getNormal().dz).normalized();
+        for (int32_t e = 0; e < n; ++e) {
+            // The face across the edge runs along it the other way.
+            const auto across = edges.find(std::make_pair(outlineCornerKey(face->getVertex((e + 1) % n)),
+                                                          outlineCornerKey(face->getVertex(e))));
+            bool outline = true;
+            if (across != edges.end()) {
+                Face& other = *faces[across->second.first];
+                const int32_t otherEdge = across->second.second;
+                const Location3 turned =
+                    Location3(other.getNormal().dx, other.getNormal().dy, other.getNormal().dz).normalized();
+                const double angle = std::acos(std::clamp(normal.dot(turned), -1.0, 1.0)) * 180.0 / std::numbers::pi;
+                const bool smooth = angle < creaseThresholdOfKind(static_cast<int32_t>(face->mKind), false);
+                outline = !smooth && 180.0 - angle >= kOnePlaneDegrees;
+                // Faces along a smooth bend are each other's neighbours: a
+                // view shades the bend smooth and draws it where it turns
+                // away on screen.
+                if (smooth && angle >= kOnePlaneDegrees && face->getNeighbour(e) == -1 &&
+                    other.getNeighbour(otherEdge) == -1) {
+                    face->setNeighbour(e, other.mListIndex);
+                    other.setNeighbour(otherEdge, face->mListIndex);
+                    face->setFlag(Face::kNeighboursValid, 1);
+                    other.setFlag(Face::kNeighboursValid, 1);
+                }
+            }
+            face->setEdgeDrawn(e, outline);
+            drawn += outline ? 1 : 0;
+        }
+    }
+    return drawn;
 }

@@ -5,6 +5,7 @@
 // in plan), single faces, and faces of a symbol cut away by a plane. Every
 // face goes into a floor's plan3D with the builder's object number, kind,
 // part number and owner.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -137,3 +138,12 @@ void buildClippedSymbolFaces(plan3D& model, const std::function<void(plan3D&)>& 
 void buildClippedSymbolFaces(drawingContext& context, const std::function<void(drawingContext&)>& drawSymbol,
                              const Location2& placement, const Location2& cutDirection, double firstSize,
                              double secondSize);
+
+// The edge pass over one object's new faces, those from index first to the
+// end of the model's face list: an edge is drawn where the set's surface
+// ends (no face of the set runs back along it) or folds (the face across it
+// turns away by its kind's crease angle or more); an edge inside one plane,
+// along a smooth bend or between faces back to back is hidden, and the
+// faces along a smooth bend become each other's neighbours there. Answers
+// the number of edges drawn.
+int32_t markOutlineEdges(plan3D& model, size_t first);

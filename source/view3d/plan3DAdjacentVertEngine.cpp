@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kPiValue = 3.14159265358979323846;
 
+} // namespace
+
 double creaseThresholdOfKind(int32_t kind, bool roofAcrossObjects)
 {
     switch (kind) {
@@ -37,8 +39,6 @@ double creaseThresholdOfKind(int32_t kind, bool roofAcrossObjects)
         return 28.0;
     }
 }
-
-} // namespace
 
 plan3DAdjacentVertEngine::plan3DAdjacentVertEngine(plan3D& model)
     : PointAdjacentEngine(true), mModel(model),

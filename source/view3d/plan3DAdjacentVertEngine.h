@@ -16,6 +16,11 @@ class Face;
 class plan3D;
 class segment3;
 
+// The angle in degrees below which two faces of the kind meeting along a
+// seam count as one smooth surface; roof faces of different objects use the
+// finer angle when the roof settings ask for it.
+double creaseThresholdOfKind(int32_t kind, bool roofAcrossObjects);
+
 class plan3DAdjacentVertEngine : public PointAdjacentEngine {
 public:
     // Join classes of two faces along a seam.

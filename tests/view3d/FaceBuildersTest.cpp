@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -720,4 +721,88 @@ TEST(MeshDecimation, TheFillsStayInsideTheGridAndFollowTheirRules)
     decimator.floodFill(0, 0, 0, Decimator::kOutside, 0);
     EXPECT_EQ(decimator.getCell(2, 2, 2), Decimator::kOutside);
     EXPECT_EQ(decimator.getCell(1, 1, 1), 1) << "solid voxels stop it";
+}
+
+namespace {
+
+// The edges of a face, drawn or not, as a string of 1s and 0s.
+std::string edgePassDrawnEdges(const Face& face)
+{
+    std::string drawn;
+    for (int32_t e = 0; e < face.getVertexCount(); ++e) {
+        drawn += face.isEdgeDrawn(e) ? '1' : '0';
+    }
+    return drawn;
+}
+
+// A triangle with none of its edges drawn, as a mesh makes it.
+Face* addEdgePassTriangle(plan3D& model, const Location3& a, const Location3& b, const Location3& c, int32_t kind = 98)
+{
+    const Location3 corners[3] = {a, b, c};
+    constexpr uint8_t kNone[3] = {0, 0, 0};
+    return model.addPolygonFace(corners, kNone, 3, false, 7, kind, 0, nullptr, false);
+}
+
+} // namespace
+
+// The edge pass draws where a set of new faces ends or folds: a square of
+// two mesh triangles shows its four sides but not its diagonal; two quads
+// bent by 10 degrees hide the edge between them, by 40 degrees draw it
+// (framing faces fold at 28); a box shows all twelve edges on each side;
+// two faces back to back hide their edges; faces made before the set are
+// left as they are.
+TEST(FaceBuilders, TheEdgePassDrawsTheEdgesWhereTheNewFacesEndOrFold)
+{
+    {
+        plan3D model(nullptr, nullptr);
+        addEdgePassTriangle(model, {0, 0, 0}, {0, 4, 0}, {4, 4, 0});
+        addEdgePassTriangle(model, {4, 4, 0}, {4, 0, 0}, {0, 0, 0});
+        EXPECT_EQ(markOutlineEdges(model, 0), 4);
+        EXPECT_EQ(edgePassDrawnEdges(*model.getFaces()[0]), "110");
+        EXPECT_EQ(edgePassDrawnEdges(*model.getFaces()[1]), "110");
+        EXPECT_EQ(model.getFaces()[0]->getFlag(Face::kNeighboursValid), 0) << "one plane: no neighbours";
+    }
+    struct Bend {
+        double degrees;
+        bool drawn;
+    };
+    for (const Bend bend : {Bend{10.0, false}, Bend{27.0, false}, Bend{29.0, true}, Bend{40.0, true}}) {
+        SCOPED_TRACE(bend.degrees);
+        plan3D model(nullptr, nullptr);
+        // Two quads meeting along the y axis, the second turned up.
+        const double angle = bend.degrees * std::numbers::pi / 180.0;
+        const Location3 far(4.0 * std::cos(angle), 0.0, 4.0 * std::sin(angle));
+        addBuilderQuad(model, {{-4, 0, 0}, {-4, 4, 0}, {0, 4, 0}, {0, 0, 0}}, 98);
+        addBuilderQuad(model, {{0, 0, 0}, {0, 4, 0}, {far.x, 4, far.z}, {far.x, 0, far.z}}, 98);
+        markOutlineEdges(model, 0);
+        const std::string shared = bend.drawn ? "1" : "0";
+        const Face& first = *model.getFaces()[0];
+        const Face& second = *model.getFaces()[1];
+        EXPECT_EQ(edgePassDrawnEdges(first), "11" + shared + "1");
+        EXPECT_EQ(edgePassDrawnEdges(second), shared + "111");
+        // Faces along a smooth bend are neighbours across it, at a fold not.
+        EXPECT_EQ(first.getNeighbour(2), bend.drawn ? -1 : second.mListIndex);
+        EXPECT_EQ(second.getNeighbour(0), bend.drawn ? -1 : first.mListIndex);
+        EXPECT_EQ(first.getFlag(Face::kNeighboursValid), bend.drawn ? 0 : 1);
+    }
+    {
+        plan3D model(nullptr, nullptr);
+        const Location3 none;
+        const Location3 square[4] = {{0, 0, 0}, {0, 4, 0}, {4, 4, 0}, {4, 0, 0}};
+        ASSERT_EQ(buildPrismFaces(model, square, 4, Vector3(Location3(), Location3(0, 0, 10)), none, none, 1, 98,
+                                  nullptr, nullptr, 0, false),
+                  6);
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            face->setEdgeDrawn(0, false);
+        }
+        EXPECT_EQ(markOutlineEdges(model, 0), 24);
+    }
+    {
+        plan3D model(nullptr, nullptr);
+        Face* before = addEdgePassTriangle(model, {0, 0, 0}, {0, 4, 0}, {4, 4, 0});
+        addEdgePassTriangle(model, {0, 0, 5}, {0, 4, 5}, {4, 4, 5});
+        addEdgePassTriangle(model, {4, 4, 5}, {0, 4, 5}, {0, 0, 5});
+        EXPECT_EQ(markOutlineEdges(model, 1), 0);
+        EXPECT_EQ(edgePassDrawnEdges(*before), "000");
+    }
 }

@@ -3341,10 +3341,12 @@ TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
             const double from = (mirrored ? length - a.x : a.x) / length * quarter;
             const double turn = (mirrored ? -1.0 : 1.0) * (b.x - a.x) / length * quarter;
             const int pieces = frameBox::curvedWallSegmentCount(std::fabs(turn) * 120.0, 120.0);
-            // Four sides a piece, each of two triangles, and the two ends.
+            // Four sides a piece, each of two triangles, and the two ends
+            // (a sloped plate's ends are cut plumb to the nearest minute,
+            // each one face).
             ASSERT_EQ(built, 8 * pieces + 2) << a.x << " " << a.y << " " << b.x;
             // The section's height: from the member's top to its bottom
-            // corner at its start (a sloped plate's ends are cut plumb).
+            // corner at its start.
             std::vector<Location2> corners;
             member->getOutline(corners, 0);
             ASSERT_EQ(corners.size(), 4u);
@@ -3352,18 +3354,27 @@ TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
             EXPECT_GE(thick, member->getWidth() - 1e-9);
             const double rise = b.y - a.y;
             sloped += std::fabs(rise) > 1.0;
+            // The member's top runs from corner 0 to corner 1 of its outline
+            // and its bottom from corner 3 to corner 2, its run between its
+            // corners.
+            auto heightOn = [&](const Location2& p, const Location2& q, double x) {
+                return p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
+            };
+            const double low = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+            const double high = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
             for (const std::unique_ptr<Face>& face : model.getFaces()) {
                 EXPECT_EQ(face->mKind, 98u);
                 for (const Location3& p : face->getVertices()) {
                     const double radius = std::hypot(p.x, p.y);
                     EXPECT_TRUE(std::fabs(radius - r0) < 1e-6 || std::fabs(radius - r1) < 1e-6) << radius;
-                    const double share = (std::atan2(p.y, p.x) - from) / turn;
-                    EXPECT_GE(share, -1e-9);
-                    EXPECT_LE(share, 1.0 + 1e-9);
-                    // The height at that share of the run, at the top or the
-                    // bottom of the section.
-                    const double above = p.z - (a.y + rise * share);
-                    EXPECT_NEAR(std::fabs(above), thick / 2.0, 1e-6) << p.z << " at " << share;
+                    // The point's x in the elevation, from its angle.
+                    const double x = a.x + (std::atan2(p.y, p.x) - from) / turn * (b.x - a.x);
+                    EXPECT_GE(x, low - 1e-9);
+                    EXPECT_LE(x, high + 1e-9);
+                    const double top = heightOn(corners[0], corners[1], x);
+                    const double bottom = heightOn(corners[3], corners[2], x);
+                    EXPECT_TRUE(std::fabs(p.z - top) < 1e-6 || std::fabs(p.z - bottom) < 1e-6)
+                        << p.z << " at " << x << " between " << bottom << " and " << top;
                 }
             }
             // The volume: the section times its run along the arc halfway
@@ -3376,6 +3387,155 @@ TEST_F(FramingFloor, TheMembersAlongACurvedWallFollowItsArcFacingOut)
         EXPECT_GE(along, 4u);
         EXPECT_GE(sloped, 1u);
         EXPECT_GE(headers, 1u);
+    }
+}
+
+namespace {
+
+// The bottom plate of a framed quarter turn of 10 ft radius, 96 in high:
+// the lowest member running along the wall.
+frameBox* curvedWallBottomPlate(cadDetail* detail)
+{
+    frameBox* plate = nullptr;
+    for (frameBox* member : membersOf(detail)) {
+        if (std::fabs(member->getAxis().getDirection(STARTV).dx) > 0.02 &&
+            (plate == nullptr || member->getAxis().getStart().y < plate->getAxis().getStart().y)) {
+            plate = member;
+        }
+    }
+    return plate;
+}
+
+// Edges drawn among the model's faces.
+int32_t drawnEdgeCount(plan3D& model)
+{
+    int32_t drawn = 0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        for (int32_t e = 0; e < face->getVertexCount(); ++e) {
+            drawn += face->isEdgeDrawn(e) ? 1 : 0;
+        }
+    }
+    return drawn;
+}
+
+} // namespace
+
+// A member along a curved wall ends where its corners in the wall stand: an
+// end cut at an angle, or shifted on one face only, moves the corners of
+// that end, and the faces run to each of them and still close the member
+// facing out.
+TEST_F(FramingFloor, AMemberAlongACurvedWallEndsAtItsCornersCutAtAnAngleOrShiftedOnOneFace)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5707963267948966, false));
+    ASSERT_TRUE(wall->isCurved());
+    cadDetail* detail = frameWallPart(*wall, spec());
+    ASSERT_NE(detail, nullptr);
+    frameBox* plate = curvedWallBottomPlate(detail);
+    ASSERT_NE(plate, nullptr);
+    struct Case {
+        int16_t startCut;
+        int16_t endCut;
+        int16_t startShift;
+        int16_t endShift;
+    };
+    // Cuts in minutes of arc, shifts in sixteenths.
+    for (const Case c : {Case{1800, 0, 0, 0}, Case{0, -1200, 0, 0}, Case{0, 0, 24, 0}, Case{0, 0, 0, -40},
+                         Case{900, 600, 16, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.startCut << " " << c.endCut << " " << c.startShift << " " << c.endShift);
+        plate->setEndCutAngle(0, c.startCut);
+        plate->setEndCutAngle(1, c.endCut);
+        plate->setWallEndShift(0, c.startShift);
+        plate->setWallEndShift(1, c.endShift);
+        frameBox::WallFaceLines lines(*wall);
+        std::array<Location3, frameBox::kMaxWallCorners> side0{};
+        std::array<Location3, frameBox::kMaxWallCorners> side1{};
+        frameBox::WallPlacement placement;
+        ASSERT_EQ(plate->getWallCorners(lines, side0, side1, placement), 4);
+        plan3D model(nullptr, nullptr);
+        ASSERT_GT(plate->buildFaces(model), 0);
+        // Every corner is a corner of the faces.
+        for (const auto* corners : {&side0, &side1}) {
+            for (size_t i = 0; i < 4; ++i) {
+                double nearest = 1e300;
+                for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                    for (const Location3& p : face->getVertices()) {
+                        nearest = std::min(nearest, p.distanceTo((*corners)[i]));
+                    }
+                }
+                EXPECT_LT(nearest, 1e-9) << "corner " << i;
+            }
+        }
+        // The member's volume: on each face its outline's area taken round
+        // that face's arc, the two averaged, times the depth across.
+        const double r0 = std::hypot(side0[0].x, side0[0].y);
+        const double r1 = std::hypot(side1[0].x, side1[0].y);
+        auto areaOnFace = [&](int face) {
+            std::vector<Location2> outline;
+            plate->getOutline(outline, face);
+            double area = 0.0;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const Location2& p = outline[i];
+                const Location2& q = outline[(i + 1) % outline.size()];
+                area += p.x * q.y - q.x * p.y;
+            }
+            return std::fabs(area) / 2.0 * (face == 0 ? r0 : r1) / 120.0;
+        };
+        const double volume = (areaOnFace(0) + areaOnFace(1)) / 2.0 * std::fabs(r1 - r0);
+        EXPECT_NEAR(enclosedVolume(model), volume, volume * 0.015);
+    }
+}
+
+// The edge pass shows a lumber plate along a curved wall by its outline
+// only: the long edges and its ends, not the joints between its straight
+// pieces; a steel plate's faces keep every edge between its pieces. Studs
+// stay boxes with every edge drawn.
+TEST_F(FramingFloor, ACurvedWallsLumberPlateShowsItsOutlineAndASteelOneEveryPiece)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5707963267948966, false));
+    cadDetail* detail = frameWallPart(*wall, spec());
+    ASSERT_NE(detail, nullptr);
+    frameBox* plate = curvedWallBottomPlate(detail);
+    ASSERT_NE(plate, nullptr);
+    const double run = std::fabs(plate->getAxis().getEndPoint(ENDV).x - plate->getAxis().getStart().x);
+    const int pieces = frameBox::curvedWallSegmentCount(run, 120.0);
+    ASSERT_GT(pieces, 3);
+    struct Case {
+        int16_t type;
+        int32_t drawn;
+    };
+    // Lumber: on each of the four long sides the two long edges of every
+    // piece and the edge at each end, and the four edges of each end.
+    // Steel: every piece's four edges on each side, the ends the same.
+    for (const Case c : {Case{0, 8 * pieces + 16}, Case{6, 16 * pieces + 8}, Case{5, 16 * pieces + 8},
+                         Case{7, 16 * pieces + 8}, Case{4, 8 * pieces + 16}}) {
+        SCOPED_TRACE(c.type);
+        plate->setMemberType(c.type);
+        plan3D model(nullptr, nullptr);
+        ASSERT_EQ(plate->buildFaces(model), 8 * pieces + 2);
+        EXPECT_EQ(drawnEdgeCount(model), c.drawn);
+        // The lumber plate's pieces are neighbours along their joints (the
+        // views shade it smooth), the steel plate's are not.
+        const auto linked = std::count_if(model.getFaces().begin(), model.getFaces().end(),
+                                          [](const auto& face) { return face->getFlag(Face::kNeighboursValid) != 0; });
+        EXPECT_EQ(linked > 0, c.drawn == 8 * pieces + 16);
+    }
+    // A stud stays a box with all its twelve edges drawn on both faces
+    // beside each, lumber or steel.
+    frameBox* stud = nullptr;
+    for (frameBox* member : membersOf(detail)) {
+        if (std::fabs(member->getAxis().getDirection(STARTV).dx) <= 0.02) {
+            stud = member;
+            break;
+        }
+    }
+    ASSERT_NE(stud, nullptr);
+    for (const int16_t type : {int16_t(0), int16_t(6)}) {
+        stud->setMemberType(type);
+        plan3D model(nullptr, nullptr);
+        ASSERT_EQ(stud->buildFaces(model), 6);
+        EXPECT_EQ(drawnEdgeCount(model), 24) << type;
     }
 }
 
