@@ -115,6 +115,30 @@ void door::setSwingFromRay(int32_t handle, const pvector& ray)
     setSwingAngle(std::min(angle, 180.0));
 }
 
+bool door::hitsSwing(const Location2& point, double tolerance) const
+{
+    const int32_t kind = getDoorKind();
+    if (kind != kKindHinged && kind != kKindDoubleHinged) {
+        return false;
+    }
+    const std::vector<pvector> rays = getSwingRays();
+    // The leaves as drawn: one ray a hinge, those of a two-way door's
+    // second side after them.
+    const size_t leaves = std::min(rays.size(), getHingePoints().size());
+    for (size_t i = 0; i < leaves; ++i) {
+        const Location2& hinge = rays[i].getStart();
+        const Vector2& leaf = rays[i].getVector();
+        const double rx = point.x - hinge.x;
+        const double ry = point.y - hinge.y;
+        const double along = rx * leaf.dx + ry * leaf.dy;
+        const double across = std::fabs(crossInDoor(leaf, Vector2(rx, ry, 1.0)));
+        if (across < tolerance / 2.0 && along >= 0.0 && along <= leaf.length) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<lobject> door::makeLibrarySymbol(int32_t kind) const
 {
     if (kind == 7) {

@@ -72,6 +72,10 @@ public:
     // on the other side of the wall turns the opening direction over when it
     // may change, and closes the door otherwise.
     void setSwingFromRay(int32_t handle, const pvector& ray);
+    // Whether the point lies on an open leaf of a hinged door in a wall:
+    // within half the tolerance of the leaf's line, between its hinge and
+    // its tip (each leaf of a door with two).
+    bool hitsSwing(const Location2& point, double tolerance) const;
     // The kind of door: 0 a doorway, 1 hinged, 2 hinged with two leaves, 3
     // sliding, 4 pocket, 5 bifold, 6 garage; -1 when its placing command
     // named none. Old files kept one default door of the kinds below 2 and

@@ -2030,10 +2030,13 @@ public:
     // Which opening the point lies at, and where on it: kNearStart or kNearEnd
     // inside it within a quarter of its width of that edge, kInside further
     // in, kNoOpening when none (found is then null). A given type (0 none)
-    // must match; without one piers and hatch-only openings are passed. With
-    // casing a door's casing widens its reach. Of openings that hold the
-    // point the later one wins. A wall a window embeds only tests the
-    // candidate given in found.
+    // must match; without one piers and hatch-only openings are passed;
+    // type 1 looks at the members of mulled units too, and a member found
+    // answers as its unit. With casing a door's casing widens its reach. Of
+    // openings that hold the point the later one wins. With planFilter only
+    // openings the plan takes count, with layerFilter only those on layers
+    // its layer set shows. A wall a window embeds only tests the candidate
+    // given in found.
     static constexpr int16_t kNearStart = 0;
     static constexpr int16_t kNearEnd = 1;
     static constexpr int16_t kInside = 2;
@@ -2041,7 +2044,10 @@ public:
     int16_t findOpeningNear(const Location2& point, bool planFilter, bool layerFilter, opening*& found, int16_t type,
                             bool casing) const;
     // The opening at the point with the part of it the point is on (a
-    // fireplace by how far it reaches out of the wall); null for none.
+    // fireplace by how far it reaches out of the wall), and the point's
+    // signed distance from the wall line; a hinged door is also found on
+    // its open leaf within the plan's pick distance (part is left as it
+    // was). With planFilter only openings the plan takes. Null for none.
     opening* findOpeningPartAt(const Location2& point, int16_t& part, double& distance, bool planFilter) const;
     // Takes the opening out of the list and deletes it; nothing for null.
     void deleteOpening(opening* placed);
