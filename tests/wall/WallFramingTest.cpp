@@ -2256,6 +2256,18 @@ struct FramingJunctions : FramingFloor {
         wall.insertVertexOrdered(v);
         return v;
     }
+    // A wall along the arc between vertices at its ends.
+    Wall* joinCurvedWall(const cirArc& arc, const WallVertexPtr& a, const WallVertexPtr& b, plan* on = nullptr)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, 3.5, on != nullptr ? on : floor, 8);
+        wall->setReferenceLine(arc);
+        wall->setDocument(document);
+        const double length = wall->getLength();
+        addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, length, 96.0, 96.0);
+        return wall;
+    }
     FloorWallIntersections search(int floorIndex = 1)
     {
         FloorWallIntersections junctions;
@@ -2315,6 +2327,142 @@ TEST_F(FramingJunctions, TwoWallsAtACornerMakeOneRingOfTwoWhoseAnglesDifferByThe
         EXPECT_TRUE(junctions.recordOf(*first, 0)->has(WallIntersection::kTaken));
     }
     EXPECT_EQ(search().poolUsed, 0u);
+}
+
+namespace {
+
+// A quarter turn of radius 120 round the origin meeting the junction at one
+// of its ends: where its vertex stands, the direction in which it leaves
+// the vertex along its arc, and the direction of its chord from there.
+struct CurvedJunctionEnd {
+    cirArc arc;
+    Location2 at;
+    Location2 far;
+    Vector2 leaving;
+    Vector2 chord;
+};
+
+CurvedJunctionEnd curvedJunctionEnd(const CurvedTurn& turn, bool atStart)
+{
+    CurvedJunctionEnd c;
+    c.arc = turn.line(120.0);
+    const double a = turn.angleAt(atStart ? 0.0 : 1.0);
+    const double b = turn.angleAt(atStart ? 1.0 : 0.0);
+    c.at = Location2(120.0 * std::cos(a), 120.0 * std::sin(a));
+    c.far = Location2(120.0 * std::cos(b), 120.0 * std::sin(b));
+    // Along the arc the line runs at sense x (-sin, cos); its end leaves the
+    // vertex the other way.
+    const double way = turn.sense() * (atStart ? 1.0 : -1.0);
+    c.leaving = Vector2(-std::sin(a) * way, std::cos(a) * way, 1.0);
+    c.chord = Vector2(c.far.x - c.at.x, c.far.y - c.at.y, 1.0);
+    return c;
+}
+
+Vector2 turnedBy(const Vector2& d, double degrees)
+{
+    const double r = degrees * Vector2::kPi / 180.0;
+    return Vector2(d.dx * std::cos(r) - d.dy * std::sin(r), d.dx * std::sin(r) + d.dy * std::cos(r), 1.0);
+}
+
+} // namespace
+
+TEST_F(FramingJunctions, ACurvedWallTakesItsPlaceInTheRingByTheWayItsArcLeavesTheJunction)
+{
+    // Two straight walls leave the curved wall's vertex, one 30 degrees
+    // from its tangent towards its chord, which lies 45 degrees off, and
+    // one 100 degrees the other way: by the chord the first would lie on
+    // the other side of the curved wall round the junction.
+    int floorIndex = 1;
+    for (const CurvedTurn& turn : {kCurvedTurns[0], kCurvedTurns[1]}) {
+        for (const bool atStart : {true, false}) {
+            for (const bool curvedFirst : {true, false}) {
+                ++floorIndex;
+                const std::string what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end") +
+                                         (curvedFirst ? ", made first" : ", made second");
+                document.setFloorPlan(floorIndex, std::make_unique<plan>(&document));
+                plan* on = document.getFloorPlan(floorIndex);
+                const CurvedJunctionEnd c = curvedJunctionEnd(turn, atStart);
+                const double towardsChord = c.leaving.cross(c.chord) > 0.0 ? 1.0 : -1.0;
+                const Vector2 nearChord = turnedBy(c.leaving, 30.0 * towardsChord);
+                const Vector2 away = turnedBy(c.leaving, -100.0 * towardsChord);
+                WallVertexPtr v = vertexAt(c.at);
+                WallVertexPtr far = vertexAt(c.far);
+                auto straight = [&](const Vector2& d) {
+                    return joinWall(v, vertexAt({c.at.x + 120.0 * d.dx, c.at.y + 120.0 * d.dy}), 96.0, 3.5, on);
+                };
+                Wall* other = curvedFirst ? nullptr : straight(away);
+                Wall* curved = atStart ? joinCurvedWall(c.arc, v, far, on) : joinCurvedWall(c.arc, far, v, on);
+                ASSERT_TRUE(curved->isCurved()) << what;
+                Wall* beside = straight(nearChord);
+                if (other == nullptr) {
+                    other = straight(away);
+                }
+                FloorWallIntersections junctions = search(floorIndex);
+                WallIntersection* own = junctions.recordOf(*curved, atStart ? 0 : 1);
+                const auto ring = ringOf(own);
+                ASSERT_EQ(ring.size(), 3u) << what;
+                const WallIntersection* byBeside = junctions.recordOf(*beside, 0);
+                const WallIntersection* byOther = junctions.recordOf(*other, 0);
+                // Each record's angle is the turn from its wall's way out to
+                // the curved wall's way out.
+                auto turnTo = [&](const WallIntersection* r) {
+                    double d = own->angle - r->angle;
+                    while (d > 180.0) {
+                        d -= 360.0;
+                    }
+                    while (d <= -180.0) {
+                        d += 360.0;
+                    }
+                    return d;
+                };
+                EXPECT_NEAR(turnTo(byBeside), 30.0 * towardsChord, 1e-6) << what;
+                EXPECT_NEAR(turnTo(byOther), -100.0 * towardsChord, 1e-6) << what;
+                // The ring runs clockwise round the junction: after the
+                // curved wall comes the wall next clockwise from its arc.
+                EXPECT_EQ(own->next, towardsChord > 0.0 ? byOther : byBeside) << what;
+                EXPECT_EQ(own->next->next->next, own) << what;
+            }
+        }
+    }
+}
+
+TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquareCorner)
+{
+    // The straight wall leaves the curved wall's vertex along the radius,
+    // square to the arc (45 degrees off the chord), between a floor and a
+    // ceiling: both walls join the corner and their plates reach half the
+    // other's core past the junction, as at a corner of two straight walls.
+    double x = 0.0;
+    for (const CurvedTurn& turn : {kCurvedTurns[0], kCurvedTurns[1]}) {
+        for (const bool atStart : {true, false}) {
+            x += 1000.0;
+            const std::string what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end");
+            const CurvedJunctionEnd c = curvedJunctionEnd(turn, atStart);
+            const cirArc arc(Location2(x, 0), 120.0, 0.0, turn.angleAt(1.0), turn.clockwise);
+            const Location2 at(c.at.x + x, c.at.y);
+            const Location2 far(c.far.x + x, c.far.y);
+            const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
+            addPlatform(2, 0.0, 16, around);
+            addPlatform(3, 96.0 + 12.0, 192, around);
+            WallVertexPtr v = vertexAt(at);
+            WallVertexPtr f = vertexAt(far);
+            Wall* curved = atStart ? joinCurvedWall(arc, v, f) : joinCurvedWall(arc, f, v);
+            const Location2 out(at.x + 0.5 * c.at.x, at.y + 0.5 * c.at.y);
+            Wall* straight = joinWall(v, vertexAt(out));
+            ASSERT_TRUE(curved->isCurved()) << what;
+            ASSERT_NEAR(curved->getEndTangent(atStart ? 0 : 1).dot(straight->getUnitDirection()), 0.0, 1e-9) << what;
+            FloorWallIntersections junctions = search();
+            const WallIntersection* byArc = junctions.recordOf(*curved, atStart ? 0 : 1);
+            const WallIntersection* byLine = junctions.recordOf(*straight, 0);
+            ASSERT_EQ(ringOf(const_cast<WallIntersection*>(byArc)).size(), 2u) << what;
+            EXPECT_TRUE(byArc->has(WallIntersection::kInCorner)) << what;
+            EXPECT_TRUE(byLine->has(WallIntersection::kInCorner)) << what;
+            EXPECT_EQ(byArc->platformCount(), 2) << what;
+            EXPECT_NEAR(std::fabs(levelReach(*byArc, 5)), 1.75, 1e-3) << what;
+            EXPECT_NEAR(std::fabs(levelReach(*byLine, 5)), 1.75, 1e-3) << what;
+            EXPECT_LT(levelReach(*byArc, 5) * levelReach(*byLine, 5), 0.0) << what;
+        }
+    }
 }
 
 TEST_F(FramingJunctions, AWallEndingOnTheMiddleOfAnotherMakesThreeRecordsInOneRingUnlessNearItsEnd)
