@@ -2465,6 +2465,44 @@ TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquar
     }
 }
 
+TEST_F(FramingJunctions, TheFloorsBesideACurvedWallsEndAreLookedForAcrossItsArc)
+{
+    // Two floors meet on a line square to the curved wall's tangent, 2 past
+    // the junction: a low one ahead and a high one behind. The floor beside
+    // the wall is looked for 3.5 round the arc, 3.5 to either side of it:
+    // across the arc both points stand on the low floor; across the chord
+    // (45 degrees off) one would stand on the high floor, which would win.
+    double x = 0.0;
+    for (const CurvedTurn& turn : {kCurvedTurns[0], kCurvedTurns[1]}) {
+        for (const bool atStart : {true, false}) {
+            x += 1000.0;
+            const std::string what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end");
+            const CurvedJunctionEnd c = curvedJunctionEnd(turn, atStart);
+            const cirArc arc(Location2(x, 0), 120.0, 0.0, turn.angleAt(1.0), turn.clockwise);
+            const Location2 at(c.at.x + x, c.at.y);
+            const Location2 far(c.far.x + x, c.far.y);
+            const Vector2& u = c.leaving;
+            const Vector2 n(-u.dy, u.dx, 1.0);
+            auto point = [&](double ahead, double aside) {
+                return Location2(at.x + u.dx * ahead + n.dx * aside, at.y + u.dy * ahead + n.dy * aside);
+            };
+            addPlatform(2, 0.0, 16, {point(2, -100), point(2, 100), point(100, 100), point(100, -100)});
+            platForm* low = floor->getPlatforms().getAt(floor->getPlatforms().size() - 1);
+            addPlatform(2, 8.0, 16, {point(-100, -100), point(-100, 100), point(2, 100), point(2, -100)});
+            WallVertexPtr v = vertexAt(at);
+            WallVertexPtr f = vertexAt(far);
+            Wall* curved = atStart ? joinCurvedWall(arc, v, f) : joinCurvedWall(arc, f, v);
+            joinWall(v, vertexAt(point(-60, 0)));
+            ASSERT_TRUE(curved->isCurved()) << what;
+            FloorWallIntersections junctions = search();
+            const WallIntersection* byArc = junctions.recordOf(*curved, atStart ? 0 : 1);
+            ASSERT_EQ(ringOf(const_cast<WallIntersection*>(byArc)).size(), 2u) << what;
+            EXPECT_EQ(byArc->platforms[0], low) << what;
+            EXPECT_EQ(byArc->getLevelBottom(0), 0.0) << what;
+        }
+    }
+}
+
 TEST_F(FramingJunctions, AWallEndingOnTheMiddleOfAnotherMakesThreeRecordsInOneRingUnlessNearItsEnd)
 {
     struct Case {
