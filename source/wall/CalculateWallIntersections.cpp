@@ -42,10 +42,11 @@ double wrapDegrees(double angle)
     return angle;
 }
 
-// The direction of a wall's line in degrees; 0 for a degenerate line.
-double directionDegrees(const Wall& wall)
+// The direction of a wall's line where it meets the vertex, in degrees; 0
+// for a degenerate line.
+double directionDegrees(const Wall& wall, const WallVertex* vertex)
 {
-    const Vector2 direction = wall.getUnitDirection();
+    const Vector2 direction = wallDirectionAtVertex(wall, vertex);
     if (wall.getLength() < 0.0001) {
         return 0.0;
     }
@@ -77,7 +78,7 @@ int32_t vertexIndexIn(const Wall& wall, const WallVertex* vertex)
 // junction for an end record.
 pvector coreLineOf(const WallIntersection& record)
 {
-    pvector line = wallLineAtOffset(*record.wall, record.wall->getMainLayerCenterOffset(0));
+    pvector line = recordLineAtOffset(record, record.wall->getMainLayerCenterOffset(0));
     if (record.end == 1) {
         line.reverse();
     }
@@ -281,9 +282,11 @@ bool sameWallTypeCheck(std::vector<WallIntersection*>& records, Split& split)
         // The core faces of A and B towards X, and where they cross.
         auto faceLine = [&dx](const WallIntersection& record) {
             const Wall& wall = *record.wall;
-            const Vector2 left = wall.getLeftNormal();
+            const Vector2 along = recordLeavingDirection(record);
+            const double way = record.end == 1 ? -1.0 : 1.0;
+            const Vector2 left(-along.dy * way, along.dx * way, 1.0);
             const int16_t side = left.dot(dx) > 0.0 ? 0 : 1;
-            return wallLineAtOffset(wall, wall.getLayerLineOffset(side, 0, 0));
+            return recordLineAtOffset(record, wall.getLayerLineOffset(side, 0, 0));
         };
         bool parallel = false;
         const Location2 K = faceLine(*a).intersect(faceLine(*b), parallel, 0.01);
@@ -467,6 +470,51 @@ void groupJunctionRecords(std::vector<WallIntersection*>& records, HalfPool& poo
 
 } // namespace
 
+Vector2 wallDirectionAtVertex(const Wall& wall, const WallVertex* vertex)
+{
+    if (vertex == nullptr || !wall.isCurved()) {
+        return wall.getUnitDirection();
+    }
+    const Vector2 t = wall.getTangentAt(vertex->getLocation());
+    return Vector2(t.dx, t.dy, 1.0);
+}
+
+namespace {
+
+// The vertex of the record's junction on its wall.
+const WallVertex* recordVertex(const WallIntersection& record)
+{
+    const auto& vertices = record.wall->getVertices();
+    return record.vertexIndex >= 0 && size_t(record.vertexIndex) < vertices.size()
+               ? vertices[size_t(record.vertexIndex)].get()
+               : record.wall->getEndVertex(static_cast<int16_t>(record.end));
+}
+
+} // namespace
+
+Vector2 recordLeavingDirection(const WallIntersection& record)
+{
+    const Vector2 u = wallDirectionAtVertex(*record.wall, recordVertex(record));
+    return record.end == 1 ? Vector2(-u.dx, -u.dy, 1.0) : Vector2(u.dx, u.dy, 1.0);
+}
+
+pvector recordLineAtOffset(const WallIntersection& record, double offset)
+{
+    const Wall& wall = *record.wall;
+    const WallVertex* vertex = recordVertex(record);
+    if (vertex == nullptr || !wall.isCurved()) {
+        return wallLineAtOffset(wall, offset);
+    }
+    // The tangent at the junction, laid over the wall's length as the wall
+    // runs, so that places on it near the junction match the arc's.
+    const Vector2 t = wallDirectionAtVertex(wall, vertex);
+    Location2 p = vertex->getLocation();
+    p.offsetBy(t.dy * offset, -t.dx * offset);
+    const double before = wall.getDistanceAlong(vertex->getLocation());
+    const double after = wall.getLength() - before;
+    return pvector(Location2(p.x - t.dx * before, p.y - t.dy * before), Location2(p.x + t.dx * after, p.y + t.dy * after));
+}
+
 pvector wallLineAtOffset(const Wall& wall, double offset)
 {
     const Vector2 u = wall.getUnitDirection();
@@ -599,7 +647,7 @@ void calculateWallIntersections(Document& document, int floor, FloorWallIntersec
                     }
                     const double L2 = W2->getLength();
                     WallIntersection templ;
-                    templ.angle = wrapDegrees(directionDegrees(*W) - directionDegrees(*W2));
+                    templ.angle = wrapDegrees(directionDegrees(*W, start) - directionDegrees(*W2, vertex));
                     templ.wall = W2;
                     templ.vertexIndex = vertexIndexIn(*W2, vertex);
                     templ.flags = WallIntersection::kTaken;

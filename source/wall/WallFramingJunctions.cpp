@@ -18,13 +18,6 @@
 
 namespace {
 
-// The wall's direction leaving the junction at the record's end.
-Vector2 leaving(const Wall& wall, int end)
-{
-    const Vector2 u = wall.getUnitDirection();
-    return end == 1 ? Vector2(-u.dx, -u.dy, 1.0) : Vector2(u.dx, u.dy, 1.0);
-}
-
 Vector2 junctionRightNormal(const Vector2& d)
 {
     return Vector2(d.dy, -d.dx, 1.0);
@@ -164,8 +157,8 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         }
         WallIntersection* L = K->next;
         const Location2 P = wall.getEndPoint(static_cast<int16_t>(e));
-        const Vector2 tK = leaving(wall, e);
-        const Vector2 tL = leaving(*L->wall, L->end);
+        const Vector2 tK = recordLeavingDirection(*K);
+        const Vector2 tL = recordLeavingDirection(*L);
         const bool bothInCorner = K->has(WallIntersection::kInCorner) && L->has(WallIntersection::kInCorner);
         const double d = bothInCorner ? 0.7072 : 0.01;
         const double dot = std::fabs(tK.dot(tL));
@@ -227,7 +220,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
             // the passing wall leaves in its own cap plate over this core.
             o = 0;
         } else {
-            const Vector2 alongL = leaving(*L->wall, L->end);
+            const Vector2 alongL = recordLeavingDirection(*L);
             const Location2 endL = L->wall->getEndPoint(static_cast<int16_t>(L->end));
             m = Location2(endL.x + alongL.dx * 1.5 * framingModule(), endL.y + alongL.dy * 1.5 * framingModule());
             o = a <= 0.0 ? 1 : 0;

@@ -12,7 +12,9 @@
 #include "foundation/Location2.h"
 
 class Document;
+class Vector2;
 class Wall;
+class WallVertex;
 class pvector;
 class platForm;
 class wallFrameSpec;
@@ -94,6 +96,17 @@ struct FloorWallIntersections {
 // The wall's reference line moved along its right normal by the offset (a
 // layer line at the offset of that layer).
 pvector wallLineAtOffset(const Wall& wall, double offset);
+
+// The wall's line direction where it meets a junction at the vertex: a
+// straight wall's unit direction, a curved wall's tangent at the vertex (its
+// chord runs off up to half its turn from the way it leaves the junction).
+Vector2 wallDirectionAtVertex(const Wall& wall, const WallVertex* vertex);
+// The direction in which the record's wall leaves its junction: the line
+// direction at the record's vertex, turned round for an end record.
+Vector2 recordLeavingDirection(const WallIntersection& record);
+// The record's wall line moved along its right normal by the offset, as
+// seen from the junction: a curved wall's tangent line at the junction.
+pvector recordLineAtOffset(const WallIntersection& record, double offset);
 
 // Builds the records of a floor; shows "Floor: n - start". Nothing for a
 // floor without a plan.

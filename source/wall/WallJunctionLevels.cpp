@@ -48,17 +48,17 @@ double coreWidth(const Wall& wall)
     return wall.getLayerLineOffset(1, 0, 0) - wall.getLayerLineOffset(0, 0, 0);
 }
 
-// The wall's direction leaving the junction at the record's end.
-Vector2 recordLeavingDirection(const WallIntersection& record)
-{
-    const Vector2 u = record.wall->getUnitDirection();
-    return record.end == 1 ? Vector2(-u.dx, -u.dy, 1.0) : Vector2(u.dx, u.dy, 1.0);
-}
-
 // Distance along the wall from the record's end to the point.
 double fromRecordEnd(const WallIntersection& record, const Location2& point)
 {
     return record.wall->getDistanceFromEnd(static_cast<int16_t>(record.end), point);
+}
+
+// The wall's line direction at a point on it: a curved wall's tangent there,
+// so that lines across it run along its radius.
+Vector2 lineDirectionAt(const Wall& wall, const Location2& p)
+{
+    return wall.isCurved() ? wall.getTangentAt(p) : wall.getUnitDirection();
 }
 
 // The point at a distance from the record's end along the wall, on the line
@@ -68,7 +68,7 @@ Location2 recordPointFromEnd(const WallIntersection& record, double distance, do
     const Wall& wall = *record.wall;
     const double along = record.end == 0 ? distance : wall.getLength() - distance;
     Location2 p = wall.getPointAlong(along);
-    const Vector2 u = wall.getUnitDirection();
+    const Vector2 u = lineDirectionAt(wall, p);
     p.offsetBy(u.dy * offset, -u.dx * offset);
     return p;
 }
@@ -179,10 +179,11 @@ bool findRoomPlatformExtent(const WallIntersection& record, const platForm& plat
     }
     const Location2 origin = vertex->getLocation();
     const Vector2 out = recordLeavingDirection(record);
+    // The rays start on the core's lines across the wall at the junction.
+    const Vector2 u = wallDirectionAtVertex(wall, vertex);
     const double reachLimit = 10.0 * framingModule();
     auto nearestCrossing = [&](double offset, int& count) {
         Location2 s = origin;
-        const Vector2 u = wall.getUnitDirection();
         s.offsetBy(u.dy * offset, -u.dx * offset);
         const pvector line(s, Vector2(out.dx, out.dy, reachLimit));
         const std::vector<Location2> crossings = outlineCrossings(platform, line);
@@ -253,9 +254,9 @@ bool nearJunction(const Location2& p, const Location2& junction)
     return std::fabs(p.x - junction.x) + std::fabs(p.y - junction.y) <= framingModule();
 }
 
-pvector coreCentreLine(const Wall& wall)
+pvector coreCentreLine(const WallIntersection& record)
 {
-    return wallLineAtOffset(wall, coreCentreOffset(wall));
+    return recordLineAtOffset(record, coreCentreOffset(*record.wall));
 }
 
 bool inBand(double degrees)
@@ -315,8 +316,8 @@ void computeRecordReach(const Location2& meeting, WallIntersection& R, const Wal
                 t = 1 - t;
             }
         }
-        const pvector rLine = wallLineAtOffset(*R.wall, R.wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0));
-        const pvector mLine = wallLineAtOffset(*M.wall, M.wall->getLayerLineOffset(static_cast<int16_t>(t), 0, 0));
+        const pvector rLine = recordLineAtOffset(R, R.wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0));
+        const pvector mLine = recordLineAtOffset(M, M.wall->getLayerLineOffset(static_cast<int16_t>(t), 0, 0));
         bool parallel = false;
         const Location2 c = rLine.intersect(mLine, parallel, 0.01);
         if (parallel) {
@@ -456,7 +457,7 @@ bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2&
             }
             Location2 M;
             const double allowance = 0.1 * framingTolerance();
-            bool met = crossingWithin(coreCentreLine(*R->wall), coreCentreLine(*N->wall), allowance, M);
+            bool met = crossingWithin(coreCentreLine(*R), coreCentreLine(*N), allowance, M);
             if (!met) {
                 met = crossingWithin(R->wall->getReferenceLine(), P->wall->getReferenceLine(), allowance, M) &&
                       nearJunction(M, junction);
@@ -621,7 +622,8 @@ void findJunctionPlatforms(std::vector<WallIntersection*>& ring, std::vector<pla
         const Wall& wall = *record->wall;
         const double distance = (record->isThroughHalf() ? fromRecordEnd(*record, junction) : 0.0) + R;
         const Location2 P = recordPointFromEnd(*record, distance, coreCentreOffset(wall));
-        const Vector2 left = wall.getLeftNormal();
+        const Vector2 t = lineDirectionAt(wall, P);
+        const Vector2 left(-t.dy, t.dx, 1.0);
         const Location2 a(P.x + left.dx * R, P.y + left.dy * R);
         const Location2 b(P.x - left.dx * R, P.y - left.dy * R);
         std::vector<platForm*> found = findPlatformsBeside(floor, a, b, false);

@@ -368,6 +368,43 @@ TEST_F(RoomTracing, ARoomBulgingPastItsCornersHoldsThePointsInTheBulge)
     EXPECT_FALSE(inside->containsPoint({10, 170}, nullptr, 0, 0));
 }
 
+TEST(RoomTracingCurved, AWallLeavingACurvedWallsEndInsideItsArcBelongsToTheRoomWhicheverWayTheArcRuns)
+{
+    // A quarter disc of radius 120: two radii and the arc between them. A
+    // stub leaves the arc's end at the corner 30 degrees from the arc's
+    // tangent into the disc; the arc's chord lies 45 degrees off the
+    // tangent, beyond the stub, so ordered by the chord the stub would stand
+    // outside the arc and belong to the outside loop.
+    const double pi = std::acos(-1.0);
+    for (const double sense : {1.0, -1.0}) {
+        for (const bool arcStartsThere : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (sense > 0 ? "counter-clockwise" : "clockwise")
+                                            << (arcStartsThere ? ", the arc starting at the stub"
+                                                               : ", the arc ending at the stub"));
+            WallPlan floor;
+            const Location2 centre(0, 0);
+            const Location2 corner(120, 0);
+            const Location2 top(0, 120 * sense);
+            floor.wall(centre, corner, false);
+            Wall* curved = arcStartsThere ? floor.arcWall(corner, top, centre, sense < 0, false)
+                                          : floor.arcWall(top, corner, centre, sense > 0, false);
+            floor.wall(top, centre, false);
+            const double a = 120.0 * pi / 180.0;
+            Wall* stub = floor.wall(corner, {120 + 40 * std::cos(a), 40 * sense * std::sin(a)});
+            ASSERT_TRUE(curved->isCurved());
+            ASSERT_EQ(floor.roomsOfType(255).size(), 1u);
+            ASSERT_EQ(floor.roomsOfType(0).size(), 1u);
+            const room* inside = floor.roomsOfType(255).front();
+            // The two radii, the arc and both faces of the stub.
+            EXPECT_EQ(inside->getWallSides().size(), 5u);
+            EXPECT_EQ(stub->getRoomSides(0)->roomPtr, inside);
+            EXPECT_EQ(stub->getRoomSides(1)->roomPtr, inside);
+            EXPECT_EQ(floor.roomsOfType(0).front()->getWallSides().size(), 3u);
+            EXPECT_EQ(floor.floor->findRoomAt({60, 30 * sense}, -1, nullptr), inside);
+        }
+    }
+}
+
 TEST_F(RoomTracing, AWalkAlongACurvedWallTurnsAtItsEndByTheEndsTangent)
 {
     wall({0, 0}, {120, 0}, false);

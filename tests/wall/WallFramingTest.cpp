@@ -2196,6 +2196,58 @@ void keepStatusText(const std::string& text)
     gStatusTexts.push_back(text);
 }
 
+// A quarter turn of radius 120 round the origin meeting the junction at one
+// of its ends: where its vertex stands, the direction in which it leaves
+// the vertex along its arc, and the direction of its chord from there.
+struct CurvedJunctionEnd {
+    std::string what;
+    double centreX = 0.0;
+    bool atStart = true;
+    cirArc arc;
+    Location2 at;
+    Location2 far;
+    Vector2 leaving;
+    Vector2 chord;
+};
+
+CurvedJunctionEnd curvedJunctionEnd(const CurvedTurn& turn, bool atStart, double centreX = 0.0)
+{
+    CurvedJunctionEnd c;
+    c.atStart = atStart;
+    c.centreX = centreX;
+    c.arc = cirArc(Location2(centreX, 0), 120.0, 0.0, turn.angleAt(1.0), turn.clockwise);
+    const double a = turn.angleAt(atStart ? 0.0 : 1.0);
+    const double b = turn.angleAt(atStart ? 1.0 : 0.0);
+    c.at = Location2(centreX + 120.0 * std::cos(a), 120.0 * std::sin(a));
+    c.far = Location2(centreX + 120.0 * std::cos(b), 120.0 * std::sin(b));
+    // Along the arc the line runs at sense x (-sin, cos); its end leaves the
+    // vertex the other way.
+    const double way = turn.sense() * (atStart ? 1.0 : -1.0);
+    c.leaving = Vector2(-std::sin(a) * way, std::cos(a) * way, 1.0);
+    c.chord = Vector2(c.far.x - c.at.x, c.far.y - c.at.y, 1.0);
+    return c;
+}
+
+// Both quarter turns meeting the junction at either end, each round a
+// centre of its own 1000 apart along x.
+std::vector<CurvedJunctionEnd> quarterTurnEnds()
+{
+    std::vector<CurvedJunctionEnd> ends;
+    for (const CurvedTurn& turn : {kCurvedTurns[0], kCurvedTurns[1]}) {
+        for (const bool atStart : {true, false}) {
+            ends.push_back(curvedJunctionEnd(turn, atStart, 1000.0 * double(ends.size() + 1)));
+            ends.back().what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end");
+        }
+    }
+    return ends;
+}
+
+Vector2 turnedBy(const Vector2& d, double degrees)
+{
+    const double r = degrees * Vector2::kPi / 180.0;
+    return Vector2(d.dx * std::cos(r) - d.dy * std::sin(r), d.dx * std::sin(r) + d.dy * std::cos(r), 1.0);
+}
+
 // The floor's walls joined at shared vertices, for the junction search.
 struct FramingJunctions : FramingFloor {
     FramingJunctions()
@@ -2256,6 +2308,21 @@ struct FramingJunctions : FramingFloor {
         wall.insertVertexOrdered(v);
         return v;
     }
+    // The curved wall of the junction end, meeting it at the vertex.
+    Wall* joinCurvedWall(const CurvedJunctionEnd& c, const WallVertexPtr& at, plan* on = nullptr)
+    {
+        const WallVertexPtr far = vertexAt(c.far);
+        const WallVertexPtr& a = c.atStart ? at : far;
+        const WallVertexPtr& b = c.atStart ? far : at;
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, 3.5, on != nullptr ? on : floor, 8);
+        wall->setReferenceLine(c.arc);
+        wall->setDocument(document);
+        const double length = wall->getLength();
+        addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, length, 96.0, 96.0);
+        return wall;
+    }
     FloorWallIntersections search(int floorIndex = 1)
     {
         FloorWallIntersections junctions;
@@ -2315,6 +2382,130 @@ TEST_F(FramingJunctions, TwoWallsAtACornerMakeOneRingOfTwoWhoseAnglesDifferByThe
         EXPECT_TRUE(junctions.recordOf(*first, 0)->has(WallIntersection::kTaken));
     }
     EXPECT_EQ(search().poolUsed, 0u);
+}
+
+TEST_F(FramingJunctions, ACurvedWallTakesItsPlaceInTheRingByTheWayItsArcLeavesTheJunction)
+{
+    // Two straight walls leave the curved wall's vertex, one 30 degrees
+    // from its tangent towards its chord, which lies 45 degrees off, and
+    // one 100 degrees the other way: by the chord the first would lie on
+    // the other side of the curved wall round the junction.
+    int floorIndex = 1;
+    for (const CurvedTurn& turn : {kCurvedTurns[0], kCurvedTurns[1]}) {
+        for (const bool atStart : {true, false}) {
+            for (const bool curvedFirst : {true, false}) {
+                ++floorIndex;
+                const std::string what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end") +
+                                         (curvedFirst ? ", made first" : ", made second");
+                document.setFloorPlan(floorIndex, std::make_unique<plan>(&document));
+                plan* on = document.getFloorPlan(floorIndex);
+                const CurvedJunctionEnd c = curvedJunctionEnd(turn, atStart);
+                const double towardsChord = c.leaving.cross(c.chord) > 0.0 ? 1.0 : -1.0;
+                const Vector2 nearChord = turnedBy(c.leaving, 30.0 * towardsChord);
+                const Vector2 away = turnedBy(c.leaving, -100.0 * towardsChord);
+                WallVertexPtr v = vertexAt(c.at);
+                auto straight = [&](const Vector2& d) {
+                    return joinWall(v, vertexAt({c.at.x + 120.0 * d.dx, c.at.y + 120.0 * d.dy}), 96.0, 3.5, on);
+                };
+                Wall* other = curvedFirst ? nullptr : straight(away);
+                Wall* curved = joinCurvedWall(c, v, on);
+                ASSERT_TRUE(curved->isCurved()) << what;
+                Wall* beside = straight(nearChord);
+                if (other == nullptr) {
+                    other = straight(away);
+                }
+                FloorWallIntersections junctions = search(floorIndex);
+                WallIntersection* own = junctions.recordOf(*curved, atStart ? 0 : 1);
+                const auto ring = ringOf(own);
+                ASSERT_EQ(ring.size(), 3u) << what;
+                const WallIntersection* byBeside = junctions.recordOf(*beside, 0);
+                const WallIntersection* byOther = junctions.recordOf(*other, 0);
+                // Each record's angle is the turn from its wall's way out to
+                // the curved wall's way out.
+                auto turnTo = [&](const WallIntersection* r) {
+                    double d = own->angle - r->angle;
+                    while (d > 180.0) {
+                        d -= 360.0;
+                    }
+                    while (d <= -180.0) {
+                        d += 360.0;
+                    }
+                    return d;
+                };
+                EXPECT_NEAR(turnTo(byBeside), 30.0 * towardsChord, 1e-6) << what;
+                EXPECT_NEAR(turnTo(byOther), -100.0 * towardsChord, 1e-6) << what;
+                // The ring runs clockwise round the junction: after the
+                // curved wall comes the wall next clockwise from its arc.
+                EXPECT_EQ(own->next, towardsChord > 0.0 ? byOther : byBeside) << what;
+                EXPECT_EQ(own->next->next->next, own) << what;
+            }
+        }
+    }
+}
+
+TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquareCorner)
+{
+    // The straight wall leaves the curved wall's vertex along the radius,
+    // square to the arc (45 degrees off the chord), between a floor and a
+    // ceiling: both walls join the corner and their plates reach half the
+    // other's core past the junction, as at a corner of two straight walls.
+    for (const CurvedJunctionEnd& c : quarterTurnEnds()) {
+        const std::string& what = c.what;
+        const bool atStart = c.atStart;
+        const double x = c.centreX;
+        const Location2& at = c.at;
+        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
+        addPlatform(2, 0.0, 16, around);
+        addPlatform(3, 96.0 + 12.0, 192, around);
+        WallVertexPtr v = vertexAt(at);
+        Wall* curved = joinCurvedWall(c, v);
+        const Location2 out(at.x + 0.5 * (at.x - x), at.y + 0.5 * at.y);
+        Wall* straight = joinWall(v, vertexAt(out));
+        ASSERT_TRUE(curved->isCurved()) << what;
+        ASSERT_NEAR(curved->getEndTangent(atStart ? 0 : 1).dot(straight->getUnitDirection()), 0.0, 1e-9) << what;
+        FloorWallIntersections junctions = search();
+        const WallIntersection* byArc = junctions.recordOf(*curved, atStart ? 0 : 1);
+        const WallIntersection* byLine = junctions.recordOf(*straight, 0);
+        ASSERT_EQ(ringOf(const_cast<WallIntersection*>(byArc)).size(), 2u) << what;
+        EXPECT_TRUE(byArc->has(WallIntersection::kInCorner)) << what;
+        EXPECT_TRUE(byLine->has(WallIntersection::kInCorner)) << what;
+        EXPECT_EQ(byArc->platformCount(), 2) << what;
+        EXPECT_NEAR(std::fabs(levelReach(*byArc, 5)), 1.75, 1e-3) << what;
+        EXPECT_NEAR(std::fabs(levelReach(*byLine, 5)), 1.75, 1e-3) << what;
+        EXPECT_LT(levelReach(*byArc, 5) * levelReach(*byLine, 5), 0.0) << what;
+    }
+}
+
+TEST_F(FramingJunctions, TheFloorsBesideACurvedWallsEndAreLookedForAcrossItsArc)
+{
+    // Two floors meet on a line square to the curved wall's tangent, 2 past
+    // the junction: a low one ahead and a high one behind. The floor beside
+    // the wall is looked for 3.5 round the arc, 3.5 to either side of it:
+    // across the arc both points stand on the low floor; across the chord
+    // (45 degrees off) one would stand on the high floor, which would win.
+    for (const CurvedJunctionEnd& c : quarterTurnEnds()) {
+        const std::string& what = c.what;
+        const bool atStart = c.atStart;
+        const double x = c.centreX;
+        const Location2& at = c.at;
+        const Vector2& u = c.leaving;
+        const Vector2 n(-u.dy, u.dx, 1.0);
+        auto point = [&](double ahead, double aside) {
+            return Location2(at.x + u.dx * ahead + n.dx * aside, at.y + u.dy * ahead + n.dy * aside);
+        };
+        addPlatform(2, 0.0, 16, {point(2, -100), point(2, 100), point(100, 100), point(100, -100)});
+        platForm* low = floor->getPlatforms().getAt(floor->getPlatforms().size() - 1);
+        addPlatform(2, 8.0, 16, {point(-100, -100), point(-100, 100), point(2, 100), point(2, -100)});
+        WallVertexPtr v = vertexAt(at);
+        Wall* curved = joinCurvedWall(c, v);
+        joinWall(v, vertexAt(point(-60, 0)));
+        ASSERT_TRUE(curved->isCurved()) << what;
+        FloorWallIntersections junctions = search();
+        const WallIntersection* byArc = junctions.recordOf(*curved, atStart ? 0 : 1);
+        ASSERT_EQ(ringOf(const_cast<WallIntersection*>(byArc)).size(), 2u) << what;
+        EXPECT_EQ(byArc->platforms[0], low) << what;
+        EXPECT_EQ(byArc->getLevelBottom(0), 0.0) << what;
+    }
 }
 
 TEST_F(FramingJunctions, AWallEndingOnTheMiddleOfAnotherMakesThreeRecordsInOneRingUnlessNearItsEnd)
