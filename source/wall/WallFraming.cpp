@@ -793,6 +793,20 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
 
 // --- The driver -------------------------------------------------------------------------
 
+namespace {
+
+// The stud index of the last part framed on its own, emptied, its buckets
+// kept: each call frames with a context of its own, and would otherwise
+// allocate every bucket again (the framing pass keeps one context for all
+// its walls).
+FramingStudIndex& keptStudIndex()
+{
+    static thread_local FramingStudIndex kept;
+    return kept;
+}
+
+} // namespace
+
 cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
 {
     bool skip = false;
@@ -802,12 +816,16 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
         return detail;
     }
     WallFramingInfo info;
+    // Taken, not shared: a part framed while this one is has its own.
+    std::swap(info.verticalMembers, keptStudIndex());
     // The studs stand on the grid of the floor's framing reference marker,
     // collected for this wall alone and forgotten after it.
     const Location2 anywhere(0.0, 0.0);
     framingReference(wall.getFloor(), 1, &anywhere);
     frameWallPartInto(wall, part, spec, info, detail);
     framingReference(nullptr, -1, &anywhere);
+    info.verticalMembers.clear();
+    std::swap(info.verticalMembers, keptStudIndex());
     return detail;
 }
 
