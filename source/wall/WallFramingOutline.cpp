@@ -1154,7 +1154,9 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
 {
     RoughOpeningProfile profile;
     const int16_t n = record.pointCount;
+    // Each list is sized once: a part frames this twice for every opening.
     std::vector<Location2> points;
+    points.reserve(static_cast<size_t>(std::max<int16_t>(n, 0)));
     for (int16_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(info.direction < 0.0 ? n - 1 - i : i);
         points.emplace_back(framingFromDivisions(record.headX[k]) * info.direction + info.originX, framingFromDivisions(record.headY[k]));
@@ -1168,6 +1170,8 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
     // Head segments raised along their left normals, side lines moved out,
     // and every neighbouring pair met again.
     std::vector<pvector> lines;
+    lines.reserve(points.size() + 1);
+    profile.head.reserve(points.size());
     lines.emplace_back(Location2(points.front().x - sideAllowance, 0.0), Location2(points.front().x - sideAllowance, 1.0));
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         pvector segment(points[i], points[i + 1]);
@@ -1200,6 +1204,7 @@ FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFr
     if (profile.head.size() < 2) {
         return loop;
     }
+    loop.reserve(profile.head.size() + 2);
     const int32_t mark = record.index + 1;
     const uint16_t common = FramingEdge::kRoughCut;
     for (size_t i = 0; i + 1 < profile.head.size(); ++i) {
@@ -1343,6 +1348,7 @@ bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoo
     }
     if (cutsOnlyAHole(panel, cutter)) {
         FramingLoop hole;
+        hole.reserve(cutter.size());
         for (auto it = cutter.rbegin(); it != cutter.rend(); ++it) {
             FramingEdge edge = *it;
             std::swap(edge.a, edge.b);
