@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <boost/container/small_vector.hpp>
 
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
@@ -1154,23 +1155,22 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
 {
     RoughOpeningProfile profile;
     const int16_t n = record.pointCount;
-    // Each list is sized once: a part frames this twice for every opening.
-    std::vector<Location2> points;
-    points.reserve(static_cast<size_t>(std::max<int16_t>(n, 0)));
+    // A head has at most four points: the working lists stay on the stack
+    // (a part works this out three times for every opening).
+    boost::container::small_vector<Location2, 4> points;
     for (int16_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(info.direction < 0.0 ? n - 1 - i : i);
         points.emplace_back(framingFromDivisions(record.headX[k]) * info.direction + info.originX, framingFromDivisions(record.headY[k]));
     }
     profile.bottom = framingFromDivisions(record.bottom - record.bottomCorrection);
     if (points.size() < 2) {
-        profile.head = points;
+        profile.head.assign(points.begin(), points.end());
         profile.bottomLeft = profile.bottomRight = profile.bottom;
         return profile;
     }
     // Head segments raised along their left normals, side lines moved out,
     // and every neighbouring pair met again.
-    std::vector<pvector> lines;
-    lines.reserve(points.size() + 1);
+    boost::container::small_vector<pvector, 5> lines;
     profile.head.reserve(points.size());
     lines.emplace_back(Location2(points.front().x - sideAllowance, 0.0), Location2(points.front().x - sideAllowance, 1.0));
     for (size_t i = 0; i + 1 < points.size(); ++i) {
