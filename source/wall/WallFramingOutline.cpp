@@ -668,7 +668,11 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     const Location2 middle = framingPointAlong(wall, length / 2.0);
     info.layoutOrigin = framingDistanceAlong(wall, framingReference(wall.getFloor(), 2, &middle));
     // The places along the wall where its top or bottom may turn.
-    std::vector<double> stops{0.0, length};
+    std::vector<double> stops;
+    // Each list below is sized once: a part makes them afresh each time.
+    stops.reserve(2 + 2 * wall.getHeightSegments().size());
+    stops.push_back(0.0);
+    stops.push_back(length);
     for (const WallHeightSegment& segment : wall.getHeightSegments()) {
         if (segment.getKind() == WallHeightSegment::kTop || segment.getKind() == WallHeightSegment::kBase) {
             for (int i = 0; i < 2; ++i) {
@@ -695,6 +699,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     auto profile = [&](int32_t kind) {
         constexpr double kNear = 1e-5;
         std::vector<Location2> points;
+        points.reserve(2 * stops.size());
         for (size_t i = 0; i < stops.size(); ++i) {
             const double at = stops[i];
             if (i > 0 && i + 1 < stops.size()) {
@@ -716,6 +721,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     if (length <= 0.0) {
         return loop;
     }
+    loop.reserve(top.size() + bottom.size());
     for (size_t i = 0; i + 1 < top.size(); ++i) {
         loop.push_back({top[i], top[i + 1], FramingEdge::kNotchEdge, 0.0, 0});
     }
