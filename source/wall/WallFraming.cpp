@@ -793,6 +793,40 @@ void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall
 
 // --- The driver -------------------------------------------------------------------------
 
+namespace {
+
+// The working lists of the last part framed on its own, emptied, their room
+// kept: each call frames with a context of its own, and would otherwise
+// allocate them again, every bucket of the stud index among them (the
+// framing pass keeps one context for all its walls).
+struct KeptPartLists {
+    FramingStudIndex verticalMembers;
+    std::vector<FramingCrossing> studCrossings;
+    std::vector<const FramingEdge*> edgesNearStud;
+    std::vector<frameBox*> studsInTheWay;
+    std::vector<frameBox*> headersAndSills;
+};
+
+KeptPartLists& keptPartLists()
+{
+    static thread_local KeptPartLists kept;
+    return kept;
+}
+
+// Trades the context's lists with the kept ones. Taken, not shared: a part
+// framed while this one is starts with lists of its own.
+void tradeListsWithKept(WallFramingInfo& info)
+{
+    KeptPartLists& kept = keptPartLists();
+    std::swap(info.verticalMembers, kept.verticalMembers);
+    std::swap(info.studCrossings, kept.studCrossings);
+    std::swap(info.edgesNearStud, kept.edgesNearStud);
+    std::swap(info.studsInTheWay, kept.studsInTheWay);
+    std::swap(info.headersAndSills, kept.headersAndSills);
+}
+
+} // namespace
+
 cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
 {
     bool skip = false;
@@ -802,12 +836,19 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
         return detail;
     }
     WallFramingInfo info;
+    tradeListsWithKept(info);
     // The studs stand on the grid of the floor's framing reference marker,
     // collected for this wall alone and forgotten after it.
     const Location2 anywhere(0.0, 0.0);
     framingReference(wall.getFloor(), 1, &anywhere);
     frameWallPartInto(wall, part, spec, info, detail);
     framingReference(nullptr, -1, &anywhere);
+    info.verticalMembers.clear();
+    info.studCrossings.clear();
+    info.edgesNearStud.clear();
+    info.studsInTheWay.clear();
+    info.headersAndSills.clear();
+    tradeListsWithKept(info);
     return detail;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <boost/container/small_vector.hpp>
 
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
@@ -667,7 +668,11 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     const Location2 middle = framingPointAlong(wall, length / 2.0);
     info.layoutOrigin = framingDistanceAlong(wall, framingReference(wall.getFloor(), 2, &middle));
     // The places along the wall where its top or bottom may turn.
-    std::vector<double> stops{0.0, length};
+    std::vector<double> stops;
+    // Each list below is sized once: a part makes them afresh each time.
+    stops.reserve(2 + 2 * wall.getHeightSegments().size());
+    stops.push_back(0.0);
+    stops.push_back(length);
     for (const WallHeightSegment& segment : wall.getHeightSegments()) {
         if (segment.getKind() == WallHeightSegment::kTop || segment.getKind() == WallHeightSegment::kBase) {
             for (int i = 0; i < 2; ++i) {
@@ -694,6 +699,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     auto profile = [&](int32_t kind) {
         constexpr double kNear = 1e-5;
         std::vector<Location2> points;
+        points.reserve(2 * stops.size());
         for (size_t i = 0; i < stops.size(); ++i) {
             const double at = stops[i];
             if (i > 0 && i + 1 < stops.size()) {
@@ -715,6 +721,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     if (length <= 0.0) {
         return loop;
     }
+    loop.reserve(top.size() + bottom.size());
     for (size_t i = 0; i + 1 < top.size(); ++i) {
         loop.push_back({top[i], top[i + 1], FramingEdge::kNotchEdge, 0.0, 0});
     }
@@ -1154,20 +1161,23 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
 {
     RoughOpeningProfile profile;
     const int16_t n = record.pointCount;
-    std::vector<Location2> points;
+    // A head has at most four points: the working lists stay on the stack
+    // (a part works this out three times for every opening).
+    boost::container::small_vector<Location2, 4> points;
     for (int16_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(info.direction < 0.0 ? n - 1 - i : i);
         points.emplace_back(framingFromDivisions(record.headX[k]) * info.direction + info.originX, framingFromDivisions(record.headY[k]));
     }
     profile.bottom = framingFromDivisions(record.bottom - record.bottomCorrection);
     if (points.size() < 2) {
-        profile.head = points;
+        profile.head.assign(points.begin(), points.end());
         profile.bottomLeft = profile.bottomRight = profile.bottom;
         return profile;
     }
     // Head segments raised along their left normals, side lines moved out,
     // and every neighbouring pair met again.
-    std::vector<pvector> lines;
+    boost::container::small_vector<pvector, 5> lines;
+    profile.head.reserve(points.size());
     lines.emplace_back(Location2(points.front().x - sideAllowance, 0.0), Location2(points.front().x - sideAllowance, 1.0));
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         pvector segment(points[i], points[i + 1]);
@@ -1200,6 +1210,7 @@ FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFr
     if (profile.head.size() < 2) {
         return loop;
     }
+    loop.reserve(profile.head.size() + 2);
     const int32_t mark = record.index + 1;
     const uint16_t common = FramingEdge::kRoughCut;
     for (size_t i = 0; i + 1 < profile.head.size(); ++i) {
@@ -1343,6 +1354,7 @@ bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoo
     }
     if (cutsOnlyAHole(panel, cutter)) {
         FramingLoop hole;
+        hole.reserve(cutter.size());
         for (auto it = cutter.rbegin(); it != cutter.rend(); ++it) {
             FramingEdge edge = *it;
             std::swap(edge.a, edge.b);
