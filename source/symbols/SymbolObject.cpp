@@ -354,6 +354,11 @@ void SymbolObject::convertSymbolUnits(bool toMetric)
     setWidth(convertLength32(toMetric, getWidth()));
 }
 
+const ManufacturerRef* SymbolObject::getManufacturerRef() const
+{
+    return querySymbol().getManufacturerRef();
+}
+
 // --- Kinds and names -----------------------------------------------------------------------
 
 int32_t SymbolObject::getSymbolKind() const

@@ -44,6 +44,8 @@
 #include "text/schedule.h"
 #include "materials/MaterialImageCollector.h"
 #include "materials/matDesc.h"
+#include "materials/MaterialPartOptions.h"
+#include "shape/ManufacturerTable.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "view3d/Face.h"
@@ -281,6 +283,53 @@ TEST(SymbolObject, AFloorPlanThatForbidsResizingKeepsTheSize)
     doc.floor->setDisplayOption(54, true);
     EXPECT_TRUE(object.resizeSymbolWidth(640));
     EXPECT_EQ(object.getWidth(), 640);
+}
+
+// The symbol's manufacturer is the object's: a locked manufacturer keeps
+// the object's size and every one of its materials, an open one or none
+// leaves both free; the materials list names it.
+TEST(SymbolObject, ItsSymbolsManufacturerLocksItsSizeAndItsMaterials)
+{
+    UnitSystemGuard imperial(false);
+    constexpr int32_t kOpenMaker = 991201;
+    constexpr int32_t kLockingMaker = 991202;
+    ManufacturerTable::instance().setRecord(kOpenMaker, ManufacturerRecord{"Open Mills", false});
+    ManufacturerTable::instance().setRecord(kLockingMaker, ManufacturerRecord{"Sealed Works", true});
+    struct Case {
+        int32_t maker;
+        const char* name;
+        bool locked;
+    };
+    const Case cases[] = {
+        {ManufacturerRef::kNone, "", false},
+        {kOpenMaker, "Open Mills", false},
+        {kLockingMaker, "Sealed Works", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "manufacturer " << c.maker);
+        baseSymbol chair = makeSymbol(36, 18, 30, 1);
+        chair.setPartNames({"Seat", "Legs"});
+        if (c.maker != ManufacturerRef::kNone) {
+            chair.setManufacturerId(c.maker);
+        }
+        SymbolObject object(chair, nullptr);
+        const ManufacturerRef* reference = object.getManufacturerRef();
+        ASSERT_EQ(reference != nullptr, c.maker != ManufacturerRef::kNone);
+        EXPECT_EQ(object.getManufacturerRefOrDefault().getId(), c.maker);
+        EXPECT_EQ(object.getManufacturerRefOrDefault().getRecord().name, c.name);
+        EXPECT_EQ(object.getManufacturerFlag(), c.locked);
+        EXPECT_EQ(isMaterialLocked(object), c.locked);
+        for (int32_t part : {0, 1, 5}) {
+            EXPECT_EQ(isPartMaterialLocked(object, part), c.locked) << "part " << part;
+        }
+        EXPECT_EQ(object.canResize(), !c.locked);
+        EXPECT_EQ(object.resizeSymbolWidth(640), !c.locked);
+        EXPECT_EQ(object.getWidth(), c.locked ? 576 : 640);
+    }
+    // Without a symbol there is no manufacturer, and nothing is locked.
+    SymbolObject bare;
+    EXPECT_EQ(bare.getManufacturerRef(), nullptr);
+    EXPECT_FALSE(isMaterialLocked(bare));
 }
 
 TEST(SymbolObject, TheCabinetEditHandlesAndScalingRescaleTheSymbol)
