@@ -97,6 +97,10 @@ public:
     // Lengths between imperial and metric; the symbol stays as it is.
     void convertSymbolUnits(bool toMetric);
 
+    // The object converts its own sizes when it comes from a library of the
+    // other unit system (index 1 to metric, 0 to imperial).
+    void setSizeIndex(int16_t index) override;
+
     // --- Manufacturer and material locks ---------------------------------------------
     // The symbol's manufacturer: a locked one keeps the object's size and
     // every one of its materials.

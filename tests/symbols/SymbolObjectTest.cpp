@@ -332,6 +332,65 @@ TEST(SymbolObject, ItsSymbolsManufacturerLocksItsSizeAndItsMaterials)
     EXPECT_FALSE(isMaterialLocked(bare));
 }
 
+// An object from a library of the other unit system keeps its real size: its
+// width, depth and heights come out as those of the same fixture placed
+// afresh in the plan (an inch is 2.5 cm: 30 in is 75 cm), its drawn footprint
+// stays as it was, and the symbol is left alone. In the plan's own units
+// nothing changes.
+TEST(SymbolObject, AnObjectFromALibraryOfOtherUnitsKeepsItsRealSize)
+{
+    struct Case {
+        bool libraryMetric;
+        bool planMetric;
+        int32_t width, bottom, top;
+        double depth;
+    };
+    // The library's fixture: 30 x 22 x 36 inches (75 x 55 x 90 cm) standing
+    // 16 inches (40 cm) up.
+    const Case cases[] = {
+        {false, true, 750, 400, 1300, 55.0},
+        {true, false, 480, 256, 832, 22.0},
+        {false, false, 480, 256, 832, 22.0},
+        {true, true, 750, 400, 1300, 55.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "library metric " << c.libraryMetric << ", plan metric " << c.planMetric);
+        std::unique_ptr<SymbolObject> stored;
+        {
+            UnitSystemGuard library(c.libraryMetric);
+            const double inch = c.libraryMetric ? 2.5 : 1.0;
+            baseSymbol sink = makeSymbol(30 * inch, 22 * inch, 36 * inch, 16);
+            sink.setElevationSteps(c.libraryMetric ? 400 : 256);
+            stored = std::make_unique<SymbolObject>(sink, nullptr);
+            stored->setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, stored->getDepthLine().getLength())));
+        }
+        UnitSystemGuard planUnits(c.planMetric);
+        std::unique_ptr<SymbolObject> placed(static_cast<SymbolObject*>(stored->clone()));
+        BoundingBox before(1);
+        placed->addToBounds(nullptr, before);
+        placed->adaptToUnits(c.libraryMetric, false);
+        EXPECT_EQ(placed->getWidth(), c.width);
+        EXPECT_EQ(placed->getBottomHeight(), c.bottom);
+        EXPECT_EQ(placed->getTopHeight(), c.top);
+        EXPECT_NEAR(placed->getDepthLine().getLength(), c.depth, 1e-9);
+        EXPECT_EQ(placed->getDepthLine().getStart(), Location2(100.0, 50.0));
+        // The same as the fixture placed afresh from its symbol.
+        SymbolObject fresh(*placed->getLinkedSymbol(), nullptr);
+        EXPECT_EQ(placed->getWidth(), fresh.getWidth());
+        EXPECT_EQ(placed->getTopHeight() - placed->getBottomHeight(), fresh.getTopHeight() - fresh.getBottomHeight());
+        EXPECT_NEAR(placed->getDepthLine().getLength(), fresh.getDepthLine().getLength(), 1e-9);
+        // The symbol and what it draws keep their size.
+        EXPECT_DOUBLE_EQ(placed->getLinkedSymbol()->getScale(0), 1.0);
+        EXPECT_DOUBLE_EQ(placed->getLinkedSymbol()->getScale(1), 1.0);
+        BoundingBox after(1);
+        placed->addToBounds(nullptr, after);
+        EXPECT_EQ(after.minX, before.minX);
+        EXPECT_EQ(after.maxX, before.maxX);
+        EXPECT_EQ(after.minY, before.minY);
+        EXPECT_EQ(after.maxY, before.maxY);
+    }
+}
+
 TEST(SymbolObject, TheCabinetEditHandlesAndScalingRescaleTheSymbol)
 {
     UnitSystemGuard imperial(false);
