@@ -58,7 +58,8 @@ public:
     // The object's faces pictured from the front left and above.
     bool drawWindowPreview(LibraryRender& renderer, TovelView& front, int32_t width, int32_t height, double orbit,
                            double tilt, double zoom) override;
-    // A copy of the element's object moved to the point and added to the
+    // A copy of the element's object, its sizes converted from the element's
+    // unit system to the plan's, moved to the point and added to the
     // view's plan (the floor plan of a 3D view); null without a plan. An
     // element without an object throws the null-pointer error.
     lobject* createInstance(TovelView& view, const Location2& point) override;

@@ -168,8 +168,9 @@ constexpr long long kBaseElementInstanceError = 314007753;
 constexpr long long kSymbolKindInstanceError = 314007757;
 
 // A copy of the object at the point in the view's plan (the floor plan of a
-// 3D view); null without a plan or a copy.
-lobject* placeCopyInView(const lobject& object, TovelView& view, const Location2& point)
+// 3D view), its sizes converted when the library it comes from measures in
+// the other unit system; null without a plan or a copy.
+lobject* placeCopyInView(const lobject& object, TovelView& view, const Location2& point, bool objectIsMetric)
 {
     basePlan* plan = view.getBasePlanPtr();
     if (dynamic_cast<viewScene*>(plan) != nullptr) {
@@ -182,6 +183,7 @@ lobject* placeCopyInView(const lobject& object, TovelView& view, const Location2
     if (!instance) {
         return nullptr;
     }
+    instance->adaptToUnits(objectIsMetric, false);
     instance->offsetFrom(point, nullptr);
     return plan->addObject(instance.release());
 }
@@ -199,7 +201,7 @@ lobject* libObjectElement::createInstance(TovelView& view, const Location2& poin
     if (!getObject()) {
         throw VixException(kActivateSource, __LINE__, kVixNullPointer, "object");
     }
-    return placeCopyInView(*getObject(), view, point);
+    return placeCopyInView(*getObject(), view, point, isMetric());
 }
 
 lobject* libSymbolElement::createInstance(TovelView& view, const Location2& point)

@@ -408,7 +408,7 @@ int32_t baseSymbol::fillPrimaryRow(matRecord& row, int32_t& category)
         row.setItemVariant(0);
     }
     row.setUnitType(0);
-    row.setManufacturer(mManufacturer != nullptr ? ManufacturerRef(*mManufacturer).getRecord().name : std::string());
+    row.setManufacturer(mManufacturer != nullptr ? mManufacturer->getRecord().name : std::string());
     return 0;
 }
 

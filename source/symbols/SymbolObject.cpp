@@ -354,6 +354,16 @@ void SymbolObject::convertSymbolUnits(bool toMetric)
     setWidth(convertLength32(toMetric, getWidth()));
 }
 
+void SymbolObject::setSizeIndex(int16_t index)
+{
+    convertSymbolUnits(index == 1);
+}
+
+const ManufacturerRef* SymbolObject::getManufacturerRef() const
+{
+    return querySymbol().getManufacturerRef();
+}
+
 // --- Kinds and names -----------------------------------------------------------------------
 
 int32_t SymbolObject::getSymbolKind() const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cabinets/cabinet.h"
+#include "materials/MaterialPartOptions.h"
 #include "symbols/SymbolLink.h"
 
 class baseSymbol;
@@ -18,7 +19,7 @@ class transform;
 class transform3;
 class plan3D;
 
-class SymbolObject : public cabinet {
+class SymbolObject : public cabinet, public MaterialPartOptions {
 public:
     static constexpr const char* kClassName = "SymbolObject";
     static constexpr int16_t kType = 123;
@@ -95,6 +96,19 @@ public:
     void setTopAndBottom(int32_t top, int32_t bottom) override { resizeSymbolHeights(top, bottom); }
     // Lengths between imperial and metric; the symbol stays as it is.
     void convertSymbolUnits(bool toMetric);
+
+    // The object converts its own sizes when it comes from a library of the
+    // other unit system (index 1 to metric, 0 to imperial).
+    void setSizeIndex(int16_t index) override;
+
+    // --- Manufacturer and material locks ---------------------------------------------
+    // The symbol's manufacturer: a locked one keeps the object's size and
+    // every one of its materials.
+    const ManufacturerRef* getManufacturerRef() const override;
+    bool isMaterialLocked() const override { return getManufacturerFlag(); }
+    bool isPartMaterialLocked(int32_t /*part*/) const override { return isMaterialLocked(); }
+    // Its materials come with its symbol: there is no default to offer.
+    bool hidesUseDefaultMaterial() const override { return true; }
 
     // --- Kinds and names ------------------------------------------------------------
     int32_t getSymbolKind() const;

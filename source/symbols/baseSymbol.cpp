@@ -19,6 +19,7 @@
 #include "library/libSymbolElement.h"
 #include "materials/MaterialMoves.h"
 #include "materials/matRecord.h"
+#include "shape/ManufacturerTable.h"
 #include "symbols/sym3DDxf.h"
 
 namespace {
@@ -126,7 +127,7 @@ baseSymbol::baseSymbol(const baseSymbol& other)
       mFindsOldLibraryMesh(other.mFindsOldLibraryMesh),
       mOwner(other.mOwner),
       mBlockSource(other.mBlockSource),
-      mManufacturer(other.mManufacturer ? std::make_unique<int32_t>(*other.mManufacturer) : nullptr),
+      mManufacturer(other.mManufacturer ? std::make_unique<ManufacturerRef>(*other.mManufacturer) : nullptr),
       mSurfaceNormal{0.0, 0.0, 0.0},
       mListComponent(other.mListComponent),
       mLibrarySymbol(other.mLibrarySymbol),
@@ -219,7 +220,7 @@ void baseSymbol::copyInto(baseSymbol& made, bool detach, Document* target) const
     copy->mPlanRotation = mPlanRotation;
     copy->mBlockOffset = mBlockOffset;
     if (mManufacturer) {
-        copy->mManufacturer = std::make_unique<int32_t>(*mManufacturer);
+        copy->mManufacturer = std::make_unique<ManufacturerRef>(*mManufacturer);
     }
 }
 
@@ -890,7 +891,7 @@ baseIOStream& baseSymbol::write(baseIOStream& stream)
     }
     stream.writeUInt8(mManufacturer ? 1 : 0);
     if (mManufacturer) {
-        stream.writeInt32(*mManufacturer);
+        stream.writeInt32(mManufacturer->getId());
     }
     return stream;
 }
@@ -1086,7 +1087,12 @@ void baseSymbol::takeFields(StoredFields& f)
     mBlockOffset = f.blockOffset;
     mHasInsertOffset = f.hasInsertOffset;
     mInsertOffset = f.insertOffset;
-    mManufacturer = std::move(f.manufacturer);
+    mManufacturer = f.manufacturer ? std::make_unique<ManufacturerRef>(*f.manufacturer) : nullptr;
+}
+
+void baseSymbol::setManufacturerId(int32_t id)
+{
+    mManufacturer = std::make_unique<ManufacturerRef>(id);
 }
 
 void baseSymbol::readLibraryRecord(pictIO& reader, libSymbolElement* element, int16_t type, const char* expected)

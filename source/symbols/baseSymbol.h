@@ -28,6 +28,7 @@ class cadBlock;
 class cadBlockInst;
 class pictIO;
 class libSymbolElement;
+class ManufacturerRef;
 class matRecord;
 class matDesc;
 class matList;
@@ -146,8 +147,10 @@ public:
     const std::array<double, 3>& getSurfaceNormal() const { return mSurfaceNormal; }
     const byLayerColor& getSymbolColor() const { return mColor; }
     void setSymbolColor(const byLayerColor& color) { mColor = color; }
-    const int32_t* getManufacturerId() const { return mManufacturer.get(); }
-    void setManufacturerId(int32_t id) { mManufacturer = std::make_unique<int32_t>(id); }
+    // The symbol's manufacturer: null when it names none.
+    const ManufacturerRef* getManufacturerRef() const override { return mManufacturer.get(); }
+    void setManufacturerId(int32_t id);
+    void setManufacturerRef(int32_t manufacturerId) override { setManufacturerId(manufacturerId); }
 
     // --- Kinds ---------------------------------------------------------------------
     // The materials-list category, default layer, label layer and default
@@ -450,7 +453,7 @@ private:
     bool mFindsOldLibraryMesh = true;
     lobject* mOwner = nullptr;
     libSymbolElement* mBlockSource = nullptr;
-    std::unique_ptr<int32_t> mManufacturer;
+    std::unique_ptr<ManufacturerRef> mManufacturer;
     std::array<double, 3> mSurfaceNormal{0.0, 0.0, 1.0};
     materialListComponentObj mListComponent;
 

@@ -23,6 +23,7 @@
 #include "edit/edit.h"
 #include "edit/WaitCursorManager.h"
 #include "error/VixException.h"
+#include "document/ObjectTraversal.h"
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
 #include "images/Backdrop.h"
@@ -175,6 +176,89 @@ TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
     ASSERT_EQ(floor.getAnnotationList().size(), 1u);
     EXPECT_NE(floor.getAnnotationList().front(), old);
     EXPECT_EQ(floor.getAnnotationList().front()->which(), 9);
+}
+
+// Replacing an object with a library element of the other unit system puts
+// the element's object in at its real size, converted as a fixture placed
+// from that library is (an inch is 2.5 cm); in the plan's own units it comes
+// as it is stored. The library's object is left as it was.
+TEST(LibraryReplace, AnObjectFromALibraryOfOtherUnitsComesInAtItsRealSize)
+{
+    struct Case {
+        bool libraryMetric;
+        bool planMetric;
+        int32_t fixtureWidth;
+        double fixtureDepth;
+        double pictureScale;
+        int32_t pictureHeight;
+    };
+    // The library's fixture is 30 x 22 inches (75 x 55 cm), its picture
+    // 160 fine units high.
+    const Case cases[] = {
+        {false, true, 750, 55.0, 2.5, 250},
+        {true, false, 480, 22.0, 0.4, 102},
+        {false, false, 480, 22.0, 1.0, 160},
+        {true, true, 750, 55.0, 1.0, 160},
+    };
+    const testing_support::PickDistanceGuard pickDistance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "library metric " << c.libraryMetric << ", plan metric " << c.planMetric);
+        std::shared_ptr<SymbolObject> fixture;
+        std::shared_ptr<plantImage> picture;
+        {
+            UnitSystemGuard library(c.libraryMetric);
+            const double inch = c.libraryMetric ? 2.5 : 1.0;
+            baseSymbol sink(nullptr);
+            sink.setDimension(0, 30 * inch);
+            sink.setDimension(1, 22 * inch);
+            sink.setDimension(2, 36 * inch);
+            fixture = std::make_shared<SymbolObject>(sink, nullptr);
+            picture = std::make_shared<plantImage>(nullptr);
+            picture->setWidthToHeightRatio(1.0);
+            picture->setHeight(160);
+        }
+        const int32_t storedWidth = fixture->getWidth();
+        const double storedHalfWidth = picture->getHalfWidth();
+        libObjectElement fixtureElement(fixture, true);
+        fixtureElement.setMetric(c.libraryMetric);
+        libObjectElement pictureElement(picture, true);
+        pictureElement.setMetric(c.libraryMetric);
+
+        UnitSystemGuard planUnits(c.planMetric);
+        FloorInView home;
+        std::vector<lobject*> olds;
+        std::vector<Location2> places;
+        for (double x : {100.0, 200.0}) {
+            olds.push_back(new Line(pvector(Location2(x, 50.0), Location2(x + 10.0, 50.0))));
+            home.floor.addObject(olds.back());
+            places.push_back(olds.back()->getPosition());
+        }
+        LibraryObjectReplaceHandler first(olds[0], fixtureElement, home.view, 0);
+        LibraryObjectReplaceHandler second(olds[1], pictureElement, home.view, 0);
+        ASSERT_TRUE(first.replaced());
+        ASSERT_TRUE(second.replaced());
+        SymbolObject* placedFixture = nullptr;
+        plantImage* placedPicture = nullptr;
+        home.floor.forEachObject(
+            [&](lobject& object) {
+                if (auto* found = dynamic_cast<SymbolObject*>(&object)) {
+                    placedFixture = found;
+                } else if (auto* found = dynamic_cast<plantImage*>(&object)) {
+                    placedPicture = found;
+                }
+            },
+            VisitReach::plain);
+        ASSERT_NE(placedFixture, nullptr);
+        ASSERT_NE(placedPicture, nullptr);
+        EXPECT_EQ(placedFixture->getWidth(), c.fixtureWidth);
+        EXPECT_NEAR(placedFixture->getDepthLine().getLength(), c.fixtureDepth, 1e-9);
+        EXPECT_EQ(placedFixture->getPosition(), places[0]);
+        EXPECT_DOUBLE_EQ(placedPicture->getHalfWidth(), storedHalfWidth * c.pictureScale);
+        EXPECT_EQ(placedPicture->getHeight(), c.pictureHeight);
+        EXPECT_EQ(placedPicture->getPosition(), places[1]);
+        EXPECT_EQ(fixture->getWidth(), storedWidth) << "the library's fixture";
+        EXPECT_EQ(picture->getHeight(), 160) << "the library's picture";
+    }
 }
 
 // A door that stands in the room it is told.

@@ -22,6 +22,7 @@
 #include "foundation/rgbColor.h"
 #include "materials/materialListAPI.h"
 #include "model/privilegedObject.h"
+#include "shape/ManufacturerTable.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "symbols/SymbolBlockFixture.h"
@@ -313,8 +314,8 @@ TEST(LibrarySymbol, WrittenAndReadIsTheSame)
     EXPECT_EQ(copy->getPlanRotation(), 45.0);
     ASSERT_NE(copy->getOldLibraryRef(), nullptr);
     EXPECT_EQ(*copy->getOldLibraryRef(), *source.getOldLibraryRef());
-    ASSERT_NE(copy->getManufacturerId(), nullptr);
-    EXPECT_EQ(*copy->getManufacturerId(), 77);
+    ASSERT_NE(copy->getManufacturerRef(), nullptr);
+    EXPECT_EQ(copy->getManufacturerRef()->getId(), 77);
 
     baseSymbol other(nullptr);
     other.setName("Double Sink");

@@ -44,6 +44,8 @@
 #include "text/schedule.h"
 #include "materials/MaterialImageCollector.h"
 #include "materials/matDesc.h"
+#include "materials/MaterialPartOptions.h"
+#include "shape/ManufacturerTable.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "view3d/Face.h"
@@ -281,6 +283,112 @@ TEST(SymbolObject, AFloorPlanThatForbidsResizingKeepsTheSize)
     doc.floor->setDisplayOption(54, true);
     EXPECT_TRUE(object.resizeSymbolWidth(640));
     EXPECT_EQ(object.getWidth(), 640);
+}
+
+// The symbol's manufacturer is the object's: a locked manufacturer keeps
+// the object's size and every one of its materials, an open one or none
+// leaves both free; the materials list names it.
+TEST(SymbolObject, ItsSymbolsManufacturerLocksItsSizeAndItsMaterials)
+{
+    UnitSystemGuard imperial(false);
+    constexpr int32_t kOpenMaker = 991201;
+    constexpr int32_t kLockingMaker = 991202;
+    ManufacturerTable::instance().setRecord(kOpenMaker, ManufacturerRecord{"Open Mills", false});
+    ManufacturerTable::instance().setRecord(kLockingMaker, ManufacturerRecord{"Sealed Works", true});
+    struct Case {
+        int32_t maker;
+        const char* name;
+        bool locked;
+    };
+    const Case cases[] = {
+        {ManufacturerRef::kNone, "", false},
+        {kOpenMaker, "Open Mills", false},
+        {kLockingMaker, "Sealed Works", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "manufacturer " << c.maker);
+        baseSymbol chair = makeSymbol(36, 18, 30, 1);
+        chair.setPartNames({"Seat", "Legs"});
+        if (c.maker != ManufacturerRef::kNone) {
+            chair.setManufacturerId(c.maker);
+        }
+        SymbolObject object(chair, nullptr);
+        const ManufacturerRef* reference = object.getManufacturerRef();
+        ASSERT_EQ(reference != nullptr, c.maker != ManufacturerRef::kNone);
+        EXPECT_EQ(object.getManufacturerRefOrDefault().getId(), c.maker);
+        EXPECT_EQ(object.getManufacturerRefOrDefault().getRecord().name, c.name);
+        EXPECT_EQ(object.getManufacturerFlag(), c.locked);
+        EXPECT_EQ(isMaterialLocked(object), c.locked);
+        for (int32_t part : {0, 1, 5}) {
+            EXPECT_EQ(isPartMaterialLocked(object, part), c.locked) << "part " << part;
+        }
+        EXPECT_EQ(object.canResize(), !c.locked);
+        EXPECT_EQ(object.resizeSymbolWidth(640), !c.locked);
+        EXPECT_EQ(object.getWidth(), c.locked ? 576 : 640);
+    }
+    // Without a symbol there is no manufacturer, and nothing is locked.
+    SymbolObject bare;
+    EXPECT_EQ(bare.getManufacturerRef(), nullptr);
+    EXPECT_FALSE(isMaterialLocked(bare));
+}
+
+// An object from a library of the other unit system keeps its real size: its
+// width, depth and heights come out as those of the same fixture placed
+// afresh in the plan (an inch is 2.5 cm: 30 in is 75 cm), its drawn footprint
+// stays as it was, and the symbol is left alone. In the plan's own units
+// nothing changes.
+TEST(SymbolObject, AnObjectFromALibraryOfOtherUnitsKeepsItsRealSize)
+{
+    struct Case {
+        bool libraryMetric;
+        bool planMetric;
+        int32_t width, bottom, top;
+        double depth;
+    };
+    // The library's fixture: 30 x 22 x 36 inches (75 x 55 x 90 cm) standing
+    // 16 inches (40 cm) up.
+    const Case cases[] = {
+        {false, true, 750, 400, 1300, 55.0},
+        {true, false, 480, 256, 832, 22.0},
+        {false, false, 480, 256, 832, 22.0},
+        {true, true, 750, 400, 1300, 55.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "library metric " << c.libraryMetric << ", plan metric " << c.planMetric);
+        std::unique_ptr<SymbolObject> stored;
+        {
+            UnitSystemGuard library(c.libraryMetric);
+            const double inch = c.libraryMetric ? 2.5 : 1.0;
+            baseSymbol sink = makeSymbol(30 * inch, 22 * inch, 36 * inch, 16);
+            sink.setElevationSteps(c.libraryMetric ? 400 : 256);
+            stored = std::make_unique<SymbolObject>(sink, nullptr);
+            stored->setDepthLine(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, stored->getDepthLine().getLength())));
+        }
+        UnitSystemGuard planUnits(c.planMetric);
+        std::unique_ptr<SymbolObject> placed(static_cast<SymbolObject*>(stored->clone()));
+        BoundingBox before(1);
+        placed->addToBounds(nullptr, before);
+        placed->adaptToUnits(c.libraryMetric, false);
+        EXPECT_EQ(placed->getWidth(), c.width);
+        EXPECT_EQ(placed->getBottomHeight(), c.bottom);
+        EXPECT_EQ(placed->getTopHeight(), c.top);
+        EXPECT_NEAR(placed->getDepthLine().getLength(), c.depth, 1e-9);
+        EXPECT_EQ(placed->getDepthLine().getStart(), Location2(100.0, 50.0));
+        // The same as the fixture placed afresh from its symbol.
+        SymbolObject fresh(*placed->getLinkedSymbol(), nullptr);
+        EXPECT_EQ(placed->getWidth(), fresh.getWidth());
+        EXPECT_EQ(placed->getTopHeight() - placed->getBottomHeight(), fresh.getTopHeight() - fresh.getBottomHeight());
+        EXPECT_NEAR(placed->getDepthLine().getLength(), fresh.getDepthLine().getLength(), 1e-9);
+        // The symbol and what it draws keep their size.
+        EXPECT_DOUBLE_EQ(placed->getLinkedSymbol()->getScale(0), 1.0);
+        EXPECT_DOUBLE_EQ(placed->getLinkedSymbol()->getScale(1), 1.0);
+        BoundingBox after(1);
+        placed->addToBounds(nullptr, after);
+        EXPECT_EQ(after.minX, before.minX);
+        EXPECT_EQ(after.maxX, before.maxX);
+        EXPECT_EQ(after.minY, before.minY);
+        EXPECT_EQ(after.maxY, before.maxY);
+    }
 }
 
 TEST(SymbolObject, TheCabinetEditHandlesAndScalingRescaleTheSymbol)
