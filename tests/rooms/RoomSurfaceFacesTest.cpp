@@ -724,6 +724,22 @@ TEST(RoomSurfaceEdges, ARoomsFloorLeavesADoorsRecessThatEndsOnTheMainLayerFace)
     EXPECT_NEAR(furthestFloorX(), 93.0, 1e-6);
 }
 
+// A floor platform with the flags under the whole of the half-round room
+// (a straight wall from (-120, 0) to (120, 0) and an arc round (0, 0)).
+void platformUnderHalfRound(rooms_test::WallPlan& floorPlan, const room& inside, uint32_t flags)
+{
+    auto* under = new platForm();
+    under->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
+    if (under->getArea() < 0.0) {
+        under->reverse();
+    }
+    under->setPlatKind(2);
+    under->setElevation(inside.getFloorElevation());
+    under->setPlatFlags(flags);
+    under->setInteriorPoint({0, 60});
+    floorPlan.floor->addPlatform(under, -1);
+}
+
 // A half-round room: a wall across the diameter and a curved wall of radius
 // 120 round (0, 0), both 6 thick, with a platform under the room; a
 // bifold door in the middle of the curved wall leaves a recess in the
@@ -736,16 +752,7 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
     Wall* curved = floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
     room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
     ASSERT_NE(inside, nullptr);
-    auto* under = new platForm();
-    under->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
-    if (under->getArea() < 0.0) {
-        under->reverse();
-    }
-    under->setPlatKind(2);
-    under->setElevation(inside->getFloorElevation());
-    under->setPlatFlags(0x80);
-    under->setInteriorPoint({0, 60});
-    floorPlan.floor->addPlatform(under, -1);
+    platformUnderHalfRound(floorPlan, *inside, 0x80);
     // The radii of the floor face's corners off the straight wall's face,
     // in order round the face, with the widest turn between two of them.
     struct Round {
@@ -866,20 +873,8 @@ TEST(RoomSurfaceEdges, ARoundFloorsAreaInsideAnOutlineAcrossItsArcFollowsTheArc)
     floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
     room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
     ASSERT_NE(inside, nullptr);
-    auto* under = new platForm();
-    under->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
-    if (under->getArea() < 0.0) {
-        under->reverse();
-    }
-    under->setPlatKind(2);
-    under->setElevation(inside->getFloorElevation());
-    under->setInteriorPoint({0, 60});
-    floorPlan.floor->addPlatform(under, -1);
-    auto clip = std::make_unique<polyLineS>();
-    clip->setFromPoints({{60, -50}, {200, -50}, {200, 200}, {60, 200}}, false, true);
-    if (clip->getArea() < 0.0) {
-        clip->reverse();
-    }
+    platformUnderHalfRound(floorPlan, *inside, 0);
+    const std::unique_ptr<polyLineS> clip = clipRectangle(60, -50, 200, 200);
     // The disc's area right of x and above 3, up to where the arc meets 3.
     const double r = 117.0;
     const auto underArc = [r](double x) { return (x * std::sqrt(r * r - x * x) + r * r * std::asin(x / r)) / 2.0; };
