@@ -590,3 +590,21 @@ bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& r
     }
     return done;
 }
+
+double intersectionArea(const polyLine& a, const polyLine* b)
+{
+    if (b == nullptr) {
+        return std::fabs(a.getArea());
+    }
+    // The combination takes its inputs as it may tidy them: it works on copies.
+    const std::unique_ptr<polyLine> first(static_cast<polyLine*>(a.clone()));
+    const std::unique_ptr<polyLine> second(static_cast<polyLine*>(b->clone()));
+    std::vector<polyLine*> pieces;
+    const bool done = mergePolyLines(first.get(), second.get(), pieces, 1);
+    double area = 0.0;
+    for (polyLine* piece : pieces) {
+        const std::unique_ptr<polyLine> owned(piece);
+        area += std::fabs(owned->getArea());
+    }
+    return done ? area : 0.0;
+}

@@ -91,6 +91,11 @@ PolyOpAttemptHook setPolyOpAttemptHook(PolyOpAttemptHook hook);
 // area). False when the operation failed (nothing appended).
 bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind);
 
+// The area of the part of a that lies inside b (square model units); the
+// area of a alone when b is null. Both are closed; an operation that fails
+// counts as no overlap.
+double intersectionArea(const polyLine& a, const polyLine* b);
+
 // A point where two edges cross as segments.
 struct EdgeCrossing {
     Location2 point;

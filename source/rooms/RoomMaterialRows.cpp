@@ -228,7 +228,7 @@ void room::addMaterialListItems(matList& list)
     if (group != 0) {
         addGatheredRow(list, kWallboardCategory, kWallboardItem, 0, (sheetPieces + 3) / 4);
         if (!platformsOnFloor && !(lowLevel && heightUnits < 72 * gStepsPerInch)) {
-            const double area = getSurfaceOutlineArea(1);
+            const double area = getSurfaceOutlineArea(1, list.getAreaPolyline());
             for (int32_t i = 0; i < 3; ++i) {
                 addLayerRow(list, *mPlan, kWallboardCategory, getCeilingMaterialNumber(i), area);
             }
@@ -245,7 +245,7 @@ void room::addMaterialListItems(matList& list)
     if (getSurfaceBuildMode(lowered) == 0) {
         return;
     }
-    const double floorArea = getSurfaceOutlineArea(2);
+    const double floorArea = getSurfaceOutlineArea(2, list.getAreaPolyline());
     if (floorArea > 0.0) {
         for (int32_t i = 0; i < 4; ++i) {
             addLayerRow(list, *mPlan, deck ? kDeckCategory : kFloorCategory, getFloorMaterialNumber(i), floorArea);

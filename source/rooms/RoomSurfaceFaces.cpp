@@ -158,7 +158,7 @@ void collectSurfacePlatforms(const room& owner, int16_t kind, const polyLine& lo
 }
 
 double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, const std::vector<platForm*>& platforms,
-                        double& lowest, double& highest, std::vector<SurfacePiece>& pieces)
+                        double& lowest, double& highest, std::vector<SurfacePiece>& pieces, const polyLine* clip)
 {
     double area = 0.0;
     std::unique_ptr<polyLine> outline(static_cast<polyLine*>(loop.clone()));
@@ -171,7 +171,7 @@ double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, c
             kind == kSurfaceCeiling ? platform->getElevation() - platform->getThickness() : platform->getElevation();
         for (polyLine* piece : cut) {
             std::unique_ptr<polyLine> owned(piece);
-            area += std::fabs(owned->getArea());
+            area += intersectionArea(*owned, clip);
             if (piecesWanted) {
                 lowest = std::min(lowest, elevation);
                 highest = std::max(highest, elevation);
@@ -706,7 +706,7 @@ void addNotchPieces(polyLine& loop, std::vector<SurfacePiece>& pieces, double el
 }
 
 double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
-                                std::vector<SurfacePiece>* pieces) const
+                                const polyLine* clip, std::vector<SurfacePiece>* pieces) const
 {
     if (mPlan == nullptr) {
         return 0.0;
@@ -743,7 +743,7 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
         double lowest = std::numeric_limits<double>::max();
         double highest = -std::numeric_limits<double>::max();
         std::vector<SurfacePiece> cut;
-        area += cutSurfacePieces(piecesWanted, kind, *loop, platforms, lowest, highest, cut);
+        area += cutSurfacePieces(piecesWanted, kind, *loop, platforms, lowest, highest, cut, clip);
         if (!piecesWanted) {
             continue;
         }
@@ -778,7 +778,7 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
     return area;
 }
 
-double room::getSurfaceOutlineArea(int16_t kind) const
+double room::getSurfaceOutlineArea(int16_t kind, const polyLine* area) const
 {
     if (mPlan == nullptr) {
         return 0.0;
@@ -789,11 +789,11 @@ double room::getSurfaceOutlineArea(int16_t kind) const
     const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 2) : getRoomFloorHeight(this, mPlan, true);
     std::vector<std::unique_ptr<polyLineS>> loops;
     buildOutline(heightUnits, loops, ceiling ? kCeilingOutlineOptions : kFloorOutlineOptions, nullptr, 0);
-    double area = 0.0;
+    double inside = 0.0;
     for (const std::unique_ptr<polyLineS>& loop : loops) {
-        area += std::fabs(loop->getSignedArea());
+        inside += intersectionArea(*loop, area);
     }
-    return area;
+    return inside;
 }
 
 void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
@@ -822,5 +822,5 @@ void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
     const std::unique_ptr<room> unwrapped = withoutWallWraps(*this);
     const room& outlined = unwrapped != nullptr ? *unwrapped : *this;
     outlined.buildSurfacePieces(owning, &model, ceiling ? kSurfaceCeiling : kSurfaceFloor, stepDown,
-                       ceiling ? kCeilingSurfaceFaceKind : kFloorSurfaceFaceKind, nullptr);
+                       ceiling ? kCeilingSurfaceFaceKind : kFloorSurfaceFaceKind, nullptr, nullptr);
 }

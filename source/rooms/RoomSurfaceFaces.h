@@ -46,9 +46,11 @@ void collectSurfacePlatforms(const room& owner, int16_t kind, const polyLine& lo
 
 // The pieces the platforms cut from the loop, each at its platform's height
 // (for a ceiling its underside), appended to pieces when they are wanted;
-// lowest and highest take the range of their elevations. Answers their area.
+// lowest and highest take the range of their elevations. Answers their area,
+// that of their parts inside clip when one is given.
 double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, const std::vector<platForm*>& platforms,
-                        double& lowest, double& highest, std::vector<SurfacePiece>& pieces);
+                        double& lowest, double& highest, std::vector<SurfacePiece>& pieces,
+                        const polyLine* clip = nullptr);
 
 // For every notch of the loop (three edges marked as notch edges, the first
 // and the last running opposite ways, of one length within a nominal inch,

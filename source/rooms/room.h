@@ -25,6 +25,7 @@ class Wall;
 class cabinet;
 class WallVertex;
 class plan;
+class polyLine;
 class polyLineS2;
 class polyLineS;
 class LayerOwner;
@@ -721,12 +722,14 @@ public:
     bool hasSlabFloor() const override;
     // The surface of the kind (1 ceiling, 2 floor) of this room's outline,
     // with owning's faces: added to the model (lowered by stepDown), or
-    // handed to pieces; with neither, only their area is answered.
+    // handed to pieces; with neither, only their area is answered, that of
+    // their parts inside clip when one is given.
     double buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
-                              std::vector<SurfacePiece>* pieces) const;
+                              const polyLine* clip, std::vector<SurfacePiece>* pieces) const;
     // The area (square model units) of the room's outlines at the height of
-    // its floor (kind 2) or ceiling (other kinds).
-    double getSurfaceOutlineArea(int16_t kind) const;
+    // its floor (kind 2) or ceiling (other kinds); with an area, only of
+    // their parts inside it.
+    double getSurfaceOutlineArea(int16_t kind, const polyLine* area = nullptr) const;
     // Whether a platform counts for the room's surface of the kind.
     bool acceptsPlatform(const platForm& platform, int16_t kind) const;
 

@@ -694,6 +694,42 @@ TEST_F(Gathered, RoomWallsCountTheirPiecesInsideTheArea)
     }
 }
 
+// With an area, the room's floor and ceiling layers count the part of the
+// room inside it: a room outside it lists none.
+TEST_F(Gathered, RoomFloorAndCeilingLayersCountTheirPartInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location2> area;
+        int32_t squareFeet;
+    };
+    const std::vector<Case> cases = {
+        {"no area", {}, 12 * 16},
+        // The left half: 6 of the room's 12 feet across.
+        {"left half", rectangle(-10, -10, 72, 300), 6 * 16},
+        {"outside", rectangle(500, 0, 600, 100), 0},
+        {"around it", rectangle(-10, -10, 200, 300), 12 * 16},
+    };
+    const int16_t oak = addMaterial("Oak", matDesc::kTypeArea);
+    const int16_t board = addMaterial("Board", matDesc::kTypeArea);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WalledRoom walled(floor(1));
+        walled.counted->setRoomType(11);
+        walled.counted->setMaterialNumber(1, oak);
+        walled.counted->setMaterialNumber(2, board);
+        const auto area = c.area.empty() ? nullptr : areaOf(c.area);
+        matList list;
+        list.setAreaPolyline(area.get());
+        list.addRoomRows(*walled.counted);
+        for (const int16_t material : {oak, board}) {
+            const matRecord* row = findItemInGatheredRows(list, material == oak ? kFloorLayers : kWallboard, material);
+            EXPECT_EQ(row != nullptr ? row->getCount() : 0, c.squareFeet) << (material == oak ? "floor" : "ceiling");
+        }
+        floor(1).getRooms().setAt(walled.counted->getSequence() >= 0 ? walled.counted->getSequence() : 0, nullptr);
+    }
+}
+
 // A side cut by the area several times gives a piece per stretch inside,
 // as places along the wall from its start.
 TEST_F(Gathered, AWallSideCutByTheAreaGivesItsPiecesInside)

@@ -17,6 +17,7 @@
 #include "shape/moldingObject.h"
 #include "cad/ArcGeometry.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
@@ -126,8 +127,84 @@ TEST_F(SurfaceFloor, APlatformUnderTheRoomGivesOneLevelFloorFaceOverTheRoomsOutl
     EXPECT_NEAR(minX, 3.0, 1e-6);
     EXPECT_NEAR(maxX, 189.0, 1e-6);
     // The area alone, without faces.
-    EXPECT_NEAR(theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, nullptr),
+    EXPECT_NEAR(theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, nullptr, nullptr),
                 186.0 * 138.0, 1e-6);
+}
+
+// A closed outline to clip with, turned to run as the polygon operations
+// take it.
+std::unique_ptr<polyLineS> clipOutline(std::unique_ptr<polyLineS> outline)
+{
+    outline->setClosed(true);
+    if (outline->getArea() < 0.0) {
+        outline->reverse();
+    }
+    return outline;
+}
+
+std::unique_ptr<polyLineS> clipRectangle(double x0, double y0, double x1, double y1)
+{
+    auto outline = std::make_unique<polyLineS>();
+    outline->setFromPoints({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, false, true);
+    return clipOutline(std::move(outline));
+}
+
+// The half disc of radius 60 round (96, 72) right of x = 96: a round edge
+// from (96, 12) to (96, 132) and the straight one back.
+std::unique_ptr<polyLineS> clipHalfDisc()
+{
+    auto outline = std::make_unique<polyLineS>();
+    outline->appendEdge(new cirArc({96, 72}, 60.0, -M_PI / 2.0, M_PI / 2.0, false));
+    outline->appendEdge(new Line(pvector(Location2(96, 132), Location2(96, 12))));
+    return clipOutline(std::move(outline));
+}
+
+// The floor's area alone, measured inside an outline the caller gives: the
+// room's floor runs 3 to 189 across and 3 to 141 up, inside the walls.
+TEST_F(SurfaceFloor, TheFloorsAreaAloneCountsOnlyWhatLiesInsideTheCallersOutline)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-3, -3, 195, 147, theRoom->getFloorElevation());
+    const double whole = 186.0 * 138.0;
+    struct Case {
+        const char* name;
+        std::unique_ptr<polyLineS> clip;
+        double area;
+    };
+    Case cases[] = {
+        {"no outline", nullptr, whole},
+        {"the left half", clipRectangle(-50, -50, 96, 200), 93.0 * 138.0},
+        {"none of it", clipRectangle(300, 300, 400, 400), 0.0},
+        {"all of it", clipRectangle(-50, -50, 300, 300), whole},
+        {"a half disc inside", clipHalfDisc(), M_PI * 60.0 * 60.0 / 2.0},
+        // A band 30 high under a half disc of radius 60 round (96, 111):
+        // the floor's top at 141 cuts through the round edge, 30 up it.
+        {"through a round edge", nullptr,
+         120.0 * 30.0 + 30.0 * std::sqrt(60.0 * 60.0 - 30.0 * 30.0) + 60.0 * 60.0 * std::asin(0.5)},
+    };
+    {
+        auto through = std::make_unique<polyLineS>();
+        through->appendEdge(new cirArc({96, 111}, 60.0, 0.0, M_PI, false));
+        through->appendEdge(new Line(pvector(Location2(36, 111), Location2(36, 81))));
+        through->appendEdge(new Line(pvector(Location2(36, 81), Location2(156, 81))));
+        through->appendEdge(new Line(pvector(Location2(156, 81), Location2(156, 111))));
+        cases[5].clip = clipOutline(std::move(through));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind,
+                                                c.clip.get(), nullptr),
+                    c.area, 1e-6);
+        // The outline's own area, as the materials list measures it.
+        EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceFloor, c.clip.get()), c.area, 1e-6);
+    }
+    // Pieces handed back stay whole: the outline bounds only an area asked
+    // for.
+    std::vector<SurfacePiece> pieces;
+    const std::unique_ptr<polyLineS> half = clipRectangle(-50, -50, 96, 200);
+    theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, half.get(), &pieces);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(std::fabs(pieces.front().outline->getArea()), whole, 1e-6);
 }
 
 // A wall that stops inside the room, from the middle of its bottom wall 48
@@ -647,6 +724,22 @@ TEST(RoomSurfaceEdges, ARoomsFloorLeavesADoorsRecessThatEndsOnTheMainLayerFace)
     EXPECT_NEAR(furthestFloorX(), 93.0, 1e-6);
 }
 
+// A floor platform with the flags under the whole of the half-round room
+// (a straight wall from (-120, 0) to (120, 0) and an arc round (0, 0)).
+void platformUnderHalfRound(rooms_test::WallPlan& floorPlan, const room& inside, uint32_t flags)
+{
+    auto* under = new platForm();
+    under->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
+    if (under->getArea() < 0.0) {
+        under->reverse();
+    }
+    under->setPlatKind(2);
+    under->setElevation(inside.getFloorElevation());
+    under->setPlatFlags(flags);
+    under->setInteriorPoint({0, 60});
+    floorPlan.floor->addPlatform(under, -1);
+}
+
 // A half-round room: a wall across the diameter and a curved wall of radius
 // 120 round (0, 0), both 6 thick, with a platform under the room; a
 // bifold door in the middle of the curved wall leaves a recess in the
@@ -659,16 +752,7 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
     Wall* curved = floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
     room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
     ASSERT_NE(inside, nullptr);
-    auto* under = new platForm();
-    under->setFromPoints({{-130, -10}, {130, -10}, {130, 130}, {-130, 130}}, false, true);
-    if (under->getArea() < 0.0) {
-        under->reverse();
-    }
-    under->setPlatKind(2);
-    under->setElevation(inside->getFloorElevation());
-    under->setPlatFlags(0x80);
-    under->setInteriorPoint({0, 60});
-    floorPlan.floor->addPlatform(under, -1);
+    platformUnderHalfRound(floorPlan, *inside, 0x80);
     // The radii of the floor face's corners off the straight wall's face,
     // in order round the face, with the widest turn between two of them.
     struct Round {
@@ -776,6 +860,30 @@ TEST(RoomSurfaceEdges, AFloorAlongACurvedWallFollowsItsArcAndIsTiedToItsSurfaceA
     EXPECT_NEAR(fittedRadius(true, false), 117.0, 1e-6);
     // Along an invisible curved wall the whole arc counts, without a door.
     EXPECT_NEAR(fittedRadius(false, true), 117.0, 1e-6);
+}
+
+// The half-round room's floor (inside the walls: radius 117, above 3)
+// measured inside an outline that crosses its round edge: the part right of
+// x = 60 follows the arc, not a chord of it.
+TEST(RoomSurfaceEdges, ARoundFloorsAreaInsideAnOutlineAcrossItsArcFollowsTheArc)
+{
+    UnitSystemGuard units(false);
+    rooms_test::WallPlan floorPlan;
+    floorPlan.wall({-120, 0}, {120, 0});
+    floorPlan.arcWall({120, 0}, {-120, 0}, {0, 0});
+    room* inside = floorPlan.floor->findRoomAt({0, 60}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    platformUnderHalfRound(floorPlan, *inside, 0);
+    const std::unique_ptr<polyLineS> clip = clipRectangle(60, -50, 200, 200);
+    // The disc's area right of x and above 3, up to where the arc meets 3.
+    const double r = 117.0;
+    const auto underArc = [r](double x) { return (x * std::sqrt(r * r - x * x) + r * r * std::asin(x / r)) / 2.0; };
+    const double end = std::sqrt(r * r - 9.0);
+    const double expected = underArc(end) - underArc(60.0) - 3.0 * (end - 60.0);
+    EXPECT_NEAR(inside->buildSurfacePieces(*inside, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, clip.get(),
+                                           nullptr),
+                expected, 1e-6);
+    EXPECT_NEAR(inside->getSurfaceOutlineArea(kSurfaceFloor, clip.get()), expected, 1e-6);
 }
 
 // A curved wall of radius 120 round (0, 0), half an inch of finish on its
@@ -1246,7 +1354,7 @@ TEST_F(SurfaceFloor, AFloorPieceJoinedOnlyByAThinStripPartsIntoTwo)
         blocks->setInteriorPoint({48, 72});
         floor->addPlatform(blocks, -1);
         std::vector<SurfacePiece> pieces;
-        theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, &pieces);
+        theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, nullptr, &pieces);
         ASSERT_EQ(pieces.size(), c.pieces);
         std::vector<double> areas;
         for (SurfacePiece& piece : pieces) {
