@@ -11,7 +11,6 @@
 #include "cad/Line.h"
 #include "electrical/Electrical.h"
 #include "openings/door.h"
-#include "openings/WallOpeningIterator.h"
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
@@ -24,12 +23,19 @@ namespace {
 std::vector<opening*> openingWalk(const std::vector<lobject*>& list)
 {
     std::vector<opening*> walk;
-    WallOpeningIterator openings(list, WallOpeningIterator::kWithMembers);
-    while (opening* placed = openings.next()) {
-        // A unit met twice (listed and a member too) is rewritten once.
-        if (std::find(walk.begin(), walk.end(), placed) == walk.end()) {
-            walk.push_back(placed);
+    auto visit = [&walk](opening* placed, auto& self) -> void {
+        if (placed == nullptr || std::find(walk.begin(), walk.end(), placed) != walk.end()) {
+            return;
         }
+        walk.push_back(placed);
+        if (auto* mulled = dynamic_cast<mullOpening*>(placed)) {
+            for (opening* unit : mulled->getParts()) {
+                self(unit, self);
+            }
+        }
+    };
+    for (lobject* object : list) {
+        visit(dynamic_cast<opening*>(object), visit);
     }
     return walk;
 }
