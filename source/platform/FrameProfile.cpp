@@ -192,3 +192,40 @@ TopoDS_Shape FrameProfile::buildSolid(const frameBox& member)
     }
     return PolyLineSolidBuilder(polygons[0], polygons[1], planes[0], planes[1]).getShape();
 }
+
+TopoDS_Shape FrameProfile::buildSolidBetween(int16_t memberType, double width, double depth,
+                                             const std::array<EndSection, 2>& ends)
+{
+    if (!(width >= kNarrowestSolid) || !(depth > 0.0) || !std::isfinite(width + depth)) {
+        return {};
+    }
+    std::vector<Location2> section;
+    forMemberType(memberType).outline(section, width, depth);
+    // The way from end 0 to end 1: each end's plane looks away from the
+    // other end, as the sections of buildSolid do.
+    const Location3 along = ends[1].corner.difference(ends[0].corner);
+    std::array<std::vector<Location2>, 2> polygons;
+    std::array<Handle(Geom_Surface), 2> planes;
+    for (size_t end = 0; end < 2; ++end) {
+        const EndSection& at = ends[end];
+        Location3 normal = at.across.cross(at.through);
+        const double area = normal.magnitude();
+        const double acrossLength = at.across.magnitude();
+        if (!isFiniteProfileCorner(at.corner) || !std::isfinite(area) || !(area > 0.0) || !(acrossLength > 0.0)) {
+            return {};
+        }
+        normal = normal.scaled(1.0 / area);
+        const double outward = end == 0 ? -1.0 : 1.0;
+        if (normal.dot(along) * outward < 0.0) {
+            normal = normal.scaled(-1.0);
+        }
+        const Location3 u = at.across.scaled(1.0 / acrossLength);
+        const Location3 v = normal.cross(u);
+        for (const Location2& p : section) {
+            const Location3 offset = at.across.scaled(p.x / width) + at.through.scaled(p.y / depth);
+            polygons[end].emplace_back(offset.dot(u), offset.dot(v));
+        }
+        planes[end] = new Geom_Plane(gp_Ax3(profilePoint(at.corner), profileDirection(normal), profileDirection(u)));
+    }
+    return PolyLineSolidBuilder(polygons[0], polygons[1], planes[0], planes[1]).getShape();
+}

@@ -1,10 +1,12 @@
 #pragma once
 // The sections of steel framing members: the outline of a box, a U-channel
 // or a C-channel of sheet steel, laid into a plan symbol or a member's ends.
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
 
 class BoxInterface;
 class TopoDS_Shape;
@@ -39,6 +41,25 @@ public:
     // lay a section in. Kernel failures are thrown as Standard_Failure for
     // the caller to catch.
     static TopoDS_Shape buildSolid(const frameBox& member);
+
+    // Where a member's section lies at one of its ends: the corner the
+    // section's origin goes to, and the edges of the end face its width and
+    // its depth run along there (longer than the width or depth where the
+    // end is cut or shifted).
+    struct EndSection {
+        Location3 corner;
+        Location3 across;
+        Location3 through;
+    };
+    // The solid of a member whose end faces are known: the type's section
+    // of that width and depth stretched onto each end face, a section
+    // point (x, y) going to corner + across x / width + through y / depth,
+    // the two sections joined into one solid. A null shape for a member
+    // narrower than single-precision epsilon, without depth, or with an end
+    // face that has no area or is no number. Kernel failures are thrown as
+    // Standard_Failure for the caller to catch.
+    static TopoDS_Shape buildSolidBetween(int16_t memberType, double width, double depth,
+                                          const std::array<EndSection, 2>& ends);
 
     // The thickness of the sheet steel and the length of a C-channel's lips,
     // in model units of the current unit system.

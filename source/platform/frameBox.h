@@ -444,14 +444,17 @@ public:
     // section as the box's outline.
     void updatePlanSymbol();
     // The same with the faces of the owner wall found before; null when the
-    // member has no owner wall.
+    // member has no owner wall. A wall framing member's kept solid goes
+    // too: it stood where the wall was.
     void updatePlanSymbol(WallFaceLines* faces);
     void makeProfileSymbol();
     // A wall framing member's faces: the box between its corners on the
     // two faces of its wall, four sides and two caps facing out; a member
     // running along a curved wall follows its arc
-    // (buildCurvedWallMemberFaces). Nothing without a placement and for
-    // steel channels. Answers the number of faces.
+    // (buildCurvedWallMemberFaces). Steel channels are their section's
+    // solid laid between their corners (buildProfileFaces), straight on a
+    // curved wall too. Nothing without a placement. Answers the number of
+    // faces.
     int32_t buildWallMemberFaces(plan3D& model, frameBox* faceOwner);
     // A member running along a curved wall (a plate, a header): each edge
     // of its outline that runs along the wall, on each of the two faces,
@@ -608,6 +611,19 @@ public:
 private:
     // The member's faces as its builder draws them, before the edge pass.
     int32_t buildMemberFaces(plan3D& model, frameBox* faceOwner);
+    // The faces of a steel channel's solid (its type's section along it),
+    // the solid made at the first build and kept; nothing for a member
+    // narrower than single-precision epsilon, or whose solid the kernel
+    // refuses. A wall framing member's solid is laid between its corners
+    // in the wall (faces given); any other's along its own frame.
+    int32_t buildProfileFaces(plan3D& model, frameBox& owner, WallFaceLines* faces);
+    // The kept solid's faces, owned by the owner and filed under the
+    // member's category; none when the kernel cannot mesh it.
+    int32_t meshSolid(plan3D& model, frameBox& owner);
+    // The solid of a wall framing member's section laid on its end faces
+    // between its corners on the wall's two faces; a null shape without
+    // four corners.
+    TopoDS_Shape buildWallProfileSolid(WallFaceLines& faces) const;
     // The update flag of a fitted end, and the roof surface a fitted
     // member's top follows.
     static constexpr int32_t kFitUpdateFlags = 4;

@@ -52,6 +52,8 @@ constexpr int16_t kUChannelMember = 9;
 // How closely the faces of a channel's solid follow it (its faces are all
 // planar, so this only bounds the kernel's work).
 constexpr double kChannelPrecisionInches = 0.01;
+// Members narrower than single-precision epsilon (2^-23) have no solid.
+constexpr double kNarrowestProfileSolid = 1.0 / 8388608.0;
 
 } // namespace
 
@@ -257,37 +259,7 @@ int32_t frameBox::buildMemberFaces(plan3D& model, frameBox* faceOwner)
                                number, category, nullptr, owner, 0, false);
     };
     if (mMemberType == kCChannelMember || mMemberType == kUChannelMember) {
-        // The channel's own section, its solid kept for later builds. A
-        // solid the kernel refuses leaves the member without one (and
-        // without faces) rather than failing the whole view.
-        if (mCachedSolid == nullptr) {
-            try {
-                TopoDS_Shape solid = FrameProfile::buildSolid(*this);
-                if (!solid.IsNull()) {
-                    mCachedSolid = std::make_shared<const TopoDS_Shape>(std::move(solid));
-                }
-            } catch (const Standard_Failure&) {
-                mCachedSolid.reset();
-            }
-        }
-        if (mCachedSolid == nullptr) {
-            return 0;
-        }
-        std::vector<std::unique_ptr<Face>> made;
-        try {
-            made = extractShapeFaces(*mCachedSolid, 1.0, 0, kChannelPrecisionInches * gRoundUnitsPerInch);
-        } catch (const Standard_Failure&) {
-            mCachedSolid.reset();
-            return 0;
-        }
-        int32_t built = 0;
-        for (std::unique_ptr<Face>& face : made) {
-            Face& filed = *face;
-            model.appendFace(std::move(face));
-            model.registerFace(filed, number, category, 0, owner, false);
-            ++built;
-        }
-        return built;
+        return buildProfileFaces(model, *owner, nullptr);
     }
     const bool flanged = mMemberType == kIJoistType || mMemberType == kSteelIType;
     if (!flanged) {
@@ -339,5 +311,50 @@ int32_t frameBox::buildMemberFaces(plan3D& model, frameBox* faceOwner)
         built += prism(webTop, webCount, share, 1.0 - share);
     }
     built += prism(top, count, 1.0 - share, 1.0);
+    return built;
+}
+
+int32_t frameBox::buildProfileFaces(plan3D& model, frameBox& owner, WallFaceLines* faces)
+{
+    if (!(getWidth() >= kNarrowestProfileSolid)) {
+        return 0;
+    }
+    // The member's own section, its solid kept for later builds. A solid the
+    // kernel refuses leaves the member without one (and without faces)
+    // rather than failing the whole view.
+    if (mCachedSolid == nullptr) {
+        try {
+            TopoDS_Shape solid = faces != nullptr ? buildWallProfileSolid(*faces) : FrameProfile::buildSolid(*this);
+            if (!solid.IsNull()) {
+                mCachedSolid = std::make_shared<const TopoDS_Shape>(std::move(solid));
+            }
+        } catch (const Standard_Failure&) {
+            mCachedSolid.reset();
+        }
+    }
+    if (mCachedSolid == nullptr) {
+        return 0;
+    }
+    return meshSolid(model, owner);
+}
+
+int32_t frameBox::meshSolid(plan3D& model, frameBox& owner)
+{
+    std::vector<std::unique_ptr<Face>> made;
+    try {
+        made = extractShapeFaces(*mCachedSolid, 1.0, 0, kChannelPrecisionInches * gRoundUnitsPerInch);
+    } catch (const Standard_Failure&) {
+        mCachedSolid.reset();
+        return 0;
+    }
+    const auto number = static_cast<int32_t>(owner.getID().value());
+    const int32_t category = getFaceCategory();
+    int32_t built = 0;
+    for (std::unique_ptr<Face>& face : made) {
+        Face& filed = *face;
+        model.appendFace(std::move(face));
+        model.registerFace(filed, number, category, 0, &owner, false);
+        ++built;
+    }
     return built;
 }

@@ -9,6 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <TopoDS_Shape.hxx>
+
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
@@ -334,6 +336,9 @@ void frameBox::updatePlanSymbol()
 void frameBox::updatePlanSymbol(WallFaceLines* faces)
 {
     mCrossSection.reset();
+    if (getKind(Kind::isWallFraming)) {
+        mCachedSolid.reset();
+    }
     if (!getKind(Kind::isWallFraming) || getKind(Kind::isBlocking) || faces == nullptr) {
         return;
     }
@@ -407,11 +412,14 @@ void frameBox::makeProfileSymbol()
 int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
 {
     Wall* wall = getOwnerWall();
-    if (wall == nullptr || mMemberType == kCChannel || mMemberType == kUChannel) {
+    if (wall == nullptr) {
         return 0;
     }
     WallFaceLines faces(*wall);
     frameBox* owner = faceOwner != nullptr ? faceOwner : this;
+    if (mMemberType == kCChannel || mMemberType == kUChannel) {
+        return buildProfileFaces(model, *owner, &faces);
+    }
     if (wall->isCurved() && std::fabs(mAxis.getDirection(STARTV).dx) > kAlongWallDirection) {
         OutlineCornerPair outlines;
         const Line* lines[2] = {nullptr, nullptr};
@@ -448,6 +456,23 @@ int32_t frameBox::buildWallMemberFaces(plan3D& model, frameBox* faceOwner)
         ++built;
     }
     return built;
+}
+
+TopoDS_Shape frameBox::buildWallProfileSolid(WallFaceLines& faces) const
+{
+    std::array<Location3, kMaxWallCorners> side0{};
+    std::array<Location3, kMaxWallCorners> side1{};
+    WallPlacement record;
+    if (getWallCorners(faces, side0, side1, record) < 4) {
+        return {};
+    }
+    // Corners 0 and 3 of a face are its start end's, 1 and 2 its far end's;
+    // the section's width runs from corner 0 to 3 (1 to 2), its depth from
+    // the side-0 face to the side-1 face.
+    const std::array<FrameProfile::EndSection, 2> ends{
+        FrameProfile::EndSection{side0[0], side0[3].difference(side0[0]), side1[0].difference(side0[0])},
+        FrameProfile::EndSection{side0[1], side0[2].difference(side0[1]), side1[1].difference(side0[1])}};
+    return FrameProfile::buildSolidBetween(mMemberType, getWidth(), std::fabs(record.face1 - record.face0), ends);
 }
 
 int frameBox::curvedWallSegmentCount(double arcLength, double radius)

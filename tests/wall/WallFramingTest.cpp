@@ -30,6 +30,7 @@
 #include "openings/nwindow.h"
 #include "platform/FramingRoutines.h"
 #include "platform/CrossBox.h"
+#include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "view3d/plan3D.h"
@@ -3727,6 +3728,188 @@ TEST_F(FramingFloor, ACurvedWallsLumberPlateShowsItsOutlineAndASteelOneEveryPiec
         plan3D model(nullptr, nullptr);
         ASSERT_EQ(stud->buildFaces(model), 6);
         EXPECT_EQ(drawnEdgeCount(model), 24) << type;
+    }
+}
+
+namespace {
+
+// The area of a member type's section of that width and depth.
+double sectionArea(int16_t type, double width, double depth)
+{
+    std::vector<Location2> points;
+    FrameProfile::forMemberType(type).outline(points, width, depth);
+    double twice = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location2& p = points[i];
+        const Location2& q = points[(i + 1) % points.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+size_t sectionCorners(int16_t type)
+{
+    std::vector<Location2> points;
+    FrameProfile::forMemberType(type).outline(points, 1.625, 3.5);
+    return points.size();
+}
+
+} // namespace
+
+// A wall framed with steel C or U channels shows each member as its section's
+// solid between the wall's two faces: a side for each edge of the section
+// and the two ends, filed as wall framing, every edge drawn (all fold at a
+// right angle), holding the section's area times the member's length, with
+// the elevation drawn either way. A second build meshes the same solid.
+TEST_F(FramingFloor, AWallFramedWithSteelChannelsShowsEachMemberAsItsSectionsSolid)
+{
+    for (const int16_t type : {frameBox::kCChannel, frameBox::kUChannel}) {
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(testing::Message() << type << " " << mirrored);
+            deleteFloorCadDetails(document);
+            spec().memberType = type;
+            spec().options = static_cast<uint16_t>(mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                            : spec().options & ~wallFrameSpec::kMirrorElevation);
+            const double y = 500.0 * mirrored + 40.0 * type;
+            Wall* wall = addWall({0, y}, {120, y});
+            addOpening<nwindow>(*wall, 60.0, 30.0, 56 * 16, 80 * 16);
+            cadDetail* detail = frameWallPart(*wall, spec());
+            ASSERT_NE(detail, nullptr);
+            const double f0 = wall->getLayerLineOffset(0, 0, 0);
+            const double f1 = wall->getLayerLineOffset(1, 0, 0);
+            const auto corners = static_cast<int32_t>(sectionCorners(type));
+            size_t members = 0;
+            size_t across = 0;
+            for (frameBox* member : membersOf(detail)) {
+                if (member->getMemberType() != type) {
+                    continue;
+                }
+                ++members;
+                plan3D model(nullptr, nullptr);
+                ASSERT_EQ(member->buildFaces(model), corners + 2);
+                EXPECT_EQ(drawnEdgeCount(model), 6 * corners);
+                double lowY = 1e300;
+                double highY = -1e300;
+                for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                    EXPECT_EQ(face->mKind, 98u);
+                    for (const Location3& p : face->getVertices()) {
+                        lowY = std::min(lowY, p.y);
+                        highY = std::max(highY, p.y);
+                        EXPECT_GE(p.x, -1e-9);
+                        EXPECT_LE(p.x, 120.0 + 1e-9);
+                    }
+                }
+                // Across the wall between the faces the member is placed on
+                // (most on the main layer's faces); a C section's outer
+                // faces lie one sheet inside them. A member turned about its
+                // length (a flat sill) stays within its turned corners.
+                frameBox::WallPlacement placed;
+                ASSERT_EQ(member->getWallPlacement(placed), 1);
+                if (member->getRotation() == 0.0) {
+                    const double inset = type == frameBox::kCChannel ? FrameProfile::sheetThickness() : 0.0;
+                    EXPECT_NEAR(lowY, y - std::max(placed.face0, placed.face1) + inset, 1e-9);
+                    EXPECT_NEAR(highY, y - std::min(placed.face0, placed.face1) - inset, 1e-9);
+                } else {
+                    frameBox::WallFaceLines lines(*wall);
+                    std::array<Location3, frameBox::kMaxWallCorners> side0{};
+                    std::array<Location3, frameBox::kMaxWallCorners> side1{};
+                    ASSERT_EQ(member->getWallCorners(lines, side0, side1, placed), 4);
+                    double cornerLow = 1e300;
+                    double cornerHigh = -1e300;
+                    for (const auto* corners : {&side0, &side1}) {
+                        for (size_t i = 0; i < 4; ++i) {
+                            cornerLow = std::min(cornerLow, (*corners)[i].y);
+                            cornerHigh = std::max(cornerHigh, (*corners)[i].y);
+                        }
+                    }
+                    EXPECT_GE(lowY, cornerLow - 1e-9);
+                    EXPECT_LE(highY, cornerHigh + 1e-9);
+                }
+                across += std::fabs(placed.face1 - placed.face0) == std::fabs(f1 - f0) ? 1 : 0;
+                const double volume = sectionArea(type, member->getWidth(), std::fabs(placed.face1 - placed.face0)) *
+                                      member->getAxis().getLength();
+                EXPECT_NEAR(enclosedVolume(model), volume, volume * 0.02);
+                const TopoDS_Shape* kept = member->getCachedSolid();
+                ASSERT_NE(kept, nullptr);
+                plan3D again(nullptr, nullptr);
+                EXPECT_EQ(member->buildFaces(again), corners + 2);
+                EXPECT_EQ(member->getCachedSolid(), kept);
+            }
+            EXPECT_GT(members, 5u);
+            EXPECT_GT(across, 5u) << "most members reach across the main layer";
+        }
+    }
+}
+
+// A steel channel's kept solid goes when its wall moves and is updated, and
+// the next build stands where the wall now is; a member narrower than
+// single-precision epsilon has no solid and no faces.
+TEST_F(FramingFloor, AWallsSteelChannelIsBuiltAgainWhereItsWallMovedAndANarrowOneHasNoFaces)
+{
+    spec().memberType = frameBox::kCChannel;
+    Wall* wall = addWall({0, 0}, {120, 0});
+    cadDetail* detail = frameWallPart(*wall, spec());
+    ASSERT_NE(detail, nullptr);
+    std::vector<frameBox*> members = membersOf(detail);
+    ASSERT_GT(members.size(), 5u);
+    frameBox* stud = members.front();
+    auto lowestY = [](plan3D& model) {
+        double low = 1e300;
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            for (const Location3& p : face->getVertices()) {
+                low = std::min(low, p.y);
+            }
+        }
+        return low;
+    };
+    plan3D before(nullptr, nullptr);
+    ASSERT_GT(stud->buildFaces(before), 0);
+    ASSERT_NE(stud->getCachedSolid(), nullptr);
+    wall->move(Location3(0.0, 10.0, 0.0));
+    wall->update(Wall::kUpdateInPlan);
+    EXPECT_EQ(stud->getCachedSolid(), nullptr);
+    plan3D after(nullptr, nullptr);
+    ASSERT_GT(stud->buildFaces(after), 0);
+    EXPECT_NEAR(lowestY(after), lowestY(before) + 10.0, 1e-9);
+
+    for (const double width : {0.0, 1.0 / 16777216.0, -1.0}) {
+        stud->setWidth(width);
+        stud->update();
+        plan3D model(nullptr, nullptr);
+        EXPECT_EQ(stud->buildFaces(model), 0) << width;
+        EXPECT_TRUE(model.getFaces().empty());
+        EXPECT_EQ(stud->getCachedSolid(), nullptr);
+    }
+}
+
+// Some 10^11 in out, a turned wall's steel studs lie off the planes of their
+// side faces by more than the kernel's tolerance and the kernel makes no
+// solid of them: they get no faces and keep no solid, the wall's other
+// members are built, and so is the same wall's steel near the origin.
+TEST_F(FramingFloor, AWallsSteelChannelTheKernelRefusesHasNoFacesAndTheRestAreBuilt)
+{
+    for (const double far : {1e11, 1e12, 0.0}) {
+        SCOPED_TRACE(far);
+        deleteFloorCadDetails(document);
+        spec().memberType = frameBox::kCChannel;
+        Wall* wall = addWall({far + 0.3, far * 0.7 + 0.1}, {far + 96.3, far * 0.7 + 72.1});
+        cadDetail* detail = frameWallPart(*wall, spec());
+        ASSERT_NE(detail, nullptr);
+        size_t channels = 0;
+        for (frameBox* member : membersOf(detail)) {
+            plan3D model(nullptr, nullptr);
+            int32_t built = -1;
+            EXPECT_NO_THROW(built = member->buildFaces(model));
+            if (member->getMemberType() != frameBox::kCChannel) {
+                EXPECT_GT(built, 0);
+                continue;
+            }
+            ++channels;
+            EXPECT_EQ(built > 0, far == 0.0);
+            EXPECT_EQ(member->getCachedSolid() != nullptr, far == 0.0);
+            EXPECT_EQ(model.getFaces().empty(), far != 0.0);
+        }
+        EXPECT_GT(channels, 5u);
     }
 }
 
