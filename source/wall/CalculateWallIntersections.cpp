@@ -470,6 +470,11 @@ void groupJunctionRecords(std::vector<WallIntersection*>& records, HalfPool& poo
 
 } // namespace
 
+Vector2 wallDirectionAtPoint(const Wall& wall, const Location2& point)
+{
+    return wall.isCurved() ? wall.getTangentAt(point) : wall.getUnitDirection();
+}
+
 Vector2 wallDirectionAtVertex(const Wall& wall, const WallVertex* vertex)
 {
     if (vertex == nullptr || !wall.isCurved()) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "cad/CadIntersection.h"
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
@@ -23,21 +26,52 @@ Vector2 junctionRightNormal(const Vector2& d)
     return Vector2(d.dy, -d.dx, 1.0);
 }
 
-pvector faceLine(const Wall& wall, int16_t side)
-{
-    return wallLineAtOffset(wall, wall.getLayerLineOffset(side, 0, 0));
-}
-
-double coreOf(const Wall& wall)
-{
-    return wall.getMainLayerThickness(0);
-}
-
 // The distance along the wall from the end (0 start, 1 end) as a distance
 // from the start.
 double junctionAlongFromEnd(const Wall& wall, int end, double distance)
 {
     return end == 0 ? distance : wall.getLength() - distance;
+}
+
+double faceOffset(const Wall& wall, int16_t side)
+{
+    return wall.getLayerLineOffset(side, 0, 0);
+}
+
+// Where the lines of two walls, each moved by its offset, cross nearest the
+// junction point. A curved wall's line is its own arc moved by the offset:
+// its chord runs off the arc everywhere but at its ends.
+bool wallLinesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
+                    Location2& at)
+{
+    if (!a.isCurved() && !b.isCurved()) {
+        bool parallel = false;
+        at = wallLineAtOffset(a, offsetA).intersect(wallLineAtOffset(b, offsetB), parallel, 0.01);
+        return !parallel;
+    }
+    const std::unique_ptr<Line> lineA = a.makeOffsetLine(offsetA);
+    const std::unique_ptr<Line> lineB = b.makeOffsetLine(offsetB);
+    bool none = false;
+    at = nearestIntersectionPoint(*lineA, *lineB, near, none);
+    return !none;
+}
+
+// The point the number of framing modules along the wall from its end (0
+// start, 1 end) into the wall: round a curved wall's arc.
+Location2 pointInFromEnd(const Wall& wall, int end, double modules)
+{
+    if (wall.isCurved()) {
+        return wall.getPointAlong(junctionAlongFromEnd(wall, end, modules * framingModule()));
+    }
+    const Vector2 u = wall.getUnitDirection();
+    const Vector2 inward = end == 0 ? Vector2(u.dx, u.dy, 1.0) : Vector2(-u.dx, -u.dy, 1.0);
+    const Location2 p = wall.getEndPoint(static_cast<int16_t>(end));
+    return Location2(p.x + inward.dx * modules * framingModule(), p.y + inward.dy * modules * framingModule());
+}
+
+double coreOf(const Wall& wall)
+{
+    return wall.getMainLayerThickness(0);
 }
 
 double topAt(const Wall& wall, const Location2& point, bool& failed)
@@ -60,9 +94,18 @@ frameBox* placeFaceStud(const FramingPanel& zone, WallFramingInfo& info, const w
 bool isSlopedTopAt(const Wall& wall, const Location2& point)
 {
     const double h = framingModule() / 2.0;
-    const Vector2 u = wall.getUnitDirection();
-    const Location2 before(point.x - u.dx * h, point.y - u.dy * h);
-    const Location2 after(point.x + u.dx * h, point.y + u.dy * h);
+    Location2 before;
+    Location2 after;
+    if (wall.isCurved()) {
+        // Round the arc: along the chord the points would fall inside it.
+        const double along = wall.getDistanceAlong(point);
+        before = wall.getPointAlong(along - h);
+        after = wall.getPointAlong(along + h);
+    } else {
+        const Vector2 u = wall.getUnitDirection();
+        before = Location2(point.x - u.dx * h, point.y - u.dy * h);
+        after = Location2(point.x + u.dx * h, point.y + u.dy * h);
+    }
     bool f0 = false;
     bool f1 = false;
     bool f2 = false;
@@ -114,15 +157,12 @@ frameBox* findCapPlateAt(picture& where, double x, double topY, int& end)
 bool crossingsWithWallFaces(const WallFramingInfo& info, const Wall& other, const Location2& point,
                             std::array<double, 2>& xs, int32_t& mitre)
 {
-    (void)point;
     const Wall& own = *info.fwall;
     for (int16_t s = 0; s < 2; ++s) {
-        const pvector otherFace = faceLine(other, s);
         std::array<double, 2> along{};
         for (int16_t t = 0; t < 2; ++t) {
-            bool parallel = false;
-            const Location2 c = otherFace.intersect(faceLine(own, t), parallel, 0.01);
-            if (parallel) {
+            Location2 c;
+            if (!wallLinesCross(other, faceOffset(other, s), own, faceOffset(own, t), point, c)) {
                 return true;
             }
             along[static_cast<size_t>(t)] = framingDistanceAlong(own, c);
@@ -220,9 +260,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
             // the passing wall leaves in its own cap plate over this core.
             o = 0;
         } else {
-            const Vector2 alongL = recordLeavingDirection(*L);
-            const Location2 endL = L->wall->getEndPoint(static_cast<int16_t>(L->end));
-            m = Location2(endL.x + alongL.dx * 1.5 * framingModule(), endL.y + alongL.dy * 1.5 * framingModule());
+            m = pointInFromEnd(*L->wall, L->end, 1.5);
             o = a <= 0.0 ? 1 : 0;
             const double other = rL - thK / cross;
             if (!(std::fabs(thL) / cross * dot + T > std::fabs(cL / 2.0 - std::fabs(other)))) {
@@ -273,20 +311,19 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         }
         const Wall& other = *M->wall;
         const Location2 P = other.getEndPoint(static_cast<int16_t>(M->end));
-        const Vector2 tT = wall.getUnitDirection();
-        const Vector2 nM = other.getRightNormal();
+        // Both taken where the other wall ends: a curved wall's chord runs
+        // off its tangent there.
+        const Vector2 tT = wallDirectionAtPoint(wall, P);
+        const Vector2 nM = other.isCurved() ? other.getRightNormalAt(P) : other.getRightNormal();
         const double d = M->has(WallIntersection::kInCorner) ? 0.7072 : 0.01;
         if (std::fabs(tT.cross(nM)) > d) {
             continue;
         }
         const int16_t face = tT.dot(other.getEndTangent(static_cast<int16_t>(M->end))) > 0.0 ? 1 : 0;
         const double cM = coreOf(other);
-        bool parallel = false;
         // The other wall's core centre line meets this wall's face at J.
-        const Vector2 u = other.getUnitDirection();
-        const Location2 Jc =
-            faceLine(wall, face).intersect(wallLineAtOffset(other, other.getMainLayerCenterOffset(0)), parallel, 0.01);
-        if (parallel) {
+        Location2 Jc;
+        if (!wallLinesCross(wall, faceOffset(wall, face), other, other.getMainLayerCenterOffset(0), P, Jc)) {
             continue;
         }
         const double along = framingDistanceAlong(wall, Jc);
@@ -301,8 +338,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         if (Tr.has(WallIntersection::kTGroup)) {
             continue;
         }
-        const Vector2 inward = M->end == 0 ? Vector2(u.dx, u.dy, 1.0) : Vector2(-u.dx, -u.dy, 1.0);
-        const Location2 m(P.x + inward.dx * 1.2 * framingModule(), P.y + inward.dy * 1.2 * framingModule());
+        const Location2 m = pointInFromEnd(other, M->end, 1.2);
         if (isSlopedTopAt(other, m)) {
             continue;
         }

@@ -97,6 +97,10 @@ struct FloorWallIntersections {
 // layer line at the offset of that layer).
 pvector wallLineAtOffset(const Wall& wall, double offset);
 
+// The wall's line direction at a point on it: a straight wall's unit
+// direction, a curved wall's tangent there (so that lines across it run
+// along its radius).
+Vector2 wallDirectionAtPoint(const Wall& wall, const Location2& point);
 // The wall's line direction where it meets a junction at the vertex: a
 // straight wall's unit direction, a curved wall's tangent at the vertex (its
 // chord runs off up to half its turn from the way it leaves the junction).

@@ -54,13 +54,6 @@ double fromRecordEnd(const WallIntersection& record, const Location2& point)
     return record.wall->getDistanceFromEnd(static_cast<int16_t>(record.end), point);
 }
 
-// The wall's line direction at a point on it: a curved wall's tangent there,
-// so that lines across it run along its radius.
-Vector2 lineDirectionAt(const Wall& wall, const Location2& p)
-{
-    return wall.isCurved() ? wall.getTangentAt(p) : wall.getUnitDirection();
-}
-
 // The point at a distance from the record's end along the wall, on the line
 // offset by the amount.
 Location2 recordPointFromEnd(const WallIntersection& record, double distance, double offset)
@@ -68,7 +61,7 @@ Location2 recordPointFromEnd(const WallIntersection& record, double distance, do
     const Wall& wall = *record.wall;
     const double along = record.end == 0 ? distance : wall.getLength() - distance;
     Location2 p = wall.getPointAlong(along);
-    const Vector2 u = lineDirectionAt(wall, p);
+    const Vector2 u = wallDirectionAtPoint(wall, p);
     p.offsetBy(u.dy * offset, -u.dx * offset);
     return p;
 }
@@ -622,7 +615,7 @@ void findJunctionPlatforms(std::vector<WallIntersection*>& ring, std::vector<pla
         const Wall& wall = *record->wall;
         const double distance = (record->isThroughHalf() ? fromRecordEnd(*record, junction) : 0.0) + R;
         const Location2 P = recordPointFromEnd(*record, distance, coreCentreOffset(wall));
-        const Vector2 t = lineDirectionAt(wall, P);
+        const Vector2 t = wallDirectionAtPoint(wall, P);
         const Vector2 left(-t.dy, t.dx, 1.0);
         const Location2 a(P.x + left.dx * R, P.y + left.dy * R);
         const Location2 b(P.x - left.dx * R, P.y - left.dy * R);

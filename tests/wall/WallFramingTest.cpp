@@ -2477,6 +2477,54 @@ TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquar
     }
 }
 
+// The corner of the test above framed: each wall's cap plate laps over the
+// other wall at the corner and ends where its faces meet the other wall's
+// faces, the through wall's at the other's far face, the butting wall's at
+// its near face. The straight wall's faces, 1.75 off the radius, meet the
+// curved wall's faces (radius 120 -/+ 1.75) at sqrt(r^2 - 1.75^2) from the
+// centre; the curved wall's faces meet the straight wall's at the angle
+// asin(1.75 / r) off the radius, the mean of the two places round its line.
+TEST_F(FramingJunctions, AtACurvedWallsSquareCornerTheCapPlatesEndWhereTheFacesMeetRoundItsArc)
+{
+    const double aroundArc = (120.0 * std::asin(1.75 / 118.25) + 120.0 * std::asin(1.75 / 121.75)) / 2.0;
+    const double toInner = 120.0 - std::sqrt(118.25 * 118.25 - 1.75 * 1.75);
+    const double toOuter = std::sqrt(121.75 * 121.75 - 1.75 * 1.75) - 120.0;
+    for (const CurvedJunctionEnd& c : quarterTurnEnds()) {
+        SCOPED_TRACE(c.what);
+        const double x = c.centreX;
+        const Location2& at = c.at;
+        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
+        addPlatform(2, 0.0, 16, around);
+        addPlatform(3, 96.0 + 12.0, 192, around);
+        WallVertexPtr v = vertexAt(at);
+        Wall* curved = joinCurvedWall(c, v);
+        Wall* straight = joinWall(v, vertexAt(Location2(at.x + 0.5 * (at.x - x), at.y + 0.5 * at.y)));
+        FloorWallIntersections junctions = search();
+        for (Wall* w : {curved, straight}) {
+            const int end = w == curved && !c.atStart ? 1 : 0;
+            const bool through = levelReach(*junctions.recordOf(*w, end), 5) < 0.0;
+            WallFramingInfo info;
+            bool framed = false;
+            w->buildFraming(spec(), info, junctions, framed);
+            ASSERT_TRUE(framed);
+            // The cap plate's end at the corner, along the wall from there.
+            std::vector<double> capEnds;
+            for (const frameBox* m : membersOf(floor->getLinkedCadDetail(*w))) {
+                for (const double px : {m->getAxis().getStart().x, m->getAxis().getEndPoint(ENDV).x}) {
+                    const double along = info.alongX(px);
+                    const double fromCorner = end == 0 ? along : w->getLength() - along;
+                    if (has(*m, FramingRole::outerPlate) && std::fabs(fromCorner) < 30.0) {
+                        capEnds.push_back(fromCorner);
+                    }
+                }
+            }
+            ASSERT_EQ(capEnds.size(), 1u);
+            const double expected = w == curved ? (through ? -aroundArc : aroundArc) : (through ? -toInner : toOuter);
+            EXPECT_NEAR(capEnds[0], expected, 1e-6) << (w == curved ? "the curved wall" : "the straight wall");
+        }
+    }
+}
+
 TEST_F(FramingJunctions, TheFloorsBesideACurvedWallsEndAreLookedForAcrossItsArc)
 {
     // Two floors meet on a line square to the curved wall's tangent, 2 past
@@ -2950,6 +2998,79 @@ TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTop
         ASSERT_EQ(rows.rbegin()->first, std::lround(95.25 * 8.0));
         EXPECT_NEAR(rows.rbegin()->second.first, -1.75, 1e-6) << "the cap plate laps over the passing wall";
         EXPECT_NEAR(rows.rbegin()->second.second, branch->getLength(), 1e-6);
+    }
+}
+
+// A straight wall along the radius ends square against a curved wall's arc
+// a third of the way round it, from outside or from inside the arc, between
+// a floor and a ceiling. The curved wall's tangent there is square to the
+// ending wall (its chord is not): it gets the two flanking studs and the
+// backer round its arc beside the ending wall's core, all on one face, and
+// its cap plate opens between the points where the ending wall's faces meet
+// its own faces.
+TEST_F(FramingJunctions, ACurvedWallThatAnotherEndsAgainstIsBackedAndItsCapPlateOpenedRoundItsArc)
+{
+    double x = 0.0;
+    // Each case round a centre of its own; a failed assertion ends its case.
+    auto check = [&](const CurvedTurn& turn, bool outward) {
+        x += 1000.0;
+        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
+        addPlatform(2, 0.0, 16, around);
+        addPlatform(3, 96.0 + 12.0, 192, around);
+        const CurvedJunctionEnd c = curvedJunctionEnd(turn, true, x);
+        Wall* curved = joinCurvedWall(c, vertexAt(c.at));
+        ASSERT_TRUE(curved->isCurved());
+        const double along = curved->getLength() / 3.0;
+        const double a = turn.angleAt(1.0 / 3.0);
+        const Location2 at(x + 120.0 * std::cos(a), 120.0 * std::sin(a));
+        const double away = outward ? 180.0 : 60.0;
+        const Location2 far(x + away * std::cos(a), away * std::sin(a));
+        WallVertexPtr mid = splitAt(*curved, at);
+        Wall* branch = joinWall(vertexAt(far), mid);
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        curved->buildFraming(spec(), info, junctions, framed);
+        WallFramingInfo branchInfo;
+        bool branchFramed = false;
+        branch->buildFraming(spec(), branchInfo, junctions, branchFramed);
+        ASSERT_TRUE(framed && branchFramed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*curved));
+        const auto face = where(members, [](const frameBox& m) {
+            return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
+        });
+        ASSERT_EQ(face.size(), 3u);
+        const double w = 1.5;
+        std::vector<double> xs{info.alongX(xOf(*face[0])), info.alongX(xOf(*face[1])), info.alongX(xOf(*face[2]))};
+        std::sort(xs.begin(), xs.end());
+        EXPECT_NEAR(xs[0], along - (3.5 + w) / 2.0, 1e-6);
+        EXPECT_NEAR(xs[1], along, 1e-6);
+        EXPECT_NEAR(xs[2], along + (3.5 + w) / 2.0, 1e-6);
+        for (const frameBox* m : face) {
+            EXPECT_EQ(has(*m, FramingRole::onSecondFace), has(*face[0], FramingRole::onSecondFace));
+        }
+        const auto caps = where(members, [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
+        ASSERT_EQ(caps.size(), 2u);
+        // Each face of the ending wall (1.75 either side of the radius)
+        // meets the curved wall's faces (radius 120 -/+ 1.75) where the
+        // angle off the radius is asin(1.75 / r); the gap edge is the
+        // mean of the two places round the wall's line.
+        const double half = (120.0 * std::asin(1.75 / 118.25) + 120.0 * std::asin(1.75 / 121.75)) / 2.0;
+        std::vector<double> ends;
+        for (const frameBox* cap : caps) {
+            const double from = info.alongX(cap->getAxis().getStart().x);
+            const double to = info.alongX(cap->getAxis().getEndPoint(ENDV).x);
+            ends.push_back(std::fabs(from - along) < std::fabs(to - along) ? from : to);
+        }
+        std::sort(ends.begin(), ends.end());
+        EXPECT_NEAR(ends[0], along - half, 1e-6);
+        EXPECT_NEAR(ends[1], along + half, 1e-6);
+    };
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const bool outward : {true, false}) {
+            SCOPED_TRACE(testing::Message() << turn.what << (outward ? ", ending outside" : ", ending inside"));
+            check(turn, outward);
+        }
     }
 }
 
