@@ -210,6 +210,13 @@ bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platfor
     if ((above.getFloorFlags() & 0x1) != 0 || wall.getLayerCount(1) < 3) {
         return false;
     }
+    // Only straight walls are taken in line: a straight wall is never in
+    // line with a curved one (found parallel to its chord, it may stand far
+    // inside the arc), and curved walls in line above each other are not
+    // stepped.
+    if (wall.isCurved()) {
+        return false;
+    }
     const pvector& own = wall.getReferenceLine();
     Wall* upper = above.findNearestParallelWall(point, &own, 6.0 * inch, 0.0001, [](Wall*) { return true; });
     if (upper == nullptr || upper->isCurved()) {

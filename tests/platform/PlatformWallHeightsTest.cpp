@@ -11,6 +11,7 @@
 
 #include "../wall/WallTypeLines.h"
 #include "JoinedWalls.h"
+#include "../wall/CurvedTurns.h"
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -556,6 +557,38 @@ TEST_F(WallHeightsFromPlatforms, ATwentyFootWallIsSampledForStepUpsAtSixPointsAS
             EXPECT_DOUBLE_EQ(step.getPosition(1), c.to);
             EXPECT_DOUBLE_EQ(step.getHeight(0), 119.0);
         }
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, AStraightWallAboveAlongACurvedWallsChordIsNotInLineWithItAndNothingStepsUp)
+{
+    // A curved wall of radius 120 on floor 1 under a higher floor platform
+    // of floor 2 that covers it, and on floor 2 a straight wall along its
+    // chord: that wall does not stand on the curved wall (it runs up to 120
+    // inside its arc), so neither wall's height steps.
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        SCOPED_TRACE(turn.what);
+        FacedFloors fresh({0, 1, 2});
+        const StepUpWalls walls(fresh);
+        Wall* below = walls.on(1, 96.0, WallHeightSegment::kTop);
+        below->setReferenceLine(turn.line(120.0));
+        below->createEndVertices(false);
+        ASSERT_TRUE(below->isCurved());
+        below->getHeightSegments().clear();
+        for (const int16_t layer : {int16_t(0), below->getLastHeightLayer()}) {
+            WallHeightSegment top;
+            top.init(WallHeightSegment::kTop, 96.0, layer, 0.0, below->getLength());
+            below->addHeightSegment(top);
+        }
+        Wall* above = walls.on(2, 100.0, WallHeightSegment::kBase);
+        above->setReferenceLine(pvector(below->getEndPoint(0), below->getEndPoint(1)));
+        above->createEndVertices(false);
+        std::unique_ptr<platForm> made = facedPlatform(box(-300, -300, 300, 300), platForm::kFloor, 120.0);
+        made->setThicknessSteps(16);
+        fresh.add(2, std::move(made));
+        addStepUpSegments(fresh.document);
+        EXPECT_TRUE(ofKind(*below, WallHeightSegment::kOverrideTop).empty());
+        EXPECT_TRUE(ofKind(*above, WallHeightSegment::kOverrideBottom).empty());
     }
 }
 
