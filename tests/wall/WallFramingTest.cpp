@@ -2324,6 +2324,16 @@ struct FramingJunctions : FramingFloor {
         addSegment(*wall, WallHeightSegment::kTop, 0, length, 96.0, 96.0);
         return wall;
     }
+    // Frames both walls against the junctions; true when both were framed.
+    bool frameBoth(Wall& first, WallFramingInfo& firstInfo, Wall& second, WallFramingInfo& secondInfo,
+                   FloorWallIntersections& junctions)
+    {
+        bool firstFramed = false;
+        first.buildFraming(spec(), firstInfo, junctions, firstFramed);
+        bool secondFramed = false;
+        second.buildFraming(spec(), secondInfo, junctions, secondFramed);
+        return firstFramed && secondFramed;
+    }
     FloorWallIntersections search(int floorIndex = 1)
     {
         FloorWallIntersections junctions;
@@ -2951,12 +2961,8 @@ TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTop
         }
         FloorWallIntersections junctions = search();
         WallFramingInfo info;
-        bool framed = false;
-        passing->buildFraming(spec(), info, junctions, framed);
         WallFramingInfo branchInfo;
-        bool branchFramed = false;
-        branch->buildFraming(spec(), branchInfo, junctions, branchFramed);
-        ASSERT_TRUE(framed && branchFramed);
+        ASSERT_TRUE(frameBoth(*passing, info, *branch, branchInfo, junctions));
         const auto caps = where(membersOf(floor->getLinkedCadDetail(*passing)),
                                 [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
         // The ending wall's plate rows by height: the ends of each along the
@@ -3029,12 +3035,8 @@ TEST_F(FramingJunctions, ACurvedWallThatAnotherEndsAgainstIsBackedAndItsCapPlate
         Wall* branch = joinWall(vertexAt(far), mid);
         FloorWallIntersections junctions = search();
         WallFramingInfo info;
-        bool framed = false;
-        curved->buildFraming(spec(), info, junctions, framed);
         WallFramingInfo branchInfo;
-        bool branchFramed = false;
-        branch->buildFraming(spec(), branchInfo, junctions, branchFramed);
-        ASSERT_TRUE(framed && branchFramed);
+        ASSERT_TRUE(frameBoth(*curved, info, *branch, branchInfo, junctions));
         const auto members = membersOf(floor->getLinkedCadDetail(*curved));
         const auto face = where(members, [](const frameBox& m) {
             return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
