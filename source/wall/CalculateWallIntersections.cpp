@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
 #include "shell/WindowShell.h"
+#include "cad/CadIntersection.h"
+#include "cad/Line.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -469,6 +472,16 @@ void groupJunctionRecords(std::vector<WallIntersection*>& records, HalfPool& poo
 }
 
 } // namespace
+
+bool wallCurvesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
+                     Location2& at)
+{
+    const std::unique_ptr<Line> lineA = a.makeOffsetLine(offsetA);
+    const std::unique_ptr<Line> lineB = b.makeOffsetLine(offsetB);
+    bool none = false;
+    at = nearestIntersectionPoint(*lineA, *lineB, near, none);
+    return !none;
+}
 
 Vector2 wallDirectionAtPoint(const Wall& wall, const Location2& point)
 {

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
-#include "cad/CadIntersection.h"
-#include "cad/Line.h"
 #include "cad/picture.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
@@ -39,8 +36,7 @@ double faceOffset(const Wall& wall, int16_t side)
 }
 
 // Where the lines of two walls, each moved by its offset, cross nearest the
-// junction point. A curved wall's line is its own arc moved by the offset:
-// its chord runs off the arc everywhere but at its ends.
+// junction point.
 bool wallLinesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
                     Location2& at)
 {
@@ -49,11 +45,7 @@ bool wallLinesCross(const Wall& a, double offsetA, const Wall& b, double offsetB
         at = wallLineAtOffset(a, offsetA).intersect(wallLineAtOffset(b, offsetB), parallel, 0.01);
         return !parallel;
     }
-    const std::unique_ptr<Line> lineA = a.makeOffsetLine(offsetA);
-    const std::unique_ptr<Line> lineB = b.makeOffsetLine(offsetB);
-    bool none = false;
-    at = nearestIntersectionPoint(*lineA, *lineB, near, none);
-    return !none;
+    return wallCurvesCross(a, offsetA, b, offsetB, near, at);
 }
 
 // The point the number of framing modules along the wall from its end (0

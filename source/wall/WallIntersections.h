@@ -97,6 +97,12 @@ struct FloorWallIntersections {
 // layer line at the offset of that layer).
 pvector wallLineAtOffset(const Wall& wall, double offset);
 
+// Where the lines of two walls, each moved along its right normal by its
+// offset, cross nearest the point, a curved wall's line being its own arc
+// moved by the offset (its chord runs off the arc but at its ends); false
+// when they do not cross.
+bool wallCurvesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
+                     Location2& at);
 // The wall's line direction at a point on it: a straight wall's unit
 // direction, a curved wall's tangent there (so that lines across it run
 // along its radius).

@@ -247,6 +247,22 @@ bool nearJunction(const Location2& p, const Location2& junction)
     return std::fabs(p.x - junction.x) + std::fabs(p.y - junction.y) <= framingModule();
 }
 
+// Where the reference lines of two walls cross within the extent of both
+// (widened by the allowance) and within a framing module of the junction.
+// A curved wall's reference line is its arc: its chord may run along the
+// other wall, or cross it away from the junction.
+bool referenceLinesMeet(const Wall& a, const Wall& b, double allowance, const Location2& junction, Location2& at)
+{
+    if (!a.isCurved() && !b.isCurved()) {
+        return crossingWithin(a.getReferenceLine(), b.getReferenceLine(), allowance, at) && nearJunction(at, junction);
+    }
+    auto within = [&at, allowance](const Wall& wall) {
+        const double t = wall.getDistanceAlong(at);
+        return t >= -allowance && t <= wall.getLength() + allowance;
+    };
+    return wallCurvesCross(a, 0.0, b, 0.0, junction, at) && within(a) && within(b) && nearJunction(at, junction);
+}
+
 pvector coreCentreLine(const WallIntersection& record)
 {
     return recordLineAtOffset(record, coreCentreOffset(*record.wall));
@@ -385,11 +401,9 @@ void computeCornerReaches(std::vector<WallIntersection*>& records, const Locatio
         }
         const double allowance = 0.1 * framingTolerance();
         Location2 meeting;
-        bool met = crossingWithin(R->wall->getReferenceLine(), records[m]->wall->getReferenceLine(), allowance, meeting) &&
-                   nearJunction(meeting, junction);
+        bool met = referenceLinesMeet(*R->wall, *records[m]->wall, allowance, junction, meeting);
         if (!met) {
-            met = crossingWithin(R->wall->getReferenceLine(), records[k]->wall->getReferenceLine(), allowance, meeting) &&
-                  nearJunction(meeting, junction);
+            met = referenceLinesMeet(*R->wall, *records[k]->wall, allowance, junction, meeting);
         }
         if (!met) {
             continue;
@@ -408,11 +422,9 @@ void computeCornerReaches(std::vector<WallIntersection*>& records, const Locatio
             return r.isThroughHalf() ? framingTolerance() * r.wall->getMainLayerThickness(0) : 0.1 * framingTolerance();
         };
         Location2 meeting;
-        bool met = crossingWithin(R->wall->getReferenceLine(), M->wall->getReferenceLine(), allowanceFor(*M), meeting) &&
-                   nearJunction(meeting, junction);
+        bool met = referenceLinesMeet(*R->wall, *M->wall, allowanceFor(*M), junction, meeting);
         if (!met) {
-            met = crossingWithin(R->wall->getReferenceLine(), N->wall->getReferenceLine(), allowanceFor(*N), meeting) &&
-                  nearJunction(meeting, junction);
+            met = referenceLinesMeet(*R->wall, *N->wall, allowanceFor(*N), junction, meeting);
         }
         if (met) {
             computeRecordReach(meeting, *R, *M, +1, plateEnds, spec);
@@ -452,8 +464,7 @@ bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2&
             const double allowance = 0.1 * framingTolerance();
             bool met = crossingWithin(coreCentreLine(*R), coreCentreLine(*N), allowance, M);
             if (!met) {
-                met = crossingWithin(R->wall->getReferenceLine(), P->wall->getReferenceLine(), allowance, M) &&
-                      nearJunction(M, junction);
+                met = referenceLinesMeet(*R->wall, *P->wall, allowance, junction, M);
             }
             if (!met) {
                 return false;

@@ -2229,18 +2229,28 @@ CurvedJunctionEnd curvedJunctionEnd(const CurvedTurn& turn, bool atStart, double
     return c;
 }
 
-// Both quarter turns meeting the junction at either end, each round a
-// centre of its own 1000 apart along x.
-std::vector<CurvedJunctionEnd> quarterTurnEnds()
+// The turns meeting the junction at either end, each round a centre of its
+// own 1000 apart along x.
+std::vector<CurvedJunctionEnd> turnEnds(std::initializer_list<CurvedTurn> turns)
 {
     std::vector<CurvedJunctionEnd> ends;
-    for (const CurvedTurn& turn : {kCurvedTurns[0], kCurvedTurns[1]}) {
+    for (const CurvedTurn& turn : turns) {
         for (const bool atStart : {true, false}) {
             ends.push_back(curvedJunctionEnd(turn, atStart, 1000.0 * double(ends.size() + 1)));
             ends.back().what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end");
         }
     }
     return ends;
+}
+
+std::vector<CurvedJunctionEnd> quarterTurnEnds()
+{
+    return turnEnds({kCurvedTurns[0], kCurvedTurns[1]});
+}
+
+std::vector<CurvedJunctionEnd> allTurnEnds()
+{
+    return turnEnds({kCurvedTurns[0], kCurvedTurns[1], kCurvedTurns[2], kCurvedTurns[3]});
 }
 
 Vector2 turnedBy(const Vector2& d, double degrees)
@@ -2457,10 +2467,11 @@ TEST_F(FramingJunctions, ACurvedWallTakesItsPlaceInTheRingByTheWayItsArcLeavesTh
 TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquareCorner)
 {
     // The straight wall leaves the curved wall's vertex along the radius,
-    // square to the arc (45 degrees off the chord), between a floor and a
-    // ceiling: both walls join the corner and their plates reach half the
-    // other's core past the junction, as at a corner of two straight walls.
-    for (const CurvedJunctionEnd& c : quarterTurnEnds()) {
+    // square to the arc (45 or 90 degrees off the chord), between a floor
+    // and a ceiling: both walls join the corner and their plates reach half
+    // the other's core past the junction, as at a corner of two straight
+    // walls.
+    for (const CurvedJunctionEnd& c : allTurnEnds()) {
         const std::string& what = c.what;
         const bool atStart = c.atStart;
         const double x = c.centreX;
@@ -2487,19 +2498,21 @@ TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquar
     }
 }
 
-// The corner of the test above framed: each wall's cap plate laps over the
-// other wall at the corner and ends where its faces meet the other wall's
-// faces, the through wall's at the other's far face, the butting wall's at
-// its near face. The straight wall's faces, 1.75 off the radius, meet the
-// curved wall's faces (radius 120 -/+ 1.75) at sqrt(r^2 - 1.75^2) from the
-// centre; the curved wall's faces meet the straight wall's at the angle
-// asin(1.75 / r) off the radius, the mean of the two places round its line.
+// The corner of the test above, on quarter and half turns, framed: each
+// wall's cap plate laps over the other wall at the corner and ends where
+// its faces meet the other wall's faces, the through wall's at the other's
+// far face, the butting wall's at its near face. The straight wall's faces,
+// 1.75 off the radius, meet the curved wall's faces (radius 120 -/+ 1.75)
+// at sqrt(r^2 - 1.75^2) from the centre; the curved wall's faces meet the
+// straight wall's at the angle asin(1.75 / r) off the radius, the mean of
+// the two places round its line. On a half turn the straight wall runs on
+// along the chord.
 TEST_F(FramingJunctions, AtACurvedWallsSquareCornerTheCapPlatesEndWhereTheFacesMeetRoundItsArc)
 {
     const double aroundArc = (120.0 * std::asin(1.75 / 118.25) + 120.0 * std::asin(1.75 / 121.75)) / 2.0;
     const double toInner = 120.0 - std::sqrt(118.25 * 118.25 - 1.75 * 1.75);
     const double toOuter = std::sqrt(121.75 * 121.75 - 1.75 * 1.75) - 120.0;
-    for (const CurvedJunctionEnd& c : quarterTurnEnds()) {
+    for (const CurvedJunctionEnd& c : allTurnEnds()) {
         SCOPED_TRACE(c.what);
         const double x = c.centreX;
         const Location2& at = c.at;
