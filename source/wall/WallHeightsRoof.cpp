@@ -160,6 +160,59 @@ pvector wallLineAt(const Wall& wall, double offset)
                    line.getVector());
 }
 
+// The wall's line moved sideways along its right normal, as the step-ups
+// read it: places along it are the wall's own places. A curved wall's line
+// is its own arc moved by the offset, its places those round the wall's arc
+// (an offset arc is longer or shorter than the wall's by the ratio of the
+// radii); a straight wall's is its reference line moved, as wallLineAt.
+struct StepUpLine {
+    StepUpLine(const Wall& wall, double offset)
+        : wall(wall), offset(offset), straight(wallLineAt(wall, offset)),
+          arc(wall.isCurved() ? wall.makeOffsetLine(offset) : nullptr)
+    {
+    }
+    bool isCurved() const { return arc != nullptr; }
+    double getLength() const { return isCurved() ? wall.getLength() : straight.getLength(); }
+    Location2 pointAt(double along) const
+    {
+        if (!isCurved()) {
+            return straight.getPointAlong(along, STARTV);
+        }
+        Location2 p = wall.getPointAlong(along);
+        const Vector2 n = wall.getRightNormalAt(p);
+        p.offsetBy(n.dx * offset, n.dy * offset);
+        return p;
+    }
+    double placeOf(const Location2& point) const
+    {
+        return isCurved() ? wall.getDistanceAlong(point) : straight.distanceAlong(STARTV, point);
+    }
+    // How far the point lies off the line.
+    double gapTo(const Location2& point) const
+    {
+        return isCurved() ? std::fabs(point.distanceTo(wall.getArcCenter()) - arc->getRadius())
+                          : std::fabs(Line(straight).sideOf(point));
+    }
+    // The platform's hits with the line, at the wall's places.
+    int32_t hitsWith(const platForm& platform, std::vector<mergePoint>& hits, int32_t most, double tolerance) const
+    {
+        if (!isCurved()) {
+            return intersectLineWithPolyLine(platform, Line(straight), hits, most, tolerance);
+        }
+        const int32_t count = intersectLineWithPolyLine(platform, *arc, hits, most, tolerance);
+        const double scale = arc->getLength() > 0.0 ? wall.getLength() / arc->getLength() : 1.0;
+        for (int32_t i = 0; i < count && size_t(i) < hits.size(); ++i) {
+            hits[size_t(i)].position *= scale;
+        }
+        return count;
+    }
+
+    const Wall& wall;
+    double offset;
+    pvector straight;
+    std::unique_ptr<Line> arc;
+};
+
 // The offset of the line 1 in outside a side's face.
 double outsideFace(const Wall& wall, int16_t side)
 {
@@ -205,50 +258,50 @@ bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platfor
 {
     const double inch = gRoundUnitsPerInch;
     const double offset = outsideFace(wall, side);
-    const pvector line = wallLineAt(wall, offset);
-    const Location2 point = line.getPointAlong(position, STARTV);
+    const StepUpLine line(wall, offset);
+    const Location2 point = line.pointAt(position);
     if ((above.getFloorFlags() & 0x1) != 0 || wall.getLayerCount(1) < 3) {
         return false;
     }
-    // Only straight walls are taken in line: a straight wall is never in
-    // line with a curved one (found parallel to its chord, it may stand far
-    // inside the arc), and curved walls in line above each other are not
-    // stepped.
-    if (wall.isCurved()) {
-        return false;
-    }
+    // The wall in line above runs along this one at the point: a curved
+    // wall's tangent there (its chord may cross walls that stand far inside
+    // its arc). A straight wall is never in line with a curved one.
     const pvector& own = wall.getReferenceLine();
-    Wall* upper = above.findNearestParallelWall(point, &own, 6.0 * inch, 0.0001, [](Wall*) { return true; });
-    if (upper == nullptr || upper->isCurved()) {
+    const pvector tangent = line.isCurved() ? pvector(point, wall.getTangentAt(point)) : own;
+    Wall* upper = above.findNearestParallelWall(point, &tangent, 6.0 * inch, 0.0001, [](Wall*) { return true; });
+    if (upper == nullptr || upper->isCurved() != wall.isCurved()) {
         return false;
     }
-    const Vector2 a = own.getVector();
-    const Vector2 b = upper->getReferenceLine().getVector();
-    const bool sameWay = a.dx * b.dx + a.dy * b.dy > 0.0;
+    bool sameWay = false;
+    if (line.isCurved()) {
+        sameWay = wall.getTangentAt(point).dot(upper->getTangentAt(point)) > 0.0;
+    } else {
+        const Vector2 a = own.getVector();
+        const Vector2 b = upper->getReferenceLine().getVector();
+        sameWay = a.dx * b.dx + a.dy * b.dy > 0.0;
+    }
     const int16_t lastOwn = side == 0 ? 0 : wall.getLastHeightLayer();
     const int16_t upperSide = sameWay ? side : int16_t(1 - side);
     const int16_t lastUpper = upperSide == 0 ? 0 : upper->getLastHeightLayer();
     const double upperAlong = upper->getDistanceAlong(point);
     // The same room on both floors behind a face that runs on up: the wall
     // above carries the surface, nothing steps.
-    const Location2 upperFace = upper->getReferenceLine().getPointAlong(upperAlong, STARTV);
-    const Vector2 upperNormal = upper->getRightNormal();
+    const Location2 upperFace = line.isCurved() ? upper->getPointAlong(upperAlong)
+                                                : upper->getReferenceLine().getPointAlong(upperAlong, STARTV);
+    const Vector2 upperNormal = line.isCurved() ? upper->getRightNormalAt(upperFace) : upper->getRightNormal();
     const double faceOffset = upper->getSurfaceOffset(upperSide, 1);
     const Location2 face(upperFace.x + upperNormal.dx * faceOffset, upperFace.y + upperNormal.dy * faceOffset);
-    const double faceGap = std::fabs(Line(line).sideOf(face));
+    const double faceGap = line.gapTo(face);
     if (sideRoomClass(wall, position, side) == sideRoomClass(*upper, upperAlong, upperSide) &&
         faceGap < 0.01 * inch) {
-        position = line.distanceAlong(STARTV, face);
+        position = line.placeOf(face);
         return true;
     }
     std::vector<mergePoint> hits;
-    const int32_t count =
-        intersectLineWithPolyLine(platform, Line(line), hits, kMostStepUpHits, wall.getThickness());
+    const int32_t count = line.hitsWith(platform, hits, kMostStepUpHits, wall.getThickness());
     const double length = line.getLength();
-    const double upperFrom = std::min(line.distanceAlong(STARTV, upper->getEndPoint(0)),
-                                      line.distanceAlong(STARTV, upper->getEndPoint(1)));
-    const double upperTo = std::max(line.distanceAlong(STARTV, upper->getEndPoint(0)),
-                                    line.distanceAlong(STARTV, upper->getEndPoint(1)));
+    const double upperFrom = std::min(line.placeOf(upper->getEndPoint(0)), line.placeOf(upper->getEndPoint(1)));
+    const double upperTo = std::max(line.placeOf(upper->getEndPoint(0)), line.placeOf(upper->getEndPoint(1)));
     for (int32_t i = 0; i + 1 < count; i += 2) {
         double u = std::max(hits[size_t(i)].position, upperFrom);
         double v = std::min(hits[size_t(i) + 1].position, upperTo);
@@ -265,8 +318,8 @@ bool addStepUpsAt(Wall& wall, plan& above, int16_t side, const platForm& platfor
             continue;
         }
         // The same stretch along the wall above.
-        const Location2 from = line.getPointAlong(std::max(u, 0.0), STARTV);
-        const Location2 to = line.getPointAlong(std::min(v, length), STARTV);
+        const Location2 from = line.pointAt(std::max(u, 0.0));
+        const Location2 to = line.pointAt(std::min(v, length));
         double uu = std::min(upper->getDistanceAlong(from), upper->getDistanceAlong(to));
         double vv = std::max(upper->getDistanceAlong(from), upper->getDistanceAlong(to));
         reachPastEnds(uu, vv, upper->getLength());
@@ -297,9 +350,10 @@ void findStepUps(Wall& wall, plan& floor, plan& above, const FloorPlatformBoxes*
         return;
     }
     for (int16_t side = 0; side < 2; ++side) {
-        const pvector line = wallLineAt(wall, outsideFace(wall, side));
+        // Sampled round a curved wall's arc, at its own places.
+        const StepUpLine line(wall, outsideFace(wall, side));
         for (double position = 3.0 * inch; position <= length - 3.0 * inch;) {
-            const Location2 point = line.getPointAlong(position, STARTV);
+            const Location2 point = line.pointAt(position);
             const platForm* platform = findPlatformAt(&floor, point, 1, false, false, boxes);
             // The cheap tests first: a ceiling's room is found by a search
             // of its floor's walls, and only a floor platform needs its room.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -589,6 +590,66 @@ TEST_F(WallHeightsFromPlatforms, AStraightWallAboveAlongACurvedWallsChordIsNotIn
         addStepUpSegments(fresh.document);
         EXPECT_TRUE(ofKind(*below, WallHeightSegment::kOverrideTop).empty());
         EXPECT_TRUE(ofKind(*above, WallHeightSegment::kOverrideBottom).empty());
+    }
+}
+
+TEST_F(WallHeightsFromPlatforms, ACurvedWallsTopStepsUpRoundItsArcUnderTheCurvedWallInLineAbove)
+{
+    // Two walls on one arc of radius 120, of the 6-in type of three layers:
+    // on floor 1 with its top at 96, on floor 2 with its bottom at 100;
+    // under a floor platform of floor 2 at 120: one over both walls, or a
+    // square of 16 round the second sample place round the arc (3 + L / n,
+    // n = L / 36), which the sample on the chord misses by some 24.
+    // A failed assertion ends its case only.
+    auto check = [](const CurvedTurn& turn, bool whole) {
+        FacedFloors fresh({0, 1, 2});
+        const StepUpWalls walls(fresh);
+        Wall* below = walls.on(1, 96.0, WallHeightSegment::kTop);
+        Wall* above = walls.on(2, 100.0, WallHeightSegment::kBase);
+        for (Wall* wall : {below, above}) {
+            wall->setReferenceLine(turn.line(120.0));
+            wall->createEndVertices(false);
+            ASSERT_TRUE(wall->isCurved());
+            for (WallHeightSegment& segment : wall->getHeightSegments()) {
+                segment.setPosition(1, wall->getLength());
+            }
+        }
+        const double length = below->getLength();
+        const double sample = 3.0 + length / std::floor(length / 36.0);
+        const Location2 at = below->getPointAlong(sample);
+        std::unique_ptr<platForm> made =
+            facedPlatform(whole ? box(-300, -300, 300, 300) : box(at.x - 8, at.y - 8, at.x + 8, at.y + 8),
+                          platForm::kFloor, 120.0);
+        made->setThicknessSteps(16);
+        fresh.add(2, std::move(made));
+        addStepUpSegments(fresh.document);
+        // One step on each side of the wall below (its first and its
+        // last layer), the wall above standing on the platform there.
+        for (const auto& [wall, kind, height] :
+             {std::tuple<Wall*, int32_t, double>{below, WallHeightSegment::kOverrideTop, 119.0},
+              std::tuple<Wall*, int32_t, double>{above, WallHeightSegment::kOverrideBottom, 120.0}}) {
+            const std::vector<WallHeightSegment> steps = ofKind(*wall, kind);
+            ASSERT_EQ(steps.size(), 2u) << kind;
+            EXPECT_NE(steps[0].getFirstLayer(), steps[1].getFirstLayer()) << kind;
+            for (const WallHeightSegment& step : steps) {
+                EXPECT_DOUBLE_EQ(step.getHeight(0), height) << kind;
+                if (whole) {
+                    EXPECT_DOUBLE_EQ(step.getPosition(0), -3.0) << kind;
+                    EXPECT_NEAR(step.getPosition(1), length + 3.0, 1e-9) << kind;
+                } else {
+                    EXPECT_LT(step.getPosition(0), sample) << kind;
+                    EXPECT_GT(step.getPosition(0), sample - 12.0) << kind;
+                    EXPECT_GT(step.getPosition(1), sample) << kind;
+                    EXPECT_LT(step.getPosition(1), sample + 12.0) << kind;
+                }
+            }
+        }
+    };
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(testing::Message() << turn.what << (whole ? ", under a whole floor" : ", under a square"));
+            check(turn, whole);
+        }
     }
 }
 
