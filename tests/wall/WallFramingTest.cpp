@@ -2334,6 +2334,25 @@ struct FramingJunctions : FramingFloor {
         addSegment(*wall, WallHeightSegment::kTop, 0, length, 96.0, 96.0);
         return wall;
     }
+    // A floor at 0 and a ceiling whose underside is at 96 over a square
+    // round the centre (x, 0) of a curved wall of the tests.
+    void floorAndCeilingAround(double x)
+    {
+        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
+        addPlatform(2, 0.0, 16, around);
+        addPlatform(3, 96.0 + 12.0, 192, around);
+    }
+    // Between a floor and a ceiling, the curved wall of the junction end and
+    // a straight wall leaving its vertex outward along the radius, square to
+    // the arc.
+    std::pair<Wall*, Wall*> radialCorner(const CurvedJunctionEnd& c)
+    {
+        floorAndCeilingAround(c.centreX);
+        WallVertexPtr v = vertexAt(c.at);
+        Wall* curved = joinCurvedWall(c, v);
+        const Location2 out(c.at.x + 0.5 * (c.at.x - c.centreX), c.at.y + 0.5 * c.at.y);
+        return {curved, joinWall(v, vertexAt(out))};
+    }
     // Frames both walls against the junctions; true when both were framed.
     bool frameBoth(Wall& first, WallFramingInfo& firstInfo, Wall& second, WallFramingInfo& secondInfo,
                    FloorWallIntersections& junctions)
@@ -2474,15 +2493,7 @@ TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquar
     for (const CurvedJunctionEnd& c : allTurnEnds()) {
         const std::string& what = c.what;
         const bool atStart = c.atStart;
-        const double x = c.centreX;
-        const Location2& at = c.at;
-        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
-        addPlatform(2, 0.0, 16, around);
-        addPlatform(3, 96.0 + 12.0, 192, around);
-        WallVertexPtr v = vertexAt(at);
-        Wall* curved = joinCurvedWall(c, v);
-        const Location2 out(at.x + 0.5 * (at.x - x), at.y + 0.5 * at.y);
-        Wall* straight = joinWall(v, vertexAt(out));
+        const auto [curved, straight] = radialCorner(c);
         ASSERT_TRUE(curved->isCurved()) << what;
         ASSERT_NEAR(curved->getEndTangent(atStart ? 0 : 1).dot(straight->getUnitDirection()), 0.0, 1e-9) << what;
         FloorWallIntersections junctions = search();
@@ -2514,14 +2525,7 @@ TEST_F(FramingJunctions, AtACurvedWallsSquareCornerTheCapPlatesEndWhereTheFacesM
     const double toOuter = std::sqrt(121.75 * 121.75 - 1.75 * 1.75) - 120.0;
     for (const CurvedJunctionEnd& c : allTurnEnds()) {
         SCOPED_TRACE(c.what);
-        const double x = c.centreX;
-        const Location2& at = c.at;
-        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
-        addPlatform(2, 0.0, 16, around);
-        addPlatform(3, 96.0 + 12.0, 192, around);
-        WallVertexPtr v = vertexAt(at);
-        Wall* curved = joinCurvedWall(c, v);
-        Wall* straight = joinWall(v, vertexAt(Location2(at.x + 0.5 * (at.x - x), at.y + 0.5 * at.y)));
+        const auto [curved, straight] = radialCorner(c);
         FloorWallIntersections junctions = search();
         for (Wall* w : {curved, straight}) {
             const int end = w == curved && !c.atStart ? 1 : 0;
@@ -3033,9 +3037,7 @@ TEST_F(FramingJunctions, ACurvedWallThatAnotherEndsAgainstIsBackedAndItsCapPlate
     // Each case round a centre of its own; a failed assertion ends its case.
     auto check = [&](const CurvedTurn& turn, bool outward) {
         x += 1000.0;
-        const std::vector<Location2> around = {{x - 200, -200}, {x - 200, 300}, {x + 300, 300}, {x + 300, -200}};
-        addPlatform(2, 0.0, 16, around);
-        addPlatform(3, 96.0 + 12.0, 192, around);
+        floorAndCeilingAround(x);
         const CurvedJunctionEnd c = curvedJunctionEnd(turn, true, x);
         Wall* curved = joinCurvedWall(c, vertexAt(c.at));
         ASSERT_TRUE(curved->isCurved());
