@@ -355,10 +355,12 @@ private:
 
 // Walks the blocks nested below a block depth first. An instance whose
 // block is on the way down closes a loop and is detached; a block walked
-// to its end holds no way back up and is not walked again.
-void breakLoopsBelow(cadBlock& block, std::set<const cadBlock*>& onPath, std::set<const cadBlock*>& walked,
-                     bool report)
+// to its end holds no way back up and is not walked again. Answers how many
+// instances were detached.
+int breakLoopsBelow(cadBlock& block, std::set<const cadBlock*>& onPath, std::set<const cadBlock*>& walked,
+                    bool report)
 {
+    int detached = 0;
     SparsePtrArray<CADObject*>& list = block.getBlockList();
     for (int32_t i = 0; i < list.size(); ++i) {
         auto* instance = dynamic_cast<cadBlockInst*>(list.getAt(i));
@@ -373,13 +375,15 @@ void breakLoopsBelow(cadBlock& block, std::set<const cadBlock*>& onPath, std::se
                                             {named});
             }
             instance->detachBlock();
+            ++detached;
             continue;
         }
         onPath.insert(nested);
-        breakLoopsBelow(*nested, onPath, walked, report);
+        detached += breakLoopsBelow(*nested, onPath, walked, report);
         onPath.erase(nested);
         walked.insert(nested);
     }
+    return detached;
 }
 
 // Carries blocks with the blocks they nest into a target document's block
@@ -476,7 +480,14 @@ void cadBlock::breakNestingCycles(bool report)
 {
     std::set<const cadBlock*> onPath{this};
     std::set<const cadBlock*> walked;
-    breakLoopsBelow(*this, onPath, walked, report);
+    // The blocks changed: their document has changes to save, or the loop
+    // would come back on reopening and the break be lost. No undo step of
+    // its own: undoing would only bring back a drawing that cannot be drawn.
+    if (breakLoopsBelow(*this, onPath, walked, report) > 0) {
+        if (Document* document = getDocument()) {
+            document->countChange();
+        }
+    }
 }
 
 int32_t cadBlock::carryInto(genPlanInfo& target)

@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
@@ -154,6 +155,56 @@ Document* cadBlockInst::getOwningDocument() const
         return mOwnerBlock->getDocument();
     }
     return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
+}
+
+// --- Other documents ------------------------------------------------------------------
+
+void cadBlockInst::setDocument(managedDocument& document)
+{
+    // An instance inside a block belongs to the block, whose carry takes
+    // its block along; one joining its first document brings no block.
+    Document* from = mOwnerBlock == nullptr && hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
+    auto* to = dynamic_cast<Document*>(&document);
+    if (from != nullptr && to != nullptr && from != to) {
+        if (mCachedBlock != nullptr) {
+            mCachedBlock->moveToDocument(*to);
+        } else {
+            remapBlockToDocument(from->getGenInfo(), to->getGenInfo());
+        }
+    }
+    BoxInterface::setDocument(document);
+}
+
+void cadBlockInst::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    if (Document* document = plan != nullptr ? plan->getDocument() : nullptr) {
+        moveToDocument(*document);
+    }
+    BoxInterface::moveToPlan(plan, sourcePlan);
+}
+
+void cadBlockInst::remapBlockToDocument(genPlanInfo* from, genPlanInfo* to)
+{
+    if (from == nullptr || to == nullptr || from == to || !namesDocumentBlock()) {
+        return;
+    }
+    SparsePtrArray<cadBlock*>& blocks = from->getCadBlocks();
+    cadBlock* block = mBlockId < blocks.size() ? blocks.getAt(mBlockId) : nullptr;
+    mBlockId = block != nullptr ? block->carryInto(*to) : -1;
+}
+
+cadBlock* cadBlockInst::addBlockToDocument(genPlanInfo& target)
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    const int32_t index = block->carryInto(target);
+    if (index < 0) {
+        return nullptr;
+    }
+    mBlockId = index;
+    return target.getCadBlocks().getAt(index);
 }
 
 std::string cadBlockInst::getTypeName() const

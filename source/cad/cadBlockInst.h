@@ -10,6 +10,7 @@
 class Document;
 class cadBlock;
 class devTrans;
+class genPlanInfo;
 class libSymbolElement;
 
 class cadBlockInst : public BoxInterface {
@@ -81,6 +82,24 @@ public:
     // document's.
     void setLibrarySymbolElement(libSymbolElement* element) { mLibrarySymbol = element; }
     libSymbolElement* getLibrarySymbol() const { return mLibrarySymbol; }
+
+    // --- Other documents ------------------------------------------------------
+    // A placed instance that leaves its document for another takes its block
+    // along (the block given directly moves with it instead), so that it
+    // draws there as it did.
+    void setDocument(managedDocument& document) override;
+    // Joins the plan's document first.
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    // The instance names, in the target's block list, a block that draws as
+    // the one it names in the source's list: that block itself when there,
+    // an equal one, or a copy, with the blocks it nests. An instance that
+    // finds no block in the source names none. Nothing when either list is
+    // missing, both are the same or the instance does not name its block by
+    // number.
+    void remapBlockToDocument(genPlanInfo* from, genPlanInfo* to);
+    // The instance's block (or an equal one) in the target's block list,
+    // which the instance then names by number; null without a block.
+    cadBlock* addBlockToDocument(genPlanInfo& target);
 
     // --- Placement ----------------------------------------------------------------
     // The scales of the instance against its block and the mirror bit;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "cabinets/cabinet.h"
 #include "document/baseIOStream.h"
 #include "document/Document.h"
@@ -148,6 +150,26 @@ bool CopyManager::copy(edit& controller)
     // The symbols' ids name entries of the source document's tables: copies
     // of those entries go with the records.
     std::unique_ptr<Document> carrier;
+    const auto carrierDocument = [&carrier]() -> Document& {
+        if (!carrier) {
+            carrier = std::make_unique<Document>();
+            carrier->setGenInfo(std::make_unique<genPlanInfo>(carrier.get()));
+        }
+        return *carrier;
+    };
+    // So do the blocks copied block instances name by number, with the
+    // blocks those nest; an instance naming an empty slot finds it empty
+    // there too.
+    for (lobject* object : objects) {
+        auto* instance = dynamic_cast<cadBlockInst*>(object);
+        if (instance == nullptr || !instance->isWrittenAsRecord() || !instance->namesDocumentBlock()) {
+            continue;
+        }
+        Document& held = carrierDocument();
+        if (cadBlock* block = instance->getBlock()) {
+            block->carryIntoSlot(held, instance->getBlockId());
+        }
+    }
     std::vector<baseSymbol*> symbols;
     for (cabinet* box : symbolHolders(objects)) {
         if (!box->isWrittenAsRecord()) {
@@ -156,11 +178,7 @@ bool CopyManager::copy(edit& controller)
         symbols.clear();
         box->collectHeldSymbols(symbols);
         for (const baseSymbol* symbol : symbols) {
-            if (!carrier) {
-                carrier = std::make_unique<Document>();
-                carrier->setGenInfo(std::make_unique<genPlanInfo>(carrier.get()));
-            }
-            symbol->carryEntriesInto(*carrier);
+            symbol->carryEntriesInto(carrierDocument());
         }
     }
     mCarrier = std::move(carrier);
@@ -241,6 +259,23 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
             if (auto* box = dynamic_cast<cabinet*>(object)) {
                 box->dropRecordedMaterials();
             }
+        }
+    }
+    // Pasted block instances name the carrier's blocks: they take them
+    // into the plan's document. Back in the source document a block still
+    // at its number is the one copied.
+    genPlanInfo* targetInfo = target.getGenInfo();
+    for (lobject* object : read) {
+        auto* instance = dynamic_cast<cadBlockInst*>(object);
+        if (instance == nullptr || !mCarrier || targetInfo == nullptr) {
+            continue;
+        }
+        const int32_t id = instance->getBlockId();
+        const bool stillThere = target.getDocument() == mSourceDocument && id >= 0 &&
+                                id < targetInfo->getCadBlocks().size() &&
+                                targetInfo->getCadBlocks().getAt(id) != nullptr;
+        if (!stillThere) {
+            instance->remapBlockToDocument(mCarrier->getGenInfo(), targetInfo);
         }
     }
     for (lobject* object : read) {

@@ -2,9 +2,10 @@
 // The copy manager: copying the front plan's selection and pasting it. Copy
 // writes the selected objects' own records into the manager's store (and
 // stamps the content), with copies of the plan blocks and meshes their
-// library symbols show; paste reads them back as new objects of a plan,
-// moved so that the centre of what was copied lands on the paste point, and
-// their symbols take those blocks and meshes into the plan's document.
+// library symbols and block instances show; paste reads them back as new
+// objects of a plan, moved so that the centre of what was copied lands on
+// the paste point, and they take those blocks and meshes into the plan's
+// document.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -95,10 +96,11 @@ private:
     // The document the held objects were copied from: their material
     // numbers name entries of its table.
     const Document* mSourceDocument = nullptr;
-    // The blocks and meshes the held objects' symbols show, under the ids
-    // their records name: a paste takes them from here into the plan's
-    // document, whether the source is still open or not. Null when the
-    // objects hold no symbol.
+    // The blocks and meshes the held objects' symbols and block instances
+    // show, under the ids their records name: a paste takes them from here
+    // into the plan's document, whether the source is still open or not.
+    // Null when the objects hold no symbol and no instance of a document's
+    // block.
     std::unique_ptr<Document> mCarrier;
     // The centre of the copied objects' bounds: the point that lands on the
     // paste point.

@@ -5,7 +5,9 @@
 // way, is drawn from its plan block as the original is, and the plan saved
 // then holds both with their block and mesh. A fixture and a base cabinet
 // pasted alone far from their originals stand at the click; a base cabinet
-// pasted near a wall stands against it.
+// pasted near a wall stands against it. A block instance copied in one plan
+// and pasted into a second open plan that keeps another block at its number
+// is drawn from its own block there, and is saved with it.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "wall/Wall.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
@@ -106,6 +109,19 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
 
 namespace {
 
+// A plan of one floor holding the room of four 6-inch walls round 240 by
+// 160 inches of centre lines, to be written under the path (its folder
+// made).
+std::unique_ptr<Document> newRoomPlan(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    road::addFourJoinedWalls(*document, 6.0);
+    return document;
+}
+
 // The room of four 6-inch walls round 240 by 160 inches of centre lines,
 // and a fixture 36 wide and 24 deep standing at (60, 80) whose plan block
 // is a cross from corner to corner of its box (its fallback outline, a
@@ -117,11 +133,7 @@ bool writeFixturePlan(const fs::path& path, bool withBaseCabinet = false)
 {
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
-    fs::create_directories(path.parent_path());
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-    road::addFourJoinedWalls(*document, 6.0);
+    auto document = newRoomPlan(path);
     genPlanInfo& info = *document->getGenInfo();
     auto* block = new cadBlock(document.get());
     block->setAxis(pvector(Location2(0.0, -24.0), Vector2(0.0, 1.0, 24.0)));
@@ -396,5 +408,131 @@ TEST(PasteRoad, AFixtureOrCabinetPastedAloneStandsAtTheClickOrAgainstTheWallNear
         }
     }
     EXPECT_EQ(againstWall, 1) << "the cabinet pasted near the wall does not stand against it";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// The room of writeFixturePlan's walls, with block 0 of the plan 36 wide
+// and 24 deep: with cross, lines from corner to corner of its box; else
+// its two sides alone, which leave its middle empty. With placed, an
+// instance of it stands centred on (60, 80); whether the plan was written.
+bool writeBlockPlan(const fs::path& path, bool cross, bool placed)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    auto document = newRoomPlan(path);
+    auto* block = new cadBlock(document.get());
+    // Block coordinates start at the box's origin, the drawing lying over
+    // the box.
+    block->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+    block->setWidth(36.0);
+    block->setName(cross ? "Cross" : "Sides");
+    if (cross) {
+        block->addContentObject(new Line(pvector(Location2(-18.0, 0.0), Location2(18.0, 24.0))));
+        block->addContentObject(new Line(pvector(Location2(18.0, 0.0), Location2(-18.0, 24.0))));
+    } else {
+        block->addContentObject(new Line(pvector(Location2(-18.0, 0.0), Location2(-18.0, 24.0))));
+        block->addContentObject(new Line(pvector(Location2(18.0, 0.0), Location2(18.0, 24.0))));
+    }
+    block->registerContents();
+    if (!document->getGenInfo()->addCadBlock(block, false) || block->getPictureIndex() != 0) {
+        return false;
+    }
+    if (placed) {
+        document->getFloorPlan(1)->addObject(new cadBlockInst(document.get(), 0, Location2(60.0, 80.0)));
+    }
+    return document->saveToFile(path.string(), true) == 0;
+}
+
+} // namespace
+
+TEST(PasteRoad, ABlockInstancePastedIntoAnotherPlanIsDrawnFromItsOwnBlock)
+{
+    road::RoadSession session("road-paste-block");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path first = session.folder() / "plans" / "cross.plan";
+    const fs::path second = session.folder() / "plans" / "sides.plan";
+    ASSERT_TRUE(writeBlockPlan(first, true, true));
+    ASSERT_TRUE(writeBlockPlan(second, false, false));
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, first, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "paste-block-opened.png"));
+    const auto room = fixtureRoomOn(*opened);
+    ASSERT_TRUE(room.has_value()) << "no walls drawn";
+    // The instance's cross, its lines meeting at (60, 80).
+    const road::Point crossing = room->screenOf(60, 80);
+    ASSERT_GT(road::pixelsNear(*opened, crossing, 3.0, 0x000000), 0) << "the instance is not drawn";
+    // A click on its box's near side selects it (its handles show); Edit,
+    // seen with Copy on offer, then Copy; a click outside the room ends the
+    // selection.
+    const road::Point side = room->screenOf(70, 68);
+    session.click(int(side.x), int(side.y));
+    session.settle();
+    session.chooseMenu({"alt+e"});
+    const auto offered = session.screenshotWithMenus();
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_TRUE(offered->savePng(road::artifactFolder() / "paste-block-selected.png"));
+    session.keys({"c"});
+    session.settle();
+    ASSERT_TRUE(endSelection(session, *room).has_value());
+
+    // The second plan, opened beside the first, filling the frame.
+    ASSERT_TRUE(road::openPlan(session, frame, second)) << session.windowName(frame);
+    session.settle();
+    road::menu(session, "w", "f");
+    session.settle();
+    road::menu(session, "w", "o");
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+    const auto target = fixtureRoomOn(*before);
+    ASSERT_TRUE(target.has_value()) << "no walls drawn in the second plan";
+    const road::Point at = target->screenOf(170, 80);
+    // Its Edit menu, looked at first, offers Paste (the menu follows the
+    // front window once that has shown); Escape closes it again.
+    session.chooseMenu({"alt+e", "p", "p"});
+    const auto offer = session.screenshotWithMenus();
+    ASSERT_TRUE(offer.has_value());
+    EXPECT_TRUE(offer->savePng(road::artifactFolder() / "paste-block-offered.png"));
+    session.keys({"Escape", "Escape", "Escape"});
+    session.settle();
+    const auto pasted = pasteAt(session, *target, at);
+    ASSERT_TRUE(pasted.has_value());
+    EXPECT_TRUE(pasted->savePng(road::artifactFolder() / "paste-block-pasted.png"));
+    const road::Box copy = road::changedBox(*before, *pasted, target->inside());
+    ASSERT_FALSE(copy.empty()) << "no copy drawn";
+    EXPECT_NEAR(copy.right - copy.left, 36.0 * target->perInch, 6.0) << "the copy is not the block's size";
+    EXPECT_NEAR(copy.bottom - copy.top, 24.0 * target->perInch, 6.0) << "the copy is not the block's size";
+    const road::Point middle{(copy.left + copy.right) / 2.0, (copy.top + copy.bottom) / 2.0};
+    EXPECT_GT(road::pixelsNear(*pasted, middle, 3.0, 0x000000), 0)
+        << "the copy is not drawn from the copied block (its middle is empty)";
+
+    const fs::path saved = session.folder() / "plans" / "sides-pasted.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    int instances = 0;
+    int blocks = 0;
+    std::vector<std::string> drawn;
+    const std::string why = road::visitSavedPlan(saved, [&](Document& document, plan& floor) {
+        blocks = document.getGenInfo() != nullptr ? document.getGenInfo()->getCadBlocks().countObjects() : 0;
+        for (lobject* object : floor.getAnnotationList()) {
+            const auto* instance = dynamic_cast<const cadBlockInst*>(object);
+            if (instance == nullptr) {
+                continue;
+            }
+            ++instances;
+            const cadBlock* block = instance->getBlock();
+            drawn.push_back(block != nullptr ? block->getName() : std::string("(none)"));
+        }
+    });
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(instances, 1);
+    EXPECT_EQ(drawn, std::vector<std::string>{"Cross"});
+    EXPECT_EQ(blocks, 2) << "the second plan keeps its own block beside the one pasted";
     EXPECT_TRUE(session.programRunning());
 }

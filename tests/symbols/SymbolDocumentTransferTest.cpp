@@ -4,7 +4,8 @@
 // object that owns it; a symbol read from a stream joins the stream's
 // document without copying anything, the stream bringing its tables; a
 // placed fixture or a cabinet copied and pasted brings its symbols' blocks
-// and meshes into the document it is pasted into.
+// and meshes into the document it is pasted into; a placed block instance
+// brought into another document names its block there.
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -618,29 +619,37 @@ struct NestedDocuments : TwoDocuments {
     }
 };
 
-// Pastes a fixture showing the symbol into the target's floor through the
-// copy manager; answers the pasted fixture's symbol.
-const baseSymbol* pasteFixtureOf(TwoDocuments& d, const baseSymbol& symbol)
+// Copies the object of the floor through the copy manager and pastes it
+// into the other floor; answers the one object pasted, null when the copy,
+// the paste or the count failed.
+lobject* copyAndPaste(plan& from, lobject& object, plan& into)
 {
     CopyManager& manager = CopyManager::getInstance();
     manager.clear();
-    SymbolObject fixture(symbol, &d.sourceFloor());
     TovelView view;
-    view.setBasePlanPtr(&d.sourceFloor());
+    view.setBasePlanPtr(&from);
     {
         edit controller(view);
-        controller.selectObjects({&fixture});
+        controller.selectObjects({&object});
         if (!manager.copy(controller)) {
             return nullptr;
         }
     }
     pasteInfo request;
-    request.destPlan = &d.targetFloor();
+    request.destPlan = &into;
     request.clickPoint = Location2(40.0, 0.0);
     std::vector<lobject*> pasted;
     const bool done = manager.paste(request, pasted);
     manager.clear();
-    return done && pasted.size() == 1 ? shownSymbolOf(pasted.front()) : nullptr;
+    return done && pasted.size() == 1 ? pasted.front() : nullptr;
+}
+
+// Pastes a fixture showing the symbol into the target's floor through the
+// copy manager; answers the pasted fixture's symbol.
+const baseSymbol* pasteFixtureOf(TwoDocuments& d, const baseSymbol& symbol)
+{
+    SymbolObject fixture(symbol, &d.sourceFloor());
+    return shownSymbolOf(copyAndPaste(d.sourceFloor(), fixture, d.targetFloor()));
 }
 
 // The ways a symbol of the source comes to show in the target; each answers
@@ -806,6 +815,185 @@ TEST(SymbolDocumentTransfer, ABlockThatNestsItselfIsBroughtOnceWithItsLoopBroken
             EXPECT_EQ(instance->getBlock(), nullptr) << what;
             EXPECT_EQ(drawnLines(d.sourceInfo().getCadBlocks().getAt(3)), sourceDrawing) << what;
             placed.clear();
+        }
+    }
+}
+
+// --- Placed block instances between documents ----------------------------------------
+
+// An instance of the source's block in the slot placed on the source's
+// floor; for an empty slot, one whose block has left the list since.
+cadBlockInst& placeInstance(TwoDocuments& d, int32_t slot)
+{
+    auto* instance = new cadBlockInst(&d.source, slot, Location2(20.0, 20.0));
+    instance->setBlockId(slot);
+    d.sourceFloor().addObject(instance);
+    return *instance;
+}
+
+// The ways a placed instance of the source comes to show on the target's
+// floor; each answers the instance that shows there.
+struct InstanceWay {
+    const char* what;
+    std::function<cadBlockInst*(TwoDocuments&, cadBlockInst&)> bring;
+};
+
+std::vector<InstanceWay> instanceWaysIntoTheTarget()
+{
+    return {
+        {"copied and pasted into the other document",
+         [](TwoDocuments& d, cadBlockInst& instance) {
+             return dynamic_cast<cadBlockInst*>(copyAndPaste(d.sourceFloor(), instance, d.targetFloor()));
+         }},
+        {"moved onto a floor of the other document",
+         [](TwoDocuments& d, cadBlockInst& instance) {
+             d.sourceFloor().removeAnnotation(&instance);
+             instance.moveToPlan(&d.targetFloor(), &d.sourceFloor());
+             d.targetFloor().addObject(&instance);
+             return &instance;
+         }},
+        {"copied onto a floor of the other document",
+         [](TwoDocuments& d, cadBlockInst& instance) {
+             auto* copy = dynamic_cast<cadBlockInst*>(instance.copyToPlan(&d.targetFloor(), Location2(), false));
+             if (copy != nullptr) {
+                 d.targetFloor().addObject(copy);
+             }
+             return copy;
+         }},
+        {"placed in the other document as a copy of its block",
+         [](TwoDocuments& d, cadBlockInst& instance) {
+             // A block given directly, as a block placed from elsewhere is.
+             cadBlockInst probe;
+             if (cadBlock* block = instance.getBlock()) {
+                 probe.setCachedBlock(block, true);
+             }
+             const cadBlock* used = probe.addBlockToDocument(d.targetInfo());
+             auto* placed = new cadBlockInst(&d.target, used != nullptr ? probe.getBlockId() : -1,
+                                             Location2(20.0, 20.0));
+             d.targetFloor().addObject(placed);
+             return placed;
+         }},
+    };
+}
+
+// The block instances of floor 1 of the document.
+std::vector<cadBlockInst*> instancesOnFloor(Document& document)
+{
+    std::vector<cadBlockInst*> found;
+    if (plan* floor = document.getFloorPlan(1)) {
+        for (lobject* object : floor->getAnnotationList()) {
+            if (auto* instance = dynamic_cast<cadBlockInst*>(object)) {
+                found.push_back(instance);
+            }
+        }
+    }
+    return found;
+}
+
+// A placed block instance brought into another document whose slots hold
+// other blocks at the source's numbers (a block alone, one nesting a chain
+// of two more, one naming an empty slot): it names there a block that draws
+// what the source's drew, the blocks it needs come along once each and the
+// target's own blocks stay as they were; the target written and read back
+// draws the same. Bringing a second instance of the block adds nothing.
+TEST(BlockInstanceTransfer, APlacedInstanceNamesItsBlockInTheOtherDocument)
+{
+    UnitSystemGuard imperial(false);
+    constexpr int kLoopBroken = 272032149;
+    struct Case {
+        const char* what;
+        int32_t slot;
+        int32_t blocksBrought;
+    };
+    const Case cases[] = {
+        {"a block alone", 3, 1},
+        {"a block nesting a chain of two", 5, 3},
+        {"an empty slot", 6, 0},
+    };
+    for (const InstanceWay& way : instanceWaysIntoTheTarget()) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(way.what) + ", " + c.what;
+            NestedDocuments d;
+            cadBlockInst& instance = placeInstance(d, c.slot);
+            cadBlockInst& second = placeInstance(d, c.slot);
+            const std::vector<std::string> sourceDrawing = drawnLines(instance.getBlock());
+            ASSERT_EQ(sourceDrawing.size(), size_t(c.slot == 6 ? 0 : c.slot - 2)) << what;
+            const auto sourceHeld = blocksAndDrawings(d.sourceInfo());
+            const auto targetHeld = blocksAndDrawings(d.targetInfo());
+            const int32_t targetCount = d.targetInfo().getCadBlocks().countObjects();
+
+            testing_support::ReportWatch watch;
+            cadBlockInst* brought = way.bring(d, instance);
+            ASSERT_NE(brought, nullptr) << what;
+            EXPECT_EQ(brought->getOwningDocument(), &d.target) << what;
+            cadBlock* block = brought->getBlock();
+            EXPECT_EQ(block == nullptr, c.slot == 6) << what;
+            if (block != nullptr) {
+                EXPECT_EQ(block, d.targetInfo().getCadBlocks().getAt(brought->getBlockId())) << what;
+            }
+            EXPECT_EQ(drawnLines(block), sourceDrawing) << what;
+            EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), targetCount + c.blocksBrought) << what;
+            const auto targetAfter = blocksAndDrawings(d.targetInfo());
+            ASSERT_GE(targetAfter.size(), targetHeld.size()) << what;
+            for (size_t slot = 0; slot < targetHeld.size(); ++slot) {
+                EXPECT_EQ(targetAfter[slot], targetHeld[slot]) << what << ": target slot " << slot;
+            }
+            EXPECT_EQ(blocksAndDrawings(d.sourceInfo()), sourceHeld) << what;
+
+            cadBlockInst* again = way.bring(d, second);
+            ASSERT_NE(again, nullptr) << what;
+            EXPECT_EQ(again->getBlockId(), brought->getBlockId()) << what << ": the second shares the block";
+            EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), targetCount + c.blocksBrought) << what;
+
+            memoryBufferIOStream out;
+            d.target.write(out);
+            Document reopened;
+            memoryBufferIOStream in(out.bytes());
+            reopened.read(in);
+            const std::vector<cadBlockInst*> read = instancesOnFloor(reopened);
+            ASSERT_EQ(read.size(), 2u) << what << ", reopened";
+            for (cadBlockInst* shown : read) {
+                EXPECT_EQ(drawnLines(shown->getBlock()), sourceDrawing) << what << ", reopened";
+            }
+            EXPECT_EQ(watch.countCode(kLoopBroken), 0) << what;
+        }
+    }
+}
+
+// Pasted back into its own document an instance names the block it was
+// copied from, and no block is added.
+TEST(BlockInstanceTransfer, AnInstancePastedIntoItsOwnDocumentNamesTheSameBlock)
+{
+    UnitSystemGuard imperial(false);
+    NestedDocuments d;
+    cadBlockInst& instance = placeInstance(d, 5);
+    const int32_t count = d.sourceInfo().getCadBlocks().countObjects();
+    auto* pasted = dynamic_cast<cadBlockInst*>(copyAndPaste(d.sourceFloor(), instance, d.sourceFloor()));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getBlockId(), 5);
+    EXPECT_EQ(pasted->getBlock(), d.sourceInfo().getCadBlocks().getAt(5));
+    EXPECT_EQ(d.sourceInfo().getCadBlocks().countObjects(), count);
+}
+
+// Breaking a loop of blocks changes the source's blocks: the source then
+// has changes to save, once; a block without a loop leaves it unchanged.
+TEST(BlockInstanceTransfer, BreakingALoopLeavesTheSourceWithChangesToSave)
+{
+    UnitSystemGuard imperial(false);
+    for (const InstanceWay& way : instanceWaysIntoTheTarget()) {
+        for (const bool loops : {true, false}) {
+            const std::string what = std::string(way.what) + (loops ? ", a block holding itself" : ", no loop");
+            TwoDocuments d;
+            d.sourceInfo().getCadBlocks().setAt(
+                3, loops ? nestingBlock(d.source, "Loop", Location2(3.0, -10.0), {3})
+                         : nestingBlock(d.source, "Plain", Location2(3.0, -10.0), {}));
+            cadBlockInst& instance = placeInstance(d, 3);
+            cadBlockInst& second = placeInstance(d, 3);
+            const int32_t unsaved = d.source.getUnsavedChanges();
+            ASSERT_NE(way.bring(d, instance), nullptr) << what;
+            EXPECT_EQ(d.source.getUnsavedChanges(), unsaved + (loops ? 1 : 0)) << what;
+            ASSERT_NE(way.bring(d, second), nullptr) << what;
+            EXPECT_EQ(d.source.getUnsavedChanges(), unsaved + (loops ? 1 : 0)) << what << ": broken once";
         }
     }
 }
