@@ -12,6 +12,12 @@ class cabinet;
 class lobject;
 class plan;
 
+// Whether two cabinets may come within the distance of each other: a cheap
+// test on discs round their boxes, wide enough for the outline of any shape
+// (a side farther than the distance from the other's outline may still
+// pass), that spares the side tests of cabinets far apart.
+bool cabinetsMayComeWithin(const cabinet& a, const cabinet& b, double distance);
+
 // The nearest wall on each side of a probe line (side 0 the side of its left
 // normal) and its distance to the wall's surface; built and evaluated in one
 // step.

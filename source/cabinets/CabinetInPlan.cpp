@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/CabinetHelpers.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -214,7 +215,8 @@ bool cabinet::overlapsOtherCabinet() const
         return false;
     }
     for (const cabinet* other : others) {
-        if (other == this || !(mBottomHeight < other->mTopHeight && other->mBottomHeight < mTopHeight)) {
+        if (other == this || !(mBottomHeight < other->mTopHeight && other->mBottomHeight < mTopHeight) ||
+            !cabinetsMayComeWithin(*this, *other, 0.0)) {
             continue;
         }
         const std::shared_ptr<polyLineS> theirs = inPlanOutline(*other);

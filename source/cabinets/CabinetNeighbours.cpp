@@ -8,6 +8,7 @@
 #include "cabinets/CabinetHelpers.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
+#include "document/basePlan.h"
 #include "document/plan.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -66,7 +67,36 @@ double neighbourTolerance(const cabinet& cab)
     return data->getSizeIncrement() * gFineIncrement;
 }
 
+// How far the placing and connecting runs need to know what stands beside a
+// cabinet: past the deepest overlap a push can undo (the cabinet's width or
+// depth), twice the side matching tolerance, the pick distance a corner is
+// judged by and a foot more.
+double placingReach(const cabinet& cab)
+{
+    const double pick = cab.getPlan() != nullptr && cab.getPlan()->getGenInfo() != nullptr
+                            ? cab.getPlan()->getPickDistance()
+                            : gPickDistance;
+    return cab.getWidth() * gFineIncrement + cab.getDepthLine().getLength() + 2.0 * neighbourTolerance(cab) +
+           std::fabs(pick) + gUnitsPerFoot;
+}
+
 } // namespace
+
+bool cabinetsMayComeWithin(const cabinet& a, const cabinet& b, double distance)
+{
+    // Every side lies within (W + D) / 2 of the middle of the depth line;
+    // the discs are taken three times as wide, for shapes whose sides reach
+    // past the box.
+    auto radius = [](const cabinet& c) {
+        return 1.5 * (std::fabs(c.getWidth() * gFineIncrement) + c.getDepthLine().getLength());
+    };
+    const Location2 p = a.getDepthLine().getMidPoint();
+    const Location2 q = b.getDepthLine().getMidPoint();
+    const double reach = radius(a) + radius(b) + distance;
+    const double dx = p.x - q.x;
+    const double dy = p.y - q.y;
+    return dx * dx + dy * dy <= reach * reach;
+}
 
 // --- Nearest walls of a probe ------------------------------------------------------------------------
 
@@ -228,7 +258,7 @@ void CabinetCreationHelper::take()
     lobject* objects[4];
     double gaps[4];
     int16_t sides[4];
-    mCabToMove->findAgainstObjects(objects, gaps, sides);
+    mCabToMove->findAgainstObjects(objects, gaps, sides, placingReach(*mCabToMove));
     for (size_t i = 0; i < 4; ++i) {
         mSnapshot.neighbour[i] = objects[i];
         mSnapshot.gap[i] = gaps[i];
@@ -303,7 +333,7 @@ CabinetConnectionHelper::CabinetConnectionHelper(cabinet* theCab) : mCab(theCab)
     lobject* objects[4];
     double gaps[4];
     int16_t sides[4];
-    theCab->findAgainstObjects(objects, gaps, sides);
+    theCab->findAgainstObjects(objects, gaps, sides, placingReach(*theCab));
     for (size_t i = 0; i < 4; ++i) {
         mNeighbour[i] = objects[i];
         mGap[i] = gaps[i];

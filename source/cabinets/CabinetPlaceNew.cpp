@@ -351,7 +351,7 @@ bool cabinet::findFacingSide(int16_t& P, const cabinet& candidate, int32_t mode,
 }
 
 void cabinet::findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t sides[4],
-                                    const std::vector<const lobject*>& excluded, int32_t mode)
+                                    const std::vector<const lobject*>& excluded, int32_t mode, double reach)
 {
     for (int i = 0; i < 4; ++i) {
         objects[i] = nullptr;
@@ -363,6 +363,11 @@ void cabinet::findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t
     const Vector2 d = getFrontDirection();
     for (cabinet* other : candidates) {
         if (other == nullptr || other == this || isPlaceExcluded(excluded, other)) {
+            continue;
+        }
+        // A side that touches the other's side finds it no farther away
+        // than the side's gap.
+        if (reach < kAnyReach && !cabinetsMayComeWithin(*this, *other, reach)) {
             continue;
         }
         const uint8_t k = other->getKind();
@@ -433,12 +438,23 @@ void cabinet::findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t
     }
 }
 
-void cabinet::findAgainstObjects(lobject* objects[4], double gaps[4], int16_t sides[4])
+void cabinet::findAgainstObjects(lobject* objects[4], double gaps[4], int16_t sides[4], double reach)
 {
     Wall* walls[4];
     double wallGaps[4];
     findNearestWalls(walls, wallGaps);
-    findNeighbourCabinets(objects, gaps, sides, {}, 4);
+    findNeighbourCabinets(objects, gaps, sides, {}, 4, reach);
+    // A side with a wall beyond the reach and no cabinet within it needs
+    // every cabinet nearer than that wall: look again that far.
+    double farthest = reach;
+    for (size_t i = 0; i < 4; ++i) {
+        if (walls[i] != nullptr && wallGaps[i] > reach && !(gaps[i] <= reach)) {
+            farthest = std::max(farthest, wallGaps[i]);
+        }
+    }
+    if (farthest > reach) {
+        findNeighbourCabinets(objects, gaps, sides, {}, 4, farthest);
+    }
     const Location2 middle = mDepthLine.getMidPoint();
     for (size_t i = 0; i < 4; ++i) {
         if (walls[i] == nullptr || wallGaps[i] > gaps[i]) {
@@ -471,6 +487,11 @@ void cabinet::findEndCabinets(cabinet* ends[2]) const
         for (cabinet* other : candidates) {
             if (other == nullptr || other == this || !other->isPlainCabinet() || other->mKind != mKind ||
                 other->isCorner() || other->mTopHeight != mTopHeight || other->mBottomHeight != mBottomHeight) {
+                continue;
+            }
+            // An end cabinet's side crosses this one's within the limit of
+            // both (or 2 in past their widths).
+            if (!cabinetsMayComeWithin(*this, *other, 2.0 * limit + 4.0 * gRoundUnitsPerInch)) {
                 continue;
             }
             const pvector theirs = pass == 0 ? other->mDepthLine : other->mDepthLine.getReversed();

@@ -1282,10 +1282,15 @@ public:
                                 bool all);
     static bool linesUpWithKind(int32_t kindCode, uint8_t candidateKind);
     // What each side touches: the object (wall or cabinet), its touching
-    // side and the gap (32766 nothing, negative overlap).
-    void findAgainstObjects(lobject* objects[4], double gaps[4], int16_t sides[4]);
+    // side and the gap (32766 nothing, negative overlap). With a reach, a
+    // cabinet farther from a side than the reach may go unfound (its side
+    // then holds the wall beyond, or nothing): the placing and connecting
+    // runs, which look no farther, then look only at the cabinets near this
+    // one.
+    static constexpr double kAnyReach = 1e300;
+    void findAgainstObjects(lobject* objects[4], double gaps[4], int16_t sides[4], double reach = kAnyReach);
     void findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t sides[4],
-                               const std::vector<const lobject*>& excluded, int32_t mode);
+                               const std::vector<const lobject*>& excluded, int32_t mode, double reach = kAnyReach);
     // The side contact test of side P against the candidate; P may switch
     // to its opposite in mode 4.
     bool findFacingSide(int16_t& P, const cabinet& candidate, int32_t mode, int16_t& Q, double& gap) const;

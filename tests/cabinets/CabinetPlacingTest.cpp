@@ -192,6 +192,45 @@ TEST(CabinetConnection, TheBackAttachesWithinTheSizeIncrementPlusAThousandth)
     }
 }
 
+TEST(CabinetConnection, WithAReachACabinetNearerThanTheWallBeyondItIsStillFound)
+{
+    // The back of a cabinet (y = 100, facing down) looks up at the front of
+    // another 200 away; the second case puts a wall 300 away behind it. A
+    // reach of 30 passes over cabinets that far, unless a wall beyond the
+    // reach is the alternative.
+    struct Case {
+        const char* what;
+        bool wall;
+        bool foundWithReach;
+    };
+    for (const Case c : {Case{"no wall", false, false}, Case{"a wall beyond", true, true}}) {
+        SCOPED_TRACE(c.what);
+        CabinetWallFloor doc;
+        if (c.wall) {
+            doc.wall({0, 403}, {120, 403});
+        }
+        cabinet* near = putPlacingCabinet(doc, cabinet::kBase, {60, 100}, Vector2(0, -1));
+        cabinet* far = putPlacingCabinet(doc, cabinet::kBase, {60, 324}, Vector2(0, -1));
+        lobject* all[4];
+        double allGaps[4];
+        int16_t allSides[4];
+        near->findAgainstObjects(all, allGaps, allSides);
+        ASSERT_EQ(all[2], far);
+        EXPECT_NEAR(allGaps[2], 200.0, 1e-9);
+        lobject* within[4];
+        double withinGaps[4];
+        int16_t withinSides[4];
+        near->findAgainstObjects(within, withinGaps, withinSides, 30.0);
+        if (c.foundWithReach) {
+            EXPECT_EQ(within[2], far);
+            EXPECT_EQ(withinGaps[2], allGaps[2]);
+            EXPECT_EQ(withinSides[2], allSides[2]);
+        } else {
+            EXPECT_EQ(within[2], nullptr);
+        }
+    }
+}
+
 TEST(CabinetConnection, AnEndPushedIntoANeighbourCountsAsTouching)
 {
     struct Case {
