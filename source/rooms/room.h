@@ -324,6 +324,11 @@ public:
     // A room stays valid until its walls change under it; lookups along
     // walls pass over invalid rooms.
     bool isValid() const { return mValid; }
+    // Whether a floor's list of the rooms along walls whose room links
+    // changed holds the room: a rebuild asks it of every room, and most are
+    // in none.
+    bool isInLinkChangeList() const { return mLinkChangeLists != 0; }
+    void countLinkChangeList(int32_t change) const { mLinkChangeLists += change; }
     void invalidate() { markStale(); }
     // Super rooms (types 200 and 201) gather other rooms; wall lookups pass
     // over them.
@@ -513,6 +518,8 @@ private:
     bool mHasFill = false;
     int32_t mRoomType = RoomType::kUnspecified;
     bool mValid = true;
+    // How many floors' lists of rooms along changed walls hold the room.
+    mutable int32_t mLinkChangeLists = 0;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
     std::vector<cabinet*> mCabinets;
     int32_t mSequence = -1;
