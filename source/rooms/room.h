@@ -489,6 +489,16 @@ private:
     uint8_t mReservedFlags[2] = {0, 0};
     uint8_t mDeckLevelFlag = 0;
     uint8_t mRailingBound = 0;
+    // What a rebuild asks of every room of the floor, beside the areas
+    // above: kept together, so that a pass over a large floor's rooms reads
+    // few lines of memory for each.
+    bool mHasTracedOutline = false;
+    bool mValid = true;
+    int32_t mRoomType = RoomType::kUnspecified;
+    int32_t mSequence = -1;
+    // How many floors' lists of rooms along changed walls hold the room.
+    mutable int32_t mLinkChangeLists = 0;
+    std::vector<room*> mPredecessors;
     std::unique_ptr<roomParam> mRoomPar;
     FloorSurfaceObject mFloorSurface{this};
     CeilingSurfaceObject mCeilingSurface{this};
@@ -496,12 +506,10 @@ private:
     int32_t mLivingArea = 0;
     int32_t mRoundedDimensions[2] = {0, 0};
     double mDimensions[2] = {0.0, 0.0};
-    std::vector<room*> mPredecessors;
     SmartID mRoomTextPtr;
     bool mLegacyFlag = false;
     fillStyle mFill;
     std::vector<Wallcovering> mWallCoverings;
-    bool mHasTracedOutline = false;
     int16_t mWallMaterial = static_cast<int16_t>(-32768);
     bool mAreaFlag = false;
     double mStoredArea = 0.0;
@@ -516,13 +524,8 @@ private:
     bool mSkipped = false;
     int16_t mRoomTypeGroup = -1;
     bool mHasFill = false;
-    int32_t mRoomType = RoomType::kUnspecified;
-    bool mValid = true;
-    // How many floors' lists of rooms along changed walls hold the room.
-    mutable int32_t mLinkChangeLists = 0;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
     std::vector<cabinet*> mCabinets;
-    int32_t mSequence = -1;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
 
