@@ -94,11 +94,18 @@ bool areFurringConnectorsDue(const plan& floor)
     return floorsWithConnectorsDue().count(&floor) != 0;
 }
 
-void noteFurringWallUpdated(const plan& floor, const Wall& wall)
+void noteFurringWallUpdated(plan& floor, const Wall& wall)
 {
     floorsWithConnectorsDue().insert(&floor);
     if (const auto seen = furringWallsSeen().find(&floor); seen != furringWallsSeen().end()) {
-        seen->second.slots.push_back(wall.getPlanIndex());
+        // Past as many slots as the floor has walls, looking at every wall
+        // costs no more (and the list stops growing on a floor whose rooms
+        // are not rebuilt).
+        if (int32_t(seen->second.slots.size()) >= floor.getWalls().size()) {
+            furringWallsSeen().erase(seen);
+        } else {
+            seen->second.slots.push_back(wall.getPlanIndex());
+        }
     }
 }
 
