@@ -494,7 +494,7 @@ void applyRailingRoomHeights(plan& floor)
     for (int32_t i = 0; i < rooms.size(); ++i) {
         // Rooms along no changed wall are bounded as they were.
         room* r = rooms.getAt(i);
-        if (r == nullptr || touched->count(r) == 0) {
+        if (r == nullptr || !r->isInLinkChangeList() || touched->count(r) == 0) {
             continue;
         }
         r->updateRailingBound();

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -187,6 +188,11 @@ private:
     bool mOwns = false;
 };
 
+// How far past the quotients of its area the bounds on the areas that fit a
+// replacement reach (relative): far beyond the few units of rounding of a
+// division, far within any fit that matters.
+constexpr double kFitBoundsMargin = 1.0e-6;
+
 // Whether a room other than the stale one and its replacement has an
 // interior area the replacement's is nearer to than the limit (relative).
 bool replacementFitsAnotherRoom(const SparsePtrArray<room*>& rooms, const plan& floor, const room& stale,
@@ -199,8 +205,26 @@ bool replacementFitsAnotherRoom(const SparsePtrArray<room*>& rooms, const plan& 
     };
     const MatchingRoomAreas& kept = gMatchingRoomAreas;
     if (kept.floor == &floor && kept.staleMark == gRoomsMadeStale) {
-        for (size_t k = 0; k < kept.rooms.size(); ++k) {
-            if (fits(kept.rooms[k], kept.areas[k])) {
+        // An area that fits lies between the replacement's divided by
+        // 1 + limit and by 1 - limit: the list's areas are compared with
+        // those bounds, widened well past the division's rounding, and only
+        // the few within are tried. No area fits a limit of 0 or less.
+        if (!(limit > 0.0)) {
+            return false;
+        }
+        double low = -std::numeric_limits<double>::infinity();
+        double high = std::numeric_limits<double>::infinity();
+        if (limit < 1.0) {
+            const double a = area / (1.0 + limit);
+            const double b = area / (1.0 - limit);
+            low = std::min(a, b);
+            high = std::max(a, b);
+            low -= std::fabs(low) * kFitBoundsMargin;
+            high += std::fabs(high) * kFitBoundsMargin;
+        }
+        const double* areas = kept.areas.data();
+        for (size_t k = 0; k < kept.areas.size(); ++k) {
+            if (areas[k] >= low && areas[k] <= high && fits(kept.rooms[k], areas[k])) {
                 return true;
             }
         }
@@ -336,7 +360,8 @@ void correctTouchedRoomAreas(plan& floor)
     }
     for (int32_t i = 0; i < rooms.size(); ++i) {
         if (room* each = rooms.getAt(i);
-            each != nullptr && each->getArcAreaCorrected() == 0 && touched->count(each) != 0) {
+            each != nullptr && each->getArcAreaCorrected() == 0 && each->isInLinkChangeList() &&
+            touched->count(each) != 0) {
             each->applyAreaCorrection();
         }
     }
@@ -393,7 +418,7 @@ void finishRebuiltRooms(plan& floor, bool refreshViews)
             // A room whose walls gained or lost rooms across counts them
             // again, as a rebuild from nothing would.
             // Rooms along no changed wall keep what they counted.
-            if (!touched.empty() && touched.count(r) != 0) {
+            if (r->isInLinkChangeList() && touched.count(r) != 0) {
                 if (r->getArcAreaCorrected() != 0) {
                     r->refreshAreaCorrection();
                 } else {
@@ -512,8 +537,8 @@ void noteRoomLinksChanged(const Wall& wall)
     std::unordered_set<const room*>& touched = touchedRoomsByFloor()[floor];
     for (int16_t side = 0; side < 2; ++side) {
         for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
-            if (link->roomPtr != nullptr) {
-                touched.insert(link->roomPtr);
+            if (link->roomPtr != nullptr && touched.insert(link->roomPtr).second) {
+                link->roomPtr->countLinkChangeList(1);
             }
         }
     }
@@ -522,7 +547,7 @@ void noteRoomLinksChanged(const Wall& wall)
 bool roomLinksChangedNear(const basePlan& floor, const room& r)
 {
     const auto found = touchedRoomsByFloor().find(&floor);
-    return found != touchedRoomsByFloor().end() && found->second.count(&r) != 0;
+    return r.isInLinkChangeList() && found != touchedRoomsByFloor().end() && found->second.count(&r) != 0;
 }
 
 const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floor)
@@ -533,14 +558,24 @@ const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floo
 
 void forgetDeletedRoomInLinkChanges(const room& gone)
 {
+    if (!gone.isInLinkChangeList()) {
+        return;
+    }
     for (auto& [floor, touched] : touchedRoomsByFloor()) {
-        touched.erase(&gone);
+        if (touched.erase(&gone) != 0) {
+            gone.countLinkChangeList(-1);
+        }
     }
 }
 
 void forgetRoomLinkChanges(const basePlan& floor)
 {
-    touchedRoomsByFloor().erase(&floor);
+    if (const auto found = touchedRoomsByFloor().find(&floor); found != touchedRoomsByFloor().end()) {
+        for (const room* each : found->second) {
+            each->countLinkChangeList(-1);
+        }
+        touchedRoomsByFloor().erase(found);
+    }
     gSettledFloors.erase(&floor);
 }
 

@@ -42,17 +42,18 @@ room::room(const room& other)
       mInteriorArea(other.mInteriorArea), mLabelPoint(other.mLabelPoint), mReservedValue(other.mReservedValue),
       mArcAreaCorrected(other.mArcAreaCorrected), mRoofGroup(other.mRoofGroup),
       mInheritPending(other.mInheritPending), mDeckLevelFlag(other.mDeckLevelFlag),
-      mRailingBound(other.mRailingBound),
+      mRailingBound(other.mRailingBound), mHasTracedOutline(other.mHasTracedOutline), mValid(other.mValid),
+      mRoomType(other.mRoomType), mSequence(other.mSequence),
       mRoomPar(other.mRoomPar ? std::make_unique<roomParam>(*other.mRoomPar) : std::make_unique<roomParam>(false)),
       mFloorSurface(this, other.mFloorSurface), mCeilingSurface(this, other.mCeilingSurface),
       mMoldings(this, other.mMoldings),
       mLivingArea(other.mLivingArea), mFill(other.mFill), mWallCoverings(other.mWallCoverings),
-      mHasTracedOutline(other.mHasTracedOutline), mWallMaterial(other.mWallMaterial), mAreaFlag(other.mAreaFlag),
+      mWallMaterial(other.mWallMaterial), mAreaFlag(other.mAreaFlag),
       mStoredArea(other.mStoredArea), mKindBits(other.mKindBits),
       mFlagByte2(other.mFlagByte2), mFloorKind(other.mFloorKind), mTypeDefaultName(other.mTypeDefaultName),
       mUsesDefaultName(other.mUsesDefaultName), mOwnName(other.mOwnName), mOutline(other.mOutline),
       mSkipped(other.mSkipped), mRoomTypeGroup(other.mRoomTypeGroup),
-      mHasFill(other.mHasFill), mRoomType(other.mRoomType), mValid(other.mValid), mSequence(other.mSequence),
+      mHasFill(other.mHasFill),
       mFloorStructureDepth(other.mFloorStructureDepth), mHasFloorStructure(other.mHasFloorStructure)
 {
     VIX_ASSERT(other.mRoomPar != nullptr);

@@ -324,6 +324,11 @@ public:
     // A room stays valid until its walls change under it; lookups along
     // walls pass over invalid rooms.
     bool isValid() const { return mValid; }
+    // Whether a floor's list of the rooms along walls whose room links
+    // changed holds the room: a rebuild asks it of every room, and most are
+    // in none.
+    bool isInLinkChangeList() const { return mLinkChangeLists != 0; }
+    void countLinkChangeList(int32_t change) const { mLinkChangeLists += change; }
     void invalidate() { markStale(); }
     // Super rooms (types 200 and 201) gather other rooms; wall lookups pass
     // over them.
@@ -484,6 +489,16 @@ private:
     uint8_t mReservedFlags[2] = {0, 0};
     uint8_t mDeckLevelFlag = 0;
     uint8_t mRailingBound = 0;
+    // What a rebuild asks of every room of the floor, beside the areas
+    // above: kept together, so that a pass over a large floor's rooms reads
+    // few lines of memory for each.
+    bool mHasTracedOutline = false;
+    bool mValid = true;
+    int32_t mRoomType = RoomType::kUnspecified;
+    int32_t mSequence = -1;
+    // How many floors' lists of rooms along changed walls hold the room.
+    mutable int32_t mLinkChangeLists = 0;
+    std::vector<room*> mPredecessors;
     std::unique_ptr<roomParam> mRoomPar;
     FloorSurfaceObject mFloorSurface{this};
     CeilingSurfaceObject mCeilingSurface{this};
@@ -491,12 +506,10 @@ private:
     int32_t mLivingArea = 0;
     int32_t mRoundedDimensions[2] = {0, 0};
     double mDimensions[2] = {0.0, 0.0};
-    std::vector<room*> mPredecessors;
     SmartID mRoomTextPtr;
     bool mLegacyFlag = false;
     fillStyle mFill;
     std::vector<Wallcovering> mWallCoverings;
-    bool mHasTracedOutline = false;
     int16_t mWallMaterial = static_cast<int16_t>(-32768);
     bool mAreaFlag = false;
     double mStoredArea = 0.0;
@@ -511,11 +524,8 @@ private:
     bool mSkipped = false;
     int16_t mRoomTypeGroup = -1;
     bool mHasFill = false;
-    int32_t mRoomType = RoomType::kUnspecified;
-    bool mValid = true;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
     std::vector<cabinet*> mCabinets;
-    int32_t mSequence = -1;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
 

@@ -18,6 +18,9 @@ class plan;
 void setFurringConnectorsDue(const plan& floor, bool due);
 bool areFurringConnectorsDue(const plan& floor);
 void forgetFurringConnectorsDue(const plan* floor);
+// A wall of the floor was updated: the floor's connectors are due, and the
+// wall is among those the pass looks at.
+void noteFurringWallUpdated(plan& floor, const Wall& wall);
 
 class FurringConnectorBuilder {
 public:

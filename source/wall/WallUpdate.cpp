@@ -155,7 +155,7 @@ int32_t Wall::update(int32_t flags)
     // The floor's furring connectors are made again from the changed walls
     // at its room rebuild below; a connector changed by hand was unmarked
     // above and stays as an ordinary invisible wall.
-    setFurringConnectorsDue(*floor, true);
+    noteFurringWallUpdated(*floor, *this);
     // Stair sections fitted to this wall fit their ends again.
     for (stairSection* section : FloorAttachments::of(*floor).sectionsFittedTo(mPlanIndex)) {
         section->fitEndsToWall(mPlanIndex);
