@@ -435,7 +435,12 @@ void Base3DWindow::hitTest(FindInfo& info)
              std::find(info.mExclude->begin(), info.mExclude->end(), owner) == info.mExclude->end())) {
             FindInfoResult hit(owner);
             hit.mDistance = 0.0;
-            hit.mData = info.mData;
+            // The face picked says which surface of its object an edit
+            // works on (a side of a wall, an upright face of a slab); an
+            // object that names none keeps the query's.
+            std::shared_ptr<FindInfoData> surface;
+            owner->getFaceEditSurface(surface, *getViewPtr(), *face);
+            hit.mData = surface != nullptr ? surface : info.mData;
             info.mResults->insert(info.mResults->begin(), hit);
             return;
         }

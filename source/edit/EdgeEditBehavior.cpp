@@ -65,7 +65,7 @@ bool EdgeEditBehavior::canEditObject(const lobject& object) const
 
 int32_t EdgeEditBehavior::getEdgeIndex() const
 {
-    const lobject* object = getEditObject2();
+    const lobject* object = getDraggedShape();
     const int32_t count = object != nullptr ? object->numEdges() : 0;
     const int32_t index = getHandleOrEdgeIndex();
     if (object != nullptr && isEdgeEditedWall(*object)) {
@@ -80,7 +80,7 @@ int32_t EdgeEditBehavior::getEdgeIndex() const
 int32_t EdgeEditBehavior::getOppositeEdge() const
 {
     const int32_t edge = getEdgeIndex();
-    const lobject* object = getEditObject2();
+    const lobject* object = getDraggedShape();
     const int32_t count = object != nullptr ? object->numEdges() : 0;
     if (edge < 0 || count < 2 || count % 2 != 0) {
         return -1;
@@ -90,7 +90,7 @@ int32_t EdgeEditBehavior::getOppositeEdge() const
 
 double EdgeEditBehavior::offsetOf(const Location2& point) const
 {
-    const lobject* object = getEditObject2();
+    const lobject* object = getDraggedShape();
     const int32_t edge = getEdgeIndex();
     if (object == nullptr || edge < 0) {
         return 0.0;
@@ -106,7 +106,7 @@ double EdgeEditBehavior::offsetOf(const Location2& point) const
 
 Vector2 EdgeEditBehavior::offsetVectorOf(const Location2& point) const
 {
-    const lobject* object = getEditObject2();
+    const lobject* object = getDraggedShape();
     const int32_t edge = getEdgeIndex();
     if (object == nullptr || edge < 0) {
         return Vector2();
@@ -187,7 +187,7 @@ bool EdgeEditBehavior::mouseDown(lobject*)
     mEdgeOffset = -offsetOf(getStartPoint());
     mAllowedAngles.clear();
     Vector2 normal;
-    if (const lobject* object = getEditObject2(); object != nullptr && edge >= 0) {
+    if (const lobject* object = getDraggedShape(); object != nullptr && edge >= 0) {
         const Vector2 along = object->getEdgeBox(edge).getVector();
         const double angle = along.getAngleDegrees();
         mAllowedAngles = {normalizeAngleDegrees(angle + 90.0), normalizeAngleDegrees(angle + 270.0)};

@@ -121,6 +121,18 @@ lobject* EditBehavior::getEditObject2() const
     return mEdit->getObject();
 }
 
+lobject* EditBehavior::getDraggedShape() const
+{
+    lobject* object = getEditObject2();
+    if (object == nullptr || !mEdit->isSingleObjectEdit()) {
+        return object;
+    }
+    const std::shared_ptr<FindInfoData> params = mEdit->getSurfaceParams();
+    lobject* proxy = mEdit->getEditProxy();
+    const bool onSurface = params != nullptr && params != FindInfoData::sharedDefault();
+    return onSurface && proxy != nullptr ? proxy : object;
+}
+
 lobject* EditBehavior::getEditObject() const
 {
     if (mEdit == nullptr) {
@@ -171,7 +183,10 @@ void EditBehavior::prepare()
 {
     mEditObject = EditObjectCopy();
     if (lobject* source = getEditObject2()) {
-        mEditObject = source->makeEditCopy();
+        // The copy is of the dragged shape: on a surface each step reshapes
+        // a copy of the proxy alone, and the object takes the edit once, at
+        // the end.
+        mEditObject = getDraggedShape()->makeEditCopy();
         collectTemporaryDimensions();
     } else {
         mEditObject = EditObjectCopy(std::make_shared<nullObject>());

@@ -105,6 +105,10 @@ public:
     virtual Location2 getCurrentPoint() const;
     // The object a gesture edits: the controller's single edited object.
     virtual lobject* getEditObject2() const;
+    // The shape a gesture drags in that object's place: on a surface the
+    // controller's proxy of it (a wall's outline on its face), else the
+    // object itself.
+    lobject* getDraggedShape() const;
     // Behaviours that take a press anywhere and show their own cursor.
     virtual bool hasCustomCursor() const { return false; }
     virtual int32_t getCursorId() const { return 0; }

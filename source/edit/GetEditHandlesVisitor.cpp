@@ -643,7 +643,12 @@ bool GetEditHandlesVisitor::visit(room& space)
 
 bool GetEditHandlesVisitor::visit(Wall& wall)
 {
-    if (mBehavior.editsOnPlan()) {
+    // Picked on a face (in a 3D view or an elevation), the wall is edited
+    // through the edit's proxy, its outline there: those are its handles.
+    if (lobject* shape = mBehavior.getDraggedShape(); shape != nullptr && shape != &wall &&
+                                                      mBehavior.getEditObject2() == &wall) {
+        shape->accept(*this);
+    } else if (mBehavior.editsOnPlan()) {
         // A wall in plan is edited through its edit line, the line the plan
         // shows as its reference: it shows that line's handles, and a drag
         // of one reaches the wall's operation that the line would get.

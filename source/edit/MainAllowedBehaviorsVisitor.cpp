@@ -635,6 +635,9 @@ bool MainAllowedBehaviorsVisitor::visit(Wall& object)
         }
         disallow(168, !(object.canChangeToArc() || object.canChangeToLine()));
     } else {
+        // Picked on a face the wall offers what any object offers, less the
+        // copies, moves and turns that the face does not carry.
+        lobjectRules(object);
         for (const int32_t id : {128, 135, 1, 8, 45, 46, 152, 168}) {
             disallow(id);
         }

@@ -43,6 +43,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
+#include "edit/EditSurfaceData.h"
 #include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
@@ -51,6 +52,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans3.h"
+#include "model/FindInfo.h"
 #include "images/Backdrop.h"
 #include "platform/BackdropSettings.h"
 #include "host/KeyState.h"
@@ -63,6 +65,7 @@
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "wall/Wall.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
@@ -711,6 +714,69 @@ TEST_F(Base3DNavigation, APickFindsTheFrontFaceUnderThePoint)
     EXPECT_LT(turned.getDirection().getAngle(), -0.01);
     EXPECT_NEAR(turned.getFocalDistance(), std::hypot(target.x, target.y), 1e-9);
     expectNear(shown.view3D().getEyePoint(), turned.getEyeLocation(), 1e-9);
+}
+
+// A face clicked in a 3D view hands the edit the surface its object names
+// for that face: a wall's side (the side the face was built for, the lower
+// part's faces naming the lower part), and the query's own data for an
+// object that names none.
+TEST_F(Base3DNavigation, AClickedFaceHandsTheEditTheSurfaceItsObjectNamesForIt)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    refreshCameraView(window->getViewPtr(), true);
+    shown.scene().setConv3D(shown.view3D());
+    // A wall across the camera's sight, its face toward the camera at x = 50.
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(53.0, -100.0), Location2(53.0, 100.0)));
+    wall.setThickness(6.0);
+    lobject plain;
+    struct Case {
+        const char* what;
+        lobject* owner;
+        int16_t kind;
+        bool side0;
+        bool side1;
+        int32_t part;  // -1: no wall surface
+        int16_t side;
+    };
+    for (const Case& c : {Case{"side 0 of the main part", &wall, 51, true, false, 1, 0},
+                          Case{"side 1 of the main part", &wall, 51, false, true, 1, 1},
+                          Case{"side 1 of the lower part", &wall, 52, false, true, 2, 1},
+                          Case{"an object naming no surface", &plain, 51, true, false, -1, 0}}) {
+        SCOPED_TRACE(c.what);
+        Face face(4);
+        face.getVertices() = {{50, -40, 0}, {50, 40, 0}, {50, 40, 60}, {50, -40, 60}};
+        face.updateBounds();
+        face.mKind = c.kind;
+        face.mSurfaceSide0 = c.side0;
+        face.mSurfaceSide1 = c.side1;
+        std::vector<Face*> faces = shown.show({face});
+        ASSERT_EQ(faces.size(), 1u);
+        faces[0]->setOwner(c.owner);
+        FindInfo query(*window->getViewPtr());
+        // Below the horizon, where the query's point on the floor lies
+        // behind the face.
+        const Location2 below(shown.centre().x, std::round(shown.centre().y + shown.view3D().getYDev() / 8.0));
+        ASSERT_TRUE(window->preparePickQuery(query, below));
+        const std::shared_ptr<FindInfoData> asked = std::make_shared<FindInfoData>();
+        query.mData = asked;
+        window->hitTest(query);
+        faces[0]->setOwner(nullptr);
+        const FindInfo::ResultList& results = query.getResults();
+        ASSERT_FALSE(results.empty());
+        EXPECT_EQ(results.front().mObject, c.owner);
+        const auto* surface = dynamic_cast<const WallEditSurfaceData*>(results.front().mData.get());
+        if (c.part < 0) {
+            EXPECT_EQ(results.front().mData, asked);
+            continue;
+        }
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->getPart(), c.part);
+        EXPECT_EQ(surface->getSide(), c.side);
+    }
 }
 
 TEST_F(Base3DNavigation, SaveActiveCameraKeepsTheViewNamesTheCameraAndCountsAChange)

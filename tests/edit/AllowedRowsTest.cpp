@@ -140,6 +140,22 @@ TEST_F(AllowedRowsTest, WallOutlineOffersWhatItsWallOffersButTheMoves)
     EXPECT_EQ(ofWall.count(28), 1u);
 }
 
+// Picked on a face the wall offers what any object offers (opening it,
+// deleting it) but the copies, moves and turns, which the face does not
+// carry.
+TEST_F(AllowedRowsTest, AWallOnAFaceOffersWhatAnyObjectDoesButItsMovesAndTurns)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(120.0, 0.0)));
+    const std::set<int32_t> onFace = allowedFor(wall, std::make_shared<WallEditSurfaceData>(1, 0));
+    for (const int32_t id : {123, 126, 130, 172}) {
+        EXPECT_EQ(onFace.count(id), 1u) << id;
+    }
+    for (const int32_t id : {128, 129, 135, 1, 8, 45, 46, 152, 156, 168}) {
+        EXPECT_EQ(onFace.count(id), 0u) << id;
+    }
+}
+
 TEST_F(AllowedRowsTest, CabinetSymbolsAreBlocksThatCannotBeOpenedOrSentToTheFront)
 {
     EditCabinetSymbolInst symbol;

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,7 +9,9 @@
 #include "common/WallOutlineEdges.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/devTrans3.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/EdgeEditBehavior.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/MakeEditProxyObjectVisitor.h"
 #include "model/FindInfo.h"
@@ -242,6 +246,171 @@ TEST_F(WallFaceProxyTest, DraggingTheFaceOutlinesEdgesRaisesTheWallsTopAndMovesI
     EXPECT_NEAR(mFaced->getEndPoint(0).y, 0.0, 1e-9);
     EXPECT_NEAR(mFaced->getEndPoint(1).x, 144.0, 1e-9);
     EXPECT_NEAR(mFaced->getEndPoint(1).y, 0.0, 1e-9);
+}
+
+// The wall seen square on from the side of the face the drag works on, ten
+// pixels a unit, as a 3D view shows it; its top edge or its end edge
+// dragged on that face by its handle.
+class WallFaceDragTest : public WallFaceProxyTest {
+protected:
+    static constexpr double kWidth = 800.0;
+    static constexpr double kHeight = 600.0;
+
+    // Looks at the wall's middle from side 0 (from -y) or side 1 (from +y).
+    void lookAtSide(int16_t side)
+    {
+        const double was = screenAspect;
+        screenAspect = -1.0;
+        devTrans3 view(kWidth, kHeight);
+        const Location3 middle(60.0, 0.0, 48.0);
+        view.placeCamera(middle, 400.0, side == 0 ? 0.0 : 180.0, 90.0);
+        screenAspect = was;
+        double depth = 0.0;
+        const double scale =
+            10.0 / view.planToDevice(Location3(61.0, 0.0, 48.0), depth).distanceTo(view.planToDevice(middle, depth));
+        view.scaleBy(scale, scale);
+        const Location2 centre = view.planToDevice(middle, depth);
+        view.translate(kWidth / 2.0 - centre.x, kHeight / 2.0 - centre.y);
+        mView.getDevTrans3() = view;
+        mEditWindow.m3D = true;
+    }
+
+    // An edge drag of the wall picked on the face of the side, made the
+    // window's move edit.
+    EdgeEditBehavior& faceEdgeEdit(int16_t side)
+    {
+        lookAtSide(side);
+        FindInfoResult picked(mFaced);
+        picked.mData = std::make_shared<WallEditSurfaceData>(1, side);
+        mEdit = new edit(mView, picked);
+        auto behavior = std::make_unique<EdgeEditBehavior>(mEdit, false);
+        EdgeEditBehavior& made = *behavior;
+        mEdit->pushBehavior(std::move(behavior));
+        mEdit->refreshHandles();
+        info().setMoveEdit(mEdit);
+        return made;
+    }
+    ~WallFaceDragTest() override
+    {
+        if (mEdit != nullptr && info().getMoveEdit() == mEdit) {
+            info().setMoveEdit(nullptr);
+        }
+    }
+
+    // The wall's top heights and its end points, to see that a drag step
+    // leaves the wall alone.
+    std::vector<double> wallState() const
+    {
+        std::vector<double> state;
+        for (const WallHeightSegment& top : segmentsOfKind(1)) {
+            state.insert(state.end(), {top.getPosition(0), top.getPosition(1), top.getHeight(0), top.getHeight(1)});
+        }
+        for (int16_t end : {int16_t(0), int16_t(1)}) {
+            state.insert(state.end(), {mFaced->getEndPoint(end).x, mFaced->getEndPoint(end).y});
+        }
+        return state;
+    }
+
+    // Presses on the handle of the edge, moves by (dx, dy) pixels in steps
+    // (the wall untouched after each), releases there; answers the point
+    // on the face under the release, in the outline's coordinates.
+    std::optional<Location2> dragHandle(EdgeEditBehavior& behavior, int32_t edge, const std::vector<Location2>& steps)
+    {
+        if (edge < 0 || size_t(edge) >= behavior.getHandles().size()) {
+            ADD_FAILURE() << "no handle of edge " << edge;
+            return std::nullopt;
+        }
+        const Location2 from = behavior.getHandles()[size_t(edge)].devicePoint;
+        const int x = int(std::lround(from.x));
+        const int y = int(std::lround(from.y));
+        const std::vector<double> before = wallState();
+        if (!press(x, y)) {
+            ADD_FAILURE() << "the press on the handle was not taken";
+            return std::nullopt;
+        }
+        for (const Location2& step : steps) {
+            move(x + int(step.x), y + int(step.y));
+            EXPECT_EQ(wallState(), before) << "a drag step changed the wall";
+        }
+        const int ex = x + int(steps.back().x);
+        const int ey = y + int(steps.back().y);
+        const Location2 pointer = mEdit->toPlanPoint(Location2(ex, ey));
+        if (!release(ex, ey)) {
+            ADD_FAILURE() << "the release was not taken";
+            return std::nullopt;
+        }
+        return pointer;
+    }
+};
+
+// Dragged up on either face, the top ends where the pointer is, in one step
+// at the release (the steps before changed only what the drag shows).
+TEST_F(WallFaceDragTest, TheTopEdgeDraggedUpOnAFaceEndsAtThePointer)
+{
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        mFaced->getHeightSegments()[0].setHeight(0, 96.0);
+        mFaced->getHeightSegments()[0].setHeight(1, 96.0);
+        EdgeEditBehavior& behavior = faceEdgeEdit(side);
+        ASSERT_EQ(behavior.getHandles().size(), 4u);
+        auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+        ASSERT_NE(proxy, nullptr);
+        const int32_t top = edgeWith(*proxy, wPolyEdge::kTopEdge);
+        // The top's handle is over the middle of the wall's top.
+        const Location2 handle = behavior.getHandles()[size_t(top)].devicePoint;
+        EXPECT_NEAR(handle.x, kWidth / 2.0, 0.5);
+        EXPECT_NEAR(handle.y, kHeight / 2.0 - 480.0, 0.5);
+        // Up 60 and then 120 pixels: 6 and 12 units.
+        const std::optional<Location2> pointer = dragHandle(behavior, top, {{0, -60}, {0, -120}});
+        ASSERT_TRUE(pointer.has_value());
+        EXPECT_NEAR(pointer->y, 108.0, 0.05);
+        const std::vector<WallHeightSegment> tops = segmentsOfKind(1);
+        ASSERT_EQ(tops.size(), 1u);
+        EXPECT_NEAR(tops[0].getHeight(0), pointer->y, 1e-9);
+        EXPECT_NEAR(tops[0].getHeight(1), pointer->y, 1e-9);
+        EXPECT_DOUBLE_EQ(tops[0].getPosition(0), 0.0);
+        EXPECT_DOUBLE_EQ(tops[0].getPosition(1), 120.0);
+        const std::vector<WallHeightSegment> bottoms = segmentsOfKind(2);
+        // The bottom stays on the floor along the whole wall.
+        ASSERT_FALSE(bottoms.empty());
+        for (const WallHeightSegment& bottom : bottoms) {
+            EXPECT_DOUBLE_EQ(bottom.getPosition(0), 0.0);
+            EXPECT_DOUBLE_EQ(bottom.getPosition(1), 120.0);
+            EXPECT_DOUBLE_EQ(bottom.getHeight(0), 0.0);
+            EXPECT_DOUBLE_EQ(bottom.getHeight(1), 0.0);
+        }
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
+}
+
+// The end edge dragged out on either face moves the wall's end, the one
+// the user dragged, to the pointer; the start stays.
+TEST_F(WallFaceDragTest, TheEndEdgeDraggedOutOnAFaceMovesTheWallsEndToThePointer)
+{
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        mFaced->setReferenceLine(pvector(Location2(0.0, 0.0), Location2(120.0, 0.0)));
+        EdgeEditBehavior& behavior = faceEdgeEdit(side);
+        auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+        ASSERT_NE(proxy, nullptr);
+        const int32_t end = edgeWith(*proxy, wPolyEdge::kEndEnd);
+        // The wall's end is on the right seen from side 0, on the left seen
+        // from side 1: out is 240 pixels (24 units) that way.
+        const double out = side == 0 ? 1.0 : -1.0;
+        const Location2 handle = behavior.getHandles()[size_t(end)].devicePoint;
+        EXPECT_NEAR(handle.x, kWidth / 2.0 + out * 600.0, 0.5);
+        const std::optional<Location2> pointer =
+            dragHandle(behavior, end, {{out * 100.0, 0.0}, {out * 240.0, 0.0}});
+        ASSERT_TRUE(pointer.has_value());
+        EXPECT_NEAR(pointer->x, 144.0, 0.05);
+        EXPECT_NEAR(mFaced->getEndPoint(1).x, pointer->x, 1e-6);
+        EXPECT_NEAR(mFaced->getEndPoint(1).y, 0.0, 1e-9);
+        EXPECT_NEAR(mFaced->getEndPoint(0).x, 0.0, 1e-9);
+        EXPECT_NEAR(mFaced->getEndPoint(0).y, 0.0, 1e-9);
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
 }
 
 } // namespace

@@ -145,11 +145,12 @@ TEST(MakeEditSurface, OpeningsUseTheirRoomsFloorOrTheirWall)
     expectHorizontalAt(makeEditSurface(window, FindInfoData::sharedDefault()), 1.0);
     // The bottom face: the floor of the rooms beside it.
     expectHorizontalAt(makeEditSurface(window, getBoxEditSurfaceDataOfKind(8)), 12.0);
-    // A wall face: the wall's, facing out on that side.
+    // A wall face: the wall's, running along the wall from its start on
+    // either side.
     expectPlane(makeEditSurface(window, std::make_shared<WallEditSurfaceData>(1, 0)), Location3(40.0, 0.0, 50.0),
                 Location3(0.0, -1.0, 0.0), Location3(1.0, 0.0, 0.0));
     expectPlane(makeEditSurface(window, std::make_shared<WallEditSurfaceData>(1, 1)), Location3(40.0, 0.0, 50.0),
-                Location3(0.0, 1.0, 0.0), Location3(-1.0, 0.0, 0.0));
+                Location3(0.0, -1.0, 0.0), Location3(1.0, 0.0, 0.0));
 }
 
 TEST(MakeEditSurface, WallFacesLieHalfTheThicknessOut)
@@ -161,7 +162,34 @@ TEST(MakeEditSurface, WallFacesLieHalfTheThicknessOut)
     expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, 0)), Location3(3.0, 20.0, 40.0),
                 Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
     expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(3, 1)), Location3(-3.0, 20.0, 40.0),
-                Location3(-1.0, 0.0, 0.0), Location3(0.0, -1.0, 0.0));
+                Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
+}
+
+// A point of the wall's elevation outline (x along the wall from its start,
+// y its height) lies on either face over the place of the wall it names:
+// the end edge of the outline is over the wall's end on both sides.
+TEST(MakeEditSurface, EitherFaceOfAWallTakesTheOutlinesPointsAlongTheWallFromItsStart)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(10.0, 20.0), Location2(130.0, 20.0)));
+    wall.setThickness(6.0);
+    struct Case {
+        int16_t side;
+        double across;
+    };
+    for (const Case c : {Case{0, -3.0}, Case{1, 3.0}}) {
+        SCOPED_TRACE(c.side);
+        const auto surface = makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, c.side));
+        ASSERT_NE(surface, nullptr);
+        for (const Location2& outline : {Location2(0.0, 0.0), Location2(0.0, 96.0), Location2(120.0, 96.0),
+                                         Location2(120.0, 0.0), Location2(30.0, 50.0)}) {
+            SCOPED_TRACE(testing::Message() << outline.x << ", " << outline.y);
+            expectNearOnSurface(surface->getPoint(outline), Location3(10.0 + outline.x, 20.0 + c.across, outline.y));
+            const Location2 back = surface->toParameterPoint(Location3(10.0 + outline.x, 20.0 + c.across, outline.y));
+            EXPECT_NEAR(back.x, outline.x, 1e-12);
+            EXPECT_NEAR(back.y, outline.y, 1e-12);
+        }
+    }
 }
 
 TEST(MakeEditSurface, WallsOffFloorPlansEditAtTheirDefaultHeight)
@@ -246,8 +274,8 @@ TEST(MakeEditSurface, MountedElectricalObjectsEditOnTheirWall)
     ASSERT_NE(loose, nullptr);
     EXPECT_TRUE(*loose == *Surface::sharedDefault());
     outlet.setAttachedWall(&wall);
-    expectPlane(makeEditSurface(outlet, face), Location3(30.0, 0.0, 12.0), Location3(0.0, 1.0, 0.0),
-                Location3(-1.0, 0.0, 0.0));
+    expectPlane(makeEditSurface(outlet, face), Location3(30.0, 0.0, 12.0), Location3(0.0, -1.0, 0.0),
+                Location3(1.0, 0.0, 0.0));
     // On the plan's surface the wall is not asked.
     const auto onPlan = makeEditSurface(outlet, FindInfoData::sharedDefault());
     ASSERT_NE(onPlan, nullptr);
@@ -279,7 +307,7 @@ TEST(MakeEditSurface, ARoomSideEditsOnTheFaceItsWallTurnsToTheRoom)
     hall.addWallSide(&east, 1, nullptr, nullptr);
     hall.addWallSide(nullptr, 0, nullptr, nullptr);
     expectPlane(makeEditSurface(hall, std::make_shared<PolylineEditSurfaceData>(0)), Location3(-3.0, 20.0, 40.0),
-                Location3(-1.0, 0.0, 0.0), Location3(0.0, -1.0, 0.0));
+                Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
     expectPlane(makeEditSurface(hall, std::make_shared<PolylineEditSurfaceData>(1)), Location3(-96.0, 20.0, 40.0),
                 Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
     // A side without a wall, an index past the sides and the other surfaces:
