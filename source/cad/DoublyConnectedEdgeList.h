@@ -69,11 +69,51 @@ public:
     bool match(const DCELAttribute& attribute) const override;
 };
 
+// The entries of an attribute list. Most operations have two inputs, so two
+// entries live in the record itself; a longer list moves to the heap. Every
+// half-edge holds two lists, so they are kept small: 32-bit counts, and the
+// heap pointer shares the place of the entries it replaces.
+class AttributeEntries {
+public:
+    AttributeEntries() : mInPlace() {}
+    AttributeEntries(const AttributeEntries& other);
+    AttributeEntries& operator=(const AttributeEntries& other);
+    ~AttributeEntries();
+
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    DCELAttribute* begin() { return data(); }
+    DCELAttribute* end() { return data() + mSize; }
+    const DCELAttribute* begin() const { return data(); }
+    const DCELAttribute* end() const { return data() + mSize; }
+    DCELAttribute& operator[](std::size_t i) { return data()[i]; }
+    const DCELAttribute& operator[](std::size_t i) const { return data()[i]; }
+    DCELAttribute& back() { return data()[mSize - 1]; }
+    const DCELAttribute& back() const { return data()[mSize - 1]; }
+    void push_back(const DCELAttribute& attribute);
+    // Removes one entry; the later ones move up in order.
+    void erase(DCELAttribute* at);
+
+private:
+    static constexpr uint32_t kInPlace = 2;
+    bool onHeap() const { return mCapacity > kInPlace; }
+    DCELAttribute* data() { return onHeap() ? mHeap : mInPlace; }
+    const DCELAttribute* data() const { return onHeap() ? mHeap : mInPlace; }
+    // Room for at least `wanted` entries, the present ones kept.
+    void reserveFor(uint32_t wanted);
+
+    uint32_t mSize = 0;
+    uint32_t mCapacity = kInPlace;
+    union {
+        DCELAttribute mInPlace[kInPlace];
+        DCELAttribute* mHeap;
+    };
+};
+
 // An ordered list of attributes, indexed by face id.
 class AttributeManager {
 public:
-    // Most operations have two inputs: their lists live inside the record.
-    boost::container::small_vector<DCELAttribute, 2> entries;
+    AttributeEntries entries;
 
     std::size_t size() const { return entries.size(); }
     void append(const DCELAttribute& attribute) { entries.push_back(attribute); }
