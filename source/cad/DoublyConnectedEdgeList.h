@@ -166,6 +166,15 @@ public:
     DCELHalfEdge* prev = nullptr;
     DCELHalfEdge* next = nullptr;
     DCELFace* face = nullptr;
+    int32_t id;
+
+private:
+    // The geometry comes before the owning members below, so that those lie
+    // together and taking the record down reads few cache lines.
+    bool mGeometryValid = false;
+    SegmentGeometry mGeometry;
+
+public:
     // Input edges that collapsed to a point, written before and after. Few
     // edges have any, so the record holding them is made on first use.
     struct CollapsedLines {
@@ -180,8 +189,6 @@ public:
     AttributeManager regionAttributes;
     AttributeManager crossingAttributes;
     std::unique_ptr<polyLineS> cachedPolyLine;
-    // Last, beside the geometry's flag, so the two share one word.
-    int32_t id;
 
     DCELVertex* getOrigin() const;
     DCELVertex* getDestination() const;
@@ -199,9 +206,6 @@ public:
 
 private:
     SegmentGeometry& rebuildGeometry();
-
-    bool mGeometryValid = false;
-    SegmentGeometry mGeometry;
 };
 
 // Cuts a's old links and makes b follow a.
@@ -223,7 +227,18 @@ public:
     uint32_t subdivisionSlot = 0;
     DCELVertex* firstVertex;
     DCELVertex* secondVertex;
+
+private:
+    // The upper end once asked for, beside the ends it is one of.
+    DCELVertex* mUpper = nullptr;
+
+public:
     DCELLineRef attributeLine;
+    // Identities of the input Lines this pair is a piece of, when it was cut
+    // only for the engine's own sake (kept alive, compared by address).
+    // Few pairs have any, so the list is made on first use. Beside the
+    // attribute Line: the pair's own owning members share a cache line.
+    std::unique_ptr<std::vector<std::shared_ptr<const Line>>> sourceLines;
     // Pieces cut from one plain straight Line share it rather than each
     // holding a copy cut to the piece (the output Lines take their geometry
     // from the half-edges, not from the attribute Line). A sharing piece
@@ -243,10 +258,6 @@ public:
     double pieceDirectionY = 0.0;
     // first: origin the first vertex; second: origin the second vertex.
     DCELHalfEdge halves[2];
-    // Identities of the input Lines this pair is a piece of, when it was cut
-    // only for the engine's own sake (kept alive, compared by address).
-    // Few pairs have any, so the list is made on first use.
-    std::unique_ptr<std::vector<std::shared_ptr<const Line>>> sourceLines;
     polyLineS* sourcePolyline;
 
     DCELVertex* getUpperVtx() { return mUpper != nullptr ? mUpper : findUpperVtx(); }
@@ -286,8 +297,6 @@ public:
 private:
     DCELVertex* findUpperVtx();
     [[noreturn]] static DCELHalfEdge* missingOutgoingEdge();
-
-    DCELVertex* mUpper = nullptr;
 };
 
 class DCELFace {
