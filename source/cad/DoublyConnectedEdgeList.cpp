@@ -114,6 +114,59 @@ bool GeomPtrComparator::match(const DCELAttribute& attribute) const
     return attribute.polyline == mReference.polyline;
 }
 
+AttributeEntries::AttributeEntries(const AttributeEntries& other) : mInPlace()
+{
+    *this = other;
+}
+
+AttributeEntries& AttributeEntries::operator=(const AttributeEntries& other)
+{
+    if (this != &other) {
+        mSize = 0;
+        reserveFor(other.mSize);
+        std::copy(other.begin(), other.end(), data());
+        mSize = other.mSize;
+    }
+    return *this;
+}
+
+AttributeEntries::~AttributeEntries()
+{
+    if (onHeap()) {
+        delete[] mHeap;
+    }
+}
+
+void AttributeEntries::reserveFor(uint32_t wanted)
+{
+    if (wanted <= mCapacity) {
+        return;
+    }
+    const uint32_t capacity = std::max(wanted, mCapacity * 2);
+    auto* grown = new DCELAttribute[capacity];
+    std::copy(begin(), end(), grown);
+    if (onHeap()) {
+        delete[] mHeap;
+    }
+    mHeap = grown;
+    mCapacity = capacity;
+}
+
+void AttributeEntries::push_back(const DCELAttribute& attribute)
+{
+    // Taken first: the entry may be one of this list's own.
+    const DCELAttribute added = attribute;
+    reserveFor(mSize + 1);
+    data()[mSize] = added;
+    ++mSize;
+}
+
+void AttributeEntries::erase(DCELAttribute* at)
+{
+    std::copy(at + 1, end(), at);
+    --mSize;
+}
+
 DCELAttribute& AttributeManager::getAttribute(uint32_t faceId)
 {
     dcelAssert(faceId < entries.size(), "AttributeManager::getAttribute() - invalid FaceID");

@@ -69,11 +69,51 @@ public:
     bool match(const DCELAttribute& attribute) const override;
 };
 
+// The entries of an attribute list. Most operations have two inputs, so two
+// entries live in the record itself; a longer list moves to the heap. Every
+// half-edge holds two lists, so they are kept small: 32-bit counts, and the
+// heap pointer shares the place of the entries it replaces.
+class AttributeEntries {
+public:
+    AttributeEntries() : mInPlace() {}
+    AttributeEntries(const AttributeEntries& other);
+    AttributeEntries& operator=(const AttributeEntries& other);
+    ~AttributeEntries();
+
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    DCELAttribute* begin() { return data(); }
+    DCELAttribute* end() { return data() + mSize; }
+    const DCELAttribute* begin() const { return data(); }
+    const DCELAttribute* end() const { return data() + mSize; }
+    DCELAttribute& operator[](std::size_t i) { return data()[i]; }
+    const DCELAttribute& operator[](std::size_t i) const { return data()[i]; }
+    DCELAttribute& back() { return data()[mSize - 1]; }
+    const DCELAttribute& back() const { return data()[mSize - 1]; }
+    void push_back(const DCELAttribute& attribute);
+    // Removes one entry; the later ones move up in order.
+    void erase(DCELAttribute* at);
+
+private:
+    static constexpr uint32_t kInPlace = 2;
+    bool onHeap() const { return mCapacity > kInPlace; }
+    DCELAttribute* data() { return onHeap() ? mHeap : mInPlace; }
+    const DCELAttribute* data() const { return onHeap() ? mHeap : mInPlace; }
+    // Room for at least `wanted` entries, the present ones kept.
+    void reserveFor(uint32_t wanted);
+
+    uint32_t mSize = 0;
+    uint32_t mCapacity = kInPlace;
+    union {
+        DCELAttribute mInPlace[kInPlace];
+        DCELAttribute* mHeap;
+    };
+};
+
 // An ordered list of attributes, indexed by face id.
 class AttributeManager {
 public:
-    // Most operations have two inputs: their lists live inside the record.
-    boost::container::small_vector<DCELAttribute, 2> entries;
+    AttributeEntries entries;
 
     std::size_t size() const { return entries.size(); }
     void append(const DCELAttribute& attribute) { entries.push_back(attribute); }
@@ -126,6 +166,15 @@ public:
     DCELHalfEdge* prev = nullptr;
     DCELHalfEdge* next = nullptr;
     DCELFace* face = nullptr;
+    int32_t id;
+
+private:
+    // The geometry comes before the owning members below, so that those lie
+    // together and taking the record down reads few cache lines.
+    bool mGeometryValid = false;
+    SegmentGeometry mGeometry;
+
+public:
     // Input edges that collapsed to a point, written before and after. Few
     // edges have any, so the record holding them is made on first use.
     struct CollapsedLines {
@@ -140,8 +189,6 @@ public:
     AttributeManager regionAttributes;
     AttributeManager crossingAttributes;
     std::unique_ptr<polyLineS> cachedPolyLine;
-    // Last, beside the geometry's flag, so the two share one word.
-    int32_t id;
 
     DCELVertex* getOrigin() const;
     DCELVertex* getDestination() const;
@@ -159,9 +206,6 @@ public:
 
 private:
     SegmentGeometry& rebuildGeometry();
-
-    bool mGeometryValid = false;
-    SegmentGeometry mGeometry;
 };
 
 // Cuts a's old links and makes b follow a.
@@ -183,7 +227,18 @@ public:
     uint32_t subdivisionSlot = 0;
     DCELVertex* firstVertex;
     DCELVertex* secondVertex;
+
+private:
+    // The upper end once asked for, beside the ends it is one of.
+    DCELVertex* mUpper = nullptr;
+
+public:
     DCELLineRef attributeLine;
+    // Identities of the input Lines this pair is a piece of, when it was cut
+    // only for the engine's own sake (kept alive, compared by address).
+    // Few pairs have any, so the list is made on first use. Beside the
+    // attribute Line: the pair's own owning members share a cache line.
+    std::unique_ptr<std::vector<std::shared_ptr<const Line>>> sourceLines;
     // Pieces cut from one plain straight Line share it rather than each
     // holding a copy cut to the piece (the output Lines take their geometry
     // from the half-edges, not from the attribute Line). A sharing piece
@@ -203,10 +258,6 @@ public:
     double pieceDirectionY = 0.0;
     // first: origin the first vertex; second: origin the second vertex.
     DCELHalfEdge halves[2];
-    // Identities of the input Lines this pair is a piece of, when it was cut
-    // only for the engine's own sake (kept alive, compared by address).
-    // Few pairs have any, so the list is made on first use.
-    std::unique_ptr<std::vector<std::shared_ptr<const Line>>> sourceLines;
     polyLineS* sourcePolyline;
 
     DCELVertex* getUpperVtx() { return mUpper != nullptr ? mUpper : findUpperVtx(); }
@@ -246,8 +297,6 @@ public:
 private:
     DCELVertex* findUpperVtx();
     [[noreturn]] static DCELHalfEdge* missingOutgoingEdge();
-
-    DCELVertex* mUpper = nullptr;
 };
 
 class DCELFace {

@@ -330,33 +330,6 @@ SegmentGeometry::SegmentGeometry(const Location2& from, const Location2& to)
 {
 }
 
-SegmentGeometry::SegmentGeometry(const SegmentGeometry& other)
-    : start(other.start), end(other.end), curvature(other.curvature), centre(other.centre),
-      mDirectionX(other.mDirectionX), mDirectionY(other.mDirectionY), mBox(other.mBox), mSweepY(other.mSweepY),
-      mSweepPoint(other.mSweepPoint), mDirectionValid(other.mDirectionValid), mBoxValid(other.mBoxValid)
-{
-}
-
-SegmentGeometry& SegmentGeometry::operator=(const SegmentGeometry& other)
-{
-    if (this != &other) {
-        start = other.start;
-        end = other.end;
-        curvature = other.curvature;
-        centre = other.centre;
-        mDirectionValid = other.mDirectionValid;
-        mDirectionX = other.mDirectionX;
-        mDirectionY = other.mDirectionY;
-        mBoxValid = other.mBoxValid;
-        mBox = other.mBox;
-        mSweepY = other.mSweepY;
-        mSweepPoint = other.mSweepPoint;
-        mLine.reset();
-    }
-    return *this;
-}
-
-SegmentGeometry::~SegmentGeometry() = default;
 
 void SegmentGeometry::setStraight(const Location2& from, const Location2& to)
 {
@@ -371,7 +344,6 @@ void SegmentGeometry::setStraight(const Location2& from, const Location2& to)
     mBox = polygonEngine::SegmentBox();
     mSweepY = DBL_MAX;
     mSweepPoint = Location2();
-    mLine.reset();
 }
 
 double SegmentGeometry::getRadius() const
@@ -384,7 +356,6 @@ void SegmentGeometry::clearCaches()
     mDirectionValid = false;
     mBoxValid = false;
     mSweepY = DBL_MAX;
-    mLine.reset();
 }
 
 void SegmentGeometry::fixStartDirection(bool clampUpward)
@@ -703,11 +674,10 @@ void SegmentGeometry::splitAt(const Location2& p, SegmentGeometry& first, Segmen
     second.centre = centre;
 }
 
-Line* SegmentGeometry::getLine()
+std::unique_ptr<Line> SegmentGeometry::makeLine() const
 {
     if (curvature == 0.0) {
-        mLine = std::make_unique<Line>(pvector(start, end));
-        return mLine.get();
+        return std::make_unique<Line>(pvector(start, end));
     }
     auto arc = std::make_unique<cirArc>();
     arc->setFromChord(pvector(start, end), centre, curvature >= 0.0 ? 1 : 0);
@@ -715,8 +685,7 @@ Line* SegmentGeometry::getLine()
         polygonEngine::makeWholeCircle(*arc);
     }
     dcelAssert(polygonEngine::isConsistentArc(*arc), "SegmentGeometry::getLine() - created an inconsistent arc.");
-    mLine = std::move(arc);
-    return mLine.get();
+    return arc;
 }
 
 Line* SegmentGeometry::createLine(const Line* model)
@@ -736,10 +705,10 @@ Line* SegmentGeometry::createLine(const Line* model)
         copy->setPvector(chord);
         return copy;
     }
-    Line* made = getLine();
+    const std::unique_ptr<Line> made = makeLine();
     const auto* arcModel = dynamic_cast<const cirArc*>(model);
     dcelAssert(arcModel != nullptr, "DCELHalfEdge::createLine() - expected attribute Line to be an arc.");
-    const auto* arc = static_cast<const cirArc*>(made);
+    const auto* arc = static_cast<const cirArc*>(made.get());
     auto* copy = static_cast<cirArc*>(arcModel->clone());
     copy->setFromChord(arc->getPvector(), arc->getCenter(), arc->getArcGeometry().direction);
     if (start == end) {

@@ -78,10 +78,11 @@ public:
     SegmentGeometry();
     // Straight from start to end.
     SegmentGeometry(const Location2& from, const Location2& to);
-    // A copy keeps the geometry and the caches except the CAD object.
-    SegmentGeometry(const SegmentGeometry& other);
-    SegmentGeometry& operator=(const SegmentGeometry& other);
-    ~SegmentGeometry();
+    // A copy keeps the geometry and its caches. The record owns nothing, so
+    // copying and taking it down touch nothing beyond it.
+    SegmentGeometry(const SegmentGeometry& other) = default;
+    SegmentGeometry& operator=(const SegmentGeometry& other) = default;
+    ~SegmentGeometry() = default;
     // The same as assigning SegmentGeometry(from, to), without the
     // temporary.
     void setStraight(const Location2& from, const Location2& to);
@@ -116,8 +117,8 @@ public:
     bool containsPoint(const Location2& p);
     // start -> p and p -> end, with the curvature and centre kept.
     void splitAt(const Location2& p, SegmentGeometry& first, SegmentGeometry& second) const;
-    // The cached CAD object of the geometry (owned by the record).
-    Line* getLine();
+    // A new CAD object of the geometry.
+    std::unique_ptr<Line> makeLine() const;
     // A new Line or cirArc owned by the caller, carrying the template's other
     // properties.
     Line* createLine(const Line* model);
@@ -134,7 +135,6 @@ private:
     polygonEngine::SegmentBox mBox;
     double mSweepY;
     Location2 mSweepPoint;
-    std::unique_ptr<Line> mLine;
     bool mDirectionValid = false;
     bool mBoxValid = false;
 };

@@ -383,6 +383,73 @@ TEST_F(EdgeList, AttributeListsMergeAndCheck)
     EXPECT_EQ(engineFailureOf([&] { shorter.getAttribute(0); }), "AttributeManager::getAttribute() - invalid FaceID");
 }
 
+// Lists of up to two entries live in place, longer ones on the heap: a list
+// keeps its entries, in order, as it grows past two, loses one from the
+// middle, is copied, and is assigned a longer, a shorter or its own list.
+TEST_F(EdgeList, AttributeListsKeepTheirEntriesInOrderWhereverTheyLive)
+{
+    std::array<polyLineS, 6> inputs;
+    auto entryOf = [&](std::size_t k) {
+        return DCELAttribute{&inputs[k], k % 2 == 1, uint32_t(k)};
+    };
+    auto expectEntries = [&](const AttributeManager& list, const std::vector<std::size_t>& wanted) {
+        ASSERT_EQ(list.size(), wanted.size());
+        std::size_t at = 0;
+        for (const DCELAttribute& entry : list.entries) {
+            const DCELAttribute expected = entryOf(wanted[at++]);
+            EXPECT_EQ(entry.polyline, expected.polyline);
+            EXPECT_EQ(entry.outside, expected.outside);
+            EXPECT_EQ(entry.faceId, expected.faceId);
+        }
+    };
+    for (std::size_t count = 0; count <= inputs.size(); ++count) {
+        SCOPED_TRACE(count);
+        AttributeManager list;
+        std::vector<std::size_t> model;
+        for (std::size_t k = 0; k < count; ++k) {
+            list.append(entryOf(k));
+            model.push_back(k);
+        }
+        expectEntries(list, model);
+        const AttributeManager copy(list);
+        expectEntries(copy, model);
+        // A list appended its own last entry while it moves to the heap.
+        if (count > 0) {
+            AttributeManager grown(list);
+            grown.entries.push_back(grown.entries.back());
+            std::vector<std::size_t> longer = model;
+            longer.push_back(model.back());
+            expectEntries(grown, longer);
+        }
+        // The opposite crossing of a middle input cancels its entry.
+        if (count >= 3) {
+            AttributeManager cancelling;
+            DCELAttribute opposite = entryOf(1);
+            opposite.outside = !opposite.outside;
+            cancelling.append(opposite);
+            AttributeManager cut(list);
+            cut.mergeCrossings(cancelling);
+            std::vector<std::size_t> rest = model;
+            rest.erase(rest.begin() + 1);
+            expectEntries(cut, rest);
+        }
+        AttributeManager longest;
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            longest.append(entryOf(k));
+        }
+        AttributeManager assigned = longest;
+        assigned = list;
+        expectEntries(assigned, model);
+        AttributeManager& same = assigned;
+        assigned = same;
+        expectEntries(assigned, model);
+        AttributeManager single;
+        single.append(entryOf(0));
+        single = longest;
+        expectEntries(single, {0, 1, 2, 3, 4, 5});
+    }
+}
+
 TEST_F(EdgeList, AHalfCircleIsCutAtItsTopAndJoinedAgain)
 {
     auto half = std::make_shared<polyLineS>();
