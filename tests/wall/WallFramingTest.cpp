@@ -4472,3 +4472,40 @@ TEST(FramingSymbolIds, PlanSymbolsLeaveTheIdsThatCopiesOfEachMemberAndOfTwoWallL
         }
     }
 }
+
+// Two windows whose rough openings overlap leave one hole in the panel, not
+// two holes lying over each other: the second cut has to see the first hole.
+TEST_F(FramingFloor, OverlappingRoughOpeningsLeaveOneHoleSpanningBoth)
+{
+    for (const double apart : {20.0, 28.0}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, 40.0, 30.0, 36 * 16, 72 * 16);
+        addOpening<nwindow>(*wall, 40.0 + apart, 30.0, 36 * 16, 72 * 16);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(info.openings.size(), 2U) << apart;
+        std::vector<const FramingLoop*> holes;
+        for (const FramingPanel& panel : panels) {
+            for (size_t i = 1; i < panel.loops.size(); ++i) {
+                holes.push_back(&panel.loops[i]);
+            }
+        }
+        ASSERT_EQ(holes.size(), 1U) << apart;
+        // The hole reaches from the first rough opening's left side to the
+        // second's right side.
+        auto spanOf = [](const FramingLoop& loop) {
+            std::pair<double, double> span{loop.front().a.x, loop.front().a.x};
+            for (const FramingEdge& edge : loop) {
+                span.first = std::min(span.first, edge.a.x);
+                span.second = std::max(span.second, edge.a.x);
+            }
+            return span;
+        };
+        const auto hole = spanOf(*holes.front());
+        const double T = framingTolerance();
+        EXPECT_NEAR(hole.first, spanOf(roughOpeningOutline(info.openings[0], info)).first, T) << apart;
+        EXPECT_NEAR(hole.second, spanOf(roughOpeningOutline(info.openings[1], info)).second, T) << apart;
+    }
+}
