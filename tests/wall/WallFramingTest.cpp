@@ -4509,3 +4509,29 @@ TEST_F(FramingFloor, OverlappingRoughOpeningsLeaveOneHoleSpanningBoth)
         EXPECT_NEAR(hole.second, spanOf(roughOpeningOutline(info.openings[1], info)).second, T) << apart;
     }
 }
+
+TEST_F(FramingFloor, AJambLessThanAStudFromATallerOpeningsHoleIsPulledToLeaveOneStudAndAllowance)
+{
+    // The door (jambs 14 and 46 in, side allowance 1 1/2) leaves a hole
+    // whose right side, at 47 1/2, rises past the shorter window's header
+    // height: a window jamb less than a stud beyond 47 1/2 + 1 1/2 + 1 1/2
+    // (809 divisions, rounded up) is pulled there; one nearer or farther
+    // stays. Jambs in divisions of 1/16 in.
+    struct Case {
+        double gap;
+        int32_t leftJamb;
+    };
+    const std::vector<Case> cases = {{32.5, 808}, {32.75, 809}, {33.0, 809}, {34.0, 809}, {34.25, 836}};
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<door>(*wall, 30.0, 32.0, 0, 80 * 16);
+        addOpening<nwindow>(*wall, 30.0 + c.gap, 24.0, 36 * 16, 60 * 16);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(info.openings.size(), 2U) << c.gap;
+        EXPECT_EQ(info.openings[0].rightJamb(), 736) << c.gap;
+        EXPECT_EQ(info.openings[1].leftJamb(), c.leftJamb) << c.gap;
+    }
+}
