@@ -347,12 +347,20 @@ void spanAlongX(const frameBox& member, double& lo, double& hi, double& run)
 
 void HeaderSillSpans::clear()
 {
+    // A stale index holds nothing that is read: it is emptied when built.
+    if (!mStale) {
+        empty();
+    }
+    mStale = true;
+}
+
+void HeaderSillSpans::empty()
+{
     mLevel.clear();
     mAlwaysAsked.clear();
     mWidest = 0.0;
     mLongest = 0.0;
     mLongestRun = 0.0;
-    mStale = true;
 }
 
 void HeaderSillSpans::add(frameBox* member)
@@ -397,13 +405,13 @@ const std::vector<frameBox*>& HeaderSillSpans::nearby(const frameBox& member, co
 {
     // A few are asked faster than indexed; the index is built once there
     // are more, and kept from then on.
-    constexpr size_t kFewest = 24;
+    constexpr size_t kFewest = 64;
     if (mStale && noted.size() < kFewest) {
         return noted;
     }
     out.clear();
     if (mStale) {
-        clear();
+        empty();
         mStale = false;
         for (frameBox* each : noted) {
             add(each);

@@ -318,6 +318,8 @@ public:
                                          std::vector<frameBox*>& out);
 
 private:
+    void empty();
+
     FramingStudIndex mLevel;
     std::vector<frameBox*> mAlwaysAsked;
     // Bounds over the level entries, grown as they come: the widest member,

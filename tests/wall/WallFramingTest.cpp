@@ -1515,12 +1515,12 @@ TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToI
         {61.5, 52.0, 92.0, {}, 13.5, 48.0},                     // 2 of 52 beyond: deleted
     };
     // Each alone in a 10 ft wall, and again at the end of a wall whose first
-    // 40 ft hold twelve windows, framed before the pair: the join then
-    // looks among many headers and sills for the one it takes.
-    for (const double offset : {0.0, 480.0})
+    // 80 ft hold 24 windows, framed before the pair: the join then looks
+    // among many headers and sills for the one it takes.
+    for (const double offset : {0.0, 960.0})
     for (const Case& c : cases) {
         Wall* wall = addWall({0, 0}, {120 + offset, 0}, 130.0);
-        for (int k = 0; offset > 0.0 && k < 12; ++k) {
+        for (int k = 0; offset > 0.0 && k < 24; ++k) {
             addOpening<nwindow>(*wall, 20.0 + 40.0 * k, 24.0, 36 * 16, 72 * 16);
         }
         addOpening<door>(*wall, offset + 60.0, c.door, 0, 80 * 16)->setFramingHeaderDepth(180);
