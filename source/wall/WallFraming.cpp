@@ -323,18 +323,145 @@ bool isHeaderOrRoughSill(const frameBox& member)
     return member.getKind(frameBox::Kind::isHeader) || member.hasWallRole(static_cast<size_t>(FramingRole::roughSill));
 }
 
+// A member whose span along x the index cannot keep: not level enough to be
+// sure only a join moves it, or with a span or width that is not a number.
+bool isAlwaysAsked(const frameBox& member, double lo, double hi, double run)
+{
+    return !(std::fabs(member.getAxis().getDirection(STARTV).dx) > 0.5) || !std::isfinite(lo) || !std::isfinite(hi) ||
+           !std::isfinite(run) || !std::isfinite(member.getWidth());
+}
+
+// The least and greatest x of the member's axis and its run |dx| + |dy|,
+// worked out as the join's own test does.
+void spanAlongX(const frameBox& member, double& lo, double& hi, double& run)
+{
+    const pvector& axis = member.getAxis();
+    const Location2 a = axis.getStart();
+    const Location2 b = axis.getEndPoint(ENDV);
+    lo = std::min(a.x, b.x);
+    hi = std::max(a.x, b.x);
+    run = std::fabs(b.x - a.x) + std::fabs(b.y - a.y);
+}
+
 } // namespace
+
+void HeaderSillSpans::clear()
+{
+    // A stale index holds nothing that is read: it is emptied when built.
+    if (!mStale) {
+        empty();
+    }
+    mStale = true;
+}
+
+void HeaderSillSpans::empty()
+{
+    mLevel.clear();
+    mAlwaysAsked.clear();
+    mWidest = 0.0;
+    mLongest = 0.0;
+    mLongestRun = 0.0;
+}
+
+void HeaderSillSpans::add(frameBox* member)
+{
+    if (mStale) {
+        return;
+    }
+    double lo = 0.0;
+    double hi = 0.0;
+    double run = 0.0;
+    spanAlongX(*member, lo, hi, run);
+    if (isAlwaysAsked(*member, lo, hi, run)) {
+        mAlwaysAsked.push_back(member);
+        return;
+    }
+    mLevel.add(lo, member);
+    mWidest = std::max(mWidest, member->getWidth());
+    mLongest = std::max(mLongest, hi - lo);
+    mLongestRun = std::max(mLongestRun, run);
+}
+
+void HeaderSillSpans::drop(const frameBox* member)
+{
+    if (mStale) {
+        return;
+    }
+    const auto asked = std::find(mAlwaysAsked.begin(), mAlwaysAsked.end(), member);
+    if (asked != mAlwaysAsked.end()) {
+        mAlwaysAsked.erase(asked);
+        return;
+    }
+    double lo = 0.0;
+    double hi = 0.0;
+    double run = 0.0;
+    spanAlongX(*member, lo, hi, run);
+    // Kept in step, the entry lies under lo; else the index looks everywhere.
+    mLevel.remove(lo, member);
+}
+
+const std::vector<frameBox*>& HeaderSillSpans::nearby(const frameBox& member, const std::vector<frameBox*>& noted,
+                                                      std::vector<frameBox*>& out)
+{
+    // A few are asked faster than indexed; the index is built once there
+    // are more, and kept from then on.
+    constexpr size_t kFewest = 64;
+    if (mStale && noted.size() < kFewest) {
+        return noted;
+    }
+    out.clear();
+    if (mStale) {
+        empty();
+        mStale = false;
+        for (frameBox* each : noted) {
+            add(each);
+        }
+    }
+    double lo = 0.0;
+    double hi = 0.0;
+    double run = 0.0;
+    spanAlongX(member, lo, hi, run);
+    if (isAlwaysAsked(member, lo, hi, run)) {
+        return noted;
+    }
+    // The farthest two members may lie apart along x and still be joined:
+    // half of each width, two tolerances and the sill's share of its run,
+    // here with the greatest of those over every level entry, and a little
+    // to spare against rounding (the join tests each one found exactly).
+    const double reach = (member.getWidth() + mWidest) / 2.0 + 2.0 * framingTolerance() +
+                         0.0001 * std::max(run, mLongestRun) + 1e-6 + 1e-3;
+    for (const FramingStudIndex::Entry& entry : mLevel.entriesWithin(lo - reach - mLongest, hi + reach)) {
+        out.push_back(entry.member);
+    }
+    out.insert(out.end(), mAlwaysAsked.begin(), mAlwaysAsked.end());
+    return out;
+}
 
 void WallFramingInfo::forgetHeadersAndSills()
 {
     headersAndSills.clear();
     headersAndSillsOf = nullptr;
+    headerSillSpans.clear();
 }
 
 void WallFramingInfo::noteHeaderOrSill(frameBox* member, const picture& where)
 {
     if (headersAndSillsOf == &where && isHeaderOrRoughSill(*member)) {
         headersAndSills.push_back(member);
+        headerSillSpans.add(member);
+    }
+}
+
+void WallFramingInfo::moveHeaderOrSill(frameBox* member, const pvector& axis, double width)
+{
+    const auto notings = std::count(headersAndSills.begin(), headersAndSills.end(), member);
+    for (auto n = notings; n > 0; --n) {
+        headerSillSpans.drop(member);
+    }
+    member->setAxis(axis);
+    member->setWidth(width);
+    for (auto n = notings; n > 0; --n) {
+        headerSillSpans.add(member);
     }
 }
 
@@ -348,6 +475,7 @@ const std::vector<frameBox*>& WallFramingInfo::notedHeadersAndSills(picture& whe
             }
         }
         headersAndSillsOf = &where;
+        headerSillSpans.clear();
     }
     return headersAndSills;
 }
@@ -379,7 +507,9 @@ std::vector<frameBox*> WallFramingInfo::headersAndSillsIn(picture& where)
 void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
 {
     info.unindexVertical(member);
-    std::erase(info.headersAndSills, member);
+    for (auto notings = std::erase(info.headersAndSills, member); notings > 0; --notings) {
+        info.headerSillSpans.drop(member);
+    }
     if (info.collector != nullptr) {
         auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
         drop(info.collector->members0);
@@ -805,6 +935,8 @@ struct KeptPartLists {
     std::vector<const FramingEdge*> edgesNearStud;
     std::vector<frameBox*> studsInTheWay;
     std::vector<frameBox*> headersAndSills;
+    HeaderSillSpans headerSillSpans;
+    std::vector<frameBox*> headerSillCandidates;
 };
 
 KeptPartLists& keptPartLists()
@@ -823,6 +955,8 @@ void tradeListsWithKept(WallFramingInfo& info)
     std::swap(info.edgesNearStud, kept.edgesNearStud);
     std::swap(info.studsInTheWay, kept.studsInTheWay);
     std::swap(info.headersAndSills, kept.headersAndSills);
+    std::swap(info.headerSillSpans, kept.headerSillSpans);
+    std::swap(info.headerSillCandidates, kept.headerSillCandidates);
 }
 
 } // namespace
@@ -848,6 +982,8 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
     info.edgesNearStud.clear();
     info.studsInTheWay.clear();
     info.headersAndSills.clear();
+    info.headerSillSpans.clear();
+    info.headerSillCandidates.clear();
     tradeListsWithKept(info);
     return detail;
 }

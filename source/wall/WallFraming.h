@@ -294,6 +294,42 @@ private:
     mutable std::vector<Entry> mFound;
 };
 
+// The noted headers and rough sills of a wall part by where they lie along
+// x, so that joining a header with a sill asks only those whose stretch comes
+// near the member's rather than every one. Level members are indexed by the
+// least x of their axis: the framing moves a header or a sill only where it
+// joins the two, which tells the index. Steep members (which laying studs and
+// taking them up to raised headers move unannounced) and those whose span or
+// width is not a finite number are asked every time; whatever changes widths
+// elsewhere (turned steel members) marks the index stale, and a stale index is
+// read again from the noted members when next asked.
+class HeaderSillSpans {
+public:
+    void clear();
+    void markStale() { mStale = true; }
+    // One noting of the member (a member noted twice has two entries).
+    void add(frameBox* member);
+    // Takes one of the member's entries out.
+    void drop(const frameBox* member);
+    // The members that could lie near enough along x to be joined with
+    // `member` (every one that is, perhaps more), in no particular order:
+    // `noted` itself, or `out` filled.
+    const std::vector<frameBox*>& nearby(const frameBox& member, const std::vector<frameBox*>& noted,
+                                         std::vector<frameBox*>& out);
+
+private:
+    void empty();
+
+    FramingStudIndex mLevel;
+    std::vector<frameBox*> mAlwaysAsked;
+    // Bounds over the level entries, grown as they come: the widest member,
+    // the longest stretch along x and the longest run |dx| + |dy|.
+    double mWidest = 0.0;
+    double mLongest = 0.0;
+    double mLongestRun = 0.0;
+    bool mStale = true;
+};
+
 // Where a vertical line crosses an edge of the panel being framed.
 struct FramingCrossing {
     double y = 0.0;
@@ -352,10 +388,17 @@ struct WallFramingInfo {
     // and deleted. frameWallPartInto starts each part afresh.
     std::vector<frameBox*> headersAndSills;
     const picture* headersAndSillsOf = nullptr;
+    // The same members by where they lie along x, in step with the list.
+    HeaderSillSpans headerSillSpans;
+    // Those nearby asks of it, kept between calls.
+    std::vector<frameBox*> headerSillCandidates;
     void forgetHeadersAndSills();
     // Keeps the member when it is a header or a rough sill of the picture
     // whose list is kept.
     void noteHeaderOrSill(frameBox* member, const picture& where);
+    // Gives a noted header or sill a new axis and width, moving it in the
+    // index too.
+    void moveHeaderOrSill(frameBox* member, const pvector& axis, double width);
     // Those of them the picture holds now, in its order.
     std::vector<frameBox*> headersAndSillsIn(picture& where);
     // Every one noted for the picture (gathered first when the list is of

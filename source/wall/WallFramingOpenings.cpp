@@ -345,10 +345,12 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
                  std::min(h.getStart().x, h1.x) > std::max(s.getStart().x, s1.x) + reach);
     };
     // Those two tests, the cheap ones, are asked first of every header and
-    // sill noted; of those that pass, the ones the picture holds are taken
-    // in its order.
+    // sill noted that lies near enough along x; of those that pass, the ones
+    // the picture holds are taken in its order.
+    const std::vector<frameBox*>& asked =
+        info.headerSillSpans.nearby(member, info.notedHeadersAndSills(where), info.headerSillCandidates);
     std::vector<frameBox*> near;
-    for (frameBox* other : info.notedHeadersAndSills(where)) {
+    for (frameBox* other : asked) {
         frameBox* header = nullptr;
         frameBox* sill = nullptr;
         if (pairWith(other, header, sill) && nearAlongX(*header, *sill)) {
@@ -406,12 +408,12 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
             const Location2 startCut(s0.x + sd.dx * beforeStart, s0.y + sd.dy * beforeStart);
             const Location2 endCut(s1.x - sd.dx * afterEnd, s1.y - sd.dy * afterEnd);
             if (keepStart && keepEnd) {
-                sill->setAxis(pvector(s0, startCut));
+                info.moveHeaderOrSill(sill, pvector(s0, startCut), sw);
                 copyFramingMember(*sill, pvector(endCut, s1), where, info);
             } else if (keepStart) {
-                sill->setAxis(pvector(s0, startCut));
+                info.moveHeaderOrSill(sill, pvector(s0, startCut), sw);
             } else if (keepEnd) {
-                sill->setAxis(pvector(endCut, s1));
+                info.moveHeaderOrSill(sill, pvector(endCut, s1), sw);
             } else {
                 deleteFramingMember(sill, where, info);
             }
@@ -422,8 +424,7 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
         const double centre = (lower + upper) / 2.0;
         const Location2 start(h0.x + nx * centre, h0.y + ny * centre);
         const Location2 h1 = headerAxis.getEndPoint(ENDV);
-        header->setAxis(pvector(start, Location2(h1.x + nx * centre, h1.y + ny * centre)));
-        header->setWidth(upper - lower);
+        info.moveHeaderOrSill(header, pvector(start, Location2(h1.x + nx * centre, h1.y + ny * centre)), upper - lower);
         header->setRaisedHeader(true);
         // The other plies of the same header take the same start and width.
         for (frameBox* ply : info.headersAndSillsIn(where)) {
@@ -444,8 +445,7 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
             if (overlap <= 0.99 * plyAxis.getLength()) {
                 continue;
             }
-            ply->setAxis(pvector(start, Location2(start.x + p1.x - p0.x, start.y + p1.y - p0.y)));
-            ply->setWidth(upper - lower);
+            info.moveHeaderOrSill(ply, pvector(start, Location2(start.x + p1.x - p0.x, start.y + p1.y - p0.y)), upper - lower);
         }
         return true;
     }

@@ -998,11 +998,82 @@ void finishOpeningRecord(OpeningFramingRecord& record, const Wall& wall, const w
     }
 }
 
+struct PanelBox {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+};
+
+// The box of the loop's corners; a loop without edges has a box that
+// meets nothing.
+PanelBox boxOf(const FramingLoop& loop)
+{
+    if (loop.empty()) {
+        const double inf = std::numeric_limits<double>::infinity();
+        return PanelBox{inf, inf, -inf, -inf};
+    }
+    PanelBox box{loop.front().a.x, loop.front().a.y, loop.front().a.x, loop.front().a.y};
+    for (const FramingEdge& edge : loop) {
+        box.x0 = std::min(box.x0, edge.a.x);
+        box.x1 = std::max(box.x1, edge.a.x);
+        box.y0 = std::min(box.y0, edge.a.y);
+        box.y1 = std::max(box.y1, edge.a.y);
+    }
+    return box;
+}
+
+// A panel's area, the length of its head edges and its perimeter, summed
+// loop by loop in the panel's order: a panel with one more loop at its end
+// takes the sums so far and adds that loop's, with the same result as
+// summing it afresh. Beside the sums it keeps the box of the outline and of
+// each hole, so that testing an opening against a panel with many holes
+// does not walk every hole again.
+struct PanelMeasure {
+    double area = 0.0;
+    double heads = 0.0;
+    double perimeter = 0.0;
+    PanelBox outer;
+    boost::container::small_vector<PanelBox, 2> holes;
+
+    void add(const FramingLoop& loop)
+    {
+        area += framingLoopArea(loop);
+        for (const FramingEdge& edge : loop) {
+            perimeter += edge.length();
+            if (edge.has(FramingEdge::kHead)) {
+                heads += edge.length();
+            }
+        }
+    }
+    // Adds a hole: its sums and its box.
+    void addHole(const FramingLoop& loop)
+    {
+        add(loop);
+        holes.push_back(boxOf(loop));
+    }
+};
+
+PanelMeasure measureOfPanel(const FramingPanel& panel)
+{
+    PanelMeasure measure;
+    for (size_t i = 0; i < panel.loops.size(); ++i) {
+        if (i == 0) {
+            measure.add(panel.loops[i]);
+            measure.outer = boxOf(panel.loops[i]);
+        } else {
+            measure.addHole(panel.loops[i]);
+        }
+    }
+    return measure;
+}
+
 // The side lines of the panel at the opening: the nearest upward edge at or
 // left of the left jamb and downward edge at or right of the right jamb,
-// in divisions along the wall.
+// in divisions along the wall. With the panel's measure, a loop whose box
+// holds no x that could bring a limit nearer is passed over unwalked.
 void panelSideLimits(const WallFramingInfo& info, const OpeningFramingRecord& record, const FramingPanel& panel,
-                     double& leftLimit, double& rightLimit)
+                     const PanelMeasure* measure, double& leftLimit, double& rightLimit)
 {
     const double y = framingFromDivisions(record.headY[0] + record.headerAllowance);
     const double left = info.detailX(framingFromDivisions(record.leftJamb()));
@@ -1015,8 +1086,17 @@ void panelSideLimits(const WallFramingInfo& info, const OpeningFramingRecord& re
     // in: the loops are walked last first, so that the holes of the openings
     // cut just before this one, which lie nearest, are met first and the
     // edges beyond them are passed over by their x alone.
-    for (auto loop = panel.loops.rbegin(); loop != panel.loops.rend(); ++loop) {
-        for (const FramingEdge& edge : *loop) {
+    const bool boxed = measure != nullptr && measure->holes.size() + 1 == panel.loops.size();
+    for (size_t n = panel.loops.size(); n-- > 0;) {
+        if (boxed) {
+            // Every x of the loop's edges lies in [x0, x1] (one that is not
+            // a number makes the box none, and the loop is walked).
+            const PanelBox& box = n == 0 ? measure->outer : measure->holes[n - 1];
+            if ((box.x1 <= bestLeft || box.x0 > lo) && (box.x0 >= bestRight || box.x1 < hi)) {
+                continue;
+            }
+        }
+        for (const FramingEdge& edge : panel.loops[n]) {
             // Only upright edges the height y crosses.
             if (y < std::min(edge.a.y, edge.b.y) || y > std::max(edge.a.y, edge.b.y)) {
                 continue;
@@ -1050,14 +1130,12 @@ void panelSideLimits(const WallFramingInfo& info, const OpeningFramingRecord& re
     rightLimit = r;
 }
 
-} // namespace
-
-void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
-                      const FramingPanel& panel)
+void snapJambsToPanelMeasured(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
+                              const FramingPanel& panel, const PanelMeasure* measure)
 {
     double leftLimit = 0.0;
     double rightLimit = 0.0;
-    panelSideLimits(info, record, panel, leftLimit, rightLimit);
+    panelSideLimits(info, record, panel, measure, leftLimit, rightLimit);
     const double a = spec.studThickness + record.sideAllowance;
     const auto c = static_cast<int32_t>(std::lround(leftLimit + a + 0.5));
     if (record.leftJamb() > c && record.leftJamb() - c < spec.studThickness) {
@@ -1068,6 +1146,14 @@ void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, Op
     if (record.rightJamb() < e && e - record.rightJamb() < spec.studThickness) {
         record.headX[last] = e;
     }
+}
+
+} // namespace
+
+void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
+                      const FramingPanel& panel)
+{
+    snapJambsToPanelMeasured(info, spec, record, panel, nullptr);
 }
 
 size_t joinAdjacentOpenings(WallFramingInfo& info, const wallFrameSpec& spec, size_t start)
@@ -1226,36 +1312,6 @@ FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFr
 
 namespace {
 
-// A panel's area, the length of its head edges and its perimeter, summed
-// loop by loop in the panel's order: a panel with one more loop at its end
-// takes the sums so far and adds that loop's, with the same result as
-// summing it afresh.
-struct PanelMeasure {
-    double area = 0.0;
-    double heads = 0.0;
-    double perimeter = 0.0;
-
-    void add(const FramingLoop& loop)
-    {
-        area += framingLoopArea(loop);
-        for (const FramingEdge& edge : loop) {
-            perimeter += edge.length();
-            if (edge.has(FramingEdge::kHead)) {
-                heads += edge.length();
-            }
-        }
-    }
-};
-
-PanelMeasure measureOfPanel(const FramingPanel& panel)
-{
-    PanelMeasure measure;
-    for (const FramingLoop& loop : panel.loops) {
-        measure.add(loop);
-    }
-    return measure;
-}
-
 // Whether the piece is worth framing: not smaller than a module square
 // (counting its head edges a module deep) and not thinner on average than
 // three tolerances.
@@ -1265,25 +1321,6 @@ bool isFramableMeasure(const PanelMeasure& sums)
     const double T = framingTolerance();
     const double measure = sums.area + module * sums.heads;
     return measure >= module * module && !(sums.perimeter > 0.0 && 2.0 * measure / sums.perimeter < 3.0 * T);
-}
-
-struct PanelBox {
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double x1 = 0.0;
-    double y1 = 0.0;
-};
-
-PanelBox boxOf(const FramingLoop& loop)
-{
-    PanelBox box{loop.front().a.x, loop.front().a.y, loop.front().a.x, loop.front().a.y};
-    for (const FramingEdge& edge : loop) {
-        box.x0 = std::min(box.x0, edge.a.x);
-        box.x1 = std::max(box.x1, edge.a.x);
-        box.y0 = std::min(box.y0, edge.a.y);
-        box.y1 = std::max(box.y1, edge.a.y);
-    }
-    return box;
 }
 
 bool panelSegmentsMeet(const Location2& a, const Location2& b, const Location2& c, const Location2& d)
@@ -1313,12 +1350,12 @@ bool insidePanelLoop(const FramingLoop& loop, const Location2& p)
 // A cutter that lies wholly inside the panel's outline, clear of its
 // outline and of its holes by a tolerance, becomes one more hole as it is
 // (reversed, as holes run); the general cut is not needed for it.
-bool cutsOnlyAHole(const FramingPanel& panel, const FramingLoop& cutter)
+bool cutsOnlyAHole(const FramingPanel& panel, const PanelMeasure& measure, const FramingLoop& cutter)
 {
     const double T = framingTolerance();
     const PanelBox box = boxOf(cutter);
     const FramingLoop& outline = panel.loops.front();
-    const PanelBox outer = boxOf(outline);
+    const PanelBox& outer = measure.outer;
     if (box.x0 < outer.x0 + T || box.x1 > outer.x1 - T || box.y0 < outer.y0 + T || box.y1 > outer.y1 - T) {
         return false;
     }
@@ -1332,8 +1369,7 @@ bool cutsOnlyAHole(const FramingPanel& panel, const FramingLoop& cutter)
             }
         }
     }
-    for (size_t i = 1; i < panel.loops.size(); ++i) {
-        const PanelBox hole = boxOf(panel.loops[i]);
+    for (const PanelBox& hole : measure.holes) {
         if (box.x0 < hole.x1 + T && hole.x0 < box.x1 + T && box.y0 < hole.y1 + T && hole.y0 < box.y1 + T) {
             return false;
         }
@@ -1345,14 +1381,14 @@ bool cutsOnlyAHole(const FramingPanel& panel, const FramingLoop& cutter)
 // dropped, each piece with its measure; false when the cut failed (the panel
 // is kept whole). A cut that only adds a hole moves the panel into its one
 // piece (the panel is left empty then), so that cutting many openings out
-// of one panel does not copy it again for each.
-bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoop& cutter,
+// of one panel does not copy it again for each; its measure moves with it.
+bool cutPanel(FramingPanel& panel, PanelMeasure& measure, const FramingLoop& cutter,
               std::vector<FramingPanel>& pieces, std::vector<PanelMeasure>& measures)
 {
     if (panel.loops.empty() || panel.loops.front().empty() || cutter.empty()) {
         return false;
     }
-    if (cutsOnlyAHole(panel, cutter)) {
+    if (cutsOnlyAHole(panel, measure, cutter)) {
         FramingLoop hole;
         hole.reserve(cutter.size());
         for (auto it = cutter.rbegin(); it != cutter.rend(); ++it) {
@@ -1360,8 +1396,8 @@ bool cutPanel(FramingPanel& panel, const PanelMeasure& measure, const FramingLoo
             std::swap(edge.a, edge.b);
             hole.push_back(edge);
         }
-        PanelMeasure pieceMeasure = measure;
-        pieceMeasure.add(hole);
+        PanelMeasure pieceMeasure = std::move(measure);
+        pieceMeasure.addHole(hole);
         if (isFramableMeasure(pieceMeasure)) {
             FramingPanel piece = std::move(panel);
             piece.loops.push_back(std::move(hole));
@@ -1540,8 +1576,8 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     }
     for (OpeningFramingRecord& record : info.openings) {
         finishOpeningRecord(record, wall, spec);
-        for (const FramingPanel& panel : panels) {
-            snapJambsToPanel(info, spec, record, panel);
+        for (size_t i = 0; i < panels.size(); ++i) {
+            snapJambsToPanelMeasured(info, spec, record, panels[i], &measures[i]);
         }
         FramingLoop cutter = roughOpeningOutline(record, info);
         removeRedundantFramingEdges(cutter, framingTolerance());
@@ -1553,7 +1589,7 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
         for (size_t i = 0; i < panels.size(); ++i) {
             if (!cutPanel(panels[i], measures[i], cutter, next, nextMeasures)) {
                 next.push_back(std::move(panels[i]));
-                nextMeasures.push_back(measures[i]);
+                nextMeasures.push_back(std::move(measures[i]));
             }
         }
         panels = std::move(next);

@@ -763,9 +763,11 @@ void snapStudsToRaisedHeadersAmong(const std::vector<frameBox*>& members)
     }
 }
 
-void rotateSteelFaceMembersAmong(const std::vector<frameBox*>& members)
+// Says whether it turned any (their widths change).
+bool rotateSteelFaceMembersAmong(const std::vector<frameBox*>& members)
 {
     constexpr double kHalfTurn = 3.14159265358979323846;
+    bool turned = false;
     for (frameBox* member : members) {
         const int16_t type = member->getMemberType();
         if (!member->isWallFraming() || (type != frameBox::kCChannel && type != frameBox::kUChannel)) {
@@ -786,7 +788,9 @@ void rotateSteelFaceMembersAmong(const std::vector<frameBox*>& members)
         member->setWallRole(static_cast<size_t>(FramingRole::onFirstFace), false);
         member->setWallRole(static_cast<size_t>(FramingRole::onSecondFace), false);
         member->setTurnedSteel(true);
+        turned = true;
     }
+    return turned;
 }
 
 void turnLastChannelStudAmong(const std::vector<frameBox*>& members)
@@ -971,7 +975,10 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     }
     const std::vector<frameBox*> members = framingMembersOf(where);
     snapStudsToRaisedHeadersAmong(members);
-    rotateSteelFaceMembersAmong(members);
+    if (rotateSteelFaceMembersAmong(members)) {
+        // Turned header plies are as wide as they were deep.
+        info.headerSillSpans.markStale();
+    }
     turnLastChannelStudAmong(members);
     for (FramingLoop& loop : panel.loops) {
         for (FramingEdge& edge : loop) {

@@ -1514,27 +1514,34 @@ TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToI
         {60.0, 32.0, 93.5, {{44.0, 76.0}}, 11.25},              // too high: apart
         {61.5, 52.0, 92.0, {}, 13.5, 48.0},                     // 2 of 52 beyond: deleted
     };
+    // Each alone in a 10 ft wall, and again at the end of a wall whose first
+    // 80 ft hold 24 windows, framed before the pair: the join then looks
+    // among many headers and sills for the one it takes.
+    for (const double offset : {0.0, 960.0})
     for (const Case& c : cases) {
-        Wall* wall = addWall({0, 0}, {120, 0}, 130.0);
-        addOpening<door>(*wall, 60.0, c.door, 0, 80 * 16)->setFramingHeaderDepth(180);
-        addOpening<nwindow>(*wall, c.centre, c.width, static_cast<int32_t>(c.bottom * 16), 110 * 16);
+        Wall* wall = addWall({0, 0}, {120 + offset, 0}, 130.0);
+        for (int k = 0; offset > 0.0 && k < 24; ++k) {
+            addOpening<nwindow>(*wall, 20.0 + 40.0 * k, 24.0, 36 * 16, 72 * 16);
+        }
+        addOpening<door>(*wall, offset + 60.0, c.door, 0, 80 * 16)->setFramingHeaderDepth(180);
+        addOpening<nwindow>(*wall, offset + c.centre, c.width, static_cast<int32_t>(c.bottom * 16), 110 * 16);
         const auto members = membersOf(frameWallPart(*wall, spec()));
-        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
-        ASSERT_EQ(sills.size(), c.sills.size()) << c.centre << " " << c.bottom;
+        const auto sills = where(members, [offset](const frameBox& m) { return has(m, FramingRole::roughSill) && xOf(m) > offset; });
+        ASSERT_EQ(sills.size(), c.sills.size()) << c.centre << " " << c.bottom << " " << offset;
         for (size_t i = 0; i < sills.size(); ++i) {
             const pvector& axis = sills[i]->getAxis();
-            EXPECT_NEAR(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), c.sills[i].first, 1e-9) << c.centre;
-            EXPECT_NEAR(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), c.sills[i].second, 1e-9) << c.centre;
+            EXPECT_NEAR(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), offset + c.sills[i].first, 1e-9) << c.centre;
+            EXPECT_NEAR(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), offset + c.sills[i].second, 1e-9) << c.centre;
             EXPECT_NEAR(axis.getStart().y, c.bottom + 0.75, 1e-9);
         }
         // The door's header plies: both grown, from the door's head up.
-        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader) && xOf(m) < 65.0 && m.getAxis().getStart().y < 100.0; });
-        ASSERT_EQ(headers.size(), 2u) << c.bottom;
+        const auto headers = where(members, [offset](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader) && xOf(m) > offset && xOf(m) < offset + 65.0 && m.getAxis().getStart().y < 100.0; });
+        ASSERT_EQ(headers.size(), 2u) << c.bottom << " " << offset;
         // The joined header's mark is used up when the studs on it are
         // fitted to its grown face; what shows the join is its width.
         EXPECT_FALSE(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader()) << c.bottom;
         for (const frameBox* header : headers) {
-            EXPECT_NEAR(header->getWidth(), c.headerWidth, 1e-9) << c.bottom;
+            EXPECT_NEAR(header->getWidth(), c.headerWidth, 1e-9) << c.bottom << " " << offset;
             EXPECT_NEAR(header->getAxis().getStart().y - header->getWidth() / 2.0, 80.0, 1e-9) << c.bottom;
             EXPECT_NEAR(header->getAxis().getLength(), c.door + 3.0, 1e-9);
         }
@@ -4601,5 +4608,68 @@ TEST(FramingSymbolIds, PlanSymbolsLeaveTheIdsThatCopiesOfEachMemberAndOfTwoWallL
             EXPECT_GE(symbols, 6u);
             EXPECT_EQ(made.document.getIDManager().newID().value(), copied.document.getIDManager().newID().value());
         }
+    }
+}
+
+// Two windows whose rough openings overlap leave one hole in the panel, not
+// two holes lying over each other: the second cut has to see the first hole.
+TEST_F(FramingFloor, OverlappingRoughOpeningsLeaveOneHoleSpanningBoth)
+{
+    for (const double apart : {20.0, 28.0}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, 40.0, 30.0, 36 * 16, 72 * 16);
+        addOpening<nwindow>(*wall, 40.0 + apart, 30.0, 36 * 16, 72 * 16);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(info.openings.size(), 2U) << apart;
+        std::vector<const FramingLoop*> holes;
+        for (const FramingPanel& panel : panels) {
+            for (size_t i = 1; i < panel.loops.size(); ++i) {
+                holes.push_back(&panel.loops[i]);
+            }
+        }
+        ASSERT_EQ(holes.size(), 1U) << apart;
+        // The hole reaches from the first rough opening's left side to the
+        // second's right side.
+        auto spanOf = [](const FramingLoop& loop) {
+            std::pair<double, double> span{loop.front().a.x, loop.front().a.x};
+            for (const FramingEdge& edge : loop) {
+                span.first = std::min(span.first, edge.a.x);
+                span.second = std::max(span.second, edge.a.x);
+            }
+            return span;
+        };
+        const auto hole = spanOf(*holes.front());
+        const double T = framingTolerance();
+        EXPECT_NEAR(hole.first, spanOf(roughOpeningOutline(info.openings[0], info)).first, T) << apart;
+        EXPECT_NEAR(hole.second, spanOf(roughOpeningOutline(info.openings[1], info)).second, T) << apart;
+    }
+}
+
+TEST_F(FramingFloor, AJambLessThanAStudFromATallerOpeningsHoleIsPulledToLeaveOneStudAndAllowance)
+{
+    // The door (jambs 14 and 46 in, side allowance 1 1/2) leaves a hole
+    // whose right side, at 47 1/2, rises past the shorter window's header
+    // height: a window jamb less than a stud beyond 47 1/2 + 1 1/2 + 1 1/2
+    // (809 divisions, rounded up) is pulled there; one nearer or farther
+    // stays. Jambs in divisions of 1/16 in.
+    struct Case {
+        double gap;
+        int32_t leftJamb;
+    };
+    const std::vector<Case> cases = {{32.5, 808}, {32.75, 809}, {33.0, 809}, {34.0, 809}, {34.25, 836}};
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<door>(*wall, 30.0, 32.0, 0, 80 * 16);
+        addOpening<nwindow>(*wall, 30.0 + c.gap, 24.0, 36 * 16, 60 * 16);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(info.openings.size(), 2U) << c.gap;
+        EXPECT_EQ(info.openings[0].rightJamb(), 736) << c.gap;
+        EXPECT_EQ(info.openings[1].leftJamb(), c.leftJamb) << c.gap;
     }
 }
