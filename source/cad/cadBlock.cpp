@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -15,14 +16,17 @@
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
+#include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
 #include "model/idManager.h"
 #include "shape/ManufacturerTable.h"
+#include "shell/TovelView.h"
 #include "text/textObj.h"
 
 namespace {
@@ -500,6 +504,34 @@ void cadBlock::carryIntoSlot(Document& target, int32_t slot)
     if (genPlanInfo* info = target.getGenInfo()) {
         BlockCarrier(*info, &target, true).carry(*this, slot);
     }
+}
+
+// --- Placing ---------------------------------------------------------------------------
+
+cadBlockInst* cadBlock::placeBlockCopyInView(TovelView& view, const Location2& point, bool) const
+{
+    // The floor the view shows (the floor plan of a 3D view), whose picture
+    // takes the instance and whose document's list the block.
+    plan* floor = view.getPlanPtr();
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return nullptr;
+    }
+    // A probe given the copy directly brings it, or finds its equal, in the
+    // list; the copy keeps this block's document, so that the blocks its
+    // instances nest are found there and come along too.
+    cadBlock copy(*this);
+    cadBlockInst probe;
+    probe.setCachedBlock(&copy, true);
+    if (probe.addBlockToDocument(*info) == nullptr) {
+        return nullptr;
+    }
+    auto placed = std::make_unique<cadBlockInst>(document, probe.getBlockId(), point);
+    placed->assignLayerId(LayerID(kTypeDefaultLayer));
+    placed->setLayerNumber(gDefaultLayoutLayer);
+    floor->addObject(placed.get());
+    return placed.release();
 }
 
 // --- Stored form -----------------------------------------------------------------

@@ -19,6 +19,8 @@
 
 class Document;
 class ManufacturerRef;
+class TovelView;
+class cadBlockInst;
 class dimenLine;
 class genPlanInfo;
 
@@ -78,6 +80,14 @@ public:
     // there already, and the blocks its instances name go into their own
     // slots the same way.
     void carryIntoSlot(Document& target, int32_t slot);
+
+    // --- Placing ------------------------------------------------------------------------
+    // Places an instance of a copy of the block in the view's floor, centred
+    // on the point: the copy joins the floor's document block list unless an
+    // equal block is there already, which the instance then names. Null
+    // without a floor or block list. The metric flag says how the block's
+    // source measures; blocks ignore it.
+    cadBlockInst* placeBlockCopyInView(TovelView& view, const Location2& point, bool objectIsMetric) const;
 
     int16_t getBlockVersion() const { return mBlockVersion; }
     SparsePtrArray<CADObject*>& getBlockList() { return mBlockList; }

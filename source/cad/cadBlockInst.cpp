@@ -178,7 +178,14 @@ void cadBlockInst::setDocument(managedDocument& document)
 void cadBlockInst::moveToPlan(basePlan* plan, basePlan* sourcePlan)
 {
     if (Document* document = plan != nullptr ? plan->getDocument() : nullptr) {
-        moveToDocument(*document);
+        // One that belongs to no document yet (read for a paste inside a
+        // group, which no list of the plan takes in) joins the plan's: it
+        // finds its block there.
+        if (!hasManager() && mOwnerBlock == nullptr) {
+            setDocument(*document);
+        } else {
+            moveToDocument(*document);
+        }
     }
     BoxInterface::moveToPlan(plan, sourcePlan);
 }

@@ -88,7 +88,7 @@ public:
     // along (the block given directly moves with it instead), so that it
     // draws there as it did.
     void setDocument(managedDocument& document) override;
-    // Joins the plan's document first.
+    // Joins the plan's document first (moving there from another).
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     // The instance names, in the target's block list, a block that draws as
     // the one it names in the source's list: that block itself when there,

@@ -12,6 +12,7 @@
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
+#include "foundation/Group.h"
 #include "foundation/BoundingBox.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
@@ -71,6 +72,26 @@ std::vector<cabinet*> CopyManager::symbolHolders(const std::vector<lobject*>& ob
         }
     }
     return holders;
+}
+
+std::vector<cadBlockInst*> CopyManager::blockInstances(const std::vector<lobject*>& objects)
+{
+    std::vector<cadBlockInst*> found;
+    // A group is copied and pasted whole, its members with it: the
+    // instances among them (in nested groups too) name blocks as well.
+    const auto walk = [&found](const auto& self, lobject* object) -> void {
+        if (auto* instance = dynamic_cast<cadBlockInst*>(object)) {
+            found.push_back(instance);
+        } else if (const auto* group = dynamic_cast<const Group*>(object)) {
+            for (lobject* member : group->getMembers()) {
+                self(self, member);
+            }
+        }
+    };
+    for (lobject* object : objects) {
+        walk(walk, object);
+    }
+    return found;
 }
 
 void CopyManager::leaveCarrier(const std::vector<cabinet*>& holders)
@@ -160,9 +181,14 @@ bool CopyManager::copy(edit& controller)
     // So do the blocks copied block instances name by number, with the
     // blocks those nest; an instance naming an empty slot finds it empty
     // there too.
+    std::vector<lobject*> written;
     for (lobject* object : objects) {
-        auto* instance = dynamic_cast<cadBlockInst*>(object);
-        if (instance == nullptr || !instance->isWrittenAsRecord() || !instance->namesDocumentBlock()) {
+        if (object != nullptr && object->isWrittenAsRecord()) {
+            written.push_back(object);
+        }
+    }
+    for (cadBlockInst* instance : blockInstances(written)) {
+        if (!instance->namesDocumentBlock()) {
             continue;
         }
         Document& held = carrierDocument();
@@ -265,9 +291,8 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // into the plan's document. Back in the source document a block still
     // at its number is the one copied.
     genPlanInfo* targetInfo = target.getGenInfo();
-    for (lobject* object : read) {
-        auto* instance = dynamic_cast<cadBlockInst*>(object);
-        if (instance == nullptr || !mCarrier || targetInfo == nullptr) {
+    for (cadBlockInst* instance : blockInstances(read)) {
+        if (!mCarrier || targetInfo == nullptr) {
             continue;
         }
         const int32_t id = instance->getBlockId();

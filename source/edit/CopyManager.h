@@ -19,6 +19,7 @@ class Document;
 class TovelView;
 class basePlan;
 class cabinet;
+class cadBlockInst;
 class edit;
 class lobject;
 
@@ -85,6 +86,9 @@ private:
     // The library symbols a copied or read object holds (a cabinet's or a
     // placed symbol's); none for other objects.
     static std::vector<cabinet*> symbolHolders(const std::vector<lobject*>& objects);
+    // The block instances among the objects and, inside the groups among
+    // them, among their members, in order.
+    static std::vector<cadBlockInst*> blockInstances(const std::vector<lobject*>& objects);
     // A symbol read for a paste that did not leave the carrier for the
     // plan's document forgets it, so that nothing outlives the carrier.
     void leaveCarrier(const std::vector<cabinet*>& holders);

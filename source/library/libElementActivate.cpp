@@ -8,6 +8,7 @@
 #include "cabinets/ArchitecturalBlockPlacing.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "draw/lineStyle.h"
@@ -172,6 +173,10 @@ constexpr long long kSymbolKindInstanceError = 314007757;
 // the other unit system; null without a plan or a copy.
 lobject* placeCopyInView(const lobject& object, TovelView& view, const Location2& point, bool objectIsMetric)
 {
+    // A block is placed as an instance naming it in the document's list.
+    if (const auto* block = dynamic_cast<const cadBlock*>(&object)) {
+        return block->placeBlockCopyInView(view, point, objectIsMetric);
+    }
     basePlan* plan = view.getBasePlanPtr();
     if (dynamic_cast<viewScene*>(plan) != nullptr) {
         plan = view.getPlanPtr();

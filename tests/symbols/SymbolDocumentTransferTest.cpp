@@ -27,9 +27,12 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "model/LayerID.h"
 #include "document/plan.h"
 #include "edit/CopyManager.h"
 #include "edit/edit.h"
+#include "foundation/Group.h"
+#include "library/LibMgr.h"
 #include "shell/TovelView.h"
 #include "library/libSymbolElement.h"
 #include "symbols/SymbolObject.h"
@@ -860,6 +863,22 @@ std::vector<InstanceWay> instanceWaysIntoTheTarget()
              }
              return copy;
          }},
+        {"copied inside a group inside a group and pasted into the other document",
+         [](TwoDocuments& d, cadBlockInst& instance) -> cadBlockInst* {
+             d.sourceFloor().removeAnnotation(&instance);
+             auto inner = std::make_unique<Group>();
+             inner->addMember(std::unique_ptr<lobject>(&instance));
+             auto* outer = new Group();
+             outer->addMember(std::move(inner));
+             d.sourceFloor().addObject(outer);
+             auto* pasted = dynamic_cast<Group*>(copyAndPaste(d.sourceFloor(), *outer, d.targetFloor()));
+             const auto* pastedInner = pasted != nullptr && pasted->getMembers().size() == 1
+                                           ? dynamic_cast<Group*>(pasted->getMembers().front())
+                                           : nullptr;
+             return pastedInner != nullptr && pastedInner->getMembers().size() == 1
+                        ? dynamic_cast<cadBlockInst*>(pastedInner->getMembers().front())
+                        : nullptr;
+         }},
         {"placed in the other document as a copy of its block",
          [](TwoDocuments& d, cadBlockInst& instance) {
              // A block given directly, as a block placed from elsewhere is.
@@ -876,15 +895,22 @@ std::vector<InstanceWay> instanceWaysIntoTheTarget()
     };
 }
 
-// The block instances of floor 1 of the document.
+// The block instances of floor 1 of the document, also those inside groups.
 std::vector<cadBlockInst*> instancesOnFloor(Document& document)
 {
     std::vector<cadBlockInst*> found;
+    const std::function<void(lobject*)> look = [&found, &look](lobject* object) {
+        if (auto* instance = dynamic_cast<cadBlockInst*>(object)) {
+            found.push_back(instance);
+        } else if (const auto* group = dynamic_cast<const Group*>(object)) {
+            for (lobject* member : group->getMembers()) {
+                look(member);
+            }
+        }
+    };
     if (plan* floor = document.getFloorPlan(1)) {
         for (lobject* object : floor->getAnnotationList()) {
-            if (auto* instance = dynamic_cast<cadBlockInst*>(object)) {
-                found.push_back(instance);
-            }
+            look(object);
         }
     }
     return found;
@@ -996,6 +1022,147 @@ TEST(BlockInstanceTransfer, BreakingALoopLeavesTheSourceWithChangesToSave)
             EXPECT_EQ(d.source.getUnsavedChanges(), unsaved + (loops ? 1 : 0)) << what << ": broken once";
         }
     }
+}
+
+// An instance given its block directly (not by number) that moves into
+// another document takes that block along into the other document's
+// identities; the block stays out of both block lists and the instance
+// still shows it.
+TEST(BlockInstanceTransfer, AnInstanceGivenItsBlockDirectlyTakesItIntoTheOtherDocument)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        std::function<void(TwoDocuments&, cadBlockInst&)> move;
+    };
+    const Case cases[] = {
+        {"told its new document",
+         [](TwoDocuments& d, cadBlockInst& instance) {
+             d.sourceFloor().removeAnnotation(&instance);
+             instance.setDocument(d.target);
+             d.targetFloor().addObject(&instance);
+         }},
+        {"moved onto a floor of the other document",
+         [](TwoDocuments& d, cadBlockInst& instance) {
+             d.sourceFloor().removeAnnotation(&instance);
+             instance.moveToPlan(&d.targetFloor(), &d.sourceFloor());
+             d.targetFloor().addObject(&instance);
+         }},
+    };
+    for (const Case& c : cases) {
+        NestedDocuments d;
+        auto block = std::make_unique<cadBlock>(*d.sourceInfo().getCadBlocks().getAt(5));
+        ASSERT_EQ(block->getDocument(), &d.source) << c.what;
+        const std::vector<std::string> drawing = drawnLines(block.get());
+        ASSERT_EQ(drawing.size(), 3u) << c.what;
+        auto* instance = new cadBlockInst(&d.source);
+        instance->setCachedBlock(block.get(), true);
+        d.sourceFloor().addObject(instance);
+        const auto sourceHeld = blocksAndDrawings(d.sourceInfo());
+        const auto targetHeld = blocksAndDrawings(d.targetInfo());
+
+        c.move(d, *instance);
+        EXPECT_EQ(instance->getOwningDocument(), &d.target) << c.what;
+        EXPECT_EQ(block->getDocument(), &d.target) << c.what;
+        EXPECT_EQ(instance->getBlock(), block.get()) << c.what;
+        EXPECT_EQ(instance->getBlockId(), -1) << c.what;
+        EXPECT_EQ(blocksAndDrawings(d.targetInfo()), targetHeld) << c.what;
+        EXPECT_EQ(blocksAndDrawings(d.sourceInfo()), sourceHeld) << c.what;
+        instance->detachBlock();
+    }
+}
+
+// --- Placing a copy of a block ---------------------------------------------------------
+
+// A block placed as a copy in a view of another document (as a library
+// element holding a block places it) comes into that document's block list
+// with the blocks it nests, once; the new instance on the view's floor names
+// it, is centred on the point, joins the document and takes the layer new
+// objects take. A block whose equal is in the list already adds nothing.
+TEST(BlockPlacing, ACopyOfABlockPlacedInAViewIsNamedByAnInstanceThere)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool throughLibrary;
+        bool twinInTarget;
+        int32_t blocksAdded;
+    };
+    const Case cases[] = {
+        {"a block nesting a chain of two", false, false, 3},
+        {"a block nesting a chain of two, placed from a library element", true, false, 3},
+        {"a block whose equal the document holds", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        NestedDocuments d;
+        // The twin is an equal block of the target's own (slot 1 draws
+        // another line than any source block).
+        cadBlock* placing = c.twinInTarget ? d.targetInfo().getCadBlocks().getAt(1)
+                                           : d.sourceInfo().getCadBlocks().getAt(5);
+        std::shared_ptr<cadBlock> held(new cadBlock(*placing));
+        const std::vector<std::string> drawing = drawnLines(placing);
+        const auto targetHeld = blocksAndDrawings(d.targetInfo());
+        const int32_t count = d.targetInfo().getCadBlocks().countObjects();
+        TovelView view;
+        view.setBasePlanPtr(&d.targetFloor());
+        libObjectElement element(held, true);
+        const Location2 point(40.0, 30.0);
+        const auto place = [&]() -> cadBlockInst* {
+            if (c.throughLibrary) {
+                return dynamic_cast<cadBlockInst*>(element.createInstance(view, point));
+            }
+            return held->placeBlockCopyInView(view, point, false);
+        };
+
+        cadBlockInst* placed = place();
+        ASSERT_NE(placed, nullptr) << c.what;
+        EXPECT_EQ(placed->getOwningDocument(), &d.target) << c.what;
+        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), count + c.blocksAdded) << c.what;
+        cadBlock* named = placed->getBlock();
+        ASSERT_NE(named, nullptr) << c.what;
+        EXPECT_EQ(named, d.targetInfo().getCadBlocks().getAt(placed->getBlockId())) << c.what;
+        if (c.twinInTarget) {
+            EXPECT_EQ(placed->getBlockId(), 1) << c.what;
+        }
+        EXPECT_EQ(drawnLines(named), drawing) << c.what;
+        const auto targetAfter = blocksAndDrawings(d.targetInfo());
+        for (size_t slot = 0; slot < targetHeld.size(); ++slot) {
+            EXPECT_EQ(targetAfter[slot], targetHeld[slot]) << c.what << ": target slot " << slot;
+        }
+        // Centred on the point along its length axis, with the block's box.
+        const pvector& axis = placed->getAxis();
+        EXPECT_NEAR(axis.getStart().x + axis.getVector().dx * axis.getLength() / 2.0, point.x, 1e-9) << c.what;
+        EXPECT_NEAR(axis.getStart().y + axis.getVector().dy * axis.getLength() / 2.0, point.y, 1e-9) << c.what;
+        EXPECT_DOUBLE_EQ(axis.getLength(), placing->getAxis().getLength()) << c.what;
+        EXPECT_DOUBLE_EQ(placed->getWidth(), placing->getWidth()) << c.what;
+        EXPECT_EQ(placed->getLayerNumber(), gDefaultLayoutLayer) << c.what;
+        EXPECT_EQ(instancesOnFloor(d.target), std::vector<cadBlockInst*>{placed}) << c.what;
+
+        cadBlockInst* again = place();
+        ASSERT_NE(again, nullptr) << c.what;
+        EXPECT_EQ(again->getBlockId(), placed->getBlockId()) << c.what << ": the second names the same block";
+        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), count + c.blocksAdded) << c.what;
+    }
+}
+
+// Without a floor, or with a floor whose document keeps no block list,
+// nothing is placed.
+TEST(BlockPlacing, NothingIsPlacedWithoutAFloorOrABlockList)
+{
+    UnitSystemGuard imperial(false);
+    Document source;
+    source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+    cadBlock* block = boxBlock(source, 4.0);
+    source.getGenInfo()->getCadBlocks().setAt(0, block);
+    TovelView noFloor;
+    EXPECT_EQ(block->placeBlockCopyInView(noFloor, Location2(0.0, 0.0), false), nullptr);
+    Document bare;
+    bare.setFloorPlan(1, std::make_unique<plan>(&bare));
+    TovelView bareView;
+    bareView.setBasePlanPtr(bare.getFloorPlan(1));
+    EXPECT_EQ(block->placeBlockCopyInView(bareView, Location2(0.0, 0.0), false), nullptr);
+    EXPECT_TRUE(bare.getFloorPlan(1)->getAnnotationList().empty());
+    EXPECT_EQ(source.getGenInfo()->getCadBlocks().countObjects(), 1);
 }
 
 } // namespace
