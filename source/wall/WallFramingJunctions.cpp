@@ -23,6 +23,14 @@ Vector2 junctionRightNormal(const Vector2& d)
     return Vector2(d.dy, -d.dx, 1.0);
 }
 
+// The face of a wall running in the direction (0 its left face, 1 its
+// right one) that another wall leaving the junction in the direction
+// `leaving` stands against.
+int16_t faceTouchedBy(const Vector2& direction, const Vector2& leaving)
+{
+    return junctionRightNormal(direction).dot(leaving) < 0.0 ? 0 : 1;
+}
+
 // The distance along the wall from the end (0 start, 1 end) as a distance
 // from the start.
 double junctionAlongFromEnd(const Wall& wall, int end, double distance)
@@ -215,7 +223,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         // The face the other wall touches is a side of this wall by its own
         // direction, whichever of its ends is framed.
         const Vector2 ownK = e == 0 ? tK : Vector2(-tK.dx, -tK.dy, 1.0);
-        const int16_t s = junctionRightNormal(ownK).dot(tL) < 0.0 ? 0 : 1;
+        const int16_t s = faceTouchedBy(ownK, tL);
         const double a = rK - thL / cross;
         const bool f1 = std::fabs(std::fabs((cL / cross) / 2.0 - std::fabs(a)) - std::fabs(thK / cross) * dot) < T;
         const bool f2 = a < 0.0;
@@ -311,7 +319,9 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         if (std::fabs(tT.cross(nM)) > d) {
             continue;
         }
-        const int16_t face = tT.dot(other.getEndTangent(static_cast<int16_t>(M->end))) > 0.0 ? 1 : 0;
+        // The face the other wall stands against: the side of this wall it
+        // runs off to.
+        const int16_t face = faceTouchedBy(tT, recordLeavingDirection(*M));
         const double cM = coreOf(other);
         // The other wall's core centre line meets this wall's face at J.
         Location2 Jc;

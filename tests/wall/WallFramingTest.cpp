@@ -2266,6 +2266,59 @@ Vector2 turnedBy(const Vector2& d, double degrees)
     return Vector2(d.dx * std::cos(r) - d.dy * std::sin(r), d.dx * std::sin(r) + d.dy * std::cos(r), 1.0);
 }
 
+// The face (0 or 1) of the wall whose face line passes nearer the point:
+// the face that a wall ending against this one and running off to the
+// point touches.
+int16_t faceTowards(const Wall& wall, const Location2& far)
+{
+    double apart[2] = {0.0, 0.0};
+    for (int16_t side = 0; side < 2; ++side) {
+        apart[side] = std::fabs(wall.makeOffsetLine(wall.getLayerLineOffset(side, 0, 0))->sideOf(far));
+    }
+    return apart[1] < apart[0] ? 1 : 0;
+}
+
+// At a T, the passing wall's members on a face: two studs flanking the
+// ending wall's core (3.5) centred `along` the passing wall and a backer
+// between them, all on the face `touched`.
+void expectTBackingAt(const std::vector<frameBox*>& members, const WallFramingInfo& info, double along,
+                      int16_t touched)
+{
+    const auto face = where(members, [](const frameBox& m) {
+        return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
+    });
+    ASSERT_EQ(face.size(), 3u);
+    std::vector<double> xs;
+    for (const frameBox* m : face) {
+        xs.push_back(info.alongX(xOf(*m)));
+        EXPECT_TRUE(has(*m, touched == 1 ? FramingRole::onSecondFace : FramingRole::onFirstFace))
+            << "on face " << touched << " at " << xs.back();
+    }
+    std::sort(xs.begin(), xs.end());
+    const double apart = (3.5 + 1.5) / 2.0;
+    EXPECT_NEAR(xs[0], along - apart, 1e-6);
+    EXPECT_NEAR(xs[1], along, 1e-6);
+    EXPECT_NEAR(xs[2], along + apart, 1e-6);
+}
+
+// The passing wall's cap plate ends nearest the T, along the wall and in
+// order: the edges of its gap (none unless the plate is in two).
+std::vector<double> capPlateGapAt(const std::vector<frameBox*>& members, const WallFramingInfo& info, double atT)
+{
+    const auto caps = where(members, [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
+    std::vector<double> ends;
+    if (caps.size() != 2) {
+        return ends;
+    }
+    for (const frameBox* cap : caps) {
+        const double from = info.alongX(cap->getAxis().getStart().x);
+        const double to = info.alongX(cap->getAxis().getEndPoint(ENDV).x);
+        ends.push_back(std::fabs(from - atT) < std::fabs(to - atT) ? from : to);
+    }
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
 // The floor's walls joined at shared vertices, for the junction search.
 struct FramingJunctions : FramingFloor {
     FramingJunctions()
@@ -2753,7 +2806,7 @@ TEST_F(FramingJunctions, AWallEndingAgainstAnotherGetsTwoStudsFlankingItsCoreAnd
             return std::fabs(xOf(*m) - xs[1]) < 1e-6;
         });
         EXPECT_NEAR(backer->getWidth(), core, 1e-9);
-        // All on the face the branch stands against (its side 1 here: the
+        // All on the face the branch stands against (its side 0 here: the
         // branch leaves to the left of the passing wall).
         for (const frameBox* m : face) {
             EXPECT_EQ(has(*m, FramingRole::onSecondFace) ? 1 : 0, has(*face[0], FramingRole::onSecondFace) ? 1 : 0);
@@ -2762,6 +2815,74 @@ TEST_F(FramingJunctions, AWallEndingAgainstAnotherGetsTwoStudsFlankingItsCoreAnd
             floor->removeCadDetail(d);
             delete d;
         }
+    }
+}
+
+// A wall ending against the side of another at a T, between a floor and a
+// ceiling, square or at 60 or 120 degrees to it: the passing wall's two
+// flanking studs and its backer stand on the face the ending wall touches,
+// where the ending wall's core centre line meets that face, and its cap
+// plate opens over the ending wall's core; whichever side of the passing
+// wall the ending wall stands on, whichever way either wall runs.
+TEST_F(FramingJunctions, AtATTheBackingStandsOnTheFaceOfThePassingWallThatTheEndingWallTouches)
+{
+    struct Case {
+        double degrees; // the ending wall off the passing wall's line
+        bool passingReversed;
+        bool below; // the ending wall on the -y side of the passing wall
+        bool endsAtT;
+    };
+    std::vector<Case> cases;
+    for (const double degrees : {90.0, 60.0, 120.0}) {
+        for (const bool passingReversed : {false, true}) {
+            for (const bool below : {false, true}) {
+                for (const bool endsAtT : {false, true}) {
+                    cases.push_back(Case{degrees, passingReversed, below, endsAtT});
+                }
+            }
+        }
+    }
+    double x = 0.0;
+    auto check = [&](const Case& c) {
+        // Apart by a whole number of stud spaces: the grid studs beside the
+        // T stand at x + 96 and x + 112, clear of the backing.
+        x += 1024.0;
+        floorAndCeilingAround(x);
+        const Location2 start(x, 0);
+        const Location2 end(x + 240, 0);
+        WallVertexPtr a = vertexAt(c.passingReversed ? end : start);
+        WallVertexPtr b = vertexAt(c.passingReversed ? start : end);
+        Wall* passing = joinWall(a, b);
+        const Location2 P(x + 104, 0);
+        WallVertexPtr mid = splitAt(*passing, P);
+        const double r = c.degrees * Vector2::kPi / 180.0;
+        const Vector2 u(std::cos(r), c.below ? -std::sin(r) : std::sin(r), 1.0);
+        const Location2 far(P.x + 60.0 * u.dx, P.y + 60.0 * u.dy);
+        WallVertexPtr away = vertexAt(far);
+        Wall* branch = c.endsAtT ? joinWall(away, mid) : joinWall(mid, away);
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        WallFramingInfo branchInfo;
+        ASSERT_TRUE(frameBoth(*passing, info, *branch, branchInfo, junctions));
+        const auto members = membersOf(floor->getLinkedCadDetail(*passing));
+        // The ending wall's core centre line meets the touched face half the
+        // passing wall's thickness off its line.
+        const double toFace = 1.75 / std::sin(r);
+        const Location2 J(P.x + u.dx * toFace, P.y + u.dy * toFace);
+        expectTBackingAt(members, info, passing->getDistanceAlong(J), faceTowards(*passing, far));
+        // The cap plate's gap: each face of the ending wall, 1.75 off its
+        // line, crosses the passing wall's line 1.75 / sin off P.
+        const double atT = passing->getDistanceAlong(P);
+        const std::vector<double> gap = capPlateGapAt(members, info, atT);
+        ASSERT_EQ(gap.size(), 2u);
+        EXPECT_NEAR(gap[0], atT - toFace, 1e-6);
+        EXPECT_NEAR(gap[1], atT + toFace, 1e-6);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees" << (c.passingReversed ? ", passing wall reversed" : "")
+                                        << (c.below ? ", below" : ", above")
+                                        << (c.endsAtT ? ", its end at the T" : ", its start at the T"));
+        check(c);
     }
 }
 
@@ -3035,9 +3156,9 @@ TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTop
 // a third of the way round it, from outside or from inside the arc, between
 // a floor and a ceiling. The curved wall's tangent there is square to the
 // ending wall (its chord is not): it gets the two flanking studs and the
-// backer round its arc beside the ending wall's core, all on one face, and
-// its cap plate opens between the points where the ending wall's faces meet
-// its own faces.
+// backer round its arc beside the ending wall's core, all on the face the
+// ending wall touches, and its cap plate opens between the points where the
+// ending wall's faces meet its own faces.
 TEST_F(FramingJunctions, ACurvedWallThatAnotherEndsAgainstIsBackedAndItsCapPlateOpenedRoundItsArc)
 {
     double x = 0.0;
@@ -3060,35 +3181,17 @@ TEST_F(FramingJunctions, ACurvedWallThatAnotherEndsAgainstIsBackedAndItsCapPlate
         WallFramingInfo branchInfo;
         ASSERT_TRUE(frameBoth(*curved, info, *branch, branchInfo, junctions));
         const auto members = membersOf(floor->getLinkedCadDetail(*curved));
-        const auto face = where(members, [](const frameBox& m) {
-            return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
-        });
-        ASSERT_EQ(face.size(), 3u);
-        const double w = 1.5;
-        std::vector<double> xs{info.alongX(xOf(*face[0])), info.alongX(xOf(*face[1])), info.alongX(xOf(*face[2]))};
-        std::sort(xs.begin(), xs.end());
-        EXPECT_NEAR(xs[0], along - (3.5 + w) / 2.0, 1e-6);
-        EXPECT_NEAR(xs[1], along, 1e-6);
-        EXPECT_NEAR(xs[2], along + (3.5 + w) / 2.0, 1e-6);
-        for (const frameBox* m : face) {
-            EXPECT_EQ(has(*m, FramingRole::onSecondFace), has(*face[0], FramingRole::onSecondFace));
-        }
-        const auto caps = where(members, [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
-        ASSERT_EQ(caps.size(), 2u);
+        // On the outer face from outside the arc, the inner one from inside.
+        expectTBackingAt(members, info, along, faceTowards(*curved, far));
         // Each face of the ending wall (1.75 either side of the radius)
         // meets the curved wall's faces (radius 120 -/+ 1.75) where the
         // angle off the radius is asin(1.75 / r); the gap edge is the
         // mean of the two places round the wall's line.
         const double half = (120.0 * std::asin(1.75 / 118.25) + 120.0 * std::asin(1.75 / 121.75)) / 2.0;
-        std::vector<double> ends;
-        for (const frameBox* cap : caps) {
-            const double from = info.alongX(cap->getAxis().getStart().x);
-            const double to = info.alongX(cap->getAxis().getEndPoint(ENDV).x);
-            ends.push_back(std::fabs(from - along) < std::fabs(to - along) ? from : to);
-        }
-        std::sort(ends.begin(), ends.end());
-        EXPECT_NEAR(ends[0], along - half, 1e-6);
-        EXPECT_NEAR(ends[1], along + half, 1e-6);
+        const std::vector<double> gap = capPlateGapAt(members, info, along);
+        ASSERT_EQ(gap.size(), 2u);
+        EXPECT_NEAR(gap[0], along - half, 1e-6);
+        EXPECT_NEAR(gap[1], along + half, 1e-6);
     };
     for (const CurvedTurn& turn : kCurvedTurns) {
         for (const bool outward : {true, false}) {
