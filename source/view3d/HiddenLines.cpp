@@ -272,27 +272,35 @@ void FaceGrid::insert(Face* face)
     int32_t r1 = 0;
     cellRange(rect, c0, c1, r0, r1);
     const uint32_t record = uint32_t(mOutlines.size());
-    FaceOutline outline = FaceOutline::of(*face);
+    const FaceOutline outline = FaceOutline::of(*face);
+    const OutlineRecord* oldRecords = mOutlines.data();
     const Location3* oldPoints = mOutlinePoints.data();
     const double* oldLengths = mEdgeLengths.data();
-    mOutlineStarts.push_back(mOutlinePoints.size());
-    mOutlinePoints.insert(mOutlinePoints.end(), outline.points, outline.points + outline.count);
+    OutlineRecord& added = mOutlines.emplace_back();
+    added.outline = outline;
+    const bool beside = outline.count <= kInlinePoints;
+    mOutlineStarts.push_back(beside ? SIZE_MAX : mOutlinePoints.size());
     for (size_t k = 0; k < outline.count; ++k) {
         const Location3& a = outline.points[k];
         const Location3& b = outline.points[k + 1 == outline.count ? 0 : k + 1];
         const double ex = b.x - a.x;
         const double ey = b.y - a.y;
-        mEdgeLengths.push_back(std::sqrt(ex * ex + ey * ey));
-    }
-    outline.points = mOutlinePoints.data() + mOutlineStarts.back();
-    outline.edgeLengths = mEdgeLengths.data() + mOutlineStarts.back();
-    mOutlines.push_back(outline);
-    // The outlines point into the stores: after a store grew, again.
-    if (mOutlinePoints.data() != oldPoints || mEdgeLengths.data() != oldLengths) {
-        for (size_t n = 0; n < mOutlines.size(); ++n) {
-            mOutlines[n].points = mOutlinePoints.data() + mOutlineStarts[n];
-            mOutlines[n].edgeLengths = mEdgeLengths.data() + mOutlineStarts[n];
+        const double length = std::sqrt(ex * ex + ey * ey);
+        if (beside) {
+            added.points[k] = a;
+            added.lengths[k] = length;
+        } else {
+            mOutlinePoints.push_back(a);
+            mEdgeLengths.push_back(length);
         }
+    }
+    // The outlines point into the stores: after a store moved, again.
+    if (mOutlines.data() != oldRecords || mOutlinePoints.data() != oldPoints || mEdgeLengths.data() != oldLengths) {
+        for (size_t n = 0; n < mOutlines.size(); ++n) {
+            placeOutline(n);
+        }
+    } else {
+        placeOutline(record);
     }
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
@@ -307,6 +315,14 @@ void FaceGrid::insert(Face* face)
             }
         }
     }
+}
+
+void FaceGrid::placeOutline(size_t n)
+{
+    OutlineRecord& r = mOutlines[n];
+    const size_t start = mOutlineStarts[n];
+    r.outline.points = start == SIZE_MAX ? r.points.data() : mOutlinePoints.data() + start;
+    r.outline.edgeLengths = start == SIZE_MAX ? r.lengths.data() : mEdgeLengths.data() + start;
 }
 
 void FaceGrid::promote(Cell& cell, size_t position)

@@ -95,7 +95,7 @@ public:
     Cell& cell(int32_t column, int32_t row) { return mCells[size_t(column)][size_t(row)]; }
     size_t getCellReserve() const { return mCellReserve; }
     // The outline of the face entered n-th, its points in the grid's store.
-    const FaceOutline& outline(uint32_t n) const { return mOutlines[n]; }
+    const FaceOutline& outline(uint32_t n) const { return mOutlines[n].outline; }
 
 private:
     double mBounds[4] = {0.0, 0.0, 0.0, 0.0};
@@ -105,12 +105,25 @@ private:
     double mCellHeight = 1.0;
     size_t mCellReserve = 0;
     std::vector<std::vector<Cell>> mCells;
+    // A face's outline with the points and edge lengths of a face of up to
+    // kInlinePoints vertices right behind it: the clipping reads them one
+    // after the other, and neighbouring memory comes in together rather
+    // than as separate misses of the cache.
+    static constexpr size_t kInlinePoints = 4;
+    struct alignas(64) OutlineRecord {
+        FaceOutline outline;
+        std::array<Location3, kInlinePoints> points;
+        std::array<double, kInlinePoints> lengths;
+    };
     // The outlines of the faces in the order they were entered: the faces
-    // of one cell lie close together.
+    // of one cell lie close together. The points and lengths of larger
+    // faces are kept apart, from the start kept for each.
+    std::vector<OutlineRecord> mOutlines;
     std::vector<Location3> mOutlinePoints;
-    std::vector<FaceOutline> mOutlines;
     std::vector<size_t> mOutlineStarts;
     std::vector<double> mEdgeLengths;
+    // Points each outline at its points and lengths again (after a store moved).
+    void placeOutline(size_t n);
 };
 
 // The grid's column and row count and the entries each cell reserves for a

@@ -237,6 +237,59 @@ TEST(HiddenLines, AFaceMovedIntoAnotherRunOfItsCellStillHidesWhatItCovers)
     EXPECT_EQ(lines.getLineCount(), 1u);
 }
 
+TEST(HiddenLines, TheGridKeepsEachFacesOutlineWhateverItsSizeAsItGrows)
+{
+    // Faces of 3 to 8 vertices, many more than the grid first holds: the
+    // small ones' points are kept beside their outline, the larger ones'
+    // apart, and both stores move as they grow.
+    SceneFixture f;
+    FaceGrid grid;
+    const double bounds[4] = {-1, -1, 101, 101};
+    grid.layout(bounds, 4, 4, 2);
+    std::vector<Face*> faces;
+    for (int i = 0; i < 300; ++i) {
+        const int sides = 3 + i % 6;
+        const double cx = 2 + (i * 7) % 96;
+        const double cy = -2 - (i * 13) % 96;
+        std::vector<Location3> points;
+        for (int k = 0; k < sides; ++k) {
+            const double a = -2.0 * M_PI * k / sides;
+            points.emplace_back(cx + 1.5 * std::cos(a), cy + 1.5 * std::sin(a), 1.0);
+        }
+        faces.push_back(f.add(points));
+        grid.insert(faces.back());
+    }
+    for (size_t n = 0; n < faces.size(); ++n) {
+        const std::vector<Location3>& projected = faces[n]->getProjected();
+        const FaceOutline& outline = grid.outline(uint32_t(n));
+        ASSERT_EQ(outline.count, projected.size()) << n;
+        for (size_t k = 0; k < outline.count; ++k) {
+            const Location3& a = projected[k];
+            const Location3& b = projected[(k + 1) % projected.size()];
+            EXPECT_EQ(outline.points[k].x, a.x) << n << " " << k;
+            EXPECT_EQ(outline.points[k].y, a.y) << n << " " << k;
+            EXPECT_EQ(outline.points[k].z, a.z) << n << " " << k;
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            EXPECT_EQ(outline.edgeLengths[k], std::sqrt(dx * dx + dy * dy)) << n << " " << k;
+        }
+    }
+    // A short segment behind the middle of a face of each size is hidden,
+    // one in front of it stays.
+    PlotLineArray lines;
+    for (size_t n = 0; n < 6; ++n) {
+        const Face* face = faces[faces.size() - 6 + n];
+        const double x = (face->getProjectedMinX() + face->getProjectedMaxX()) / 2.0;
+        const double y = (face->getProjectedMinY() + face->getProjectedMaxY()) / 2.0;
+        const double z = face->getProjected()[0].z;
+        clipSegmentAgainstGrid(nullptr, grid, lines, 0.0, segmentAt(x - 0.2, y, x + 0.2, y, z - 1.0));
+        EXPECT_EQ(lines.getLineCount(), 0u) << face->getProjected().size() << " vertices";
+        clipSegmentAgainstGrid(nullptr, grid, lines, 0.0, segmentAt(x - 0.2, y, x + 0.2, y, z + 1.0));
+        EXPECT_EQ(lines.getLineCount(), 1u) << face->getProjected().size() << " vertices";
+        lines.reset();
+    }
+}
+
 TEST(HiddenLines, ACancelKeepsTheLinesFoundSoFar)
 {
     uint32_t now = 0;
