@@ -661,6 +661,71 @@ TEST_F(FramingFloor, TheStudGridStartsAtTheFramingReferenceMarker)
     }
 }
 
+// The grid is the plan's, not the wall's: wherever a wall starts and
+// whichever way it runs, its studs stand where the lines 16 in apart from the
+// plan origin (measured along the wall's line from the origin's foot on it)
+// cross the wall, so walls drawn either way over the same line, or from
+// different starts, share their stud places. The same holds in a mirrored
+// elevation, whose x runs from the wall's end.
+TEST_F(FramingFloor, TheStudGridIsThePlansWhereverTheWallStartsAndWhicheverWayItRuns)
+{
+    struct Case {
+        const char* what;
+        Location2 start;
+        Vector2 heading;   // unit direction of the wall's 120 in line
+        double firstStud;  // the first grid stud's place along the wall from its start
+    };
+    const std::array<Case, 14> cases{{
+        // The line at the start lies inside the end zone: the first stud is a
+        // whole spacing on.
+        {"+x from 0", {0, 40}, {1, 0}, 16.0},
+        {"-x from 0", {0, 40}, {-1, 0}, 16.0},
+        // 1000 is 8 past 992 = 62 x 16: the next line, 1008, is 8 along.
+        {"+x from 1000", {1000, 40}, {1, 0}, 8.0},
+        // Running back from 1000, the line at 992 is 8 along.
+        {"-x from 1000", {1000, 40}, {-1, 0}, 8.0},
+        {"+x from 7.5", {7.5, 40}, {1, 0}, 8.5},
+        {"-x from 7.5", {7.5, 40}, {-1, 0}, 7.5},
+        {"+y from 0", {40, 0}, {0, 1}, 16.0},
+        {"-y from 0", {40, 0}, {0, -1}, 16.0},
+        {"+y from 1000", {40, 1000}, {0, 1}, 8.0},
+        {"-y from 1000", {40, 1000}, {0, -1}, 8.0},
+        {"+y from 7.5", {40, 7.5}, {0, 1}, 8.5},
+        {"-y from 7.5", {40, 7.5}, {0, -1}, 7.5},
+        // The origin's foot on the line through (1000, 1000) heading (3, 4) / 5
+        // lies 1400 = 87 x 16 + 8 behind the start: the grid meets the wall
+        // 8 along; heading back, the foot lies 1400 ahead, and again 8.
+        {"3-4-5 from 1000, 1000", {1000, 1000}, {0.6, 0.8}, 8.0},
+        {"3-4-5 back from 1000, 1000", {1000, 1000}, {-0.6, -0.8}, 8.0},
+    }};
+    for (const bool mirrored : {false, true}) {
+        spec().options = static_cast<uint16_t>(mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                        : spec().options & ~wallFrameSpec::kMirrorElevation);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (mirrored ? ", mirrored" : ""));
+            const Location2 end(c.start.x + 120.0 * c.heading.dx, c.start.y + 120.0 * c.heading.dy);
+            Wall* wall = addWall(c.start, end);
+            cadDetail* detail = frameWallPart(*wall, spec());
+            const WallFramingAxis axis = wallFramingAxisOf(*wall);
+            std::vector<double> along;
+            for (const frameBox* stud : where(membersOf(detail), isRegularStud)) {
+                along.push_back((xOf(*stud) - axis.origin) * axis.sign);
+            }
+            std::sort(along.begin(), along.end());
+            ASSERT_GE(along.size(), 3u);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_NEAR(along[i], c.firstStud + 16.0 * double(i), 1e-9) << i;
+            }
+            floor->getWalls().remove(wall);
+            if (detail != nullptr) {
+                floor->removeCadDetail(detail);
+                delete detail;
+            }
+            delete wall;
+        }
+    }
+}
+
 TEST_F(FramingFloor, AGableWallsTopPlatesAreMitredAtThePeak)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
