@@ -256,14 +256,15 @@ protected:
     static constexpr double kWidth = 800.0;
     static constexpr double kHeight = 600.0;
 
-    // Looks at the wall's middle from side 0 (from -y) or side 1 (from +y).
+    // Looks at the wall's middle from side 0 (from +y, the wall's left) or
+    // side 1 (from -y).
     void lookAtSide(int16_t side)
     {
         const double was = screenAspect;
         screenAspect = -1.0;
         devTrans3 view(kWidth, kHeight);
         const Location3 middle(60.0, 0.0, 48.0);
-        view.placeCamera(middle, 400.0, side == 0 ? 0.0 : 180.0, 90.0);
+        view.placeCamera(middle, 400.0, side == 0 ? 180.0 : 0.0, 90.0);
         screenAspect = was;
         double depth = 0.0;
         const double scale =
@@ -395,9 +396,9 @@ TEST_F(WallFaceDragTest, TheEndEdgeDraggedOutOnAFaceMovesTheWallsEndToThePointer
         auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
         ASSERT_NE(proxy, nullptr);
         const int32_t end = edgeWith(*proxy, wPolyEdge::kEndEnd);
-        // The wall's end is on the right seen from side 0, on the left seen
+        // The wall's end is on the left seen from side 0, on the right seen
         // from side 1: out is 240 pixels (24 units) that way.
-        const double out = side == 0 ? 1.0 : -1.0;
+        const double out = side == 0 ? -1.0 : 1.0;
         const Location2 handle = behavior.getHandles()[size_t(end)].devicePoint;
         EXPECT_NEAR(handle.x, kWidth / 2.0 + out * 600.0, 0.5);
         const std::optional<Location2> pointer =
