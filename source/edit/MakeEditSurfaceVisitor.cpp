@@ -183,10 +183,11 @@ bool MakeEditSurfaceVisitor::visit(const Wall& wall)
     if (const auto* face = dynamic_cast<const WallEditSurfaceData*>(mParams.get())) {
         // Every part of a wall spans the whole wall until the wall knows its
         // parts: the face of a side is the vertical plane half the wall's
-        // thickness from its reference line on that side. On either side a
-        // point of the face is laid out as the wall's elevation outline is:
-        // x along the wall from its start, y up, so that what is dragged on
-        // the face lands where the outline puts it on the wall.
+        // thickness from its reference line on that side, side 0 on the
+        // wall's left as its faces and surface offsets have it. On either
+        // side a point of the face is laid out as the wall's elevation
+        // outline is: x along the wall from its start, y up, so that what is
+        // dragged on the face lands where the outline puts it on the wall.
         const pvector& line = wall.getReferenceLine();
         const Location3 start(line.getStart(), 0.0);
         const Location3 end(line.getEndPoint(ENDV), 0.0);
@@ -194,7 +195,7 @@ bool MakeEditSurfaceVisitor::visit(const Wall& wall)
         const Location3 up(0.0, 0.0, 1.0);
         const double half = wall.getThickness() / 2.0;
         const Location3 right = crossProduct(along, up);
-        const Location3 out = face->getSide() == 0 ? right : negated(right);
+        const Location3 out = face->getSide() == 0 ? negated(right) : right;
         mSurface = std::make_shared<const Surface>(start + scaled(out, half), along, up);
         return true;
     }
@@ -325,10 +326,11 @@ bool MakeEditSurfaceVisitor::visit(const room& object)
         const auto& sides = object.getWallSides();
         const int32_t index = side->getEdgeIndex();
         if (index >= 0 && static_cast<size_t>(index) < sides.size() && sides[size_t(index)]->wall != nullptr) {
-            // The main part's face on the side opposite the one the link
-            // records: the face the wall turns to the room.
+            // The main part's face on the side the link records, the side
+            // whose face carries the room's edge: the face the wall turns to
+            // the room.
             const RoomWallSide& link = *sides[size_t(index)];
-            MakeEditSurfaceVisitor onWall(mSurface, std::make_shared<WallEditSurfaceData>(1, link.getOtherSide()));
+            MakeEditSurfaceVisitor onWall(mSurface, std::make_shared<WallEditSurfaceData>(1, link.side));
             return static_cast<const Wall&>(*link.wall).accept(onWall);
         }
     }

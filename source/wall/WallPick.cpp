@@ -73,12 +73,14 @@ using namespace wall_pick;
 void Wall::findHit(FindInfo& info, FindInfoResult& result)
 {
     // A pick on a side surface of the wall finds the room on that side
-    // first when the user asked for rooms before walls.
+    // first when the user asked for rooms before walls: the rooms a face
+    // looks into are linked in the list of its side's number (side 0, the
+    // wall's left, holds the rooms on the left), as its 3D faces take them.
     const auto* surface = dynamic_cast<const WallEditSurfaceData*>(result.mData.get());
     if (surface != nullptr && getPrefMgr().getInt(kPrefSelectRoomBeforeWall) != 0) {
         getPickDistance(info.mPoint, result);
         int32_t index = -1;
-        const int16_t list = surface->getSide() == 0 ? 1 : 0;
+        const int16_t list = surface->getSide() == 0 ? 0 : 1;
         if (room* beside = roomAtSide(*this, list, getDistanceFromStart(info.mPoint), index)) {
             result.mObject = beside;
             result.mIndex = index;

@@ -1,12 +1,17 @@
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
 #include "common/WallOutlineEdges.h"
+#include "document/SaveUndoTestSupport.h"
+#include "document/UndoRedo.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/devTrans3.h"
@@ -256,14 +261,15 @@ protected:
     static constexpr double kWidth = 800.0;
     static constexpr double kHeight = 600.0;
 
-    // Looks at the wall's middle from side 0 (from -y) or side 1 (from +y).
+    // Looks at the wall's middle from side 0 (from +y, the wall's left) or
+    // side 1 (from -y).
     void lookAtSide(int16_t side)
     {
         const double was = screenAspect;
         screenAspect = -1.0;
         devTrans3 view(kWidth, kHeight);
         const Location3 middle(60.0, 0.0, 48.0);
-        view.placeCamera(middle, 400.0, side == 0 ? 0.0 : 180.0, 90.0);
+        view.placeCamera(middle, 400.0, side == 0 ? 180.0 : 0.0, 90.0);
         screenAspect = was;
         double depth = 0.0;
         const double scale =
@@ -384,6 +390,90 @@ TEST_F(WallFaceDragTest, TheTopEdgeDraggedUpOnAFaceEndsAtThePointer)
     }
 }
 
+// What a wall's height segments say, each one as a row: kind, layers,
+// positions and heights.
+using SegmentRow = std::tuple<int32_t, int16_t, int16_t, double, double, double, double>;
+
+std::vector<SegmentRow> segmentRows(const Wall& wall)
+{
+    std::vector<SegmentRow> rows;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        rows.emplace_back(s.getKind(), s.getFirstLayer(), s.getLastLayer(), s.getPosition(0), s.getPosition(1),
+                          s.getHeight(0), s.getHeight(1));
+    }
+    return rows;
+}
+
+// The wall as the floor holds it (the undo puts a copy there).
+Wall* onlyWallOf(plan& floor)
+{
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    Wall* found = nullptr;
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (Wall* wall = walls.getAt(i)) {
+            EXPECT_EQ(found, nullptr) << "more than one wall";
+            found = wall;
+        }
+    }
+    return found;
+}
+
+// Face drags, one and then another, leave the wall no segment twice: the
+// bottom that follows the floor is the rebuild's, one for the layer on each
+// side, made again at each rebuild and not added to; undoing the second
+// drag brings back the segments the first one left.
+TEST_F(WallFaceDragTest, FaceDragsLeaveTheWallEachHeightSegmentOnceAndAnUndoTheSegmentsBeforeIt)
+{
+    testing_support::FileSettings settings("wall-face-drag-undo");
+    testing_support::HookGuard<UndoRedoPoster> poster{setUndoRedoPoster, [] {}};
+    testing_support::HookGuard<UndoSnapshotHook> snapshots{setUndoSnapshotHook, nullptr};
+    testing_support::ViewSlotGuard slot(0, &mView);
+    mView.setOpen(true);
+    mDocument.deferSnapshot(true);
+    processPostedUndoRedo();
+    ASSERT_EQ(mDocument.getUndoIndex(), 1);
+    const int16_t last = mFaced->getLastHeightLayer();
+    ASSERT_GT(last, 0);
+
+    std::vector<SegmentRow> afterFirst;
+    // Up 6 on side 0, then 6 more on side 1.
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(testing::Message() << "a drag on side " << side);
+        EdgeEditBehavior& behavior = faceEdgeEdit(side);
+        auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_TRUE(dragHandle(behavior, edgeWith(*proxy, wPolyEdge::kTopEdge), {{0, -30}, {0, -60}}).has_value());
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+        std::vector<SegmentRow> rows = segmentRows(*mFaced);
+        std::vector<SegmentRow> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a segment twice";
+        // One bottom on the floor for each side's layer.
+        std::vector<SegmentRow> bottoms;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(bottoms),
+                     [](const SegmentRow& row) { return std::get<0>(row) == 2; });
+        EXPECT_EQ(bottoms, (std::vector<SegmentRow>{{2, 0, 0, 0.0, 120.0, 0.0, 0.0}, {2, last, last, 0.0, 120.0, 0.0, 0.0}}));
+        const std::vector<WallHeightSegment> tops = segmentsOfKind(1);
+        ASSERT_EQ(tops.size(), 1u);
+        EXPECT_NEAR(tops[0].getHeight(0), side == 0 ? 102.0 : 108.0, 0.05);
+        if (side == 0) {
+            afterFirst = rows;
+        } else {
+            EXPECT_EQ(rows.size(), afterFirst.size()) << "the second drag added segments";
+        }
+    }
+
+    // The second drag undone: the segments the first one left, once each.
+    mDocument.postUndo(&mView);
+    processPostedUndoRedo();
+    ASSERT_NE(mDocument.getFloorPlan(1), nullptr);
+    Wall* restored = onlyWallOf(*mDocument.getFloorPlan(1));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(segmentRows(*restored), afterFirst);
+}
+
 // The end edge dragged out on either face moves the wall's end, the one
 // the user dragged, to the pointer; the start stays.
 TEST_F(WallFaceDragTest, TheEndEdgeDraggedOutOnAFaceMovesTheWallsEndToThePointer)
@@ -395,9 +485,9 @@ TEST_F(WallFaceDragTest, TheEndEdgeDraggedOutOnAFaceMovesTheWallsEndToThePointer
         auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
         ASSERT_NE(proxy, nullptr);
         const int32_t end = edgeWith(*proxy, wPolyEdge::kEndEnd);
-        // The wall's end is on the right seen from side 0, on the left seen
+        // The wall's end is on the left seen from side 0, on the right seen
         // from side 1: out is 240 pixels (24 units) that way.
-        const double out = side == 0 ? 1.0 : -1.0;
+        const double out = side == 0 ? -1.0 : 1.0;
         const Location2 handle = behavior.getHandles()[size_t(end)].devicePoint;
         EXPECT_NEAR(handle.x, kWidth / 2.0 + out * 600.0, 0.5);
         const std::optional<Location2> pointer =

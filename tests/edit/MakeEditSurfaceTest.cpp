@@ -158,10 +158,10 @@ TEST(MakeEditSurface, WallFacesLieHalfTheThicknessOut)
     Wall wall;
     wall.setReferenceLine(pvector(Location2(0.0, 10.0), Location2(0.0, 50.0)));
     wall.setThickness(6.0);
-    // Running up the y axis, side 0 faces +x.
-    expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, 0)), Location3(3.0, 20.0, 40.0),
+    // Running up the y axis, side 0 is on the wall's left, toward -x.
+    expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, 0)), Location3(-3.0, 20.0, 40.0),
                 Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
-    expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(3, 1)), Location3(-3.0, 20.0, 40.0),
+    expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(3, 1)), Location3(3.0, 20.0, 40.0),
                 Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
 }
 
@@ -177,7 +177,8 @@ TEST(MakeEditSurface, EitherFaceOfAWallTakesTheOutlinesPointsAlongTheWallFromIts
         int16_t side;
         double across;
     };
-    for (const Case c : {Case{0, -3.0}, Case{1, 3.0}}) {
+    // Side 0 on the wall's left (+y), side 1 on its right.
+    for (const Case c : {Case{0, 3.0}, Case{1, -3.0}}) {
         SCOPED_TRACE(c.side);
         const auto surface = makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, c.side));
         ASSERT_NE(surface, nullptr);

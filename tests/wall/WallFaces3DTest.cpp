@@ -18,11 +18,14 @@
 
 #include "CurvedTurns.h"
 #include "cad/cirArc.h"
+#include "common/StateGuards.h"
 #include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditSurfaceData.h"
+#include "model/FindInfo.h"
 #include "host/DebugOutput.h"
 #include "openings/OpeningChains.h"
 #include "openings/nwindow.h"
@@ -86,6 +89,32 @@ struct WallFacesFloor : ::testing::Test {
         floor->setRoomsDirty(1);
         floor->rebuildRooms(1, kVersionNewest);
         return {bottomLeft, bottomRight, right, topRight, topLeft, left, middle};
+    }
+    // The bottom wall of two rooms side by side and the rooms it bounds.
+    struct RoomsAlongAWall {
+        Wall* bottom = nullptr;
+        const room* west = nullptr;
+        const room* east = nullptr;
+        const room* outside = nullptr;
+        bool found() const { return west != nullptr && east != nullptr && outside != nullptr && west != east; }
+    };
+    // The same two rooms with the bottom wall running whole under both
+    // (a point of its own at x = 100, where the middle wall meets it).
+    RoomsAlongAWall addTwoRoomsAlongOneWall()
+    {
+        Wall* bottom = addWall({0, 0}, {200, 0});
+        auto half = std::make_shared<WallVertex>(Location2(100, 0));
+        bottom->insertVertexOrdered(half);
+        Wall* right = addWall({200, 0}, {200, 100}, bottom->getVertices().back());
+        Wall* top = addWall({200, 100}, {0, 100}, right->getVertices().back());
+        addWall({0, 100}, {0, 0}, top->getVertices().back(), bottom->getVertices().front());
+        auto topHalf = std::make_shared<WallVertex>(Location2(100, 100));
+        top->insertVertexOrdered(topHalf);
+        addWall({100, 0}, {100, 100}, half, topHalf);
+        floor->setRoomsDirty(1);
+        floor->rebuildRooms(1, kVersionNewest);
+        return {bottom, room::findAt(*floor, {50, 50}), room::findAt(*floor, {150, 50}),
+                room::findAt(*floor, {100, -50})};
     }
     // The faces the wall adds to a model of its own.
     static std::vector<Face*> facesOf(plan3D& model, Wall& wall)
@@ -421,24 +450,12 @@ TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilThe
 // and the east room east of it.
 TEST_F(WallFacesFloor, AFaceOfAWallAlongTwoFoundRoomsTakesTheRoomItLooksInto)
 {
-    Wall* bottom = addWall({0, 0}, {200, 0});
-    auto half = std::make_shared<WallVertex>(Location2(100, 0));
-    bottom->insertVertexOrdered(half);
-    Wall* right = addWall({200, 0}, {200, 100}, bottom->getVertices().back());
-    Wall* top = addWall({200, 100}, {0, 100}, right->getVertices().back());
-    addWall({0, 100}, {0, 0}, top->getVertices().back(), bottom->getVertices().front());
-    auto topHalf = std::make_shared<WallVertex>(Location2(100, 100));
-    top->insertVertexOrdered(topHalf);
-    addWall({100, 0}, {100, 100}, half, topHalf);
-    floor->setRoomsDirty(1);
-    floor->rebuildRooms(1, kVersionNewest);
-    const room* west = room::findAt(*floor, {50, 50});
-    const room* east = room::findAt(*floor, {150, 50});
-    const room* outside = room::findAt(*floor, {100, -50});
-    ASSERT_NE(west, nullptr);
-    ASSERT_NE(east, nullptr);
-    ASSERT_NE(outside, nullptr);
-    ASSERT_NE(west, east);
+    const RoomsAlongAWall rooms = addTwoRoomsAlongOneWall();
+    ASSERT_TRUE(rooms.found());
+    Wall* bottom = rooms.bottom;
+    const room* west = rooms.west;
+    const room* east = rooms.east;
+    const room* outside = rooms.outside;
     struct Probe {
         double x;
         bool lookingIn; // side flag 1: the left of the wall, toward the rooms
@@ -450,6 +467,39 @@ TEST_F(WallFacesFloor, AFaceOfAWallAlongTwoFoundRoomsTakesTheRoomItLooksInto)
         face.mSide = probe.lookingIn;
         bottom->setFaceRoom(face, Location3(probe.x, probe.lookingIn ? 3.0 : -3.0, 48.0));
         EXPECT_EQ(face.mPartIndex, probe.expected->getSequence()) << probe.x << " " << probe.lookingIn;
+    }
+}
+
+// With rooms picked before walls, a click on a face of a wall answers the
+// room that face looks into, the one its 3D face is tagged with: side 0, the
+// wall's left, looks into the rooms on its left. Rooms found by the plan.
+TEST_F(WallFacesFloor, AClickOnAWallsFaceAnswersTheRoomThatFaceLooksInto)
+{
+    const RoomsAlongAWall rooms = addTwoRoomsAlongOneWall();
+    ASSERT_TRUE(rooms.found());
+    Wall* bottom = rooms.bottom;
+    testing_support::IntPreferenceGuard roomsFirst(197, 1);
+    struct Probe {
+        double x;
+        int16_t side;
+        const room* expected;
+    };
+    for (const Probe& probe : {Probe{30, 0, rooms.west}, Probe{170, 0, rooms.east}, Probe{30, 1, rooms.outside},
+                               Probe{170, 1, rooms.outside}}) {
+        SCOPED_TRACE(testing::Message() << "at " << probe.x << " on side " << probe.side);
+        const double across = probe.side == 0 ? 3.0 : -3.0;
+        FindInfo info(3.0);
+        info.mPoint = Location2(probe.x, across);
+        info.mMode = 2;
+        FindInfoResult result(bottom);
+        result.mData = std::make_shared<WallEditSurfaceData>(1, probe.side);
+        bottom->findHit(info, result);
+        EXPECT_EQ(result.mObject, probe.expected);
+        // The 3D face on that side looks into the same room.
+        Face face(4);
+        face.mSide = probe.side == 0;
+        bottom->setFaceRoom(face, Location3(probe.x, across, 48.0));
+        EXPECT_EQ(face.mPartIndex, probe.expected->getSequence());
     }
 }
 

@@ -34,6 +34,8 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditSurfaceData.h"
+#include "edit/MakeEditSurfaceVisitor.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
@@ -42,6 +44,8 @@
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "roof/Roof.h"
+#include "shape/Surface.h"
+#include "shell/TovelView.h"
 #include "openings/whatch.h"
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
@@ -2866,5 +2870,53 @@ TEST_F(LayerFloor, WallsUnlikeInTypeMeetingAtAnAngleShareNoVolume)
             EXPECT_EQ(solidCount(a->getMainPart().getMainLayerPiece().getSolid()), 1) << "no junction fill";
         }
         y0 += 1000.0;
+    }
+}
+
+// A side face of a wall clicked in a 3D view, looked at square on from
+// outside, is edited on the surface of that very face: every corner of the
+// face lies on the surface the pick names. Both faces, the wall drawn
+// either way, a plain wall (the face knows its side) and a railing (the
+// side facing the viewer).
+TEST_F(LayerFloor, AFaceClickedInA3DViewIsEditedOnThatFace)
+{
+    struct Case {
+        Location2 from;
+        Location2 to;
+        bool railing;
+    };
+    for (const Case& c : {Case{{0, 0}, {120, 0}, false}, Case{{120, 0}, {0, 0}, false},
+                          Case{{0, 0}, {120, 0}, true}, Case{{120, 0}, {0, 0}, true}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from.x << (c.railing ? ", a railing" : ""));
+        Wall* wall = addWall(c.from, c.to, 2);
+        wall->setRailing(c.railing);
+        plan3D scene(floor, document.getGenInfo());
+        wall->getMainPart().buildLayerSolids();
+        wall->getMainPart().buildLayerFaces(scene);
+        int checked[2] = {0, 0};
+        for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+            const Vector3 normal = face->getUnitNormal();
+            if (std::abs(normal.dy) < 0.9) {
+                continue;
+            }
+            TovelView view;
+            view.setViewDirection(Vector3(Location3(normal.dx, normal.dy, normal.dz), Location3(0, 0, 0)));
+            std::shared_ptr<FindInfoData> picked;
+            wall->getFaceEditSurface(picked, view, *face);
+            const auto* data = dynamic_cast<const WallEditSurfaceData*>(picked.get());
+            ASSERT_NE(data, nullptr);
+            const std::shared_ptr<const Surface> surface = makeEditSurface(*wall, picked);
+            ASSERT_NE(surface, nullptr);
+            for (const Location3& corner : face->getVertices()) {
+                const Location3 onSurface = surface->getPoint(surface->toParameterPoint(corner));
+                EXPECT_NEAR(onSurface.x, corner.x, 1e-9) << "side " << data->getSide();
+                EXPECT_NEAR(onSurface.y, corner.y, 1e-9) << "side " << data->getSide();
+                EXPECT_NEAR(onSurface.z, corner.z, 1e-9) << "side " << data->getSide();
+            }
+            ++checked[data->getSide() == 0 ? 0 : 1];
+        }
+        EXPECT_GT(checked[0], 0);
+        EXPECT_GT(checked[1], 0);
+        wall->deleteFromPlan();
     }
 }

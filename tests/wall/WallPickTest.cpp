@@ -114,29 +114,30 @@ TEST_F(PickFloor, ASidePickAnswersTheRoomThereWhenRoomsComeFirst)
     };
     {
         IntPreferenceGuard roomsFirst(197, 1);
-        // Side 0's surface looks into the rooms linked on side 1.
-        const FindInfoResult onRoomSide = pickSide(0);
+        // The room runs back along the wall, on its right: side 1's surface
+        // looks into it.
+        const FindInfoResult onRoomSide = pickSide(1);
         EXPECT_EQ(onRoomSide.mObject, &beside);
         EXPECT_EQ(onRoomSide.mIndex, 0);
-        EXPECT_EQ(pickSide(1).mObject, wall);
+        EXPECT_EQ(pickSide(0).mObject, wall);
         // A railing never answers a room of type 0.
         beside.setRoomType(0);
         wall->setRailing(true);
-        EXPECT_EQ(pickSide(0).mObject, wall);
+        EXPECT_EQ(pickSide(1).mObject, wall);
         wall->setRailing(false);
-        EXPECT_EQ(pickSide(0).mObject, &beside);
+        EXPECT_EQ(pickSide(1).mObject, &beside);
         beside.setRoomType(3);
         // Beyond the room's stretch the wall stays the answer.
         info.mPoint = Location2(120, -3);
-        EXPECT_EQ(pickSide(0).mObject, wall);
+        EXPECT_EQ(pickSide(1).mObject, wall);
         // The snap pass takes no wall from a side pick.
         info.mMode = 5;
-        EXPECT_EQ(pickSide(0).mObject, nullptr);
+        EXPECT_EQ(pickSide(1).mObject, nullptr);
         info.mPoint = Location2(50, -3);
         info.mMode = 2;
     }
     IntPreferenceGuard wallsFirst(197, 0);
-    EXPECT_EQ(pickSide(0).mObject, wall);
+    EXPECT_EQ(pickSide(1).mObject, wall);
 }
 
 TEST_F(PickFloor, ACurvedWallIsFoundByItsCentreInTheCentreSearches)
