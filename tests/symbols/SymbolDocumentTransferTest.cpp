@@ -382,6 +382,21 @@ void expectShowsBlockAndMesh(const baseSymbol& symbol, genPlanInfo& info, double
     EXPECT_TRUE(mesh->isSameAs(triangleMesh(size))) << what;
 }
 
+// A base cabinet of the source's floor, not in its cabinet list, whose door
+// is a symbol showing the source's third block and mesh, as the fixture's.
+cabinet* cabinetShowingTheSymbol(TwoDocuments& d)
+{
+    auto* box = new cabinet(cabinet::kBase, &d.sourceInfo());
+    box->setPlan(&d.sourceFloor());
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->buildStandardFront();
+    auto* door = new baseSymbol(&d.source);
+    door->setStoreIndices(2, 2);
+    box->setDoorSymbol(door);
+    return box;
+}
+
 // A placed fixture and a cabinet whose door is the fixture's symbol, each
 // copied and pasted twice into its own document and into another: every
 // pasted copy's symbol belongs to the document it was pasted into and finds
@@ -408,15 +423,8 @@ TEST(SymbolDocumentTransfer, APastedFixtureOrCabinetFindsItsBlockAndMeshWhereItI
         std::unique_ptr<SymbolObject> fixture;
         lobject* original = nullptr;
         if (c.cabinetDoor) {
-            auto* box = new cabinet(cabinet::kBase, &d.sourceInfo());
-            box->setPlan(&d.sourceFloor());
+            cabinet* box = cabinetShowingTheSymbol(d);
             box->setSequenceNumber(d.sourceFloor().addCabinet(box));
-            box->setWidth(24 * 16);
-            box->setTopHeight(36 * 16);
-            box->buildStandardFront();
-            auto* door = new baseSymbol(&d.source);
-            door->setStoreIndices(2, 2);
-            box->setDoorSymbol(door);
             original = box;
         } else {
             fixture = std::make_unique<SymbolObject>(*d.symbol, &d.sourceFloor());
@@ -1246,14 +1254,7 @@ TEST(SymbolDocumentTransfer, AGroupHoldingACabinetAndAFixtureIsOwnedOnceAndFinds
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TwoDocuments d;
-        auto* box = new cabinet(cabinet::kBase, &d.sourceInfo());
-        box->setPlan(&d.sourceFloor());
-        box->setWidth(24 * 16);
-        box->setTopHeight(36 * 16);
-        box->buildStandardFront();
-        auto* door = new baseSymbol(&d.source);
-        door->setStoreIndices(2, 2);
-        box->setDoorSymbol(door);
+        cabinet* box = cabinetShowingTheSymbol(d);
         auto inner = std::make_unique<Group>();
         inner->addMember(std::make_unique<SymbolObject>(*d.symbol, &d.sourceFloor()));
         auto* outer = new Group();
