@@ -130,22 +130,22 @@ void room::computeGeometry()
 {
     mSignedArea = loopArea();
     double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    auto extend = [&](const Location2& a) {
+        minX = std::min(minX, a.x);
+        minY = std::min(minY, a.y);
+        maxX = std::max(maxX, a.x);
+        maxY = std::max(maxY, a.y);
+    };
     for (const auto& link : mWallSides) {
         if (link->startVertex == nullptr || link->endVertex == nullptr) {
             continue;
         }
-        std::vector<Location2> points{link->startVertex->getLocation()};
+        extend(link->startVertex->getLocation());
         // A curved stretch reaches out to its arc's middle as well.
         double curved = 0.0;
         Location2 middle;
         if (curvedPartOfLink(*link, curved, middle)) {
-            points.push_back(middle);
-        }
-        for (const Location2& a : points) {
-            minX = std::min(minX, a.x);
-            minY = std::min(minY, a.y);
-            maxX = std::max(maxX, a.x);
-            maxY = std::max(maxY, a.y);
+            extend(middle);
         }
     }
     if (!mWallSides.empty() && minX <= maxX) {
