@@ -1,6 +1,7 @@
 // A traced room's numbers: the signed area of its loop, a point inside it for
 // its label, its length and width, and the area inside its walls.
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -130,22 +131,22 @@ void room::computeGeometry()
 {
     mSignedArea = loopArea();
     double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    auto extend = [&](const Location2& a) {
+        minX = std::min(minX, a.x);
+        minY = std::min(minY, a.y);
+        maxX = std::max(maxX, a.x);
+        maxY = std::max(maxY, a.y);
+    };
     for (const auto& link : mWallSides) {
         if (link->startVertex == nullptr || link->endVertex == nullptr) {
             continue;
         }
-        std::vector<Location2> points{link->startVertex->getLocation()};
+        extend(link->startVertex->getLocation());
         // A curved stretch reaches out to its arc's middle as well.
         double curved = 0.0;
         Location2 middle;
         if (curvedPartOfLink(*link, curved, middle)) {
-            points.push_back(middle);
-        }
-        for (const Location2& a : points) {
-            minX = std::min(minX, a.x);
-            minY = std::min(minY, a.y);
-            maxX = std::max(maxX, a.x);
-            maxY = std::max(maxY, a.y);
+            extend(middle);
         }
     }
     if (!mWallSides.empty() && minX <= maxX) {
@@ -278,7 +279,9 @@ void room::computeDimensions()
         Vector2 direction;
         double total = 0.0;
     };
-    std::vector<Bin> bins;
+    // At most 16 directions are told apart: kept in place, not allocated.
+    std::array<Bin, 16> binStore;
+    size_t binCount = 0;
     for (const auto& link : mWallSides) {
         if (link->startVertex == nullptr || link->endVertex == nullptr || link->wall == nullptr) {
             continue;
@@ -287,20 +290,22 @@ void room::computeDimensions()
         const double value =
             std::round(std::hypot(link->endVertex->getLocation().x - link->startVertex->getLocation().x,
                                   link->endVertex->getLocation().y - link->startVertex->getLocation().y));
-        auto found = std::find_if(bins.begin(), bins.end(), [&](const Bin& bin) {
+        const auto binsEnd = binStore.begin() + std::ptrdiff_t(binCount);
+        auto found = std::find_if(binStore.begin(), binsEnd, [&](const Bin& bin) {
             const double c = bin.direction.dx * along.dy - bin.direction.dy * along.dx;
             const double d = bin.direction.dx * along.dx + bin.direction.dy * along.dy;
             return std::fabs(c) < 0.0001 || std::fabs(d) < 0.0001;
         });
-        if (found != bins.end()) {
+        if (found != binsEnd) {
             found->total += value;
-        } else if (bins.size() < 16) {
-            bins.push_back({Vector2(along.dx, along.dy, 1.0), value});
+        } else if (binCount < binStore.size()) {
+            binStore[binCount++] = {Vector2(along.dx, along.dy, 1.0), value};
         }
     }
     Vector2 u(1.0, 0.0, 1.0);
     double bestTotal = 0.0;
-    for (const Bin& bin : bins) {
+    for (size_t k = 0; k < binCount; ++k) {
+        const Bin& bin = binStore[k];
         if (bin.total > bestTotal) {
             bestTotal = bin.total;
             u = std::fabs(bin.direction.dx) < 0.0001 ? Vector2(1.0, 0.0, 1.0) : bin.direction;

@@ -1057,6 +1057,8 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
 
     OutlineEdges edges;
     const size_t n = mWallSides.size();
+    // An edge a side, and room for the bridges and splits a few sides add.
+    edges.reserve(2 * n);
     // Each side's face offset, asked of its wall once: every corner meets
     // two of them.
     std::vector<double> faceOffsets(n);

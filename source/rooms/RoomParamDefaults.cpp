@@ -64,6 +64,7 @@ void roomParam::setMolding(int slot, const moldingObject* description)
     if (slot < 0) {
         return;
     }
+    makePendingMoldings();
     moldingObject* made = nullptr;
     if (description != nullptr) {
         made = new moldingObject(*description);

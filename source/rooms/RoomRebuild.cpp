@@ -617,6 +617,8 @@ room* plan::traceRoom(RoomTraceRequest& request)
         startKey = wall->getRoomKeyAt(side, wall->getPointIndex(point), 0, request.flags, startExtra, bits);
     }
     std::vector<std::unique_ptr<RoomWallSide>> sides;
+    // Most loops have a few sides: one allocation for them, not one per doubling.
+    sides.reserve(8);
     WallVertex* startLeave = nullptr;
     WallVertex* entered = point;
     bool firstTurn = true;

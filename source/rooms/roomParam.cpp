@@ -110,7 +110,7 @@ roomParam::roomParam(bool planDefaults)
             row = {kUnsetMaterial, kNextLayerMaterial, kNextLayerMaterial, kNextLayerMaterial, kNextLayerMaterial, kUnset16};
         }
     }
-    ensureDefaultMoldings();
+    mMoldingsPending = true;
 }
 
 roomParam::roomParam(const roomParam& other)
@@ -122,8 +122,10 @@ roomParam::roomParam(const roomParam& other)
       mLoweredCeilingFramingThickness(other.mLoweredCeilingFramingThickness), mMoldingHeight(other.mMoldingHeight),
       mMoldingElevation(other.mMoldingElevation), mCeilingMaterials(other.mCeilingMaterials),
       mFloorMaterials(other.mFloorMaterials), mExtraMaterialsA(other.mExtraMaterialsA),
-      mWallMaterials(other.mWallMaterials), mOptionByte1(other.mOptionByte1), mOptionByte2(other.mOptionByte2)
+      mWallMaterials(other.mWallMaterials), mOptionByte1(other.mOptionByte1), mOptionByte2(other.mOptionByte2),
+      mMoldingsPending(other.mMoldingsPending)
 {
+    // Moldings still to be made are made for the copy when it is asked.
     for (int32_t i = 0; i < other.mMoldings.size(); ++i) {
         if (const moldingObject* molding = other.mMoldings.getAt(i)) {
             mMoldings.setAt(i, static_cast<moldingObject*>(molding->clone()));
@@ -214,11 +216,13 @@ void roomParam::setMoldingElevation(int kind, int16_t elevation)
 
 moldingObject* roomParam::getMolding(int slot) const
 {
+    makePendingMoldings();
     return slot < 0 ? nullptr : mMoldings.getAt(slot);
 }
 
 void roomParam::ensureDefaultMoldings()
 {
+    mMoldingsPending = false;
     for (int slot = 0; slot < kMoldingSlots; ++slot) {
         if (mMoldings.getAt(slot) == nullptr) {
             auto* molding = new moldingObject(nullptr);
@@ -361,6 +365,7 @@ baseIOStream& roomParam::write(baseIOStream& stream)
     if (mDeck) {
         mDeck->write(stream);
     }
+    makePendingMoldings();
     mMoldings.write(stream);
     return stream;
 }

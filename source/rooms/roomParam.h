@@ -126,7 +126,11 @@ public:
     void ensureDefaultMoldings();
     void resetMoldings();
     void refreshMoldings();
-    const SparsePtrArray<moldingObject*>& getMoldings() const { return mMoldings; }
+    const SparsePtrArray<moldingObject*>& getMoldings() const
+    {
+        makePendingMoldings();
+        return mMoldings;
+    }
 
     std::array<int16_t, 4>& getCeilingMaterials() { return mCeilingMaterials; }
     const std::array<int16_t, 4>& getCeilingMaterials() const { return mCeilingMaterials; }
@@ -184,6 +188,14 @@ public:
 
 private:
     void readDeck(baseIOStream& stream);
+    // The default moldings of a new record are made when first looked at:
+    // most records (every traced room's) are never asked for them.
+    void makePendingMoldings() const
+    {
+        if (mMoldingsPending) {
+            const_cast<roomParam*>(this)->ensureDefaultMoldings();
+        }
+    }
 
     uint32_t mFlags = 0;
     int32_t mCeilingHeight = kUnset;
@@ -204,5 +216,7 @@ private:
     uint8_t mOptionByte1 = 0;
     uint8_t mOptionByte2 = 0;
     SparsePtrArray<moldingObject*> mMoldings;
+    // The default moldings are still to be made (see makePendingMoldings).
+    bool mMoldingsPending = false;
     std::unique_ptr<deckParam> mDeck;
 };

@@ -741,6 +741,46 @@ TEST(RoomRecord, AFloorsRoomsSurviveSavingAndReopening)
 }
 
 
+// A new record's three default moldings, whichever way it is first met:
+// looked at, copied, written, or one slot changed before any was looked at.
+TEST(RoomRecord, ANewRecordHasItsDefaultMoldingsHoweverItIsFirstUsed)
+{
+    auto expectDefaults = [](const roomParam& par, int cleared) {
+        for (int slot = 0; slot < roomParam::kMoldingSlots; ++slot) {
+            const moldingObject* molding = par.getMolding(slot);
+            if (slot == cleared) {
+                EXPECT_EQ(molding, nullptr) << slot;
+                continue;
+            }
+            ASSERT_NE(molding, nullptr) << slot;
+            EXPECT_EQ(molding->getKindValue(), slot);
+        }
+    };
+    roomParam looked(false);
+    expectDefaults(looked, -1);
+    EXPECT_EQ(looked.getMoldings().countObjects(), 3);
+
+    const roomParam fresh(true);
+    const roomParam copy(fresh);
+    expectDefaults(copy, -1);
+    expectDefaults(fresh, -1);
+    for (int slot = 0; slot < roomParam::kMoldingSlots; ++slot) {
+        EXPECT_NE(copy.getMolding(slot), fresh.getMolding(slot));
+    }
+
+    // The bytes of a record written before its moldings were looked at are
+    // those of one whose moldings were.
+    roomParam unseen(false);
+    EXPECT_EQ(written(unseen), written(looked));
+
+    // A slot cleared first stays clear; the others keep their defaults.
+    roomParam cleared(false);
+    cleared.setMolding(1, nullptr);
+    expectDefaults(cleared, 1);
+    roomParam clearedCopy(cleared);
+    expectDefaults(clearedCopy, 1);
+}
+
 TEST(RoomRecord, ARecordFilledFromItsFloorTakesTheDefaultsWhereItHasNoneAndMoldingsAreCopied)
 {
     UnitSystemGuard units(false);
