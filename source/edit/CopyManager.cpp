@@ -63,25 +63,19 @@ CopyManager::~CopyManager()
     static_cast<void>(mCarrier.release());
 }
 
-std::vector<cabinet*> CopyManager::symbolHolders(const std::vector<lobject*>& objects)
-{
-    std::vector<cabinet*> holders;
-    for (lobject* object : objects) {
-        if (auto* box = dynamic_cast<cabinet*>(object)) {
-            holders.push_back(box);
-        }
-    }
-    return holders;
-}
+namespace {
 
-std::vector<cadBlockInst*> CopyManager::blockInstances(const std::vector<lobject*>& objects)
+// The objects of the kind among the objects and, inside the groups among
+// them (nested groups too), among their members, in order. A group is
+// copied and pasted whole, its members with it, so what a member names
+// travels as a top-level object's does.
+template <class Kind>
+std::vector<Kind*> objectsOfKind(const std::vector<lobject*>& objects)
 {
-    std::vector<cadBlockInst*> found;
-    // A group is copied and pasted whole, its members with it: the
-    // instances among them (in nested groups too) name blocks as well.
+    std::vector<Kind*> found;
     const auto walk = [&found](const auto& self, lobject* object) -> void {
-        if (auto* instance = dynamic_cast<cadBlockInst*>(object)) {
-            found.push_back(instance);
+        if (auto* wanted = dynamic_cast<Kind*>(object)) {
+            found.push_back(wanted);
         } else if (const auto* group = dynamic_cast<const Group*>(object)) {
             for (lobject* member : group->getMembers()) {
                 self(self, member);
@@ -92,6 +86,18 @@ std::vector<cadBlockInst*> CopyManager::blockInstances(const std::vector<lobject
         walk(walk, object);
     }
     return found;
+}
+
+} // namespace
+
+std::vector<cabinet*> CopyManager::symbolHolders(const std::vector<lobject*>& objects)
+{
+    return objectsOfKind<cabinet>(objects);
+}
+
+std::vector<cadBlockInst*> CopyManager::blockInstances(const std::vector<lobject*>& objects)
+{
+    return objectsOfKind<cadBlockInst>(objects);
 }
 
 void CopyManager::leaveCarrier(const std::vector<cabinet*>& holders)
@@ -197,10 +203,7 @@ bool CopyManager::copy(edit& controller)
         }
     }
     std::vector<baseSymbol*> symbols;
-    for (cabinet* box : symbolHolders(objects)) {
-        if (!box->isWrittenAsRecord()) {
-            continue;
-        }
+    for (cabinet* box : symbolHolders(written)) {
         symbols.clear();
         box->collectHeldSymbols(symbols);
         for (const baseSymbol* symbol : symbols) {

@@ -83,8 +83,9 @@ public:
 private:
     CopyManager();
     ~CopyManager();
-    // The library symbols a copied or read object holds (a cabinet's or a
-    // placed symbol's); none for other objects.
+    // The objects that hold library symbols (cabinets and placed symbols)
+    // among the objects and, inside the groups among them, among their
+    // members, in order.
     static std::vector<cabinet*> symbolHolders(const std::vector<lobject*>& objects);
     // The block instances among the objects and, inside the groups among
     // them, among their members, in order.

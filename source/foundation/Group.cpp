@@ -184,7 +184,13 @@ void Group::setLayerNumber(int16_t layoutLayer)
 
 void Group::moveToPlan(basePlan* plan, basePlan* sourcePlan)
 {
-    forEachMember([&](lobject& member) { member.moveToPlan(plan, sourcePlan); });
+    // The group owns its members: one that takes a place in a list of the
+    // plan's as it moves (a cabinet in the floor's cabinet list, which
+    // deletes what it holds) leaves it again, so that it is owned once.
+    forEachMember([&](lobject& member) {
+        member.moveToPlan(plan, sourcePlan);
+        member.detach();
+    });
 }
 
 void Group::addToLayerList(std::set<LayerID>& layers) const

@@ -63,6 +63,8 @@ public:
     void detach() override;
     void afterCopyInto(basePlan& plan) override;
     void setLayerNumber(int16_t layoutLayer) override;
+    // Each member moves, then leaves any list of the plan's it joined on the
+    // way: the group alone owns its members.
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     void addToLayerList(std::set<LayerID>& layers) const override;
 

@@ -382,6 +382,21 @@ void expectShowsBlockAndMesh(const baseSymbol& symbol, genPlanInfo& info, double
     EXPECT_TRUE(mesh->isSameAs(triangleMesh(size))) << what;
 }
 
+// A base cabinet of the source's floor, not in its cabinet list, whose door
+// is a symbol showing the source's third block and mesh, as the fixture's.
+cabinet* cabinetShowingTheSymbol(TwoDocuments& d)
+{
+    auto* box = new cabinet(cabinet::kBase, &d.sourceInfo());
+    box->setPlan(&d.sourceFloor());
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->buildStandardFront();
+    auto* door = new baseSymbol(&d.source);
+    door->setStoreIndices(2, 2);
+    box->setDoorSymbol(door);
+    return box;
+}
+
 // A placed fixture and a cabinet whose door is the fixture's symbol, each
 // copied and pasted twice into its own document and into another: every
 // pasted copy's symbol belongs to the document it was pasted into and finds
@@ -408,15 +423,8 @@ TEST(SymbolDocumentTransfer, APastedFixtureOrCabinetFindsItsBlockAndMeshWhereItI
         std::unique_ptr<SymbolObject> fixture;
         lobject* original = nullptr;
         if (c.cabinetDoor) {
-            auto* box = new cabinet(cabinet::kBase, &d.sourceInfo());
-            box->setPlan(&d.sourceFloor());
+            cabinet* box = cabinetShowingTheSymbol(d);
             box->setSequenceNumber(d.sourceFloor().addCabinet(box));
-            box->setWidth(24 * 16);
-            box->setTopHeight(36 * 16);
-            box->buildStandardFront();
-            auto* door = new baseSymbol(&d.source);
-            door->setStoreIndices(2, 2);
-            box->setDoorSymbol(door);
             original = box;
         } else {
             fixture = std::make_unique<SymbolObject>(*d.symbol, &d.sourceFloor());
@@ -1163,6 +1171,131 @@ TEST(BlockPlacing, NothingIsPlacedWithoutAFloorOrABlockList)
     EXPECT_EQ(block->placeBlockCopyInView(bareView, Location2(0.0, 0.0), false), nullptr);
     EXPECT_TRUE(bare.getFloorPlan(1)->getAnnotationList().empty());
     EXPECT_EQ(source.getGenInfo()->getCadBlocks().countObjects(), 1);
+}
+
+// --- Groups holding cabinets and fixtures -------------------------------------------
+
+// Whether any slot of the floor's cabinet list holds the object.
+bool floorListsCabinet(plan& floor, const lobject* object)
+{
+    for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+        if (floor.getCabinets().getAt(i) != nullptr && floor.getCabinets().getAt(i) == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The groups among the floor's objects; no cabinet is among them.
+std::vector<const Group*> groupsOn(plan& floor, const std::string& what)
+{
+    std::vector<const Group*> found;
+    for (const lobject* object : floor.getAnnotationList()) {
+        if (const auto* group = dynamic_cast<const Group*>(object)) {
+            found.push_back(group);
+        }
+        EXPECT_EQ(dynamic_cast<const cabinet*>(object), nullptr) << what << ": a member among the floor's objects";
+    }
+    return found;
+}
+
+// The group holds a cabinet showing a door symbol and a group of one placed
+// fixture, each once, and the floor's cabinet list holds neither; both
+// symbols belong to the document and find the block of the box 3 long and
+// the triangle 3 wide there.
+void expectOwnsCabinetAndFixture(plan& floor, Document& document, const Group& group, const std::string& what)
+{
+    const std::vector<lobject*>& members = group.getMembers();
+    ASSERT_EQ(members.size(), 2u) << what;
+    const auto* box = dynamic_cast<const cabinet*>(members[0]);
+    const auto* inner = dynamic_cast<const Group*>(members[1]);
+    ASSERT_NE(box, nullptr) << what;
+    ASSERT_NE(inner, nullptr) << what;
+    ASSERT_EQ(inner->getMembers().size(), 1u) << what;
+    const auto* fixture = dynamic_cast<const SymbolObject*>(inner->getMembers().front());
+    ASSERT_NE(fixture, nullptr) << what;
+    EXPECT_FALSE(floorListsCabinet(floor, box)) << what << ": the cabinet is also in the floor's cabinet list";
+    EXPECT_FALSE(floorListsCabinet(floor, fixture)) << what << ": the fixture is also in the floor's cabinet list";
+    for (const lobject* holder : {static_cast<const lobject*>(box), static_cast<const lobject*>(fixture)}) {
+        const baseSymbol* symbol = shownSymbolOf(holder);
+        ASSERT_NE(symbol, nullptr) << what;
+        EXPECT_EQ(symbol->getDocument(), &document) << what;
+        expectShowsBlockAndMesh(*symbol, *document.getGenInfo(), 3.0, what);
+    }
+}
+
+// Writes the document and reads it back into the other.
+void writeAndReadBack(Document& written, Document& read)
+{
+    memoryBufferIOStream out;
+    written.write(out);
+    memoryBufferIOStream in(out.bytes());
+    read.read(in);
+}
+
+// A group holding a cabinet and a group of one placed fixture, copied and
+// pasted into its own document and into another: the group alone owns its
+// members (the floor's cabinet list, which deletes what it holds, takes
+// neither in), the cabinet's and the fixture's symbols find their block and
+// mesh where they are pasted, once for both, and the documents close. The
+// pasted-into document and the source, written and read back, hold the
+// group's members once, drawing from their block, and close too.
+TEST(SymbolDocumentTransfer, AGroupHoldingACabinetAndAFixtureIsOwnedOnceAndFindsItsBlockAndMeshWherePasted)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool sameDocument;
+    };
+    const Case cases[] = {
+        {"a group pasted into another document", false},
+        {"a group pasted into its own document", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDocuments d;
+        cabinet* box = cabinetShowingTheSymbol(d);
+        auto inner = std::make_unique<Group>();
+        inner->addMember(std::make_unique<SymbolObject>(*d.symbol, &d.sourceFloor()));
+        auto* outer = new Group();
+        outer->addMember(std::unique_ptr<lobject>(box));
+        outer->addMember(std::move(inner));
+        d.sourceFloor().addObject(outer);
+        expectOwnsCabinetAndFixture(d.sourceFloor(), d.source, *outer, "the original");
+
+        Document& into = c.sameDocument ? d.source : d.target;
+        plan& floor = c.sameDocument ? d.sourceFloor() : d.targetFloor();
+        genPlanInfo& info = *into.getGenInfo();
+        const int32_t blocksBefore = info.getCadBlocks().countObjects();
+        const size_t meshesBefore = info.getSymbolDxfMap().size();
+        auto* pasted = dynamic_cast<Group*>(copyAndPaste(d.sourceFloor(), *outer, floor));
+        ASSERT_NE(pasted, nullptr);
+        expectOwnsCabinetAndFixture(floor, into, *pasted, "the pasted group");
+        expectOwnsCabinetAndFixture(d.sourceFloor(), d.source, *outer, "the original after the paste");
+        // Into its own document the entries the symbols came with serve;
+        // another gains one block and one mesh for both symbols.
+        const int32_t added = c.sameDocument ? 0 : 1;
+        EXPECT_EQ(info.getCadBlocks().countObjects(), blocksBefore + added);
+        EXPECT_EQ(info.getSymbolDxfMap().size(), meshesBefore + size_t(added));
+        EXPECT_EQ(d.sourceInfo().getCadBlocks().countObjects(), 3);
+        EXPECT_EQ(d.sourceInfo().getSymbolDxfMap().size(), 3u);
+        EXPECT_EQ(groupsOn(floor, "pasted into").size(), c.sameDocument ? 2u : 1u);
+
+        for (Document* written : {&d.source, &d.target}) {
+            const std::string what = written == &d.source ? "the source reopened" : "the target reopened";
+            Document reopened;
+            writeAndReadBack(*written, reopened);
+            ASSERT_NE(reopened.getGenInfo(), nullptr) << what;
+            ASSERT_NE(reopened.getFloorPlan(1), nullptr) << what;
+            plan& read = *reopened.getFloorPlan(1);
+            const std::vector<const Group*> groups = groupsOn(read, what);
+            const size_t expected = written == &d.source ? (c.sameDocument ? 2u : 1u) : (c.sameDocument ? 0u : 1u);
+            EXPECT_EQ(groups.size(), expected) << what;
+            for (const Group* group : groups) {
+                expectOwnsCabinetAndFixture(read, reopened, *group, what);
+            }
+        }
+    }
 }
 
 } // namespace
