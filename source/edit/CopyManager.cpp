@@ -147,33 +147,38 @@ bool CopyManager::copy(edit& controller)
         return false;
     }
     std::vector<lobject*> objects = controller.getSelection();
+    // Objects that are not stored (and so cannot be read back) stay.
+    std::vector<lobject*> written;
+    for (lobject* object : objects) {
+        if (object != nullptr && object->isWrittenAsRecord()) {
+            written.push_back(object);
+        }
+    }
+    if (written.empty()) {
+        return false;
+    }
+    // A cabinet's material numbers mean something only in this document
+    // (one inside a copied group's as much as one copied alone): it carries
+    // the materials themselves, so that a paste into another document finds
+    // or adds them there by name.
+    std::vector<cabinet*> carryingMaterials;
+    for (cabinet* box : symbolHolders(written)) {
+        if (box->hasNoMaterials()) {
+            box->recordMaterials(nullptr);
+            carryingMaterials.push_back(box);
+        }
+    }
     memoryBufferIOStream stream;
     // The selection's extent in plan (x and y only).
     BoundingBox bounds(0);
-    int32_t count = 0;
-    for (lobject* object : objects) {
-        // Objects that are not stored (and so cannot be read back) stay.
-        if (object == nullptr || !object->isWrittenAsRecord()) {
-            continue;
-        }
-        // A cabinet's material numbers mean something only in this
-        // document: it carries the materials themselves, so that a paste
-        // into another document finds or adds them there by name.
-        auto* box = dynamic_cast<cabinet*>(object);
-        const bool carriesMaterials = box != nullptr && box->hasNoMaterials();
-        if (carriesMaterials) {
-            box->recordMaterials(nullptr);
-        }
+    for (lobject* object : written) {
         object->writeObject(stream, true);
-        if (carriesMaterials) {
-            box->dropRecordedMaterials();
-        }
         object->addToBounds(&controller.getView(), bounds);
-        ++count;
     }
-    if (count == 0) {
-        return false;
+    for (cabinet* box : carryingMaterials) {
+        box->dropRecordedMaterials();
     }
+    const auto count = static_cast<int32_t>(written.size());
     // The symbols' ids name entries of the source document's tables: copies
     // of those entries go with the records.
     std::unique_ptr<Document> carrier;
@@ -187,12 +192,6 @@ bool CopyManager::copy(edit& controller)
     // So do the blocks copied block instances name by number, with the
     // blocks those nest; an instance naming an empty slot finds it empty
     // there too.
-    std::vector<lobject*> written;
-    for (lobject* object : objects) {
-        if (object != nullptr && object->isWrittenAsRecord()) {
-            written.push_back(object);
-        }
-    }
     for (cadBlockInst* instance : blockInstances(written)) {
         if (!instance->namesDocumentBlock()) {
             continue;
@@ -284,10 +283,8 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // Back in the document they came from, the numbers are right as they
     // stand (a table may hold the same material twice).
     if (target.getDocument() != nullptr && target.getDocument() == mSourceDocument) {
-        for (lobject* object : read) {
-            if (auto* box = dynamic_cast<cabinet*>(object)) {
-                box->dropRecordedMaterials();
-            }
+        for (cabinet* box : symbolHolders(read)) {
+            box->dropRecordedMaterials();
         }
     }
     // Pasted block instances name the carrier's blocks: they take them

@@ -35,6 +35,7 @@
 #include "library/LibMgr.h"
 #include "shell/TovelView.h"
 #include "library/libSymbolElement.h"
+#include "materials/matDesc.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
@@ -1295,6 +1296,89 @@ TEST(SymbolDocumentTransfer, AGroupHoldingACabinetAndAFixtureIsOwnedOnceAndFinds
                 expectOwnsCabinetAndFixture(read, reopened, *group, what);
             }
         }
+    }
+}
+
+// Adds materials of the names to the document's table, in order.
+void addMaterialsNamed(genPlanInfo& info, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        auto material = std::make_shared<matDesc>();
+        material->setName(name);
+        ASSERT_TRUE(info.addSharedMaterial(material));
+    }
+}
+
+// The name the number stands for in the table; "" for none.
+std::string materialNameOf(const genPlanInfo& info, int16_t number)
+{
+    const matDesc* material = info.getMatDesc(number);
+    return material != nullptr ? material->getName() : std::string();
+}
+
+// A cabinet inside a nested group, copied and pasted with the group, keeps
+// its materials by name as a cabinet copied alone does: in another document
+// each slot takes that document's number for the same name and a name it
+// lacks is added; back in its own document every number stays as it was,
+// the second of two materials of one name too.
+TEST(SymbolDocumentTransfer, ACabinetInsideAPastedGroupKeepsItsMaterialsByName)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool sameDocument;
+        int16_t granite;
+        int16_t oak;
+        int16_t brick;
+        int32_t added;
+    };
+    // The source's table: Oak 0, Granite 1, Brick 2, Oak 3; the target's:
+    // Glass 0, Steel 1, Granite 2, Oak 3, with no Brick (added as 4).
+    const Case cases[] = {
+        {"a group pasted into another document", false, 2, 3, 4, 1},
+        {"a group pasted into its own document", true, 1, 3, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDocuments d;
+        ASSERT_EQ(d.sourceInfo().getMaterialCount(), 0);
+        ASSERT_EQ(d.targetInfo().getMaterialCount(), 0);
+        addMaterialsNamed(d.sourceInfo(), {"Oak", "Granite", "Brick", "Oak"});
+        addMaterialsNamed(d.targetInfo(), {"Glass", "Steel", "Granite", "Oak"});
+        cabinet* box = cabinetShowingTheSymbol(d);
+        box->setMaterialNumber(0, 1);
+        box->setMaterialNumber(1, 3);
+        box->setMaterialNumber(5, 2);
+        auto inner = std::make_unique<Group>();
+        inner->addMember(std::unique_ptr<lobject>(box));
+        auto* outer = new Group();
+        outer->addMember(std::move(inner));
+        d.sourceFloor().addObject(outer);
+
+        genPlanInfo& info = c.sameDocument ? d.sourceInfo() : d.targetInfo();
+        const int32_t tableBefore = info.getMaterialCount();
+        auto* pasted = dynamic_cast<Group*>(
+            copyAndPaste(d.sourceFloor(), *outer, c.sameDocument ? d.sourceFloor() : d.targetFloor()));
+        ASSERT_NE(pasted, nullptr);
+        ASSERT_EQ(pasted->getMembers().size(), 1u);
+        const auto* pastedInner = dynamic_cast<const Group*>(pasted->getMembers().front());
+        ASSERT_NE(pastedInner, nullptr);
+        ASSERT_EQ(pastedInner->getMembers().size(), 1u);
+        const auto* copy = dynamic_cast<const cabinet*>(pastedInner->getMembers().front());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(materialNameOf(info, copy->getMaterialNumber(0)), "Granite");
+        EXPECT_EQ(materialNameOf(info, copy->getMaterialNumber(1)), "Oak");
+        EXPECT_EQ(materialNameOf(info, copy->getMaterialNumber(5)), "Brick");
+        EXPECT_EQ(copy->getMaterialNumber(0), c.granite);
+        EXPECT_EQ(copy->getMaterialNumber(1), c.oak);
+        EXPECT_EQ(copy->getMaterialNumber(5), c.brick);
+        EXPECT_EQ(info.getMaterialCount(), tableBefore + c.added);
+        EXPECT_TRUE(copy->hasNoMaterials());
+        // The original keeps its numbers and records nothing.
+        EXPECT_EQ(box->getMaterialNumber(0), 1);
+        EXPECT_EQ(box->getMaterialNumber(1), 3);
+        EXPECT_EQ(box->getMaterialNumber(5), 2);
+        EXPECT_TRUE(box->hasNoMaterials());
     }
 }
 
