@@ -175,3 +175,28 @@ TEST(CabinetInPlan, CopiesOfACountertopAreCountertopsWithTheirHoles)
     EXPECT_FALSE(loop->isContained());
     EXPECT_EQ(loop->countHoles(), 0);
 }
+
+// A countertop whose own material is unset takes the countertop material of
+// its floor's default base cabinet, else the floor's default countertop
+// material; one in no floor plan has no default. Its other parts are its
+// moldings', which have none here.
+TEST(CabinetInPlan, AnUnsetCountertopMaterialComesFromTheDefaultBaseCabinetOrThePlan)
+{
+    CabinetFloor doc;
+    doc.info->setDefaultMaterialNumber(9, 14);
+    auto* top = new CounterTop;
+    top->setFromPoints({{0, 0}, {24, 0}, {24, 24}, {0, 24}}, false, true);
+    top->setOwner(&doc.floor->getPicture(), false);
+    doc.floor->getPicture().addObject(top);
+    EXPECT_EQ(top->getMaterialNumber(int32_t(0)), lobject::kNoMaterial);
+    EXPECT_EQ(top->numMaterialParts(), 1);
+
+    doc.defaultOf(cabinet::kBase).setMaterialNumber(int32_t(0), int16_t(-32768));
+    EXPECT_EQ(top->getDefaultMaterialNumber(0), 14) << "the plan's default";
+    doc.defaultOf(cabinet::kBase).setMaterialNumber(int32_t(0), int16_t(6));
+    EXPECT_EQ(top->getDefaultMaterialNumber(0), 6) << "the default base cabinet's";
+    EXPECT_EQ(top->getDefaultMaterialNumber(1), lobject::kNoMaterial);
+
+    const CounterTop loose;
+    EXPECT_EQ(loose.getDefaultMaterialNumber(0), lobject::kNoMaterial);
+}
