@@ -200,3 +200,25 @@ TEST(CabinetInPlan, AnUnsetCountertopMaterialComesFromTheDefaultBaseCabinetOrThe
     const CounterTop loose;
     EXPECT_EQ(loose.getDefaultMaterialNumber(0), lobject::kNoMaterial);
 }
+
+// A countertop fitted to the cabinet under it is unlinked once that cabinet
+// is deleted and no other cabinet's centre lies under it.
+TEST(CabinetInPlan, ACountertopWhoseCabinetWasDeletedBelongsToNoCabinet)
+{
+    CabinetFloor doc;
+    auto* cab = new cabinet(Location2(12, 0), 24 * 16, 24 * 16, 36 * 16, 0, doc.floor);
+    cab->setDepthLine(pvector(Location2(12, 0), Vector2(0, 1, 24)));
+    cab->setCounterTopThickness(24);
+    cab->setSequenceNumber(doc.floor->addCabinet(cab));
+    auto* top = new CounterTop;
+    top->setFromPoints({{-1, -1}, {25, -1}, {25, 25}, {-1, 25}}, false, true);
+    top->setElevation(36.0);
+    top->setThickness(1.5);
+    doc.floor->getPicture().addObject(top);
+    doc.floor->setCounterTopsDirty(true);
+    doc.floor->fitCounterTopsIfDirty();
+    ASSERT_EQ(top->getCabinetIndex(), cab->getSequenceNumber());
+    delete cab;
+    doc.floor->fitCounterTopsIfDirty();
+    EXPECT_EQ(top->getCabinetIndex(), -1);
+}

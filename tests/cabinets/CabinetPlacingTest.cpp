@@ -393,6 +393,41 @@ TEST(CabinetConnection, AWallWhollyOppositeACabinetCrossesNeitherPerpendicularAn
     EXPECT_EQ(found.wall[1], nullptr);
 }
 
+// Stored link numbers that name no wall, or a cabinet that does not name
+// this one back, leave the side standing against nothing when the links
+// are made again (as after reading a plan).
+TEST(CabinetConnection, StoredLinksNamingNothingAreReleased)
+{
+    CabinetWallFloor doc;
+    Wall* wall = doc.wall({0, 0}, {120, 0});
+    cabinet* first = doc.place(cabinet::kBase, {30, 9});
+    cabinet* second = doc.place(cabinet::kBase, {54, 9});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->getNearWall(2), wall);
+    ASSERT_EQ(first->getNearWall(1), second);
+    ASSERT_EQ(first->getFacingSide(1), 0);
+    // The numbers a plan file gives them: the wall's slot, and 10000 plus
+    // the slot of the cabinet each side stands against.
+    first->setAgainstSeq(2, 0);
+    first->setAgainstSeq(1, 10000 + second->getSequenceNumber());
+    second->setAgainstSeq(0, 10000 + first->getSequenceNumber());
+    first->linkAgainstObjects();
+    second->linkAgainstObjects();
+    EXPECT_EQ(first->getNearWall(2), wall) << "numbers that name their objects keep them";
+    EXPECT_EQ(first->getNearWall(1), second);
+    EXPECT_EQ(second->getNearWall(0), first);
+    first->setAgainstSeq(2, 7);
+    first->setAgainstSeq(1, 10000 + 9);
+    first->linkAgainstObjects();
+    EXPECT_EQ(first->getNearWall(2), nullptr);
+    EXPECT_EQ(first->getNearWall(1), nullptr);
+    // The second still names the first on its side 0, but the first's side
+    // 1 no longer names it back.
+    second->linkAgainstObjects();
+    EXPECT_EQ(second->getNearWall(0), nullptr);
+}
+
 // A cabinet pasted alone at a point is placed there as a new one of its
 // kind: against the wall it lands near, its width kept; pasted where it was
 // copied (no point), it stays as it is.
