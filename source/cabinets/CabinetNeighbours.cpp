@@ -12,6 +12,7 @@
 #include "document/plan.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -107,9 +108,101 @@ FindNearestWallsHelper::FindNearestWallsHelper(const pvector& probe, const cabin
     takeThickness(probe);
 }
 
-void FindNearestWallsHelper::search(const pvector& probe, plan& floor)
+namespace {
+
+// What a pass over walls has found for each side of a probe, and the
+// farthest distance it has held since finding its first wall.
+struct NearestWallsState {
+    std::array<double, 2> distance;
+    std::array<Wall*, 2> wall;
+    std::array<double, 2> highest{-1.0, -1.0};
+};
+
+// How far from a probe the first pass through the floor's wall index looks
+// (in feet), how much farther each further pass looks, and the reach past
+// which the pass goes over the floor's whole list instead.
+constexpr double kFirstWallReachFeet = 4.0;
+constexpr double kWallReachGrowth = 4.0;
+constexpr double kWidestWallReach = 1e9;
+
+// Weighs one wall for both sides of the probe, as a pass over the floor's
+// walls in list order meets it.
+void weighWallForProbe(Wall* w, const pvector& probe, const Vector2& u, double length, NearestWallsState& state)
 {
     constexpr double t = 0.05;
+    if (w == nullptr || w->isInvisible() || w->hasNoRoomDefinition() || w->isCurved()) {
+        return;
+    }
+    const pvector& centre = w->getPVector();
+    if (centre.getLength() <= 0.0) {
+        return;
+    }
+    const bool parallel = w->isParallelTo(u, 0.0001);
+    const double H = parallel ? w->getThickness() / 2.0 : 0.0;
+    // The wall's line in the probe's frame: a along the probe, b across.
+    const Location2 a0 = centre.getStart();
+    const Location2 a1 = centre.getEndPoint(ENDV);
+    auto along = [&](const Location2& p) {
+        return (p.x - probe.getStart().x) * u.dx + (p.y - probe.getStart().y) * u.dy;
+    };
+    double s0 = along(a0);
+    double s1 = along(a1);
+    Location2 e0 = a0;
+    Location2 e1 = a1;
+    bool crossed = false;
+    // Clip against the perpendiculars through the probe's start (0) and
+    // end (length); a crossing counts when it lies inside the wall's line
+    // by more than the tolerance.
+    const double tol = t * gRoundUnitsPerInch;
+    for (const double limit : {0.0, length}) {
+        if (std::fabs(s1 - s0) < 1e-12) {
+            break;
+        }
+        const double k = (limit - s0) / (s1 - s0);
+        const double inside = std::min(k, 1.0 - k) * centre.getLength();
+        if (k <= 0.0 || k >= 1.0 || inside <= tol) {
+            continue;
+        }
+        const Location2 x(e0.x + (e1.x - e0.x) * k, e0.y + (e1.y - e0.y) * k);
+        crossed = true;
+        const bool firstOutside = limit == 0.0 ? s0 < limit : s0 > limit;
+        if (firstOutside) {
+            e0 = x;
+            s0 = limit;
+        } else {
+            e1 = x;
+            s1 = limit;
+        }
+    }
+    if (!crossed) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        for (const Location2& end : {e0, e1}) {
+            const double signedDistance = neighbourSideDistance(probe, end);
+            if ((side == 0) != (signedDistance < 0.0) || signedDistance == 0.0) {
+                continue;
+            }
+            const double e = std::fabs(signedDistance);
+            if (!(e < H + state.distance[size_t(side)])) {
+                continue;
+            }
+            Wall* best = state.wall[size_t(side)];
+            if (best != nullptr && std::fabs(e - state.distance[size_t(side)]) < 0.01 * gRoundUnitsPerInch &&
+                !(parallel || !best->isParallelTo(u, 0.0001))) {
+                continue;
+            }
+            state.distance[size_t(side)] = e;
+            state.wall[size_t(side)] = w;
+            state.highest[size_t(side)] = std::max(state.highest[size_t(side)], e);
+        }
+    }
+}
+
+} // namespace
+
+void FindNearestWallsHelper::search(const pvector& probe, plan& floor)
+{
     if (distance[0] <= 0.0 && distance[1] <= 0.0) {
         return;
     }
@@ -118,76 +211,41 @@ void FindNearestWallsHelper::search(const pvector& probe, plan& floor)
     if (length <= 0.0) {
         return;
     }
-    SparsePtrArray<Wall*>& walls = floor.getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* w = walls.getAt(i);
-        if (w == nullptr || w->isInvisible() || w->hasNoRoomDefinition() || w->isCurved()) {
-            continue;
+    // The walls near the probe first, in list order, looking farther until
+    // no wall left out could change the answer: a wall left out lies more
+    // than the reach from the probe, so a pass over every wall would take
+    // it only before any wall was found for that side, or when it is nearer
+    // than half the largest thickness plus a tie's tolerance beyond a
+    // distance the near pass held; neither can be, once each side has found
+    // a wall and held no distance that close to the reach. A pass whose
+    // reach covers every wall is the whole pass.
+    FloorWallIndex& index = FloorWallIndex::of(floor);
+    const double slack = index.getLargestThickness() / 2.0 + 0.01 * gRoundUnitsPerInch;
+    const SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (double reach = kFirstWallReachFeet * gUnitsPerFoot; reach < kWidestWallReach; reach *= kWallReachGrowth) {
+        NearestWallsState state{distance, wall};
+        const std::vector<Wall*> near = index.wallsNear(probe.getStart(), probe.getEndPoint(ENDV), reach);
+        for (Wall* w : near) {
+            weighWallForProbe(w, probe, u, length, state);
         }
-        const pvector& centre = w->getPVector();
-        if (centre.getLength() <= 0.0) {
-            continue;
-        }
-        const bool parallel = w->isParallelTo(u, 0.0001);
-        const double H = parallel ? w->getThickness() / 2.0 : 0.0;
-        // The wall's line in the probe's frame: a along the probe, b across.
-        const Location2 a0 = centre.getStart();
-        const Location2 a1 = centre.getEndPoint(ENDV);
-        auto along = [&](const Location2& p) {
-            return (p.x - probe.getStart().x) * u.dx + (p.y - probe.getStart().y) * u.dy;
-        };
-        double s0 = along(a0);
-        double s1 = along(a1);
-        Location2 e0 = a0;
-        Location2 e1 = a1;
-        bool crossed = false;
-        // Clip against the perpendiculars through the probe's start (0) and
-        // end (length); a crossing counts when it lies inside the wall's line
-        // by more than the tolerance.
-        const double tol = t * gRoundUnitsPerInch;
-        for (const double limit : {0.0, length}) {
-            if (std::fabs(s1 - s0) < 1e-12) {
-                break;
-            }
-            const double k = (limit - s0) / (s1 - s0);
-            const double inside = std::min(k, 1.0 - k) * centre.getLength();
-            if (k <= 0.0 || k >= 1.0 || inside <= tol) {
-                continue;
-            }
-            const Location2 x(e0.x + (e1.x - e0.x) * k, e0.y + (e1.y - e0.y) * k);
-            crossed = true;
-            const bool firstOutside = limit == 0.0 ? s0 < limit : s0 > limit;
-            if (firstOutside) {
-                e0 = x;
-                s0 = limit;
-            } else {
-                e1 = x;
-                s1 = limit;
+        bool settled = true;
+        for (size_t side = 0; side < 2; ++side) {
+            if (state.wall[side] == nullptr || !(state.highest[side] + slack < reach)) {
+                settled = false;
             }
         }
-        if (!crossed) {
-            continue;
-        }
-        for (int side = 0; side < 2; ++side) {
-            for (const Location2& end : {e0, e1}) {
-                const double signedDistance = neighbourSideDistance(probe, end);
-                if ((side == 0) != (signedDistance < 0.0) || signedDistance == 0.0) {
-                    continue;
-                }
-                const double e = std::fabs(signedDistance);
-                if (!(e < H + distance[size_t(side)])) {
-                    continue;
-                }
-                Wall* best = wall[size_t(side)];
-                if (best != nullptr && std::fabs(e - distance[size_t(side)]) < 0.01 * gRoundUnitsPerInch &&
-                    !(parallel || !best->isParallelTo(u, 0.0001))) {
-                    continue;
-                }
-                distance[size_t(side)] = e;
-                wall[size_t(side)] = w;
-            }
+        if (settled || int32_t(near.size()) >= walls.countObjects()) {
+            distance = state.distance;
+            wall = state.wall;
+            return;
         }
     }
+    NearestWallsState state{distance, wall};
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        weighWallForProbe(walls.getAt(i), probe, u, length, state);
+    }
+    distance = state.distance;
+    wall = state.wall;
 }
 
 void FindNearestWallsHelper::takeThickness(const pvector& probe)

@@ -585,10 +585,12 @@ bool cabinet::placeNewCabinet(TovelView* view, int32_t kindCode, bool isSymbol, 
     }
     CabinetCreationHelper helper(this);
     const double pick = floor->getGenInfo() != nullptr ? floor->getPickDistance() : gPickDistance;
-    // A side wall that meets the wall behind, near the point: a corner.
+    // A side wall that meets the wall behind, near the point: a corner. Both
+    // sides are tried: in a niche whose side walls are both that near, the
+    // second undoes the corner the first made and the cabinet has no place.
     bool corner = false;
     if (kindCode != 3 && !keepsKind && !filler && which() != kPlaceFireplaceType) {
-        for (int16_t side = 0; side < 2 && !corner; ++side) {
+        for (int16_t side = 0; side < 2; ++side) {
             Wall* sideWall = helper.getNeighbourWall(side);
             Wall* backWall = helper.getNeighbourWall(2);
             if (sideWall == nullptr || sideWall->isCurved() || helper.getGap(side) >= pick / 2.0 ||
@@ -603,6 +605,9 @@ bool cabinet::placeNewCabinet(TovelView* view, int32_t kindCode, bool isSymbol, 
             if (isCorner()) {
                 setCorner(false);
                 setCornerSize(0.0F);
+                if (!quiet) {
+                    getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, message);
+                }
                 return true;
             }
             if (side == 1) {

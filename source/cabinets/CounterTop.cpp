@@ -3,13 +3,23 @@
 #include <cmath>
 #include <memory>
 
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "document/baseIOStream.h"
 #include "materials/matList.h"
 #include "model/SmartID.h"
+
+namespace {
+
+// The plan's default material kind of countertops.
+constexpr int kCountertopDefaultMaterialKind = 9;
+
+} // namespace
 
 CounterTop::CounterTop()
 {
@@ -188,6 +198,25 @@ int16_t CounterTop::getMaterialNumber(int32_t part) const
         return static_cast<int16_t>(polyLineS2::getMaterialNumber());
     }
     return lobject::getMaterialNumber(part - 1);
+}
+
+int16_t CounterTop::getDefaultMaterialNumber(int32_t part) const
+{
+    if (part != 0) {
+        return ExtrusionPolyLine::getDefaultMaterialNumber(part - 1);
+    }
+    const basePlan* owner = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+    const plan* floor = owner != nullptr ? owner->getPlanPtr() : nullptr;
+    if (floor == nullptr) {
+        return kNoMaterial;
+    }
+    const auto* base = dynamic_cast<const cabinet*>(floor->getDefaultCabinet(cabinet::kBase));
+    if (base != nullptr && base->getCounterTopMaterial() != kNoMaterial) {
+        return base->getCounterTopMaterial();
+    }
+    const genPlanInfo* defaults = floor->getGenInfo();
+    return defaults != nullptr ? defaults->getDefaultMaterialNumber(kCountertopDefaultMaterialKind)
+                               : kNoMaterial;
 }
 
 void CounterTop::setMaterialNumber(int32_t part, int16_t number)

@@ -923,7 +923,10 @@ public:
     // option; 400 the fixture symbol, 401 the front appliance.
     static constexpr int16_t kFixturePoint = 400;
     static constexpr int16_t kFrontAppliancePoint = 401;
-    // With the view's fixtures option, the fixture points.
+    // With the view's fixtures option, the fixture points; in a plan view,
+    // with its sides or tops option, the sides whose start lies on the line
+    // (not a side standing against a wall that lies on the line itself),
+    // and with the tops option every side's top code.
     void addDimensionPoints(dimenLine& line, TovelView& view) override;
     // Offers the dimension line the front appliance (401) and the fixture
     // symbol (400) that the cabinet holds, with the view's pick tolerance;

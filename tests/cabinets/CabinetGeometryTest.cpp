@@ -14,6 +14,7 @@
 #include "cabinets/cabinet.h"
 #include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "dimensions/dimenLine.h"
@@ -514,7 +515,8 @@ TEST(CabinetGeometry, TheBoundsTakeTheNeighbourJoinedAtAnEnd)
 namespace {
 
 // A floor whose view shows it with a pick distance of 0.5 and, unless told
-// otherwise, the fixtures option of automatic dimensions.
+// otherwise, the fixtures option of automatic dimensions only (not the sides
+// and tops options a new plan has).
 struct DimensionedFloor : CabinetFloor {
     static constexpr int kFixturesOption = 2 * 32 + 24;
     TovelView view;
@@ -524,6 +526,8 @@ struct DimensionedFloor : CabinetFloor {
         view.setBasePlanPtr(floor);
         view.setPickTolerance(0.5);
         info->setDisplayOption(kFixturesOption, true);
+        info->setDisplayOption(4, false);
+        info->setDisplayOption(5, false);
     }
 };
 
@@ -601,6 +605,64 @@ TEST(CabinetGeometry, TheFixtureAndTheFrontApplianceAreOfferedToDimensions)
     EXPECT_EQ(box->getFixtureDimensionPoint(400).x, 0.0);
     EXPECT_EQ(box->getFixtureDimensionPoint(400).y, 0.0);
     EXPECT_EQ(box->getFixtureDimensionPoint(12).y, 0.0);
+}
+
+// With the view's sides option a cabinet offers each side whose start lies
+// on the dimension line (codes 4..7); a dimension drawn along the surface of
+// the wall the back stands against gets nothing of the back (code 6), while
+// the same line over a cabinet standing there unlinked does. The tops option
+// offers every side's top code (104..107) wherever the line runs.
+TEST(CabinetGeometry, ADimensionAlongTheWallBehindDoesNotAttachToTheBack)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* what;
+        bool linked;
+        double y;
+        bool tops;
+        std::vector<int16_t> codes;
+    };
+    // Facing +y, the back on y = 3; the sides are tried in the order 1, 2,
+    // 0, 3: side 0's line starts at the back, side 1's at the front.
+    const Case cases[] = {
+        {"along the wall behind", true, 3, false, {4}},
+        {"along the same line, unlinked", false, 3, false, {6, 4}},
+        {"along the front", true, 27, false, {5, 7}},
+        {"along the wall behind, with tops", true, 3, true, {105, 4, 104, 107}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CabinetWallFloor doc;
+        TovelView view;
+        view.setDocument(&doc.document);
+        view.setBasePlanPtr(doc.floor);
+        view.setPickTolerance(0.5);
+        doc.info->setDisplayOption(4, true);
+        doc.info->setDisplayOption(5, c.tops);
+        cabinet* cab = nullptr;
+        if (c.linked) {
+            doc.wall({0, 0}, {120, 0});
+            cab = doc.place(cabinet::kBase, {60, 9});
+            ASSERT_NE(cab, nullptr);
+            ASSERT_NE(cab->getAgainstWall(2), nullptr);
+        } else {
+            // Where the tool would put it, but in a plan without the wall.
+            cab = new cabinet(Location2(60, 3), 24 * 16, 24 * 16, 36 * 16, 0, doc.floor);
+            cab->setDepthLine(pvector(Location2(60, 3), Vector2(0, 1, 24)));
+            cab->setSequenceNumber(doc.floor->addCabinet(cab));
+            cab->update();
+            ASSERT_EQ(cab->getNearWall(2), nullptr);
+        }
+        ASSERT_NEAR(cab->getDepthLine().getStart().y, 3.0, 1e-9);
+        dimenLine along(&doc.document, nullptr);
+        along.setBaseSegment(pvector(Location2(0, c.y), Location2(120, c.y)));
+        cab->addDimensionPoints(along, view);
+        std::vector<int16_t> codes;
+        for (int32_t i = 0; i < along.getPointCount(); ++i) {
+            codes.push_back(along.getPoint(i).pointId);
+        }
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 // The marks a cabinet gives a dimension line, and where they lie:

@@ -175,3 +175,50 @@ TEST(CabinetInPlan, CopiesOfACountertopAreCountertopsWithTheirHoles)
     EXPECT_FALSE(loop->isContained());
     EXPECT_EQ(loop->countHoles(), 0);
 }
+
+// A countertop whose own material is unset takes the countertop material of
+// its floor's default base cabinet, else the floor's default countertop
+// material; one in no floor plan has no default. Its other parts are its
+// moldings', which have none here.
+TEST(CabinetInPlan, AnUnsetCountertopMaterialComesFromTheDefaultBaseCabinetOrThePlan)
+{
+    CabinetFloor doc;
+    doc.info->setDefaultMaterialNumber(9, 14);
+    auto* top = new CounterTop;
+    top->setFromPoints({{0, 0}, {24, 0}, {24, 24}, {0, 24}}, false, true);
+    top->setOwner(&doc.floor->getPicture(), false);
+    doc.floor->getPicture().addObject(top);
+    EXPECT_EQ(top->getMaterialNumber(int32_t(0)), lobject::kNoMaterial);
+    EXPECT_EQ(top->numMaterialParts(), 1);
+
+    doc.defaultOf(cabinet::kBase).setMaterialNumber(int32_t(0), int16_t(-32768));
+    EXPECT_EQ(top->getDefaultMaterialNumber(0), 14) << "the plan's default";
+    doc.defaultOf(cabinet::kBase).setMaterialNumber(int32_t(0), int16_t(6));
+    EXPECT_EQ(top->getDefaultMaterialNumber(0), 6) << "the default base cabinet's";
+    EXPECT_EQ(top->getDefaultMaterialNumber(1), lobject::kNoMaterial);
+
+    const CounterTop loose;
+    EXPECT_EQ(loose.getDefaultMaterialNumber(0), lobject::kNoMaterial);
+}
+
+// A countertop fitted to the cabinet under it is unlinked once that cabinet
+// is deleted and no other cabinet's centre lies under it.
+TEST(CabinetInPlan, ACountertopWhoseCabinetWasDeletedBelongsToNoCabinet)
+{
+    CabinetFloor doc;
+    auto* cab = new cabinet(Location2(12, 0), 24 * 16, 24 * 16, 36 * 16, 0, doc.floor);
+    cab->setDepthLine(pvector(Location2(12, 0), Vector2(0, 1, 24)));
+    cab->setCounterTopThickness(24);
+    cab->setSequenceNumber(doc.floor->addCabinet(cab));
+    auto* top = new CounterTop;
+    top->setFromPoints({{-1, -1}, {25, -1}, {25, 25}, {-1, 25}}, false, true);
+    top->setElevation(36.0);
+    top->setThickness(1.5);
+    doc.floor->getPicture().addObject(top);
+    doc.floor->setCounterTopsDirty(true);
+    doc.floor->fitCounterTopsIfDirty();
+    ASSERT_EQ(top->getCabinetIndex(), cab->getSequenceNumber());
+    delete cab;
+    doc.floor->fitCounterTopsIfDirty();
+    EXPECT_EQ(top->getCabinetIndex(), -1);
+}

@@ -82,6 +82,22 @@ RunCount countRuns(const cabinet::MoldingRunList& runs)
 
 // One cabinet standing free: its molding runs once round it and closes; a
 // molding without width or height, or above the cabinet, makes no run.
+// Setting a list of moldings copies it; an empty list (or none) takes the
+// cabinet's moldings away.
+TEST(CabinetMoldings, AnEmptyListOfMoldingsRemovesTheCabinetsMoldings)
+{
+    for (const bool none : {false, true}) {
+        SCOPED_TRACE(none ? "no list" : "an empty list");
+        MoldingFloor doc;
+        cabinet& cab = doc.make(0.0);
+        ASSERT_NE(cab.getSubObjects(), nullptr);
+        ASSERT_EQ(cab.getSubObjects()->countObjects(), 1);
+        const SparsePtrArray<lobject*> empty;
+        cab.setMoldings(none ? nullptr : &empty);
+        EXPECT_TRUE(cab.getSubObjects() == nullptr || cab.getSubObjects()->countObjects() == 0);
+    }
+}
+
 TEST(CabinetMoldings, AMoldingRunsRoundAFreeStandingCabinetAndCloses)
 {
     struct Case {

@@ -119,6 +119,39 @@ TEST(CabinetPlacing, ACabinetInARoomCornerBecomesACornerCabinetWithOneLegPerWall
     EXPECT_EQ(cab->getNearWall(0), left);
 }
 
+// A niche 10 inches wide between two side walls meeting the wall behind: a
+// point on its middle lies within the corner distance (9 inches) of both
+// side walls, so the second side undoes the corner the first made and the
+// cabinet is not placed. In a niche 2 feet wide the middle lies beyond both
+// corner distances and the cabinet stands in it, no corner cabinet.
+TEST(CabinetPlacing, ACabinetInANicheNarrowerThanTwoCornerDistancesIsNotPlaced)
+{
+    struct Case {
+        double inside;
+        bool placed;
+    };
+    for (const Case c : {Case{10, false}, Case{24, true}}) {
+        SCOPED_TRACE(c.inside);
+        CabinetWallFloor doc;
+        // Wall lines 6 thick: the inside runs from x = 3 to 3 + inside.
+        const double right = c.inside + 6;
+        doc.wall({0, 0}, {right, 0});
+        doc.wall({0, 0}, {0, 60});
+        doc.wall({right, 0}, {right, 60});
+        // A 12-inch cabinet, nearer the wall behind (2 in from its surface)
+        // than the side walls: the wall behind reaches past both its ends.
+        testing_support::ReportWatch watch;
+        cabinet* cab = doc.place(cabinet::kBase, {right / 2, 5}, 12);
+        EXPECT_EQ(cab != nullptr, c.placed);
+        EXPECT_EQ(watch.countCode(272016007), c.placed ? 0 : 1);
+        EXPECT_EQ(doc.floor->getCabinets().countObjects(), c.placed ? 1 : 0);
+        if (cab != nullptr) {
+            EXPECT_FALSE(cab->isCorner());
+            expectPlacedDirection(*cab, 0, 1);
+        }
+    }
+}
+
 TEST(CabinetPlacing, ACabinetSqueezedBetweenTwoShrinksInWidthStepsAndFailsBelowTheMinimum)
 {
     CabinetWallFloor doc;
@@ -309,6 +342,45 @@ TEST(CabinetConnection, OfTwoWallsEquallyNearTheOneParallelToTheProbeWins)
     }
 }
 
+// The creation helper keeps what each side touched for the position it was
+// taken at: turning the cabinet about the start of its depth line or giving
+// it another depth keeps the old gaps; moving the start or changing the
+// width searches again.
+TEST(CabinetConnection, TheCreationSnapshotFollowsTheStartAndWidthButNotATurnOrTheDepth)
+{
+    CabinetWallFloor doc;
+    doc.wall({0, 0}, {120, 0});
+    doc.wall({0, 0}, {0, 120});
+    // Facing +y, back 2 in off the surface y = 3, side 0 (towards -x) 5 in
+    // off the surface x = 3.
+    cabinet* cab = putPlacingCabinet(doc, cabinet::kBase, {20, 5}, Vector2(0, 1));
+    CabinetCreationHelper helper(cab);
+    ASSERT_NEAR(helper.getGap(2), 2.0, 1e-9);
+    ASSERT_NEAR(helper.getGap(0), 5.0, 1e-9);
+    struct Step {
+        const char* what;
+        Vector2 direction;
+        double depth;
+        Location2 start;
+        double width;
+        double back;
+        double right;
+    };
+    const Step steps[] = {
+        {"turned a quarter about the start", Vector2(1, 0), 24, {20, 5}, 24, 2, 5},
+        {"turned back, 30 deep", Vector2(0, 1), 30, {20, 5}, 24, 2, 5},
+        {"the start moved 1 in up", Vector2(0, 1), 30, {20, 6}, 24, 3, 5},
+        {"20 in wide", Vector2(0, 1), 30, {20, 6}, 20, 3, 7},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        cab->setDepthLine(pvector(s.start, Vector2(s.direction.dx, s.direction.dy, s.depth)));
+        cab->setWidth(int32_t(s.width * 16));
+        EXPECT_NEAR(helper.getGap(2), s.back, 1e-9);
+        EXPECT_NEAR(helper.getGap(0), s.right, 1e-9);
+    }
+}
+
 TEST(CabinetConnection, AWallWhollyOppositeACabinetCrossesNeitherPerpendicularAndIsNotFound)
 {
     CabinetWallFloor doc;
@@ -319,6 +391,41 @@ TEST(CabinetConnection, AWallWhollyOppositeACabinetCrossesNeitherPerpendicularAn
     const FindNearestWallsHelper found(probe, probeCabinet, *doc.floor);
     EXPECT_EQ(found.wall[0], nullptr);
     EXPECT_EQ(found.wall[1], nullptr);
+}
+
+// Stored link numbers that name no wall, or a cabinet that does not name
+// this one back, leave the side standing against nothing when the links
+// are made again (as after reading a plan).
+TEST(CabinetConnection, StoredLinksNamingNothingAreReleased)
+{
+    CabinetWallFloor doc;
+    Wall* wall = doc.wall({0, 0}, {120, 0});
+    cabinet* first = doc.place(cabinet::kBase, {30, 9});
+    cabinet* second = doc.place(cabinet::kBase, {54, 9});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->getNearWall(2), wall);
+    ASSERT_EQ(first->getNearWall(1), second);
+    ASSERT_EQ(first->getFacingSide(1), 0);
+    // The numbers a plan file gives them: the wall's slot, and 10000 plus
+    // the slot of the cabinet each side stands against.
+    first->setAgainstSeq(2, 0);
+    first->setAgainstSeq(1, 10000 + second->getSequenceNumber());
+    second->setAgainstSeq(0, 10000 + first->getSequenceNumber());
+    first->linkAgainstObjects();
+    second->linkAgainstObjects();
+    EXPECT_EQ(first->getNearWall(2), wall) << "numbers that name their objects keep them";
+    EXPECT_EQ(first->getNearWall(1), second);
+    EXPECT_EQ(second->getNearWall(0), first);
+    first->setAgainstSeq(2, 7);
+    first->setAgainstSeq(1, 10000 + 9);
+    first->linkAgainstObjects();
+    EXPECT_EQ(first->getNearWall(2), nullptr);
+    EXPECT_EQ(first->getNearWall(1), nullptr);
+    // The second still names the first on its side 0, but the first's side
+    // 1 no longer names it back.
+    second->linkAgainstObjects();
+    EXPECT_EQ(second->getNearWall(0), nullptr);
 }
 
 // A cabinet pasted alone at a point is placed there as a new one of its
