@@ -74,9 +74,9 @@ public:
     using polyLineS2::setMaterialNumber;
     int16_t getMaterialNumber(int32_t part) const override;
     void setMaterialNumber(int32_t part, int16_t number) override;
-    // Part 0 left unset takes the countertop material of its floor's default
-    // base cabinet, else the floor's default countertop material; outside a
-    // floor plan it stays unset.
+    // Material part 0 left unset takes the countertop material of its
+    // floor's default base cabinet, else the floor's default countertop
+    // material; outside a floor plan it stays unset.
     int16_t getDefaultMaterialNumber(int32_t part) const override;
 
     // Copies are countertops: a copy takes the outline with its holes, each
