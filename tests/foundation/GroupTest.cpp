@@ -198,7 +198,11 @@ TEST(Group, OperationsArePassedToEveryMember)
         group.addMember(std::make_unique<RecordingMember>(log, "a"));
         group.addMember(std::make_unique<RecordingMember>(log, "b"));
         c.operation(group);
-        const std::vector<std::string> expected = {"a:" + c.call, "b:" + c.call};
+        // A member moved to a plan is then detached from it: the group
+        // alone holds it, so no list of the plan takes it in.
+        const std::vector<std::string> expected =
+            c.call == "moveToPlan" ? std::vector<std::string>{"a:moveToPlan", "a:detach", "b:moveToPlan", "b:detach"}
+                                   : std::vector<std::string>{"a:" + c.call, "b:" + c.call};
         EXPECT_EQ(log.calls, expected) << c.name;
     }
 }

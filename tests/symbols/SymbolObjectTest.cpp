@@ -1060,8 +1060,9 @@ TEST(SymbolObject, ItsSymbolsLabelItemsGiveTheNumberTheSizesAndTheName)
 
 // Automatic dimensions take a placed symbol of kind 0 at its position
 // (point 400) with the plan's display option 88; with option 82 it offers
-// what a cabinet offers (here no fixture, so nothing); other kinds offer
-// nothing of their own.
+// what a cabinet offers (here no fixture, so nothing: the plan's sides and
+// tops options, on in a new plan, are turned off); other kinds offer nothing
+// of their own.
 TEST(SymbolObject, AutomaticDimensionsTakeItsPositionByThePlansOptions)
 {
     UnitSystemGuard imperial(false);
@@ -1072,6 +1073,8 @@ TEST(SymbolObject, AutomaticDimensionsTakeItsPositionByThePlansOptions)
     view.setPickTolerance(0.5);
     constexpr int kCabinetPoints = 82;
     constexpr int kSymbolPoints = 88;
+    floor.info->setDisplayOption(4, false);
+    floor.info->setDisplayOption(5, false);
     struct Case {
         int32_t kind;
         bool cabinetPoints;
