@@ -656,15 +656,19 @@ bool Face::isOccludedBy(const Face& other) const
     if (p[2] > q[2] || p[2] > q[5]) {
         return false;
     }
-    if (other.mVertices.empty()) {
+    if (other.mVertices.empty() || mVertices.size() != mProjected.size()) {
         return false;
     }
     const Vector3 unit = other.mNormal.unitVector();
     const Location3 n(unit.dx, unit.dy, unit.dz);
     const Location3& origin = other.mVertices.front();
     constexpr double t = 1000.0 * eps;
-    for (const Location3& v : mProjected) {
-        const double s = v.difference(origin).dot(n);
+    // The side of the other face's plane is measured with this face's own
+    // points, in the space of that plane: a projected point would put a face
+    // lying in the plane on either side, so that the face could vanish.
+    for (size_t i = 0; i < mProjected.size(); ++i) {
+        const Location3& v = mProjected[i];
+        const double s = mVertices[i].difference(origin).dot(n);
         if (mProjectedPlane[2] > 0.0 ? !(s < -t) : !(s > t)) {
             return false;
         }

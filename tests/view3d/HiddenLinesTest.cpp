@@ -20,18 +20,23 @@ namespace {
 // Plot lines as (x0, y0, x1, y1), each running from its smaller end, in
 // sorted order.
 using LineKey = std::array<double, 4>;
+LineKey lineKey(double x0, double y0, double x1, double y1)
+{
+    LineKey k{x0, y0, x1, y1};
+    if (std::make_pair(k[2], k[3]) < std::make_pair(k[0], k[1])) {
+        k = {k[2], k[3], k[0], k[1]};
+    }
+    for (double& v : k) {
+        v = std::round(v * 1e6) / 1e6 + 0.0;
+    }
+    return k;
+}
+
 std::vector<LineKey> linesOf(const PlotLineArray& lines)
 {
     std::vector<LineKey> keys;
     for (const PlotLine& line : lines.getLines()) {
-        LineKey k{line.x0, line.y0, line.x1, line.y1};
-        if (std::make_pair(k[2], k[3]) < std::make_pair(k[0], k[1])) {
-            k = {k[2], k[3], k[0], k[1]};
-        }
-        for (double& v : k) {
-            v = std::round(v * 1e6) / 1e6 + 0.0;
-        }
-        keys.push_back(k);
+        keys.push_back(lineKey(line.x0, line.y0, line.x1, line.y1));
     }
     std::sort(keys.begin(), keys.end());
     return keys;
@@ -442,4 +447,105 @@ TEST(HiddenLines, APlotLineTakesTheSegmentsWeightColourAndPen)
     EXPECT_NE(PlotLine(segmentAt(1, 1, 1, 1, 0)).mBits & PlotLine::kPoint, 0u);
 }
 
+// Puts the scene in a perspective view from an eye at the origin looking
+// along +y and projects the faces anew through it (they were projected as
+// the scene's view from above).
+void projectThroughEye(HiddenLineScene& s, std::initializer_list<Face*> faces)
+{
+    devTrans3 view(400.0, 300.0);
+    CameraPlacement placed;
+    placed.viewSegment = segment3(Location3(0, 0, 0), Location3(0, 100, 0));
+    placed.perspective = true;
+    placed.fieldOfView = 1.0;
+    placed.nearDist = 1.0;
+    view.placeFromCamera(placed);
+    s.scene->setConv3D(view);
+    for (Face* face : faces) {
+        face->mProjectionStamp = 255;
+        face->projectPerspective(*s.scene->getConv3DMutable());
+        face->updateProjectedPlane();
+    }
+}
+
 } // namespace
+
+// A post face lying in the plane of a wall face, inside its outline: the
+// BSP ordering keeps both faces whether the view is parallel or in
+// perspective, and the hidden-line drawing of that order shows the post's
+// outline over the wall's.
+TEST(HiddenLines, AFaceInTheWallsPlaneKeepsItsEdgesInEitherView)
+{
+    struct Case {
+        const char* what;
+        bool perspective;
+        std::vector<Location3> wall;
+        std::vector<Location3> post;
+    } cases[] = {
+        {"parallel, from above", false, square(0, 0, 10, 10, 0), square(4, 2, 5, 8, 0)},
+        // The wall faces an eye at the origin looking along +y, 50 away.
+        {"perspective, facing the eye",
+         true,
+         {Location3(-5, 50, -5), Location3(5, 50, -5), Location3(5, 50, 5), Location3(-5, 50, 5)},
+         {Location3(-0.5, 50, -3), Location3(0.5, 50, -3), Location3(0.5, 50, 3), Location3(-0.5, 50, 3)}},
+        {"perspective, facing away",
+         true,
+         {Location3(-5, 50, 5), Location3(5, 50, 5), Location3(5, 50, -5), Location3(-5, 50, -5)},
+         {Location3(-0.5, 50, 3), Location3(0.5, 50, 3), Location3(0.5, 50, -3), Location3(-0.5, 50, -3)}},
+        {"perspective, the post facing the other way",
+         true,
+         {Location3(-5, 50, -5), Location3(5, 50, -5), Location3(5, 50, 5), Location3(-5, 50, 5)},
+         {Location3(-0.5, 50, 3), Location3(0.5, 50, 3), Location3(0.5, 50, -3), Location3(-0.5, 50, -3)}},
+        {"perspective, the wall facing the other way",
+         true,
+         {Location3(-5, 50, 5), Location3(5, 50, 5), Location3(5, 50, -5), Location3(-5, 50, -5)},
+         {Location3(-0.5, 50, -3), Location3(0.5, 50, -3), Location3(0.5, 50, 3), Location3(-0.5, 50, 3)}},
+    };
+    const double window[4] = {-1e6, -1e6, 1e6, 1e6};
+    for (const Case& c : cases) {
+        HiddenLineScene s;
+        Face* wall = s.add(c.wall);
+        Face* post = s.add(c.post);
+        if (c.perspective) {
+            projectThroughEye(s, {wall, post});
+        }
+        s.order = {wall, post};
+        s.scene->orderFacesBsp(s.order, window);
+        ASSERT_EQ(s.order.size(), 2u) << c.what;
+        EXPECT_EQ(std::count(s.order.begin(), s.order.end(), wall), 1) << c.what;
+        EXPECT_EQ(std::count(s.order.begin(), s.order.end(), post), 1) << c.what;
+
+        const std::vector<LineKey> got = s.run();
+        EXPECT_EQ(got.size(), 8u) << c.what;
+        const std::vector<Location3>& corners = post->getProjected();
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const Location3& a = corners[k];
+            const Location3& b = corners[(k + 1) % corners.size()];
+            const LineKey edge = lineKey(a.x, a.y, b.x, b.y);
+            EXPECT_EQ(std::count(got.begin(), got.end(), edge), 1) << c.what << " post edge " << k;
+        }
+    }
+}
+
+// A post behind the wall, inside its outline and facing the same way, is
+// still left out of the perspective order as hidden.
+TEST(HiddenLines, APostBehindTheWallIsLeftOutInPerspective)
+{
+    const double window[4] = {-1e6, -1e6, 1e6, 1e6};
+    for (const bool reversed : {false, true}) {
+        HiddenLineScene s;
+        std::vector<Location3> wallPts = {Location3(-5, 50, -5), Location3(5, 50, -5), Location3(5, 50, 5),
+                                          Location3(-5, 50, 5)};
+        std::vector<Location3> postPts = {Location3(-0.5, 60, -3), Location3(0.5, 60, -3), Location3(0.5, 60, 3),
+                                          Location3(-0.5, 60, 3)};
+        if (reversed) {
+            std::reverse(wallPts.begin(), wallPts.end());
+            std::reverse(postPts.begin(), postPts.end());
+        }
+        Face* wall = s.add(wallPts);
+        Face* post = s.add(postPts);
+        projectThroughEye(s, {wall, post});
+        s.order = {wall, post};
+        s.scene->orderFacesBsp(s.order, window);
+        EXPECT_EQ(s.order, (std::vector<Face*>{wall})) << reversed;
+    }
+}
