@@ -518,8 +518,6 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
 // Joins ganged neighbours from record start; answers the record to go on
 // from.
 size_t joinAdjacentOpenings(WallFramingInfo& info, const wallFrameSpec& spec, size_t start);
-void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
-                      const FramingPanel& panel);
 // The rough opening's head points (left to right), bottom and side bottoms in
 // detail coordinates.
 struct RoughOpeningProfile {

@@ -1130,8 +1130,8 @@ void panelSideLimits(const WallFramingInfo& info, const OpeningFramingRecord& re
     rightLimit = r;
 }
 
-void snapJambsToPanelMeasured(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
-                              const FramingPanel& panel, const PanelMeasure* measure)
+void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
+                      const FramingPanel& panel, const PanelMeasure* measure)
 {
     double leftLimit = 0.0;
     double rightLimit = 0.0;
@@ -1149,12 +1149,6 @@ void snapJambsToPanelMeasured(const WallFramingInfo& info, const wallFrameSpec& 
 }
 
 } // namespace
-
-void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
-                      const FramingPanel& panel)
-{
-    snapJambsToPanelMeasured(info, spec, record, panel, nullptr);
-}
 
 size_t joinAdjacentOpenings(WallFramingInfo& info, const wallFrameSpec& spec, size_t start)
 {
@@ -1577,7 +1571,7 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     for (OpeningFramingRecord& record : info.openings) {
         finishOpeningRecord(record, wall, spec);
         for (size_t i = 0; i < panels.size(); ++i) {
-            snapJambsToPanelMeasured(info, spec, record, panels[i], &measures[i]);
+            snapJambsToPanel(info, spec, record, panels[i], &measures[i]);
         }
         FramingLoop cutter = roughOpeningOutline(record, info);
         removeRedundantFramingEdges(cutter, framingTolerance());
