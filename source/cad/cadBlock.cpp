@@ -397,8 +397,12 @@ public:
     // With keepNumbers every block goes into the slot its number names,
     // unless a block is there already; else an equal block in the list
     // serves, or a copy takes the first free slot.
-    BlockCarrier(genPlanInfo& target, Document* targetDocument, bool keepNumbers)
-        : mTarget(target), mTargetDocument(targetDocument), mKeepNumbers(keepNumbers)
+    // With takeLibraryBlocks the instances nested in every block the carry
+    // ends on that show a library element's block take that block into the
+    // target too, name it there by number and keep no element.
+    BlockCarrier(genPlanInfo& target, Document* targetDocument, bool keepNumbers, bool takeLibraryBlocks)
+        : mTarget(target), mTargetDocument(targetDocument), mKeepNumbers(keepNumbers),
+          mTakeLibraryBlocks(takeLibraryBlocks)
     {
     }
 
@@ -407,7 +411,7 @@ public:
     {
         SparsePtrArray<cadBlock*>& blocks = mTarget.getCadBlocks();
         if (const int32_t held = blocks.indexOf(&block); held >= 0) {
-            return held;
+            return endsOn(held);
         }
         const NestingLevel level(gCarryNesting);
         if (level.isOutermost()) {
@@ -424,7 +428,7 @@ public:
                 return slot;
             }
         } else if (const cadBlock* same = mTarget.findSameBlock(block)) {
-            return blocks.indexOf(same);
+            return endsOn(blocks.indexOf(same));
         }
         // While the blocks it nests are carried the block has no number
         // yet: a way back to it (there is none once the loops are broken)
@@ -450,6 +454,38 @@ public:
     }
 
 private:
+    // A block of the target that the carry ends on, by its number; its
+    // library elements' blocks come along when they are to.
+    int32_t endsOn(int32_t index)
+    {
+        if (mTakeLibraryBlocks) {
+            SparsePtrArray<CADObject*>& list = mTarget.getCadBlocks().getAt(index)->getBlockList();
+            for (int32_t i = 0; i < list.size(); ++i) {
+                if (auto* instance = dynamic_cast<cadBlockInst*>(list.getAt(i))) {
+                    takeLibraryBlock(*instance);
+                }
+            }
+        }
+        return index;
+    }
+
+    // An instance showing a library element's block names that block's
+    // carry in the target instead: the element is a link of this session
+    // alone, the number is what the document keeps.
+    void takeLibraryBlock(cadBlockInst& instance)
+    {
+        if (instance.getLibrarySymbol() == nullptr) {
+            return;
+        }
+        // Left first, so that a walk coming back here meets it done.
+        cadBlock* shown = instance.getBlock();
+        instance.setLibrarySymbolElement(nullptr);
+        instance.setBlockId(-1);
+        if (shown != nullptr) {
+            instance.setBlockId(carry(*shown, -1));
+        }
+    }
+
     // The copy's instances that name blocks of the source's document name
     // those blocks' numbers in the target; one that names no block there
     // names none in the target either, never what the target keeps at its
@@ -461,6 +497,10 @@ private:
         SparsePtrArray<CADObject*>& list = copy.getBlockList();
         for (int32_t i = 0; i < list.size(); ++i) {
             auto* instance = dynamic_cast<cadBlockInst*>(list.getAt(i));
+            if (instance != nullptr && mTakeLibraryBlocks && instance->getLibrarySymbol() != nullptr) {
+                takeLibraryBlock(*instance);
+                continue;
+            }
             if (instance == nullptr || !instance->namesDocumentBlock()) {
                 continue;
             }
@@ -475,6 +515,7 @@ private:
     genPlanInfo& mTarget;
     Document* mTargetDocument;
     bool mKeepNumbers;
+    bool mTakeLibraryBlocks;
     std::map<const cadBlock*, int32_t> mCarried;
 };
 
@@ -496,13 +537,18 @@ void cadBlock::breakNestingCycles(bool report)
 
 int32_t cadBlock::carryInto(genPlanInfo& target)
 {
-    return BlockCarrier(target, nullptr, false).carry(*this, -1);
+    return BlockCarrier(target, nullptr, false, false).carry(*this, -1);
+}
+
+int32_t cadBlock::carryWithLibraryBlocksInto(genPlanInfo& target)
+{
+    return BlockCarrier(target, nullptr, false, true).carry(*this, -1);
 }
 
 void cadBlock::carryIntoSlot(Document& target, int32_t slot)
 {
     if (genPlanInfo* info = target.getGenInfo()) {
-        BlockCarrier(*info, &target, true).carry(*this, slot);
+        BlockCarrier(*info, &target, true, false).carry(*this, slot);
     }
 }
 

@@ -75,6 +75,11 @@ public:
     // copy's instances name them in the target. Loops of blocks that contain
     // themselves are broken first.
     int32_t carryInto(genPlanInfo& target);
+    // As carryInto; besides, every instance nested in the block it ends on,
+    // and in the blocks those bring, that shows a library element's block
+    // brings that block the same way, names it by number and leaves the
+    // element, so that the target's blocks need no library to draw.
+    int32_t carryWithLibraryBlocksInto(genPlanInfo& target);
     // For a document that keeps the numbers of this block's document (the
     // copy of a copy and paste): a copy goes into the slot unless a block is
     // there already, and the blocks its instances name go into their own

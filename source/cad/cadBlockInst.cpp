@@ -206,7 +206,7 @@ cadBlock* cadBlockInst::addBlockToDocument(genPlanInfo& target)
     if (block == nullptr) {
         return nullptr;
     }
-    const int32_t index = block->carryInto(target);
+    const int32_t index = block->carryWithLibraryBlocksInto(target);
     if (index < 0) {
         return nullptr;
     }

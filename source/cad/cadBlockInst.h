@@ -98,7 +98,9 @@ public:
     // number.
     void remapBlockToDocument(genPlanInfo* from, genPlanInfo* to);
     // The instance's block (or an equal one) in the target's block list,
-    // which the instance then names by number; null without a block.
+    // which the instance then names by number; null without a block. The
+    // instances nested in it that show a library element's block name that
+    // block in the target instead, and keep no element.
     cadBlock* addBlockToDocument(genPlanInfo& target);
 
     // --- Placement ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 // texture sides, and linked across the edges its faces share.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -411,17 +412,91 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
     return true;
 }
 
+namespace {
+
+// The link entries by mesh index, for finding the first entry after a
+// given one that has a mesh index: a table addressed by a hash of the
+// index holds each index's earliest entry not yet passed, and the entries
+// of one index are chained in list order. Entries are searched from in
+// list order, so an entry at or before the one searched from is never
+// wanted again and its index's head moves past it for good: each chain is
+// walked once in all.
+class EntriesByMeshIndex {
+public:
+    explicit EntriesByMeshIndex(const std::vector<std::pair<int32_t, int32_t>>& links)
+    {
+        // Positions are kept in 32 bits, two values left for marks.
+        if (links.size() >= size_t(kPassed)) {
+            throw std::length_error("too many linked mesh faces");
+        }
+        mCount = uint32_t(links.size());
+        mNext.assign(links.size(), kPassed);
+        while ((size_t(1) << mBits) < 2 * links.size()) {
+            ++mBits;
+        }
+        mSlots.assign(size_t(1) << mBits, Slot{});
+        // Chained from the back, so that every head is the index's first.
+        for (size_t p = links.size(); p-- > 0;) {
+            Slot& slot = slotOf(links[p].first);
+            mNext[p] = slot.head == kFree ? kPassed : slot.head;
+            slot.meshIndex = links[p].first;
+            slot.head = uint32_t(p);
+        }
+    }
+
+    // The first entry after entry p with the mesh index; the list's size
+    // for none. p never falls from one call to the next.
+    size_t firstAfter(int32_t meshIndex, size_t p)
+    {
+        Slot& slot = slotOf(meshIndex);
+        if (slot.head == kFree) {
+            return mCount;
+        }
+        while (slot.head != kPassed && slot.head <= p) {
+            slot.head = mNext[slot.head];
+        }
+        return slot.head != kPassed ? slot.head : mCount;
+    }
+
+private:
+    // A slot no index holds; an index all of whose entries are passed.
+    static constexpr uint32_t kFree = UINT32_MAX;
+    static constexpr uint32_t kPassed = UINT32_MAX - 1;
+    struct Slot {
+        int32_t meshIndex = 0;
+        uint32_t head = kFree;
+    };
+
+    // The index's slot, or the free one where it would go (the table is
+    // never more than half full). Indices below the table's size, as a
+    // mesh's face numbers mostly are, keep their own slot, so that faces
+    // near each other in the mesh are near each other here too; the bits
+    // above are scattered over it.
+    Slot& slotOf(int32_t meshIndex)
+    {
+        const size_t mask = mSlots.size() - 1;
+        const uint64_t key = uint32_t(meshIndex);
+        const uint64_t scattered = ((key >> mBits) * 0x9E3779B97F4A7C15ull) >> 32;
+        size_t at = size_t(key ^ scattered) & mask;
+        while (mSlots[at].head != kFree && mSlots[at].meshIndex != meshIndex) {
+            at = (at + 1) & mask;
+        }
+        return mSlots[at];
+    }
+
+    std::vector<Slot> mSlots;
+    std::vector<uint32_t> mNext;
+    uint32_t mCount = 0;
+    int mBits = 4;
+};
+
+} // namespace
+
 void linkMeshFaceNeighbours(plan3D& target, const std::vector<std::pair<int32_t, int32_t>>& links)
 {
-    // The entries sorted by mesh index, then list position: the partner of
-    // an entry is the first one of the neighbour's mesh index after it,
-    // found by a binary search instead of a scan of the list.
-    std::vector<std::pair<int32_t, size_t>> byMeshIndex;
-    byMeshIndex.reserve(links.size());
-    for (size_t p = 0; p < links.size(); ++p) {
-        byMeshIndex.emplace_back(links[p].first, p);
-    }
-    std::sort(byMeshIndex.begin(), byMeshIndex.end());
+    // The partner of an entry across an edge is the first entry after it of
+    // the neighbour's mesh index.
+    EntriesByMeshIndex entries(links);
     std::vector<uint32_t> used(links.size(), 0);
     auto& faces = target.getFaces();
     auto faceAt = [&](int32_t index) -> Face* {
@@ -439,11 +514,7 @@ void linkMeshFaceNeighbours(plan3D& target, const std::vector<std::pair<int32_t,
             if (x == -1 || (used[p] >> e & 1u) != 0) {
                 continue;
             }
-            size_t q = links.size();
-            const auto after = std::upper_bound(byMeshIndex.begin(), byMeshIndex.end(), std::make_pair(x, p));
-            if (after != byMeshIndex.end() && after->first == x) {
-                q = after->second;
-            }
+            const size_t q = entries.firstAfter(x, p);
             if (q == links.size()) {
                 f->setNeighbour(e, -1);
                 continue;

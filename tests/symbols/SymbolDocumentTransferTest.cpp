@@ -1083,6 +1083,38 @@ TEST(BlockInstanceTransfer, AnInstanceGivenItsBlockDirectlyTakesItIntoTheOtherDo
 
 // --- Placing a copy of a block ---------------------------------------------------------
 
+// A way of placing a block as a copy in a view, a row of a table.
+struct PlacingCase {
+    const char* what;
+    bool throughLibrary;
+    bool twinInTarget;
+    int32_t blocksAdded;
+};
+
+// Places copies of a copy of the block in a view of the floor, directly or
+// through a library element holding it.
+class CopyPlacer {
+public:
+    CopyPlacer(plan& floor, const cadBlock& block, bool throughLibrary)
+        : mHeld(std::make_shared<cadBlock>(block)), mElement(mHeld, true), mThroughLibrary(throughLibrary)
+    {
+        mView.setBasePlanPtr(&floor);
+    }
+    cadBlockInst* place(const Location2& point)
+    {
+        if (mThroughLibrary) {
+            return dynamic_cast<cadBlockInst*>(mElement.createInstance(mView, point));
+        }
+        return mHeld->placeBlockCopyInView(mView, point, false);
+    }
+
+private:
+    std::shared_ptr<cadBlock> mHeld;
+    libObjectElement mElement;
+    TovelView mView;
+    bool mThroughLibrary;
+};
+
 // A block placed as a copy in a view of another document (as a library
 // element holding a block places it) comes into that document's block list
 // with the blocks it nests, once; the new instance on the view's floor names
@@ -1091,39 +1123,24 @@ TEST(BlockInstanceTransfer, AnInstanceGivenItsBlockDirectlyTakesItIntoTheOtherDo
 TEST(BlockPlacing, ACopyOfABlockPlacedInAViewIsNamedByAnInstanceThere)
 {
     UnitSystemGuard imperial(false);
-    struct Case {
-        const char* what;
-        bool throughLibrary;
-        bool twinInTarget;
-        int32_t blocksAdded;
-    };
-    const Case cases[] = {
+    const PlacingCase cases[] = {
         {"a block nesting a chain of two", false, false, 3},
         {"a block nesting a chain of two, placed from a library element", true, false, 3},
         {"a block whose equal the document holds", false, true, 0},
     };
-    for (const Case& c : cases) {
+    for (const PlacingCase& c : cases) {
         NestedDocuments d;
         // The twin is an equal block of the target's own (slot 1 draws
         // another line than any source block).
         cadBlock* placing = c.twinInTarget ? d.targetInfo().getCadBlocks().getAt(1)
                                            : d.sourceInfo().getCadBlocks().getAt(5);
-        std::shared_ptr<cadBlock> held(new cadBlock(*placing));
         const std::vector<std::string> drawing = drawnLines(placing);
         const auto targetHeld = blocksAndDrawings(d.targetInfo());
         const int32_t count = d.targetInfo().getCadBlocks().countObjects();
-        TovelView view;
-        view.setBasePlanPtr(&d.targetFloor());
-        libObjectElement element(held, true);
+        CopyPlacer placer(d.targetFloor(), *placing, c.throughLibrary);
         const Location2 point(40.0, 30.0);
-        const auto place = [&]() -> cadBlockInst* {
-            if (c.throughLibrary) {
-                return dynamic_cast<cadBlockInst*>(element.createInstance(view, point));
-            }
-            return held->placeBlockCopyInView(view, point, false);
-        };
 
-        cadBlockInst* placed = place();
+        cadBlockInst* placed = placer.place(point);
         ASSERT_NE(placed, nullptr) << c.what;
         EXPECT_EQ(placed->getOwningDocument(), &d.target) << c.what;
         EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), count + c.blocksAdded) << c.what;
@@ -1147,7 +1164,7 @@ TEST(BlockPlacing, ACopyOfABlockPlacedInAViewIsNamedByAnInstanceThere)
         EXPECT_EQ(placed->getLayerNumber(), gDefaultLayoutLayer) << c.what;
         EXPECT_EQ(instancesOnFloor(d.target), std::vector<cadBlockInst*>{placed}) << c.what;
 
-        cadBlockInst* again = place();
+        cadBlockInst* again = placer.place(point);
         ASSERT_NE(again, nullptr) << c.what;
         EXPECT_EQ(again->getBlockId(), placed->getBlockId()) << c.what << ": the second names the same block";
         EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), count + c.blocksAdded) << c.what;
@@ -1232,6 +1249,105 @@ void writeAndReadBack(Document& written, Document& read)
     written.write(out);
     memoryBufferIOStream in(out.bytes());
     read.read(in);
+}
+
+// Adds to the block an instance laid over its box that shows the element's
+// block; its stored number names another block in every document.
+void showLibraryBlock(cadBlock& block, libSymbolElement& element)
+{
+    auto* instance = new cadBlockInst();
+    instance->setAxis(block.getAxis());
+    instance->setWidth(block.getWidth());
+    instance->setBlockId(0);
+    instance->setLibrarySymbolElement(&element);
+    instance->setOwnerBlock(&block);
+    block.addContentObject(instance);
+    block.registerContents();
+}
+
+// The library elements' instances among the instances of the list's blocks.
+int32_t countLibraryInstances(genPlanInfo& info)
+{
+    int32_t count = 0;
+    SparsePtrArray<cadBlock*>& blocks = info.getCadBlocks();
+    for (int32_t slot = 0; slot < blocks.size(); ++slot) {
+        const cadBlock* block = blocks.getAt(slot);
+        for (int32_t i = 0; block != nullptr && i < block->getBlockList().size(); ++i) {
+            const auto* instance = dynamic_cast<const cadBlockInst*>(block->getBlockList().getAt(i));
+            count += instance != nullptr && instance->getLibrarySymbol() != nullptr ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A block placed as a copy in another document nests, besides a chain of
+// the source's own blocks, an instance showing a library element's block,
+// which itself nests an instance of another element's: in the document
+// every one of those names, by number, a block of the document's list that
+// draws what the element's did, and shows no element any more, so the
+// placed block draws the same once the document is written and read back
+// (without the library). The source's block still shows its elements. A
+// block whose equal the document holds leaves that block's nested
+// instances the same way.
+TEST(BlockPlacing, InstancesNestedInAPlacedBlockNameTheLibraryBlocksTheyShowInTheDocument)
+{
+    UnitSystemGuard imperial(false);
+    Document library;
+    libSymbolElement leafElement(nullptr);
+    leafElement.setBlock(std::unique_ptr<cadBlock>(nestingBlock(library, "Library leaf", Location2(7.0, -10.0), {})));
+    libSymbolElement middleElement(nullptr);
+    auto middle = std::unique_ptr<cadBlock>(nestingBlock(library, "Library middle", Location2(8.0, -10.0), {}));
+    showLibraryBlock(*middle, leafElement);
+    middleElement.setBlock(std::move(middle));
+
+    const PlacingCase cases[] = {
+        {"placed as a copy in a view", false, false, 4},
+        {"placed from a library element holding the block", true, false, 4},
+        {"the document holding its equal", false, true, 2},
+    };
+    for (const PlacingCase& c : cases) {
+        NestedDocuments d;
+        // Slot 7 of the source: a line, the source's leaf (slot 3) and the
+        // library's middle.
+        cadBlock* placing = nestingBlock(d.source, "Placed", Location2(6.0, -10.0), {3});
+        showLibraryBlock(*placing, middleElement);
+        d.sourceInfo().getCadBlocks().setAt(7, placing);
+        if (c.twinInTarget) {
+            cadBlock* twin = nestingBlock(d.target, "Placed", Location2(6.0, -10.0), {7});
+            showLibraryBlock(*twin, middleElement);
+            d.targetInfo().getCadBlocks().setAt(7, nestingBlock(d.target, "Leaf", Location2(3.0, -10.0), {}));
+            d.targetInfo().getCadBlocks().setAt(8, twin);
+        }
+        const std::vector<std::string> drawing = drawnLines(placing);
+        ASSERT_EQ(drawing.size(), 4u) << c.what << ": the source draws every level";
+        const auto sourceHeld = blocksAndDrawings(d.sourceInfo());
+        const int32_t count = d.targetInfo().getCadBlocks().countObjects();
+        CopyPlacer placer(d.targetFloor(), *placing, c.throughLibrary);
+        const Location2 point(40.0, 30.0);
+
+        cadBlockInst* placed = placer.place(point);
+        ASSERT_NE(placed, nullptr) << c.what;
+        if (c.twinInTarget) {
+            EXPECT_EQ(placed->getBlockId(), 8) << c.what << ": the document's equal serves";
+        }
+        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), count + c.blocksAdded) << c.what;
+        EXPECT_EQ(countLibraryInstances(d.targetInfo()), 0) << c.what;
+        EXPECT_EQ(drawnLines(placed->getBlock()), drawing) << c.what;
+        EXPECT_EQ(blocksAndDrawings(d.sourceInfo()), sourceHeld) << c.what;
+        EXPECT_EQ(countLibraryInstances(d.sourceInfo()), 1) << c.what << ": the source's block keeps its element";
+        EXPECT_EQ(middleElement.getBlock()->getBlockList().countObjects(), 2) << c.what;
+
+        cadBlockInst* again = placer.place(point);
+        ASSERT_NE(again, nullptr) << c.what;
+        EXPECT_EQ(again->getBlockId(), placed->getBlockId()) << c.what << ": the second names the same block";
+        EXPECT_EQ(d.targetInfo().getCadBlocks().countObjects(), count + c.blocksAdded) << c.what;
+
+        Document reopened;
+        writeAndReadBack(d.target, reopened);
+        ASSERT_NE(reopened.getGenInfo(), nullptr) << c.what;
+        EXPECT_EQ(drawnLines(reopened.getGenInfo()->getCadBlocks().getAt(placed->getBlockId())), drawing)
+            << c.what << ", reopened";
+    }
 }
 
 // A group holding a cabinet and a group of one placed fixture, copied and

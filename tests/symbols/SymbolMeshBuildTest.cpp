@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <iterator>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
 
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -199,6 +204,195 @@ TEST(SymbolMeshBuild, FacesThatNameEachOtherAreLinkedByModelIndex)
     EXPECT_EQ(faces[1]->getNeighbour(2), int32_t(first));
     EXPECT_EQ(faces[1]->getNeighbour(0), -1) << "the clipped neighbour";
     EXPECT_EQ(faces[0]->getNeighbour(0), -1);
+}
+
+namespace {
+
+// The faces of a model as the linking sees them: the neighbour entries of
+// each, and whether it is marked linked.
+struct LinkFaces {
+    std::vector<std::vector<int32_t>> neighbours;
+    std::vector<bool> linked;
+};
+
+constexpr int32_t kFaceMissing = 314007705;
+constexpr int32_t kFaceNotLinked = 314000105;
+constexpr int32_t kEdgeMissing = 314000104;
+
+// The linking done the slow way, entry by entry: for each edge, the entries
+// after the entry are searched one by one for the first of the neighbour's
+// mesh index. Answers the internal errors met, in order.
+std::vector<int32_t> linkOneByOne(LinkFaces& model, const std::vector<std::pair<int32_t, int32_t>>& links)
+{
+    std::vector<int32_t> errors;
+    std::vector<uint32_t> used(links.size(), 0);
+    auto faceAt = [&model](int32_t index) {
+        return index >= 0 && size_t(index) < model.neighbours.size() ? &model.neighbours[size_t(index)] : nullptr;
+    };
+    for (size_t p = 0; p < links.size(); ++p) {
+        std::vector<int32_t>* f = faceAt(links[p].second);
+        if (f == nullptr) {
+            errors.push_back(kFaceMissing);
+            continue;
+        }
+        for (size_t e = 0; e < f->size(); ++e) {
+            const int32_t x = (*f)[e];
+            if (x == -1 || (used[p] >> e & 1u) != 0) {
+                continue;
+            }
+            size_t q = p + 1;
+            while (q < links.size() && links[q].first != x) {
+                ++q;
+            }
+            if (q == links.size()) {
+                (*f)[e] = -1;
+                continue;
+            }
+            (*f)[e] = links[q].second;
+            used[p] |= 1u << e;
+            std::vector<int32_t>* g = faceAt(links[q].second);
+            if (g == nullptr) {
+                errors.push_back(kFaceMissing);
+                continue;
+            }
+            if (!model.linked[size_t(links[q].second)]) {
+                errors.push_back(kFaceNotLinked);
+            }
+            bool matched = false;
+            for (size_t j = 0; j < g->size() && !matched; ++j) {
+                if ((*g)[j] == links[p].first && (used[q] >> j & 1u) == 0) {
+                    used[q] |= 1u << j;
+                    (*g)[j] = links[p].second;
+                    matched = true;
+                }
+            }
+            if (!matched) {
+                errors.push_back(kEdgeMissing);
+            }
+        }
+    }
+    return errors;
+}
+
+// The same faces in a floor's model, linked by the program; answers the
+// internal errors reported, in order, and leaves the faces' entries in the
+// given faces.
+std::vector<int32_t> linkInModel(LinkFaces& faces, const std::vector<std::pair<int32_t, int32_t>>& links)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan3D model(nullptr, document.getGenInfo());
+    for (size_t i = 0; i < faces.neighbours.size(); ++i) {
+        auto face = std::make_unique<Face>(int32_t(faces.neighbours[i].size()));
+        for (size_t e = 0; e < faces.neighbours[i].size(); ++e) {
+            face->setNeighbour(int32_t(e), faces.neighbours[i][e]);
+        }
+        face->setFlag(Face::kNeighboursValid, faces.linked[i] ? 1 : 0);
+        model.addFace(std::move(face));
+    }
+    std::vector<int32_t> errors;
+    {
+        testing_support::ReportWatch watch(true);
+        linkMeshFaceNeighbours(model, links);
+        for (const MessageRecord& record : watch.added()) {
+            for (const int32_t code : {kFaceMissing, kFaceNotLinked, kEdgeMissing}) {
+                if (record.text.find(std::to_string(code)) != std::string::npos) {
+                    errors.push_back(code);
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < faces.neighbours.size(); ++i) {
+        for (size_t e = 0; e < faces.neighbours[i].size(); ++e) {
+            faces.neighbours[i][e] = model.getFaces()[i]->getNeighbour(int32_t(e));
+        }
+    }
+    return errors;
+}
+
+} // namespace
+
+// The linking finds, for every edge, what a search of the later entries one
+// by one finds, and reports the same faults in the same order: faces that
+// share edges, a mesh index listed twice (a mesh built twice into one
+// list), a face naming one neighbour on two edges, a neighbour named only
+// one way round or listed before the face that names it, a neighbour that
+// was not built, a partner not marked linked, a face that is not in the
+// model; and meshes of random entries with many repeated indices.
+TEST(SymbolMeshBuild, LinkingFindsWhatASearchOfTheLaterEntriesFinds)
+{
+    struct Case {
+        const char* what;
+        LinkFaces faces;
+        std::vector<std::pair<int32_t, int32_t>> links;
+    };
+    std::vector<Case> cases = {
+        {"a strip of triangles sharing edges",
+         {{{-1, 11, -1}, {10, -1, 12}, {-1, 11, 13}, {12, -1, -1}}, {true, true, true, true}},
+         {{10, 0}, {11, 1}, {12, 2}, {13, 3}}},
+        {"a mesh index listed twice, a neighbour named on two edges",
+         {{{1, 1, -1}, {0, 0, 2}, {1, -1, 0}, {0, 1, -1}, {-1, 0, 1}}, {true, true, true, true, true}},
+         {{0, 0}, {1, 1}, {2, 2}, {0, 3}, {1, 4}}},
+        {"named one way round, named by a later face, named but not built",
+         {{{1, -1, 7}, {-1, -1, -1}, {0, 1, -1}, {9, 2, -1}}, {true, true, true, true}},
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"a partner not marked linked, a face not in the model, a quad",
+         {{{1, 2, -1, 1}, {0, -1, -1}, {0, -1, -1}}, {true, false, true}},
+         {{0, 0}, {1, 1}, {2, 7}, {5, -1}, {2, 2}}},
+    };
+    std::mt19937 random(20270102);
+    for (int round = 0; round < 20; ++round) {
+        Case c{"random entries", {}, {}};
+        const int32_t faceCount = 12 + round;
+        std::uniform_int_distribution<int32_t> meshIndex(0, faceCount / 2);
+        std::uniform_int_distribution<int32_t> neighbour(-3, faceCount / 2);
+        std::uniform_int_distribution<int32_t> corners(3, 5);
+        std::uniform_int_distribution<int32_t> sceneIndex(0, faceCount + 1);
+        for (int32_t i = 0; i < faceCount; ++i) {
+            std::vector<int32_t> entries(size_t(corners(random)));
+            for (int32_t& entry : entries) {
+                entry = std::max(-1, neighbour(random));
+            }
+            c.faces.neighbours.push_back(entries);
+            c.faces.linked.push_back(random() % 8 != 0);
+        }
+        for (int32_t i = 0; i < faceCount + 4; ++i) {
+            c.links.emplace_back(meshIndex(random), sceneIndex(random));
+        }
+        cases.push_back(c);
+    }
+    int32_t linkedEdges = 0;
+    int32_t errorsMet = 0;
+    for (const Case& c : cases) {
+        LinkFaces expected = c.faces;
+        const std::vector<int32_t> expectedErrors = linkOneByOne(expected, c.links);
+        LinkFaces linked = c.faces;
+        EXPECT_EQ(linkInModel(linked, c.links), expectedErrors) << c.what;
+        EXPECT_EQ(linked.neighbours, expected.neighbours) << c.what;
+        for (const std::vector<int32_t>& entries : expected.neighbours) {
+            linkedEdges += int32_t(std::count_if(entries.begin(), entries.end(), [](int32_t e) { return e >= 0; }));
+        }
+        errorsMet += int32_t(expectedErrors.size());
+    }
+    // The named cases worked out by hand, which the search above must give.
+    struct Worked {
+        std::vector<std::vector<int32_t>> neighbours;
+        std::vector<int32_t> errors;
+    };
+    const Worked worked[] = {
+        {{{-1, 1, -1}, {0, -1, 2}, {-1, 1, 3}, {2, -1, -1}}, {}},
+        {{{1, 1, -1}, {0, 0, 2}, {1, -1, 3}, {-1, 4, -1}, {-1, 3, -1}}, {kEdgeMissing}},
+        {{{1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}, {kEdgeMissing}},
+        {{{1, 7, -1, 1}, {0, -1, -1}, {-1, -1, -1}},
+         {kFaceNotLinked, kFaceMissing, kFaceNotLinked, kEdgeMissing, kFaceMissing, kFaceMissing}},
+    };
+    for (size_t i = 0; i < std::size(worked); ++i) {
+        LinkFaces byHand = cases[i].faces;
+        EXPECT_EQ(linkOneByOne(byHand, cases[i].links), worked[i].errors) << cases[i].what;
+        EXPECT_EQ(byHand.neighbours, worked[i].neighbours) << cases[i].what;
+    }
+    EXPECT_GT(linkedEdges, 200);
+    EXPECT_GT(errorsMet, 20);
 }
 
 namespace {
