@@ -98,6 +98,11 @@ bool AllowedBehaviorVisitor::isSurfaceEdgeOn() const
     if (!surface) {
         return false;
     }
+    if (surface->isCylinder()) {
+        // A cylinder is seen edge-on looking along its axis.
+        const Location3 sight = view.is3DView() ? view.getDevTrans3().getViewDirection() : Location3(0.0, 0.0, 1.0);
+        return 1.0 - std::fabs(dot(surface->getAxis(), sight)) < kEdgeOnThreshold;
+    }
     const Location3 normal = surface->getNormal();
     Location3 direction(0.0, 0.0, 1.0);
     if (view.is3DView()) {

@@ -70,10 +70,19 @@ double EditDrawingContext::pixelTolerance() const
 
 void EditDrawingContext::sampleLine(const Location2& p1, const Location2& p2, std::vector<Location3>& out) const
 {
-    // The surfaces are planes: a straight piece of the plan stays straight
-    // on them, and its two ends follow the surface exactly.
-    out.push_back(mSurface->getPoint(p1));
-    out.push_back(mSurface->getPoint(p2));
+    // On a plane a straight piece of the plan stays straight, and its two
+    // ends follow the surface exactly; on a cylinder (a curved wall's face)
+    // it is cut so that each chord stays within one device pixel of it.
+    const double step = mSurface->getStepWithin(pixelTolerance());
+    const double across = std::fabs(p2.x - p1.x);
+    const int pieces = step > 0.0 && across > step
+                           ? std::clamp(static_cast<int>(std::ceil(across / step)), 1, kMostArcPieces)
+                           : 1;
+    for (int i = 0; i <= pieces; ++i) {
+        const double f = static_cast<double>(i) / static_cast<double>(pieces);
+        const Location2 at = i == pieces ? p2 : Location2(p1.x + (p2.x - p1.x) * f, p1.y + (p2.y - p1.y) * f);
+        out.push_back(mSurface->getPoint(at));
+    }
 }
 
 void EditDrawingContext::sampleArc(const Location2& centre, double radius, const Location2& start,

@@ -181,22 +181,13 @@ bool MakeEditSurfaceVisitor::visit(const opening& object)
 bool MakeEditSurfaceVisitor::visit(const Wall& wall)
 {
     if (const auto* face = dynamic_cast<const WallEditSurfaceData*>(mParams.get())) {
-        // Every part of a wall spans the whole wall until the wall knows its
-        // parts: the face of a side is the vertical plane half the wall's
-        // thickness from its reference line on that side, side 0 on the
-        // wall's left as its faces and surface offsets have it. On either
-        // side a point of the face is laid out as the wall's elevation
-        // outline is: x along the wall from its start, y up, so that what is
-        // dragged on the face lands where the outline puts it on the wall.
-        const pvector& line = wall.getReferenceLine();
-        const Location3 start(line.getStart(), 0.0);
-        const Location3 end(line.getEndPoint(ENDV), 0.0);
-        const Location3 along = unitOr(difference(end, start), Location3(1.0, 0.0, 0.0));
-        const Location3 up(0.0, 0.0, 1.0);
-        const double half = wall.getThickness() / 2.0;
-        const Location3 right = crossProduct(along, up);
-        const Location3 out = face->getSide() == 0 ? negated(right) : right;
-        mSurface = std::make_shared<const Surface>(start + scaled(out, half), along, up);
+        // Every part of a wall is edited on the main part's face of the
+        // side, side 0 on the wall's left as its faces and surface offsets
+        // have it. On either side a point of the face is laid out as the
+        // wall's elevation outline is: x along the wall from its start (round
+        // the arc on a curved wall), y up, so that what is dragged on the
+        // face lands where the outline puts it on the wall.
+        mSurface = wall.makeEditSurfaceAtOffset(wall.getSurfaceOffset(face->getSide() == 0 ? 0 : 1, 1));
         return true;
     }
     if (const auto* floorPlan = dynamic_cast<const plan*>(wall.getBasePlanPtr())) {

@@ -70,6 +70,7 @@ class BoundingBox;
 class TovelView;
 class snappingExtension;
 class WallEditSurfaceData;
+class Surface;
 class RoomWallSide;
 struct RoomHeightKey;
 class WallPolyLine;
@@ -594,6 +595,17 @@ public:
     // the wall, of the cylinder's point whose radial projection on the wall
     // line lies x round its arc, and the height.
     Location2 getSurfaceParameters(const Location2& elevation, double offset) const;
+    // The surface the face at the offset toward side 1 is edited on, its
+    // points laid out as the wall's elevation outline lays them: u the place
+    // along the wall from its start, v the height. For a straight wall the
+    // upright plane through the start moved along the right normal, u along
+    // the wall; for a curved wall the upright cylinder of that face about the
+    // arc's centre, trimmed to the wall's length, u the distance round the
+    // wall's arc to the place the face point's radius crosses it (so that a
+    // face point and the wall line's point at the same place share u). Its
+    // normal (du x dv) looks out of side 1. A curved wall whose face has no
+    // radius there is edited on the plane through its chord.
+    std::shared_ptr<const Surface> makeEditSurfaceAtOffset(double offset) const;
 
     // --- Railings in 3D (wall/WallRailingFaces.cpp) ------------------------------------
     // The description the railing builder reads: the record its railing

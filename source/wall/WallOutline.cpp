@@ -20,6 +20,7 @@
 #include "model/managedDocument.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "shape/Surface.h"
 #include "wall/Wall.h"
 #include "wall/WallLayerCorners.h"
 #include "wall/WallEditLine.h"
@@ -222,6 +223,30 @@ double wallFaceOffsetOf(const Wall& wall, const Location2& point)
     }
     const Location2 centre = wall.getArcCenter();
     return frame.outward * (std::hypot(point.x - centre.x, point.y - centre.y) - frame.radius);
+}
+
+std::shared_ptr<const Surface> Wall::makeEditSurfaceAtOffset(double offset) const
+{
+    CurvedWallFrame frame;
+    if (isCurved() && curvedWallFrame(*this, frame)) {
+        const double radius = frame.radius + frame.outward * offset;
+        if (radius > 0.0) {
+            const Location2 centre = getArcCenter();
+            const Location2 start = getEndPoint(0);
+            return std::make_shared<const Surface>(
+                Surface::cylinder(Location3(centre.x, centre.y, 0.0), radius,
+                                  std::atan2(start.y - centre.y, start.x - centre.x), frame.turning, frame.radius,
+                                  getLength(), radius >= frame.radius));
+        }
+    }
+    const pvector& line = getReferenceLine();
+    const Location3 start(line.getStart(), 0.0);
+    Location3 along = Location3(line.getEndPoint(ENDV), 0.0).difference(start);
+    const double length = along.magnitude();
+    along = length > 0.0 ? along.scaled(1.0 / length) : Location3(1.0, 0.0, 0.0);
+    const Location3 up(0.0, 0.0, 1.0);
+    const Location3 right = along.cross(up);
+    return std::make_shared<const Surface>(start + right.scaled(offset), along, up);
 }
 
 opencascade::handle<Geom_Surface> Wall::makeSurfaceAtOffset(double offset) const

@@ -147,6 +147,43 @@ TEST_F(EditDrawingContextTest, OnASideFaceOfA3DViewALineLandsAtTheProjectedPoint
     EXPECT_FALSE(paintedNear(drawn, device3D(Location3(to, 0)), 3.0));
 }
 
+// On a curved wall's face (a cylinder) a line of the plan along u is drawn
+// round the face, not along its chord: every pixel lies on the projected
+// arc, its middle too.
+TEST_F(EditDrawingContextTest, OnACylinderALineAlongItIsDrawnRoundIt)
+{
+    view3D();
+    constexpr double kRadius = 4.0;
+    constexpr double kQuarter = 1.5707963267948966;
+    mEdit->setEditSurface(
+        Surface::cylinder(Location3(5, 5, 0), kRadius, 0.0, 1.0, kRadius, kRadius * kQuarter, true));
+    EditDrawingContext feedback(mWindowContext, *mEdit);
+    draw_test::blackLine(feedback, Location2(0.0, 1.0), Location2(kRadius * kQuarter, 1.0));
+
+    std::vector<Location2> arc;
+    for (int i = 0; i <= 64; ++i) {
+        const double a = kQuarter * i / 64.0;
+        arc.push_back(device3D(Location3(5 + kRadius * std::cos(a), 5 + kRadius * std::sin(a), 1.0)));
+    }
+    for (const Location2& p : {arc.front(), arc.back()}) {
+        ASSERT_TRUE(p.x > 2 && p.x < 398 && p.y > 2 && p.y < 298) << p.x << "," << p.y;
+    }
+    // The arc's middle stands well off the chord.
+    ASSERT_GT(distanceToSegment(arc[32], arc.front(), arc.back()), 10.0);
+    const Pixels drawn = mTarget.painted();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(paintedNear(drawn, arc.front()));
+    EXPECT_TRUE(paintedNear(drawn, arc[32]));
+    EXPECT_TRUE(paintedNear(drawn, arc.back()));
+    for (const auto& p : drawn) {
+        double nearest = 1e9;
+        for (size_t i = 1; i < arc.size(); ++i) {
+            nearest = std::min(nearest, distanceToSegment(Location2(p.first, p.second), arc[i - 1], arc[i]));
+        }
+        EXPECT_LE(nearest, 1.5) << p.first << "," << p.second;
+    }
+}
+
 TEST_F(EditDrawingContextTest, ASelectedSurfaceLastsForItsScopeAndIsACopy)
 {
     view3D();

@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/devTrans3.h"
+#include "edit/AllowedBehaviorVisitor.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EditSurfaceData.h"
@@ -24,6 +25,7 @@
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/CurvedTurns.h"
 #include "wall/WallPolyLine.h"
 #include "wall/wPolyEdge.h"
 
@@ -261,24 +263,32 @@ protected:
     static constexpr double kWidth = 800.0;
     static constexpr double kHeight = 600.0;
 
-    // Looks at the wall's middle from side 0 (from +y, the wall's left) or
-    // side 1 (from -y).
-    void lookAtSide(int16_t side)
+    // Looks level at the target from the eye the distance off toward the
+    // (horizontal, unit) direction away, the target in the middle of the
+    // window, the pixels a unit across the sight.
+    void lookFrom(const Location3& target, const Location2& away, double distance, double pixelsPerUnit)
     {
         const double was = screenAspect;
         screenAspect = -1.0;
         devTrans3 view(kWidth, kHeight);
-        const Location3 middle(60.0, 0.0, 48.0);
-        view.placeCamera(middle, 400.0, side == 0 ? 180.0 : 0.0, 90.0);
+        view.placeCamera(target, distance, std::atan2(away.x, -away.y) * 180.0 / 3.141592653589793, 90.0);
         screenAspect = was;
         double depth = 0.0;
+        const Location3 across(target.x - away.y, target.y + away.x, target.z);
         const double scale =
-            10.0 / view.planToDevice(Location3(61.0, 0.0, 48.0), depth).distanceTo(view.planToDevice(middle, depth));
+            pixelsPerUnit / view.planToDevice(across, depth).distanceTo(view.planToDevice(target, depth));
         view.scaleBy(scale, scale);
-        const Location2 centre = view.planToDevice(middle, depth);
+        const Location2 centre = view.planToDevice(target, depth);
         view.translate(kWidth / 2.0 - centre.x, kHeight / 2.0 - centre.y);
         mView.getDevTrans3() = view;
         mEditWindow.m3D = true;
+    }
+
+    // Looks at the wall's middle from side 0 (from +y, the wall's left) or
+    // side 1 (from -y), ten pixels a unit.
+    void lookAtSide(int16_t side)
+    {
+        lookFrom(Location3(60.0, 0.0, 48.0), Location2(0.0, side == 0 ? 1.0 : -1.0), 400.0, 10.0);
     }
 
     // An edge drag of the wall picked on the face of the side, made the
@@ -286,6 +296,11 @@ protected:
     EdgeEditBehavior& faceEdgeEdit(int16_t side)
     {
         lookAtSide(side);
+        return faceEdgeEditAsSeen(side);
+    }
+    // The same, the wall seen as the view already shows it.
+    EdgeEditBehavior& faceEdgeEditAsSeen(int16_t side)
+    {
         FindInfoResult picked(mFaced);
         picked.mData = std::make_shared<WallEditSurfaceData>(1, side);
         mEdit = new edit(mView, picked);
@@ -498,6 +513,111 @@ TEST_F(WallFaceDragTest, TheEndEdgeDraggedOutOnAFaceMovesTheWallsEndToThePointer
         EXPECT_NEAR(mFaced->getEndPoint(1).y, 0.0, 1e-9);
         EXPECT_NEAR(mFaced->getEndPoint(0).x, 0.0, 1e-9);
         EXPECT_NEAR(mFaced->getEndPoint(0).y, 0.0, 1e-9);
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
+}
+
+// A curved wall's end edge on either face: its handle stands over the
+// wall's end on that face, and dragged on past the end it takes the end
+// round the wall's circle to where the face under the pointer is (the face
+// point at the wall's new end shows at the pointer), the start and the
+// circle kept. A quarter and a half turn either way, each face looked at
+// from the side it looks to, near square on at the wall's end (the concave
+// face from inside the circle, the convex one from beyond it).
+TEST_F(WallFaceDragTest, TheEndEdgeOfACurvedWallDraggedOnAFaceFollowsThePointerRoundTheFace)
+{
+    constexpr double radius = 120.0;
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(testing::Message() << turn.what << ", side " << side);
+            mFaced->setReferenceLine(turn.line(radius));
+            mFaced->rebuildOwnVertices();
+            for (WallHeightSegment& segment : mFaced->getHeightSegments()) {
+                segment.setPosition(1, mFaced->getLength());
+            }
+            const Location2 start = mFaced->getEndPoint(0);
+            const Location2 end = mFaced->getEndPoint(1);
+            // Side 0 is the wall's left; a face's own radius is the wall's
+            // 3 toward or away from the centre.
+            const Vector2 outward =
+                side == 0 ? mFaced->getLeftNormalAt(end) : mFaced->getRightNormalAt(end);
+            const bool inner = outward.dx * end.x + outward.dy * end.y < 0.0;
+            const double faceRadius = inner ? radius - 3.0 : radius + 3.0;
+            auto facePoint = [&](const Location2& onLine, double height) {
+                const double a = std::atan2(onLine.y, onLine.x);
+                return Location3(faceRadius * std::cos(a), faceRadius * std::sin(a), height);
+            };
+            // A little round past the end, so that no other handle lies
+            // under the end edge's (a half turn's start would).
+            const Vector2 onward = mFaced->getTangentAt(end);
+            const Location2 away(0.866 * outward.dx + 0.5 * onward.dx, 0.866 * outward.dy + 0.5 * onward.dy);
+            lookFrom(Location3(end.x, end.y, 48.0), away, inner ? 60.0 : 400.0, 4.0);
+            EdgeEditBehavior& behavior = faceEdgeEditAsSeen(side);
+            auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+            ASSERT_NE(proxy, nullptr);
+            const int32_t edge = edgeWith(*proxy, wPolyEdge::kEndEnd);
+            ASSERT_GE(edge, 0);
+            ASSERT_LT(size_t(edge), behavior.getHandles().size());
+            double depth = 0.0;
+            const devTrans3& view = mView.getDevTrans3();
+            // The handle is at the middle of the end edge.
+            const double middle =
+                (proxy->getLine(edge).getEndPoint(STARTV).y + proxy->getLine(edge).getEndPoint(ENDV).y) / 2.0;
+            const Location2 handle = behavior.getHandles()[size_t(edge)].devicePoint;
+            EXPECT_LT(handle.distanceTo(view.planToDevice(facePoint(end, middle), depth)), 0.5);
+            // On past the end, as the face runs there on the screen.
+            const double beyond = turn.angleAt(1.0) + turn.sense() * 0.05;
+            const Location2 past = view.planToDevice(
+                Location3(faceRadius * std::cos(beyond), faceRadius * std::sin(beyond), 48.0), depth);
+            const Location2 way((past.x - handle.x) / past.distanceTo(handle),
+                                (past.y - handle.y) / past.distanceTo(handle));
+            const std::optional<Location2> pointer =
+                dragHandle(behavior, edge, {{std::round(way.x * 15.0), std::round(way.y * 15.0)},
+                                            {std::round(way.x * 40.0), std::round(way.y * 40.0)}});
+            ASSERT_TRUE(pointer.has_value());
+            const Location2 released(std::lround(handle.x) + std::round(way.x * 40.0),
+                                     std::lround(handle.y) + std::round(way.y * 40.0));
+            EXPECT_GT(mFaced->getLength(), turn.turn * radius + 1.0);
+            EXPECT_NEAR(mFaced->getLength(), pointer->x, 1e-6);
+            EXPECT_LT(view.planToDevice(facePoint(mFaced->getEndPoint(1), pointer->y), depth).distanceTo(released),
+                      0.5);
+            EXPECT_LT(mFaced->getEndPoint(0).distanceTo(start), 1e-9);
+            EXPECT_NEAR(mFaced->getEndPoint(1).distanceTo(Location2(0.0, 0.0)), radius, 1e-9);
+            info().setMoveEdit(nullptr);
+            edit::destroy(mEdit);
+            mEdit = nullptr;
+        }
+    }
+}
+
+// A curved wall's face is a cylinder, seen edge-on only looking along its
+// axis: from straight above it is of no use for an edit, while looking
+// level across the wall's chord (square to the face's middle) it is.
+TEST_F(WallFaceDragTest, ACurvedWallsFaceIsEdgeOnOnlyLookingDownItsAxis)
+{
+    mFaced->setReferenceLine(kCurvedTurns[0].line(120.0));
+    mFaced->rebuildOwnVertices();
+    const Location2 start = mFaced->getEndPoint(0);
+    const Location2 end = mFaced->getEndPoint(1);
+    const Location3 middle((start.x + end.x) / 2.0, (start.y + end.y) / 2.0, 48.0);
+    const double chord = start.distanceTo(end);
+    struct Case {
+        const char* what;
+        double zenith;
+        bool usable;
+    };
+    for (const Case c : {Case{"level across the chord", 90.0, true}, Case{"from above", 0.0, false}}) {
+        SCOPED_TRACE(c.what);
+        const Location2 away((end.x - start.x) / chord, (end.y - start.y) / chord);
+        mEditWindow.m3D = true;
+        mView.getDevTrans3().placeCamera(middle, 400.0, std::atan2(away.x, -away.y) * 180.0 / 3.141592653589793,
+                                         c.zenith);
+        faceEdgeEditAsSeen(0);
+        ASSERT_TRUE(mEdit->getEditSurface()->isCylinder());
+        AllowedBehaviorVisitor visitor(*mEdit);
+        EXPECT_EQ(visitor.surfaceUsable(), c.usable);
+        info().setMoveEdit(nullptr);
         edit::destroy(mEdit);
         mEdit = nullptr;
     }

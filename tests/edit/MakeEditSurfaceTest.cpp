@@ -24,6 +24,7 @@
 #include "shell/TovelView.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "wall/CurvedTurns.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 
@@ -189,6 +190,62 @@ TEST(MakeEditSurface, EitherFaceOfAWallTakesTheOutlinesPointsAlongTheWallFromIts
             const Location2 back = surface->toParameterPoint(Location3(10.0 + outline.x, 20.0 + c.across, outline.y));
             EXPECT_NEAR(back.x, outline.x, 1e-12);
             EXPECT_NEAR(back.y, outline.y, 1e-12);
+        }
+    }
+}
+
+// A curved wall is edited on the cylinder of the face itself: a point of
+// its elevation outline (x round the wall's arc from its start, y its
+// height) lies on the face's circle on the radius through the wall line's
+// point at x, and a point of the face maps back to that x and its height,
+// so that the outline's end edge stands over the wall's end on either
+// face. A line of sight meets the face where the viewer sees it: from
+// outside the convex face, from inside the concave one; a line along the
+// axis meets it nowhere.
+TEST(MakeEditSurface, EitherFaceOfACurvedWallTakesTheOutlinesPointsRoundItsArc)
+{
+    constexpr double radius = 120.0;
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        SCOPED_TRACE(turn.what);
+        Wall wall;
+        wall.setReferenceLine(turn.line(radius));
+        wall.setThickness(6.0);
+        const double length = radius * turn.turn;
+        ASSERT_NEAR(wall.getLength(), length, 1e-9);
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(testing::Message() << "side " << side);
+            // Side 0 is on the wall's left: toward the centre when it turns
+            // to the left.
+            const bool inner = (side == 0) != turn.clockwise;
+            const double faceRadius = inner ? radius - 3.0 : radius + 3.0;
+            const auto surface = makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, side));
+            ASSERT_NE(surface, nullptr);
+            for (const Location2& outline : {Location2(0.0, 0.0), Location2(0.0, 96.0), Location2(length, 96.0),
+                                             Location2(length, 0.0), Location2(0.3 * length, 50.0)}) {
+                SCOPED_TRACE(testing::Message() << outline.x << ", " << outline.y);
+                const double angle = turn.angleAt(outline.x / length);
+                const Location3 onFace(faceRadius * std::cos(angle), faceRadius * std::sin(angle), outline.y);
+                EXPECT_LT(surface->getPoint(outline).distanceTo(onFace), 1e-9);
+                const Location2 back = surface->toParameterPoint(onFace);
+                EXPECT_NEAR(back.x, outline.x, 1e-9);
+                EXPECT_NEAR(back.y, outline.y, 1e-9);
+                // The normal looks out of side 1, as on a straight wall.
+                const Location3 radial(std::cos(angle), std::sin(angle), 0.0);
+                const Location3 rightNormal = turn.clockwise ? radial.scaled(-1.0) : radial;
+                EXPECT_LT(surface->getNormalAt(outline).distanceTo(rightNormal), 1e-9);
+                // Seen along the radius from the side the face looks to,
+                // from near (inside the circle for the concave face) and
+                // from far (beyond the far side of the circle).
+                const Location3 outOfWall = inner ? radial.scaled(-1.0) : radial;
+                for (const double eyeDistance : {100.0, 400.0}) {
+                    const std::optional<Location2> seen =
+                        surface->intersectRay(onFace + outOfWall.scaled(eyeDistance), outOfWall.scaled(-1.0));
+                    ASSERT_TRUE(seen.has_value());
+                    EXPECT_NEAR(seen->x, outline.x, 1e-9) << "from " << eyeDistance;
+                    EXPECT_NEAR(seen->y, outline.y, 1e-9) << "from " << eyeDistance;
+                }
+            }
+            EXPECT_FALSE(surface->intersectRay(Location3(10.0, 20.0, 0.0), Location3(0.0, 0.0, 1.0)).has_value());
         }
     }
 }

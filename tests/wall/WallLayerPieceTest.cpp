@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
+#include "CurvedTurns.h"
 #include "WallTypeLines.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -2873,6 +2875,40 @@ TEST_F(LayerFloor, WallsUnlikeInTypeMeetingAtAnAngleShareNoVolume)
     }
 }
 
+namespace {
+
+// Every face of the scene that isSide takes, looked at along its normal and
+// picked as a 3D view picks it: check is given the face, the side the pick
+// names and the surface the wall is then edited on; answers how many faces
+// each side had.
+std::array<int, 2> checkPickedFaces(const Wall& wall, plan3D& scene,
+                                    const std::function<bool(const Face&)>& isSide,
+                                    const std::function<void(const Face&, int16_t, const Surface&)>& check)
+{
+    std::array<int, 2> checked = {0, 0};
+    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+        if (!isSide(*face)) {
+            continue;
+        }
+        const Vector3 normal = face->getUnitNormal();
+        TovelView view;
+        view.setViewDirection(Vector3(Location3(normal.dx, normal.dy, normal.dz), Location3(0, 0, 0)));
+        std::shared_ptr<FindInfoData> picked;
+        wall.getFaceEditSurface(picked, view, *face);
+        const auto* data = dynamic_cast<const WallEditSurfaceData*>(picked.get());
+        const std::shared_ptr<const Surface> surface = makeEditSurface(wall, picked);
+        if (data == nullptr || surface == nullptr) {
+            ADD_FAILURE() << "a side face picked names no surface of the wall";
+            continue;
+        }
+        check(*face, data->getSide(), *surface);
+        ++checked[data->getSide() == 0 ? 0 : 1];
+    }
+    return checked;
+}
+
+} // namespace
+
 // A side face of a wall clicked in a 3D view, looked at square on from
 // outside, is edited on the surface of that very face: every corner of the
 // face lies on the surface the pick names. Both faces, the wall drawn
@@ -2893,30 +2929,59 @@ TEST_F(LayerFloor, AFaceClickedInA3DViewIsEditedOnThatFace)
         plan3D scene(floor, document.getGenInfo());
         wall->getMainPart().buildLayerSolids();
         wall->getMainPart().buildLayerFaces(scene);
-        int checked[2] = {0, 0};
-        for (const std::unique_ptr<Face>& face : scene.getFaces()) {
-            const Vector3 normal = face->getUnitNormal();
-            if (std::abs(normal.dy) < 0.9) {
-                continue;
-            }
-            TovelView view;
-            view.setViewDirection(Vector3(Location3(normal.dx, normal.dy, normal.dz), Location3(0, 0, 0)));
-            std::shared_ptr<FindInfoData> picked;
-            wall->getFaceEditSurface(picked, view, *face);
-            const auto* data = dynamic_cast<const WallEditSurfaceData*>(picked.get());
-            ASSERT_NE(data, nullptr);
-            const std::shared_ptr<const Surface> surface = makeEditSurface(*wall, picked);
-            ASSERT_NE(surface, nullptr);
-            for (const Location3& corner : face->getVertices()) {
-                const Location3 onSurface = surface->getPoint(surface->toParameterPoint(corner));
-                EXPECT_NEAR(onSurface.x, corner.x, 1e-9) << "side " << data->getSide();
-                EXPECT_NEAR(onSurface.y, corner.y, 1e-9) << "side " << data->getSide();
-                EXPECT_NEAR(onSurface.z, corner.z, 1e-9) << "side " << data->getSide();
-            }
-            ++checked[data->getSide() == 0 ? 0 : 1];
-        }
+        const std::array<int, 2> checked = checkPickedFaces(
+            *wall, scene, [](const Face& face) { return std::abs(face.getUnitNormal().dy) >= 0.9; },
+            [](const Face& face, int16_t side, const Surface& surface) {
+                for (const Location3& corner : face.getVertices()) {
+                    const Location3 onSurface = surface.getPoint(surface.toParameterPoint(corner));
+                    EXPECT_NEAR(onSurface.x, corner.x, 1e-9) << "side " << side;
+                    EXPECT_NEAR(onSurface.y, corner.y, 1e-9) << "side " << side;
+                    EXPECT_NEAR(onSurface.z, corner.z, 1e-9) << "side " << side;
+                }
+            });
         EXPECT_GT(checked[0], 0);
         EXPECT_GT(checked[1], 0);
         wall->deleteFromPlan();
+    }
+}
+
+// The same on a curved wall: a side face clicked in a 3D view, looked at
+// square on, is edited on the cylinder of that very face, and each of its
+// corners maps to its place round the wall's arc and its height. Both
+// faces of a quarter and a half turn either way, a plain wall and a
+// railing.
+TEST_F(LayerFloor, ACurvedWallsFaceClickedInA3DViewIsEditedOnThatFaceRoundItsArc)
+{
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const bool railing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << turn.what << (railing ? ", a railing" : ""));
+            Wall* wall =
+                addArcWallBetween(*this, Location2(0, 0), 120.0, 0.0, turn.angleAt(1.0), turn.clockwise, 2);
+            wall->setRailing(railing);
+            plan3D scene(floor, document.getGenInfo());
+            wall->getMainPart().buildLayerSolids();
+            wall->getMainPart().buildLayerFaces(scene);
+            // The side faces: those whose normal runs along the radius.
+            auto isSide = [](const Face& face) {
+                const Vector3 normal = face.getUnitNormal();
+                const Location3 centre = face.getCentroid();
+                const double out = std::hypot(centre.x, centre.y);
+                return out > 0.0 && std::abs((normal.dx * centre.x + normal.dy * centre.y) / out) >= 0.9;
+            };
+            const std::array<int, 2> checked =
+                checkPickedFaces(*wall, scene, isSide, [&](const Face& face, int16_t side, const Surface& surface) {
+                    // The faces' points are held to about 1e-5.
+                    for (const Location3& corner : face.getVertices()) {
+                        const Location2 at = surface.toParameterPoint(corner);
+                        EXPECT_LT(surface.getPoint(at).distanceTo(corner), 1e-4) << "side " << side;
+                        EXPECT_NEAR(at.x, wall->getDistanceAlong(Location2(corner.x, corner.y)), 1e-4)
+                            << "side " << side;
+                        EXPECT_NEAR(at.y, corner.z, 1e-4) << "side " << side;
+                    }
+                });
+            EXPECT_GT(checked[0], 0);
+            EXPECT_GT(checked[1], 0);
+            wall->deleteFromPlan();
+        }
     }
 }
