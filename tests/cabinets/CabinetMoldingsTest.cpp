@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -397,6 +398,89 @@ TEST(CabinetMoldings, ShuffledRunsJoinAsTheyAlwaysHave)
     EXPECT_EQ(moldingRunsDigest(text), 0xba3b8a690cb9ddb4ULL);
 }
 
+// Which run keeps a joined run, and in what order its edges come, follow
+// the list: each run in list order takes in the first run in list order
+// that starts near its end, again and again, so a ring is kept by the first
+// of its runs listed and starts with that run's edge; a run is taken in at
+// its start only, never at its end.
+TEST(CabinetMoldings, TheRunListedFirstKeepsTheJoinedRunAndTakesTheFirstListedRunNearItsEnd)
+{
+    using Points = std::vector<Location2>;
+    struct Kept {
+        bool closed;
+        Points points;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Points> runs;
+        // Each entry after the join: none when taken in.
+        std::vector<std::optional<Kept>> left;
+    };
+    const Points a{{0, 0}, {10, 0}};
+    const Points b{{10, 0}, {10, 10}};
+    const Points c{{10, 10}, {0, 10}};
+    const Points d{{0, 10}, {0, 0}};
+    const Points inLine{{10.05, 0}, {20, 0}};
+    const Points across{{10, 0.3}, {10, 10}};
+    const std::vector<Case> cases = {
+        {"a ring listed from its second side",
+         {b, c, d, a},
+         {Kept{true, {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}}}, std::nullopt, std::nullopt, std::nullopt}},
+        {"the same ring listed from its third side",
+         {c, d, a, b},
+         {Kept{true, {{10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}}}, std::nullopt, std::nullopt, std::nullopt}},
+        {"a run joined at both ends, the middle one listed first",
+         {{{10.25, 0}, {20, 0}}, {{20.25, 0}, {30, 0}}, {{0, 0}, {10, 0}}},
+         {std::nullopt, std::nullopt, Kept{false, {{0, 0}, {30, 0}}}}},
+        {"two runs start near an end: the one listed first is taken in",
+         {a, across, inLine},
+         {Kept{false, {{0, 0}, {10, 0}, {10, 10}}}, std::nullopt, Kept{false, inLine}}},
+        {"the same runs listed the other way round",
+         {a, inLine, across},
+         {Kept{false, {{0, 0}, {20, 0}}}, std::nullopt, Kept{false, across}}},
+        {"a run pointing back ends near the end of another",
+         {a, {{20, 0}, {10.2, 0}}},
+         {Kept{false, a}, Kept{false, {{20, 0}, {10.2, 0}}}}},
+    };
+    UnitSystemGuard units(false);
+    moldingObject crown;
+    crown.setHeight(3.0);
+    crown.setProjection(2.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cabinet::MoldingRunList runs;
+        for (const Points& points : c.runs) {
+            auto run = std::make_unique<ExtrusionPolyLine>();
+            run->setClosed(false);
+            run->addMolding(new moldingObject(crown));
+            for (size_t k = 1; k < points.size(); ++k) {
+                run->appendEdge(new Line(pvector(points[k - 1], points[k])));
+            }
+            runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, int32_t(runs.size())});
+        }
+        cabinet::joinMoldingRuns(runs);
+        ASSERT_EQ(runs.size(), c.left.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(runs[i].run != nullptr, c.left[i].has_value());
+            if (!c.left[i]) {
+                continue;
+            }
+            const ExtrusionPolyLine& run = *runs[i].run;
+            EXPECT_EQ(run.isClosed(), c.left[i]->closed);
+            const std::vector<Line*> edges = run.getEdges();
+            const Points& points = c.left[i]->points;
+            ASSERT_EQ(edges.size() + 1, points.size());
+            for (size_t k = 0; k < edges.size(); ++k) {
+                EXPECT_EQ(edges[k]->getOwnerPolyLine(), &run);
+                EXPECT_EQ(edges[k]->getListIndex(), int32_t(k));
+                EXPECT_NEAR(edges[k]->getStart().distanceTo(points[k]), 0.0, 1e-9) << k;
+                EXPECT_NEAR(edges[k]->getEndPoint(ENDV).distanceTo(points[k + 1]), 0.0, 1e-9) << k;
+            }
+        }
+    }
+}
+
 TEST(CabinetMoldings, AMatchingMoldingIsTheFirstAtTheSameHeightWithTheSameProfileOffsetAndMaterial)
 {
     struct Item {
@@ -445,3 +529,4 @@ TEST(CabinetMoldings, AMatchingMoldingIsTheFirstAtTheSameHeightWithTheSameProfil
         EXPECT_EQ(index, c.index) << c.what;
     }
 }
+
