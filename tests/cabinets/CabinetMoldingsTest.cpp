@@ -481,6 +481,83 @@ TEST(CabinetMoldings, TheRunListedFirstKeepsTheJoinedRunAndTakesTheFirstListedRu
     }
 }
 
+// Runs join only where their moldings are equal, however many different
+// moldings the list holds: of two runs starting at the same place after a
+// run's end, the one with the other molding is passed over though listed
+// first. A molding with a height that is not a number equals no molding,
+// not even itself: a box of its runs stays four runs where an ordinary one
+// closes.
+TEST(CabinetMoldings, RunsJoinOnlyWhereTheirMoldingsAreEqualHoweverManyMoldingsThereAre)
+{
+    UnitSystemGuard units(false);
+    constexpr int kMoldings = 40;
+    const auto moldingOf = [](double height) {
+        auto* molding = new moldingObject();
+        molding->setHeight(height);
+        molding->setProjection(2.0);
+        return molding;
+    };
+    cabinet::MoldingRunList runs;
+    const auto add = [&](double height, std::vector<pvector> lines) {
+        auto run = std::make_unique<ExtrusionPolyLine>();
+        run->setClosed(false);
+        run->addMolding(moldingOf(height));
+        for (const pvector& line : lines) {
+            run->appendEdge(new Line(line));
+        }
+        runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, int32_t(runs.size())});
+    };
+    // The boxes first: a box of four runs, and one run round a box.
+    for (const double height : {std::nan(""), 3.0}) {
+        const double x = std::isnan(height) ? 0.0 : 50.0;
+        const Location2 c[4] = {Location2(x, -100), Location2(x + 10, -100), Location2(x + 10, -90),
+                                Location2(x, -90)};
+        for (int side = 0; side < 4; ++side) {
+            add(height, {pvector(c[side], c[(side + 1) % 4])});
+        }
+        const auto below = [&](int side) {
+            const Location2 a = c[side];
+            const Location2 b = c[(side + 1) % 4];
+            return pvector(Location2(a.x, a.y - 30.0), Location2(b.x, b.y - 30.0));
+        };
+        add(height, {below(0), below(1), below(2), below(3)});
+    }
+    const auto heightOf = [](int k) { return 3.0 + 0.01 * double(k % kMoldings); };
+    const size_t rows = runs.size();
+    for (int k = 0; k < kMoldings; ++k) {
+        const double y = 10.0 * k;
+        add(heightOf(k), {pvector(Location2(0, y), Location2(10, y))});
+        add(heightOf(k + 1), {pvector(Location2(10.25, y), Location2(20, y))});
+        add(heightOf(k), {pvector(Location2(10.25, y), Location2(20, y))});
+    }
+    cabinet::joinMoldingRuns(runs);
+    for (int k = 0; k < kMoldings; ++k) {
+        SCOPED_TRACE(k);
+        const size_t at = rows + size_t(3 * k);
+        ASSERT_NE(runs[at].run, nullptr);
+        ASSERT_EQ(runs[at].run->getEdges().size(), 1U);
+        EXPECT_NEAR(runs[at].run->getLastLine()->getEndPoint(ENDV).distanceTo(Location2(20, 10.0 * k)), 0.0, 1e-9);
+        ASSERT_NE(runs[at + 1].run, nullptr);
+        EXPECT_NEAR(runs[at + 1].run->getFirstLine()->getStart().x, 10.25, 1e-12);
+        EXPECT_EQ(runs[at + 2].run, nullptr);
+    }
+    // Not a number: the four runs and the run round the box stay open.
+    for (size_t at = 0; at < 5; ++at) {
+        ASSERT_NE(runs[at].run, nullptr) << at;
+        EXPECT_FALSE(runs[at].run->isClosed()) << at;
+        EXPECT_EQ(runs[at].run->getEdges().size(), at < 4 ? 1U : 4U) << at;
+    }
+    // An ordinary molding: both close.
+    for (const size_t at : {size_t(5), size_t(9)}) {
+        ASSERT_NE(runs[at].run, nullptr) << at;
+        EXPECT_TRUE(runs[at].run->isClosed()) << at;
+        EXPECT_EQ(runs[at].run->getEdges().size(), 4U) << at;
+    }
+    for (const size_t at : {size_t(6), size_t(7), size_t(8)}) {
+        EXPECT_EQ(runs[at].run, nullptr) << at;
+    }
+}
+
 TEST(CabinetMoldings, AMatchingMoldingIsTheFirstAtTheSameHeightWithTheSameProfileOffsetAndMaterial)
 {
     struct Item {
