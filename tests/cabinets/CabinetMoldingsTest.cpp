@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -397,6 +398,166 @@ TEST(CabinetMoldings, ShuffledRunsJoinAsTheyAlwaysHave)
     EXPECT_EQ(moldingRunsDigest(text), 0xba3b8a690cb9ddb4ULL);
 }
 
+// Which run keeps a joined run, and in what order its edges come, follow
+// the list: each run in list order takes in the first run in list order
+// that starts near its end, again and again, so a ring is kept by the first
+// of its runs listed and starts with that run's edge; a run is taken in at
+// its start only, never at its end.
+TEST(CabinetMoldings, TheRunListedFirstKeepsTheJoinedRunAndTakesTheFirstListedRunNearItsEnd)
+{
+    using Points = std::vector<Location2>;
+    struct Kept {
+        bool closed;
+        Points points;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Points> runs;
+        // Each entry after the join: none when taken in.
+        std::vector<std::optional<Kept>> left;
+    };
+    const Points a{{0, 0}, {10, 0}};
+    const Points b{{10, 0}, {10, 10}};
+    const Points c{{10, 10}, {0, 10}};
+    const Points d{{0, 10}, {0, 0}};
+    const Points inLine{{10.05, 0}, {20, 0}};
+    const Points across{{10, 0.3}, {10, 10}};
+    const std::vector<Case> cases = {
+        {"a ring listed from its second side",
+         {b, c, d, a},
+         {Kept{true, {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}}}, std::nullopt, std::nullopt, std::nullopt}},
+        {"the same ring listed from its third side",
+         {c, d, a, b},
+         {Kept{true, {{10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}}}, std::nullopt, std::nullopt, std::nullopt}},
+        {"a run joined at both ends, the middle one listed first",
+         {{{10.25, 0}, {20, 0}}, {{20.25, 0}, {30, 0}}, {{0, 0}, {10, 0}}},
+         {std::nullopt, std::nullopt, Kept{false, {{0, 0}, {30, 0}}}}},
+        {"two runs start near an end: the one listed first is taken in",
+         {a, across, inLine},
+         {Kept{false, {{0, 0}, {10, 0}, {10, 10}}}, std::nullopt, Kept{false, inLine}}},
+        {"the same runs listed the other way round",
+         {a, inLine, across},
+         {Kept{false, {{0, 0}, {20, 0}}}, std::nullopt, Kept{false, across}}},
+        {"a run pointing back ends near the end of another",
+         {a, {{20, 0}, {10.2, 0}}},
+         {Kept{false, a}, Kept{false, {{20, 0}, {10.2, 0}}}}},
+    };
+    UnitSystemGuard units(false);
+    moldingObject crown;
+    crown.setHeight(3.0);
+    crown.setProjection(2.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cabinet::MoldingRunList runs;
+        for (const Points& points : c.runs) {
+            auto run = std::make_unique<ExtrusionPolyLine>();
+            run->setClosed(false);
+            run->addMolding(new moldingObject(crown));
+            for (size_t k = 1; k < points.size(); ++k) {
+                run->appendEdge(new Line(pvector(points[k - 1], points[k])));
+            }
+            runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, int32_t(runs.size())});
+        }
+        cabinet::joinMoldingRuns(runs);
+        ASSERT_EQ(runs.size(), c.left.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(runs[i].run != nullptr, c.left[i].has_value());
+            if (!c.left[i]) {
+                continue;
+            }
+            const ExtrusionPolyLine& run = *runs[i].run;
+            EXPECT_EQ(run.isClosed(), c.left[i]->closed);
+            const std::vector<Line*> edges = run.getEdges();
+            const Points& points = c.left[i]->points;
+            ASSERT_EQ(edges.size() + 1, points.size());
+            for (size_t k = 0; k < edges.size(); ++k) {
+                EXPECT_EQ(edges[k]->getOwnerPolyLine(), &run);
+                EXPECT_EQ(edges[k]->getListIndex(), int32_t(k));
+                EXPECT_NEAR(edges[k]->getStart().distanceTo(points[k]), 0.0, 1e-9) << k;
+                EXPECT_NEAR(edges[k]->getEndPoint(ENDV).distanceTo(points[k + 1]), 0.0, 1e-9) << k;
+            }
+        }
+    }
+}
+
+// Runs join only where their moldings are equal, however many different
+// moldings the list holds: of two runs starting at the same place after a
+// run's end, the one with the other molding is passed over though listed
+// first. A molding with a height that is not a number equals no molding,
+// not even itself: a box of its runs stays four runs where an ordinary one
+// closes.
+TEST(CabinetMoldings, RunsJoinOnlyWhereTheirMoldingsAreEqualHoweverManyMoldingsThereAre)
+{
+    UnitSystemGuard units(false);
+    constexpr int kMoldings = 40;
+    const auto moldingOf = [](double height) {
+        auto* molding = new moldingObject();
+        molding->setHeight(height);
+        molding->setProjection(2.0);
+        return molding;
+    };
+    cabinet::MoldingRunList runs;
+    const auto add = [&](double height, std::vector<pvector> lines) {
+        auto run = std::make_unique<ExtrusionPolyLine>();
+        run->setClosed(false);
+        run->addMolding(moldingOf(height));
+        for (const pvector& line : lines) {
+            run->appendEdge(new Line(line));
+        }
+        runs.push_back(cabinet::MoldingRun{std::move(run), nullptr, int32_t(runs.size())});
+    };
+    // The boxes first: a box of four runs, and one run round a box.
+    for (const double height : {std::nan(""), 3.0}) {
+        const double x = std::isnan(height) ? 0.0 : 50.0;
+        const Location2 c[4] = {Location2(x, -100), Location2(x + 10, -100), Location2(x + 10, -90),
+                                Location2(x, -90)};
+        for (int side = 0; side < 4; ++side) {
+            add(height, {pvector(c[side], c[(side + 1) % 4])});
+        }
+        const auto below = [&](int side) {
+            const Location2 a = c[side];
+            const Location2 b = c[(side + 1) % 4];
+            return pvector(Location2(a.x, a.y - 30.0), Location2(b.x, b.y - 30.0));
+        };
+        add(height, {below(0), below(1), below(2), below(3)});
+    }
+    const auto heightOf = [](int k) { return 3.0 + 0.01 * double(k % kMoldings); };
+    const size_t rows = runs.size();
+    for (int k = 0; k < kMoldings; ++k) {
+        const double y = 10.0 * k;
+        add(heightOf(k), {pvector(Location2(0, y), Location2(10, y))});
+        add(heightOf(k + 1), {pvector(Location2(10.25, y), Location2(20, y))});
+        add(heightOf(k), {pvector(Location2(10.25, y), Location2(20, y))});
+    }
+    cabinet::joinMoldingRuns(runs);
+    for (int k = 0; k < kMoldings; ++k) {
+        SCOPED_TRACE(k);
+        const size_t at = rows + size_t(3 * k);
+        ASSERT_NE(runs[at].run, nullptr);
+        ASSERT_EQ(runs[at].run->getEdges().size(), 1U);
+        EXPECT_NEAR(runs[at].run->getLastLine()->getEndPoint(ENDV).distanceTo(Location2(20, 10.0 * k)), 0.0, 1e-9);
+        ASSERT_NE(runs[at + 1].run, nullptr);
+        EXPECT_NEAR(runs[at + 1].run->getFirstLine()->getStart().x, 10.25, 1e-12);
+        EXPECT_EQ(runs[at + 2].run, nullptr);
+    }
+    // Not a number: the four runs and the run round the box stay open.
+    for (size_t at = 0; at < 5; ++at) {
+        ASSERT_NE(runs[at].run, nullptr) << at;
+        EXPECT_FALSE(runs[at].run->isClosed()) << at;
+        EXPECT_EQ(runs[at].run->getEdges().size(), at < 4 ? 1U : 4U) << at;
+    }
+    // An ordinary molding: both close.
+    for (const size_t at : {size_t(5), size_t(9)}) {
+        ASSERT_NE(runs[at].run, nullptr) << at;
+        EXPECT_TRUE(runs[at].run->isClosed()) << at;
+        EXPECT_EQ(runs[at].run->getEdges().size(), 4U) << at;
+    }
+    for (const size_t at : {size_t(6), size_t(7), size_t(8)}) {
+        EXPECT_EQ(runs[at].run, nullptr) << at;
+    }
+}
+
 TEST(CabinetMoldings, AMatchingMoldingIsTheFirstAtTheSameHeightWithTheSameProfileOffsetAndMaterial)
 {
     struct Item {
@@ -445,3 +606,4 @@ TEST(CabinetMoldings, AMatchingMoldingIsTheFirstAtTheSameHeightWithTheSameProfil
         EXPECT_EQ(index, c.index) << c.what;
     }
 }
+
