@@ -1,6 +1,7 @@
 #include "model/idManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "error/MessagingSystem.h"
@@ -37,7 +38,14 @@ template <class Visit>
 void idManager::forEachTakenEntry(Visit&& visit)
 {
     // Chunk by chunk. A visit may delete objects, which frees other entries
-    // or grows the table; a chunk, once made, stays where it is.
+    // or grows the table; no chunk is moved while the walk is under way.
+    struct Walking {
+        int32_t& depth;
+        explicit Walking(int32_t& d) : depth(d) { ++depth; }
+        ~Walking() { --depth; }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+    } walking(idmWalking);
     for (size_t first = 0; first < idmSize; first += kChunkEntries) {
         ObjectPointer* chunk = idmChunks[first >> kChunkShift].get();
         if (chunk == nullptr) {
@@ -109,8 +117,20 @@ simpleID idManager::newID()
 {
     const uint32_t index = firstFreeFrom(idmNextID);
     idmNextID = index + 1;
-    idmNewIDs.push_back(index);
+    recordNewID(index);
     return simpleID(index).withFlag();
+}
+
+void idManager::recordNewID(uint32_t index)
+{
+    if (!idmNewIDs.empty()) {
+        IDRun& last = idmNewIDs.back();
+        if (index - last.first == last.count && last.count != UINT32_MAX) {
+            ++last.count;
+            return;
+        }
+    }
+    idmNewIDs.push_back({index, 1});
 }
 
 void idManager::passOverIDs(int32_t count)
@@ -125,11 +145,11 @@ void idManager::passOverIDs(int32_t count)
     int32_t left = count;
     for (; left > 0 && index < idmSize; --left) {
         index = firstFreeFrom(index);
-        idmNewIDs.push_back(index);
+        recordNewID(index);
         ++index;
     }
     for (; left > 0; --left) {
-        idmNewIDs.push_back(index);
+        recordNewID(index);
         ++index;
     }
     idmNextID = index;
@@ -150,14 +170,47 @@ idManager::ObjectPointer& idManager::grownEntryAt(uint32_t index)
     const size_t needed = size_t(index) + 1;
     if (idmSize < needed) {
         const size_t grown = std::max(needed, idmSize * 2);
-        idmChunks.resize((grown + kChunkMask) >> kChunkShift);
+        const size_t chunks = (grown + kChunkMask) >> kChunkShift;
+        idmChunks.resize(chunks);
+        idmChunkTaken.resize(chunks, 0);
+        idmChunkListed.resize(chunks, false);
         idmSize = grown;
     }
     std::unique_ptr<ObjectPointer[]>& chunk = idmChunks[index >> kChunkShift];
     if (!chunk) {
-        chunk.reset(new ObjectPointer[kChunkEntries]);
+        chunk = takeEmptiedChunk();
+        if (!chunk) {
+            chunk.reset(new ObjectPointer[kChunkEntries]);
+        }
     }
     return chunk[index & kChunkMask];
+}
+
+std::unique_ptr<idManager::ObjectPointer[]> idManager::takeEmptiedChunk()
+{
+    if (idmWalking > 0) {
+        return {};
+    }
+    while (!idmEmptiedChunks.empty()) {
+        const uint32_t at = idmEmptiedChunks.back();
+        idmEmptiedChunks.pop_back();
+        idmChunkListed[at] = false;
+        // Every entry of it is empty: without it the place reads as a chunk
+        // never made.
+        if (idmChunkTaken[at] == 0 && idmChunks[at]) {
+            return std::move(idmChunks[at]);
+        }
+    }
+    return {};
+}
+
+void idManager::countGivenUp(uint32_t index)
+{
+    const uint32_t at = index >> kChunkShift;
+    if (--idmChunkTaken[at] == 0 && !idmChunkListed[at]) {
+        idmEmptiedChunks.push_back(at);
+        idmChunkListed[at] = true;
+    }
 }
 
 void idManager::setObject(simpleID id, const ObjectPointer& ptr)
@@ -165,7 +218,14 @@ void idManager::setObject(simpleID id, const ObjectPointer& ptr)
     if (reportNoneID(id)) {
         return;
     }
-    entryAt(id.value()) = ptr;
+    ObjectPointer& entry = entryAt(id.value());
+    const bool wasTaken = static_cast<bool>(entry);
+    entry = ptr;
+    if (!wasTaken && entry) {
+        countTaken(id.value());
+    } else if (wasTaken && !entry) {
+        countGivenUp(id.value());
+    }
 }
 
 void idManager::takeEntry(simpleID id, ManagedObject& object)
@@ -174,11 +234,15 @@ void idManager::takeEntry(simpleID id, ManagedObject& object)
         return;
     }
     ObjectPointer& entry = entryAt(id.value());
+    const bool wasTaken = static_cast<bool>(entry);
     // The pointer owns the object only once it is stored: building it can
     // fail for want of memory, and must not delete an object still being
     // built. Its bookkeeping comes from the entry pool, as one is needed
     // for every object of a plan being read.
     entry = ObjectPointer(&object, ObjectDeleter(false), EntryBlockAllocator<ManagedObject>());
+    if (!wasTaken) {
+        countTaken(id.value());
+    }
     std::get_deleter<ObjectDeleter>(entry)->adopt();
 }
 
@@ -261,6 +325,7 @@ void idManager::emptyEntry(uint32_t index, bool objectGivesUp)
     // Taken out of the table first (which leaves the entry empty): deleting
     // the object may come back here for the objects it holds.
     ObjectPointer held = std::move(*entry);
+    countGivenUp(index);
     if (held && objectGivesUp) {
         if (auto* deleter = std::get_deleter<ObjectDeleter>(held)) {
             deleter->release();
@@ -363,8 +428,20 @@ void idManager::finishRemapAll()
 void idManager::commitNewIDs()
 {
     // Ids handed out while committing wait for the next commit.
+    std::vector<IDRun> runs;
+    runs.swap(idmNewIDs);
     std::vector<uint32_t> ids;
-    ids.swap(idmNewIDs);
+    size_t given = 0;
+    for (const IDRun& run : runs) {
+        given += run.count;
+    }
+    ids.reserve(given);
+    for (const IDRun& run : runs) {
+        for (uint32_t k = 0; k < run.count; ++k) {
+            ids.push_back(run.first + k);
+        }
+    }
+    runs = {};
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const uint32_t index : ids) {
@@ -387,9 +464,10 @@ void idManager::resetNextID()
 void idManager::purgeUnreferenced()
 {
     // Deleting an object frees the entries of the objects it holds.
-    forEachTakenEntry([](uint32_t, ObjectPointer& entry) {
+    forEachTakenEntry([this](uint32_t index, ObjectPointer& entry) {
         if (entry.use_count() == 1) {
             ObjectPointer held = std::move(entry);
+            countGivenUp(index);
             held.reset();
         }
     });

@@ -125,6 +125,15 @@ private:
         return grownEntryAt(index);
     }
     ObjectPointer& grownEntryAt(uint32_t index);
+    // Counts an entry of the chunk at this index taken or given up; a chunk
+    // left with no taken entry is noted for the next chunk the table needs.
+    void countTaken(uint32_t index) noexcept { ++idmChunkTaken[index >> kChunkShift]; }
+    void countGivenUp(uint32_t index);
+    // A chunk noted empty that is still empty and may be moved (no walk
+    // over the chunks is under way), taken out of its place; else null.
+    std::unique_ptr<ObjectPointer[]> takeEmptiedChunk();
+    // Records an id handed out, as a run of consecutive ids where it can.
+    void recordNewID(uint32_t index);
     // The entry at an index inside the table, or null when its chunk was
     // never needed (every entry of it is empty).
     const ObjectPointer* entryIfMade(uint32_t index) const noexcept
@@ -163,8 +172,25 @@ private:
     static constexpr uint32_t kChunkEntries = 1u << kChunkShift;
     static constexpr uint32_t kChunkMask = kChunkEntries - 1;
 
+    // Consecutive ids handed out, from first on.
+    struct IDRun {
+        uint32_t first;
+        uint32_t count;
+    };
+
     managedDocument* idmOwner;
     std::vector<std::unique_ptr<ObjectPointer[]>> idmChunks;
+    // Taken entries of each chunk. Ids are not handed out again until the
+    // search starts over, so chunks of objects since deleted lie empty:
+    // such a chunk is used again for the next chunk needed, which spares
+    // making (and the system clearing) a new one.
+    std::vector<uint32_t> idmChunkTaken;
+    // Chunks that were left empty, the most recent last (each listed once;
+    // one taken again since stays listed until the next chunk is needed).
+    std::vector<uint32_t> idmEmptiedChunks;
+    std::vector<bool> idmChunkListed;
+    // Walks over the chunks under way: a chunk is not moved while one is.
+    int32_t idmWalking = 0;
     // Entries the table has, free ones included: grown to the larger of the
     // id stored + 1 and twice its size. Chunks cover at least this many.
     size_t idmSize = 0;
@@ -172,8 +198,9 @@ private:
     std::map<uint32_t, uint32_t> idmIDReMap;
     std::map<uint32_t, uint32_t> idmIDReverseMap;
     // Ids handed out since the last commit, in the order given (a number
-    // given twice is committed once).
-    std::vector<uint32_t> idmNewIDs;
+    // given twice is committed once), as runs of consecutive ids: a pass
+    // that makes many objects mostly takes one id after another.
+    std::vector<IDRun> idmNewIDs;
     bool idmRemapping = false;
 };
 

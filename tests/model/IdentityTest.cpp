@@ -248,6 +248,116 @@ TEST(Identity, PassedOverIdsAndLookupsAgreeWithSingleIdsInATableOfManyThousandEn
     }
 }
 
+// A chunk of the table whose objects all went (deleted by their owners,
+// freed by the table, purged) serves the next chunk the table needs; one
+// taken again before that keeps its place. Every lookup, listing and purge
+// then sees only the objects living at their ids.
+TEST(Identity, EntriesOfAChunkEmptiedAndUsedAgainAnswerOnlyForTheObjectsNowThere)
+{
+    constexpr uint32_t kChunk = 4096;
+    enum class Emptied { byOwners, byGivingUp, byFreeingIds, byPurge };
+    struct Case {
+        const char* name;
+        Emptied how;
+        bool takenAgain; // an id of the emptied chunk is taken again first
+    };
+    const Case cases[] = {
+        {"deleted by their owners", Emptied::byOwners, false},
+        {"given up by the objects", Emptied::byGivingUp, false},
+        {"freed by the table", Emptied::byFreeingIds, false},
+        {"purged", Emptied::byPurge, false},
+        {"taken again before the next chunk", Emptied::byOwners, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        managedDocument document;
+        // Chunk 0 owned by the test, chunk 1 by the test or by the table
+        // alone, and two objects of chunk 2 that stay.
+        const bool tableOwned = c.how == Emptied::byFreeingIds || c.how == Emptied::byPurge;
+        std::vector<std::unique_ptr<Tracked>> kept;
+        std::vector<std::unique_ptr<Tracked>> second;
+        // Pointers of their own keep the test's objects out of a purge.
+        std::vector<idManager::ObjectPointer> pinned;
+        for (uint32_t id = 0; id < 2 * kChunk + 2; ++id) {
+            auto* object = new Tracked(document);
+            ASSERT_EQ(object->getID(), simpleID(id));
+            if (id >= kChunk && id < 2 * kChunk) {
+                if (!tableOwned) {
+                    second.emplace_back(object);
+                }
+            } else {
+                kept.emplace_back(object);
+                pinned.push_back(ids(document).findObject(object->getID()));
+            }
+        }
+        const int before = Tracked::destroyed;
+        switch (c.how) {
+        case Emptied::byOwners:
+            second.clear();
+            break;
+        case Emptied::byGivingUp:
+            for (const auto& object : second) {
+                object->releaseIdentity();
+            }
+            second.clear();
+            break;
+        case Emptied::byFreeingIds:
+            for (uint32_t id = kChunk; id < 2 * kChunk; ++id) {
+                ids(document).freeID(simpleID(id));
+            }
+            break;
+        case Emptied::byPurge:
+            ids(document).purgeUnreferenced();
+            break;
+        }
+        ASSERT_EQ(Tracked::destroyed, before + static_cast<int>(kChunk));
+        std::vector<uint32_t> living;
+        for (const auto& object : kept) {
+            living.push_back(object->getID().value());
+        }
+        std::unique_ptr<Tracked> again;
+        if (c.takenAgain) {
+            // Ids are searched for from the bottom: the first free one (the
+            // start of chunk 1) is skipped once, the next is taken.
+            ids(document).resetNextID();
+            again = std::make_unique<Tracked>(document);
+            ASSERT_EQ(again->getID(), simpleID(kChunk + 1));
+            living.push_back(kChunk + 1);
+            ids(document).passOverIDs(static_cast<int32_t>(2 * kChunk - (kChunk + 2)));
+        }
+        // Objects past the end: chunks 2 (its rest) and 3 to 5.
+        std::vector<std::unique_ptr<Tracked>> later;
+        for (uint32_t id = 2 * kChunk + 2; id < 5 * kChunk + 7; ++id) {
+            later.push_back(std::make_unique<Tracked>(document));
+            ASSERT_EQ(later.back()->getID(), simpleID(id));
+            living.push_back(id);
+        }
+        for (const uint32_t probe : {0u, kChunk - 1, kChunk, kChunk + 1, kChunk + 2, 2 * kChunk - 1, 2 * kChunk,
+                                     2 * kChunk + 1, 2 * kChunk + 2, 3 * kChunk, 4 * kChunk + 5, 5 * kChunk + 6,
+                                     5 * kChunk + 7, 6 * kChunk}) {
+            const bool isLiving = std::find(living.begin(), living.end(), probe) != living.end();
+            EXPECT_EQ(ids(document).hasObject(simpleID(probe)), isLiving) << "id " << probe;
+            const idManager::ObjectPointer found = ids(document).findObject(simpleID(probe));
+            ASSERT_EQ(found != nullptr, isLiving) << "id " << probe;
+            if (found) {
+                EXPECT_EQ(found->getID(), simpleID(probe)) << "the object found lives at the id asked for";
+            }
+        }
+        std::vector<int> listed;
+        ids(document).collectIDs(listed);
+        std::sort(living.begin(), living.end());
+        EXPECT_EQ(listed, std::vector<int>(living.begin(), living.end()));
+        // The objects made last give their entries back at the ids they hold.
+        const int beforeLater = Tracked::destroyed;
+        later.clear();
+        again.reset();
+        EXPECT_EQ(Tracked::destroyed, beforeLater + static_cast<int>(3 * kChunk + 5 + (c.takenAgain ? 1 : 0)));
+        listed.clear();
+        ids(document).collectIDs(listed);
+        EXPECT_EQ(listed.size(), kept.size());
+    }
+}
+
 // An object that holds another of the same document and deletes it with
 // itself.
 class Holding : public Tracked {
