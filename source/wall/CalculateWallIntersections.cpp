@@ -483,6 +483,17 @@ bool wallCurvesCross(const Wall& a, double offsetA, const Wall& b, double offset
     return !none;
 }
 
+bool wallLinesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
+                    Location2& at)
+{
+    if (!a.isCurved() && !b.isCurved()) {
+        bool parallel = false;
+        at = wallLineAtOffset(a, offsetA).intersect(wallLineAtOffset(b, offsetB), parallel, 0.01);
+        return !parallel;
+    }
+    return wallCurvesCross(a, offsetA, b, offsetB, near, at);
+}
+
 Vector2 wallDirectionAtPoint(const Wall& wall, const Location2& point)
 {
     return wall.isCurved() ? wall.getTangentAt(point) : wall.getUnitDirection();

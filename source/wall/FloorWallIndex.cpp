@@ -84,6 +84,8 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     Document* document = floor.getDocument();
     std::vector<lobject*> indexed;
+    indexed.reserve(size_t(walls.size()));
+    mIndexed.reserve(size_t(walls.size()));
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
         if (wall == nullptr) {
@@ -93,7 +95,7 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
         mLargestGrow = std::max(mLargestGrow, std::fabs(wall->getThickness()));
         if (partitionable(*wall, document)) {
             indexed.push_back(wall);
-            mSlots[wall] = i;
+            mIndexed.push_back(Everywhere{i, wall});
         } else {
             mEverywhere.push_back(Everywhere{i, wall});
         }
@@ -120,11 +122,14 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
     if (!regeneratePartition(*mPartition, indexed)) {
         // No box to lay a grid over: every wall is answered everywhere.
         mPartition.reset();
-        for (lobject* object : indexed) {
-            auto* wall = static_cast<Wall*>(object);
-            mEverywhere.push_back(Everywhere{mSlots[wall], wall});
+        for (const Everywhere& each : mIndexed) {
+            int32_t slot = each.slot;
+            slotOf(*each.wall, slot);
+            mEverywhere.push_back(Everywhere{slot, each.wall});
         }
-        mSlots.clear();
+        mIndexed.clear();
+        mIndexedSlots.clear();
+        mIndexedSlotsMade = false;
         std::sort(mEverywhere.begin(), mEverywhere.end(),
                   [](const Everywhere& a, const Everywhere& b) { return a.slot < b.slot; });
     }
@@ -196,11 +201,9 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
             // was put into the list without it.
             int32_t slot = wall->getPlanIndex();
             if (walls.getAt(slot) != wall) {
-                const auto kept = mSlots.find(wall);
-                if (kept == mSlots.end() || walls.getAt(kept->second) != wall) {
+                if (!slotOf(*wall, slot) || walls.getAt(slot) != wall) {
                     return;
                 }
-                slot = kept->second;
             }
             // Curved walls are never placed in the grid (see place).
             if (grownBoxMeets(*wall, left, bottom, right, top)) {
@@ -234,12 +237,34 @@ void FloorWallIndex::place(Wall& wall)
                                          [&](const Everywhere& each) { return each.wall == &wall; }),
                           mEverywhere.end());
     } else {
-        mSlots.erase(&wall);
+        mSlots[&wall] = kNotInGrid;
         if (!listed) {
             mEverywhere.push_back(Everywhere{wall.getPlanIndex(), &wall});
         }
     }
     mListSize = mFloor.getWalls().size();
+}
+
+bool FloorWallIndex::slotOf(const Wall& wall, int32_t& slot) const
+{
+    const auto placed = mSlots.find(&wall);
+    if (placed != mSlots.end()) {
+        slot = placed->second;
+        return slot != kNotInGrid;
+    }
+    if (!mIndexedSlotsMade) {
+        mIndexedSlots.reserve(mIndexed.size());
+        for (const Everywhere& each : mIndexed) {
+            mIndexedSlots[each.wall] = each.slot;
+        }
+        mIndexedSlotsMade = true;
+    }
+    const auto indexed = mIndexedSlots.find(&wall);
+    if (indexed == mIndexedSlots.end()) {
+        return false;
+    }
+    slot = indexed->second;
+    return true;
 }
 
 FloorWallIndex& FloorWallIndex::of(plan& floor)

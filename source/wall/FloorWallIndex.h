@@ -66,13 +66,25 @@ private:
     void place(Wall& wall);
     // Places the walls put into the list past its size as it was.
     void placeNewWalls();
+    // The slot the index holds for a wall in its grid; false for none.
+    bool slotOf(const Wall& wall, int32_t& slot) const;
 
     plan& mFloor;
     std::unique_ptr<SpacePartitionManager> mPartition;
     std::vector<Everywhere> mEverywhere;
     // The slot of each wall in the spatial index; a slot that holds another
-    // wall since is passed over.
+    // wall since is passed over. The walls indexed when the index was made
+    // are kept in list order, with no table entry each: an index made for
+    // one rebuild of a large floor's rooms spent much of its making and
+    // freeing on the table. A wall placed since has its slot, or
+    // kNotInGrid, in mSlots. A wall's own list index answers nearly every
+    // query; the table of the first walls by wall is made the first time
+    // one does not.
+    static constexpr int32_t kNotInGrid = -1;
+    std::vector<Everywhere> mIndexed;
     std::unordered_map<const Wall*, int32_t> mSlots;
+    mutable std::unordered_map<const Wall*, int32_t> mIndexedSlots;
+    mutable bool mIndexedSlotsMade = false;
     int32_t mListSize = 0;
     // Laid out ahead over a box: walls put into the list are placed, not the
     // index made again.

@@ -43,19 +43,6 @@ double faceOffset(const Wall& wall, int16_t side)
     return wall.getLayerLineOffset(side, 0, 0);
 }
 
-// Where the lines of two walls, each moved by its offset, cross nearest the
-// junction point.
-bool wallLinesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
-                    Location2& at)
-{
-    if (!a.isCurved() && !b.isCurved()) {
-        bool parallel = false;
-        at = wallLineAtOffset(a, offsetA).intersect(wallLineAtOffset(b, offsetB), parallel, 0.01);
-        return !parallel;
-    }
-    return wallCurvesCross(a, offsetA, b, offsetB, near, at);
-}
-
 // The point the number of framing modules along the wall from its end (0
 // start, 1 end) into the wall: round a curved wall's arc.
 Location2 pointInFromEnd(const Wall& wall, int end, double modules)

@@ -103,6 +103,11 @@ pvector wallLineAtOffset(const Wall& wall, double offset);
 // when they do not cross.
 bool wallCurvesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
                      Location2& at);
+// Where the lines of two walls, each moved along its right normal by its
+// offset, cross: two straight walls' lines wherever they cross (false when
+// parallel within 0.01), else as wallCurvesCross, nearest the point.
+bool wallLinesCross(const Wall& a, double offsetA, const Wall& b, double offsetB, const Location2& near,
+                    Location2& at);
 // The wall's line direction at a point on it: a straight wall's unit
 // direction, a curved wall's tangent there (so that lines across it run
 // along its radius).

@@ -309,6 +309,25 @@ void sortCornerRecords(std::vector<WallIntersection*>& records, const wallFrameS
     }
 }
 
+// Where R's side line at offsetR meets M's at offsetM: a curved wall's side
+// line is its arc, the crossing the one nearest the meeting point, so that
+// the reach ends on the other wall's face as the plates do; where an arc
+// and the other line do not meet (a wall leaving nearly along the arc),
+// the tangent lines at the junction.
+bool sideLinesMeet(const WallIntersection& R, double offsetR, const WallIntersection& M, double offsetM,
+                   const Location2& meeting, Location2& at)
+{
+    if (wallLinesCross(*R.wall, offsetR, *M.wall, offsetM, meeting, at)) {
+        return true;
+    }
+    if (!R.wall->isCurved() && !M.wall->isCurved()) {
+        return false;
+    }
+    bool parallel = false;
+    at = recordLineAtOffset(R, offsetR).intersect(recordLineAtOffset(M, offsetM), parallel, 0.01);
+    return !parallel;
+}
+
 // The reach of R's plates at the meeting point with its neighbour M, on
 // both sides of R's core.
 void computeRecordReach(const Location2& meeting, WallIntersection& R, const WallIntersection& M, int sign,
@@ -325,11 +344,9 @@ void computeRecordReach(const Location2& meeting, WallIntersection& R, const Wal
                 t = 1 - t;
             }
         }
-        const pvector rLine = recordLineAtOffset(R, R.wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0));
-        const pvector mLine = recordLineAtOffset(M, M.wall->getLayerLineOffset(static_cast<int16_t>(t), 0, 0));
-        bool parallel = false;
-        const Location2 c = rLine.intersect(mLine, parallel, 0.01);
-        if (parallel) {
+        Location2 c;
+        if (!sideLinesMeet(R, R.wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0), M,
+                           M.wall->getLayerLineOffset(static_cast<int16_t>(t), 0, 0), meeting, c)) {
             continue;
         }
         const double reach = fromRecordEnd(R, c);
@@ -345,7 +362,6 @@ void computeRecordReach(const Location2& meeting, WallIntersection& R, const Wal
             }
         }
     }
-    (void)meeting;
 }
 
 void applyReachAdjust(WallIntersection& R, const WallIntersection& N, const Location2& meeting,

@@ -2269,12 +2269,14 @@ void keepStatusText(const std::string& text)
     gStatusTexts.push_back(text);
 }
 
-// A quarter turn of radius 120 round the origin meeting the junction at one
-// of its ends: where its vertex stands, the direction in which it leaves
-// the vertex along its arc, and the direction of its chord from there.
+// A turn of radius 120 (or another) round the origin meeting the junction
+// at one of its ends: where its vertex stands, the direction in which it
+// leaves the vertex along its arc, and the direction of its chord from
+// there.
 struct CurvedJunctionEnd {
     std::string what;
     double centreX = 0.0;
+    double radius = 120.0;
     bool atStart = true;
     cirArc arc;
     Location2 at;
@@ -2283,16 +2285,18 @@ struct CurvedJunctionEnd {
     Vector2 chord;
 };
 
-CurvedJunctionEnd curvedJunctionEnd(const CurvedTurn& turn, bool atStart, double centreX = 0.0)
+CurvedJunctionEnd curvedJunctionEnd(const CurvedTurn& turn, bool atStart, double centreX = 0.0,
+                                    double radius = 120.0)
 {
     CurvedJunctionEnd c;
     c.atStart = atStart;
     c.centreX = centreX;
-    c.arc = cirArc(Location2(centreX, 0), 120.0, 0.0, turn.angleAt(1.0), turn.clockwise);
+    c.radius = radius;
+    c.arc = cirArc(Location2(centreX, 0), radius, 0.0, turn.angleAt(1.0), turn.clockwise);
     const double a = turn.angleAt(atStart ? 0.0 : 1.0);
     const double b = turn.angleAt(atStart ? 1.0 : 0.0);
-    c.at = Location2(centreX + 120.0 * std::cos(a), 120.0 * std::sin(a));
-    c.far = Location2(centreX + 120.0 * std::cos(b), 120.0 * std::sin(b));
+    c.at = Location2(centreX + radius * std::cos(a), radius * std::sin(a));
+    c.far = Location2(centreX + radius * std::cos(b), radius * std::sin(b));
     // Along the arc the line runs at sense x (-sin, cos); its end leaves the
     // vertex the other way.
     const double way = turn.sense() * (atStart ? 1.0 : -1.0);
@@ -2303,12 +2307,12 @@ CurvedJunctionEnd curvedJunctionEnd(const CurvedTurn& turn, bool atStart, double
 
 // The turns meeting the junction at either end, each round a centre of its
 // own 1000 apart along x.
-std::vector<CurvedJunctionEnd> turnEnds(std::initializer_list<CurvedTurn> turns)
+std::vector<CurvedJunctionEnd> turnEnds(std::initializer_list<CurvedTurn> turns, double radius = 120.0)
 {
     std::vector<CurvedJunctionEnd> ends;
     for (const CurvedTurn& turn : turns) {
         for (const bool atStart : {true, false}) {
-            ends.push_back(curvedJunctionEnd(turn, atStart, 1000.0 * double(ends.size() + 1)));
+            ends.push_back(curvedJunctionEnd(turn, atStart, 1000.0 * double(ends.size() + 1), radius));
             ends.back().what = std::string(turn.what) + (atStart ? ", at its start" : ", at its end");
         }
     }
@@ -2320,9 +2324,9 @@ std::vector<CurvedJunctionEnd> quarterTurnEnds()
     return turnEnds({kCurvedTurns[0], kCurvedTurns[1]});
 }
 
-std::vector<CurvedJunctionEnd> allTurnEnds()
+std::vector<CurvedJunctionEnd> allTurnEnds(double radius = 120.0)
 {
-    return turnEnds({kCurvedTurns[0], kCurvedTurns[1], kCurvedTurns[2], kCurvedTurns[3]});
+    return turnEnds({kCurvedTurns[0], kCurvedTurns[1], kCurvedTurns[2], kCurvedTurns[3]}, radius);
 }
 
 Vector2 turnedBy(const Vector2& d, double degrees)
@@ -2445,13 +2449,15 @@ struct FramingJunctions : FramingFloor {
         return v;
     }
     // The curved wall of the junction end, meeting it at the vertex.
-    Wall* joinCurvedWall(const CurvedJunctionEnd& c, const WallVertexPtr& at, plan* on = nullptr)
+    Wall* joinCurvedWall(const CurvedJunctionEnd& c, const WallVertexPtr& at, plan* on = nullptr,
+                         double thickness = 3.5)
     {
         const WallVertexPtr far = vertexAt(c.far);
         const WallVertexPtr& a = c.atStart ? at : far;
         const WallVertexPtr& b = c.atStart ? far : at;
         auto* wall = new Wall();
-        wall->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, 3.5, on != nullptr ? on : floor, 8);
+        wall->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, thickness,
+                           on != nullptr ? on : floor, 8);
         wall->setReferenceLine(c.arc);
         wall->setDocument(document);
         const double length = wall->getLength();
@@ -2470,13 +2476,13 @@ struct FramingJunctions : FramingFloor {
     // Between a floor and a ceiling, the curved wall of the junction end and
     // a straight wall leaving its vertex outward along the radius, square to
     // the arc.
-    std::pair<Wall*, Wall*> radialCorner(const CurvedJunctionEnd& c)
+    std::pair<Wall*, Wall*> radialCorner(const CurvedJunctionEnd& c, double thickness = 3.5)
     {
         floorAndCeilingAround(c.centreX);
         WallVertexPtr v = vertexAt(c.at);
-        Wall* curved = joinCurvedWall(c, v);
+        Wall* curved = joinCurvedWall(c, v, nullptr, thickness);
         const Location2 out(c.at.x + 0.5 * (c.at.x - c.centreX), c.at.y + 0.5 * c.at.y);
-        return {curved, joinWall(v, vertexAt(out))};
+        return {curved, joinWall(v, vertexAt(out), 96.0, thickness)};
     }
     // Frames both walls against the junctions; true when both were framed.
     bool frameBoth(Wall& first, WallFramingInfo& firstInfo, Wall& second, WallFramingInfo& secondInfo,
@@ -2608,13 +2614,27 @@ TEST_F(FramingJunctions, ACurvedWallTakesItsPlaceInTheRingByTheWayItsArcLeavesTh
     }
 }
 
+// Where the faces meet at the square corner of a curved wall of radius 120
+// and a straight wall along its radius, both 3.5 thick. The straight wall's
+// faces, 1.75 off the radius, meet the curved wall's faces (radius
+// 120 -/+ 1.75) at sqrt(r^2 - 1.75^2) from the centre; the curved wall's
+// faces meet the straight wall's at the angle asin(1.75 / r) off the
+// radius, the mean of the two places round its line.
+struct RadialCornerPlaces {
+    double aroundArc = (120.0 * std::asin(1.75 / 118.25) + 120.0 * std::asin(1.75 / 121.75)) / 2.0;
+    double toInner = 120.0 - std::sqrt(118.25 * 118.25 - 1.75 * 1.75);
+    double toOuter = std::sqrt(121.75 * 121.75 - 1.75 * 1.75) - 120.0;
+};
+
 TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquareCorner)
 {
     // The straight wall leaves the curved wall's vertex along the radius,
     // square to the arc (45 or 90 degrees off the chord), between a floor
-    // and a ceiling: both walls join the corner and their plates reach half
-    // the other's core past the junction, as at a corner of two straight
-    // walls.
+    // and a ceiling: both walls join the corner and their plates reach
+    // about half the other's core past the junction, as at a corner of two
+    // straight walls, exactly to where the faces meet: the butting wall's
+    // to the other's near face, the through wall's to its far face.
+    const RadialCornerPlaces at;
     for (const CurvedJunctionEnd& c : allTurnEnds()) {
         const std::string& what = c.what;
         const bool atStart = c.atStart;
@@ -2628,26 +2648,28 @@ TEST_F(FramingJunctions, ACurvedWallMeetingAStraightOneSquareByItsArcMakesASquar
         EXPECT_TRUE(byArc->has(WallIntersection::kInCorner)) << what;
         EXPECT_TRUE(byLine->has(WallIntersection::kInCorner)) << what;
         EXPECT_EQ(byArc->platformCount(), 2) << what;
-        EXPECT_NEAR(std::fabs(levelReach(*byArc, 5)), 1.75, 1e-3) << what;
-        EXPECT_NEAR(std::fabs(levelReach(*byLine, 5)), 1.75, 1e-3) << what;
-        EXPECT_LT(levelReach(*byArc, 5) * levelReach(*byLine, 5), 0.0) << what;
+        // levelReach moves the mean 0.0001 away from zero.
+        auto meanReach = [](const WallIntersection& r) {
+            const double mean = levelReach(r, 5);
+            return mean < 0.0 ? mean + 0.0001 : mean - 0.0001;
+        };
+        const bool lineThrough = meanReach(*byLine) < 0.0;
+        EXPECT_NEAR(meanReach(*byArc), lineThrough ? at.aroundArc : -at.aroundArc, 1e-9) << what;
+        EXPECT_NEAR(meanReach(*byLine), lineThrough ? -at.toInner : at.toOuter, 1e-9) << what;
     }
 }
 
 // The corner of the test above, on quarter and half turns, framed: each
 // wall's cap plate laps over the other wall at the corner and ends where
 // its faces meet the other wall's faces, the through wall's at the other's
-// far face, the butting wall's at its near face. The straight wall's faces,
-// 1.75 off the radius, meet the curved wall's faces (radius 120 -/+ 1.75)
-// at sqrt(r^2 - 1.75^2) from the centre; the curved wall's faces meet the
-// straight wall's at the angle asin(1.75 / r) off the radius, the mean of
-// the two places round its line. On a half turn the straight wall runs on
-// along the chord.
+// far face, the butting wall's at its near face. On a half turn the
+// straight wall runs on along the chord.
 TEST_F(FramingJunctions, AtACurvedWallsSquareCornerTheCapPlatesEndWhereTheFacesMeetRoundItsArc)
 {
-    const double aroundArc = (120.0 * std::asin(1.75 / 118.25) + 120.0 * std::asin(1.75 / 121.75)) / 2.0;
-    const double toInner = 120.0 - std::sqrt(118.25 * 118.25 - 1.75 * 1.75);
-    const double toOuter = std::sqrt(121.75 * 121.75 - 1.75 * 1.75) - 120.0;
+    const RadialCornerPlaces at;
+    const double aroundArc = at.aroundArc;
+    const double toInner = at.toInner;
+    const double toOuter = at.toOuter;
     for (const CurvedJunctionEnd& c : allTurnEnds()) {
         SCOPED_TRACE(c.what);
         const auto [curved, straight] = radialCorner(c);
@@ -2673,6 +2695,123 @@ TEST_F(FramingJunctions, AtACurvedWallsSquareCornerTheCapPlatesEndWhereTheFacesM
             ASSERT_EQ(capEnds.size(), 1u);
             const double expected = w == curved ? (through ? -aroundArc : aroundArc) : (through ? -toInner : toOuter);
             EXPECT_NEAR(capEnds[0], expected, 1e-6) << (w == curved ? "the curved wall" : "the straight wall");
+        }
+    }
+}
+
+// The point that a record's reach on a side names: that far along its wall
+// from its end, on the wall's side line there.
+Location2 pointAtReach(const WallIntersection& record, int16_t side)
+{
+    const Wall& wall = *record.wall;
+    const double reach = record.reach[static_cast<size_t>(record.level)][static_cast<size_t>(side)];
+    Location2 p = wall.getPointAlong(record.end == 0 ? reach : wall.getLength() - reach);
+    const Vector2 n = wall.isCurved() ? wall.getRightNormalAt(p) : wall.getRightNormal();
+    const double offset = wall.getLayerLineOffset(side, 0, 0);
+    return Location2(p.x + n.dx * offset, p.y + n.dy * offset);
+}
+
+// A record's plates at a corner or a T reach, on both its sides, the face
+// of the other wall that faces it (the near face) when it butts against
+// that wall, and the other wall's far face when it runs through the corner:
+// the points its two reaches name lie on that face line, a curved wall's
+// face being its arc.
+void expectReachesOnTheFaceOf(const WallIntersection& record, const Wall& other, const std::string& what)
+{
+    ASSERT_NE(record.levelActive[static_cast<size_t>(record.level)], 0) << what;
+    const Wall& wall = *record.wall;
+    const Location2 inside = wall.getPointAlong(record.end == 0 ? 1.0 : wall.getLength() - 1.0);
+    const double mean = levelReach(record, 5);
+    const int16_t near = faceTowards(other, inside);
+    const int16_t face = mean > 0.0 ? near : int16_t(1 - near);
+    const std::unique_ptr<Line> faceLine = other.makeOffsetLine(other.getLayerLineOffset(face, 0, 0));
+    for (int16_t side = 0; side < 2; ++side) {
+        EXPECT_NEAR(faceLine->sideOf(pointAtReach(record, side)), 0.0, 1e-9)
+            << what << (wall.isCurved() ? ": the curved wall" : ": the straight wall") << ", side " << side
+            << (mean > 0.0 ? " butting" : " through") << ", reach "
+            << record.reach[static_cast<size_t>(record.level)][static_cast<size_t>(side)];
+    }
+}
+
+TEST_F(FramingJunctions, AtATightlyCurvedWallThePlatesOfEachSideReachTheOtherWallsFaceRoundItsArc)
+{
+    // Between a floor and a ceiling, a straight wall leaves a curved wall of
+    // a small radius along the radius: at its end (a corner) or at its
+    // middle, outward or inward (a T). Each side line of each wall meets
+    // the other wall's face where that face is an arc; the tangent lines of
+    // the arc meet it up to h^2 / 2r off (0.07 at a radius of 24, 3.5
+    // thick).
+    struct Size {
+        double radius;
+        double thickness;
+    };
+    for (const Size size : {Size{24.0, 3.5}, Size{30.0, 5.5}}) {
+        for (const CurvedJunctionEnd& c : allTurnEnds(size.radius)) {
+            const std::string what =
+                c.what + ", radius " + std::to_string(size.radius) + ", " + std::to_string(size.thickness) + " thick";
+            const auto [curved, straight] = radialCorner(c, size.thickness);
+            ASSERT_TRUE(curved->isCurved()) << what;
+            FloorWallIntersections junctions = search();
+            const WallIntersection* byArc = junctions.recordOf(*curved, c.atStart ? 0 : 1);
+            const WallIntersection* byLine = junctions.recordOf(*straight, 0);
+            ASSERT_EQ(ringOf(const_cast<WallIntersection*>(byArc)).size(), 2u) << what;
+            EXPECT_LT(levelReach(*byArc, 5) * levelReach(*byLine, 5), 0.0) << what;
+            expectReachesOnTheFaceOf(*byArc, *straight, what + ", corner");
+            expectReachesOnTheFaceOf(*byLine, *curved, what + ", corner");
+        }
+        // The T: the curved wall's middle, the straight wall ending on it
+        // from outside and from inside its arc.
+        double centreX = 20000.0;
+        for (const CurvedTurn& turn : kCurvedTurns) {
+            for (const double outward : {1.0, -1.0}) {
+                centreX += 1000.0;
+                const std::string what = std::string(turn.what) + (outward > 0.0 ? ", from outside" : ", from inside") +
+                                         ", radius " + std::to_string(size.radius) + ", " +
+                                         std::to_string(size.thickness) + " thick, T";
+                const CurvedJunctionEnd c = curvedJunctionEnd(turn, true, centreX, size.radius);
+                floorAndCeilingAround(centreX);
+                Wall* curved = joinCurvedWall(c, vertexAt(c.at), nullptr, size.thickness);
+                const double a = turn.angleAt(0.5);
+                const Location2 middle(centreX + size.radius * std::cos(a), size.radius * std::sin(a));
+                const WallVertexPtr v = splitAt(*curved, middle);
+                const double to = size.radius * (1.0 + 0.5 * outward);
+                Wall* branch = joinWall(v, vertexAt({centreX + to * std::cos(a), to * std::sin(a)}), 96.0,
+                                        size.thickness);
+                FloorWallIntersections junctions = search();
+                const WallIntersection* byLine = junctions.recordOf(*branch, 0);
+                ASSERT_EQ(ringOf(const_cast<WallIntersection*>(byLine)).size(), 3u) << what;
+                EXPECT_GT(levelReach(*byLine, 5), 0.0) << what;
+                expectReachesOnTheFaceOf(*byLine, *curved, what);
+            }
+        }
+    }
+}
+
+TEST_F(FramingJunctions, AWallLeavingACurvedWallsEndNearlyAlongItsArcReachesOnBothSides)
+{
+    // A straight wall 60 long leaves the curved wall's vertex 5 degrees
+    // off its tangent, into or out of the arc: one of its side lines passes
+    // by the curved wall's nearer face without meeting it. Both walls'
+    // plates still reach on both sides, a real distance short of the
+    // straight wall's length.
+    for (const CurvedJunctionEnd& c : allTurnEnds()) {
+        for (const double towards : {1.0, -1.0}) {
+            const std::string what = c.what + (towards > 0.0 ? ", turned left" : ", turned right");
+            floorAndCeilingAround(c.centreX);
+            const WallVertexPtr v = vertexAt(c.at);
+            Wall* curved = joinCurvedWall(c, v);
+            const Vector2 d = turnedBy(c.leaving, 5.0 * towards);
+            Wall* straight = joinWall(v, vertexAt({c.at.x + 60.0 * d.dx, c.at.y + 60.0 * d.dy}));
+            FloorWallIntersections junctions = search();
+            for (const WallIntersection* r :
+                 {junctions.recordOf(*curved, c.atStart ? 0 : 1), junctions.recordOf(*straight, 0)}) {
+                ASSERT_EQ(ringOf(const_cast<WallIntersection*>(r)).size(), 2u) << what;
+                ASSERT_NE(r->levelActive[static_cast<size_t>(r->level)], 0) << what;
+                for (const double reach : r->reach[static_cast<size_t>(r->level)]) {
+                    EXPECT_LT(std::fabs(reach), 60.0)
+                        << what << (r->wall == curved ? ": the curved wall" : ": the straight wall");
+                }
+            }
         }
     }
 }
