@@ -681,23 +681,46 @@ EdgeStretch stretchAlong(const Wall& wall, const Line& edge)
 }
 
 // Where an arc platform edge runs along a curved wall about the same
-// centre: the stretch of the wall between the places of the edge's ends
-// (clipped to it), the edge's point straight out from the stretch's middle
-// and its radial distance from the wall's line. An edge whose middle lies
-// outside the places of its ends goes round the far side of the circle,
-// past the wall's ends, and is given no stretch.
+// centre: the stretch of the wall the edge covers (the longer piece where
+// the edge reaches round past both of the wall's ends), the edge's point
+// straight out from the stretch's middle and its radial distance from the
+// wall's line. Places are angles turned from the wall's start the wall's
+// way round, times the wall's radius, as distances along the wall are.
 std::optional<EdgeStretch> stretchAlongArc(const Wall& wall, const cirArc& edge)
 {
-    const double ta = wall.getDistanceAlong(edge.getEndPoint(STARTV));
-    const double tb = wall.getDistanceAlong(edge.getEndPoint(ENDV));
-    const double tm = wall.getDistanceAlong(edge.pointAtDistance2(edge.getLength() / 2.0, STARTV));
-    if (!(tm > std::min(ta, tb) && tm < std::max(ta, tb))) {
+    constexpr double kFullTurn = 6.283185307179586;
+    const ArcGeometry& line = wall.getArc().getArcGeometry();
+    const double radius = line.radius;
+    if (!(radius > 0.0) || !(edge.getRadius() > 0.0)) {
         return std::nullopt;
     }
+    const bool wallClockwise = line.direction == 0;
+    const double sense = wallClockwise ? -1.0 : 1.0;
+    const auto turned = [&](const Location2& point) {
+        const double a = sense * (line.angleOf(point) - line.angle[STARTV]);
+        return a - kFullTurn * std::floor(a / kFullTurn);
+    };
+    const double span = wall.getLength() / radius;
+    const double sweep = edge.getLength() / edge.getRadius();
     EdgeStretch stretch;
-    stretch.from = std::max(0.0, std::min(ta, tb));
-    stretch.to = std::min(wall.getLength(), std::max(ta, tb));
-    stretch.runsWith = tb > ta;
+    stretch.runsWith = edge.isClockwise() == wallClockwise;
+    // Where the edge begins the wall's way round.
+    const double begins = turned(edge.getEndPoint(stretch.runsWith ? STARTV : ENDV));
+    double from = 0.0;
+    double to = -1.0;
+    for (const double shift : {0.0, -kFullTurn}) {
+        const double a = std::max(0.0, begins + shift);
+        const double b = std::min(span, begins + shift + sweep);
+        if (b - a > to - from) {
+            from = a;
+            to = b;
+        }
+    }
+    if (!(to > from)) {
+        return std::nullopt;
+    }
+    stretch.from = from * radius;
+    stretch.to = to * radius;
     const Location2 onWall = wall.getPointAlong((stretch.from + stretch.to) / 2.0);
     const Location2& centre = edge.getCenter();
     const double out = onWall.distanceTo(centre);

@@ -1041,6 +1041,7 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
 // wall allows the edge 0.2 in off its face, not 0.3 in.
 TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
 {
+    constexpr double kPi = 3.14159265358979323846;
     const double inch = gRoundUnitsPerInch;
     const double radius = 200.0 * inch;
     const double level = 10.0 * inch;
@@ -1048,11 +1049,20 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
         const char* name;
         double off; // in from the face, toward the centre
         bool linked;
+        // The outline drawn the other way round: the arc edge runs against
+        // the wall, the platform on the edge's right.
+        bool reversed = false;
+        bool mostOfTheCircle = false;
     };
     const Case cases[] = {
         {"on the face", 0.0, true},
         {"0.15 in in from the face", 0.15, true},
         {"0.3 in in from the face", 0.3, false},
+        {"on the face, drawn the other way round", 0.0, true, true},
+        // Round most of the circle, from 0.6 rad past the wall's end: the
+        // edge's ends and middle all lie beyond the wall's ends.
+        {"round most of the circle", 0.0, true, false, true},
+        {"round most of the circle, drawn the other way round", 0.0, true, true, true},
     };
     double x = 0.0;
     for (const CurvedTurn& turn : kCurvedTurns) {
@@ -1073,12 +1083,15 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
             // A slice of floor round the wall's inside: from a little before
             // the wall's start round to its end, then in to the centre.
             const double edgeRadius = radius - (3.0 + c.off) * inch;
-            const double from = -turn.sense() * 0.5;
+            const double from = c.mostOfTheCircle ? end + turn.sense() * (0.6 - 2.0 * kPi) : -turn.sense() * 0.5;
             auto made = std::make_unique<platForm>();
-            auto* arcEdge = new cirArc(centre, edgeRadius, from, end, turn.clockwise);
+            auto* arcEdge = c.reversed ? new cirArc(centre, edgeRadius, end, from, !turn.clockwise)
+                                       : new cirArc(centre, edgeRadius, from, end, turn.clockwise);
             const Location2 arcStart = arcEdge->getEndPoint(STARTV);
             const Location2 arcEnd = arcEdge->getEndPoint(ENDV);
-            ASSERT_NEAR(arcStart.distanceTo(Location2(x + edgeRadius * std::cos(from), edgeRadius * std::sin(from))),
+            const double startAngle = c.reversed ? end : from;
+            ASSERT_NEAR(arcStart.distanceTo(Location2(x + edgeRadius * std::cos(startAngle),
+                                                      edgeRadius * std::sin(startAngle))),
                         0.0, 1e-6);
             made->appendEdge(arcEdge);
             made->appendEdge(new Line(pvector(arcEnd, centre)));
@@ -1103,16 +1116,20 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
                 ++linked;
                 EXPECT_TRUE(edge->isArc());
                 EXPECT_EQ(record->wallFaceSide, inner);
-                // The stretch starts at the wall's start, the edge running
-                // the wall's way: side 0's face point there, then side 1's,
-                // each on its layer line round the arc.
+                // Turned the edge's way, the stretch starts at the wall's
+                // start for an edge running the wall's way, else at its end:
+                // side 0's face point there, then side 1's, each on its
+                // layer line round the arc.
                 const double toSide0 = (turn.clockwise ? 3.0 : -3.0) * inch;
-                const Location2 start0(x + radius + toSide0, 0.0);
-                const Location2 start1(x + radius - toSide0, 0.0);
-                EXPECT_NEAR(record->wallFaces[0].distanceTo(start0), 0.0, 1e-6);
-                EXPECT_NEAR(record->wallFaces[1].distanceTo(start1), 0.0, 1e-6);
-                const Location2 end0(x + (radius + toSide0) * std::cos(end), (radius + toSide0) * std::sin(end));
-                EXPECT_NEAR(record->wallFaces[2].distanceTo(end0), 0.0, 1e-6);
+                const auto onFace = [&](double angle, double offset) {
+                    return Location2(x + (radius + offset) * std::cos(angle), (radius + offset) * std::sin(angle));
+                };
+                const double first = c.reversed ? end : 0.0;
+                const double last = c.reversed ? 0.0 : end;
+                EXPECT_NEAR(record->wallFaces[0].distanceTo(onFace(first, toSide0)), 0.0, 1e-6);
+                EXPECT_NEAR(record->wallFaces[1].distanceTo(onFace(first, -toSide0)), 0.0, 1e-6);
+                EXPECT_NEAR(record->wallFaces[2].distanceTo(onFace(last, toSide0)), 0.0, 1e-6);
+                EXPECT_NEAR(record->wallFaces[3].distanceTo(onFace(last, -toSide0)), 0.0, 1e-6);
             }
             EXPECT_EQ(linked, c.linked ? 1 : 0);
             const auto bottoms = segmentsOfKind(*leaving, 2);
