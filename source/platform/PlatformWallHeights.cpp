@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/PolygonMerge.h"
 #include "cad/PolylineCrossings.h"
 #include "document/Document.h"
@@ -679,6 +680,80 @@ EdgeStretch stretchAlong(const Wall& wall, const Line& edge)
     return stretch;
 }
 
+// Where an arc platform edge runs along a curved wall about the same
+// centre: the stretch of the wall the edge covers (the longer piece where
+// the edge reaches round past both of the wall's ends), the edge's point
+// straight out from the stretch's middle and its radial distance from the
+// wall's line. Places are angles turned from the wall's start the wall's
+// way round, times the wall's radius, as distances along the wall are.
+std::optional<EdgeStretch> stretchAlongArc(const Wall& wall, const cirArc& edge)
+{
+    constexpr double kFullTurn = 6.283185307179586;
+    const ArcGeometry& line = wall.getArc().getArcGeometry();
+    const double radius = line.radius;
+    if (!(radius > 0.0) || !(edge.getRadius() > 0.0)) {
+        return std::nullopt;
+    }
+    const bool wallClockwise = line.direction == 0;
+    const double sense = wallClockwise ? -1.0 : 1.0;
+    const auto turned = [&](const Location2& point) {
+        const double a = sense * (line.angleOf(point) - line.angle[STARTV]);
+        return a - kFullTurn * std::floor(a / kFullTurn);
+    };
+    const double span = wall.getLength() / radius;
+    const double sweep = edge.getLength() / edge.getRadius();
+    EdgeStretch stretch;
+    stretch.runsWith = edge.isClockwise() == wallClockwise;
+    // Where the edge begins the wall's way round.
+    const double begins = turned(edge.getEndPoint(stretch.runsWith ? STARTV : ENDV));
+    double from = 0.0;
+    double to = -1.0;
+    for (const double shift : {0.0, -kFullTurn}) {
+        const double a = std::max(0.0, begins + shift);
+        const double b = std::min(span, begins + shift + sweep);
+        if (b - a > to - from) {
+            from = a;
+            to = b;
+        }
+    }
+    if (!(to > from)) {
+        return std::nullopt;
+    }
+    stretch.from = from * radius;
+    stretch.to = to * radius;
+    const Location2 onWall = wall.getPointAlong((stretch.from + stretch.to) / 2.0);
+    const Location2& centre = edge.getCenter();
+    const double out = onWall.distanceTo(centre);
+    if (!(out > 0.0)) {
+        return std::nullopt;
+    }
+    const double r = edge.getRadius() / out;
+    stretch.point = Location2(centre.x + (onWall.x - centre.x) * r, centre.y + (onWall.y - centre.y) * r);
+    stretch.distance = wall.getSignedDistance(stretch.point);
+    stretch.side = stretch.distance > 0.0 ? 1 : 0;
+    return stretch;
+}
+
+// The box of the wall's line: round the arc of a curved wall, which can
+// bulge well past its ends.
+BoundingBox wallLineBox(const Wall& wall)
+{
+    BoundingBox box;
+    if (wall.isCurved()) {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        wall.getArc().getExactBounds(left, top, right, bottom);
+        box.extendPoint(Location3(left, bottom, 0.0));
+        box.extendPoint(Location3(right, top, 0.0));
+        return box;
+    }
+    box.extendPoint(Location3(wall.getReferenceLine().getEndPoint(STARTV), 0.0));
+    box.extendPoint(Location3(wall.getReferenceLine().getEndPoint(ENDV), 0.0));
+    return box;
+}
+
 // Whether the two platforms' slabs overlap in height.
 bool slabsOverlap(const platForm& a, const platForm& b)
 {
@@ -715,13 +790,16 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
     std::vector<platForm*> near;
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
-        if (wall == nullptr || wall->isCurved()) {
+        if (wall == nullptr) {
             continue;
         }
+        // A curved wall takes arc edges about its own centre, and their
+        // distance from its face is harder to hold when drawn: twice the
+        // straight wall's tolerance.
+        const bool curved = wall->isCurved();
+        const double faceTolerance = (curved ? 0.2 : 0.1) * inch;
         const double reach = std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) + 0.01 * inch;
-        BoundingBox wallBox;
-        wallBox.extendPoint(Location3(wall->getReferenceLine().getEndPoint(STARTV), 0.0));
-        wallBox.extendPoint(Location3(wall->getReferenceLine().getEndPoint(ENDV), 0.0));
+        BoundingBox wallBox = wallLineBox(*wall);
         wallBox.inflate(reach);
         boxes.collect(wallBox, near);
         for (platForm* platform : near) {
@@ -741,10 +819,22 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                 bool linkedHere = false;
                 for (Line* edge : loop->getEdges()) {
                     platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
-                    if (record == nullptr || edge->isArc() || !wallRunsAlong(*wall, *edge, 0.0001)) {
+                    if (record == nullptr) {
                         continue;
                     }
-                    const EdgeStretch onWall = stretchAlong(*wall, *edge);
+                    const auto* arcEdge = dynamic_cast<const cirArc*>(edge);
+                    std::optional<EdgeStretch> found;
+                    if (curved) {
+                        if (arcEdge != nullptr && wall->getArc().isParallelTo(*arcEdge, 0.0001)) {
+                            found = stretchAlongArc(*wall, *arcEdge);
+                        }
+                    } else if (!edge->isArc() && wallRunsAlong(*wall, *edge, 0.0001)) {
+                        found = stretchAlong(*wall, *edge);
+                    }
+                    if (!found) {
+                        continue;
+                    }
+                    const EdgeStretch onWall = *found;
                     // The record's edge flags (0x80 on every edge of a floor
                     // made from a room) say nothing about the link.
                     if (onWall.to - onWall.from < inch) {
@@ -752,7 +842,7 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                     }
                     // The edge must lie on the layer-0 line of its side.
                     if (std::fabs(onWall.distance) > std::max(1.1 * wall->getThickness() / 2.0, 6.0 * inch) ||
-                        std::fabs(onWall.distance - wall->getLayerLineOffset(onWall.side, 0, 1)) > 0.1 * inch) {
+                        std::fabs(onWall.distance - wall->getLayerLineOffset(onWall.side, 0, 1)) > faceTolerance) {
                         continue;
                     }
                     // Every platform counts as passing the wall (the walls'
@@ -783,9 +873,15 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                     const Vector2 away(-into.dx, -into.dy);
                     const Location2 a = edge->getEndPoint(0);
                     const Location2 b = edge->getEndPoint(1);
-                    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
-                    const bool platformOnRight =
+                    double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+                    bool platformOnRight =
                         away.dx * -(b.y - a.y) / edgeLength + away.dy * (b.x - a.x) / edgeLength > 0.0;
+                    if (arcEdge != nullptr) {
+                        // Round the arc: its own length, and its left there.
+                        edgeLength = arcEdge->getLength();
+                        const Vector2 left = arcEdge->getLeftNormal(stretch.point);
+                        platformOnRight = away.dx * left.dx + away.dy * left.dy > 0.0;
+                    }
                     const bool same = stretch.runsWith == platformOnRight;
                     const bool keep = passes ? ((stretch.side == 0 && !same) || (stretch.side == 1 && same))
                                              : ((stretch.side == 1 && !same) || (stretch.side == 0 && same));
@@ -855,8 +951,15 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                     for (int e = 0; e < 2; ++e) {
                         for (int16_t faceSide = 0; faceSide < 2; ++faceSide) {
                             const double offset = taker->getLayerLineOffset(faceSide, 0, 1);
-                            faces[e * 2 + faceSide] = Location2(start.x + along.dx * ends[e] + right.dx * offset,
-                                                                start.y + along.dy * ends[e] + right.dy * offset);
+                            if (taker->isCurved()) {
+                                // Out along the radius from the place round the arc.
+                                const Location2 at = taker->getPointAlong(ends[e]);
+                                const Vector2 out = taker->getRightNormalAt(at);
+                                faces[e * 2 + faceSide] = Location2(at.x + out.dx * offset, at.y + out.dy * offset);
+                            } else {
+                                faces[e * 2 + faceSide] = Location2(start.x + along.dx * ends[e] + right.dx * offset,
+                                                                    start.y + along.dy * ends[e] + right.dy * offset);
+                            }
                         }
                     }
                     record->setWallFaces(faces, stretch.side);

@@ -23,6 +23,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/BoxGrid.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformRoofEdges.h"
@@ -569,6 +570,78 @@ bool survivesInwardOffset(const polyLineS& outline, double distance)
 
 } // namespace
 
+namespace {
+
+// The roof planes that can cut a platform, each with its outline box, in
+// the iterator's order, and a grid over the boxes: made once by the pass
+// that cuts every platform, while the planes stay as they are, so that a
+// platform meets only the planes near it and no box is made twice.
+struct CuttingPlanes {
+    explicit CuttingPlanes(Document& document) : document(&document)
+    {
+        RoofPlaneIterator iterator(document, -1);
+        while (Roof* roof = iterator.next()) {
+            if (roof->numEdges() == 0 || (roof->getRoofFlags() & kRoofCutsNothing) != 0) {
+                continue;
+            }
+            planes.push_back(roof);
+            boxes.push_back(outlineBoxOf(*roof));
+        }
+        grid = std::make_unique<BoxGrid>(boxes.size(), [this](size_t k) -> const BoundingBox& { return boxes[k]; });
+    }
+
+    Document* document;
+    std::vector<Roof*> planes;
+    std::vector<BoundingBox> boxes;
+    std::unique_ptr<BoxGrid> grid;
+};
+
+// The planes of the cutting pass running on this thread; null outside one.
+thread_local const CuttingPlanes* gCuttingPlanes = nullptr;
+
+// Sets the pass's planes while it lives, putting back any outer ones.
+class CuttingPlanesScope {
+public:
+    explicit CuttingPlanesScope(Document& document) : mPlanes(document), mOuter(gCuttingPlanes)
+    {
+        gCuttingPlanes = &mPlanes;
+    }
+    ~CuttingPlanesScope() { gCuttingPlanes = mOuter; }
+    CuttingPlanesScope(const CuttingPlanesScope&) = delete;
+    CuttingPlanesScope& operator=(const CuttingPlanesScope&) = delete;
+
+private:
+    CuttingPlanes mPlanes;
+    const CuttingPlanes* mOuter;
+};
+
+// The planes with edges, not flagged out, whose outline boxes meet the
+// box, in the iterator's order: from the pass's grid when one is live for
+// the document, else by a pass over every plane.
+void collectCuttingPlanes(Document& document, const BoundingBox& box, std::vector<Roof*>& found)
+{
+    found.clear();
+    if (gCuttingPlanes != nullptr && gCuttingPlanes->document == &document) {
+        std::vector<size_t> near;
+        gCuttingPlanes->grid->collect(box, near);
+        for (const size_t k : near) {
+            if (boxesMeet(gCuttingPlanes->boxes[k], box)) {
+                found.push_back(gCuttingPlanes->planes[k]);
+            }
+        }
+        return;
+    }
+    RoofPlaneIterator planes(document, -1);
+    while (Roof* roof = planes.next()) {
+        if (roof->numEdges() != 0 && (roof->getRoofFlags() & kRoofCutsNothing) == 0 &&
+            boxesMeet(outlineBoxOf(*roof), box)) {
+            found.push_back(roof);
+        }
+    }
+}
+
+} // namespace
+
 platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vector<platForm*>& out)
 {
     out.clear();
@@ -579,10 +652,10 @@ platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vec
     (void)floor;
     const BoundingBox box = outlineBoxOf(*platform);
     std::vector<std::shared_ptr<polyLineS>> pieces;
-    RoofPlaneIterator planes(*this, -1);
-    while (Roof* roof = planes.next()) {
-        if (roof->numEdges() == 0 || (roof->getRoofFlags() & kRoofCutsNothing) != 0 ||
-            !boxesMeet(outlineBoxOf(*roof), box) || isPlatformAboveRoof(*this, *platform, *roof)) {
+    std::vector<Roof*> near;
+    collectCuttingPlanes(*this, box, near);
+    for (Roof* roof : near) {
+        if (isPlatformAboveRoof(*this, *platform, *roof)) {
             continue;
         }
         std::vector<pvector> lines;
@@ -817,6 +890,7 @@ void Document::cutAllPlatformsByRoofs()
     // The roof planes stay as they are while the platforms are cut: the
     // edges find the planes near them through a grid of the planes' boxes.
     const RoofPlaneIndexScope roofIndex(*this);
+    const CuttingPlanesScope cuttingPlanes(*this);
     for (int32_t f = 1; f < getFloorCount(); ++f) {
         plan* floor = getFloorPlan(f);
         if (floor == nullptr) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
@@ -1037,7 +1038,9 @@ Vector2 normalIntoPlatform(const platForm& platform, const Line& edge, const Loc
     if (!(length > 0.0)) {
         return Vector2(0.0, 0.0);
     }
-    const Vector2 right((b.y - a.y) / length, -(b.x - a.x) / length);
+    // Across an arc edge its normal turns with it: the radius at the point.
+    const Vector2 right = edge.isArc() ? edge.getRightNormal(point)
+                                       : Vector2((b.y - a.y) / length, -(b.x - a.x) / length);
     const double step = 0.1 * gRoundUnitsPerInch;
     const bool onRight = platformHoldsPoint(platform, Location2(point.x + right.dx * step, point.y + right.dy * step));
     const bool onLeft = platformHoldsPoint(platform, Location2(point.x - right.dx * step, point.y - right.dy * step));
@@ -1143,13 +1146,38 @@ void fitEndSegmentToPlatform(Wall& wall, int16_t end, double thickness, const Li
     const double ux = (b.x - a.x) / edgeLength, uy = (b.y - a.y) / edgeLength;
     const double vx = w1.x - w0.x, vy = w1.y - w0.y;
     const double denominator = ux * vy - uy * vx;
-    if (!(edgeLength > 0.0) || !(length > 0.0) || wall.isCurved() || std::fabs(denominator) < 1e-12) {
+    const auto* arc = dynamic_cast<const cirArc*>(&edge);
+    if (!(edgeLength > 0.0) || !(length > 0.0) || wall.isCurved() ||
+        (arc == nullptr && std::fabs(denominator) < 1e-12)) {
         wall.removeEmptyHeightSegments();
         return;
     }
-    // a + s u = w0 + r v
-    const double r = (ux * (a.y - w0.y) - uy * (a.x - w0.x)) / denominator;
-    const Location2 crossing(w0.x + r * vx, w0.y + r * vy);
+    Location2 crossing;
+    if (arc != nullptr) {
+        // An arc edge's circle crosses the wall's line up to twice: the
+        // crossing nearest the wall's end is the one at that end.
+        const Location2& c = arc->getCenter();
+        const double radius = arc->getRadius();
+        const double fx = w0.x - c.x, fy = w0.y - c.y;
+        const double vv = vx * vx + vy * vy;
+        const double half = fx * vx + fy * vy;
+        const double rest = fx * fx + fy * fy - radius * radius;
+        const double discriminant = half * half - vv * rest;
+        if (!(discriminant >= 0.0)) {
+            wall.removeEmptyHeightSegments();
+            return;
+        }
+        const double root = std::sqrt(discriminant);
+        const double r0 = (-half - root) / vv;
+        const double r1 = (-half + root) / vv;
+        const double atEnd = end == 0 ? 0.0 : 1.0;
+        const double r = std::fabs(r0 - atEnd) <= std::fabs(r1 - atEnd) ? r0 : r1;
+        crossing = Location2(w0.x + r * vx, w0.y + r * vy);
+    } else {
+        // a + s u = w0 + r v
+        const double r = (ux * (a.y - w0.y) - uy * (a.x - w0.x)) / denominator;
+        crossing = Location2(w0.x + r * vx, w0.y + r * vy);
+    }
     const double q1 = wall.getDistanceAlong(crossing);
     // The stretch of the wall the edge's wall covers: a core thickness on
     // from the edge into the platform. (Along the edge itself would leave a

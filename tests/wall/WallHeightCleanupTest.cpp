@@ -987,6 +987,8 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
     const Case cases[] = {
         {"on the face", 3.0, -20.0, 110.0, true},
         {"3 in inside the face", 0.0, -20.0, 110.0, false},
+        // A curved wall would take this one (see the next test).
+        {"0.15 in inside the face", 2.85, -20.0, 110.0, false},
         {"along a third of the wall and a fifth of the edge", 3.0, 70.0, 220.0, false},
         // The same platform with its outline drawn the other way round: the
         // edge runs with the wall, the platform on the edge's left.
@@ -1029,6 +1031,113 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
         ASSERT_EQ(bottoms.size(), 1u);
         EXPECT_NEAR(bottoms[0].getHeight(0), c.linked ? 10.0 * inch : 0.0, 1e-9);
         x += 1000.0 * inch;
+    }
+}
+
+// A floor platform inside a curved wall, its arc edge drawn round the wall's
+// inner face, links that edge to the wall as a straight wall's edge links:
+// the face points lie round the wall's arc, and the wall leaving the curved
+// wall's start toward the centre fits its end bottom to the floor. A curved
+// wall allows the edge 0.2 in off its face, not 0.3 in.
+TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const double inch = gRoundUnitsPerInch;
+    const double radius = 200.0 * inch;
+    const double level = 10.0 * inch;
+    struct Case {
+        const char* name;
+        double off; // in from the face, toward the centre
+        bool linked;
+        // The outline drawn the other way round: the arc edge runs against
+        // the wall, the platform on the edge's right.
+        bool reversed = false;
+        bool mostOfTheCircle = false;
+    };
+    const Case cases[] = {
+        {"on the face", 0.0, true},
+        {"0.15 in in from the face", 0.15, true},
+        {"0.3 in in from the face", 0.3, false},
+        {"on the face, drawn the other way round", 0.0, true, true},
+        // Round most of the circle, from 0.6 rad past the wall's end: the
+        // edge's ends and middle all lie beyond the wall's ends.
+        {"round most of the circle", 0.0, true, false, true},
+        {"round most of the circle, drawn the other way round", 0.0, true, true, true},
+    };
+    double x = 0.0;
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(turn.what) + ", " + c.name);
+            const Location2 centre(x, 0.0);
+            const double end = turn.angleAt(1.0);
+            Wall* wall = addWall(Location2(x + radius, 0), Location2(x + radius * std::cos(end), radius * std::sin(end)));
+            wall->setReferenceLine(cirArc(centre, radius, 0.0, end, turn.clockwise));
+            wall->getMainPart().setOwnThickness(6.0 * inch);
+            ASSERT_TRUE(wall->isCurved());
+            // Turning counter-clockwise the inner face is side 0's.
+            const int16_t inner = turn.clockwise ? 1 : 0;
+            ASSERT_NEAR(wall->getLayerLineOffset(inner, 0, 1), inner == 0 ? -3.0 * inch : 3.0 * inch, 1e-9);
+            Wall* leaving = addWall(Location2(x + radius, 0), Location2(x + radius - 100.0 * inch, 0));
+            join(wall, 0, leaving);
+            leaving->getHeightSegments() = {heightSpan(2, 3 * inch, 8 * inch, 0, 0)};
+            // A slice of floor round the wall's inside: from a little before
+            // the wall's start round to its end, then in to the centre.
+            const double edgeRadius = radius - (3.0 + c.off) * inch;
+            const double from = c.mostOfTheCircle ? end + turn.sense() * (0.6 - 2.0 * kPi) : -turn.sense() * 0.5;
+            auto made = std::make_unique<platForm>();
+            auto* arcEdge = c.reversed ? new cirArc(centre, edgeRadius, end, from, !turn.clockwise)
+                                       : new cirArc(centre, edgeRadius, from, end, turn.clockwise);
+            const Location2 arcStart = arcEdge->getEndPoint(STARTV);
+            const Location2 arcEnd = arcEdge->getEndPoint(ENDV);
+            const double startAngle = c.reversed ? end : from;
+            ASSERT_NEAR(arcStart.distanceTo(Location2(x + edgeRadius * std::cos(startAngle),
+                                                      edgeRadius * std::sin(startAngle))),
+                        0.0, 1e-6);
+            made->appendEdge(arcEdge);
+            made->appendEdge(new Line(pvector(arcEnd, centre)));
+            made->appendEdge(new Line(pvector(centre, arcStart)));
+            made->setClosed(true);
+            made->recalculate();
+            platForm* platform = made.release();
+            floor->addPlatform(platform, -1);
+            platform->setPlatKind(platForm::kFloor);
+            platform->setElevation(level);
+            for (Line* edge : platform->getEdges()) {
+                platEd::attachNew(*edge);
+            }
+            ASSERT_TRUE(platformHoldsPoint(*platform, Location2(x + radius - 50.0 * inch, 0.0)));
+            linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+            int linked = 0;
+            for (Line* edge : platform->getEdges()) {
+                const platEd* record = platEd::of(*edge);
+                if (record == nullptr || (record->wallLinkByte & 0x01) == 0) {
+                    continue;
+                }
+                ++linked;
+                EXPECT_TRUE(edge->isArc());
+                EXPECT_EQ(record->wallFaceSide, inner);
+                // Turned the edge's way, the stretch starts at the wall's
+                // start for an edge running the wall's way, else at its end:
+                // side 0's face point there, then side 1's, each on its
+                // layer line round the arc.
+                const double toSide0 = (turn.clockwise ? 3.0 : -3.0) * inch;
+                const auto onFace = [&](double angle, double offset) {
+                    return Location2(x + (radius + offset) * std::cos(angle), (radius + offset) * std::sin(angle));
+                };
+                const double first = c.reversed ? end : 0.0;
+                const double last = c.reversed ? 0.0 : end;
+                EXPECT_NEAR(record->wallFaces[0].distanceTo(onFace(first, toSide0)), 0.0, 1e-6);
+                EXPECT_NEAR(record->wallFaces[1].distanceTo(onFace(first, -toSide0)), 0.0, 1e-6);
+                EXPECT_NEAR(record->wallFaces[2].distanceTo(onFace(last, toSide0)), 0.0, 1e-6);
+                EXPECT_NEAR(record->wallFaces[3].distanceTo(onFace(last, -toSide0)), 0.0, 1e-6);
+            }
+            EXPECT_EQ(linked, c.linked ? 1 : 0);
+            const auto bottoms = segmentsOfKind(*leaving, 2);
+            ASSERT_EQ(bottoms.size(), 1u);
+            EXPECT_NEAR(bottoms[0].getHeight(0), c.linked ? level : 0.0, 1e-9);
+            EXPECT_NEAR(bottoms[0].getHeight(1), c.linked ? level : 0.0, 1e-9);
+            x += 1000.0 * inch;
+        }
     }
 }
 
