@@ -53,7 +53,9 @@ struct KeptHeightKey {
     int16_t extra = 0;
     int32_t flagBits = 0;
 };
+// The room the keys were found for: a slot is read only by its own room.
 struct KeptSlotKeys {
+    const room* owner = nullptr;
     KeptHeightKey kinds[2];
     int16_t count = 0;
 };
@@ -61,17 +63,42 @@ struct KeptFloorKeys {
     const plan* floor = nullptr;
     std::vector<KeptSlotKeys> slots;
 };
-std::unique_ptr<std::vector<KeptFloorKeys>> gKeptHeightKeys;
+struct KeptHeightKeys {
+    std::vector<KeptFloorKeys> floors;
+    // The floor asked last: the passes ask along one floor at a time.
+    size_t last = 0;
+};
+std::unique_ptr<KeptHeightKeys> gKeptHeightKeys;
 
 std::vector<KeptSlotKeys>& keptSlotsOf(const plan* floor)
 {
-    for (KeptFloorKeys& each : *gKeptHeightKeys) {
-        if (each.floor == floor) {
-            return each.slots;
+    KeptHeightKeys& kept = *gKeptHeightKeys;
+    if (kept.last < kept.floors.size() && kept.floors[kept.last].floor == floor) {
+        return kept.floors[kept.last].slots;
+    }
+    for (size_t i = 0; i < kept.floors.size(); ++i) {
+        if (kept.floors[i].floor == floor) {
+            kept.last = i;
+            return kept.floors[i].slots;
         }
     }
-    gKeptHeightKeys->push_back(KeptFloorKeys{floor, {}});
-    return gKeptHeightKeys->back().slots;
+    kept.floors.push_back(KeptFloorKeys{floor, {}});
+    kept.last = kept.floors.size() - 1;
+    return kept.floors.back().slots;
+}
+
+// The index of a point on a wall, -1 when it is none of the wall's.
+int32_t pointIndexOn(const std::vector<WallVertexPtr>& points, const WallVertex* vertex)
+{
+    if (vertex == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].get() == vertex) {
+            return int32_t(i);
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -79,7 +106,7 @@ std::vector<KeptSlotKeys>& keptSlotsOf(const plan* floor)
 RoomHeightKeyScope::RoomHeightKeyScope()
 {
     if (gKeptHeightKeys == nullptr) {
-        gKeptHeightKeys = std::make_unique<std::vector<KeptFloorKeys>>();
+        gKeptHeightKeys = std::make_unique<KeptHeightKeys>();
         mOwns = true;
     }
 }
@@ -97,20 +124,29 @@ RoomHeightKey heightKeyOf(const room& r, int32_t flags, int16_t& extra, int32_t&
     // its floor's slots has none to keep its key in.
     plan* floor = r.getFloorPlanPtr();
     const int32_t slot = r.getSequence();
-    if (gKeptHeightKeys == nullptr || r.isSuperRoom() || floor == nullptr || slot < 0 ||
-        slot >= floor->getRooms().size() || floor->getRooms().getAt(slot) != &r) {
+    if (gKeptHeightKeys == nullptr || r.isSuperRoom() || floor == nullptr || slot < 0) {
         return r.getHeightKey(flags, extra, flagBits);
     }
     std::vector<KeptSlotKeys>& slots = keptSlotsOf(floor);
-    if (slots.size() <= size_t(slot)) {
-        slots.resize(size_t(floor->getRooms().size()));
-    }
-    KeptSlotKeys& kept = slots[size_t(slot)];
     KeptHeightKey* found = nullptr;
-    for (int16_t k = 0; k < kept.count && found == nullptr; ++k) {
-        found = kept.kinds[k].flags == flags ? &kept.kinds[k] : nullptr;
+    if (size_t(slot) < slots.size() && slots[size_t(slot)].owner == &r) {
+        // The room was in its slot when its first key was kept.
+        KeptSlotKeys& kept = slots[size_t(slot)];
+        for (int16_t k = 0; k < kept.count && found == nullptr; ++k) {
+            found = kept.kinds[k].flags == flags ? &kept.kinds[k] : nullptr;
+        }
+    } else if (slot >= floor->getRooms().size() || floor->getRooms().getAt(slot) != &r) {
+        return r.getHeightKey(flags, extra, flagBits);
     }
     if (found == nullptr) {
+        if (slots.size() <= size_t(slot)) {
+            slots.resize(size_t(floor->getRooms().size()));
+        }
+        KeptSlotKeys& kept = slots[size_t(slot)];
+        if (kept.owner != &r) {
+            kept = KeptSlotKeys();
+            kept.owner = &r;
+        }
         if (kept.count >= 2) {
             return r.getHeightKey(flags, extra, flagBits);
         }
@@ -239,18 +275,18 @@ RoomWallSide* Wall::findRoomWallSideByPoint(int16_t side, int32_t pointIndex, in
         return nullptr;
     }
     const int16_t listSide = startsHere != 0 ? side : int16_t(1 - side);
+    const std::vector<WallVertexPtr>& points = getVertices();
+    const int32_t low = std::min(pointIndex, neighbour);
+    const int32_t high = std::max(pointIndex, neighbour);
+    // The link's span is read before its room: the span lies with the wall,
+    // the room elsewhere in memory.
     for (RoomWallSide* link = getRoomSides(listSide); link != nullptr; link = link->next) {
-        if (link->roomPtr == nullptr || link->roomPtr->isSuperRoom()) {
+        const int32_t a = pointIndexOn(points, link->startVertex);
+        const int32_t b = pointIndexOn(points, link->endVertex);
+        if (a < 0 || b < 0 || std::min(a, b) > low || high > std::max(a, b)) {
             continue;
         }
-        const int32_t a = getPointIndex(link->startVertex);
-        const int32_t b = getPointIndex(link->endVertex);
-        if (a < 0 || b < 0) {
-            continue;
-        }
-        const int32_t lo = std::min(a, b);
-        const int32_t hi = std::max(a, b);
-        if (lo <= std::min(pointIndex, neighbour) && std::max(pointIndex, neighbour) <= hi) {
+        if (link->roomPtr != nullptr && !link->roomPtr->isSuperRoom()) {
             return link;
         }
     }
