@@ -53,9 +53,7 @@ struct KeptHeightKey {
     int16_t extra = 0;
     int32_t flagBits = 0;
 };
-// The room the keys were found for: a slot is read only by its own room.
 struct KeptSlotKeys {
-    const room* owner = nullptr;
     KeptHeightKey kinds[2];
     int16_t count = 0;
 };
@@ -124,29 +122,20 @@ RoomHeightKey heightKeyOf(const room& r, int32_t flags, int16_t& extra, int32_t&
     // its floor's slots has none to keep its key in.
     plan* floor = r.getFloorPlanPtr();
     const int32_t slot = r.getSequence();
-    if (gKeptHeightKeys == nullptr || r.isSuperRoom() || floor == nullptr || slot < 0) {
+    if (gKeptHeightKeys == nullptr || r.isSuperRoom() || floor == nullptr || slot < 0 ||
+        slot >= floor->getRooms().size() || floor->getRooms().getAt(slot) != &r) {
         return r.getHeightKey(flags, extra, flagBits);
     }
     std::vector<KeptSlotKeys>& slots = keptSlotsOf(floor);
+    if (slots.size() <= size_t(slot)) {
+        slots.resize(size_t(floor->getRooms().size()));
+    }
+    KeptSlotKeys& kept = slots[size_t(slot)];
     KeptHeightKey* found = nullptr;
-    if (size_t(slot) < slots.size() && slots[size_t(slot)].owner == &r) {
-        // The room was in its slot when its first key was kept.
-        KeptSlotKeys& kept = slots[size_t(slot)];
-        for (int16_t k = 0; k < kept.count && found == nullptr; ++k) {
-            found = kept.kinds[k].flags == flags ? &kept.kinds[k] : nullptr;
-        }
-    } else if (slot >= floor->getRooms().size() || floor->getRooms().getAt(slot) != &r) {
-        return r.getHeightKey(flags, extra, flagBits);
+    for (int16_t k = 0; k < kept.count && found == nullptr; ++k) {
+        found = kept.kinds[k].flags == flags ? &kept.kinds[k] : nullptr;
     }
     if (found == nullptr) {
-        if (slots.size() <= size_t(slot)) {
-            slots.resize(size_t(floor->getRooms().size()));
-        }
-        KeptSlotKeys& kept = slots[size_t(slot)];
-        if (kept.owner != &r) {
-            kept = KeptSlotKeys();
-            kept.owner = &r;
-        }
         if (kept.count >= 2) {
             return r.getHeightKey(flags, extra, flagBits);
         }
