@@ -8,7 +8,12 @@
 //
 // BM_FloorRoomRebuild/N, its anchor: the forced room rebuild of the same
 // three floors. The goal is the pair of passes within three times the
-// anchor.
+// anchor. On these settled floors the forced rebuild traces no loop: it
+// looks along every wall side for a stretch no room covers and finds none.
+// Each pass rebuilds every floor too, by the shorter way the passes take
+// for a floor unchanged since their last rebuild of it (no search of the
+// wall sides), so most of what the pair adds to the anchor is the tracing
+// and grouping of the super rooms.
 #include <cmath>
 #include <cstdint>
 #include <map>

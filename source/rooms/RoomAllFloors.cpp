@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -112,22 +112,32 @@ void adjustAtticRooms(plan& floor, int16_t mode, int16_t restore)
 
 std::vector<uint8_t> pairedWallSides(const room& r)
 {
-    // A link is paired when the room has links on two sides of its wall.
-    struct WallSides {
-        int16_t first = 0;
-        bool both = false;
-    };
+    // A link is paired when the room has links on two sides of its wall:
+    // the links are grouped by wall (the grouping's order is never seen),
+    // and a group holding both sides marks each of its links.
     const auto& sides = r.getWallSides();
-    std::unordered_map<const Wall*, WallSides> byWall;
-    for (const auto& link : sides) {
-        const auto [at, added] = byWall.try_emplace(link->wall, WallSides{link->side, false});
-        if (!added && at->second.first != link->side) {
-            at->second.both = true;
-        }
-    }
-    std::vector<uint8_t> paired(sides.size(), 0);
+    std::vector<std::pair<const Wall*, uint32_t>> byWall;
+    byWall.reserve(sides.size());
     for (size_t i = 0; i < sides.size(); ++i) {
-        paired[i] = byWall[sides[i]->wall].both ? 1 : 0;
+        byWall.emplace_back(sides[i]->wall, uint32_t(i));
+    }
+    std::sort(byWall.begin(), byWall.end(), [](const auto& a, const auto& b) {
+        return std::less<const Wall*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+    std::vector<uint8_t> paired(sides.size(), 0);
+    for (size_t from = 0; from < byWall.size();) {
+        size_t to = from + 1;
+        bool both = false;
+        const int16_t first = sides[byWall[from].second]->side;
+        for (; to < byWall.size() && byWall[to].first == byWall[from].first; ++to) {
+            both = both || sides[byWall[to].second]->side != first;
+        }
+        if (both) {
+            for (size_t k = from; k < to; ++k) {
+                paired[byWall[k].second] = 1;
+            }
+        }
+        from = to;
     }
     return paired;
 }
@@ -203,7 +213,8 @@ void markSuperRoomCover(int32_t& position, int16_t covered[], int32_t rmSize, in
         if (super == nullptr || super->getFloorPlanPtr() != &floor || super->getRoomType() != type) {
             continue;
         }
-        std::vector<room*> gathered;
+        room* gathered[kMostNeighbours];
+        size_t gatheredCount = 0;
         for (const auto& link : super->getWallSides()) {
             const int16_t n = collectOverlappingSides(*link, entries, capacity);
             for (int16_t k = 0; k < n; ++k) {
@@ -216,15 +227,17 @@ void markSuperRoomCover(int32_t& position, int16_t covered[], int32_t rmSize, in
                     continue;
                 }
                 covered[sequence] = 1;
-                if (gathered.size() < kMostNeighbours && std::find(gathered.begin(), gathered.end(), rP) == gathered.end()) {
-                    gathered.push_back(rP);
+                if (gatheredCount < kMostNeighbours &&
+                    std::find(gathered, gathered + gatheredCount, rP) == gathered + gatheredCount) {
+                    gathered[gatheredCount++] = rP;
                 }
             }
         }
         int32_t largest = -1;
         double largestArea = 0.0;
         int32_t attic = -1;
-        for (const room* r : gathered) {
+        for (size_t g = 0; g < gatheredCount; ++g) {
+            const room* r = gathered[g];
             if (r->getSignedArea() > largestArea) {
                 largestArea = r->getSignedArea();
                 largest = r->getSequence();

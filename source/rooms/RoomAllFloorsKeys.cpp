@@ -61,17 +61,42 @@ struct KeptFloorKeys {
     const plan* floor = nullptr;
     std::vector<KeptSlotKeys> slots;
 };
-std::unique_ptr<std::vector<KeptFloorKeys>> gKeptHeightKeys;
+struct KeptHeightKeys {
+    std::vector<KeptFloorKeys> floors;
+    // The floor asked last: the passes ask along one floor at a time.
+    size_t last = 0;
+};
+std::unique_ptr<KeptHeightKeys> gKeptHeightKeys;
 
 std::vector<KeptSlotKeys>& keptSlotsOf(const plan* floor)
 {
-    for (KeptFloorKeys& each : *gKeptHeightKeys) {
-        if (each.floor == floor) {
-            return each.slots;
+    KeptHeightKeys& kept = *gKeptHeightKeys;
+    if (kept.last < kept.floors.size() && kept.floors[kept.last].floor == floor) {
+        return kept.floors[kept.last].slots;
+    }
+    for (size_t i = 0; i < kept.floors.size(); ++i) {
+        if (kept.floors[i].floor == floor) {
+            kept.last = i;
+            return kept.floors[i].slots;
         }
     }
-    gKeptHeightKeys->push_back(KeptFloorKeys{floor, {}});
-    return gKeptHeightKeys->back().slots;
+    kept.floors.push_back(KeptFloorKeys{floor, {}});
+    kept.last = kept.floors.size() - 1;
+    return kept.floors.back().slots;
+}
+
+// The index of a point on a wall, -1 when it is none of the wall's.
+int32_t pointIndexOn(const std::vector<WallVertexPtr>& points, const WallVertex* vertex)
+{
+    if (vertex == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].get() == vertex) {
+            return int32_t(i);
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -79,7 +104,7 @@ std::vector<KeptSlotKeys>& keptSlotsOf(const plan* floor)
 RoomHeightKeyScope::RoomHeightKeyScope()
 {
     if (gKeptHeightKeys == nullptr) {
-        gKeptHeightKeys = std::make_unique<std::vector<KeptFloorKeys>>();
+        gKeptHeightKeys = std::make_unique<KeptHeightKeys>();
         mOwns = true;
     }
 }
@@ -239,18 +264,18 @@ RoomWallSide* Wall::findRoomWallSideByPoint(int16_t side, int32_t pointIndex, in
         return nullptr;
     }
     const int16_t listSide = startsHere != 0 ? side : int16_t(1 - side);
+    const std::vector<WallVertexPtr>& points = getVertices();
+    const int32_t low = std::min(pointIndex, neighbour);
+    const int32_t high = std::max(pointIndex, neighbour);
+    // The link's span is read before its room: the span lies with the wall,
+    // the room elsewhere in memory.
     for (RoomWallSide* link = getRoomSides(listSide); link != nullptr; link = link->next) {
-        if (link->roomPtr == nullptr || link->roomPtr->isSuperRoom()) {
+        const int32_t a = pointIndexOn(points, link->startVertex);
+        const int32_t b = pointIndexOn(points, link->endVertex);
+        if (a < 0 || b < 0 || std::min(a, b) > low || high > std::max(a, b)) {
             continue;
         }
-        const int32_t a = getPointIndex(link->startVertex);
-        const int32_t b = getPointIndex(link->endVertex);
-        if (a < 0 || b < 0) {
-            continue;
-        }
-        const int32_t lo = std::min(a, b);
-        const int32_t hi = std::max(a, b);
-        if (lo <= std::min(pointIndex, neighbour) && std::max(pointIndex, neighbour) <= hi) {
+        if (link->roomPtr != nullptr && !link->roomPtr->isSuperRoom()) {
             return link;
         }
     }
