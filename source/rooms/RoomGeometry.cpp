@@ -11,6 +11,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "error/MessagingSystem.h"
+#include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -30,6 +31,21 @@ double polygonArea(const std::vector<Location2>& corners)
         twice += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
     }
     return twice / 2.0;
+}
+
+// The area of a closed outline of straight edges through the corners, summed
+// as its polyline sums it (a trapezoid an edge, from the first corner on), so
+// that the two give the same bits.
+double straightOutlineArea(const std::vector<Location2>& corners)
+{
+    double sum = 0.0;
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& p0 = corners[i];
+        const Location2& p1 = corners[i + 1 < n ? i + 1 : 0];
+        sum += (p1.y + p0.y) / 2.0 * (p1.x - p0.x);
+    }
+    return sum;
 }
 
 // The curved part of a link on a curved wall: the area between the link's
@@ -194,43 +210,53 @@ void room::computeOutlineArea(bool moveLabelPoint)
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
     }
     const int32_t height = static_cast<int32_t>(std::lround(base * gLengthSubdivisions)) + gStepsPerInch;
-    // The pieces as built, not copied: what is read of them here (their
-    // corners, the areas of their edges) is what copies would give.
-    std::vector<std::shared_ptr<polyLineS>> pieces;
-    buildOutlinePieces(height, pieces, 0x4, nullptr, 0);
-    if (pieces.empty()) {
-        // A loop whose outline cannot be built keeps the corners of its
-        // wall faces.
-        mOutline.clear();
-        const std::vector<Location2>& corners = getPlainOutline();
-        mHasTracedOutline = true;
-        mInteriorArea = polygonArea(corners);
-        return;
-    }
-    // A copy's area runs over its edges afresh and without empty slots: so
-    // does each piece's here (a piece with empty slots is copied).
-    std::vector<double> areas;
-    for (std::shared_ptr<polyLineS>& piece : pieces) {
-        if (piece->getEdges().size() != size_t(piece->numEdges())) {
-            piece.reset(static_cast<polyLineS*>(piece->clone()));
-        }
-        piece->clearCache();
-        areas.push_back(piece->getSignedArea());
-    }
-    // The largest piece comes first.
-    if (pieces.size() > 1) {
-        const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
-        std::swap(pieces.front(), pieces[largest]);
-        std::swap(areas.front(), areas[largest]);
-    }
-    // The outline as corners, its curved edges (along curved walls) as
-    // runs of short chords.
+    // A straight outline that nothing cuts and the clean-up leaves alone is
+    // measured from its edges' corners; any other is built as polylines,
+    // taken as built, not copied: what is read of them here (their corners,
+    // the areas of their edges) is what copies would give.
     std::vector<Location2> outlineCorners;
-    {
-        // An outline of straight edges is its own corners: no copy to cut.
-        const std::unique_ptr<polyLineS> straight(
-            hasArcs(*pieces.front()) ? pieces.front()->toSegments(2.0, 0.0, DBL_MAX) : nullptr);
-        (straight != nullptr ? *straight : *pieces.front()).getVertices(outlineCorners);
+    std::vector<double> areas;
+    OutlineEdges edges;
+    const bool hasEdges = buildRoomOutlineEdges(*this, height, edges, 0x4, nullptr, 0);
+    if (hasEdges && plainOutlineCorners(*this, edges, 0x4, outlineCorners)) {
+        areas.push_back(straightOutlineArea(outlineCorners));
+    } else {
+        std::vector<std::shared_ptr<polyLineS>> pieces;
+        if (hasEdges) {
+            buildRoomOutlinePieces(*this, height, edges, 0x4, pieces, nullptr);
+        }
+        if (pieces.empty()) {
+            // A loop whose outline cannot be built keeps the corners of its
+            // wall faces.
+            mOutline.clear();
+            const std::vector<Location2>& corners = getPlainOutline();
+            mHasTracedOutline = true;
+            mInteriorArea = polygonArea(corners);
+            return;
+        }
+        // A copy's area runs over its edges afresh and without empty slots:
+        // so does each piece's here (a piece with empty slots is copied).
+        for (std::shared_ptr<polyLineS>& piece : pieces) {
+            if (piece->getEdges().size() != size_t(piece->numEdges())) {
+                piece.reset(static_cast<polyLineS*>(piece->clone()));
+            }
+            piece->clearCache();
+            areas.push_back(piece->getSignedArea());
+        }
+        // The largest piece comes first.
+        if (pieces.size() > 1) {
+            const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
+            std::swap(pieces.front(), pieces[largest]);
+            std::swap(areas.front(), areas[largest]);
+        }
+        // The outline as corners, its curved edges (along curved walls) as
+        // runs of short chords.
+        {
+            // An outline of straight edges is its own corners: no copy to cut.
+            const std::unique_ptr<polyLineS> straight(
+                hasArcs(*pieces.front()) ? pieces.front()->toSegments(2.0, 0.0, DBL_MAX) : nullptr);
+            (straight != nullptr ? *straight : *pieces.front()).getVertices(outlineCorners);
+        }
     }
     if (moveLabelPoint) {
         // Where the vertical line through the label point crosses the
