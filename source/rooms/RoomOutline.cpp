@@ -845,18 +845,16 @@ Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16
                            wallLayerOffset(other, otherSide, kOutlineOuterSurface, 0), vertex);
 }
 
-Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, double otherOffset,
-                          const Location2& vertex)
+namespace {
+
+// getSideCornerAt of two straight walls whose faces are given.
+Location2 straightSideCorner(const Wall& wall, const pvector& l, const Wall& other, const pvector& m,
+                             const Location2& vertex)
 {
-    if (wall.isCurved() || other.isCurved()) {
-        return curvedSideCorner(wall, offset, other, otherOffset, vertex);
-    }
-    const pvector l = outlineFaceAtOffset(wall, offset);
     const Location2 own = projectOntoFace(l, vertex);
     if (&wall == &other) {
         return own;
     }
-    const pvector m = outlineFaceAtOffset(other, otherOffset);
     Location2 at;
     if (!meetLines(l, m, at, 0.005)) {
         return own;
@@ -872,6 +870,46 @@ Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, do
         }
     }
     return at;
+}
+
+// A side of a room's loop: its wall's face offset, whether the wall is
+// curved and, for a straight one, the face line; every corner meets two.
+struct LoopSideFace {
+    double offset = 0.0;
+    bool curved = false;
+    pvector line;
+};
+
+LoopSideFace loopSideFace(const Wall& wall, int16_t side)
+{
+    LoopSideFace face;
+    face.offset = wallLayerOffset(wall, side, kOutlineOuterSurface, 0);
+    face.curved = wall.isCurved();
+    if (!face.curved) {
+        face.line = outlineFaceAtOffset(wall, face.offset);
+    }
+    return face;
+}
+
+Location2 loopSideCorner(const Wall& wall, const LoopSideFace& face, const Wall& other, const LoopSideFace& otherFace,
+                         const Location2& vertex)
+{
+    if (face.curved || otherFace.curved) {
+        return curvedSideCorner(wall, face.offset, other, otherFace.offset, vertex);
+    }
+    return straightSideCorner(wall, face.line, other, otherFace.line, vertex);
+}
+
+} // namespace
+
+Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, double otherOffset,
+                          const Location2& vertex)
+{
+    if (wall.isCurved() || other.isCurved()) {
+        return curvedSideCorner(wall, offset, other, otherOffset, vertex);
+    }
+    return straightSideCorner(wall, outlineFaceAtOffset(wall, offset), other, outlineFaceAtOffset(other, otherOffset),
+                              vertex);
 }
 
 void closeOutlineGaps(OutlineEdges& edges)
@@ -1062,11 +1100,10 @@ bool buildRoomOutlineEdges(const room& r, int32_t height, OutlineEdges& edges, u
     const size_t n = sides.size();
     // An edge a side, and room for the bridges and splits a few sides add.
     edges.reserve(2 * n);
-    // Each side's face offset, asked of its wall once: every corner meets
-    // two of them.
-    std::vector<double> faceOffsets(n);
+    // Each side's face, asked of its wall once: every corner meets two.
+    std::vector<LoopSideFace> faces(n);
     for (size_t i = 0; i < n; ++i) {
-        faceOffsets[i] = wallLayerOffset(*sides[i]->wall, sides[i]->side, kOutlineOuterSurface, 0);
+        faces[i] = loopSideFace(*sides[i]->wall, sides[i]->side);
     }
     for (size_t i = 0; i < n; ++i) {
         const RoomWallSide& link = *sides[i];
@@ -1076,10 +1113,8 @@ bool buildRoomOutlineEdges(const room& r, int32_t height, OutlineEdges& edges, u
         const RoomWallSide& after = *sides[afterIndex];
         Wall& wall = *link.wall;
         OutlineEdge edge;
-        edge.a = getSideCornerAt(wall, faceOffsets[i], *before.wall, faceOffsets[beforeIndex],
-                                 link.startVertex->getLocation());
-        edge.b = getSideCornerAt(wall, faceOffsets[i], *after.wall, faceOffsets[afterIndex],
-                                 link.endVertex->getLocation());
+        edge.a = loopSideCorner(wall, faces[i], *before.wall, faces[beforeIndex], link.startVertex->getLocation());
+        edge.b = loopSideCorner(wall, faces[i], *after.wall, faces[afterIndex], link.endVertex->getLocation());
         if (edge.length() < kTinyOutlineEdge) {
             continue;
         }
