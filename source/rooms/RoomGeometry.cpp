@@ -48,6 +48,33 @@ double straightOutlineArea(const std::vector<Location2>& corners)
     return sum;
 }
 
+// The edge list of the outline being measured, kept from room to room so
+// that its storage is not asked for again for each; an outline measured
+// while another one is gets a list of its own.
+class OutlineEdgeScratch {
+public:
+    OutlineEdgeScratch() : mShared(!sInUse) { sInUse = true; }
+    ~OutlineEdgeScratch()
+    {
+        if (mShared) {
+            sEdges.clear();
+            sInUse = false;
+        }
+    }
+    OutlineEdgeScratch(const OutlineEdgeScratch&) = delete;
+    OutlineEdgeScratch& operator=(const OutlineEdgeScratch&) = delete;
+    OutlineEdges& edges() { return mShared ? sEdges : mOwn; }
+
+private:
+    static thread_local OutlineEdges sEdges;
+    static thread_local bool sInUse;
+    const bool mShared;
+    OutlineEdges mOwn;
+};
+
+thread_local OutlineEdges OutlineEdgeScratch::sEdges;
+thread_local bool OutlineEdgeScratch::sInUse = false;
+
 // The curved part of a link on a curved wall: the area between the link's
 // chord and the wall's arc, signed as the loop's area is (positive where the
 // walk along the arc turns to the left, so the arc swells out of a room on
@@ -215,11 +242,13 @@ void room::computeOutlineArea(bool moveLabelPoint)
     // taken as built, not copied: what is read of them here (their corners,
     // the areas of their edges) is what copies would give.
     std::vector<Location2> outlineCorners;
-    std::vector<double> areas;
-    OutlineEdges edges;
+    // The pieces' areas summed, the largest piece's first.
+    double interior = 0.0;
+    OutlineEdgeScratch scratch;
+    OutlineEdges& edges = scratch.edges();
     const bool hasEdges = buildRoomOutlineEdges(*this, height, edges, 0x4, nullptr, 0);
     if (hasEdges && plainOutlineCorners(*this, edges, 0x4, outlineCorners)) {
-        areas.push_back(straightOutlineArea(outlineCorners));
+        interior += straightOutlineArea(outlineCorners);
     } else {
         std::vector<std::shared_ptr<polyLineS>> pieces;
         if (hasEdges) {
@@ -236,6 +265,7 @@ void room::computeOutlineArea(bool moveLabelPoint)
         }
         // A copy's area runs over its edges afresh and without empty slots:
         // so does each piece's here (a piece with empty slots is copied).
+        std::vector<double> areas;
         for (std::shared_ptr<polyLineS>& piece : pieces) {
             if (piece->getEdges().size() != size_t(piece->numEdges())) {
                 piece.reset(static_cast<polyLineS*>(piece->clone()));
@@ -248,6 +278,9 @@ void room::computeOutlineArea(bool moveLabelPoint)
             const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
             std::swap(pieces.front(), pieces[largest]);
             std::swap(areas.front(), areas[largest]);
+        }
+        for (const double area : areas) {
+            interior += area;
         }
         // The outline as corners, its curved edges (along curved walls) as
         // runs of short chords.
@@ -262,20 +295,22 @@ void room::computeOutlineArea(bool moveLabelPoint)
         // Where the vertical line through the label point crosses the
         // outline; the label moves to the middle of its longest inside run.
         const std::vector<Location2>& corners = outlineCorners;
-        std::vector<double> crossings;
+        // At most 32 crossings count: kept in place, not allocated.
+        std::array<double, 32> crossings;
+        size_t count = 0;
         const size_t n = corners.size();
         const double x = mLabelPoint.x;
-        for (size_t i = 0, j = n - 1; i < n && crossings.size() < 32; j = i++) {
+        for (size_t i = 0, j = n - 1; i < n && count < crossings.size(); j = i++) {
             const Location2& a = corners[j];
             const Location2& b = corners[i];
             if ((a.x > x) != (b.x > x)) {
-                crossings.push_back(a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x));
+                crossings[count++] = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
             }
         }
-        std::sort(crossings.begin(), crossings.end());
-        if (!crossings.empty() && crossings.size() % 2 == 0) {
+        std::sort(crossings.begin(), crossings.begin() + std::ptrdiff_t(count));
+        if (count != 0 && count % 2 == 0) {
             size_t best = 0;
-            for (size_t k = 2; k + 1 < crossings.size(); k += 2) {
+            for (size_t k = 2; k + 1 < count; k += 2) {
                 if (crossings[k + 1] - crossings[k] > crossings[best + 1] - crossings[best]) {
                     best = k;
                 }
@@ -283,10 +318,7 @@ void room::computeOutlineArea(bool moveLabelPoint)
             mLabelPoint = Location2(x, (crossings[best] + crossings[best + 1]) / 2.0);
         }
     }
-    mInteriorArea = 0.0;
-    for (const double area : areas) {
-        mInteriorArea += area;
-    }
+    mInteriorArea = interior;
     // The first piece is the room's outline, running the way rooms run
     // (the room on the left of each step).
     std::reverse(outlineCorners.begin(), outlineCorners.end());

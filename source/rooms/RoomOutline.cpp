@@ -6,6 +6,7 @@
 #include "rooms/RoomOutline.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -1101,7 +1102,10 @@ bool buildRoomOutlineEdges(const room& r, int32_t height, OutlineEdges& edges, u
     // An edge a side, and room for the bridges and splits a few sides add.
     edges.reserve(2 * n);
     // Each side's face, asked of its wall once: every corner meets two.
-    std::vector<LoopSideFace> faces(n);
+    // Most loops have a few sides: those need no storage of their own.
+    std::array<LoopSideFace, 16> fewFaces;
+    std::vector<LoopSideFace> manyFaces(n > fewFaces.size() ? n : 0);
+    LoopSideFace* faces = n > fewFaces.size() ? manyFaces.data() : fewFaces.data();
     for (size_t i = 0; i < n; ++i) {
         faces[i] = loopSideFace(*sides[i]->wall, sides[i]->side);
     }
