@@ -11,7 +11,9 @@
 // BM_TraceAllLoops/N: the loops of the floor traced from nothing (rooms
 // made, linked and measured). Its anchor BM_CgalArrangementFaces/N: CGAL's
 // arrangement of the same centre-line segments (Epick, segments that meet
-// only at their ends) with every bounded face's area; the set-up checks that
+// only at their ends) with every bounded face's area. Each side's timing
+// covers making and measuring; the rooms and the arrangement are taken
+// apart with the clock stopped. The set-up checks that
 // both find the same loops with the same areas (1e-9 relative). The goal is
 // the trace within twice the arrangement.
 #include <algorithm>
@@ -141,8 +143,9 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Traits = CGAL::Arr_segment_traits_2<Kernel>;
 using Arrangement = CGAL::Arrangement_2<Traits>;
 
-// The bounded faces' areas of the arrangement of the segments.
-std::vector<double> arrangementAreas(const std::vector<pvector>& lines)
+// The bounded faces' areas of the arrangement of the segments, built in the
+// given arrangement (empty to begin with).
+std::vector<double> arrangementAreas(const std::vector<pvector>& lines, Arrangement& arrangement)
 {
     std::vector<Traits::X_monotone_curve_2> segments;
     segments.reserve(lines.size());
@@ -151,7 +154,6 @@ std::vector<double> arrangementAreas(const std::vector<pvector>& lines)
         const Location2 b = line.getEndPoint(ENDV);
         segments.emplace_back(Kernel::Point_2(a.x, a.y), Kernel::Point_2(b.x, b.y));
     }
-    Arrangement arrangement;
     CGAL::insert_non_intersecting_curves(arrangement, segments.begin(), segments.end());
     std::vector<double> areas;
     for (auto face = arrangement.faces_begin(); face != arrangement.faces_end(); ++face) {
@@ -178,7 +180,8 @@ void checkSameLoops(int64_t walls)
     const std::unique_ptr<GridFloor> grid = makeGridFloor(walls, false);
     int32_t count = 0;
     std::vector<double> traced = traceLoops(*grid->floor, count);
-    std::vector<double> faces = arrangementAreas(bench_walls::makeJoinedWallLines(walls));
+    Arrangement arrangement;
+    std::vector<double> faces = arrangementAreas(bench_walls::makeJoinedWallLines(walls), arrangement);
     std::vector<double> inner;
     double outer = 0.0;
     for (double a : traced) {
@@ -224,9 +227,15 @@ void BM_CgalArrangementFaces(benchmark::State& state)
     const std::vector<pvector> lines = bench_walls::makeJoinedWallLines(state.range(0));
     size_t faces = 0;
     for (auto _ : state) {
-        std::vector<double> areas = arrangementAreas(lines);
+        // Made and measured, then taken apart untimed, as the trace's rooms
+        // are.
+        auto arrangement = std::make_unique<Arrangement>();
+        std::vector<double> areas = arrangementAreas(lines, *arrangement);
         faces = areas.size();
         benchmark::DoNotOptimize(areas);
+        state.PauseTiming();
+        arrangement.reset();
+        state.ResumeTiming();
     }
     state.counters["loops"] = double(faces + 1);
 }

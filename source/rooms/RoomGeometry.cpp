@@ -11,6 +11,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "error/MessagingSystem.h"
+#include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -31,6 +32,48 @@ double polygonArea(const std::vector<Location2>& corners)
     }
     return twice / 2.0;
 }
+
+// The area of a closed outline of straight edges through the corners, summed
+// as its polyline sums it (a trapezoid an edge, from the first corner on), so
+// that the two give the same bits.
+double straightOutlineArea(const std::vector<Location2>& corners)
+{
+    double sum = 0.0;
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& p0 = corners[i];
+        const Location2& p1 = corners[i + 1 < n ? i + 1 : 0];
+        sum += (p1.y + p0.y) / 2.0 * (p1.x - p0.x);
+    }
+    return sum;
+}
+
+// The edge list of the outline being measured, kept from room to room so
+// that its storage is not asked for again for each; an outline measured
+// while another one is gets a list of its own.
+class OutlineEdgeScratch {
+public:
+    OutlineEdgeScratch() : mShared(!sInUse) { sInUse = true; }
+    ~OutlineEdgeScratch()
+    {
+        if (mShared) {
+            sEdges.clear();
+            sInUse = false;
+        }
+    }
+    OutlineEdgeScratch(const OutlineEdgeScratch&) = delete;
+    OutlineEdgeScratch& operator=(const OutlineEdgeScratch&) = delete;
+    OutlineEdges& edges() { return mShared ? sEdges : mOwn; }
+
+private:
+    static thread_local OutlineEdges sEdges;
+    static thread_local bool sInUse;
+    const bool mShared;
+    OutlineEdges mOwn;
+};
+
+thread_local OutlineEdges OutlineEdgeScratch::sEdges;
+thread_local bool OutlineEdgeScratch::sInUse = false;
 
 // The curved part of a link on a curved wall: the area between the link's
 // chord and the wall's arc, signed as the loop's area is (positive where the
@@ -194,62 +237,80 @@ void room::computeOutlineArea(bool moveLabelPoint)
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
     }
     const int32_t height = static_cast<int32_t>(std::lround(base * gLengthSubdivisions)) + gStepsPerInch;
-    // The pieces as built, not copied: what is read of them here (their
-    // corners, the areas of their edges) is what copies would give.
-    std::vector<std::shared_ptr<polyLineS>> pieces;
-    buildOutlinePieces(height, pieces, 0x4, nullptr, 0);
-    if (pieces.empty()) {
-        // A loop whose outline cannot be built keeps the corners of its
-        // wall faces.
-        mOutline.clear();
-        const std::vector<Location2>& corners = getPlainOutline();
-        mHasTracedOutline = true;
-        mInteriorArea = polygonArea(corners);
-        return;
-    }
-    // A copy's area runs over its edges afresh and without empty slots: so
-    // does each piece's here (a piece with empty slots is copied).
-    std::vector<double> areas;
-    for (std::shared_ptr<polyLineS>& piece : pieces) {
-        if (piece->getEdges().size() != size_t(piece->numEdges())) {
-            piece.reset(static_cast<polyLineS*>(piece->clone()));
-        }
-        piece->clearCache();
-        areas.push_back(piece->getSignedArea());
-    }
-    // The largest piece comes first.
-    if (pieces.size() > 1) {
-        const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
-        std::swap(pieces.front(), pieces[largest]);
-        std::swap(areas.front(), areas[largest]);
-    }
-    // The outline as corners, its curved edges (along curved walls) as
-    // runs of short chords.
+    // A straight outline that nothing cuts and the clean-up leaves alone is
+    // measured from its edges' corners; any other is built as polylines,
+    // taken as built, not copied: what is read of them here (their corners,
+    // the areas of their edges) is what copies would give.
     std::vector<Location2> outlineCorners;
-    {
-        // An outline of straight edges is its own corners: no copy to cut.
-        const std::unique_ptr<polyLineS> straight(
-            hasArcs(*pieces.front()) ? pieces.front()->toSegments(2.0, 0.0, DBL_MAX) : nullptr);
-        (straight != nullptr ? *straight : *pieces.front()).getVertices(outlineCorners);
+    // The pieces' areas summed, the largest piece's first.
+    double interior = 0.0;
+    OutlineEdgeScratch scratch;
+    OutlineEdges& edges = scratch.edges();
+    const bool hasEdges = buildRoomOutlineEdges(*this, height, edges, 0x4, nullptr, 0);
+    if (hasEdges && plainOutlineCorners(*this, edges, 0x4, outlineCorners)) {
+        interior += straightOutlineArea(outlineCorners);
+    } else {
+        std::vector<std::shared_ptr<polyLineS>> pieces;
+        if (hasEdges) {
+            buildRoomOutlinePieces(*this, height, edges, 0x4, pieces, nullptr);
+        }
+        if (pieces.empty()) {
+            // A loop whose outline cannot be built keeps the corners of its
+            // wall faces.
+            mOutline.clear();
+            const std::vector<Location2>& corners = getPlainOutline();
+            mHasTracedOutline = true;
+            mInteriorArea = polygonArea(corners);
+            return;
+        }
+        // A copy's area runs over its edges afresh and without empty slots:
+        // so does each piece's here (a piece with empty slots is copied).
+        std::vector<double> areas;
+        for (std::shared_ptr<polyLineS>& piece : pieces) {
+            if (piece->getEdges().size() != size_t(piece->numEdges())) {
+                piece.reset(static_cast<polyLineS*>(piece->clone()));
+            }
+            piece->clearCache();
+            areas.push_back(piece->getSignedArea());
+        }
+        // The largest piece comes first.
+        if (pieces.size() > 1) {
+            const size_t largest = size_t(std::max_element(areas.begin(), areas.end()) - areas.begin());
+            std::swap(pieces.front(), pieces[largest]);
+            std::swap(areas.front(), areas[largest]);
+        }
+        for (const double area : areas) {
+            interior += area;
+        }
+        // The outline as corners, its curved edges (along curved walls) as
+        // runs of short chords.
+        {
+            // An outline of straight edges is its own corners: no copy to cut.
+            const std::unique_ptr<polyLineS> straight(
+                hasArcs(*pieces.front()) ? pieces.front()->toSegments(2.0, 0.0, DBL_MAX) : nullptr);
+            (straight != nullptr ? *straight : *pieces.front()).getVertices(outlineCorners);
+        }
     }
     if (moveLabelPoint) {
         // Where the vertical line through the label point crosses the
         // outline; the label moves to the middle of its longest inside run.
         const std::vector<Location2>& corners = outlineCorners;
-        std::vector<double> crossings;
+        // At most 32 crossings count: kept in place, not allocated.
+        std::array<double, 32> crossings;
+        size_t count = 0;
         const size_t n = corners.size();
         const double x = mLabelPoint.x;
-        for (size_t i = 0, j = n - 1; i < n && crossings.size() < 32; j = i++) {
+        for (size_t i = 0, j = n - 1; i < n && count < crossings.size(); j = i++) {
             const Location2& a = corners[j];
             const Location2& b = corners[i];
             if ((a.x > x) != (b.x > x)) {
-                crossings.push_back(a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x));
+                crossings[count++] = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
             }
         }
-        std::sort(crossings.begin(), crossings.end());
-        if (!crossings.empty() && crossings.size() % 2 == 0) {
+        std::sort(crossings.begin(), crossings.begin() + std::ptrdiff_t(count));
+        if (count != 0 && count % 2 == 0) {
             size_t best = 0;
-            for (size_t k = 2; k + 1 < crossings.size(); k += 2) {
+            for (size_t k = 2; k + 1 < count; k += 2) {
                 if (crossings[k + 1] - crossings[k] > crossings[best + 1] - crossings[best]) {
                     best = k;
                 }
@@ -257,10 +318,7 @@ void room::computeOutlineArea(bool moveLabelPoint)
             mLabelPoint = Location2(x, (crossings[best] + crossings[best + 1]) / 2.0);
         }
     }
-    mInteriorArea = 0.0;
-    for (const double area : areas) {
-        mInteriorArea += area;
-    }
+    mInteriorArea = interior;
     // The first piece is the room's outline, running the way rooms run
     // (the room on the left of each step).
     std::reverse(outlineCorners.begin(), outlineCorners.end());

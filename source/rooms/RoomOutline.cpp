@@ -6,6 +6,7 @@
 #include "rooms/RoomOutline.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -36,6 +37,10 @@
 namespace {
 
 constexpr double kTinyOutlineEdge = 0.0001;
+// The finished outline's clean-up: edges shorter than a tenth of an inch go,
+// neighbours parallel within the tolerance merge.
+constexpr double kOutlineCleanupTolerance = 0.0001;
+double outlineCleanupLength() { return 0.1 * gRoundUnitsPerInch; }
 // The layer selector of the outer surfaces.
 constexpr int32_t kOutlineOuterSurface = 100;
 // Object types of openings the outline treats apart.
@@ -841,18 +846,16 @@ Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16
                            wallLayerOffset(other, otherSide, kOutlineOuterSurface, 0), vertex);
 }
 
-Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, double otherOffset,
-                          const Location2& vertex)
+namespace {
+
+// getSideCornerAt of two straight walls whose faces are given.
+Location2 straightSideCorner(const Wall& wall, const pvector& l, const Wall& other, const pvector& m,
+                             const Location2& vertex)
 {
-    if (wall.isCurved() || other.isCurved()) {
-        return curvedSideCorner(wall, offset, other, otherOffset, vertex);
-    }
-    const pvector l = outlineFaceAtOffset(wall, offset);
     const Location2 own = projectOntoFace(l, vertex);
     if (&wall == &other) {
         return own;
     }
-    const pvector m = outlineFaceAtOffset(other, otherOffset);
     Location2 at;
     if (!meetLines(l, m, at, 0.005)) {
         return own;
@@ -868,6 +871,46 @@ Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, do
         }
     }
     return at;
+}
+
+// A side of a room's loop: its wall's face offset, whether the wall is
+// curved and, for a straight one, the face line; every corner meets two.
+struct LoopSideFace {
+    double offset = 0.0;
+    bool curved = false;
+    pvector line;
+};
+
+LoopSideFace loopSideFace(const Wall& wall, int16_t side)
+{
+    LoopSideFace face;
+    face.offset = wallLayerOffset(wall, side, kOutlineOuterSurface, 0);
+    face.curved = wall.isCurved();
+    if (!face.curved) {
+        face.line = outlineFaceAtOffset(wall, face.offset);
+    }
+    return face;
+}
+
+Location2 loopSideCorner(const Wall& wall, const LoopSideFace& face, const Wall& other, const LoopSideFace& otherFace,
+                         const Location2& vertex)
+{
+    if (face.curved || otherFace.curved) {
+        return curvedSideCorner(wall, face.offset, other, otherFace.offset, vertex);
+    }
+    return straightSideCorner(wall, face.line, other, otherFace.line, vertex);
+}
+
+} // namespace
+
+Location2 getSideCornerAt(const Wall& wall, double offset, const Wall& other, double otherOffset,
+                          const Location2& vertex)
+{
+    if (wall.isCurved() || other.isCurved()) {
+        return curvedSideCorner(wall, offset, other, otherOffset, vertex);
+    }
+    return straightSideCorner(wall, outlineFaceAtOffset(wall, offset), other, outlineFaceAtOffset(other, otherOffset),
+                              vertex);
 }
 
 void closeOutlineGaps(OutlineEdges& edges)
@@ -1027,56 +1070,55 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
     }
 }
 
-void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLineS>>& finished, uint16_t flags,
-                              const LayerOwner* layerFilter, uint8_t noRecess,
-                              std::vector<std::unique_ptr<polyLineS>>* copies) const
+bool buildRoomOutlineEdges(const room& r, int32_t height, OutlineEdges& edges, uint16_t flags,
+                           const LayerOwner* layerFilter, uint8_t noRecess)
 {
-    finished.clear();
-    if (mWallSides.empty()) {
-        return;
+    edges.clear();
+    const std::vector<std::unique_ptr<RoomWallSide>>& sides = r.getWallSides();
+    if (sides.empty()) {
+        return false;
     }
-    for (const auto& link : mWallSides) {
+    for (const auto& link : sides) {
         if (link->wall == nullptr || link->startVertex == nullptr || link->endVertex == nullptr) {
-            return;
+            return false;
         }
     }
-    plan* floor = mPlan;
+    plan* floor = r.getFloorPlanPtr();
     if (floor == nullptr) {
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
     }
-    const double floorLevel = floor != nullptr ? getRoomFloorLevel(this, floor, true) : 0.0;
-    OutlineBuild build{*this,
+    const double floorLevel = floor != nullptr ? getRoomFloorLevel(&r, floor, true) : 0.0;
+    OutlineBuild build{r,
                        floor,
                        flags,
                        layerFilter,
                        noRecess,
                        height,
                        outlineModelLength(height),
-                       floor != nullptr ? getRoomCeilingLevel(this, floor, 1) : 0.0,
+                       floor != nullptr ? getRoomCeilingLevel(&r, floor, 1) : 0.0,
                        outlineUnits(floorLevel)};
 
-    OutlineEdges edges;
-    const size_t n = mWallSides.size();
+    const size_t n = sides.size();
     // An edge a side, and room for the bridges and splits a few sides add.
     edges.reserve(2 * n);
-    // Each side's face offset, asked of its wall once: every corner meets
-    // two of them.
-    std::vector<double> faceOffsets(n);
+    // Each side's face, asked of its wall once: every corner meets two.
+    // Most loops have a few sides: those need no storage of their own.
+    std::array<LoopSideFace, 16> fewFaces;
+    std::vector<LoopSideFace> manyFaces(n > fewFaces.size() ? n : 0);
+    LoopSideFace* faces = n > fewFaces.size() ? manyFaces.data() : fewFaces.data();
     for (size_t i = 0; i < n; ++i) {
-        faceOffsets[i] = wallLayerOffset(*mWallSides[i]->wall, mWallSides[i]->side, kOutlineOuterSurface, 0);
+        faces[i] = loopSideFace(*sides[i]->wall, sides[i]->side);
     }
     for (size_t i = 0; i < n; ++i) {
-        const RoomWallSide& link = *mWallSides[i];
+        const RoomWallSide& link = *sides[i];
         const size_t beforeIndex = (i + n - 1) % n;
         const size_t afterIndex = (i + 1) % n;
-        const RoomWallSide& before = *mWallSides[beforeIndex];
-        const RoomWallSide& after = *mWallSides[afterIndex];
+        const RoomWallSide& before = *sides[beforeIndex];
+        const RoomWallSide& after = *sides[afterIndex];
         Wall& wall = *link.wall;
         OutlineEdge edge;
-        edge.a = getSideCornerAt(wall, faceOffsets[i], *before.wall, faceOffsets[beforeIndex],
-                                 link.startVertex->getLocation());
-        edge.b = getSideCornerAt(wall, faceOffsets[i], *after.wall, faceOffsets[afterIndex],
-                                 link.endVertex->getLocation());
+        edge.a = loopSideCorner(wall, faces[i], *before.wall, faces[beforeIndex], link.startVertex->getLocation());
+        edge.b = loopSideCorner(wall, faces[i], *after.wall, faces[afterIndex], link.endVertex->getLocation());
         if (edge.length() < kTinyOutlineEdge) {
             continue;
         }
@@ -1141,7 +1183,7 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
         }
     }
     if (edges.size() < 2) {
-        return;
+        return false;
     }
     if ((flags & OutlineFlag::kAdjustOpenEdges) != 0) {
         adjustOpenEdges(edges, build.floor, flags, layerFilter);
@@ -1150,24 +1192,64 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
     if ((flags & OutlineFlag::kNoFreeWallEnds) == 0) {
         closeOutlineAtFreeWallEnds(edges);
     }
-    const_cast<room*>(this)->collectCabinets(nullptr, 3, 1);
-    splitEdgesAtCabinets(edges, mCabinets, build);
+    room& measured = const_cast<room&>(r);
+    measured.collectCabinets(nullptr, 3, 1);
+    splitEdgesAtCabinets(edges, measured.getCabinets(), build);
 
     // Clean-up: edges that vanished, gaps between the rest.
     edges.erase(std::remove_if(edges.begin(), edges.end(), [](const OutlineEdge& e) { return e.length() < 0.001; }),
                 edges.end());
     closeOutlineGaps(edges);
     adjustEdgesForPonyWalls(edges, build.level);
-    if (edges.size() < 2) {
-        return;
-    }
+    return edges.size() >= 2;
+}
 
+bool plainOutlineCorners(const room& r, const OutlineEdges& edges, uint16_t flags, std::vector<Location2>& corners)
+{
+    // A cabinet may be cut out, an offset moves every edge, and an edge
+    // round a curved face becomes an arc: those outlines are polylines.
+    if (edges.size() < 2 || (flags & OutlineFlag::kOffset) != 0 || !const_cast<room&>(r).getCabinets().empty()) {
+        return false;
+    }
+    for (const OutlineEdge& edge : edges) {
+        if (followsFaceCircle(edge)) {
+            return false;
+        }
+    }
+    // The polyline runs the edges backwards, last edge first. Its clean-up
+    // looks at each edge after the one before it: it merges or drops
+    // nothing when no edge is short and no two running on from each other
+    // are parallel, so the outline is then its edges' corners as they stand.
+    const double shortest = outlineCleanupLength();
+    const size_t n = edges.size();
+    Vector2 before = pvector(edges[0].b, edges[0].a).getDirection(STARTV);
+    for (size_t k = n; k-- > 0;) {
+        const pvector line(edges[k].b, edges[k].a);
+        const Vector2 along = line.getDirection(STARTV);
+        if (std::fabs(line.getLength()) < shortest || along.isParallelTo(before, kOutlineCleanupTolerance)) {
+            return false;
+        }
+        before = along;
+    }
+    corners.clear();
+    corners.reserve(n);
+    for (size_t k = n; k-- > 0;) {
+        corners.push_back(edges[k].b);
+    }
+    return true;
+}
+
+void buildRoomOutlinePieces(const room& r, int32_t height, const OutlineEdges& edges, uint16_t flags,
+                            std::vector<std::shared_ptr<polyLineS>>& finished,
+                            std::vector<std::unique_ptr<polyLineS>>* copies)
+{
+    finished.clear();
     std::vector<std::shared_ptr<polyLineS>> pieces;
     pieces.push_back(std::shared_ptr<polyLineS>(makePolyline(edges, flags).release()));
 
     // Cabinets standing in the room at the height are cut out of it.
     std::vector<std::unique_ptr<polyLineS>> footprints;
-    connectPolygons(mCabinets, height, 4, footprints, 24);
+    connectPolygons(const_cast<room&>(r).getCabinets(), height, 4, footprints, 24);
     for (std::unique_ptr<polyLineS>& footprint : footprints) {
         const std::shared_ptr<polyLineS> cutter(footprint.release());
         for (size_t k = 0; k < pieces.size(); ++k) {
@@ -1192,7 +1274,7 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
         if (piece == nullptr || piece->numEdges() < 2) {
             continue;
         }
-        piece->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+        piece->removeRedundantEdges(outlineCleanupLength(), kOutlineCleanupTolerance, 0.0);
         if ((flags & OutlineFlag::kOffset) != 0) {
             piece->offsetAllEdges(7.5, false, false);
         }
@@ -1205,6 +1287,17 @@ void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLi
         } else {
             finished.push_back(std::move(piece));
         }
+    }
+}
+
+void room::buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLineS>>& finished, uint16_t flags,
+                              const LayerOwner* layerFilter, uint8_t noRecess,
+                              std::vector<std::unique_ptr<polyLineS>>* copies) const
+{
+    finished.clear();
+    OutlineEdges edges;
+    if (buildRoomOutlineEdges(*this, height, edges, flags, layerFilter, noRecess)) {
+        buildRoomOutlinePieces(*this, height, edges, flags, finished, copies);
     }
 }
 

@@ -5,6 +5,7 @@
 // drives them; they are declared here so that each can be tried on its own.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/Location2.h"
@@ -16,6 +17,7 @@ class WallVertex;
 class cabinet;
 class lobject;
 class plan;
+class polyLineS;
 class room;
 class RoomWallSide;
 
@@ -88,6 +90,23 @@ struct OutlineEdge {
     double sideOf(const Location2& point) const;
 };
 using OutlineEdges = std::vector<OutlineEdge>;
+
+// The two halves of room::buildOutlinePieces. First the outline's edges at
+// the height (integer units, absolute), repaired and cut, the room's
+// cabinets collected: false when there is no outline to build (no wall
+// sides, a side without its wall, fewer than two edges left).
+bool buildRoomOutlineEdges(const room& r, int32_t height, OutlineEdges& edges, uint16_t flags,
+                           const LayerOwner* layerFilter, uint8_t noRecess);
+// Then the finished pieces of those edges: the room's cabinets cut out,
+// each piece cleaned up (given copies, copied there instead).
+void buildRoomOutlinePieces(const room& r, int32_t height, const OutlineEdges& edges, uint16_t flags,
+                            std::vector<std::shared_ptr<polyLineS>>& finished,
+                            std::vector<std::unique_ptr<polyLineS>>* copies);
+// When the edges are the finished outline as they stand (one straight piece
+// that no cabinet cuts and that the clean-up leaves alone), its corners in
+// the finished polyline's order, the same points it would give; false when
+// the pieces must be built.
+bool plainOutlineCorners(const room& r, const OutlineEdges& edges, uint16_t flags, std::vector<Location2>& corners);
 
 // The face of a wall towards a side (0 or 1) as an infinite line, through
 // the wall's own start and end moved across to the outer surface.

@@ -1085,27 +1085,59 @@ TEST_F(OutlineFloor, OnlySoffitsAtTheHeightAreCutOutAndOtherCabinetsSplitOnlyInM
 // first, its curved edges cut into 2 degree chords).
 TEST_F(OutlineFloor, ARoomsInteriorAreaAndOutlineAreThoseOfTheOutlineItBuilds)
 {
+    // A skewed room far from the origin: its corners and area are not whole
+    // numbers, and a sum taken another way shows in the last bits. Two
+    // walls in line along one side give two edges the outline's clean-up
+    // merges into one.
+    enum class Walls { kRectangle, kSkewed, kTwoInLine, kHalfDisc };
+    const Vector2 kSkewedShift(4999.9, 3001.7);
     struct Case {
         const char* name;
-        bool curved;
+        Walls walls;
         bool soffit;
+        size_t corners;
     };
-    for (const Case c : {Case{"rectangle", false, false}, Case{"rectangle with a soffit", false, true},
-                         Case{"half disc", true, false}}) {
+    for (const Case c : {Case{"rectangle", Walls::kRectangle, false, 4}, Case{"skewed", Walls::kSkewed, false, 6},
+                         Case{"two walls in line", Walls::kTwoInLine, false, 4},
+                         Case{"rectangle with a soffit", Walls::kRectangle, true, 4},
+                         Case{"half disc", Walls::kHalfDisc, false, 41}}) {
         SCOPED_TRACE(c.name);
         WallPlan fresh;
-        if (c.curved) {
+        switch (c.walls) {
+        case Walls::kRectangle:
+            fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+            break;
+        case Walls::kSkewed: {
+            std::vector<Location2> corners = {{0, 0},      {191.3, 7.1},  {260.2, 80.4},
+                                              {203.7, 150.9}, {90.5, 171.7}, {-11.2, 139.4}};
+            for (Location2& p : corners) {
+                p = p + kSkewedShift;
+            }
+            fresh.loop(corners);
+            break;
+        }
+        case Walls::kTwoInLine:
+            // The wall leaving the join keeps the two walls apart.
+            fresh.loop({{0, 0}, {96, 0}, {192, 0}, {192, 144}, {0, 144}});
+            fresh.wall({96, 0}, {96, -60});
+            break;
+        case Walls::kHalfDisc:
             fresh.wall({-120, 0}, {120, 0});
             fresh.arcWall({120, 0}, {-120, 0}, {0, 0});
-        } else {
-            fresh.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+            break;
         }
         std::unique_ptr<StandingCabinet> standing;
         if (c.soffit) {
             standing = std::make_unique<StandingCabinet>(fresh.floor, cabinet::kSoffit);
         }
-        room* inside = fresh.floor->findRoomAt(c.curved ? Location2(0, 60) : Location2(96, 100), -1, nullptr);
+        const Location2 at = c.walls == Walls::kHalfDisc ? Location2(0, 60)
+                             : c.walls == Walls::kSkewed  ? Location2(96, 100) + kSkewedShift
+                                                          : Location2(96, 100);
+        room* inside = fresh.floor->findRoomAt(at, -1, nullptr);
         ASSERT_NE(inside, nullptr);
+        if (c.walls == Walls::kTwoInLine) {
+            ASSERT_EQ(inside->getWallSides().size(), 5u);
+        }
         inside->computeOutlineArea(false);
         const int32_t height =
             int32_t(std::lround(getRoomFloorLevel(inside, fresh.floor, true) * gLengthSubdivisions)) + gStepsPerInch;
@@ -1122,7 +1154,10 @@ TEST_F(OutlineFloor, ARoomsInteriorAreaAndOutlineAreThoseOfTheOutlineItBuilds)
         straight->getVertices(corners);
         std::reverse(corners.begin(), corners.end());
         ASSERT_EQ(inside->getOutline().size(), corners.size());
-        EXPECT_GT(corners.size(), c.curved ? 40u : 3u);
+        EXPECT_GE(corners.size(), c.corners);
+        if (c.walls == Walls::kTwoInLine) {
+            EXPECT_EQ(corners.size(), 4u) << "the two edges in line are one";
+        }
         for (size_t k = 0; k < corners.size(); ++k) {
             EXPECT_EQ(inside->getOutline()[k].x, corners[k].x) << "corner " << k;
             EXPECT_EQ(inside->getOutline()[k].y, corners[k].y) << "corner " << k;
