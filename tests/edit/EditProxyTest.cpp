@@ -831,6 +831,42 @@ TEST_F(MappedOutlineTest, InAWallElevationTheOutlineLiesOnTheViewsSurfaceAndChan
     }
 }
 
+// A mapped outline that cannot be carried back onto the wall's face (the
+// view has turned to look along the face) is not applied at the end of the
+// edit: 272013801 says so and the wall keeps its top. Until the end the
+// outline's points, the view's, are no places on the wall: an update
+// applies nothing.
+TEST_F(MappedOutlineTest, AMappedOutlineThatCannotReachTheWallsFaceIsNotApplied)
+{
+    viewScene scene(&mDocument, mFloor);
+    scene.setViewType(4);
+    mView.setViewScene(&scene);
+    lookAtSide(0);
+    faceEdgeEditAsSeen(0);
+    auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_TRUE(proxy->isMapped());
+    proxy->offsetEdge(edgeWith(*proxy, wPolyEdge::kTopEdge), 12.0, mEdit);
+    proxy->update(0);
+    EXPECT_TRUE(proxy->isTopEdited());
+    ASSERT_EQ(segmentsOfKind(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(1)[0].getHeight(0), 96.0);
+    lookFrom(Location3(60.0, 0.0, 48.0), Location2(1.0, 0.0), 400.0, 10.0);
+    {
+        testing_support::ReportWatch watch;
+        proxy->registerWithDocument(mFloor, false);
+        EXPECT_EQ(watch.countCode(WallPolyLine::kNotAppliedMessage), 1);
+    }
+    ASSERT_EQ(segmentsOfKind(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(1)[0].getHeight(0), 96.0);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(1)[0].getHeight(1), 96.0);
+    EXPECT_FALSE(proxy->isTopEdited());
+    info().setMoveEdit(nullptr);
+    edit::destroy(mEdit);
+    mEdit = nullptr;
+    mView.setViewScene(nullptr);
+}
+
 // Mapping an outline onto another surface carries each straight edge's end
 // points; a curved edge cannot be carried by its ends: the check "segment"
 // fails for it, it is left as it was, and the mapping answers that the
