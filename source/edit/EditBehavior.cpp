@@ -345,6 +345,7 @@ bool EditBehavior::runEnd()
                 document->noteChange();
             }
             redrawSelection();
+            registerEditProxy();
         }
         if (mProxySet->hasEntries()) {
             mProxySet->commit(getEdit().getBasePlanPtr());
@@ -361,6 +362,16 @@ bool EditBehavior::runEnd()
         finish();
     }
     return committed;
+}
+
+void EditBehavior::registerEditProxy()
+{
+    lobject* shape = getDraggedShape();
+    if (shape == nullptr || shape != getEdit().getEditProxy()) {
+        return;
+    }
+    basePlan* home = shape->getBasePlanPtr() != nullptr ? shape->getBasePlanPtr() : getEdit().getBasePlanPtr();
+    shape->registerWithDocument(home, false);
 }
 
 void EditBehavior::invalidateSelectionInPlans()

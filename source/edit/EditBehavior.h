@@ -296,6 +296,10 @@ private:
     // plan is drawn again in every window that shows it; without a commit
     // the document's plan windows draw again when the selection was marked.
     void releaseAfterCommit();
+    // A committed edit on a surface ends at the stand-in the object was
+    // edited through: it hands the object what is left of the edit,
+    // registers it, and is made again from what the object became.
+    void registerEditProxy();
     void releaseDocument();
 
     std::vector<editHandle> mHandles;

@@ -18,7 +18,7 @@ bool MakeEditProxyObjectVisitor::visit(const Wall& wall)
         // On the plan's own surface the wall is edited as itself.
         return true;
     }
-    std::unique_ptr<WallPolyLine> proxy = wall.makeWallPolyLine(params, mEdit);
+    std::unique_ptr<WallPolyLine> proxy = WallPolyLine::makeForEdit(wall, mEdit);
     if (!proxy) {
         return true;
     }

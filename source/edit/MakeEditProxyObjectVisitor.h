@@ -19,8 +19,9 @@ public:
     explicit MakeEditProxyObjectVisitor(edit& controller) : mEdit(controller) {}
 
     bool visit(const lobject&) override { return true; }
-    // On a special surface the wall's outline polyline, made ready for its
-    // plan, becomes the controller's proxy.
+    // On a special surface the wall's outline polyline made for the edit
+    // (which gives the controller its surface), placed in its plan, becomes
+    // the controller's proxy.
     bool visit(const Wall& wall) override;
     bool visit(const frameBox&) override { return true; }
     bool visit(const baseSymbol&) override { return true; }

@@ -539,6 +539,12 @@ void edit::selectEdgeAt(const Location2& planPoint)
     if (target == nullptr) {
         return;
     }
+    // Edited on a surface through a stand-in, the edges are the stand-in's
+    // (a wall's outline), in the surface's own coordinates as the point is.
+    const bool onSurface = mSurfaceParams != nullptr && mSurfaceParams != FindInfoData::sharedDefault();
+    if (mEditProxy != nullptr && onSurface && isSingleObjectEdit()) {
+        target = mEditProxy.get();
+    }
     const int32_t edge = nearestEdge(*target, planPoint);
     if (edge >= 0) {
         setSelectedEdge(edge);

@@ -1,8 +1,163 @@
 #include "wall/WallPolyLine.h"
 
+#include <optional>
+
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "edit/DefaultEditSurface.h"
 #include "edit/EditSurfaceData.h"
+#include "edit/MakeEditSurfaceVisitor.h"
+#include "edit/edit.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "model/SnapProjectionAlgorithm.h"
+#include "shape/Surface.h"
+#include "shell/TovelView.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
+
+namespace {
+
+// Where the outline's own checks are reported from.
+constexpr const char* kWallPolyLineSource = "source/wall/WallPolyLine";
+
+// A wall elevation lays what it shows on its own drawing plane, where its
+// plot lines, dimensions and snaps are: an outline edited there is mapped
+// onto that plane. Other 3D views edit on the wall's own face.
+bool viewMapsOutlines(const TovelView& view)
+{
+    const viewScene* scene = view.getViewScene();
+    return view.is3DView() && scene != nullptr && scene->isElevationView();
+}
+
+} // namespace
+
+std::unique_ptr<WallPolyLine> WallPolyLine::makeForEdit(const Wall& wall, edit& controller)
+{
+    const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
+    std::unique_ptr<WallPolyLine> outline = wall.makeWallPolyLine(params, controller);
+    if (!outline) {
+        return nullptr;
+    }
+    outline->mEdit.controller = &controller;
+    const std::shared_ptr<const Surface> own = makeEditSurface(*outline, params);
+    if (!own) {
+        return outline;
+    }
+    controller.setEditSurface(*own);
+    const TovelView& view = controller.getView();
+    if (!viewMapsOutlines(view)) {
+        return outline;
+    }
+    const std::shared_ptr<const Surface> shown = makeDefaultSurface(view);
+    if (!shown) {
+        return outline;
+    }
+    // An outline that cannot be laid whole onto the view's surface is edited
+    // on the wall's face, as in any other view.
+    auto onView = std::make_unique<WallPolyLine>(*outline);
+    if (!onView->mapSegments(view.getDevTrans3(), own, shown)) {
+        return outline;
+    }
+    onView->mMapped = true;
+    onView->mEdit.controller = &controller;
+    controller.setEditSurface(*shown);
+    return onView;
+}
+
+void WallPolyLine::refreshFromWall(edit& controller)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    const std::unique_ptr<WallPolyLine> fresh = makeForEdit(*wall, controller);
+    if (!fresh) {
+        return;
+    }
+    deleteAllEdges();
+    copyEdgesFrom(*fresh);
+    setClosed(fresh->isClosed());
+    mReferredObject = fresh->mReferredObject;
+    mPlanSurface = fresh->mPlanSurface;
+    mMapped = fresh->mMapped;
+    mStartEdgeEdited = fresh->mStartEdgeEdited;
+    mEndEdgeEdited = fresh->mEndEdgeEdited;
+    mTopEdited = fresh->mTopEdited;
+    mBottomEdited = fresh->mBottomEdited;
+    mPartCode = fresh->mPartCode;
+    mEdit.controller = &controller;
+    recalculate();
+    controller.selectEdgeAt(controller.getPickPoint());
+}
+
+bool WallPolyLine::mapSegments(const devTrans3& view, const std::shared_ptr<const Surface>& from,
+                               const std::shared_ptr<const Surface>& to)
+{
+    if (!from || !to) {
+        return false;
+    }
+    const editProjection source(view, from);
+    const editProjection target(view, to);
+    // The point on the target surface that shows where the point on the
+    // source surface does.
+    const auto carried = [&](const Location2& point) {
+        return target.devicePointToSurface(source.surfaceToDevicePoint(point));
+    };
+    bool whole = true;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line& edge = getLine(i);
+        if (dynamic_cast<const cirArc*>(&edge) != nullptr) {
+            getMessagingSystem().assertionFailed(kWallPolyLineSource, __LINE__, -1, "segment");
+            whole = false;
+            continue;
+        }
+        const std::optional<Location2> start = carried(edge.getEndPoint(STARTV));
+        const std::optional<Location2> end = carried(edge.getEndPoint(ENDV));
+        if (!start || !end) {
+            whole = false;
+            continue;
+        }
+        edge.setFromPoints(*start, *end);
+    }
+    recalculate();
+    return whole;
+}
+
+void WallPolyLine::registerWithDocument(basePlan* plan, bool skip)
+{
+    edit* controller = mEdit.controller;
+    Wall* wall = getWall();
+    if (mMapped) {
+        if (wall != nullptr && controller != nullptr) {
+            // What the edit did, carried back from the view's surface onto
+            // the wall's, is what the wall takes.
+            WallPolyLine onWall(*this);
+            onWall.mMapped = false;
+            const std::shared_ptr<const Surface> own = makeEditSurface(onWall, controller->getSurfaceParams());
+            const std::shared_ptr<const Surface> shown = makeDefaultSurface(controller->getView());
+            if (shown) {
+                controller->setEditSurface(*shown);
+            }
+            if (onWall.mapSegments(controller->getView().getDevTrans3(), shown, own)) {
+                onWall.lobject::registerWithDocument(plan, skip);
+            } else {
+                getMessagingSystem().report(kWallPolyLineSource, __LINE__, kWarning, kNotAppliedMessage);
+            }
+        }
+    } else {
+        lobject::registerWithDocument(plan, skip);
+    }
+    if (wall != nullptr) {
+        wall->registerWithDocument(plan, skip);
+    }
+    if (controller != nullptr) {
+        refreshFromWall(*controller);
+    }
+}
 
 std::unique_ptr<WallPolyLine> Wall::makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit&) const
 {

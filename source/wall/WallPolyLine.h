@@ -7,7 +7,11 @@
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
 
+class Surface;
 class Wall;
+class basePlan;
+class devTrans3;
+class edit;
 
 class WallPolyLine : public PendingObject<WallPolyLine, "WallPolyLine", 287, 287, polyLineS2> {
 public:
@@ -31,6 +35,9 @@ public:
     // Editing it and applying it reshapes the wall: its top and bottom edges
     // become the wall's height segments, its moved end edges move the
     // wall's ends.
+
+    // Reported when an edited outline cannot be turned into its wall.
+    static constexpr int kNotAppliedMessage = 272013801;
 
     // The wall the outline stands for; null for none.
     Wall* getWall() const;
@@ -65,7 +72,9 @@ public:
     bool applyToWall();
 
     // After the polyline's own update the outline is applied to its wall
-    // (272013801 when it cannot be), and the edited flags are cleared.
+    // (272013801 when it cannot be), and the edited flags are cleared. A
+    // mapped outline's points are the view's, not the wall's: it is applied
+    // at the end of the edit, and keeps what the edit touched until then.
     int32_t update(int32_t flags) override;
     // Moving an edge notes what it touches; a start or end edge beside it
     // keeps at least one unit of tolerance of its length.
@@ -75,6 +84,30 @@ public:
     // A copy with its edges, its wall and what the edit touched so far.
     lobject* clone() const override;
 
+    // --- The outline an edit on a surface works with (WallPolyLine.cpp) ---------------
+    // The outline of the wall for the controller's surface parameters. The
+    // controller is given the outline's surface; in a wall elevation view
+    // the outline is laid onto the view's own surface instead (mapped), so
+    // that the edit runs on the plane the elevation is drawn on. Null when
+    // the wall gives no outline.
+    static std::unique_ptr<WallPolyLine> makeForEdit(const Wall& wall, edit& controller);
+    // Takes on what its wall now is (edges, wall and fields, as makeForEdit
+    // makes them) and has the controller select again the edge nearest its
+    // pick point.
+    void refreshFromWall(edit& controller);
+    // Moves the end points of every edge from the first surface to the
+    // second along the view's lines of sight. A curved edge cannot be
+    // carried over by its ends: the check "segment" fails and it is left.
+    // False when an edge was left or a point meets no surface.
+    bool mapSegments(const devTrans3& view, const std::shared_ptr<const Surface>& from,
+                     const std::shared_ptr<const Surface>& to);
+    // The points lie on the view's surface rather than the wall's.
+    bool isMapped() const { return mMapped; }
+    // The end of an edit: the outline (on the wall's surface again when it
+    // was mapped) is applied, the wall registered, and the outline rebuilt
+    // from the wall for the edit that made it.
+    void registerWithDocument(basePlan* plan, bool skip) override;
+
     // A change of a wall's top that a wall stacked below (or of its bottom
     // that one above) may have to follow is told once in the program's run
     // (272003801 for the top, 272003800 for the bottom).
@@ -83,6 +116,16 @@ public:
     static void resetStackedWallWarning();
 
 private:
+    // The edit controller an outline was made for; copies are made for no
+    // edit (a drag's copy, the copy registered at the end of an edit).
+    struct ControllerLink {
+        edit* controller = nullptr;
+        ControllerLink() = default;
+        ControllerLink(const ControllerLink&) {}
+        ControllerLink& operator=(const ControllerLink&) { return *this; }
+    };
+
+    ControllerLink mEdit;
     int32_t mPartCode = 0;
     bool mMapped = false;
     bool mStartEdgeEdited = false;

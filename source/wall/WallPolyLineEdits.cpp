@@ -22,8 +22,6 @@
 
 namespace {
 
-// Reported when an edited outline cannot be turned into its wall.
-constexpr int kOutlineNotApplied = 272013801;
 // The stacked-wall warnings: the top or the bottom of the wall changed.
 constexpr int kStackedTopChanged = 272003801;
 constexpr int kStackedBottomChanged = 272003800;
@@ -350,8 +348,12 @@ bool WallPolyLine::applyToWall()
 int32_t WallPolyLine::update(int32_t flags)
 {
     const int32_t answer = polyLineS2::update(flags);
+    if (mMapped) {
+        // In the view's coordinates the points are no places on the wall.
+        return answer;
+    }
     if (!applyToWall()) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kOutlineNotApplied);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNotAppliedMessage);
     }
     clearEditedFlags();
     return answer;

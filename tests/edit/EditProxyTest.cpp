@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <cmath>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "cad/cirArc.h"
+#include "common/ReportWatch.h"
 #include "common/WallOutlineEdges.h"
 #include "document/SaveUndoTestSupport.h"
 #include "document/UndoRedo.h"
@@ -17,15 +20,20 @@
 #include "foundation/devTrans3.h"
 #include "edit/AllowedBehaviorVisitor.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/DefaultEditSurface.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/MakeEditProxyObjectVisitor.h"
 #include "model/FindInfo.h"
+#include "model/SnapProjectionAlgorithm.h"
+#include "shape/Surface.h"
+#include "view3d/viewScene.h"
 #include "platform/frameBox.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/CurvedTurns.h"
+#include "wall/WallLayerOutline.h"
 #include "wall/WallPolyLine.h"
 #include "wall/wPolyEdge.h"
 
@@ -587,6 +595,317 @@ TEST_F(WallFaceDragTest, TheEndEdgeOfACurvedWallDraggedOnAFaceFollowsThePointerR
             info().setMoveEdit(nullptr);
             edit::destroy(mEdit);
             mEdit = nullptr;
+        }
+    }
+}
+
+// The edge of the outline nearest the point, the first of equals.
+int32_t nearestEdgeOf(const polyLine& outline, const Location2& point)
+{
+    int32_t best = -1;
+    double bestDistance = 0.0;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const Location2 a = outline.getLine(i).getEndPoint(STARTV);
+        const Location2 b = outline.getLine(i).getEndPoint(ENDV);
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double squared = dx * dx + dy * dy;
+        const double t =
+            squared > 0.0 ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / squared, 0.0, 1.0) : 0.0;
+        const double distance = std::hypot(a.x + t * dx - point.x, a.y + t * dy - point.y);
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// A top the wall takes as it is, before any edit: the segments from start to
+// end with their heights.
+void setTops(Wall& wall, const std::vector<std::array<double, 4>>& tops)
+{
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    std::erase_if(segments, [](const WallHeightSegment& s) { return s.getKind() == 1; });
+    for (const auto& [x0, x1, y0, y1] : tops) {
+        WallHeightSegment segment(1, y0, y1);
+        segment.setPosition(0, x0);
+        segment.setPosition(1, x1);
+        segments.push_back(segment);
+    }
+}
+
+// When a drag on a face ends, the outline the edit holds is the one the
+// changed wall now gives (a nearly level top levelled; a step whose two
+// tops the drag brought level gone) and the edge selected is the one of
+// that outline nearest the pick: the top, however the edges were
+// renumbered.
+TEST_F(WallFaceDragTest, AfterADragTheOutlineIsTheChangedWallsAndTheEdgeNearestThePickIsSelected)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 4>> tops;
+        Location2 grab; // a point of the dragged top edge
+        double up;      // units
+        double expected;
+    };
+    const Case cases[] = {
+        {"a top rising 1 in 120, up 6", {{0.0, 120.0, 96.0, 97.0}}, Location2(60.0, 96.5), 6.0, 102.5},
+        {"a step down to the first top's height", {{0.0, 60.0, 96.0, 96.0}, {60.0, 120.0, 108.0, 108.0}},
+         Location2(90.0, 108.0), -12.0, 96.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setTops(*mFaced, c.tops);
+        EdgeEditBehavior& behavior = faceEdgeEdit(0);
+        auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+        ASSERT_NE(proxy, nullptr);
+        const int32_t grabbed = nearestEdgeOf(*proxy, c.grab);
+        ASSERT_TRUE(testing_support::edgeWithFlag(*proxy, wPolyEdge::kTopEdge) >= 0);
+        ASSERT_TRUE(dragHandle(behavior, grabbed, {{0, -5.0 * c.up}, {0, -10.0 * c.up}}).has_value());
+        for (const WallHeightSegment& top : segmentsOfKind(1)) {
+            EXPECT_NEAR(top.getHeight(0), c.expected, 0.05);
+            EXPECT_NEAR(top.getHeight(1), c.expected, 0.05);
+        }
+        const std::unique_ptr<WallPolyLine> fresh = mFaced->makeWallPolyLine(mEdit->getSurfaceParams(), *mEdit);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(loopOfPolyLine(*proxy), loopOfPolyLine(*fresh));
+        EXPECT_EQ(proxy->getWall(), mFaced);
+        EXPECT_FALSE(proxy->isTopEdited());
+        const int32_t nearest = nearestEdgeOf(*fresh, mEdit->getPickPoint());
+        EXPECT_EQ(mEdit->getSelectedEdge(), nearest);
+        EXPECT_TRUE(nearest >= 0 && nearest < fresh->numEdges() &&
+                    (loopOfPolyLine(*fresh)[size_t(nearest)].flags & wPolyEdge::kTopEdge) != 0)
+            << "the pick is nearest the top";
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
+}
+
+// The wall as a drag on a face leaves it: its top segments and its ends.
+struct DragResult {
+    std::vector<SegmentRow> segments;
+    Location2 ends[2];
+};
+
+// In a wall elevation the outline is laid on the view's own surface: each
+// point shows where the wall's face point does, and the edit works on that
+// surface. Dragged there, the wall ends as the same drag on the face leaves
+// it: the top of a straight wall seen square on, and the end edge of curved
+// walls seen from beside their end.
+class MappedOutlineTest : public WallFaceDragTest {
+protected:
+    // The drag of the edge of the kind by the pixels, the wall seen as
+    // look() shows it, in an elevation or not; the wall put back as it was
+    // after.
+    template <class Look>
+    DragResult dragOnce(bool elevation, uint16_t kind, const Location2& pixels, Look&& look)
+    {
+        const std::vector<WallHeightSegment> segments = mFaced->getHeightSegments();
+        const uint32_t flags = mFaced->getWallFlags();
+        const std::unique_ptr<Line> shape(static_cast<Line*>(mFaced->getRefLine().clone()));
+        viewScene scene(&mDocument, mFloor);
+        scene.setViewType(4);
+        mView.setViewScene(elevation ? &scene : nullptr);
+        look();
+        EdgeEditBehavior& behavior = faceEdgeEditAsSeen(0);
+        DragResult result;
+        auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+        if (proxy == nullptr) {
+            ADD_FAILURE() << "no outline";
+        } else {
+            EXPECT_EQ(proxy->isMapped(), elevation);
+            if (elevation) {
+                checkOnTheViewsSurface(*proxy);
+            }
+            const int32_t edge = edgeWith(*proxy, kind);
+            EXPECT_TRUE(dragHandle(behavior, edge, {{pixels.x / 2.0, pixels.y / 2.0}, pixels}).has_value());
+            if (elevation) {
+                // What the edit holds after is the changed wall's outline,
+                // on the view's surface again.
+                EXPECT_TRUE(proxy->isMapped());
+                checkOnTheViewsSurface(*proxy);
+            }
+        }
+        // The tops the edit made (the bottoms that follow the floor are the
+        // document's rebuild's, made at its first rebuild only).
+        for (const SegmentRow& row : segmentRows(*mFaced)) {
+            if (std::get<0>(row) == 1) {
+                result.segments.push_back(row);
+            }
+        }
+        result.ends[0] = mFaced->getEndPoint(0);
+        result.ends[1] = mFaced->getEndPoint(1);
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+        mView.setViewScene(nullptr);
+        mFaced->setReferenceLine(*shape);
+        mFaced->rebuildOwnVertices();
+        mFaced->getHeightSegments() = segments;
+        mFaced->setWallFlags(flags);
+        return result;
+    }
+
+    // The edit works on the view's surface, and every point of the outline
+    // shows where the same point of the wall's own outline does on its face.
+    void checkOnTheViewsSurface(const WallPolyLine& proxy)
+    {
+        const std::shared_ptr<const Surface> shown = makeDefaultSurface(mView);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(sameSurface(mEdit->getEditSurface(), shown));
+        const std::shared_ptr<const Surface> face = makeEditSurface(*mFaced, mEdit->getSurfaceParams());
+        ASSERT_TRUE(face);
+        const std::unique_ptr<WallPolyLine> own = mFaced->makeWallPolyLine(mEdit->getSurfaceParams(), *mEdit);
+        ASSERT_EQ(proxy.numEdges(), own->numEdges());
+        const editProjection onView(mView.getDevTrans3(), shown);
+        const editProjection onFace(mView.getDevTrans3(), face);
+        for (int32_t i = 0; i < proxy.numEdges(); ++i) {
+            for (const int end : {STARTV, ENDV}) {
+                const Location2 seen = onView.surfaceToDevicePoint(proxy.getLine(i).getEndPoint(end));
+                EXPECT_LT(seen.distanceTo(onFace.surfaceToDevicePoint(own->getLine(i).getEndPoint(end))), 1e-6)
+                    << "edge " << i << " end " << end;
+            }
+        }
+    }
+
+    void expectSame(const DragResult& mapped, const DragResult& onFace)
+    {
+
+        ASSERT_EQ(mapped.segments.size(), onFace.segments.size());
+        for (size_t i = 0; i < mapped.segments.size(); ++i) {
+            const auto& [k, f, l, x0, x1, y0, y1] = mapped.segments[i];
+            const auto& [k2, f2, l2, u0, u1, v0, v1] = onFace.segments[i];
+            EXPECT_EQ(std::tie(k, f, l), std::tie(k2, f2, l2)) << i;
+            EXPECT_NEAR(x0, u0, 1e-6) << i;
+            EXPECT_NEAR(x1, u1, 1e-6) << i;
+            EXPECT_NEAR(y0, v0, 1e-6) << i;
+            EXPECT_NEAR(y1, v1, 1e-6) << i;
+        }
+        for (int end : {0, 1}) {
+            EXPECT_LT(mapped.ends[end].distanceTo(onFace.ends[end]), 1e-6) << "end " << end;
+        }
+    }
+};
+
+TEST_F(MappedOutlineTest, InAWallElevationTheOutlineLiesOnTheViewsSurfaceAndChangesTheWallAsOnTheFace)
+{
+    {
+        SCOPED_TRACE("a straight wall's top up 12");
+        const auto look = [&] { lookAtSide(0); };
+        const DragResult mapped = dragOnce(true, wPolyEdge::kTopEdge, Location2(0.0, -120.0), look);
+        const DragResult onFace = dragOnce(false, wPolyEdge::kTopEdge, Location2(0.0, -120.0), look);
+        ASSERT_EQ(onFace.segments.size(), 1u);
+        EXPECT_NEAR(std::get<5>(onFace.segments[0]), 108.0, 0.05) << "the drag did not raise the top";
+        expectSame(mapped, onFace);
+    }
+    constexpr double radius = 120.0;
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        SCOPED_TRACE(testing::Message() << turn.what << ", the end edge on past the end");
+        mFaced->setReferenceLine(turn.line(radius));
+        mFaced->rebuildOwnVertices();
+        for (WallHeightSegment& segment : mFaced->getHeightSegments()) {
+            segment.setPosition(1, mFaced->getLength());
+        }
+        const Location2 end = mFaced->getEndPoint(1);
+        const Vector2 outward = mFaced->getLeftNormalAt(end);
+        const Vector2 onward = mFaced->getTangentAt(end);
+        const Location2 away(0.866 * outward.dx + 0.5 * onward.dx, 0.866 * outward.dy + 0.5 * onward.dy);
+        const bool inner = outward.dx * end.x + outward.dy * end.y < 0.0;
+        const auto look = [&] { lookFrom(Location3(end.x, end.y, 48.0), away, inner ? 60.0 : 400.0, 4.0); };
+        // On past the end: the way the face runs there on the screen.
+        look();
+        double depth = 0.0;
+        const Location2 at = mView.getDevTrans3().planToDevice(Location3(end.x, end.y, 48.0), depth);
+        const Location2 past = mView.getDevTrans3().planToDevice(
+            Location3(end.x + onward.dx * 5.0, end.y + onward.dy * 5.0, 48.0), depth);
+        const Location2 way((past.x - at.x) / past.distanceTo(at), (past.y - at.y) / past.distanceTo(at));
+        const Location2 pixels(std::round(way.x * 40.0), std::round(way.y * 40.0));
+        const double length = mFaced->getLength();
+        const DragResult onFace = dragOnce(false, wPolyEdge::kEndEnd, pixels, look);
+        const DragResult mapped = dragOnce(true, wPolyEdge::kEndEnd, pixels, look);
+        EXPECT_GT(onFace.ends[1].distanceTo(end), 1.0) << "the drag did not move the end";
+        EXPECT_NEAR(mFaced->getLength(), length, 1e-9);
+        expectSame(mapped, onFace);
+    }
+}
+
+// A mapped outline that cannot be carried back onto the wall's face (the
+// view has turned to look along the face) is not applied at the end of the
+// edit: 272013801 says so and the wall keeps its top. Until the end the
+// outline's points, the view's, are no places on the wall: an update
+// applies nothing.
+TEST_F(MappedOutlineTest, AMappedOutlineThatCannotReachTheWallsFaceIsNotApplied)
+{
+    viewScene scene(&mDocument, mFloor);
+    scene.setViewType(4);
+    mView.setViewScene(&scene);
+    lookAtSide(0);
+    faceEdgeEditAsSeen(0);
+    auto* proxy = dynamic_cast<WallPolyLine*>(mEdit->getEditProxy());
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_TRUE(proxy->isMapped());
+    proxy->offsetEdge(edgeWith(*proxy, wPolyEdge::kTopEdge), 12.0, mEdit);
+    proxy->update(0);
+    EXPECT_TRUE(proxy->isTopEdited());
+    ASSERT_EQ(segmentsOfKind(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(1)[0].getHeight(0), 96.0);
+    lookFrom(Location3(60.0, 0.0, 48.0), Location2(1.0, 0.0), 400.0, 10.0);
+    {
+        testing_support::ReportWatch watch;
+        proxy->registerWithDocument(mFloor, false);
+        EXPECT_EQ(watch.countCode(WallPolyLine::kNotAppliedMessage), 1);
+    }
+    ASSERT_EQ(segmentsOfKind(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(1)[0].getHeight(0), 96.0);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(1)[0].getHeight(1), 96.0);
+    EXPECT_FALSE(proxy->isTopEdited());
+    info().setMoveEdit(nullptr);
+    edit::destroy(mEdit);
+    mEdit = nullptr;
+    mView.setViewScene(nullptr);
+}
+
+// Mapping an outline onto another surface carries each straight edge's end
+// points; a curved edge cannot be carried by its ends: the check "segment"
+// fails for it, it is left as it was, and the mapping answers that the
+// outline was not carried whole.
+TEST_F(WallFaceDragTest, MappingAnOutlineLeavesACurvedEdgeAndSaysSo)
+{
+    lookAtSide(0);
+    const std::shared_ptr<FindInfoData> params = std::make_shared<WallEditSurfaceData>(1, 0);
+    const std::shared_ptr<const Surface> face = makeEditSurface(*mFaced, params);
+    const std::shared_ptr<const Surface> across =
+        std::make_shared<const Surface>(Location3(-30.0, -50.0, 10.0), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0));
+    ASSERT_TRUE(face);
+    for (const bool withArc : {false, true}) {
+        SCOPED_TRACE(withArc ? "a curved top" : "straight edges");
+        std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*mFaced, 0, 0);
+        ASSERT_EQ(outline->numEdges(), 4);
+        const int32_t top = edgeWith(*outline, wPolyEdge::kTopEdge);
+        if (withArc) {
+            outline->replaceEdge(new cirArc(Location2(60.0, 0.0), std::hypot(60.0, 96.0), std::atan2(96.0, -60.0),
+                                            std::atan2(96.0, 60.0), true),
+                                 &outline->getLine(top));
+        }
+        const ElevationLoop before = loopOfPolyLine(*outline);
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(outline->mapSegments(mView.getDevTrans3(), face, across), !withArc);
+        EXPECT_EQ(watch.count("segment"), withArc ? 1 : 0);
+        const editProjection from(mView.getDevTrans3(), face);
+        const editProjection to(mView.getDevTrans3(), across);
+        for (int32_t i = 0; i < outline->numEdges(); ++i) {
+            for (const int end : {STARTV, ENDV}) {
+                const Location2 was = end == STARTV ? before[size_t(i)].a : before[size_t(i)].b;
+                const Location2 now = outline->getLine(i).getEndPoint(end);
+                if (withArc && i == top) {
+                    EXPECT_EQ(now, was) << "the curved edge moved";
+                    continue;
+                }
+                EXPECT_GT(now.distanceTo(was), 1.0) << i;
+                EXPECT_LT(to.surfaceToDevicePoint(now).distanceTo(from.surfaceToDevicePoint(was)), 1e-6) << i;
+            }
         }
     }
 }
