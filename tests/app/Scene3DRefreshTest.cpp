@@ -79,14 +79,15 @@ protected:
         mDocument->getGenInfo()->setTerrain(nullptr);
     }
     // Paints what is invalid and lets the toolkit run: whether the window
-    // painted meanwhile.
+    // painted meanwhile. The wait ends at the first paint; its bound is wide
+    // for a loaded machine, where the software renderer can take seconds.
     bool paintsWhatIsInvalid()
     {
         const int before = mWindow->paints;
         if (wxWindow* canvas = mWindow->getCanvas()) {
             canvas->Update();
         }
-        testing_support::pumpEventsUntil([&] { return mWindow->paints != before; }, 1000);
+        testing_support::pumpEventsUntil([&] { return mWindow->paints != before; }, 5000);
         return mWindow->paints != before;
     }
 
