@@ -497,6 +497,8 @@ int Document::saveToFile(const std::string& path, bool commit)
 {
     const ScopedWaitCursorDisable waitCursor;
     fileIOStream stream(path, kCurrentFileVersion, fileIOStream::kReplaceTarget, commit);
+    // An undo snapshot lives only as long as the session that wrote it.
+    stream.setFolderForced(!mWritingUndo);
     return writeToStream(stream);
 }
 

@@ -454,7 +454,7 @@ void fileIOStream::commitReplacement()
     // Without install() the replacement removes its file when it ends, and
     // the target stays as it was.
     const std::unique_ptr<FileReplacement> replacement = std::move(mReplacement);
-    if (!stored || !replacement->install()) {
+    if (!stored || !replacement->install(mFolderForced)) {
         throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
 }

@@ -58,6 +58,10 @@ public:
     // removes the new file, when any of that fails.
     void commitReplacement();
     bool isReplacing() const { return mReplacement != nullptr; }
+    // Whether commitReplacement() forces the target's folder onto the disk
+    // (by default it does): a file of the session only, such as an undo
+    // snapshot, needs its name on the disk no more than its data.
+    void setFolderForced(bool forced) { mFolderForced = forced; }
 
     const std::string& getPath() const { return mPath; }
 
@@ -99,6 +103,7 @@ private:
     std::FILE* mFile = nullptr;
     std::unique_ptr<char[]> mBuffer;
     bool mCommit = false;
+    bool mFolderForced = true;
     // The length of the data: the file's length when opened, grown by writes.
     uint64_t mSize = 0;
     std::unique_ptr<FileReplacement> mReplacement;

@@ -811,7 +811,7 @@ int FileReplacement::create(const std::string& target, unsigned newFileMode)
     return -1;
 }
 
-bool FileReplacement::install()
+bool FileReplacement::install(bool forceFolder)
 {
     if (mTemporary.empty()) {
         return false;
@@ -822,15 +822,20 @@ bool FileReplacement::install()
     }
     mTemporary.clear();
     releaseLock();
+    if (!forceFolder) {
+        return true;
+    }
     // The rename itself reaches the disk with the folder. A folder that
     // cannot be synced at all (some file systems refuse it) is no failure;
     // one that fails to store it is.
     const std::string folder = fs::path(mTarget).parent_path().string();
-    const int folderDescriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string opened = folder.empty() ? "." : folder;
+    const int folderDescriptor = ::open(opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderDescriptor < 0) {
         return true;
     }
-    const bool synced = ::fsync(folderDescriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const bool synced = (::fsync(folderDescriptor) == 0 || errno == EINVAL || errno == ENOTSUP) &&
+                        !isFileStepFaulted(FileStep::sync, opened);
     ::close(folderDescriptor);
     return synced;
 }

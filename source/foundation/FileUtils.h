@@ -93,10 +93,12 @@ public:
     // open descriptor, -1 on failure. The caller writes and closes it (or
     // hands it to a C stream that closes it), then calls install().
     int create(const std::string& target, unsigned newFileMode);
-    // Renames the new file over the target and flushes the folder; false
-    // (and the new file removed, the target untouched when the rename
-    // failed) when that fails.
-    bool install();
+    // Renames the new file over the target and, with forceFolder, forces
+    // the folder onto the disk; false (and the new file removed, the target
+    // untouched when the rename failed) when that fails. A file whose data
+    // need not outlive the session (an undo snapshot) leaves the folder
+    // alone: forcing it waits for the disk.
+    bool install(bool forceFolder = true);
     // Removes the new file unless it was installed; nothing to do afterwards.
     void discard();
     const std::string& getTemporaryPath() const { return mTemporary; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,45 @@ TEST_F(UndoFixture, WithoutAViewShowingTheDocumentThereIsNoUndo)
     EXPECT_EQ(lineXs(document()), std::vector<double>{1});
     view().setOpen(true);
     EXPECT_TRUE(document().canUndo());
+}
+
+// Forcing a folder onto the disk is refused for every folder; only files
+// that outlive the session (a save, an auto-save copy) ask for it, so only
+// they fail, and an undo snapshot is written without waiting for the disk.
+TEST_F(UndoFixture, OnlyFilesThatOutliveTheSessionForceTheirFolderOntoTheDisk)
+{
+    open();
+    std::vector<std::string> forcedFolders;
+    const HookGuard<FileStepFault> refuseFolders(setFileStepFault, [&](FileStep step, const std::string& path) {
+        if (step != FileStep::sync || !fs::is_directory(path)) {
+            return false;
+        }
+        forcedFolders.push_back(path);
+        return true;
+    });
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+        bool forcesFolder;
+    };
+    const std::string plan = mSettings.file("house.plan");
+    const std::vector<Case> cases{
+        {"undo snapshot",
+         [&] {
+             const int32_t index = document().getUndoIndex();
+             edit(1);
+             return document().getUndoIndex() == index + 1 && snapshotFile(index);
+         },
+         false},
+        {"save", [&] { return document().saveToFile(plan, true) == 0; }, true},
+        {"copy not forced to disk", [&] { return document().saveToFile(plan, false) == 0; }, true},
+    };
+    for (const Case& c : cases) {
+        forcedFolders.clear();
+        ReportWatch watch;
+        EXPECT_EQ(c.write(), !c.forcesFolder) << c.name;
+        EXPECT_EQ(forcedFolders.size(), c.forcesFolder ? 1u : 0u) << c.name;
+    }
 }
 
 TEST(UndoFiles, AnOpenedPlanUndoesBackToTheStateAsOpened)
