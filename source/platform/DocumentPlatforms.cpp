@@ -32,6 +32,7 @@
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallOverlapResolver.h"
+#include "wall/WallPlatformOpenings.h"
 
 namespace {
 
@@ -78,8 +79,10 @@ void clearRebuiltWallParts(Wall& wall)
     std::erase_if(wall.getHeightSegments(),
                   [&wall](const WallHeightSegment& segment) { return !keptThroughRebuild(wall, segment); });
     wall.setWallFlags(wall.getWallFlags() & ~kWallRebuildFlag);
-    // The automatic platform openings are laid out again by the rebuild.
+    // The automatic platform openings are laid out again by the rebuild, and
+    // the platforms' edges leave theirs on the walls again.
     wall.removeAutomaticPlatformOpenings();
+    removePlatformEdgeOpenings(wall);
 }
 
 // First validations of the application's run; only the first rebuild

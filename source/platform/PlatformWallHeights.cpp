@@ -16,6 +16,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/Units.h"
+#include "openings/platOpen.h"
 #include "platform/AtticWallMemory.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/FloorPlatformBoxes.h"
@@ -28,8 +29,14 @@
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallPlatformOpenings.h"
 
 namespace {
+
+// The kind value of the openings platform edges leave on walls.
+constexpr int16_t kEdgeOpeningKind = 4;
+// The update an opening gets when only its faces are to be made again.
+constexpr int32_t kFacesChangedUpdate = 32;
 
 // The depth of a beam without one of its own: 8 in, in length steps.
 constexpr int32_t kDefaultBeamDepthInches = 8;
@@ -883,6 +890,14 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                         platformOnRight = away.dx * left.dx + away.dy * left.dy > 0.0;
                     }
                     const bool same = stretch.runsWith == platformOnRight;
+                    // The wall keeps an opening over the stretch the edge
+                    // meets it along, taken again when a rebuild meets the
+                    // same edge; its faces are made again.
+                    double openFrom = stretch.from;
+                    double openTo = stretch.to;
+                    platOpen* edgeOpening =
+                        makePlatformEdgeOpening(*taker, openFrom, openTo, walls, kEdgeOpeningKind, *platform);
+                    edgeOpening->update(kFacesChangedUpdate);
                     const bool keep = passes ? ((stretch.side == 0 && !same) || (stretch.side == 1 && same))
                                              : ((stretch.side == 1 && !same) || (stretch.side == 0 && same));
                     if (!keep) {
@@ -940,6 +955,13 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                                 continue;
                             }
                         }
+                    }
+                    // A platform passing the wall, neither retaining nor a
+                    // slab, leaves its opening over just the stretch taken.
+                    if (passes && !platform->hasPlatFlag(platForm::kRetaining | platForm::kMonolithicSlab)) {
+                        placePlatformOpeningOver(*taker, *edgeOpening, std::min(stretch.from, stretch.to),
+                                                 std::max(stretch.from, stretch.to));
+                        edgeOpening->update(kFacesChangedUpdate);
                     }
                     // The face points, the stretch turned the edge's way.
                     const Location2 start = taker->getPointAlong(0.0);

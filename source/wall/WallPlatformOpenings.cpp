@@ -94,6 +94,19 @@ int32_t toIntegerUnits(double length)
     return static_cast<int32_t>(std::lround(length * gLengthSubdivisions));
 }
 
+// Whether the opening is one a platform edge leaves: marked as a floor's or
+// another platform's, with no other mark and no rise. Openings a plan's
+// file brings with other marks (no hole on a side, a stair's climb) are
+// nothing a platform edge makes again, and stay.
+bool isPlatformEdgeOpening(const platOpen& gap)
+{
+    const bool fromEdge =
+        gap.getFlagByte(platOpen::kFlagFromRoofEdge) != 0 || gap.getFlagByte(platOpen::kFlagFromFloorEdge) != 0;
+    return fromEdge && gap.getFlagByte(platOpen::kFlagSkipSide1) == 0 &&
+           gap.getFlagByte(platOpen::kFlagSkipSide0) == 0 && gap.getFlagByte(platOpen::kFlagExtra) == 0 &&
+           gap.getRise() == 0;
+}
+
 // Moves an opening's ends to [left, right], keeping it in wall order.
 void placeOpeningOver(Wall& wall, platOpen& gap, double left, double right)
 {
@@ -497,6 +510,42 @@ void Wall::layoutRailingOpenings()
     }
 }
 
+platOpen* makePlatformEdgeOpening(Wall& wall, double& from, double& to, plan& floor, int16_t type,
+                                  const platForm& platform)
+{
+    const double reach = 6.1 * gRoundUnitsPerInch;
+    const double length = wall.getLength();
+    if (to < from) {
+        std::swap(from, to);
+    }
+    // A passing floor's edge left its opening over the stretch itself.
+    const double rawFrom = from;
+    const double rawTo = to;
+    if (std::fabs(from) <= reach) {
+        from = 0.0;
+    }
+    if (std::fabs(length - to) <= reach) {
+        to = length;
+    }
+    const int byte = platform.getPlatKind() == platForm::kFloor ? platOpen::kFlagFromFloorEdge : platOpen::kFlagFromRoofEdge;
+    // The same edge met again takes its opening again, as made or as the
+    // stretch left it.
+    const auto over = [](const platOpen& gap, double left, double right) {
+        return std::fabs(gap.getLeftEnd() - left) < 0.01 && std::fabs(gap.getRightEnd() - right) < 0.01;
+    };
+    for (lobject* object : wall.getOpeningList()) {
+        auto* gap = dynamic_cast<platOpen*>(object);
+        if (gap != nullptr && gap->getFlagByte(byte) != 0 && (over(*gap, from, to) || over(*gap, rawFrom, rawTo))) {
+            gap->setKindValue(static_cast<uint8_t>(type));
+            return gap;
+        }
+    }
+    auto* made = new platOpen(floor.getDocument(), from, to, type, &wall);
+    made->setFlagByte(byte, 1);
+    wall.addOpening(made, Wall::kAddQuiet, true);
+    return made;
+}
+
 platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan& floor, int16_t type, const platForm& platform,
                                     const Line& edgeLine)
 {
@@ -505,35 +554,39 @@ platOpen* Wall::makeRoofEdgeOpening(pvector& segment, plan& floor, int16_t type,
     if (none) {
         return nullptr;
     }
-    const double reach = 6.1 * gRoundUnitsPerInch;
-    const double length = getLength();
     double a = getDistanceAlong(segment.getStart());
     double b = getDistanceAlong(segment.getEndPoint(ENDV));
     const bool reversed = b < a;
-    if (reversed) {
-        std::swap(a, b);
-    }
-    if (std::fabs(a) <= reach) {
-        a = 0.0;
-    }
-    if (std::fabs(length - b) <= reach) {
-        b = length;
-    }
+    platOpen* made = makePlatformEdgeOpening(*this, a, b, floor, type, platform);
     segment = reversed ? pvector(getPointAlong(b), getPointAlong(a)) : pvector(getPointAlong(a), getPointAlong(b));
-    const int byte = platform.getPlatKind() == platForm::kFloor ? platOpen::kFlagFromFloorEdge : platOpen::kFlagFromRoofEdge;
-    // The same edge met again takes its opening again.
-    for (lobject* object : mOpenings) {
+    return made;
+}
+
+void placePlatformOpeningOver(Wall& wall, platOpen& gap, double left, double right)
+{
+    if (gap.getLeftEnd() == left && gap.getRightEnd() == right) {
+        return;
+    }
+    placeOpeningOver(wall, gap, left, right);
+    // Linked again, so that it stands in the wall's list by its new place.
+    if (wall.unlinkOpening(&gap)) {
+        wall.addOpening(&gap, Wall::kAddQuiet, false);
+    }
+}
+
+void removePlatformEdgeOpenings(Wall& wall)
+{
+    std::vector<platOpen*> leaving;
+    for (lobject* object : wall.getOpeningList()) {
         auto* gap = dynamic_cast<platOpen*>(object);
-        if (gap != nullptr && gap->getFlagByte(byte) != 0 && std::fabs(gap->getLeftEnd() - a) < 0.01 &&
-            std::fabs(gap->getRightEnd() - b) < 0.01) {
-            gap->setKindValue(static_cast<uint8_t>(type));
-            return gap;
+        if (gap != nullptr && isPlatformEdgeOpening(*gap)) {
+            leaving.push_back(gap);
         }
     }
-    auto* made = new platOpen(floor.getDocument(), a, b, type, this);
-    made->setFlagByte(byte, 1);
-    addOpening(made, kAddQuiet, true);
-    return made;
+    for (platOpen* gap : leaving) {
+        wall.detachOpening(gap);
+        delete gap;
+    }
 }
 
 void Wall::updateBumpOutWindows()

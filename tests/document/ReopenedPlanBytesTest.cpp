@@ -28,6 +28,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The platform openings the floors' edges left on the walls of the floor.
+int floorEdgeOpeningsOn(plan& floor)
+{
+    int count = 0;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        if (const Wall* wall = floor.getWalls().getAt(i)) {
+            count += int(std::count_if(wall->getOpeningList().begin(), wall->getOpeningList().end(),
+                                       [](const lobject* object) {
+                                           const auto* gap = dynamic_cast<const platOpen*>(object);
+                                           return gap != nullptr && gap->getFlagByte(platOpen::kFlagFromFloorEdge) != 0;
+                                       }));
+        }
+    }
+    return count;
+}
+
 std::vector<uint32_t> reopenedWallIDs(plan& floor)
 {
     std::vector<uint32_t> ids;
@@ -92,6 +108,9 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     ASSERT_GE(floor->getRooms().countObjects(), 2);
     ASSERT_EQ(floor->getPlatforms().countObjects(), 2) << "the rooms at one height share a floor and a ceiling";
     const std::vector<uint32_t> drawnIDs = reopenedWallIDs(*floor);
+    // The walls round the rooms hold the openings the floor's edges left.
+    const int edgeOpenings = floorEdgeOpeningsOn(*floor);
+    EXPECT_GT(edgeOpenings, 0);
     const auto openings = railing->getOpeningList();
     ASSERT_EQ(std::count_if(openings.begin(), openings.end(),
                             [](const lobject* object) {
@@ -109,6 +128,7 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
         std::shared_ptr<Document> opened;
         ASSERT_TRUE(openDocument(previous.string(), opened));
         EXPECT_EQ(reopenedWallIDs(*opened->getFloorPlan(1)), drawnIDs) << "the walls keep their numbers";
+        EXPECT_EQ(floorEdgeOpeningsOn(*opened->getFloorPlan(1)), edgeOpenings);
         const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
         ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
         EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");

@@ -265,8 +265,10 @@ TEST(PlatformRebuild, TheClearingKeepsOnlyTheWallHeightsTheUserFixedAndLowersThe
     }
 }
 
-// The rebuild drops the platform openings nothing marked as a platform
-// edge's and lays a railing's out again, the same at every rebuild.
+// The rebuild drops the automatic platform openings and those platform
+// edges left, lays a railing's out again and has the room's floor edge leave
+// its opening on each wall along it, the same at every rebuild; an opening
+// marked in another way is nothing the rebuild makes again and stays.
 TEST(PlatformRebuild, TheClearingDropsTheAutomaticPlatformOpeningsAndARailingGetsItsOwnAgain)
 {
     UnitSystemGuard units(false);
@@ -283,35 +285,50 @@ TEST(PlatformRebuild, TheClearingDropsTheAutomaticPlatformOpeningsAndARailingGet
         return gap;
     };
     place(plain, 10.0, 30.0, -1);
-    platOpen* marked = place(plain, 40.0, 60.0, platOpen::kFlagFromRoofEdge);
+    place(plain, 40.0, 60.0, platOpen::kFlagFromRoofEdge);
+    platOpen* kept = place(plain, 70.0, 90.0, platOpen::kFlagSkipSide1);
     Wall& railing = *walls[1];
     railing.setRailing(true);
     place(railing, 10.0, 30.0, -1);
 
-    const auto automaticOf = [](const Wall& wall) {
+    const auto ofKind = [](const Wall& wall, int byte) {
         std::vector<platOpen*> found;
         for (lobject* object : wall.getOpeningList()) {
-            if (auto* gap = dynamic_cast<platOpen*>(object); gap != nullptr && gap->isAutomatic()) {
+            auto* gap = dynamic_cast<platOpen*>(object);
+            if (gap != nullptr && (byte < 0 ? gap->isAutomatic() : gap->getFlagByte(byte) != 0)) {
                 found.push_back(gap);
             }
         }
         return found;
     };
+    // The floor's edge runs along each wall's inside face, from the face of
+    // the wall joined at one end to that of the other (6 in walls).
+    const auto expectRebuilt = [&]() {
+        EXPECT_TRUE(ofKind(plain, -1).empty());
+        EXPECT_TRUE(ofKind(plain, platOpen::kFlagFromRoofEdge).empty());
+        ASSERT_EQ(plain.getOpeningList().size(), 2u);
+        EXPECT_EQ(ofKind(plain, platOpen::kFlagSkipSide1), std::vector<platOpen*>{kept});
+        for (Wall* wall : {&plain, &railing}) {
+            const std::vector<platOpen*> edge = ofKind(*wall, platOpen::kFlagFromFloorEdge);
+            ASSERT_EQ(edge.size(), 1u);
+            EXPECT_NEAR(edge[0]->getLeftEnd(), 3.0, 1e-9);
+            EXPECT_NEAR(edge[0]->getRightEnd(), wall->getLength() - 3.0, 1e-9);
+        }
+        // The railing's one laid-out opening covers the floor edge's and
+        // reaches 3 in beyond it at each end.
+        const std::vector<platOpen*> laid = ofKind(railing, -1);
+        ASSERT_EQ(laid.size(), 1u);
+        EXPECT_NEAR(laid[0]->getLeftEnd(), 0.0, 1e-9);
+        EXPECT_NEAR(laid[0]->getRightEnd(), railing.getLength(), 1e-9);
+        EXPECT_EQ(railing.getOpeningList().size(), 2u);
+    };
     floors.document.makeAllPlats();
-    EXPECT_TRUE(automaticOf(plain).empty());
-    ASSERT_EQ(plain.getOpeningList().size(), 1u);
-    EXPECT_EQ(plain.getOpeningList()[0], marked);
-    // The railing's one opening now runs its whole length and 3 in beyond.
-    const std::vector<platOpen*> laid = automaticOf(railing);
-    ASSERT_EQ(laid.size(), 1u);
-    EXPECT_NEAR(laid[0]->getLeftEnd(), -3.0, 1e-9);
-    EXPECT_NEAR(laid[0]->getRightEnd(), railing.getLength() + 3.0, 1e-9);
-    const int32_t top = laid[0]->getTopHeight();
+    expectRebuilt();
+    const int32_t top = ofKind(railing, -1).empty() ? 0 : ofKind(railing, -1)[0]->getTopHeight();
     floors.document.makeAllPlats();
-    ASSERT_EQ(automaticOf(railing).size(), 1u);
-    EXPECT_NEAR(automaticOf(railing)[0]->getRightEnd(), railing.getLength() + 3.0, 1e-9);
-    EXPECT_EQ(automaticOf(railing)[0]->getTopHeight(), top);
-    EXPECT_EQ(plain.getOpeningList().size(), 1u);
+    expectRebuilt();
+    ASSERT_EQ(ofKind(railing, -1).size(), 1u);
+    EXPECT_EQ(ofKind(railing, -1)[0]->getTopHeight(), top);
 }
 
 // An opening in an outer wall of an upper floor reaches no higher than the

@@ -21,6 +21,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "openings/platOpen.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
@@ -1030,6 +1031,68 @@ TEST_F(HeightFloor, FloorEdgeOnAWallFaceLinksAndFitsTheJoinedWallsEnds)
         const auto bottoms = segmentsOfKind(*slanting, 2);
         ASSERT_EQ(bottoms.size(), 1u);
         EXPECT_NEAR(bottoms[0].getHeight(0), c.linked ? 10.0 * inch : 0.0, 1e-9);
+        x += 1000.0 * inch;
+    }
+}
+
+// A floor platform drawn to a wall's face leaves one opening on the wall
+// where its edge runs along it, over the stretch the wall takes (a retaining
+// floor's ends are drawn onto the wall's ends within 6.1 in); linking again
+// takes that opening again with its faces to be made anew, and the rebuild's
+// clearing takes it away with the platform.
+TEST_F(HeightFloor, AFloorEdgeOnAWallFaceLeavesOneOpeningOverItsStretch)
+{
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* name;
+        uint32_t platformFlags;
+        double left, right;
+    };
+    const Case cases[] = {
+        {"a floor passing the wall: the stretch itself", 0, 4.0, 100.0},
+        {"a retaining floor: the ends drawn onto the wall's", platForm::kRetaining, 0.0, 100.0},
+    };
+    double x = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wall* wall = addWall({x, 0}, {x + 100 * inch, 0});
+        wall->getMainPart().setOwnThickness(6.0 * inch);
+        platForm* platform = addOutline<platForm>(x + 4 * inch, 60 * inch, x + 110 * inch, 3 * inch);
+        platform->setPlatKind(platForm::kFloor);
+        platform->setElevation(10.0 * inch);
+        platform->setPlatFlags(c.platformFlags);
+        for (Line* edge : platform->getEdges()) {
+            platEd::attachNew(*edge);
+        }
+        const auto edgeOpenings = [wall]() {
+            std::vector<platOpen*> found;
+            for (lobject* object : wall->getOpeningList()) {
+                if (auto* gap = dynamic_cast<platOpen*>(object)) {
+                    found.push_back(gap);
+                }
+            }
+            return found;
+        };
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        const std::vector<platOpen*> made = edgeOpenings();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->getFlagByte(platOpen::kFlagFromFloorEdge), 1);
+        EXPECT_EQ(made[0]->getFlagByte(platOpen::kFlagFromRoofEdge), 0);
+        EXPECT_NEAR(made[0]->getLeftEnd(), c.left * inch, 1e-9);
+        EXPECT_NEAR(made[0]->getRightEnd(), c.right * inch, 1e-9);
+        // It opens nothing of the wall by itself.
+        EXPECT_EQ(made[0]->getTopHeight(), 0);
+        EXPECT_EQ(made[0]->getBottomHeight(), 0);
+
+        made[0]->setFacesValid(true);
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        EXPECT_EQ(edgeOpenings(), made) << "taken again, not doubled";
+        EXPECT_FALSE(made[0]->areFacesValid());
+
+        document.clearPlatforms();
+        EXPECT_TRUE(edgeOpenings().empty());
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        EXPECT_TRUE(edgeOpenings().empty());
         x += 1000.0 * inch;
     }
 }
