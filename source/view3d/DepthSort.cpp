@@ -455,13 +455,15 @@ void viewScene::depthSort(std::vector<Face*>& list, const double rect[4])
             countAtReport = output.size();
         }
 
-        size_t candidates = 0;
-        while (candidates < work.size() && (work[candidates]->hasFlag(Face::kMovedBySort) ||
-                                            work[candidates]->getProjectedMinZ() < s->getProjectedMaxZ())) {
-            ++candidates;
-        }
+        // The candidates are the faces ahead in the work list up to the first
+        // one that is neither marked nor reaches into this face's depth range.
+        // The list changes only where the scan stops, so it is read once.
+        const double sMaxZ = s->getProjectedMaxZ();
+        auto isCandidate = [sMaxZ](const Face* q) {
+            return q->hasFlag(Face::kMovedBySort) || q->getProjectedMinZ() < sMaxZ;
+        };
         bool stopped = false;
-        for (size_t i = 0; i < candidates && !stopped; ++i) {
+        for (size_t i = 0; i < work.size() && !stopped && isCandidate(work[i]); ++i) {
             Face* q = work[i];
             // Faces apart on the screen are passed over first: the cheapest
             // test, and most candidates fail it.

@@ -11,6 +11,7 @@
 #include "foundation/segment3.h"
 #include "text/SegmentClip.h"
 #include "view3d/FaceObject.h"
+#include "view3d/FaceSplit.h"
 #include "materials/MaterialObject.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
@@ -643,17 +644,22 @@ bool Face::edgeMeetsRect(const double rect[4]) const
     return false;
 }
 
+bool projectedBoundsMayHide(const double hider[6], const double hidden[6])
+{
+    const double* p = hidden;
+    const double* q = hider;
+    if (!(q[3] <= p[3] && q[0] >= p[0] && q[4] <= p[4] && q[1] >= p[1])) {
+        return false;
+    }
+    return !(p[2] > q[2] || p[2] > q[5]);
+}
+
 bool Face::isOccludedBy(const Face& other) const
 {
     if (this == &other) {
         return false;
     }
-    const double* p = mProjectedBounds;
-    const double* q = other.mProjectedBounds;
-    if (!(q[3] <= p[3] && q[0] >= p[0] && q[4] <= p[4] && q[1] >= p[1])) {
-        return false;
-    }
-    if (p[2] > q[2] || p[2] > q[5]) {
+    if (!projectedBoundsMayHide(other.mProjectedBounds, mProjectedBounds)) {
         return false;
     }
     if (other.mVertices.empty() || mVertices.size() != mProjected.size()) {

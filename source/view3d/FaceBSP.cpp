@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "view3d/DepthSort.h"
 #include "view3d/Face.h"
+#include "view3d/FaceSplit.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -19,6 +20,17 @@ double projectedArea(const Face* face)
 {
     return (face->getProjectedMaxX() - face->getProjectedMinX()) *
            (face->getProjectedMaxY() - face->getProjectedMinY());
+}
+
+// The projected bounds in the order the hiding test takes them.
+void projectedBoundsOf(const Face& face, double bounds[6])
+{
+    bounds[0] = face.getProjectedMaxX();
+    bounds[1] = face.getProjectedMaxY();
+    bounds[2] = face.getProjectedMaxZ();
+    bounds[3] = face.getProjectedMinX();
+    bounds[4] = face.getProjectedMinY();
+    bounds[5] = face.getProjectedMinZ();
 }
 
 bool isFinitePoint(const Location3& p)
@@ -87,11 +99,36 @@ FaceBspNode* FaceBspTree::newNode(Face* face)
         }
     }
     FaceBspNode* node = mNodes[mUsed++];
-    node->face = face;
-    node->plane = mScene.resolveFace(face);
+    node->takeFace(face, mScene.resolveFace(face));
     node->front = nullptr;
     node->back = nullptr;
     return node;
+}
+
+void FaceBspNode::takeFace(Face* nodeFace, Face* resolved)
+{
+    face = nodeFace;
+    plane = resolved;
+    keepsHidden = nodeFace->hasFlag(Face::kPickBothSides);
+    hasPlane = resolved != nullptr && resolved->getVertexCount() > 0;
+    if (resolved != nullptr) {
+        projectedBoundsOf(*resolved, planeBounds);
+    }
+    if (hasPlane) {
+        normal = resolved->getNormal();
+        origin = resolved->getVertices().front();
+    }
+}
+
+int FaceBspNode::classify(const Face& arriving, int& side) const
+{
+    if (!hasPlane || arriving.getVertexCount() == 0) {
+        // An unresolved plane says nothing about the face: it goes to the
+        // front, whole.
+        side = 0;
+        return 0;
+    }
+    return classifyAgainstPlane(arriving, normal, origin, side);
 }
 
 void FaceBspTree::insert(Face* face)
@@ -108,12 +145,19 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
     WorkStack stack;
     FaceBspNode* node = this;
     Face* face = arriving;
+    // Whether the face in hand may need the pre-split of a face that is not
+    // flat: worked out once for each face, not at every node it passes.
+    bool mayBeNonPlanar = FaceBspNode::mayNeedPreSplit(*face);
+    auto setFace = [&](Face* next) {
+        face = next;
+        mayBeNonPlanar = FaceBspNode::mayNeedPreSplit(*face);
+    };
     auto takeNext = [&]() {
         if (stack.empty()) {
             return false;
         }
         node = stack.back().first;
-        face = stack.back().second;
+        setFace(stack.back().second);
         stack.pop_back();
         return true;
     };
@@ -126,23 +170,26 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
         node = child;
         return true;
     };
+    double bounds[6];
     while (true) {
         Face* partition = node->plane;
-        if (!node->face->hasFlag(Face::kPickBothSides) && partition != nullptr && face->isOccludedBy(*partition)) {
+        projectedBoundsOf(*face, bounds);
+        if (!node->keepsHidden && partition != nullptr && projectedBoundsMayHide(node->planeBounds, bounds) &&
+            face->isOccludedBy(*partition)) {
             tree.drop(face);
             if (!takeNext()) {
                 return;
             }
             continue;
         }
-        if (node->splitNonPlanar(tree, stack, face, scene)) {
+        if (mayBeNonPlanar && node->splitNonPlanar(tree, stack, face, scene)) {
             if (!takeNext()) {
                 return;
             }
             continue;
         }
         int side = 0;
-        const int c = viewScene::classifyAgainstResolved(*face, partition, side);
+        const int c = node->classify(*face, side);
         if (c == 0 || c == 1) {
             if (!descend(c == 0 ? node->front : node->back)) {
                 return;
@@ -153,8 +200,9 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
             int leafSide = 0;
             const int swap = scene.classifyFace(*node->face, face, leafSide);
             if (swap == 0 || swap == 1) {
-                std::swap(node->face, face);
-                node->plane = scene.resolveFace(node->face);
+                Face* former = node->face;
+                node->takeFace(face, scene.resolveFace(face));
+                setFace(former);
                 continue;
             }
         }
@@ -170,11 +218,11 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
                 }
                 if (first != nullptr && second != nullptr) {
                     stack.emplace_back(node, second);
-                    face = first;
+                    setFace(first);
                     continue;
                 }
                 if (first != nullptr || second != nullptr) {
-                    face = first != nullptr ? first : second;
+                    setFace(first != nullptr ? first : second);
                     continue;
                 }
                 if (!takeNext()) {
@@ -189,9 +237,14 @@ void FaceBspNode::insert(FaceBspTree& tree, Face* arriving, viewScene& scene)
     }
 }
 
+bool FaceBspNode::mayNeedPreSplit(const Face& face)
+{
+    return face.getVertexCount() > 3 && face.getPlanarSpread() > 1000.0 * Face::eps;
+}
+
 bool FaceBspNode::splitNonPlanar(FaceBspTree& tree, WorkStack& stack, Face* arriving, viewScene& scene)
 {
-    if (arriving->getVertexCount() <= 3 || !(arriving->getPlanarSpread() > 1000.0 * Face::eps)) {
+    if (!mayNeedPreSplit(*arriving)) {
         return false;
     }
     Face* plane = makeMiddlePlaneFace(*arriving);

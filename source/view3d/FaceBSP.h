@@ -21,10 +21,27 @@ struct FaceBspNode {
     Face* plane = nullptr;
     FaceBspNode* front = nullptr;
     FaceBspNode* back = nullptr;
+    // The partition plane's values that every visit of an insertion reads,
+    // copied when the node takes its face: a walk through a large tree reads
+    // the node alone, and the faces only where one may hide another or
+    // needs splitting.
+    Vector3 normal;
+    Location3 origin;
+    double planeBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    bool hasPlane = false;
+    bool keepsHidden = false;
+
+    // Makes the face (and the plane it resolves to) this node's.
+    void takeFace(Face* nodeFace, Face* resolved);
+    // The classification of a face against this node's plane.
+    int classify(const Face& arriving, int& side) const;
 
     using WorkStack = std::deque<std::pair<FaceBspNode*, Face*>>;
     // Inserts the face below this node (an explicit stack, no recursion).
     void insert(FaceBspTree& tree, Face* arriving, viewScene& scene);
+    // False for a face flat enough (or with too few vertices) for the
+    // pre-split to leave it whole.
+    static bool mayNeedPreSplit(const Face& face);
     // Replaces a face that is not flat by its two halves, pushed on the
     // stack; false when it is flat enough or cannot be split.
     bool splitNonPlanar(FaceBspTree& tree, WorkStack& stack, Face* arriving, viewScene& scene);

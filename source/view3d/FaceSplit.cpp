@@ -56,17 +56,21 @@ int viewScene::classifyFace(const Face& face, Face* reference, int& side) const
 
 int viewScene::classifyAgainstResolved(const Face& face, const Face* ref, int& side)
 {
-    const bool tiny = std::fabs(face.getProjectedMaxX() - face.getProjectedMinX()) < kClassifyTinyFaceSize &&
-                      std::fabs(face.getProjectedMaxY() - face.getProjectedMinY()) < kClassifyTinyFaceSize;
     side = 0;
     if (ref == nullptr || ref->getVertexCount() == 0 || face.getVertexCount() == 0) {
         // An unresolved reference says nothing about the face: it is kept
         // on the front side, whole.
         return 0;
     }
-    const Vector3& n = ref->getNormal();
+    return classifyAgainstPlane(face, ref->getNormal(), ref->getVertices().front(), side);
+}
+
+int classifyAgainstPlane(const Face& face, const Vector3& n, const Location3& origin, int& side)
+{
+    const bool tiny = std::fabs(face.getProjectedMaxX() - face.getProjectedMinX()) < kClassifyTinyFaceSize &&
+                      std::fabs(face.getProjectedMaxY() - face.getProjectedMinY()) < kClassifyTinyFaceSize;
+    side = 0;
     const Location3 normal(n.dx, n.dy, n.dz);
-    const Location3& origin = ref->getVertices().front();
     double lo = DBL_MAX;
     double hi = -DBL_MAX;
     const std::vector<Location3>& vertices = face.getVertices();
@@ -82,8 +86,10 @@ int viewScene::classifyAgainstResolved(const Face& face, const Face* ref, int& s
     } else {
         for (const Location3& v : vertices) {
             const double s = v.difference(origin).dot(normal);
-            lo = std::fmin(lo, s);
-            hi = std::fmax(hi, s);
+            // As fmin and fmax, without their calls: a distance that is not
+            // a number leaves both as they are.
+            lo = s < lo ? s : lo;
+            hi = s > hi ? s : hi;
             if (lo < -kClassifyPlaneTolerance && hi > kClassifyPlaneTolerance) {
                 break;
             }

@@ -404,6 +404,30 @@ TEST(FaceOrdering, OccludersAreFewAndHideWhatLiesBehindThem)
     EXPECT_EQ(list, (std::vector<Face*>{beside, big}));
 }
 
+TEST(FaceBsp, ALeafGivesItsPlaceToAStraddlingFaceWhosePlaneThenPartitions)
+{
+    // The ground is inserted first (largest), the steep face next: it
+    // straddles the ground's plane while the whole ground lies on one side
+    // of its plane, so the two change places and the steep face's plane
+    // divides what comes after. A small face above both planes and one
+    // between them, each overlapping the steep face on the screen, must
+    // then be painted on the right side of it.
+    SceneFixture f;
+    Face* ground = f.add(square(0, 0, 30, 30, 0));
+    Face* steep = f.add({Location3(31, 0, -10), Location3(31, 30, -10), Location3(35, 30, 10),
+                         Location3(35, 0, 10)});
+    Face* above = f.add(square(29, 10, 33, 14, 8));
+    Face* between = f.add(square(34, 16, 37, 20, 3));
+    const std::vector<Face*> originals = {ground, steep, above, between};
+    std::vector<Face*> list = {between, above, steep, ground};
+    f.scene->orderFacesBsp(list, kSortWindow);
+    ASSERT_EQ(list.size(), 4u);
+    for (Face* face : originals) {
+        EXPECT_EQ(std::count(list.begin(), list.end(), face), 1) << "no face is split or dropped";
+    }
+    expectPainterOrder(list, originals, "after the exchange");
+}
+
 TEST(FaceBsp, SplitsDropsAndNodeBlocks)
 {
     {
