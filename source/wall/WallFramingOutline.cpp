@@ -71,6 +71,12 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
     if ((options.finishedSize || mainLayer) && (getStateFlags() & kNoOutlineFlag) != 0) {
         return 1;
     }
+    // An opening with no height cuts nothing of the wall (the opening a
+    // platform's edge leaves on each wall along it, until something gives it
+    // a rise), so it has no rough opening to frame either.
+    if (getTopHeight() <= getBottomHeight()) {
+        return 1;
+    }
     OpeningOutlineRecord record;
     record.source = this;
     const int16_t type = which();
