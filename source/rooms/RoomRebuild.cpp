@@ -699,7 +699,9 @@ room* plan::traceRoom(RoomTraceRequest& request)
         }
     }
     made->setWallSides(std::move(sides));
-    made->computeGeometry();
+    if (!(keyMode && request.leaveUnmeasured)) {
+        made->computeGeometry();
+    }
     made->setRoofGroup(keyMode ? startExtra : 0);
     if ((request.flags &
          (RoomTrace::kProbe | RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys | RoomTrace::kThroughMarkedWalls)) != 0) {
