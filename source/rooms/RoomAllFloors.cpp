@@ -287,6 +287,8 @@ room* plan::buildSuperRoom(Wall* wall, WallVertex* start, int16_t side, int16_t 
     request.startPoint = start;
     request.side = side;
     request.flags = flags;
+    // The loop is measured once it is turned round, below.
+    request.leaveUnmeasured = true;
     room* made = traceRoom(request);
     if (made == nullptr) {
         return nullptr;

@@ -98,11 +98,10 @@ struct ExclusionGuard {
 };
 
 // A rebuild with this many stale rooms or more finds the wall nearest each
-// one's label through an index of the floor's walls, made for the matching
-// pass (the walls do not move while rooms are matched): a floor read from a
-// file has every room stale, and a pass over every wall for each of them
-// grows with the square of the floor. Fewer stale rooms (one wall changed)
-// cost less than the index.
+// one's label through the index the floor keeps of its walls, on any floor:
+// a floor read from a file has every room stale, and a pass over every wall
+// for each of them grows with the square of the floor. Fewer stale rooms on
+// a floor of few walls cost less than the index.
 constexpr size_t kIndexedStaleRooms = 32;
 // A floor of this many walls or more finds the wall nearest a point through
 // the index it keeps of its walls; a pass over fewer costs less.
@@ -115,30 +114,29 @@ constexpr double kLastNearestReach = 1.0e6;
 // meet where the point is nearest to them.
 constexpr double kNearestTieTolerance = 1.0e-9;
 
-// The index of the floor whose stale rooms are being matched, while they are.
-struct MatchingIndex {
-    const plan* floor = nullptr;
-    std::unique_ptr<FloorWallIndex> index;
-};
-MatchingIndex gMatchingIndex;
+// The floor whose stale rooms are being matched, while they are, when it
+// has enough of them to repay its kept wall index however few walls it has.
+// The kept index answers as one made afresh for the pass would, and costs a
+// large floor's edit nothing to make: it follows each wall's update, and the
+// walls a change moved have run theirs before their floor's rooms are
+// rebuilt (the walls do not move while rooms are matched).
+const plan* gMatchingIndexFloor = nullptr;
 
-// Keeps the index of the floor's walls for the matching pass when the pass
-// has enough stale rooms to repay it.
+// Marks the floor's matching pass as one that goes through the floor's wall
+// index when it has enough stale rooms.
 class MatchingIndexScope {
 public:
     MatchingIndexScope(plan& floor, size_t staleRooms)
     {
-        if (staleRooms >= kIndexedStaleRooms && gMatchingIndex.floor == nullptr) {
-            gMatchingIndex.index = std::make_unique<FloorWallIndex>(floor);
-            gMatchingIndex.floor = &floor;
+        if (staleRooms >= kIndexedStaleRooms && gMatchingIndexFloor == nullptr) {
+            gMatchingIndexFloor = &floor;
             mOwns = true;
         }
     }
     ~MatchingIndexScope()
     {
         if (mOwns) {
-            gMatchingIndex.floor = nullptr;
-            gMatchingIndex.index.reset();
+            gMatchingIndexFloor = nullptr;
         }
     }
     MatchingIndexScope(const MatchingIndexScope&) = delete;
@@ -240,14 +238,12 @@ bool replacementFitsAnotherRoom(const SparsePtrArray<room*>& rooms, const plan& 
 }
 
 // The index of the floor's walls a search for the walls nearest a point
-// goes through: the matching pass's, else the one the floor keeps; none on a
-// floor of few walls.
+// goes through: the one the floor keeps, on a floor of many walls or in a
+// matching pass of many stale rooms; else none.
 const FloorWallIndex* wallIndexForNearness(plan& floor)
 {
-    if (gMatchingIndex.floor == &floor) {
-        return gMatchingIndex.index.get();
-    }
-    return floor.getWalls().size() >= kIndexedWallCount ? &FloorWallIndex::of(floor) : nullptr;
+    return gMatchingIndexFloor == &floor || floor.getWalls().size() >= kIndexedWallCount ? &FloorWallIndex::of(floor)
+                                                                                          : nullptr;
 }
 
 // Asks the index for the walls near the point, the reach four times wider
@@ -703,7 +699,9 @@ room* plan::traceRoom(RoomTraceRequest& request)
         }
     }
     made->setWallSides(std::move(sides));
-    made->computeGeometry();
+    if (!(keyMode && request.leaveUnmeasured)) {
+        made->computeGeometry();
+    }
     made->setRoofGroup(keyMode ? startExtra : 0);
     if ((request.flags &
          (RoomTrace::kProbe | RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys | RoomTrace::kThroughMarkedWalls)) != 0) {

@@ -44,6 +44,10 @@ struct RoomTraceRequest {
     // the side limit: every one lies on that same loop, so that a pass need
     // not walk it again from each of them.
     std::vector<std::unique_ptr<RoomWallSide>>* walkedWhenTooLong = nullptr;
+    // A super-room trace whose caller turns the loop round before it
+    // measures it: the room comes back unmeasured (no area, label point or
+    // outline), which the caller's own measure would only replace.
+    bool leaveUnmeasured = false;
 };
 
 // Set while a rebuild runs; a rebuild asked for meanwhile does nothing.

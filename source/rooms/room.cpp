@@ -86,7 +86,9 @@ room::~room()
 
 void room::joinPlan(basePlan* floor)
 {
-    mPlan = dynamic_cast<plan*>(floor);
+    // The floor's own answer rather than a type cast: every rebuild attaches
+    // each of the floor's rooms again.
+    mPlan = floor != nullptr ? floor->asFloorPlan() : nullptr;
 }
 
 basePlan* room::getBasePlanPtr() const
