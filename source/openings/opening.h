@@ -9,6 +9,7 @@
 
 #include "document/StepTrace.h"
 #include "foundation/Location2.h"
+#include "foundation/UncopiedPointer.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"
 
@@ -131,12 +132,12 @@ public:
     // none. Not owned.
     opening* getParentO() const
     {
-        return (mStateFlags.bits & kMulledMemberFlag) != 0 ? mMulledUnit.unit : nullptr;
+        return (mStateFlags.bits & kMulledMemberFlag) != 0 ? mMulledUnit.pointer : nullptr;
     }
     // The opening becomes a member of the unit (null: of none).
     void setParentO(opening* unit)
     {
-        mMulledUnit.unit = unit;
+        mMulledUnit.pointer = unit;
         setStateFlags(kMulledMemberFlag, unit != nullptr);
     }
 
@@ -375,13 +376,7 @@ private:
     StateFlagWord mStateFlags;
     // The mulled unit that holds the opening; a copy starts without one, and
     // an assignment keeps the opening's own.
-    struct MulledUnitLink {
-        opening* unit = nullptr;
-        MulledUnitLink() = default;
-        MulledUnitLink(const MulledUnitLink&) {}
-        MulledUnitLink& operator=(const MulledUnitLink&) { return *this; }
-    };
-    MulledUnitLink mMulledUnit;
+    UncopiedPointer<opening> mMulledUnit;
     LayerID mLayer{kTypeDefaultLayer};
     std::optional<StoredSettings> mStoredSettings;
     int32_t mCustomClearance = 0;

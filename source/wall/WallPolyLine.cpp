@@ -39,7 +39,7 @@ std::unique_ptr<WallPolyLine> WallPolyLine::makeForEdit(const Wall& wall, edit& 
     if (!outline) {
         return nullptr;
     }
-    outline->mEdit.controller = &controller;
+    outline->mEdit.pointer = &controller;
     const std::shared_ptr<const Surface> own = makeEditSurface(*outline, params);
     if (!own) {
         return outline;
@@ -60,7 +60,7 @@ std::unique_ptr<WallPolyLine> WallPolyLine::makeForEdit(const Wall& wall, edit& 
         return outline;
     }
     onView->mMapped = true;
-    onView->mEdit.controller = &controller;
+    onView->mEdit.pointer = &controller;
     controller.setEditSurface(*shown);
     return onView;
 }
@@ -86,7 +86,7 @@ void WallPolyLine::refreshFromWall(edit& controller)
     mTopEdited = fresh->mTopEdited;
     mBottomEdited = fresh->mBottomEdited;
     mPartCode = fresh->mPartCode;
-    mEdit.controller = &controller;
+    mEdit.pointer = &controller;
     recalculate();
     controller.selectEdgeAt(controller.getPickPoint());
 }
@@ -129,7 +129,7 @@ bool WallPolyLine::mapSegments(const devTrans3& view, const std::shared_ptr<cons
 
 void WallPolyLine::registerWithDocument(basePlan* plan, bool skip)
 {
-    edit* controller = mEdit.controller;
+    edit* controller = mEdit.pointer;
     Wall* wall = getWall();
     if (mMapped) {
         if (wall != nullptr && controller != nullptr) {

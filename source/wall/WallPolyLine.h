@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cad/polyLine.h"
+#include "foundation/UncopiedPointer.h"
 #include "model/PendingObject.h"
 
 class Surface;
@@ -118,14 +119,7 @@ public:
 private:
     // The edit controller an outline was made for; copies are made for no
     // edit (a drag's copy, the copy registered at the end of an edit).
-    struct ControllerLink {
-        edit* controller = nullptr;
-        ControllerLink() = default;
-        ControllerLink(const ControllerLink&) {}
-        ControllerLink& operator=(const ControllerLink&) { return *this; }
-    };
-
-    ControllerLink mEdit;
+    UncopiedPointer<edit> mEdit;
     int32_t mPartCode = 0;
     bool mMapped = false;
     bool mStartEdgeEdited = false;
