@@ -107,6 +107,23 @@ bool isPlatformEdgeOpening(const platOpen& gap)
            gap.getRise() == 0;
 }
 
+// Takes every platform opening the test picks off the wall and deletes it.
+template <class Picks>
+void deletePlatformOpeningsWhere(Wall& wall, Picks picks)
+{
+    std::vector<platOpen*> leaving;
+    for (lobject* object : wall.getOpeningList()) {
+        auto* gap = dynamic_cast<platOpen*>(object);
+        if (gap != nullptr && picks(*gap)) {
+            leaving.push_back(gap);
+        }
+    }
+    for (platOpen* gap : leaving) {
+        wall.detachOpening(gap);
+        delete gap;
+    }
+}
+
 // Moves an opening's ends to [left, right], keeping it in wall order.
 void placeOpeningOver(Wall& wall, platOpen& gap, double left, double right)
 {
@@ -255,17 +272,9 @@ void Wall::removeAutomaticPlatformOpenings()
     // a stair's opening (one that rises) came from the plan's file and is
     // left: nothing here would make it again.
     const bool fittedToStairs = (getRailingFlags() & kRailingStairOpeningsMade) != 0;
-    std::vector<platOpen*> leaving;
-    for (lobject* object : mOpenings) {
-        auto* gap = dynamic_cast<platOpen*>(object);
-        if (gap != nullptr && gap->isAutomatic() && (fittedToStairs || gap->getRise() == 0)) {
-            leaving.push_back(gap);
-        }
-    }
-    for (platOpen* gap : leaving) {
-        detachOpening(gap);
-        delete gap;
-    }
+    deletePlatformOpeningsWhere(*this, [fittedToStairs](const platOpen& gap) {
+        return gap.isAutomatic() && (fittedToStairs || gap.getRise() == 0);
+    });
     setRailingFlags(getRailingFlags() & ~kRailingStairOpeningsMade);
 }
 
@@ -576,17 +585,7 @@ void placePlatformOpeningOver(Wall& wall, platOpen& gap, double left, double rig
 
 void removePlatformEdgeOpenings(Wall& wall)
 {
-    std::vector<platOpen*> leaving;
-    for (lobject* object : wall.getOpeningList()) {
-        auto* gap = dynamic_cast<platOpen*>(object);
-        if (gap != nullptr && isPlatformEdgeOpening(*gap)) {
-            leaving.push_back(gap);
-        }
-    }
-    for (platOpen* gap : leaving) {
-        wall.detachOpening(gap);
-        delete gap;
-    }
+    deletePlatformOpeningsWhere(wall, isPlatformEdgeOpening);
 }
 
 void Wall::updateBumpOutWindows()
