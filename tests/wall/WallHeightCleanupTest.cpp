@@ -59,6 +59,18 @@ std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
     return found;
 }
 
+// The wall's platform openings in its list's order.
+std::vector<platOpen*> platformOpeningsOf(const Wall& wall)
+{
+    std::vector<platOpen*> found;
+    for (lobject* object : wall.getOpeningList()) {
+        if (auto* gap = dynamic_cast<platOpen*>(object)) {
+            found.push_back(gap);
+        }
+    }
+    return found;
+}
+
 struct HeightFloor : ::testing::Test {
     HeightFloor()
     {
@@ -1064,15 +1076,7 @@ TEST_F(HeightFloor, AFloorEdgeOnAWallFaceLeavesOneOpeningOverItsStretch)
         for (Line* edge : platform->getEdges()) {
             platEd::attachNew(*edge);
         }
-        const auto edgeOpenings = [wall]() {
-            std::vector<platOpen*> found;
-            for (lobject* object : wall->getOpeningList()) {
-                if (auto* gap = dynamic_cast<platOpen*>(object)) {
-                    found.push_back(gap);
-                }
-            }
-            return found;
-        };
+        const auto edgeOpenings = [wall]() { return platformOpeningsOf(*wall); };
         linkPlatformEdgesToWalls(document, *floor, *floor, 2);
         const std::vector<platOpen*> made = edgeOpenings();
         ASSERT_EQ(made.size(), 1u);
@@ -1262,15 +1266,7 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallLeavesOneOpeningRoundItsStretc
             for (Line* edge : platform->getEdges()) {
                 platEd::attachNew(*edge);
             }
-            const auto edgeOpenings = [wall]() {
-                std::vector<platOpen*> found;
-                for (lobject* object : wall->getOpeningList()) {
-                    if (auto* gap = dynamic_cast<platOpen*>(object)) {
-                        found.push_back(gap);
-                    }
-                }
-                return found;
-            };
+            const auto edgeOpenings = [wall]() { return platformOpeningsOf(*wall); };
             linkPlatformEdgesToWalls(document, *floor, *floor, 2);
             const std::vector<platOpen*> opened = edgeOpenings();
             ASSERT_EQ(opened.size(), 1u);
