@@ -10,6 +10,10 @@
 // BM_PlatformBoxRtree/N, their anchor: a Boost.Geometry rtree of the
 // platforms' boxes, built once, queried with every wall's box for the
 // platforms it meets. All report walls per second.
+// BM_WallCellPairs/N: the pairs step of Document::setWallHeightsFromPlatforms
+// alone, beside that anchor: the walls' grid built from their bounds (as the
+// pass builds it at every pass) and asked, for every platform's bounds, for
+// the walls whose bounds meet it. Both count the pairs they find.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -25,6 +29,7 @@
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "platform/WallCells.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "wall/Wall.h"
@@ -178,8 +183,9 @@ void BM_PlatformBoxRtree(benchmark::State& state)
                                CutPoint(std::max(a.x, b.x) + 3.0, std::max(a.y, b.y) + 3.0));
     }
     std::vector<std::pair<CutBox, size_t>> hits;
+    size_t pairs = 0;
     for (auto _ : state) {
-        size_t pairs = 0;
+        pairs = 0;
         for (const CutBox& box : wallBoxes) {
             hits.clear();
             tree.query(bgi::intersects(box), std::back_inserter(hits));
@@ -187,6 +193,36 @@ void BM_PlatformBoxRtree(benchmark::State& state)
         }
         benchmark::DoNotOptimize(pairs);
     }
+    state.counters["pairs"] = double(pairs);
+    state.SetItemsProcessed(state.iterations() * int64_t(grid.walls.size()));
+}
+
+void BM_WallCellPairs(benchmark::State& state)
+{
+    RoomGrid grid(state.range(0));
+    grid.makePlatforms();
+    std::vector<std::vector<IntRect>> wallBounds;
+    std::vector<std::vector<IntRect>> platformBounds;
+    grid.document.collectObjectBounds(wallBounds, platformBounds);
+    const std::vector<IntRect>& walls = wallBounds[1];
+    const std::vector<IntRect>& platforms = platformBounds[1];
+    const auto meet = [](const IntRect& a, const IntRect& b) {
+        return !(a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top);
+    };
+    std::vector<int32_t> near;
+    size_t pairs = 0;
+    for (auto _ : state) {
+        WallCells cells(walls);
+        pairs = 0;
+        for (const IntRect& platform : platforms) {
+            cells.candidates(platform, near);
+            for (const int32_t w : near) {
+                pairs += meet(walls[size_t(w)], platform) ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.counters["pairs"] = double(pairs);
     state.SetItemsProcessed(state.iterations() * int64_t(grid.walls.size()));
 }
 
@@ -203,5 +239,6 @@ void roomGridArguments(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_WallHeightsFromPlatforms)->Apply(roomGridArguments);
 BENCHMARK(BM_CutAllPlatformsByRoofs)->Apply(roomGridArguments);
 BENCHMARK(BM_PlatformBoxRtree)->Apply(roomGridArguments);
+BENCHMARK(BM_WallCellPairs)->Apply(roomGridArguments);
 
 BENCHMARK_MAIN();

@@ -22,6 +22,7 @@
 #include "platform/FloorPlatformBoxes.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformSupports.h"
+#include "platform/WallCells.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/RoofPlanes.h"
@@ -88,83 +89,6 @@ const IntRect* rectAt(const std::vector<IntRect>& rects, int32_t index)
 {
     return index >= 0 && size_t(index) < rects.size() ? &rects[size_t(index)] : nullptr;
 }
-
-// The walls of a floor by the cells of a square grid their rectangles reach,
-// so that a platform meets only the walls near it.
-class WallCells {
-public:
-    explicit WallCells(const std::vector<IntRect>& rects)
-    {
-        bool any = false;
-        for (const IntRect& r : rects) {
-            if (r.right <= r.left) {
-                continue;
-            }
-            mLeft = any ? std::min(mLeft, r.left) : r.left;
-            mTop = any ? std::min(mTop, r.top) : r.top;
-            mRight = any ? std::max(mRight, r.right) : r.right;
-            mBottom = any ? std::max(mBottom, r.bottom) : r.bottom;
-            any = true;
-        }
-        if (!any) {
-            return;
-        }
-        // About one wall a cell, at most 512 cells a side.
-        const double width = double(mRight - mLeft) + 1.0;
-        const double height = double(mBottom - mTop) + 1.0;
-        const double n = double(std::max<size_t>(rects.size(), 1));
-        mCell = std::max(1.0, std::sqrt(width * height / n));
-        mCell = std::max({mCell, width / 512.0, height / 512.0});
-        mColumns = int32_t(width / mCell) + 1;
-        mRows = int32_t(height / mCell) + 1;
-        mCells.resize(size_t(mColumns) * size_t(mRows));
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const IntRect& r = rects[i];
-            if (r.right <= r.left) {
-                continue;
-            }
-            forCells(r, [&](std::vector<int32_t>& cell) { cell.push_back(int32_t(i)); });
-        }
-    }
-    // The walls whose cells the rectangle reaches, slots ascending.
-    void candidates(const IntRect& rect, std::vector<int32_t>& out)
-    {
-        out.clear();
-        if (mCells.empty()) {
-            return;
-        }
-        forCells(rect, [&out](std::vector<int32_t>& cell) { out.insert(out.end(), cell.begin(), cell.end()); });
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
-
-private:
-    template <class Visit>
-    void forCells(const IntRect& r, Visit&& visit)
-    {
-        const auto column = [this](int32_t x) {
-            return std::clamp(int32_t(double(x - mLeft) / mCell), 0, mColumns - 1);
-        };
-        const auto row = [this](int32_t y) { return std::clamp(int32_t(double(y - mTop) / mCell), 0, mRows - 1); };
-        if (r.right < mLeft || r.left > mRight || r.bottom < mTop || r.top > mBottom) {
-            return;
-        }
-        for (int32_t y = row(r.top); y <= row(r.bottom); ++y) {
-            for (int32_t x = column(r.left); x <= column(r.right); ++x) {
-                visit(mCells[size_t(y) * size_t(mColumns) + size_t(x)]);
-            }
-        }
-    }
-
-    int32_t mLeft = 0;
-    int32_t mTop = 0;
-    int32_t mRight = 0;
-    int32_t mBottom = 0;
-    double mCell = 1.0;
-    int32_t mColumns = 0;
-    int32_t mRows = 0;
-    std::vector<std::vector<int32_t>> mCells;
-};
 
 // The floor index of a plan of the document; -1 for none.
 int32_t floorIndexOf(const Document& document, const plan* floor)
@@ -363,6 +287,93 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
 
 namespace {
 
+// Where a straight platform edge runs along a wall: the stretch [from, to]
+// of the wall (clipped to it), the edge's point nearest its middle, that
+// point's signed distance from the wall's line and the side it lies on.
+struct EdgeStretch {
+    double from = 0.0;
+    double to = 0.0;
+    Location2 point;
+    double distance = 0.0;
+    int16_t side = 0;
+    // Whether the edge runs the wall's way.
+    bool runsWith = false;
+};
+
+EdgeStretch stretchAlong(const Wall& wall, const Line& edge)
+{
+    EdgeStretch stretch;
+    const Location2 a = edge.getEndPoint(0);
+    const Location2 b = edge.getEndPoint(1);
+    const double ta = wall.getDistanceAlong(a);
+    const double tb = wall.getDistanceAlong(b);
+    stretch.from = std::max(0.0, std::min(ta, tb));
+    stretch.to = std::min(wall.getLength(), std::max(ta, tb));
+    stretch.runsWith = tb > ta;
+    const double middle = (stretch.from + stretch.to) / 2.0;
+    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
+    const double s = edgeLength > 0.0 ? std::clamp(tb > ta ? middle - ta : ta - middle, 0.0, edgeLength) : 0.0;
+    stretch.point = edgeLength > 0.0 ? Location2(a.x + (b.x - a.x) * s / edgeLength, a.y + (b.y - a.y) * s / edgeLength)
+                                     : a;
+    stretch.distance = wall.getSignedDistance(stretch.point);
+    stretch.side = stretch.distance > 0.0 ? 1 : 0;
+    return stretch;
+}
+
+// Where an arc platform edge runs along a curved wall about the same
+// centre: the stretch of the wall the edge covers (the longer piece where
+// the edge reaches round past both of the wall's ends), the edge's point
+// straight out from the stretch's middle and its radial distance from the
+// wall's line. Places are angles turned from the wall's start the wall's
+// way round, times the wall's radius, as distances along the wall are.
+std::optional<EdgeStretch> stretchAlongArc(const Wall& wall, const cirArc& edge)
+{
+    constexpr double kFullTurn = 6.283185307179586;
+    const ArcGeometry& line = wall.getArc().getArcGeometry();
+    const double radius = line.radius;
+    if (!(radius > 0.0) || !(edge.getRadius() > 0.0)) {
+        return std::nullopt;
+    }
+    const bool wallClockwise = line.direction == 0;
+    const double sense = wallClockwise ? -1.0 : 1.0;
+    const auto turned = [&](const Location2& point) {
+        const double a = sense * (line.angleOf(point) - line.angle[STARTV]);
+        return a - kFullTurn * std::floor(a / kFullTurn);
+    };
+    const double span = wall.getLength() / radius;
+    const double sweep = edge.getLength() / edge.getRadius();
+    EdgeStretch stretch;
+    stretch.runsWith = edge.isClockwise() == wallClockwise;
+    // Where the edge begins the wall's way round.
+    const double begins = turned(edge.getEndPoint(stretch.runsWith ? STARTV : ENDV));
+    double from = 0.0;
+    double to = -1.0;
+    for (const double shift : {0.0, -kFullTurn}) {
+        const double a = std::max(0.0, begins + shift);
+        const double b = std::min(span, begins + shift + sweep);
+        if (b - a > to - from) {
+            from = a;
+            to = b;
+        }
+    }
+    if (!(to > from)) {
+        return std::nullopt;
+    }
+    stretch.from = from * radius;
+    stretch.to = to * radius;
+    const Location2 onWall = wall.getPointAlong((stretch.from + stretch.to) / 2.0);
+    const Location2& centre = edge.getCenter();
+    const double out = onWall.distanceTo(centre);
+    if (!(out > 0.0)) {
+        return std::nullopt;
+    }
+    const double r = edge.getRadius() / out;
+    stretch.point = Location2(centre.x + (onWall.x - centre.x) * r, centre.y + (onWall.y - centre.y) * r);
+    stretch.distance = wall.getSignedDistance(stretch.point);
+    stretch.side = stretch.distance > 0.0 ? 1 : 0;
+    return stretch;
+}
+
 // The signed offset of a point from the wall line, along its right normal.
 double edgeOffsetFromWallLine(const Wall& wall, const Location2& point)
 {
@@ -391,7 +402,7 @@ void addPlatformEdgeSegment(Document* document, const platForm& loop, Wall& wall
             return;
         }
         const Location2 along = wall.getPointAlong((from + to) / 2.0);
-        const Vector2 normal = wall.getRightNormal();
+        const Vector2 normal = wall.getRightNormalAt(along);
         const Location2 probe(along.x + normal.dx * middle, along.y + normal.dy * middle);
         const platForm* found = findPlatformAt(other, probe, top ? 1 : 2, false, false);
         if (found == nullptr || found == values) {
@@ -420,9 +431,10 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
 {
     const double inch = pw_inch();
     const double length = wall.getLength();
-    if (!(length > 0.0) || wall.isCurved() || !takesHeightsOfKind(wall, kind)) {
+    if (!(length > 0.0) || !takesHeightsOfKind(wall, kind)) {
         return;
     }
+    const bool curved = wall.isCurved();
     const double middle =
         (wall.getLayerBoundaryOffset(firstLayer, 1) + wall.getLayerBoundaryOffset(lastLayer + 1, 1)) / 2.0;
     const int16_t lineSide = wall.getLineSide(lastLayer, 1);
@@ -431,9 +443,8 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
     const double base = !top && wall.isPonyWall() ? wall.getLowerPart().getCentreOffset() : 0.0;
     const double reach = wall.getThickness() / 2.0 - 0.15 * inch;
     const Location2 wallMiddle = wall.getPointAlong(length / 2.0);
-    const Vector2 normal = wall.getRightNormal();
+    const Vector2 normal = wall.getRightNormalAt(wallMiddle);
     const double centre = wall.getMainPart().getCentreOffset();
-    const Location2 centrePoint(wallMiddle.x + normal.dx * centre, wallMiddle.y + normal.dy * centre);
     bool pending = false;
     if (top) {
         const double face = wall.getSurfaceOffset(side, 1);
@@ -449,23 +460,48 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
             continue;
         }
         for (const Line* edge : loop->getEdges()) {
-            if (edge == nullptr || edge->isArc()) {
+            if (edge == nullptr) {
                 continue;
             }
-            if (!wallRunsAlong(wall, *edge, 0.001)) {
-                continue;
+            // Where the edge runs along the wall: a straight edge along a
+            // straight wall, or an arc about a curved wall's own centre, its
+            // place across the wall measured along the radius.
+            Location2 mid;
+            double offset = 0.0;
+            double from = 0.0;
+            double to = 0.0;
+            if (curved) {
+                const auto* arc = dynamic_cast<const cirArc*>(edge);
+                if (arc == nullptr || !wall.getArc().isParallelTo(*arc, 0.001)) {
+                    continue;
+                }
+                const std::optional<EdgeStretch> stretch = stretchAlongArc(wall, *arc);
+                if (!stretch) {
+                    continue;
+                }
+                mid = stretch->point;
+                offset = stretch->distance;
+                from = stretch->from;
+                to = stretch->to;
+            } else {
+                if (edge->isArc() || !wallRunsAlong(wall, *edge, 0.001)) {
+                    continue;
+                }
+                const Location2 a = edge->getEndPoint(STARTV);
+                const Location2 b = edge->getEndPoint(ENDV);
+                mid = Location2((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+                offset = edgeOffsetFromWallLine(wall, mid);
+                from = std::max(0.0, std::min(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
+                to = std::min(length, std::max(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
             }
-            const Location2 a = edge->getEndPoint(STARTV);
-            const Location2 b = edge->getEndPoint(ENDV);
-            const Location2 mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-            const double offset = edgeOffsetFromWallLine(wall, mid);
             if (!(std::fabs(offset - base) < reach)) {
                 continue;
             }
             // The wall's centre must lie on the platform's side of the edge.
-            const double towards = edgeOffsetFromWallLine(wall, centrePoint) - offset;
+            const double towards = centre - offset;
             const double step = towards > 0.0 ? 0.01 : -0.01;
-            const Location2 inside(mid.x + normal.dx * step, mid.y + normal.dy * step);
+            const Vector2 across = wall.getRightNormalAt(mid);
+            const Location2 inside(mid.x + across.dx * step, mid.y + across.dy * step);
             if (towards == 0.0 || !platformHoldsPoint(platform, inside)) {
                 continue;
             }
@@ -475,8 +511,6 @@ void addPlatformEdgeHeights(Document* document, platForm& platform, Wall& wall, 
             if (side == 0 ? !(beyond > 0.1 * inch) : !(beyond < -0.1 * inch)) {
                 continue;
             }
-            const double from = std::max(0.0, std::min(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
-            const double to = std::min(length, std::max(wall.getDistanceAlong(a), wall.getDistanceAlong(b)));
             addPlatformEdgeSegment(document, *each, wall, kind, from, to, middle, firstLayer, lastLayer, pending);
         }
     }
@@ -653,93 +687,6 @@ void Document::setWallHeightsFromPlatforms()
 // --- Platform edges along walls ---------------------------------------------------------------
 
 namespace {
-
-// Where a straight platform edge runs along a wall: the stretch [from, to]
-// of the wall (clipped to it), the edge's point nearest its middle, that
-// point's signed distance from the wall's line and the side it lies on.
-struct EdgeStretch {
-    double from = 0.0;
-    double to = 0.0;
-    Location2 point;
-    double distance = 0.0;
-    int16_t side = 0;
-    // Whether the edge runs the wall's way.
-    bool runsWith = false;
-};
-
-EdgeStretch stretchAlong(const Wall& wall, const Line& edge)
-{
-    EdgeStretch stretch;
-    const Location2 a = edge.getEndPoint(0);
-    const Location2 b = edge.getEndPoint(1);
-    const double ta = wall.getDistanceAlong(a);
-    const double tb = wall.getDistanceAlong(b);
-    stretch.from = std::max(0.0, std::min(ta, tb));
-    stretch.to = std::min(wall.getLength(), std::max(ta, tb));
-    stretch.runsWith = tb > ta;
-    const double middle = (stretch.from + stretch.to) / 2.0;
-    const double edgeLength = std::hypot(b.x - a.x, b.y - a.y);
-    const double s = edgeLength > 0.0 ? std::clamp(tb > ta ? middle - ta : ta - middle, 0.0, edgeLength) : 0.0;
-    stretch.point = edgeLength > 0.0 ? Location2(a.x + (b.x - a.x) * s / edgeLength, a.y + (b.y - a.y) * s / edgeLength)
-                                     : a;
-    stretch.distance = wall.getSignedDistance(stretch.point);
-    stretch.side = stretch.distance > 0.0 ? 1 : 0;
-    return stretch;
-}
-
-// Where an arc platform edge runs along a curved wall about the same
-// centre: the stretch of the wall the edge covers (the longer piece where
-// the edge reaches round past both of the wall's ends), the edge's point
-// straight out from the stretch's middle and its radial distance from the
-// wall's line. Places are angles turned from the wall's start the wall's
-// way round, times the wall's radius, as distances along the wall are.
-std::optional<EdgeStretch> stretchAlongArc(const Wall& wall, const cirArc& edge)
-{
-    constexpr double kFullTurn = 6.283185307179586;
-    const ArcGeometry& line = wall.getArc().getArcGeometry();
-    const double radius = line.radius;
-    if (!(radius > 0.0) || !(edge.getRadius() > 0.0)) {
-        return std::nullopt;
-    }
-    const bool wallClockwise = line.direction == 0;
-    const double sense = wallClockwise ? -1.0 : 1.0;
-    const auto turned = [&](const Location2& point) {
-        const double a = sense * (line.angleOf(point) - line.angle[STARTV]);
-        return a - kFullTurn * std::floor(a / kFullTurn);
-    };
-    const double span = wall.getLength() / radius;
-    const double sweep = edge.getLength() / edge.getRadius();
-    EdgeStretch stretch;
-    stretch.runsWith = edge.isClockwise() == wallClockwise;
-    // Where the edge begins the wall's way round.
-    const double begins = turned(edge.getEndPoint(stretch.runsWith ? STARTV : ENDV));
-    double from = 0.0;
-    double to = -1.0;
-    for (const double shift : {0.0, -kFullTurn}) {
-        const double a = std::max(0.0, begins + shift);
-        const double b = std::min(span, begins + shift + sweep);
-        if (b - a > to - from) {
-            from = a;
-            to = b;
-        }
-    }
-    if (!(to > from)) {
-        return std::nullopt;
-    }
-    stretch.from = from * radius;
-    stretch.to = to * radius;
-    const Location2 onWall = wall.getPointAlong((stretch.from + stretch.to) / 2.0);
-    const Location2& centre = edge.getCenter();
-    const double out = onWall.distanceTo(centre);
-    if (!(out > 0.0)) {
-        return std::nullopt;
-    }
-    const double r = edge.getRadius() / out;
-    stretch.point = Location2(centre.x + (onWall.x - centre.x) * r, centre.y + (onWall.y - centre.y) * r);
-    stretch.distance = wall.getSignedDistance(stretch.point);
-    stretch.side = stretch.distance > 0.0 ? 1 : 0;
-    return stretch;
-}
 
 // The box of the wall's line: round the arc of a curved wall, which can
 // bulge well past its ends.
@@ -936,9 +883,11 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                             continue;
                         }
                     }
+                    // A slab's edge ends at the wall only against another
+                    // slab; with no floor beyond, no room decides it.
                     bool roomTest = true;
-                    if (platform->hasPlatFlag(platForm::kRetaining)) {
-                        if (beyond != nullptr && !beyond->hasPlatFlag(platForm::kRetaining)) {
+                    if (platform->hasPlatFlag(platForm::kMonolithicSlab)) {
+                        if (beyond != nullptr && !beyond->hasPlatFlag(platForm::kMonolithicSlab)) {
                             continue;
                         }
                         roomTest = beyond != nullptr;

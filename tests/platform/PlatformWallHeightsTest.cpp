@@ -697,6 +697,121 @@ TEST_F(WallHeightsFromPlatforms, ACeilingEdgeInsideAWallGivesTheLayersWhoseLineM
     }
 }
 
+// The same ceiling edge round a curved wall: an arc about the wall's centre,
+// 2 in from its line on side 1 (outside the circle for a wall turning to the
+// left, inside it for one turning to the right), the ceiling over the rest of
+// the wall. Each layer range takes a top from the edge round the whole arc,
+// as at the straight wall above; an arc about another centre, or one beyond
+// the wall's body, gives none.
+TEST_F(WallHeightsFromPlatforms, ACeilingArcEdgeInsideACurvedWallGivesTheSideOneLayerItsTopRoundTheArc)
+{
+    constexpr double kRadius = 200.0;
+    struct Case {
+        const char* name;
+        double edgeOff;  // the edge from the wall line, toward side 1
+        double shift;    // the arcs' centre moved off the wall's
+        bool fromEdge;
+    };
+    const Case cases[] = {
+        {"2 in toward side 1", 2.0, 0.0, true},
+        {"5 in toward side 1, beyond the wall's body", 5.0, 0.0, false},
+        {"2 in toward side 1 about another centre", 2.0, 1.0, false},
+    };
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << turn.what << ", " << c.name);
+            FacedFloors fresh({0, 1});
+            genPlanInfo& info = *fresh.document.getGenInfo();
+            const int16_t type = int16_t(info.getWallTypeCount());
+            info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+            auto madeWall = std::make_unique<Wall>();
+            madeWall->setReferenceLine(turn.line(kRadius));
+            madeWall->createEndVertices(false);
+            Wall* wall = madeWall.release();
+            wall->moveToPlan(&fresh.floor(1), nullptr);
+            wall->setThickness(6.0);
+            wall->getMainPart().setWallTypeIndex(type);
+            wall->getHeightSegments().clear();
+            ASSERT_TRUE(wall->isCurved());
+            const int16_t last = wall->getLastHeightLayer();
+            ASSERT_EQ(last, 2);
+            // Side 1 lies outside the circle when the wall turns left.
+            const double outward = turn.clockwise ? -1.0 : 1.0;
+            const double edgeRadius = kRadius + outward * c.edgeOff;
+            const double farRadius = kRadius - outward * 100.0;
+            // An annular piece reaching half a radian past both wall ends.
+            const Location2 centre(c.shift, 0.0);
+            const double from = -turn.sense() * 0.5;
+            const double to = turn.angleAt(1.0) + turn.sense() * 0.5;
+            auto platform = std::make_unique<platForm>();
+            auto* edge = new cirArc(centre, edgeRadius, from, to, turn.clockwise);
+            auto* far = new cirArc(centre, farRadius, to, from, !turn.clockwise);
+            platform->appendEdge(edge);
+            platform->appendEdge(new Line(pvector(edge->getEndPoint(ENDV), far->getEndPoint(STARTV))));
+            platform->appendEdge(far);
+            platform->appendEdge(new Line(pvector(far->getEndPoint(ENDV), edge->getEndPoint(STARTV))));
+            platform->setClosed(true);
+            platform->recalculate();
+            platform->setPlatKind(platForm::kTopCeiling);
+            platform->setElevation(100.0);
+            platform->setThicknessSteps(16);
+            platForm* ceiling = fresh.add(1, std::move(platform));
+            ASSERT_TRUE(platformHoldsPoint(*ceiling, wall->getPointAlong(wall->getLength() / 2.0)));
+            const IntRect everywhere{-100000, -100000, 100000, 100000};
+            ceiling->setWallHeights(fresh.floor(1), 1, {}, everywhere, nullptr);
+            std::vector<WallHeightSegment> fromEdge;
+            for (const WallHeightSegment& s : wall->getHeightSegments()) {
+                if ((s.getFlags() & WallHeightSegment::kFromPlatformEdge) != 0) {
+                    fromEdge.push_back(s);
+                }
+            }
+            if (!c.fromEdge) {
+                EXPECT_TRUE(fromEdge.empty());
+                continue;
+            }
+            // The side-1 range's top from the edge, and with the tops the
+            // wall's own line cut from the ceiling, one top round the whole
+            // arc, at the ceiling's underside.
+            const double length = wall->getLength();
+            bool sideOneFromEdge = false;
+            std::vector<WallHeightSegment> sideOne;
+            for (const WallHeightSegment& s : wall->getHeightSegments()) {
+                if (s.getKind() == WallHeightSegment::kTop && s.getFirstLayer() == last) {
+                    sideOne.push_back(s);
+                    sideOneFromEdge = sideOneFromEdge || (s.getFlags() & WallHeightSegment::kFromPlatformEdge) != 0;
+                }
+            }
+            EXPECT_TRUE(sideOneFromEdge);
+            ASSERT_FALSE(sideOne.empty());
+            std::sort(sideOne.begin(), sideOne.end(), [](const WallHeightSegment& a, const WallHeightSegment& b) {
+                return a.getPosition(0) < b.getPosition(0);
+            });
+            EXPECT_LE(sideOne.front().getPosition(0), 1e-9);
+            for (size_t i = 0; i < sideOne.size(); ++i) {
+                EXPECT_DOUBLE_EQ(sideOne[i].getHeight(0), 99.0);
+                EXPECT_DOUBLE_EQ(sideOne[i].getHeight(1), 99.0);
+                EXPECT_EQ(sideOne[i].getLastLayer(), last);
+                if (i > 0) {
+                    EXPECT_LE(sideOne[i].getPosition(0), sideOne[i - 1].getPosition(1) + 1e-6);
+                }
+            }
+            EXPECT_GE(sideOne.back().getPosition(1), length - 1e-9);
+            // The side-0 range, its face under the ceiling, waits for the
+            // settling with a pending top round the whole arc.
+            const auto sideZero = std::find_if(fromEdge.begin(), fromEdge.end(),
+                                               [](const WallHeightSegment& s) { return s.getFirstLayer() == 0; });
+            ASSERT_NE(sideZero, fromEdge.end());
+            EXPECT_EQ(sideZero->getKind(), WallHeightSegment::kPendingTop);
+            EXPECT_DOUBLE_EQ(sideZero->getHeight(0), 99.0);
+            EXPECT_NEAR(sideZero->getPosition(0), 0.0, 1e-9);
+            EXPECT_NEAR(sideZero->getPosition(1), length, 1e-9);
+            for (const WallHeightSegment& s : fromEdge) {
+                EXPECT_EQ(s.getSource().getCachedObject(), ceiling);
+            }
+        }
+    }
+}
+
 TEST(LayerHeightSnapping, AFlatRaisedTopSnapsToAFloorPlatformBesideTheWallWithinItsTolerance)
 {
     UnitSystemGuard units{false};

@@ -59,6 +59,18 @@ std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
     return found;
 }
 
+// The wall's platform openings in its list's order.
+std::vector<platOpen*> platformOpeningsOf(const Wall& wall)
+{
+    std::vector<platOpen*> found;
+    for (lobject* object : wall.getOpeningList()) {
+        if (auto* gap = dynamic_cast<platOpen*>(object)) {
+            found.push_back(gap);
+        }
+    }
+    return found;
+}
+
 struct HeightFloor : ::testing::Test {
     HeightFloor()
     {
@@ -1064,15 +1076,7 @@ TEST_F(HeightFloor, AFloorEdgeOnAWallFaceLeavesOneOpeningOverItsStretch)
         for (Line* edge : platform->getEdges()) {
             platEd::attachNew(*edge);
         }
-        const auto edgeOpenings = [wall]() {
-            std::vector<platOpen*> found;
-            for (lobject* object : wall->getOpeningList()) {
-                if (auto* gap = dynamic_cast<platOpen*>(object)) {
-                    found.push_back(gap);
-                }
-            }
-            return found;
-        };
+        const auto edgeOpenings = [wall]() { return platformOpeningsOf(*wall); };
         linkPlatformEdgesToWalls(document, *floor, *floor, 2);
         const std::vector<platOpen*> made = edgeOpenings();
         ASSERT_EQ(made.size(), 1u);
@@ -1204,6 +1208,85 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
     }
 }
 
+// A floor inside a curved wall, its arc edge round the wall's inner face,
+// leaves the wall one floor opening round the stretch the edge meets it
+// along, its ends measured round the arc: a passing floor's over the stretch
+// itself, a retaining floor's with an end within 6.1 in of the wall's end
+// drawn onto it. Linking again takes the same opening back, its faces to be
+// made again; clearing the platforms takes it away.
+TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallLeavesOneOpeningRoundItsStretch)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double radius = 200.0 * inch;
+    struct Case {
+        const char* name;
+        uint32_t platformFlags;
+        // The arc's ends, as parts of the wall's turn, and how far short of
+        // the wall's end it stops.
+        double fromPart, toPart;
+        double shortOfEnd;
+        // The opening's ends, as parts of the wall's length, and inches in
+        // from its end.
+        double left, right, rightShort;
+    };
+    const Case cases[] = {
+        {"a passing floor, the arc within the wall", 0, 0.2, 0.8, 0.0, 0.2, 0.8, 0.0},
+        {"a passing floor round past both ends", 0, -0.2, 1.2, 0.0, 0.0, 1.0, 0.0},
+        {"a passing floor stopping 5 in short of the end", 0, 0.2, 1.0, 5.0, 0.2, 1.0, 5.0},
+        {"a retaining floor stopping 5 in short of the end", platForm::kRetaining, 0.2, 1.0, 5.0, 0.2, 1.0, 0.0},
+    };
+    double x = 0.0;
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(turn.what) + ", " + c.name);
+            const Location2 centre(x, 0.0);
+            const double end = turn.angleAt(1.0);
+            Wall* wall = addWall(Location2(x + radius, 0), Location2(x + radius * std::cos(end), radius * std::sin(end)));
+            wall->setReferenceLine(cirArc(centre, radius, 0.0, end, turn.clockwise));
+            wall->getMainPart().setOwnThickness(6.0 * inch);
+            ASSERT_TRUE(wall->isCurved());
+            const double length = wall->getLength();
+            // A slice of floor round the wall's inside, its arc on the inner
+            // face, then in to the centre.
+            const double edgeRadius = radius - 3.0 * inch;
+            const double from = turn.angleAt(c.fromPart);
+            const double to = turn.angleAt(c.toPart) - turn.sense() * c.shortOfEnd * inch / radius;
+            auto made = std::make_unique<platForm>();
+            auto* arcEdge = new cirArc(centre, edgeRadius, from, to, turn.clockwise);
+            made->appendEdge(arcEdge);
+            made->appendEdge(new Line(pvector(arcEdge->getEndPoint(ENDV), centre)));
+            made->appendEdge(new Line(pvector(centre, arcEdge->getEndPoint(STARTV))));
+            made->setClosed(true);
+            made->recalculate();
+            platForm* platform = made.release();
+            floor->addPlatform(platform, -1);
+            platform->setPlatKind(platForm::kFloor);
+            platform->setPlatFlags(c.platformFlags);
+            platform->setElevation(10.0 * inch);
+            for (Line* edge : platform->getEdges()) {
+                platEd::attachNew(*edge);
+            }
+            const auto edgeOpenings = [wall]() { return platformOpeningsOf(*wall); };
+            linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+            const std::vector<platOpen*> opened = edgeOpenings();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0]->getFlagByte(platOpen::kFlagFromFloorEdge), 1);
+            EXPECT_NEAR(opened[0]->getLeftEnd(), c.left * length, 1e-6);
+            EXPECT_NEAR(opened[0]->getRightEnd(), c.right * length - c.rightShort * inch, 1e-6);
+            EXPECT_EQ(opened[0]->getTopHeight(), 0);
+
+            opened[0]->setFacesValid(true);
+            linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+            EXPECT_EQ(edgeOpenings(), opened) << "taken again, not doubled";
+            EXPECT_FALSE(opened[0]->areFacesValid());
+
+            document.clearPlatforms();
+            EXPECT_TRUE(edgeOpenings().empty());
+            x += 1000.0 * inch;
+        }
+    }
+}
+
 // A wall joined square to the wall along whose face a floor edge runs: its
 // low end bottom within the core thickness past the edge, on the floor, is
 // taken into the next bottom, whichever way round the outline is drawn.
@@ -1276,8 +1359,15 @@ TEST_F(HeightFloor, WhatLiesBeyondTheEdgeDecidesTheLink)
          -26.0, platForm::kNoFaces, false, false, -1, -1, 1.0},
         {"a ceiling below over an unbuilt floor, a roof 3 in over its underside", platForm::kCeilingBelow, 0, true,
          -26.0, platForm::kNoFaces, false, true, -1, -1, 3.0},
+        {"a slab against a floor that is no slab", platForm::kFloor, platForm::kMonolithicSlab, true, -26.0, 0,
+         false, false},
+        {"a slab against a slab", platForm::kFloor, platForm::kMonolithicSlab, true, -26.0,
+         platForm::kMonolithicSlab, false, true},
+        {"a slab against a retaining floor", platForm::kFloor, platForm::kMonolithicSlab, true, -26.0,
+         platForm::kRetaining, false, false},
+        // A retaining wall along a floor says nothing of the floor beyond.
         {"retaining against a floor that is not", platForm::kFloor, platForm::kRetaining, true, -26.0, 0, false,
-         false},
+         true},
         {"retaining against a retaining floor", platForm::kFloor, platForm::kRetaining, true, -26.0,
          platForm::kRetaining, false, true},
     };
