@@ -186,6 +186,8 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
         }
     }
     if (mPartition != nullptr) {
+        // The grid takes in the placings queued since the last query.
+        ++mQueries;
         // The grid holds the walls' surface boxes: the query reaches as far
         // again as the thickest growth, and the grown box decides.
         const Location2 centre((left + right) / 2.0, (bottom + top) / 2.0);
@@ -225,12 +227,22 @@ void FloorWallIndex::place(Wall& wall)
 {
     mLargestThickness = std::max(mLargestThickness, largestPartThickness(wall));
     mLargestGrow = std::max(mLargestGrow, std::fabs(wall.getThickness()));
+    const bool inGrid = mPartition != nullptr && partitionable(wall, mFloor.getDocument());
+    const LastPlacing now{mQueries, wall.getID().raw(), wall.getPlanIndex(), wall.getRootOwner(), inGrid};
+    const auto [found, first] = mLastPlacings.try_emplace(&wall, now);
+    LastPlacing& last = found->second;
+    if (!first && mPartition != nullptr && last.queries == now.queries && last.id == now.id &&
+        last.slot == now.slot && last.owner == now.owner && last.inGrid == now.inGrid) {
+        mListSize = mFloor.getWalls().size();
+        return;
+    }
+    last = now;
     const bool listed = std::any_of(mEverywhere.begin(), mEverywhere.end(),
                                     [&](const Everywhere& each) { return each.wall == &wall; });
     if (mPartition != nullptr) {
         mPartition->remove(wall);
     }
-    if (mPartition != nullptr && partitionable(wall, mFloor.getDocument())) {
+    if (inGrid) {
         mPartition->add(wall);
         mSlots[&wall] = wall.getPlanIndex();
         mEverywhere.erase(std::remove_if(mEverywhere.begin(), mEverywhere.end(),

@@ -128,6 +128,59 @@ TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
     }
 }
 
+TEST(FloorWallIndex, AWallChangedTwiceBetweenQueriesIsAnsweredAsItStandsAtTheNext)
+{
+    // The updates of the walls joined to a changed wall place the same wall
+    // again and again before the next query: each query answers for the
+    // walls as they stand then, whatever changed between two of those
+    // placings (its line, its identity).
+    enum class Between { kMovedAgain, kNewIdentity };
+    for (const Between between : {Between::kMovedAgain, Between::kNewIdentity}) {
+        SCOPED_TRACE(int(between));
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan& floor = *document.getFloorPlan(1);
+        std::mt19937 random(20270102);
+        std::uniform_real_distribution<double> place(-500.0, 500.0);
+        std::uniform_real_distribution<double> step(-40.0, 40.0);
+        auto randomLine = [&] {
+            const Location2 a(place(random), place(random));
+            return pvector(a, Location2(a.x + step(random), a.y + step(random)));
+        };
+        std::vector<Wall*> walls;
+        for (int32_t i = 0; i < 300; ++i) {
+            auto* wall = new Wall();
+            wall->setDocument(document);
+            wall->initFromLine(randomLine(), {}, {}, 4.0, &floor, 8);
+            walls.push_back(wall);
+        }
+        FloorWallIndex& kept = FloorWallIndex::of(floor);
+        auto answersAsAFullPass = [&](int round) {
+            for (int q = 0; q < 60; ++q) {
+                const Location2 a(place(random), place(random));
+                const Location2 b = Location2(a.x + step(random), a.y + step(random));
+                EXPECT_EQ(kept.wallsNear(a, b, 7.5), fullPass(floor, a, b, 7.5)) << round << " " << q;
+            }
+        };
+        answersAsAFullPass(0);
+        for (int round = 1; round <= 3; ++round) {
+            // Each round changes half the walls: every other round the same.
+            for (size_t i = size_t(round % 2); i < walls.size(); i += 2) {
+                walls[i]->setReferenceLine(randomLine());
+                walls[i]->update(0);
+                if (between == Between::kNewIdentity) {
+                    walls[i]->releaseIdentity();
+                    walls[i]->setDocument(document);
+                }
+                walls[i]->setReferenceLine(randomLine());
+                walls[i]->update(0);
+            }
+            answersAsAFullPass(round);
+        }
+    }
+}
+
 TEST(FloorWallIndex, ACurvedWallIsAnsweredEverywhere)
 {
     Document document;
