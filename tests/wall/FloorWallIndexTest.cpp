@@ -78,6 +78,17 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
         const double margin = q % 3 == 0 ? 0.0 : 7.5;
         EXPECT_EQ(index.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q << " " << identified;
     }
+    // Long narrow boxes, as a long wall's: along x and along y, of no width
+    // at all and a little, across the floor and as long as a few walls.
+    std::uniform_real_distribution<double> across(0.0, 3.0);
+    for (int q = 0; q < 200; ++q) {
+        const Location2 a(place(random), placeY(random));
+        const double length = (q % 4 < 2 ? 900.0 : 90.0) * (q % 2 == 0 ? 1.0 : -1.0);
+        const double width = q % 3 == 0 ? 0.0 : across(random);
+        const Location2 b = q % 8 < 4 ? Location2(a.x + length, a.y + width) : Location2(a.x + width, a.y + length);
+        const double margin = q % 5 == 0 ? 0.0 : 2.0;
+        EXPECT_EQ(index.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q << " " << identified;
+    }
     // A wall more changes the list: the index no longer matches it.
     floor.getWalls().setAt(floor.getWalls().size(), new Wall());
     EXPECT_FALSE(index.matches(floor));
