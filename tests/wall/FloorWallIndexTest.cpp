@@ -96,39 +96,56 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
     }
 }
 
-TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
-{
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
-    std::mt19937 random(20261221);
-    std::uniform_real_distribution<double> place(-500.0, 500.0);
-    std::uniform_real_distribution<double> step(-40.0, 40.0);
-    auto randomLine = [&] {
+// A document's floor of walls with identities, short and placed at random,
+// made in the floor as a tool makes them.
+struct RandomWallFloor {
+    explicit RandomWallFloor(uint32_t seed) : random(seed)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    pvector randomLine()
+    {
         const Location2 a(place(random), place(random));
         return pvector(a, Location2(a.x + step(random), a.y + step(random)));
-    };
-    std::vector<Wall*> walls;
-    for (int32_t i = 0; i < 400; ++i) {
+    }
+    Wall* makeWall(double thickness)
+    {
         auto* wall = new Wall();
         wall->setDocument(document);
-        wall->initFromLine(randomLine(), {}, {}, 4.0, &floor, 8);
-        walls.push_back(wall);
+        wall->initFromLine(randomLine(), {}, {}, thickness, floor, 8);
+        return wall;
+    }
+    Document document;
+    plan* floor = nullptr;
+    std::mt19937 random;
+    std::uniform_real_distribution<double> place{-500.0, 500.0};
+    std::uniform_real_distribution<double> step{-40.0, 40.0};
+};
+
+TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
+{
+    RandomWallFloor made(20261221);
+    plan& floor = *made.floor;
+    auto& random = made.random;
+    auto& place = made.place;
+    auto& step = made.step;
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < 400; ++i) {
+        walls.push_back(made.makeWall(4.0));
     }
     FloorWallIndex& kept = FloorWallIndex::of(floor);
     // Moved, updated in place; deleted; new walls made in the floor.
     for (size_t i = 0; i < walls.size(); i += 3) {
-        walls[i]->setReferenceLine(randomLine());
+        walls[i]->setReferenceLine(made.randomLine());
         walls[i]->update(0);
     }
     for (size_t i = 1; i < walls.size(); i += 7) {
         walls[i]->deleteFromPlan();
     }
     for (int32_t i = 0; i < 60; ++i) {
-        auto* wall = new Wall();
-        wall->setDocument(document);
-        wall->initFromLine(randomLine(), {}, {}, 6.0, &floor, 8);
+        made.makeWall(6.0);
     }
     // The index made before the changes answers for the floor as it is now.
     for (int q = 0; q < 200; ++q) {
@@ -148,43 +165,31 @@ TEST(FloorWallIndex, AWallChangedTwiceBetweenQueriesIsAnsweredAsItStandsAtTheNex
     enum class Between { kMovedAgain, kNewIdentity };
     for (const Between between : {Between::kMovedAgain, Between::kNewIdentity}) {
         SCOPED_TRACE(int(between));
-        Document document;
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        plan& floor = *document.getFloorPlan(1);
-        std::mt19937 random(20270102);
-        std::uniform_real_distribution<double> place(-500.0, 500.0);
-        std::uniform_real_distribution<double> step(-40.0, 40.0);
-        auto randomLine = [&] {
-            const Location2 a(place(random), place(random));
-            return pvector(a, Location2(a.x + step(random), a.y + step(random)));
-        };
+        RandomWallFloor made(20270102);
         std::vector<Wall*> walls;
         for (int32_t i = 0; i < 300; ++i) {
-            auto* wall = new Wall();
-            wall->setDocument(document);
-            wall->initFromLine(randomLine(), {}, {}, 4.0, &floor, 8);
-            walls.push_back(wall);
+            walls.push_back(made.makeWall(4.0));
         }
-        FloorWallIndex& kept = FloorWallIndex::of(floor);
+        FloorWallIndex& kept = FloorWallIndex::of(*made.floor);
         auto answersAsAFullPass = [&](int round) {
             for (int q = 0; q < 60; ++q) {
-                const Location2 a(place(random), place(random));
-                const Location2 b = Location2(a.x + step(random), a.y + step(random));
-                EXPECT_EQ(kept.wallsNear(a, b, 7.5), fullPass(floor, a, b, 7.5)) << round << " " << q;
+                const pvector near = made.randomLine();
+                const Location2 a = near.getStart();
+                const Location2 b = near.getEndPoint(ENDV);
+                EXPECT_EQ(kept.wallsNear(a, b, 7.5), fullPass(*made.floor, a, b, 7.5)) << round << " " << q;
             }
         };
         answersAsAFullPass(0);
         for (int round = 1; round <= 3; ++round) {
             // Each round changes half the walls: every other round the same.
             for (size_t i = size_t(round % 2); i < walls.size(); i += 2) {
-                walls[i]->setReferenceLine(randomLine());
+                walls[i]->setReferenceLine(made.randomLine());
                 walls[i]->update(0);
                 if (between == Between::kNewIdentity) {
                     walls[i]->releaseIdentity();
-                    walls[i]->setDocument(document);
+                    walls[i]->setDocument(made.document);
                 }
-                walls[i]->setReferenceLine(randomLine());
+                walls[i]->setReferenceLine(made.randomLine());
                 walls[i]->update(0);
             }
             answersAsAFullPass(round);
