@@ -106,10 +106,15 @@ constexpr size_t kIndexedStaleRooms = 32;
 // A floor of this many walls or more finds the wall nearest a point through
 // the index it keeps of its walls; a pass over fewer costs less.
 constexpr int32_t kIndexedWallCount = 64;
-// The first reach of an indexed search, four times wider at each step; past
-// the last the search passes over every wall.
-constexpr double kFirstNearestReach = 64.0;
+// The reaches of an indexed search, four times wider at each step; past the
+// last the search passes over every wall. A search starts at the reach that
+// was enough for the last one (see searchWallsNear), at first at the
+// default.
+constexpr double kSmallestNearestReach = 16.0;
+constexpr double kDefaultNearestReach = 64.0;
 constexpr double kLastNearestReach = 1.0e6;
+// The reach the next indexed search starts at (the GUI thread's only).
+double gFirstNearestReach = kDefaultNearestReach;
 // Distances to walls this close (relative) are the same distance: the walls
 // meet where the point is nearest to them.
 constexpr double kNearestTieTolerance = 1.0e-9;
@@ -249,20 +254,29 @@ const FloorWallIndex* wallIndexForNearness(plan& floor)
 // Asks the index for the walls near the point, the reach four times wider
 // at each step, each reach's walls handed in list order to a search begun
 // afresh, until the search has found a wall it takes at that reach; false
-// (the search begun afresh once more) when no reach gives one.
+// (the search begun afresh once more) when no reach gives one. Any reach
+// that gives a wall gives the one the whole list gives, so the reach only
+// decides the cost: a query's cost grows with the square of its reach and
+// the walls within it, and one too short costs another query. Searches in
+// turn look from places alike (the labels of a floor's rooms): each starts
+// at the reach the last one needed, a step shorter when a quarter of it
+// would have done.
 template <typename Restart, typename Consider, typename Found>
 bool searchWallsNear(const FloorWallIndex& index, const Location2& point, Restart&& restart, Consider&& consider,
                      Found&& found)
 {
-    for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+    for (double reach = gFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
         restart();
         for (Wall* wall : index.wallsNear(point, reach)) {
             consider(wall);
         }
         if (found(reach)) {
+            const double shorter = reach / 4.0;
+            gFirstNearestReach = shorter >= kSmallestNearestReach && found(shorter) ? shorter : reach;
             return true;
         }
     }
+    gFirstNearestReach = kDefaultNearestReach;
     restart();
     return false;
 }

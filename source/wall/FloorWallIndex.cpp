@@ -14,6 +14,10 @@
 namespace {
 
 constexpr int32_t kIndexBoxKindXY = 1;
+// The most squares one query asks the grid about (see wallsNear), and how
+// much wider each is asked than it is.
+constexpr double kMostQuerySquares = 64.0;
+constexpr double kQuerySlack = 1.0e-9;
 
 // The floors' kept indexes (the GUI thread's only). A floor lets go of its
 // index as it goes; the table itself is never torn down at exit, when the
@@ -186,13 +190,11 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
         }
     }
     if (mPartition != nullptr) {
-        // The grid holds the walls' surface boxes: the query reaches as far
-        // again as the thickest growth, and the grown box decides.
-        const Location2 centre((left + right) / 2.0, (bottom + top) / 2.0);
-        const double radius = std::max(right - left, top - bottom) / 2.0 + mLargestGrow;
+        // The grid takes in the placings queued since the last query.
+        ++mQueries;
         // The grid holds only walls (what an id names now is checked by its
         // type); a wall is still the floor's when its slot holds it.
-        mPartition->visitNear(centre, radius, [&](lobject& object) {
+        const SpacePartitionManager::Operation take = [&](lobject& object) {
             if (object.which() != Wall::kTypeNumber) {
                 return;
             }
@@ -209,7 +211,37 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
             if (grownBoxMeets(*wall, left, bottom, right, top)) {
                 found.push_back(Everywhere{slot, wall});
             }
-        });
+        };
+        // The grid holds the walls' surface boxes: the query reaches as far
+        // again as the thickest growth, and the grown box decides. The grid
+        // is asked about squares: a long narrow box (a long wall's) is asked
+        // as a row of squares along it, each about as wide as the box is
+        // narrow, where one square as long as the box would pass over every
+        // wall of a wide stretch of the floor on either side. A wall two
+        // squares find comes twice, and goes below.
+        const double width = right - left;
+        const double height = top - bottom;
+        const double longer = std::max(width, height);
+        const double narrower = std::min(width, height);
+        double squares = 1.0;
+        if (longer > 0.0) {
+            squares = narrower > 0.0 ? std::ceil(longer / narrower) : kMostQuerySquares;
+            squares = std::clamp(squares, 1.0, kMostQuerySquares);
+        }
+        const auto count = int32_t(squares);
+        const bool alongX = width >= height;
+        const double low = alongX ? left : bottom;
+        const double high = alongX ? right : top;
+        for (int32_t i = 0; i < count; ++i) {
+            const double from = i == 0 ? low : low + longer * double(i) / squares;
+            const double to = i + 1 == count ? high : low + longer * double(i + 1) / squares;
+            const Location2 centre = alongX ? Location2((from + to) / 2.0, (bottom + top) / 2.0)
+                                            : Location2((left + right) / 2.0, (from + to) / 2.0);
+            // A hair more than the square needs: the squares' edges meet
+            // without a gap however the halves round.
+            const double half = std::max(to - from, narrower) / 2.0;
+            mPartition->visitNear(centre, half + mLargestGrow + kQuerySlack * (half + mLargestGrow + 1.0), take);
+        }
     }
     std::sort(found.begin(), found.end(), [](const Everywhere& x, const Everywhere& y) { return x.slot < y.slot; });
     std::vector<Wall*> near;
@@ -225,12 +257,22 @@ void FloorWallIndex::place(Wall& wall)
 {
     mLargestThickness = std::max(mLargestThickness, largestPartThickness(wall));
     mLargestGrow = std::max(mLargestGrow, std::fabs(wall.getThickness()));
+    const bool inGrid = mPartition != nullptr && partitionable(wall, mFloor.getDocument());
+    const LastPlacing now{mQueries, wall.getID().raw(), wall.getPlanIndex(), wall.getRootOwner(), inGrid};
+    const auto [found, first] = mLastPlacings.try_emplace(&wall, now);
+    LastPlacing& last = found->second;
+    if (!first && mPartition != nullptr && last.queries == now.queries && last.id == now.id &&
+        last.slot == now.slot && last.owner == now.owner && last.inGrid == now.inGrid) {
+        mListSize = mFloor.getWalls().size();
+        return;
+    }
+    last = now;
     const bool listed = std::any_of(mEverywhere.begin(), mEverywhere.end(),
                                     [&](const Everywhere& each) { return each.wall == &wall; });
     if (mPartition != nullptr) {
         mPartition->remove(wall);
     }
-    if (mPartition != nullptr && partitionable(wall, mFloor.getDocument())) {
+    if (inGrid) {
         mPartition->add(wall);
         mSlots[&wall] = wall.getPlanIndex();
         mEverywhere.erase(std::remove_if(mEverywhere.begin(), mEverywhere.end(),

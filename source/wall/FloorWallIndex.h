@@ -84,6 +84,21 @@ private:
     std::vector<Everywhere> mIndexed;
     std::unordered_map<const Wall*, int32_t> mSlots;
     mutable std::unordered_map<const Wall*, int32_t> mIndexedSlots;
+    // What the last placing of a wall queued in the grid, and after how many
+    // queries: a wall's update reaches the walls joined to it, so that the
+    // overlap pass places a long wall's neighbours again and again before the
+    // next query reads the grid. The grid takes a placing's box only when a
+    // query comes, so a placing repeated before then with the same identity,
+    // slot and owner queues what the grid holds already.
+    struct LastPlacing {
+        uint64_t queries = 0;
+        uint32_t id = 0;
+        int32_t slot = 0;
+        const void* owner = nullptr;
+        bool inGrid = false;
+    };
+    std::unordered_map<const Wall*, LastPlacing> mLastPlacings;
+    mutable uint64_t mQueries = 0;
     mutable bool mIndexedSlotsMade = false;
     int32_t mListSize = 0;
     // Laid out ahead over a box: walls put into the list are placed, not the

@@ -78,6 +78,17 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
         const double margin = q % 3 == 0 ? 0.0 : 7.5;
         EXPECT_EQ(index.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q << " " << identified;
     }
+    // Long narrow boxes, as a long wall's: along x and along y, of no width
+    // at all and a little, across the floor and as long as a few walls.
+    std::uniform_real_distribution<double> across(0.0, 3.0);
+    for (int q = 0; q < 200; ++q) {
+        const Location2 a(place(random), placeY(random));
+        const double length = (q % 4 < 2 ? 900.0 : 90.0) * (q % 2 == 0 ? 1.0 : -1.0);
+        const double width = q % 3 == 0 ? 0.0 : across(random);
+        const Location2 b = q % 8 < 4 ? Location2(a.x + length, a.y + width) : Location2(a.x + width, a.y + length);
+        const double margin = q % 5 == 0 ? 0.0 : 2.0;
+        EXPECT_EQ(index.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q << " " << identified;
+    }
     // A wall more changes the list: the index no longer matches it.
     floor.getWalls().setAt(floor.getWalls().size(), new Wall());
     EXPECT_FALSE(index.matches(floor));
@@ -85,39 +96,56 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
     }
 }
 
-TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
-{
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
-    std::mt19937 random(20261221);
-    std::uniform_real_distribution<double> place(-500.0, 500.0);
-    std::uniform_real_distribution<double> step(-40.0, 40.0);
-    auto randomLine = [&] {
+// A document's floor of walls with identities, short and placed at random,
+// made in the floor as a tool makes them.
+struct RandomWallFloor {
+    explicit RandomWallFloor(uint32_t seed) : random(seed)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    pvector randomLine()
+    {
         const Location2 a(place(random), place(random));
         return pvector(a, Location2(a.x + step(random), a.y + step(random)));
-    };
-    std::vector<Wall*> walls;
-    for (int32_t i = 0; i < 400; ++i) {
+    }
+    Wall* makeWall(double thickness)
+    {
         auto* wall = new Wall();
         wall->setDocument(document);
-        wall->initFromLine(randomLine(), {}, {}, 4.0, &floor, 8);
-        walls.push_back(wall);
+        wall->initFromLine(randomLine(), {}, {}, thickness, floor, 8);
+        return wall;
+    }
+    Document document;
+    plan* floor = nullptr;
+    std::mt19937 random;
+    std::uniform_real_distribution<double> place{-500.0, 500.0};
+    std::uniform_real_distribution<double> step{-40.0, 40.0};
+};
+
+TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
+{
+    RandomWallFloor made(20261221);
+    plan& floor = *made.floor;
+    auto& random = made.random;
+    auto& place = made.place;
+    auto& step = made.step;
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < 400; ++i) {
+        walls.push_back(made.makeWall(4.0));
     }
     FloorWallIndex& kept = FloorWallIndex::of(floor);
     // Moved, updated in place; deleted; new walls made in the floor.
     for (size_t i = 0; i < walls.size(); i += 3) {
-        walls[i]->setReferenceLine(randomLine());
+        walls[i]->setReferenceLine(made.randomLine());
         walls[i]->update(0);
     }
     for (size_t i = 1; i < walls.size(); i += 7) {
         walls[i]->deleteFromPlan();
     }
     for (int32_t i = 0; i < 60; ++i) {
-        auto* wall = new Wall();
-        wall->setDocument(document);
-        wall->initFromLine(randomLine(), {}, {}, 6.0, &floor, 8);
+        made.makeWall(6.0);
     }
     // The index made before the changes answers for the floor as it is now.
     for (int q = 0; q < 200; ++q) {
@@ -125,6 +153,47 @@ TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
         const Location2 b = q % 2 == 0 ? a : Location2(a.x + step(random), a.y + step(random));
         const double margin = q % 3 == 0 ? 0.0 : 7.5;
         EXPECT_EQ(kept.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q;
+    }
+}
+
+TEST(FloorWallIndex, AWallChangedTwiceBetweenQueriesIsAnsweredAsItStandsAtTheNext)
+{
+    // The updates of the walls joined to a changed wall place the same wall
+    // again and again before the next query: each query answers for the
+    // walls as they stand then, whatever changed between two of those
+    // placings (its line, its identity).
+    enum class Between { kMovedAgain, kNewIdentity };
+    for (const Between between : {Between::kMovedAgain, Between::kNewIdentity}) {
+        SCOPED_TRACE(int(between));
+        RandomWallFloor made(20270102);
+        std::vector<Wall*> walls;
+        for (int32_t i = 0; i < 300; ++i) {
+            walls.push_back(made.makeWall(4.0));
+        }
+        FloorWallIndex& kept = FloorWallIndex::of(*made.floor);
+        auto answersAsAFullPass = [&](int round) {
+            for (int q = 0; q < 60; ++q) {
+                const pvector near = made.randomLine();
+                const Location2 a = near.getStart();
+                const Location2 b = near.getEndPoint(ENDV);
+                EXPECT_EQ(kept.wallsNear(a, b, 7.5), fullPass(*made.floor, a, b, 7.5)) << round << " " << q;
+            }
+        };
+        answersAsAFullPass(0);
+        for (int round = 1; round <= 3; ++round) {
+            // Each round changes half the walls: every other round the same.
+            for (size_t i = size_t(round % 2); i < walls.size(); i += 2) {
+                walls[i]->setReferenceLine(made.randomLine());
+                walls[i]->update(0);
+                if (between == Between::kNewIdentity) {
+                    walls[i]->releaseIdentity();
+                    walls[i]->setDocument(made.document);
+                }
+                walls[i]->setReferenceLine(made.randomLine());
+                walls[i]->update(0);
+            }
+            answersAsAFullPass(round);
+        }
     }
 }
 
