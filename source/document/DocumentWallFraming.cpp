@@ -78,10 +78,25 @@ void Document::buildWallFraming()
         // Walls are framed in slot order; the set only answers which were.
         std::set<const Wall*> framed;
         SparsePtrArray<Wall*>& walls = floor->getWalls();
+        const auto wallAfter = [&walls](int32_t slot) {
+            do {
+                ++slot;
+            } while (slot < walls.size() && walls.getAt(slot) == nullptr);
+            return slot;
+        };
         for (int32_t slot = 0; slot < walls.size(); ++slot) {
             Wall* wall = walls.getAt(slot);
             if (wall == nullptr) {
                 continue;
+            }
+            // On a large floor each wall's old framing was made a whole pass
+            // ago and has left the caches: that of the next two walls is
+            // asked for while this one is framed.
+            if (const int32_t next = wallAfter(slot); next < walls.size()) {
+                if (const int32_t afterNext = wallAfter(next); afterNext < walls.size()) {
+                    prefetchOldWallFraming(*walls.getAt(afterNext), false);
+                }
+                prefetchOldWallFraming(*walls.getAt(next), true);
             }
             bool isFramed = false;
             wall->buildFraming(*spec, info, junctions[static_cast<size_t>(i)], isFramed);
