@@ -731,7 +731,12 @@ void refreshWallFramingDetails(Document& document)
             owner->invalidateUpdatedObjects(&floor, objects);
         }
     };
-    std::vector<lobject*> objects;
+    // The list of a large floor runs to hundreds of thousands of objects:
+    // kept from one pass to the next, it is not grown again, copy by copy,
+    // in memory fresh from the system each time.
+    thread_local std::vector<lobject*> kept;
+    std::vector<lobject*> objects = std::move(kept);
+    kept = std::vector<lobject*>();
     std::vector<lobject*> elsewhere;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         plan* floor = document.getFloorPlan(f);
@@ -761,6 +766,8 @@ void refreshWallFramingDetails(Document& document)
         }
         invalidate(*floor, objects);
     }
+    objects.clear();
+    kept = std::move(objects);
 }
 
 void finishWallFramingPass(Document& document)
