@@ -2,7 +2,7 @@
 // rebuild, source/wall/WallFraming.cpp), and its wall step: "Build Wall
 // Framing" frames every wall of every floor in one pass from the junctions
 // of each floor's walls.
-#include <set>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,13 +75,32 @@ void Document::buildWallFraming()
         // The floor's framing reference markers set the grid of its studs.
         const Location2 anywhere(0.0, 0.0);
         framingReference(floor, 1, &anywhere);
-        // Walls are framed in slot order; the set only answers which were.
-        std::set<const Wall*> framed;
+        // Walls are framed in slot order; each slot notes the wall framed
+        // in it, which answers which were.
         SparsePtrArray<Wall*>& walls = floor->getWalls();
+        std::vector<const Wall*> framed(static_cast<size_t>(std::max<int32_t>(walls.size(), 0)), nullptr);
+        const auto wasFramed = [&framed](int32_t slot, const Wall* wall) {
+            return static_cast<size_t>(slot) < framed.size() && framed[static_cast<size_t>(slot)] == wall;
+        };
+        const auto wallAfter = [&walls](int32_t slot) {
+            do {
+                ++slot;
+            } while (slot < walls.size() && walls.getAt(slot) == nullptr);
+            return slot;
+        };
         for (int32_t slot = 0; slot < walls.size(); ++slot) {
             Wall* wall = walls.getAt(slot);
             if (wall == nullptr) {
                 continue;
+            }
+            // On a large floor each wall's old framing was made a whole pass
+            // ago and has left the caches: that of the next two walls is
+            // asked for while this one is framed.
+            if (const int32_t next = wallAfter(slot); next < walls.size()) {
+                if (const int32_t afterNext = wallAfter(next); afterNext < walls.size()) {
+                    prefetchOldWallFraming(*walls.getAt(afterNext), false);
+                }
+                prefetchOldWallFraming(*walls.getAt(next), true);
             }
             bool isFramed = false;
             wall->buildFraming(*spec, info, junctions[static_cast<size_t>(i)], isFramed);
@@ -95,14 +114,17 @@ void Document::buildWallFraming()
                     }
                     refreshWallFramingSymbols(*wall);
                 }
-                framed.insert(wall);
+                if (static_cast<size_t>(slot) >= framed.size()) {
+                    framed.resize(static_cast<size_t>(slot) + 1, nullptr);
+                }
+                framed[static_cast<size_t>(slot)] = wall;
             }
         }
         info.openingsBelow = nullptr;
         info.openingsAbove = nullptr;
         for (int32_t slot = 0; slot < walls.size(); ++slot) {
             Wall* wall = walls.getAt(slot);
-            if (wall == nullptr || framed.count(wall) != 0) {
+            if (wall == nullptr || wasFramed(slot, wall)) {
                 continue;
             }
             if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {

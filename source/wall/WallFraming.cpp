@@ -602,20 +602,40 @@ void prefetchFramingObjects(const SparsePtrArray<lobject*>& objects)
     }
 }
 
-// The members' plan symbols are found through the members: asked for once
-// those are at hand.
+// The members' plan symbols and the panel outlines' edges are found
+// through their objects: asked for once those are at hand.
 void prefetchFramingSymbols(const SparsePtrArray<lobject*>& objects)
 {
     for (int32_t i = 0; i < objects.size(); ++i) {
-        if (const frameBox* member = asFramingMember(objects.getAt(i))) {
+        const lobject* object = objects.getAt(i);
+        if (const frameBox* member = asFramingMember(object)) {
             if (const CrossBox* symbol = member->getCrossSection()) {
                 prefetchBytes(symbol, sizeof(CrossBox));
+            }
+        } else if (const auto* outline = dynamic_cast<const polyLineS2*>(object)) {
+            for (int32_t e = 0; e < outline->numEdges(); ++e) {
+                prefetchBytes(&outline->getLine(e), sizeof(Line));
             }
         }
     }
 }
 
 } // namespace
+
+void prefetchOldWallFraming(const Wall& wall, bool symbols)
+{
+    plan* pln = wall.getFloor();
+    const cadDetail* detail = pln != nullptr ? pln->getLinkedCadDetail(wall) : nullptr;
+    if (detail == nullptr) {
+        return;
+    }
+    const auto& objects = const_cast<cadDetail*>(detail)->getPicture().getObjectList();
+    if (symbols) {
+        prefetchFramingSymbols(objects);
+    } else {
+        prefetchFramingObjects(objects);
+    }
+}
 
 cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
 {
@@ -711,7 +731,12 @@ void refreshWallFramingDetails(Document& document)
             owner->invalidateUpdatedObjects(&floor, objects);
         }
     };
-    std::vector<lobject*> objects;
+    // The list of a large floor runs to hundreds of thousands of objects:
+    // kept from one pass to the next, it is not grown again, copy by copy,
+    // in memory fresh from the system each time.
+    thread_local std::vector<lobject*> kept;
+    std::vector<lobject*> objects = std::move(kept);
+    kept = std::vector<lobject*>();
     std::vector<lobject*> elsewhere;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         plan* floor = document.getFloorPlan(f);
@@ -741,6 +766,8 @@ void refreshWallFramingDetails(Document& document)
         }
         invalidate(*floor, objects);
     }
+    objects.clear();
+    kept = std::move(objects);
 }
 
 void finishWallFramingPass(Document& document)

@@ -435,6 +435,11 @@ cadDetail* createWallFramingDetail(Wall& wall);
 // Empties the wall's detail of its framing objects. skip: the wall is not
 // framed; keep: the detail holds the user's notes. Answers the detail.
 cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep);
+// A pass that clears walls one after another asks for the old framing of
+// the walls coming next while it frames this one: the objects of the wall
+// two ahead, the members' plan symbols of the wall one ahead (whose objects
+// were asked for a wall earlier). Nothing changes; only memory is read.
+void prefetchOldWallFraming(const Wall& wall, bool symbols);
 // Whether the rebuild's framing step has walls to frame, and the pass's end.
 bool isWallFramingDue(Document& document);
 void finishWallFramingPass(Document& document);
