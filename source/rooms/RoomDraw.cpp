@@ -152,7 +152,7 @@ void room::dropDisplayOutlines()
 {
     mDisplayOutlines.clear();
     mDisplayOffset = DBL_MAX;
-    mHitCache = HitCache();
+    mHitCache.reset();
     // The floors' indexes of the rooms' boxes are made again.
     FloorRoomIndex::noteHitBoxDropped();
 }
@@ -249,16 +249,17 @@ void room::drawFill(drawingContext& context)
     // Kept as the display outlines are, until the room or what it is made
     // of changes.
     checkKeptOutlines();
-    if (!mHitCache.fillValid) {
+    HitCache& kept = keptHitCache();
+    if (!kept.fillValid) {
         std::vector<std::unique_ptr<polyLineS>> built;
         buildOutline(floorUnitsOf(*this, mPlan), built, 0x104, nullptr, 0);
-        mHitCache.fill.clear();
+        kept.fill.clear();
         for (std::unique_ptr<polyLineS>& outline : built) {
-            mHitCache.fill.emplace_back(outline.release());
+            kept.fill.emplace_back(outline.release());
         }
-        mHitCache.fillValid = true;
+        kept.fillValid = true;
     }
-    for (const std::shared_ptr<polyLineS>& outline : mHitCache.fill) {
+    for (const std::shared_ptr<polyLineS>& outline : kept.fill) {
         auto* filled = dynamic_cast<polyLineS2*>(outline.get());
         if (filled == nullptr) {
             continue;
@@ -289,11 +290,12 @@ void room::addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const
     if (layerFilter == nullptr) {
         checkKeptOutlines();
     }
-    if (layerFilter == nullptr && mHitCache.boundsValid) {
-        none = mHitCache.boundsEmpty;
+    if (layerFilter == nullptr && keptHitCache().boundsValid) {
+        const HitCache& cached = keptHitCache();
+        none = cached.boundsEmpty;
         if (!none) {
-            flat.extendXY(Location2(mHitCache.bounds[0], mHitCache.bounds[1]));
-            flat.extendXY(Location2(mHitCache.bounds[2], mHitCache.bounds[3]));
+            flat.extendXY(Location2(cached.bounds[0], cached.bounds[1]));
+            flat.extendXY(Location2(cached.bounds[2], cached.bounds[3]));
         }
     } else {
         std::vector<std::unique_ptr<polyLineS>> outlines;
@@ -313,10 +315,11 @@ void room::addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const
         }
         none = outlines.empty();
         if (layerFilter == nullptr) {
-            mHitCache.boundsValid = true;
-            mHitCache.boundsEmpty = none || kept[0] > kept[2];
-            std::copy(kept, kept + 4, mHitCache.bounds);
-            none = mHitCache.boundsEmpty;
+            HitCache& cached = keptHitCache();
+            cached.boundsValid = true;
+            cached.boundsEmpty = none || kept[0] > kept[2];
+            std::copy(kept, kept + 4, cached.bounds);
+            none = cached.boundsEmpty;
         }
     }
     if (none) {
@@ -339,7 +342,7 @@ bool room::hitBoxRefuses(const Location2& point, double tolerance)
     // The display outlines lie within the box of the wall-side points grown
     // by the thickest wall and the band: a point outside it is no hit, and
     // nothing is built or compared for it.
-    const HitCache& kept = mHitCache.boxValid ? mHitCache : hitCacheBox();
+    const HitCache& kept = mHitCache && mHitCache->boxValid ? *mHitCache : hitCacheBox();
     const double* box = kept.box;
     const double margin = std::max(2.0 * tolerance, kept.thickest + 2.0 * tolerance);
     return !mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin ||

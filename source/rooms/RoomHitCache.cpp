@@ -31,24 +31,26 @@ double hitCacheSegmentDistance(const std::array<double, 4>& s, const Location2& 
 
 const room::HitCache& room::hitCacheBox()
 {
-    if (!mHitCache.boxValid) {
-        getWallSideBounds(mHitCache.box);
-        mHitCache.thickest = 0.0;
+    HitCache& kept = keptHitCache();
+    if (!kept.boxValid) {
+        getWallSideBounds(kept.box);
+        kept.thickest = 0.0;
         for (const auto& link : mWallSides) {
             if (link->wall != nullptr) {
-                mHitCache.thickest = std::max(mHitCache.thickest, link->wall->getThickness());
+                kept.thickest = std::max(kept.thickest, link->wall->getThickness());
             }
         }
-        mHitCache.boxValid = true;
+        kept.boxValid = true;
     }
-    return mHitCache;
+    return kept;
 }
 
 void room::cacheDisplayOutlineEdges()
 {
-    mHitCache.edges.assign(mDisplayOutlines.size(), {});
+    std::vector<std::vector<std::array<double, 4>>>& edges = keptHitCache().edges;
+    edges.assign(mDisplayOutlines.size(), {});
     for (size_t i = 0; i < mDisplayOutlines.size(); ++i) {
-        std::vector<std::array<double, 4>>& kept = mHitCache.edges[i];
+        std::vector<std::array<double, 4>>& kept = edges[i];
         for (const Line* edge : mDisplayOutlines[i]->getEdges()) {
             // An arc is measured by the outline itself.
             if (typeid(*edge) != typeid(Line)) {
@@ -67,10 +69,11 @@ bool room::isOnDisplayOutline(size_t index, const Location2& point, double dista
     if (index >= mDisplayOutlines.size()) {
         return false;
     }
-    if (index >= mHitCache.edges.size() || mHitCache.edges[index].empty()) {
+    // Without a cache no straight edges are kept.
+    if (!mHitCache || index >= mHitCache->edges.size() || mHitCache->edges[index].empty()) {
         return mDisplayOutlines[index]->isPointOnOutline(point, distance);
     }
-    for (const std::array<double, 4>& segment : mHitCache.edges[index]) {
+    for (const std::array<double, 4>& segment : mHitCache->edges[index]) {
         if (hitCacheSegmentDistance(segment, point) <= distance) {
             return true;
         }
@@ -81,10 +84,11 @@ bool room::isOnDisplayOutline(size_t index, const Location2& point, double dista
 void room::checkKeptOutlines() const
 {
     const uint64_t signature = displaySignature();
-    if (signature != mHitCache.keptSignature) {
-        mHitCache.fillValid = false;
-        mHitCache.fill.clear();
-        mHitCache.boundsValid = false;
-        mHitCache.keptSignature = signature;
+    HitCache& kept = keptHitCache();
+    if (signature != kept.keptSignature) {
+        kept.fillValid = false;
+        kept.fill.clear();
+        kept.boundsValid = false;
+        kept.keptSignature = signature;
     }
 }

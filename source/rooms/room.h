@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/HeapOptional.h"
 #include "foundation/Location2.h"
 
 #include "document/SparsePtrArray.h"
@@ -782,7 +783,18 @@ private:
     // Drops the kept fill outlines and bounds when what they are made of
     // changed since they were kept.
     void checkKeptOutlines() const;
-    mutable HitCache mHitCache;
+    // The cache, made the first time it is asked for: most rooms are traced
+    // and measured without a hit test or a drawing, and without the cache
+    // inline a room record stays under a kilobyte (the allocator's small
+    // blocks), which a trace makes thousands of.
+    HitCache& keptHitCache() const
+    {
+        if (!mHitCache) {
+            mHitCache.emplace();
+        }
+        return *mHitCache;
+    }
+    mutable HeapOptional<HitCache> mHitCache;
 };
 
 // The heights (integer height units) of a room's floor and ceiling above its
