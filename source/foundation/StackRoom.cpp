@@ -29,12 +29,33 @@ struct ThreadStack {
     bool known = false;
 };
 
+const ThreadStack& threadStack()
+{
+    thread_local const ThreadStack stack;
+    return stack;
+}
+
 } // namespace
+
+thread_local constinit std::uintptr_t gNestedReadStackFloor __attribute__((tls_model("initial-exec"))) = 0;
+
+std::uintptr_t findNestedReadStackFloor()
+{
+    const ThreadStack& stack = threadStack();
+    std::uintptr_t floor = 1;
+    if (stack.known) {
+        // A stack ending so high that the reserve cannot fit below the
+        // highest address leaves no frame any room.
+        const std::uintptr_t highest = std::numeric_limits<std::uintptr_t>::max();
+        floor = stack.lowest > highest - kStackReserveForReaders ? highest : stack.lowest + kStackReserveForReaders;
+    }
+    gNestedReadStackFloor = floor;
+    return floor;
+}
 
 size_t remainingStackBytes()
 {
-    // In the initial thread-local block: readers ask for every object.
-    thread_local const ThreadStack stack __attribute__((tls_model("initial-exec")));
+    const ThreadStack& stack = threadStack();
     if (!stack.known) {
         return std::numeric_limits<size_t>::max();
     }

@@ -15,17 +15,17 @@
 
 // --- The current unit system -------------------------------------------
 
-thread_local int16_t gUseMetric OLVARO_UNITS_TLS = 0;
-thread_local int16_t gLengthSubdivisions OLVARO_UNITS_TLS = 16;
-thread_local double gFineIncrement OLVARO_UNITS_TLS = 0.0625;
-thread_local double gHalfFineIncrement OLVARO_UNITS_TLS = 0.03125;
-thread_local double gRoundUnitsPerInch OLVARO_UNITS_TLS = 1.0;
-thread_local double gUnitsPerInch OLVARO_UNITS_TLS = 1.0;
-thread_local int16_t gUnitsPerFoot OLVARO_UNITS_TLS = 12;
-thread_local int16_t gStepsPerInch OLVARO_UNITS_TLS = 16;
-thread_local int16_t gAreaFactor OLVARO_UNITS_TLS = 144;
-thread_local double gAreaDivisor OLVARO_UNITS_TLS = 466.56;
-thread_local double gPickDistance OLVARO_UNITS_TLS = 5.5;
+thread_local constinit int16_t gUseMetric OLVARO_UNITS_TLS = 0;
+thread_local constinit int16_t gLengthSubdivisions OLVARO_UNITS_TLS = 16;
+thread_local constinit double gFineIncrement OLVARO_UNITS_TLS = 0.0625;
+thread_local constinit double gHalfFineIncrement OLVARO_UNITS_TLS = 0.03125;
+thread_local constinit double gRoundUnitsPerInch OLVARO_UNITS_TLS = 1.0;
+thread_local constinit double gUnitsPerInch OLVARO_UNITS_TLS = 1.0;
+thread_local constinit int16_t gUnitsPerFoot OLVARO_UNITS_TLS = 12;
+thread_local constinit int16_t gStepsPerInch OLVARO_UNITS_TLS = 16;
+thread_local constinit int16_t gAreaFactor OLVARO_UNITS_TLS = 144;
+thread_local constinit double gAreaDivisor OLVARO_UNITS_TLS = 466.56;
+thread_local constinit double gPickDistance OLVARO_UNITS_TLS = 5.5;
 
 namespace {
 

@@ -27,20 +27,22 @@
 
 // Each thread's unit system. The library is loaded with the program, so its
 // thread-local values can live in the initial block, read without a call per
-// access: readers switch the unit system around every object they read.
+// access: readers switch the unit system around every object they read. They
+// are constant-initialised (constinit), so no access asks first whether the
+// thread's copy still needs setting up.
 #define OLVARO_UNITS_TLS __attribute__((tls_model("initial-exec")))
 
-extern thread_local int16_t gUseMetric OLVARO_UNITS_TLS;          // 1 while the metric system is current
-extern thread_local int16_t gLengthSubdivisions OLVARO_UNITS_TLS; // integer length steps per model unit (16 or 10)
-extern thread_local double gFineIncrement OLVARO_UNITS_TLS;       // one integer length step in model units
-extern thread_local double gHalfFineIncrement OLVARO_UNITS_TLS;   // half of that step
-extern thread_local double gRoundUnitsPerInch OLVARO_UNITS_TLS;   // a rounded inch in model units (1 or 2.5)
-extern thread_local double gUnitsPerInch OLVARO_UNITS_TLS;        // model units per inch (1 or 2.54)
-extern thread_local int16_t gUnitsPerFoot OLVARO_UNITS_TLS;       // model units per rounded foot (12 or 30)
-extern thread_local int16_t gStepsPerInch OLVARO_UNITS_TLS;       // integer length steps per rounded inch (16 or 25)
-extern thread_local int16_t gAreaFactor OLVARO_UNITS_TLS;         // area ratio of area quantities (144 or 100)
-extern thread_local double gAreaDivisor OLVARO_UNITS_TLS;         // area divisor of materials quantities (466.56 or 10000)
-extern thread_local double gPickDistance OLVARO_UNITS_TLS;        // distance within which a click picks a wall, in model units
+extern thread_local constinit int16_t gUseMetric OLVARO_UNITS_TLS;          // 1 while the metric system is current
+extern thread_local constinit int16_t gLengthSubdivisions OLVARO_UNITS_TLS; // integer length steps per model unit (16 or 10)
+extern thread_local constinit double gFineIncrement OLVARO_UNITS_TLS;       // one integer length step in model units
+extern thread_local constinit double gHalfFineIncrement OLVARO_UNITS_TLS;   // half of that step
+extern thread_local constinit double gRoundUnitsPerInch OLVARO_UNITS_TLS;   // a rounded inch in model units (1 or 2.5)
+extern thread_local constinit double gUnitsPerInch OLVARO_UNITS_TLS;        // model units per inch (1 or 2.54)
+extern thread_local constinit int16_t gUnitsPerFoot OLVARO_UNITS_TLS;       // model units per rounded foot (12 or 30)
+extern thread_local constinit int16_t gStepsPerInch OLVARO_UNITS_TLS;       // integer length steps per rounded inch (16 or 25)
+extern thread_local constinit int16_t gAreaFactor OLVARO_UNITS_TLS;         // area ratio of area quantities (144 or 100)
+extern thread_local constinit double gAreaDivisor OLVARO_UNITS_TLS;         // area divisor of materials quantities (466.56 or 10000)
+extern thread_local constinit double gPickDistance OLVARO_UNITS_TLS;        // distance within which a click picks a wall, in model units
 
 // Switches the globals to the metric or the imperial values. True when that
 // changed something, false when the requested system was already current.

@@ -85,15 +85,18 @@ lobject* completeRead(baseIOStream& stream, lobject* object, bool framed, bool a
 
 } // namespace
 
+namespace tagged {
+constinit std::atomic<const lobject*> gSharedNullObject{nullptr};
+} // namespace tagged
+
 nullObject& getNullObject()
 {
-    static nullObject shared;
+    static nullObject& shared = []() -> nullObject& {
+        static nullObject made;
+        tagged::gSharedNullObject.store(&made, std::memory_order_release);
+        return made;
+    }();
     return shared;
-}
-
-bool isNullObject(const lobject* object)
-{
-    return object == &getNullObject();
 }
 
 void lobject::writeObject(baseIOStream& stream, bool framed)

@@ -19,6 +19,7 @@
 // Every reader reads its object in the stream's unit system, when the stream
 // has one, and leaves the reading thread's unit system (gUseMetric) as it
 // found it.
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -43,8 +44,18 @@ public:
 
 // The shared null object, created on first use.
 nullObject& getNullObject();
+
+namespace tagged {
+// The shared null object once it has been made, null before: no other address
+// can stand for it until then. Asked for every object a plan reads.
+extern constinit std::atomic<const lobject*> gSharedNullObject;
+} // namespace tagged
+
 // Whether an object read is the shared null object (never to be deleted).
-bool isNullObject(const lobject* object);
+inline bool isNullObject(const lobject* object)
+{
+    return object != nullptr && object == tagged::gSharedNullObject.load(std::memory_order_acquire);
+}
 
 // Reads one tagged object: the new object (owned by the caller), the shared
 // null object for a type of -1, or null when the object's data could not be

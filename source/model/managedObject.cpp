@@ -107,7 +107,8 @@ baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStrea
         releaseIdentity();
         return stream;
     }
-    if (!hasManager()) {
+    // An object built for the read has no owner yet: told without a call.
+    if (moOwner == nullptr || !hasManager()) {
         if (managedDocument* document = getManagedDocument(stream)) {
             // An object read keeps the number it was saved with while
             // nothing else holds it, so that a plan opened and saved again
