@@ -791,6 +791,14 @@ TEST_F(WallHeightsFromPlatforms, ACeilingArcEdgeInsideACurvedWallGivesTheSideOne
             }
             EXPECT_TRUE(sideOneFromEdge);
             ASSERT_FALSE(sideOne.empty());
+            // The side-1 layers' line runs round the arc beyond the edge,
+            // outside the ceiling: it cuts no piece of its own beside the
+            // edge's top.
+            EXPECT_EQ(std::count_if(sideOne.begin(), sideOne.end(),
+                                    [](const WallHeightSegment& s) {
+                                        return (s.getFlags() & WallHeightSegment::kFromPlatformEdge) == 0;
+                                    }),
+                      0);
             std::sort(sideOne.begin(), sideOne.end(), [](const WallHeightSegment& a, const WallHeightSegment& b) {
                 return a.getPosition(0) < b.getPosition(0);
             });
