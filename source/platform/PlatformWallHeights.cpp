@@ -59,14 +59,32 @@ IntRect wholeRect(double left, double top, double right, double bottom)
     return rect;
 }
 
+// The box of the wall's line: round the arc of a curved wall, which can
+// bulge well past its ends.
+BoundingBox wallLineBox(const Wall& wall)
+{
+    BoundingBox box;
+    if (wall.isCurved()) {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        wall.getArc().getExactBounds(left, top, right, bottom);
+        box.extendPoint(Location3(left, bottom, 0.0));
+        box.extendPoint(Location3(right, top, 0.0));
+        return box;
+    }
+    box.extendPoint(Location3(wall.getReferenceLine().getEndPoint(STARTV), 0.0));
+    box.extendPoint(Location3(wall.getReferenceLine().getEndPoint(ENDV), 0.0));
+    return box;
+}
+
+// The wall's bounds: its line's box widened by half its thickness.
 IntRect wallRect(const Wall& wall)
 {
-    const pvector& line = wall.getReferenceLine();
-    const Location2 a = line.getEndPoint(STARTV);
-    const Location2 b = line.getEndPoint(ENDV);
+    const BoundingBox line = wallLineBox(wall);
     const double half = wall.getThickness() / 2.0;
-    return wholeRect(std::min(a.x, b.x) - half, std::max(a.y, b.y) + half, std::max(a.x, b.x) + half,
-                     std::min(a.y, b.y) - half);
+    return wholeRect(line.minX - half, line.maxY + half, line.maxX + half, line.minY - half);
 }
 
 IntRect outlineRect(polyLine& outline)
@@ -138,15 +156,6 @@ std::vector<size_t> enterLeavePairs(const std::vector<mergePoint>& hits)
     return pairs;
 }
 
-// The wall line moved sideways along the wall's right normal.
-Line movedWallLine(const Wall& wall, double offset)
-{
-    const pvector& line = wall.getReferenceLine();
-    const Vector2 normal = wall.getRightNormal();
-    const Location2 start(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset);
-    return Line(pvector(start, line.getVector()));
-}
-
 // Where a span end lies that a platform edge makes against the wall line.
 // Straight lines meet an edge once, so the hit's own position serves.
 double tangentHitPosition(const mergePoint& hit)
@@ -191,8 +200,9 @@ void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind,
     }
     const double thickness = wall.getThickness();
     std::vector<mergePoint> layerHits;
-    if (intersectLineWithPolyLine(outline, movedWallLine(wall, offset), layerHits, kMostWallLineHits, thickness) <=
-        0) {
+    // A curved wall's lines are arcs round its own: a platform beside its
+    // bulge is crossed where the wall runs, at places round the arc.
+    if (intersectWallLineWithPolyLine(wall, offset, outline, layerHits, kMostWallLineHits, thickness) <= 0) {
         return;
     }
     const platForm* values =
@@ -221,8 +231,7 @@ void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind,
         if (centre == offset) {
             centreLine.hits = layerHits;
         } else {
-            intersectLineWithPolyLine(outline, movedWallLine(wall, centre), centreLine.hits, kMostWallLineHits,
-                                      thickness);
+            intersectWallLineWithPolyLine(wall, centre, outline, centreLine.hits, kMostWallLineHits, thickness);
         }
         centreLine.found = true;
     }
@@ -687,26 +696,6 @@ void Document::setWallHeightsFromPlatforms()
 // --- Platform edges along walls ---------------------------------------------------------------
 
 namespace {
-
-// The box of the wall's line: round the arc of a curved wall, which can
-// bulge well past its ends.
-BoundingBox wallLineBox(const Wall& wall)
-{
-    BoundingBox box;
-    if (wall.isCurved()) {
-        double left = 0.0;
-        double top = 0.0;
-        double right = 0.0;
-        double bottom = 0.0;
-        wall.getArc().getExactBounds(left, top, right, bottom);
-        box.extendPoint(Location3(left, bottom, 0.0));
-        box.extendPoint(Location3(right, top, 0.0));
-        return box;
-    }
-    box.extendPoint(Location3(wall.getReferenceLine().getEndPoint(STARTV), 0.0));
-    box.extendPoint(Location3(wall.getReferenceLine().getEndPoint(ENDV), 0.0));
-    return box;
-}
 
 // Whether the two platforms' slabs overlap in height.
 bool slabsOverlap(const platForm& a, const platForm& b)

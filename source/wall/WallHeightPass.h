@@ -13,6 +13,8 @@ class platForm;
 class Wall;
 class WallHeightSegment;
 class lobject;
+class polyLine;
+struct mergePoint;
 
 // The layers' own tops and bottoms (kinds 14 and 15) laid over the list:
 // each replaces, over its stretch, the platform tops (bottoms) of its first
@@ -110,6 +112,16 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
 // Whether the straight line runs along the wall (either way) within the
 // tolerance; a line of no length does not.
 bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
+
+// The (enter, leave) hits of the wall's line moved sideways by the offset
+// (toward side 1) with the closed polyline and its holes, at most
+// maximumCount, positions at the wall's own places: a straight wall's
+// reference line moved along its right normal; a curved wall's own arc moved
+// by the offset, its positions those round the wall's arc (an offset arc is
+// longer or shorter than the wall's by the ratio of the radii). The hits name
+// no line of their own (it is made for the search only). Answers their number.
+int32_t intersectWallLineWithPolyLine(const Wall& wall, double offset, const polyLine& outline,
+                                      std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance);
 
 // Whether the platform holds the point inside its outline and outside its
 // holes.

@@ -196,15 +196,7 @@ struct StepUpLine {
     // The platform's hits with the line, at the wall's places.
     int32_t hitsWith(const platForm& platform, std::vector<mergePoint>& hits, int32_t most, double tolerance) const
     {
-        if (!isCurved()) {
-            return intersectLineWithPolyLine(platform, Line(straight), hits, most, tolerance);
-        }
-        const int32_t count = intersectLineWithPolyLine(platform, *arc, hits, most, tolerance);
-        const double scale = arc->getLength() > 0.0 ? wall.getLength() / arc->getLength() : 1.0;
-        for (int32_t i = 0; i < count && size_t(i) < hits.size(); ++i) {
-            hits[size_t(i)].position *= scale;
-        }
-        return count;
+        return intersectWallLineWithPolyLine(wall, offset, platform, hits, most, tolerance);
     }
 
     const Wall& wall;
@@ -212,6 +204,36 @@ struct StepUpLine {
     pvector straight;
     std::unique_ptr<Line> arc;
 };
+
+} // namespace
+
+int32_t intersectWallLineWithPolyLine(const Wall& wall, double offset, const polyLine& outline,
+                                      std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance)
+{
+    if (!wall.isCurved()) {
+        const Line line(wallLineAt(wall, offset));
+        const int32_t count = intersectLineWithPolyLine(outline, line, hits, maximumCount, tolerance);
+        for (mergePoint& hit : hits) {
+            if (hit.plin[0] == &line) {
+                hit.plin[0] = nullptr;
+            }
+        }
+        return count;
+    }
+    const std::unique_ptr<Line> arc = wall.makeOffsetLine(offset);
+    const int32_t count = intersectLineWithPolyLine(outline, *arc, hits, maximumCount, tolerance);
+    const double arcLength = arc->getLength();
+    const double scale = arcLength > 0.0 ? wall.getLength() / arcLength : 1.0;
+    for (mergePoint& hit : hits) {
+        hit.position *= scale;
+        if (hit.plin[0] == arc.get()) {
+            hit.plin[0] = nullptr;
+        }
+    }
+    return count;
+}
+
+namespace {
 
 // The offset of the line 1 in outside a side's face.
 double outsideFace(const Wall& wall, int16_t side)

@@ -63,6 +63,24 @@ struct WallHeightsFromPlatforms : ::testing::Test {
     }
 };
 
+// A curved wall on floor 1 of the floors, round the turn at the radius, of a
+// 6-in type of three layers added to the document, with no segments.
+Wall* addCurvedWall(FacedFloors& floors, const CurvedTurn& turn, double radius)
+{
+    genPlanInfo& info = *floors.document.getGenInfo();
+    const int16_t type = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(turn.line(radius));
+    made->createEndVertices(false);
+    Wall* wall = made.release();
+    wall->moveToPlan(&floors.floor(1), nullptr);
+    wall->setThickness(6.0);
+    wall->getMainPart().setWallTypeIndex(type);
+    wall->getHeightSegments().clear();
+    return wall;
+}
+
 // Walls in line along y = 50 from 0 to 240, of a 6-in type of three
 // layers added to the document, one per floor, each with one segment of a
 // kind at a height for the layers of each side.
@@ -721,17 +739,7 @@ TEST_F(WallHeightsFromPlatforms, ACeilingArcEdgeInsideACurvedWallGivesTheSideOne
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << turn.what << ", " << c.name);
             FacedFloors fresh({0, 1});
-            genPlanInfo& info = *fresh.document.getGenInfo();
-            const int16_t type = int16_t(info.getWallTypeCount());
-            info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
-            auto madeWall = std::make_unique<Wall>();
-            madeWall->setReferenceLine(turn.line(kRadius));
-            madeWall->createEndVertices(false);
-            Wall* wall = madeWall.release();
-            wall->moveToPlan(&fresh.floor(1), nullptr);
-            wall->setThickness(6.0);
-            wall->getMainPart().setWallTypeIndex(type);
-            wall->getHeightSegments().clear();
+            Wall* wall = addCurvedWall(fresh, turn, kRadius);
             ASSERT_TRUE(wall->isCurved());
             const int16_t last = wall->getLastHeightLayer();
             ASSERT_EQ(last, 2);
@@ -783,6 +791,14 @@ TEST_F(WallHeightsFromPlatforms, ACeilingArcEdgeInsideACurvedWallGivesTheSideOne
             }
             EXPECT_TRUE(sideOneFromEdge);
             ASSERT_FALSE(sideOne.empty());
+            // The side-1 layers' line runs round the arc beyond the edge,
+            // outside the ceiling: it cuts no piece of its own beside the
+            // edge's top.
+            EXPECT_EQ(std::count_if(sideOne.begin(), sideOne.end(),
+                                    [](const WallHeightSegment& s) {
+                                        return (s.getFlags() & WallHeightSegment::kFromPlatformEdge) == 0;
+                                    }),
+                      0);
             std::sort(sideOne.begin(), sideOne.end(), [](const WallHeightSegment& a, const WallHeightSegment& b) {
                 return a.getPosition(0) < b.getPosition(0);
             });
@@ -807,6 +823,110 @@ TEST_F(WallHeightsFromPlatforms, ACeilingArcEdgeInsideACurvedWallGivesTheSideOne
             EXPECT_NEAR(sideZero->getPosition(1), length, 1e-9);
             for (const WallHeightSegment& s : fromEdge) {
                 EXPECT_EQ(s.getSource().getCachedObject(), ceiling);
+            }
+        }
+    }
+}
+
+// A platform cut with a curved wall's own arc: pieces of a ceiling over the
+// wall (or of a floor under it) whose straight sides run out from the arc's
+// centre at given parts of the turn, so that they cross the wall's arc (and
+// every layer line round it) there. Each layer range gets a top (a bottom)
+// over exactly the stretch of the arc over (on) the platform, its ends
+// distances round the arc; a piece lying in the bulge off the chord is found
+// too.
+TEST_F(WallHeightsFromPlatforms, APlatformCrossingACurvedWallGivesItsHeightsOverTheStretchOfTheArcItCovers)
+{
+    constexpr double kRadius = 200.0;
+    struct Case {
+        const char* name;
+        double from; // the platform's sides, as parts of the turn
+        double to;
+        double inner; // how far the platform reaches in from the wall's line (to the centre)
+        double outer; // and out past it
+        bool atStart; // the platform covers the wall's start
+    };
+    const Case cases[] = {
+        {"crossed once, over the start", -0.2, 0.4, kRadius, kRadius, true},
+        {"crossed twice, over the middle", 0.3, 0.7, kRadius, kRadius, false},
+        {"in the bulge, off the chord", 0.4, 0.6, 20.0, 40.0, false},
+    };
+    for (const CurvedTurn& turn : kCurvedTurns) {
+        for (const Case& c : cases) {
+            for (const bool over : {true, false}) {
+                SCOPED_TRACE(testing::Message() << turn.what << ", " << c.name
+                                                << (over ? ", a ceiling over it" : ", a floor under it"));
+                FacedFloors fresh({0, 1});
+                Wall* wall = addCurvedWall(fresh, turn, kRadius);
+                ASSERT_TRUE(wall->isCurved());
+                // The platform: its two sides along radii at the case's parts
+                // of the turn, its near and far sides straight pieces well
+                // inside and well outside the circle.
+                const auto at = [&](double part, double radius) {
+                    const double angle = turn.angleAt(part);
+                    return Location2(radius * std::cos(angle), radius * std::sin(angle));
+                };
+                std::vector<Location2> corners;
+                constexpr int kSteps = 8;
+                for (int i = 0; i <= kSteps; ++i) {
+                    corners.push_back(at(c.from + (c.to - c.from) * i / kSteps, kRadius + c.outer));
+                }
+                if (c.inner < kRadius) {
+                    for (int i = kSteps; i >= 0; --i) {
+                        corners.push_back(at(c.from + (c.to - c.from) * i / kSteps, kRadius - c.inner));
+                    }
+                } else {
+                    corners.push_back(Location2(0, 0));
+                }
+                // Clockwise, as platform outlines run.
+                if (!turn.clockwise) {
+                    std::reverse(corners.begin(), corners.end());
+                }
+                std::unique_ptr<platForm> made =
+                    facedPlatform(corners, over ? platForm::kTopCeiling : platForm::kFloor, over ? 109.125 : 12.0);
+                made->setThicknessSteps(164);
+                platForm* platform = fresh.add(1, std::move(made));
+                // The rebuild's own bounds meet the platform with the wall.
+                std::vector<std::vector<IntRect>> wallBounds;
+                std::vector<std::vector<IntRect>> platformBounds;
+                fresh.document.collectObjectBounds(wallBounds, platformBounds);
+                ASSERT_EQ(platformBounds[1].size(), 1u);
+                platform->setWallHeights(fresh.floor(1), over ? 1 : 2, wallBounds[1], platformBounds[1][0]);
+                const double length = wall->getLength();
+                const int16_t last = wall->getLastHeightLayer();
+                ASSERT_EQ(last, 2);
+                const double height = over ? 98.875 : 12.0;
+                for (const int16_t layer : {int16_t(0), last}) {
+                    SCOPED_TRACE(testing::Message() << "layers from " << layer);
+                    std::vector<WallHeightSegment> segments;
+                    std::string got;
+                    for (const WallHeightSegment& s : wall->getHeightSegments()) {
+                        if (s.getFirstLayer() == layer) {
+                            segments.push_back(s);
+                            got += " kind " + std::to_string(s.getKind()) + " [" + std::to_string(s.getPosition(0)) +
+                                   ", " + std::to_string(s.getPosition(1)) + "]";
+                        }
+                    }
+                    EXPECT_EQ(segments.size(), 1u) << "on a wall " << length << " long:" << got;
+                    if (segments.size() != 1u) {
+                        continue;
+                    }
+                    const WallHeightSegment& s = segments[0];
+                    EXPECT_EQ(s.getKind(), over ? WallHeightSegment::kTop : WallHeightSegment::kBase);
+                    EXPECT_EQ(s.getLastLayer(), layer);
+                    EXPECT_DOUBLE_EQ(s.getHeight(0), height);
+                    EXPECT_DOUBLE_EQ(s.getHeight(1), height);
+                    EXPECT_EQ(s.getSource().getCachedObject(), platform);
+                    if (c.atStart) {
+                        // From the wall's start, or the search's reach (the
+                        // wall's thickness round the layer's own line) before it.
+                        EXPECT_LE(s.getPosition(0), 0.0);
+                        EXPECT_GE(s.getPosition(0), -1.1 * wall->getThickness());
+                    } else {
+                        EXPECT_NEAR(s.getPosition(0), c.from * length, 1e-6);
+                    }
+                    EXPECT_NEAR(s.getPosition(1), c.to * length, 1e-6);
+                }
             }
         }
     }
