@@ -1,10 +1,15 @@
 // The edge records of room outlines, and a room's links taken together where
 // they run along the same wall.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "cad/Line.h"
+#include "cad/PolygonMergeWalk.h"
+#include "cad/polyLine.h"
 #include "error/VixException.h"
+#include "rooms/RoomOutline.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomLine.h"
@@ -24,6 +29,37 @@ Line* roomLine::getLine() const
         throw VixException(__FILE_NAME__, __LINE__, 272000004, "m_linePtr");
     }
     return line;
+}
+
+void attachRoomLines(std::vector<std::unique_ptr<polyLineS>>& polylines)
+{
+    for (const std::unique_ptr<polyLineS>& polyline : polylines) {
+        for (polyLineS* loop = polyline.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            for (int32_t i = 0; i < loop->numEdges(); ++i) {
+                Line& edge = loop->getLine(i);
+                if (edge.getUtilityType() != utility::kRoomLine) {
+                    edge.getOrCreateRoomLine();
+                }
+            }
+        }
+    }
+    for (std::unique_ptr<polyLineS>& hole : polylines) {
+        if (hole == nullptr || !(hole->getSignedArea() < 0.0)) {
+            continue;
+        }
+        for (const std::unique_ptr<polyLineS>& outline : polylines) {
+            if (outline == nullptr || !(outline->getSignedArea() > 0.0) || !containsPolyLine(*outline, *hole, true)) {
+                continue;
+            }
+            polyLineS* taken = hole.get();
+            if (outline->addContained(taken, true)) {
+                hole.release();
+                taken->setHole(true);
+            }
+            break;
+        }
+    }
+    polylines.erase(std::remove(polylines.begin(), polylines.end(), nullptr), polylines.end());
 }
 
 void room::mergeWallSidesOnSameWall(bool onlyFlaggedWalls)

@@ -1250,6 +1250,7 @@ void buildRoomOutlinePieces(const room& r, int32_t height, const OutlineEdges& e
     // Cabinets standing in the room at the height are cut out of it.
     std::vector<std::unique_ptr<polyLineS>> footprints;
     connectPolygons(const_cast<room&>(r).getCabinets(), height, 4, footprints, 24);
+    attachRoomLines(footprints);
     for (std::unique_ptr<polyLineS>& footprint : footprints) {
         const std::shared_ptr<polyLineS> cutter(footprint.release());
         for (size_t k = 0; k < pieces.size(); ++k) {

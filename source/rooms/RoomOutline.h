@@ -147,6 +147,12 @@ int buildEdgesAroundObject(const Location2& endPoint, OutlineEdges& edgesOut, co
 // Whether a side of the box crosses into an edge of the outline.
 bool objectCutsOutline(const cabinet& object, const OutlineEdges& outline);
 
+// Readies traced or connected polygons to become room pieces: every edge
+// without a room-line record gets one, and every polygon of negative area
+// becomes a hole of the first positive polygon in the list that holds it
+// (its place emptied); the list is then closed up, keeping its order.
+void attachRoomLines(std::vector<std::unique_ptr<polyLineS>>& polylines);
+
 // Whether the wall counts as low at a place: a positive level on a wall
 // that is framed, or the wall's height below the threshold on both sides.
 bool isWallLowAt(int32_t level, const Wall& wall, uint32_t options, const Location2& point, double threshold);

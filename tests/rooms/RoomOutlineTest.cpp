@@ -1076,6 +1076,10 @@ TEST_F(OutlineFloor, OnlySoffitsAtTheHeightAreCutOutAndOtherCabinetsSplitOnlyInM
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_NEAR(shoelaceOf(*pieces.front()), c.area, 1e-6);
         EXPECT_EQ(cabinetCrossingsOf(*pieces.front(), standing.box), c.crossings);
+        // The edges a soffit cut gives the outline are room lines too.
+        for (int32_t i = 0; i < pieces.front()->numEdges(); ++i) {
+            EXPECT_EQ(pieces.front()->getLine(i).getUtilityType(), utility::kRoomLine) << i;
+        }
     }
 }
 
@@ -1712,4 +1716,77 @@ TEST(PlanRoomQueries, TellingTheWallsOpeningsRemakesEachMuntinPatternInThePlan)
     EXPECT_EQ(patterned.rebuilt, 2);
     inPlan->getOpeningList().clear();
     outside.getOpeningList().clear();
+}
+
+namespace {
+
+// A square polyline from (x, y) with sides of the length, of positive area
+// or, as a hole, of negative area.
+std::unique_ptr<polyLineS> squarePiece(double x, double y, double size, bool hole)
+{
+    const Location2 corners[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    auto piece = std::make_unique<polyLineS>();
+    piece->setFromPointArray(corners, 4, true);
+    piece->fixOrientation();
+    if (hole) {
+        piece->reverse();
+    }
+    return piece;
+}
+
+} // namespace
+
+// Polygons handed to the room code get a room-line record on every edge, a
+// record already there kept; each polygon of negative area becomes a hole of
+// the first positive polygon before or after it that holds it, and the list
+// closes up in its order. A negative polygon that nothing holds stays.
+TEST(RoomLinesAttached, EdgesGetRecordsAndHolesGoIntoTheFirstPolygonHoldingThem)
+{
+    std::vector<std::unique_ptr<polyLineS>> pieces;
+    pieces.push_back(squarePiece(10, 10, 10, true));     // 0: a hole in 1 only
+    pieces.push_back(squarePiece(0, 0, 100, false));     // 1
+    pieces.push_back(squarePiece(40, 40, 20, false));    // 2: inside 1
+    pieces.push_back(squarePiece(45, 45, 5, true));      // 3: in 1 and 2: goes to 1
+    pieces.push_back(squarePiece(500, 500, 10, true));   // 4: held by none
+    pieces.push_back(squarePiece(200, 0, 50, false));    // 5
+    pieces.push_back(squarePiece(210, 10, 10, true));    // 6: a hole in 5
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_EQ(pieces[i]->getSignedArea() < 0.0, i == 0 || i == 3 || i == 4 || i == 6) << i;
+    }
+    pieces[5]->getLine(0).getOrCreateRoomLine().setFlags(RoomLineFlag::kOpen);
+    const roomLine* kept = static_cast<const roomLine*>(pieces[5]->getLine(0).getUtility());
+    pieces[5]->getLine(1).getOrCreateWallPolyEdge();
+    const polyLineS* outer = pieces[1].get();
+    const polyLineS* inner = pieces[2].get();
+    const polyLineS* lone = pieces[4].get();
+    const polyLineS* far = pieces[5].get();
+    const polyLineS* holes[] = {pieces[0].get(), pieces[3].get(), pieces[6].get()};
+
+    attachRoomLines(pieces);
+
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[0].get(), outer);
+    EXPECT_EQ(pieces[1].get(), inner);
+    EXPECT_EQ(pieces[2].get(), lone);
+    EXPECT_EQ(pieces[3].get(), far);
+    EXPECT_EQ(outer->countHoles(), 2);
+    EXPECT_EQ(outer->getNextLoop(), holes[0]);
+    EXPECT_EQ(holes[0]->getNextLoop(), holes[1]);
+    EXPECT_EQ(inner->countHoles(), 0);
+    EXPECT_EQ(lone->countHoles(), 0);
+    EXPECT_FALSE(lone->isContained());
+    EXPECT_EQ(far->countHoles(), 1);
+    EXPECT_EQ(far->getNextLoop(), holes[2]);
+    for (const polyLineS* hole : holes) {
+        EXPECT_TRUE(hole->isHole());
+    }
+    for (const std::unique_ptr<polyLineS>& piece : pieces) {
+        for (const polyLineS* loop = piece.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            for (int32_t i = 0; i < loop->numEdges(); ++i) {
+                EXPECT_EQ(loop->getLine(i).getUtilityType(), utility::kRoomLine) << i;
+            }
+        }
+    }
+    EXPECT_EQ(far->getLine(0).getUtility(), kept);
+    EXPECT_EQ(kept->getFlags(), RoomLineFlag::kOpen);
 }
