@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <limits>
-#include <typeinfo>
 
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
@@ -109,7 +108,8 @@ void Wall::initialiseParts()
 
 Wall::Wall(const Wall& other)
     : lobject(other), RailingObject(other), ManagedObject(other), MaterialObject(other),
-      mRefLine(static_cast<Line*>(other.mRefLine->clone())), mPlan(other.mPlan), mMainPart(other.mMainPart),
+      mRefLine(static_cast<Line*>(other.mRefLine->clone())), mPlan(other.mPlan), mCurvedLine(other.mCurvedLine),
+      mMainPart(other.mMainPart),
       mLowerPart(other.mLowerPart), mFootingPart(other.mFootingPart), mHeightSegments(other.mHeightSegments),
       mWallFlags(other.mWallFlags), mWallOption12(other.mWallOption12), mRoofReturnFlag1(other.mRoofReturnFlag1),
       mRoofReturnFlag2(other.mRoofReturnFlag2), mRoofReturnFlag3(other.mRoofReturnFlag3),
@@ -220,7 +220,7 @@ Wall& Wall::assign(const Wall& source)
 
 void Wall::takeGeometryFrom(const Wall& source)
 {
-    mRefLine.reset(static_cast<Line*>(source.mRefLine->clone()));
+    replaceRefLine(std::unique_ptr<Line>(static_cast<Line*>(source.mRefLine->clone())));
     mHeightSegments = source.mHeightSegments;
     mEndOffsets = {0.0, 0.0};
     releaseVertices();
@@ -602,7 +602,7 @@ void Wall::setReferenceLine(const pvector& line)
 
 void Wall::setReferenceLine(const Line& line)
 {
-    mRefLine.reset(static_cast<Line*>(line.clone()));
+    replaceRefLine(std::unique_ptr<Line>(static_cast<Line*>(line.clone())));
 }
 
 void Wall::editLine(const pvector& line)
@@ -610,23 +610,10 @@ void Wall::editLine(const pvector& line)
     mRefLine->setPvector(line);
 }
 
-bool Wall::isCurved() const
+void Wall::replaceRefLine(std::unique_ptr<Line> line)
 {
-    // Asked at every step of a room trace: the two usual classes of a
-    // reference line are told by their exact type, which is cheaper than the
-    // cast through the line's several bases that any other takes.
-    const Line* line = mRefLine.get();
-    if (line == nullptr) {
-        return false;
-    }
-    const std::type_info& kind = typeid(*line);
-    if (kind == typeid(Line)) {
-        return false;
-    }
-    if (kind == typeid(cirArc)) {
-        return true;
-    }
-    return dynamic_cast<const cirArc*>(line) != nullptr;
+    mCurvedLine = dynamic_cast<const cirArc*>(line.get()) != nullptr;
+    mRefLine = std::move(line);
 }
 
 Vector2 Wall::getUnitDirection() const

@@ -349,8 +349,9 @@ public:
     Vector2 getTangentAt(const Location2& point) const;
     // The start for end 0, the end point for any other end.
     Location2 getEndPoint(int16_t end) const override { return getReferenceLine().getEndPoint(end == 0 ? STARTV : ENDV); }
-    // A wall whose reference line is an arc.
-    bool isCurved() const override;
+    // A wall whose reference line is an arc: kept with the line, since the
+    // room trace and the dimension passes ask it at every step.
+    bool isCurved() const final { return mCurvedLine; }
 
     // --- Height profile -------------------------------------------------------------
     // The wall's height of a kind at a point (model units) from its height
@@ -1602,9 +1603,15 @@ private:
     double surfaceOffsetByFullRules(int16_t side, int part) const;
     double layerLineOffsetByFullRules(int16_t side, int32_t steps, int part) const;
 
+    // Every replacement of the reference line goes through here, so that
+    // the kept curved flag always tells the line's kind.
+    void replaceRefLine(std::unique_ptr<Line> line);
+
     std::unique_ptr<Line> mRefLine;
     basePlan* mPlan = nullptr;
     int32_t mPlanIndex = -1;
+    // Whether mRefLine is an arc (replaceRefLine keeps it).
+    bool mCurvedLine = false;
     WallPart mMainPart;
     WallPart mLowerPart;
     WallPart mFootingPart;

@@ -63,7 +63,7 @@ void Wall::flip()
     std::reverse(mVertices.begin(), mVertices.end());
     std::unique_ptr<Line> reversed(static_cast<Line*>(mRefLine->clone()));
     reversed->reverse();
-    mRefLine = std::move(reversed);
+    replaceRefLine(std::move(reversed));
     mEndOffsets = {-mEndOffsets[1], -mEndOffsets[0]};
     update();
     invalidateRooms();

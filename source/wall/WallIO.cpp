@@ -299,12 +299,12 @@ baseIOStream& Wall::read(baseIOStream& stream)
         lobject* read = readObject(stream);
         auto* line = dynamic_cast<Line*>(read);
         if (line != nullptr) {
-            mRefLine.reset(line);
+            replaceRefLine(std::unique_ptr<Line>(line));
         } else {
             if (read != nullptr && !isNullObject(read)) {
                 delete read;
             }
-            mRefLine = std::make_unique<Line>();
+            replaceRefLine(std::make_unique<Line>());
         }
     } else {
         const double x = stream.readDouble();

@@ -230,7 +230,7 @@ void Wall::moveEndTo(int16_t end, const Location2& point)
     std::unique_ptr<Line> oldLine(static_cast<Line*>(mRefLine->clone()));
     std::unique_ptr<Line> newLine(static_cast<Line*>(mRefLine->clone()));
     newLine->moveEndTo(end, point);
-    mRefLine = std::move(newLine);
+    replaceRefLine(std::move(newLine));
     const double shift = end == 0 ? oldLength - newLength : 0.0;
     followLineChange(*oldLine, *mRefLine, shift);
     invalidateRooms();

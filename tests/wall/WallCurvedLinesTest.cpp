@@ -2,6 +2,7 @@
 // lines cross, and how far a curved wall leaves a straight wall clear.
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "common/ReportWatch.h"
 #include "cad/ArcGeometry.h"
+#include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
@@ -204,6 +206,74 @@ TEST(CurvedWallLines, ACurvedWallLeavesAStraightWallClearUpToItsArc)
         straight.getCurvedWallClearances(shorter, extents, codes);
         EXPECT_EQ(codes[0], 3);
         EXPECT_EQ(codes[1], 3);
+    }
+}
+
+// Whether a wall is curved is kept beside its line, so every way of giving a
+// wall another line must leave the answer that of the line it now has: each
+// route is taken from a wall of the other kind where the route can change
+// the kind, and from a wall of the same kind where it keeps it.
+TEST(CurvedWallLines, AWallIsCurvedExactlyWhenItsLineIsAnArcHoweverTheLineWasReplaced)
+{
+    UnitSystemGuard units(false);
+    const cirArc arc(Location2(0, 0), 50.0, 0.0, kPi / 2, false);
+    const Line straight(pvector(Location2(0, 0), Location2(100, 0)));
+    auto made = [&](bool curved) {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(curved ? static_cast<const Line&>(arc) : straight);
+        wall->createEndVertices(false);
+        wall->setThickness(6.0);
+        return wall;
+    };
+    struct Route {
+        const char* name;
+        std::function<std::unique_ptr<Wall>(bool curved)> give;
+    };
+    const std::vector<Route> routes = {
+        {"setReferenceLine",
+         [&](bool curved) {
+             auto wall = made(!curved);
+             wall->setReferenceLine(curved ? static_cast<const Line&>(arc) : straight);
+             return wall;
+         }},
+        {"assign",
+         [&](bool curved) {
+             auto wall = made(!curved);
+             wall->assign(*made(curved));
+             return wall;
+         }},
+        {"copy", [&](bool curved) { return std::make_unique<Wall>(*made(curved)); }},
+        {"clone",
+         [&](bool curved) { return std::unique_ptr<Wall>(static_cast<Wall*>(made(curved)->clone())); }},
+        {"a new chord",
+         [&](bool curved) {
+             auto wall = made(curved);
+             wall->setReferenceLine(pvector(Location2(0, 0), Location2(30, 40)));
+             return wall;
+         }},
+        {"flip",
+         [&](bool curved) {
+             auto wall = made(curved);
+             wall->flip();
+             return wall;
+         }},
+        {"moveEndTo",
+         [&](bool curved) {
+             auto wall = made(curved);
+             const Location2 end = wall->getEndPoint(1);
+             wall->moveEndTo(1, Location2(end.x * 0.9, end.y * 0.9));
+             return wall;
+         }},
+    };
+    for (const Route& route : routes) {
+        for (const bool curved : {false, true}) {
+            const std::unique_ptr<Wall> wall = route.give(curved);
+            const bool isArc = dynamic_cast<const cirArc*>(&wall->getRefLine()) != nullptr;
+            EXPECT_EQ(isArc, curved) << route.name;
+            EXPECT_EQ(wall->isCurved(), isArc) << route.name << (curved ? " to an arc" : " to a straight line");
+            // Asked through the base class too.
+            EXPECT_EQ(static_cast<const lobject&>(*wall).isCurved(), isArc) << route.name;
+        }
     }
 }
 

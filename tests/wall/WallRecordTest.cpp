@@ -415,6 +415,29 @@ TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
     EXPECT_EQ(again, bytes);
 }
 
+// A record read into a wall replaces its line: the wall is curved exactly
+// when the line it read is an arc, whatever it held before.
+TEST(WallRecord, AReadWallIsCurvedExactlyWhenTheLineItReadIsAnArc)
+{
+    UnitSystemGuard units(false);
+    const cirArc arc(Location2(0, 0), 50.0, 0.0, Vector2::kPi / 2.0, false);
+    const Line straight(pvector(Location2(0, 0), Location2(100, 0)));
+    for (const bool curved : {false, true}) {
+        Wall written;
+        written.setReferenceLine(curved ? static_cast<const Line&>(arc) : straight);
+        written.createEndVertices(false);
+        const std::vector<uint8_t> bytes = writeRecord(written);
+        Wall wall;
+        wall.setReferenceLine(curved ? straight : static_cast<const Line&>(arc));
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(kVersionNewest);
+        wall.read(stream);
+        EXPECT_EQ(stream.tell(), bytes.size());
+        EXPECT_EQ(dynamic_cast<const cirArc*>(&wall.getRefLine()) != nullptr, curved);
+        EXPECT_EQ(wall.isCurved(), curved);
+    }
+}
+
 // Little-endian values put into a record in place.
 void pokeRecordValue(std::vector<uint8_t>& bytes, size_t at, uint64_t value, size_t width)
 {
