@@ -251,6 +251,22 @@ void Wall::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
+namespace {
+
+// Whether any of the railing's baluster, newel and panel links holds a
+// symbol.
+bool wallHasRailingSymbols(const Wall& wall)
+{
+    for (int32_t kind = 0; kind < wall.numSymbols(); ++kind) {
+        if (wall.getSymbol(kind) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // --- The drawing -----------------------------------------------------------------------
 
 void Wall::drawObject(drawingContext& context)
@@ -291,6 +307,13 @@ void Wall::drawBody(drawingContext& context)
         }
     }
     drawLines(context);
+    // A railing with symbols shows them in plan: the railing builder draws
+    // its newels and balusters into the context instead of making faces,
+    // the posts filled in the colour of the railing's lines.
+    if (isRailing() && !isInvisible() && wallHasRailingSymbols(*this) && !context.suppressFills()) {
+        const drawingContext::brushSelector brush(context, context.getColor());
+        buildRailingFaces(nullptr, &context);
+    }
 }
 
 void Wall::drawLayerFills(drawingContext& context)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../draw/DrawFixture.h"
+#include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
 #include "cad/cadDetail.h"
 #include "cad/cirArc.h"
@@ -575,6 +576,57 @@ TEST(WallDraw, AWindowWrappingTheCornerLeavesTheLinesAndFillBetweenItAndTheCorne
         }
         EXPECT_EQ(scene.target.at(50, 60) == red, c.startPiece) << c.style;
         EXPECT_EQ(scene.target.at(120, 60) == red, c.endPiece) << c.style;
+    }
+}
+
+// A railing from x 40 to 160 along y 60 shows its newels and balusters in
+// plan, inside its band, once it has railing symbols, unless the context
+// suppresses fills or the railing is invisible; without symbols it shows
+// its lines only.
+TEST(WallDraw, ARailingWithSymbolsShowsItsNewelsAndBalustersInsideItsBand)
+{
+    struct Case {
+        const char* name;
+        bool symbol;
+        bool suppressFills;
+        bool invisible;
+        bool posts; // pixels beyond those of the railing's lines
+    };
+    auto drawn = [](const Case& c, double& halfThickness) {
+        WallScene scene;
+        Wall* railing = scene.addWall(Location2(40, 60), Location2(160, 60));
+        railing->makeRailing();
+        for (const auto& [kind, height] : {std::pair{WallHeightSegment::kBase, 0.0}, std::pair{WallHeightSegment::kTop, 36.0}}) {
+            WallHeightSegment segment;
+            segment.init(kind, height, 0, 0.0, railing->getLength());
+            railing->getHeightSegments().push_back(segment);
+        }
+        halfThickness = railing->getThickness() / 2.0;
+        if (c.symbol) {
+            railing->setSymbol(1, testing_support::makePanelSymbol(2.0, 2.0, 36.0, 7, &scene.document));
+        }
+        railing->setInvisible(c.invisible);
+        scene.context.setSuppressFills(c.suppressFills);
+        railing->invalidateLayerLines();
+        scene.drawAll();
+        return scene.target.painted();
+    };
+    double halfThickness = 0.0;
+    const Pixels lines = drawn(Case{"no symbols", false, false, false, false}, halfThickness);
+    ASSERT_FALSE(lines.empty());
+    for (const Case& c : {Case{"a newel symbol", true, false, false, true},
+                          Case{"fills suppressed", true, true, false, false},
+                          Case{"an invisible railing", true, false, true, false}}) {
+        const Pixels painted = drawn(c, halfThickness);
+        Pixels posts;
+        std::set_difference(painted.begin(), painted.end(), lines.begin(), lines.end(),
+                            std::inserter(posts, posts.end()));
+        EXPECT_EQ(!posts.empty(), c.posts) << c.name << ": " << posts.size();
+        for (const auto& [x, y] : posts) {
+            EXPECT_TRUE(x >= 40 && x <= 160) << c.name << ": " << x << ", " << y << " beyond the railing's ends";
+            EXPECT_LE(std::abs(y - 60), int32_t(std::ceil(halfThickness)) + 1)
+                << c.name << ": " << x << ", " << y << " outside its band";
+        }
     }
 }
 
