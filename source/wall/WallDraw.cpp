@@ -32,6 +32,7 @@
 #include "wall/WallJunctionFill.h"
 #include "wall/WallSegmentOpenings.h"
 #include "wall/WallVertex.h"
+#include "wall/ponyWallDefaults.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ constexpr int kPrefDrawWallGeometry = 189;
 
 constexpr int16_t kHatchAreaKind = 28;
 constexpr int16_t kPlatformOpeningKind = 54;
+constexpr int16_t kBayWindowOpening = 11;
+constexpr int16_t kBowWindowOpening = 12;
+// The plan's default object holding the pony-wall defaults.
+constexpr int kPonyDefaultsObject = 16;
 constexpr long long kBadFillStyleTrace = 314008493;
 
 // The whole length of a wall, for a band that is not limited.
@@ -246,6 +251,22 @@ void Wall::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
+namespace {
+
+// Whether any of the railing's baluster, newel and panel links holds a
+// symbol.
+bool wallHasRailingSymbols(const Wall& wall)
+{
+    for (int32_t kind = 0; kind < wall.numSymbols(); ++kind) {
+        if (wall.getSymbol(kind) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // --- The drawing -----------------------------------------------------------------------
 
 void Wall::drawObject(drawingContext& context)
@@ -286,6 +307,13 @@ void Wall::drawBody(drawingContext& context)
         }
     }
     drawLines(context);
+    // A railing with symbols shows them in plan: the railing builder draws
+    // its newels and balusters into the context instead of making faces,
+    // the posts filled in the colour of the railing's lines.
+    if (isRailing() && !isInvisible() && wallHasRailingSymbols(*this) && !context.suppressFills()) {
+        const drawingContext::brushSelector brush(context, context.getColor());
+        buildRailingFaces(nullptr, &context);
+    }
 }
 
 void Wall::drawLayerFills(drawingContext& context)
@@ -548,11 +576,32 @@ void Wall::drawLayerLines(drawingContext& context, bool perLayer)
 
 // --- Openings ---------------------------------------------------------------------------
 
-bool Wall::isOpeningShown(const opening&) const
+bool Wall::isOpeningShown(const opening& placed) const
 {
-    // Openings follow the parts of a pony wall only when the plan's pony-wall
-    // defaults ask for it; those defaults keep no such setting yet.
-    return true;
+    // Openings follow the parts of a pony wall when the plan's pony-wall
+    // defaults keep them off the split: the part shown leaves out an opening
+    // that lies wholly in the other part. Bay and bow windows span both.
+    if (mPlan == nullptr || !isPonyWall()) {
+        return true;
+    }
+    const auto* defaults = dynamic_cast<const ponyWallDefaults*>(mPlan->getDefaultObject(kPonyDefaultsObject));
+    if (defaults == nullptr || !defaults->keepsOpeningsOffSplit()) {
+        return true;
+    }
+    if (placed.which() == kBayWindowOpening || placed.which() == kBowWindowOpening) {
+        return true;
+    }
+    bool failed = false;
+    const double split = getHeightAt(getPointAlong(placed.getPositionAlong()), WallHeightSegment::kPonySplit, 0, failed);
+    if (failed) {
+        return true;
+    }
+    double floorLimit = 0.0;
+    double ceilingLimit = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    placed.getRoomHeightLimits(floorLimit, ceilingLimit, bottom, top);
+    return getCurrentPart() == 2 ? !(split < bottom) : !(split > top);
 }
 
 void Wall::drawOpenings(drawingContext& context, bool firstPass)

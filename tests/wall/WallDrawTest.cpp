@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../draw/DrawFixture.h"
+#include "common/PanelSymbol.h"
 #include "common/ReportWatch.h"
 #include "cad/cadDetail.h"
 #include "cad/cirArc.h"
@@ -32,6 +33,7 @@
 #include "wall/WallHeightSegment.h"
 #include "wall/WallJunctionFill.h"
 #include "wall/WallVertex.h"
+#include "wall/ponyWallDefaults.h"
 #include "wall/wallFrameSpec.h"
 #include "CadDetailCleanup.h"
 
@@ -574,6 +576,117 @@ TEST(WallDraw, AWindowWrappingTheCornerLeavesTheLinesAndFillBetweenItAndTheCorne
         }
         EXPECT_EQ(scene.target.at(50, 60) == red, c.startPiece) << c.style;
         EXPECT_EQ(scene.target.at(120, 60) == red, c.endPiece) << c.style;
+    }
+}
+
+// A railing from x 40 to 160 along y 60 shows its newels and balusters in
+// plan, inside its band, once it has railing symbols, unless the context
+// suppresses fills or the railing is invisible; without symbols it shows
+// its lines only.
+TEST(WallDraw, ARailingWithSymbolsShowsItsNewelsAndBalustersInsideItsBand)
+{
+    struct Case {
+        const char* name;
+        bool symbol;
+        bool suppressFills;
+        bool invisible;
+        bool posts; // pixels beyond those of the railing's lines
+    };
+    auto drawn = [](const Case& c, double& halfThickness) {
+        WallScene scene;
+        Wall* railing = scene.addWall(Location2(40, 60), Location2(160, 60));
+        railing->makeRailing();
+        for (const auto& [kind, height] : {std::pair{WallHeightSegment::kBase, 0.0}, std::pair{WallHeightSegment::kTop, 36.0}}) {
+            WallHeightSegment segment;
+            segment.init(kind, height, 0, 0.0, railing->getLength());
+            railing->getHeightSegments().push_back(segment);
+        }
+        halfThickness = railing->getThickness() / 2.0;
+        if (c.symbol) {
+            railing->setSymbol(1, testing_support::makePanelSymbol(2.0, 2.0, 36.0, 7, &scene.document));
+        }
+        railing->setInvisible(c.invisible);
+        scene.context.setSuppressFills(c.suppressFills);
+        railing->invalidateLayerLines();
+        scene.drawAll();
+        return scene.target.painted();
+    };
+    double halfThickness = 0.0;
+    const Pixels lines = drawn(Case{"no symbols", false, false, false, false}, halfThickness);
+    ASSERT_FALSE(lines.empty());
+    for (const Case& c : {Case{"a newel symbol", true, false, false, true},
+                          Case{"fills suppressed", true, true, false, false},
+                          Case{"an invisible railing", true, false, true, false}}) {
+        const Pixels painted = drawn(c, halfThickness);
+        Pixels posts;
+        std::set_difference(painted.begin(), painted.end(), lines.begin(), lines.end(),
+                            std::inserter(posts, posts.end()));
+        EXPECT_EQ(!posts.empty(), c.posts) << c.name << ": " << posts.size();
+        for (const auto& [x, y] : posts) {
+            EXPECT_TRUE(x >= 40 && x <= 160) << c.name << ": " << x << ", " << y << " beyond the railing's ends";
+            EXPECT_LE(std::abs(y - 60), int32_t(std::ceil(halfThickness)) + 1)
+                << c.name << ": " << x << ", " << y << " outside its band";
+        }
+    }
+}
+
+// A pony wall split 40 above its bottom, from x 40 to 160 along y 60, with
+// a window over x 60 to 80: while the plan's pony-wall defaults keep
+// openings off the split, the part shown leaves out a window lying wholly
+// in the other part. (Openings draw nothing of their own in plan yet, so
+// the drawing's pass over them is judged by the wall's test.)
+TEST(WallDraw, APonyWallShowsOnlyTheOpeningsReachingIntoThePartItShows)
+{
+    struct Case {
+        const char* name;
+        double bottom; // the window's bottom and top above the floor
+        double top;
+        int32_t part; // the part shown: 1 upper, 2 lower
+        bool keepOff; // the pony-wall defaults keep openings off the split
+        bool pony;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"above the split, upper part", 60, 80, 1, true, true, true},
+        {"above the split, lower part", 60, 80, 2, true, true, false},
+        {"below the split, upper part", 10, 30, 1, true, true, false},
+        {"below the split, lower part", 10, 30, 2, true, true, true},
+        {"across the split, upper part", 30, 60, 1, true, true, true},
+        {"across the split, lower part", 30, 60, 2, true, true, true},
+        {"top at the split, upper part", 10, 40, 1, true, true, true},
+        {"bottom at the split, lower part", 40, 80, 2, true, true, true},
+        {"openings may cross the split", 10, 30, 1, false, true, true},
+        {"not a pony wall", 10, 30, 1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        WallScene scene;
+        const int16_t type = scene.addFourLayerType(false);
+        Wall* wall = scene.addWall(Location2(40, 60), Location2(160, 60));
+        wall->getMainPart().setWallTypeIndex(type);
+        if (c.pony) {
+            wall->getLowerPart().setWallTypeIndex(type);
+        }
+        ASSERT_EQ(wall->isPonyWall(), c.pony) << c.name;
+        wall->setDisplayPart(c.part);
+        auto addSegment = [&](int32_t kind, double height) {
+            WallHeightSegment segment;
+            segment.init(kind, height, 0, 0.0, wall->getLength());
+            wall->getHeightSegments().push_back(segment);
+        };
+        addSegment(WallHeightSegment::kBase, 0.0);
+        addSegment(WallHeightSegment::kTop, 96.0);
+        addSegment(WallHeightSegment::kPonySplit, 40.0);
+        auto* defaults = dynamic_cast<ponyWallDefaults*>(scene.floor->getDefaultObject(16));
+        ASSERT_NE(defaults, nullptr);
+        defaults->setKeepOpeningsOffSplit(c.keepOff);
+        auto* window = new nwindow(nullptr);
+        window->setPositionAlong(30.0);
+        window->setWidth(20.0);
+        window->setBottomHeight(int32_t(c.bottom * 16));
+        window->setTopHeight(int32_t(c.top * 16));
+        wall->addOpening(window, 0, false);
+        wall->invalidateLayerLines();
+        EXPECT_EQ(wall->isOpeningShown(*window), c.shown) << c.name;
     }
 }
 

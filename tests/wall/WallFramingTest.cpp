@@ -1130,6 +1130,31 @@ TEST_F(FramingFloor, AutomaticFramingIsDueOnlyWhenALayerRecordIsNotCurrent)
     EXPECT_FALSE(isWallFramingDue(document));
 }
 
+TEST_F(FramingFloor, AChangedWallAndOnlyItIsFramedAgainByTheNextAutomaticRebuild)
+{
+    spec().buildForFramedTypes = true;
+    Wall* wall = addWall({0, 0}, {120, 0});
+    Wall* apart = addWall({0, 60}, {120, 60});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"its own caches updated", [&] { wall->update(0); }},
+        {"updated in its plan", [&] { wall->update(Wall::kUpdateInPlan); }},
+        {"an end moved", [&] { wall->moveEndTo(1, Location2(100, 0)); }},
+        {"moved sideways", [&] { wall->offsetSideways(6.0); }},
+    };
+    for (const Case& c : cases) {
+        finishWallFramingPass(document);
+        ASSERT_FALSE(isWallFramingDue(document)) << c.name << ": every wall framed";
+        c.change();
+        EXPECT_TRUE(wall->getMainPart().anySolidNotCurrent()) << c.name;
+        EXPECT_FALSE(apart->getMainPart().anySolidNotCurrent()) << c.name << ": a wall it does not meet";
+        EXPECT_TRUE(isWallFramingDue(document)) << c.name;
+    }
+}
+
 TEST_F(FramingFloor, MidHeightBlockingGoesIntoPanelsTallerThanSevenFeetWhenItsWallKindAsks)
 {
     struct Case {
