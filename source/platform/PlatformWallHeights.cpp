@@ -3,9 +3,11 @@
 // bottoms to the walls standing on it; beams hang under floor platforms.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/PolygonMerge.h"
@@ -156,11 +158,56 @@ std::vector<size_t> enterLeavePairs(const std::vector<mergePoint>& hits)
     return pairs;
 }
 
-// Where a span end lies that a platform edge makes against the wall line.
-// Straight lines meet an edge once, so the hit's own position serves.
-double tangentHitPosition(const mergePoint& hit)
+// The point of the edge (within its ends) nearest the point.
+Location2 edgePointNearest(const Line& edge, const Location2& point)
 {
-    return hit.position;
+    const double along = std::clamp(edge.distanceTo(STARTV, point), 0.0, std::max(edge.getLength(), 0.0));
+    return edge.pointAtDistance2(along, STARTV);
+}
+
+// Where a span end lies that a platform edge makes against the wall's line
+// (the line the hit was made with, of the wall). Where the edge only touches
+// the line, an arc against a straight piece or round another arc, its two
+// crossings lie close together: the span ends at the touching point between
+// them, the middle of the two, rather than at the crossing that was hit.
+// Otherwise (a straight edge across a straight line meets it once) the hit's
+// own position serves.
+double tangentHitPosition(const mergePoint& hit, const Wall& wall, const Line& line)
+{
+    const Line* edge = hit.plin[1];
+    if (edge == nullptr) {
+        return hit.position;
+    }
+    // The arc is measured first: the wall's line when it is one and the edge
+    // is not, else the edge.
+    const bool lineFirst = line.isArc() && !edge->isArc();
+    const Line& first = lineFirst ? line : *edge;
+    const Line& second = lineFirst ? *edge : line;
+    Location2 points[2];
+    if (cadObjectIntersection(first, second, points, 2) != 2) {
+        return hit.position;
+    }
+    const Location2 middle((points[0].x + points[1].x) / 2.0, (points[0].y + points[1].y) / 2.0);
+    // The first object passes by the middle, within 1 in sideways, and
+    // reaches it, its nearer end at most 6 in short of it.
+    const double inch = pw_inch();
+    int16_t nearerEnd = STARTV;
+    if (!(std::fabs(first.sideOf(middle)) < inch) || !(first.closestPoint(nearerEnd, middle) < 6.0 * inch)) {
+        return hit.position;
+    }
+    const Location2 onFirst = edgePointNearest(first, middle);
+    const Location2 onSecond = edgePointNearest(second, middle);
+    const Vector2 along = first.getPointAt(STARTV, onFirst);
+    const Vector2 across = second.getPointAt(STARTV, onSecond);
+    if (!(std::fabs(along.dx * across.dy - along.dy * across.dx) < 0.0001)) {
+        return hit.position;
+    }
+    // The second object comes within 6 in of the first one's point there.
+    double reach = 6.0 * inch;
+    if (!second.isNear(onFirst, 6.0 * inch, reach)) {
+        return hit.position;
+    }
+    return wallPlaceOnLine(wall, line, line.distanceTo(STARTV, middle));
 }
 
 // The wall's centre line cut by a platform's outline, found once for all
@@ -201,8 +248,10 @@ void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind,
     const double thickness = wall.getThickness();
     std::vector<mergePoint> layerHits;
     // A curved wall's lines are arcs round its own: a platform beside its
-    // bulge is crossed where the wall runs, at places round the arc.
-    if (intersectWallLineWithPolyLine(wall, offset, outline, layerHits, kMostWallLineHits, thickness) <= 0) {
+    // bulge is crossed where the wall runs, at places round the arc. The
+    // line is kept for the span ends where an edge only touches it.
+    const std::unique_ptr<Line> layerLine = makeWallLineAt(wall, offset);
+    if (intersectWallLineWithPolyLine(wall, *layerLine, outline, layerHits, kMostWallLineHits, thickness) <= 0) {
         return;
     }
     const platForm* values =
@@ -255,10 +304,10 @@ void addPlatformHeightsToWall(const platForm& outline, Wall& wall, int32_t kind,
                 return hit.plin[1] != nullptr && hit.plin[1]->isArc() ? 3.0 * thickness : thickness / 2.0;
             };
             if (p == 0 && std::fabs(start - enter.position) <= reach(enter)) {
-                start = tangentHitPosition(enter);
+                start = tangentHitPosition(enter, wall, *layerLine);
             }
             if (lastFew && std::fabs(end - leave.position) <= reach(leave)) {
-                end = tangentHitPosition(leave);
+                end = tangentHitPosition(leave, wall, *layerLine);
             }
             // A bottom standing on much more of the platform along its layers
             // than along its centre waits as a pending bottom for that stretch.

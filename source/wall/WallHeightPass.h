@@ -3,6 +3,7 @@
 // platforms and roofs have been rebuilt.
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class Document;
@@ -113,13 +114,24 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
 // tolerance; a line of no length does not.
 bool wallRunsAlong(const Wall& wall, const Line& line, double tolerance);
 
-// The (enter, leave) hits of the wall's line moved sideways by the offset
-// (toward side 1) with the closed polyline and its holes, at most
-// maximumCount, positions at the wall's own places: a straight wall's
-// reference line moved along its right normal; a curved wall's own arc moved
-// by the offset, its positions those round the wall's arc (an offset arc is
-// longer or shorter than the wall's by the ratio of the radii). The hits name
-// no line of their own (it is made for the search only). Answers their number.
+// The wall's line moved sideways by the offset (toward side 1): a straight
+// wall's reference line moved along its right normal; a curved wall's own
+// arc moved by the offset.
+std::unique_ptr<Line> makeWallLineAt(const Wall& wall, double offset);
+
+// A distance along such a line from its start as a place along the wall: on
+// a curved wall the place round the wall's own arc (an offset arc is longer
+// or shorter than the wall's by the ratio of the radii).
+double wallPlaceOnLine(const Wall& wall, const Line& line, double distance);
+
+// The (enter, leave) hits of a line of the wall made by makeWallLineAt with
+// the closed polyline and its holes, at most maximumCount, positions at the
+// wall's own places (wallPlaceOnLine). The hits name no line of their own:
+// whoever needs the line holds it. Answers their number.
+int32_t intersectWallLineWithPolyLine(const Wall& wall, const Line& line, const polyLine& outline,
+                                      std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance);
+// The same for the wall's line moved sideways by the offset, made for the
+// search only.
 int32_t intersectWallLineWithPolyLine(const Wall& wall, double offset, const polyLine& outline,
                                       std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance);
 

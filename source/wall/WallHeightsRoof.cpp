@@ -207,30 +207,42 @@ struct StepUpLine {
 
 } // namespace
 
-int32_t intersectWallLineWithPolyLine(const Wall& wall, double offset, const polyLine& outline,
-                                      std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance)
+std::unique_ptr<Line> makeWallLineAt(const Wall& wall, double offset)
 {
     if (!wall.isCurved()) {
-        const Line line(wallLineAt(wall, offset));
-        const int32_t count = intersectLineWithPolyLine(outline, line, hits, maximumCount, tolerance);
-        for (mergePoint& hit : hits) {
-            if (hit.plin[0] == &line) {
-                hit.plin[0] = nullptr;
-            }
-        }
-        return count;
+        return std::make_unique<Line>(wallLineAt(wall, offset));
     }
-    const std::unique_ptr<Line> arc = wall.makeOffsetLine(offset);
-    const int32_t count = intersectLineWithPolyLine(outline, *arc, hits, maximumCount, tolerance);
-    const double arcLength = arc->getLength();
-    const double scale = arcLength > 0.0 ? wall.getLength() / arcLength : 1.0;
+    return wall.makeOffsetLine(offset);
+}
+
+double wallPlaceOnLine(const Wall& wall, const Line& line, double distance)
+{
+    if (!wall.isCurved()) {
+        return distance;
+    }
+    const double lineLength = line.getLength();
+    const double scale = lineLength > 0.0 ? wall.getLength() / lineLength : 1.0;
+    return distance * scale;
+}
+
+int32_t intersectWallLineWithPolyLine(const Wall& wall, const Line& line, const polyLine& outline,
+                                      std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance)
+{
+    const int32_t count = intersectLineWithPolyLine(outline, line, hits, maximumCount, tolerance);
     for (mergePoint& hit : hits) {
-        hit.position *= scale;
-        if (hit.plin[0] == arc.get()) {
+        hit.position = wallPlaceOnLine(wall, line, hit.position);
+        if (hit.plin[0] == &line) {
             hit.plin[0] = nullptr;
         }
     }
     return count;
+}
+
+int32_t intersectWallLineWithPolyLine(const Wall& wall, double offset, const polyLine& outline,
+                                      std::vector<mergePoint>& hits, int32_t maximumCount, double tolerance)
+{
+    const std::unique_ptr<Line> line = makeWallLineAt(wall, offset);
+    return intersectWallLineWithPolyLine(wall, *line, outline, hits, maximumCount, tolerance);
 }
 
 namespace {

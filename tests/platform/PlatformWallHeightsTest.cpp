@@ -81,6 +81,17 @@ Wall* addCurvedWall(FacedFloors& floors, const CurvedTurn& turn, double radius)
     return wall;
 }
 
+// The outline closed as a top ceiling at 100, 1 in thick, on floor 1.
+platForm* addCeilingAt100(FacedFloors& floors, std::unique_ptr<platForm> platform)
+{
+    platform->setClosed(true);
+    platform->recalculate();
+    platform->setPlatKind(platForm::kTopCeiling);
+    platform->setElevation(100.0);
+    platform->setThicknessSteps(16);
+    return floors.add(1, std::move(platform));
+}
+
 // Walls in line along y = 50 from 0 to 240, of a 6-in type of three
 // layers added to the document, one per floor, each with one segment of a
 // kind at a height for the layers of each side.
@@ -758,12 +769,7 @@ TEST_F(WallHeightsFromPlatforms, ACeilingArcEdgeInsideACurvedWallGivesTheSideOne
             platform->appendEdge(new Line(pvector(edge->getEndPoint(ENDV), far->getEndPoint(STARTV))));
             platform->appendEdge(far);
             platform->appendEdge(new Line(pvector(far->getEndPoint(ENDV), edge->getEndPoint(STARTV))));
-            platform->setClosed(true);
-            platform->recalculate();
-            platform->setPlatKind(platForm::kTopCeiling);
-            platform->setElevation(100.0);
-            platform->setThicknessSteps(16);
-            platForm* ceiling = fresh.add(1, std::move(platform));
+            platForm* ceiling = addCeilingAt100(fresh, std::move(platform));
             ASSERT_TRUE(platformHoldsPoint(*ceiling, wall->getPointAlong(wall->getLength() / 2.0)));
             const IntRect everywhere{-100000, -100000, 100000, 100000};
             ceiling->setWallHeights(fresh.floor(1), 1, {}, everywhere, nullptr);
@@ -929,6 +935,99 @@ TEST_F(WallHeightsFromPlatforms, APlatformCrossingACurvedWallGivesItsHeightsOver
                 }
             }
         }
+    }
+}
+
+// Where a platform edge only touches the wall's line (a straight edge
+// against a curved wall's arc, an arc edge against a straight wall's line),
+// its two crossings lie close together and the top the ceiling gives the
+// wall ends at the touching point between them, not at the crossing the line
+// leaves by. An edge dipping well into the line, one ending well short of the
+// touching point, or an arc ending just short of it (its tangent there no
+// longer along the line) keeps the crossing; a straight edge across a
+// straight wall meets it once and keeps it too.
+TEST_F(WallHeightsFromPlatforms, AnEdgeTouchingTheWallsLineEndsTheTopAtTheTouchingPoint)
+{
+    constexpr double kRadius = 100.0;
+    const double pi = 2.0 * kQuarterTurn;
+    enum class Shape { straightEdgeOnCurvedWall, arcEdgeOnStraightWall, straightOnStraight };
+    struct Case {
+        const char* name;
+        Shape shape;
+        double dip;       // how far the edge's line reaches into the wall's line
+        double shortBy;   // how far the edge stops short of the touching point
+        bool atTouch;     // the top ends at the touching point
+    };
+    const Case cases[] = {
+        {"a straight edge touching a curved wall's arc", Shape::straightEdgeOnCurvedWall, 0.5, 0.0, true},
+        {"a straight edge dipping 3 in into the arc", Shape::straightEdgeOnCurvedWall, 3.0, 0.0, false},
+        {"a straight edge touching it, ending 8 in short", Shape::straightEdgeOnCurvedWall, 0.5, 8.0, false},
+        {"an arc edge touching a straight wall's line", Shape::arcEdgeOnStraightWall, 0.5, 0.0, true},
+        {"an arc edge dipping 3 in across the line", Shape::arcEdgeOnStraightWall, 3.0, 0.0, false},
+        {"an arc edge touching it, ending 0.5 in short", Shape::arcEdgeOnStraightWall, 0.5, 0.5, false},
+        {"a straight edge across a straight wall", Shape::straightOnStraight, 0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FacedFloors fresh({0, 1});
+        auto made = std::make_unique<Wall>();
+        // Half the chord the edge's line cuts from the circle it dips into.
+        const double half = std::sqrt(kRadius * kRadius - (kRadius - c.dip) * (kRadius - c.dip));
+        auto platform = std::make_unique<platForm>();
+        const auto appendSides = [&platform](const std::vector<Location2>& corners) {
+            for (size_t i = 0; i < corners.size(); ++i) {
+                platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+            }
+        };
+        double crossing = 0.0; // the place along the wall the line leaves by
+        double touch = 0.0;    // the place of the touching point
+        if (c.shape == Shape::straightEdgeOnCurvedWall) {
+            // A half turn to the left round the origin, its top at (0, 100):
+            // a ceiling below y = 100 - dip from the start, its top edge
+            // running back to the touching point (or short of it).
+            made->setReferenceLine(kCurvedTurns[2].line(kRadius));
+            const double y = kRadius - c.dip;
+            appendSides(box(c.shortBy, -20.0, 150.0, y));
+            crossing = kRadius * std::acos(half / kRadius);
+            touch = kRadius * pi / 2.0;
+        } else {
+            made->setReferenceLine(pvector(Location2(0, 0), Location2(200, 0)));
+            if (c.shape == Shape::arcEdgeOnStraightWall) {
+                // A circle about (150, 100 - dip) whose bottom dips below the
+                // wall's line; the ceiling lies left of and below its arc.
+                const Location2 centre(150.0, kRadius - c.dip);
+                auto* arc = new cirArc(centre, kRadius, 5.0 * pi / 4.0, 3.0 * pi / 2.0 - c.shortBy / kRadius, false);
+                const Location2 d = arc->getEndPoint(STARTV);
+                const Location2 f = arc->getEndPoint(ENDV);
+                const std::vector<Location2> corners{Location2(-20, -50), Location2(-20, d.y), d};
+                for (size_t i = 0; i + 1 < corners.size(); ++i) {
+                    platform->appendEdge(new Line(pvector(corners[i], corners[i + 1])));
+                }
+                platform->appendEdge(arc);
+                platform->appendEdge(new Line(pvector(f, Location2(f.x, -50))));
+                platform->appendEdge(new Line(pvector(Location2(f.x, -50), Location2(-20, -50))));
+                crossing = 150.0 - half;
+                touch = 150.0;
+            } else {
+                appendSides(box(-20, -50, 100, 50));
+                crossing = 100.0;
+            }
+        }
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(&fresh.floor(1), nullptr);
+        wall->setThickness(6.0);
+        wall->getHeightSegments().clear();
+        platForm* ceiling = addCeilingAt100(fresh, std::move(platform));
+        ASSERT_TRUE(platformHoldsPoint(*ceiling, wall->getPointAlong(1.0)));
+        ASSERT_FALSE(platformHoldsPoint(*ceiling, wall->getPointAlong((crossing + wall->getLength()) / 2.0)));
+        // One range over all the layers, along the wall's own line.
+        ceiling->addHeightsToWall(*wall, WallHeightSegment::kTop, 0, wall->getLastHeightLayer());
+        const std::vector<WallHeightSegment> tops = ofKind(*wall, WallHeightSegment::kTop);
+        ASSERT_EQ(tops.size(), 1u);
+        EXPECT_LE(tops[0].getPosition(0), 0.0);
+        EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 99.0);
+        EXPECT_NEAR(tops[0].getPosition(1), c.atTouch ? touch : crossing, 1e-6);
     }
 }
 
