@@ -11,7 +11,6 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
-#include "foundation/pvector.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -302,10 +301,11 @@ int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t cap
     if (wall == nullptr || startVertex == nullptr || endVertex == nullptr || capacity <= 0) {
         return 0;
     }
-    // Positions along the reference line, as the wall's own
-    // getVertexPosition(vertex, 0) gives them.
-    const pvector& line = wall->getReferenceLine();
-    auto along = [&line](const WallVertex* vertex) { return line.distanceAlong(STARTV, vertex->getLocation()); };
+    // Places along the wall from its start, as every other reader of a place
+    // along a wall measures them: round the arc of a curved wall, so that
+    // the order of the points is their order along it (a chord projection
+    // folds back on an arc of more than half a circle).
+    auto along = [this](const WallVertex* vertex) { return wall->getVertexPosition(vertex, 0); };
     const double p = along(startVertex);
     const double q = along(endVertex);
     const double a = std::min(p, q);

@@ -17,14 +17,6 @@ class room;
 struct OppositeCoverEntry;
 class RoomWallSide;
 
-// One stretch along a wall, as distances measured on the side asked about:
-// the facing room's link on the other side, null for a gap.
-struct FacingSpan {
-    RoomWallSide* facing = nullptr;
-    double start = 0.0;
-    double end = 0.0;
-};
-
 class RoomWallSide {
 public:
     // Fills a fresh link: wall, side and the wall points where the room's
@@ -74,22 +66,16 @@ public:
 
     // --- Cover across the wall (source/rooms/RoomAllFloorsKeys.cpp) ---
     // The stretches of the span covered by links on the other side of the
-    // wall, with the gaps between them, in order along the wall; at most
-    // capacity entries (running out is reported). A super-room link counts
-    // the links of super rooms of its type and of type-0 rooms, an ordinary
-    // link those of ordinary rooms. Answers the count.
+    // wall, with the gaps between them, in order along the wall from its
+    // start; positions are distances along the wall from its start (round
+    // the arc of a curved wall) on either side. Stretches within 0.01 of
+    // each other meet. A super-room link counts the links of super rooms of
+    // its type and of type-0 rooms, an ordinary link those of ordinary rooms;
+    // a link without a room counts none and is counted by none. At most
+    // capacity entries: running out is reported as internal error 314010034
+    // once, and the entries from the start of the span that fitted are
+    // answered. Answers the count.
     int16_t getOppositeCover(OppositeCoverEntry entries[], int16_t capacity) const;
-
-    // --- Rooms facing this stretch (source/rooms/RoomFacingSpans.cpp) ---
-    // Fills spans (room for capacity of them) with what lies across the
-    // wall along this stretch, in order from its first end point to its
-    // second, and answers how many there are: the facing rooms' links and
-    // the gaps where none faces it. A room of the special types 200 and 201
-    // sees only rooms of its own type, any other room only ordinary rooms;
-    // rooms of type 0 are seen by all. Stretches within 0.01 of each other
-    // count as touching. When the spans do not fit, internal error 314010034
-    // is reported once and those found so far are answered.
-    int32_t getFacingSpans(FacingSpan spans[], int32_t capacity) const;
 
     // --- Boundary lines on wall surfaces (source/rooms/RoomBoundaryLines.cpp) ---
     // The link across the wall on the first stretch of this one; null for

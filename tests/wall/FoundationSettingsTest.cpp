@@ -1,5 +1,5 @@
-// The document's foundation settings and pony wall defaults, their stored
-// layouts of every version, and the rooms facing a wall side.
+// The document's foundation settings and pony wall defaults, and their
+// stored layouts of every version.
 #include <memory>
 #include <vector>
 
@@ -14,10 +14,6 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
-#include "rooms/RoomWallSide.h"
-#include "rooms/room.h"
-#include "wall/Wall.h"
-#include "wall/WallVertex.h"
 #include "wall/foundation.h"
 #include "wall/ponyWallDefaults.h"
 
@@ -277,153 +273,6 @@ TEST(PonyWallDefaults, TwoWallTypesKeepTheLowerIndexBelowTheirCount)
     auto* made = dynamic_cast<ponyWallDefaults*>(info->getDefault(16));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getLowerWallTypeIndex(), 1);
-}
-
-// --- Rooms facing a wall side ---------------------------------------------------------------
-
-// A wall 100 long with points at 0, 30, 60 and 100; rooms are linked to its
-// sides between those points.
-struct FacingRooms : ::testing::Test {
-    FacingRooms()
-    {
-        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
-        wall.createEndVertices(false);
-        wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(30, 0)));
-        wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(60, 0)));
-    }
-    WallVertex* at(int i) { return wall.getVertices()[size_t(i)].get(); }
-    // A room of the type on the side between two points (in the direction
-    // the side runs).
-    RoomWallSide& link(room& owner, int16_t type, int16_t side, int from, int to)
-    {
-        owner.setRoomType(type);
-        RoomWallSide& made = owner.addWallSide(&wall, side, at(from), at(to));
-        EXPECT_TRUE(owner.linkWallSides());
-        return made;
-    }
-
-    Wall wall;
-};
-
-TEST_F(FacingRooms, NoRoomBehindGivesOneGap)
-{
-    room own;
-    RoomWallSide& side = link(own, 1, 0, 0, 3);
-    FacingSpan spans[4];
-    ASSERT_EQ(side.getFacingSpans(spans, 4), 1);
-    EXPECT_EQ(spans[0].facing, nullptr);
-    EXPECT_DOUBLE_EQ(spans[0].start, 0.0);
-    EXPECT_DOUBLE_EQ(spans[0].end, 100.0);
-}
-
-TEST_F(FacingRooms, ARoomCoveringTheStretchIsOneSpan)
-{
-    room own;
-    room behind;
-    RoomWallSide& side = link(own, 1, 0, 0, 3);
-    RoomWallSide& facing = link(behind, 1, 1, 3, 0);
-    FacingSpan spans[4];
-    ASSERT_EQ(side.getFacingSpans(spans, 4), 1);
-    EXPECT_EQ(spans[0].facing, &facing);
-    EXPECT_DOUBLE_EQ(spans[0].start, 0.0);
-    EXPECT_DOUBLE_EQ(spans[0].end, 100.0);
-}
-
-// A room behind that stops short of either end by less than 0.01 still
-// covers the stretch; 0.02 short leaves a gap at that end.
-TEST(FacingRoomsNearEnds, ARoomWithinAHundredthOfTheEndsLeavesNoGap)
-{
-    struct Case {
-        double shortBy;
-        int32_t spans;
-    } cases[] = {{0.005, 1}, {0.02, 3}};
-    for (const Case& c : cases) {
-        Wall wall;
-        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
-        wall.createEndVertices(false);
-        wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(c.shortBy, 0)));
-        wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(100 - c.shortBy, 0)));
-        const auto at = [&](int i) { return wall.getVertices()[size_t(i)].get(); };
-        room own;
-        room behind;
-        own.setRoomType(1);
-        behind.setRoomType(1);
-        RoomWallSide& side = own.addWallSide(&wall, 0, at(0), at(3));
-        RoomWallSide& facing = behind.addWallSide(&wall, 1, at(2), at(1));
-        ASSERT_TRUE(own.linkWallSides());
-        ASSERT_TRUE(behind.linkWallSides());
-        FacingSpan spans[4];
-        ASSERT_EQ(side.getFacingSpans(spans, 4), c.spans) << c.shortBy;
-        const FacingSpan& room = spans[c.spans == 1 ? 0 : 1];
-        EXPECT_EQ(room.facing, &facing) << c.shortBy;
-        EXPECT_DOUBLE_EQ(room.start, c.shortBy);
-        EXPECT_DOUBLE_EQ(room.end, 100 - c.shortBy);
-    }
-}
-
-TEST_F(FacingRooms, GapsAndRoomsStandInOrderAlongTheSide)
-{
-    room own;
-    room behind;
-    RoomWallSide& side = link(own, 1, 0, 0, 3);
-    RoomWallSide& facing = link(behind, 1, 1, 2, 1);
-    FacingSpan spans[4];
-    ASSERT_EQ(side.getFacingSpans(spans, 4), 3);
-    EXPECT_EQ(spans[0].facing, nullptr);
-    EXPECT_DOUBLE_EQ(spans[0].start, 0.0);
-    EXPECT_DOUBLE_EQ(spans[0].end, 30.0);
-    EXPECT_EQ(spans[1].facing, &facing);
-    EXPECT_DOUBLE_EQ(spans[1].start, 30.0);
-    EXPECT_DOUBLE_EQ(spans[1].end, 60.0);
-    EXPECT_EQ(spans[2].facing, nullptr);
-    EXPECT_DOUBLE_EQ(spans[2].start, 60.0);
-    EXPECT_DOUBLE_EQ(spans[2].end, 100.0);
-
-    // Measured on side 1 the same rooms face the other way round.
-    FacingSpan back[4];
-    ASSERT_EQ(facing.getFacingSpans(back, 4), 1);
-    EXPECT_EQ(back[0].facing, &side);
-    EXPECT_DOUBLE_EQ(back[0].start, 40.0);
-    EXPECT_DOUBLE_EQ(back[0].end, 70.0);
-}
-
-TEST_F(FacingRooms, TooFewSlotsAreReportedOnceAndKeepWhatWasFound)
-{
-    room own;
-    room behind;
-    RoomWallSide& side = link(own, 1, 0, 0, 3);
-    link(behind, 1, 1, 2, 1);
-    testing_support::ReportWatch watch(true);
-    FacingSpan spans[1];
-    ASSERT_EQ(side.getFacingSpans(spans, 1), 1);
-    EXPECT_EQ(watch.count("314010034"), 1);
-    EXPECT_EQ(spans[0].facing, nullptr);
-    EXPECT_DOUBLE_EQ(spans[0].start, 60.0);
-}
-
-TEST_F(FacingRooms, SpecialRoomsSeeOnlyTheirOwnType)
-{
-    room own;
-    room ordinary;
-    room special;
-    RoomWallSide& side = link(own, 200, 0, 0, 3);
-    link(ordinary, 1, 1, 3, 2);
-    RoomWallSide& same = link(special, 200, 1, 2, 1);
-    FacingSpan spans[4];
-    ASSERT_EQ(side.getFacingSpans(spans, 4), 3);
-    EXPECT_EQ(spans[0].facing, nullptr);
-    EXPECT_EQ(spans[1].facing, &same);
-    EXPECT_EQ(spans[2].facing, nullptr);
-    EXPECT_DOUBLE_EQ(spans[2].start, 60.0);
-    EXPECT_DOUBLE_EQ(spans[2].end, 100.0);
-
-    // An ordinary room does not see the special one.
-    room plainOwn;
-    RoomWallSide& plainSide = link(plainOwn, 1, 0, 0, 3);
-    FacingSpan plainSpans[4];
-    ASSERT_EQ(plainSide.getFacingSpans(plainSpans, 4), 2);
-    EXPECT_EQ(plainSpans[0].facing, nullptr);
-    EXPECT_DOUBLE_EQ(plainSpans[0].end, 60.0);
 }
 
 } // namespace
