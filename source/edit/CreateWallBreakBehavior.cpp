@@ -60,7 +60,7 @@ std::vector<Wall*> CreateWallBreakBehavior::wallsUnder(plan& floor, const Locati
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
-        if (wall == nullptr || wall->isCurved() || wall->getLength() <= 0.0) {
+        if (wall == nullptr || wall->getLength() <= 0.0) {
             continue;
         }
         const double d = std::fabs(wall->getSignedDistance(point));

@@ -1,6 +1,7 @@
 // Breaking a wall in two and joining a wall that continues another into it.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "dimensions/dimenLine.h"
@@ -8,6 +9,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "document/genPlanInfo.h"
+#include "cad/Line.h"
 #include "electrical/Electrical.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
@@ -40,6 +42,15 @@ void remapMountedDistance(lobject* object, Map map)
         position.x = map(position.x);
         mounted->setStoredPosition(position);
     }
+}
+
+// A copy of the line with one end moved to the point; an arc keeps its
+// circle and its turning.
+std::unique_ptr<Line> lineWithEndAt(const Line& line, int16_t end, const Location2& point)
+{
+    std::unique_ptr<Line> moved(static_cast<Line*>(line.clone()));
+    moved->moveEndTo(end, point);
+    return moved;
 }
 
 } // namespace
@@ -129,9 +140,19 @@ Wall* Wall::splitAtPoint(const Location2& point)
         moved->addWall(fresh, false);
     }
     mVertices.erase(mVertices.begin() + static_cast<std::ptrdiff_t>(splitIndex) + 1, mVertices.end());
-    pvector kept(start, splitPoint);
-    editLine(kept);
-    fresh->editLine(pvector(splitPoint, oldEnd));
+    // A dimension mark is placed along the whole wall: round a trimmed arc a
+    // point far along the part cut off would lie behind its start.
+    const std::unique_ptr<const Line> uncut(isCurved() ? static_cast<Line*>(mRefLine->clone()) : nullptr);
+    if (isCurved()) {
+        // The pieces of a curved wall stay on its circle and turn its way:
+        // the new one runs on from the split point to the old end.
+        fresh->replaceRefLine(lineWithEndAt(*mRefLine, STARTV, splitPoint));
+        replaceRefLine(lineWithEndAt(*mRefLine, ENDV, splitPoint));
+    } else {
+        pvector kept(start, splitPoint);
+        editLine(kept);
+        fresh->editLine(pvector(splitPoint, oldEnd));
+    }
     const double keptLength = getLength();
 
     // What lies beyond the split point goes with the new wall, measured from
@@ -196,7 +217,7 @@ Wall* Wall::splitAtPoint(const Location2& point)
             if (mark.object != this) {
                 continue;
             }
-            const double along = getDistanceAlong(mark.point);
+            const double along = uncut ? placeFromEnd(*uncut, STARTV, mark.point) : getDistanceAlong(mark.point);
             if (std::fabs(getSignedDistance(mark.point)) < 0.0001) {
                 if (along > keptLength) {
                     mark.object = fresh;
@@ -251,19 +272,31 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
                                  ? ownAtJunction
                                  : std::make_shared<WallVertex>(sharedVertex->getLocation());
 
+    // The line reaches on to the other wall's far end; a curved wall's
+    // along its circle.
+    auto joinLineTo = [&](int16_t end) {
+        if (isCurved()) {
+            replaceRefLine(lineWithEndAt(*mRefLine, end, farEnd));
+        } else if (end == ENDV) {
+            editLine(pvector(getEndPoint(STARTV), farEnd));
+        } else {
+            editLine(pvector(farEnd, getEndPoint(ENDV)));
+        }
+    };
+
     // The vertex list runs through the junction to the other wall's far end.
     std::vector<WallVertexPtr> joined;
     if (c == 1) {
         joined.assign(mVertices.begin(), mVertices.end() - 1);
         joined.push_back(junction);
         joined.insert(joined.end(), other->mVertices.begin() + 1, other->mVertices.end());
-        editLine(pvector(getEndPoint(STARTV), farEnd));
+        joinLineTo(ENDV);
     } else {
         // This wall now starts at the far end: what it holds moves along.
         joined.assign(other->mVertices.begin(), other->mVertices.end() - 1);
         joined.push_back(junction);
         joined.insert(joined.end(), mVertices.begin() + 1, mVertices.end());
-        editLine(pvector(farEnd, getEndPoint(ENDV)));
+        joinLineTo(STARTV);
         shiftAttachedPositions(otherLength);
     }
     // The vertices of both walls now list this wall alone.

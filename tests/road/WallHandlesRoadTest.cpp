@@ -591,3 +591,74 @@ TEST(WallHandlesRoad, ACurvedWallsEndHandleDraggedAcrossMovesOnlyThatEnd)
     EXPECT_GT(darkIn(*c.unselected, c.screenX(start.x), c.screenY(start.y), 1), 0) << "no end line at the start";
     EXPECT_GT(darkIn(*after, c.screenX(start.x), c.screenY(start.y), 1), 0) << "the start's end line moved";
 }
+
+// The curved wall broken with Build > Wall > Break Wall by a click on its
+// crown: the saved plan holds two curved walls on the old circle, turning
+// the same way, meeting at the crown, with the window on the far one at its
+// place round the arc.
+TEST(WallHandlesRoad, ACurvedWallBrokenAtItsCrownIsSavedAsTwoArcsOfItsCircle)
+{
+    road::RoadSession session("road-wall-break-curved");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    OpenedCurvedWall c;
+    ASSERT_EQ(openCurvedWall(session, c), "");
+
+    session.chooseMenu({"alt+b", "w", "b"});
+    session.settle();
+    session.click(c.screenX(0.0), c.screenY(kCurvedRadius));
+    session.settle();
+    const fs::path saved = c.folder / "broken.plan";
+    ASSERT_TRUE(road::saveAs(session, c.frame, saved)) << session.windowName(c.frame);
+
+    struct Piece {
+        bool curved = false;
+        double length = 0.0;
+        ArcGeometry arc;
+        Location2 start;
+        Location2 end;
+        std::vector<double> windows;
+    };
+    std::vector<Piece> pieces;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                Piece piece;
+                piece.curved = wall->isCurved();
+                piece.length = wall->getLength();
+                piece.start = wall->getEndPoint(0);
+                piece.end = wall->getEndPoint(1);
+                if (const auto* arc = dynamic_cast<const cirArc*>(&wall->getRefLine())) {
+                    piece.arc = arc->getArcGeometry();
+                }
+                for (const lobject* object : wall->getOpeningList()) {
+                    if (const auto* placed = dynamic_cast<const opening*>(object); placed != nullptr) {
+                        piece.windows.push_back(placed->getPositionAlong());
+                    }
+                }
+                pieces.push_back(piece);
+            }
+        }
+    });
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(pieces.size(), 2u) << "Break Wall did not break the curved wall";
+    // The piece that starts where the wall started comes first.
+    const Location2 wallStart(kCurvedRadius * std::cos(kEighthTurn), kCurvedRadius * std::sin(kEighthTurn));
+    if (pieces[1].start.distanceTo(wallStart) < pieces[0].start.distanceTo(wallStart)) {
+        std::swap(pieces[0], pieces[1]);
+    }
+    const double arcLength = kCurvedRadius * 2.0 * kEighthTurn;
+    for (const Piece& piece : pieces) {
+        EXPECT_TRUE(piece.curved);
+        EXPECT_NEAR(piece.arc.center.distanceTo(Location2(0, 0)), 0.0, 1e-6);
+        EXPECT_NEAR(piece.arc.radius, kCurvedRadius, 1e-6);
+        EXPECT_EQ(piece.arc.direction, 1) << "a piece turns the other way";
+        EXPECT_GT(piece.length, 0.25 * arcLength);
+    }
+    EXPECT_NEAR(pieces[0].length + pieces[1].length, arcLength, 1e-6) << "the pieces do not make up the arc";
+    EXPECT_LT(pieces[0].start.distanceTo(wallStart), 1e-6);
+    EXPECT_LT(pieces[0].end.distanceTo(pieces[1].start), 1e-6) << "the pieces do not meet";
+    ASSERT_TRUE(pieces[0].windows.empty());
+    ASSERT_EQ(pieces[1].windows.size(), 1u) << "the window did not go with the far piece";
+    EXPECT_NEAR(pieces[1].windows[0], kCurvedWindowAt - pieces[0].length, 1e-6) << "the window moved round the arc";
+    EXPECT_TRUE(session.programRunning());
+}
