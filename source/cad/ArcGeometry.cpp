@@ -156,6 +156,17 @@ double ArcGeometry::angularDistanceFrom(int16_t end, const Location2& point) con
     if (a < low) {
         a += kTwoPi;
     }
+    // An arc built from its angles, or read with them, may keep its low end
+    // past a half turn either way: one raise then leaves the point's angle
+    // outside the turn that starts at the low end, and a point off the arc
+    // would be measured as on it. Such angles are brought into that turn.
+    if (a < low || a > low + kTwoPi) {
+        double turn = std::fmod(a - low, kTwoPi);
+        if (turn < 0.0) {
+            turn += kTwoPi;
+        }
+        a = low + turn;
+    }
     if (a <= high) {
         return std::fabs(a - angle[end == ENDV ? ENDV : STARTV]);
     }

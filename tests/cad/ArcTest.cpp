@@ -325,6 +325,42 @@ TEST(Arc, AngularDistance)
     }
 }
 
+// Arcs keep the angles they were built or read with, which may lie past a
+// half turn or a whole one: a point's distance along them must not depend on
+// how its angle happens to wrap.
+TEST(Arc, AngularDistanceOfArcsWithAnglesPastAHalfTurn)
+{
+    struct Case {
+        double a0, a1; // stored start and end angles
+        int16_t direction;
+        double angle; // the point's angle, in a half turn either side of 0
+        double result; // from the start
+    };
+    const double q = kArcPi / 4.0;
+    const Case cases[] = {
+        // Counter-clockwise from 225 to 270 degrees.
+        {5.0 * q, 6.0 * q, 1, -2.0 * q - 0.25, q - 0.25},      // on the arc
+        {5.0 * q, 6.0 * q, 1, -kArcPi + 0.2, -(q - 0.2)},      // just before the start
+        {5.0 * q, 6.0 * q, 1, kArcPi - 0.2, -(q + 0.2)},       // further before it
+        {5.0 * q, 6.0 * q, 1, -q, 2.0 * q},                    // beyond the end
+        // Clockwise from 270 to 90 degrees by the left, a whole turn up.
+        {14.0 * q, 10.0 * q, 0, -kArcPi + 0.25, 2.0 * q - 0.25}, // on the arc's lower half
+        {14.0 * q, 10.0 * q, 0, kArcPi - 0.25, 2.0 * q + 0.25},  // on its upper half
+        {14.0 * q, 10.0 * q, 0, -2.0 * q + 0.3, -0.3},           // just before the start
+        {14.0 * q, 10.0 * q, 0, 2.0 * q - 0.3, 4.0 * q + 0.3},   // just beyond the end
+    };
+    for (const Case& c : cases) {
+        ArcGeometry arc;
+        arc.center = Location2(0, 0);
+        arc.radius = 1;
+        arc.direction = c.direction;
+        arc.setAngles(c.a0, c.a1);
+        EXPECT_NEAR(arc.angularDistanceFrom(STARTV, Location2(std::cos(c.angle), std::sin(c.angle))), c.result,
+                    1e-12)
+            << c.a0 << " " << c.a1 << " " << c.angle;
+    }
+}
+
 TEST(Arc, TransformsKeepChordAndCircleTogether)
 {
     struct Case {

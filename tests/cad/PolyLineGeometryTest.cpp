@@ -96,6 +96,89 @@ TEST(PolyLineInside, AFinelyDividedCircleHoldsItsCentre)
     }
 }
 
+// Outlines whose arc edge keeps angles past a half turn (as an arc built from
+// its angles or read from a file may): the ray from many points meets the
+// arc's circle only outside the arc, or meets the arc where its angle wraps.
+TEST(PolyLineInside, ArcEdgesCountOnlyCrossingsOnTheArc)
+{
+    enum Outline { bulgingInCcw, bulgingOutCcw, bulgingOutCw, bulgingInCw };
+    // A quarter-circle stretch from 225 to 270 degrees, counter-clockwise,
+    // about (100, 99.5): from (29.29, 28.79) down to (100, -0.5).
+    const auto lowArc = [] {
+        return new cirArc(Location2(100, 99.5), 100.0, 5.0 * M_PI / 4.0, 3.0 * M_PI / 2.0, false);
+    };
+    // The left half of the circle of radius 10 about the origin, clockwise
+    // from its bottom to its top, its angles a whole turn up.
+    const auto leftHalf = [] { return new cirArc(Location2(0, 0), 10.0, 3.5 * M_PI, 2.5 * M_PI, true); };
+    const auto build = [&](Outline which) {
+        auto poly = std::make_unique<polyLine>();
+        const auto through = [&poly](const std::vector<Location2>& p) {
+            for (size_t i = 0; i + 1 < p.size(); ++i) {
+                poly->appendEdge(segment(p[i], p[i + 1]));
+            }
+        };
+        Line* arc = which == bulgingInCcw || which == bulgingOutCcw ? lowArc() : leftHalf();
+        const Location2 s = arc->getStart();
+        const Location2 e = arc->getEndPoint(ENDV);
+        poly->appendEdge(arc);
+        switch (which) {
+        case bulgingInCcw: // the land below and left of the arc
+            through({e, {e.x, -50}, {-20, -50}, {-20, s.y}, s});
+            break;
+        case bulgingOutCcw: // the land on the circle's side of the arc
+            through({e, {160, e.y}, {160, 60}, {s.x, 60}, s});
+            break;
+        case bulgingOutCw: // the half disc
+            through({e, s});
+            break;
+        case bulgingInCw: // a rectangle with the half disc taken out
+            through({e, {-20, 10}, {-20, -10}, s});
+            break;
+        }
+        poly->setClosed(true);
+        poly->recalculate();
+        return poly;
+    };
+    const double startX = 100.0 - 100.0 * std::sqrt(0.5);
+    struct Case {
+        Outline outline;
+        Location2 p;
+        bool inside;
+        const char* what;
+    };
+    const Case cases[] = {
+        {bulgingInCcw, {1, 0}, true, "the ray meets the circle only before the arc's start"},
+        {bulgingInCcw, {1, -10}, true, "the same, further down"},
+        {bulgingInCcw, {1, 40}, false, "above the outline, the ray meeting the circle off the arc"},
+        {bulgingInCcw, {50, -10}, true, "under the arc's bulge"},
+        {bulgingInCcw, {62, 10}, false, "between the arc and its chord"},
+        {bulgingInCcw, {120, 0}, false, "beyond the outline"},
+        {bulgingInCcw, {startX, 0}, true, "the ray through the arc's start"},
+        {bulgingInCcw, {100, 10}, false, "the ray through the arc's end"},
+        {bulgingOutCcw, {1, 0}, false, "left of the outline, the ray meeting the circle before the arc"},
+        {bulgingOutCcw, {10, 50}, false, "the same, higher up"},
+        {bulgingOutCcw, {50, 15}, true, "between the arc and its chord"},
+        {bulgingOutCcw, {50, 5}, false, "under the arc's bulge"},
+        {bulgingOutCcw, {150, -10}, false, "below the outline, the ray meeting the circle beyond the arc"},
+        {bulgingOutCcw, {100, 30}, true, "the ray through the arc's end"},
+        {bulgingOutCcw, {100, -10}, false, "under the arc's end"},
+        {bulgingOutCw, {-5, -20}, false, "below the half disc, the ray crossing the arc twice"},
+        {bulgingOutCw, {-9, -20}, false, "the same, near the bulge"},
+        {bulgingOutCw, {-5, 0}, true, "inside the half disc"},
+        {bulgingOutCw, {5, -20}, false, "right of it, the ray meeting the circle off the arc"},
+        {bulgingOutCw, {0, -20}, false, "the ray through both of the arc's ends"},
+        {bulgingInCw, {-5, -9.5}, true, "under the arc's bulge"},
+        {bulgingInCw, {-5, 0}, false, "inside the half disc taken out"},
+        {bulgingInCw, {-15, 0}, true, "left of the arc"},
+        {bulgingInCw, {-5, 9.5}, true, "over the arc"},
+        {bulgingInCw, {0, -15}, false, "the ray through the arc's ends"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(build(c.outline)->isInside(c.p), c.inside)
+            << c.what << " (outline " << c.outline << ", " << c.p.x << ", " << c.p.y << ")";
+    }
+}
+
 TEST(PolyLineInside, HolesAreOutsideTheRegion)
 {
     auto outer = chain<polyLineS>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
