@@ -89,6 +89,17 @@ struct HeightFloor : ::testing::Test {
         made->getHeightSegments().clear();
         return made;
     }
+    // A wall round the circle about centre, from angle 0 the turn's way
+    // round to its end.
+    Wall* addCurvedWall(const CurvedTurn& turn, const Location2& centre, double radius, double thickness)
+    {
+        const double end = turn.angleAt(1.0);
+        Wall* wall = addWall(Location2(centre.x + radius, centre.y),
+                             Location2(centre.x + radius * std::cos(end), centre.y + radius * std::sin(end)));
+        wall->setReferenceLine(cirArc(centre, radius, 0.0, end, turn.clockwise));
+        wall->getMainPart().setOwnThickness(thickness);
+        return wall;
+    }
     // Joins other's start to wall's vertex at the end.
     void join(Wall* wall, int16_t end, Wall* other)
     {
@@ -1137,9 +1148,7 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallsFaceLinksAsAStraightOneDoes)
             SCOPED_TRACE(std::string(turn.what) + ", " + c.name);
             const Location2 centre(x, 0.0);
             const double end = turn.angleAt(1.0);
-            Wall* wall = addWall(Location2(x + radius, 0), Location2(x + radius * std::cos(end), radius * std::sin(end)));
-            wall->setReferenceLine(cirArc(centre, radius, 0.0, end, turn.clockwise));
-            wall->getMainPart().setOwnThickness(6.0 * inch);
+            Wall* wall = addCurvedWall(turn, centre, radius, 6.0 * inch);
             ASSERT_TRUE(wall->isCurved());
             // Turning counter-clockwise the inner face is side 0's.
             const int16_t inner = turn.clockwise ? 1 : 0;
@@ -1241,9 +1250,7 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallLeavesOneOpeningRoundItsStretc
             SCOPED_TRACE(std::string(turn.what) + ", " + c.name);
             const Location2 centre(x, 0.0);
             const double end = turn.angleAt(1.0);
-            Wall* wall = addWall(Location2(x + radius, 0), Location2(x + radius * std::cos(end), radius * std::sin(end)));
-            wall->setReferenceLine(cirArc(centre, radius, 0.0, end, turn.clockwise));
-            wall->getMainPart().setOwnThickness(6.0 * inch);
+            Wall* wall = addCurvedWall(turn, centre, radius, 6.0 * inch);
             ASSERT_TRUE(wall->isCurved());
             const double length = wall->getLength();
             // A slice of floor round the wall's inside, its arc on the inner
