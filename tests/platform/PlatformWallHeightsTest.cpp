@@ -993,9 +993,11 @@ TEST_F(WallHeightsFromPlatforms, AnEdgeTouchingTheWallsLineEndsTheTopAtTheTouchi
         } else {
             made->setReferenceLine(pvector(Location2(0, 0), Location2(200, 0)));
             if (c.shape == Shape::arcEdgeOnStraightWall) {
-                // A circle about (150, 100 - dip) whose bottom dips below the
-                // wall's line; the ceiling lies left of and below its arc.
-                const Location2 centre(150.0, kRadius - c.dip);
+                // A circle about (100, 100 - dip) whose bottom dips below the
+                // wall's line; the ceiling lies left of and below its arc
+                // (upward from near the wall's start, a ray meets the circle
+                // but not the arc).
+                const Location2 centre(100.0, kRadius - c.dip);
                 auto* arc = new cirArc(centre, kRadius, 5.0 * pi / 4.0, 3.0 * pi / 2.0 - c.shortBy / kRadius, false);
                 const Location2 d = arc->getEndPoint(STARTV);
                 const Location2 f = arc->getEndPoint(ENDV);
@@ -1006,8 +1008,8 @@ TEST_F(WallHeightsFromPlatforms, AnEdgeTouchingTheWallsLineEndsTheTopAtTheTouchi
                 platform->appendEdge(arc);
                 platform->appendEdge(new Line(pvector(f, Location2(f.x, -50))));
                 platform->appendEdge(new Line(pvector(Location2(f.x, -50), Location2(-20, -50))));
-                crossing = 150.0 - half;
-                touch = 150.0;
+                crossing = 100.0 - half;
+                touch = 100.0;
             } else {
                 appendSides(box(-20, -50, 100, 50));
                 crossing = 100.0;
