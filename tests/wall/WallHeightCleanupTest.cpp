@@ -89,6 +89,22 @@ struct HeightFloor : ::testing::Test {
         made->getHeightSegments().clear();
         return made;
     }
+    // The wall's one platform-edge opening, made by a first linking: a
+    // second linking takes it again (no second one) and marks its faces to
+    // be made again; clearing the platforms takes it away, and linking with
+    // no platforms left makes none.
+    void expectEdgeOpeningTakenAgainThenCleared(const Wall& wall, const std::vector<platOpen*>& made)
+    {
+        ASSERT_EQ(made.size(), 1u);
+        made[0]->setFacesValid(true);
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        EXPECT_EQ(platformOpeningsOf(wall), made) << "taken again, not doubled";
+        EXPECT_FALSE(made[0]->areFacesValid());
+        document.clearPlatforms();
+        EXPECT_TRUE(platformOpeningsOf(wall).empty());
+        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
+        EXPECT_TRUE(platformOpeningsOf(wall).empty());
+    }
     // A wall round the circle about centre, from angle 0 the turn's way
     // round to its end.
     Wall* addCurvedWall(const CurvedTurn& turn, const Location2& centre, double radius, double thickness)
@@ -1099,15 +1115,7 @@ TEST_F(HeightFloor, AFloorEdgeOnAWallFaceLeavesOneOpeningOverItsStretch)
         EXPECT_EQ(made[0]->getTopHeight(), 0);
         EXPECT_EQ(made[0]->getBottomHeight(), 0);
 
-        made[0]->setFacesValid(true);
-        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
-        EXPECT_EQ(edgeOpenings(), made) << "taken again, not doubled";
-        EXPECT_FALSE(made[0]->areFacesValid());
-
-        document.clearPlatforms();
-        EXPECT_TRUE(edgeOpenings().empty());
-        linkPlatformEdgesToWalls(document, *floor, *floor, 2);
-        EXPECT_TRUE(edgeOpenings().empty());
+        expectEdgeOpeningTakenAgainThenCleared(*wall, made);
         x += 1000.0 * inch;
     }
 }
@@ -1282,13 +1290,7 @@ TEST_F(HeightFloor, AnArcFloorEdgeRoundACurvedWallLeavesOneOpeningRoundItsStretc
             EXPECT_NEAR(opened[0]->getRightEnd(), c.right * length - c.rightShort * inch, 1e-6);
             EXPECT_EQ(opened[0]->getTopHeight(), 0);
 
-            opened[0]->setFacesValid(true);
-            linkPlatformEdgesToWalls(document, *floor, *floor, 2);
-            EXPECT_EQ(edgeOpenings(), opened) << "taken again, not doubled";
-            EXPECT_FALSE(opened[0]->areFacesValid());
-
-            document.clearPlatforms();
-            EXPECT_TRUE(edgeOpenings().empty());
+            expectEdgeOpeningTakenAgainThenCleared(*wall, opened);
             x += 1000.0 * inch;
         }
     }
