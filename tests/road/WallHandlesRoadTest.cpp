@@ -607,6 +607,9 @@ TEST(WallHandlesRoad, ACurvedWallBrokenAtItsCrownIsSavedAsTwoArcsOfItsCircle)
     session.settle();
     session.click(c.screenX(0.0), c.screenY(kCurvedRadius));
     session.settle();
+    const auto broken = session.screenshot();
+    ASSERT_TRUE(broken.has_value());
+    EXPECT_TRUE(broken->savePng(road::artifactFolder() / "wall-break-curved.png"));
     const fs::path saved = c.folder / "broken.plan";
     ASSERT_TRUE(road::saveAs(session, c.frame, saved)) << session.windowName(c.frame);
 
