@@ -267,8 +267,6 @@ void FloorWallIndex::place(Wall& wall)
         return;
     }
     last = now;
-    const bool listed = std::any_of(mEverywhere.begin(), mEverywhere.end(),
-                                    [&](const Everywhere& each) { return each.wall == &wall; });
     if (mPartition != nullptr) {
         mPartition->remove(wall);
     }
@@ -280,8 +278,15 @@ void FloorWallIndex::place(Wall& wall)
                           mEverywhere.end());
     } else {
         mSlots[&wall] = kNotInGrid;
-        if (!listed) {
+        // A listed wall may have been given another slot since (the attic
+        // walls' rebuild hands them their old numbers back): the list keeps
+        // the slot it holds now, or queries would take it for a wall gone.
+        const auto entry = std::find_if(mEverywhere.begin(), mEverywhere.end(),
+                                        [&](const Everywhere& each) { return each.wall == &wall; });
+        if (entry == mEverywhere.end()) {
             mEverywhere.push_back(Everywhere{wall.getPlanIndex(), &wall});
+        } else {
+            entry->slot = wall.getPlanIndex();
         }
     }
     mListSize = mFloor.getWalls().size();

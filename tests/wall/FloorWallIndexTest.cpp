@@ -213,4 +213,52 @@ TEST(FloorWallIndex, ACurvedWallIsAnsweredEverywhere)
     EXPECT_EQ(index.wallsNear(Location2(900, 900), 1.0), (std::vector<Wall*>{curved}));
 }
 
+TEST(FloorWallIndex, ACurvedWallGivenAnotherSlotIsStillAnswered)
+{
+    // The attic walls' rebuild gives a wall back the slot it had before; the
+    // floor's kept index hears of the wall's change and answers it from its
+    // new slot.
+    RandomWallFloor made(20270103);
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < 40; ++i) {
+        walls.push_back(made.makeWall(4.0));
+    }
+    // One among them curved, not the last (the list keeps its length).
+    Wall* curved = walls[20];
+    walls.erase(walls.begin() + 20);
+    curved->setReferenceLine(cirArc());
+    curved->update(0);
+    plan& floor = *made.floor;
+    FloorWallIndex& kept = FloorWallIndex::of(floor);
+    const Location2 far(900, 900);
+    ASSERT_EQ(kept.wallsNear(far, 1.0), (std::vector<Wall*>{curved}));
+    // A wall's slot is freed and the curved wall moves into it, the list's
+    // length kept.
+    const int32_t freed = walls[5]->getPlanIndex();
+    walls[5]->deleteFromPlan();
+    walls.erase(walls.begin() + 5);
+    ASSERT_EQ(floor.getWalls().getAt(freed), nullptr);
+    const int32_t size = floor.getWalls().size();
+    floor.getWalls().setAt(curved->getPlanIndex(), nullptr);
+    floor.getWalls().setAt(freed, curved);
+    curved->setPlanIndex(freed);
+    ASSERT_EQ(floor.getWalls().size(), size);
+    FloorWallIndex::noteWallChanged(*curved);
+    ASSERT_EQ(&FloorWallIndex::of(floor), &kept);
+    EXPECT_EQ(kept.wallsNear(far, 1.0), (std::vector<Wall*>{curved}));
+    for (int q = 0; q < 40; ++q) {
+        const pvector near = made.randomLine();
+        const Location2 a = near.getStart();
+        const Location2 b = near.getEndPoint(ENDV);
+        std::vector<Wall*> expected = fullPass(floor, a, b, 7.5);
+        if (std::find(expected.begin(), expected.end(), curved) == expected.end()) {
+            // A curved wall is answered wherever the query is.
+            expected.push_back(curved);
+            std::sort(expected.begin(), expected.end(),
+                      [](const Wall* x, const Wall* y) { return x->getPlanIndex() < y->getPlanIndex(); });
+        }
+        EXPECT_EQ(kept.wallsNear(a, b, 7.5), expected) << q;
+    }
+}
+
 } // namespace
