@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "road/RoadSession.h"
 
@@ -50,6 +52,30 @@ inline Box changedBox(const Screenshot& before, const Screenshot& after, const B
     return box;
 }
 
+// Whether the pixel is on the screen and drawn (any but white).
+inline bool isDrawn(const Screenshot& shot, int x, int y)
+{
+    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+// The drawn stretches of a row between two columns (edges included), as
+// [first, last] pairs.
+inline std::vector<std::pair<int, int>> drawnStretches(const Screenshot& shot, int row, int from, int to)
+{
+    std::vector<std::pair<int, int>> stretches;
+    for (int x = from; x <= to; ++x) {
+        if (!isDrawn(shot, x, row)) {
+            continue;
+        }
+        if (!stretches.empty() && stretches.back().second == x - 1) {
+            stretches.back().second = x;
+        } else {
+            stretches.emplace_back(x, x);
+        }
+    }
+    return stretches;
+}
+
 // How many separate stretches of drawn pixels (any but white) a line of
 // the screen crosses, from (x, y) stepping (dx, dy) for count pixels; the
 // pixels off the screen count as not drawn.
@@ -58,7 +84,7 @@ inline int drawnRuns(const Screenshot& shot, int x, int y, int dx, int dy, int c
     int runs = 0;
     bool inside = false;
     for (int i = 0; i < count; ++i, x += dx, y += dy) {
-        const bool drawn = shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        const bool drawn = isDrawn(shot, x, y);
         if (drawn && !inside) {
             ++runs;
         }

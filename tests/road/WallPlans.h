@@ -26,6 +26,16 @@
 
 namespace road {
 
+// A document with its defaults and an empty first floor, as the plans below
+// start.
+inline std::unique_ptr<Document> documentWithFirstFloor()
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    return document;
+}
+
 // Four walls of the thickness round a rectangle of centre lines (240 by 160
 // unless told) on a floor of the document (the first unless told), joined
 // at the corners.
@@ -54,9 +64,7 @@ inline void addFourJoinedWalls(Document& document, double thickness, int32_t flo
 inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness,
                                      const std::function<void(genPlanInfo&)>& changeDefaults = {})
 {
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    auto document = documentWithFirstFloor();
     addFourJoinedWalls(*document, thickness);
     if (changeDefaults) {
         changeDefaults(*document->getGenInfo());
@@ -97,14 +105,33 @@ inline bool writeFourJoinedWallsInNewPlan(const std::string& path, double thickn
 // to (240, 0); whether it was written.
 inline bool writeLoneWallPlan(const std::string& path)
 {
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    auto document = documentWithFirstFloor();
     plan* floor = document->getFloorPlan(1);
     auto* wall = new Wall();
     wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 24.0, floor, 8);
     wall->setDocument(*document);
     wall->update(Wall::kUpdateInPlan);
+    return document->saveToFile(path, true) == 0;
+}
+
+// A plan whose first floor holds one railing, 4 thick, 36 high, with
+// balusters, its line from (0, 0) to (120, 0); whether it was written. The
+// railing and its document can be changed before it is written (symbols
+// given, made invisible).
+inline bool writeRailingPlan(const std::string& path, const std::function<void(Wall&, Document&)>& change = {})
+{
+    auto document = documentWithFirstFloor();
+    plan* floor = document->getFloorPlan(1);
+    auto* railing = new Wall();
+    // Railing bit 1: balusters between the newels.
+    railing->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 4.0, floor, 1);
+    railing->setDocument(*document);
+    railing->makeRailing();
+    testing_support::setWallHeights(*railing, 0.0, 36.0);
+    if (change) {
+        change(*railing, *document);
+    }
+    railing->update(Wall::kUpdateInPlan);
     return document->saveToFile(path, true) == 0;
 }
 

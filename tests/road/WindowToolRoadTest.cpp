@@ -26,28 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isDrawn(const road::Screenshot& shot, int x, int y)
-{
-    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
-}
-
-// The drawn stretches of a row between two columns, as [first, last] pairs.
-std::vector<std::pair<int, int>> drawnStretches(const road::Screenshot& shot, int row, int from, int to)
-{
-    std::vector<std::pair<int, int>> stretches;
-    for (int x = from; x <= to; ++x) {
-        if (!isDrawn(shot, x, row)) {
-            continue;
-        }
-        if (!stretches.empty() && stretches.back().second == x - 1) {
-            stretches.back().second = x;
-        } else {
-            stretches.emplace_back(x, x);
-        }
-    }
-    return stretches;
-}
-
 // The rows of the wall's two outlines at column x: the first drawn pixel
 // going down from above the wall, and the last going up from below it.
 std::optional<std::pair<int, int>> outlineRows(const road::Screenshot& shot, int x, int centreY, int reach)
@@ -55,12 +33,12 @@ std::optional<std::pair<int, int>> outlineRows(const road::Screenshot& shot, int
     std::optional<int> top;
     std::optional<int> bottom;
     for (int y = centreY - reach; y <= centreY + reach && !top; ++y) {
-        if (isDrawn(shot, x, y)) {
+        if (road::isDrawn(shot, x, y)) {
             top = y;
         }
     }
     for (int y = centreY + reach; y >= centreY - reach && !bottom; --y) {
-        if (isDrawn(shot, x, y)) {
+        if (road::isDrawn(shot, x, y)) {
             bottom = y;
         }
     }
@@ -157,11 +135,11 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     // is about 115 pixels wide, centred on the click.
     for (const int row : {rows->first, rows->second}) {
         EXPECT_EQ(road::drawnRuns(*after, cx - 120, row, 1, 0, 241), 2) << "row " << row;
-        EXPECT_FALSE(isDrawn(*after, cx, row)) << "row " << row;
-        EXPECT_FALSE(isDrawn(*after, cx - 40, row)) << "row " << row;
-        EXPECT_FALSE(isDrawn(*after, cx + 40, row)) << "row " << row;
-        EXPECT_TRUE(isDrawn(*after, cx - 80, row)) << "row " << row;
-        EXPECT_TRUE(isDrawn(*after, cx + 80, row)) << "row " << row;
+        EXPECT_FALSE(road::isDrawn(*after, cx, row)) << "row " << row;
+        EXPECT_FALSE(road::isDrawn(*after, cx - 40, row)) << "row " << row;
+        EXPECT_FALSE(road::isDrawn(*after, cx + 40, row)) << "row " << row;
+        EXPECT_TRUE(road::isDrawn(*after, cx - 80, row)) << "row " << row;
+        EXPECT_TRUE(road::isDrawn(*after, cx + 80, row)) << "row " << row;
     }
 
     // Build > Door > Hinged Door, a click on the wall between its start and
@@ -177,8 +155,8 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     const auto withDoor = session.screenshot();
     ASSERT_TRUE(withDoor.has_value());
     EXPECT_TRUE(withDoor->savePng(road::artifactFolder() / "window-tool-door.png"));
-    EXPECT_FALSE(isDrawn(*withDoor, cx - 115, rows->first)) << "no gap where the door was placed";
-    EXPECT_TRUE(isDrawn(*after, cx - 115, rows->first));
+    EXPECT_FALSE(road::isDrawn(*withDoor, cx - 115, rows->first)) << "no gap where the door was placed";
+    EXPECT_TRUE(road::isDrawn(*after, cx - 115, rows->first));
 
     const fs::path folder = session.folder() / "plans";
     const fs::path saved = folder / "window.plan";
@@ -197,11 +175,11 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     // outline drawn from end to end before, and the gap in it after, as
     // wide as a window of three feet (nominal: 90 in a metric plan) and
     // centred on the click, well inside the wall.
-    const auto whole = drawnStretches(*before, rows->first, cx - 400, cx + 400);
+    const auto whole = road::drawnStretches(*before, rows->first, cx - 400, cx + 400);
     ASSERT_EQ(whole.size(), 1u);
     const double pixelsPerUnit = double(whole[0].second - whole[0].first) / wall.length;
     ASSERT_GT(pixelsPerUnit, 0.0);
-    const auto broken = drawnStretches(*after, rows->first, cx - 400, cx + 400);
+    const auto broken = road::drawnStretches(*after, rows->first, cx - 400, cx + 400);
     // (The window's gap is measured before the door came.)
     ASSERT_EQ(broken.size(), 2u);
     const double gapPixels = double(broken[1].first - broken[0].second - 1);
@@ -223,7 +201,7 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     // Closed and opened again, the plan shows its wall broken at the same
     // places, measured along the wall's outline from end to end (the
     // reopened plan is fitted to its window, at another scale).
-    const auto placed = drawnStretches(*withDoor, rows->first, cx - 400, cx + 400);
+    const auto placed = road::drawnStretches(*withDoor, rows->first, cx - 400, cx + 400);
     ASSERT_GE(placed.size(), 2u);
     road::menu(session, "f", "c");
     session.settle();
@@ -236,7 +214,7 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     EXPECT_TRUE(reopened->savePng(road::artifactFolder() / "window-tool-reopened.png"));
     const road::Box box = road::drawnBox(*reopened);
     ASSERT_FALSE(box.empty()) << "the reopened plan shows nothing";
-    const auto back = drawnStretches(*reopened, box.top, box.left, box.right);
+    const auto back = road::drawnStretches(*reopened, box.top, box.left, box.right);
     ASSERT_EQ(back.size(), placed.size()) << "the reopened wall breaks at other places";
     // Each end of each stretch as a share of the outline's length.
     auto share = [](const std::vector<std::pair<int, int>>& stretches, int x) {
