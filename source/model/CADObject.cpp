@@ -363,12 +363,9 @@ baseIOStream& CADObject::write(baseIOStream& stream)
     first |= getFlag5() ? kStoredFlag5 : 0;
     // The fixed fields go as one run: picture index, line style, colour,
     // line weight, layer, layout layer and the three flag bytes.
-    ValueRun<11> fields;
-    fields.put(mPictureIndex).put(mLineStyle);
-    fields.put(mColor.red).put(mColor.green).put(mColor.blue);
-    fields.put(mLineWeight).put(mLayerID.value()).put(mLayoutLayer);
-    fields.put(first).put(uint8_t((mFlags >> 4) | ((mFlags2 & 0x0F) << 4))).put(uint8_t(getExclusiveMarkB() ? 1 : 0));
-    fields.writeTo(stream);
+    writeValueRun(stream, mPictureIndex, mLineStyle, mColor.red, mColor.green, mColor.blue, mLineWeight,
+                  mLayerID.value(), mLayoutLayer, first, uint8_t((mFlags >> 4) | ((mFlags2 & 0x0F) << 4)),
+                  uint8_t(getExclusiveMarkB() ? 1 : 0));
 
     if (withRecord) {
         stream.writeUInt8(1);

@@ -335,10 +335,7 @@ TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
         out.writeInt16(-2);
     };
     auto asRun = [](baseIOStream& out) {
-        ValueRun<6> run;
-        run.put(int32_t(-7)).put(int16_t(0x1234)).put(uint8_t(0xAB)).put(-2.5e-300).put(uint8_t(0xCD));
-        run.put(int16_t(-2));
-        run.writeTo(out);
+        writeValueRun(out, int32_t(-7), int16_t(0x1234), uint8_t(0xAB), -2.5e-300, uint8_t(0xCD), int16_t(-2));
     };
     const auto folder = testing_support::makeTempFolder("value-run");
     std::vector<std::string> files;
