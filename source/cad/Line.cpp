@@ -1401,10 +1401,8 @@ baseIOStream& Line::write(baseIOStream& stream)
     // and the two flag bytes go as one run.
     const Location2& start = mGeometry.getStart();
     const Vector2& direction = mGeometry.getVector();
-    ValueRun<9> fields;
-    fields.put(start.x).put(start.y).put(direction.dx).put(direction.dy).put(direction.length);
-    fields.put(mJoistSpacing).put(mJoistSize).put(a).put(b);
-    fields.writeTo(stream);
+    writeValueRun(stream, start.x, start.y, direction.dx, direction.dy, direction.length, mJoistSpacing, mJoistSize, a,
+                  b);
     return stream;
 }
 

@@ -107,6 +107,28 @@ SnapshotFolders& snapshotFolders()
     return folders;
 }
 
+// The snapshot folder while one snapshot names, writes and prunes its files:
+// looked up once for all of them rather than once per name (each lookup
+// checks the folders on the disk). Null outside a snapshot.
+thread_local const std::string* tSnapshotFolder = nullptr;
+
+class SnapshotFolderScope {
+public:
+    SnapshotFolderScope() : mFolder(getUndoSnapshotFolder()), mOuter(std::exchange(tSnapshotFolder, &mFolder)) {}
+    ~SnapshotFolderScope() { tSnapshotFolder = mOuter; }
+    SnapshotFolderScope(const SnapshotFolderScope&) = delete;
+    SnapshotFolderScope& operator=(const SnapshotFolderScope&) = delete;
+
+private:
+    const std::string mFolder;
+    const std::string* const mOuter;
+};
+
+std::string currentSnapshotFolder()
+{
+    return tSnapshotFolder != nullptr ? *tSnapshotFolder : getUndoSnapshotFolder();
+}
+
 } // namespace
 
 UndoRedoPoster setUndoRedoPoster(UndoRedoPoster replacement)
@@ -208,7 +230,7 @@ std::string Document::makeUndoFileName(int32_t number, int mode)
     } else {
         extension = isLayout() ? ".layout" : ".plan";
     }
-    const std::string folder = getUndoSnapshotFolder();
+    const std::string folder = currentSnapshotFolder();
     if (mDocumentNumber < 0) {
         mDocumentNumber = gNextDocumentNumber++;
     }
@@ -243,7 +265,7 @@ bool Document::snapshotExists(int32_t number)
 void Document::deleteSnapshotFiles(int mode, int32_t number)
 {
     const std::string pattern = makeUndoFileName(number, mode);
-    if (pattern.size() > kMaxPatternLength || getUndoSnapshotFolder().empty()) {
+    if (pattern.size() > kMaxPatternLength || currentSnapshotFolder().empty()) {
         return;
     }
     if (mode == kModeAll) {
@@ -356,6 +378,7 @@ void Document::takeUndoSnapshot(bool force)
         mAdvanceUndoIndex = false;
     }
     mSnapshotIsCurrent = true;
+    const SnapshotFolderScope folder;
     mWritingUndo = true;
     const int32_t unsaved = mUnsavedChanges;
     const int written = saveToFile(makeUndoFileName(mUndoIndex, kModeReadWrite), false);

@@ -78,12 +78,31 @@ void readCountedList(baseIOStream& stream, std::vector<T*>& list, bool keepNulls
     }
 }
 
+// Writing a long list of objects is bound by fetching the objects from
+// memory (the fields a line's writer reads span its first five cache lines;
+// a plan of 10^5 lines holds about 30 MB of them): the object this many
+// places ahead is asked into the cache while the ones before it are written,
+// so that the writer finds it there instead of waiting for it.
+constexpr size_t kListPrefetchDistance = 24;
+constexpr int kListPrefetchLines = 5;
+
+void prefetchListedObject(const lobject* object)
+{
+    const char* const at = reinterpret_cast<const char*>(object);
+    for (int line = 0; line < kListPrefetchLines; ++line) {
+        __builtin_prefetch(at + 64 * line);
+    }
+}
+
 // A plain list: int32 count, then the tagged objects without presence bytes.
 void writePlainList(baseIOStream& stream, const std::vector<lobject*>& list)
 {
     stream.writeInt32(static_cast<int32_t>(list.size()));
     size_t count = 0;
     for (lobject* object : list) {
+        if (count + kListPrefetchDistance < list.size() && list[count + kListPrefetchDistance] != nullptr) {
+            prefetchListedObject(list[count + kListPrefetchDistance]);
+        }
         if (object != nullptr) {
             object->writeObject(stream, true);
         } else {

@@ -219,6 +219,19 @@ public:
         putIntoWindow(buffer, count);
         return true;
     }
+    // The next count bytes of the window, in place, for the caller to fill
+    // at once: the position moves past them. Null, and nothing moved, when
+    // the window has no room for them all (the caller then writes them
+    // through the stream).
+    uint8_t* takeWriteWindowRun(size_t count)
+    {
+        if (!fitsWrite(count)) {
+            return nullptr;
+        }
+        uint8_t* const run = mCursor;
+        mCursor += count;
+        return run;
+    }
 
     // Typed values.
     uint8_t readUInt8() { return readValue<uint8_t>(); }

@@ -1,6 +1,7 @@
 #include "model/CADObject.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
@@ -353,7 +354,11 @@ baseIOStream& CADObject::write(baseIOStream& stream)
     if (!mEndRecord) {
         mFlags &= uint8_t(~kHasArrows);
     }
-    RelativeReferenceOwner::writeIdentity(stream);
+    // The identity leads the run of fixed fields: the bytes the owner's
+    // writeIdentity writes, which the owner does not change.
+    static_assert(std::is_same_v<decltype(&RelativeReferenceOwner::writeIdentity),
+                                 decltype(&ManagedObject::writeIdentity)>,
+                  "the identity is written as every managed object writes it");
 
     const bool withRecord = mUtility != nullptr && mUtility->isWrittenAsRecord();
     uint8_t first = mFlags & 0x0F;
@@ -361,14 +366,11 @@ baseIOStream& CADObject::write(baseIOStream& stream)
     first |= isColorByLayer() ? kStoredByLayer : 0;
     first |= getFlag4() ? kStoredFlag4 : 0;
     first |= getFlag5() ? kStoredFlag5 : 0;
-    // The fixed fields go as one run: picture index, line style, colour,
-    // line weight, layer, layout layer and the three flag bytes.
-    ValueRun<11> fields;
-    fields.put(mPictureIndex).put(mLineStyle);
-    fields.put(mColor.red).put(mColor.green).put(mColor.blue);
-    fields.put(mLineWeight).put(mLayerID.value()).put(mLayoutLayer);
-    fields.put(first).put(uint8_t((mFlags >> 4) | ((mFlags2 & 0x0F) << 4))).put(uint8_t(getExclusiveMarkB() ? 1 : 0));
-    fields.writeTo(stream);
+    // The fixed fields go as one run: identity, picture index, line style,
+    // colour, line weight, layer, layout layer and the three flag bytes.
+    writeValueRun(stream, RelativeReferenceOwner::writtenIdentity(), mPictureIndex, mLineStyle, mColor.red, mColor.green,
+                  mColor.blue, mLineWeight, mLayerID.value(), mLayoutLayer, first,
+                  uint8_t((mFlags >> 4) | ((mFlags2 & 0x0F) << 4)), uint8_t(getExclusiveMarkB() ? 1 : 0));
 
     if (withRecord) {
         stream.writeUInt8(1);

@@ -149,7 +149,7 @@ baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStrea
 
 baseIOStream& managedObject<managedDocument, simpleID>::writeIdentity(baseIOStream& stream) const
 {
-    stream.writeUInt32(moID.value());
+    stream.writeUInt32(writtenIdentity());
     return stream;
 }
 

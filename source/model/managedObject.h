@@ -38,6 +38,9 @@ public:
     // translation when it differs from the id the object has now.
     virtual baseIOStream& readIdentity(baseIOStream& stream);
     virtual baseIOStream& writeIdentity(baseIOStream& stream) const;
+    // The four bytes writeIdentity writes, for writers that store them with
+    // fields of their own in one run.
+    uint32_t writtenIdentity() const { return moID.value(); }
     // Translates the ids the object stores after its document renumbered.
     virtual void remapIDs();
     virtual void releaseIdentity();

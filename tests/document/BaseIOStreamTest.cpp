@@ -12,6 +12,7 @@
 
 #include "common/ManualClock.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/ElapsedTimeProgressDlg.h"
 #include "StreamTestSupport.h"
@@ -335,10 +336,7 @@ TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
         out.writeInt16(-2);
     };
     auto asRun = [](baseIOStream& out) {
-        ValueRun<6> run;
-        run.put(int32_t(-7)).put(int16_t(0x1234)).put(uint8_t(0xAB)).put(-2.5e-300).put(uint8_t(0xCD));
-        run.put(int16_t(-2));
-        run.writeTo(out);
+        writeValueRun(out, int32_t(-7), int16_t(0x1234), uint8_t(0xAB), -2.5e-300, uint8_t(0xCD), int16_t(-2));
     };
     const auto folder = testing_support::makeTempFolder("value-run");
     std::vector<std::string> files;
@@ -354,6 +352,27 @@ TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
     }
     EXPECT_EQ(files[0].size(), 4u + 18u);
     EXPECT_EQ(files[0], files[1]);
+
+    // A file stream with a write fault hook takes every write through its
+    // own write() (its buffer has no room for any): the run arrives there
+    // whole, as one write, with the same bytes.
+    {
+        std::vector<size_t> counts;
+        const HookGuard<fileIOStream::WriteFaultHook> watch(
+            fileIOStream::setWriteFaultHook, [&counts](const std::string&, uint64_t, size_t count) {
+                counts.push_back(count);
+                return false;
+            });
+        const auto path = folder / "run-through-write.bin";
+        {
+            fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+            out.writeInt32(1);
+            asRun(out);
+            out.close();
+        }
+        EXPECT_EQ(counts, (std::vector<size_t>{4, 18}));
+        EXPECT_EQ(testing_support::readFile(path), files[0]);
+    }
 
     memoryBufferIOStream plain(kVersionNewest, baseIOStream::kAccessReadWrite, 0);
     asRun(plain);
