@@ -38,6 +38,8 @@ constexpr int kModeReadWrite = 0;
 constexpr int kModeAll = 1;
 constexpr int kModeCheck = 2;
 constexpr size_t kMaxPatternLength = 260;
+// "The file could not be opened for saving. ..."
+constexpr int kSnapshotNotOpened = 272015531;
 
 UndoRedoPoster& poster()
 {
@@ -118,6 +120,9 @@ public:
     ~SnapshotFolderScope() { tSnapshotFolder = mOuter; }
     SnapshotFolderScope(const SnapshotFolderScope&) = delete;
     SnapshotFolderScope& operator=(const SnapshotFolderScope&) = delete;
+
+    // No private folder could be made (nothing writable to make it in).
+    bool empty() const { return mFolder.empty(); }
 
 private:
     const std::string mFolder;
@@ -381,7 +386,15 @@ void Document::takeUndoSnapshot(bool force)
     const SnapshotFolderScope folder;
     mWritingUndo = true;
     const int32_t unsaved = mUnsavedChanges;
-    const int written = saveToFile(makeUndoFileName(mUndoIndex, kModeReadWrite), false);
+    int written = -1;
+    if (folder.empty()) {
+        // Without a folder of its own the name would be a bare one, and the
+        // snapshot would land in whatever folder the program runs in, never
+        // to be cleared: it is not written, and the user is told.
+        getMessagingSystem().report("Document", __LINE__, kWarning, kSnapshotNotOpened);
+    } else {
+        written = saveToFile(makeUndoFileName(mUndoIndex, kModeReadWrite), false);
+    }
     setUnsavedChanges(unsaved);
     mWritingUndo = false;
     if (written != 0) {

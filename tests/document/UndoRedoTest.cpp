@@ -352,6 +352,26 @@ TEST(UndoFiles, SnapshotsLiveInAPrivateFolderUnderTheUndoPath)
     EXPECT_EQ(fs::path(second->makeUndoFileName(3, 0)).extension(), ".layout");
 }
 
+TEST_F(UndoFixture, WithoutAFolderToMakeItsOwnInASnapshotIsRefusedAndNothingLandsInTheWorkingFolder)
+{
+    open();
+    edit(1);
+    const int32_t index = document().getUndoIndex();
+    // A folder in which nothing can be made, whoever runs the test.
+    getPrefMgr().setText(kPrefUndoPath, "/proc/");
+    const fs::path working = fs::current_path();
+    const fs::path here = fs::path(mSettings.file("here"));
+    fs::create_directories(here);
+    fs::current_path(here);
+    ReportWatch watch;
+    edit(2);
+    fs::current_path(working);
+    EXPECT_EQ(reportsOf(watch, 272015531), 1) << "the user is told the snapshot could not be written";
+    EXPECT_EQ(document().getUndoIndex(), index) << "the snapshot counts for nothing";
+    EXPECT_FALSE(document().isSnapshotCurrent());
+    EXPECT_TRUE(testing_support::filesIn(here).empty());
+}
+
 TEST(UndoFiles, ADocumentRemovesItsSnapshotsWhenItGoes)
 {
     FileSettings settings("undo-cleanup");
