@@ -555,6 +555,14 @@ public:
     // work done once for all: each window showing the sheet rebuilds its 3D
     // scene once, marks every object's area and draws them together.
     void invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobject*>& objects);
+    // invalidateUpdatedObjects in its two halves, for a caller that updates
+    // objects batch by batch while they are at hand and tells the windows
+    // once at the end. The first updates each object that accepts
+    // invalidation (the 3D data are then due) and says whether any did; the
+    // second has each window showing the sheet mark the areas of those of
+    // the objects that accept invalidation, updated before.
+    bool updateObjects(const std::vector<lobject*>& objects);
+    void redrawUpdatedObjects(basePlan* sheet, const std::vector<lobject*>& objects);
     // Whether a window invalidateObject reaches shows the sheet: when none
     // does, an object's invalidation without an update changes nothing.
     bool anyWindowShowsSheet(const basePlan* sheet) const;

@@ -2,6 +2,7 @@
 // objects of every floor that a walker gives.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "cad/picture.h"
@@ -155,12 +156,18 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
 
 void Document::invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobject*>& objects)
 {
-    std::vector<lobject*> updated;
-    updated.reserve(objects.size());
+    if (updateObjects(objects)) {
+        redrawUpdatedObjects(sheet, objects);
+    }
+}
+
+bool Document::updateObjects(const std::vector<lobject*>& objects)
+{
     // Many objects updated together lie all over memory: each is asked for
     // a few updates ahead of its own, so that their fetches overlap.
     constexpr size_t kFetchAhead = 8;
     constexpr size_t kFetchedBytes = 640;
+    bool any = false;
     for (size_t i = 0; i < objects.size(); ++i) {
         if (i + kFetchAhead < objects.size() && objects[i + kFetchAhead] != nullptr) {
             prefetchBytes(objects[i + kFetchAhead], kFetchedBytes);
@@ -168,20 +175,37 @@ void Document::invalidateUpdatedObjects(basePlan* sheet, const std::vector<lobje
         lobject* object = objects[i];
         if (object != nullptr && object->acceptsInvalidation()) {
             object->update();
-            updated.push_back(object);
+            any = true;
         }
     }
-    if (updated.empty()) {
-        return;
+    if (any) {
+        // Their faces are stale: the 3D data are built again when due.
+        m3DScenesDue = true;
     }
-    // Their faces are stale: the 3D data are built again when due.
-    m3DScenesDue = true;
+    return any;
+}
+
+void Document::redrawUpdatedObjects(basePlan* sheet, const std::vector<lobject*>& objects)
+{
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);
+    // The objects that took the update, listed when the first window
+    // showing the sheet needs them.
+    std::vector<lobject*> updated;
+    bool listed = false;
     for (TovelView* view : views) {
         basePlanWindow* window = view->getWindow();
         if (window == nullptr || !windowIsPlanWindow(*window) || !viewShowsSheet(*this, *view, sheet)) {
             continue;
+        }
+        if (!listed) {
+            listed = true;
+            updated.reserve(objects.size());
+            std::copy_if(objects.begin(), objects.end(), std::back_inserter(updated),
+                         [](const lobject* object) { return object != nullptr && object->acceptsInvalidation(); });
+        }
+        if (updated.empty()) {
+            return;
         }
         refreshViewScene(*view, true);
         for (lobject* object : updated) {

@@ -42,6 +42,12 @@ void Document::buildWallFraming()
     linkIntersectionsAcrossFloors(stacked.links, junctions);
     WallFramingInfo info;
     info.stackedWalls = &stacked.links;
+    // Each wall's new framing is updated right after it is made, while it is
+    // still in the caches; the refresh at the end then only tells the
+    // windows. Nothing a later wall frames changes an earlier wall's
+    // objects, save framing that wall again from another floor's list.
+    UpdatedWallFraming updated(static_cast<size_t>(std::max<int32_t>(floors, 0)));
+    std::vector<const Wall*> framedElsewhere;
     for (int32_t i = 0; i < floors; ++i) {
         plan* floor = getFloorPlan(i);
         if (floor == nullptr) {
@@ -104,10 +110,20 @@ void Document::buildWallFraming()
             }
             bool isFramed = false;
             wall->buildFraming(*spec, info, junctions[static_cast<size_t>(i)], isFramed);
+            if (wall->getFloor() != floor) {
+                framedElsewhere.push_back(wall);
+            }
             if (isFramed) {
                 // Its members are finished, then make their plan symbols.
                 if (wall->getFloor() == floor) {
                     refreshWallFramingSymbols(*wall, true);
+                    if (updateWallFramingObjects(*wall)) {
+                        std::vector<const Wall*>& notes = updated[static_cast<size_t>(i)];
+                        if (static_cast<size_t>(slot) >= notes.size()) {
+                            notes.resize(static_cast<size_t>(slot) + 1, nullptr);
+                        }
+                        notes[static_cast<size_t>(slot)] = wall;
+                    }
                 } else {
                     if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
                         markMembersFinished(*detail);
@@ -137,7 +153,14 @@ void Document::buildWallFraming()
     const Location2 anywhere(0.0, 0.0);
     framingReference(nullptr, -1, &anywhere);
     restoreStackedWalls(stacked.links);
-    refreshWallFramingDetails(*this);
+    // A wall framed from another floor's list than its own may have new
+    // objects after its update: the refresh updates them.
+    for (const Wall* again : framedElsewhere) {
+        for (std::vector<const Wall*>& notes : updated) {
+            std::replace(notes.begin(), notes.end(), again, static_cast<const Wall*>(nullptr));
+        }
+    }
+    refreshWallFramingDetails(*this, &updated);
 }
 
 void Document::runFramingCommand()

@@ -722,7 +722,37 @@ bool isWallFramingDue(Document& document)
     return due;
 }
 
-void refreshWallFramingDetails(Document& document)
+namespace {
+
+void appendDetailObjects(cadDetail& detail, std::vector<lobject*>& into)
+{
+    auto& held = detail.getPicture().getObjectList();
+    for (int32_t i = 0; i < held.size(); ++i) {
+        if (lobject* object = held.getAt(i)) {
+            into.push_back(object);
+        }
+    }
+}
+
+} // namespace
+
+bool updateWallFramingObjects(Wall& wall)
+{
+    plan* own = wall.getFloor();
+    Document* owner = own != nullptr ? own->getDocument() : nullptr;
+    if (owner == nullptr) {
+        return false;
+    }
+    if (cadDetail* detail = own->getLinkedCadDetail(wall)) {
+        thread_local std::vector<lobject*> objects;
+        objects.clear();
+        appendDetailObjects(*detail, objects);
+        owner->updateObjects(objects);
+    }
+    return true;
+}
+
+void refreshWallFramingDetails(Document& document, const UpdatedWallFraming* updated)
 {
     // The objects of each floor's details update together: the windows
     // showing the floor are told once for all of them.
@@ -731,6 +761,13 @@ void refreshWallFramingDetails(Document& document)
             owner->invalidateUpdatedObjects(&floor, objects);
         }
     };
+    const auto updatedBefore = [updated](int32_t f, int32_t slot, const Wall* wall) {
+        if (updated == nullptr || static_cast<size_t>(f) >= updated->size()) {
+            return false;
+        }
+        const std::vector<const Wall*>& walls = (*updated)[static_cast<size_t>(f)];
+        return static_cast<size_t>(slot) < walls.size() && walls[static_cast<size_t>(slot)] == wall;
+    };
     // The list of a large floor runs to hundreds of thousands of objects:
     // kept from one pass to the next, it is not grown again, copy by copy,
     // in memory fresh from the system each time.
@@ -738,33 +775,67 @@ void refreshWallFramingDetails(Document& document)
     std::vector<lobject*> objects = std::move(kept);
     kept = std::vector<lobject*>();
     std::vector<lobject*> elsewhere;
+    // The objects updated before, which only the windows are told of.
+    std::vector<lobject*> shownOnly;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         plan* floor = document.getFloorPlan(f);
         if (floor == nullptr) {
             continue;
         }
         objects.clear();
-        auto walls = floor->getWalls().objects();
-        while (Wall* wall = walls.next()) {
+        shownOnly.clear();
+        Document* owner = floor->getDocument();
+        // Walls updated before are looked at again only for windows that show
+        // the floor; no window, and there is nothing left to do for them.
+        const bool shown = owner != nullptr && owner->anyWindowShowsSheet(floor);
+        // Drawn again in the order of the floor's walls, whichever way each
+        // was updated.
+        std::vector<lobject*> drawn;
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t slot = 0; slot < walls.size(); ++slot) {
+            Wall* wall = walls.getAt(slot);
+            if (wall == nullptr) {
+                continue;
+            }
             plan* own = wall->getFloor();
+            const bool before = own == floor && updatedBefore(f, slot, wall);
+            if (before && !shown) {
+                continue;
+            }
             cadDetail* detail = own != nullptr ? own->getLinkedCadDetail(*wall) : nullptr;
             if (detail == nullptr) {
                 continue;
             }
-            // A wall listed by another floor than its own is told to its own.
-            std::vector<lobject*>& into = own == floor ? objects : elsewhere;
-            auto& held = detail->getPicture().getObjectList();
-            for (int32_t i = 0; i < held.size(); ++i) {
-                if (lobject* object = held.getAt(i)) {
-                    into.push_back(object);
-                }
+            if (before) {
+                appendDetailObjects(*detail, drawn);
+                continue;
             }
+            // A wall listed by another floor than its own is told to its own.
             if (own != floor) {
+                appendDetailObjects(*detail, elsewhere);
                 invalidate(*own, elsewhere);
                 elsewhere.clear();
+                continue;
+            }
+            const size_t first = objects.size();
+            appendDetailObjects(*detail, objects);
+            if (shown && updated != nullptr) {
+                drawn.insert(drawn.end(), objects.begin() + static_cast<std::ptrdiff_t>(first), objects.end());
             }
         }
-        invalidate(*floor, objects);
+        if (owner == nullptr) {
+            continue;
+        }
+        if (updated == nullptr) {
+            invalidate(*floor, objects);
+            continue;
+        }
+        if (!objects.empty()) {
+            owner->updateObjects(objects);
+        }
+        if (shown && !drawn.empty()) {
+            owner->redrawUpdatedObjects(floor, drawn);
+        }
     }
     objects.clear();
     kept = std::move(objects);

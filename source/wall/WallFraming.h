@@ -443,9 +443,17 @@ void prefetchOldWallFraming(const Wall& wall, bool symbols);
 // Whether the rebuild's framing step has walls to frame, and the pass's end.
 bool isWallFramingDue(Document& document);
 void finishWallFramingPass(Document& document);
+// The objects of the wall's framing detail are updated while they are at
+// hand, as refreshWallFramingDetails would update them; false when the
+// wall's plan has no document to tell, and nothing was updated.
+bool updateWallFramingObjects(Wall& wall);
+// The walls of each floor, by slot, whose framing objects a pass updated
+// as it framed them and nothing changed after (null where not).
+using UpdatedWallFraming = std::vector<std::vector<const Wall*>>;
 // Every object of every wall's framing detail is updated and drawn again
-// in the windows that show its plan; the framing step ends with it.
-void refreshWallFramingDetails(Document& document);
+// in the windows that show its plan; the framing step ends with it. Walls
+// noted in updated are only drawn again.
+void refreshWallFramingDetails(Document& document, const UpdatedWallFraming* updated = nullptr);
 void markMembersFinished(cadDetail& detail);
 void clearOpeningRecords(WallFramingInfo& info);
 void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall& wall,

@@ -27,6 +27,8 @@
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "ViewTestSupport.h"
+#include "wall/CadDetailCleanup.h"
+#include "wall/LevelWallHeights.h"
 
 using view_test::TestWindow;
 using view_test::ViewTableGuard;
@@ -332,6 +334,98 @@ TEST(SheetRedraw, AnObjectThatRefusesInvalidationIsLeftAlone)
         EXPECT_FALSE(view.hasInvalidArea()) << "mode " << mode;
         EXPECT_FALSE(window.isCacheStale()) << "mode " << mode;
     }
+}
+
+// Objects updated one batch at a time while at hand, and the windows told
+// of them once after, as a framing pass does with each wall's framing.
+TEST(SheetRedraw, ObjectsUpdatedInBatchesAreDrawnAgainWhenTheWindowsAreToldOfThemOnce)
+{
+    class RefusingLine : public CountingLine {
+    public:
+        using CountingLine::CountingLine;
+        bool acceptsInvalidation() const override { return false; }
+    };
+    ThreeViewFixture f;
+    plan* floor = f.document.getFloorPlan(1);
+    CountingLine first(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+    CountingLine second(pvector(Location2(5.0, 20.0), Location2(15.0, 20.0)));
+    RefusingLine refusing(pvector(Location2(5.0, 30.0), Location2(15.0, 30.0)));
+
+    EXPECT_FALSE(f.document.updateObjects({&refusing, nullptr}));
+    EXPECT_FALSE(f.document.are3DScenesDue()) << "nothing took the update";
+    EXPECT_TRUE(f.document.updateObjects({&first, &refusing}));
+    EXPECT_TRUE(f.document.updateObjects({&second}));
+    EXPECT_TRUE(f.document.are3DScenesDue());
+    EXPECT_EQ(first.updates, 1);
+    EXPECT_EQ(second.updates, 1);
+    EXPECT_EQ(refusing.updates, 0);
+    EXPECT_FALSE(f.first.isCacheStale()) << "the windows wait to be told";
+
+    // Only refusing objects: nothing to draw.
+    f.document.redrawUpdatedObjects(floor, {&refusing});
+    for (TestWindow* window : {&f.first, &f.second, &f.other}) {
+        EXPECT_FALSE(window->isCacheStale());
+    }
+    f.document.redrawUpdatedObjects(floor, {&first, &refusing, &second});
+    EXPECT_EQ(first.updates, 1) << "told, not updated again";
+    EXPECT_EQ(second.updates, 1);
+    EXPECT_TRUE(f.first.isCacheStale());
+    EXPECT_TRUE(f.second.isCacheStale());
+    EXPECT_FALSE(f.other.isCacheStale()) << "a window of another floor";
+    EXPECT_FALSE(f.a.hasInvalidArea()) << "drawn at once";
+
+    // Held, the areas wait: they are those of the two lines that updated.
+    f.first.markPainted();
+    DocumentHold hold(f.document);
+    f.document.redrawUpdatedObjects(floor, {&first, &refusing, &second});
+    ASSERT_TRUE(f.a.hasInvalidArea());
+    const double* area = f.a.getInvalidArea();
+    EXPECT_DOUBLE_EQ(area[0], 9.0);
+    EXPECT_DOUBLE_EQ(area[2], 31.0);
+    // y 10 and 20 at scale 2, upwards; the refusing line at y 30 would
+    // reach -61.
+    EXPECT_DOUBLE_EQ(area[1], -41.0);
+    EXPECT_DOUBLE_EQ(area[3], -19.0);
+}
+
+// "Build Wall Framing" updates each wall's framing as it makes it; the
+// windows showing the floor are still told of all of it at the end, and
+// draw the framed walls' area again.
+TEST(SheetRedraw, TheWallFramingPassDrawsTheFramedWallsAgainInTheWindowsOfTheirFloor)
+{
+    RedrawFixture f;
+    // The framing details the pass leaves go before the document.
+    struct DetailsCleanup {
+        Document& document;
+        ~DetailsCleanup() { deleteFloorCadDetails(document); }
+    } cleanup{f.document};
+    f.document.getGenInfo()->ensureWallFrameSpec();
+    TestWindow window;
+    TestWindow elsewhere;
+    TovelView& view = f.openOn(0, 1, window);
+    f.openOn(1, 0, elsewhere);
+    plan* floor = f.document.getFloorPlan(1);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 3.5, floor, 8);
+    wall->setDocument(f.document);
+    setLevelWallHeights(*wall, 120.0, 96.0);
+    for (int pass = 0; pass < 2; ++pass) {
+        window.markPainted();
+        elsewhere.markPainted();
+        DocumentHold hold(f.document);
+        f.document.buildWallFraming();
+        ASSERT_NE(floor->getLinkedCadDetail(*wall), nullptr);
+        // Held, the area waits: the framing's, drawn in the wall's own
+        // picture from x 0 along the wall's length.
+        ASSERT_TRUE(view.hasInvalidArea()) << pass;
+        const double* area = view.getInvalidArea();
+        EXPECT_LE(area[0], 1.0) << pass;
+        EXPECT_GE(area[2], 239.0) << pass;
+        EXPECT_FALSE(window.isCacheStale()) << pass;
+        EXPECT_FALSE(elsewhere.isCacheStale()) << pass;
+    }
+    EXPECT_TRUE(window.isCacheStale()) << "drawn when the hold ends";
+    EXPECT_FALSE(elsewhere.isCacheStale()) << "a window of another floor";
 }
 
 TEST(SheetRedraw, WithoutPlanDefaultsTheWholeWindowStandsForAnObjectsArea)

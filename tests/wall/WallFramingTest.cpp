@@ -51,6 +51,7 @@
 #include "wall/WallHeightSegment.h"
 #include "wall/wallFrameSpec.h"
 #include "CadDetailCleanup.h"
+#include "LevelWallHeights.h"
 
 namespace {
 
@@ -3215,6 +3216,38 @@ TEST_F(FramingJunctions, AKeptWallsDetailStaysUntouchedAndAWallNoLongerFramedLos
     EXPECT_EQ(detailCount(), 1u);
 }
 
+TEST_F(FramingJunctions, ThePassUpdatesEveryObjectOfEachWallsDetailOnceWhetherItIsFramedAgainOrKept)
+{
+    Wall* framed = addWall({0, 0}, {120, 0});
+    Wall* kept = addWall({0, 200}, {120, 200});
+    Wall* last = addWall({0, 400}, {120, 400});
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    // A note of the user's in the detail of a wall framed again, one in the
+    // detail of a wall the pass keeps untouched, and one in the detail of
+    // the floor's last wall (the pass's end comes straight after it).
+    int inFramed = 0;
+    int inKept = 0;
+    int inLast = 0;
+    for (const auto& [wall, count] : {std::pair{framed, &inFramed}, {kept, &inKept}, {last, &inLast}}) {
+        cadDetail* detail = floor->getLinkedCadDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        auto* note = new CountedMember(*count);
+        note->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, detail->getPicture());
+        note->setLayerId(LayerID(10));
+    }
+    kept->setWallOption15(1);
+    const size_t members = membersOf(floor->getLinkedCadDetail(*framed)).size();
+    // Made longer: framed again, it gets more studs.
+    framed->setReferenceLine(pvector(Location2(0, 0), Location2(240, 0)));
+    document.buildWallFraming();
+    EXPECT_EQ(inFramed, 1);
+    EXPECT_EQ(inKept, 1);
+    EXPECT_EQ(inLast, 1);
+    EXPECT_GT(membersOf(floor->getLinkedCadDetail(*framed)).size(), members) << "framed again beside the note";
+    EXPECT_TRUE(document.are3DScenesDue());
+}
+
 TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGetsOneCornerStudPerLevel)
 {
     // A floor platform at 0 and a ceiling whose underside is the walls' top;
@@ -4865,13 +4898,7 @@ struct SymbolIdScene {
             line.setDocument(document);
             wall->setReferenceLine(line);
         }
-        for (const int32_t kind : {WallHeightSegment::kBase, WallHeightSegment::kTop}) {
-            const double h = kind == WallHeightSegment::kTop ? 96.0 : 0.0;
-            WallHeightSegment segment(kind, h, h);
-            segment.setPosition(0, 0.0);
-            segment.setPosition(1, 120.0);
-            wall->getHeightSegments().push_back(segment);
-        }
+        setLevelWallHeights(*wall, 120.0, 96.0);
         auto* window = new nwindow(&document);
         window->setPositionAlong(60.0);
         window->setWidth(30.0);
