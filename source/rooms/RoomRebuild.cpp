@@ -23,6 +23,7 @@
 #include "foundation/Units.h"
 #include "roof/RoofStarts.h"
 #include "text/textObj.h"
+#include "rooms/RoomAllFloors.h"
 #include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomHeights.h"
 #include "rooms/RoomTrace.h"
@@ -600,6 +601,7 @@ void noteWallToRetrace(const Wall& wall)
 void forgetWallsToRetrace(const basePlan& floor)
 {
     gWallsToRetrace.erase(&floor);
+    SuperRooms::forgetFloorPasses(floor);
 }
 
 // --- Loop tracing ----------------------------------------------------------------
