@@ -80,12 +80,15 @@ int64_t superCeilingElevation(const room& r)
 // serves the platform and roof rebuilds, which run their passes over every
 // floor while a user has changed one at most.
 //
-// What is compared: the floor's dirty mark at the start of each pass (an
-// edit of a wall always leaves it, and every pass leaves -1), counted into
-// the floor's edit count; and, word for word, the floor's walls with their
-// points, places and room links, the floor's rooms with their links and both
-// height keys the pass asks of each, the super rooms already listed, the
-// floor's flags and defaults and the units.
+// What is compared: first, whether the floor's walls and the links of its
+// rooms can have changed, by the evidence the room rebuild itself goes by to
+// leave a settled floor untraced: a pass that finds the floor's dirty mark
+// other than the -1 every pass leaves (an edit of a wall always leaves it),
+// or whose rebuild of the floor does not find it settled, counts an edit of
+// the floor. Then, word for word, what that leaves out: the floor's rooms
+// with their areas and the height keys the pass asks of them, the super rooms
+// already listed and the links of those on this floor, the floor's flags and
+// defaults, and the units.
 
 struct FloorPassRecord {
     const plan* floor = nullptr;
@@ -193,15 +196,17 @@ void addKey(std::vector<uint64_t>& words, const RoomHeightKey& key, int16_t extr
     words.push_back(uint64_t(uint32_t(flagBits)));
 }
 
-// A link's wall side and points by their indexes along its wall.
+uint64_t addressOf(const void* object)
+{
+    return uint64_t(reinterpret_cast<uintptr_t>(object));
+}
+
+// A link's wall, side and points.
 void addLink(std::vector<uint64_t>& words, const RoomWallSide& link)
 {
-    const Wall* wall = link.wall;
-    words.push_back(uint64_t(uint32_t(wall != nullptr ? wall->getPlanIndex() : -2)) << 16 |
-                    uint64_t(uint16_t(link.side)));
-    const int32_t a = wall != nullptr ? wall->getPointIndex(link.startVertex) : -2;
-    const int32_t b = wall != nullptr ? wall->getPointIndex(link.endVertex) : -2;
-    words.push_back(uint64_t(uint32_t(a)) << 32 | uint64_t(uint32_t(b)));
+    words.push_back(addressOf(link.wall) | uint64_t(link.side & 1));
+    words.push_back(addressOf(link.startVertex));
+    words.push_back(addressOf(link.endVertex));
 }
 
 // Everything the floor's super-room tracing of the mode reads, as words. The
@@ -234,56 +239,27 @@ void describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const Spa
             addLink(words, *link);
         }
     }
-    const SparsePtrArray<Wall*>& walls = floor.getWalls();
-    words.push_back(uint64_t(uint32_t(walls.size())));
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        const Wall* wall = walls.getAt(i);
-        words.push_back(uint64_t(reinterpret_cast<uintptr_t>(wall)));
-        if (wall == nullptr) {
-            continue;
-        }
-        const auto& points = wall->getVertices();
-        words.push_back(uint64_t(points.size()) << 1 | uint64_t(wall->isCurved() ? 1 : 0));
-        for (const auto& point : points) {
-            words.push_back(uint64_t(reinterpret_cast<uintptr_t>(point.get())));
-            if (point != nullptr) {
-                words.push_back(bitsOf(point->getLocation().x));
-                words.push_back(bitsOf(point->getLocation().y));
-            }
-        }
-        for (int16_t side = 0; side < 2; ++side) {
-            for (const RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
-                // A super room by its kind: it is a copy from pass to pass.
-                const room* owner = link->roomPtr;
-                words.push_back(owner == nullptr         ? 0u
-                                : owner->isSuperRoom() ? uint64_t(1) << 63 | uint64_t(uint32_t(owner->getRoomType()))
-                                                       : uint64_t(reinterpret_cast<uintptr_t>(owner)));
-                addLink(words, *link);
-            }
-            words.push_back(~uint64_t(0));
-        }
-    }
+    words.push_back(uint64_t(uint32_t(floor.getWalls().size())));
     SparsePtrArray<room*>& rooms = floor.getRooms();
     words.push_back(uint64_t(uint32_t(rooms.size())));
     for (int32_t i = 0; i < rooms.size(); ++i) {
         const room* r = rooms.getAt(i);
-        words.push_back(uint64_t(reinterpret_cast<uintptr_t>(r)));
+        words.push_back(addressOf(r));
         if (r == nullptr) {
             continue;
         }
         words.push_back(uint64_t(uint32_t(r->getRoomType())) << 32 | uint64_t(uint32_t(r->getSequence())));
         words.push_back(bitsOf(r->getSignedArea()));
         words.push_back(uint64_t(r->getWallSides().size()));
-        for (const auto& link : r->getWallSides()) {
-            addLink(words, *link);
-        }
         if (r->getRoomType() != RoomType::kExterior && !r->isSuperRoom()) {
-            for (const int32_t kind : {int32_t(flags), int32_t(flags | RoomKeyFlags::kAltFloor)}) {
-                int16_t extra = 0;
-                int32_t flagBits = 0;
-                const RoomHeightKey key = heightKeyOf(*r, kind, extra, flagBits);
-                addKey(words, key, extra, flagBits);
-            }
+            int16_t extra = 0;
+            int32_t flagBits = 0;
+            const RoomHeightKey key = heightKeyOf(*r, flags, extra, flagBits);
+            addKey(words, key, extra, flagBits);
+            // The key the seeds of super rooms ask, with the alternative
+            // floor height, differs from this one in that height alone.
+            const roomParam* par = r->getRoomPar();
+            words.push_back(uint64_t(uint32_t(par != nullptr ? par->getAltFloorHeight() : roomParam::kUnset)));
         }
     }
 }
@@ -760,10 +736,10 @@ void Document::rebuildAllFloorRooms(int16_t mode)
     const int16_t keyType = mode == 202 ? int16_t(200) : mode;
     for (int32_t i = 0; i < getFloorCount(); ++i) {
         if (plan* floor = getFloorPlan(i)) {
-            if (floor->getRoomsDirty() != -1) {
+            const bool markLeftByAPass = floor->getRoomsDirty() == -1;
+            if (!rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion) || !markLeftByAPass) {
                 ++records.edits[floor];
             }
-            rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion);
             if (i >= 1) {
                 SuperRooms::adjustAtticRooms(*floor, mode, 0);
             }
