@@ -209,9 +209,10 @@ void addLink(std::vector<uint64_t>& words, const RoomWallSide& link)
     words.push_back(addressOf(link.endVertex));
 }
 
-// Everything the floor's super-room tracing of the mode reads, as words. The
-// rooms' height keys are asked as the tracing asks them (kept for it then).
-void describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const SparsePtrArray<room*>& superRooms,
+// What the floor's super-room tracing of the mode reads beyond its walls and
+// links, as words; false when a room of the floor is not on it (its key
+// would be reported), and the floor is not described.
+bool describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const SparsePtrArray<room*>& superRooms,
                          std::vector<uint64_t>& words)
 {
     words.clear();
@@ -242,7 +243,17 @@ void describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const Spa
     words.push_back(uint64_t(uint32_t(floor.getWalls().size())));
     SparsePtrArray<room*>& rooms = floor.getRooms();
     words.push_back(uint64_t(uint32_t(rooms.size())));
+    // The rooms lie apart in memory: each is asked for a few rooms ahead of
+    // its turn, and its parameters a little later.
+    constexpr int32_t kRoomsAhead = 8;
+    constexpr int32_t kParametersAhead = 4;
     for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (const room* ahead = rooms.getAt(i + kRoomsAhead)) {
+            ahead->prefetchForPass();
+        }
+        if (const room* ahead = rooms.getAt(i + kParametersAhead)) {
+            __builtin_prefetch(ahead->getRoomPar());
+        }
         const room* r = rooms.getAt(i);
         words.push_back(addressOf(r));
         if (r == nullptr) {
@@ -251,10 +262,13 @@ void describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const Spa
         words.push_back(uint64_t(uint32_t(r->getRoomType())) << 32 | uint64_t(uint32_t(r->getSequence())));
         words.push_back(bitsOf(r->getSignedArea()));
         words.push_back(uint64_t(r->getWallSides().size()));
+        if (r->getFloorPlanPtr() != &floor) {
+            return false;
+        }
         if (r->getRoomType() != RoomType::kExterior && !r->isSuperRoom()) {
             int16_t extra = 0;
             int32_t flagBits = 0;
-            const RoomHeightKey key = heightKeyOf(*r, flags, extra, flagBits);
+            const RoomHeightKey key = r->getHeightKey(flags, extra, flagBits);
             addKey(words, key, extra, flagBits);
             // The key the seeds of super rooms ask, with the alternative
             // floor height, differs from this one in that height alone.
@@ -262,6 +276,7 @@ void describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const Spa
             words.push_back(uint64_t(uint32_t(par != nullptr ? par->getAltFloorHeight() : roomParam::kUnset)));
         }
     }
+    return true;
 }
 
 // Puts copies of what the record's pass made into the list and on the
@@ -734,11 +749,14 @@ void Document::rebuildAllFloorRooms(int16_t mode)
         marker = -12;
     }
     const int16_t keyType = mode == 202 ? int16_t(200) : mode;
+    // The floors this pass counts an edit of.
+    std::vector<const plan*> editedNow;
     for (int32_t i = 0; i < getFloorCount(); ++i) {
         if (plan* floor = getFloorPlan(i)) {
             const bool markLeftByAPass = floor->getRoomsDirty() == -1;
             if (!rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion) || !markLeftByAPass) {
                 ++records.edits[floor];
+                editedNow.push_back(floor);
             }
             if (i >= 1) {
                 SuperRooms::adjustAtticRooms(*floor, mode, 0);
@@ -766,13 +784,21 @@ void Document::rebuildAllFloorRooms(int16_t mode)
         if ((floor->getPlanFlags() & kNoRoomDetection) != 0) {
             break;
         }
+        // A floor edited since the last pass is traced, and what the trace
+        // makes is not kept: it is kept from the next pass that finds the
+        // floor as this one leaves it, so that floors edited at every pass
+        // do not pay for keeping what is never used again.
+        const bool edited = std::find(editedNow.begin(), editedNow.end(), floor) != editedNow.end();
         std::vector<uint64_t>& inputs = records.scratch;
-        describeFloorInputs(*floor, mode, askedMode, mSuperRoomList, inputs);
-        const uint64_t edits = records.edits[floor];
-        if (FloorPassRecord* last = records.find(floor, askedMode)) {
-            if (last->edits == edits && last->inputs == inputs && replayFloorPass(*last, mSuperRoomList)) {
+        FloorPassRecord* last = records.find(floor, askedMode);
+        const bool described = !edited && describeFloorInputs(*floor, mode, askedMode, mSuperRoomList, inputs);
+        if (described) {
+            if (last != nullptr && last->edits == records.edits[floor] && last->inputs == inputs &&
+                replayFloorPass(*last, mSuperRoomList)) {
                 continue;
             }
+        }
+        if (last != nullptr) {
             records.drop(*last);
         }
         // The floor's work is recorded when it runs to its end and reports
@@ -828,11 +854,11 @@ void Document::rebuildAllFloorRooms(int16_t mode)
             }
         }
         floor->completeSuperRooms(mode);
-        if (getMessagingSystem().recordCount() == reportsBefore) {
+        if (described && getMessagingSystem().recordCount() == reportsBefore) {
             FloorPassRecord record;
             record.floor = floor;
             record.mode = askedMode;
-            record.edits = edits;
+            record.edits = records.edits[floor];
             record.inputs.swap(inputs);
             record.made.reserve(listed.size());
             for (const auto& [slot, made] : listed) {
