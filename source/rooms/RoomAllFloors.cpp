@@ -112,20 +112,11 @@ void discardCopy(std::unique_ptr<room>& copy)
 
 struct FloorPassRecords {
     std::vector<FloorPassRecord> records;
-    // Each floor's count of passes that found its dirty mark other than
-    // what a pass leaves.
+    // Each floor's count of passes that counted an edit of it: a record
+    // taken before the last of them is of a floor since changed.
     std::unordered_map<const basePlan*, uint64_t> edits;
     // The words of the floor asked now, reused from pass to pass.
     std::vector<uint64_t> scratch;
-
-    ~FloorPassRecords()
-    {
-        for (FloorPassRecord& record : records) {
-            for (auto& entry : record.made) {
-                discardCopy(entry.second);
-            }
-        }
-    }
     FloorPassRecord* find(const plan* floor, int32_t mode)
     {
         for (FloorPassRecord& record : records) {
@@ -156,6 +147,8 @@ struct FloorPassRecords {
     }
 };
 
+// Made once and never destroyed: floors going at the program's end let go
+// of their records through it.
 FloorPassRecords& floorPassRecords()
 {
     static FloorPassRecords* kept = new FloorPassRecords();
