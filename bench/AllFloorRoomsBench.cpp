@@ -25,6 +25,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
@@ -137,6 +138,43 @@ void BM_AllFloorRoomsAfterEdit(benchmark::State& state)
     state.counters["digest"] = superRoomDigest(*document);
 }
 
+// The same pair of passes after a user's edit of one floor that leaves its
+// walls as they are: one room of the middle floor has its ceiling raised or
+// lowered again before each pair. The two floors left alone are passed as
+// their last passes of each kind left them; the middle one is traced again.
+void BM_AllFloorRoomsAfterOneFloorEdit(benchmark::State& state)
+{
+    const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
+    SparsePtrArray<room*>& rooms = document->getFloorPlan(2)->getRooms();
+    room* edited = nullptr;
+    for (int32_t i = 0; i < rooms.size() && edited == nullptr; ++i) {
+        room* r = rooms.getAt(i);
+        edited = r != nullptr && r->getRoomType() != RoomType::kExterior ? r : nullptr;
+    }
+    if (edited == nullptr) {
+        state.SkipWithError("no room on the middle floor");
+        return;
+    }
+    roomParam& par = *edited->getRoomPar();
+    const int32_t original = par.getCeilingHeight();
+    const int32_t raised = 120 * gStepsPerInch;
+    auto pair = [&document] {
+        document->clearSuperRooms();
+        document->rebuildAllFloorRooms(201);
+        document->rebuildAllFloorRooms(200);
+    };
+    for (auto _ : state) {
+        par.setCeilingHeight(par.getCeilingHeight() == raised ? original : raised);
+        pair();
+        benchmark::DoNotOptimize(document->getSuperRoomList().size());
+    }
+    // The digest of the house as it was drawn, whatever the count of edits.
+    par.setCeilingHeight(original);
+    pair();
+    state.counters["superRooms"] = double(document->getSuperRoomList().countObjects());
+    state.counters["digest"] = superRoomDigest(*document);
+}
+
 void BM_FloorRoomRebuild(benchmark::State& state)
 {
     const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
@@ -162,6 +200,7 @@ void wholeGrids(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_AllFloorRooms)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllFloorRoomsAfterEdit)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllFloorRoomsAfterOneFloorEdit)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorRoomRebuild)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
 
 } // namespace

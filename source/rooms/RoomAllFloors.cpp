@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -64,6 +68,239 @@ int64_t superCeilingElevation(const room& r)
     const roomParam* defaults = floor != nullptr ? floor->getRoomParam() : nullptr;
     const int64_t base = defaults != nullptr ? defaults->getFloorElevation() : 0;
     return base + roomCeilingUnits(r);
+}
+
+// --- Floors passed again unchanged -----------------------------------------
+//
+// A pass of one mode traces a floor's super rooms from the floor's walls,
+// its rooms and their height keys alone. When all of those are as they were
+// at the last pass of the same mode, tracing again would make the same super
+// rooms in the same order, so the pass puts copies of what it made then in
+// the same list slots and links them to the same wall sides instead. This
+// serves the platform and roof rebuilds, which run their passes over every
+// floor while a user has changed one at most.
+//
+// What is compared: first, whether the floor's walls and the links of its
+// rooms can have changed, by the evidence the room rebuild itself goes by to
+// leave a settled floor untraced: a pass that finds the floor's dirty mark
+// other than the -1 every pass leaves (an edit of a wall always leaves it),
+// or whose rebuild of the floor does not find it settled, counts an edit of
+// the floor. Then, word for word, what that leaves out: the floor's rooms
+// with their areas and the height keys the pass asks of them, the super rooms
+// already listed and the links of those on this floor, the floor's flags and
+// defaults, and the units.
+
+struct FloorPassRecord {
+    const plan* floor = nullptr;
+    int32_t mode = 0;
+    uint64_t edits = 0;
+    std::vector<uint64_t> inputs;
+    // What the pass listed, in the order it made it: the slot and a copy of
+    // the super room as the floor's work left it, linked to no wall.
+    std::vector<std::pair<int32_t, std::unique_ptr<room>>> made;
+};
+
+// A copy kept here is in no wall's lists: its links go without unlinking
+// (the walls may be gone by then).
+void discardCopy(std::unique_ptr<room>& copy)
+{
+    if (copy != nullptr) {
+        copy->setWallSides({});
+        copy.reset();
+    }
+}
+
+struct FloorPassRecords {
+    std::vector<FloorPassRecord> records;
+    // Each floor's count of passes that counted an edit of it: a record
+    // taken before the last of them is of a floor since changed.
+    std::unordered_map<const basePlan*, uint64_t> edits;
+    // The words of the floor asked now, reused from pass to pass.
+    std::vector<uint64_t> scratch;
+    FloorPassRecord* find(const plan* floor, int32_t mode)
+    {
+        for (FloorPassRecord& record : records) {
+            if (record.floor == floor && record.mode == mode) {
+                return &record;
+            }
+        }
+        return nullptr;
+    }
+    void drop(FloorPassRecord& record)
+    {
+        for (auto& entry : record.made) {
+            discardCopy(entry.second);
+        }
+        records.erase(records.begin() + (&record - records.data()));
+    }
+    void forget(const basePlan* floor)
+    {
+        edits.erase(floor);
+        for (size_t i = records.size(); i-- > 0;) {
+            if (records[i].floor == floor) {
+                for (auto& entry : records[i].made) {
+                    discardCopy(entry.second);
+                }
+                records.erase(records.begin() + std::ptrdiff_t(i));
+            }
+        }
+    }
+};
+
+// Made once and never destroyed: floors going at the program's end let go
+// of their records through it.
+FloorPassRecords& floorPassRecords()
+{
+    static FloorPassRecords* kept = new FloorPassRecords();
+    return *kept;
+}
+
+// The super rooms the floor's work lists, in the order it makes them, while
+// a record of that work is being taken.
+std::vector<std::pair<int32_t, room*>>* gListedNow = nullptr;
+
+class ListedNowScope {
+public:
+    explicit ListedNowScope(std::vector<std::pair<int32_t, room*>>& listed) : mBefore(gListedNow)
+    {
+        gListedNow = &listed;
+    }
+    ~ListedNowScope() { gListedNow = mBefore; }
+    ListedNowScope(const ListedNowScope&) = delete;
+    ListedNowScope& operator=(const ListedNowScope&) = delete;
+
+private:
+    std::vector<std::pair<int32_t, room*>>* mBefore;
+};
+
+uint64_t bitsOf(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+void addKey(std::vector<uint64_t>& words, const RoomHeightKey& key, int16_t extra, int32_t flagBits)
+{
+    words.push_back(uint64_t(uint32_t(key.value)) << 32 | uint64_t(uint16_t(key.structureA)) << 16 |
+                    uint64_t(uint16_t(key.structureB)));
+    words.push_back(uint64_t(uint16_t(key.floorStructureType)) << 48 | uint64_t(uint16_t(key.materialNumber)) << 32 |
+                    uint64_t(uint16_t(key.flags)) << 16 | uint64_t(uint16_t(extra)));
+    words.push_back(uint64_t(uint32_t(flagBits)));
+}
+
+uint64_t addressOf(const void* object)
+{
+    return uint64_t(reinterpret_cast<uintptr_t>(object));
+}
+
+// A link's wall, side and points.
+void addLink(std::vector<uint64_t>& words, const RoomWallSide& link)
+{
+    words.push_back(addressOf(link.wall) | uint64_t(link.side & 1));
+    words.push_back(addressOf(link.startVertex));
+    words.push_back(addressOf(link.endVertex));
+}
+
+// What the floor's super-room tracing of the mode reads beyond its walls and
+// links, as words; false when a room of the floor is not on it (its key
+// would be reported), and the floor is not described.
+bool describeFloorInputs(plan& floor, int16_t mode, int32_t askedMode, const SparsePtrArray<room*>& superRooms,
+                         std::vector<uint64_t>& words)
+{
+    words.clear();
+    const int16_t flags = SuperRooms::groupingFlags(mode);
+    words.push_back(uint64_t(uint32_t(askedMode)));
+    words.push_back(uint64_t(uint16_t(gStepsPerInch)));
+    words.push_back(bitsOf(gRoundUnitsPerInch));
+    words.push_back(uint64_t(uint16_t(floor.getPlanFlags())) << 32 | uint64_t(uint16_t(floor.getFloorNumber())));
+    words.push_back(uint64_t(uint32_t(floor.getRoomsDirty())));
+    if (const roomParam* defaults = floor.getRoomParam()) {
+        words.push_back(uint64_t(uint32_t(defaults->getCeilingHeight())) << 32 |
+                        uint64_t(uint32_t(defaults->getFloorElevation())));
+    }
+    // The list as the floor's work finds it: which slots are taken, and the
+    // super rooms of other kinds on this floor's walls.
+    words.push_back(uint64_t(uint32_t(superRooms.size())) << 32 | uint64_t(uint32_t(superRooms.getFirstFree())));
+    for (int32_t i = 0; i < superRooms.size(); ++i) {
+        const room* r = superRooms.getAt(i);
+        if (r == nullptr || r->getFloorPlanPtr() != &floor) {
+            words.push_back(r == nullptr ? 0u : 1u);
+            continue;
+        }
+        words.push_back(uint64_t(uint32_t(r->getRoomType())) << 32 | uint64_t(r->getWallSides().size()));
+        for (const auto& link : r->getWallSides()) {
+            addLink(words, *link);
+        }
+    }
+    words.push_back(uint64_t(uint32_t(floor.getWalls().size())));
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    words.push_back(uint64_t(uint32_t(rooms.size())));
+    // The rooms lie apart in memory: each is asked for a few rooms ahead of
+    // its turn, and its parameters a little later.
+    constexpr int32_t kRoomsAhead = 8;
+    constexpr int32_t kParametersAhead = 4;
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (const room* ahead = rooms.getAt(i + kRoomsAhead)) {
+            ahead->prefetchForPass();
+        }
+        if (const room* ahead = rooms.getAt(i + kParametersAhead)) {
+            __builtin_prefetch(ahead->getRoomPar());
+        }
+        const room* r = rooms.getAt(i);
+        words.push_back(addressOf(r));
+        if (r == nullptr) {
+            continue;
+        }
+        words.push_back(uint64_t(uint32_t(r->getRoomType())) << 32 | uint64_t(uint32_t(r->getSequence())));
+        words.push_back(bitsOf(r->getSignedArea()));
+        words.push_back(uint64_t(r->getWallSides().size()));
+        if (r->getFloorPlanPtr() != &floor) {
+            return false;
+        }
+        if (r->getRoomType() != RoomType::kExterior && !r->isSuperRoom()) {
+            int16_t extra = 0;
+            int32_t flagBits = 0;
+            const RoomHeightKey key = r->getHeightKey(flags, extra, flagBits);
+            addKey(words, key, extra, flagBits);
+            // The key the seeds of super rooms ask, with the alternative
+            // floor height, differs from this one in that height alone.
+            const roomParam* par = r->getRoomPar();
+            words.push_back(uint64_t(uint32_t(par != nullptr ? par->getAltFloorHeight() : roomParam::kUnset)));
+        }
+    }
+    return true;
+}
+
+// Puts copies of what the record's pass made into the list and on the
+// walls, as that pass did. False, with nothing of it left, when a slot or a
+// wall side is not as it was then.
+bool replayFloorPass(const FloorPassRecord& record, SparsePtrArray<room*>& list)
+{
+    std::vector<int32_t> placed;
+    placed.reserve(record.made.size());
+    bool whole = true;
+    for (const auto& [slot, copy] : record.made) {
+        if (list.getFirstFree() != slot) {
+            whole = false;
+            break;
+        }
+        auto made = std::make_unique<room>(*copy);
+        if (!made->linkToWalls(true)) {
+            whole = false;
+            break;
+        }
+        list.setAt(slot, made.release());
+        placed.push_back(slot);
+    }
+    if (!whole) {
+        for (const int32_t slot : placed) {
+            room* r = list.getAt(slot);
+            list.setAt(slot, nullptr);
+            delete r;
+        }
+    }
+    return whole;
 }
 
 } // namespace
@@ -332,7 +569,11 @@ room* plan::buildSuperRoom(Wall* wall, WallVertex* start, int16_t side, int16_t 
         par.setFlags(f);
     }
     SparsePtrArray<room*>& list = mDocument->getSuperRoomList();
-    list.setAt(list.getFirstFree(), made);
+    const int32_t slot = list.getFirstFree();
+    list.setAt(slot, made);
+    if (gListedNow != nullptr) {
+        gListedNow->emplace_back(slot, made);
+    }
     // Stretches no super room faces yet seed super rooms of their own.
     const size_t count = made->getWallSides().size();
     // Filled afresh for each link: only the entries answered are read.
@@ -483,8 +724,15 @@ void Document::endSuperRoomPass(int16_t mode)
     mSuperRoomList.compact();
 }
 
+void SuperRooms::forgetFloorPasses(const basePlan& floor)
+{
+    floorPassRecords().forget(&floor);
+}
+
 void Document::rebuildAllFloorRooms(int16_t mode)
 {
+    const int32_t askedMode = mode;
+    FloorPassRecords& records = floorPassRecords();
     int32_t marker = 0;
     if (mode == 300) {
         mode = 200;
@@ -494,9 +742,15 @@ void Document::rebuildAllFloorRooms(int16_t mode)
         marker = -12;
     }
     const int16_t keyType = mode == 202 ? int16_t(200) : mode;
+    // The floors this pass counts an edit of.
+    std::vector<const plan*> editedNow;
     for (int32_t i = 0; i < getFloorCount(); ++i) {
         if (plan* floor = getFloorPlan(i)) {
-            rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion);
+            const bool markLeftByAPass = floor->getRoomsDirty() == -1;
+            if (!rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion) || !markLeftByAPass) {
+                ++records.edits[floor];
+                editedNow.push_back(floor);
+            }
             if (i >= 1) {
                 SuperRooms::adjustAtticRooms(*floor, mode, 0);
             }
@@ -523,6 +777,28 @@ void Document::rebuildAllFloorRooms(int16_t mode)
         if ((floor->getPlanFlags() & kNoRoomDetection) != 0) {
             break;
         }
+        // A floor edited since the last pass is traced, and what the trace
+        // makes is not kept: it is kept from the next pass that finds the
+        // floor as this one leaves it, so that floors edited at every pass
+        // do not pay for keeping what is never used again.
+        const bool edited = std::find(editedNow.begin(), editedNow.end(), floor) != editedNow.end();
+        std::vector<uint64_t>& inputs = records.scratch;
+        FloorPassRecord* last = records.find(floor, askedMode);
+        const bool described = !edited && describeFloorInputs(*floor, mode, askedMode, mSuperRoomList, inputs);
+        if (described) {
+            if (last != nullptr && last->edits == records.edits[floor] && last->inputs == inputs &&
+                replayFloorPass(*last, mSuperRoomList)) {
+                continue;
+            }
+        }
+        if (last != nullptr) {
+            records.drop(*last);
+        }
+        // The floor's work is recorded when it runs to its end and reports
+        // nothing: a pass over it again would report what it reported.
+        std::vector<std::pair<int32_t, room*>> listed;
+        const ListedNowScope recording(listed);
+        const uint64_t reportsBefore = getMessagingSystem().recordCount();
         SparsePtrArray<room*>& rooms = floor->getRooms();
         for (int32_t s = 0; s < rooms.size(); ++s) {
             room* outer = rooms.getAt(s);
@@ -571,6 +847,19 @@ void Document::rebuildAllFloorRooms(int16_t mode)
             }
         }
         floor->completeSuperRooms(mode);
+        if (described && getMessagingSystem().recordCount() == reportsBefore) {
+            FloorPassRecord record;
+            record.floor = floor;
+            record.mode = askedMode;
+            record.edits = records.edits[floor];
+            record.inputs.swap(inputs);
+            record.made.reserve(listed.size());
+            for (const auto& [slot, made] : listed) {
+                auto copy = std::make_unique<room>(*made);
+                record.made.emplace_back(slot, std::move(copy));
+            }
+            records.records.push_back(std::move(record));
+        }
     }
 
     // Small super rooms go; the rest come back ordered by ceiling elevation,

@@ -6,6 +6,7 @@
 #include <vector>
 
 class RoomWallSide;
+class basePlan;
 class plan;
 class room;
 
@@ -36,4 +37,7 @@ int16_t collectOverlappingSides(const RoomWallSide& link, RoomWallSide* entries[
 // outside the table is reported and not marked.
 void markSuperRoomCover(int32_t& position, int16_t covered[], int32_t rmSize, int16_t type, plan& floor,
                         RoomWallSide* entries[], int16_t capacity);
+// Lets go of what the passes kept of a floor's super rooms to pass it again
+// unchanged: when the floor goes.
+void forgetFloorPasses(const basePlan& floor);
 } // namespace SuperRooms

@@ -23,6 +23,7 @@
 #include "foundation/Units.h"
 #include "roof/RoofStarts.h"
 #include "text/textObj.h"
+#include "rooms/RoomAllFloors.h"
 #include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomHeights.h"
 #include "rooms/RoomTrace.h"
@@ -600,6 +601,7 @@ void noteWallToRetrace(const Wall& wall)
 void forgetWallsToRetrace(const basePlan& floor)
 {
     gWallsToRetrace.erase(&floor);
+    SuperRooms::forgetFloorPasses(floor);
 }
 
 // --- Loop tracing ----------------------------------------------------------------
@@ -1494,11 +1496,11 @@ void rebuildSettledFloorRooms(plan& floor)
 
 } // namespace
 
-void rebuildRoomsForAllFloorPass(plan& floor, int32_t version)
+bool rebuildRoomsForAllFloorPass(plan& floor, int32_t version)
 {
     if (gRebuildingRooms != 0 || (floor.getPlanFlags() & 0x1) != 0) {
         floor.rebuildRooms(1, version);
-        return;
+        return false;
     }
     const uint64_t before = traceInputsOf(floor);
     const auto settled = gSettledFloors.find(&floor);
@@ -1508,11 +1510,12 @@ void rebuildRoomsForAllFloorPass(plan& floor, int32_t version)
     if (unchanged) {
         rebuildSettledFloorRooms(floor);
         gSettledFloors[&floor] = before;
-        return;
+        return true;
     }
     floor.rebuildRooms(1, version);
     const uint64_t after = traceInputsOf(floor);
     if (after == before && !gLastTraceStopped) {
         gSettledFloors[&floor] = after;
     }
+    return false;
 }

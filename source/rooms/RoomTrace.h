@@ -91,5 +91,6 @@ void forgetWallsToRetrace(const basePlan& floor);
 // A forced rebuild of the floor's rooms for an all-floor pass. A floor whose
 // walls, joins and rooms are as the pass's last rebuild of it left them, when
 // that rebuild traced nothing new, is not traced again: its loops would come
-// out as they are. The rest of the rebuild runs.
-void rebuildRoomsForAllFloorPass(plan& floor, int32_t version);
+// out as they are. The rest of the rebuild runs. True when the floor was
+// found so.
+bool rebuildRoomsForAllFloorPass(plan& floor, int32_t version);

@@ -2,6 +2,7 @@
 // or ceiling height, their ordering, the attic step, and the cover marks.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -505,6 +506,157 @@ TEST_F(SuperRoomFloor, APassTracesAgainAFloorWhoseRoomsChangedSinceItsLastRebuil
     EXPECT_EQ(floor->findRoomAt({20, 48}, -1, nullptr), left);
     ASSERT_EQ(superRooms(200).size(), 1u);
     EXPECT_EQ(coveredBy(*superRooms(200).front()).size(), 2u);
+}
+
+// Two floors alike, each a rectangle 180 x 96 split into three rooms 60
+// wide by walls at x = 60 and x = 120.
+struct TwoSplitFloors : WallPlan {
+    TwoSplitFloors()
+    {
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+        for (int32_t n = 1; n <= 2; ++n) {
+            onFloor(n, [this] {
+                loop({{0, 0}, {180, 0}, {180, 96}, {0, 96}});
+                splitAt(60, 96);
+                splitAt(120, 96);
+            });
+        }
+    }
+    // Draws or edits on floor n with that floor's own vertices.
+    template <class Work>
+    void onFloor(int32_t n, Work work)
+    {
+        if (n == 1) {
+            work();
+            return;
+        }
+        plan* first = floor;
+        floor = document.getFloorPlan(n);
+        std::swap(vertices, upperVertices);
+        work();
+        std::swap(vertices, upperVertices);
+        floor = first;
+    }
+    // The platform rebuild's pair of passes.
+    void passes()
+    {
+        document.clearSuperRooms();
+        document.rebuildAllFloorRooms(201);
+        document.rebuildAllFloorRooms(200);
+    }
+    // What the passes leave, told without addresses: each super room in list
+    // order (kind, floor, area, heights, flags, neighbours and links by wall
+    // slot, side and point indexes) and each wall's links on both sides (a
+    // super room by its list slot, a room by its sequence).
+    std::vector<int64_t> told()
+    {
+        std::vector<int64_t> words;
+        SparsePtrArray<room*>& list = document.getSuperRoomList();
+        auto tellLink = [&words](plan& where, const RoomWallSide& link) {
+            words.push_back(where.getWalls().indexOf(link.wall));
+            words.push_back(link.side);
+            words.push_back(link.wall->getPointIndex(link.startVertex));
+            words.push_back(link.wall->getPointIndex(link.endVertex));
+        };
+        for (int32_t i = 0; i < list.size(); ++i) {
+            const room* r = list.getAt(i);
+            if (r == nullptr) {
+                words.push_back(-1);
+                continue;
+            }
+            const roomParam& par = *r->getRoomPar();
+            words.insert(words.end(), {r->getRoomType(), r->getFloorPlanPtr()->getFloorNumber(),
+                                       std::llround(r->getSignedArea() * 64.0), par.getCeilingHeight(),
+                                       par.getFloorHeight(), int64_t(par.getFlags()), r->getRoundedDimensions()[0],
+                                       r->getRoundedDimensions()[1], int64_t(r->getWallSides().size())});
+            for (const auto& link : r->getWallSides()) {
+                tellLink(*r->getFloorPlanPtr(), *link);
+            }
+        }
+        for (int32_t n = 1; n <= 2; ++n) {
+            plan& each = *document.getFloorPlan(n);
+            for (int32_t w = 0; w < each.getWalls().size(); ++w) {
+                const Wall* wall = each.getWalls().getAt(w);
+                for (int16_t side = 0; wall != nullptr && side < 2; ++side) {
+                    for (const RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
+                        room* owner = link->roomPtr;
+                        words.push_back(owner->isSuperRoom() ? 1000 + list.indexOf(owner) : owner->getSequence());
+                        tellLink(each, *link);
+                    }
+                    words.push_back(-2);
+                }
+            }
+        }
+        return words;
+    }
+    std::vector<std::pair<Location2, WallVertexPtr>> upperVertices;
+};
+
+// A pass of a mode does not trace again a floor it finds as it was at the
+// last pass of that mode; after an edit of one floor between two passes,
+// the super rooms and the links on the walls are those of passes over the
+// edited house drawn afresh, whether the edit left the floor's dirty mark
+// (a wall drawn) or not (a room's heights or flags).
+TEST(SuperRoomsPassedAgain, AnEditOfOneFloorBetweenTwoPassesGivesWhatPassesOverTheEditedHouseGive)
+{
+    struct Edit {
+        const char* what;
+        std::function<void(TwoSplitFloors&)> apply;
+    };
+    const auto middleOfFloor2 = [](TwoSplitFloors& house) {
+        room* r = house.document.getFloorPlan(2)->findRoomAt({90, 48}, -1, nullptr);
+        EXPECT_NE(r, nullptr);
+        return r != nullptr ? r->getRoomPar() : nullptr;
+    };
+    const std::vector<Edit> edits = {
+        {"a ceiling raised",
+         [&](TwoSplitFloors& house) {
+             if (roomParam* par = middleOfFloor2(house)) {
+                 par->setCeilingHeight(par->getCeilingHeight() == roomParam::kUnset
+                                           ? 130 * gStepsPerInch
+                                           : par->getCeilingHeight() + 12 * gStepsPerInch);
+             }
+         }},
+        {"a floor lowered",
+         [&](TwoSplitFloors& house) {
+             if (roomParam* par = middleOfFloor2(house)) {
+                 par->setFloorHeight(-8 * gStepsPerInch);
+                 par->setAltFloorHeight(-8 * gStepsPerInch);
+             }
+         }},
+        {"a room without a roof of its own",
+         [&](TwoSplitFloors& house) {
+             if (roomParam* par = middleOfFloor2(house)) {
+                 par->setFlags(par->getFlags() | roomParam::kSuppressRoof);
+             }
+         }},
+        {"a room split by a wall and the new room's ceiling raised",
+         [&](TwoSplitFloors& house) {
+             house.onFloor(2, [&house] { house.splitAt(150, 96); });
+             house.document.getFloorPlan(2)->rebuildRooms(1, WallPlan::kVersionNewestForTests);
+             room* r = house.document.getFloorPlan(2)->findRoomAt({165, 48}, -1, nullptr);
+             ASSERT_NE(r, nullptr);
+             r->getRoomPar()->setCeilingHeight(130 * gStepsPerInch);
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        TwoSplitFloors passed;
+        passed.passes();
+        passed.passes();
+        const std::vector<int64_t> before = passed.told();
+        edit.apply(passed);
+        passed.passes();
+        TwoSplitFloors fresh;
+        edit.apply(fresh);
+        fresh.passes();
+        // The edit changes what the passes make, or the case shows nothing.
+        EXPECT_NE(fresh.told(), before);
+        EXPECT_EQ(passed.told(), fresh.told());
+        // And the floors passed again unchanged stay so.
+        passed.passes();
+        EXPECT_EQ(passed.told(), fresh.told());
+    }
 }
 
 TEST(RoomHeightKeys, StructureBAndMaterialDoNotCountAndFlaggedValuesCompareAsOne)
