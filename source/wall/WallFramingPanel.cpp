@@ -632,14 +632,15 @@ PlateCut cutPlateBackOutside(frameBox& plate, const Location2& o, const Vector2&
     return PlateCut::cut;
 }
 
-std::vector<frameBox*> unfinishedPlatesOf(picture& where)
+// The plates not yet finished, in the picture's order, in the context's
+// kept list (which the members are gathered in first and then thinned).
+const std::vector<frameBox*>& unfinishedPlatesOf(picture& where, WallFramingInfo& info)
 {
-    std::vector<frameBox*> plates;
-    for (frameBox* member : framingMembersOf(where)) {
-        if (!member->isFinished() && framingRolesOf(*member).has(FramingRole::plate)) {
-            plates.push_back(member);
-        }
-    }
+    std::vector<frameBox*>& plates = info.panelPlates;
+    framingMembersOf(where, plates);
+    std::erase_if(plates, [](const frameBox* member) {
+        return member->isFinished() || !framingRolesOf(*member).has(FramingRole::plate);
+    });
     return plates;
 }
 
@@ -649,7 +650,7 @@ void trimPlatesAtPanelEdges(const FramingPanel& panel, picture& where, WallFrami
 {
     const double T = framingTolerance();
     std::vector<frameBox*> gone;
-    for (frameBox* plate : unfinishedPlatesOf(where)) {
+    for (frameBox* plate : unfinishedPlatesOf(where, info)) {
         const double w = plate->getWidth();
         bool deleted = false;
         for (const FramingLoop& loop : panel.loops) {
@@ -690,7 +691,7 @@ void trimPlatesAtPanelEdges(const FramingPanel& panel, picture& where, WallFrami
 void trimOverlappingPlates(picture& where, WallFramingInfo& info)
 {
     const double T = framingTolerance();
-    const std::vector<frameBox*> plates = unfinishedPlatesOf(where);
+    const std::vector<frameBox*>& plates = unfinishedPlatesOf(where, info);
     std::vector<bool> gone(plates.size(), false);
     for (size_t j = 1; j < plates.size(); ++j) {
         for (size_t i = 0; i < j && !gone[j]; ++i) {
@@ -866,7 +867,10 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             return false;
         }
     }
-    FramingPanel zone = panel;
+    // The work copy, in the context's kept panel so that its lists keep
+    // their room from one panel to the next.
+    FramingPanel& zone = info.panelZone;
+    zone = panel;
     layPlates(panel, zone, where, spec, info, base);
     trimPlatesAtPanelEdges(panel, where, info);
     trimOverlappingPlates(where, info);
@@ -956,7 +960,8 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     }
     // The openings this panel borders (or all that are left, from the last
     // panel): the marks its edges carry, gathered once.
-    std::vector<int32_t> bordered;
+    std::vector<int32_t>& bordered = info.borderedOpenings;
+    bordered.clear();
     for (const FramingLoop& loop : panel.loops) {
         for (const FramingEdge& edge : loop) {
             bordered.push_back(edge.openingMark);
@@ -973,7 +978,8 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }
     }
-    const std::vector<frameBox*> members = framingMembersOf(where);
+    std::vector<frameBox*>& members = info.panelMembers;
+    framingMembersOf(where, members);
     snapStudsToRaisedHeadersAmong(members);
     if (rotateSteelFaceMembersAmong(members)) {
         // Turned header plies are as wide as they were deep.
