@@ -975,6 +975,7 @@ struct KeptPartLists {
     std::vector<frameBox*> panelPlates;
     std::vector<frameBox*> panelMembers;
     std::vector<int32_t> borderedOpenings;
+    std::vector<std::vector<uint32_t>> spareZoneBuckets;
 };
 
 KeptPartLists& keptPartLists()
@@ -1000,6 +1001,7 @@ void tradeListsWithKept(WallFramingInfo& info)
     std::swap(info.panelPlates, kept.panelPlates);
     std::swap(info.panelMembers, kept.panelMembers);
     std::swap(info.borderedOpenings, kept.borderedOpenings);
+    std::swap(info.zoneEdges.spareBuckets, kept.spareZoneBuckets);
 }
 
 } // namespace

@@ -234,6 +234,8 @@ struct FramingZoneIndex {
     // Each edge's loop and place in it.
     std::vector<std::pair<uint32_t, uint32_t>> places;
     std::vector<std::vector<uint32_t>> buckets;
+    // Emptied buckets, their room kept for the next panel's.
+    std::vector<std::vector<uint32_t>> spareBuckets;
     std::vector<uint32_t> moved;
     // The edges that rise (up > 0.95) and fall (up < -0.95) steeply, by the x
     // of their start, ascending.

@@ -1536,6 +1536,7 @@ void addOtherFloorOpeningOutlines(Wall& wall, const std::vector<opening*>* other
 void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFramingInfo& info, const wallFrameSpec& spec)
 {
     std::vector<OpeningOutlineRecord> outlines;
+    outlines.reserve(wall.getOpeningList().size());
     FramingOutlineOptions options;
     options.part = info.part;
     options.layerPart = info.part;
@@ -1562,8 +1563,13 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
             moveOutlinesOntoWall(outlines, first, *own, wall);
         }
     }
-    std::stable_sort(outlines.begin(), outlines.end(),
-                     [](const OpeningOutlineRecord& a, const OpeningOutlineRecord& b) { return a.leftEdge() < b.leftEdge(); });
+    // One record or none is in order as it stands (the sort would still
+    // take a buffer for it).
+    if (outlines.size() > 1) {
+        std::stable_sort(outlines.begin(), outlines.end(), [](const OpeningOutlineRecord& a, const OpeningOutlineRecord& b) {
+            return a.leftEdge() < b.leftEdge();
+        });
+    }
     makeOpeningFramingRecords(outlines, info);
     for (size_t i = 0; i < info.openings.size();) {
         const opening* source = info.openings[i].source();
