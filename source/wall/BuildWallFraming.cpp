@@ -63,7 +63,8 @@ bool frameWallPartInto(Wall& wall, int16_t part, const wallFrameSpec& spec, Wall
         polyLineS2* kept = shown.get();
         drawing.addObject(shown.release(), drawing.getObjectList().size(), 1);
         if (frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size())) {
-            framed.push_back(panels[i]);
+            // The panels are not asked again: the blocking takes them over.
+            framed.push_back(std::move(panels[i]));
         } else {
             drawing.removeObject(kept, 1);
             delete kept;

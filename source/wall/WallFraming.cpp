@@ -552,6 +552,13 @@ frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture
 std::vector<frameBox*> framingMembersOf(picture& where)
 {
     std::vector<frameBox*> members;
+    framingMembersOf(where, members);
+    return members;
+}
+
+void framingMembersOf(picture& where, std::vector<frameBox*>& members)
+{
+    members.clear();
     auto& objects = where.getObjectList();
     // Nearly every object of a framing picture is a member.
     members.reserve(static_cast<size_t>(std::max(objects.size(), 0)));
@@ -560,7 +567,6 @@ std::vector<frameBox*> framingMembersOf(picture& where)
             members.push_back(const_cast<frameBox*>(member));
         }
     }
-    return members;
 }
 
 // --- The framing detail ------------------------------------------------------------------
@@ -1035,6 +1041,12 @@ struct KeptPartLists {
     std::vector<frameBox*> headersAndSills;
     HeaderSillSpans headerSillSpans;
     std::vector<frameBox*> headerSillCandidates;
+    std::vector<frameBox*> headerSillsNear;
+    FramingPanel panelZone;
+    std::vector<frameBox*> panelPlates;
+    std::vector<frameBox*> panelMembers;
+    std::vector<int32_t> borderedOpenings;
+    std::vector<std::vector<uint32_t>> spareZoneBuckets;
 };
 
 KeptPartLists& keptPartLists()
@@ -1055,6 +1067,12 @@ void tradeListsWithKept(WallFramingInfo& info)
     std::swap(info.headersAndSills, kept.headersAndSills);
     std::swap(info.headerSillSpans, kept.headerSillSpans);
     std::swap(info.headerSillCandidates, kept.headerSillCandidates);
+    std::swap(info.headerSillsNear, kept.headerSillsNear);
+    std::swap(info.panelZone, kept.panelZone);
+    std::swap(info.panelPlates, kept.panelPlates);
+    std::swap(info.panelMembers, kept.panelMembers);
+    std::swap(info.borderedOpenings, kept.borderedOpenings);
+    std::swap(info.zoneEdges.spareBuckets, kept.spareZoneBuckets);
 }
 
 } // namespace
@@ -1082,6 +1100,10 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
     info.headersAndSills.clear();
     info.headerSillSpans.clear();
     info.headerSillCandidates.clear();
+    info.headerSillsNear.clear();
+    info.panelPlates.clear();
+    info.panelMembers.clear();
+    info.borderedOpenings.clear();
     tradeListsWithKept(info);
     return detail;
 }

@@ -234,6 +234,8 @@ struct FramingZoneIndex {
     // Each edge's loop and place in it.
     std::vector<std::pair<uint32_t, uint32_t>> places;
     std::vector<std::vector<uint32_t>> buckets;
+    // Emptied buckets, their room kept for the next panel's.
+    std::vector<std::vector<uint32_t>> spareBuckets;
     std::vector<uint32_t> moved;
     // The edges that rise (up > 0.95) and fall (up < -0.95) steeply, by the x
     // of their start, ascending.
@@ -390,8 +392,10 @@ struct WallFramingInfo {
     const picture* headersAndSillsOf = nullptr;
     // The same members by where they lie along x, in step with the list.
     HeaderSillSpans headerSillSpans;
-    // Those nearby asks of it, kept between calls.
+    // Those nearby asks of it, and those of them a join takes up, kept
+    // between calls.
     std::vector<frameBox*> headerSillCandidates;
+    std::vector<frameBox*> headerSillsNear;
     void forgetHeadersAndSills();
     // Keeps the member when it is a header or a rough sill of the picture
     // whose list is kept.
@@ -413,6 +417,13 @@ struct WallFramingInfo {
     std::vector<FramingCrossing> studCrossings;
     std::vector<const FramingEdge*> edgesNearStud;
     std::vector<frameBox*> studsInTheWay;
+    // The lists filling a panel fills (its work copy, the plates it trims,
+    // the members it turns and snaps, the openings it borders), kept the
+    // same way from one panel to the next.
+    FramingPanel panelZone;
+    std::vector<frameBox*> panelPlates;
+    std::vector<frameBox*> panelMembers;
+    std::vector<int32_t> borderedOpenings;
 
     // Detail x of a distance along the wall line, and back.
     double detailX(double along) const { return along * direction + originX; }
@@ -597,6 +608,9 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
 frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info);
 // The member made last in the picture order that is a frameBox, or null.
 std::vector<frameBox*> framingMembersOf(picture& where);
+// The picture's members, in its order, into the list given (emptied
+// first), so that a caller asking often keeps one list.
+void framingMembersOf(picture& where, std::vector<frameBox*>& members);
 // Keeps of the headers and rough sills those the picture holds, each once,
 // in its order.
 void keepHeadersAndSillsHeldBy(picture& where, std::vector<frameBox*>& members);

@@ -349,7 +349,8 @@ bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
     // the picture holds are taken in its order.
     const std::vector<frameBox*>& asked =
         info.headerSillSpans.nearby(member, info.notedHeadersAndSills(where), info.headerSillCandidates);
-    std::vector<frameBox*> near;
+    std::vector<frameBox*>& near = info.headerSillsNear;
+    near.clear();
     for (frameBox* other : asked) {
         frameBox* header = nullptr;
         frameBox* sill = nullptr;

@@ -859,7 +859,9 @@ bool splitFirstFramingCrossing(FramingLoop& loop, Location2& point)
 // beyond a crossing are no wall. Points where it only touches itself stay.
 FramingLoop firstSimplePieceOf(FramingLoop outline)
 {
-    std::vector<FramingLoop> pending{std::move(outline)};
+    // Moved in, not copied as a list of one would be.
+    std::vector<FramingLoop> pending;
+    pending.push_back(std::move(outline));
     FramingLoop best;
     double bestArea = 0.0;
     while (!pending.empty()) {
@@ -932,7 +934,8 @@ void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vecto
     }
     const size_t touches = countTouchPoints(outline);
     if (touches > 0 && touches % 2 == 0) {
-        std::vector<FramingLoop> pending{std::move(outline)};
+        std::vector<FramingLoop> pending;
+        pending.push_back(std::move(outline));
         while (!pending.empty()) {
             FramingLoop loop = std::move(pending.back());
             pending.pop_back();
@@ -942,7 +945,7 @@ void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vecto
                 pending.push_back(std::move(a));
                 pending.push_back(std::move(b));
             } else if (framingLoopArea(loop) > 0.0) {
-                panels.push_back(FramingPanel{{std::move(loop)}});
+                panels.emplace_back().loops.push_back(std::move(loop));
             }
         }
         return;
@@ -950,13 +953,15 @@ void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vecto
     if (info.hostWall != nullptr && info.hostWall->isAtticWall() && splitAtticOutlineAtNecks(outline, panels)) {
         return;
     }
-    panels.push_back(FramingPanel{{std::move(outline)}});
+    // Moved in, not copied as a list of one would be.
+    panels.emplace_back().loops.push_back(std::move(outline));
 }
 
 // --- Opening framing records -----------------------------------------------------------
 
 void makeOpeningFramingRecords(const std::vector<OpeningOutlineRecord>& outlines, WallFramingInfo& info)
 {
+    info.openings.reserve(info.openings.size() + outlines.size());
     for (const OpeningOutlineRecord& outline : outlines) {
         OpeningFramingRecord record;
         record.outline = outline;
@@ -1402,7 +1407,7 @@ bool cutPanel(FramingPanel& panel, PanelMeasure& measure, const FramingLoop& cut
             FramingPanel piece = std::move(panel);
             piece.loops.push_back(std::move(hole));
             pieces.push_back(std::move(piece));
-            measures.push_back(pieceMeasure);
+            measures.push_back(std::move(pieceMeasure));
         }
         return true;
     }
@@ -1421,7 +1426,7 @@ bool cutPanel(FramingPanel& panel, PanelMeasure& measure, const FramingLoop& cut
         const PanelMeasure pieceMeasure = measureOfPanel(piece);
         if (isFramableMeasure(pieceMeasure)) {
             pieces.push_back(std::move(piece));
-            measures.push_back(pieceMeasure);
+            measures.push_back(std::move(pieceMeasure));
         }
     }
     return true;
@@ -1531,6 +1536,7 @@ void addOtherFloorOpeningOutlines(Wall& wall, const std::vector<opening*>* other
 void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFramingInfo& info, const wallFrameSpec& spec)
 {
     std::vector<OpeningOutlineRecord> outlines;
+    outlines.reserve(wall.getOpeningList().size());
     FramingOutlineOptions options;
     options.part = info.part;
     options.layerPart = info.part;
@@ -1557,8 +1563,13 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
             moveOutlinesOntoWall(outlines, first, *own, wall);
         }
     }
-    std::stable_sort(outlines.begin(), outlines.end(),
-                     [](const OpeningOutlineRecord& a, const OpeningOutlineRecord& b) { return a.leftEdge() < b.leftEdge(); });
+    // One record or none is in order as it stands (the sort would still
+    // take a buffer for it).
+    if (outlines.size() > 1) {
+        std::stable_sort(outlines.begin(), outlines.end(), [](const OpeningOutlineRecord& a, const OpeningOutlineRecord& b) {
+            return a.leftEdge() < b.leftEdge();
+        });
+    }
     makeOpeningFramingRecords(outlines, info);
     for (size_t i = 0; i < info.openings.size();) {
         const opening* source = info.openings[i].source();
@@ -1574,6 +1585,10 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     for (const FramingPanel& panel : panels) {
         measures.push_back(measureOfPanel(panel));
     }
+    // The panels after each cut, in lists traded with the panels' own so
+    // that every opening reuses their room.
+    std::vector<FramingPanel> next;
+    std::vector<PanelMeasure> nextMeasures;
     for (OpeningFramingRecord& record : info.openings) {
         finishOpeningRecord(record, wall, spec);
         for (size_t i = 0; i < panels.size(); ++i) {
@@ -1584,16 +1599,16 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
         if (cutter.size() <= 2) {
             continue;
         }
-        std::vector<FramingPanel> next;
-        std::vector<PanelMeasure> nextMeasures;
+        next.clear();
+        nextMeasures.clear();
         for (size_t i = 0; i < panels.size(); ++i) {
             if (!cutPanel(panels[i], measures[i], cutter, next, nextMeasures)) {
                 next.push_back(std::move(panels[i]));
                 nextMeasures.push_back(std::move(measures[i]));
             }
         }
-        panels = std::move(next);
-        measures = std::move(nextMeasures);
+        panels.swap(next);
+        measures.swap(nextMeasures);
     }
     // Steep plain platform-cut edges move in by the plates they carry.
     const double topPlates = spec.topPlateCount * framingFromDivisions(spec.topPlateThickness);

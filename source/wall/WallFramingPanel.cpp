@@ -231,6 +231,12 @@ void FramingZoneIndex::clear()
     places.clear();
     rising.clear();
     falling.clear();
+    // A panel with holes for many openings has thousands of buckets: they
+    // are kept, emptied, rather than freed and allocated again.
+    for (std::vector<uint32_t>& bucket : buckets) {
+        bucket.clear();
+        spareBuckets.push_back(std::move(bucket));
+    }
     buckets.clear();
     moved.clear();
 }
@@ -266,7 +272,15 @@ void FramingZoneIndex::build(const FramingPanel& panel)
     }
     minX = std::isfinite(lo) ? lo : 0.0;
     bucketWidth = count > 1 ? (hi - lo) / static_cast<double>(count) : 1.0;
-    buckets.assign(count, {});
+    buckets.reserve(count);
+    while (buckets.size() < count) {
+        if (spareBuckets.empty()) {
+            buckets.emplace_back();
+        } else {
+            buckets.push_back(std::move(spareBuckets.back()));
+            spareBuckets.pop_back();
+        }
+    }
     auto bucketOf = [this, count](double x) {
         const double at = std::floor((x - minX) / bucketWidth);
         return at <= 0.0 ? size_t{0} : at >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(at);
@@ -632,24 +646,45 @@ PlateCut cutPlateBackOutside(frameBox& plate, const Location2& o, const Vector2&
     return PlateCut::cut;
 }
 
-std::vector<frameBox*> unfinishedPlatesOf(picture& where)
+// The plates not yet finished, in the picture's order, in the context's
+// kept list (which the members are gathered in first and then thinned).
+std::vector<frameBox*>& unfinishedPlatesOf(picture& where, WallFramingInfo& info)
 {
-    std::vector<frameBox*> plates;
-    for (frameBox* member : framingMembersOf(where)) {
-        if (!member->isFinished() && framingRolesOf(*member).has(FramingRole::plate)) {
-            plates.push_back(member);
-        }
-    }
+    std::vector<frameBox*>& plates = info.panelPlates;
+    framingMembersOf(where, plates);
+    std::erase_if(plates, [](const frameBox* member) {
+        return member->isFinished() || !framingRolesOf(*member).has(FramingRole::plate);
+    });
     return plates;
 }
+
+// The two trims over the plates given (the picture's unfinished ones, in
+// its order); the first takes those it deletes out of the list, which then
+// holds what a new look at the picture would find.
+void trimPlatesAtPanelEdgesAmong(const FramingPanel& panel, std::vector<frameBox*>& plates, picture& where,
+                                 WallFramingInfo& info);
+void trimOverlappingPlatesAmong(const std::vector<frameBox*>& plates, picture& where, WallFramingInfo& info);
 
 } // namespace
 
 void trimPlatesAtPanelEdges(const FramingPanel& panel, picture& where, WallFramingInfo& info)
 {
+    trimPlatesAtPanelEdgesAmong(panel, unfinishedPlatesOf(where, info), where, info);
+}
+
+void trimOverlappingPlates(picture& where, WallFramingInfo& info)
+{
+    trimOverlappingPlatesAmong(unfinishedPlatesOf(where, info), where, info);
+}
+
+namespace {
+
+void trimPlatesAtPanelEdgesAmong(const FramingPanel& panel, std::vector<frameBox*>& plates, picture& where,
+                                 WallFramingInfo& info)
+{
     const double T = framingTolerance();
     std::vector<frameBox*> gone;
-    for (frameBox* plate : unfinishedPlatesOf(where)) {
+    for (frameBox* plate : plates) {
         const double w = plate->getWidth();
         bool deleted = false;
         for (const FramingLoop& loop : panel.loops) {
@@ -685,12 +720,16 @@ void trimPlatesAtPanelEdges(const FramingPanel& panel, picture& where, WallFrami
     for (frameBox* plate : gone) {
         deleteFramingMember(plate, where, info);
     }
+    if (!gone.empty()) {
+        std::erase_if(plates, [&gone](const frameBox* plate) {
+            return std::find(gone.begin(), gone.end(), plate) != gone.end();
+        });
+    }
 }
 
-void trimOverlappingPlates(picture& where, WallFramingInfo& info)
+void trimOverlappingPlatesAmong(const std::vector<frameBox*>& plates, picture& where, WallFramingInfo& info)
 {
     const double T = framingTolerance();
-    const std::vector<frameBox*> plates = unfinishedPlatesOf(where);
     std::vector<bool> gone(plates.size(), false);
     for (size_t j = 1; j < plates.size(); ++j) {
         for (size_t i = 0; i < j && !gone[j]; ++i) {
@@ -720,8 +759,6 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info)
         }
     }
 }
-
-namespace {
 
 // The three steps after a panel's openings, each over the members of the
 // picture; they move and turn members but neither add nor delete any, so
@@ -866,10 +903,15 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             return false;
         }
     }
-    FramingPanel zone = panel;
+    // The work copy, in the context's kept panel so that its lists keep
+    // their room from one panel to the next.
+    FramingPanel& zone = info.panelZone;
+    zone = panel;
     layPlates(panel, zone, where, spec, info, base);
-    trimPlatesAtPanelEdges(panel, where, info);
-    trimOverlappingPlates(where, info);
+    // Both trims over one gathering of the plates.
+    std::vector<frameBox*>& plates = unfinishedPlatesOf(where, info);
+    trimPlatesAtPanelEdgesAmong(panel, plates, where, info);
+    trimOverlappingPlatesAmong(plates, where, info);
     // The studs of the panel look up the edges they cross in an index of the
     // work copy, forgotten with it; a panel of a few edges is walked.
     size_t zoneEdgeCount = 0;
@@ -956,7 +998,8 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     }
     // The openings this panel borders (or all that are left, from the last
     // panel): the marks its edges carry, gathered once.
-    std::vector<int32_t> bordered;
+    std::vector<int32_t>& bordered = info.borderedOpenings;
+    bordered.clear();
     for (const FramingLoop& loop : panel.loops) {
         for (const FramingEdge& edge : loop) {
             bordered.push_back(edge.openingMark);
@@ -973,7 +1016,8 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }
     }
-    const std::vector<frameBox*> members = framingMembersOf(where);
+    std::vector<frameBox*>& members = info.panelMembers;
+    framingMembersOf(where, members);
     snapStudsToRaisedHeadersAmong(members);
     if (rotateSteelFaceMembersAmong(members)) {
         // Turned header plies are as wide as they were deep.
