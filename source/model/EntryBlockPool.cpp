@@ -57,6 +57,9 @@ void* take()
     if (FreeEntryBlock* block = store.freeBlocks) {
         store.freeBlocks = block->next;
         ++store.inUse;
+        // The block handed out next is fetched for writing meanwhile: the
+        // objects of a plan being read take one block after another.
+        __builtin_prefetch(store.freeBlocks, 1);
         return block;
     }
     if (store.uncut == store.uncutEnd) {
