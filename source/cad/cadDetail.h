@@ -33,6 +33,7 @@ public:
     // A wall that came in under another number than it was saved with takes
     // its detail along; a link to a wall that never arrived is let go.
     void remapIDs() override;
+    bool translatesIDs() const override { return true; }
 
     std::string getTypeName() const override { return mName; }
     void setName(const std::string& name) { mName = name; }

@@ -44,6 +44,14 @@ void releaseStoreAfterFork() noexcept
     releaseSpinLock(gEntryBlockStore.lock);
 }
 
+// The block the store hands out next is fetched for writing while the
+// caller fills the one just taken: the objects of a plan being read take one
+// block after another, and each would otherwise wait for its memory.
+void fetchNextBlock(const EntryBlockStore& store) noexcept
+{
+    __builtin_prefetch(store.freeBlocks != nullptr ? static_cast<const void*>(store.freeBlocks) : store.uncut, 1);
+}
+
 const int gForkHandlers = pthread_atfork(holdStoreForFork, releaseStoreAfterFork, releaseStoreAfterFork);
 
 } // namespace
@@ -57,6 +65,7 @@ void* take()
     if (FreeEntryBlock* block = store.freeBlocks) {
         store.freeBlocks = block->next;
         ++store.inUse;
+        fetchNextBlock(store);
         return block;
     }
     if (store.uncut == store.uncutEnd) {
@@ -68,6 +77,7 @@ void* take()
     void* block = store.uncut;
     store.uncut += kBlockSize;
     ++store.inUse;
+    fetchNextBlock(store);
     return block;
 }
 

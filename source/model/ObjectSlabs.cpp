@@ -31,6 +31,7 @@ constexpr std::size_t kObjectSlabHeadBytes =
     (sizeof(ObjectSlab) + ObjectSlabs::kBlockAlignment - 1) / ObjectSlabs::kBlockAlignment * ObjectSlabs::kBlockAlignment;
 constexpr std::size_t kObjectBlockLeadBytes = ObjectSlabs::kBlockAlignment;
 constexpr std::size_t kObjectSlabSizeClasses = ObjectSlabs::kLargestBlock / ObjectSlabs::kBlockAlignment;
+constexpr std::size_t kCacheLineBytes = 64;
 
 static_assert(ObjectSlabs::kSlabBytes % ObjectSlabs::kBlockAlignment == 0);
 static_assert(sizeof(ObjectSlab*) <= kObjectBlockLeadBytes);
@@ -171,6 +172,16 @@ void* take(std::size_t size)
     ++store.inUse;
     if (!slabHasRoom(slab, blockBytes)) {
         unlistObjectSlab(store, slab);
+    } else {
+        // The block this slab hands out next is fetched for writing while
+        // the caller builds its object in this one: a plan being read
+        // builds one object after another, and each would otherwise wait
+        // for its memory as its constructor stores to it.
+        const unsigned char* next =
+            slab->freeBlocks != nullptr ? reinterpret_cast<const unsigned char*>(slab->freeBlocks) : slab->uncut;
+        for (std::size_t offset = 0; offset < blockBytes; offset += kCacheLineBytes) {
+            __builtin_prefetch(next + offset, 1);
+        }
     }
     return lead + kObjectBlockLeadBytes;
 }

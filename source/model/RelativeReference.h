@@ -45,6 +45,7 @@ public:
     // their new numbers; an owner that is gone or cannot hold references is
     // dropped with message 272032273.
     void remapIDs() override;
+    bool translatesIDs() const override { return true; }
     // The registry forgets the pair before the identity goes.
     void releaseIdentity() override;
 

@@ -27,6 +27,7 @@ public:
     // The target translated into the document's current ids; none when the
     // document has no object that came in under the stored id.
     void remapIDs() override;
+    bool translatesIDs() const override { return true; }
 
     // Names a managed object (joining its document), or nothing.
     void setObject(const ManagedObject* object);

@@ -158,6 +158,7 @@ public:
     // Translates every stored id after the document renumbered its objects;
     // throws when the manager belongs to no document.
     void remapIDs() override;
+    bool translatesIDs() const override { return true; }
 
     bool isManaged() const { return hasManager(); }
 

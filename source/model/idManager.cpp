@@ -174,6 +174,7 @@ idManager::ObjectPointer& idManager::grownEntryAt(uint32_t index)
         idmChunks.resize(chunks);
         idmChunkTaken.resize(chunks, 0);
         idmChunkListed.resize(chunks, false);
+        idmPlainEntries.resize((grown + 63) / 64, 0);
         idmSize = grown;
     }
     std::unique_ptr<ObjectPointer[]>& chunk = idmChunks[index >> kChunkShift];
@@ -221,6 +222,7 @@ void idManager::setObject(simpleID id, const ObjectPointer& ptr)
     ObjectPointer& entry = entryAt(id.value());
     const bool wasTaken = static_cast<bool>(entry);
     entry = ptr;
+    notePlainEntry(id.value(), false);
     if (!wasTaken && entry) {
         countTaken(id.value());
     } else if (wasTaken && !entry) {
@@ -228,7 +230,7 @@ void idManager::setObject(simpleID id, const ObjectPointer& ptr)
     }
 }
 
-void idManager::takeEntry(simpleID id, ManagedObject& object)
+void idManager::takeEntry(simpleID id, ManagedObject& object, bool plain)
 {
     if (reportNoneID(id)) {
         return;
@@ -244,6 +246,7 @@ void idManager::takeEntry(simpleID id, ManagedObject& object)
         countTaken(id.value());
     }
     std::get_deleter<ObjectDeleter>(entry)->adopt();
+    notePlainEntry(id.value(), plain);
 }
 
 idManager::ObjectPointer idManager::findObject(simpleID id) const
@@ -418,9 +421,15 @@ void idManager::finishRemapAll()
 {
     // Every object translates its references, also when all kept their
     // numbers: a reference to a number that never arrived lets go of it.
+    // Objects read that hold no ids are not visited at all: the visit
+    // would only fetch each one from memory to do nothing.
     std::vector<uint32_t> taken;
     taken.reserve(idmSize);
-    forEachTakenEntry([&taken](uint32_t index, ObjectPointer&) { taken.push_back(index); });
+    forEachTakenEntry([this, &taken](uint32_t index, ObjectPointer&) {
+        if (!isPlainEntry(index)) {
+            taken.push_back(index);
+        }
+    });
     remapObjectsAt(taken);
     commitNewIDs();
 }

@@ -38,8 +38,11 @@ public:
     void setObject(simpleID id, const ObjectPointer& ptr);
     // Stores the object at the id under a pointer of the table's own, which
     // deletes the object when the table lets go of the last pointer; an
-    // object that fails to get its entry is never deleted by this.
-    void takeEntry(simpleID id, ManagedObject& object);
+    // object that fails to get its entry is never deleted by this. plain:
+    // the object is fully built and holds no ids to translate (translatesIDs
+    // answered false), so finishRemapAll passes it over until the entry is
+    // stored again.
+    void takeEntry(simpleID id, ManagedObject& object, bool plain = false);
 
     // Lookups translate the id unless the manager records a copy or paste;
     // an id beyond the table gives an empty pointer.
@@ -152,6 +155,18 @@ private:
         const ObjectPointer* entry = entryIfMade(index);
         return entry == nullptr ? nullptr : entry->get();
     }
+    // Whether the entry at an index inside the table was last stored with a
+    // plain object (an empty entry may answer either way).
+    bool isPlainEntry(uint32_t index) const noexcept
+    {
+        return ((idmPlainEntries[index >> 6] >> (index & 63)) & 1) != 0;
+    }
+    void notePlainEntry(uint32_t index, bool plain) noexcept
+    {
+        uint64_t& word = idmPlainEntries[index >> 6];
+        const uint64_t bit = uint64_t(1) << (index & 63);
+        word = plain ? (word | bit) : (word & ~bit);
+    }
     // The first free index from this one on (possibly the table's size).
     inline uint32_t firstFreeFrom(uint32_t index) const noexcept;
     // The same, out of line, past an index whose entry is taken.
@@ -189,6 +204,9 @@ private:
     // one taken again since stays listed until the next chunk is needed).
     std::vector<uint32_t> idmEmptiedChunks;
     std::vector<bool> idmChunkListed;
+    // One bit for each entry of the table, by index: set when the object
+    // stored there last was stored as plain. Grown with the table.
+    std::vector<uint64_t> idmPlainEntries;
     // Walks over the chunks under way: a chunk is not moved while one is.
     int32_t idmWalking = 0;
     // Entries the table has, free ones included: grown to the larger of the

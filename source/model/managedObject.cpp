@@ -120,7 +120,9 @@ baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStrea
             if (!canKeepReadID(manager, id)) {
                 setDocument(*document);
             } else {
-                manager.takeEntry(id, *this);
+                // An object that holds no ids is passed over when the
+                // document translates them after the read.
+                manager.takeEntry(id, *this, !translatesIDs());
                 moOwner = document;
                 moID = id;
             }

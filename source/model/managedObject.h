@@ -43,6 +43,12 @@ public:
     uint32_t writtenIdentity() const { return moID.value(); }
     // Translates the ids the object stores after its document renumbered.
     virtual void remapIDs();
+    // Whether remapIDs does anything: every class that overrides remapIDs
+    // answers true. An object read under the number it was saved with that
+    // answers false is passed over when its document translates the ids of
+    // all its objects after a read, which spares a visit to every line of a
+    // large plan.
+    virtual bool translatesIDs() const { return false; }
     virtual void releaseIdentity();
     // Joins a document: with a new id when unmanaged, moving its entry over
     // when it belongs to another document.

@@ -535,6 +535,84 @@ TEST(Identity, AnObjectThatKeepsItsFileIdIsStillNamedByItsReferences)
     EXPECT_FALSE(a.getID().isNew());
 }
 
+// A managed object that counts the times it is asked to translate its ids;
+// whether it says it translates any is chosen.
+class Counting : public ManagedObject {
+public:
+    explicit Counting(bool translates) : mTranslates(translates) {}
+    Counting(managedDocument& document, bool translates) : ManagedObject(document), mTranslates(translates) {}
+    void remapIDs() override { ++visits; }
+    bool translatesIDs() const override { return mTranslates; }
+
+    int visits = 0;
+
+private:
+    bool mTranslates;
+};
+
+TEST(Identity, AfterAReadOnlyObjectsThatTranslateIdsAreVisitedWhateverNumberTheyTook)
+{
+    // An object read that translates nothing is passed over by the pass that
+    // follows a read; one that translates is visited however it came to its
+    // number, also where a plain object read had that number before it.
+    enum class Way { readFree, readAfterPlain, movedAfterPlain, joinedAfterPlain };
+    struct Case {
+        Way way;
+        bool translates;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Way::readFree, false, "read under a free number, translating nothing"},
+        {Way::readFree, true, "read under a free number"},
+        {Way::readAfterPlain, true, "read unmanaged under the number a plain object read left"},
+        {Way::movedAfterPlain, true, "made in the document, moved to the number a plain object read left"},
+        {Way::joinedAfterPlain, true, "joined under the number a plain object read left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document document;
+        ids(document).resetNextID();
+        memoryBufferIOStream stream(words({5, 5}));
+        stream.setDocument(&document);
+        if (c.way != Way::readFree) {
+            // The plain object takes number 5 and gives it up again.
+            Counting plain(false);
+            plain.readIdentity(stream);
+            ASSERT_EQ(plain.getID().raw(), 5u);
+            plain.releaseIdentity();
+        }
+        std::unique_ptr<Counting> object;
+        switch (c.way) {
+        case Way::readFree:
+        case Way::readAfterPlain:
+            object = std::make_unique<Counting>(c.translates);
+            object->readIdentity(stream);
+            break;
+        case Way::movedAfterPlain:
+            object = std::make_unique<Counting>(document, c.translates);
+            object->readIdentity(stream);
+            break;
+        case Way::joinedAfterPlain:
+            // With 0 to 3 taken, a start over skips 4 and hands out 5 next.
+            for (uint32_t taken = 0; taken < 4; ++taken) {
+                ids(document).setObject(simpleID(taken), std::make_shared<Tracked>());
+            }
+            ids(document).resetNextID();
+            object = std::make_unique<Counting>(document, c.translates);
+            break;
+        }
+        ASSERT_EQ(object->getID().raw() & ~simpleID::kNewFlag, 5u);
+
+        ids(document).finishRemapAll();
+
+        if (c.translates) {
+            EXPECT_GE(object->visits, 1);
+        } else {
+            EXPECT_EQ(object->visits, 0);
+        }
+    }
+}
+
 // ---- copying and pasting
 
 TEST(Identity, PastingWithinADocumentPointsCopiedReferencesAtTheCopies)
