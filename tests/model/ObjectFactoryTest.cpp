@@ -499,6 +499,39 @@ void roundTripAll(baseIOStream& out, const std::function<std::unique_ptr<baseIOS
 
 } // namespace
 
+// The function an object's remapIDs call runs (GCC's bound member pointer).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+const void* remapIDsOf(ManagedObject& object)
+{
+    return reinterpret_cast<const void*>(object.*(&ManagedObject::remapIDs));
+}
+#pragma GCC diagnostic pop
+
+TEST(ObjectFactory, EveryClassWhoseIdsAreTranslatedAfterAReadSaysSo)
+{
+    // The read passes over objects that say they translate no ids: a class
+    // with remapIDs of its own must say it does, or what it refers to would
+    // keep the numbers of the file after the read.
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    std::set<const void*> plain;
+    std::set<const void*> translating;
+    for (const FactoryRow& row : kFactoryRows) {
+        std::unique_ptr<lobject> object(createObject(row.type, &document));
+        ASSERT_NE(object, nullptr) << row.type;
+        if (auto* managed = dynamic_cast<ManagedObject*>(object.get())) {
+            (managed->translatesIDs() ? translating : plain).insert(remapIDsOf(*managed));
+        }
+    }
+    // Every class saying no runs the one remapIDs that does nothing.
+    EXPECT_EQ(plain.size(), 1u);
+    for (const void* own : translating) {
+        EXPECT_EQ(plain.count(own), 0u);
+    }
+    EXPECT_FALSE(translating.empty()) << "the details translate the ids of their members";
+}
+
 TEST(ObjectFactory, EveryClassRoundTrips)
 {
     MessageModeGuard guard(kModeLogOnly);
