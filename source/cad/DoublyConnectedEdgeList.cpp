@@ -262,30 +262,51 @@ void DCELVertex::updateIncidentEdgeConnections()
 {
     dcelAssert(!incident.empty(),
                "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
-    boost::container::small_vector<DCELEdgePair*, 8> sorted(incident.begin(), incident.end());
-    DCELVertex* self = this;
-    const auto before = [self](DCELEdgePair* a, DCELEdgePair* b) {
-        dcelAssert(a != nullptr && b != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
-        return polygonEngine::compareStartDirections(a->getOutgoingEdge(self)->getGeometry(),
-                                      b->getOutgoingEdge(self)->getGeometry(), false);
+    const std::size_t count = incident.size();
+    // The pairs with their start directions' keys, each taken once.
+    struct Outgoing {
+        DCELEdgePair* pair;
+        polygonEngine::StartDirectionKey key;
     };
-    if (sorted.size() <= 16) {
-        // A vertex has few pairs: a stable insertion sort needs no buffer.
-        for (std::size_t k = 1; k < sorted.size(); ++k) {
-            DCELEdgePair* moving = sorted[k];
-            std::size_t at = k;
-            while (at > 0 && before(moving, sorted[at - 1])) {
-                sorted[at] = sorted[at - 1];
-                --at;
-            }
-            sorted[at] = moving;
-        }
-    } else {
-        std::stable_sort(sorted.begin(), sorted.end(), before);
+    boost::container::small_vector<Outgoing, 8> sorted;
+    sorted.reserve(count);
+    for (DCELEdgePair* pair : incident) {
+        dcelAssert(pair != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
+        sorted.push_back({pair, {}});
     }
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-        DCELEdgePair* a = sorted[(k + sorted.size() - 1) % sorted.size()];
-        DCELEdgePair* b = sorted[k];
+    // Two pairs need no order: the links are arriving(a) -> leaving(b) and
+    // arriving(b) -> leaving(a), whichever comes first, and the two commute.
+    // A link sets its own two fields and clears only a field that still
+    // points back at one of its own two half-edges. The four half-edges
+    // differ, so the links set different fields; a field one link clears
+    // and the other sets ends with the other's value in either order, and
+    // when one link's clearing makes the other skip a clear, that skipped
+    // field is one the first link sets.
+    if (count > 2) {
+        for (Outgoing& entry : sorted) {
+            entry.key = polygonEngine::startDirectionKeyOf(entry.pair->getOutgoingEdge(this)->getGeometry(), false);
+        }
+        const auto before = [](const Outgoing& a, const Outgoing& b) {
+            return polygonEngine::compareStartDirectionKeys(a.key, b.key, false);
+        };
+        if (count <= 16) {
+            // A vertex has few pairs: a stable insertion sort needs no buffer.
+            for (std::size_t k = 1; k < count; ++k) {
+                const Outgoing moving = sorted[k];
+                std::size_t at = k;
+                while (at > 0 && before(moving, sorted[at - 1])) {
+                    sorted[at] = sorted[at - 1];
+                    --at;
+                }
+                sorted[at] = moving;
+            }
+        } else {
+            std::stable_sort(sorted.begin(), sorted.end(), before);
+        }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        DCELEdgePair* a = sorted[k == 0 ? count - 1 : k - 1].pair;
+        DCELEdgePair* b = sorted[k].pair;
         DCELHalfEdge* leaving = b->getOutgoingEdge(this);
         DCELHalfEdge* arriving = a->getCoEdge(a->getOutgoingEdge(this));
         dcelAssert(leaving != nullptr && arriving != nullptr,
