@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeinfo>
 #include <functional>
+#include <utility>
 
 #include "cad/DCELException.h"
 #include "cad/DCELRecordPool.h"
@@ -79,7 +80,40 @@ void giveRecord(polygonEngine::RecordPool& pool, void* record, std::size_t size,
     }
 }
 
+// The record new would make, from a pool the caller already holds: an edge
+// list looks its thread's pools up once rather than at every record.
+template <typename Record, typename... Args>
+Record* makeRecord(polygonEngine::RecordPool& pool, Args&&... args)
+{
+    void* memory = pool.take();
+    try {
+        return ::new (memory) Record(std::forward<Args>(args)...);
+    } catch (...) {
+        pool.give(memory);
+        throw;
+    }
+}
+
+// What delete does to a record of the pool's own class.
+template <typename Record>
+void dropRecord(polygonEngine::RecordPool& pool, Record* record)
+{
+    record->~Record();
+    pool.give(record);
+}
+
 } // namespace dcelRecords
+
+std::size_t DCEL::recordsInUse()
+{
+    return dcelRecords::vertexPool().live() + dcelRecords::pairPool().live();
+}
+
+DCELEdgePair* DCEL::makeEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef attributeLine,
+                                 polyLineS* sourcePolyline)
+{
+    return dcelRecords::makeRecord<DCELEdgePair>(*mPairPool, first, second, std::move(attributeLine), sourcePolyline);
+}
 
 void* DCELVertex::operator new(std::size_t size)
 {
@@ -604,7 +638,7 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
     DCELHalfEdge* before = up->prev;
     DCELHalfEdge* after = down->next;
 
-    auto* made = new DCELEdgePair(lower, vertex, std::move(lowerLine), sourcePolyline);
+    auto* made = list.makeEdgePair(lower, vertex, std::move(lowerLine), sourcePolyline);
     if (share) {
         made->sharesAttributeLine = true;
         made->pieceDirectionX = lowerDirectionX;
@@ -689,7 +723,8 @@ bool DCEL::usesQuadraticForms()
     return dcelRecords::gQuadraticForms;
 }
 
-DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
+DCEL::DCEL(const PolyLineSPtrList& polylines)
+    : mVertexPool(&dcelRecords::vertexPool()), mPairPool(&dcelRecords::pairPool()), mInputs(polylines)
 {
     for (std::size_t i = 0; i < polylines.size(); ++i) {
         polyLineS* poly = polylines[i].get();
@@ -743,11 +778,11 @@ DCEL::~DCEL()
     // blocks: the walk over them reads ahead instead of jumping about.
     polygonEngine::sortByAddress(mEdgePairs);
     for (DCELEdgePair* pair : mEdgePairs) {
-        delete pair;
+        dcelRecords::dropRecord(*mPairPool, pair);
     }
     polygonEngine::sortByAddress(mVertices);
     for (DCELVertex* vertex : mVertices) {
-        delete vertex;
+        dcelRecords::dropRecord(*mVertexPool, vertex);
     }
 }
 
@@ -842,7 +877,7 @@ DCELVertex* DCEL::findOrAddVertex(const Location2& where)
     if (best != nullptr) {
         return best->vertex;
     }
-    auto* vertex = new DCELVertex(where, id);
+    auto* vertex = dcelRecords::makeRecord<DCELVertex>(*mVertexPool, where, id);
     VertexCell* cell =
         findVertexCell(dcelRecords::vertexCellKey(dcelRecords::vertexCellOf(where.x), dcelRecords::vertexCellOf(where.y)), true);
     mVertexLinks.push_back({where, vertex, id, cell->head});
@@ -894,7 +929,7 @@ void DCEL::removeIsolatedVertices()
                     break;
                 }
             }
-            delete vertex;
+            dcelRecords::dropRecord(*mVertexPool, vertex);
         } else {
             kept.push_back(vertex);
         }
@@ -920,7 +955,7 @@ void DCEL::destroyPair(DCELEdgePair* pair, bool cutLinks)
             half.next = nullptr;
         }
     }
-    delete pair;
+    dcelRecords::dropRecord(*mPairPool, pair);
 }
 
 void DCEL::removeUnlinkedEdgePairs()
@@ -972,7 +1007,7 @@ DCELFace* DCEL::createFaceFromFaceData(polyLineS* polyline, const DCELAttribute&
 DCELEdgePair* DCEL::addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef& line, polyLineS* source,
                             LoopCursor& cursor, std::deque<DCELLineRef>& pending, const DCELAttribute& attribute)
 {
-    auto* pair = new DCELEdgePair(from, to, line, source);
+    auto* pair = makeEdgePair(from, to, line, source);
     addEdgePair(pair);
     DCELHalfEdge* along = &pair->halves[0];
     DCELHalfEdge* back = &pair->halves[1];
