@@ -339,6 +339,8 @@ public:
     };
     explicit EdgeAboutVertexSorter(std::shared_ptr<VtxIterHolder> holder) : mHolder(std::move(holder)) {}
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const;
+    // The order of two distinct entries that their x extents leave open.
+    bool orderAtVertex(DCELEdgePair* a, DCELEdgePair* b) const;
     DCELVertex* getVertex() const;
 
 private:
