@@ -254,8 +254,9 @@ int clearSide(const SegmentGeometry& g, DCELVertex* vertex)
 }
 
 // The same answer from the extent the sweep keeps of a pair's upward
-// half-edge.
-int clearSideOfExtent(const DCELEdgePair& a, DCELVertex* vertex)
+// half-edge (in the pair, or in its status entry).
+template <typename Extent>
+int clearSideOfExtent(const Extent& a, DCELVertex* vertex)
 {
     if (!a.sweepStraight) {
         return 0;
@@ -274,6 +275,39 @@ int clearSideOfExtent(const DCELEdgePair& a, DCELVertex* vertex)
     return 0;
 }
 
+// Straight entries apart in x by more than twice the tolerance: 1 when a
+// comes first, -1 when b does, 0 when their extents leave it open.
+template <typename Extent>
+int orderOfExtents(const Extent& a, const Extent& b)
+{
+    if (a.sweepStraight && b.sweepStraight) {
+        if (a.sweepRight < b.sweepLeft - 2.0 * polygonEngine::kPointTolerance) {
+            return 1;
+        }
+        if (a.sweepLeft - 2.0 * polygonEngine::kPointTolerance > b.sweepRight) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// An entry of the sweep status: the pair with a copy of its extent, so that
+// the searches of the status, which mostly stop at the extents, read the
+// tree's own nodes rather than the pairs they hold.
+struct StatusEntry {
+    explicit StatusEntry(DCELEdgePair* p)
+        : pair(p), sweepStraight(p->sweepStraight), sweepLeft(p->sweepLeft), sweepRight(p->sweepRight),
+          sweepBottom(p->sweepBottom), sweepTop(p->sweepTop)
+    {
+    }
+    DCELEdgePair* pair;
+    bool sweepStraight;
+    double sweepLeft;
+    double sweepRight;
+    double sweepBottom;
+    double sweepTop;
+};
+
 // The status order with the search of the entries at the event's vertex.
 struct VertexKey {
     DCELVertex* vertex;
@@ -283,23 +317,30 @@ struct StatusOrder {
     using is_transparent = void;
     EdgeAboutVertexSorter sorter;
 
-    bool operator()(DCELEdgePair* a, DCELEdgePair* b) const { return sorter(a, b); }
+    bool operator()(const StatusEntry& a, const StatusEntry& b) const
+    {
+        if (a.pair == nullptr || b.pair == nullptr || a.pair == b.pair) {
+            return false;
+        }
+        const int order = orderOfExtents(a, b);
+        return order != 0 ? order > 0 : sorter.orderAtVertex(a.pair, b.pair);
+    }
     // An entry comes before the vertex when it lies to its left.
     // (Only the sweep searches, with the pairs' extents filled in.)
-    bool operator()(DCELEdgePair* a, const VertexKey& key) const
+    bool operator()(const StatusEntry& a, const VertexKey& key) const
     {
-        const int side = clearSideOfExtent(*a, key.vertex);
-        return side != 0 ? side > 0 : a->horizDistToVtx(key.vertex) > 0.0;
+        const int side = clearSideOfExtent(a, key.vertex);
+        return side != 0 ? side > 0 : a.pair->horizDistToVtx(key.vertex) > 0.0;
     }
-    bool operator()(const VertexKey& key, DCELEdgePair* a) const
+    bool operator()(const VertexKey& key, const StatusEntry& a) const
     {
-        const int side = clearSideOfExtent(*a, key.vertex);
-        return side != 0 ? side < 0 : a->horizDistToVtx(key.vertex) < 0.0;
+        const int side = clearSideOfExtent(a, key.vertex);
+        return side != 0 ? side < 0 : a.pair->horizDistToVtx(key.vertex) < 0.0;
     }
 
 };
 
-using Status = std::pmr::multiset<DCELEdgePair*, StatusOrder>;
+using Status = std::pmr::multiset<StatusEntry, StatusOrder>;
 
 struct EventOrder {
     bool operator()(const EventPoint* a, const EventPoint* b) const { return eventPointBefore(*a, *b); }
@@ -998,13 +1039,9 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
     // Straight entries apart in x by more than twice the tolerance: the
     // left one first. The sweep keeps their extents at hand.
     if (mHolder->sweepExtents) {
-        if (a->sweepStraight && b->sweepStraight) {
-            if (a->sweepRight < b->sweepLeft - 2.0 * polygonEngine::kPointTolerance) {
-                return true;
-            }
-            if (a->sweepLeft - 2.0 * polygonEngine::kPointTolerance > b->sweepRight) {
-                return false;
-            }
+        const int order = dcelSweep::orderOfExtents(*a, *b);
+        if (order != 0) {
+            return order > 0;
         }
     } else {
         SegmentGeometry& ga = a->upward()->getGeometry();
@@ -1022,6 +1059,11 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
             }
         }
     }
+    return orderAtVertex(a, b);
+}
+
+bool EdgeAboutVertexSorter::orderAtVertex(DCELEdgePair* a, DCELEdgePair* b) const
+{
     DCELVertex* v = getVertex();
     // One entry ends at the vertex (distance 0) and the other lies clearly
     // to one side of it.
@@ -1073,26 +1115,26 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
     DCELVertex* v = event.vertex;
     holder.mpVtx = v;
     auto it = quadratic ? status.begin() : status.lower_bound(VertexKey{v});
-    while (it != status.end() && (*it)->getLowerVtx() != v && !((*it)->horizDistToVtx(v) < 0.0)) {
+    while (it != status.end() && it->pair->getLowerVtx() != v && !(it->pair->horizDistToVtx(v) < 0.0)) {
         ++it;
     }
     auto first = it;
-    if (it != status.end() && (*it)->getLowerVtx() == v) {
-        while (it != status.end() && (*it)->getLowerVtx() == v) {
+    if (it != status.end() && it->pair->getLowerVtx() == v) {
+        while (it != status.end() && it->pair->getLowerVtx() == v) {
             ++it;
         }
     }
     auto last = it;
+    v->edgesToRight.clear();
     if (quadratic) {
-        v->edgesToRight.assign(last, status.end());
-    } else {
-        v->edgesToRight.clear();
-        if (last != status.end()) {
-            v->edgesToRight.push_back(*last);
+        for (auto entry = last; entry != status.end(); ++entry) {
+            v->edgesToRight.push_back(entry->pair);
         }
+    } else if (last != status.end()) {
+        v->edgesToRight.push_back(last->pair);
     }
     for (auto entry = first; entry != last; ++entry) {
-        dcelAssert((*entry)->getLowerVtx() == v, "OverlayHandler::OnHandleEventPoint - shouldn't have found a contained "
+        dcelAssert(entry->pair->getLowerVtx() == v, "OverlayHandler::OnHandleEventPoint - shouldn't have found a contained "
                                                  "vertex if segments have been presubdivided.");
     }
     v->updateIncidentEdgeConnections();
@@ -1100,12 +1142,13 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
     boost::container::small_vector<Status::iterator, 4> inserted;
     inserted.reserve(event.upperEdges.size());
     for (DCELEdgePair* pair : event.upperEdges) {
-        inserted.push_back(status.insert(pair));
+        inserted.push_back(status.insert(StatusEntry(pair)));
     }
 
     if (quadratic) {
         AttributeManager membership = base;
-        for (DCELEdgePair* entry : status) {
+        for (const StatusEntry& held : status) {
+            DCELEdgePair* entry = held.pair;
             dcelAssert(entry != nullptr, "AttributeUpdateHandler::OnUpdateAttributes - bad left of right node.");
             entry->downward()->regionAttributes.updateFrom(membership);
             membership.applyCrossings(entry->upward()->crossingAttributes);
@@ -1124,15 +1167,15 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
             leftmost = candidate;
         }
     }
-    while (leftmost != status.begin() && (*std::prev(leftmost))->getUpperVtx() == v) {
+    while (leftmost != status.begin() && std::prev(leftmost)->pair->getUpperVtx() == v) {
         --leftmost;
     }
     AttributeManager membership =
-        leftmost == status.begin() ? base : (*std::prev(leftmost))->upward()->regionAttributes;
-    for (auto entry = leftmost; entry != status.end() && (*entry)->getUpperVtx() == v; ++entry) {
-        (*entry)->downward()->regionAttributes.updateFrom(membership);
-        membership.applyCrossings((*entry)->upward()->crossingAttributes);
-        (*entry)->upward()->regionAttributes.updateFrom(membership);
+        leftmost == status.begin() ? base : std::prev(leftmost)->pair->upward()->regionAttributes;
+    for (auto entry = leftmost; entry != status.end() && entry->pair->getUpperVtx() == v; ++entry) {
+        entry->pair->downward()->regionAttributes.updateFrom(membership);
+        membership.applyCrossings(entry->pair->upward()->crossingAttributes);
+        entry->pair->upward()->regionAttributes.updateFrom(membership);
     }
 }
 
@@ -1214,7 +1257,9 @@ void DCEL::planeSweep()
         pair->keepSweepExtent();
     }
     holder->sweepExtents = true;
-    std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kNodeBytes);
+    // A status node holds an entry beside the tree's links.
+    constexpr std::size_t kStatusNodeBytes = 32 + sizeof(dcelSweep::StatusEntry);
+    std::pmr::monotonic_buffer_resource statusNodes(std::max<std::size_t>(mEdgePairs.size(), 1) * kStatusNodeBytes);
     dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)}, &statusNodes);
     const bool quadratic = usesQuadraticForms();
     mHasEdgesToRight = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeinfo>
 #include <functional>
+#include <utility>
 
 #include "cad/DCELException.h"
 #include "cad/DCELRecordPool.h"
@@ -79,7 +80,40 @@ void giveRecord(polygonEngine::RecordPool& pool, void* record, std::size_t size,
     }
 }
 
+// The record new would make, from a pool the caller already holds: an edge
+// list looks its thread's pools up once rather than at every record.
+template <typename Record, typename... Args>
+Record* makeRecord(polygonEngine::RecordPool& pool, Args&&... args)
+{
+    void* memory = pool.take();
+    try {
+        return ::new (memory) Record(std::forward<Args>(args)...);
+    } catch (...) {
+        pool.give(memory);
+        throw;
+    }
+}
+
+// What delete does to a record of the pool's own class.
+template <typename Record>
+void dropRecord(polygonEngine::RecordPool& pool, Record* record)
+{
+    record->~Record();
+    pool.give(record);
+}
+
 } // namespace dcelRecords
+
+std::size_t DCEL::recordsInUse()
+{
+    return dcelRecords::vertexPool().live() + dcelRecords::pairPool().live();
+}
+
+DCELEdgePair* DCEL::makeEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef attributeLine,
+                                 polyLineS* sourcePolyline)
+{
+    return dcelRecords::makeRecord<DCELEdgePair>(*mPairPool, first, second, std::move(attributeLine), sourcePolyline);
+}
 
 void* DCELVertex::operator new(std::size_t size)
 {
@@ -262,30 +296,51 @@ void DCELVertex::updateIncidentEdgeConnections()
 {
     dcelAssert(!incident.empty(),
                "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
-    boost::container::small_vector<DCELEdgePair*, 8> sorted(incident.begin(), incident.end());
-    DCELVertex* self = this;
-    const auto before = [self](DCELEdgePair* a, DCELEdgePair* b) {
-        dcelAssert(a != nullptr && b != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
-        return polygonEngine::compareStartDirections(a->getOutgoingEdge(self)->getGeometry(),
-                                      b->getOutgoingEdge(self)->getGeometry(), false);
+    const std::size_t count = incident.size();
+    // The pairs with their start directions' keys, each taken once.
+    struct Outgoing {
+        DCELEdgePair* pair;
+        polygonEngine::StartDirectionKey key;
     };
-    if (sorted.size() <= 16) {
-        // A vertex has few pairs: a stable insertion sort needs no buffer.
-        for (std::size_t k = 1; k < sorted.size(); ++k) {
-            DCELEdgePair* moving = sorted[k];
-            std::size_t at = k;
-            while (at > 0 && before(moving, sorted[at - 1])) {
-                sorted[at] = sorted[at - 1];
-                --at;
-            }
-            sorted[at] = moving;
-        }
-    } else {
-        std::stable_sort(sorted.begin(), sorted.end(), before);
+    boost::container::small_vector<Outgoing, 8> sorted;
+    sorted.reserve(count);
+    for (DCELEdgePair* pair : incident) {
+        dcelAssert(pair != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
+        sorted.push_back({pair, {}});
     }
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-        DCELEdgePair* a = sorted[(k + sorted.size() - 1) % sorted.size()];
-        DCELEdgePair* b = sorted[k];
+    // Two pairs need no order: the links are arriving(a) -> leaving(b) and
+    // arriving(b) -> leaving(a), whichever comes first, and the two commute.
+    // A link sets its own two fields and clears only a field that still
+    // points back at one of its own two half-edges. The four half-edges
+    // differ, so the links set different fields; a field one link clears
+    // and the other sets ends with the other's value in either order, and
+    // when one link's clearing makes the other skip a clear, that skipped
+    // field is one the first link sets.
+    if (count > 2) {
+        for (Outgoing& entry : sorted) {
+            entry.key = polygonEngine::startDirectionKeyOf(entry.pair->getOutgoingEdge(this)->getGeometry(), false);
+        }
+        const auto before = [](const Outgoing& a, const Outgoing& b) {
+            return polygonEngine::compareStartDirectionKeys(a.key, b.key, false);
+        };
+        if (count <= 16) {
+            // A vertex has few pairs: a stable insertion sort needs no buffer.
+            for (std::size_t k = 1; k < count; ++k) {
+                const Outgoing moving = sorted[k];
+                std::size_t at = k;
+                while (at > 0 && before(moving, sorted[at - 1])) {
+                    sorted[at] = sorted[at - 1];
+                    --at;
+                }
+                sorted[at] = moving;
+            }
+        } else {
+            std::stable_sort(sorted.begin(), sorted.end(), before);
+        }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        DCELEdgePair* a = sorted[k == 0 ? count - 1 : k - 1].pair;
+        DCELEdgePair* b = sorted[k].pair;
         DCELHalfEdge* leaving = b->getOutgoingEdge(this);
         DCELHalfEdge* arriving = a->getCoEdge(a->getOutgoingEdge(this));
         dcelAssert(leaving != nullptr && arriving != nullptr,
@@ -583,7 +638,7 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
     DCELHalfEdge* before = up->prev;
     DCELHalfEdge* after = down->next;
 
-    auto* made = new DCELEdgePair(lower, vertex, std::move(lowerLine), sourcePolyline);
+    auto* made = list.makeEdgePair(lower, vertex, std::move(lowerLine), sourcePolyline);
     if (share) {
         made->sharesAttributeLine = true;
         made->pieceDirectionX = lowerDirectionX;
@@ -668,7 +723,8 @@ bool DCEL::usesQuadraticForms()
     return dcelRecords::gQuadraticForms;
 }
 
-DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
+DCEL::DCEL(const PolyLineSPtrList& polylines)
+    : mVertexPool(&dcelRecords::vertexPool()), mPairPool(&dcelRecords::pairPool()), mInputs(polylines)
 {
     for (std::size_t i = 0; i < polylines.size(); ++i) {
         polyLineS* poly = polylines[i].get();
@@ -722,11 +778,11 @@ DCEL::~DCEL()
     // blocks: the walk over them reads ahead instead of jumping about.
     polygonEngine::sortByAddress(mEdgePairs);
     for (DCELEdgePair* pair : mEdgePairs) {
-        delete pair;
+        dcelRecords::dropRecord(*mPairPool, pair);
     }
     polygonEngine::sortByAddress(mVertices);
     for (DCELVertex* vertex : mVertices) {
-        delete vertex;
+        dcelRecords::dropRecord(*mVertexPool, vertex);
     }
 }
 
@@ -821,7 +877,7 @@ DCELVertex* DCEL::findOrAddVertex(const Location2& where)
     if (best != nullptr) {
         return best->vertex;
     }
-    auto* vertex = new DCELVertex(where, id);
+    auto* vertex = dcelRecords::makeRecord<DCELVertex>(*mVertexPool, where, id);
     VertexCell* cell =
         findVertexCell(dcelRecords::vertexCellKey(dcelRecords::vertexCellOf(where.x), dcelRecords::vertexCellOf(where.y)), true);
     mVertexLinks.push_back({where, vertex, id, cell->head});
@@ -873,7 +929,7 @@ void DCEL::removeIsolatedVertices()
                     break;
                 }
             }
-            delete vertex;
+            dcelRecords::dropRecord(*mVertexPool, vertex);
         } else {
             kept.push_back(vertex);
         }
@@ -899,7 +955,7 @@ void DCEL::destroyPair(DCELEdgePair* pair, bool cutLinks)
             half.next = nullptr;
         }
     }
-    delete pair;
+    dcelRecords::dropRecord(*mPairPool, pair);
 }
 
 void DCEL::removeUnlinkedEdgePairs()
@@ -951,7 +1007,7 @@ DCELFace* DCEL::createFaceFromFaceData(polyLineS* polyline, const DCELAttribute&
 DCELEdgePair* DCEL::addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef& line, polyLineS* source,
                             LoopCursor& cursor, std::deque<DCELLineRef>& pending, const DCELAttribute& attribute)
 {
-    auto* pair = new DCELEdgePair(from, to, line, source);
+    auto* pair = makeEdgePair(from, to, line, source);
     addEdgePair(pair);
     DCELHalfEdge* along = &pair->halves[0];
     DCELHalfEdge* back = &pair->halves[1];

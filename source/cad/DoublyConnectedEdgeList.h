@@ -34,6 +34,9 @@ class DCELEdgePair;
 class DCELFace;
 class DCELHalfEdge;
 class DCELVertex;
+namespace polygonEngine {
+class RecordPool;
+}
 
 using DCELLineRef = std::shared_ptr<Line>;
 
@@ -336,6 +339,8 @@ public:
     };
     explicit EdgeAboutVertexSorter(std::shared_ptr<VtxIterHolder> holder) : mHolder(std::move(holder)) {}
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const;
+    // The order of two distinct entries that their x extents leave open.
+    bool orderAtVertex(DCELEdgePair* a, DCELEdgePair* b) const;
     DCELVertex* getVertex() const;
 
 private:
@@ -353,6 +358,9 @@ public:
     static void resetIdCounters();
     // The counters' next values, in the order vertex, half-edge, pair, face.
     static void peekIdCounters(int32_t counters[4]);
+    // The vertex and pair records of this thread handed out and not yet
+    // given back (tests check that a list gives back all it took).
+    static std::size_t recordsInUse();
 
     // Tests compare the sweep-cost forms of the subdivision and the sweep
     // with the direct all-pairs forms; off in the program.
@@ -376,6 +384,10 @@ public:
     // other vertex lies within the tolerance of a vertex.
     DCELVertex* findOrAddVertexAtEnds(const Location2& where, const DCELEdgePair& a, const DCELEdgePair& b);
     void addEdgePair(DCELEdgePair* pair);
+    // A new pair from the list's own pool, the record new would give; the
+    // list destroys it with its other pairs once it is added.
+    DCELEdgePair* makeEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef attributeLine,
+                               polyLineS* sourcePolyline);
     void discardFaces();
     void removeIsolatedVertices();
     void removeUnlinkedEdgePairs();
@@ -421,6 +433,9 @@ private:
     void comparePairs(std::size_t k, std::size_t i);
     void destroyPair(DCELEdgePair* pair, bool cutLinks);
 
+    // This thread's record pools, looked up once for the list's life.
+    polygonEngine::RecordPool* mVertexPool;
+    polygonEngine::RecordPool* mPairPool;
     std::vector<DCELVertex*> mVertices;
     // The vertices by cells eight point tolerances wide: an open-addressed
     // table of cells, each the head of a chain of vertices.

@@ -273,6 +273,14 @@ Location2 arcCentreFromChord(const Location2& start, const Location2& end, doubl
 
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward)
 {
+    const StartDirectionKey ka = startDirectionKeyOf(a, clampUpward);
+    return compareStartDirectionKeys(ka, startDirectionKeyOf(b, clampUpward), clampUpward);
+}
+
+bool compareStartDirectionKeys(const StartDirectionKey& keyA, const StartDirectionKey& keyB, bool clampUpward)
+{
+    SegmentGeometry& a = *keyA.geometry;
+    SegmentGeometry& b = *keyB.geometry;
     const double ka = a.curvature;
     const double kb = b.curvature;
     const double curvatureGap = std::fabs(ka - kb);
@@ -287,8 +295,8 @@ bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUp
     // The key changes by at most as much as the angle, so keys farther apart
     // than e (and the rounding) mean angles farther apart than e, in the
     // keys' order. Closer ones are decided by the angles themselves.
-    const double pa = a.getPseudoAngleAtStart(clampUpward);
-    const double pb = b.getPseudoAngleAtStart(clampUpward);
+    const double pa = keyA.pseudoAngle;
+    const double pb = keyB.pseudoAngle;
     if (std::fabs(pa - pb) > e + kPseudoAngleSlack && std::fabs(pa) < 2.0 - kPseudoAngleWrapMargin &&
         std::fabs(pb) < 2.0 - kPseudoAngleWrapMargin) {
         return pa < pb;

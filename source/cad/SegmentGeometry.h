@@ -152,6 +152,18 @@ Location2 arcCentreFromChord(const Location2& start, const Location2& end, doubl
 double pseudoAngleOf(double dx, double dy);
 // Whether a leaves a common point before b, counter-clockwise from -pi.
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward);
+// A segment's start-direction key taken once, for ordering several
+// segments about one point without taking it again at every comparison.
+struct StartDirectionKey {
+    SegmentGeometry* geometry = nullptr;
+    double pseudoAngle = 0.0;
+};
+inline StartDirectionKey startDirectionKeyOf(SegmentGeometry& g, bool clampUpward)
+{
+    return {&g, g.getPseudoAngleAtStart(clampUpward)};
+}
+// compareStartDirections on the two keys' segments.
+bool compareStartDirectionKeys(const StartDirectionKey& a, const StartDirectionKey& b, bool clampUpward);
 // Both a and b lie on one side of the line through p and q, farther from it
 // than twice the point tolerance.
 // The point of the straight segment from a to b nearest to p (a for a

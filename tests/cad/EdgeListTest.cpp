@@ -365,6 +365,26 @@ TEST_F(EdgeList, ThreeEdgesAtAVertexLinkCounterClockwise)
     }
 }
 
+// The records an edge list makes (its vertices and pairs, those of the
+// splits, of merged sides and of the vertices left without pairs included)
+// go back to their pools with the list.
+TEST_F(EdgeList, AListGivesBackEveryRecordItTook)
+{
+    const std::size_t before = DCEL::recordsInUse();
+    {
+        // Crossing squares beside a third sharing a side, and a half
+        // circle cut at its top and joined again.
+        auto half = std::make_shared<polyLineS>();
+        half->appendEdge(arcEdge({31, 0}, {29, 0}, {30, 0}, true));
+        half->appendEdge(new Line(pvector(Location2(29, 0), Location2(31, 0))));
+        half->setClosed(true);
+        DCEL list({polygon(square(0, 0, 10, 10)), polygon(square(5, 5, 15, 15)), polygon(square(10, 0, 20, 5)), half});
+        list.computeOverlay();
+        EXPECT_EQ(DCEL::recordsInUse(), before + list.getVertices().size() + list.getEdgePairs().size());
+    }
+    EXPECT_EQ(DCEL::recordsInUse(), before);
+}
+
 TEST_F(EdgeList, AttributeListsMergeAndCheck)
 {
     polyLineS a;
