@@ -33,17 +33,34 @@ bool sidesMayStandAgainstWalls(const cabinet& cab)
            (symbol->getSymbolKind() < kFirstNonCabinetSymbolKind && (symbol->getSymbolFlags() & kSymbolSidesAgainstWalls) != 0);
 }
 
-// The store of room objects: equal blocks cut from slabs, handed out again
-// newest first once freed. A trace makes a room per loop in quick
-// succession; from slabs they cost no trip through the general heap (whose
-// scattered frees of a rebuild otherwise make it sweep its small free lists
-// on the next large run of requests) and lie side by side in the order
-// they were made. A slab whose rooms are all gone is released once more
-// than a few empty ones are kept, so a large floor leaves no large store
-// behind. Rooms may be made and dropped on any thread: one lock guards the
-// store.
-class RoomBlocks {
+// The store of one kind of room record (rooms, their wall-side links):
+// equal blocks cut from slabs, handed out again newest first once freed. A
+// trace makes a room and its links per loop in quick succession; from slabs
+// they cost no trip through the general heap (whose scattered frees of a
+// rebuild otherwise make it sweep its small free lists part-way through the
+// next run of requests) and lie side by side in the order they were made.
+// A slab whose records are all gone is released once more than a few empty
+// ones are kept, so a large floor leaves no large store behind. Records may
+// be made and dropped on any thread: one lock guards each store.
+template <std::size_t kRecordSize, uint32_t kBlocksPerSlab>
+class RecordSlabs {
 public:
+    // A block for a record of the size; a larger record (of a derived class)
+    // comes from the general heap.
+    void* allocate(std::size_t size) { return size == kRecordSize ? take() : ::operator new(size); }
+    void release(void* record, std::size_t size) noexcept
+    {
+        if (record == nullptr) {
+            return;
+        }
+        if (size == kRecordSize) {
+            give(record);
+        } else {
+            ::operator delete(record);
+        }
+    }
+
+private:
     void* take()
     {
         const std::lock_guard<std::mutex> hold(mLock);
@@ -69,12 +86,12 @@ public:
         if (++slab->live == kBlocksPerSlab) {
             close(slab);
         }
-        return block->room;
+        return block->record;
     }
 
-    void give(void* object) noexcept
+    void give(void* record) noexcept
     {
-        Block* block = reinterpret_cast<Block*>(static_cast<std::byte*>(object) - offsetof(Block, room));
+        Block* block = reinterpret_cast<Block*>(static_cast<std::byte*>(record) - offsetof(Block, record));
         const std::lock_guard<std::mutex> hold(mLock);
         Slab* slab = block->slab;
         if (slab->live-- == kBlocksPerSlab) {
@@ -89,16 +106,14 @@ public:
         }
     }
 
-private:
-    static constexpr uint32_t kBlocksPerSlab = 64;
     static constexpr uint32_t kEmptySlabsKept = 4;
     struct Slab;
     struct Block {
         union {
-            Slab* slab;         // while the room lives
-            Block* nextFree;    // while the block is free
+            Slab* slab;      // while the record lives
+            Block* nextFree; // while the block is free
         };
-        alignas(std::max_align_t) std::byte room[sizeof(::room)];
+        alignas(std::max_align_t) std::byte record[kRecordSize];
     };
     struct Slab {
         Block* free;
@@ -135,11 +150,20 @@ private:
     uint32_t mEmpty = 0;
 };
 
-// Never destroyed: rooms of objects that outlive the program's statics give
-// their blocks back to it.
-RoomBlocks& roomBlocks()
+// Never destroyed: records of objects that outlive the program's statics
+// give their blocks back to them.
+using RoomSlabs = RecordSlabs<sizeof(room), 64>;
+using LinkSlabs = RecordSlabs<sizeof(RoomWallSide), 256>;
+
+RoomSlabs& roomBlocks()
 {
-    static RoomBlocks* const blocks = new RoomBlocks;
+    static RoomSlabs* const blocks = new RoomSlabs;
+    return *blocks;
+}
+
+LinkSlabs& linkBlocks()
+{
+    static LinkSlabs* const blocks = new LinkSlabs;
     return *blocks;
 }
 
@@ -147,20 +171,22 @@ RoomBlocks& roomBlocks()
 
 void* room::operator new(std::size_t size)
 {
-    // A class derived from room is larger than a block.
-    return size == sizeof(room) ? roomBlocks().take() : ::operator new(size);
+    return roomBlocks().allocate(size);
 }
 
 void room::operator delete(void* block, std::size_t size) noexcept
 {
-    if (block == nullptr) {
-        return;
-    }
-    if (size == sizeof(room)) {
-        roomBlocks().give(block);
-    } else {
-        ::operator delete(block);
-    }
+    roomBlocks().release(block, size);
+}
+
+void* RoomWallSide::operator new(std::size_t size)
+{
+    return linkBlocks().allocate(size);
+}
+
+void RoomWallSide::operator delete(void* block, std::size_t size) noexcept
+{
+    linkBlocks().release(block, size);
 }
 
 room::room() : mRoomPar(std::make_unique<roomParam>(false))

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -834,13 +835,15 @@ TEST(RoomRecord, ARecordFilledFromItsFloorTakesTheDefaultsWhereItHasNoneAndMoldi
 }
 
 
-// Rooms are kept in blocks of their own. Made, copied and dropped in any
-// order, over several blocks' worth and back down to none, every live room
-// keeps storage that no other live room shares, and its own values.
+// Rooms and their wall-side links are kept in blocks of their own. Made,
+// copied and dropped in any order, over several blocks' worth and back down
+// to none, every live room and link keeps storage that no other shares, and
+// its own values.
 TEST(RoomRecord, RoomsMadeAndDroppedInAnyOrderEachKeepTheirOwnStorage)
 {
     struct Kept {
         std::unique_ptr<room> made;
+        std::unique_ptr<RoomWallSide> link;
         std::string name;
         int16_t group = 0;
     };
@@ -853,7 +856,9 @@ TEST(RoomRecord, RoomsMadeAndDroppedInAnyOrderEachKeepTheirOwnStorage)
         ++count;
         made->setName(name);
         made->setRoofGroup(group);
-        rooms.push_back({std::move(made), name, group});
+        auto link = std::make_unique<RoomWallSide>();
+        link->set(nullptr, group, nullptr, nullptr);
+        rooms.push_back({std::move(made), std::move(link), name, group});
     };
     auto drop = [&](auto&& chosen) {
         std::vector<Kept> left;
@@ -865,15 +870,21 @@ TEST(RoomRecord, RoomsMadeAndDroppedInAnyOrderEachKeepTheirOwnStorage)
         rooms = std::move(left);
     };
     auto expectOwnStorage = [&](const char* when) {
-        std::vector<const std::byte*> starts;
+        // Each record's start and end; sorted, each must end before the next
+        // begins.
+        std::vector<std::pair<const std::byte*, const std::byte*>> spans;
         for (const Kept& each : rooms) {
             EXPECT_EQ(each.made->getName(), each.name) << when;
             EXPECT_EQ(each.made->getRoofGroup(), each.group) << when;
-            starts.push_back(reinterpret_cast<const std::byte*>(each.made.get()));
+            EXPECT_EQ(each.link->side, each.group) << when;
+            const auto* r = reinterpret_cast<const std::byte*>(each.made.get());
+            const auto* l = reinterpret_cast<const std::byte*>(each.link.get());
+            spans.emplace_back(r, r + sizeof(room));
+            spans.emplace_back(l, l + sizeof(RoomWallSide));
         }
-        std::sort(starts.begin(), starts.end());
-        for (size_t k = 1; k < starts.size(); ++k) {
-            ASSERT_GE(starts[k] - starts[k - 1], std::ptrdiff_t(sizeof(room))) << when << ": two rooms overlap";
+        std::sort(spans.begin(), spans.end());
+        for (size_t k = 1; k < spans.size(); ++k) {
+            ASSERT_LE(spans[k - 1].second, spans[k].first) << when << ": two records overlap";
         }
     };
 
