@@ -3,6 +3,7 @@
 // bounds it. A room holds its links in outline order; each wall keeps, for
 // each of its sides, the links of the rooms on that side in order along the
 // side, so that the room beside a wall at a place is found from the wall.
+#include <cstddef>
 #include <cstdint>
 #include <set>
 
@@ -19,6 +20,11 @@ class RoomWallSide;
 
 class RoomWallSide {
 public:
+    // Links are kept in blocks of their own (room.cpp), as rooms are: a
+    // trace makes several for each room.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // Fills a fresh link: wall, side and the wall points where the room's
     // stretch begins and ends (in the direction the room's outline runs);
     // room and next link none.

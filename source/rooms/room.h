@@ -1,6 +1,7 @@
 #pragma once
 // Rooms.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,6 +79,11 @@ public:
     // Leaves its plan's room array, takes its wall-side links out of their
     // walls' lists.
     ~room() override;
+    // Rooms are kept in blocks of their own (room.cpp): a trace of a floor
+    // makes thousands of them one after another and a rebuild drops them
+    // again, and rooms made together then lie together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     VISITABLE_AS(room, lobject)
     int16_t which() const override { return 23; }

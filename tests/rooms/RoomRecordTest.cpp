@@ -1,9 +1,12 @@
 // The stored forms of rooms and room parameters: the newest layout read
 // back, older layouts read field by field, damaged records refused, and a
 // floor's rooms kept through saving and reopening.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -829,6 +832,92 @@ TEST(RoomRecord, ARecordFilledFromItsFloorTakesTheDefaultsWhereItHasNoneAndMoldi
     }
     par.setMoldingList(par.getMoldings());
     EXPECT_NE(par.getMolding(0), nullptr);
+}
+
+
+// Rooms and their wall-side links are kept in blocks of their own. Made,
+// copied and dropped in any order, over several blocks' worth and back down
+// to none, every live room and link keeps storage that no other shares, and
+// its own values.
+TEST(RoomRecord, RoomsMadeAndDroppedInAnyOrderEachKeepTheirOwnStorage)
+{
+    struct Kept {
+        std::unique_ptr<room> made;
+        std::unique_ptr<RoomWallSide> link;
+        std::string name;
+        int16_t group = 0;
+    };
+    std::vector<Kept> rooms;
+    int count = 0;
+    auto make = [&](const room* from) {
+        auto made = from != nullptr ? std::make_unique<room>(*from) : std::make_unique<room>();
+        const std::string name = "R" + std::to_string(count);
+        const auto group = int16_t(count % 1000);
+        ++count;
+        made->setName(name);
+        made->setRoofGroup(group);
+        auto link = std::make_unique<RoomWallSide>();
+        link->set(nullptr, group, nullptr, nullptr);
+        rooms.push_back({std::move(made), std::move(link), name, group});
+    };
+    auto drop = [&](auto&& chosen) {
+        std::vector<Kept> left;
+        for (size_t i = 0; i < rooms.size(); ++i) {
+            if (!chosen(i)) {
+                left.push_back(std::move(rooms[i]));
+            }
+        }
+        rooms = std::move(left);
+    };
+    auto expectOwnStorage = [&](const char* when) {
+        // Each record's start and end; sorted, each must end before the next
+        // begins.
+        std::vector<std::pair<const std::byte*, const std::byte*>> spans;
+        for (const Kept& each : rooms) {
+            EXPECT_EQ(each.made->getName(), each.name) << when;
+            EXPECT_EQ(each.made->getRoofGroup(), each.group) << when;
+            EXPECT_EQ(each.link->side, each.group) << when;
+            const auto* r = reinterpret_cast<const std::byte*>(each.made.get());
+            const auto* l = reinterpret_cast<const std::byte*>(each.link.get());
+            spans.emplace_back(r, r + sizeof(room));
+            spans.emplace_back(l, l + sizeof(RoomWallSide));
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t k = 1; k < spans.size(); ++k) {
+            ASSERT_LE(spans[k - 1].second, spans[k].first) << when << ": two records overlap";
+        }
+    };
+
+    for (int i = 0; i < 200; ++i) {
+        make(nullptr);
+    }
+    expectOwnStorage("made");
+    drop([](size_t i) { return i % 3 == 0; });
+    expectOwnStorage("every third dropped");
+    for (int i = 0; i < 90; ++i) {
+        make(i % 2 == 0 ? rooms[size_t(i)].made.get() : nullptr);
+    }
+    expectOwnStorage("made again, half of them copies");
+    drop([&](size_t i) { return (rooms.size() - i) % 7 != 0; });
+    expectOwnStorage("all but every seventh from the end dropped");
+    for (int i = 0; i < 300; ++i) {
+        make(nullptr);
+    }
+    expectOwnStorage("made after the drop");
+    rooms.clear();
+    // The storage of rooms gone goes back to the heap: what is made there
+    // next is not written over by the rooms made after it.
+    std::vector<std::vector<uint8_t>> others;
+    for (int i = 0; i < 16; ++i) {
+        others.emplace_back(60000, uint8_t(0xA5));
+    }
+    for (int i = 0; i < 70; ++i) {
+        make(nullptr);
+    }
+    expectOwnStorage("made after every room went");
+    for (const std::vector<uint8_t>& other : others) {
+        EXPECT_EQ(std::count(other.begin(), other.end(), uint8_t(0xA5)), std::ptrdiff_t(other.size()));
+    }
 }
 
 } // namespace
