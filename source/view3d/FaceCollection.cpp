@@ -312,20 +312,12 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     ProjectedExtent extent = modelExtent != nullptr ? *modelExtent : ProjectedExtent();
     // Entries may be turned into copies while the list is walked: walk by index.
     // Faces due a projection are projected a batch at a time just before
-    // they are collected, so that small faces go in pairs.
+    // they are collected, so that small faces go in pairs; the projection
+    // picks out the due ones itself.
     constexpr size_t kBatch = 64;
-    std::array<Face*, kBatch> due{};
     for (size_t i = 0; i < faces.size(); ++i) {
         if (i % kBatch == 0) {
-            size_t dueCount = 0;
-            const size_t end = std::min(faces.size(), i + kBatch);
-            for (size_t j = i; j < end; ++j) {
-                Face* face = faces[j].get();
-                if (face != nullptr && face->mProjectionStamp != generation) {
-                    due[dueCount++] = face;
-                }
-            }
-            projectFacesParallel(due.data(), dueCount, transform, points);
+            projectDueFaces(faces.data() + i, std::min(faces.size() - i, kBatch), transform, points);
         }
         Face* face = faces[i].get();
         if (face == nullptr) {

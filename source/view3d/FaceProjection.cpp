@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include <immintrin.h>
 
@@ -741,15 +742,23 @@ namespace {
 // four lanes. Every face gets
 // what it would get alone: a face listed twice gets the same plane from
 // either projection.
-[[gnu::target("avx2"), gnu::noinline]] void projectFacesFourWide(Face* const* faces, size_t count,
-                                                                 const devTrans3& view, const transform3& points)
+template <bool OnlyDue, class Entry>
+[[gnu::target("avx2"), gnu::always_inline]] inline void projectFacesFourWide(const Entry* faces, size_t count,
+                                                                            const devTrans3& view,
+                                                                            const transform3& points)
 {
     const uint8_t generation = view.getGeneration();
     Face* waiting = nullptr;
     PairSums pending{};
     bool havePending = false;
     for (size_t i = 0; i < count; ++i) {
-        Face& face = *faces[i];
+        Face* entry = &*faces[i];
+        if constexpr (OnlyDue) {
+            if (entry == nullptr || entry->mProjectionStamp == generation) {
+                continue;
+            }
+        }
+        Face& face = *entry;
         const size_t vertices = face.getVertices().size();
         if (vertices == 0 || vertices > 4 || face.getProjected().size() != vertices) {
             face.projectParallel(view, points);
@@ -783,6 +792,18 @@ namespace {
     }
 }
 
+[[gnu::target("avx2"), gnu::noinline]] void projectListFourWide(Face* const* faces, size_t count,
+                                                                const devTrans3& view, const transform3& points)
+{
+    projectFacesFourWide<false>(faces, count, view, points);
+}
+
+[[gnu::target("avx2"), gnu::noinline]] void projectDueFourWide(const std::unique_ptr<Face>* faces, size_t count,
+                                                               const devTrans3& view, const transform3& points)
+{
+    projectFacesFourWide<true>(faces, count, view, points);
+}
+
 } // namespace
 
 void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points)
@@ -793,7 +814,22 @@ void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& vie
         }
         return;
     }
-    projectFacesFourWide(faces, count, view, points);
+    projectListFourWide(faces, count, view, points);
+}
+
+void projectDueFaces(const std::unique_ptr<Face>* faces, size_t count, const devTrans3& view,
+                     const transform3& points)
+{
+    if (!useFourWide()) {
+        const uint8_t generation = view.getGeneration();
+        for (size_t i = 0; i < count; ++i) {
+            if (faces[i] != nullptr && faces[i]->mProjectionStamp != generation) {
+                faces[i]->projectParallel(view, points);
+            }
+        }
+        return;
+    }
+    projectDueFourWide(faces, count, view, points);
 }
 
 void Face::projectPerspective(const devTrans3& view)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 class Face;
 class devTrans3;
@@ -34,3 +35,10 @@ void projectFaceThreaded(Face& face, const devTrans3& view, const transform3& po
 // the same results; small faces of as many vertices are taken two at a
 // time, so that the work on one overlaps the other's.
 void projectFacesParallel(Face* const* faces, size_t count, const devTrans3& view, const transform3& points);
+
+// The faces among count model entries that are due a projection (not null,
+// not yet projected with the view's generation), each projected as
+// projectFacesParallel projects it, in the same order and pairs as a list
+// of only those faces would be.
+void projectDueFaces(const std::unique_ptr<Face>* faces, size_t count, const devTrans3& view,
+                     const transform3& points);

@@ -381,6 +381,37 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
                                                std::to_string(f),
                                            &planeBefore);
             }
+            // A model's entries, as a collection hands them over: empty
+            // slots are passed by, a face already projected with this
+            // generation is left as it stands, and the others are each
+            // projected as if alone.
+            std::vector<std::unique_ptr<Face>> entries;
+            for (size_t f = 0; f < std::size(counts); ++f) {
+                if (f % 5 == 2) {
+                    entries.push_back(nullptr);
+                }
+                entries.push_back(makeFace(counts[f], 0.25 * double(f), f % 3 == 0));
+            }
+            Face& projectedBefore = *entries[4];
+            projectedBefore.mProjectionStamp = 9;
+            std::fill(projectedBefore.getProjected().begin(), projectedBefore.getProjected().end(),
+                      Location3(7.0, 7.0, 7.0));
+            projectDueFaces(entries.data(), entries.size(), view, transforms[t]);
+            for (size_t f = 0; f < entries.size(); ++f) {
+                if (entries[f] == nullptr || entries[f].get() == &projectedBefore) {
+                    continue;
+                }
+                EXPECT_EQ(entries[f]->mProjectionStamp, 9);
+                expectProjectedAsReference(*entries[f], transforms[t],
+                                           code + "due, transform " + std::to_string(t) + ", entry " +
+                                               std::to_string(f),
+                                           &planeBefore);
+            }
+            for (const Location3& image : projectedBefore.getProjected()) {
+                EXPECT_TRUE(image.x == 7.0 && image.y == 7.0 && image.z == 7.0)
+                    << code << "projected before, transform " << t;
+            }
+            EXPECT_EQ(projectedBefore.mProjectedPlane[0], planeBefore[0]) << code;
         }
         // Least x and greatest y at zero, reached first as -0 and later as
         // +0 in another lane of four: the first one met is the bound.
