@@ -1,7 +1,8 @@
 #pragma once
-// Memory for plan objects that a plan holds by the hundred thousand (lines):
-// reading a plan asks for one such object per record, and the heap's own
-// bookkeeping for each cost more than reading the record. Blocks of one size
+// Memory for plan objects that a plan holds by the hundred thousand (lines)
+// and for the records a room trace makes by the thousand (rooms and their
+// wall links): reading a plan asks for one such object per record, and the
+// heap's own bookkeeping for each cost more than reading the record. Blocks of one size
 // are cut from slabs of kSlabBytes; a block given back is handed out again,
 // and a slab whose blocks have all come back is returned to the heap (one
 // empty slab is kept for the next), so that closing a large plan gives its
@@ -12,8 +13,9 @@ namespace ObjectSlabs {
 
 constexpr std::size_t kSlabBytes = 64 * 1024;
 constexpr std::size_t kBlockAlignment = 16;
-// The largest object served; larger ones go to the heap.
-constexpr std::size_t kLargestBlock = 512;
+// The largest object served (a room record fits); larger ones go to the
+// heap.
+constexpr std::size_t kLargestBlock = 1024;
 
 // Whether objects of this size come from the slabs.
 constexpr bool serves(std::size_t size)

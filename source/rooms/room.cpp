@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <new>
 
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "model/ObjectSlabs.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
@@ -33,160 +33,40 @@ bool sidesMayStandAgainstWalls(const cabinet& cab)
            (symbol->getSymbolKind() < kFirstNonCabinetSymbolKind && (symbol->getSymbolFlags() & kSymbolSidesAgainstWalls) != 0);
 }
 
-// The store of one kind of room record (rooms, their wall-side links):
-// equal blocks cut from slabs, handed out again newest first once freed. A
-// trace makes a room and its links per loop in quick succession; from slabs
-// they cost no trip through the general heap (whose scattered frees of a
-// rebuild otherwise make it sweep its small free lists part-way through the
-// next run of requests) and lie side by side in the order they were made.
-// A slab whose records are all gone is released once more than a few empty
-// ones are kept, so a large floor leaves no large store behind. Records may
-// be made and dropped on any thread: one lock guards each store.
-template <std::size_t kRecordSize, uint32_t kBlocksPerSlab>
-class RecordSlabs {
-public:
-    // A block for a record of the size; a larger record (of a derived class)
-    // comes from the general heap.
-    void* allocate(std::size_t size) { return size == kRecordSize ? take() : ::operator new(size); }
-    void release(void* record, std::size_t size) noexcept
-    {
-        if (record == nullptr) {
-            return;
-        }
-        if (size == kRecordSize) {
-            give(record);
-        } else {
-            ::operator delete(record);
-        }
-    }
-
-private:
-    void* take()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        Slab* slab = mOpen;
-        if (slab == nullptr) {
-            slab = static_cast<Slab*>(::operator new(sizeof(Slab)));
-            slab->free = nullptr;
-            slab->live = 0;
-            slab->cut = 0;
-            slab->prev = nullptr;
-            slab->next = nullptr;
-            open(slab);
-        } else if (slab->live == 0) {
-            --mEmpty;
-        }
-        Block* block = slab->free;
-        if (block != nullptr) {
-            slab->free = block->nextFree;
-        } else {
-            block = &slab->blocks[slab->cut++];
-        }
-        block->slab = slab;
-        if (++slab->live == kBlocksPerSlab) {
-            close(slab);
-        }
-        return block->record;
-    }
-
-    void give(void* record) noexcept
-    {
-        Block* block = reinterpret_cast<Block*>(static_cast<std::byte*>(record) - offsetof(Block, record));
-        const std::lock_guard<std::mutex> hold(mLock);
-        Slab* slab = block->slab;
-        if (slab->live-- == kBlocksPerSlab) {
-            open(slab);
-        }
-        block->nextFree = slab->free;
-        slab->free = block;
-        if (slab->live == 0 && ++mEmpty > kEmptySlabsKept) {
-            --mEmpty;
-            close(slab);
-            ::operator delete(slab);
-        }
-    }
-
-    static constexpr uint32_t kEmptySlabsKept = 4;
-    struct Slab;
-    struct Block {
-        union {
-            Slab* slab;      // while the record lives
-            Block* nextFree; // while the block is free
-        };
-        alignas(std::max_align_t) std::byte record[kRecordSize];
-    };
-    struct Slab {
-        Block* free;
-        uint32_t live;
-        uint32_t cut;
-        // The slabs with a free block, the one handed out from first.
-        Slab* prev;
-        Slab* next;
-        Block blocks[kBlocksPerSlab];
-    };
-
-    // A slab with a free block goes to the front of the open list.
-    void open(Slab* slab)
-    {
-        slab->prev = nullptr;
-        slab->next = mOpen;
-        if (mOpen != nullptr) {
-            mOpen->prev = slab;
-        }
-        mOpen = slab;
-    }
-    void close(Slab* slab)
-    {
-        (slab->prev != nullptr ? slab->prev->next : mOpen) = slab->next;
-        if (slab->next != nullptr) {
-            slab->next->prev = slab->prev;
-        }
-        slab->prev = nullptr;
-        slab->next = nullptr;
-    }
-
-    std::mutex mLock;
-    Slab* mOpen = nullptr;
-    uint32_t mEmpty = 0;
-};
-
-// Never destroyed: records of objects that outlive the program's statics
-// give their blocks back to them.
-using RoomSlabs = RecordSlabs<sizeof(room), 64>;
-using LinkSlabs = RecordSlabs<sizeof(RoomWallSide), 256>;
-
-RoomSlabs& roomBlocks()
-{
-    static RoomSlabs* const blocks = new RoomSlabs;
-    return *blocks;
-}
-
-LinkSlabs& linkBlocks()
-{
-    static LinkSlabs* const blocks = new LinkSlabs;
-    return *blocks;
-}
-
 } // namespace
 
+// A trace makes a room and its links per loop in quick succession: from the
+// slabs of equal blocks they cost no trip through the general heap (whose
+// scattered frees of a rebuild otherwise make it sweep its small free lists
+// part-way through the next run of requests) and lie side by side in the
+// order they were made. A larger record (of a derived class) comes from the
+// general heap.
 void* room::operator new(std::size_t size)
 {
-    return roomBlocks().allocate(size);
+    return ObjectSlabs::serves(size) ? ObjectSlabs::take(size) : ::operator new(size);
 }
 
 void room::operator delete(void* block, std::size_t size) noexcept
 {
-    roomBlocks().release(block, size);
+    if (ObjectSlabs::serves(size)) {
+        ObjectSlabs::giveBack(block, size);
+    } else {
+        ::operator delete(block);
+    }
 }
 
 void* RoomWallSide::operator new(std::size_t size)
 {
-    return linkBlocks().allocate(size);
+    return ObjectSlabs::serves(size) ? ObjectSlabs::take(size) : ::operator new(size);
 }
 
 void RoomWallSide::operator delete(void* block, std::size_t size) noexcept
 {
-    linkBlocks().release(block, size);
+    if (ObjectSlabs::serves(size)) {
+        ObjectSlabs::giveBack(block, size);
+    } else {
+        ::operator delete(block);
+    }
 }
 
 room::room() : mRoomPar(std::make_unique<roomParam>(false))
