@@ -131,16 +131,12 @@ picture* takeOutOfPlan(CADObject& object);
 
 void* Line::operator new(std::size_t size)
 {
-    return ObjectSlabs::serves(size) ? ObjectSlabs::take(size) : ::operator new(size);
+    return ObjectSlabs::takeForObject(size);
 }
 
 void Line::operator delete(void* block, std::size_t size) noexcept
 {
-    if (ObjectSlabs::serves(size)) {
-        ObjectSlabs::giveBack(block, size);
-    } else {
-        ::operator delete(block, size);
-    }
+    ObjectSlabs::giveBackForObject(block, size);
 }
 
 Line::~Line()

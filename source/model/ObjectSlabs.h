@@ -8,6 +8,7 @@
 // empty slab is kept for the next), so that closing a large plan gives its
 // memory back. A block may be given back from any thread, at any time.
 #include <cstddef>
+#include <new>
 
 namespace ObjectSlabs {
 
@@ -28,6 +29,21 @@ constexpr bool serves(std::size_t size)
 void* take(std::size_t size);
 // A block that take(size) answered, with the same size; null does nothing.
 void giveBack(void* block, std::size_t size) noexcept;
+
+// For a class's own operator new and delete: a block from the slabs for a
+// size they serve, from the heap for any other (a larger derived class).
+inline void* takeForObject(std::size_t size)
+{
+    return serves(size) ? take(size) : ::operator new(size);
+}
+inline void giveBackForObject(void* block, std::size_t size) noexcept
+{
+    if (serves(size)) {
+        giveBack(block, size);
+    } else {
+        ::operator delete(block, size);
+    }
+}
 
 // Blocks handed out and not given back, and slabs held (the kept empty one
 // included), over all sizes; for tests.

@@ -43,30 +43,22 @@ bool sidesMayStandAgainstWalls(const cabinet& cab)
 // general heap.
 void* room::operator new(std::size_t size)
 {
-    return ObjectSlabs::serves(size) ? ObjectSlabs::take(size) : ::operator new(size);
+    return ObjectSlabs::takeForObject(size);
 }
 
 void room::operator delete(void* block, std::size_t size) noexcept
 {
-    if (ObjectSlabs::serves(size)) {
-        ObjectSlabs::giveBack(block, size);
-    } else {
-        ::operator delete(block);
-    }
+    ObjectSlabs::giveBackForObject(block, size);
 }
 
 void* RoomWallSide::operator new(std::size_t size)
 {
-    return ObjectSlabs::serves(size) ? ObjectSlabs::take(size) : ::operator new(size);
+    return ObjectSlabs::takeForObject(size);
 }
 
 void RoomWallSide::operator delete(void* block, std::size_t size) noexcept
 {
-    if (ObjectSlabs::serves(size)) {
-        ObjectSlabs::giveBack(block, size);
-    } else {
-        ::operator delete(block);
-    }
+    ObjectSlabs::giveBackForObject(block, size);
 }
 
 room::room() : mRoomPar(std::make_unique<roomParam>(false))
