@@ -606,7 +606,7 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
 // A copy of the member on another axis, added to the picture and the
 // collector.
 frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info);
-// The member made last in the picture order that is a frameBox, or null.
+// The picture's framing members (its frameBox objects), in its order.
 std::vector<frameBox*> framingMembersOf(picture& where);
 // The picture's members, in its order, into the list given (emptied
 // first), so that a caller asking often keeps one list.
