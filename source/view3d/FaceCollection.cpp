@@ -5,6 +5,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -310,7 +311,7 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     // projected, has a plane and is no picture takes the collection's tests
     // here, in line (they only read the face); any other goes through
     // collect.
-    const auto collectPlain = [&](Face* face) {
+    const auto collectPlain = [&](Face* face, auto bitsCleared) {
         const double* plane = face->mProjectedPlane;
         if (face->mProjectionStamp != generation || (plane[0] == 0.0 && plane[1] == 0.0 && plane[2] == 0.0) ||
             isPictureFaceKind(face->mKind)) {
@@ -328,7 +329,7 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
         // above it (a NaN bound is neither).
         const bool apart =
             _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(maxima, rectLow), _mm_cmpgt_pd(minima, rectHigh))) != 0;
-        if (apart || face->isHiddenInView(slot)) {
+        if (apart || (!bitsCleared && face->isHiddenInView(slot))) {
             return;
         }
         if (!(plane[2] > backTolerance) && !keepsFaceSeenFromBehind(*face, true, tight)) {
@@ -346,25 +347,43 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     // they are collected, so that small faces go in pairs; the projection
     // picks out the due ones itself.
     constexpr size_t kBatch = 64;
-    for (size_t i = 0; i < faces.size(); ++i) {
-        if (i % kBatch == 0) {
-            projectDueFaces(faces.data() + i, std::min(faces.size() - i, kBatch), transform, points);
-        }
-        Face* face = faces[i].get();
-        if (face == nullptr) {
-            continue;
-        }
-        if (transformChanged) {
-            face->setHiddenInView(slot, false);
-        }
-        if (plain) {
-            collectPlain(face);
-        } else {
-            collect(face, true);
-            if (face->mProjectionStamp == generation) {
-                addFaceToExtent(*face);
+    // The view's bit of each face, cleared after a change of transform
+    // where it is set (most faces have it clear).
+    const uint8_t slotBit = slot >= 0 && slot < 8 ? static_cast<uint8_t>(1u << slot) : 0;
+    // The walk is made for the one case of the call: whether the faces
+    // take the tests in line, and whether their bits are cleared.
+    const auto walk = [&](auto inLine, auto bitsCleared) {
+        for (size_t i = 0; i < faces.size(); ++i) {
+            if (i % kBatch == 0) {
+                projectDueFaces(faces.data() + i, std::min(faces.size() - i, kBatch), transform, points);
+            }
+            Face* face = faces[i].get();
+            if (face == nullptr) {
+                continue;
+            }
+            if constexpr (bitsCleared) {
+                if ((face->mHiddenInView & slotBit) != 0) {
+                    face->mHiddenInView = static_cast<uint8_t>(face->mHiddenInView & ~slotBit);
+                }
+            }
+            if constexpr (inLine) {
+                collectPlain(face, bitsCleared);
+            } else {
+                collect(face, true);
+                if (face->mProjectionStamp == generation) {
+                    addFaceToExtent(*face);
+                }
             }
         }
+    };
+    if (plain && transformChanged) {
+        walk(std::true_type(), std::true_type());
+    } else if (plain) {
+        walk(std::true_type(), std::false_type());
+    } else if (transformChanged) {
+        walk(std::false_type(), std::true_type());
+    } else {
+        walk(std::false_type(), std::false_type());
     }
     ProjectedExtent extent;
     _mm_storel_pd(&extent.x0, low);
