@@ -5,6 +5,9 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
+
+#include <emmintrin.h>
 
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
@@ -14,6 +17,7 @@
 #include "foundation/transform3.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/FaceFilter.h"
 #include "view3d/FaceProjectionKernel.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
@@ -194,6 +198,8 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     const bool focus = !perspective && mFocusObjects[0] != nullptr;
     const bool clipped = transform.isCameraClipped() && mCamera != nullptr;
     const transform3& points = mSceneTransform != nullptr ? *mSceneTransform : transform.getComposite();
+    // What the face filter asks of the scene is the same for every face.
+    const HeldFaceFilterAnswers filter(*this, view);
 
     const auto project = [&](Face& face) { face.projectParallel(transform, points); };
     const auto collect = [&](Face* face, bool firstPass) {
@@ -276,67 +282,114 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
         if (rectIsApart(*face, rect) && !focus) {
             return;
         }
-        if (!acceptsFace(view, *face, false)) {
+        if (!acceptsFaceWith(*this, filter, view, *face, false)) {
             return;
         }
         list.push_back(face);
     };
 
+    // The extent, (x, y) side by side, is kept in registers and handed back
+    // at the end; the extent of a face joins it as ProjectedExtent takes it
+    // (the value held stays on a tie and when either is a NaN, as the
+    // minimum and maximum instructions do with the face's value first).
+    const ProjectedExtent start = modelExtent != nullptr ? *modelExtent : ProjectedExtent();
+    __m128d low = _mm_set_pd(start.y0, start.x0);
+    __m128d high = _mm_set_pd(start.y1, start.x1);
+    // Bounds are held maximum x, y, z then minimum x, y, z.
+    const auto addToExtent = [&](__m128d maxima, __m128d minima) {
+        low = _mm_min_pd(minima, low);
+        high = _mm_max_pd(maxima, high);
+    };
+    const auto addFaceToExtent = [&](const Face& face) {
+        addToExtent(_mm_loadu_pd(face.mProjectedBounds), _mm_loadu_pd(face.mProjectedBounds + 3));
+    };
+    // The request rectangle's left and top, right and bottom.
+    const __m128d rectLow = _mm_loadu_pd(rect.data());
+    const __m128d rectHigh = _mm_loadu_pd(rect.data() + 2);
+
     // Without focus objects or the camera's clipping, a model face that is
     // projected, has a plane and is no picture takes the collection's tests
     // here, in line (they only read the face); any other goes through
     // collect.
-    const auto collectPlain = [&](Face* face) {
+    const auto collectPlain = [&](Face* face, auto bitsCleared) {
         const double* plane = face->mProjectedPlane;
         if (face->mProjectionStamp != generation || (plane[0] == 0.0 && plane[1] == 0.0 && plane[2] == 0.0) ||
             isPictureFaceKind(face->mKind)) {
             collect(face, true);
+            if (face->mProjectionStamp == generation) {
+                addFaceToExtent(*face);
+            }
             return;
         }
-        const bool apart = rectIsApart(*face, rect);
-        if (apart || face->isHiddenInView(slot)) {
+        // Nothing later in the collection moves a model face's projection.
+        const __m128d maxima = _mm_loadu_pd(face->mProjectedBounds);
+        const __m128d minima = _mm_loadu_pd(face->mProjectedBounds + 3);
+        addToExtent(maxima, minima);
+        // Apart from the rectangle: right of it or below it, left of it or
+        // above it (a NaN bound is neither).
+        const bool apart =
+            _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(maxima, rectLow), _mm_cmpgt_pd(minima, rectHigh))) != 0;
+        if (apart || (!bitsCleared && face->isHiddenInView(slot))) {
             return;
         }
         if (!(plane[2] > backTolerance) && !keepsFaceSeenFromBehind(*face, true, tight)) {
             return;
         }
-        if (acceptsFace(view, *face, false)) {
+        if (acceptsFaceWith(*this, filter, view, *face, false)) {
             list.push_back(face);
         }
     };
     const bool plain = !focus && !clipped;
 
     std::vector<std::unique_ptr<Face>>& faces = model->getFaces();
-    // The extent is taken in a local, which stays in registers, and handed
-    // back at the end.
-    ProjectedExtent extent = modelExtent != nullptr ? *modelExtent : ProjectedExtent();
     // Entries may be turned into copies while the list is walked: walk by index.
     // Faces due a projection are projected a batch at a time just before
     // they are collected, so that small faces go in pairs; the projection
     // picks out the due ones itself.
     constexpr size_t kBatch = 64;
-    for (size_t i = 0; i < faces.size(); ++i) {
-        if (i % kBatch == 0) {
-            projectDueFaces(faces.data() + i, std::min(faces.size() - i, kBatch), transform, points);
+    // The view's bit of each face, cleared after a change of transform
+    // where it is set (most faces have it clear).
+    const uint8_t slotBit = slot >= 0 && slot < 8 ? static_cast<uint8_t>(1u << slot) : 0;
+    // The walk is made for the one case of the call: whether the faces
+    // take the tests in line, and whether their bits are cleared.
+    const auto walk = [&](auto inLine, auto bitsCleared) {
+        for (size_t i = 0; i < faces.size(); ++i) {
+            if (i % kBatch == 0) {
+                projectDueFaces(faces.data() + i, std::min(faces.size() - i, kBatch), transform, points);
+            }
+            Face* face = faces[i].get();
+            if (face == nullptr) {
+                continue;
+            }
+            if constexpr (bitsCleared) {
+                if ((face->mHiddenInView & slotBit) != 0) {
+                    face->mHiddenInView = static_cast<uint8_t>(face->mHiddenInView & ~slotBit);
+                }
+            }
+            if constexpr (inLine) {
+                collectPlain(face, bitsCleared);
+            } else {
+                collect(face, true);
+                if (face->mProjectionStamp == generation) {
+                    addFaceToExtent(*face);
+                }
+            }
         }
-        Face* face = faces[i].get();
-        if (face == nullptr) {
-            continue;
-        }
-        if (transformChanged) {
-            face->setHiddenInView(slot, false);
-        }
-        if (plain) {
-            collectPlain(face);
-        } else {
-            collect(face, true);
-        }
-        // Nothing later in the collection moves a model face's projection.
-        if (face->mProjectionStamp == generation) {
-            extent.addX(face->getProjectedMinX(), face->getProjectedMaxX());
-            extent.addY(face->getProjectedMinY(), face->getProjectedMaxY());
-        }
+    };
+    if (plain && transformChanged) {
+        walk(std::true_type(), std::true_type());
+    } else if (plain) {
+        walk(std::true_type(), std::false_type());
+    } else if (transformChanged) {
+        walk(std::false_type(), std::true_type());
+    } else {
+        walk(std::false_type(), std::false_type());
     }
+    ProjectedExtent extent;
+    _mm_storel_pd(&extent.x0, low);
+    _mm_storeh_pd(&extent.y0, low);
+    _mm_storel_pd(&extent.x1, high);
+    _mm_storeh_pd(&extent.y1, high);
     if (modelExtent != nullptr) {
         *modelExtent = extent;
     }

@@ -22,6 +22,7 @@
 #include "platform/platForm.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/FaceFilter.h"
 #include "view3d/FaceObject.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
@@ -37,9 +38,10 @@ bool sceneShowsLayer(const viewScene& scene, LayerID id)
     return spec == nullptr || spec->isDisplayed();
 }
 
-bool hasOtherViewTypeFlag(const Face& face, uint8_t filterFlag)
+// The flag byte of the faces that belong to the other kind of view.
+int otherViewTypeFlagOf(const viewScene& scene)
 {
-    return face.hasFlag(filterFlag != 0 ? Face::kHiddenFiltered : Face::kHiddenUnfiltered);
+    return scene.getFilterFlag() != 0 ? Face::kHiddenFiltered : Face::kHiddenUnfiltered;
 }
 
 // The face of its floor's model that a piece or copy was made from; null
@@ -65,55 +67,68 @@ constexpr LayerID kFirstFloorLayer = -31;
 
 } // namespace
 
-bool viewScene::acceptsFace(TovelView* view, Face& face, bool keepSmallFaces)
+namespace {
+
+// What the filter asks of the scene, looked up as a single face needs it.
+class LiveFaceFilterAnswers {
+public:
+    LiveFaceFilterAnswers(const viewScene& scene, TovelView* view) : mScene(scene), mView(view) {}
+    int otherViewTypeFlag() const { return otherViewTypeFlagOf(mScene); }
+    bool showsSpecialPenLayer() const { return sceneShowsLayer(mScene, kSpecialPenLayer); }
+    bool showsFirstFloorLayer() const { return sceneShowsLayer(mScene, kFirstFloorLayer); }
+    bool takesEveryFace() const { return (mView != nullptr && mView->isOffScreen()) || mScene.usesPrivateModel(); }
+
+private:
+    const viewScene& mScene;
+    TovelView* mView;
+};
+
+} // namespace
+
+HeldFaceFilterAnswers::HeldFaceFilterAnswers(const viewScene& scene, TovelView* view)
 {
-    if (face.hasFlag(Face::kDeletedInView) || hasOtherViewTypeFlag(face, mFilterFlag)) {
+    const LiveFaceFilterAnswers live(scene, view);
+    mOtherViewTypeFlag = live.otherViewTypeFlag();
+    mSpecialPenLayer = live.showsSpecialPenLayer();
+    mFirstFloorLayer = live.showsFirstFloorLayer();
+    mEveryFace = live.takesEveryFace();
+}
+
+bool faceFilter::acceptsPieceSource(const viewScene& scene, const Face& piece, int32_t& source)
+{
+    const Face* original = sourceFaceOf(scene, piece);
+    if (original == nullptr || original->hasFlag(Face::kDeletedInView) ||
+        original->hasFlag(otherViewTypeFlagOf(scene))) {
         return false;
     }
-    if (FaceObject* owner = face.getOwner(); owner != nullptr && !owner->isFaceShownIn(face, *this)) {
-        return false;
-    }
-    if (face.hasFlag(Face::kSpecialPen) && !sceneShowsLayer(*this, kSpecialPenLayer)) {
-        return false;
-    }
-    int32_t source = face.mObjectNumber;
-    if (viewScene::isPieceOrCopy(face)) {
-        // A piece or copy stands for the face it was made from.
-        const Face* original = sourceFaceOf(*this, face);
-        if (original == nullptr || original->hasFlag(Face::kDeletedInView) ||
-            hasOtherViewTypeFlag(*original, mFilterFlag)) {
-            return false;
-        }
-        source = original->mObjectNumber;
-    }
-    if ((view != nullptr && view->isOffScreen()) || mUsesPrivateModel) {
+    source = original->mObjectNumber;
+    return true;
+}
+
+bool faceFilter::showsOwnerLayer(const viewScene& scene, const Face& face)
+{
+    const lobject* owner = face.getOwnerObject();
+    if (owner == nullptr) {
         return true;
     }
-    if (face.mFloor == 0 && !sceneShowsLayer(*this, kFirstFloorLayer)) {
-        return false;
-    }
-    if (const lobject* owner = face.getOwnerObject()) {
-        LayerID layer;
-        owner->getLayerId(layer);
-        if (!sceneShowsLayer(*this, layer)) {
-            return false;
-        }
-    }
-    return acceptsFaceKind(face, source, view, keepSmallFaces);
+    LayerID layer;
+    owner->getLayerId(layer);
+    return sceneShowsLayer(scene, layer);
+}
+
+bool viewScene::acceptsFace(TovelView* view, Face& face, bool keepSmallFaces)
+{
+    return acceptsFaceWith(*this, LiveFaceFilterAnswers(*this, view), view, face, keepSmallFaces);
 }
 
 bool viewScene::acceptsFaceKind(Face& face, int32_t sourceNumber, TovelView* view, bool keepSmallFaces)
 {
     (void)view;
     const bool allFloors = (mSceneFlags & kSceneWholeBuilding) != 0;
-    switch (face.mKind) {
-    case 40:
-    case 45:
-    case 85:
-    case 86:
-    case 105:
+    switch (faceKindRule(face.mKind)) {
+    case FaceKindRule::SmallFace:
         return acceptsSmallFace(face, keepSmallFaces);
-    case 66: {
+    case FaceKindRule::PlatformSlab: {
         // The slab the platform rebuild made under a floor shows in the
         // all-floor views only where the plot plan asks for it.
         const auto* slab = dynamic_cast<const Slab*>(face.getOwnerObject());
@@ -123,7 +138,7 @@ bool viewScene::acceptsFaceKind(Face& face, int32_t sourceNumber, TovelView* vie
         }
         return true;
     }
-    case 75: {
+    case FaceKindRule::Platform: {
         // A platform that the floor below shows as its monolithic slab is
         // not drawn a second time from the floor above in the all-floor
         // views.
@@ -137,30 +152,16 @@ bool viewScene::acceptsFaceKind(Face& face, int32_t sourceNumber, TovelView* vie
         const platForm* platform = platformPlan->getPlatforms().getAt(sourceNumber);
         return !(platform != nullptr && platform->hasPlatFlag(platForm::kMonolithicSlab) && allFloors && fromAbove);
     }
-    case 70:
-    case 71:
-    case 72:
-    case 73:
-    case 83:
-    case 91:
+    case FaceKindRule::AllFloorsOnly:
         return allFloors;
-    case 76:
-    case 78:
-    case 79:
-    case 80:
+    case FaceKindRule::NotInFloorOverviews:
         return allFloors || (mViewType != 2 && mViewType != 3);
-    case 93:
-    case 94:
-    case 95:
-    case 96:
-    case 97:
-    case 98:
-    case 109:
-    case 112:
+    case FaceKindRule::Framing:
         return acceptsFramingFace(face);
-    default:
-        return true;
+    case FaceKindRule::None:
+        break;
     }
+    return true;
 }
 
 bool viewScene::acceptsSmallFace(const Face& face, bool keepSmallFaces)

@@ -863,6 +863,116 @@ TEST(ViewSceneTest, AParallelCollectionLeavesOutFacesSeenFromBehindAndFacesHidde
     EXPECT_EQ(got.size(), 3u);
 }
 
+namespace {
+
+// A face part that hides its faces from every view.
+struct HidingPart : FaceObject {
+    lobject* getObject() override { return nullptr; }
+    void setFacesValid(bool) override {}
+    bool isFaceShownIn(const Face&, const viewScene&) override { return false; }
+};
+
+} // namespace
+
+// The collection keeps just the faces the face filter lets through, with
+// what the scene shows as it stands at each collection: the marks of the
+// face, the special pen's layer, the first floor's layer, the face's owner
+// and the rules of its kind.
+TEST(ViewSceneTest, TheCollectionKeepsTheFacesTheFaceFilterAccepts)
+{
+    auto document = sceneDocument(2);
+    HidingPart hiding;
+    for (int floor : {0, 1}) {
+        plan& floorPlan = *document->getFloorPlan(floor);
+        viewScene scene(document.get(), &floorPlan, 2, false, false);
+        plan3D& model = *floorPlan.getPlan3D();
+        scene.setConv3D(topView());
+        std::shared_ptr<layerSpec> specialLayer = scene.getLayerSpec(-56);
+        std::shared_ptr<layerSpec> firstFloorLayer = scene.getLayerSpec(-31);
+        ASSERT_NE(specialLayer, nullptr);
+        ASSERT_NE(firstFloorLayer, nullptr);
+        Face* plain = addQuad(model, kSeenFromAbove);
+        Face* deleted = addQuad(model, kSeenFromAbove);
+        deleted->setFlag(Face::kDeletedInView, 1);
+        Face* otherType = addQuad(model, kSeenFromAbove);
+        otherType->setFlag(Face::kHiddenUnfiltered, 1);
+        Face* thisType = addQuad(model, kSeenFromAbove);
+        thisType->setFlag(Face::kHiddenFiltered, 1);
+        Face* special = addQuad(model, kSeenFromAbove);
+        special->setFlag(Face::kSpecialPen, 1);
+        Face* hidden = addQuad(model, kSeenFromAbove);
+        hidden->setOwner(&hiding);
+        Face* roof = addQuad(model, kSeenFromAbove, 70);
+        struct Case {
+            bool specialShown;
+            bool firstFloorShown;
+        };
+        for (const Case& c : {Case{false, true}, Case{true, false}, Case{true, true}, Case{false, false}}) {
+            specialLayer->setDisplayed(c.specialShown);
+            firstFloorLayer->setDisplayed(c.firstFloorShown);
+            const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+            ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+            const std::vector<Face*> got = scene.getFaces();
+            const auto has = [&](const Face* f) { return std::find(got.begin(), got.end(), f) != got.end(); };
+            const bool floorShown = floor != 0 || c.firstFloorShown;
+            const std::string at = "floor " + std::to_string(floor) + ", special pen layer " +
+                                   std::to_string(c.specialShown) + ", first floor layer " +
+                                   std::to_string(c.firstFloorShown);
+            EXPECT_EQ(has(plain), floorShown) << at;
+            EXPECT_FALSE(has(deleted)) << at;
+            EXPECT_FALSE(has(otherType)) << at;
+            EXPECT_EQ(has(thisType), floorShown) << at;
+            EXPECT_EQ(has(special), floorShown && c.specialShown) << at;
+            EXPECT_FALSE(has(hidden)) << at;
+            EXPECT_FALSE(has(roof)) << at << ": roofs show in the all-floor views only";
+            for (const Face* f : {plain, deleted, otherType, thisType, special, hidden, roof}) {
+                EXPECT_EQ(has(f), scene.acceptsFace(nullptr, *model.getFaces()[size_t(f->mListIndex)], false))
+                    << at << ", face " << f->mListIndex << ": as the single-face answer";
+            }
+        }
+        hidden->setOwner(nullptr);
+    }
+}
+
+// The request rectangle takes a face whose bounds touch it on any side and
+// leaves out one whose bounds stop a step short of it.
+TEST(ViewSceneTest, TheCollectionTakesAFaceThatTouchesTheRectangle)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 2, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    scene.setConv3D(topView());
+    Face* face = addQuad(model, kSeenFromAbove);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    ASSERT_EQ(scene.getFaces().size(), 1u);
+    const double minX = face->getProjectedMinX();
+    const double minY = face->getProjectedMinY();
+    const double maxX = face->getProjectedMaxX();
+    const double maxY = face->getProjectedMaxY();
+    ASSERT_LT(minX, maxX);
+    ASSERT_LT(minY, maxY);
+    const double big = 1e6;
+    struct Case {
+        const char* side;
+        std::array<double, 4> touching;
+        std::array<double, 4> short_;
+    };
+    const Case cases[] = {
+        {"left", {maxX, -big, big, big}, {std::nextafter(maxX, big), -big, big, big}},
+        {"top", {-big, maxY, big, big}, {-big, std::nextafter(maxY, big), big, big}},
+        {"right", {-big, -big, minX, big}, {-big, -big, std::nextafter(minX, -big), big}},
+        {"bottom", {-big, -big, big, minY}, {-big, -big, big, std::nextafter(minY, -big)}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), c.touching), 1);
+        EXPECT_EQ(scene.getFaces().size(), 1u) << "touching on the " << c.side;
+        ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), c.short_), 1);
+        EXPECT_TRUE(scene.getFaces().empty()) << "short of the " << c.side;
+    }
+}
+
 // A model face is the model's to delete even when it carries the view-piece
 // flag: turning it towards a camera-clipped view hides it and copies it, as
 // any model face, and never frees it under the model's own pointer.
