@@ -302,14 +302,32 @@ struct QuadImages {
     }
 }
 
+// Newell's terms of the edges from a's lanes to b's, lane by lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline void edgeTerms(const QuadImages& a, const QuadImages& b,
+                                                                 __m256d& tx, __m256d& ty, __m256d& tz)
+{
+    tx = _mm256_mul_pd(_mm256_sub_pd(a.y, b.y), _mm256_add_pd(a.z, b.z));
+    ty = _mm256_mul_pd(_mm256_sub_pd(a.z, b.z), _mm256_add_pd(a.x, b.x));
+    tz = _mm256_mul_pd(_mm256_sub_pd(a.x, b.x), _mm256_add_pd(a.y, b.y));
+}
+
+// The lanes of images turned by the permutation turn.
+template <int turn>
+[[gnu::target("avx2"), gnu::always_inline]] inline QuadImages turnedLanes(const QuadImages& images)
+{
+    return {_mm256_permute4x64_pd(images.x, turn), _mm256_permute4x64_pd(images.y, turn),
+            _mm256_permute4x64_pd(images.z, turn)};
+}
+
 // Adds Newell's terms of the first edges from a's lanes to b's, one edge
 // after the other in the outline's order, x and y as a pair and z apart.
 [[gnu::target("avx2"), gnu::always_inline]] inline void addEdges(const QuadImages& a, const QuadImages& b, int edges,
                                                                 __m128d& normalXY, double& normalZ)
 {
-    const __m256d tx = _mm256_mul_pd(_mm256_sub_pd(a.y, b.y), _mm256_add_pd(a.z, b.z));
-    const __m256d ty = _mm256_mul_pd(_mm256_sub_pd(a.z, b.z), _mm256_add_pd(a.x, b.x));
-    const __m256d tz = _mm256_mul_pd(_mm256_sub_pd(a.x, b.x), _mm256_add_pd(a.y, b.y));
+    __m256d tx;
+    __m256d ty;
+    __m256d tz;
+    edgeTerms(a, b, tx, ty, tz);
     const __m256d xy02 = _mm256_unpacklo_pd(tx, ty);
     const __m256d xy13 = _mm256_unpackhi_pd(tx, ty);
     const __m128d z01 = _mm256_castpd256_pd128(tz);
@@ -409,19 +427,20 @@ struct QuadImages {
     _mm_storeh_pd(planeB + 2, unitZ);
 }
 
+// Where the edges of a face of N vertices, N from 1 to 4, in one group of
+// four lanes end: at the lanes turned by one, the last closing on lane 0.
+template <int N>
+constexpr int closingTurn = N == 4 ? 0x39 : N == 3 ? 0x09 : N == 2 ? 0x01 : 0x00;
+
 // Newell's sum of a face of N vertices, N from 1 to 4, in one group of four
-// lanes: its edges end at the lanes turned by one, the last closing on
-// lane 0.
+// lanes.
 template <int N>
 [[gnu::target("avx2"), gnu::always_inline]] inline void fewNormal(const QuadImages& images, __m128d& normalXY,
                                                                  double& normalZ)
 {
-    constexpr int turn = N == 4 ? 0x39 : N == 3 ? 0x09 : N == 2 ? 0x01 : 0x00;
-    const QuadImages ends = {_mm256_permute4x64_pd(images.x, turn), _mm256_permute4x64_pd(images.y, turn),
-                             _mm256_permute4x64_pd(images.z, turn)};
     normalXY = _mm_setzero_pd();
     normalZ = 0.0;
-    addEdges(images, ends, N, normalXY, normalZ);
+    addEdges(images, turnedLanes<closingTurn<N>>(images), N, normalXY, normalZ);
 }
 
 // The images and bounds of a face of N vertices, N from 1 to 4, written
@@ -510,6 +529,49 @@ struct PairSums {
     _mm_storeh_pd(second.planeB + 2, zBD);
 }
 
+// Newell's sums of two faces of N vertices each, N from 1 to 4, taken
+// together: the x and y terms of one edge of both faces in one group of four
+// lanes, the z terms in a pair, so that one sum serves both faces. Each
+// face's sums start from zero and take its edges one after the other in the
+// outline's order, as fewNormal takes them, so every sum is the same bit for
+// bit.
+template <int N>
+[[gnu::target("avx2"), gnu::always_inline]] inline void pairNormals(const QuadImages& a, const QuadImages& b,
+                                                                   PairSums& sums)
+{
+    constexpr int turn = closingTurn<N>;
+    __m256d txA, tyA, tzA, txB, tyB, tzB;
+    edgeTerms(a, turnedLanes<turn>(a), txA, tyA, tzA);
+    edgeTerms(b, turnedLanes<turn>(b), txB, tyB, tzB);
+    // Edges 0 and 2, and 1 and 3, of each face as x, y pairs; then edge k of
+    // both faces side by side: x and y of A, then of B.
+    const __m256d evenA = _mm256_unpacklo_pd(txA, tyA);
+    const __m256d oddA = _mm256_unpackhi_pd(txA, tyA);
+    const __m256d evenB = _mm256_unpacklo_pd(txB, tyB);
+    const __m256d oddB = _mm256_unpackhi_pd(txB, tyB);
+    __m256d xy = _mm256_add_pd(_mm256_setzero_pd(), _mm256_permute2f128_pd(evenA, evenB, 0x20));
+    // The z terms of edges 0 and 2, and 1 and 3, of A and B side by side.
+    const __m256d zEven = _mm256_unpacklo_pd(tzA, tzB);
+    const __m256d zOdd = _mm256_unpackhi_pd(tzA, tzB);
+    __m128d z = _mm_add_pd(_mm_setzero_pd(), _mm256_castpd256_pd128(zEven));
+    if constexpr (N > 1) {
+        xy = _mm256_add_pd(xy, _mm256_permute2f128_pd(oddA, oddB, 0x20));
+        z = _mm_add_pd(z, _mm256_castpd256_pd128(zOdd));
+    }
+    if constexpr (N > 2) {
+        xy = _mm256_add_pd(xy, _mm256_permute2f128_pd(evenA, evenB, 0x31));
+        z = _mm_add_pd(z, _mm256_extractf128_pd(zEven, 1));
+    }
+    if constexpr (N > 3) {
+        xy = _mm256_add_pd(xy, _mm256_permute2f128_pd(oddA, oddB, 0x31));
+        z = _mm_add_pd(z, _mm256_extractf128_pd(zOdd, 1));
+    }
+    sums.normalXYA = _mm256_castpd256_pd128(xy);
+    sums.normalXYB = _mm256_extractf128_pd(xy, 1);
+    sums.normalZA = _mm_cvtsd_f64(z);
+    sums.normalZB = _mm_cvtsd_f64(_mm_unpackhi_pd(z, z));
+}
+
 // Two faces of N vertices each, N from 1 to 4, side by side: both are read
 // before either is written, and their chains of sums are independent, so
 // that the processor works on the two at once. Their images and bounds are
@@ -521,8 +583,7 @@ template <int N>
     const QuadImages imagesA = projectFour(points, a.getVertices().data(), N);
     const QuadImages imagesB = projectFour(points, b.getVertices().data(), N);
     PairSums sums{};
-    fewNormal<N>(imagesA, sums.normalXYA, sums.normalZA);
-    fewNormal<N>(imagesB, sums.normalXYB, sums.normalZB);
+    pairNormals<N>(imagesA, imagesB, sums);
     storeFewImagesAndBounds<N>(imagesA, a.getProjected().data(), a.mProjectedBounds);
     storeFewImagesAndBounds<N>(imagesB, b.getProjected().data(), b.mProjectedBounds);
     sums.planeA = a.mProjectedPlane;

@@ -428,6 +428,46 @@ TEST(ViewSceneTest, ParallelProjectionGivesEachVertexItsTransformedPointAndTheir
             EXPECT_TRUE(std::signbit(zeros.getProjectedMaxY())) << code << n << " vertices";
             expectProjectedAsReference(zeros, keepsZeros, code + "zeros, " + std::to_string(n) + " vertices");
         }
+        // Faces lying in a plane x, y or z = constant, on the side where each
+        // of that coordinate's Newell terms is -0: a sum starts from +0, so
+        // the normal's coordinate is +0. Two faces of each count go
+        // together, each lying in another plane, and then each alone.
+        for (int32_t n = 1; n <= 4; ++n) {
+            for (int plane = 0; plane < 3; ++plane) {
+                Face flat[2] = {Face(n), Face(n)};
+                Face* pair[2] = {&flat[0], &flat[1]};
+                for (int f = 0; f < 2; ++f) {
+                    const int across = (plane + f) % 3;
+                    for (int32_t k = 0; k < n; ++k) {
+                        const double u = 1.0 + k + 0.5 * f;
+                        const double v = -2.0 - 0.25 * k * k;
+                        const Location3 inX(3.0, v, u);
+                        const Location3 inY(v, 2.0, -u);
+                        const Location3 inZ(-u, v, 1.5);
+                        flat[f].getVertices()[size_t(k)] = across == 0 ? inX : across == 1 ? inY : inZ;
+                    }
+                    flat[f].resizeEdgeData();
+                }
+                for (const bool together : {true, false}) {
+                    if (together) {
+                        projectFacesParallel(pair, 2, view, keepsZeros);
+                    } else {
+                        for (Face* face : pair) {
+                            face->projectParallel(view, keepsZeros);
+                        }
+                    }
+                    for (int f = 0; f < 2; ++f) {
+                        const std::string which = code + (together ? "flat together, " : "flat alone, ") +
+                                                  std::to_string(n) + " vertices, plane " +
+                                                  std::to_string((plane + f) % 3);
+                        if (n > 2) {
+                            EXPECT_FALSE(std::signbit(flat[f].mProjectedPlane[(plane + f + 2) % 3])) << which;
+                        }
+                        expectProjectedAsReference(flat[f], keepsZeros, which);
+                    }
+                }
+            }
+        }
         // Two vertices and a point: Newell's sum has no length, the normal stays.
         Face segment(2);
         segment.getVertices() = {Location3(1, 2, 3), Location3(4, 5, 6)};
