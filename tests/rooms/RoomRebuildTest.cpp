@@ -654,6 +654,81 @@ TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
     }
 }
 
+// A room the pass traces counts the rooms across it as they stand at the
+// pass's end, however many of them it meets when it is traced: here the
+// left half of a split rectangle is traced beside a deck kept from before,
+// and the loop outside comes only after it.
+TEST_F(RoomTracing, ATracedRoomCountsTheRoomsAcrossItThatArePassedLater)
+{
+    WallPlan fresh;
+    fresh.loop({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, false);
+    fresh.splitAt(100, 100);
+    ASSERT_EQ(fresh.rooms().size(), 3u);
+    room* deck = nullptr;
+    for (room* r : fresh.rooms()) {
+        if (r->getSignedArea() > 0.0 && r->getLabelPoint().x > 100.0) {
+            r->setRoomType(RoomType::kDeck);
+            deck = r;
+        } else {
+            delete r;
+        }
+    }
+    bool changed = false;
+    ASSERT_TRUE(fresh.floor->traceAllLoops(nullptr, changed));
+    ASSERT_EQ(fresh.rooms().size(), 3u);
+    room* left = fresh.floor->findRoomAt({50, 50}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(left, deck);
+    EXPECT_EQ(left->getArcAreaCorrected(), 1);
+    // Out to the wall faces all round, as a lone room: the deck is a room
+    // of the outside's group.
+    EXPECT_NEAR(left->getSignedArea(), 106.0 * 106.0, 1e-9);
+    // The traced rooms counted again from the finished floor.
+    for (room* r : fresh.rooms()) {
+        if (r == deck) {
+            continue;
+        }
+        SCOPED_TRACE(r->getSignedArea());
+        const double counted = r->getSignedArea();
+        r->refreshAreaCorrection();
+        EXPECT_EQ(r->getSignedArea(), counted);
+    }
+}
+
+// A pass over the walls that breaks off counts no room's correction: the
+// rooms it traced before the break keep their loops' areas. Here the pass
+// traces a lone square first, its room and the loop outside it, and then
+// breaks on a diagonal laid into a second square whose room is still linked
+// along its walls.
+TEST_F(RoomTracing, APassThatBreaksOffLeavesTheRoomsItTracedWithTheirLoopsAreas)
+{
+    WallPlan fresh;
+    fresh.loop({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false);
+    bool changed = false;
+    ASSERT_TRUE(fresh.floor->traceAllLoops(nullptr, changed));
+    const std::vector<room*> before = fresh.rooms();
+    ASSERT_EQ(before.size(), 2u);
+    for (const room* r : before) {
+        EXPECT_EQ(r->getArcAreaCorrected(), 1);
+    }
+    fresh.loop({{300, 0}, {400, 0}, {400, 100}, {300, 100}}, false);
+    fresh.wall({0, 0}, {100, 100}, false);
+    changed = false;
+    EXPECT_FALSE(fresh.floor->traceAllLoops(nullptr, changed));
+    int lone = 0;
+    for (const room* r : fresh.rooms()) {
+        if (std::find(before.begin(), before.end(), r) != before.end()) {
+            continue;
+        }
+        SCOPED_TRACE(r->getSignedArea());
+        ++lone;
+        EXPECT_EQ(r->getArcAreaCorrected(), 0);
+        EXPECT_EQ(r->getSignedArea(), r->loopArea());
+        EXPECT_EQ(std::fabs(r->getSignedArea()), 10000.0);
+    }
+    EXPECT_EQ(lone, 2);
+}
+
 // --- Grids of joined walls ------------------------------------------------------------
 
 // The walls of a grid of 20-unit cells with k points a side, laid as the
